@@ -1,0 +1,42 @@
+# Compiler settings shared by every target of the project.
+
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+
+# Sources are named relative to the root in assertions and debug info, so that
+# builds of clones in other folders are identical (and share the compiler cache).
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+
+set(CMAKE_C_FLAGS_RELEASE "-O2")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+set(CMAKE_C_FLAGS_DEBUG "-O1 -g")
+set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g")
+
+if(PROJECT_SANITIZE AND PROJECT_TSAN)
+  message(FATAL_ERROR "PROJECT_SANITIZE and PROJECT_TSAN exclude each other")
+endif()
+
+if(PROJECT_SANITIZE)
+  set(PROJECT_SANITIZER_FLAGS
+      -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${PROJECT_SANITIZER_FLAGS})
+  add_link_options(${PROJECT_SANITIZER_FLAGS})
+endif()
+
+if(PROJECT_TSAN)
+  set(PROJECT_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${PROJECT_SANITIZER_FLAGS})
+  add_link_options(${PROJECT_SANITIZER_FLAGS})
+endif()
+
+# Warnings for the project's own targets (third-party code is not built here).
+set(PROJECT_WARNING_FLAGS -Wall -Wextra)
+
+set(PROJECT_SANITIZER_DIR "${CMAKE_SOURCE_DIR}/tools/sanitizers")
+set(PROJECT_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
+    "TSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/tsan.supp:halt_on_error=1"
+    "EGL_PLATFORM=surfaceless")

@@ -1,0 +1,73 @@
+# Helpers that declare the project's libraries, test programs and benchmarks.
+
+# project_library(<name> <root dir> [DEPENDS libs...] [PUBLIC_INCLUDE dirs...])
+# A static library from every .cpp and .c under <root dir>/src.
+function(project_library name root)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PUBLIC_INCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/src/*.cpp" "${root}/src/*.c")
+  add_library(${name} STATIC ${sources})
+  target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS})
+  target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# project_test(<name> SOURCES files... [LIBS libs...] [LABELS labels...])
+# One GoogleTest program, registered as one CTest test.
+function(project_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}"
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    LABELS "${ARG_LABELS}")
+endfunction()
+
+# project_module_tests(<prefix> <tests dir> LIBS libs... [LABELS labels...])
+# One test program per folder below <tests dir>, named <prefix>_<folder>, from the
+# test files of that folder and its subfolders.
+function(project_module_tests prefix dir)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB modules LIST_DIRECTORIES true CONFIGURE_DEPENDS "${dir}/*")
+  foreach(module ${modules})
+    if(NOT IS_DIRECTORY "${module}")
+      continue()
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${module}/*.cpp")
+    if(NOT sources)
+      continue()
+    endif()
+    get_filename_component(module_name "${module}" NAME)
+    string(TOLOWER "${module_name}" module_name)
+    project_test(${prefix}_${module_name} SOURCES ${sources} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
+  endforeach()
+endfunction()
+
+# project_benchmark(<name> SOURCES files... [LIBS libs...])
+# A Google Benchmark program run by ./dev bench.
+function(project_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${name})
+  set_property(GLOBAL APPEND PROPERTY PROJECT_BENCHMARKS "$<TARGET_FILE:${name}>")
+endfunction()
+
+# Writes the list of benchmark programs for ./dev bench.
+function(project_write_benchmark_list)
+  get_property(benches GLOBAL PROPERTY PROJECT_BENCHMARKS)
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  string(REPLACE ";" "\n" text "${benches}")
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/benchmarks.txt" CONTENT "${text}\n")
+endfunction()
