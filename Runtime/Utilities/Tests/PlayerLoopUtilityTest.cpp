@@ -48,6 +48,7 @@ TEST(PlayerLoopUtilityTest, TheGlyphFrameCounterAdvancesByOne) {
 }
 
 TEST(PlayerLoopUtilityTest, StreamedLevelsAreLookedUpByTheirBundlePathName) {
+    gAskedFor.clear();
     EXPECT_FALSE(IsLevelStreamKnown("Forest"));
     SetLevelStreamLookup(KnowsOnlyForest);
     EXPECT_TRUE(IsLevelStreamKnown("Forest"));
