@@ -32,6 +32,11 @@ endif()
 
 # Warnings for the project's own targets (third-party code is not built here).
 set(PROJECT_WARNING_FLAGS -Wall -Wextra)
+# GCC 12 reports a freed reference count as used when another holder of the same count
+# is released later in one function; the sanitizer build checks real uses after free.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND PROJECT_WARNING_FLAGS -Wno-use-after-free)
+endif()
 
 set(PROJECT_SANITIZER_DIR "${CMAKE_SOURCE_DIR}/tools/sanitizers")
 set(PROJECT_TEST_ENVIRONMENT
