@@ -28,8 +28,8 @@ double Determinant4x4(const float m[16]);
 // nothing is left.
 bool ClipSlab(float& tMin, float& tMax, float denominator, float numerator);
 
-// The part of the frustum inside the box, each of its vertices followed by its shadow
-// pushed away along -direction to the box's far side. out is untouched when nothing of
-// the frustum lies inside.
+// Appends the vertices of the part of the frustum inside the box, each followed by its copy
+// pushed along -direction to where that ray leaves the box. out is untouched when nothing
+// of the frustum lies inside.
 void ClipFrustumByBoxAndExtrude(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
                                 std::vector<Vector3f>& out);
