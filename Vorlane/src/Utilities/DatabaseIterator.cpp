@@ -85,7 +85,8 @@ std::string DatabaseIterator::getStringAtIndex(int index) const {
     if (!text) {
         return std::string();
     }
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(mStatement, index)));
+    size_t length = static_cast<size_t>(sqlite3_column_bytes(mStatement, index));
+    return std::string(reinterpret_cast<const char*>(text), length);
 }
 
 Color DatabaseIterator::getColorAtIndex(int index) const {

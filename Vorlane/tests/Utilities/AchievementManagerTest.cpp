@@ -41,7 +41,8 @@ public:
         EXPECT_EQ(0u, message.mID);
         const Property* identifier =
             message.mProperties.getValueForKey(Message_AchievementUnlocked::kPropAchievementIdentifier);
-        const Property* percent = message.mProperties.getValueForKey(Message_AchievementUnlocked::kPropAchievementPercent);
+        const Property* percent =
+            message.mProperties.getValueForKey(Message_AchievementUnlocked::kPropAchievementPercent);
         EXPECT_TRUE(identifier && percent);
         if (identifier && percent) {
             EXPECT_EQ(Property::TYPE_FLOAT, percent->getType());

@@ -60,7 +60,8 @@ TEST_F(DatabaseManagerTest, WithoutADatabaseEverythingFailsSafely) {
 
 TEST_F(DatabaseManagerTest, ChangeOperationsWriteRows) {
     open(kLevels);
-    EXPECT_TRUE(DatabaseManager::insertEntry("levels", "?, ?, ?, ?", {Property("2-1"), Property(2), Property(4), Property(3.5f)}));
+    EXPECT_TRUE(DatabaseManager::insertEntry("levels", "?, ?, ?, ?",
+                                             {Property("2-1"), Property(2), Property(4), Property(3.5f)}));
     EXPECT_TRUE(DatabaseManager::insertEntry("levels", "name, stars", "?, ?", {Property("2-2"), Property(5)}));
     EXPECT_EQ((Texts{"1-1", "1-2", "1-3", "2-1", "2-2"}), column("SELECT name FROM levels"));
     EXPECT_EQ((Texts{"NULL"}), column("SELECT best FROM levels WHERE name = '2-2'"));
