@@ -1,0 +1,281 @@
+#include "Runtime/Allocator/MemoryManager.h"
+
+#include "Runtime/Allocator/LowLevelAllocator.h"
+#include "Runtime/Allocator/OrvexDefaultAllocator.h"
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSAllocator.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+typedef OrvexDefaultAllocator<LowLevelAllocator> DefaultAllocator;
+typedef TLSAllocator<StackAllocator> TempAllocator;
+
+constexpr size_t RoundUp16(size_t size) { return (size + 15) & ~size_t(15); }
+
+// The manager exists before any heap does: it and its allocators live here.
+constexpr size_t kArenaSize =
+    RoundUp16(sizeof(MemoryManager)) + RoundUp16(sizeof(TempAllocator)) + 4 * RoundUp16(sizeof(DefaultAllocator));
+alignas(16) char gArena[kArenaSize];
+size_t gArenaUsed = 0;
+
+void* PlaceInArena(size_t size) {
+    void* place = gArena + gArenaUsed;
+    gArenaUsed += RoundUp16(size);
+    return place;
+}
+
+constexpr size_t kLargestAlignment = size_t(1) << 24;
+
+bool IsValidAlignment(int alignment) {
+    size_t value = static_cast<size_t>(alignment);
+    return alignment > 0 && (value & (value - 1)) == 0 && value <= kLargestAlignment;
+}
+
+void ReportInvalidAlignment() { AssertString("Allocation alignment must be a power of two up to 16 MB"); }
+
+// Plain console output for the report; the log file, once set up, receives the
+// reporter's copy.
+void PrintToConsole(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+constexpr int kHistogramBuckets = 30;
+
+}  // namespace
+
+// The out-of-memory text, built without touching the exhausted heap where possible: it
+// takes a temporary-label block (the thread's stack block when it has one) and falls back
+// to a buffer of its own.
+class MemoryManager::ReportText {
+public:
+    static constexpr size_t kReserved = 30720;
+    static constexpr size_t kFormatBuffer = 10240;
+
+    ReportText()
+        : m_Block(static_cast<char*>(AllocateMemory(kReserved, 16, kMemMemoryProfilerStringTemp,
+                                                    kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__))),
+          m_Text(m_Block ? m_Block : m_Fallback),
+          m_Capacity(m_Block ? kReserved : sizeof(m_Fallback)),
+          m_Length(0) {
+        m_Text[0] = '\0';
+    }
+    ~ReportText() { FreeMemory(m_Block, kMemMemoryProfilerStringTemp); }
+    ReportText(const ReportText&) = delete;
+    ReportText& operator=(const ReportText&) = delete;
+
+    void Append(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char formatted[kFormatBuffer];
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(formatted, sizeof(formatted), format, arguments);
+        va_end(arguments);
+        for (const char* c = formatted; *c && m_Length + 1 < m_Capacity; ++c) {
+            m_Text[m_Length++] = *c;
+        }
+        m_Text[m_Length] = '\0';
+    }
+    const char* c_str() const { return m_Text; }
+
+private:
+    char* m_Block;
+    char m_Fallback[2048];
+    char* m_Text;
+    size_t m_Capacity;
+    size_t m_Length;
+};
+
+MemoryManager::MemoryManager() : m_TempAllocator(nullptr), m_Allocators(), m_AllocatorCount(0), m_LabelAllocators() {
+    m_TempAllocator = new (PlaceInArena(sizeof(TempAllocator))) TempAllocator(nullptr, "ALLOC_TEMP_THREAD");
+    BaseAllocator* defaultAllocator = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_DEFAULT");
+    BaseAllocator* gameObject = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GAMEOBJECT");
+    BaseAllocator* gfx = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GFX");
+    BaseAllocator* profiler = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_PROFILER");
+    for (BaseAllocator* allocator : {static_cast<BaseAllocator*>(m_TempAllocator), defaultAllocator, gameObject, gfx,
+                                     profiler}) {
+        m_Allocators[m_AllocatorCount++] = allocator;
+    }
+
+    for (int label = 0; label < kMemLabelSeparator; ++label) {
+        m_LabelAllocators[label] = defaultAllocator;
+    }
+    for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
+                              kMemBatchedGeometry, kMemTexture}) {
+        m_LabelAllocators[label] = gfx;
+    }
+    m_LabelAllocators[kMemBaseObject] = gameObject;
+    for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString}) {
+        m_LabelAllocators[label] = profiler;
+    }
+    for (int label = kMemLabelSeparator; label < kMemLabelCount; ++label) {
+        m_LabelAllocators[label] = m_TempAllocator;
+    }
+}
+
+MemoryManager& GetMemoryManager() {
+    // Thread-safe first use without the heap: the constructor allocates nothing.
+    static MemoryManager* manager = new (PlaceInArena(sizeof(MemoryManager))) MemoryManager();
+    return *manager;
+}
+
+BaseAllocator* MemoryManager::GetAllocator(int index) const {
+    return index >= 0 && index < m_AllocatorCount ? m_Allocators[index] : nullptr;
+}
+
+BaseAllocator* MemoryManager::AllocatorForLabel(MemoryLabel label) const {
+    // No run-time allocators are registered: labels outside the table go to the default.
+    if (label < 0 || label >= kMemLabelCount) {
+        return m_LabelAllocators[kMemDefault];
+    }
+    BaseAllocator* allocator = m_LabelAllocators[label];
+    if (allocator == m_TempAllocator && label != kMemDefault && m_TempAllocator->ReservedBytes() == 0) {
+        return m_LabelAllocators[kMemDefault];
+    }
+    return allocator;
+}
+
+BaseAllocator* MemoryManager::FindOwningAllocator(const void* pointer) const {
+    for (int index = 0; index < m_AllocatorCount; ++index) {
+        if (m_Allocators[index]->Owns(pointer)) {
+            return m_Allocators[index];
+        }
+    }
+    return nullptr;
+}
+
+void* MemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                              int line) {
+    if (size == 0) {
+        return nullptr;
+    }
+    if (!IsValidAlignment(alignment)) {
+        ReportInvalidAlignment();
+        return nullptr;
+    }
+    void* pointer = AllocatorForLabel(label)->Allocate(size, alignment);
+    if (!pointer && !(options & kAllocateOptionReturnNullIfOutOfMemory)) {
+        OutOfMemoryError(size, alignment, label, line, file);
+    }
+    return pointer;
+}
+
+void* MemoryManager::Reallocate(void* pointer, size_t size, int alignment, MemoryLabel label, int options,
+                                const char* file, int line) {
+    if (!IsValidAlignment(alignment)) {
+        ReportInvalidAlignment();
+        return nullptr;
+    }
+    BaseAllocator* allocator = AllocatorForLabel(label);
+    if (pointer && !allocator->Owns(pointer)) {
+        allocator = FindOwningAllocator(pointer);
+        if (!allocator) {
+            return std::realloc(pointer, size);
+        }
+    }
+    void* moved = allocator->Reallocate(pointer, size, alignment);
+    // Growing nothing to nothing is no exhaustion.
+    if (!moved && size != 0 && !(options & kAllocateOptionReturnNullIfOutOfMemory)) {
+        OutOfMemoryError(size, alignment, label, line, file);
+    }
+    return moved;
+}
+
+void MemoryManager::Deallocate(void* pointer, MemoryLabel label) {
+    if (!pointer) {
+        return;
+    }
+    BaseAllocator* labelAllocator = AllocatorForLabel(label);
+    if (labelAllocator->TryDeallocate(pointer)) {
+        return;
+    }
+    for (int index = 0; index < m_AllocatorCount; ++index) {
+        if (m_Allocators[index] != labelAllocator && m_Allocators[index]->TryDeallocate(pointer)) {
+            return;
+        }
+    }
+    std::free(pointer);
+}
+
+void MemoryManager::ThreadInitialize(size_t size) {
+    if (m_TempAllocator->ReservedBytes() != 0) {
+        return;
+    }
+    StackAllocator* allocator = new StackAllocator(size, "ALLOC_TEMP_THREAD");
+    if (allocator->ReservedBytes() == 0) {
+        delete allocator;
+        ErrorString("Could not create the thread's temporary allocator");
+        return;
+    }
+    m_TempAllocator->SetThreadAllocator(allocator);
+}
+
+void MemoryManager::ReleaseThreadAllocator() { delete m_TempAllocator->TakeThreadAllocator(); }
+
+void MemoryManager::EndOfFrame() { (void)m_TempAllocator->UsedBytes(); }
+
+void MemoryManager::OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file) {
+    ReportText text;
+    text.Append("Could not allocate memory: System out of memory!\n");
+    text.Append("Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n", size, alignment,
+                GetMemoryLabelName(label));
+    text.Append("Allocation happend at: Line:%d in %s\n", line, file ? file : "");
+    WriteMemoryOverview(text, label);
+    PrintToConsole(text.c_str());
+    LogDebugMessage(text.c_str(), 0, ReportFileName(__FILE__), __LINE__, kOutOfMemory);
+}
+
+void MemoryManager::WriteMemoryOverview(ReportText& text, MemoryLabel label) const {
+    text.Append("Memory overview\n\n");
+    const BaseAllocator* serving = AllocatorForLabel(label);
+    for (int index = 0; index < kMaxAllocators; ++index) {
+        const BaseAllocator* allocator = m_Allocators[index];
+        if (!allocator) {
+            continue;
+        }
+        text.Append("\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->Name(), allocator->UsedBytes(),
+                    allocator->PeakUsedBytes(), allocator->ReservedBytes());
+        if (allocator != serving) {
+            continue;
+        }
+        int used[kHistogramBuckets] = {};
+        int freeBlocks[kHistogramBuckets] = {};
+        allocator->FreeBlockHistogram(freeBlocks, kHistogramBuckets);
+        allocator->UsedBlockHistogram(used, kHistogramBuckets);
+        text.Append("%-15s|%10s|%10s|\n", "Size", "Num Used", "Num Free");
+        for (int bucket = 0; bucket < kHistogramBuckets - 1; ++bucket) {
+            if (used[bucket] == 0 && freeBlocks[bucket] == 0) {
+                continue;
+            }
+            text.Append("%7u-%-7u|%10u|%10u|\n", 1u << bucket, (1u << (bucket + 1)) - 1,
+                        static_cast<unsigned>(used[bucket]), static_cast<unsigned>(freeBlocks[bucket]));
+        }
+    }
+}
+
+void* AllocateMemory(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line) {
+    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+}
+
+void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                       int line) {
+    return GetMemoryManager().Reallocate(pointer, size, alignment, label, options, file, line);
+}
+
+void FreeMemory(void* pointer, MemoryLabel label) { GetMemoryManager().Deallocate(pointer, label); }
+
+void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line) {
+    return AllocateMemory(size, 16, label, kAllocateOptionNone, file, line);
+}
+
+void DeleteWithLabel(void* pointer, MemoryLabel label, const char*, int) { FreeMemory(pointer, label); }
+
+void AbortOnOutOfMemory() {
+    std::fflush(stdout);
+    std::abort();
+}

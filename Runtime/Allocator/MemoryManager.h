@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Runtime/Allocator/MemoryLabels.h"
+
+#include <cstddef>
+
+class BaseAllocator;
+class StackAllocator;
+template <class Allocator>
+class TLSAllocator;
+
+// Bit 0 of an allocation's options: the caller accepts failure, so a failed allocation
+// returns null without the out-of-memory report.
+enum AllocateOptions {
+    kAllocateOptionNone = 0,
+    kAllocateOptionReturnNullIfOutOfMemory = 1,
+};
+
+// The single process-wide entry point for heap memory. It owns five allocators, maps each
+// label to one of them, and gives every engine thread its own temporary stack allocator.
+// It is made on the first allocation of the process, in static storage, and never
+// destroyed. It has no lock: its tables are written only while it is constructed.
+class MemoryManager {
+public:
+    static constexpr int kMaxAllocators = 16;
+    static constexpr size_t kMainThreadTempSize = 256 * 1024;
+
+    MemoryManager();
+    MemoryManager(const MemoryManager&) = delete;
+    MemoryManager& operator=(const MemoryManager&) = delete;
+
+    // A block of at least size bytes at a multiple of alignment (a power of two), or
+    // null. Size 0 gives null without a report. file and line name the caller in the
+    // out-of-memory report.
+    void* Allocate(size_t size, int alignment, MemoryLabel label, int options = kAllocateOptionNone,
+                   const char* file = "", int line = 0);
+    // On failure the old block stays valid.
+    void* Reallocate(void* pointer, size_t size, int alignment, MemoryLabel label,
+                     int options = kAllocateOptionNone, const char* file = "", int line = 0);
+    // The block goes back to the allocator that owns it, whatever the label; a pointer
+    // no allocator owns goes to the C library's free.
+    void Deallocate(void* pointer, MemoryLabel label);
+
+    // The allocator serving a label on the calling thread: temporary labels fall back to
+    // the default allocator on a thread without a stack allocator.
+    BaseAllocator* AllocatorForLabel(MemoryLabel label) const;
+    BaseAllocator* FindOwningAllocator(const void* pointer) const;
+    int AllocatorCount() const { return m_AllocatorCount; }
+    BaseAllocator* GetAllocator(int index) const;
+
+    // Gives the calling thread its own stack allocator unless it already has one.
+    void ThreadInitialize(size_t size);
+    void ReleaseThreadAllocator();
+    void EndOfFrame();
+
+private:
+    class ReportText;
+
+    void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);
+    void WriteMemoryOverview(ReportText& text, MemoryLabel label) const;
+
+    TLSAllocator<StackAllocator>* m_TempAllocator;
+    BaseAllocator* m_Allocators[kMaxAllocators];
+    int m_AllocatorCount;
+    BaseAllocator* m_LabelAllocators[kMemLabelCount];
+};
+
+MemoryManager& GetMemoryManager();
+
+void* AllocateMemory(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                       int line);
+void FreeMemory(void* pointer, MemoryLabel label);
+void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line);
+void DeleteWithLabel(void* pointer, MemoryLabel label, const char* file, int line);
+
+// For callers that cannot hand null on (the throwing operator new, containers): the
+// out-of-memory report has been made; the process stops.
+[[noreturn]] void AbortOnOutOfMemory();

@@ -1,0 +1,190 @@
+#include "Runtime/Allocator/StackAllocator.h"
+
+#include "Runtime/Allocator/LowLevelAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Beyond this a request's arithmetic could wrap around.
+constexpr size_t kLargestSize = SIZE_MAX >> 2;
+
+}  // namespace
+
+StackAllocator::StackAllocator(size_t blockSize, const char* name)
+    : BaseAllocator(name),
+      m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
+      m_BlockSize(m_Block ? blockSize : 0),
+      m_LastAllocation(nullptr) {
+    SetReservedBytes(m_BlockSize);
+}
+
+// Spilled allocations still live now are not released.
+StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block); }
+
+size_t StackAllocator::EffectiveAlignment(int alignment) {
+    return std::max<size_t>(static_cast<size_t>(alignment), alignof(Header));
+}
+
+const char* StackAllocator::Top() const {
+    if (!m_LastAllocation) {
+        return m_Block;
+    }
+    return static_cast<const char*>(m_LastAllocation) + HeaderOf(m_LastAllocation)->SizeInBytes();
+}
+
+size_t StackAllocator::RoomAbove(size_t alignment) const {
+    uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(Top()), alignment);
+    uintptr_t end = reinterpret_cast<uintptr_t>(m_Block) + m_BlockSize;
+    return start < end ? end - start : 0;
+}
+
+void* StackAllocator::Allocate(size_t size, int requestedAlignment) {
+    size_t alignment = EffectiveAlignment(requestedAlignment);
+    if (size > kLargestSize) {
+        return nullptr;
+    }
+    size_t headerSpace = HeaderSpace(alignment);
+    size_t total = RoundUp(size + headerSpace, alignment);
+    char* start = reinterpret_cast<char*>(RoundUp(reinterpret_cast<uintptr_t>(Top()), alignment));
+
+    char* memory;
+    if (InBlock(start) && total < RoomAbove(alignment)) {
+        memory = start;
+    } else {
+        memory = static_cast<char*>(AllocateMemory(total, static_cast<int>(alignment), kMemTempOverflow, 0,
+                                                   __FILE__, __LINE__));
+        if (!memory) {
+            return nullptr;
+        }
+    }
+    char* pointer = memory + headerSpace;
+    Header* header = HeaderOf(pointer);
+    header->sizeAndFreed = size << 1;
+    header->previous = m_LastAllocation;
+    header->memoryBegin = memory;
+    m_LastAllocation = pointer;
+    CountAllocation(size, kHeaderSize);
+    return pointer;
+}
+
+void StackAllocator::ReleaseMemory(Header* header) {
+    if (!InBlock(header->memoryBegin)) {
+        FreeMemory(header->memoryBegin, kMemTempOverflow);
+    }
+}
+
+void StackAllocator::Deallocate(void* pointer) {
+    if (!pointer) {
+        return;
+    }
+    Header* header = HeaderOf(pointer);
+    if (!header->IsFreed()) {
+        CountRelease(header->SizeInBytes(), kHeaderSize);
+    }
+    if (pointer != m_LastAllocation) {
+        header->sizeAndFreed |= 1;
+        return;
+    }
+    // Pop this block and every marked block directly beneath it.
+    for (;;) {
+        m_LastAllocation = header->previous;
+        ReleaseMemory(header);
+        if (!m_LastAllocation || !HeaderOf(m_LastAllocation)->IsFreed()) {
+            return;
+        }
+        header = HeaderOf(m_LastAllocation);
+    }
+}
+
+void* StackAllocator::Reallocate(void* pointer, size_t size, int requestedAlignment) {
+    if (!pointer) {
+        return Allocate(size, requestedAlignment);
+    }
+    size_t alignment = EffectiveAlignment(requestedAlignment);
+    if (size > kLargestSize) {
+        return nullptr;
+    }
+    Header* header = HeaderOf(pointer);
+    size_t oldSize = header->SizeInBytes();
+
+    bool aligned = (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
+    if (pointer == m_LastAllocation && InBlock(pointer) && aligned && RoomAbove(alignment) + oldSize > size) {
+        header->sizeAndFreed = size << 1;
+        CountRelease(oldSize, kHeaderSize);
+        CountAllocation(size, kHeaderSize);
+        return pointer;
+    }
+    if (!InBlock(pointer)) {
+        return ReallocateSpilled(pointer, size, alignment);
+    }
+    // The old block stays valid when no new one can be had.
+    void* moved = Allocate(size, static_cast<int>(alignment));
+    if (!moved) {
+        return nullptr;
+    }
+    std::memcpy(moved, pointer, std::min(oldSize, size));
+    Deallocate(pointer);
+    return moved;
+}
+
+void* StackAllocator::ReallocateSpilled(void* pointer, size_t size, size_t alignment) {
+    Header* header = HeaderOf(pointer);
+    size_t oldSize = header->SizeInBytes();
+    void* previous = header->previous;
+    size_t oldHeaderSpace = static_cast<size_t>(static_cast<char*>(pointer) - header->memoryBegin);
+    size_t headerSpace = HeaderSpace(alignment);
+    // Room for the data at either offset, so that it can be moved after the copy.
+    size_t total = RoundUp(size + std::max(oldHeaderSpace, headerSpace), alignment);
+
+    char* memory = static_cast<char*>(ReallocateMemory(header->memoryBegin, total, static_cast<int>(alignment),
+                                                       kMemTempOverflow, 0, __FILE__, __LINE__));
+    if (!memory) {
+        return nullptr;
+    }
+    char* moved = memory + headerSpace;
+    if (headerSpace != oldHeaderSpace) {
+        std::memmove(moved, memory + oldHeaderSpace, std::min(oldSize, size));
+    }
+    Header* movedHeader = HeaderOf(moved);
+    movedHeader->sizeAndFreed = size << 1;
+    movedHeader->previous = previous;
+    movedHeader->memoryBegin = memory;
+
+    if (pointer == m_LastAllocation) {
+        m_LastAllocation = moved;
+    } else {
+        Relink(pointer, moved);
+    }
+    CountRelease(oldSize, kHeaderSize);
+    CountAllocation(size, kHeaderSize);
+    return moved;
+}
+
+void StackAllocator::Relink(void* oldPointer, void* newPointer) {
+    for (void* above = m_LastAllocation; above && !InBlock(above); above = HeaderOf(above)->previous) {
+        if (HeaderOf(above)->previous == oldPointer) {
+            HeaderOf(above)->previous = newPointer;
+            return;
+        }
+    }
+    LogDebugMessage("Allocation no found in temp allocation list", 0, ReportFileName(__FILE__), __LINE__, kOutOfMemory);
+}
+
+bool StackAllocator::Owns(const void* pointer) const {
+    if (!m_LastAllocation) {
+        return false;
+    }
+    if (InBlock(pointer)) {
+        return true;
+    }
+    for (const void* spilled = m_LastAllocation; spilled && !InBlock(spilled); spilled = HeaderOf(spilled)->previous) {
+        if (spilled == pointer) {
+            return true;
+        }
+    }
+    return false;
+}
