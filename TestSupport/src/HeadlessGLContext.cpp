@@ -68,8 +68,10 @@ HeadlessGLContext::~HeadlessGLContext() {
 }
 
 HeadlessGLContext& HeadlessGLContext::forProcess(int glesVersion, int width, int height) {
-    static HeadlessGLContext context(glesVersion, width, height);
-    return context;
+    // Never torn down: terminating the display at exit leaves driver allocations behind
+    // that the leak checker reports.
+    static HeadlessGLContext* context = new HeadlessGLContext(glesVersion, width, height);
+    return *context;
 }
 
 bool HeadlessGLContext::_fail(const std::string& step) {
