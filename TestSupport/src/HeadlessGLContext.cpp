@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 
 namespace TestSupport {
 
@@ -100,6 +101,20 @@ std::vector<uint8_t> HeadlessGLContext::readPixels(int x, int y, int width, int 
 HeadlessGLContext::Pixel HeadlessGLContext::pixel(int x, int y) const {
     std::vector<uint8_t> bytes = readPixels(x, y, 1, 1);
     return Pixel{bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+void keepGLDriverLoaded() {
+    static const char* const drivers[] = {
+        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+        "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+        "/usr/lib64/dri/swrast_dri.so",
+        "/usr/lib/dri/swrast_dri.so",
+    };
+    for (const char* driver : drivers) {
+        if (dlopen(driver, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
+            return;
+        }
+    }
 }
 
 }  // namespace TestSupport

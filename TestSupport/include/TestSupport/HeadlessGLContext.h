@@ -46,4 +46,9 @@ private:
     std::string mError;
 };
 
+// Mesa leaks a little in its software driver each time a display is terminated and then
+// unloads the driver, which leaves the leak checker unable to name it. Keeping the driver
+// loaded lets the suppression for it apply. For tests that open and close EGL repeatedly.
+void keepGLDriverLoaded();
+
 }  // namespace TestSupport
