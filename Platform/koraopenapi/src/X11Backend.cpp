@@ -1,4 +1,5 @@
 #include "Backend.h"
+#include "StandIn.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -13,6 +14,14 @@ namespace KoraInternal {
 
 namespace {
 
+// Xlib's own handler ends the process; a window closed behind our back is no reason to.
+int reportXError(Display* display, XErrorEvent* error) {
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    reportError("X11: %s (request %d)", text, error->request_code);
+    return 0;
+}
+
 // A desktop window stands for the TV screen: the mouse is the remote's pointer (left button
 // = select), Enter selects at the pointer, Escape and Backspace are the back key, the wheel
 // is the wheel, and closing the window is the exit message.
@@ -20,6 +29,7 @@ class X11Backend : public Backend {
 public:
     X11Backend(Display* display, const char* title) : mDisplay(display), mTitle(title) {
         ::setenv("EGL_PLATFORM", "x11", 1);
+        XSetErrorHandler(reportXError);
         XkbSetDetectableAutoRepeat(mDisplay, True, nullptr);
         mDeleteWindow = XInternAtom(mDisplay, "WM_DELETE_WINDOW", False);
     }
@@ -142,15 +152,25 @@ private:
                 break;
             case ClientMessage:
                 if (static_cast<Atom>(event.xclient.data.l[0]) == mDeleteWindow) {
-                    InputEvent exit;
-                    exit.kind = InputEvent::System;
-                    exit.value = static_cast<int>(KORA_MSG_TERMINATE);
-                    events.push_back(exit);
+                    events.push_back(_exitMessage());
+                }
+                break;
+            case DestroyNotify:
+                if (event.xdestroywindow.window == mWindow) {
+                    mWindow = 0;
+                    events.push_back(_exitMessage());
                 }
                 break;
             default:
                 break;
         }
+    }
+
+    static InputEvent _exitMessage() {
+        InputEvent exit;
+        exit.kind = InputEvent::System;
+        exit.value = static_cast<int>(KORA_MSG_TERMINATE);
+        return exit;
     }
 
     void _translateButton(const XButtonEvent& button, std::vector<InputEvent>& events) {
