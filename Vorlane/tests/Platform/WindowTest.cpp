@@ -1,11 +1,14 @@
 #include "Platform/OpenGLES.h"
+#include "Platform/TVInput.h"
 
 #include "koraopenapi/KoraJournal.h"
 #include "koraopenapi/KoraSystem.h"
 
 #include "TestSupport/HeadlessGLContext.h"
+#include "TestSupport/TempDir.h"
 
 #include <EGL/egl.h>
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,4 +74,31 @@ TEST(Window, TakesTheConfigurationWithExactlyTheRequestedChannels) {
     // Finalising twice, or with nothing created, is harmless.
     OpenGLES_Finalize();
     KORA_SYSTEM_Finalize();
+}
+
+TEST(Window, TheDemonstrationLoopDrawsItsCubeUntilStopped) {
+    TestSupport::keepGLDriverLoaded();
+    ::unsetenv("DISPLAY");
+    ::setenv("KORA_FRAME_RATE", "0", 1);
+    TestSupport::TempDir dir;
+    ::setenv("KORA_INPUT", dir.write("events.txt", "3 system 3\n").c_str(), 1);
+    KoraJournal::clearForcedResults();
+    KORA_SYSTEM_CALLBACKS_T callbacks = {MsgEventHandler, KeyEventCallback, MouseEventCallback};
+    char program[] = "demo";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(KORA_SYSTEM_Initialize(1, argv, &callbacks), KORA_OK);
+    ASSERT_EQ(OpenGLES_Initialize(64, 64, 32, 0), 1);
+
+    OpenGLES_Run();
+    // A pbuffer keeps what was drawn last: the cube covers the middle, the corner is clear.
+    GLubyte middle[4] = {0, 0, 0, 0};
+    GLubyte corner[4] = {9, 9, 9, 9};
+    glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    EXPECT_GT(middle[0] + middle[1] + middle[2], 0);
+    EXPECT_EQ(corner[0] + corner[1] + corner[2], 0);
+
+    OpenGLES_Finalize();
+    KORA_SYSTEM_Finalize();
+    ::unsetenv("KORA_INPUT");
 }
