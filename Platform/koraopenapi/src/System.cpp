@@ -116,7 +116,7 @@ int KORA_SYSTEM_Initialize(int argc, char** argv, KORA_SYSTEM_CALLBACKS_T* callb
     state.nextFrameDue = std::chrono::steady_clock::now();
     state.initialized = true;
     if (!state.settings.captureFolder.empty()) {
-        std::fprintf(stderr, "koraopenapi: capturing every %ld. frame into %s\n", state.settings.captureEvery,
+        std::fprintf(stderr, "koraopenapi: capturing one frame in %ld into %s\n", state.settings.captureEvery,
                      state.settings.captureFolder.c_str());
     }
     return KORA_OK;
