@@ -1,0 +1,26 @@
+#pragma once
+
+#include "koraopenapi/KoraCommon.h"
+
+// What this stand-in for the TV adds to the API so that the program runs on a desktop or
+// without a screen. The TV delivers its callbacks on threads of its own; here they are
+// delivered inside KORA_STANDIN_BeginFrame, on the thread that runs the frame loop.
+//
+// Environment, read by KORA_SYSTEM_Initialize:
+//   KORA_INPUT=<file>         event script, one event a line (see InputScript.h)
+//   KORA_CAPTURE=<folder>     frames written there as PNG
+//   KORA_CAPTURE_EVERY=<n>    every n-th frame, from frame 0 (default 60)
+//   KORA_FRAME_RATE=<hz>      pace of the loop, as a display would (default 60; 0 unpaced)
+
+KORA_EXTERN_C_BEGIN
+
+// 1 without a display: EGL runs on the surfaceless platform and the window is a pbuffer.
+int KORA_STANDIN_IsHeadless(void);
+
+// Start of a frame: delivers the window's events and the script's events for this frame.
+void KORA_STANDIN_BeginFrame(void);
+
+// End of a frame, before the buffer swap: captures the frame when asked and keeps the pace.
+void KORA_STANDIN_EndFrame(void);
+
+KORA_EXTERN_C_END

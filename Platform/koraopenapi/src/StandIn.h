@@ -1,0 +1,55 @@
+#pragma once
+
+#include "koraopenapi/KoraMedia.h"
+#include "koraopenapi/KoraSystem.h"
+#include "Backend.h"
+#include "InputScript.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KoraInternal {
+
+// What the environment asks of the stand-in, read once at initialisation.
+struct Settings {
+    std::string inputScriptPath;
+    std::string captureFolder;
+    long captureEvery = 60;
+    double frameRate = 60.0;
+
+    static Settings fromEnvironment();
+};
+
+// The state of one initialised session of the API.
+struct StandIn {
+    bool initialized = false;
+    KORA_SYSTEM_CALLBACKS_T callbacks = {nullptr, nullptr, nullptr};
+    std::unique_ptr<Backend> backend;
+    Settings settings;
+    unsigned int width = 1280;
+    unsigned int height = 720;
+
+    std::vector<InputEvent> script;
+    size_t nextScriptEvent = 0;
+    long frame = 0;
+    int pointerX = 0;
+    int pointerY = 0;
+    bool captureFailed = false;
+    std::chrono::steady_clock::time_point nextFrameDue;
+
+    KORA_MEDIA_CALLBACK_T mediaCallback = nullptr;
+};
+
+StandIn& standIn();
+
+// Errors of the stand-in itself, on standard error.
+void reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Records a call; returns true when a test forced its result, which is then in `status`.
+bool journalCall(const char* function, const std::string& arguments, int& status);
+
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace KoraInternal

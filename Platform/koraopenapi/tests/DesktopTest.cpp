@@ -1,0 +1,174 @@
+#include "koraopenapi/KoraJournal.h"
+#include "koraopenapi/koraopenapi.h"
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool, ...) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gSeen;
+
+int onMessage(KORA_MSG_TYPE_T type, unsigned int, unsigned char*, unsigned short) {
+    gSeen.push_back("system " + std::to_string(type));
+    return 0;
+}
+
+int onKey(unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T*) {
+    gSeen.push_back("key " + std::to_string(key) + " " + std::to_string(condition));
+    return 1;
+}
+
+int onPointer(int x, int y, unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T* info) {
+    gSeen.push_back("pointer " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(key) + " " +
+                    std::to_string(condition) + (info->code == KORA_INPUT_CODE_WHEEL ? " wheel " : " ") +
+                    std::to_string(info->value));
+    return 1;
+}
+
+KORA_SYSTEM_CALLBACKS_T gCallbacks = {onMessage, onKey, onPointer};
+
+// A virtual X server on a free display, for as long as it lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        mPid = fork();
+        if (mPid == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        ssize_t length = mPid > 0 ? read(fds[0], number, sizeof(number) - 1) : 0;
+        close(fds[0]);
+        if (length > 0) {
+            mName = ":" + std::string(number, static_cast<size_t>(length - (number[length - 1] == '\n' ? 1 : 0)));
+        }
+    }
+
+    ~VirtualDisplay() {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+
+    // Empty when Xvfb could not be started.
+    const std::string& name() const { return mName; }
+
+private:
+    pid_t mPid = -1;
+    std::string mName;
+};
+
+bool xvfbInstalled() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+
+void sendButton(Display* display, Window window, int type, unsigned int button, int x, int y) {
+    XEvent event = {};
+    event.xbutton.type = type;
+    event.xbutton.window = window;
+    event.xbutton.button = button;
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.same_screen = True;
+    XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+}
+
+void sendKey(Display* display, Window window, int type, KeySym symbol) {
+    XEvent event = {};
+    event.xkey.type = type;
+    event.xkey.window = window;
+    event.xkey.display = display;
+    event.xkey.keycode = XKeysymToKeycode(display, symbol);
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+}
+
+}  // namespace
+
+TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
+    if (!xvfbInstalled()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    // Servers started at the same moment elsewhere can take the display it picked: try again.
+    std::unique_ptr<VirtualDisplay> started;
+    for (int attempt = 0; attempt < 3 && (!started || started->name().empty()); ++attempt) {
+        started.reset(new VirtualDisplay());
+    }
+    if (started->name().empty()) {
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const VirtualDisplay& server = *started;
+    ::setenv("DISPLAY", server.name().c_str(), 1);
+    ::unsetenv("EGL_PLATFORM");
+    ::unsetenv("KORA_INPUT");
+    ::unsetenv("KORA_CAPTURE");
+    ::setenv("KORA_FRAME_RATE", "0", 1);
+    KoraJournal::clearForcedResults();
+    gSeen.clear();
+
+    char program[] = "desktop";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(KORA_SYSTEM_Initialize(1, argv, &gCallbacks), KORA_OK);
+    EXPECT_EQ(KORA_STANDIN_IsHeadless(), 0);
+    EXPECT_STREQ(std::getenv("EGL_PLATFORM"), "x11");
+    KORA_DISPLAY_ID_T id = 0;
+    ASSERT_EQ(KORA_SYSTEM_GetDisplayId(&id), KORA_OK);
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(KORA_SYSTEM_SetResolution(1280, 720), KORA_OK);
+    EXPECT_EQ(KORA_SYSTEM_SetCursorShape(9, 0, 0), KORA_OK);
+
+    Display* display = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(display, nullptr);
+    Window window = static_cast<Window>(id);
+    sendButton(display, window, ButtonPress, Button1, 640, 360);
+    sendButton(display, window, ButtonRelease, Button1, 660, 380);
+    sendButton(display, window, ButtonPress, Button4, 660, 380);
+    sendKey(display, window, KeyPress, XK_Return);
+    sendKey(display, window, KeyPress, XK_Escape);
+    sendKey(display, window, KeyRelease, XK_Escape);
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XSync(display, False);
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((gSeen.empty() || gSeen.back() != "system 3") && std::chrono::steady_clock::now() < deadline) {
+        KORA_STANDIN_BeginFrame();
+        KORA_STANDIN_EndFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<std::string> expected = {
+        "pointer 640 360 272 0 0", "pointer 660 380 272 1 0", "pointer 660 380 0 4 wheel 1",
+        "pointer 660 380 28 0 0",  "key 412 0",               "key 412 1",
+        "system 3",
+    };
+    EXPECT_EQ(gSeen, expected);
+
+    XCloseDisplay(display);
+    EXPECT_EQ(KORA_SYSTEM_Finalize(), KORA_OK);
+    ::setenv("EGL_PLATFORM", "surfaceless", 1);
+    ::unsetenv("DISPLAY");
+}

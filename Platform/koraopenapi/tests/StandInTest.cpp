@@ -1,0 +1,217 @@
+#include "koraopenapi/KoraJournal.h"
+#include "koraopenapi/koraopenapi.h"
+
+#include "TestSupport/HeadlessGLContext.h"
+#include "TestSupport/TempDir.h"
+
+#include <EGL/egl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// What the callbacks saw, as text, with the thread they ran on.
+std::vector<std::string> gSeen;
+std::vector<std::thread::id> gThreads;
+bool gFinalizeOnMessage = false;
+
+void see(const std::string& text) {
+    gSeen.push_back(text);
+    gThreads.push_back(std::this_thread::get_id());
+}
+
+int onMessage(KORA_MSG_TYPE_T type, unsigned int, unsigned char*, unsigned short) {
+    see("system " + std::to_string(type));
+    if (gFinalizeOnMessage) {
+        KORA_SYSTEM_Finalize();
+    }
+    return 0;
+}
+
+int onKey(unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T*) {
+    see("key " + std::to_string(key) + " " + std::to_string(condition));
+    return 1;
+}
+
+int onPointer(int x, int y, unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T* info) {
+    see("pointer " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(key) + " " +
+        std::to_string(condition) + " info " + std::to_string(info->type) + " " + std::to_string(info->code) + " " +
+        std::to_string(info->value));
+    return 1;
+}
+
+KORA_SYSTEM_CALLBACKS_T gCallbacks = {onMessage, onKey, onPointer};
+
+class StandIn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("KORA_INPUT");
+        ::unsetenv("KORA_CAPTURE");
+        ::unsetenv("KORA_CAPTURE_EVERY");
+        ::setenv("KORA_FRAME_RATE", "0", 1);
+        KoraJournal::clear();
+        KoraJournal::clearForcedResults();
+        gSeen.clear();
+        gThreads.clear();
+        gFinalizeOnMessage = false;
+    }
+
+    void TearDown() override {
+        KoraJournal::clearForcedResults();
+        KORA_SYSTEM_Finalize();
+    }
+
+    void initialize() { ASSERT_EQ(KORA_SYSTEM_Initialize(1, mArgv, &gCallbacks), KORA_OK); }
+
+    void runFrames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            gSeen.push_back("-- frame " + std::to_string(frame));
+            gThreads.push_back(std::this_thread::get_id());
+            KORA_STANDIN_BeginFrame();
+            KORA_STANDIN_EndFrame();
+        }
+    }
+
+    TestSupport::TempDir mDir;
+    char mProgram[8] = "program";
+    char* mArgv[2] = {mProgram, nullptr};
+};
+
+}  // namespace
+
+TEST_F(StandIn, IsHeadlessWithoutADisplayAndPointsEGLAtSurfaceless) {
+    initialize();
+    EXPECT_EQ(KORA_STANDIN_IsHeadless(), 1);
+    ASSERT_NE(std::getenv("EGL_PLATFORM"), nullptr);
+    EXPECT_STREQ(std::getenv("EGL_PLATFORM"), "surfaceless");
+    KORA_DISPLAY_ID_T id = 99;
+    EXPECT_EQ(KORA_SYSTEM_GetDisplayId(&id), KORA_OK);
+    EXPECT_EQ(id, 0u);
+}
+
+TEST_F(StandIn, DeliversScriptEventsAtTheStartOfTheirFrameOnTheLoopThread) {
+    ::setenv("KORA_INPUT",
+             mDir.write("events.txt",
+                        "2 system 3\n"
+                        "0 pointer 640 360 272 0\n"
+                        "1 wheel 1\n"
+                        "1 key 412 0\n"
+                        "1 nonsense\n")
+                 .c_str(),
+             1);
+    initialize();
+    runFrames(3);
+    std::vector<std::string> expected = {
+        "-- frame 0", "pointer 640 360 272 0 info 0 0 0",
+        // The wheel turns where the pointer last was, with a relative-axis wheel record.
+        "-- frame 1", "pointer 640 360 0 4 info 2 8 1", "key 412 0",
+        "-- frame 2", "system 3",
+    };
+    EXPECT_EQ(gSeen, expected);
+    for (std::thread::id thread : gThreads) {
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    }
+}
+
+TEST_F(StandIn, StopsDeliveringWhenACallbackFinalizesTheApi) {
+    ::setenv("KORA_INPUT", mDir.write("events.txt", "0 system 3\n0 key 1 0\n").c_str(), 1);
+    gFinalizeOnMessage = true;
+    initialize();
+    KORA_STANDIN_BeginFrame();
+    EXPECT_EQ(gSeen, std::vector<std::string>{"system 3"});
+}
+
+TEST_F(StandIn, RunsWithoutEventsWhenTheScriptCannotBeRead) {
+    ::setenv("KORA_INPUT", mDir.file("missing.txt").c_str(), 1);
+    initialize();
+    runFrames(2);
+    EXPECT_EQ(gSeen, (std::vector<std::string>{"-- frame 0", "-- frame 1"}));
+}
+
+TEST_F(StandIn, CapturesEveryNthFrameFromFrameZero) {
+    TestSupport::HeadlessGLContext context(1, 64, 32);
+    ASSERT_TRUE(context.valid()) << context.error();
+    typedef void (*ClearColor)(float, float, float, float);
+    typedef void (*Clear)(unsigned int);
+    ClearColor clearColor = reinterpret_cast<ClearColor>(eglGetProcAddress("glClearColor"));
+    Clear clear = reinterpret_cast<Clear>(eglGetProcAddress("glClear"));
+    clearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    clear(0x4000);
+
+    std::string folder = mDir.file("captures/run");
+    ::setenv("KORA_CAPTURE", folder.c_str(), 1);
+    ::setenv("KORA_CAPTURE_EVERY", "2", 1);
+    initialize();
+    ASSERT_EQ(KORA_SYSTEM_SetResolution(64, 32), KORA_OK);
+    runFrames(5);
+
+    for (int frame = 0; frame < 5; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
+        std::FILE* file = std::fopen((folder + name).c_str(), "rb");
+        EXPECT_EQ(file != nullptr, frame % 2 == 0) << name;
+        if (file) {
+            std::fclose(file);
+        }
+    }
+}
+
+TEST_F(StandIn, JournalsCallsAndTakesForcedResults) {
+    initialize();
+    KoraJournal::forceResult("KORA_SYSTEM_SetResolution", 5);
+    EXPECT_EQ(KORA_SYSTEM_SetResolution(1280, 720), 5);
+    EXPECT_EQ(KORA_SYSTEM_SetCursorShape(9, 0, 0), KORA_OK);
+    KORA_LOG_DBGPrint("%s: %d\n", "log", 4);
+
+    std::vector<KoraJournal::Call> calls = KoraJournal::calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].function, "KORA_SYSTEM_Initialize");
+    EXPECT_EQ(calls[1].function, "KORA_SYSTEM_SetResolution");
+    EXPECT_EQ(calls[1].arguments, "1280, 720");
+    EXPECT_EQ(calls[2].arguments, "9, 0, 0");
+    EXPECT_FALSE(calls[2].glContextCurrent);
+    EXPECT_EQ(calls[3].function, "KORA_LOG_DBGPrint");
+    EXPECT_EQ(calls[3].arguments, "log: 4\n");
+}
+
+TEST_F(StandIn, RefusesBadArguments) {
+    EXPECT_NE(KORA_SYSTEM_SetResolution(1280, 720), KORA_OK);  // before initialisation
+    EXPECT_NE(KORA_SYSTEM_Initialize(1, mArgv, nullptr), KORA_OK);
+    initialize();
+    EXPECT_NE(KORA_SYSTEM_Initialize(1, mArgv, &gCallbacks), KORA_OK);
+    EXPECT_NE(KORA_SYSTEM_GetDisplayId(nullptr), KORA_OK);
+    EXPECT_NE(KORA_SYSTEM_SetResolution(0, 720), KORA_OK);
+
+    KORA_CUSTOM_CURSOR_T cursor = {};
+    std::snprintf(cursor.path, sizeof(cursor.path), "%s", mDir.file("missing.png").c_str());
+    EXPECT_NE(KORA_SYSTEM_SetCustomCursor(&cursor, 1), KORA_OK);
+    std::snprintf(cursor.path, sizeof(cursor.path), "%s", mDir.write("cursor.png", "png").c_str());
+    EXPECT_EQ(KORA_SYSTEM_SetCustomCursor(&cursor, 1), KORA_OK);
+    std::memset(cursor.path, 'a', sizeof(cursor.path));
+    EXPECT_NE(KORA_SYSTEM_SetCustomCursor(&cursor, 1), KORA_OK);
+}
+
+TEST_F(StandIn, MediaRecordsWhatItIsAskedAndChecksChannels) {
+    KORA_MEDIA_OPTION_T options = {{1, 5, 0, 20}};
+    EXPECT_NE(KORA_MEDIA_Initialize(nullptr, &options), KORA_OK);
+    EXPECT_EQ(KORA_MEDIA_Initialize([](KORA_CHANNEL, KORA_CB_MSG) {}, &options), KORA_OK);
+    const unsigned char bytes[4] = {1, 2, 3, 4};
+    EXPECT_EQ(KORA_MEDIA_PlayBuffer(3, bytes, 4), KORA_OK);
+    EXPECT_EQ(KORA_MEDIA_PlayFile(0, "/Audio/music.ogg", 0), KORA_OK);
+    EXPECT_NE(KORA_MEDIA_Pause(8), KORA_OK);
+    EXPECT_NE(KORA_MEDIA_Stop(-1), KORA_OK);
+    EXPECT_EQ(KORA_MEDIA_Finalize(), KORA_OK);
+
+    std::vector<KoraJournal::Call> calls = KoraJournal::calls();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[1].arguments, "callback, 1, 5, 0, 20");
+    EXPECT_EQ(calls[2].arguments, "3, 4");
+    EXPECT_EQ(calls[3].arguments, "0, /Audio/music.ogg, 0");
+    EXPECT_EQ(calls[4].function, "KORA_MEDIA_Pause");
+}
