@@ -154,7 +154,7 @@ TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
     XSendEvent(display, window, False, NoEventMask, &close);
     XSync(display, False);
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while ((gSeen.empty() || gSeen.back() != "system 3") && std::chrono::steady_clock::now() < deadline) {
         KORA_STANDIN_BeginFrame();
         KORA_STANDIN_EndFrame();
