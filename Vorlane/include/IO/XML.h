@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/ScreenCoord.h"
 #include "Math/Color.h"
 #include "Math/Rect.h"
 #include "Math/Vector2.h"
@@ -48,6 +49,8 @@ Rect parseRect(_xmlNode* node, const std::string& name);
 // "r g b" and "r g b a"
 Color parseColor8bit(_xmlNode* node, const std::string& name);
 Color parseColor8bitRGBA(_xmlNode* node, const std::string& name);
+// "x y px py": design-space position and integer pixel offsets.
+ScreenCoord parseScreenCoord(_xmlNode* node, const std::string& name);
 // "w:h" gives w / h (each 1 when not given); text without ':' reads as parseFloat.
 float parseAspectRatio(_xmlNode* node, const std::string& name);
 // One string entry per child `Property` element (`name`, `value`); later names replace

@@ -190,6 +190,13 @@ Color parseColor8bitRGBA(_xmlNode* node, const std::string& name) {
     return Color::parseColorFromStringRGBA(attributeOrEmpty(node, name));
 }
 
+ScreenCoord parseScreenCoord(_xmlNode* node, const std::string& name) {
+    float x = 0.0f, y = 0.0f;
+    int px = 0, py = 0;
+    std::sscanf(attributeOrEmpty(node, name).c_str(), "%f %f %d %d", &x, &y, &px, &py);
+    return ScreenCoord(x, y, static_cast<float>(px), static_cast<float>(py));
+}
+
 float parseAspectRatio(_xmlNode* node, const std::string& name) {
     std::string text = attributeOrEmpty(node, name);
     if (text.find(':') == std::string::npos) {

@@ -79,6 +79,16 @@ TEST(XMLTest, VectorsRectanglesAndColoursFillMissingPartsWithZero) {
     EXPECT_EQ(Color(10, 20, 30, 40), XML::parseColor8bitRGBA(node, "rgba"));
 }
 
+TEST(XMLTest, ScreenCoordsReadPositionThenIntegerOffsets) {
+    Element element("<e full="0.5 0.25 12 -3" short="0.5"/>");
+    ScreenCoord full = XML::parseScreenCoord(element.node(), "full");
+    EXPECT_EQ(Vector2(0.5f, 0.25f), full.relative);
+    EXPECT_EQ(Vector2(12, -3), full.pixelOffset);
+    ScreenCoord partial = XML::parseScreenCoord(element.node(), "short");
+    EXPECT_EQ(Vector2(0.5f, 0), partial.relative);
+    EXPECT_EQ(Vector2(0, 0), partial.pixelOffset);
+}
+
 TEST(XMLTest, AMissingAttributeGivesTheReadersDefault) {
     Element element("<e/>");
     _xmlNode* node = element.node();
