@@ -80,7 +80,7 @@ TEST(XMLTest, VectorsRectanglesAndColoursFillMissingPartsWithZero) {
 }
 
 TEST(XMLTest, ScreenCoordsReadPositionThenIntegerOffsets) {
-    Element element("<e full="0.5 0.25 12 -3" short="0.5"/>");
+    Element element("<e full=\"0.5 0.25 12 -3\" short=\"0.5\"/>");
     ScreenCoord full = XML::parseScreenCoord(element.node(), "full");
     EXPECT_EQ(Vector2(0.5f, 0.25f), full.relative);
     EXPECT_EQ(Vector2(12, -3), full.pixelOffset);
