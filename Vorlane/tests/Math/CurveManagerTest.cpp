@@ -424,6 +424,10 @@ TEST_F(CurveManagerTest, CorruptCollectionsLoadNothing) {
     Bytes badFlags;
     badFlags.u32(CurveManager::COLLECTION_MAGIC_VERSION_2).u32(0).u32(1).u32(8);
     badFlags.name("/Curves/ok.xml").u8(CurveManager::CK_LINEAR).u8(0).u32(0);
+    Bytes durations;
+    durations.u32(CurveManager::COLLECTION_MAGIC_VERSION_2).u32(0).u32(1).u32(0);
+    durations.name("/Curves/ok.xml").u8(CurveManager::CK_TWEENED_LINEAR).u8(0);
+    durations.u32(2).key(0, 0).key(1, 1).i32(0).i32(0).f32(1).f32(1).u32(1).f32(1).f32(1).u8(0).u8(0);
     Bytes longName;
     longName.u32(CurveManager::COLLECTION_MAGIC_VERSION_1).u32(1).u32(0xFFFFFFF0).raw("/Curves/ok.xml");
     Bytes manyCurves;
@@ -438,6 +442,7 @@ TEST_F(CurveManagerTest, CorruptCollectionsLoadNothing) {
         {"kind 4", badKind.str(), "curve kind 4 of [/Curves/late.xml] is not 0-3"},
         {"selector 0", badSelector.str(), "selector 0 of [/Curves/ok.xml] is not 1-3"},
         {"flags 8", badFlags.str(), "flags 8 name no key layout"},
+        {"one duration for two keys", durations.str(), "1 durations for 2 keys"},
         {"name longer than the file", longName.str(), "bytes needed"},
         {"more curves than the file", manyCurves.str(), "bytes needed"},
     };
