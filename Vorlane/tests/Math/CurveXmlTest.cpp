@@ -24,14 +24,14 @@ std::unique_ptr<Curve> curveFromXml(const std::string& xml) {
     return curve;
 }
 
-std::string xnaCurve(const std::string& keys, const std::string& loops = "") {
+std::string hermiteCurveFile(const std::string& keys, const std::string& loops = "") {
     return "<XnaContent><Asset Type=\"Framework:Curve\">" + loops + "<Keys>" + keys + "</Keys></Asset></XnaContent>";
 }
 
-TEST(CurveXmlTest, XnaContentMakesAHermiteCurve) {
+TEST(CurveXmlTest, TheAssetFormMakesAHermiteCurve) {
     VorlaneTest::LogCapture log;
     std::unique_ptr<Curve> curve = curveFromXml(
-        "<XnaContent xmlns:Framework=\"x\">\n"
+        "<XnaContent>\n"
         "  <Asset Type=\"Framework:Curve\">\n"
         "    <PreLoop>Oscillate</PreLoop>\n"
         "    <PostLoop>CycleOffset</PostLoop>\n"
@@ -86,7 +86,7 @@ TEST(CurveXmlTest, KeysTextSkipsEmptyTokensAndDropsAnIncompleteKey) {
     };
     for (const auto& c : cases) {
         VorlaneTest::LogCapture log;
-        std::unique_ptr<Curve> curve = curveFromXml(xnaCurve(c.keys));
+        std::unique_ptr<Curve> curve = curveFromXml(hermiteCurveFile(c.keys));
         ASSERT_TRUE(curve);
         EXPECT_EQ(c.keyCount, curve->getKeyCount()) << "[" << c.keys << "]";
         EXPECT_EQ(c.errors, log.errorCount()) << "[" << c.keys << "]";
@@ -172,7 +172,7 @@ TEST(CurveXmlTest, RootsThatNameNoCurveGiveNone) {
 
 TEST(CurveXmlTest, LoadsACurveFileFromThePath) {
     TestSupport::TempDir dir;
-    std::string path = dir.write("ease.xml", xnaCurve("0 0 0 0 Smooth 1 1 0 0 Smooth"));
+    std::string path = dir.write("ease.xml", hermiteCurveFile("0 0 0 0 Smooth 1 1 0 0 Smooth"));
     std::unique_ptr<Curve> curve(Curve::loadFromXml(path));
     ASSERT_TRUE(curve);
     EXPECT_NEAR(0.5f, curve->evaluate(0.5f), 1e-6f);
