@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace SoundTest {
@@ -46,6 +50,56 @@ public:
     std::vector<int> indices;
     std::vector<std::string> paths;
     std::vector<std::string> tags;
+};
+
+// A file handler, asked before the file system, that holds back the reads of files that
+// exist until the test answers them; everything else it passes on at once.
+class DeferredHandler : public Vorlane::FileManager::FileHandler {
+public:
+    explicit DeferredHandler(const std::string& root) : mRoot(root) {}
+
+    void fileExists(const std::string& name, Vorlane::CallbackPtr callback,
+                    const Vorlane::PropertyList& userData) override {
+        Vorlane::FileManager::getInstancePtr()->_existFail(name, this, callback, userData);
+    }
+
+    void readFile(const std::string& name, Vorlane::CallbackPtr callback,
+                  const Vorlane::PropertyList& userData) override {
+        std::string contents = TestSupport::readFile(mRoot + name);
+        if (contents.empty()) {
+            Vorlane::FileManager::getInstancePtr()->_readFail(name, this, callback, userData);
+            return;
+        }
+        held.push_back(Held{name, callback, userData});
+        ++reads;
+    }
+
+    // Answers the oldest held read with the file's bytes.
+    void answer() {
+        Held read = held.front();
+        held.erase(held.begin());
+        std::string contents = TestSupport::readFile(mRoot + read.name);
+        char* buffer = new char[contents.size()];
+        std::copy(contents.begin(), contents.end(), buffer);
+        Vorlane::FileManager::getInstancePtr()->_readSuccess(read.name, this);
+        Vorlane::FileManager::ReadFileCallbackParameters parameters{read.name, buffer,
+                                                                  static_cast<uint32_t>(contents.size()),
+                                                                  mRoot + read.name, getName(), read.userData};
+        read.callback->invoke(&parameters);
+    }
+
+    std::string getName() override { return "DEFERRED"; }
+
+    struct Held {
+        std::string name;
+        Vorlane::CallbackPtr callback;
+        Vorlane::PropertyList userData;
+    };
+    std::vector<Held> held;
+    int reads = 0;
+
+private:
+    std::string mRoot;
 };
 
 inline Vorlane::PropertyList tagged(const std::string& tag) {
@@ -110,7 +164,24 @@ protected:
 
     static std::vector<std::string> playedBuffers() { return argumentsOf("KORA_MEDIA_PlayBuffer"); }
 
+    // Reads of files that exist wait for deferred.answer() from now on.
+    void deferReads() { Vorlane::FileManager::getInstancePtr()->addFileHandler(0, &deferred); }
+
+    // Lets the TV raise its events until `done` holds; false when the time ran out first.
+    static bool updateMediaUntil(const std::function<bool()>& done, double seconds = 5.0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            KORA_STANDIN_UpdateMedia();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
     TestSupport::TempDir dir;
+    DeferredHandler deferred{dir.path()};
     Vorlane::SoundManager* manager = nullptr;
 };
 
