@@ -50,6 +50,8 @@ struct Media {
     Channel channels[KORA_MEDIA_CHANNEL_COUNT];
     // The channel whose event 1 or 3 is being delivered: data it is handed now continues it.
     int answering = -1;
+    // Decoded sound on its way to the output, kept so that playing allocates no samples.
+    PcmBlock block;
 };
 
 Media& media() {
@@ -119,7 +121,7 @@ double secondsAhead(KORA_CHANNEL index) {
 void topUp(KORA_CHANNEL index) {
     Channel& channel = media().channels[index];
     AudioOutput& output = *media().output;
-    PcmBlock block;
+    PcmBlock& block = media().block;
     while (!channel.decoders.empty() && output.secondsAhead(index) < kSecondsDecodedAhead) {
         SoundDecoder& decoder = *channel.decoders.front();
         if (decoder.read(kFramesPerBlock, block) == 0) {
