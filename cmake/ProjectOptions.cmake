@@ -44,4 +44,6 @@ set(PROJECT_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
     "TSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/tsan.supp:halt_on_error=1"
-    "EGL_PLATFORM=surfaceless")
+    "EGL_PLATFORM=surfaceless"
+    # The TV stand-in's sound goes to OpenAL Soft's null device: played and timed, not heard.
+    "ALSOFT_DRIVERS=null")

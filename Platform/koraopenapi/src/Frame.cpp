@@ -82,6 +82,9 @@ void KORA_STANDIN_BeginFrame(void) {
         }
         deliver(state, event);
     }
+    if (state.initialized) {
+        KORA_STANDIN_UpdateMedia();
+    }
 }
 
 void KORA_STANDIN_EndFrame(void) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "koraopenapi/KoraMedia.h"
 #include "koraopenapi/KoraSystem.h"
 #include "Backend.h"
 #include "InputScript.h"
@@ -38,8 +37,6 @@ struct StandIn {
     int pointerY = 0;
     bool captureFailed = false;
     std::chrono::steady_clock::time_point nextFrameDue;
-
-    KORA_MEDIA_CALLBACK_T mediaCallback = nullptr;
 };
 
 StandIn& standIn();

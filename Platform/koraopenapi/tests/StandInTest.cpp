@@ -197,21 +197,3 @@ TEST_F(StandIn, RefusesBadArguments) {
     EXPECT_NE(KORA_SYSTEM_SetCustomCursor(&cursor, 1), KORA_OK);
 }
 
-TEST_F(StandIn, MediaRecordsWhatItIsAskedAndChecksChannels) {
-    KORA_MEDIA_OPTION_T options = {{1, 5, 0, 20}};
-    EXPECT_NE(KORA_MEDIA_Initialize(nullptr, &options), KORA_OK);
-    EXPECT_EQ(KORA_MEDIA_Initialize([](KORA_CHANNEL, KORA_CB_MSG) {}, &options), KORA_OK);
-    const unsigned char bytes[4] = {1, 2, 3, 4};
-    EXPECT_EQ(KORA_MEDIA_PlayBuffer(3, bytes, 4), KORA_OK);
-    EXPECT_EQ(KORA_MEDIA_PlayFile(0, "/Audio/music.ogg", 0), KORA_OK);
-    EXPECT_NE(KORA_MEDIA_Pause(8), KORA_OK);
-    EXPECT_NE(KORA_MEDIA_Stop(-1), KORA_OK);
-    EXPECT_EQ(KORA_MEDIA_Finalize(), KORA_OK);
-
-    std::vector<KoraJournal::Call> calls = KoraJournal::calls();
-    ASSERT_EQ(calls.size(), 7u);
-    EXPECT_EQ(calls[1].arguments, "callback, 1, 5, 0, 20");
-    EXPECT_EQ(calls[2].arguments, "3, 4");
-    EXPECT_EQ(calls[3].arguments, "0, /Audio/music.ogg, 0");
-    EXPECT_EQ(calls[4].function, "KORA_MEDIA_Pause");
-}

@@ -11,6 +11,10 @@
 //   KORA_CAPTURE=<folder>     frames written there as PNG
 //   KORA_CAPTURE_EVERY=<n>    every n-th frame, from frame 0 (default 60)
 //   KORA_FRAME_RATE=<hz>      pace of the loop, as a display would (default 60; 0 unpaced)
+//
+// Sound goes to OpenAL Soft's default device, chosen by its own ALSOFT_DRIVERS (null: none;
+// wave: a WAV file named in the file that ALSOFT_CONF names); without a device the media
+// channels only keep time. The media events are raised by KORA_STANDIN_UpdateMedia.
 
 KORA_EXTERN_C_BEGIN
 
@@ -19,6 +23,13 @@ int KORA_STANDIN_IsHeadless(void);
 
 // Start of a frame: delivers the window's events and the script's events for this frame.
 void KORA_STANDIN_BeginFrame(void);
+
+// Raises the media events that are due, on the calling thread; BeginFrame calls it after
+// the frame's input events. Programs and tests without a frame loop call it themselves.
+void KORA_STANDIN_UpdateMedia(void);
+
+// "OpenAL" or "clock" while the media interface is up, "none" otherwise.
+const char* KORA_STANDIN_MediaOutput(void);
 
 // End of a frame, before the buffer swap: captures the frame when asked and keeps the pace.
 void KORA_STANDIN_EndFrame(void);
