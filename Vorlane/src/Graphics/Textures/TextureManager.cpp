@@ -268,7 +268,9 @@ void TextureManager::setTextureSettings(const std::string& name, TextureSettings
             continue;
         }
         SharedPtr<Texture> texture = cached->second;
-        if (settings.getShouldReload()) {
+        // An atlas entry cannot reload itself: the flag stays for getTexture to carry to the
+        // entry's image.
+        if (settings.getShouldReload() && !isSubtexture(*texture)) {
             settings.reloaded();
             texture->setSettings(settings);
             texture->reload(CallbackPtr(), FileManager::PP_TAGGED);
