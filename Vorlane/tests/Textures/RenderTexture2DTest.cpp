@@ -38,15 +38,24 @@ std::array<GLint, 4> viewport() {
     return values;
 }
 
-// Refuses the first framebuffer it is asked about, as a device without 16-bit render targets.
+// Refuses the first framebuffers it is asked about, as a device without 16-bit render targets.
 PFNGLCHECKFRAMEBUFFERSTATUSOESPROC realCheck = nullptr;
 int refusalsLeft = 0;
-GLenum GL_APIENTRY refuseOnce(GLenum target) {
+GLenum GL_APIENTRY refuseSome(GLenum target) {
     if (refusalsLeft > 0) {
         --refusalsLeft;
         return GL_FRAMEBUFFER_UNSUPPORTED_OES;
     }
     return realCheck(target);
+}
+
+SharedPtr<RenderTexture2D> makeWithRefusals(int refusals, RenderTexture2D::BufferFormat format) {
+    realCheck = pfnCheckFrameBuffer;
+    pfnCheckFrameBuffer = refuseSome;
+    refusalsLeft = refusals;
+    SharedPtr<RenderTexture2D> target = RenderTexture2D::createRenderTexture2D(16, 16, format);
+    pfnCheckFrameBuffer = realCheck;
+    return target;
 }
 
 }  // namespace
@@ -112,12 +121,8 @@ TEST_F(RenderTexture2DTest, BindingDrawingAndUnbindingRestoreTheGLState) {
 }
 
 TEST_F(RenderTexture2DTest, ARefusedFormatFallsBackToR8G8B8A8WithOneError) {
-    realCheck = pfnCheckFrameBuffer;
-    pfnCheckFrameBuffer = refuseOnce;
-    refusalsLeft = 1;
     VorlaneTest::LogCapture log;
-    SharedPtr<RenderTexture2D> target = RenderTexture2D::createRenderTexture2D(16, 16, RenderTexture2D::R5G6B5);
-    pfnCheckFrameBuffer = realCheck;
+    SharedPtr<RenderTexture2D> target = makeWithRefusals(1, RenderTexture2D::R5G6B5);
     EXPECT_EQ(log.errorCount(), 1u);
     EXPECT_TRUE(log.contains("failed to make complete framebuffer object 8cdd"));
     target->bind();
@@ -133,12 +138,8 @@ TEST_F(RenderTexture2DTest, ARefusedFormatFallsBackToR8G8B8A8WithOneError) {
 }
 
 TEST_F(RenderTexture2DTest, AFramebufferThatNeverCompletesIsLoggedPerAttempt) {
-    realCheck = pfnCheckFrameBuffer;
-    pfnCheckFrameBuffer = refuseOnce;
-    refusalsLeft = 2;
     VorlaneTest::LogCapture log;
-    SharedPtr<RenderTexture2D> target = RenderTexture2D::createRenderTexture2D(16, 16, RenderTexture2D::R4G4B4A4);
-    pfnCheckFrameBuffer = realCheck;
+    SharedPtr<RenderTexture2D> target = makeWithRefusals(2, RenderTexture2D::R4G4B4A4);
     EXPECT_EQ(log.errorCount(), 2u);
     EXPECT_TRUE(target->isValid());
 }

@@ -57,7 +57,9 @@ protected:
     void TearDown() override;
 
     // Writes the file below the test's folder and returns its full path.
-    std::string write(const std::string& relative, const std::string& contents) { return dir.write(relative, contents); }
+    std::string write(const std::string& relative, const std::string& contents) {
+        return dir.write(relative, contents);
+    }
     std::string writePng(const std::string& relative, int width, int height, const Pixels& pixels) {
         return write(relative, encodePng(width, height, pixels));
     }

@@ -42,11 +42,11 @@ protected:
     void _applySettings() override;
 
 private:
-    unsigned int framebuffer_;
-    int previousFramebuffer_;
-    int savedViewport_[4];
-    float savedModelview_[16];
-    float savedProjection_[16];
+    unsigned int framebuffer_ = 0;
+    int previousFramebuffer_ = 0;
+    int savedViewport_[4] = {0, 0, 0, 0};
+    float savedModelview_[16] = {};
+    float savedProjection_[16] = {};
 };
 
 }  // namespace Vorlane

@@ -30,23 +30,13 @@ GLPixelFormat pixelFormatOf(RenderTexture2D::BufferFormat format) {
 }  // namespace
 
 RenderTexture2D::RenderTexture2D(unsigned int width, unsigned int height, BufferFormat format)
-    : Texture(kRenderTextureName, TextureTypeRenderTexture2D),
-      framebuffer_(0),
-      previousFramebuffer_(0),
-      savedViewport_{0, 0, 0, 0},
-      savedModelview_{},
-      savedProjection_{} {
+    : Texture(kRenderTextureName, TextureTypeRenderTexture2D) {
     initWithSize(width, height, format);
 }
 
 RenderTexture2D::RenderTexture2D(unsigned int width, unsigned int height, TextureSettings settings,
                                  BufferFormat format)
-    : Texture(kRenderTextureName, TextureTypeRenderTexture2D, settings),
-      framebuffer_(0),
-      previousFramebuffer_(0),
-      savedViewport_{0, 0, 0, 0},
-      savedModelview_{},
-      savedProjection_{} {
+    : Texture(kRenderTextureName, TextureTypeRenderTexture2D, settings) {
     initWithSize(width, height, format);
     _applySettings();
 }

@@ -55,13 +55,6 @@ int truncateToChannel(float value) {
     return value >= 255.0f ? 255 : static_cast<int>(value);
 }
 
-int truncateToInt(float value) {
-    if (!(value > -2147483520.0f)) {
-        return value > 0.0f ? INT_MAX : INT_MIN;
-    }
-    return value >= 2147483520.0f ? INT_MAX : static_cast<int>(value);
-}
-
 void convertToGreyscale(unsigned char* pixels, size_t count) {
     for (size_t i = 0; i < count; ++i, pixels += 4) {
         int grey = truncateToChannel(pixels[0] * 0.3f + pixels[1] * 0.59f + pixels[2] * 0.11f);
@@ -74,7 +67,7 @@ void applyColorFilter(unsigned char* pixels, size_t count, const TextureSettings
     for (size_t i = 0; i < count; ++i, pixels += 4) {
         int sum = truncateToChannel(pixels[0] * settings.getColorFilterR() + pixels[1] * settings.getColorFilterG() +
                                     pixels[2] * settings.getColorFilterB());
-        int value = clampi(truncateToInt(sum * settings.getBrightness()), 0, 255);
+        int value = truncateToChannel(sum * settings.getBrightness());
         pixels[0] = pixels[1] = pixels[2] = static_cast<unsigned char>(value);
     }
 }

@@ -121,14 +121,16 @@ void TextureManager::_refreshLinkedSubtexture(Subtexture& subtexture, TextureSet
     if (entry.getShouldReload()) {
         answerNow = false;
         entry.reloaded();
-        SharedPtr<Texture> parent = getTexture(subtexture.getParentPath(), CallbackPtr(), FileManager::PP_TAGGED, false);
+        SharedPtr<Texture> parent =
+            getTexture(subtexture.getParentPath(), CallbackPtr(), FileManager::PP_TAGGED, false);
         parent->setSettings(entry);
         parent->reload(CallbackPtr(), FileManager::PP_TAGGED);
         subtexture.reloadParent(callback);
         _relinkSubtextures(subtexture.getParentPath());
     } else if (entry.getShouldReapply()) {
         entry.reapplied();
-        SharedPtr<Texture> parent = getTexture(subtexture.getParentPath(), CallbackPtr(), FileManager::PP_TAGGED, false);
+        SharedPtr<Texture> parent =
+            getTexture(subtexture.getParentPath(), CallbackPtr(), FileManager::PP_TAGGED, false);
         parent->setSettings(entry);
         reapplySettingsOf(*parent);
     }
