@@ -93,6 +93,30 @@ TEST_F(Texture2DTest, APowerOfTwoJpegKeepsItsSize) {
     EXPECT_NEAR(pixel.b, 0, 2);
 }
 
+TEST_F(Texture2DTest, EveryPngColourTypeLoadsAsRGBA) {
+    struct Case {
+        int channels;
+        Color in;
+        Color out;
+    };
+    const Case cases[] = {
+        {1, Color(90, 1, 2, 3), Color(90, 90, 90, 255)},
+        {2, Color(90, 1, 2, 40), Color(90, 90, 90, 40)},
+        {3, Color(90, 60, 30, 3), Color(90, 60, 30, 255)},
+        {4, Color(90, 60, 30, 40), Color(90, 60, 30, 40)},
+    };
+    for (const Case& c : cases) {
+        std::string path = write("kind.png", TextureTest::encodePng(3, 5, TextureTest::filledPixels(3, 5, c.in),
+                                                                    c.channels));
+        SharedPtr<Texture2D> texture = Texture2D::createTexture2D(path);
+        TextureTest::DataCatcher catcher;
+        texture->getData(catcher.callback());
+        ASSERT_TRUE(catcher.data) << c.channels;
+        EXPECT_TRUE(sameColor((*catcher.data)[4 * 4 + 2], c.out)) << c.channels << ": "
+                                                                  << describe((*catcher.data)[4 * 4 + 2]);
+    }
+}
+
 TEST_F(Texture2DTest, PixelProcessingGivesTheFiguresOfEachOption) {
     auto premultiplied = [](float alphaScale) {
         TextureSettings settings(TextureSettings::PremultiplyAlphaBit | 6);

@@ -31,19 +31,34 @@ Pixels filledPixels(int width, int height, const Color& color) {
     return Pixels(static_cast<size_t>(width) * height, color);
 }
 
-std::string encodePng(int width, int height, const Pixels& pixels) {
+std::string encodePng(int width, int height, const Pixels& pixels) { return encodePng(width, height, pixels, 4); }
+
+std::string encodePng(int width, int height, const Pixels& pixels, int channels) {
+    static const png_uint_32 kFormats[] = {PNG_FORMAT_GRAY, PNG_FORMAT_GA, PNG_FORMAT_RGB, PNG_FORMAT_RGBA};
+    std::vector<unsigned char> bytes;
+    for (const Color& pixel : pixels) {
+        const unsigned char all[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
+        if (channels <= 2) {
+            bytes.push_back(pixel.r);
+            if (channels == 2) {
+                bytes.push_back(pixel.a);
+            }
+        } else {
+            bytes.insert(bytes.end(), all, all + channels);
+        }
+    }
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
+    image.format = kFormats[channels - 1];
     png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::string bytes(size, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, &bytes[0], &size, 0, pixels.data(), 0, nullptr)) << image.message;
-    bytes.resize(size);
-    return bytes;
+    png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr);
+    std::string file(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, &file[0], &size, 0, bytes.data(), 0, nullptr)) << image.message;
+    file.resize(size);
+    return file;
 }
 
 std::string encodeJpeg(int width, int height, const Pixels& pixels) {

@@ -20,6 +20,8 @@ Pixels patternPixels(int width, int height);
 Pixels filledPixels(int width, int height, const Vorlane::Color& color);
 
 std::string encodePng(int width, int height, const Pixels& pixels);
+// 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA; grey is taken from red.
+std::string encodePng(int width, int height, const Pixels& pixels, int channels);
 // Alpha is dropped; quality 100.
 std::string encodeJpeg(int width, int height, const Pixels& pixels);
 
