@@ -3,6 +3,8 @@
 
 #include "Math/MathHelpers.h"
 
+#include "VectorExpectations.h"
+
 #include <gtest/gtest.h>
 
 using Vorlane::DrawableNode;
@@ -13,13 +15,6 @@ using Vorlane::Vector2;
 namespace {
 
 const float kTolerance = 1e-5f;
-
-#define EXPECT_VEC_NEAR(expected, actual)                      \
-    do {                                                       \
-        const Vector2 e_ = (expected), a_ = (actual);          \
-        EXPECT_NEAR(e_.x, a_.x, kTolerance) << "x";            \
-        EXPECT_NEAR(e_.y, a_.y, kTolerance) << "y";            \
-    } while (0)
 
 struct Family {
     Node grandparent{"grandparent", 0};
