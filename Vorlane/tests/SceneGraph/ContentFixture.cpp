@@ -31,6 +31,16 @@ void ContentFixture::SetUp() {
 
 void ContentFixture::TearDown() { freshManagers(); }
 
+namespace {
+
+std::string encoded(const ContentTools::RgbaImage& image) {
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(ContentTools::encodePng(image, bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
 std::string ContentFixture::writePng(const std::string& relative, unsigned int width, unsigned int height) {
     ContentTools::RgbaImage image(width, height);
     for (unsigned int y = 0; y < height; ++y) {
@@ -39,9 +49,21 @@ std::string ContentFixture::writePng(const std::string& relative, unsigned int w
                       static_cast<unsigned char>((x + y) * 3), 255);
         }
     }
-    std::vector<unsigned char> bytes;
-    EXPECT_TRUE(ContentTools::encodePng(image, bytes));
-    return write(relative, std::string(bytes.begin(), bytes.end()));
+    return write(relative, encoded(image));
+}
+
+std::string ContentFixture::writeCellsPng(const std::string& relative, unsigned int cellSize, unsigned int columns,
+                                          const std::vector<Vorlane::Color>& cells) {
+    const unsigned int rows = static_cast<unsigned int>((cells.size() + columns - 1) / columns);
+    ContentTools::RgbaImage image(cellSize * columns, cellSize * rows);
+    for (unsigned int y = 0; y < image.height; ++y) {
+        for (unsigned int x = 0; x < image.width; ++x) {
+            const size_t cell = (y / cellSize) * columns + x / cellSize;
+            const Vorlane::Color c = cell < cells.size() ? cells[cell] : Vorlane::Color(0, 0, 0, 0);
+            image.set(x, y, c.r, c.g, c.b, c.a);
+        }
+    }
+    return write(relative, encoded(image));
 }
 
 }  // namespace SceneGraphTest

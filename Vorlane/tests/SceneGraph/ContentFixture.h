@@ -2,9 +2,11 @@
 
 #include "../Graphics/GLTest.h"
 
+#include "Math/Color.h"
 #include "TestSupport/TempDir.h"
 
 #include <string>
+#include <vector>
 
 namespace SceneGraphTest {
 
@@ -21,6 +23,9 @@ protected:
     }
     // A picture whose pixels differ from their neighbours.
     std::string writePng(const std::string& relative, unsigned int width, unsigned int height);
+    // A picture of square cells, each of one colour, row by row from the top left.
+    std::string writeCellsPng(const std::string& relative, unsigned int cellSize, unsigned int columns,
+                              const std::vector<Vorlane::Color>& cells);
 
     TestSupport::TempDir dir;
 };

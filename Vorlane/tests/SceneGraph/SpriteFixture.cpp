@@ -8,7 +8,7 @@ namespace SceneGraphTest {
 
 void SpriteFixture::SetUp() {
     ContentFixture::SetUp();
-    atlasImage = writePng("Textures/anim.png", 64, 64);
+    atlasImage = writeCellsPng("Textures/anim.png", 16, 4, cellColors());
     std::string images;
     for (int i = 0; i < 8; ++i) {
         const std::string n = std::to_string(i);
@@ -18,6 +18,13 @@ void SpriteFixture::SetUp() {
     atlasList = write("Textures/anim.imagelist", "<?xml version=\"1.0\"?>\n<ImageList file=\"" + atlasImage +
                                                      "\" imgSize=\"64 64\" textureBasePath=\"anim/\">\n" + images +
                                                      "</ImageList>\n");
+}
+
+const std::vector<Vorlane::Color>& SpriteFixture::cellColors() {
+    static const std::vector<Vorlane::Color> colors = {
+        Vorlane::Color::Red,  Vorlane::Color::Green,   Vorlane::Color::Blue,  Vorlane::Color::Yellow,
+        Vorlane::Color::Cyan, Vorlane::Color::Magenta, Vorlane::Color::White, Vorlane::Color::Orange};
+    return colors;
 }
 
 std::string SpriteFixture::frameElements(int count) {

@@ -36,10 +36,12 @@ public:
 };
 
 // An atlas of a 64 x 64 image with eight 16 x 16 pictures "anim/f0.png" ... "anim/f7.png"
-// in two rows; picture i has the offset (i, -i).
+// in two rows; picture i is filled with cellColors()[i] and has the offset (i, -i).
 class SpriteFixture : public ContentFixture {
 protected:
     void SetUp() override;
+
+    static const std::vector<Vorlane::Color>& cellColors();
 
     static std::string frameElements(int count);
     // An `Animation` element over the fixture's atlas; `extra` goes into the element.
