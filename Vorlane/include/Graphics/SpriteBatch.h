@@ -26,7 +26,8 @@ class Texture;
 // the program.
 class SpriteBatch {
 public:
-    enum BatchMode {
+    // start() takes any value; one outside these makes later draws and flushes fail.
+    enum BatchMode : int {
         // Everything on layer 0; every call its own action (neighbours of one texture
         // merge at flush).
         Immediate = 1,
