@@ -45,6 +45,7 @@ void drawArrays(GLenum mode, GLint first, GLsizei count) {
     draw.blending = glIsEnabled(GL_BLEND) == GL_TRUE;
     glGetIntegerv(GL_BLEND_SRC, &draw.blendSrc);
     glGetIntegerv(GL_BLEND_DST, &draw.blendDst);
+    glGetFloatv(GL_MODELVIEW_MATRIX, draw.modelview);
     readVertices(draw);
     gDraws.push_back(draw);
     Vorlane::GLFunctions::real().DrawArrays(mode, first, count);

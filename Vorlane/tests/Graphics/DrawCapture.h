@@ -19,6 +19,7 @@ struct CapturedDraw {
     bool blending;
     GLint blendSrc;
     GLint blendDst;
+    GLfloat modelview[16];
     // From the vertex array, whatever its stride.
     std::vector<Vorlane::Vector2> positions;
     // Only when the vertex array is the sprite batch's 20-byte vertex.
