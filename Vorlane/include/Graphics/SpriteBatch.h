@@ -3,6 +3,7 @@
 #include "Containers/SharedPtr.h"
 #include "Graphics/OpenGL/VertexColorBlendMode.h"
 #include "Graphics/OpenGL/VertexFormats.h"
+#include "Graphics/Textures/Texture.h"
 #include "Math/Color.h"
 #include "Math/Rect.h"
 #include "Math/Vector2.h"
@@ -15,7 +16,6 @@
 namespace Vorlane {
 
 class BitmapFont;
-class Texture;
 
 // The engine's 2D renderer. Between start() and flush() it collects quads, circles,
 // teardrops, triangles, vertex runs and text as triangle strips grouped by layer and

@@ -4,6 +4,7 @@
 #include "Graphics/OpenGL/VertexColorBlendMode.h"
 #include "Graphics/OpenGL/VertexFormats.h"
 #include "Graphics/SpriteBatch.h"
+#include "Graphics/Textures/Texture.h"
 #include "Math/Color.h"
 #include "Math/Rect.h"
 #include "Math/Vector2.h"
@@ -18,8 +19,6 @@
 struct _xmlNode;
 
 namespace Vorlane {
-
-class Texture;
 
 // A pre-rendered font read from an XML font descriptor: glyphs by code point, kerning
 // pairs, line metrics and page textures. It decodes UTF-8 on the fly, measures, wraps and
