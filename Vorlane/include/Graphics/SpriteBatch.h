@@ -40,7 +40,7 @@ public:
     };
 
     // Any value other than Center and Right acts as Left.
-    enum Justification {
+    enum Justification : int {
         Center = 0,
         Right = 1,
         Left = 2,
