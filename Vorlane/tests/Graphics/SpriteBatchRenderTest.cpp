@@ -92,4 +92,41 @@ TEST_F(SpriteBatchRenderTest, TheHelpersDrawAtOnceWithRenderTexturesUpright) {
     EXPECT_EQ(at(44, 40), kClear);
 }
 
+TEST_F(SpriteBatchRenderTest, TheProjectionsMapPixelsOrWorldSpaceOntoTheScreen) {
+    struct Case {
+        const char* name;
+        bool camera;
+        Vector2 point;
+        Vector2 clip;  // where the point lands, -1 to 1
+    };
+    const Case cases[] = {
+        {"pixels: top left", false, {0, 0}, {-1, 1}},
+        {"pixels: bottom right", false, {64, 64}, {1, -1}},
+        {"camera: its centre", true, {100, 50}, {0, 0}},
+        {"camera: y grows upwards", true, {90, 60}, {-0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vector2 centre(100, 50);
+        Vector2 size(40, 40);
+        if (c.camera) {
+            SpriteBatch::setCameraProjectionMatrix(centre, size);
+        } else {
+            SpriteBatch::setDefaultProjectionMatrix();
+        }
+        GLfloat projection[16];
+        GLfloat modelview[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        EXPECT_FLOAT_EQ(modelview[12], 0.0f);
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        float x = projection[0] * c.point.x + projection[4] * c.point.y + projection[12];
+        float y = projection[1] * c.point.x + projection[5] * c.point.y + projection[13];
+        EXPECT_NEAR(x, c.clip.x, 1e-5f);
+        EXPECT_NEAR(y, c.clip.y, 1e-5f);
+    }
+}
+
 }  // namespace
