@@ -18,6 +18,7 @@ struct _xmlNode;
 namespace Vorlane {
 
 class Sprite;
+class SpriteBatch;
 
 // What a sprite's event listener receives.
 struct SpriteEventCallbackParameters {
@@ -71,6 +72,8 @@ public:
                                              int loops);
 
     void update(float dt);
+    // Queues the current frame on the sprite's layer; nothing while hidden or unbuilt.
+    virtual void draw(SpriteBatch* batch);
 
     // Of the current frame, without the node's scale; zero without a current animation.
     Vector2 getCurrentSize() const;

@@ -1,5 +1,6 @@
 #include "SceneGraph/Sprite.h"
 
+#include "Graphics/SpriteBatch.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
 #include "Math/VectorTools.h"
@@ -196,6 +197,22 @@ void Sprite::update(float dt) {
     if (event == AET_END_REACHED || event == AET_LOOPED || event == AET_MARKER) {
         _sendEvent(current, event, marker);
     }
+}
+
+void Sprite::draw(SpriteBatch* batch) {
+    VORLANE_ASSERT(batch);
+    if (!mVisible || !mCurrentAnimation || !mCurrentAnimation->isBuilt()) {
+        return;
+    }
+    Vector2 centre, size;
+    float angle = 0.0f;
+    Rect textureRect;
+    mCurrentAnimation->projectCurrentFrame(getWorldPosition(), getWorldAngle(), getWorldScale(), centre, angle, size,
+                                           textureRect, mScreenSpace);
+    // The quad is bound to the animation texture (the atlas) so that every frame of it
+    // batches into one texture run; the frame's own rectangle says where in it to look.
+    batch->drawQuad(getLayer(), mCurrentAnimation->getTexture(), centre, angle, size, textureRect,
+                    mColor * mCurrentAnimation->getCurrentFrameColor(), Multiply);
 }
 
 Vector2 Sprite::getCurrentSize() const {

@@ -3,6 +3,9 @@
 #include "SpriteFixture.h"
 #include "VectorExpectations.h"
 
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/ScreenCoord.h"
+#include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Math/MathHelpers.h"
 #include "TestSupport/CapturedOutput.h"
@@ -15,6 +18,7 @@
 #include <vector>
 
 using Vorlane::CallbackPtr;
+using Vorlane::Color;
 using Vorlane::SharedPtr;
 using Vorlane::Sprite;
 using Vorlane::SpriteAnimation;
@@ -236,6 +240,124 @@ TEST_F(SpriteTest, TheFrameOffsetTurnsAndScalesWithTheNode) {
     // Frame 2: offset (2, -2), 16 x 16.
     EXPECT_EQ(sprite.getCurrentSize(), Vector2(16, 16));
     EXPECT_VEC_NEAR(Vector2(6, 4), sprite.getCurrentFrameOffset());
+}
+
+// Sprites drawn through a real batch into the headless context, in the batch's pixel
+// projection (origin top left, y down), and read back.
+class SpriteDrawTest : public SpriteTest {
+protected:
+    typedef TestSupport::HeadlessGLContext::Pixel Pixel;
+
+    void SetUp() override {
+        SpriteTest::SetUp();
+        savedResolution = Vorlane::ScreenCoord::getScreenResolution();
+        Vorlane::ScreenCoord::setScreenResolution(Vector2(kSize, kSize));
+        Vorlane::GraphicsGL::setViewport(0, 0, kSize, kSize);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Vorlane::SpriteBatch::setDefaultProjectionMatrix();
+        Vorlane::GraphicsGL::translate(0.0f, 0.0f, -0.11f);
+        Vorlane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    void TearDown() override {
+        Vorlane::ScreenCoord::setScreenResolution(savedResolution);
+        SpriteTest::TearDown();
+    }
+
+    void drawAll(const std::vector<Sprite*>& sprites) {
+        Vorlane::SpriteBatch batch;
+        batch.start();
+        for (Sprite* sprite : sprites) {
+            sprite->draw(&batch);
+        }
+        batch.flush();
+    }
+
+    Pixel at(int x, int y) { return context().pixel(x, kSize - 1 - y); }
+    static Pixel pixelOf(const Color& c) { return Pixel{c.r, c.g, c.b, c.a}; }
+
+    // The columns of row y that are not clear.
+    int paintedWidth(int y) {
+        int width = 0;
+        for (int x = 0; x < kSize; ++x) {
+            width += at(x, y)[3] != 0 ? 1 : 0;
+        }
+        return width;
+    }
+
+    Vector2 savedResolution;
+};
+
+TEST_F(SpriteDrawTest, TheCurrentFrameIsDrawnWhereTheNodeIsInItsColours) {
+    Vorlane::Node parent("parent", 0);
+    parent.setLocalPosition(Vector2(20, 30));
+    parent.setLocalScale(Vector2(2, 1));
+    Sprite sprite("hero", Vector2(5, 0), 0.0f, Vector2(1, 1), 0);
+    parent.addChild(&sprite);
+    sprite.loadFromXML(writeThreeAnimations(), CallbackPtr());
+    // walk, frame 0: offset (0, 0), 16 x 16, drawn 32 x 16 at (30, 30).
+    sprite.playAnimation("walk", 0.0f);
+    drawAll({&sprite});
+    EXPECT_EQ(at(30, 30), pixelOf(cellColors()[0]));
+    EXPECT_EQ(at(16, 24), pixelOf(cellColors()[0]));
+    EXPECT_EQ(at(43, 36), pixelOf(cellColors()[0]));
+    EXPECT_EQ(at(30, 20), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(paintedWidth(30), 32);
+    parent.removeChild(&sprite);
+}
+
+TEST_F(SpriteDrawTest, FrameOffsetsAndTintsShowInTheDrawing) {
+    Sprite sprite("hero", Vector2(32, 32), 0.0f, Vector2(1, 1), 0);
+    sprite.loadFromXML(writeThreeAnimations(), CallbackPtr());
+    // walk, frame 3: yellow, offset (3, -3), so 16 x 16 pixels from (27, 21).
+    sprite.playAnimation("walk", 0.375f);
+    drawAll({&sprite});
+    EXPECT_EQ(at(35, 29), pixelOf(cellColors()[3]));
+    EXPECT_EQ(at(27, 21), pixelOf(cellColors()[3]));
+    EXPECT_EQ(at(26, 21), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(at(27, 20), (Pixel{0, 0, 0, 0}));
+
+    // The sprite's colour multiplies the frame's: yellow under cyan is green.
+    glClear(GL_COLOR_BUFFER_BIT);
+    sprite.setColor(Color::Cyan);
+    drawAll({&sprite});
+    EXPECT_EQ(at(35, 29), pixelOf(Color::Green));
+}
+
+TEST_F(SpriteDrawTest, HiddenAndUnbuiltSpritesDrawNothing) {
+    Sprite hidden("hidden", Vector2(32, 32), 0.0f, Vector2(1, 1), 0);
+    hidden.loadFromXML(writeThreeAnimations(), CallbackPtr());
+    hidden.setVisible(false);
+    Sprite empty("empty", Vector2(32, 32), 0.0f, Vector2(1, 1), 0);
+    Sprite waiting("waiting", Vector2(32, 32), 0.0f, Vector2(1, 1), 0);
+    waiting.addAnimation(SharedPtr<SpriteAnimation>(new SpriteAnimation()));
+    drawAll({&hidden, &empty, &waiting});
+    EXPECT_EQ(paintedWidth(32), 0);
+}
+
+TEST_F(SpriteDrawTest, LayersDecideWhatIsOnTop) {
+    Sprite above("above", Vector2(30, 32), 0.0f, Vector2(1, 1), 0);
+    Sprite below("below", Vector2(36, 32), 0.0f, Vector2(1, 1), 0);
+    above.loadFromXML(writeThreeAnimations(), CallbackPtr());
+    below.loadFromXML(writeThreeAnimations(), CallbackPtr());
+    above.playAnimation("walk", 0.0f);
+    below.playAnimation("jump", 0.25f);
+    ASSERT_EQ(below.getCurrentAnimation()->getCurrentFrame(), 1);
+    above.setLayer(5);
+    below.setLayer(1);
+    // Drawn first, but on the higher layer.
+    drawAll({&above, &below});
+    // below shows frame 1 of its atlas: green, offset (1, -1).
+    EXPECT_EQ(at(33, 32), pixelOf(cellColors()[0]));
+    EXPECT_EQ(at(42, 32), pixelOf(cellColors()[1]));
+}
+
+TEST_F(SpriteDrawTest, ATextureSpriteIsDrawnAtItsGivenSize) {
+    Sprite sprite("tile", texture(), Vector2(32, 32), Vector2(20, 10), 0.0f, "idle", 0);
+    drawAll({&sprite});
+    EXPECT_EQ(paintedWidth(32), 20);
+    EXPECT_EQ(paintedWidth(26), 0);
+    EXPECT_EQ(paintedWidth(27), 20);
 }
 
 }  // namespace
