@@ -4,11 +4,9 @@
 #include "IO/XML.h"
 #include "Math/MathHelpers.h"
 #include "Utilities/Logger.h"
-
-#include <libxml/tree.h>
+#include "XmlElements.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace Vorlane {
 
@@ -18,10 +16,6 @@ namespace {
 const float MAX_TILES_PER_SIDE = 4096.0f;
 
 bool isPositiveTime(float seconds) { return seconds > 0.0f && std::isfinite(seconds); }
-
-bool isFrameElement(const _xmlNode* node) {
-    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), "Frame") == 0;
-}
 
 }  // namespace
 
@@ -70,7 +64,7 @@ void Flipbook::_load(const std::string& path) {
     mTexture = TextureManager::getManager()->getTexture(texturePath, CallbackPtr(), FileManager::PP_TAGGED, false);
 
     for (_xmlNode* child = root->children; child; child = child->next) {
-        if (!isFrameElement(child)) {
+        if (!isElementNamed(child, "Frame")) {
             continue;
         }
         const int index = XML::parseInt(child, "img");

@@ -6,21 +6,11 @@
 #include "Math/VectorTools.h"
 #include "Utilities/Logger.h"
 #include "Utilities/PropertyList.h"
-
-#include <libxml/tree.h>
+#include "XmlElements.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Vorlane {
-
-namespace {
-
-bool isAnimationElement(const _xmlNode* node) {
-    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), "Animation") == 0;
-}
-
-}  // namespace
 
 Sprite::Sprite(const std::string& name, Vector2 position, float angle, Vector2 scale, int groupID)
     : DrawableNode(name, groupID),
@@ -87,12 +77,12 @@ void Sprite::_animationFileRead(void* parameters) {
         return;
     }
     for (_xmlNode* child = root->children; child; child = child->next) {
-        if (isAnimationElement(child)) {
+        if (isElementNamed(child, "Animation")) {
             ++mPendingLoads;
         }
     }
     for (_xmlNode* child = root->children; child; child = child->next) {
-        if (isAnimationElement(child)) {
+        if (isElementNamed(child, "Animation")) {
             _loadAnimation(child);
         }
     }

@@ -6,11 +6,9 @@
 #include "Math/VectorTools.h"
 #include "Text/StringHelper.h"
 #include "Utilities/Logger.h"
-
-#include <libxml/tree.h>
+#include "XmlElements.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace Vorlane {
 
@@ -31,10 +29,6 @@ private:
 };
 
 namespace {
-
-bool isElementNamed(const _xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
 
 // A fade factor of 0 to 1; anything else is brought into that range.
 float readAlphaFactor(_xmlNode* frame, const std::string& frameName) {
