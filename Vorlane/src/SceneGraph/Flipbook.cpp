@@ -45,8 +45,9 @@ void Flipbook::_load(const std::string& path) {
     // Cells are 1/columns by 1/rows: a sheet needs at least one of each.
     const Vector2 tiling = XML::parseVector2(root, "tiling");
     if (!(tiling.x >= 1.0f && tiling.y >= 1.0f && tiling.x <= MAX_TILES_PER_SIDE && tiling.y <= MAX_TILES_PER_SIDE)) {
-        Logger::printf("Vorlane", Logger::ERROR, "Flipbook %s: tiling (%f, %f) refused; it needs 1 to %d cells a side\n",
-                       path.c_str(), static_cast<double>(tiling.x), static_cast<double>(tiling.y),
+        Logger::printf("Vorlane", Logger::ERROR,
+                       "Flipbook %s: tiling (%f, %f) refused; it needs 1 to %d cells a side\n", path.c_str(),
+                       static_cast<double>(tiling.x), static_cast<double>(tiling.y),
                        static_cast<int>(MAX_TILES_PER_SIDE));
         XML::cleanupDoc(doc);
         return;
@@ -69,8 +70,9 @@ void Flipbook::_load(const std::string& path) {
         }
         const int index = XML::parseInt(child, "img");
         if (index < 0 || index >= columns * rows) {
-            Logger::printf("Vorlane", Logger::ERROR, "Flipbook %s: frame img %d lies outside the %d x %d sheet; skipped\n",
-                           path.c_str(), index, columns, rows);
+            Logger::printf("Vorlane", Logger::ERROR,
+                           "Flipbook %s: frame img %d lies outside the %d x %d sheet; skipped\n", path.c_str(), index,
+                           columns, rows);
             continue;
         }
         const int row = index / columns;

@@ -45,7 +45,8 @@ void Sprite::_addTextureAnimation(const SharedPtr<Texture>& texture, Vector2 a, 
                        animationName.c_str());
         return;
     }
-    mCurrentAnimation = addAnimation(SharedPtr<SpriteAnimation>(new SpriteAnimation(animationName, texture, a, b, size)));
+    SharedPtr<SpriteAnimation> animation(new SpriteAnimation(animationName, texture, a, b, size));
+    mCurrentAnimation = addAnimation(animation);
 }
 
 void Sprite::loadFromXML(const std::string& path, SharedPtr<Callback> loaded) {

@@ -76,7 +76,8 @@ TEST_F(SpriteAnimationTest, PlaybackModesAreReadWithoutRegardToCase) {
 
 TEST_F(SpriteAnimationTest, FramesAreBuiltFromTheAtlas) {
     SceneGraphTest::SpriteEvents events;
-    SharedPtr<SpriteAnimation> animation = loadAnimation(animationElement("walk", "loop", 8.0f, 4), events.animationLoaded());
+    SharedPtr<SpriteAnimation> animation =
+        loadAnimation(animationElement("walk", "loop", 8.0f, 4), events.animationLoaded());
     EXPECT_EQ(events.loadedAnimations, std::vector<SpriteAnimation*>{animation.get()});
     EXPECT_EQ(animation->getName(), "walk");
     EXPECT_EQ(animation->getFps(), 8.0f);
