@@ -2,18 +2,7 @@
 
 #include "Text/StringHelper.h"
 
-#if __has_include("Graphics/Textures/Texture.h")
 #include "Graphics/Textures/Texture.h"
-#else
-// Until the engine has its texture class no texture can exist, so the fluid records only
-// ever hold empty pointers; releasing them still needs a complete type.
-namespace Vorlane {
-class Texture {
-public:
-    virtual ~Texture() {}
-};
-}  // namespace Vorlane
-#endif
 
 using Vorlane::Color;
 using Vorlane::StringHelper;
