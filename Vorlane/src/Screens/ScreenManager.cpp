@@ -1,6 +1,7 @@
 #include "Screens/ScreenManager.h"
 
 #include "Graphics/ScreenCoord.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "Screens/GameScreen.h"
 #include "Screens/Transition.h"
 #include "Screens/TransitionLoader.h"
@@ -297,6 +298,8 @@ void ScreenManager::_deleteTop() {
     top->exit();
     delete top;
     mScreenStack.pop_back();
+    // What only the gone screen used goes with it.
+    TextureManager::getManager()->memoryWarning(false);
     SoundManager::getInstancePtr()->optimize(false);
 }
 

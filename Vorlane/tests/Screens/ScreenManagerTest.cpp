@@ -1,6 +1,7 @@
 #include "ScreenRecorder.h"
 
 #include "Graphics/ScreenCoord.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "Screens/ScreenManager.h"
 #include "Sound/MediaChannels.h"
 #include "Sound/SoundManager.h"
@@ -195,6 +196,19 @@ TEST_F(ScreenManagerTest, PopAllCountsTheScreensWhenItIsQueued) {
     ScreenManager::commitScreenChanges();
     step();
     EXPECT_EQ(labels(), (Lines{"A1"}));
+}
+
+TEST_F(ScreenManagerTest, APopReleasesTheTexturesThatNothingElseHolds) {
+    stack({1, 2});
+    TextureManager* textures = TextureManager::getManager();
+    SharedPtr<Texture> held = textures->getTexture("/Screens/held.png", CallbackPtr(), FileManager::PP_TAGGED, true);
+    textures->getTexture("/Screens/loose.png", CallbackPtr(), FileManager::PP_TAGGED, true);
+    ASSERT_EQ(textures->countInvalidateTextures(), 2);
+    ScreenManager::popScreen();
+    ScreenManager::commitScreenChanges();
+    step();
+    EXPECT_EQ(textures->countInvalidateTextures(), 1);
+    textures->clearCache();
 }
 
 TEST_F(ScreenManagerTest, ASwapEntersTheNewScreenOnceAndKeepsTheSounds) {
