@@ -1,15 +1,20 @@
 #pragma once
 
+#include "Graphics/SpriteBatch.h"
 #include "Math/Color.h"
+#include "Math/Vector2.h"
 #include "Utilities/PropertyList.h"
 
 #include <string>
 
 namespace Vorlane {
 
+class BitmapFont;
+
 // A full-screen effect drawn over the screen stack while the stack changes beneath it: it
 // covers the display, reports full cover once so that the queued changes can be applied
-// unseen, and uncovers the new screens. Made by a transition loader; its driver sets it up
+// unseen, and uncovers the new screens. It may carry a caption ("fontName" and "fontText")
+// that the kinds draw over their effect. Made by a transition loader; its driver sets it up
 // once, then updates and draws it every frame until update() reports done, and deletes it.
 class Transition {
 public:
@@ -74,6 +79,16 @@ public:
     bool getInFlag() const { return mInFlag; }
     bool getOutFlag() const { return mOutFlag; }
 
+    // Null: no caption.
+    BitmapFont* getFont() const { return mFont; }
+    const std::string& getFontText() const { return mFontText; }
+    // Pixels.
+    const Vector2& getFontPosition() const { return mFontPosition; }
+    float getFontScale() const { return mFontScale; }
+    SpriteBatch::Justification getFontJustification() const { return mFontJustification; }
+    const Color& getFontColor() const { return mFontColor; }
+    const Color& getFontTargetColor() const { return mFontTargetColor; }
+
 protected:
     // Where the covering schedule of the flat kinds stands after a step: covering by a
     // fraction while the first half runs, full cover until it has been reported, held during
@@ -92,6 +107,15 @@ protected:
     // An in or out key: 1 sets the flag, any other value clears it, no key leaves it.
     static void _readFlag(const PropertyList& properties, const std::string& key, bool& flag);
 
+    // A batch in screen pixels, origin top left, at the screens' depth; the kind queues its
+    // quads on layer 0.
+    void _startDrawing();
+    // The caption above the quads, then everything to GL.
+    void _finishDrawing();
+    void _drawFont();
+
+    SpriteBatch mSpriteBatch;
+
     float mElapsedTime;
     float mDuration;
     float mPauseLength;
@@ -101,6 +125,20 @@ protected:
     Color mColor;
     bool mInFlag;
     bool mOutFlag;
+
+    BitmapFont* mFont;
+    std::string mFontText;
+    Vector2 mFontPosition;
+    float mFontScale;
+    SpriteBatch::Justification mFontJustification;
+    // The kinds that show the caption blend it from the start to the target colour; the
+    // others draw it in the start colour, which is fully transparent.
+    Color mFontStartColor;
+    Color mFontTargetColor;
+    Color mFontColor;
+
+private:
+    void _readCaption(const PropertyList& properties);
 };
 
 }  // namespace Vorlane

@@ -21,6 +21,7 @@ public:
     // "blockDimensions" gives columns in x and rows in y.
     void setup(float duration, const PropertyList& properties) override;
     unsigned int update(float elapsedSeconds) override;
+    void draw() override;
 
     int getColumns() const { return mColumns; }
     int getRows() const { return mRows; }

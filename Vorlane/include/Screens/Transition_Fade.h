@@ -5,8 +5,8 @@
 
 namespace Vorlane {
 
-// Kind 1: a full-screen quad that blends from transparent to opaque black and back. It always
-// fades to black; "color" does not change it.
+// Kind 1: a full-screen quad that blends from transparent to opaque black and back, with its
+// caption blending in and out alongside. It always fades to black; "color" does not change it.
 class Transition_Fade : public Transition {
 public:
     Transition_Fade();
@@ -14,6 +14,7 @@ public:
     void setup(float duration) override;
     void setup(float duration, const PropertyList& properties) override;
     unsigned int update(float elapsedSeconds) override;
+    void draw() override;
 
     const Color& getCurrentColor() const { return mCurrentColor; }
 

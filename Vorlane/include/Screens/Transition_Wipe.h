@@ -15,6 +15,7 @@ public:
     void setup(float duration) override;
     void setup(float duration, const PropertyList& properties) override;
     unsigned int update(float elapsedSeconds) override;
+    void draw() override;
 
     // Pixels.
     const Vector2& getStartPosition() const { return mStartPosition; }

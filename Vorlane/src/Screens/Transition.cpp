@@ -1,6 +1,18 @@
 #include "Screens/Transition.h"
 
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/ScreenCoord.h"
+#include "Text/FontManager.h"
+#include "Text/StringHelper.h"
+#include "Utilities/Logger.h"
+
 namespace Vorlane {
+
+namespace {
+
+const float kDrawDepth = -0.11f;
+
+}  // namespace
 
 const std::string Transition::tk_color = "color";
 const std::string Transition::tk_pauseLength = "pauseLength";
@@ -46,7 +58,13 @@ Transition::Transition()
       mCovered(false),
       mColor(0, 0, 0, 255),
       mInFlag(true),
-      mOutFlag(true) {}
+      mOutFlag(true),
+      mFont(nullptr),
+      mFontScale(1.0f),
+      mFontJustification(SpriteBatch::Center),
+      mFontStartColor(0, 0, 0, 0),
+      mFontTargetColor(Color::White),
+      mFontColor(0, 0, 0, 0) {}
 
 Transition::~Transition() {}
 
@@ -59,6 +77,48 @@ void Transition::setup(float duration, const PropertyList& properties) {
     }
     if (properties.keyExists(tk_color)) {
         mColor = properties[tk_color].asColor();
+    }
+    _readCaption(properties);
+}
+
+void Transition::_readCaption(const PropertyList& properties) {
+    if (!properties.keyExists(tk_fontName)) {
+        return;
+    }
+    const std::string& name = properties[tk_fontName].asString();
+    if (!properties.keyExists(tk_fontText)) {
+        Logger::printf("Vorlane", Logger::ERROR, "Transition - caption in font [%s] without a text; none drawn\n",
+                       name.c_str());
+        return;
+    }
+    mFont = FontManager::getInstancePtr()->getFont(name);
+    if (!mFont) {
+        Logger::printf("Vorlane", Logger::ERROR, "Transition - no font [%s] for the caption; none drawn\n",
+                       name.c_str());
+    }
+    mFontText = properties[tk_fontText].asString();
+    mFontPosition = ScreenCoord(0.5f, 0.5f).toScreen();
+    if (properties.keyExists(tk_fontPos)) {
+        mFontPosition = ScreenCoord(properties[tk_fontPos].asVector2()).toScreen();
+    }
+    mFontScale = 1.0f;
+    if (properties.keyExists(tk_fontScale)) {
+        mFontScale = properties[tk_fontScale].asFloat();
+    }
+    mFontJustification = SpriteBatch::Center;
+    if (properties.keyExists(tk_fontJustification)) {
+        std::string justification = StringHelper::toLower(properties[tk_fontJustification].asString());
+        if (justification == "left") {
+            mFontJustification = SpriteBatch::Left;
+        } else if (justification == "right") {
+            mFontJustification = SpriteBatch::Right;
+        }
+    }
+    mFontStartColor = Color(0, 0, 0, 0);
+    mFontTargetColor = Color::White;
+    mFontColor = mFontStartColor;
+    if (properties.keyExists(tk_fontColor)) {
+        mFontTargetColor = properties[tk_fontColor].asColor();
     }
 }
 
@@ -96,6 +156,28 @@ Transition::CoverStep Transition::_advanceCoverSchedule(float elapsedSeconds) {
         return CoverStep{COVER_RECEDING, (t - mPauseLength - half) / half, PHASE_UNCOVERING};
     }
     return CoverStep{COVER_CLEARED, 1.0f, PHASE_DONE};
+}
+
+void Transition::_startDrawing() {
+    mSpriteBatch.start(SpriteBatch::OptimalLayered);
+    Vector2 screen = ScreenCoord::getScreenResolution();
+    GraphicsGL::setMatrixModeAndLoadIdentity(GL_PROJECTION);
+    GraphicsGL::createOrthoProjection(0.0f, screen.x, screen.y, 0.0f, 0.1f, 1.0f);
+    // The depth the screens draw at, inside the projection's near and far planes; set here
+    // so that the effect shows whatever the last screen left in the model-view matrix.
+    GraphicsGL::setMatrixModeAndLoadIdentity(GL_MODELVIEW);
+    GraphicsGL::translate(0.0f, 0.0f, kDrawDepth);
+}
+
+void Transition::_finishDrawing() {
+    _drawFont();
+    mSpriteBatch.flush();
+}
+
+void Transition::_drawFont() {
+    if (mFont) {
+        mSpriteBatch.drawString(mFont, mFontText, mFontPosition, 0.0f, mFontScale, mFontColor, mFontJustification);
+    }
 }
 
 void Transition::_readFlag(const PropertyList& properties, const std::string& key, bool& flag) {

@@ -1,5 +1,6 @@
 #include "Screens/Transition_Block.h"
 
+#include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
@@ -75,6 +76,17 @@ unsigned int Transition_Block::update(float elapsedSeconds) {
             break;
     }
     return step.phase;
+}
+
+void Transition_Block::draw() {
+    GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _startDrawing();
+    for (int cell = 0; cell < mCellCount; ++cell) {
+        if (mCellShown[static_cast<size_t>(cell)]) {
+            mSpriteBatch.drawQuadColored(0, getCellCenter(cell), mCellAngle, mCellSize, mColor);
+        }
+    }
+    _finishDrawing();
 }
 
 void Transition_Block::_advanceHalf(float fraction, bool from) {

@@ -1,5 +1,6 @@
 #include "Screens/Transition_Fade.h"
 
+#include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 
 namespace Vorlane {
@@ -22,6 +23,8 @@ void Transition_Fade::setup(float duration) {
     mFromColor = kClear;
     mToColor = kOpaqueBlack;
     mCurrentColor = mFromColor;
+    mFontColor = mFromColor;
+    mFont = nullptr;
 }
 
 void Transition_Fade::setup(float duration, const PropertyList& properties) {
@@ -37,20 +40,31 @@ unsigned int Transition_Fade::update(float elapsedSeconds) {
     switch (step.stage) {
         case COVER_ADVANCING:
             mCurrentColor = mFromColor.lerp(mToColor, step.fraction);
+            mFontColor = mFromColor.lerp(mFontTargetColor, step.fraction);
             break;
         case COVER_FULL:
             mCurrentColor = mToColor;
+            mFontColor = mFontTargetColor;
             break;
         case COVER_HELD:
             break;
         case COVER_RECEDING:
             mCurrentColor = mToColor.lerp(mFromColor, step.fraction);
+            mFontColor = mFontTargetColor.lerp(mFromColor, step.fraction);
             break;
         case COVER_CLEARED:
             mCurrentColor = mFromColor;
             break;
     }
     return step.phase;
+}
+
+void Transition_Fade::draw() {
+    // The quad's colour is premultiplied: black at some alpha darkens what lies below.
+    GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _startDrawing();
+    mSpriteBatch.drawQuadColored(0, mQuadPosition, mQuadAngle, mQuadSize, mCurrentColor);
+    _finishDrawing();
 }
 
 }  // namespace Vorlane

@@ -80,4 +80,10 @@ unsigned int Transition_Wipe::update(float elapsedSeconds) {
     return step.phase;
 }
 
+void Transition_Wipe::draw() {
+    _startDrawing();
+    mSpriteBatch.drawQuadColored(0, mCurrentPosition, mQuadAngle, mQuadSize, mWipeColor);
+    _finishDrawing();
+}
+
 }  // namespace Vorlane

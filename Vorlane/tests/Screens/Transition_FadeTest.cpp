@@ -116,3 +116,23 @@ TEST_F(TransitionFadeTest, AZeroLengthFadeStillReportsCoveredOnce) {
     fade.setup(0.0f);
     EXPECT_EQ(phaseRuns(fade, 0.03125f, 4), "1x1 2x1 4x2");
 }
+
+TEST_F(TransitionFadeTest, ItsCaptionBlendsInAndOutWithTheQuad) {
+    Transition_Fade fade;
+    PropertyList properties = withPause(0.1f);
+    properties.setValueForKey(Transition::tk_fontName, Property("nowhere"));
+    properties.setValueForKey(Transition::tk_fontText, Property("LOADING"));
+    properties.setValueForKey(Transition::tk_fontColor, Property(Color(255, 255, 0, 255)));
+    fade.setup(0.5f, properties);
+    const struct {
+        float dt;
+        Color caption;
+    } steps[] = {
+        {0.125f, Color(127, 127, 0, 127)}, {0.125f, Color(255, 255, 0, 255)}, {0.0f, Color(255, 255, 0, 255)},
+        {0.05f, Color(255, 255, 0, 255)},  {0.175f, Color(128, 128, 0, 128)},
+    };
+    for (const auto& step : steps) {
+        fade.update(step.dt);
+        EXPECT_EQ(fade.getFontColor(), step.caption) << "after " << fade.getElapsedTime();
+    }
+}
