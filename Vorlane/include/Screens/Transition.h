@@ -104,6 +104,28 @@ protected:
     void _resetTiming(float duration);
     // Adds the frame time and works out the stage: H = duration / 2, P = pause length.
     CoverStep _advanceCoverSchedule(float elapsedSeconds);
+    // Moves a value of the effect along the stage: from `start` to `covered` in the first
+    // half, held there, on to `end` in the second half. `blend(from, to, fraction)`.
+    template <typename T, typename Blend>
+    static void _followCoverStep(const CoverStep& step, const T& start, const T& covered, const T& end, T& value,
+                                 Blend blend) {
+        switch (step.stage) {
+            case COVER_ADVANCING:
+                value = blend(start, covered, step.fraction);
+                break;
+            case COVER_FULL:
+                value = covered;
+                break;
+            case COVER_HELD:
+                break;
+            case COVER_RECEDING:
+                value = blend(covered, end, step.fraction);
+                break;
+            case COVER_CLEARED:
+                value = end;
+                break;
+        }
+    }
     // An in or out key: 1 sets the flag, any other value clears it, no key leaves it.
     static void _readFlag(const PropertyList& properties, const std::string& key, bool& flag);
 

@@ -37,25 +37,9 @@ void Transition_Fade::setup(float duration, const PropertyList& properties) {
 
 unsigned int Transition_Fade::update(float elapsedSeconds) {
     CoverStep step = _advanceCoverSchedule(elapsedSeconds);
-    switch (step.stage) {
-        case COVER_ADVANCING:
-            mCurrentColor = mFromColor.lerp(mToColor, step.fraction);
-            mFontColor = mFromColor.lerp(mFontTargetColor, step.fraction);
-            break;
-        case COVER_FULL:
-            mCurrentColor = mToColor;
-            mFontColor = mFontTargetColor;
-            break;
-        case COVER_HELD:
-            break;
-        case COVER_RECEDING:
-            mCurrentColor = mToColor.lerp(mFromColor, step.fraction);
-            mFontColor = mFontTargetColor.lerp(mFromColor, step.fraction);
-            break;
-        case COVER_CLEARED:
-            mCurrentColor = mFromColor;
-            break;
-    }
+    auto blend = [](const Color& from, const Color& to, float fraction) { return from.lerp(to, fraction); };
+    _followCoverStep(step, mFromColor, mToColor, mFromColor, mCurrentColor, blend);
+    _followCoverStep(step, mFromColor, mFontTargetColor, mFromColor, mFontColor, blend);
     return step.phase;
 }
 

@@ -61,22 +61,8 @@ void Transition_Wipe::setup(float duration, const PropertyList& properties) {
 
 unsigned int Transition_Wipe::update(float elapsedSeconds) {
     CoverStep step = _advanceCoverSchedule(elapsedSeconds);
-    switch (step.stage) {
-        case COVER_ADVANCING:
-            mCurrentPosition = mStartPosition.slerp(mMiddlePosition, step.fraction);
-            break;
-        case COVER_FULL:
-            mCurrentPosition = mMiddlePosition;
-            break;
-        case COVER_HELD:
-            break;
-        case COVER_RECEDING:
-            mCurrentPosition = mMiddlePosition.slerp(mEndPosition, step.fraction);
-            break;
-        case COVER_CLEARED:
-            mCurrentPosition = mEndPosition;
-            break;
-    }
+    _followCoverStep(step, mStartPosition, mMiddlePosition, mEndPosition, mCurrentPosition,
+                     [](const Vector2& from, const Vector2& to, float fraction) { return from.slerp(to, fraction); });
     return step.phase;
 }
 
