@@ -82,6 +82,28 @@ public:
     static std::string getChallengeDescription(int challengeId, bool& available);
     static std::string getChallengeResultsDescription(int challengeId, bool& available, Vorlane::PropertyList& values);
 
+    // Stars, level counts and unlocking; every call reads the database anew.
+    static int getStarCount();
+    static int getStarCount(CascadoriaConstants::StorylineType storyline);
+    // With mysteryOnly, only packs that are also of the mystery storyline count.
+    static int getStarCount(CascadoriaConstants::StorylineType storyline, bool mysteryOnly);
+    static int getBonusLevelStarCount();
+    static int getTotalStarCount(CascadoriaConstants::StorylineType storyline);
+    static int getTotalLevelCount(CascadoriaConstants::StorylineType storyline, bool mysteryOnly);
+    static int getBonusLevelCount();
+    static bool packContainsLevels(const std::string& packName);
+    static bool onLastLevelInPack();
+    static bool nextLevelUnlockable();
+    static bool unlockNextLevel();
+    // The first locked story pack of the current storyline that extraStars more would open;
+    // packId is written only when there is one.
+    static bool canUnlockNextLevelPack(int& packId, int extraStars);
+    // Opens every locked pack of the current storyline whose star threshold is reached;
+    // packIndex becomes the position of the last one opened, and is written only then.
+    static bool unlockNextLevelPack(int& packIndex);
+    // Time bonus, ducks, extra drops and their total; times in whole seconds.
+    static std::vector<int> calculateScores(int playTime, int parTime, int stars, int extraDrops);
+
     // Languages the game offers, in cycling order.
     static const int mLanguageCount = 11;
     static const Vorlane::Language mLanguageList[mLanguageCount];
