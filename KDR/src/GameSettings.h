@@ -104,6 +104,13 @@ public:
     // Time bonus, ducks, extra drops and their total; times in whole seconds.
     static std::vector<int> calculateScores(int playTime, int parTime, int stars, int extraDrops);
 
+    // Resources: the fluid table's textures, and texture names with the current suffixes
+    // ("name_suffix", or the name when none).
+    static void loadFluidTextures();
+    static std::string appendPromotion(std::string name);
+    static std::string appendTheme(std::string name);
+    static std::string appendDuckSuffix(std::string name);
+
     // Languages the game offers, in cycling order.
     static const int mLanguageCount = 11;
     static const Vorlane::Language mLanguageList[mLanguageCount];
