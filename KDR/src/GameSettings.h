@@ -104,9 +104,12 @@ public:
     // Time bonus, ducks, extra drops and their total; times in whole seconds.
     static std::vector<int> calculateScores(int playTime, int parTime, int stars, int extraDrops);
 
-    // Resources: the fluid table's textures, and texture names with the current suffixes
-    // ("name_suffix", or the name when none).
+    // Resources: the fluid table's textures, the two game fonts with their icon glyphs, and
+    // texture names with the current suffixes ("name_suffix", or the name when none).
     static void loadFluidTextures();
+    // Builds "normal" and "outlined" for the current language, unless "normal" already has
+    // the language's face. Rebuilding deletes every registered font.
+    static void reloadGameFonts();
     static std::string appendPromotion(std::string name);
     static std::string appendTheme(std::string name);
     static std::string appendDuckSuffix(std::string name);
