@@ -37,6 +37,7 @@ struct GLFunctions {
     void (*VertexPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);
     void (*ColorPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);
     void (*TexCoordPointer)(GLint size, GLenum type, GLsizei stride, const void* pointer);
+    void (*DrawArrays)(GLenum mode, GLint first, GLsizei count);
 
     // The table of the real GL functions.
     static const GLFunctions& real();

@@ -33,6 +33,7 @@ const GLFunctions& GLFunctions::real() {
         glVertexPointer,
         glColorPointer,
         glTexCoordPointer,
+        glDrawArrays,
     };
     return table;
 }
