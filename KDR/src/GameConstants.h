@@ -238,6 +238,7 @@ struct FluidDescription {
     float colorDensityMax;
     float sizeAtLowDensity;
     float sizeAtHighDensity;
+    // Half sizes of the overlay-layer sprites at the ends of the colour density range.
     float overlaySizeMin;
     float overlaySizeMax;
     float kernelRadius;

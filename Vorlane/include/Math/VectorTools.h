@@ -8,7 +8,10 @@ namespace Vorlane {
 class VectorTools {
 public:
     static Vector2 rotateVector(const Vector2& v, float angle);
-    static Vector2 rotateVector(const Vector2& v, float cosAngle, float sinAngle);
+    // Inline: per-vertex loops (the fluid teardrops) turn every point by one cosine and sine.
+    static Vector2 rotateVector(const Vector2& v, float cosAngle, float sinAngle) {
+        return Vector2(v.x * cosAngle - v.y * sinAngle, v.y * cosAngle + v.x * sinAngle);
+    }
     static Vector2 scaleRotateTranslateVector(const Vector2& v, const Vector2& scale, float angle,
                                               const Vector2& translation);
     // normal is expected to be of unit length.

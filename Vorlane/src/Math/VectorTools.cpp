@@ -27,10 +27,6 @@ Vector2 VectorTools::rotateVector(const Vector2& v, float angle) {
     return rotateVector(v, static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)));
 }
 
-Vector2 VectorTools::rotateVector(const Vector2& v, float c, float s) {
-    return Vector2(v.x * c - v.y * s, v.y * c + v.x * s);
-}
-
 Vector2 VectorTools::scaleRotateTranslateVector(const Vector2& v, const Vector2& scale, float angle,
                                                 const Vector2& translation) {
     return rotateVector(v * scale, angle) + translation;

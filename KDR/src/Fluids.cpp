@@ -1,0 +1,358 @@
+#include "Fluids.h"
+
+#include "Utilities/Assert.h"
+#include "Utilities/Logger.h"
+#include "Utilities/ValueTweaker.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Vorlane::AABB;
+using Vorlane::FluidParticle;
+using Vorlane::FluidParticleSet;
+using Vorlane::Logger;
+using Vorlane::ValueTweaker;
+using Vorlane::Vector2;
+
+namespace Cascadoria {
+
+using CascadoriaConstants::FT_Size;
+
+namespace {
+
+// Steam drifts; the other fluids keep the particle set's own damping.
+const float STEAM_DAMPING = 0.01f;
+
+// Far beyond any level (5120 world units at the usual H); it keeps a broken bounds record
+// from asking for more cells than memory holds.
+const int MAX_CELLS_PER_AXIS = 2048;
+
+// One axis of the neighbour grid: how many cells, and the extent they cover. Bounds
+// narrower than one cell, or no number at all, get one cell of the radius, so that every
+// cell lookup still has a grid to land in.
+int cellsAlong(const char* axis, float extent, float radius, float& coveredExtent) {
+    if (!std::isfinite(extent) || extent < radius) {
+        Logger::printf("KDR", Logger::ERROR,
+                       "Fluids: level bounds %g %s hold no neighbour cell of %g; using one cell\n",
+                       static_cast<double>(extent), axis, static_cast<double>(radius));
+        coveredExtent = radius;
+        return 1;
+    }
+    coveredExtent = extent;
+    const float cells = std::floor(extent / radius);
+    if (cells > static_cast<float>(MAX_CELLS_PER_AXIS)) {
+        Logger::printf("KDR", Logger::ERROR, "Fluids: level bounds %g %s need %g neighbour cells; using %d\n",
+                       static_cast<double>(extent), axis, static_cast<double>(cells), MAX_CELLS_PER_AXIS);
+        return MAX_CELLS_PER_AXIS;
+    }
+    return static_cast<int>(cells);
+}
+
+}  // namespace
+
+Fluids::CollisionBehavior::CollisionBehavior(FluidCollisionBehavior behavior, int firstFluid, int secondFluid, bool)
+    : mBehavior(behavior), mFirstFluid(firstFluid), mSecondFluid(secondFluid) {
+    // The step fills the records every step; reserving keeps it from allocating.
+    mRecords.reserve(CascadoriaConstants::DEFAULT_COLLISION_RECORD_AMOUNT);
+}
+
+Fluids::Fluids(int capacity, const AABB& bounds)
+    : mFluids(FT_Size),
+      mAccelerometer(0.0f, -1.0f),
+      mCapacity(capacity),
+      mPairs(),
+      mPairCount(0),
+      mCollisionBehaviorTable(),
+      mBounds(bounds),
+      mGravity(CascadoriaConstants::GRAVITY),
+      mCollisionDistance(CascadoriaConstants::COLLISION_DISTANCE),
+      mGridRadius(0.0f),
+      mH(CascadoriaConstants::H_DISTANCE),
+      mHSqr(CascadoriaConstants::H_DISTANCE_SQR),
+      mConstraintDistanceSqr(0.0f),
+      mConstraintDistance(0.0f),
+      mSizeDensityMin(0.0f),
+      mSizeDensityMax(1.0f),
+      mAllowMotionBlur(true) {
+    VORLANE_ASSERT(0 <= capacity && capacity <= CascadoriaConstants::NUM_PARTICLES);
+    _registerTweakables();
+    mConstraintDistance = mH * CascadoriaConstants::CONSTRAINT_DISTANCE_FACTOR;
+    mConstraintDistanceSqr = mConstraintDistance * mConstraintDistance;
+
+    for (int type = 0; type < FT_Size; ++type) {
+        Fluid& fluid = _fluid(type);
+        fluid.particles.reset(new FluidParticleSet());
+        fluid.particles->initParticles(static_cast<unsigned int>(capacity));
+        if (type == CascadoriaConstants::FT_Steam) {
+            fluid.particles->setParticleDamping(STEAM_DAMPING);
+        }
+        fluid.description = CascadoriaConstants::FluidDescriptions[type];
+        fluid.used = false;
+    }
+    mCollisionBehaviorTable.fill(nullptr);
+    _rebuildGrids();
+}
+
+Fluids::~Fluids() { ValueTweaker::removeMappingsForOwner(this); }
+
+void Fluids::_registerTweakables() {
+    ValueTweaker::mapTweakableValue("GRAVITY", &mGravity, this);
+    ValueTweaker::mapTweakableValue("COLLISION_DISTANCE", &mCollisionDistance, this);
+    ValueTweaker::mapTweakableValue("H_DISTANCE", &mH, this);
+    ValueTweaker::mapTweakableValue("H_DISTANCE_SQR", &mHSqr, this);
+    ValueTweaker::mapTweakableValue("PARTICLE_SIZE_DENSITY_MIN", &mSizeDensityMin, this);
+    ValueTweaker::mapTweakableValue("PARTICLE_SIZE_DENSITY_MAX", &mSizeDensityMax, this);
+}
+
+void Fluids::_rebuildGrids() {
+    float radius = mH;
+    if (!std::isfinite(radius) || radius <= 0.0f) {
+        Logger::printf("KDR", Logger::ERROR, "Fluids: H %g cannot size the neighbour grid; using %g\n",
+                       static_cast<double>(radius), static_cast<double>(CascadoriaConstants::H_DISTANCE));
+        radius = CascadoriaConstants::H_DISTANCE;
+    }
+    float width = 0.0f;
+    float height = 0.0f;
+    const int columns = cellsAlong("wide", std::fabs(mBounds.max.x - mBounds.min.x), radius, width);
+    const int rows = cellsAlong("high", std::fabs(mBounds.max.y - mBounds.min.y), radius, height);
+    const Vector2 origin(mBounds.min.x, mBounds.max.y);
+
+    if (!mGrid) {
+        mGrid.reset(new Grid(origin, width, -height, columns, rows));
+        mNeighborGrid.reset(new IndexGrid<NeighborList>(columns, rows));
+        mParticleGrid.reset(new IndexGrid<std::vector<ParticleDescription>>(columns, rows));
+    } else {
+        mGrid->setGridResolution(origin, width, -height, columns, rows);
+        mNeighborGrid->resize(columns, rows);
+        mParticleGrid->resize(columns, rows);
+    }
+    _fillNeighborGrid();
+
+    // The cell lists are fresh, so no particle is filed any more.
+    for (Fluid& fluid : mFluids) {
+        const int count = static_cast<int>(fluid.particles->getNumParticles());
+        for (int i = 0; i < count; ++i) {
+            fluid.particles->getParticle(i).gridCell = UNFILED;
+        }
+    }
+    mGridRadius = mH;
+}
+
+void Fluids::_fillNeighborGrid() {
+    const int columns = mGrid->getNumDivWidth();
+    const int rows = mGrid->getNumDivHeight();
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            NeighborList& neighbors = mNeighborGrid->getValueForGridCell(GridCell(x, y));
+            neighbors.count = 0;
+            for (int i = x - 1; i <= x + 1; ++i) {
+                for (int j = y - 1; j <= y + 1; ++j) {
+                    if (i < 0 || i >= columns || j < 0 || j >= rows) {
+                        continue;
+                    }
+                    neighbors.cells[neighbors.count++] = static_cast<unsigned int>(i + j * columns);
+                }
+            }
+        }
+    }
+}
+
+FluidParticle& Fluids::_particle(const ParticleDescription& particleDesc) {
+    VORLANE_ASSERT(0 <= particleDesc.mFluidType && particleDesc.mFluidType < (int)CascadoriaConstants::FT_Size);
+    return _fluid(particleDesc.mFluidType).particles->getParticle(particleDesc.mParticleIndex);
+}
+
+bool Fluids::_isFiled(const FluidParticle& particle) const {
+    return particle.gridCell >= 0 && particle.gridCell < mParticleGrid->getNumCells();
+}
+
+std::vector<ParticleDescription>& Fluids::_cellList(int cellIndex) {
+    return mParticleGrid->getValueForIndex(static_cast<unsigned int>(cellIndex));
+}
+
+void Fluids::_removeHandlesFromCell(int cellIndex, const ParticleDescription& particleDesc) {
+    std::vector<ParticleDescription>& list = _cellList(cellIndex);
+    list.erase(std::remove(list.begin(), list.end(), particleDesc), list.end());
+}
+
+int Fluids::addParticle(int fluid, float mass, const Vector2& position, float temperature) {
+    return addParticle(fluid, mass, position, position, temperature, 0.0f);
+}
+
+int Fluids::addParticle(int fluid, float mass, const Vector2& position, const Vector2& previousPosition,
+                        float temperature, float dryness) {
+    VORLANE_ASSERT(0 <= fluid && fluid < (int)CascadoriaConstants::FT_Size);
+    Fluid& target = _fluid(fluid);
+    target.used = true;
+    int index = -1;
+    if (!target.particles->addParticle(mass, position, previousPosition, Vector2(1.0f, 1.0f), Vector2::Zero,
+                                       Vector2::Zero, index)) {
+        return -1;
+    }
+    FluidParticle& particle = target.particles->getParticle(index);
+    const float size = target.description.sizeAtLowDensity;
+    particle.size = Vector2(size, size);
+    particle.heatValue = temperature;
+    particle.dryness = dryness;
+    particle.life = 0.0f;
+    // A reused slot still holds the group of its former particle.
+    particle.group = 0;
+    particle.gridCell = UNFILED;
+    return index;
+}
+
+void Fluids::removeParticle(const ParticleDescription& particleDesc) {
+    FluidParticle& particle = _particle(particleDesc);
+    _fluid(particleDesc.mFluidType).particles->removeParticle(particleDesc.mParticleIndex);
+    if (_isFiled(particle)) {
+        _removeHandlesFromCell(particle.gridCell, particleDesc);
+    }
+    particle.gridCell = UNFILED;
+}
+
+int Fluids::_addCopy(int fluidType, const FluidParticle& source, const Vector2& previousPosition,
+                     const Vector2& velocity) {
+    Fluid& target = _fluid(fluidType);
+    int index = -1;
+    if (!target.particles->addParticle(target.description.particleMass, source.position, previousPosition,
+                                       source.size, velocity, source.force, index)) {
+        return -1;
+    }
+    FluidParticle& copy = target.particles->getParticle(index);
+    copy.heatValue = source.heatValue;
+    copy.density = source.density;
+    copy.nearDensity = source.nearDensity;
+    copy.gridCell = source.gridCell;
+    const bool dries = CascadoriaConstants::FluidDescriptions[fluidType].dryingRate > 0.0f;
+    copy.dryness = dries ? source.dryness : 0.0f;
+    copy.group = 0;
+    return index;
+}
+
+Vector2 Fluids::_dampMotion(FluidParticle& particle, float damping) {
+    const Vector2 motion = particle.oldPosition - particle.position;
+    particle.oldPosition = particle.position + motion.fastNormalisedCopy() * (motion.length() * damping);
+    return particle.oldPosition;
+}
+
+FluidParticle* Fluids::_conversionSource(int fluidType, const ParticleDescription& particleDesc) {
+    VORLANE_ASSERT(0 <= fluidType && fluidType < (int)CascadoriaConstants::FT_Size);
+    _fluid(fluidType).used = true;
+    FluidParticle& source = _particle(particleDesc);
+    return source.alive ? &source : nullptr;
+}
+
+int Fluids::changeParticleToFluidType(int fluidType, const ParticleDescription& particleDesc) {
+    FluidParticle* source = _conversionSource(fluidType, particleDesc);
+    if (!source) {
+        return -1;
+    }
+    const int index = _addCopy(fluidType, *source, source->oldPosition, source->velocity);
+    if (index >= 0 && _isFiled(*source)) {
+        _removeHandlesFromCell(source->gridCell, particleDesc);
+        _cellList(source->gridCell).push_back(ParticleDescription(fluidType, index, 1));
+    }
+    removeParticle(particleDesc);
+    return index;
+}
+
+int Fluids::changeParticleToFluidTypeWithDamping(int fluidType, const ParticleDescription& particleDesc,
+                                                 float damping) {
+    FluidParticle* source = _conversionSource(fluidType, particleDesc);
+    if (!source) {
+        return -1;
+    }
+    const Vector2 previous = _dampMotion(*source, damping);
+    const int index = _addCopy(fluidType, *source, previous, source->velocity * damping);
+    if (index >= 0 && _isFiled(*source)) {
+        std::vector<ParticleDescription>& list = _cellList(source->gridCell);
+        std::vector<ParticleDescription>::iterator found = std::find(list.begin(), list.end(), particleDesc);
+        // The copy takes the cell index, so it must stand in that cell's list either way.
+        if (found != list.end()) {
+            *found = ParticleDescription(fluidType, index, 1);
+        } else {
+            list.push_back(ParticleDescription(fluidType, index, 1));
+        }
+    }
+    removeParticle(particleDesc);
+    return index;
+}
+
+int Fluids::addCloneParticleToFluidWithDamping(int fluidType, const ParticleDescription& particleDesc,
+                                               float damping) {
+    FluidParticle* source = _conversionSource(fluidType, particleDesc);
+    if (!source) {
+        return -1;
+    }
+    const Vector2 previous = _dampMotion(*source, damping);
+    const int index = _addCopy(fluidType, *source, previous, source->velocity * damping);
+    if (index >= 0 && _isFiled(*source)) {
+        std::vector<ParticleDescription>& list = _cellList(source->gridCell);
+        list.insert(list.begin(), ParticleDescription(fluidType, index, 1));
+    }
+    return index;
+}
+
+void Fluids::addParticleToCustomDampingList(const ParticleDescription& particleDesc, float damping, int frames) {
+    CustomParticleDamping entry;
+    entry.particle = particleDesc;
+    entry.damping = damping;
+    entry.frames = frames;
+    mCustomDampingList.push_back(entry);
+}
+
+FluidParticleSet* Fluids::getParticlesForFluid(int fluidType) {
+    VORLANE_ASSERT(0 <= fluidType && fluidType < (int)CascadoriaConstants::FT_Size);
+    return _fluid(fluidType).particles.get();
+}
+
+const CascadoriaConstants::FluidDescription& Fluids::getFluidDescription(int fluidType) const {
+    VORLANE_ASSERT(0 <= fluidType && fluidType < (int)CascadoriaConstants::FT_Size);
+    return mFluids[static_cast<size_t>(fluidType)].description;
+}
+
+std::vector<ParticleDescription>& Fluids::getParticleListForFluidCell(const GridCell& cell) {
+    return mParticleGrid->getValueForGridCell(cell);
+}
+
+void Fluids::getBoundaryFluidCellsForAABB(const AABB& box, GridCell& minCell, GridCell& maxCell) const {
+    const GridCell a = mGrid->getCellForPos(box.min);
+    const GridCell b = mGrid->getCellForPos(box.max);
+    minCell = GridCell(std::min(a.xDiv, b.xDiv), std::min(a.yDiv, b.yDiv));
+    maxCell = GridCell(std::max(a.xDiv, b.xDiv), std::max(a.yDiv, b.yDiv));
+}
+
+int Fluids::getNumLiveParticles(int fluid) const {
+    VORLANE_ASSERT(0 <= fluid && fluid < CascadoriaConstants::FT_Size);
+    const Fluid& entry = mFluids[static_cast<size_t>(fluid)];
+    return entry.used ? static_cast<int>(entry.particles->getNumLiveParticles()) : 0;
+}
+
+int Fluids::getNumLiveParticlesTotal() const {
+    int total = 0;
+    for (int type = 0; type < FT_Size; ++type) {
+        total += getNumLiveParticles(type);
+    }
+    return total;
+}
+
+void Fluids::addCollisionBehavior(int fluidA, int fluidB, CollisionBehavior* behavior) {
+    VORLANE_ASSERT(0 <= fluidA && fluidA < (int)CascadoriaConstants::FT_Size);
+    VORLANE_ASSERT(0 <= fluidB && fluidB < (int)CascadoriaConstants::FT_Size);
+    VORLANE_ASSERT(behavior != nullptr);
+    // Owning one behaviour twice would delete it twice.
+    for (const std::unique_ptr<CollisionBehavior>& owned : mCollisionBehaviors) {
+        VORLANE_ASSERT(owned.get() != behavior);
+    }
+    mCollisionBehaviors.emplace_back(behavior);
+    mCollisionBehaviorTable[static_cast<size_t>(fluidA * FT_Size + fluidB)] = behavior;
+    mCollisionBehaviorTable[static_cast<size_t>(fluidB * FT_Size + fluidA)] = behavior;
+}
+
+Fluids::CollisionBehavior* Fluids::getCollisionBehavior(int fluidA, int fluidB) const {
+    VORLANE_ASSERT(0 <= fluidA && fluidA < (int)CascadoriaConstants::FT_Size);
+    VORLANE_ASSERT(0 <= fluidB && fluidB < (int)CascadoriaConstants::FT_Size);
+    return mCollisionBehaviorTable[static_cast<size_t>(fluidA * FT_Size + fluidB)];
+}
+
+}  // namespace Cascadoria

@@ -1,0 +1,256 @@
+#pragma once
+
+#include "GameConstants.h"
+#include "Grid.h"
+#include "IndexGridNative.h"
+
+#include "Graphics/Particles/FluidParticleSet.h"
+#include "Math/AABB.h"
+#include "Math/Vector2.h"
+#include "Utilities/Callback.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Vorlane {
+class SpriteBatch;
+}
+
+namespace Cascadoria {
+
+// The handle of one fluid particle. Two handles name the same particle when type and
+// index agree; the live flag is only what the maker saw.
+struct ParticleDescription {
+    int mFluidType;
+    int mParticleIndex;
+    int mIsLive;
+
+    ParticleDescription() : mFluidType(0), mParticleIndex(0), mIsLive(0) {}
+    ParticleDescription(int fluidType, int particleIndex, int isLive)
+        : mFluidType(fluidType), mParticleIndex(particleIndex), mIsLive(isLive) {}
+
+    bool operator==(const ParticleDescription& other) const {
+        return mFluidType == other.mFluidType && mParticleIndex == other.mParticleIndex;
+    }
+    bool operator!=(const ParticleDescription& other) const { return !(*this == other); }
+};
+
+// One fluid type inside the fluid system.
+struct Fluid {
+    CascadoriaConstants::FluidDescription description;
+    std::unique_ptr<Vorlane::FluidParticleSet> particles;
+    // A type reports no live particles until something is added, converted or cloned into it.
+    bool used = false;
+};
+
+// One interacting pair of a step: first is the particle of the lower type, or the lower
+// index within one type; the pressure constants come from the first particle's type.
+struct FluidPair {
+    ParticleDescription first;
+    ParticleDescription second;
+    float stiffness = 0.0f;
+    float nearStiffness = 0.0f;
+    float restDensity = 0.0f;
+    float distance = 0.0f;
+    float q = 0.0f;
+    // Unit vector from the first particle to the second.
+    Vorlane::Vector2 direction;
+};
+
+// The particle fluid of one level: five fluid types, each in its own particle set with a
+// copy of its description, a neighbour grid of cells H wide with the particles filed in
+// them, the pair buffer of the step and the reactions registered between fluid types.
+class Fluids {
+public:
+    static constexpr int PAIR_BUFFER_SIZE = 4800;
+    // The cell index of a particle that no cell list holds yet.
+    static constexpr int UNFILED = -1;
+
+    // The linear indices of a cell and of its neighbours that lie inside the grid.
+    struct NeighborList {
+        unsigned int count = 0;
+        unsigned int cells[9] = {};
+    };
+
+    struct FluidCollisionRecord {
+        ParticleDescription first;
+        ParticleDescription second;
+        // Midway between the two particles.
+        Vorlane::Vector2 position;
+    };
+
+    struct FluidCollisionCallbackParameters {
+        std::vector<FluidCollisionRecord> records;
+    };
+
+    // The kind of a reaction, 0 to 9; the fluid system only stores it for the callback.
+    enum FluidCollisionBehavior : int {};
+
+    // The reaction registered for one unordered pair of fluid types.
+    class CollisionBehavior {
+    public:
+        // The flag has no effect.
+        CollisionBehavior(FluidCollisionBehavior behavior, int firstFluid, int secondFluid, bool);
+
+        void setCollisionCallback(const Vorlane::CallbackPtr& callback) { mCallback = callback; }
+        const Vorlane::CallbackPtr& getCollisionCallback() const { return mCallback; }
+
+        FluidCollisionBehavior getBehavior() const { return mBehavior; }
+        int getFirstFluid() const { return mFirstFluid; }
+        int getSecondFluid() const { return mSecondFluid; }
+
+        // The contacts of the current step; the step clears them after the callback.
+        std::vector<FluidCollisionRecord>& getRecords() { return mRecords; }
+        const std::vector<FluidCollisionRecord>& getRecords() const { return mRecords; }
+
+    private:
+        FluidCollisionBehavior mBehavior;
+        int mFirstFluid;
+        int mSecondFluid;
+        std::vector<FluidCollisionRecord> mRecords;
+        Vorlane::CallbackPtr mCallback;
+    };
+
+    // The step scales the particle's motion by the damping for the given number of steps.
+    struct CustomParticleDamping {
+        ParticleDescription particle;
+        float damping = 0.0f;
+        int frames = 0;
+    };
+
+    struct DrawBackgroundCallbackParameters {
+        Vorlane::SpriteBatch* spriteBatch = nullptr;
+        Vorlane::Vector2 cameraPosition;
+        Vorlane::Vector2 cameraSize;
+    };
+
+    // Capacity particles per fluid type, at most NUM_PARTICLES (the drawing's vertex room).
+    // The bounds are the level rectangle; the neighbour grid starts at its upper-left corner.
+    Fluids(int capacity, const Vorlane::AABB& bounds);
+    ~Fluids();
+
+    Fluids(const Fluids&) = delete;
+    Fluids& operator=(const Fluids&) = delete;
+
+    // A resting particle of size at low density; -1 when the type's set is full. The caller
+    // passes the type's mass and initial temperature. It is filed at the next step.
+    int addParticle(int fluid, float mass, const Vorlane::Vector2& position, float temperature);
+    // The first velocity follows from position - previous position.
+    int addParticle(int fluid, float mass, const Vorlane::Vector2& position, const Vorlane::Vector2& previousPosition,
+                    float temperature, float dryness);
+    // Also drops the particle's handle from its cell; a dead slot stays as it is.
+    void removeParticle(const ParticleDescription& particleDesc);
+
+    // The particle moves to the type with its motion, temperature, densities and cell; it
+    // keeps its dryness only when the new type dries. Returns the new index, or -1: then
+    // the particle is lost (the target was full) or was no longer live.
+    int changeParticleToFluidType(int fluidType, const ParticleDescription& particleDesc);
+    // As above, with the motion scaled by the damping at once.
+    int changeParticleToFluidTypeWithDamping(int fluidType, const ParticleDescription& particleDesc, float damping);
+    // A copy of the particle in the type; both move on with their motion scaled by the
+    // damping. Returns the copy's index, or -1.
+    int addCloneParticleToFluidWithDamping(int fluidType, const ParticleDescription& particleDesc, float damping);
+    void addParticleToCustomDampingList(const ParticleDescription& particleDesc, float damping, int frames);
+
+    Vorlane::FluidParticleSet* getParticlesForFluid(int fluidType);
+    const CascadoriaConstants::FluidDescription& getFluidDescription(int fluidType) const;
+    std::vector<ParticleDescription>& getParticleListForFluidCell(const GridCell& cell);
+    // The cells of the box's corners, reordered so that minCell has the smaller column and
+    // row: scan from minCell to maxCell inclusive.
+    void getBoundaryFluidCellsForAABB(const Vorlane::AABB& box, GridCell& minCell, GridCell& maxCell) const;
+    int getNumLiveParticles(int fluid) const;
+    int getNumLiveParticlesTotal() const;
+
+    // Takes ownership. Stored for both orders of the pair; a later registration of the same
+    // pair takes over the look-up while the earlier one stays owned.
+    void addCollisionBehavior(int fluidA, int fluidB, CollisionBehavior* behavior);
+    // Null when contacts of the pair are not recorded.
+    CollisionBehavior* getCollisionBehavior(int fluidA, int fluidB) const;
+
+    // Gravity acts along the tilt; (0, -1) is upright.
+    void setAccelerometer(const Vorlane::Vector2& direction) { mAccelerometer = direction; }
+    const Vorlane::Vector2& getAccelerometer() const { return mAccelerometer; }
+    void setAllowMotionBlur(bool allow) { mAllowMotionBlur = allow; }
+    bool getAllowMotionBlur() const { return mAllowMotionBlur; }
+
+    void setDrawBackgroundCallback(const Vorlane::CallbackPtr& callback) { mDrawBackgroundCallback = callback; }
+    void setDrawRefractionColorCallback(const Vorlane::CallbackPtr& callback) {
+        mDrawRefractionColorCallback = callback;
+    }
+    void setDrawRefractionAlphaCallback(const Vorlane::CallbackPtr& callback) {
+        mDrawRefractionAlphaCallback = callback;
+    }
+
+    int getCapacity() const { return mCapacity; }
+    const Vorlane::AABB& getBounds() const { return mBounds; }
+    const Grid& getGrid() const { return *mGrid; }
+    const IndexGrid<NeighborList>& getNeighborGrid() const { return *mNeighborGrid; }
+    const std::vector<CustomParticleDamping>& getCustomDampingList() const { return mCustomDampingList; }
+
+    // The tuning values; each is a tweakable of the same name while the system lives.
+    const Vorlane::Vector2& getGravity() const { return mGravity; }
+    float getCollisionDistance() const { return mCollisionDistance; }
+    float getH() const { return mH; }
+    float getHSqr() const { return mHSqr; }
+    float getSizeDensityMin() const { return mSizeDensityMin; }
+    float getSizeDensityMax() const { return mSizeDensityMax; }
+    // Taken from H once, at construction.
+    float getConstraintDistance() const { return mConstraintDistance; }
+
+private:
+    Fluid& _fluid(int fluidType) { return mFluids[static_cast<size_t>(fluidType)]; }
+    Vorlane::FluidParticle& _particle(const ParticleDescription& particleDesc);
+
+    void _registerTweakables();
+    // Lays the neighbour grid over the bounds for the current H: geometry, fresh cell lists,
+    // neighbour lists, and every particle unfiled. The grid radius becomes H.
+    void _rebuildGrids();
+    void _fillNeighborGrid();
+
+    bool _isFiled(const Vorlane::FluidParticle& particle) const;
+    std::vector<ParticleDescription>& _cellList(int cellIndex);
+    void _removeHandlesFromCell(int cellIndex, const ParticleDescription& particleDesc);
+
+    // Marks the target type used and gives the particle to move, or null when it is no
+    // longer live: a particle removed earlier in the same step must not come back as a new one.
+    Vorlane::FluidParticle* _conversionSource(int fluidType, const ParticleDescription& particleDesc);
+
+    // Adds the particle's copy to the type, its previous position and velocity given;
+    // -1 when the type is full.
+    int _addCopy(int fluidType, const Vorlane::FluidParticle& source, const Vorlane::Vector2& previousPosition,
+                 const Vorlane::Vector2& velocity);
+    // Scales the particle's motion by the damping; gives its damped previous position.
+    static Vorlane::Vector2 _dampMotion(Vorlane::FluidParticle& particle, float damping);
+
+    std::vector<Fluid> mFluids;
+    Vorlane::Vector2 mAccelerometer;
+    int mCapacity;
+    std::array<FluidPair, PAIR_BUFFER_SIZE> mPairs;
+    unsigned int mPairCount;
+    // Registration order, which is the order of the contact callbacks.
+    std::vector<std::unique_ptr<CollisionBehavior>> mCollisionBehaviors;
+    // Entry a * FT_Size + b for fluid types a and b.
+    std::array<CollisionBehavior*, CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size> mCollisionBehaviorTable;
+    Vorlane::CallbackPtr mDrawBackgroundCallback;
+    Vorlane::CallbackPtr mDrawRefractionColorCallback;
+    Vorlane::CallbackPtr mDrawRefractionAlphaCallback;
+    Vorlane::AABB mBounds;
+    std::unique_ptr<Grid> mGrid;
+    std::unique_ptr<IndexGrid<NeighborList>> mNeighborGrid;
+    std::unique_ptr<IndexGrid<std::vector<ParticleDescription>>> mParticleGrid;
+    std::vector<CustomParticleDamping> mCustomDampingList;
+    Vorlane::Vector2 mGravity;
+    float mCollisionDistance;
+    // The H the grids were last laid out for; a tweak of H makes the step lay them out again.
+    float mGridRadius;
+    float mH;
+    float mHSqr;
+    float mConstraintDistanceSqr;
+    float mConstraintDistance;
+    float mSizeDensityMin;
+    float mSizeDensityMax;
+    bool mAllowMotionBlur;
+};
+
+}  // namespace Cascadoria

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Math/Vector2.h"
+
+namespace Cascadoria {
+
+// An integer cell address. Ordered row by row from the top row, left to right within a
+// row, so that maps keyed by cells iterate the way the level image reads.
+struct GridCell {
+    int xDiv;
+    int yDiv;
+
+    GridCell() : xDiv(0), yDiv(0) {}
+    GridCell(int x, int y) : xDiv(x), yDiv(y) {}
+
+    bool operator==(const GridCell& other) const { return xDiv == other.xDiv && yDiv == other.yDiv; }
+    bool operator!=(const GridCell& other) const { return !(*this == other); }
+    bool operator<(const GridCell& other) const {
+        if (yDiv != other.yDiv) {
+            return yDiv < other.yDiv;
+        }
+        return xDiv < other.xDiv;
+    }
+};
+
+// The geometry of one uniform grid. Every grid of a level starts at the level's upper-left
+// corner with a negative height, so world y grows upward while rows grow downward.
+class Grid {
+public:
+    Grid();
+    Grid(const Vorlane::Vector2& origin, float width, float height, int numDivWidth, int numDivHeight);
+
+    void setGridResolution(const Vorlane::Vector2& origin, float width, float height, int numDivWidth,
+                           int numDivHeight);
+
+    // Always a cell inside the grid: positions outside clamp to the nearest border cell.
+    GridCell getCellForPos(const Vorlane::Vector2& position) const;
+    // The cell's centre; cells outside the grid extrapolate.
+    Vorlane::Vector2 getCellPos(const GridCell& cell) const;
+
+    int getNumDivWidth() const { return mNumDivWidth; }
+    int getNumDivHeight() const { return mNumDivHeight; }
+    const Vorlane::Vector2& getOrigin() const { return mOrigin; }
+    // Signed: the vector from one cell to the next (y negative in the level grids).
+    const Vorlane::Vector2& getCellStep() const { return mCellStep; }
+    const Vorlane::Vector2& getHalfCellStep() const { return mHalfCellStep; }
+    // The cell's extent as positive numbers.
+    const Vorlane::Vector2& getCellSize() const { return mCellSize; }
+    float getDivWidth() const { return mCellSize.x; }
+    float getDivHeight() const { return mCellSize.y; }
+
+private:
+    Vorlane::Vector2 mOrigin;
+    float mWidth;
+    float mHeight;
+    int mNumDivWidth;
+    int mNumDivHeight;
+    Vorlane::Vector2 mCellStep;
+    Vorlane::Vector2 mCellSize;
+    Vorlane::Vector2 mHalfCellStep;
+};
+
+}  // namespace Cascadoria
