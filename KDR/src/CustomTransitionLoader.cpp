@@ -15,14 +15,15 @@ CustomTransitionLoader* sLoader = nullptr;
 }  // namespace
 
 void CustomTransitionLoader::init() {
-    if (!sLoader) {
-        sLoader = new CustomTransitionLoader();
+    if (sLoader) {
+        return;
     }
+    sLoader = new CustomTransitionLoader();
     TransitionLoader::addTransitionLoader(makeMemberCallback(sLoader, &CustomTransitionLoader::transitionFromName));
 }
 
 void CustomTransitionLoader::transitionFromName(void* parameters) {
-    static_cast<TransitionLoader::TransitionLoaderParameters*>(parameters)->transition = nullptr;
+    static_cast<TransitionLoader::TransitionLoaderParameters*>(parameters)->result = nullptr;
 }
 
 }  // namespace Cascadoria

@@ -2,6 +2,7 @@
 
 #include "CustomTransitionLoader.h"
 #include "DatabaseBootstrap.h"
+#include "GameSettings.h"
 #include "KDRMessageForwarder.h"
 #include "ScreenLoader.h"
 
@@ -20,14 +21,17 @@
 #include <ctime>
 #include <vector>
 
+using namespace Cascadoria;
 using namespace Vorlane;
 
 KDRMessageForwarder* _messageForwarder = nullptr;
-Cascadoria::ScreenLoader* _screenLoader = nullptr;
+ScreenLoader* _screenLoader = nullptr;
 
 namespace {
 
 const char* const kContentBasePath = ".";
+// The level editor's screens put this in front of the paths they write.
+const char* const kUserStoreBasePath = "something";
 const unsigned int kContentBasePathPriority = 1;
 const char* const kLocalisationTable = "/Script/CD.txt";
 const char* const kTextureSettingsFile = "Data/textureSettings.xml";
@@ -46,9 +50,14 @@ void initGame() {
 
     setPlatformConstants();
     FileManager::getInstancePtr()->updatePlatformTags();
-    FileManager::getInstancePtr()->addBasePath(kContentBasePath, kContentBasePathPriority);
+    GameSettings::CurrentDeviceOrientation = 0;
+    GameSettings::ContentBasePath = kContentBasePath;
+    FileManager::getInstancePtr()->addBasePath(GameSettings::ContentBasePath, kContentBasePathPriority);
+    GameSettings::jumpLevel = "1";
     createUserFolders();
     initLocalization();
+    GameSettings::UserStoreBasePath = kUserStoreBasePath;
+    GameSettings::loadSettings();
 
     if (!_messageForwarder) {
         _messageForwarder = new KDRMessageForwarder();
@@ -58,17 +67,18 @@ void initGame() {
     DatabaseManager::openDatabase(kUserDatabasePath);
 
     TextureManager::getManager()->loadTextureSettings(kTextureSettingsFile);
-    SoundManager::getInstancePtr()->setMusicBasePath(kContentBasePath);
+    SoundManager::getInstancePtr()->setMusicBasePath(GameSettings::ContentBasePath);
     SoundManager::getInstancePtr()->init(kSoundList, 16000);
 
-    Cascadoria::CustomTransitionLoader::init();
+    CustomTransitionLoader::init();
     ScreenManager::setDrawLayerCount(kDrawLayerCount);
     if (!_screenLoader) {
-        _screenLoader = new Cascadoria::ScreenLoader();
-        ScreenManager::addScreenLoader(makeMemberCallback(_screenLoader, &Cascadoria::ScreenLoader::screenFromName),
+        _screenLoader = new ScreenLoader();
+        ScreenManager::addScreenLoader(makeMemberCallback(_screenLoader, &ScreenLoader::screenFromName),
                                        kScreenLoaderPriority);
     }
 
+    GameSettings::goMainMenu(true);
     ScreenManager::commitScreenChanges();
     ScreenManager::update(0.0f);
     ScreenManager::draw(ScreenManager::DrawAll);
