@@ -21,6 +21,8 @@ const Language GameSettings::mLanguageList[GameSettings::mLanguageCount] = {
 
 std::vector<std::string> GameSettings::mLevelList;
 int GameSettings::currentLevelIndex = 0;
+int GameSettings::currentStoryline = 0;
+bool GameSettings::greyscaleMode = false;
 
 namespace {
 

@@ -67,6 +67,11 @@ public:
     // played; otherwise the current level's index in its pack.
     static std::vector<std::string> mLevelList;
     static int currentLevelIndex;
+
+    // A StorylineType; 3 makes every level world a platinum run.
+    static int currentStoryline;
+    // The ground outlines and gameplay textures are drawn grey.
+    static bool greyscaleMode;
 };
 
 }  // namespace Cascadoria
