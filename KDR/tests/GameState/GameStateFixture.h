@@ -53,7 +53,8 @@ protected:
         return duck;
     }
 
-    static std::vector<Cascadoria::StarSeed*> pointers(const std::vector<std::unique_ptr<Cascadoria::StarSeed>>& ducks) {
+    static std::vector<Cascadoria::StarSeed*> pointers(
+        const std::vector<std::unique_ptr<Cascadoria::StarSeed>>& ducks) {
         std::vector<Cascadoria::StarSeed*> result;
         for (const auto& duck : ducks) {
             result.push_back(duck.get());

@@ -129,8 +129,8 @@ TEST_F(GameStateTest, AWaterLevelIsLostOnceNoWaterIsLeftOrCanBeMade) {
              WorldTestAccess::addFluid(w, FT_Mud);
          },
          false},
-        {"a converter and nothing to convert", [](Cascadoria::World& w) { WorldTestAccess::setConverterFluid(w, FT_Rodur); },
-         true},
+        {"a converter and nothing to convert",
+         [](Cascadoria::World& w) { WorldTestAccess::setConverterFluid(w, FT_Rodur); }, true},
         {"a converter fed by a touch spout",
          [](Cascadoria::World& w) {
              WorldTestAccess::setConverterFluid(w, FT_Rodur);
@@ -371,6 +371,7 @@ TEST_F(GameStateTest, TheOverflowTruncatesGoalByGoal) {
 }
 
 TEST_F(GameStateTest, AGoalFedTooFastRushesAndTheRushPausesAfterAQuarterSecond) {
+    startMedia();
     sound(20);
     sound(21);
     tobbleLevel();
@@ -392,6 +393,7 @@ TEST_F(GameStateTest, AGoalFedTooFastRushesAndTheRushPausesAfterAQuarterSecond) 
 }
 
 TEST_F(GameStateTest, AFewDropsPlayAFreshDropSoundThenWaitForTheCoolOff) {
+    startMedia();
     sound(20);
     sound(21);
     tobbleLevel();

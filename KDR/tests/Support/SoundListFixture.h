@@ -17,8 +17,9 @@
 
 namespace KDRTest {
 
-// A fresh file manager over a temporary content folder, the TV's media interface up, and a
-// fresh sound manager whose groups the test lists with sound(group).
+// A fresh file manager over a temporary content folder and a fresh sound manager whose
+// groups the test lists with sound(group). Tests that play sounds start the TV's media
+// interface first (opening it takes a while, so the others do without).
 class SoundListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,18 +30,25 @@ protected:
             Vorlane::PlatformManager::FORM_FACTOR_HANDSET, Vorlane::PlatformManager::CPU_QUALITY_HIGH,
             Vorlane::PlatformManager::GPU_QUALITY_MEDIUM);
         Vorlane::FileManager::getInstancePtr()->addBasePath(dir.path(), 0);
-        KoraJournal::clearForcedResults();
-        KORA_MEDIA_OPTION_T options = {{1, 5, 0, 20}};
-        ASSERT_EQ(KORA_MEDIA_Initialize(_MediaEventCallback, &options), KORA_OK);
         Vorlane::SoundManager::teardown();
         manager = Vorlane::SoundManager::getInstancePtr();
     }
 
     void TearDown() override {
         Vorlane::SoundManager::teardown();
-        KORA_MEDIA_Finalize();
+        if (mediaStarted) {
+            KORA_MEDIA_Finalize();
+            mediaStarted = false;
+        }
         delete Vorlane::FileManager::getInstancePtr();
         delete Vorlane::PlatformManager::getInstancePtr();
+    }
+
+    void startMedia() {
+        KoraJournal::clearForcedResults();
+        KORA_MEDIA_OPTION_T options = {{1, 5, 0, 20}};
+        ASSERT_EQ(KORA_MEDIA_Initialize(_MediaEventCallback, &options), KORA_OK);
+        mediaStarted = true;
     }
 
     // Lists one more sound in the group, a short tone of its own file.
@@ -60,6 +68,7 @@ protected:
 
     TestSupport::TempDir dir;
     Vorlane::SoundManager* manager = nullptr;
+    bool mediaStarted = false;
 };
 
 }  // namespace KDRTest

@@ -13,8 +13,8 @@ namespace Cascadoria {
 // can set up a level's state without loading one.
 struct WorldTestAccess {
     static Fluids& giveFluids(World& world) {
-        world.mFluids.reset(new Fluids(CascadoriaConstants::NUM_PARTICLES,
-                                       Vorlane::AABB(Vorlane::Vector2(-20.0f, -10.0f), Vorlane::Vector2(20.0f, 10.0f))));
+        const Vorlane::AABB bounds(Vorlane::Vector2(-20.0f, -10.0f), Vorlane::Vector2(20.0f, 10.0f));
+        world.mFluids.reset(new Fluids(CascadoriaConstants::NUM_PARTICLES, bounds));
         return *world.mFluids;
     }
     static int addFluid(World& world, int type) {
