@@ -62,6 +62,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
       mCapacity(capacity),
       mPairs(),
       mPairCount(0),
+      mPairBufferFull(false),
       mCollisionBehaviorTable(),
       mBounds(bounds),
       mGravity(CascadoriaConstants::GRAVITY),
@@ -90,6 +91,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
         fluid.used = false;
     }
     mCollisionBehaviorTable.fill(nullptr);
+    mContactParameters.records.reserve(CascadoriaConstants::DEFAULT_COLLISION_RECORD_AMOUNT);
     _rebuildGrids();
 }
 
@@ -172,7 +174,31 @@ std::vector<ParticleDescription>& Fluids::_cellList(int cellIndex) {
 
 void Fluids::_removeHandlesFromCell(int cellIndex, const ParticleDescription& particleDesc) {
     std::vector<ParticleDescription>& list = _cellList(cellIndex);
-    list.erase(std::remove(list.begin(), list.end(), particleDesc), list.end());
+    size_t removedBeforeCursor = 0;
+    size_t removedBeforeEnd = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != particleDesc) {
+            list[kept++] = list[i];
+            continue;
+        }
+        removedBeforeCursor += i < mScan.next ? 1 : 0;
+        removedBeforeEnd += i < mScan.end ? 1 : 0;
+    }
+    list.resize(kept);
+    if (cellIndex == mScan.cell) {
+        mScan.next -= removedBeforeCursor;
+        mScan.end -= removedBeforeEnd;
+    }
+}
+
+void Fluids::_insertHandleAtFront(int cellIndex, const ParticleDescription& particleDesc) {
+    std::vector<ParticleDescription>& list = _cellList(cellIndex);
+    list.insert(list.begin(), particleDesc);
+    if (cellIndex == mScan.cell) {
+        ++mScan.next;
+        ++mScan.end;
+    }
 }
 
 int Fluids::addParticle(int fluid, float mass, const Vector2& position, float temperature) {
@@ -287,8 +313,7 @@ int Fluids::addCloneParticleToFluidWithDamping(int fluidType, const ParticleDesc
     const Vector2 previous = _dampMotion(*source, damping);
     const int index = _addCopy(fluidType, *source, previous, source->velocity * damping);
     if (index >= 0 && _isFiled(*source)) {
-        std::vector<ParticleDescription>& list = _cellList(source->gridCell);
-        list.insert(list.begin(), ParticleDescription(fluidType, index, 1));
+        _insertHandleAtFront(source->gridCell, ParticleDescription(fluidType, index, 1));
     }
     return index;
 }
