@@ -23,6 +23,10 @@ namespace {
 // Steam drifts; the other fluids keep the particle set's own damping.
 const float STEAM_DAMPING = 0.01f;
 
+// Handles a cell list has room for once it holds any: about what a cell of settled fluid
+// holds, so that lists rarely grow while the fluid moves.
+const size_t MIN_CELL_ROOM = 8;
+
 // Far beyond any level (5120 world units at the usual H); it keeps a broken bounds record
 // from asking for more cells than memory holds.
 const int MAX_CELLS_PER_AXIS = 2048;
@@ -63,6 +67,10 @@ Fluids::Fluids(int capacity, const AABB& bounds)
       mPairs(),
       mPairCount(0),
       mPairBufferFull(false),
+      mStepParticles(),
+      mStepCounts(),
+      mStepBounds(),
+      mStepStride(0),
       mCollisionBehaviorTable(),
       mBounds(bounds),
       mGravity(CascadoriaConstants::GRAVITY),
@@ -92,6 +100,8 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     }
     mCollisionBehaviorTable.fill(nullptr);
     mContactParameters.records.reserve(CascadoriaConstants::DEFAULT_COLLISION_RECORD_AMOUNT);
+    // Room for the step's values now, so that the first step allocates no more than later ones.
+    _takeParticleArrays();
     _rebuildGrids();
 }
 
@@ -192,6 +202,15 @@ void Fluids::_removeHandlesFromCell(int cellIndex, const ParticleDescription& pa
     }
 }
 
+void Fluids::_appendHandle(int cellIndex, const ParticleDescription& particleDesc) {
+    std::vector<ParticleDescription>& list = _cellList(cellIndex);
+    // A list that has to grow takes room for a crowded cell at once.
+    if (list.size() == list.capacity()) {
+        list.reserve(std::max<size_t>(MIN_CELL_ROOM, 2 * list.capacity()));
+    }
+    list.push_back(particleDesc);
+}
+
 void Fluids::_insertHandleAtFront(int cellIndex, const ParticleDescription& particleDesc) {
     std::vector<ParticleDescription>& list = _cellList(cellIndex);
     list.insert(list.begin(), particleDesc);
@@ -276,7 +295,7 @@ int Fluids::changeParticleToFluidType(int fluidType, const ParticleDescription& 
     const int index = _addCopy(fluidType, *source, source->oldPosition, source->velocity);
     if (index >= 0 && _isFiled(*source)) {
         _removeHandlesFromCell(source->gridCell, particleDesc);
-        _cellList(source->gridCell).push_back(ParticleDescription(fluidType, index, 1));
+        _appendHandle(source->gridCell, ParticleDescription(fluidType, index, 1));
     }
     removeParticle(particleDesc);
     return index;
@@ -297,7 +316,7 @@ int Fluids::changeParticleToFluidTypeWithDamping(int fluidType, const ParticleDe
         if (found != list.end()) {
             *found = ParticleDescription(fluidType, index, 1);
         } else {
-            list.push_back(ParticleDescription(fluidType, index, 1));
+            _appendHandle(source->gridCell, ParticleDescription(fluidType, index, 1));
         }
     }
     removeParticle(particleDesc);

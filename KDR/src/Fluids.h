@@ -231,16 +231,40 @@ private:
     // Both keep the cell list that the step is scanning valid for its scan.
     void _removeHandlesFromCell(int cellIndex, const ParticleDescription& particleDesc);
     void _insertHandleAtFront(int cellIndex, const ParticleDescription& particleDesc);
+    void _appendHandle(int cellIndex, const ParticleDescription& particleDesc);
+
+    // Takes where each type's particles lie, and room for their step values.
+    void _takeParticleArrays();
+    // A particle of the current step, with the handle checked as _particle checks it.
+    Vorlane::FluidParticle& _stepParticle(const ParticleDescription& particleDesc) {
+        return mStepParticles[_checkedType(particleDesc)][particleDesc.mParticleIndex];
+    }
+    // Where the particle's step values lie in mStepPositions and mStepBodies.
+    size_t _stepSlot(const ParticleDescription& particleDesc) const {
+        return _checkedType(particleDesc) * static_cast<size_t>(mStepStride) +
+               static_cast<size_t>(particleDesc.mParticleIndex);
+    }
+    size_t _checkedType(const ParticleDescription& particleDesc) const {
+        VORLANE_ASSERT(0 <= particleDesc.mFluidType && particleDesc.mFluidType < (int)CascadoriaConstants::FT_Size);
+        const size_t type = static_cast<size_t>(particleDesc.mFluidType);
+        VORLANE_ASSERT((unsigned int)particleDesc.mParticleIndex < (unsigned int)mStepCounts[type]);
+        return type;
+    }
+    // Copies the records of slots [from, to) of the type into the step values.
+    void _loadStepSlots(int fluidType, int from, int to);
+    // Writes the step values of every loaded slot back into the records.
+    void _storeStepSlots();
+    void _storeStepSlot(const ParticleDescription& particleDesc);
 
     // The step, in its order.
     void _fileParticles();
     void _accumulateDensities();
     // False when the pair buffer is full, which ends the density pass.
     bool _scanNeighbours(int fluidType, int particleIndex);
-    void _touch(const ParticleDescription& self, Vorlane::FluidParticle& particle, const ParticleDescription& other,
-                Vorlane::FluidParticle& otherParticle, const Vorlane::Vector2& direction, float distance,
-                bool& collided);
-    void _boilIfHot(const ParticleDescription& particleDesc, const Vorlane::FluidParticle& particle);
+    // A contact of the scanned particle with a neighbour: its record, heat and boiling.
+    void _touch(const ParticleDescription& self, const ParticleDescription& other, const Vorlane::Vector2& position,
+                const Vorlane::Vector2& direction, float distance, bool& collided);
+    void _boilIfHot(const ParticleDescription& particleDesc);
     void _applyPressure();
     void _applyViscosity(float dt);
     void _removeOrphansAndDry(float dt);
@@ -276,6 +300,28 @@ private:
     CellScan mScan;
     // Handed to the contact callbacks; it keeps its room from step to step.
     FluidCollisionCallbackParameters mContactParameters;
+    // Each type's particle records and slot count, taken at the start of a step.
+    std::array<Vorlane::FluidParticle*, CascadoriaConstants::FT_Size> mStepParticles;
+    std::array<int, CascadoriaConstants::FT_Size> mStepCounts;
+    // What the passes over pairs read and write of a particle, packed together instead of
+    // spread over its record: the density pass, pressure and viscosity work on these, and
+    // the records get them back before anything else may read them.
+    struct StepBody {
+        Vorlane::Vector2 velocity;
+        Vorlane::Vector2 force;
+        float density;
+        float nearDensity;
+        float mass;
+        // The type's viscosity blended by the particle's dryness.
+        float viscosity;
+    };
+    // Type after type, mStepStride slots each; the slots [0, mStepBounds[type]) are loaded.
+    // The positions, as filed, are apart from the rest: the neighbour scan reads only them
+    // for the particles it does not pair.
+    std::vector<Vorlane::Vector2> mStepPositions;
+    std::vector<StepBody> mStepBodies;
+    std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
+    int mStepStride;
     // Registration order, which is the order of the contact callbacks.
     std::vector<std::unique_ptr<CollisionBehavior>> mCollisionBehaviors;
     // Entry a * FT_Size + b for fluid types a and b.

@@ -564,6 +564,16 @@ TEST(FluidsStepTest, EachFrameShiftsTheTrailByOne) {
     EXPECT_EQ(Vector2(1.0f, 1.0f), p.positionHistory[4]);
 }
 
+TEST(FluidsStepTest, ASystemWithoutRoomStepsWithNothingToMove) {
+    std::unique_ptr<Fluids> fluids = makeFluids(0);
+    EXPECT_EQ(-1, fluids->addParticle(FT_Rodur, 1.0f, Vector2(0.0f, 0.0f), 60.0f));
+    fluids->updatePerFrame();
+    fluids->update(DT);
+    fluids->applyParticleConstraints();
+    EXPECT_EQ(0u, fluids->getPairCount());
+    EXPECT_EQ(0, fluids->getNumLiveParticlesTotal());
+}
+
 TEST(FluidsStepTest, AStepThatIsNotPositiveIsRefusedAndLogged) {
     std::unique_ptr<Fluids> fluids = makeFluids();
     const ParticleDescription d = addMoving(*fluids, FT_Rodur, Vector2(0.0f, 0.0f), Vector2(6.0f, 0.0f));
