@@ -80,9 +80,39 @@ public:
     void afterStep() {
         for (int pass = 0; pass < 2; ++pass) {
             mFluids->applyParticleConstraints();
-            _collideWithBox();
+            collideWithBox();
         }
-        _topUp();
+        topUp();
+    }
+
+    // Particles outside the box bounce back in, keeping half their speed across the wall.
+    // Mirroring keeps apart what was apart, so walls and corners stack no particles.
+    void collideWithBox() {
+        for (int type = 0; type < FT_Size; ++type) {
+            Vorlane::FluidParticleSet& set = *mFluids->getParticlesForFluid(type);
+            for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+                Vorlane::FluidParticle& p = set.getParticle(i);
+                if (!p.alive) {
+                    continue;
+                }
+                _bounce(p.position.x, p.oldPosition.x, mBox.min.x, mBox.max.x);
+                _bounce(p.position.y, p.oldPosition.y, mBox.min.y, mBox.max.y);
+            }
+        }
+    }
+
+    // Each spout pours at most two particles a step, somewhere in its type's fifth of the top.
+    void topUp() {
+        const float width = mBox.max.x - mBox.min.x;
+        for (int type = 0; type < FT_Size; ++type) {
+            const int missing = mTargets[static_cast<size_t>(type)] - mFluids->getNumLiveParticles(type);
+            for (int n = 0; n < missing && n < 2; ++n) {
+                const float left = mBox.min.x + width * 0.2f * static_cast<float>(column(type));
+                const Vorlane::Vector2 position(Vorlane::randomRange(left, left + width * 0.2f),
+                                                mBox.max.y - Vorlane::randomRange(0.5f, 2.0f));
+                add(type, position, CascadoriaConstants::FluidDescriptions[type].initialTemperature);
+            }
+        }
     }
 
 private:
@@ -110,40 +140,14 @@ private:
         }
     }
 
-    // Particles outside the box go back onto its wall and lose their motion across it.
-    void _collideWithBox() {
-        for (int type = 0; type < FT_Size; ++type) {
-            Vorlane::FluidParticleSet& set = *mFluids->getParticlesForFluid(type);
-            for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
-                Vorlane::FluidParticle& p = set.getParticle(i);
-                if (!p.alive) {
-                    continue;
-                }
-                _clamp(p.position.x, p.oldPosition.x, mBox.min.x, mBox.max.x);
-                _clamp(p.position.y, p.oldPosition.y, mBox.min.y, mBox.max.y);
-            }
+    static void _bounce(float& position, float& oldPosition, float low, float high) {
+        if (position >= low && position <= high) {
+            return;
         }
-    }
-
-    static void _clamp(float& position, float& oldPosition, float low, float high) {
-        if (position < low || position > high) {
-            position = Vorlane::clampf(position, low, high);
-            oldPosition = position;
-        }
-    }
-
-    // Each spout pours at most two particles a step, somewhere in its type's fifth of the top.
-    void _topUp() {
-        const float width = mBox.max.x - mBox.min.x;
-        for (int type = 0; type < FT_Size; ++type) {
-            const int missing = mTargets[static_cast<size_t>(type)] - mFluids->getNumLiveParticles(type);
-            for (int n = 0; n < missing && n < 2; ++n) {
-                const float left = mBox.min.x + width * 0.2f * static_cast<float>(column(type));
-                const Vorlane::Vector2 position(Vorlane::randomRange(left, left + width * 0.2f),
-                                                mBox.max.y - Vorlane::randomRange(0.5f, 2.0f));
-                add(type, position, CascadoriaConstants::FluidDescriptions[type].initialTemperature);
-            }
-        }
+        const float wall = position < low ? low : high;
+        const float motion = position - oldPosition;
+        position = Vorlane::clampf(wall + (wall - position), low, high);
+        oldPosition = position + motion * 0.5f;
     }
 
     Vorlane::AABB mBox;
