@@ -117,12 +117,13 @@ void Fluids::_registerTweakables() {
 }
 
 void Fluids::_rebuildGrids() {
-    float radius = mH;
-    if (!std::isfinite(radius) || radius <= 0.0f) {
+    // The step divides by H as well: a value that cannot size the grid is refused for both.
+    if (!std::isfinite(mH) || mH <= 0.0f) {
         Logger::printf("KDR", Logger::ERROR, "Fluids: H %g cannot size the neighbour grid; using %g\n",
-                       static_cast<double>(radius), static_cast<double>(CascadoriaConstants::H_DISTANCE));
-        radius = CascadoriaConstants::H_DISTANCE;
+                       static_cast<double>(mH), static_cast<double>(CascadoriaConstants::H_DISTANCE));
+        mH = CascadoriaConstants::H_DISTANCE;
     }
+    const float radius = mH;
     float width = 0.0f;
     float height = 0.0f;
     const int columns = cellsAlong("wide", std::fabs(mBounds.max.x - mBounds.min.x), radius, width);

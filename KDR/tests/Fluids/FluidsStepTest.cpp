@@ -546,6 +546,26 @@ TEST(FluidsStepTest, ATweakOfHLaysTheGridOutAgainAtTheNextStep) {
     EXPECT_NEAR(1.0f - fluids->getPair(0).distance / 5.0f, fluids->getPair(0).q, 1e-6f);
 }
 
+TEST(FluidsStepTest, AnHThatCannotSizeTheGridIsRefusedOnceForTheBuiltInOne) {
+    for (float h : {0.0f, -2.5f, std::nanf("")}) {
+        HTweak tweak;
+        std::unique_ptr<Fluids> fluids = makeFluids();
+        fluids->setAccelerometer(Vector2(0.0f, 0.0f));
+        addFluid(*fluids, FT_Rodur, Vector2(1.0f, -1.0f));
+        addFluid(*fluids, FT_Rodur, Vector2(2.0f, -1.0f));
+        tweak.set(h);
+        VorlaneTest::LogCapture capture;
+        for (int step = 0; step < 3; ++step) {
+            fluids->update(DT);
+        }
+        EXPECT_EQ(1u, capture.errorCount()) << h;
+        EXPECT_EQ(H_DISTANCE, fluids->getH()) << h;
+        EXPECT_EQ(16, fluids->getGrid().getNumDivWidth()) << h;
+        ASSERT_EQ(1u, fluids->getPairCount()) << h;
+        EXPECT_NEAR(1.0f - fluids->getPair(0).distance / H_DISTANCE, fluids->getPair(0).q, 1e-6f) << h;
+    }
+}
+
 TEST(FluidsStepTest, EachFrameShiftsTheTrailByOne) {
     std::unique_ptr<Fluids> fluids = makeFluids();
     const ParticleDescription d = addFluid(*fluids, FT_Rodur, Vector2(1.0f, 1.0f));
