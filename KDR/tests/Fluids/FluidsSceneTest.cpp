@@ -67,7 +67,8 @@ TEST(FluidsSceneTest, ASeededSceneTakesTheSameStepsBitForBitOnEveryRun) {
     for (size_t i = 0; i < first.size(); ++i) {
         ASSERT_EQ(first[i], second[i]) << "first difference in frame " << i;
     }
-    EXPECT_NE(first, trace(1000, 18, 600));
+    // The seed decides the scene from its first step.
+    EXPECT_NE(first.front(), trace(1000, 18, 1).front());
 }
 
 // Every live particle that a step filed stands once in its cell's list, and the lists
