@@ -49,7 +49,7 @@ public:
         return mFluids->addParticle(type, mass, position, temperature);
     }
 
-    // Spouts along the top of the box keep the type at this many particles.
+    // Spouts along the top of the box pour the type back up to this many particles.
     void setTarget(int type, int count) { mTargets[static_cast<size_t>(type)] = count; }
 
     // The world's reactions, in its order of registration: every pair counts its contacts,
@@ -175,7 +175,8 @@ inline std::unique_ptr<Scene> settlingBlock(int count, unsigned int seed) {
         new Scene(Vorlane::AABB(Vorlane::Vector2(-30.0f, 0.0f), Vorlane::Vector2(30.0f, rows + 20.0f))));
     for (int i = 0; i < count; ++i) {
         const Vorlane::Vector2 jitter(Vorlane::randomRange(-0.05f, 0.05f), Vorlane::randomRange(-0.05f, 0.05f));
-        const Vorlane::Vector2 lattice(-20.0f + static_cast<float>(i % columns), 0.5f + static_cast<float>(i / columns));
+        const Vorlane::Vector2 lattice(-20.0f + static_cast<float>(i % columns),
+                                      0.5f + static_cast<float>(i / columns));
         scene->add(blockType(i), lattice + jitter, 60.0f);
     }
     return scene;
@@ -194,8 +195,8 @@ inline std::unique_ptr<Scene> mixedFluids(int count, unsigned int seed) {
         scene->setTarget(type, perType);
         const float left = -40.0f + 16.0f * static_cast<float>(column(type));
         for (int i = 0; i < perType; ++i) {
-            const Vorlane::Vector2 position(left + 1.0f + static_cast<float>(i % 14) + Vorlane::randomRange(-0.1f, 0.1f),
-                                            1.0f + static_cast<float>(i / 14) * 1.1f);
+            const float x = left + 1.0f + static_cast<float>(i % 14) + Vorlane::randomRange(-0.1f, 0.1f);
+            const Vorlane::Vector2 position(x, 1.0f + static_cast<float>(i / 14) * 1.1f);
             scene->add(type, position, CascadoriaConstants::FluidDescriptions[type].initialTemperature);
         }
     }
