@@ -22,6 +22,8 @@
 
 namespace Vorlane {
 class Curve;
+struct FluidParticle;
+class FluidParticleSet;
 class ParticleSet;
 template <int N>
 class RibbonParticleSet;
@@ -41,6 +43,12 @@ class InteractiveObject;
 class Spout;
 class StarSeed;
 class Switch;
+struct ParticleDescription;
+
+// Pool policy: every particle of the seed's type within reach joins the pool.
+struct ConsiderPoolAny {
+    bool operator()(Vorlane::FluidParticle*) const { return true; }
+};
 
 // One level while it is played or edited: the material grid the player digs, the particle
 // fluid, the level objects, the goals, the effect particles, the sounds and the ground's
@@ -327,8 +335,52 @@ public:
     void _gotSpoutSE(void* parameters);
     void _gotFanSE(void* parameters);
 
+    // ---- The step (WorldStep.cpp) ---------------------------------------------------------
+
+    // Seconds one fluid reaction keeps its mixing sound alive.
+    static const float MIX_PLAY_LENGTH;
+
 private:
     friend struct WorldTestAccess;
+    friend struct WorldStepTestAccess;
+
+    // ---- Fluid reactions (WorldReactions.cpp) -----------------------------------------------
+
+    // The eight pair reactions, registered once per level right after the fluid is made.
+    void _setupFluidCollisions();
+    void _fluidCollisionCallback_AtoB(void* batch);
+    void _fluidCollisionCallback_BtoA(void* batch);
+    void _fluidCollisionCallbackRodurVsLava(void* batch);
+    void _fluidCollisionCallbackContaminatedVsLava(void* batch);
+    void _fluidCollisionCallbackMudVsMud(void* batch);
+    void _fluidCollisionCallbackRodurVsMud(void* batch);
+    void _fluidCollisionCallbackMoisten(void* batch);
+    // Adds a push away from the centre, of the full force, to every particle within the radius.
+    void _applyBombForce(const Vorlane::Vector2& centre, float radius, float force);
+    void _addExplosionEffects(const Vorlane::Vector2& position);
+    void _ringMixSound(int fluidType);
+    // Pushes the recipe's particle into mEffectParticles when there is one; false when refused.
+    bool _addEffect(float mass, const Vorlane::Vector2& position, const Vorlane::Vector2& previous, float angle,
+                    float size, float life, float spin, int image, int& index);
+
+    // ---- Fluid and material pools (WorldPools.cpp) ---------------------------------------------
+
+    // The indices of the seed's particles linked to it by steps shorter than its type's
+    // kernel radius times the factor, the seed included.
+    template <class Policy>
+    void _findFluidPool(const ParticleDescription& seed, float radiusFactor, std::set<unsigned int>& pool,
+                        const Policy& policy = Policy());
+    template <class Policy>
+    void _addParticleAndNeighbors(const ParticleDescription& particle, float radiusFactor,
+                                  std::set<unsigned int>& pool, Vorlane::FluidParticleSet* particles,
+                                  const Policy& policy);
+    void _convertPoolToFluidType(const ParticleDescription& seed, std::set<unsigned int>& pool,
+                                 CascadoriaConstants::FluidType fluidType);
+    void _killFluidPool(const ParticleDescription& seed, float radiusFactor);
+    // The cells of the material connected to the cell, which is taken whatever it holds;
+    // the last row and the last column are never entered.
+    void _findMaterialPool(const GridCell& cell, CascadoriaConstants::MaterialType material,
+                           std::set<GridCell>& pool);
 
     typedef Vorlane::SharedPtr<Vorlane::Texture> TexturePtr;
     typedef Vorlane::SharedPtr<Vorlane::SoundEffectInstance> SoundPtr;
