@@ -62,14 +62,21 @@ void World::_killFluidPool(const ParticleDescription& seed, float radiusFactor) 
 }
 
 // An explicit stack instead of recursion: a large region would overflow the call stack.
+// A neighbour in the last row or column is never entered, also from a seed lying there.
 void World::_findMaterialPool(const GridCell& cell, MaterialType material, std::set<GridCell>& pool) {
     VORLANE_ASSERT(mGrid && mMaterialGrid);
     const int columns = mGrid->getNumDivWidth();
     const int rows = mGrid->getNumDivHeight();
-    auto joins = [&](int x, int y) {
-        return mMaterialGrid->getValueForGridCell(GridCell(x, y)).material == material;
-    };
     std::vector<GridCell> pending(1, cell);
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= columns - 1 || y >= rows - 1) {
+            return;
+        }
+        const GridCell next(x, y);
+        if (mMaterialGrid->getValueForGridCell(next).material == material && pool.count(next) == 0) {
+            pending.push_back(next);
+        }
+    };
     while (!pending.empty()) {
         const GridCell c = pending.back();
         pending.pop_back();
@@ -77,18 +84,10 @@ void World::_findMaterialPool(const GridCell& cell, MaterialType material, std::
             continue;
         }
         // Pushed in reverse so that the cells are taken up, down, left, right.
-        if (c.xDiv < columns - 2 && joins(c.xDiv + 1, c.yDiv)) {
-            pending.push_back(GridCell(c.xDiv + 1, c.yDiv));
-        }
-        if (c.xDiv > 0 && joins(c.xDiv - 1, c.yDiv)) {
-            pending.push_back(GridCell(c.xDiv - 1, c.yDiv));
-        }
-        if (c.yDiv < rows - 2 && joins(c.xDiv, c.yDiv + 1)) {
-            pending.push_back(GridCell(c.xDiv, c.yDiv + 1));
-        }
-        if (c.yDiv > 0 && joins(c.xDiv, c.yDiv - 1)) {
-            pending.push_back(GridCell(c.xDiv, c.yDiv - 1));
-        }
+        visit(c.xDiv + 1, c.yDiv);
+        visit(c.xDiv - 1, c.yDiv);
+        visit(c.xDiv, c.yDiv + 1);
+        visit(c.xDiv, c.yDiv - 1);
     }
 }
 
