@@ -340,9 +340,39 @@ public:
     // Seconds one fluid reaction keeps its mixing sound alive.
     static const float MIX_PLAY_LENGTH;
 
+    // Once per frame before the fixed steps: the fluid's trails, the rebuild flags, the touches.
+    void preUpdate(float frameTime);
+    // One fixed step; the fluid itself always steps by PhysicsUpdateRate, as often as the
+    // step's time adds up to it.
+    void update(float stepTime);
+    // Once per frame after the fixed steps.
+    void postUpdate(float frameTime);
+    void setAccelerometer(const Vorlane::Vector2& tilt);
+    void checkOneTimeAchievements();
+    // Stacking a screen over the world leaves its sounds as they are.
+    void stopSounds() {}
+
 private:
     friend struct WorldTestAccess;
     friend struct WorldStepTestAccess;
+
+    // ---- Parts of the fixed step (WorldStep.cpp, WorldStepEffects.cpp, WorldStepSounds.cpp) ----
+
+    void _updateObjects(float stepTime);
+    void _removeObject(size_t position);
+    void _updateEffectParticleSets(float stepTime);
+    void _updateAlgaeDots(float stepTime);
+    void _updateCoalDots(float stepTime);
+    void _updateCollectibleBurst();
+    void _addSwitchSparks();
+    void _updateSwitchPulses(float stepTime);
+    void _addSwitchPulse(const Vorlane::Vector2& position);
+    void _addPoisonDuckBubbles();
+    void _updateLoopingSounds(float stepTime);
+    void _updateFanSounds(float stepTime);
+    void _updatePlopSounds(float stepTime);
+    void _updateRockScrape(float stepTime);
+    void _updateWindRibbons(float frameTime);
 
     // ---- Fluid reactions (WorldReactions.cpp) -----------------------------------------------
 

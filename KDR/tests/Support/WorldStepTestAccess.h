@@ -5,6 +5,11 @@
 #include "World.h"
 
 #include "Graphics/Particles/ParticleSet.h"
+#include "Graphics/Particles/RibbonParticleSet.h"
+#include "Math/Color.h"
+#include "Sound/SoundEffectInstance.h"
+
+#include <map>
 
 #include <set>
 #include <vector>
@@ -72,6 +77,69 @@ struct WorldStepTestAccess {
         return *world.mEffectParticles;
     }
     static std::vector<float>& mixSoundTimes(World& world) { return world.mMixSoundTimes; }
+
+    // What the step reads and writes.
+    static float fluidTimeAccumulator(const World& world) { return world.mFluidTimeAccumulator; }
+    static float levelTime(const World& world) { return world.mLevelTime; }
+    static void setMysteryLevel(World& world, bool mystery) { world.mMysteryLevel = mystery; }
+    static void setBonusLevel(World& world, bool bonus) { world.mBonusLevel = bonus; }
+    static void addObject(World& world, InteractiveObject* object) { world.mObjects.push_back(object); }
+    static std::vector<InteractiveObject*>& objects(World& world) { return world.mObjects; }
+    static std::map<int, World::TouchOwner>& touchOwners(World& world) { return world.mTouchOwners; }
+    static std::vector<Switch*>& runningSwitches(World& world) { return world.mSwitches; }
+    static std::map<Switch*, World::SwitchAnimInfo>& switchPulses(World& world) { return world.mSwitchPulses; }
+    static std::vector<StarSeed*>& poisonDucks(World& world) { return world.mPoisonDucks; }
+    static std::map<GridCell, World::CoalDot>& coalDots(World& world) { return world.mCoalDots; }
+    static std::vector<Vorlane::Color>& coalColors(World& world) { return world.mCoalColors; }
+    static std::map<GridCell, World::AlgaeDot>& algaeDots(World& world) { return world.mAlgaeDots; }
+    static void startCollectibleBurst(World& world, const Vorlane::Vector2& position) {
+        world.mCollectibleBurstPos = position;
+        world.mCollectibleBurstDelay = 2;
+    }
+    static int collectibleBurstDelay(const World& world) { return world.mCollectibleBurstDelay; }
+    static Vorlane::ParticleSet& giveSecondaryParticles(World& world) {
+        world.mSecondaryParticles.reset(new Vorlane::ParticleSet(100));
+        return *world.mSecondaryParticles;
+    }
+    static Vorlane::ParticleSet& giveGlowParticles(World& world) {
+        world.mGlowParticles.reset(new Vorlane::ParticleSet(15));
+        return *world.mGlowParticles;
+    }
+    static Vorlane::RibbonParticleSet<10>& giveFanRibbons(World& world, bool second) {
+        auto& set = second ? world.mFanRibbons2 : world.mFanRibbons;
+        set.reset(new Vorlane::RibbonParticleSet<10>(100));
+        return *set;
+    }
+    static void setTimeStretch(World& world, float stretch) { world.mTimeStretch = stretch; }
+    static float lastFrameTime(const World& world) { return world.mLastFrameTime; }
+    static IndexGrid<int>& giveVisRedrawFlags(World& world, int columns, int rows) {
+        world.mVisRedrawFlags.reset(new IndexGrid<int>(columns, rows));
+        return *world.mVisRedrawFlags;
+    }
+    static void setDugStrokes(World& world, int strokes) { world.mDugStrokes = strokes; }
+    static int confidenceReported(const World& world) { return world.mConfidenceReported; }
+
+    typedef Vorlane::SharedPtr<Vorlane::SoundEffectInstance> SoundPtr;
+    static float& steamSoundTime(World& world) { return world.mSteamSoundTime; }
+    static const SoundPtr& steamSound(World& world) { return world.mSteamSound; }
+    static const std::vector<SoundPtr>& mixSounds(World& world) { return world.mMixSounds; }
+    static std::vector<float>& algaeSoundTimes(World& world) { return world.mAlgaeSoundTimes; }
+    static const std::vector<SoundPtr>& algaeSounds(World& world) { return world.mAlgaeSounds; }
+    static std::vector<float>& spoutSoundTimes(World& world) { return world.mSpoutSoundTimes; }
+    static float& balloonSoundTime(World& world) { return world.mBalloonSoundTime; }
+    static float& spoutSwitchSoundTime(World& world) { return world.mSpoutSwitchSoundTime; }
+    static float& ySwitchSoundTime(World& world) { return world.mYSwitchSoundTime; }
+    static std::vector<float>& fanSoundTimes(World& world) { return world.mFanSoundTimes; }
+    static std::vector<int>& fanSoundModes(World& world) { return world.mFanSoundModes; }
+    static const std::vector<SoundPtr>& fanSounds(World& world) { return world.mFanSounds; }
+    static int& plopsThisStep(World& world) { return world.mPlopsThisStep; }
+    static float manyPlopsTime(const World& world) { return world.mManyPlopsTime; }
+    static float plopLoopTime(const World& world) { return world.mPlopLoopTime; }
+    static float plopLoopPitch(const World& world) { return world.mPlopLoopPitch; }
+    static const SoundPtr& manyPlopsSound(World& world) { return world.mManyPlopsSound; }
+    static const SoundPtr& plopLoopSound(World& world) { return world.mPlopLoopSound; }
+    static float& rockScrapeTime(World& world) { return world.mRockScrapeTime; }
+    static const SoundPtr& rockScrapeSound(World& world) { return world.mRockScrapeSound; }
     static void setLevelHasLostRodur(World& world, bool lost) { world.mLevelHasLostRodur = lost; }
 };
 

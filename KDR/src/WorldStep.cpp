@@ -1,0 +1,125 @@
+#include "World.h"
+
+#include "Fluids.h"
+#include "GameSettings.h"
+#include "GameState.h"
+#include "Interactive/InteractiveObject.h"
+#include "Interactive/StarSeed.h"
+
+#include "Sound/SoundManager.h"
+#include "Utilities/AchievementManager.h"
+
+#include <vector>
+
+using namespace CascadoriaConstants;
+using namespace Vorlane;
+
+namespace Cascadoria {
+
+namespace {
+
+const float kMysteryMusicDelay = 7.5f;
+const int kMysteryMusicGroup = 6;
+
+}  // namespace
+
+void World::preUpdate(float) {
+    if (mFluids) {
+        mFluids->updatePerFrame();
+    }
+    if (mVisRedrawFlags) {
+        mVisRedrawFlags->setGridMemoryToZero();
+    }
+}
+
+void World::update(float stepTime) {
+    if (mMysteryLevel) {
+        mMysteryMusicTime += stepTime;
+        if (mMysteryMusicTime > kMysteryMusicDelay) {
+            SoundManager::getInstancePtr()->playMusicFromGroup(kMysteryMusicGroup, false);
+        }
+    }
+
+    mLevelTime += stepTime;
+    mFluidTimeAccumulator += stepTime;
+    if (mFluids) {
+        while (mFluidTimeAccumulator >= PhysicsUpdateRate) {
+            mFluidTimeAccumulator -= PhysicsUpdateRate;
+            mFluids->update(PhysicsUpdateRate);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            mFluids->applyParticleConstraints();
+        }
+    }
+
+    _updateObjects(stepTime);
+    _updateEffectParticleSets(stepTime);
+    _updateAlgaeDots(stepTime);
+    _updateCoalDots(stepTime);
+    _updateCollectibleBurst();
+    _addSwitchSparks();
+    // Dropping the finished pulses before the ducks bubble changes nothing they draw.
+    _updateSwitchPulses(stepTime);
+    _addPoisonDuckBubbles();
+
+    _updateLoopingSounds(stepTime);
+    _updateFanSounds(stepTime);
+    _updatePlopSounds(stepTime);
+    _updateRockScrape(stepTime);
+
+    if (mGameState) {
+        mGameState->update(stepTime);
+    }
+}
+
+// Every object steps before any is removed, so that an object killed by another's update
+// still finishes this step.
+void World::_updateObjects(float stepTime) {
+    std::vector<size_t> killed;
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        mObjects[i]->update(stepTime);
+        if (mObjects[i]->getKill()) {
+            killed.push_back(i);
+        }
+    }
+    // From the back, so that the noted positions stay valid.
+    for (auto it = killed.rbegin(); it != killed.rend(); ++it) {
+        _removeObject(*it);
+    }
+}
+
+void World::_removeObject(size_t position) {
+    InteractiveObject* object = mObjects[position];
+    // A finger on the object digs from now on.
+    for (auto& entry : mTouchOwners) {
+        if (entry.second.object == object) {
+            entry.second.ownerKind = 0;
+            entry.second.object = nullptr;
+        }
+    }
+    delete object;
+    mObjects.erase(mObjects.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+void World::postUpdate(float frameTime) {
+    _updateWindRibbons(frameTime);
+    mLastFrameTime = frameTime;
+}
+
+void World::setAccelerometer(const Vector2& tilt) {
+    if (mFluids) {
+        mFluids->setAccelerometer(tilt);
+    }
+}
+
+void World::checkOneTimeAchievements() {
+    if (GameSettings::currentStoryline == 1 || mConfidenceReported != 0 || mDugStrokes != 1 ||
+        GameSettings::currentLevelPackIndex != SINGLECUT_ACHIEVEMENT_LEVEL_PACK_INDEX ||
+        GameSettings::currentLevelIndex != SINGLECUT_ACHIEVEMENT_LEVEL_INDEX) {
+        return;
+    }
+    AchievementManager::getInstancePtr()->reportAchievement("ACH_CONFIDENCE", 100.0f, true);
+    mConfidenceReported = 1;
+}
+
+}  // namespace Cascadoria
