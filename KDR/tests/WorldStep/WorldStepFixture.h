@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace WorldStepTest {
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         SoundListFixture::SetUp();
         for (int group : soundGroups()) {
-            sound(group);
+            longSound(group);
         }
         makeWorld();
     }
@@ -36,6 +37,13 @@ protected:
     }
 
     virtual std::vector<int> soundGroups() const { return {42, 43, 44}; }
+
+    // A sound of two seconds, so that it is still playing when a test looks.
+    void longSound(int group) {
+        const std::string file = "Audio/long_" + std::to_string(group) + ".wav";
+        dir.write(file, TestSupport::toneWavOfSeconds(2.0, 8000));
+        manager->addSound(group, "/" + file, false, 1.0f, false, false, false);
+    }
 
     // A fresh world on the same sound list.
     void makeWorld() {
