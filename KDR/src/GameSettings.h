@@ -1,8 +1,10 @@
 #pragma once
 
 #include "GameConstants.h"
+#include "ScreenTypes.h"
 
 #include "Text/TextManager.h"
+#include "Utilities/PropertyList.h"
 
 #include <string>
 #include <vector>
@@ -59,14 +61,104 @@ public:
     // No level carries a challenge here: -1, flags as the caller set them.
     static int getChallengeForLevel(const std::string& levelFile, bool& flagA, bool& flagB);
 
+    // Game flow. The settings live in the player database: loading and saving do nothing.
+    static void loadSettings();
+    static void saveSettings();
+    // Marks an unplayed pack as played and starts its first level; otherwise (or for pack
+    // index -1, or a pack unknown to the database) opens the level select.
+    static void goPlayPack(const std::string& packName, int packIndex, bool& openedLevelSelect);
+    // challengeId -1 plays the level normally. An unknown file is logged and changes nothing.
+    static void goPlayLevel(const std::string& levelFile, int challengeId, std::vector<int> storylines);
+    // Starts the regular level after the current one when it may be played.
+    static bool goNextLevel();
+    static void levelStarted();
+    // Adds the show's keys to the properties and queues the show; the caller commits.
+    static void playCinematic(Vorlane::PropertyList& properties, int showNumber, ScreenTypes nextScreenFailsafe);
+    // Queues the main menu; the caller commits.
+    static void goMainMenu(bool firstLoad);
+    // The caption and pause of the standard fade's transition properties.
+    static void setStandardFadeProperties(Vorlane::PropertyList& properties);
+    // "ERR" when the challenge is unknown.
+    static std::string getChallengeDescription(int challengeId, bool& available);
+    static std::string getChallengeResultsDescription(int challengeId, bool& available, Vorlane::PropertyList& values);
+
+    // Stars, level counts and unlocking; every call reads the database anew.
+    static int getStarCount();
+    static int getStarCount(CascadoriaConstants::StorylineType storyline);
+    // With mysteryOnly, only packs that are also of the mystery storyline count.
+    static int getStarCount(CascadoriaConstants::StorylineType storyline, bool mysteryOnly);
+    static int getBonusLevelStarCount();
+    static int getTotalStarCount(CascadoriaConstants::StorylineType storyline);
+    static int getTotalLevelCount(CascadoriaConstants::StorylineType storyline, bool mysteryOnly);
+    static int getBonusLevelCount();
+    static bool packContainsLevels(const std::string& packName);
+    static bool onLastLevelInPack();
+    static bool nextLevelUnlockable();
+    static bool unlockNextLevel();
+    // The first locked story pack of the current storyline that extraStars more would open;
+    // packId is written only when there is one.
+    static bool canUnlockNextLevelPack(int& packId, int extraStars);
+    // Opens every locked pack of the current storyline whose star threshold is reached;
+    // packIndex becomes the position of the last one opened, and is written only then.
+    static bool unlockNextLevelPack(int& packIndex);
+    // Time bonus, ducks, extra drops and their total; times in whole seconds.
+    static std::vector<int> calculateScores(int playTime, int parTime, int stars, int extraDrops);
+
+    // Resources: the fluid table's textures, the two game fonts with their icon glyphs, and
+    // texture names with the current suffixes ("name_suffix", or the name when none).
+    static void loadFluidTextures();
+    // Builds "normal" and "outlined" for the current language, unless "normal" already has
+    // the language's face. Rebuilding deletes every registered font.
+    static void reloadGameFonts();
+    static std::string appendPromotion(std::string name);
+    static std::string appendTheme(std::string name);
+    static std::string appendDuckSuffix(std::string name);
+
     // Languages the game offers, in cycling order.
     static const int mLanguageCount = 11;
     static const Vorlane::Language mLanguageList[mLanguageCount];
 
     // Level file paths of the level editor's browser, and the position in it while they are
-    // played; otherwise the current level's index in its pack.
+    // played; otherwise the current level's index in its pack (-1 for a secret level).
     static std::vector<std::string> mLevelList;
     static int currentLevelIndex;
+
+    // The current level, or the pack being entered; the screens read them freely.
+    static std::string currentLevelName;
+    static std::string currentLevelPackName;
+    static std::string currentLevelPackFacebookName;
+    // -1 for none or a secret level.
+    static int currentLevelPackIndex;
+    // Negative while the level is played normally.
+    static int currentLevelChallengeID;
+    static int currentStoryline;
+    // The storyline when a pack was last entered.
+    static int lastStoryline;
+    static bool currentLevelIsBonus;
+    static bool currentLevelIsSecret;
+    static bool currentLevelIsMyst;
+    static bool platinumDuckEngaged;
+    static int lastChallengeAttempt;
+    static std::string selectedLevelPackName;
+    static std::string versionNumberString;
+
+    static std::string promotionSuffix;
+    static std::string themeSuffix;
+    static std::string duckSuffix;
+
+    static std::string ContentBasePath;
+    static std::string UserStoreBasePath;
+    static int CurrentDeviceOrientation;
+    static bool AllowDeviceRotation;
+    static int TargetFramerate;
+    static bool musicOn;
+    static bool soundOn;
+    // The language current when the main menu first loaded.
+    static int systemLanguage;
+    static bool marketingMode;
+    static bool greyscaleMode;
+    static int duckLockMode;
+    static std::string jumpLevel;
 };
 
 }  // namespace Cascadoria

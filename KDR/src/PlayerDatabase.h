@@ -12,6 +12,11 @@ namespace PlayerDatabase {
 inline constexpr const char* LevelInfoTable = "LevelInfo";
 inline constexpr const char* LevelPackInfoTable = "LevelPackInfo";
 inline constexpr const char* SettingsTable = "Settings";
+inline constexpr const char* AchievementsTable = "Achievements";
+inline constexpr const char* CollectibleInfoTable = "CollectibleInfo";
+inline constexpr const char* FoodInfoTable = "FoodInfo";
+inline constexpr const char* BartleChallengeInfoTable = "BartleChallengeInfo";
+inline constexpr const char* MysteryChallengeInfoTable = "MysteryChallengeInfo";
 
 // "column = ?"
 inline std::string isParameter(const std::string& column) { return column + " = ?"; }

@@ -65,14 +65,20 @@ protected:
         std::remove(path.c_str());
         sqlite3* database = nullptr;
         char* error = nullptr;
+        // One transaction, and no waiting for the disk afterwards: a throwaway file need not
+        // survive a crash, and the tests stay fast on a busy machine.
         bool made = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                     nullptr) == SQLITE_OK &&
-                    sqlite3_exec(database, (schema + rows).c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+                    sqlite3_exec(database, ("BEGIN;" + schema + rows + "COMMIT;").c_str(), nullptr, nullptr,
+                                 &error) == SQLITE_OK;
         std::string message = error ? error : "";
         sqlite3_free(error);
         sqlite3_close(database);
         ASSERT_TRUE(made) << message;
         ASSERT_TRUE(Vorlane::DatabaseManager::openDatabase(path));
+        ASSERT_TRUE(Vorlane::DatabaseManager::queryDatabase("PRAGMA synchronous = OFF"));
+        Vorlane::DatabaseIterator journalInMemory("PRAGMA journal_mode = MEMORY");
+        ASSERT_TRUE(journalInMemory.next());
     }
 
     // A text table with the columns TEXT_ID, english and japanese; every cell of the rows

@@ -179,8 +179,10 @@ TEST_F(Media, AOneShotStartsAndEndsOnceAfterItsLength) {
     auto begun = std::chrono::steady_clock::now();
     ASSERT_EQ(KORA_MEDIA_PlayBuffer(3, bytes(wav), length(wav)), KORA_OK);
     ASSERT_TRUE(updateUntil(ended(3)));
+    // It plays out rather than ending at once; the output mixes in periods of some tens of
+    // milliseconds, so the end can be seen a period early.
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-    EXPECT_GE(took, 0.09);
+    EXPECT_GE(took, 0.05);
     updateFor(0.05);
     std::vector<KORA_CB_MSG> events = eventsOf(3);
     ASSERT_GE(events.size(), 2u);
@@ -248,7 +250,7 @@ TEST_F(Media, AnOggFileArrivingInPiecesPlaysWhole) {
     ASSERT_EQ(feeder.feed(4), KORA_OK);
     ASSERT_TRUE(updateUntil(ended(4)));
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-    EXPECT_GE(took, 0.25);
+    EXPECT_GE(took, 0.2);  // played out, within an output period
     EXPECT_EQ(count(4, KORA_MEDIA_EVENT_START), 1);
     EXPECT_EQ(count(4, KORA_MEDIA_EVENT_ERROR), 0);
 }

@@ -4,10 +4,13 @@
 #include "Graphics/Particles/FluidParticle.h"
 #include "Graphics/Particles/ParticleSlots.h"
 #include "Graphics/Particles/VerletIntegrator.h"
+#include "Graphics/Textures/Texture.h"
 #include "Math/Color.h"
 #include "Utilities/Callback.h"
 
 namespace Vorlane {
+
+class SpriteBatch;
 
 // The particles of one fluid type, and the geometry the fluid renderer draws from them:
 // every emitted particle becomes a teardrop of 10 vertices, stretched along its recent path
@@ -86,6 +89,22 @@ public:
                         const Color& tint, int key) const;
     int writeIntoBuffer(void* buffer, const Color& negativeColour, const Color& zeroColour,
                         const Color& positiveColour, int n, bool selection, int historyLength, int key) const;
+
+    // Sprite-batch views of the set, for debugging and simple screens; every live particle,
+    // whatever its group. The mask forms skip slots i with (i AND mask) != 0.
+    // Quads at angle 0, slow to fast colour by speed.
+    void drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& slow, const Color& fast,
+                       int layer, float minSpeed, float speedRange) const;
+    void drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& slow, const Color& fast,
+                       int layer, float minSpeed, float speedRange, int mask) const;
+    // Teardrops towards history entry 1, colour A to B by density; the pointer is not read.
+    void drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colourA,
+                       const Color& colourB, int layer, float* ignored, float low, float high) const;
+    void drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colourA,
+                       const Color& colourB, int layer, float* ignored, float low, float high, float minRadius,
+                       float maxRadius, int mask) const;
+    void drawParticlesTeardrop(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colour,
+                               int layer) const;
 
 private:
     // Calls emit(particle) for every slot the writers' key and selection let through.

@@ -3,10 +3,15 @@
 #include "Graphics/Particles/Particle.h"
 #include "Graphics/Particles/ParticleSlots.h"
 #include "Graphics/Particles/VerletIntegrator.h"
+#include "Graphics/Textures/Texture.h"
 #include "Math/Color.h"
 #include "Utilities/Callback.h"
 
+#include <vector>
+
 namespace Vorlane {
+
+class SpriteBatch;
 
 // A fixed number of particles that move by Verlet integration, expire with their life and
 // draw as quads whose size and colour follow their age. The owner creates the particles,
@@ -33,6 +38,17 @@ public:
     void removeParticle(int index);
 
     void updateParticles(float dt);
+
+    // Each live particle as a quad between the batch's start and flush: particles with a
+    // finite life at their size and colour over life, the others at their own size in the
+    // given colour.
+    // Each particle with the texture at its texture index, which must lie in the list.
+    void drawParticles(SpriteBatch& batch, const std::vector<SharedPtr<Texture> >& textures, const Color& colour,
+                       int layer);
+    void drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colour, int layer);
+    // Sizes scaled; without fade the colour stays as given.
+    void drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colour, int layer,
+                       float sizeScale, bool fade);
 
     // Size and colour at the particle's current age.
     Vector2 getParticleSize(int index) const;
@@ -63,6 +79,10 @@ public:
     void setParticleSizeSlerp(int index, bool grow, bool shrink);
 
 private:
+    // With byIndex each particle picks its texture from the list, else textures[0] draws all.
+    void _drawAll(SpriteBatch& batch, const SharedPtr<Texture>* textures, size_t textureCount, bool byIndex,
+                  const Color& colour, int layer, float sizeScale, bool fade);
+
     ParticleSlots<Particle> mParticles;
     float mAngularDamping;
     VerletIntegrator mIntegrator;

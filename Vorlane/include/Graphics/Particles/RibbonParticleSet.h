@@ -2,6 +2,8 @@
 
 #include "Graphics/Particles/ParticleSlots.h"
 #include "Graphics/Particles/RibbonParticle.h"
+#include "Graphics/SpriteBatch.h"
+#include "Graphics/Textures/Texture.h"
 #include "Graphics/Particles/VerletIntegrator.h"
 #include "Math/Color.h"
 #include "Math/VectorTools.h"
@@ -79,6 +81,27 @@ public:
         if (mPostUpdateCallback) {
             PostUpdateParameters parameters = {this};
             mPostUpdateCallback->invoke(&parameters);
+        }
+    }
+
+    // Each live particle between the batch's start and flush: one strip of VERTEX_COUNT
+    // vertices along its trail, or a plain quad when its life is endless.
+    void drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colour, int layer) {
+        for (int i = 0; i < mParticles.end(); ++i) {
+            const RibbonParticle<N>& p = mParticles.at(i);
+            if (!p.alive) {
+                continue;
+            }
+            if (p.life == -1.0f) {
+                const float angle = p.angle * PI_OVER_ONE_EIGHTY;
+                batch.drawQuad(layer, texture, p.position + VectorTools::rotateVector(p.drawOffset, angle), angle,
+                               p.size, colour, Multiply);
+                continue;
+            }
+            _buildRibbonStrip(p, colour);
+            // The strip carries its own repeated first and last vertex.
+            batch.drawVerts(layer, texture, VERTEX_COUNT, false, mVertexPositions, mVertexUVs, mVertexColors,
+                            Multiply);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "Graphics/Particles/FluidParticleSet.h"
 
+#include "Graphics/SpriteBatch.h"
 #include "Math/VectorTools.h"
 
 #include <cmath>
@@ -313,6 +314,64 @@ int FluidParticleSet::writeIntoBuffer(void* buffer, const Color& negativeColour,
     _forEachEmitted(n, selection, key,
                     BufferEmitter{static_cast<char*>(buffer), &written, &shading, historyIndex(historyLength)});
     return written;
+}
+
+void FluidParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& slow,
+                                     const Color& fast, int layer, float minSpeed, float speedRange) const {
+    drawParticles(batch, texture, slow, fast, layer, minSpeed, speedRange, 0);
+}
+
+void FluidParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& slow,
+                                     const Color& fast, int layer, float minSpeed, float speedRange,
+                                     int mask) const {
+    for (int i = 0; i < mParticles.end(); ++i) {
+        const FluidParticle& p = mParticles.at(i);
+        if (!p.alive || (i & mask) != 0) {
+            continue;
+        }
+        const float t = blendFactor(p.velocity.fastLength(), minSpeed, minSpeed + speedRange);
+        batch.drawQuad(layer, texture, p.position, 0.0f, p.size, slow.lerp(fast, t), Multiply);
+    }
+}
+
+void FluidParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colourA,
+                                     const Color& colourB, int layer, float* ignored, float low, float high) const {
+    (void)ignored;
+    for (int i = 0; i < mParticles.end(); ++i) {
+        const FluidParticle& p = mParticles.at(i);
+        if (!p.alive) {
+            continue;
+        }
+        const Color colour = colourA.lerp(colourB, blendFactor(p.density, low, high));
+        batch.drawTeardrop(layer, texture, p.position, p.positionHistory[1], p.size.x * 0.5f, colour, Multiply, false);
+    }
+}
+
+void FluidParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colourA,
+                                     const Color& colourB, int layer, float* ignored, float low, float high,
+                                     float minRadius, float maxRadius, int mask) const {
+    (void)ignored;
+    for (int i = 0; i < mParticles.end(); ++i) {
+        const FluidParticle& p = mParticles.at(i);
+        if (!p.alive || (i & mask) != 0) {
+            continue;
+        }
+        const float t = blendFactor(p.density, low, high);
+        const float radius = lerp(minRadius, maxRadius, t) * 0.5f;
+        batch.drawTeardrop(layer, texture, p.position, p.positionHistory[1], radius, colourA.lerp(colourB, t),
+                           Multiply, false);
+    }
+}
+
+void FluidParticleSet::drawParticlesTeardrop(SpriteBatch& batch, const SharedPtr<Texture>& texture,
+                                             const Color& colour, int layer) const {
+    for (int i = 0; i < mParticles.end(); ++i) {
+        const FluidParticle& p = mParticles.at(i);
+        if (p.alive) {
+            batch.drawTeardrop(layer, texture, p.position, p.positionHistory[1], p.size.x * 0.5f, colour, Multiply,
+                               false);
+        }
+    }
 }
 
 }  // namespace Vorlane

@@ -1,5 +1,8 @@
 #include "Graphics/Particles/ParticleSet.h"
 
+#include "Graphics/SpriteBatch.h"
+#include "Math/VectorTools.h"
+
 namespace Vorlane {
 
 namespace {
@@ -80,6 +83,39 @@ void ParticleSet::updateParticles(float dt) {
     if (mPostUpdateCallback) {
         PostUpdateParameters parameters = {this};
         mPostUpdateCallback->invoke(&parameters);
+    }
+}
+
+void ParticleSet::drawParticles(SpriteBatch& batch, const std::vector<SharedPtr<Texture> >& textures,
+                                const Color& colour, int layer) {
+    _drawAll(batch, textures.data(), textures.size(), true, colour, layer, 1.0f, true);
+}
+
+void ParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colour,
+                                int layer) {
+    _drawAll(batch, &texture, 1, false, colour, layer, 1.0f, true);
+}
+
+void ParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture>& texture, const Color& colour,
+                                int layer, float sizeScale, bool fade) {
+    _drawAll(batch, &texture, 1, false, colour, layer, sizeScale, fade);
+}
+
+void ParticleSet::_drawAll(SpriteBatch& batch, const SharedPtr<Texture>* textures, size_t textureCount,
+                           bool byIndex, const Color& colour, int layer, float sizeScale, bool fade) {
+    for (int i = 0; i < mParticles.end(); ++i) {
+        const Particle& p = mParticles.at(i);
+        if (!p.alive) {
+            continue;
+        }
+        const float angle = p.angle * PI_OVER_ONE_EIGHTY;
+        const Vector2 centre = p.position + VectorTools::rotateVector(p.drawOffset, angle);
+        const bool finite = p.life != -1.0f;
+        const Vector2 size = (finite ? getParticleSize(i) : p.size) * sizeScale;
+        const Color tint = (finite && fade) ? _getParticleColor(&p, colour) : colour;
+        VORLANE_ASSERT(!byIndex || static_cast<size_t>(p.textureIndex) < textureCount);
+        const SharedPtr<Texture>& texture = textures[byIndex ? p.textureIndex : 0];
+        batch.drawQuad(layer, texture, centre, angle, size, tint, Multiply);
     }
 }
 
