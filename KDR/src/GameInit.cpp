@@ -1,25 +1,120 @@
 #include "GameInit.h"
 
+#include "CustomTransitionLoader.h"
+#include "DatabaseBootstrap.h"
+#include "GameSettings.h"
+#include "KDRMessageForwarder.h"
+#include "ScreenLoader.h"
+
 #include "Graphics/ScreenCoord.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
 #include "Screens/ScreenManager.h"
+#include "Sound/SoundManager.h"
+#include "Text/TextManager.h"
+#include "Utilities/DatabaseManager.h"
 #include "Utilities/Logger.h"
+#include "Utilities/PlatformManager.h"
 #include "Utilities/ProfileTimer.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
+using namespace Cascadoria;
 using namespace Vorlane;
 
-// The screen geometry and the screen stack's set-up. Files, the database, the texture
-// settings and the screens themselves join as the engine gets them.
+KDRMessageForwarder* _messageForwarder = nullptr;
+ScreenLoader* _screenLoader = nullptr;
+
+namespace {
+
+const char* const kContentBasePath = ".";
+// The level editor's screens put this in front of the paths they write.
+const char* const kUserStoreBasePath = "something";
+const unsigned int kContentBasePathPriority = 1;
+const char* const kLocalisationTable = "/Script/CD.txt";
+const char* const kTextureSettingsFile = "Data/textureSettings.xml";
+const char* const kSoundList = "/Audio/sounds.xml";
+const unsigned int kScreenLoaderPriority = 50;
+const unsigned int kDrawLayerCount = 2;
+
+}  // namespace
+
 void initGame() {
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     Logger::setMinimalSeverityToLog(Logger::ERROR);
     ProfileTimer::reserve(25);
     ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
     ScreenCoord::setDesignResolution(Vector2(320.0f, 480.0f));
-    ScreenManager::setDrawLayerCount(2);
+
+    setPlatformConstants();
+    FileManager::getInstancePtr()->updatePlatformTags();
+    GameSettings::CurrentDeviceOrientation = 0;
+    GameSettings::ContentBasePath = kContentBasePath;
+    FileManager::getInstancePtr()->addBasePath(GameSettings::ContentBasePath, kContentBasePathPriority);
+    GameSettings::jumpLevel = "1";
+    createUserFolders();
+    initLocalization();
+    GameSettings::UserStoreBasePath = kUserStoreBasePath;
+    GameSettings::loadSettings();
+
+    if (!_messageForwarder) {
+        _messageForwarder = new KDRMessageForwarder();
+    }
+    updateDatabaseAt(kUserDatabasePath, kShippedDatabasePath);
+    // Without a database every later query simply finds nothing; the open logs its failure.
+    DatabaseManager::openDatabase(kUserDatabasePath);
+
+    TextureManager::getManager()->loadTextureSettings(kTextureSettingsFile);
+    SoundManager::getInstancePtr()->setMusicBasePath(GameSettings::ContentBasePath);
+    SoundManager::getInstancePtr()->init(kSoundList, 16000);
+
+    CustomTransitionLoader::init();
+    ScreenManager::setDrawLayerCount(kDrawLayerCount);
+    if (!_screenLoader) {
+        _screenLoader = new ScreenLoader();
+        ScreenManager::addScreenLoader(makeMemberCallback(_screenLoader, &ScreenLoader::screenFromName),
+                                       kScreenLoaderPriority);
+    }
+
+    GameSettings::goMainMenu(true);
     ScreenManager::commitScreenChanges();
     ScreenManager::update(0.0f);
     ScreenManager::draw(ScreenManager::DrawAll);
+}
+
+void setPlatformConstants() {
+    PlatformManager::getInstancePtr()->setPlatform(PlatformManager::PLATFORM_TV, PlatformManager::DISPLAY_HD,
+                                                   PlatformManager::FORM_FACTOR_HANDSET,
+                                                   PlatformManager::CPU_QUALITY_HIGH,
+                                                   PlatformManager::GPU_QUALITY_MEDIUM);
+}
+
+std::string getUserStorePath() { return "tidewell"; }
+
+void createUserFolders() { getUserStorePath(); }
+
+void initLocalization() {
+    TextManager::setCurrentLanguage(ENGLISH_NTSC);
+    loadLocalizationScript();
+}
+
+void loadLocalizationScript() {
+    std::vector<Language> languages(1, TextManager::getCurrentLanguage());
+    TextManager::clearAllLanguageStrings();
+    TextManager::loadScriptFromTSV(kLocalisationTable, languages);
+}
+
+int messageRx_game(const Message& message) {
+    switch (message.mID) {
+        case MSG_RESET_PLAYER_DATABASE:
+            resetDatabaseAt(kUserDatabasePath, kShippedDatabasePath);
+            return 1;
+        case MSG_RELOAD_LOCALISATION:
+            loadLocalizationScript();
+            return 1;
+        default:
+            return 0;
+    }
 }

@@ -18,13 +18,17 @@ struct Color {
         : r(_clipVal(r_)), g(_clipVal(g_)), b(_clipVal(b_)), a(_clipVal(a_)) {}
     // Components 0..1, times 255, truncated, clipped.
     Color(float r_, float g_, float b_, float a_)
-        : r(_clipVal(static_cast<int>(r_ * 255.0f))),
-          g(_clipVal(static_cast<int>(g_ * 255.0f))),
-          b(_clipVal(static_cast<int>(b_ * 255.0f))),
-          a(_clipVal(static_cast<int>(a_ * 255.0f))) {}
+        : r(_clipVal(_truncate(r_ * 255.0f))),
+          g(_clipVal(_truncate(g_ * 255.0f))),
+          b(_clipVal(_truncate(b_ * 255.0f))),
+          a(_clipVal(_truncate(a_ * 255.0f))) {}
 
     static constexpr unsigned char _clipVal(int v) {
         return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+    // Truncation toward zero that stays defined for NaN (0) and values beyond an int.
+    static constexpr int _truncate(float v) {
+        return v != v ? 0 : (v <= -1.0e9f ? -1000000000 : (v >= 1.0e9f ? 1000000000 : static_cast<int>(v)));
     }
 
     static const Color Red;

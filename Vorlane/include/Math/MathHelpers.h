@@ -42,8 +42,15 @@ inline int signf(float x) {
 
 inline bool isInRangeExclusive(float v, float lo, float hi) { return lo < v && v < hi; }
 
-// Where v lies between lo and hi, clamped to 0..1.
-inline float getInterpVal(float v, float lo, float hi) { return clampf((v - lo) / (hi - lo), 0.0f, 1.0f); }
+// Where v lies between lo and hi, clamped to 0..1. An empty range at its own bound (0 / 0)
+// counts as reached.
+inline float getInterpVal(float v, float lo, float hi) {
+    float t = clampf((v - lo) / (hi - lo), 0.0f, 1.0f);
+    if (t != t) {
+        return v >= hi ? 1.0f : 0.0f;
+    }
+    return t;
+}
 
 inline float lerp(float a, float b, float t) { return (b - a) * t + a; }
 

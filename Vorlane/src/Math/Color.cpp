@@ -15,7 +15,7 @@ float squaredDistance(const Color& c1, const Color& c2) {
 }
 
 int scaleChannel(unsigned char c, float f) {
-    return static_cast<int>(static_cast<float>(c) * f);
+    return Color::_truncate(static_cast<float>(c) * f);
 }
 
 // Up to four "%d" values; unread ones keep the defaults given.
@@ -37,7 +37,7 @@ Color Color::operator*(float f) const {
 
 Color Color::operator*(const Color& o) const {
     auto mul = [](unsigned char c1, unsigned char c2) {
-        return static_cast<int>((static_cast<float>(c1) / 255.0f) * (static_cast<float>(c2) / 255.0f) * 255.0f);
+        return _truncate((static_cast<float>(c1) / 255.0f) * (static_cast<float>(c2) / 255.0f) * 255.0f);
     };
     return Color(mul(r, o.r), mul(g, o.g), mul(b, o.b), mul(a, o.a));
 }
@@ -51,10 +51,10 @@ Color& Color::operator*=(float f) {
 }
 
 Color Color::lerp(const Color& o, float t) const {
-    t = clampf(t, 0.0f, 1.0f);
+    t = t != t ? 0.0f : clampf(t, 0.0f, 1.0f);
     auto mix = [t](unsigned char c, unsigned char target) {
         int diff = static_cast<int>(target) - static_cast<int>(c);
-        return static_cast<int>(c) + static_cast<int>(static_cast<float>(diff) * t);
+        return static_cast<int>(c) + _truncate(static_cast<float>(diff) * t);
     };
     return Color(mix(r, o.r), mix(g, o.g), mix(b, o.b), mix(a, o.a));
 }
@@ -64,7 +64,7 @@ Color Color::fromHSV(float h, float s, float v) {
         return Color(v, v, v, 1.0f);
     }
     float hh = h / 60.0f;
-    int i = static_cast<int>(std::floor(hh));
+    int i = _truncate(std::floor(hh));
     float f = hh - static_cast<float>(i);
     float p = (1.0f - s) * v;
     float q = (1.0f - s * f) * v;

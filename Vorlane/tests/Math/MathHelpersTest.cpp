@@ -14,6 +14,8 @@ TEST(MathHelpersTest, ClampingAndRounding) {
     EXPECT_EQ(0, signf(0.0f));
     EXPECT_EQ(0.25f, getInterpVal(2.0f, 1.0f, 5.0f));
     EXPECT_EQ(1.0f, getInterpVal(9.0f, 1.0f, 5.0f));
+    EXPECT_EQ(1.0f, getInterpVal(3.0f, 3.0f, 3.0f));  // empty range at its bound
+    EXPECT_EQ(0.0f, getInterpVal(2.0f, 3.0f, 3.0f));
 
     const struct {
         float in;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 namespace Vorlane {
@@ -35,6 +36,14 @@ TEST(ColorTest, ArithmeticAndLerp) {
     EXPECT_EQ(Color(127, 127, 127, 255), Color::Black.lerp(Color::White, 0.5f));
     EXPECT_EQ(Color::Black, Color::Black.lerp(Color::White, -1.0f));
     EXPECT_EQ(Color::White, Color::Black.lerp(Color::White, 2.0f));
+}
+
+TEST(ColorTest, NotANumberFactorsStayDefined) {
+    const float nan = std::nanf("");
+    EXPECT_EQ(Color(0, 0, 0, 0), Color(200, 100, 50, 255) * nan);
+    EXPECT_EQ(Color::Black, Color::Black.lerp(Color::White, nan));
+    EXPECT_EQ(Color(0, 0, 0, 0), Color(nan, nan, nan, nan));
+    EXPECT_EQ(Color(255, 0, 255, 255), Color(1e20f, -1e20f, 2.0f, 1.0f));
 }
 
 TEST(ColorTest, FromHSV) {

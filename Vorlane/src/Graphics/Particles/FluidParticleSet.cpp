@@ -14,15 +14,6 @@ constexpr float HALF_SQRT2 = 0.70710677f;
 
 constexpr Vector2 uvOf(const Vector2& offset) { return Vector2(0.5f + 0.5f * offset.x, 0.5f + 0.5f * offset.y); }
 
-// getInterpVal over a range that may be empty (low = high, or a radius of 0): the NaN it
-// gives there would reach the colour and vertex arithmetic.
-float blendFactor(float value, float low, float high) {
-    const float t = getInterpVal(value, low, high);
-    if (std::isnan(t)) {
-        return value >= high ? 1.0f : 0.0f;
-    }
-    return t;
-}
 
 float inverseOf(float mass) { return mass == 0.0f ? 0.0f : 1.0f / mass; }
 
@@ -86,7 +77,7 @@ void shade(const FluidParticle& p, const Shading& shading, uint32_t& packed, flo
         radius = p.size.x * 0.5f;
         return;
     }
-    const float t = blendFactor(p.density, shading.low, shading.high);
+    const float t = getInterpVal(p.density, shading.low, shading.high);
     packed = packColor(shading.colourA.lerp(shading.colourB, t).lerp(shading.tint, p.dryness));
     radius = shading.kind == Shading::BY_DENSITY_WITH_RADII ? lerp(shading.minRadius, shading.maxRadius, t)
                                                              : p.size.x * 0.5f;
@@ -200,7 +191,7 @@ void FluidParticleSet::_drawIntoVertBuffer(PositionTextureColorVert* vertices, u
                                            unsigned int packedColour, const Vector2& head, const Vector2& middle,
                                            const Vector2& tail, float radius, float widen) const {
     const Vector2 d = tail - head;
-    const float s = blendFactor(d.length(), 0.0f, 3.0f * radius);
+    const float s = getInterpVal(d.length(), 0.0f, 3.0f * radius);
     const float headRadius = radius + widen;
     const float middleRadius = lerp(radius, 0.5f * radius, s) + widen;
     const float tailRadius = lerp(radius, 0.3f * radius, s) + widen;
@@ -329,7 +320,7 @@ void FluidParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture
         if (!p.alive || (i & mask) != 0) {
             continue;
         }
-        const float t = blendFactor(p.velocity.fastLength(), minSpeed, minSpeed + speedRange);
+        const float t = getInterpVal(p.velocity.fastLength(), minSpeed, minSpeed + speedRange);
         batch.drawQuad(layer, texture, p.position, 0.0f, p.size, slow.lerp(fast, t), Multiply);
     }
 }
@@ -342,7 +333,7 @@ void FluidParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture
         if (!p.alive) {
             continue;
         }
-        const Color colour = colourA.lerp(colourB, blendFactor(p.density, low, high));
+        const Color colour = colourA.lerp(colourB, getInterpVal(p.density, low, high));
         batch.drawTeardrop(layer, texture, p.position, p.positionHistory[1], p.size.x * 0.5f, colour, Multiply, false);
     }
 }
@@ -356,7 +347,7 @@ void FluidParticleSet::drawParticles(SpriteBatch& batch, const SharedPtr<Texture
         if (!p.alive || (i & mask) != 0) {
             continue;
         }
-        const float t = blendFactor(p.density, low, high);
+        const float t = getInterpVal(p.density, low, high);
         const float radius = lerp(minRadius, maxRadius, t) * 0.5f;
         batch.drawTeardrop(layer, texture, p.position, p.positionHistory[1], radius, colourA.lerp(colourB, t),
                            Multiply, false);
