@@ -18,6 +18,8 @@ class AnimationManager;
 class NodeAnimationTrack;
 class NumericAnimationTrack;
 class SceneGraph;
+class Skeleton;
+class SkeletonActorCueAnimationTrack;
 class SpriteAnimationTrack;
 
 enum AnimationPlaybackMode : int32_t { APM_ONCE = 0, APM_LOOP = 1, APM_PINGPONG = 2 };
@@ -69,6 +71,7 @@ public:
     void addNodeTrack(NodeAnimationTrack* track);
     void addSpriteTrack(SpriteAnimationTrack* track);
     void addAnimationCueTrack(AnimationCueAnimationTrack* track);
+    void addSkeletonActorCueTrack(SkeletonActorCueAnimationTrack* track);
 
     // Kept ascending by time; equal times keep the order they were added in.
     void addMarker(float time, int32_t id);
@@ -108,11 +111,16 @@ public:
     const std::vector<NodeAnimationTrack*>& getNodeTracks() const { return mNodeTracks; }
     const std::vector<SpriteAnimationTrack*>& getSpriteTracks() const { return mSpriteTracks; }
     const std::vector<AnimationCueAnimationTrack*>& getAnimationCueTracks() const { return mCueTracks; }
+    const std::vector<SkeletonActorCueAnimationTrack*>& getSkeletonActorCueTracks() const {
+        return mSkeletonActorCueTracks;
+    }
 
     // Builders from animation XML; the caller owns the result (null when nothing was read).
     // The file form reads the first "Animation" under an "Animations" root.
     static Animation* createAnimationFromXml(const std::string& path, SceneGraph* sceneGraph);
     static Animation* createAnimationFromXmlNode(_xmlNode* element, SceneGraph* sceneGraph);
+    // Also reads sprite tracks, for the skeleton's sprites.
+    static Animation* createAnimationFromXmlNode(_xmlNode* element, Skeleton* skeleton);
 
 private:
     uint32_t _handleTime();
@@ -132,6 +140,7 @@ private:
     std::vector<NodeAnimationTrack*> mNodeTracks;
     std::vector<SpriteAnimationTrack*> mSpriteTracks;
     std::vector<AnimationCueAnimationTrack*> mCueTracks;
+    std::vector<SkeletonActorCueAnimationTrack*> mSkeletonActorCueTracks;
     std::vector<Marker> mMarkers;
     SharedPtr<Callback> mEventCallback;
     AnimationManager* mManager;

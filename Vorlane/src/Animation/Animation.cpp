@@ -3,6 +3,7 @@
 #include "Animation/AnimationCueAnimationTrack.h"
 #include "Animation/NodeAnimationTrack.h"
 #include "Animation/NumericAnimationTrack.h"
+#include "Animation/SkeletonActorCueAnimationTrack.h"
 #include "Animation/SpriteAnimationTrack.h"
 #include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
@@ -24,11 +25,18 @@ void deleteAll(std::vector<Track*>& tracks) {
     tracks.clear();
 }
 
+void belongTo(NumericAnimationTrack* track, Animation* owner) { track->setAnimation(owner); }
+void belongTo(NodeAnimationTrack* track, Animation* owner) { track->setAnimation(owner); }
+void belongTo(SpriteAnimationTrack* track, Animation* owner) { track->setAnimation(owner); }
+void belongTo(AnimationCueAnimationTrack* track, Animation* owner) { track->setAnimation(owner); }
+// Actor cues do not know their animation.
+void belongTo(SkeletonActorCueAnimationTrack*, Animation*) {}
+
 template <typename Track>
 void copyAll(const std::vector<Track*>& from, std::vector<Track*>& to, Animation* owner) {
     for (const Track* track : from) {
         Track* copy = new Track(*track);
-        copy->setAnimation(owner);
+        belongTo(copy, owner);
         to.push_back(copy);
     }
 }
@@ -97,6 +105,7 @@ void Animation::_copyTracks(const Animation& other) {
     copyAll(other.mNodeTracks, mNodeTracks, this);
     copyAll(other.mSpriteTracks, mSpriteTracks, this);
     copyAll(other.mCueTracks, mCueTracks, this);
+    copyAll(other.mSkeletonActorCueTracks, mSkeletonActorCueTracks, this);
 }
 
 void Animation::_deleteTracks() {
@@ -104,6 +113,7 @@ void Animation::_deleteTracks() {
     deleteAll(mNodeTracks);
     deleteAll(mSpriteTracks);
     deleteAll(mCueTracks);
+    deleteAll(mSkeletonActorCueTracks);
 }
 
 void Animation::copyProperties(const Animation& other) {
@@ -221,6 +231,9 @@ void Animation::applyTracks(float weight, bool invert) {
     for (size_t i = 0; i < mCueTracks.size(); ++i) {
         mCueTracks[i]->apply(mTrackTime);
     }
+    for (size_t i = 0; i < mSkeletonActorCueTracks.size(); ++i) {
+        mSkeletonActorCueTracks[i]->apply(mTrackTime);
+    }
 }
 
 void Animation::play() {
@@ -280,6 +293,9 @@ void Animation::_rewindEventTracks() {
     for (AnimationCueAnimationTrack* track : mCueTracks) {
         track->rewind();
     }
+    for (SkeletonActorCueAnimationTrack* track : mSkeletonActorCueTracks) {
+        track->rewind();
+    }
 }
 
 void Animation::_trackEventTracksTo(float time) {
@@ -316,6 +332,12 @@ void Animation::addAnimationCueTrack(AnimationCueAnimationTrack* track) {
     VORLANE_ASSERT(track);
     track->setAnimation(this);
     mCueTracks.push_back(track);
+    notifyTrackLength(track->getLastEventTime());
+}
+
+void Animation::addSkeletonActorCueTrack(SkeletonActorCueAnimationTrack* track) {
+    VORLANE_ASSERT(track);
+    mSkeletonActorCueTracks.push_back(track);
     notifyTrackLength(track->getLastEventTime());
 }
 

@@ -1,8 +1,12 @@
 #include "Animation/Animation.h"
 
 #include "Animation/NodeAnimationTrack.h"
+#include "Animation/SkeletalAnimation/Skeleton.h"
+#include "Animation/SpriteAnimationTrack.h"
 #include "IO/XML.h"
 #include "SceneGraph/SceneGraph.h"
+#include "SceneGraph/Sprite.h"
+#include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
 
 #include "../SceneGraph/XmlElements.h"
@@ -13,11 +17,13 @@ namespace Vorlane {
 
 namespace {
 
-// Where the reader finds the nodes an animation names.
+// Where the reader finds the nodes and sprites an animation names.
 struct Targets {
     std::function<Node*(const std::string&)> findNode;
     // Called before a missing node is reported; may be empty.
     std::function<void()> describeNodes;
+    // Empty: sprite tracks are not read.
+    std::function<Sprite*(const std::string&)> findSprite;
 };
 
 // Flags of animation files are integers; the words of parseBool are taken too.
@@ -63,6 +69,26 @@ void readNodeTrack(Animation* animation, _xmlNode* element, const Targets& targe
     animation->addNodeTrack(track);
 }
 
+void readSpriteTrack(Animation* animation, _xmlNode* element, const Targets& targets) {
+    const std::string spriteName = XML::parseString(element, "sprite");
+    Sprite* sprite = spriteName.empty() ? nullptr : targets.findSprite(spriteName);
+    if (!sprite) {
+        Logger::printf("Vorlane", Logger::ERROR, "Animation %s: SpriteAnimationTrack names no sprite '%s'; skipped\n",
+                       animation->getName().c_str(), spriteName.c_str());
+        return;
+    }
+    SpriteAnimationTrack* track = new SpriteAnimationTrack(sprite);
+    for (_xmlNode* child = element->children; child; child = child->next) {
+        if (!isElementNamed(child, "SpriteAnimationEvent")) {
+            continue;
+        }
+        const float playOffset = XML::attrExists(child, "playOffset") ? XML::parseFloat(child, "playOffset") : 0.0f;
+        track->addSpriteAnimationEvent(XML::parseFloat(child, "time"), XML::parseString(child, "animationName"),
+                                       readFlag(child, "loops"), playOffset, readFlag(child, "singleFrame"));
+    }
+    animation->addSpriteTrack(track);
+}
+
 Animation* readAnimation(_xmlNode* element, const Targets& targets) {
     if (!element) {
         return nullptr;
@@ -86,6 +112,8 @@ Animation* readAnimation(_xmlNode* element, const Targets& targets) {
     for (_xmlNode* child = element->children; child; child = child->next) {
         if (isElementNamed(child, "NodeAnimationTrack")) {
             readNodeTrack(animation, child, targets);
+        } else if (targets.findSprite && isElementNamed(child, "SpriteAnimationTrack")) {
+            readSpriteTrack(animation, child, targets);
         }
     }
     return animation;
@@ -118,6 +146,15 @@ Animation* Animation::createAnimationFromXmlNode(_xmlNode* element, SceneGraph* 
     targets.findNode = [sceneGraph](const std::string& name) {
         return sceneGraph ? sceneGraph->getNodeByName(name) : nullptr;
     };
+    return readAnimation(element, targets);
+}
+
+Animation* Animation::createAnimationFromXmlNode(_xmlNode* element, Skeleton* skeleton) {
+    VORLANE_ASSERT(skeleton);
+    Targets targets;
+    targets.findNode = [skeleton](const std::string& name) { return skeleton->getNode(name); };
+    targets.describeNodes = [skeleton]() { skeleton->printBoneNames(); };
+    targets.findSprite = [skeleton](const std::string& name) { return skeleton->getSprite(name); };
     return readAnimation(element, targets);
 }
 
