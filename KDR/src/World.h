@@ -376,6 +376,7 @@ private:
     // Reads one metafile's elements into the world; defined with the metafile step.
     class MetafileReader;
     friend class MetafileReader;
+    friend struct LevelLoadingAccess;
 
     // The palette index nearest to the colour; alpha plays no part.
     static CascadoriaConstants::MaterialType _getMaterialForColor(const Vorlane::Color& color);
