@@ -29,7 +29,8 @@ void DeferredObjectFiles::fileExists(const std::string& name, CallbackPtr callba
 }
 
 void DeferredObjectFiles::readFile(const std::string& name, CallbackPtr callback, const PropertyList& userData) {
-    if (name.compare(0, 9, "/Objects/") != 0) {
+    mRequested.push_back(name);
+    if (!mHold || name.compare(0, 9, "/Objects/") != 0) {
         FileManager::getInstancePtr()->_readFail(name, this, callback, userData);
         return;
     }

@@ -46,15 +46,17 @@ struct LevelLoadingAccess {
 namespace LoadingTest {
 
 // Holds back every read of an object file until released, as an object service that
-// answers later would.
+// answers later would; or, when not holding, only notes the names asked for.
 class DeferredObjectFiles : public Vorlane::FileManager::FileHandler {
 public:
+    explicit DeferredObjectFiles(bool hold = true) : mHold(hold) {}
     void fileExists(const std::string& name, Vorlane::CallbackPtr callback, const Vorlane::PropertyList& userData) override;
     void readFile(const std::string& name, Vorlane::CallbackPtr callback, const Vorlane::PropertyList& userData) override;
     std::string getName() override { return "DEFERRED"; }
     // Hands the held reads on to the next handler, oldest first.
     void releaseAll();
     size_t held() const { return mHeld.size(); }
+    const std::vector<std::string>& requested() const { return mRequested; }
 
 private:
     struct Held {
@@ -62,7 +64,9 @@ private:
         Vorlane::CallbackPtr callback;
         Vorlane::PropertyList userData;
     };
+    bool mHold;
     std::vector<Held> mHeld;
+    std::vector<std::string> mRequested;
 };
 
 // A headless GL context, a fresh file manager reading from a folder of the test, and the
