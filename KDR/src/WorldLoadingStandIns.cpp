@@ -25,6 +25,7 @@ float randomDotSize() { return static_cast<float>(std::rand() % 100) / 100.0f * 
 
 }  // namespace
 
+// Interim until the ground lands: a grown-looking dot with a random look.
 void World::_addAlgaeDot(GridCell cell) {
     AlgaeDot dot;
     dot.position = mGrid->getCellPos(cell);
@@ -40,6 +41,7 @@ void World::_addAlgaeDot(GridCell cell) {
     mAlgaeDots[cell] = dot;
 }
 
+// Interim until the ground lands: a dot that starts its glow at a random phase.
 void World::_addCoalDot(GridCell cell) {
     CoalDot dot;
     dot.position = mGrid->getCellPos(cell);
@@ -55,6 +57,7 @@ void World::_addCoalDot(GridCell cell) {
     mCoalDots[cell] = dot;
 }
 
+// Interim until digging lands: clears the listed materials in the capsule, no debris or sounds.
 std::vector<MaterialType> World::_clearMaterialInCapsule(const Vector2& a, const Vector2& b, float radius,
                                                          std::vector<int> materials, bool, bool,
                                                          bool snapToCorners) {
@@ -104,8 +107,10 @@ std::vector<MaterialType> World::_clearMaterialInCapsule(const Vector2& a, const
     return removed;
 }
 
+// Interim until the outlines land: no meshes.
 void World::createPolygonsForGrid(const std::vector<MaterialType>&) {}
 
+// Interim until the object events land: the object's box, not its shape, becomes the material.
 void World::_fillMaterialGridUsingObjectShape(InteractiveObject* object, MaterialType material, bool overwrite) {
     if (!mGrid || !mMaterialGrid) {
         return;
@@ -128,6 +133,7 @@ void World::_fillMaterialGridUsingObjectShape(InteractiveObject* object, Materia
     }
 }
 
+// Interim until the object events land: the food's empty cells grow algae until it is full.
 void World::_addAlgaeHiderAlgaeDots(AlgaeHider* food) {
     if (!mGrid || !mMaterialGrid || food->getAlgaeCount() <= 0) {
         return;
@@ -153,8 +159,10 @@ void World::_addAlgaeHiderAlgaeDots(AlgaeHider* food) {
     }
 }
 
+// Interim until the reactions land: no fluid pair reacts.
 void World::_setupFluidCollisions() {}
 
+// Interim until world drawing lands: nothing is drawn.
 void World::_drawRodurBG(void*) {}
 
 void World::_drawFluidRefractionColor(void*) {}

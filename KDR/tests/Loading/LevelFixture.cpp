@@ -112,10 +112,15 @@ void LevelFixture::writeGoalObjects() {
     writeObject("basic_drain", {"SpoutType=drain"});
 }
 
-std::unique_ptr<World> LevelFixture::load(const std::string& name) { return loadFile("/Levels/" + name + ".png"); }
+std::unique_ptr<World> LevelFixture::load(const std::string& name, const std::function<void(World&)>& configure) {
+    return loadFile("/Levels/" + name + ".png", configure);
+}
 
-std::unique_ptr<World> LevelFixture::loadFile(const std::string& image) {
+std::unique_ptr<World> LevelFixture::loadFile(const std::string& image, const std::function<void(World&)>& configure) {
     std::unique_ptr<World> world(new World(0.8f, 213));
+    if (configure) {
+        configure(*world);
+    }
     mCompletions = 0;
     world->loadLevel(image, makeMemberCallback(this, &LevelFixture::_done));
     return world;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ struct LevelLoadingAccess {
     static size_t icyHots(const World& world) { return world.mIcyHots.size(); }
     static size_t algaeDots(const World& world) { return world.mAlgaeDots.size(); }
     static size_t effectTextures(const World& world) { return world.mEffectTextures.size(); }
+    static bool requiresDucks(const World& world, const std::string& ducks) {
+        return ducks == "bartle" ? world.mRequireBartleDucks
+                                 : ducks == "tobble" ? world.mRequireTobbleDucks : world.mRequireHalloweenDucks;
+    }
+    static const std::vector<StarSeed*>& platinumDucks(const World& world) { return world.mPlatinumDucks; }
+    static const Vorlane::Vector2& babiesPosition(const World& world) { return world.mMysteryDuckPosForBabies; }
     static bool spoutFluid(const World& world, int type) { return world.mSpoutFluidTypes[type]; }
     static int material(const World& world, int x, int y) {
         return world.mMaterialGrid->getValueForGridCell(GridCell(x, y)).material;
@@ -83,9 +90,11 @@ protected:
     // The object files the sample levels' goals need.
     void writeGoalObjects();
 
-    std::unique_ptr<Cascadoria::World> load(const std::string& name);
-    // Loads a level that is given by file name, in a fresh world.
-    std::unique_ptr<Cascadoria::World> loadFile(const std::string& image);
+    // Loads "/Levels/<name>.png" in a fresh world, configured first when asked.
+    std::unique_ptr<Cascadoria::World> load(const std::string& name,
+                                            const std::function<void(Cascadoria::World&)>& configure = nullptr);
+    std::unique_ptr<Cascadoria::World> loadFile(const std::string& image,
+                                                const std::function<void(Cascadoria::World&)>& configure = nullptr);
     int completions() const { return mCompletions; }
 
     // Grid, room, fluid, objects with their connections, regions, goal and flags, one per line.
