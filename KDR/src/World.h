@@ -488,7 +488,7 @@ private:
     void _clearEarlierLevel();
 
     // ---- Ground, object and drawing hooks that loading calls --------------------------------
-    // Stand-ins (WorldLoadingStandIns.cpp) until the ground, object-event, reaction and drawing
+    // Stand-ins (WorldLoadingStandIns.cpp) until the ground, object-event and drawing
     // code defines them; remove them with their definitions when it lands.
 
     void _addAlgaeDot(GridCell cell);
@@ -502,7 +502,6 @@ private:
     void _fillMaterialGridUsingObjectShape(InteractiveObject* object, CascadoriaConstants::MaterialType material,
                                            bool overwrite);
     void _addAlgaeHiderAlgaeDots(AlgaeHider* food);
-    void _setupFluidCollisions();
     void _drawRodurBG(void* parameters);
     void _drawFluidRefractionColor(void* parameters);
     void _drawFluidRefractionAlpha(void* parameters);

@@ -1,4 +1,4 @@
-// Stand-ins for the ground, object-event, reaction and drawing operations that level
+// Stand-ins for the ground, object-event and drawing operations that level
 // loading calls, so that a level loads before that code exists. They do the least the load
 // needs: dots are placed, holes are cleared without debris or sounds, objects fill their
 // box, and nothing is drawn, meshed or reacted. Each goes when its real version lands.
@@ -158,9 +158,6 @@ void World::_addAlgaeHiderAlgaeDots(AlgaeHider* food) {
         }
     }
 }
-
-// Interim until the reactions land: no fluid pair reacts.
-void World::_setupFluidCollisions() {}
 
 // Interim until world drawing lands: nothing is drawn.
 void World::_drawRodurBG(void*) {}

@@ -7,6 +7,7 @@
 #include "Math/MathHelpers.h"
 
 #include <cstdlib>
+#include <vector>
 
 using namespace CascadoriaConstants;
 using namespace Vorlane;
@@ -191,8 +192,11 @@ void World::_fluidCollisionCallbackContaminatedVsLava(void* parameters) {
     }
     const float radius = CONTAMINATED_VS_LAVA_BOMB_RADIUS;
     const float killRadius = radius * CONTAMINATED_VS_LAVA_BOMB_RADIUS_KILL_PERCENT;
+    std::vector<int> materials = mDiggableMaterials;
+    materials.insert(materials.end(), {MT_Rock, MT_RockHilight, MT_RockShadow});
     for (const Fluids::FluidCollisionRecord& record : batch.records) {
         const Vector2 p = record.position;
+        _clearMaterialInCapsule(p, p, radius, materials, true, true, false);
         forEachParticleNear(*mFluids, p, killRadius, [this](const ParticleDescription& d, FluidParticle&) {
             mFluids->removeParticle(d);
         });

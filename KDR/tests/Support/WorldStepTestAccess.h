@@ -141,6 +141,9 @@ struct WorldStepTestAccess {
     static float& rockScrapeTime(World& world) { return world.mRockScrapeTime; }
     static const SoundPtr& rockScrapeSound(World& world) { return world.mRockScrapeSound; }
     static void setLevelHasLostRodur(World& world, bool lost) { world.mLevelHasLostRodur = lost; }
+    static void setDiggableMaterials(World& world, const std::vector<int>& materials) {
+        world.mDiggableMaterials = materials;
+    }
 };
 
 }  // namespace Cascadoria

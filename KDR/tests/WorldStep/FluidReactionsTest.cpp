@@ -242,6 +242,38 @@ TEST_F(ExplosionTest, EveryContactOfTheBatchExplodesAndTheCameraShakesOnce) {
     EXPECT_EQ(Cascadoria::GameStateTestAccess::mixingExplosions(*Cascadoria::WorldTestAccess::gameState(*world)), 2);
 }
 
+// Dirt and the three rock kinds within the radius go; algae and coal stay.
+TEST_F(ExplosionTest, TheExplosionClearsGroundButNotAlgaeOrCoal) {
+    // 50 x 25 cells of 0.8 from (0, 0) down to (40, -20), every cell dirt but a few.
+    WorldStepTestAccess::giveMaterialGrid(*world, 50, 25);
+    WorldStepTestAccess::setDiggableMaterials(*world, {MT_Dirt});
+    for (int x = 0; x < 50; ++x) {
+        for (int y = 0; y < 25; ++y) {
+            WorldStepTestAccess::cell(*world, x, y).material = MT_Dirt;
+        }
+    }
+    // The contact lies at (20.4, -10), the centre of cell (25, 12).
+    const struct {
+        int x, y, material;
+        bool cleared;
+    } cells[] = {{25, 12, MT_Dirt, true},  {27, 12, MT_Rock, true},       {25, 14, MT_RockHilight, true},
+                 {23, 12, MT_RockShadow, true}, {26, 12, MT_Algae, false}, {24, 12, MT_Coal, false},
+                 {32, 12, MT_Dirt, true},  {33, 12, MT_Dirt, false},      {25, 4, MT_Dirt, false}};
+    for (const auto& c : cells) {
+        WorldStepTestAccess::cell(*world, c.x, c.y).material = static_cast<unsigned char>(c.material);
+    }
+    const ParticleDescription murky = add(FT_Contaminated, Vector2(20.2f, -10.0f));
+    const ParticleDescription ooze = add(FT_Lava, Vector2(20.6f, -10.0f));
+    Batch batch = batchOf({contact(murky, ooze)});
+
+    WorldStepTestAccess::contaminatedVsLava(*world, batch);
+
+    for (const auto& c : cells) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(WorldStepTestAccess::cell(*world, c.x, c.y).material, c.cleared ? MT_Empty : c.material);
+    }
+}
+
 TEST_F(ExplosionTest, AnEmptyBatchShakesNothing) {
     Batch batch;
     WorldStepTestAccess::contaminatedVsLava(*world, batch);
