@@ -6,6 +6,7 @@
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/StarSeed.h"
 
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/AchievementManager.h"
 
@@ -102,6 +103,9 @@ void World::_removeObject(size_t position) {
 }
 
 void World::postUpdate(float frameTime) {
+    if (mTobble) {
+        mTobble->update(frameTime);
+    }
     _updateWindRibbons(frameTime);
     mLastFrameTime = frameTime;
 }
