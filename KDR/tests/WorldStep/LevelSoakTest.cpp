@@ -1,0 +1,118 @@
+#include "../Support/WorldStepTestAccess.h"
+
+#include "Fluids.h"
+#include "GameConstants.h"
+#include "World.h"
+
+#include "ContentTools/PngFile.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
+#include "LevelGen/LevelMap.h"
+#include "Sound/SoundManager.h"
+#include "TestSupport/HeadlessGLContext.h"
+#include "TestSupport/TempDir.h"
+#include "Utilities/Callback.h"
+#include "Utilities/PlatformManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace CascadoriaConstants;
+using Cascadoria::World;
+using namespace Vorlane;
+
+namespace {
+
+// A rock box: a pool of water over a bed of dirt, nothing that takes fluid away.
+std::string waterOverDirtMap() {
+    std::string map = "map\n";
+    const int width = 60;
+    const auto row = [&](char inside) { return "rr" + std::string(width - 4, inside) + "rr\n"; };
+    map += std::string(width, 'r') + "\n" + std::string(width, 'r') + "\n";
+    for (int y = 0; y < 4; ++y) {
+        map += row('.');
+    }
+    for (int y = 0; y < 6; ++y) {
+        map += row('w');
+    }
+    for (int y = 0; y < 20; ++y) {
+        map += row('#');
+    }
+    map += std::string(width, 'r') + "\n" + std::string(width, 'r') + "\n";
+    return map;
+}
+
+class LevelSoakTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 16, 16);
+        ASSERT_TRUE(context.valid()) << context.error();
+        freshManagers();
+        PlatformManager::getInstancePtr()->setPlatform(
+            PlatformManager::PLATFORM_TV, PlatformManager::DISPLAY_HD, PlatformManager::FORM_FACTOR_HANDSET,
+            PlatformManager::CPU_QUALITY_HIGH, PlatformManager::GPU_QUALITY_MEDIUM);
+        FileManager::getInstancePtr()->updatePlatformTags();
+        FileManager::getInstancePtr()->addBasePath(dir.path(), 1);
+        std::srand(1200);
+    }
+    void TearDown() override {
+        world.reset();
+        freshManagers();
+    }
+    static void freshManagers() {
+        delete FileManager::getInstancePtr();
+        delete PlatformManager::getInstancePtr();
+        TextureManager::getManager()->clearCache();
+    }
+
+    void loadLevel(const std::string& map) {
+        LevelGen::Level level;
+        std::string error;
+        ASSERT_TRUE(LevelGen::buildLevel(map, level, error)) << error;
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(ContentTools::encodePng(level.image, png));
+        dir.write("Levels/soak.png", std::string(png.begin(), png.end()));
+        dir.write("Levels/soak.xml", level.metafile);
+        world.reset(new World(0.8f, 213));
+        world->loadLevel("/Levels/soak.png", makeMemberCallback(this, &LevelSoakTest::_loaded));
+        ASSERT_TRUE(loaded);
+    }
+    void _loaded(void*) { loaded = true; }
+
+    int liveFluid() const { return world->getFluids()->getNumLiveParticlesTotal(); }
+
+    // One frame as the play screen drives it: 1.5 fixed steps a frame on average.
+    void frame(float frameTime = 1.0f / 60.0f) {
+        accumulator += frameTime * 1.5f;
+        world->preUpdate(frameTime);
+        while (accumulator >= PhysicsUpdateRate) {
+            world->update(PhysicsUpdateRate);
+            accumulator -= PhysicsUpdateRate;
+            ++steps;
+        }
+        world->postUpdate(frameTime);
+    }
+
+    TestSupport::TempDir dir;
+    std::unique_ptr<World> world;
+    bool loaded = false;
+    float accumulator = 0.0f;
+    int steps = 0;
+};
+
+TEST_F(LevelSoakTest, WaterOverDirtKeepsEveryParticleThroughTwelveHundredSteps) {
+    loadLevel(waterOverDirtMap());
+    const int fluid = liveFluid();
+    ASSERT_GT(fluid, 0);
+    while (steps < 1200) {
+        frame();
+    }
+    EXPECT_EQ(liveFluid(), fluid);
+    EXPECT_FALSE(world->levelHasLostRodur());
+}
+
+}  // namespace
