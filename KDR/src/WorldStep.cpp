@@ -5,11 +5,14 @@
 #include "GameState.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/StarSeed.h"
+#include "Interactive/Switch.h"
 
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/AchievementManager.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace CascadoriaConstants;
@@ -98,8 +101,14 @@ void World::_removeObject(size_t position) {
             entry.second.object = nullptr;
         }
     }
+    // The typed lists must not keep the object past its deletion, whichever event killed it.
+    _forgetObject(object);
+    auto erase = [object](auto& list) { list.erase(std::remove(list.begin(), list.end(), object), list.end()); };
+    erase(mSwitches);
+    for (auto it = mSwitchPulses.begin(); it != mSwitchPulses.end();) {
+        it = static_cast<InteractiveObject*>(it->first) == object ? mSwitchPulses.erase(it) : std::next(it);
+    }
     delete object;
-    mObjects.erase(mObjects.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 void World::postUpdate(float frameTime) {

@@ -2,6 +2,7 @@
 
 #include "GameSettings.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/StarSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,30 @@ TEST_F(FixedStepTest, KilledObjectsGoAfterEveryObjectStepped) {
 
     world->update(PhysicsUpdateRate);
     EXPECT_EQ(order.size(), 4u);
+}
+
+// A duck that leaves the level by its own update, without any event taking it out of the lists.
+class VanishingDuck : public Cascadoria::StarSeed {
+public:
+    VanishingDuck() : StarSeed(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f)) {}
+    void update(float) override { setKill(true); }
+};
+
+TEST_F(FixedStepTest, ARemovedObjectLeavesEveryListOfTheWorld) {
+    WorldStepTestAccess::giveEffectParticles(*world);
+    WorldStepTestAccess::giveGlowParticles(*world);
+    auto* duck = new VanishingDuck();
+    WorldStepTestAccess::addObject(*world, duck);
+    WorldStepTestAccess::poisonDucks(*world).push_back(duck);
+
+    world->update(PhysicsUpdateRate);
+
+    EXPECT_TRUE(WorldStepTestAccess::objects(*world).empty());
+    EXPECT_TRUE(WorldStepTestAccess::poisonDucks(*world).empty());
+    // The bubbles of later steps would read the deleted duck.
+    for (int i = 0; i < 30; ++i) {
+        world->update(PhysicsUpdateRate);
+    }
 }
 
 TEST_F(FixedStepTest, PreUpdateClearsTheRebuildFlags) {
