@@ -23,6 +23,10 @@ namespace {
 // Steam drifts; the other fluids keep the particle set's own damping.
 const float STEAM_DAMPING = 0.01f;
 
+// Handles a cell list has room for once it holds any: about what a cell of settled fluid
+// holds, so that lists rarely grow while the fluid moves.
+const size_t MIN_CELL_ROOM = 8;
+
 // Far beyond any level (5120 world units at the usual H); it keeps a broken bounds record
 // from asking for more cells than memory holds.
 const int MAX_CELLS_PER_AXIS = 2048;
@@ -62,6 +66,11 @@ Fluids::Fluids(int capacity, const AABB& bounds)
       mCapacity(capacity),
       mPairs(),
       mPairCount(0),
+      mPairBufferFull(false),
+      mStepParticles(),
+      mStepCounts(),
+      mStepBounds(),
+      mStepStride(0),
       mCollisionBehaviorTable(),
       mBounds(bounds),
       mGravity(CascadoriaConstants::GRAVITY),
@@ -90,6 +99,9 @@ Fluids::Fluids(int capacity, const AABB& bounds)
         fluid.used = false;
     }
     mCollisionBehaviorTable.fill(nullptr);
+    mContactParameters.records.reserve(CascadoriaConstants::DEFAULT_COLLISION_RECORD_AMOUNT);
+    // Room for the step's values now, so that the first step allocates no more than later ones.
+    _takeParticleArrays();
     _rebuildGrids();
 }
 
@@ -105,12 +117,13 @@ void Fluids::_registerTweakables() {
 }
 
 void Fluids::_rebuildGrids() {
-    float radius = mH;
-    if (!std::isfinite(radius) || radius <= 0.0f) {
+    // The step divides by H as well: a value that cannot size the grid is refused for both.
+    if (!std::isfinite(mH) || mH <= 0.0f) {
         Logger::printf("KDR", Logger::ERROR, "Fluids: H %g cannot size the neighbour grid; using %g\n",
-                       static_cast<double>(radius), static_cast<double>(CascadoriaConstants::H_DISTANCE));
-        radius = CascadoriaConstants::H_DISTANCE;
+                       static_cast<double>(mH), static_cast<double>(CascadoriaConstants::H_DISTANCE));
+        mH = CascadoriaConstants::H_DISTANCE;
     }
+    const float radius = mH;
     float width = 0.0f;
     float height = 0.0f;
     const int columns = cellsAlong("wide", std::fabs(mBounds.max.x - mBounds.min.x), radius, width);
@@ -172,7 +185,40 @@ std::vector<ParticleDescription>& Fluids::_cellList(int cellIndex) {
 
 void Fluids::_removeHandlesFromCell(int cellIndex, const ParticleDescription& particleDesc) {
     std::vector<ParticleDescription>& list = _cellList(cellIndex);
-    list.erase(std::remove(list.begin(), list.end(), particleDesc), list.end());
+    size_t removedBeforeCursor = 0;
+    size_t removedBeforeEnd = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != particleDesc) {
+            list[kept++] = list[i];
+            continue;
+        }
+        removedBeforeCursor += i < mScan.next ? 1 : 0;
+        removedBeforeEnd += i < mScan.end ? 1 : 0;
+    }
+    list.resize(kept);
+    if (cellIndex == mScan.cell) {
+        mScan.next -= removedBeforeCursor;
+        mScan.end -= removedBeforeEnd;
+    }
+}
+
+void Fluids::_appendHandle(int cellIndex, const ParticleDescription& particleDesc) {
+    std::vector<ParticleDescription>& list = _cellList(cellIndex);
+    // A list that has to grow takes room for a crowded cell at once.
+    if (list.size() == list.capacity()) {
+        list.reserve(std::max<size_t>(MIN_CELL_ROOM, 2 * list.capacity()));
+    }
+    list.push_back(particleDesc);
+}
+
+void Fluids::_insertHandleAtFront(int cellIndex, const ParticleDescription& particleDesc) {
+    std::vector<ParticleDescription>& list = _cellList(cellIndex);
+    list.insert(list.begin(), particleDesc);
+    if (cellIndex == mScan.cell) {
+        ++mScan.next;
+        ++mScan.end;
+    }
 }
 
 int Fluids::addParticle(int fluid, float mass, const Vector2& position, float temperature) {
@@ -250,7 +296,7 @@ int Fluids::changeParticleToFluidType(int fluidType, const ParticleDescription& 
     const int index = _addCopy(fluidType, *source, source->oldPosition, source->velocity);
     if (index >= 0 && _isFiled(*source)) {
         _removeHandlesFromCell(source->gridCell, particleDesc);
-        _cellList(source->gridCell).push_back(ParticleDescription(fluidType, index, 1));
+        _appendHandle(source->gridCell, ParticleDescription(fluidType, index, 1));
     }
     removeParticle(particleDesc);
     return index;
@@ -271,7 +317,7 @@ int Fluids::changeParticleToFluidTypeWithDamping(int fluidType, const ParticleDe
         if (found != list.end()) {
             *found = ParticleDescription(fluidType, index, 1);
         } else {
-            list.push_back(ParticleDescription(fluidType, index, 1));
+            _appendHandle(source->gridCell, ParticleDescription(fluidType, index, 1));
         }
     }
     removeParticle(particleDesc);
@@ -287,8 +333,7 @@ int Fluids::addCloneParticleToFluidWithDamping(int fluidType, const ParticleDesc
     const Vector2 previous = _dampMotion(*source, damping);
     const int index = _addCopy(fluidType, *source, previous, source->velocity * damping);
     if (index >= 0 && _isFiled(*source)) {
-        std::vector<ParticleDescription>& list = _cellList(source->gridCell);
-        list.insert(list.begin(), ParticleDescription(fluidType, index, 1));
+        _insertHandleAtFront(source->gridCell, ParticleDescription(fluidType, index, 1));
     }
     return index;
 }

@@ -7,9 +7,11 @@
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Math/AABB.h"
 #include "Math/Vector2.h"
+#include "Utilities/Assert.h"
 #include "Utilities/Callback.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -133,6 +135,14 @@ public:
     Fluids(const Fluids&) = delete;
     Fluids& operator=(const Fluids&) = delete;
 
+    // One simulation step of dt seconds: filing, densities and pairs, pressure, viscosity,
+    // orphans, drying, the contact callbacks, integration and the damping list.
+    void update(float dt);
+    // Shifts every particle's trail by one frame.
+    void updatePerFrame();
+    // Pushes apart the last step's pairs that are closer than the constraint distance.
+    void applyParticleConstraints();
+
     // A resting particle of size at low density; -1 when the type's set is full. The caller
     // passes the type's mass and initial temperature. It is filed at the next step.
     int addParticle(int fluid, float mass, const Vorlane::Vector2& position, float temperature);
@@ -187,6 +197,14 @@ public:
     const Grid& getGrid() const { return *mGrid; }
     const IndexGrid<NeighborList>& getNeighborGrid() const { return *mNeighborGrid; }
     const std::vector<CustomParticleDamping>& getCustomDampingList() const { return mCustomDampingList; }
+    // The pairs of the last step; they stay until the next one.
+    unsigned int getPairCount() const { return mPairCount; }
+    const FluidPair& getPair(unsigned int i) const {
+        VORLANE_ASSERT(i < mPairCount);
+        return mPairs[i];
+    }
+    // Whether the last step found more pairs than the buffer holds and ended its density pass.
+    bool getPairBufferFull() const { return mPairBufferFull; }
 
     // The tuning values; each is a tweakable of the same name while the system lives.
     const Vorlane::Vector2& getGravity() const { return mGravity; }
@@ -210,7 +228,49 @@ private:
 
     bool _isFiled(const Vorlane::FluidParticle& particle) const;
     std::vector<ParticleDescription>& _cellList(int cellIndex);
+    // Both keep the cell list that the step is scanning valid for its scan.
     void _removeHandlesFromCell(int cellIndex, const ParticleDescription& particleDesc);
+    void _insertHandleAtFront(int cellIndex, const ParticleDescription& particleDesc);
+    void _appendHandle(int cellIndex, const ParticleDescription& particleDesc);
+
+    // Takes where each type's particles lie, and room for their step values.
+    void _takeParticleArrays();
+    // A particle of the current step, with the handle checked as _particle checks it.
+    Vorlane::FluidParticle& _stepParticle(const ParticleDescription& particleDesc) {
+        return mStepParticles[_checkedType(particleDesc)][particleDesc.mParticleIndex];
+    }
+    // Where the particle's step values lie in mStepPositions and mStepBodies.
+    size_t _stepSlot(const ParticleDescription& particleDesc) const {
+        return _checkedType(particleDesc) * static_cast<size_t>(mStepStride) +
+               static_cast<size_t>(particleDesc.mParticleIndex);
+    }
+    size_t _checkedType(const ParticleDescription& particleDesc) const {
+        VORLANE_ASSERT(0 <= particleDesc.mFluidType && particleDesc.mFluidType < (int)CascadoriaConstants::FT_Size);
+        const size_t type = static_cast<size_t>(particleDesc.mFluidType);
+        VORLANE_ASSERT((unsigned int)particleDesc.mParticleIndex < (unsigned int)mStepCounts[type]);
+        return type;
+    }
+    // Copies the records of slots [from, to) of the type into the step values.
+    void _loadStepSlots(int fluidType, int from, int to);
+    // Writes the step values of every loaded slot back into the records.
+    void _storeStepSlots();
+    void _storeStepSlot(const ParticleDescription& particleDesc);
+
+    // The step, in its order.
+    void _fileParticles();
+    void _accumulateDensities();
+    // False when the pair buffer is full, which ends the density pass.
+    bool _scanNeighbours(int fluidType, int particleIndex);
+    // A contact of the scanned particle with a neighbour: its record, heat and boiling.
+    void _touch(const ParticleDescription& self, const ParticleDescription& other, const Vorlane::Vector2& position,
+                const Vorlane::Vector2& direction, float distance, bool& collided);
+    void _boilIfHot(const ParticleDescription& particleDesc);
+    void _applyPressure();
+    void _applyViscosity(float dt);
+    void _removeOrphansAndDry(float dt);
+    void _deliverContacts();
+    void _integrate(float dt);
+    void _applyCustomDamping();
 
     // Marks the target type used and gives the particle to move, or null when it is no
     // longer live: a particle removed earlier in the same step must not come back as a new one.
@@ -228,6 +288,40 @@ private:
     int mCapacity;
     std::array<FluidPair, PAIR_BUFFER_SIZE> mPairs;
     unsigned int mPairCount;
+    bool mPairBufferFull;
+    // The cell list the density pass is walking: handles removed from it or put before the
+    // cursor move the cursor with them, so that no listed handle is skipped or seen twice.
+    // Handles appended during the walk lie beyond its end and wait for the next step.
+    struct CellScan {
+        int cell = -1;
+        size_t next = 0;
+        size_t end = 0;
+    };
+    CellScan mScan;
+    // Handed to the contact callbacks; it keeps its room from step to step.
+    FluidCollisionCallbackParameters mContactParameters;
+    // Each type's particle records and slot count, taken at the start of a step.
+    std::array<Vorlane::FluidParticle*, CascadoriaConstants::FT_Size> mStepParticles;
+    std::array<int, CascadoriaConstants::FT_Size> mStepCounts;
+    // What the passes over pairs read and write of a particle, packed together instead of
+    // spread over its record: the density pass, pressure and viscosity work on these, and
+    // the records get them back before anything else may read them.
+    struct StepBody {
+        Vorlane::Vector2 velocity;
+        Vorlane::Vector2 force;
+        float density;
+        float nearDensity;
+        float mass;
+        // The type's viscosity blended by the particle's dryness.
+        float viscosity;
+    };
+    // Type after type, mStepStride slots each; the slots [0, mStepBounds[type]) are loaded.
+    // The positions, as filed, are apart from the rest: the neighbour scan reads only them
+    // for the particles it does not pair.
+    std::vector<Vorlane::Vector2> mStepPositions;
+    std::vector<StepBody> mStepBodies;
+    std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
+    int mStepStride;
     // Registration order, which is the order of the contact callbacks.
     std::vector<std::unique_ptr<CollisionBehavior>> mCollisionBehaviors;
     // Entry a * FT_Size + b for fluid types a and b.

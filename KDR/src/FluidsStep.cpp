@@ -1,0 +1,488 @@
+#include "Fluids.h"
+
+#include "Utilities/Logger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using CascadoriaConstants::FluidDescription;
+using CascadoriaConstants::FluidDescriptions;
+using CascadoriaConstants::FT_Mud;
+using CascadoriaConstants::FT_Size;
+using CascadoriaConstants::FT_Steam;
+using Vorlane::FluidParticle;
+using Vorlane::FluidParticleSet;
+using Vorlane::Logger;
+using Vorlane::Vector2;
+
+namespace Cascadoria {
+
+namespace {
+
+// Below this a pair's particles sit on top of each other and their direction means nothing.
+const float ZERO_DISTANCE = 0.000001f;
+// Types whose orphan density exceeds this keep their strays.
+const float ORPHAN_SWITCH = 999.0f;
+
+// Clamped to 0..1, with NaN (an empty size density range) at 0.
+float unitClamp(float t) {
+    if (!(t > 0.0f)) {
+        return 0.0f;
+    }
+    return t < 1.0f ? t : 1.0f;
+}
+
+}  // namespace
+
+void Fluids::update(float dt) {
+    // A zero or broken step would turn the viscosity's 0.5 / dt into infinite forces.
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        Logger::printf("KDR", Logger::ERROR, "Fluids: step of %g s skipped; it must be positive\n",
+                       static_cast<double>(dt));
+        return;
+    }
+    if (mGridRadius != mH) {
+        _rebuildGrids();
+    }
+    _takeParticleArrays();
+    _fileParticles();
+    _accumulateDensities();
+    _applyPressure();
+    _applyViscosity(dt);
+    _storeStepSlots();
+    _removeOrphansAndDry(dt);
+    _deliverContacts();
+    _integrate(dt);
+    _applyCustomDamping();
+}
+
+void Fluids::_takeParticleArrays() {
+    int stride = 0;
+    for (int type = 0; type < FT_Size; ++type) {
+        FluidParticleSet& set = *_fluid(type).particles;
+        const int count = static_cast<int>(set.getNumParticles());
+        mStepCounts[static_cast<size_t>(type)] = count;
+        mStepParticles[static_cast<size_t>(type)] = count > 0 ? &set.getParticle(0) : nullptr;
+        mStepBounds[static_cast<size_t>(type)] = 0;
+        stride = Vorlane::maxi(stride, count);
+    }
+    mStepStride = stride;
+    // Grows once; the step allocates nothing after that.
+    const size_t slots = static_cast<size_t>(stride) * FT_Size;
+    if (mStepBodies.size() < slots) {
+        mStepPositions.resize(slots);
+        mStepBodies.resize(slots);
+    }
+}
+
+void Fluids::_loadStepSlots(int fluidType, int from, int to) {
+    const FluidDescription& table = FluidDescriptions[fluidType];
+    const float viscosityRange = table.viscosityDry - table.viscosityWet;
+    const FluidParticle* particles = mStepParticles[static_cast<size_t>(fluidType)];
+    const size_t first = static_cast<size_t>(fluidType) * static_cast<size_t>(mStepStride);
+    for (int i = from; i < to; ++i) {
+        const FluidParticle& p = particles[i];
+        mStepPositions[first + static_cast<size_t>(i)] = p.position;
+        StepBody& body = mStepBodies[first + static_cast<size_t>(i)];
+        body.velocity = p.velocity;
+        body.force = p.force;
+        body.density = p.density;
+        body.nearDensity = p.nearDensity;
+        body.mass = p.mass;
+        body.viscosity = table.viscosityWet + viscosityRange * p.dryness;
+    }
+    int& bound = mStepBounds[static_cast<size_t>(fluidType)];
+    bound = Vorlane::maxi(bound, to);
+}
+
+void Fluids::_storeStepSlot(const ParticleDescription& particleDesc) {
+    FluidParticle& p = _stepParticle(particleDesc);
+    const StepBody& body = mStepBodies[_stepSlot(particleDesc)];
+    p.force = body.force;
+    p.density = body.density;
+    p.nearDensity = body.nearDensity;
+}
+
+void Fluids::_storeStepSlots() {
+    for (int type = 0; type < FT_Size; ++type) {
+        FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
+        const StepBody* bodies = mStepBodies.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        for (int i = 0; i < mStepBounds[static_cast<size_t>(type)]; ++i) {
+            particles[i].force = bodies[i].force;
+            particles[i].density = bodies[i].density;
+            particles[i].nearDensity = bodies[i].nearDensity;
+        }
+    }
+}
+
+void Fluids::_fileParticles() {
+    for (int type = 0; type < FT_Size; ++type) {
+        const int count = mStepCounts[static_cast<size_t>(type)];
+        if (count == 0) {
+            continue;
+        }
+        FluidParticleSet& set = *_fluid(type).particles;
+        // Every slot a listed handle may name, dead ones too.
+        _loadStepSlots(type, 0, Vorlane::mini(set.getHighestLiveIndex() + 1, count));
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+            FluidParticle& p = set.getParticle(i);
+            if (!p.alive) {
+                continue;
+            }
+            const int cell = mParticleGrid->getIndexForGridCell(mGrid->getCellForPos(p.position));
+            const bool filed = _isFiled(p);
+            if (filed && cell == p.gridCell) {
+                continue;
+            }
+            if (filed) {
+                _removeHandlesFromCell(p.gridCell, ParticleDescription(type, i, 1));
+            }
+            p.gridCell = cell;
+            _appendHandle(cell, ParticleDescription(type, i, 1));
+        }
+    }
+}
+
+void Fluids::_accumulateDensities() {
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        StepBody* bodies = mStepBodies.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        for (int i = 0; i <= _fluid(type).particles->getHighestLiveIndex(); ++i) {
+            bodies[i].density = 0.0f;
+            bodies[i].nearDensity = 0.0f;
+        }
+    }
+    mPairCount = 0;
+    mPairBufferFull = false;
+
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        FluidParticleSet& set = *_fluid(type).particles;
+        // Boiling may convert particles into this type while it is being walked.
+        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+            if (set.getParticle(i).alive && !_scanNeighbours(type, i)) {
+                return;
+            }
+        }
+    }
+}
+
+bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
+    const ParticleDescription self(fluidType, particleIndex, 0);
+    const FluidDescription& description = _fluid(fluidType).description;
+    const FluidParticle& p = _stepParticle(self);
+    StepBody& body = mStepBodies[_stepSlot(self)];
+    const Vector2 pull = mGravity * -mAccelerometer;
+    body.force += pull * body.mass * description.gravityScale;
+    if (!_isFiled(p)) {
+        return true;
+    }
+
+    const Vector2 position = mStepPositions[_stepSlot(self)];
+    const float kernelRadiusSqr = description.kernelRadiusSqr;
+    const bool pairsWithOthers = fluidType != FT_Steam;
+    const bool touchesItsOwn = FluidDescriptions[fluidType].collidesWithSelf;
+    const Vector2* positions = mStepPositions.data();
+    StepBody* bodies = mStepBodies.data();
+    const int stride = mStepStride;
+    bool collided = false;
+    // The particle's own sums stay in registers: the same additions in the same order.
+    float density = body.density;
+    float nearDensity = body.nearDensity;
+    // Boiling may drop the particle from its cell; its neighbourhood stays the one it had.
+    const NeighborList& neighbors = mNeighborGrid->getValueForIndex(static_cast<unsigned int>(p.gridCell));
+    // The neighbour lists were built from this grid, so their cells need no check.
+    std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    for (unsigned int n = 0; n < neighbors.count; ++n) {
+        std::vector<ParticleDescription>& list = lists[neighbors.cells[n]];
+        const ParticleDescription* handles = list.data();
+        size_t next = 0;
+        size_t end = list.size();
+        while (next < end) {
+            const int otherType = handles[next].mFluidType;
+            const int otherIndex = handles[next].mParticleIndex;
+            ++next;
+            // Each unordered pair once, from its lower (type, index) side.
+            if (otherType < fluidType || (otherType == fluidType && otherIndex <= particleIndex)) {
+                continue;
+            }
+            VORLANE_ASSERT(otherType < (int)FT_Size);
+            VORLANE_ASSERT((unsigned int)otherIndex < (unsigned int)mStepCounts[static_cast<size_t>(otherType)]);
+            const size_t slot = static_cast<size_t>(otherType * stride + otherIndex);
+            Vector2 d = positions[slot] - position;
+            if (!(d.lengthSquared() < kernelRadiusSqr)) {
+                continue;
+            }
+            const float r = d.fastNormaliseLength();
+            if (r <= ZERO_DISTANCE) {
+                std::puts("zero dist!");
+            }
+            if (mPairCount >= PAIR_BUFFER_SIZE) {
+                mPairBufferFull = true;
+                body.density = density;
+                body.nearDensity = nearDensity;
+                return false;
+            }
+            const ParticleDescription other = handles[next - 1];
+            // Steam pushes and drags only steam.
+            if (pairsWithOthers || otherType == FT_Steam) {
+                const float q = 1.0f - r / mH;
+                FluidPair& pair = mPairs[mPairCount++];
+                pair.first = self;
+                pair.second = other;
+                pair.stiffness = description.stiffness;
+                pair.nearStiffness = description.nearStiffness;
+                pair.restDensity = description.restDensity;
+                pair.distance = r;
+                pair.q = q;
+                pair.direction = d;
+                const float q2 = q * q;
+                const float q3 = q2 * q;
+                density += q2;
+                bodies[slot].density += q2;
+                nearDensity += q3;
+                bodies[slot].nearDensity += q3;
+            }
+            if (otherType == fluidType && !touchesItsOwn) {
+                continue;
+            }
+            // A contact may boil particles out of this very list: the cursor moves with them.
+            body.density = density;
+            body.nearDensity = nearDensity;
+            mScan.cell = static_cast<int>(neighbors.cells[n]);
+            mScan.next = next;
+            mScan.end = end;
+            _touch(self, other, position, d, r, collided);
+            next = mScan.next;
+            end = mScan.end;
+            handles = list.data();
+            mScan = CellScan();
+        }
+    }
+    body.density = density;
+    body.nearDensity = nearDensity;
+    return true;
+}
+
+void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& other, const Vector2& position,
+                    const Vector2& direction, float distance, bool& collided) {
+    const int type = self.mFluidType;
+    const FluidDescription& selfTable = FluidDescriptions[type];
+    const FluidDescription& otherTable = FluidDescriptions[other.mFluidType];
+    const bool withSelf = other.mFluidType == type && selfTable.collidesWithSelf;
+    if (!(distance < mCollisionDistance || selfTable.collidesAtKernelRadius || otherTable.collidesAtKernelRadius)) {
+        return;
+    }
+    // After one recorded contact with another type, only same-type contacts count.
+    if (collided && !withSelf) {
+        return;
+    }
+
+    if (CollisionBehavior* behavior = mCollisionBehaviorTable[static_cast<size_t>(type * FT_Size + other.mFluidType)]) {
+        FluidCollisionRecord record;
+        record.first = self;
+        record.second = other;
+        record.position = position + direction * distance * 0.5f;
+        behavior->getRecords().push_back(record);
+        collided = collided || !withSelf;
+    }
+
+    // Steam trades heat with mud alone.
+    if (type == FT_Steam && other.mFluidType != FT_Mud) {
+        return;
+    }
+    FluidParticle& p = _stepParticle(self);
+    FluidParticle& o = _stepParticle(other);
+    const float rate = (_fluid(type).description.heatConductivity +
+                        _fluid(other.mFluidType).description.heatConductivity) * 0.5f;
+    const float exchange = rate * (o.heatValue - p.heatValue);
+    p.heatValue += exchange;
+    o.heatValue -= exchange;
+    _boilIfHot(self);
+    _boilIfHot(other);
+}
+
+void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
+    const FluidDescription& description = _fluid(particleDesc.mFluidType).description;
+    if (!(_stepParticle(particleDesc).heatValue >= description.boilTemperature)) {
+        return;
+    }
+    if (description.boilFluidType < 0) {
+        removeParticle(particleDesc);
+        return;
+    }
+    // The conversion copies the record, so it must hold the step's sums so far; the new
+    // particle's sums go on from there.
+    _storeStepSlot(particleDesc);
+    const int index = changeParticleToFluidType(description.boilFluidType, particleDesc);
+    if (index >= 0) {
+        const int bound = mStepBounds[static_cast<size_t>(description.boilFluidType)];
+        _loadStepSlots(description.boilFluidType, index < bound ? index : bound, index + 1);
+    }
+}
+
+void Fluids::_applyPressure() {
+    StepBody* bodies = mStepBodies.data();
+    for (unsigned int i = 0; i < mPairCount; ++i) {
+        const FluidPair& pair = mPairs[i];
+        StepBody& a = bodies[_stepSlot(pair.first)];
+        StepBody& b = bodies[_stepSlot(pair.second)];
+        const float pressure = pair.stiffness * (a.density + b.density - 2.0f * pair.restDensity);
+        const float nearPressure = pair.nearStiffness * (a.nearDensity + b.nearDensity);
+        const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
+        const Vector2 force = pair.direction * push;
+        a.force -= force;
+        b.force += force;
+    }
+}
+
+void Fluids::_applyViscosity(float dt) {
+    const float perStep = 0.5f / dt;
+    StepBody* bodies = mStepBodies.data();
+    for (unsigned int i = 0; i < mPairCount; ++i) {
+        const FluidPair& pair = mPairs[i];
+        StepBody& a = bodies[_stepSlot(pair.first)];
+        StepBody& b = bodies[_stepSlot(pair.second)];
+        // Only particles moving roughly the same way drag each other along.
+        if (!(a.velocity.dotProduct(b.velocity) > 0.0f)) {
+            continue;
+        }
+        const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
+        a.force += (mean - a.velocity) * (pair.q * a.viscosity * a.mass) * perStep;
+        b.force += (mean - b.velocity) * (pair.q * b.viscosity * b.mass) * perStep;
+    }
+}
+
+void Fluids::_removeOrphansAndDry(float dt) {
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        const FluidDescription& description = _fluid(type).description;
+        const bool strays = description.orphanDensityMax <= ORPHAN_SWITCH;
+        FluidParticleSet& set = *_fluid(type).particles;
+        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+            FluidParticle& p = set.getParticle(i);
+            if (!p.alive) {
+                continue;
+            }
+            if (strays) {
+                const bool alone = p.density <= description.orphanDensityMax &&
+                                   p.velocity.lengthSquared() <= description.orphanSpeedSqrMax;
+                // The particle's life serves as its orphan timer.
+                p.life = alone ? p.life + dt : 0.0f;
+                if (p.life >= description.orphanTime) {
+                    removeParticle(ParticleDescription(type, i, 1));
+                    continue;
+                }
+            }
+            p.dryness = Vorlane::minf(p.dryness + description.dryingRate * dt, 1.0f);
+        }
+    }
+}
+
+void Fluids::_deliverContacts() {
+    // A callback may register further behaviours; they join from the next step.
+    const size_t count = mCollisionBehaviors.size();
+    for (size_t i = 0; i < count; ++i) {
+        CollisionBehavior& behavior = *mCollisionBehaviors[i];
+        std::vector<FluidCollisionRecord>& records = behavior.getRecords();
+        if (records.empty()) {
+            continue;
+        }
+        // A copy: the callback may replace itself while it runs.
+        if (const Vorlane::CallbackPtr callback = behavior.getCollisionCallback()) {
+            std::vector<FluidCollisionRecord>& copy = mContactParameters.records;
+            // Room grows by doubling, as the behaviours' own lists do.
+            if (records.size() > copy.capacity()) {
+                copy.reserve(std::max(records.size(), 2 * copy.capacity()));
+            }
+            copy.assign(records.begin(), records.end());
+            callback->invoke(&mContactParameters);
+        }
+        records.clear();
+    }
+}
+
+void Fluids::_integrate(float dt) {
+    const float sizeRange = mSizeDensityMax - mSizeDensityMin;
+    for (int type = 0; type < FT_Size; ++type) {
+        FluidParticleSet& set = *_fluid(type).particles;
+        if (set.getNumLiveParticles() == 0) {
+            continue;
+        }
+        set.updateParticles(dt);
+        const FluidDescription& description = _fluid(type).description;
+        const float low = description.sizeAtLowDensity;
+        const float spread = description.sizeAtHighDensity - low;
+        // Dead slots too: they keep the size of their last density.
+        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+            FluidParticle& p = set.getParticle(i);
+            const float t = unitClamp((p.density - mSizeDensityMin) / sizeRange);
+            const float size = low + spread * t;
+            p.size = Vector2(size, size);
+        }
+    }
+}
+
+void Fluids::_applyCustomDamping() {
+    size_t kept = 0;
+    for (size_t i = 0; i < mCustomDampingList.size(); ++i) {
+        CustomParticleDamping entry = mCustomDampingList[i];
+        FluidParticle& p = _stepParticle(entry.particle);
+        const Vector2 motion = (p.position - p.oldPosition) * entry.damping;
+        p.oldPosition = p.position - motion;
+        if (--entry.frames > 0) {
+            mCustomDampingList[kept++] = entry;
+        }
+    }
+    mCustomDampingList.resize(kept);
+}
+
+void Fluids::updatePerFrame() {
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        FluidParticleSet& set = *_fluid(type).particles;
+        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+            FluidParticle& p = set.getParticle(i);
+            p.positionHistory[3] = p.positionHistory[2];
+            p.positionHistory[2] = p.positionHistory[1];
+            p.positionHistory[1] = p.positionHistory[0];
+            p.positionHistory[0] = p.position;
+        }
+    }
+}
+
+void Fluids::applyParticleConstraints() {
+    _takeParticleArrays();
+    const float resolution = CascadoriaConstants::CONSTRAINT_RESOLUTION_FACTOR;
+    for (unsigned int i = 0; i < mPairCount; ++i) {
+        const FluidPair& pair = mPairs[i];
+        FluidParticle& a = _stepParticle(pair.first);
+        FluidParticle& b = _stepParticle(pair.second);
+        const Vector2 d = b.position - a.position;
+        if (!(d.lengthSquared() < mConstraintDistanceSqr)) {
+            continue;
+        }
+        const float r = d.fastLength();
+        const Vector2 n = d / r;
+        const float w = (mConstraintDistance - r) * resolution;
+        const float mass = a.mass + b.mass;
+        // Massless pairs would divide by zero; they share the push evenly.
+        const float share = mass > 0.0f ? b.mass / mass : 0.5f;
+        a.position -= n * w * share;
+        b.position += n * w * (1.0f - share);
+    }
+}
+
+}  // namespace Cascadoria
