@@ -102,6 +102,28 @@ TEST_F(LevelLoadingMendsTest, SecondCharacterWithoutAFoodRowGetsNoFoodAndStillCo
     EXPECT_TRUE(LevelLoadingAccess::gameState(*world)->isPreset(Cascadoria::GameState::PRESET_BARTLE));
 }
 
+TEST_F(LevelLoadingMendsTest, BrokenAndMissingObjectFilesAreLoggedAndTheLevelStillLoads) {
+    writeObject("crate", {});
+    dir.write("Objects/broken.hs", "<InteractiveObject><Shapes>");
+    writeLevel("broken", "object 0,0 good - crate\nobject 1,0 bad - broken\nobject 2,0 gone star absent\nmap\n...\n");
+    std::unique_ptr<World> world = load("broken");
+
+    EXPECT_EQ(completions(), 1);
+    EXPECT_EQ(LevelLoadingAccess::pendingLoads(*world), 0);
+    EXPECT_TRUE(log.contains("/Objects/broken.hs cannot be loaded"));
+    EXPECT_TRUE(log.contains("/Objects/absent.hs cannot be loaded"));
+    const auto& objects = LevelLoadingAccess::objects(*world);
+    ASSERT_EQ(objects.size(), 3u);
+    // The objects whose files failed are flagged for removal; the others are whole.
+    const bool failed[] = {false, true, true};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(objects[i]->getName());
+        EXPECT_EQ(objects[i]->hasLoadFailed(), failed[i]);
+        EXPECT_EQ(objects[i]->getKill(), failed[i]);
+        EXPECT_EQ(objects[i]->getShapeCount(), failed[i] ? 0 : 1);
+    }
+}
+
 TEST_F(LevelLoadingMendsTest, AnObjectFileOutsideTheObjectsIsSkippedWithItsConnections) {
     writeLevel("climb", "object 0,0 bad spout /Objects/../Levels/climb.xml ConnectedSpout0=good\n"
                         "object 1,0 good spout -\nmap\n..\n");
