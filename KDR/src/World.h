@@ -412,6 +412,15 @@ private:
     void _updateRockScrape(float stepTime);
     void _updateWindRibbons(float frameTime);
 
+    // ---- Object collisions (WorldObjectCollisions.cpp) ---------------------------------------
+
+    // Fluid against the objects, once per fixed step after the ground collisions.
+    void _resolveObjectCollisions();
+    // Offers the object every live particle inside its shapes, listing those it takes.
+    void _offerFluidToObject(InteractiveObject* object, std::vector<ParticleDescription>& removals);
+    // Removes from the back until the list is empty.
+    void _removeListedParticles(std::vector<ParticleDescription>& removals);
+
     // ---- Fluid reactions (WorldReactions.cpp) -----------------------------------------------
 
     // The eight pair reactions, registered once per level right after the fluid is made.
@@ -692,6 +701,11 @@ private:
     // Divisor of the main effect particles' time.
     float mTimeStretch;
     float mFluidTimeAccumulator;
+
+    // ---- The step's scratch -------------------------------------------------------------------
+
+    // Particles the objects take in one step; kept so that the step allocates nothing.
+    std::vector<ParticleDescription> mObjectCollisionRemovals;
 };
 
 }  // namespace Cascadoria

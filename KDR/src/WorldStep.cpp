@@ -3,6 +3,7 @@
 #include "Fluids.h"
 #include "GameSettings.h"
 #include "GameState.h"
+#include "Interactive/Bomb.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
@@ -54,6 +55,7 @@ void World::update(float stepTime) {
         for (int pass = 0; pass < 2; ++pass) {
             mFluids->applyParticleConstraints();
         }
+        _resolveObjectCollisions();
     }
 
     _updateObjects(stepTime);
@@ -94,6 +96,11 @@ void World::_updateObjects(float stepTime) {
 
 void World::_removeObject(size_t position) {
     InteractiveObject* object = mObjects[position];
+    if (PCSNode* parent = object->getParent()) {
+        parent->removeChild(object);
+    }
+    // Children are detached, not deleted: they are level objects of their own.
+    object->removeChildren();
     // A finger on the object digs from now on.
     for (auto& entry : mTouchOwners) {
         if (entry.second.object == object) {
@@ -105,6 +112,7 @@ void World::_removeObject(size_t position) {
     _forgetObject(object);
     auto erase = [object](auto& list) { list.erase(std::remove(list.begin(), list.end(), object), list.end()); };
     erase(mSwitches);
+    erase(mBombs);
     for (auto it = mSwitchPulses.begin(); it != mSwitchPulses.end();) {
         it = static_cast<InteractiveObject*>(it->first) == object ? mSwitchPulses.erase(it) : std::next(it);
     }

@@ -52,6 +52,8 @@ struct WorldStepTestAccess {
         world._findMaterialPool(cell, material, pool);
     }
 
+    static void resolveObjectCollisions(World& world) { world._resolveObjectCollisions(); }
+
     // A material grid of the size, every cell empty, with cells of 0.8 from (0, 0) downward.
     static void giveMaterialGrid(World& world, int columns, int rows) {
         world.mGrid.reset(new Grid(Vorlane::Vector2(0.0f, 0.0f), 0.8f * static_cast<float>(columns),

@@ -99,6 +99,22 @@ TEST_F(FixedStepTest, KilledObjectsGoAfterEveryObjectStepped) {
     EXPECT_EQ(order.size(), 4u);
 }
 
+TEST_F(FixedStepTest, ARemovedObjectLetsGoOfItsParentAndItsChildren) {
+    auto* parent = new CountingObject(order, deleted, true);
+    auto* child = new CountingObject(order, deleted, true);
+    auto* grandchild = new CountingObject(order, deleted, false);
+    parent->addChild(child);
+    child->addChild(grandchild);
+    for (CountingObject* object : {parent, child, grandchild}) {
+        WorldStepTestAccess::addObject(*world, object);
+    }
+
+    world->update(PhysicsUpdateRate);
+
+    EXPECT_EQ(WorldStepTestAccess::objects(*world), (std::vector<InteractiveObject*>{grandchild}));
+    EXPECT_EQ(grandchild->getParent(), nullptr);
+}
+
 // A duck that leaves the level by its own update, without any event taking it out of the lists.
 class VanishingDuck : public Cascadoria::StarSeed {
 public:
