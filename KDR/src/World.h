@@ -401,7 +401,9 @@ private:
     void _updateEffectParticleSets(float stepTime);
     void _updateAlgaeDots(float stepTime);
     void _updateCoalDots(float stepTime);
+    void _addIcyHotEffects();
     void _updateCollectibleBurst();
+    void _addBombSmoke();
     void _addSwitchSparks();
     void _updateSwitchPulses(float stepTime);
     void _addSwitchPulse(const Vorlane::Vector2& position);

@@ -62,7 +62,9 @@ void World::update(float stepTime) {
     _updateEffectParticleSets(stepTime);
     _updateAlgaeDots(stepTime);
     _updateCoalDots(stepTime);
+    _addIcyHotEffects();
     _updateCollectibleBurst();
+    _addBombSmoke();
     _addSwitchSparks();
     // Dropping the finished pulses before the ducks bubble changes nothing they draw.
     _updateSwitchPulses(stepTime);
@@ -130,6 +132,13 @@ void World::postUpdate(float frameTime) {
 void World::setAccelerometer(const Vector2& tilt) {
     if (mFluids) {
         mFluids->setAccelerometer(tilt);
+    }
+    if (!mBonusLevel || mMysteryLevel) {
+        return;
+    }
+    const Vector2 down = tilt.normalisedCopy();
+    for (InteractiveObject* object : mObjects) {
+        object->setGravityDir(down);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "World.h"
 
+#include "Interactive/Bomb.h"
+#include "Interactive/IcyHot.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
 
@@ -216,6 +218,63 @@ void World::_updateCollectibleBurst() {
     }
 }
 
+void World::_addIcyHotEffects() {
+    for (IcyHot* icicle : mIcyHots) {
+        const Vector2& pos = icicle->getWorldPosition();
+        const Vector2 w = icicle->getSpriteWorldSizeAt(0);
+        if (mEffectParticles && std::rand() % 50 == 0) {
+            const Vector2 p = pos + w * Vector2(randomRange(-0.45f, 0.45f), randomRange(-0.35f, 0.25f));
+            const float s = randomRange(0.5f, 0.75f);
+            const float life = randomRange(6.0f, 8.0f);
+            const int flake = addEffect(mEffectParticles.get(), p, p + Vector2(0.0f, 0.01f), 0.0f, Vector2(s, s),
+                                        life, 0.0f, 50);
+            if (flake >= 0) {
+                mEffectParticles->setParticleUseGravity(flake, false);
+            }
+        }
+        if (!mSecondaryParticles) {
+            continue;
+        }
+        if (std::rand() % 300 == 0) {
+            const Vector2 p = pos + w * Vector2(randomRange(-0.35f, 0.35f), randomRange(-0.35f, 0.15f));
+            const float angle = randomAngle();
+            const float s = randomRange(2.5f, 2.75f);
+            const float life = randomRange(1.0f, 1.5f);
+            const float spin = randomSpin(135, 45);
+            const int sparkle = addEffect(mSecondaryParticles.get(), p, p, angle, Vector2(s, s), life, spin, 51);
+            if (sparkle >= 0) {
+                mSecondaryParticles->setParticleUseGravity(sparkle, false);
+            }
+        }
+        if (std::rand() % 13 == 0) {
+            const Vector2 p = pos + w * Vector2(randomRange(-0.35f, 0.35f), randomRange(-0.3f, 0.1f));
+            const float s = randomRange(3.0f, 4.5f);
+            const float life = randomRange(8.0f, 12.0f);
+            const int glow = addEffect(mSecondaryParticles.get(), p, p + Vector2(0.0f, 0.01f), 0.0f, Vector2(s, s),
+                                       life, 0.0f, 49);
+            if (glow >= 0) {
+                mSecondaryParticles->setParticleFadeLength(glow, 3.0f * life);
+                mSecondaryParticles->setParticleUseGravity(glow, false);
+            }
+        }
+    }
+}
+
+void World::_addBombSmoke() {
+    for (Bomb* bomb : mBombs) {
+        if (!mEffectParticles || std::rand() % 3 != 0) {
+            continue;
+        }
+        const Vector2& p = bomb->getWorldPosition();
+        const Vector2 drift(randomRange(-0.25f, 0.25f), -0.35f);
+        const float angle = randomAngle();
+        const float s = randomRange(3.0f, 4.0f);
+        const float life = randomRange(0.5f, 0.6f);
+        const float spin = randomSpin(90, 90);
+        addEffect(mEffectParticles.get(), p, p + drift, angle, Vector2(s, s), life, spin, 25 + std::rand() % 3);
+    }
+}
+
 void World::_addSwitchSparks() {
     for (Switch* running : mSwitches) {
         if (!mEffectParticles || std::rand() % 3 != 0) {
@@ -245,6 +304,11 @@ void World::_updateSwitchPulses(float stepTime) {
         }
         info.stepsDone = static_cast<int>(info.elapsed * 3.0f) + 1;
         _addSwitchPulse(entry.first->getWorldPosition());
+        for (InteractiveObject* connected : entry.first->getConnectedObjects()) {
+            if (connected->shouldPulse()) {
+                _addSwitchPulse(connected->getWorldPosition());
+            }
+        }
     }
     for (Switch* done : finished) {
         mSwitchPulses.erase(done);

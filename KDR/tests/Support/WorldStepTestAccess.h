@@ -91,6 +91,8 @@ struct WorldStepTestAccess {
     static std::vector<Switch*>& runningSwitches(World& world) { return world.mSwitches; }
     static std::map<Switch*, World::SwitchAnimInfo>& switchPulses(World& world) { return world.mSwitchPulses; }
     static std::vector<StarSeed*>& poisonDucks(World& world) { return world.mPoisonDucks; }
+    static std::vector<IcyHot*>& icyHots(World& world) { return world.mIcyHots; }
+    static std::vector<Bomb*>& litBombs(World& world) { return world.mBombs; }
     static std::map<GridCell, World::CoalDot>& coalDots(World& world) { return world.mCoalDots; }
     static std::vector<Vorlane::Color>& coalColors(World& world) { return world.mCoalColors; }
     static std::map<GridCell, World::AlgaeDot>& algaeDots(World& world) { return world.mAlgaeDots; }

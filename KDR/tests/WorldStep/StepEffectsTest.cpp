@@ -1,5 +1,7 @@
 #include "WorldStepFixture.h"
 
+#include "Interactive/Bomb.h"
+#include "Interactive/IcyHot.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
 
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -198,11 +201,63 @@ TEST_F(SwitchPulseTest, APulsePulsesAtOnceAtAThirdAndAtTwoThirdsThenEnds) {
     EXPECT_FALSE(pulse.useGravity);
 }
 
+TEST_F(SwitchPulseTest, ConnectedObjectsPulseWithTheirSwitchUnlessTheySayNot) {
+    Cascadoria::InteractiveObject door(Vector2(5.0f, 5.0f), 0.0f, Vector2(1.0f, 1.0f), true, false);
+    Cascadoria::InteractiveObject quiet(Vector2(7.0f, 7.0f), 0.0f, Vector2(1.0f, 1.0f), true, false);
+    Vorlane::PropertyList noPulse;
+    noPulse["NoPulse"] = "1";
+    quiet.setProperties(noPulse);
+    lever.connectObject(&door);
+    lever.connectObject(&quiet);
+    WorldStepTestAccess::switchPulses(*world)[&lever] = World::SwitchAnimInfo();
+
+    world->update(PhysicsUpdateRate);
+
+    ASSERT_EQ(countImage(*effects, 33), 2);
+    std::vector<Vector2> at;
+    for (int i = 0; i < 2; ++i) {
+        at.push_back(effects->getParticle(i).position);
+    }
+    EXPECT_NE(std::find(at.begin(), at.end(), Vector2(2.0f, 3.0f)), at.end());
+    EXPECT_NE(std::find(at.begin(), at.end(), Vector2(5.0f, 5.0f)), at.end());
+}
+
 TEST_F(SwitchPulseTest, RunningSwitchesSpark) {
     WorldStepTestAccess::runningSwitches(*world).push_back(&lever);
     steps(30);
     EXPECT_GT(countImage(*effects, 30), 0);
     EXPECT_EQ(countImage(*effects, 30), static_cast<int>(effects->getNumLiveParticles()));
+}
+
+TEST_F(StepEffectsTest, LitBombsSmoke) {
+    Cascadoria::Bomb bomb(Vector2(1.0f, 2.0f), 0.0f, Vector2(1.0f, 1.0f));
+    WorldStepTestAccess::litBombs(*world).push_back(&bomb);
+    ParticleSet& effects = WorldStepTestAccess::giveEffectParticles(*world);
+    steps(12);
+    EXPECT_GT(effects.getNumLiveParticles(), 0u);
+    for (int i = 0; i <= effects.getHighestLiveIndex(); ++i) {
+        EXPECT_GE(effects.getParticle(i).textureIndex, 25);
+        EXPECT_LE(effects.getParticle(i).textureIndex, 27);
+    }
+    WorldStepTestAccess::litBombs(*world).clear();
+}
+
+TEST_F(StepEffectsTest, IciclesSnowSparkleAndGlow) {
+    Cascadoria::IcyHot icicle(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), fluids);
+    WorldStepTestAccess::icyHots(*world).push_back(&icicle);
+    ParticleSet& effects = WorldStepTestAccess::giveEffectParticles(*world);
+    ParticleSet& secondary = WorldStepTestAccess::giveSecondaryParticles(*world);
+    steps(600);
+    EXPECT_GT(countImage(effects, 50), 0);
+    EXPECT_GT(countImage(secondary, 49), 0);
+    for (int i = 0; i <= secondary.getHighestLiveIndex(); ++i) {
+        const Particle& p = secondary.getParticle(i);
+        if (p.alive && p.textureIndex == 49) {
+            EXPECT_FLOAT_EQ(p.fadeLength, 3.0f * p.totalLife);
+        }
+        EXPECT_FALSE(p.alive && p.useGravity);
+    }
+    WorldStepTestAccess::icyHots(*world).clear();
 }
 
 TEST_F(StepEffectsTest, PoisonedDucksBubbleOnlyWithBothSets) {
