@@ -1,6 +1,12 @@
 #include "Interactive/InteractiveObject.h"
 
+#include "GameConstants.h"
+
+#include "Math/VectorTools.h"
 #include "Text/StringHelper.h"
+#include "Utilities/Assert.h"
+
+#include <cmath>
 
 using namespace Vorlane;
 
@@ -17,7 +23,8 @@ InteractiveObject::InteractiveObject(const Vector2& position, float angle, const
       mKill(false),
       mInteractive(interactive),
       mActive(active),
-      mPlatinumType(PLATINUM_TYPE_BOTH) {}
+      mPlatinumType(PLATINUM_TYPE_BOTH),
+      mShapesDirty(true) {}
 
 InteractiveObject::~InteractiveObject() {}
 
@@ -39,6 +46,102 @@ InteractiveObject::PlatinumType InteractiveObject::strToPlatinumType(const std::
         return PLATINUM_TYPE_NORMAL;
     }
     return PLATINUM_TYPE_BOTH;
+}
+
+float InteractiveObject::getTouchRadiusSlop() { return CascadoriaConstants::INTERACTIVE_OBJECT_TOUCH_SLOP_RADIUS; }
+
+void InteractiveObject::addShape(const std::vector<Vector2>& points) {
+    mLocalShapes.push_back(points);
+    mGlobalShapes.push_back(points);
+    _updateGlobalShape(false);
+}
+
+void InteractiveObject::_updateGlobalShape(bool force) {
+    if (!mShapesDirty && !force) {
+        return;
+    }
+    mShapesDirty = false;
+    mAABB.clear();
+    for (size_t shape = 0; shape < mLocalShapes.size(); ++shape) {
+        const std::vector<Vector2>& local = mLocalShapes[shape];
+        std::vector<Vector2>& global = mGlobalShapes[shape];
+        for (size_t corner = 0; corner < local.size(); ++corner) {
+            global[corner] = VectorTools::rotateVector(local[corner] * mScale, mAngle) + mPosition;
+            mAABB.expandToInclude(global[corner]);
+        }
+    }
+}
+
+bool InteractiveObject::contains(const Vector2& p, int& shapeIndex) const {
+    for (int shape = 0; shape < static_cast<int>(mGlobalShapes.size()); ++shape) {
+        if (shapeContains(p, shape)) {
+            shapeIndex = shape;
+            return true;
+        }
+    }
+    shapeIndex = -1;
+    return false;
+}
+
+// Winding number: edges crossing p's row upwards count +1 when p lies left of them,
+// downwards -1 when it lies right.
+bool InteractiveObject::shapeContains(const Vector2& p, int shapeIndex) const {
+    VORLANE_ASSERT(shapeIndex >= 0 && shapeIndex < static_cast<int>(mGlobalShapes.size()));
+    const std::vector<Vector2>& points = mGlobalShapes[static_cast<size_t>(shapeIndex)];
+    int winding = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vector2& a = points[i];
+        const Vector2& b = points[(i + 1) % points.size()];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y && b.y > p.y && cross > 0.0f) {
+            ++winding;
+        } else if (a.y > p.y && b.y <= p.y && cross < 0.0f) {
+            --winding;
+        }
+    }
+    return winding != 0;
+}
+
+float InteractiveObject::getClosestPoint(const Vector2& p, Vector2& point, Vector2& normal) const {
+    float best = 1000.0f;
+    for (const std::vector<Vector2>& shape : mGlobalShapes) {
+        for (int edge = 0; edge < static_cast<int>(shape.size()); ++edge) {
+            Vector2 edgePoint;
+            Vector2 edgeNormal;
+            float t = 0.0f;
+            const float distance = getClosestPointOnEdge(p, shape, edge, edgePoint, edgeNormal, t);
+            if (distance < best) {
+                best = distance;
+                point = edgePoint;
+                normal = edgeNormal;
+            }
+        }
+    }
+    return best;
+}
+
+float InteractiveObject::getClosestPointOnEdge(const Vector2& p, const std::vector<Vector2>& points, int edgeIndex,
+                                               Vector2& point, Vector2& normal, float& t) const {
+    const Vector2& a = points[static_cast<size_t>(edgeIndex)];
+    const Vector2& b = points[(static_cast<size_t>(edgeIndex) + 1) % points.size()];
+    Vector2 e = b - a;
+    const float length = e.normalise();
+    normal = e.getPerpendicular();
+    const Vector2 d = p - a;
+    const float r = d.dotProduct(e);
+    if (r <= 0.0f) {
+        point = a;
+        t = 0.0f;
+        return d.length();
+    }
+    if (r >= length) {
+        point = b;
+        t = 1.0f;
+        return (p - b).length();
+    }
+    point = a + e * r;
+    t = r / length;
+    return std::fabs(d.x * e.y - d.y * e.x);
 }
 
 }  // namespace Cascadoria

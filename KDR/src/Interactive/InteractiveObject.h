@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Math/AABB.h"
 #include "Math/Vector2.h"
 #include "Utilities/PropertyList.h"
 
 #include <string>
+#include <vector>
 
 namespace Cascadoria {
 
@@ -64,7 +66,34 @@ public:
     float getWorldAngle() const { return mAngle; }
     const Vorlane::Vector2& getWorldScale() const { return mScale; }
 
+    // Shapes: polygons in object space (edge i from corner i to i + 1, the last back to
+    // corner 0) and their world copies, which the bounding box encloses.
+    void addShape(const std::vector<Vorlane::Vector2>& points);
+    int getShapeCount() const { return static_cast<int>(mLocalShapes.size()); }
+    const Vorlane::AABB& getAABB() const { return mAABB; }
+    // The first world shape holding p; shapeIndex -1 when none does.
+    bool contains(const Vorlane::Vector2& p, int& shapeIndex) const;
+    bool shapeContains(const Vorlane::Vector2& p, int shapeIndex) const;
+    // The nearest outline point over every shape and the edge normal there; returns its
+    // distance. Without a nearer edge than 1000 the outputs keep what they held.
+    float getClosestPoint(const Vorlane::Vector2& p, Vorlane::Vector2& point, Vorlane::Vector2& normal) const;
+    float getClosestPointOnEdge(const Vorlane::Vector2& p, const std::vector<Vorlane::Vector2>& points,
+                                int edgeIndex, Vorlane::Vector2& point, Vorlane::Vector2& normal, float& t) const;
+
+    // Touches the world hands over. The base takes them and does nothing with them.
+    virtual bool isLowTouchPriority() { return false; }
+    virtual void handleTouchDown(const Vorlane::Vector2&) {}
+    virtual void handleTouchMoved(const Vorlane::Vector2&, const Vorlane::Vector2&) {}
+    virtual void handleTouchUp(const Vorlane::Vector2&) {}
+    // True keeps the touch when the pointer moves off the object.
+    virtual bool handleLostTouch() { return true; }
+    // How far outside its shapes a touch still reaches the object.
+    virtual float getTouchRadiusSlop();
+
 protected:
+    // Rebuilds the world shapes and the box when the placement changed or force is set.
+    virtual void _updateGlobalShape(bool force);
+
     std::string mName;
     Vorlane::Vector2 mPosition;
     float mAngle;
@@ -75,6 +104,10 @@ protected:
     bool mInteractive;
     bool mActive;
     PlatinumType mPlatinumType;
+    std::vector<std::vector<Vorlane::Vector2>> mLocalShapes;
+    std::vector<std::vector<Vorlane::Vector2>> mGlobalShapes;
+    bool mShapesDirty;
+    Vorlane::AABB mAABB;
 };
 
 }  // namespace Cascadoria
