@@ -61,6 +61,8 @@ struct GroundTestAccess {
                 World::MaterialInfo& info = world.mMaterialGrid->getValueForGridCell(GridCell(x, y));
                 info.material = static_cast<unsigned char>(materialForChar(rows[y][x]));
                 info.closestEdgeIndex = -1;
+                info.hitCount = 0;
+                info.collisionStatus = info.material != CascadoriaConstants::MT_Empty ? World::CS_Interior : World::CS_Free;
                 info.collisionLayer = 3;
             }
         }
