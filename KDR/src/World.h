@@ -610,6 +610,8 @@ private:
     bool _isSolidAt(int x, int y) const;
     bool _hasNeighbourOf(int x, int y, int material) const;
     void _calculateClosestEdgeCellsForVisBlock(const GridCell& visCell);
+    // One pass over every live particle; the fixed step runs it after each of its two
+    // constraint passes.
     void _resolveParticleCollisions();
     // False when the particle is done with for this pass (removed, or a steam particle kept).
     bool _handleParticleLeavingLevel(int fluidType, int index);

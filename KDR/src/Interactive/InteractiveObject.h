@@ -69,7 +69,6 @@ public:
     // Shapes: polygons in object space (edge i from corner i to i + 1, the last back to
     // corner 0) and their world copies, which the bounding box encloses.
     void addShape(const std::vector<Vorlane::Vector2>& points);
-    int getShapeCount() const { return static_cast<int>(mLocalShapes.size()); }
     const Vorlane::AABB& getAABB() const { return mAABB; }
     // The first world shape holding p; shapeIndex -1 when none does.
     bool contains(const Vorlane::Vector2& p, int& shapeIndex) const;
