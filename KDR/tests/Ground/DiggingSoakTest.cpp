@@ -82,7 +82,7 @@ TEST(DiggingSoakTest, TenThousandRandomTapsKeepTheGroundConsistent) {
     auto anywhere = [&]() { return origin + Vector2(span.x * unit(random), span.y * unit(random)); };
 
     const int taps = 10000;
-    const int tapsPerFrame = 16;
+    const int tapsPerFrame = 40;
     for (int tap = 0; tap < taps; tap += tapsPerFrame) {
         GroundTestAccess::clearRedrawFlags(*world);
         for (int finger = 0; finger < tapsPerFrame; ++finger) {
