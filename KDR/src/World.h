@@ -552,6 +552,8 @@ private:
     // One rectangle from the first to the last cell, chained into the fill strip.
     void _createPolyWithGridCells(const TexturePtr& texture, std::vector<Vorlane::PositionTextureVert>& fill,
                                   const GridCell& first, const GridCell& last);
+    // The collision data and meshes of every block, or of the flagged ones, for the materials.
+    void _rebuildBlocks(const std::vector<CascadoriaConstants::MaterialType>& materials, bool onlyFlagged);
     // The block's first cell, and the next block's first cell limited to the grid's size.
     void _visBlockRange(const GridCell& visCell, GridCell& start, GridCell& end) const;
 
@@ -607,6 +609,8 @@ private:
     // Both step the scan position back when they clear something.
     void _erodeSolidCell(int& x, int& y);
     void _openEmptyCell(int& x, int& y, const GridCell& min, const GridCell& max);
+    // Two cells back on each axis where there is room, so that the neighbourhood is looked at again.
+    static void _stepScanBack(int& x, int& y);
     bool _isSolidAt(int x, int y) const;
     bool _hasNeighbourOf(int x, int y, int material) const;
     void _calculateClosestEdgeCellsForVisBlock(const GridCell& visCell);

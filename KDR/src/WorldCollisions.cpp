@@ -31,6 +31,13 @@ const unsigned char kNotAbsorbedByAlgae = 2;
 const float kAlgaeGrowPitchStep = 0.001f;
 const float kOozeOnAlgaePitchStep = 0.05f;
 
+// The puff that rises where a fluid destroys algae or coal.
+void addSmokePuff(ParticleSet& debris, const Vector2& p) {
+    WorldEffects::add(debris, {1.0f, p, p + Vector2(0.0f, randomRange(-0.225f, -0.15f)), WorldEffects::randomAngle(),
+                               WorldEffects::squareSize(2.0f, 4.0f), randomRange(0.6f, 0.7f),
+                               WorldEffects::randomSpin(30, 30), 25 + std::rand() % 3, true});
+}
+
 }  // namespace
 
 bool World::_isSolidAt(int x, int y) const { return !isOpenMaterial(_materialAt(GridCell(x, y))); }
@@ -121,6 +128,10 @@ void World::_erodeSolidCell(int& x, int& y) {
         return;
     }
     _clearCell(cell);
+    _stepScanBack(x, y);
+}
+
+void World::_stepScanBack(int& x, int& y) {
     if (x > 1) {
         x -= 2;
     }
@@ -174,12 +185,7 @@ void World::_openEmptyCell(int& x, int& y, const GridCell& min, const GridCell& 
             }
         }
         if (cleared) {
-            if (x > 1) {
-                x -= 2;
-            }
-            if (y > 1) {
-                y -= 2;
-            }
+            _stepScanBack(x, y);
         }
         return;
     }
@@ -336,10 +342,7 @@ void World::_collideWithAlgae(int fluidType, int index, const GridCell& cell) {
             WorldEffects::add(*mEffectParticles, {1.0f, p, p, WorldEffects::randomAngle(),
                                                   WorldEffects::squareSize(2.0f, 4.0f), randomRange(0.6f, 0.7f),
                                                   WorldEffects::randomSpin(30, 30), 23, true});
-            WorldEffects::add(*mEffectParticles,
-                              {1.0f, p, p + Vector2(0.0f, randomRange(-0.225f, -0.15f)), WorldEffects::randomAngle(),
-                               WorldEffects::squareSize(2.0f, 4.0f), randomRange(0.6f, 0.7f),
-                               WorldEffects::randomSpin(30, 30), 25 + std::rand() % 3, true});
+            addSmokePuff(*mEffectParticles, p);
         }
     } else if (fluidType == FT_Lava) {
         // Ooze sets the algae and the algae near it into rock.
@@ -396,10 +399,7 @@ void World::_collideWithCoal(int fluidType, int index, const GridCell& cell) {
             WorldEffects::add(*mEffectParticles, {1.0f, p, p, WorldEffects::randomAngle(),
                                                   WorldEffects::squareSize(2.0f, 4.0f), randomRange(0.6f, 0.7f),
                                                   WorldEffects::randomSpin(30, 30), 17 + std::rand() % 6, true});
-            WorldEffects::add(*mEffectParticles,
-                              {1.0f, p, p + Vector2(0.0f, randomRange(-0.225f, -0.15f)), WorldEffects::randomAngle(),
-                               WorldEffects::squareSize(2.0f, 4.0f), randomRange(0.6f, 0.7f),
-                               WorldEffects::randomSpin(30, 30), 25 + std::rand() % 3, true});
+            addSmokePuff(*mEffectParticles, p);
         }
     }
 }

@@ -44,41 +44,24 @@ void World::_visBlockRange(const GridCell& visCell, GridCell& start, GridCell& e
 }
 
 void World::createPolygonsForGrid() {
-    const int blocksWide = mVisRedrawFlags->getXNumDiv();
-    const int blocksHigh = mVisRedrawFlags->getYNumDiv();
-    // Each phase runs over every flagged block before the next starts, so that a block's
-    // outlines see the cleaned-up ground of its neighbours.
-    auto forEachFlagged = [&](auto phase) {
-        for (int y = 0; y < blocksHigh; ++y) {
-            for (int x = 0; x < blocksWide; ++x) {
-                const GridCell block(x, y);
-                if (mVisRedrawFlags->getValueForGridCell(block) != 0) {
-                    phase(block);
-                }
-            }
-        }
-    };
-    forEachFlagged([&](const GridCell& block) { _resetColStatusForVisBlock(block); });
-    forEachFlagged([&](const GridCell& block) { calculateCollisionForGrid(mFillVerts, mEdgeVerts, block); });
-    forEachFlagged([&](const GridCell& block) { createCollisionForGrid(mFillVerts, mEdgeVerts, block); });
-    forEachFlagged([&](const GridCell& block) {
-        for (int material = MT_Dirt; material <= MT_RockShadow; ++material) {
-            mFillVerts.clear();
-            mEdgeVerts.clear();
-            createPolygonsForGrid(mFillVerts, mEdgeVerts, block, static_cast<MaterialType>(material));
-        }
-        _calculateClosestEdgeCellsForVisBlock(block);
-    });
-    gl().BindBuffer(GL_ARRAY_BUFFER, 0);
+    static const std::vector<MaterialType> kGroundMaterials = {MT_Dirt, MT_Rock, MT_RockHilight, MT_RockShadow};
+    _rebuildBlocks(kGroundMaterials, true);
 }
 
-void World::createPolygonsForGrid(const std::vector<MaterialType>& materials) {
+void World::createPolygonsForGrid(const std::vector<MaterialType>& materials) { _rebuildBlocks(materials, false); }
+
+void World::_rebuildBlocks(const std::vector<MaterialType>& materials, bool onlyFlagged) {
     const int blocksWide = mVisRedrawFlags->getXNumDiv();
     const int blocksHigh = mVisRedrawFlags->getYNumDiv();
+    // Each phase runs over every block before the next starts, so that a block's outlines
+    // see the cleaned-up ground of its neighbours. A clean-up may flag further blocks.
     auto forEachBlock = [&](auto phase) {
         for (int y = 0; y < blocksHigh; ++y) {
             for (int x = 0; x < blocksWide; ++x) {
-                phase(GridCell(x, y));
+                const GridCell block(x, y);
+                if (!onlyFlagged || mVisRedrawFlags->getValueForGridCell(block) != 0) {
+                    phase(block);
+                }
             }
         }
     };
