@@ -2,6 +2,7 @@
 
 #include "GameConstants.h"
 
+#include "Math/MathHelpers.h"
 #include "Math/VectorTools.h"
 #include "Text/StringHelper.h"
 #include "Utilities/Assert.h"
@@ -14,28 +15,63 @@ namespace Cascadoria {
 
 InteractiveObject::InteractiveObject(const Vector2& position, float angle, const Vector2& scale, bool active,
                                      bool interactive)
-    : mName(),
-      mPosition(position),
-      mAngle(angle),
-      mScale(scale),
+    : DrawableNode(),
+      mFilename(),
+      mParentName(),
       mWorld(nullptr),
+      mProperties(),
       mInteractiveType(IT_Object),
       mKill(false),
       mInteractive(interactive),
       mActive(active),
+      mClearMaterialGrid(false),
+      mAABB(),
       mPlatinumType(PLATINUM_TYPE_BOTH),
-      mShapesDirty(true) {}
+      mInitCallback(),
+      mFileRequest(),
+      mShapesDirty(true) {
+    setLocalPosition(position);
+    setLocalAngle(angle);
+    setLocalScale(scale);
+    _resetAABB();
+}
 
-InteractiveObject::~InteractiveObject() {}
+InteractiveObject::~InteractiveObject() {
+    if (mFileRequest) {
+        mFileRequest->forget();
+    }
+    if (getParent()) {
+        getParent()->removeChild(this);
+    }
+    removeChildren();
+}
 
 void InteractiveObject::setProperties(const PropertyList& properties) {
-    const Property* platinumType = properties.getValueForKey("PlatinumType");
-    if (platinumType) {
+    for (const auto& entry : properties) {
+        mProperties.setValueForKey(entry.first, entry.second);
+    }
+    if (const Property* parent = properties.getValueForKey("Parent")) {
+        mParentName = parent->asString();
+    }
+    if (const Property* interactive = properties.getValueForKey("Interactive")) {
+        mInteractive = interactive->asInt() != 0;
+    }
+    if (const Property* clear = properties.getValueForKey("ClearMaterialGrid")) {
+        mClearMaterialGrid = clear->asInt() != 0;
+    }
+    if (const Property* platinumType = properties.getValueForKey("PlatinumType")) {
         mPlatinumType = strToPlatinumType(platinumType->asString());
     }
 }
 
 void InteractiveObject::update(float) {}
+
+void InteractiveObject::_resetAABB() {
+    const Vector2 scale = getWorldScale();
+    const Vector2 half(absf(scale.x) * 0.5f, absf(scale.y) * 0.5f);
+    const Vector2 centre = getWorldPosition();
+    mAABB = AABB(centre - half, centre + half);
+}
 
 InteractiveObject::PlatinumType InteractiveObject::strToPlatinumType(const std::string& text) {
     const std::string lower = StringHelper::toLower(text);
@@ -48,6 +84,19 @@ InteractiveObject::PlatinumType InteractiveObject::strToPlatinumType(const std::
     return PLATINUM_TYPE_BOTH;
 }
 
+InteractiveObject::MoveEase InteractiveObject::strToMoveEase(const std::string& text) {
+    if (text == "in") {
+        return ME_In;
+    }
+    if (text == "out") {
+        return ME_Out;
+    }
+    if (text == "both") {
+        return ME_Both;
+    }
+    return ME_Linear;
+}
+
 float InteractiveObject::getTouchRadiusSlop() { return CascadoriaConstants::INTERACTIVE_OBJECT_TOUCH_SLOP_RADIUS; }
 
 void InteractiveObject::addShape(const std::vector<Vector2>& points) {
@@ -57,16 +106,19 @@ void InteractiveObject::addShape(const std::vector<Vector2>& points) {
 }
 
 void InteractiveObject::_updateGlobalShape(bool force) {
-    if (!mShapesDirty && !force) {
+    if ((!mShapesDirty && !force) || mLocalShapes.empty()) {
         return;
     }
     mShapesDirty = false;
+    const Vector2 position = getWorldPosition();
+    const Vector2 scale = getWorldScale();
+    const float angle = getWorldAngle();
     mAABB.clear();
     for (size_t shape = 0; shape < mLocalShapes.size(); ++shape) {
         const std::vector<Vector2>& local = mLocalShapes[shape];
         std::vector<Vector2>& global = mGlobalShapes[shape];
         for (size_t corner = 0; corner < local.size(); ++corner) {
-            global[corner] = VectorTools::rotateVector(local[corner] * mScale, mAngle) + mPosition;
+            global[corner] = VectorTools::rotateVector(local[corner] * scale, angle) + position;
             mAABB.expandToInclude(global[corner]);
         }
     }
