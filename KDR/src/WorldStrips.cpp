@@ -388,15 +388,14 @@ void World::_smoothStripCorners(StripWalk& walk, std::vector<PositionTextureVert
                 break;
             }
         }
-        // Corner cells are passed without counting; a whole lap of them round a closed
-        // strip would never end the count, so a lap without a count ends it.
+        // Corner cells are passed without counting; round a closed strip the count still
+        // ends back at the corner, or on the cell before it, which counts each lap.
         int backwardRun = 0;
-        for (int pos = index, sinceCount = 0;;) {
+        for (int pos = index;;) {
             const EdgeStripCell* c = strip(pos);
             if (c->edgeType == info.backwardRunEdge) {
                 if (pos != index) {
                     ++backwardRun;
-                    sinceCount = 0;
                 }
             } else if (pos == index) {
                 break;
@@ -413,7 +412,7 @@ void World::_smoothStripCorners(StripWalk& walk, std::vector<PositionTextureVert
                 }
                 pos = walk.length - 1;
             }
-            if (backwardRun > 2 * reach || ++sinceCount > walk.length) {
+            if (backwardRun > 2 * reach) {
                 break;
             }
         }

@@ -176,6 +176,18 @@ TEST(StripsTest, AStairStepBoundaryIsBevelledByTrianglesAndItsRimCutsTheSteps) {
     EXPECT_GT(diagonals, 0);
 }
 
+// Round a diamond every strip cell is a corner.
+TEST(StripsTest, ADiamondIsOneClosedStripBevelledAllRound) {
+    std::unique_ptr<World> world = groundWorld({"...........", ".....d.....", "....ddd....", "...ddddd...",
+                                                "..ddddddd..", "...ddddd...", "....ddd....", ".....d.....",
+                                                "..........."});
+    StripPass pass;
+    GroundTestAccess::strips(*world, GridCell(0, 0), GridCell(10, 8), MT_Dirt, ConsiderSameDefault(),
+                             World::EdgeSmoothing, 3, CL_Ground, pass);
+    EXPECT_FALSE(pass.fill.empty());
+    EXPECT_EQ(joins(pass.outline), 0) << "one strip";
+}
+
 TEST(StripsTest, ACellKeepsThePieceWhoseNearestPointToItsCentreLiesNearerThatPiecesMiddle) {
     std::unique_ptr<World> world = groundWorld({"...", ".d.", "..."});
     const Vector2 c = GroundTestAccess::cellCentre(*world, 1, 1);
