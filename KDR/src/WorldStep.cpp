@@ -35,6 +35,9 @@ void World::preUpdate(float) {
     if (mVisRedrawFlags) {
         mVisRedrawFlags->setGridMemoryToZero();
     }
+    if (!mTouchEvents.empty()) {
+        _processTouchEvents();
+    }
 }
 
 void World::update(float stepTime) {
@@ -54,8 +57,10 @@ void World::update(float stepTime) {
         }
         for (int pass = 0; pass < 2; ++pass) {
             mFluids->applyParticleConstraints();
+            _resolveParticleCollisions();
         }
         _resolveObjectCollisions();
+        _freezeFluids();
     }
 
     _updateObjects(stepTime);
@@ -127,6 +132,7 @@ void World::postUpdate(float frameTime) {
     }
     _updateWindRibbons(frameTime);
     mLastFrameTime = frameTime;
+    createPolygonsForGrid();
 }
 
 void World::setAccelerometer(const Vector2& tilt) {

@@ -54,10 +54,25 @@ struct WorldStepTestAccess {
 
     static void resolveObjectCollisions(World& world) { world._resolveObjectCollisions(); }
 
-    // A material grid of the size, every cell empty, with cells of 0.8 from (0, 0) downward.
-    static void giveMaterialGrid(World& world, int columns, int rows) {
-        world.mGrid.reset(new Grid(Vorlane::Vector2(0.0f, 0.0f), 0.8f * static_cast<float>(columns),
-                                   -0.8f * static_cast<float>(rows), columns, rows));
+    // An empty level of 50 x 25 cells of 0.8 over the bounds (-20, -10) to (20, 10), as level
+    // loading leaves it: the grid, the bounds, two vis blocks with their flags and buffer maps.
+    static void giveEmptyLevel(World& world) {
+        giveMaterialGrid(world, 50, 25, Vorlane::Vector2(-20.0f, 10.0f));
+        world.mBounds = Vorlane::AABB(Vorlane::Vector2(-20.0f, -10.0f), Vorlane::Vector2(20.0f, 10.0f));
+        world.mVisGrid.reset(new Grid(Vorlane::Vector2(-20.0f, 10.0f), 51.2f, -25.6f, 2, 1));
+        world.mVisRedrawFlags.reset(new IndexGrid<int>(2, 1));
+        world.mVisRedrawFlags->setGridMemoryToZero();
+        world.mFillVBOs.reset(new World::VBOGrid(2, 1));
+        world.mEdgeVBOs.reset(new World::VBOGrid(2, 1));
+        world.mQuadCoverage.reset(new IndexGrid<int>(50, 25));
+        world.mQuadCoverage->setGridMemoryToZero();
+    }
+
+    // A material grid of the size, every cell empty, with cells of 0.8 from the origin downward.
+    static void giveMaterialGrid(World& world, int columns, int rows,
+                                 const Vorlane::Vector2& origin = Vorlane::Vector2(0.0f, 0.0f)) {
+        world.mGrid.reset(new Grid(origin, 0.8f * static_cast<float>(columns), -0.8f * static_cast<float>(rows),
+                                   columns, rows));
         world.mMaterialGrid.reset(new IndexGrid<World::MaterialInfo>(columns, rows));
         for (int i = 0; i < columns * rows; ++i) {
             World::MaterialInfo& info = world.mMaterialGrid->getValueForIndex(static_cast<unsigned int>(i));

@@ -5,9 +5,11 @@
 #include "World.h"
 
 #include "ContentTools/PngFile.h"
+#include "Graphics/Particles/FluidParticleSet.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "LevelGen/LevelMap.h"
+#include "Math/MathHelpers.h"
 #include "Sound/SoundManager.h"
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -104,15 +107,43 @@ protected:
     int steps = 0;
 };
 
-TEST_F(LevelSoakTest, WaterOverDirtKeepsEveryParticleThroughTwelveHundredSteps) {
+// Strokes of one finger through the dirt bed, a new one every twelve frames, so that the
+// water runs down into the tunnels while the ground is rebuilt under it.
+TEST_F(LevelSoakTest, WaterOverDirtKeepsEveryParticleThroughTwelveHundredStepsOfDigging) {
     loadLevel(waterOverDirtMap());
     const int fluid = liveFluid();
     ASSERT_GT(fluid, 0);
+    const AABB bounds = world->getBounds();
+    Vector2 pointer;
+    int frames = 0;
     while (steps < 1200) {
+        const int phase = frames % 12;
+        if (phase == 0) {
+            pointer = Vector2(randomRange(bounds.min.x + 4.0f, bounds.max.x - 4.0f),
+                              randomRange(bounds.min.y + 4.0f, bounds.max.y - 14.0f));
+            world->handleTouchDown(1, pointer);
+        } else if (phase < 8) {
+            const Vector2 previous = pointer;
+            pointer += Vector2(randomRange(-1.5f, 1.5f), randomRange(-1.5f, 1.0f));
+            world->handleTouchMoved(1, pointer, previous);
+        } else if (phase == 8) {
+            world->handleTouchUp(1, pointer);
+        }
         frame();
+        ++frames;
     }
     EXPECT_EQ(liveFluid(), fluid);
     EXPECT_FALSE(world->levelHasLostRodur());
+    EXPECT_TRUE(world->getHasCutDirt());
+    // The water found the tunnels: the dirt bed starts 9.6 below the top.
+    float lowest = bounds.max.y;
+    const FluidParticleSet& water = *world->getFluids()->getParticlesForFluid(FT_Rodur);
+    for (int i = 0; i <= water.getHighestLiveIndex(); ++i) {
+        if (water.getParticle(i).alive) {
+            lowest = std::min(lowest, water.getParticle(i).position.y);
+        }
+    }
+    EXPECT_LT(lowest, bounds.max.y - 9.6f - 4.0f);
 }
 
 }  // namespace

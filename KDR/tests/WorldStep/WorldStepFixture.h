@@ -17,7 +17,7 @@
 
 namespace WorldStepTest {
 
-// A play world with an empty fluid 40 x 20 around the origin, the mixing sounds of the
+// A play world with an empty level and fluid 40 x 20 around the origin, the mixing sounds of the
 // three mixing fluids, and a seeded random source. Tests that need other sounds list them
 // in soundGroups() before the world is made.
 class WorldFixture : public KDRTest::SoundListFixture {
@@ -51,6 +51,7 @@ protected:
         world.reset();
         world.reset(new Cascadoria::World(0.8f, 213));
         fluids = &Cascadoria::WorldTestAccess::giveFluids(*world);
+        Cascadoria::WorldStepTestAccess::giveEmptyLevel(*world);
     }
 
     // A particle of the type's mass and temperature at the position.
