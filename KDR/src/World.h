@@ -509,6 +509,8 @@ public:
     void checkOneTimeAchievements();
     // Stacking a screen over the world leaves its sounds as they are.
     void stopSounds() {}
+    // The ground's buffers and meshes again, after the graphics context was lost.
+    void recreateGraphicsContext();
 
 private:
     friend struct WorldTestAccess;

@@ -1,4 +1,5 @@
 #include "../Support/WorldStepTestAccess.h"
+#include "../Support/WorldTestAccess.h"
 
 #include "Fluids.h"
 #include "GameConstants.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +146,21 @@ TEST_F(LevelSoakTest, WaterOverDirtKeepsEveryParticleThroughTwelveHundredStepsOf
         }
     }
     EXPECT_LT(lowest, bounds.max.y - 9.6f - 4.0f);
+}
+
+TEST_F(LevelSoakTest, ARecreatedContextGetsNewGroundBuffersWithTheirMeshes) {
+    loadLevel(waterOverDirtMap());
+    std::map<int, World::VBOData>& fill = Cascadoria::WorldTestAccess::fillBuffers(*world, 0);
+    ASSERT_EQ(fill.count(MT_Dirt), 1u);
+    const unsigned int before = fill[MT_Dirt].bufferId;
+    ASSERT_GT(fill[MT_Dirt].vertexCount, 0);
+
+    world->recreateGraphicsContext();
+
+    EXPECT_NE(fill[MT_Dirt].bufferId, 0u);
+    EXPECT_NE(fill[MT_Dirt].bufferId, before);
+    EXPECT_GT(fill[MT_Dirt].vertexCount, 0);
+    frame();
 }
 
 }  // namespace
