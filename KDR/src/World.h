@@ -533,6 +533,7 @@ private:
     void _addPoisonDuckBubbles();
     void _updateLoopingSounds(float stepTime);
     void _updateFanSounds(float stepTime);
+    void _updateYSwitchSound(float stepTime);
     void _updatePlopSounds(float stepTime);
     void _updateRockScrape(float stepTime);
     void _updateWindRibbons(float frameTime);

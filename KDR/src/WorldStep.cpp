@@ -77,6 +77,7 @@ void World::update(float stepTime) {
 
     _updateLoopingSounds(stepTime);
     _updateFanSounds(stepTime);
+    _updateYSwitchSound(stepTime);
     _updatePlopSounds(stepTime);
     _updateRockScrape(stepTime);
 

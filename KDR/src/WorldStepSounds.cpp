@@ -85,8 +85,9 @@ void World::_updateLoopingSounds(float stepTime) {
     runTimedSound(mSteamSoundTime, mSteamSound, stepTime, nullptr, true);
     runTimedSound(mBalloonSoundTime, mBalloonSound, stepTime);
     runTimedSound(mSpoutSwitchSoundTime, mSpoutSwitchSound, stepTime);
-    runTimedSound(mYSwitchSoundTime, mYSwitchSound, stepTime);
 }
+
+void World::_updateYSwitchSound(float stepTime) { runTimedSound(mYSwitchSoundTime, mYSwitchSound, stepTime); }
 
 // A fan sound fades in while a fan using it is on and out over FAN_ACTIVATE_LENGTH once
 // none is; its time is -1 when it rests.

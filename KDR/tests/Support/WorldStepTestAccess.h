@@ -145,9 +145,13 @@ struct WorldStepTestAccess {
     static std::vector<float>& algaeSoundTimes(World& world) { return world.mAlgaeSoundTimes; }
     static const std::vector<SoundPtr>& algaeSounds(World& world) { return world.mAlgaeSounds; }
     static std::vector<float>& spoutSoundTimes(World& world) { return world.mSpoutSoundTimes; }
+    static const std::vector<SoundPtr>& spoutSounds(World& world) { return world.mSpoutSounds; }
     static float& balloonSoundTime(World& world) { return world.mBalloonSoundTime; }
+    static const SoundPtr& balloonSound(World& world) { return world.mBalloonSound; }
     static float& spoutSwitchSoundTime(World& world) { return world.mSpoutSwitchSoundTime; }
+    static const SoundPtr& spoutSwitchSound(World& world) { return world.mSpoutSwitchSound; }
     static float& ySwitchSoundTime(World& world) { return world.mYSwitchSoundTime; }
+    static const SoundPtr& ySwitchSound(World& world) { return world.mYSwitchSound; }
     static std::vector<float>& fanSoundTimes(World& world) { return world.mFanSoundTimes; }
     static std::vector<int>& fanSoundModes(World& world) { return world.mFanSoundModes; }
     static const std::vector<SoundPtr>& fanSounds(World& world) { return world.mFanSounds; }

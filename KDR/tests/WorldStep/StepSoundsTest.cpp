@@ -48,6 +48,14 @@ TEST_F(StepSoundsTest, TimedLoopsPlayWhileTheirTimeLasts) {
          [&] { return WorldStepTestAccess::mixSounds(w)[FT_Lava]; }},
         {"steam", [&]() -> float& { return WorldStepTestAccess::steamSoundTime(w); },
          [&] { return WorldStepTestAccess::steamSound(w); }},
+        {"spout", [&]() -> float& { return WorldStepTestAccess::spoutSoundTimes(w)[2]; },
+         [&] { return WorldStepTestAccess::spoutSounds(w)[2]; }},
+        {"balloon", [&]() -> float& { return WorldStepTestAccess::balloonSoundTime(w); },
+         [&] { return WorldStepTestAccess::balloonSound(w); }},
+        {"spout switch", [&]() -> float& { return WorldStepTestAccess::spoutSwitchSoundTime(w); },
+         [&] { return WorldStepTestAccess::spoutSwitchSound(w); }},
+        {"y-switch", [&]() -> float& { return WorldStepTestAccess::ySwitchSoundTime(w); },
+         [&] { return WorldStepTestAccess::ySwitchSound(w); }},
     };
     for (const auto& loop : loops) {
         SCOPED_TRACE(loop.name);
