@@ -1,0 +1,111 @@
+#pragma once
+
+#include "GameSettings.h"
+
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/ScreenCoord.h"
+#include "Math/Color.h"
+#include "Math/Vector2.h"
+#include "Platform/OESExtensions.h"
+#include "Utilities/PlatformManager.h"
+
+#include "TestSupport/HeadlessGLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+#include <cstdlib>
+
+namespace DrawingTest {
+
+// The screen of the drawing tests: 8 pixels per world unit over a view 16 x 9 units.
+const int kWidth = 128;
+const int kHeight = 72;
+const Vorlane::Vector2 kCameraSize(16.0f, 9.0f);
+
+inline void setQuality(int quality);
+
+// A real headless GLES 1.1 context for the whole program, the screen resolution of its
+// pbuffer, a chosen GPU quality and the state cache and GL in step at the start of a test.
+class DrawingFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight);
+        ASSERT_TRUE(context.valid()) << context.error();
+        fetchOESEntryPoints();
+        glActiveTexture(GL_TEXTURE1);
+        glClientActiveTexture(GL_TEXTURE1);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        Vorlane::GraphicsGL::getState() = Vorlane::GraphicsGL::State();
+        Vorlane::GraphicsGL::setViewport(0, 0, kWidth, kHeight);
+        Vorlane::ScreenCoord::setScreenResolution(Vorlane::Vector2(kWidth, kHeight));
+        mTargetFramerate = Cascadoria::GameSettings::TargetFramerate;
+        setQuality(Vorlane::PlatformManager::GPU_QUALITY_MEDIUM);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+
+    void TearDown() override {
+        Cascadoria::GameSettings::TargetFramerate = mTargetFramerate;
+        setQuality(Vorlane::PlatformManager::GPU_QUALITY_MEDIUM);
+    }
+
+private:
+    int mTargetFramerate = 1;
+};
+
+inline void setQuality(int quality) {
+    Vorlane::PlatformManager::getInstancePtr()->setPlatform(
+        Vorlane::PlatformManager::PLATFORM_TV, Vorlane::PlatformManager::DISPLAY_HD,
+        Vorlane::PlatformManager::FORM_FACTOR_HANDSET, Vorlane::PlatformManager::CPU_QUALITY_HIGH,
+        static_cast<Vorlane::PlatformManager::PlatformGPUQuality>(quality));
+}
+
+// The projection of a level camera and the play screen's model-view, over the whole pbuffer.
+inline void setCameraView(const Vorlane::Vector2& centre, const Vorlane::Vector2& size) {
+    Vorlane::GraphicsGL::setViewport(0, 0, kWidth, kHeight);
+    Vorlane::GraphicsGL::setMatrixModeAndLoadIdentity(GL_PROJECTION);
+    Vorlane::GraphicsGL::createOrthoProjection(centre.x - size.x * 0.5f, centre.x + size.x * 0.5f,
+                                               centre.y - size.y * 0.5f, centre.y + size.y * 0.5f, 0.05f, 5.0f);
+    Vorlane::GraphicsGL::setMatrixModeAndLoadIdentity(GL_MODELVIEW);
+    Vorlane::GraphicsGL::translate(0.0f, 0.0f, -0.11f);
+}
+
+inline void clearScreen(const Vorlane::Color& colour) {
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    Vorlane::GraphicsGL::bindFramebuffer(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The pixel that shows a world point of the camera view centred at the origin.
+inline TestSupport::HeadlessGLContext::Pixel pixelAt(const Vorlane::Vector2& world) {
+    const int x = static_cast<int>((world.x / kCameraSize.x + 0.5f) * kWidth);
+    const int y = static_cast<int>((world.y / kCameraSize.y + 0.5f) * kHeight);
+    return TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight).pixel(x, y);
+}
+
+inline ::testing::AssertionResult pixelNear(const TestSupport::HeadlessGLContext::Pixel& pixel,
+                                            const Vorlane::Color& colour, int tolerance) {
+    if (std::abs(pixel[0] - colour.r) <= tolerance && std::abs(pixel[1] - colour.g) <= tolerance &&
+        std::abs(pixel[2] - colour.b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
+                                         << int(pixel[2]) << ") is not within " << tolerance << " of ("
+                                         << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b) << ")";
+}
+
+}  // namespace DrawingTest
