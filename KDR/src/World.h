@@ -10,6 +10,7 @@
 #include "Graphics/OpenGL/VertexFormats.h"
 #include "Math/AABB.h"
 #include "Math/Color.h"
+#include "Math/Rect.h"
 #include "Math/Vector2.h"
 #include "Utilities/Callback.h"
 #include "Utilities/PropertyList.h"
@@ -23,6 +24,7 @@
 namespace Vorlane {
 class Curve;
 class ParticleSet;
+class SpriteBatch;
 template <int N>
 class RibbonParticleSet;
 class SkeletonActor;
@@ -319,6 +321,33 @@ public:
     bool hasCoals() const { return !mCoalDots.empty(); }
     bool hasOrCanProduce(int fluidType) const;
 
+    // ---- Drawing (WorldDrawing.cpp) ---------------------------------------------------------
+
+    // Bits of draw()'s layers.
+    enum DrawLayer : int {
+        DL_Ground = 1,
+        DL_Fluid = 2,
+        DL_Objects = 4,
+        // Background, grid sprites, effect particles and ribbons.
+        DL_Scenery = 8,
+        // Character, room and top effects.
+        DL_Character = 16,
+        DL_All = 31
+    };
+
+    // The level for the view of that centre and size into the current target, layer after
+    // layer at rising depth. The batch is started on entry and on return.
+    void draw(Vorlane::SpriteBatch* batch, Vorlane::Vector2 cameraPos, Vorlane::Vector2 cameraSize, int layers);
+    // The ground meshes of the vis blocks in view.
+    void _drawGrid(Vorlane::SpriteBatch* batch, const Vorlane::Vector2& cameraPos,
+                   const Vorlane::Vector2& cameraSize);
+    // Algae and coal dots, and the glow of glowing coal.
+    void _drawGridSprites(Vorlane::SpriteBatch* batch);
+    // The fluid's drawing callbacks; each record is a Fluids::DrawBackgroundCallbackParameters.
+    void _drawRodurBG(void* record);
+    void _drawFluidRefractionColor(void* record);
+    void _drawFluidRefractionAlpha(void* record);
+
     // ---- Sound hooks (World.cpp) -----------------------------------------------------------
 
     void _gotOtherSE(void* parameters);
@@ -329,6 +358,7 @@ public:
 
 private:
     friend struct WorldTestAccess;
+    friend struct WorldDrawingTestAccess;
 
     typedef Vorlane::SharedPtr<Vorlane::Texture> TexturePtr;
     typedef Vorlane::SharedPtr<Vorlane::SoundEffectInstance> SoundPtr;
@@ -346,6 +376,17 @@ private:
     void _destroyMaterialVBOs();
     static void _destroyVBOs(std::map<int, VBOData>& buffers);
     void _deleteObjects();
+
+    // ---- Drawing helpers (WorldDrawing.cpp) --------------------------------------------------
+
+    // The background texture's window for the view: it moves at 0.7 of the camera (parallax).
+    Vorlane::Rect _backgroundWindow(const TexturePtr& texture, const Vorlane::Vector2& cameraPos,
+                                    const Vorlane::Vector2& cameraSize) const;
+    // The mystery background scrolling sideways over the top of the level, when there is one.
+    void _drawMysteryBackground(Vorlane::SpriteBatch* batch, const Vorlane::Color& colour);
+    bool _hasRoom() const;
+    void _drawRoom(Vorlane::SpriteBatch* batch, const TexturePtr& texture, const Vorlane::Color& colour, int layer);
+    void _drawRefractionHaze(void* record, const Vorlane::Color& colour, float sizeFactor);
 
     // ---- Grid and ground geometry ----------------------------------------------------------
 

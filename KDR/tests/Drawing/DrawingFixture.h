@@ -4,12 +4,16 @@
 
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Graphics/Textures/Texture2D.h"
+#include "IO/FileManager.h"
 #include "Math/Color.h"
 #include "Math/Vector2.h"
 #include "Platform/OESExtensions.h"
 #include "Utilities/PlatformManager.h"
 
+#include "ContentTools/PngFile.h"
 #include "TestSupport/HeadlessGLContext.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 #include <GLES/glext.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace DrawingTest {
 
@@ -60,7 +65,25 @@ protected:
         setQuality(Vorlane::PlatformManager::GPU_QUALITY_MEDIUM);
     }
 
+    // An 8 x 8 picture of one colour, loaded as a texture.
+    Vorlane::SharedPtr<Vorlane::Texture> solidTexture(const Vorlane::Color& colour) {
+        ContentTools::RgbaImage image(8, 8);
+        for (unsigned int y = 0; y < image.height; ++y) {
+            for (unsigned int x = 0; x < image.width; ++x) {
+                image.set(x, y, colour.r, colour.g, colour.b, colour.a);
+            }
+        }
+        const std::string path = mDir.file("texture" + std::to_string(mTextureCount++) + ".png");
+        EXPECT_TRUE(ContentTools::writePng(path, image));
+        Vorlane::SharedPtr<Vorlane::Texture2D> texture = Vorlane::Texture2D::createTexture2D(path);
+        texture->loadFromFile(Vorlane::CallbackPtr(), Vorlane::FileManager::PP_TAGGED);
+        EXPECT_TRUE(texture->isValid());
+        return texture;
+    }
+
 private:
+    TestSupport::TempDir mDir;
+    int mTextureCount = 0;
     int mTargetFramerate = 1;
 };
 
@@ -90,10 +113,12 @@ inline void clearScreen(const Vorlane::Color& colour) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// The pixel that shows a world point of the camera view centred at the origin.
-inline TestSupport::HeadlessGLContext::Pixel pixelAt(const Vorlane::Vector2& world) {
-    const int x = static_cast<int>((world.x / kCameraSize.x + 0.5f) * kWidth);
-    const int y = static_cast<int>((world.y / kCameraSize.y + 0.5f) * kHeight);
+// The pixel that shows a world point in the camera view of kCameraSize at the centre.
+inline TestSupport::HeadlessGLContext::Pixel pixelAt(const Vorlane::Vector2& world,
+                                                     const Vorlane::Vector2& centre = Vorlane::Vector2(0.0f, 0.0f)) {
+    const Vorlane::Vector2 relative = world - centre;
+    const int x = static_cast<int>((relative.x / kCameraSize.x + 0.5f) * kWidth);
+    const int y = static_cast<int>((relative.y / kCameraSize.y + 0.5f) * kHeight);
     return TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight).pixel(x, y);
 }
 
