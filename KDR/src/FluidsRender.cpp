@@ -198,9 +198,9 @@ void Fluids::_setupRenderTextureBuffer() {
         width /= 2;
         height /= 2;
     }
-    // Half of the large target must still hold a pixel.
+    // Half of the large target must still hold a pixel; without a screen there is none.
     if (width < 2 || height < 2) {
-        Logger::printf("KDR", Logger::ERROR,
+        Logger::printf("KDR", Logger::WARN,
                        "Fluids: a screen of %g x %g leaves no room for the fluid's render targets; the fluid is "
                        "drawn straight onto the screen\n",
                        static_cast<double>(screen.x), static_cast<double>(screen.y));
