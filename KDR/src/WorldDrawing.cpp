@@ -3,6 +3,7 @@
 #include "Fluids.h"
 #include "GameSettings.h"
 
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/Particles/ParticleSet.h"
 #include "Graphics/Particles/RibbonParticleSet.h"
@@ -127,6 +128,7 @@ void World::draw(SpriteBatch* batch, Vector2 cameraPos, Vector2 cameraSize, int 
             _drawRoom(batch, mRoomTexture, Color::White, WORLD_LAYER_PARTICLES);
             restart(batch);
             translateDepth(INNER_STEP);
+            mTobble->draw(batch, false);
         }
         batch->flush();
     }
@@ -179,6 +181,7 @@ void World::draw(SpriteBatch* batch, Vector2 cameraPos, Vector2 cameraSize, int 
             _drawRoom(batch, mRoomOverlayTexture, Color::White, WORLD_LAYER_PARTICLES);
             restart(batch);
             translateDepth(INNER_STEP);
+            mTobble->drawProps(batch);
         }
         batch->flush();
     }
@@ -310,6 +313,7 @@ void World::_drawRodurBG(void* record) {
     useNormalBlending();
     if (_hasRoom()) {
         _drawRoom(batch, mRoomTexture, ROOM_BEHIND_WATER_TINT, WORLD_LAYER_BG);
+        mTobble->draw(batch, true);
     }
 }
 
