@@ -73,6 +73,10 @@ protected:
                 image.set(x, y, colour.r, colour.g, colour.b, colour.a);
             }
         }
+        return textureOf(image);
+    }
+
+    Vorlane::SharedPtr<Vorlane::Texture> textureOf(const ContentTools::RgbaImage& image) {
         const std::string path = mDir.file("texture" + std::to_string(mTextureCount++) + ".png");
         EXPECT_TRUE(ContentTools::writePng(path, image));
         Vorlane::SharedPtr<Vorlane::Texture2D> texture = Vorlane::Texture2D::createTexture2D(path);

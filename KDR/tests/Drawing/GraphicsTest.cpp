@@ -3,6 +3,7 @@
 #include "Graphics.h"
 
 #include "Graphics/SpriteBatch.h"
+#include "SceneGraph/Sprite.h"
 
 using namespace DrawingTest;
 using Vorlane::Color;
@@ -67,6 +68,32 @@ TEST_F(GraphicsTest, AShockwaveWithAFadingInnerEdgeFadesTowardsTheCentre) {
     const TestSupport::HeadlessGLContext::Pixel outer = pixelAt(Vector2(3.8f, 0.0f));
     EXPECT_LT(inner[0], outer[0]);
     EXPECT_TRUE(pixelNear(outer, kVeil, 30));
+}
+
+TEST_F(GraphicsTest, AMaskedSpriteTakesTheMaskColourWhereTheMaskIsOpaque) {
+    const Color frame(220, 30, 30, 255);
+    const Color mask(30, 30, 220, 255);
+    ContentTools::RgbaImage maskImage(8, 8);
+    for (unsigned int y = 0; y < 8; ++y) {
+        for (unsigned int x = 0; x < 8; ++x) {
+            maskImage.set(x, y, mask.r, mask.g, mask.b, x < 4 ? 255 : 0);
+        }
+    }
+    Vorlane::Sprite sprite("masked", solidTexture(frame), Vector2(0.0f, 0.0f), Vector2(4.0f, 4.0f), 0.0f, "still", 0);
+    Cascadoria::drawMasked(&sprite, textureOf(maskImage), Vorlane::Rect(0.0f, 0.0f, 1.0f, 1.0f), Color::White);
+    EXPECT_TRUE(pixelNear(pixelAt(Vector2(-1.0f, 1.0f)), mask, 2));
+    EXPECT_TRUE(pixelNear(pixelAt(Vector2(1.0f, -1.0f)), frame, 2));
+    EXPECT_TRUE(pixelNear(pixelAt(Vector2(3.0f, 0.0f)), kClear, 1));
+    // Unit 1 is off again and the blending is as it was.
+    bool blending = false;
+    unsigned int source = 0;
+    unsigned int destination = 0;
+    Vorlane::GraphicsGL::getAlphaBlending(blending, source, destination);
+    EXPECT_EQ(source, (unsigned int)GL_ONE);
+    EXPECT_EQ(Vorlane::GraphicsGL::getActiveTexture(), 0);
+    glActiveTexture(GL_TEXTURE1);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace
