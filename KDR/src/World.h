@@ -348,6 +348,13 @@ public:
     void _drawFluidRefractionColor(void* record);
     void _drawFluidRefractionAlpha(void* record);
 
+    // After a change of the GPU quality (or a lost context, once invalidateGraphicsContext
+    // has run): the ground's buffers and meshes and the fluid's render targets and buffers
+    // anew. Every GL name still held is deleted first.
+    void recreateGraphicsContext();
+    // After the GL context was lost: the names held went with it and must not be deleted.
+    void invalidateGraphicsContext();
+
     // ---- Level loading (WorldLoading.cpp, WorldLevelImage.cpp, WorldMetafile.cpp) ---------
 
     // The metafile is the image's name with ".xml" in place of its extension.
@@ -411,6 +418,8 @@ private:
     bool _hasRoom() const;
     void _drawRoom(Vorlane::SpriteBatch* batch, const TexturePtr& texture, const Vorlane::Color& colour, int layer);
     void _drawRefractionHaze(void* record, const Vorlane::Color& colour, float sizeFactor);
+    // Drops every block's buffer records without deleting their names.
+    void _forgetMaterialVBOs();
 
     // ---- Level loading ------------------------------------------------------------------------
 

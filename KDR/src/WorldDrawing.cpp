@@ -336,4 +336,41 @@ void World::_drawFluidRefractionAlpha(void* record) {
     _drawRefractionHaze(record, HAZE_ALPHA_COLOUR, HAZE_ALPHA_SIZE);
 }
 
+// Graphics context
+
+void World::recreateGraphicsContext() {
+    // The names of the blocks' buffers still exist, whatever quality made them: creating the
+    // buffers again over them would leak every one.
+    _destroyMaterialVBOs();
+    _initializeMaterialVBOs();
+    if (mMaterialGrid) {
+        rebuildPolygonsForGrid();
+    }
+    if (mFluids) {
+        mFluids->recreateGraphicsContext();
+    }
+}
+
+void World::invalidateGraphicsContext() {
+    _forgetMaterialVBOs();
+    if (mFluids) {
+        mFluids->invalidateGraphicsContext();
+    }
+}
+
+void World::_forgetMaterialVBOs() {
+    for (VBOGrid* grid : {mFillVBOs.get(), mEdgeVBOs.get()}) {
+        if (!grid) {
+            continue;
+        }
+        for (int block = 0; block < grid->getNumCells(); ++block) {
+            std::map<int, VBOData>& buffers = grid->getValueForIndex(static_cast<unsigned int>(block));
+            for (auto& entry : buffers) {
+                entry.second.arrays.destroy();
+            }
+            buffers.clear();
+        }
+    }
+}
+
 }  // namespace Cascadoria

@@ -5,6 +5,7 @@
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/Texture2D.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Math/Color.h"
 #include "Math/Vector2.h"
@@ -12,11 +13,13 @@
 #include "Utilities/PlatformManager.h"
 
 #include "ContentTools/PngFile.h"
+#include "LevelGen/LevelMap.h"
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
@@ -54,6 +57,8 @@ protected:
         Vorlane::GraphicsGL::getState() = Vorlane::GraphicsGL::State();
         Vorlane::GraphicsGL::setViewport(0, 0, kWidth, kHeight);
         Vorlane::ScreenCoord::setScreenResolution(Vorlane::Vector2(kWidth, kHeight));
+        delete Vorlane::FileManager::getInstancePtr();
+        Vorlane::FileManager::getInstancePtr()->addBasePath(mDir.path(), 1);
         mTargetFramerate = Cascadoria::GameSettings::TargetFramerate;
         setQuality(Vorlane::PlatformManager::GPU_QUALITY_MEDIUM);
         while (glGetError() != GL_NO_ERROR) {
@@ -61,6 +66,7 @@ protected:
     }
 
     void TearDown() override {
+        Vorlane::TextureManager::getManager()->clearCache();
         Cascadoria::GameSettings::TargetFramerate = mTargetFramerate;
         setQuality(Vorlane::PlatformManager::GPU_QUALITY_MEDIUM);
     }
@@ -74,6 +80,17 @@ protected:
             }
         }
         return textureOf(image);
+    }
+
+    // "/Levels/<name>.png" and its metafile, made from a text map.
+    void writeLevel(const std::string& name, const std::string& map) {
+        LevelGen::Level level;
+        std::string error;
+        ASSERT_TRUE(LevelGen::buildLevel(map, level, error)) << error;
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(ContentTools::encodePng(level.image, png));
+        mDir.write("Levels/" + name + ".png", std::string(png.begin(), png.end()));
+        mDir.write("Levels/" + name + ".xml", level.metafile);
     }
 
     Vorlane::SharedPtr<Vorlane::Texture> textureOf(const ContentTools::RgbaImage& image) {
@@ -124,6 +141,25 @@ inline TestSupport::HeadlessGLContext::Pixel pixelAt(const Vorlane::Vector2& wor
     const int x = static_cast<int>((relative.x / kCameraSize.x + 0.5f) * kWidth);
     const int y = static_cast<int>((relative.y / kCameraSize.y + 0.5f) * kHeight);
     return TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight).pixel(x, y);
+}
+
+struct LiveNames {
+    int textures = 0;
+    int framebuffers = 0;
+    int buffers = 0;
+};
+
+// Names GL holds objects for, among the first ones it hands out.
+inline LiveNames liveNames() {
+    typedef GLboolean (*IsFramebuffer)(GLuint);
+    static IsFramebuffer isFramebuffer = reinterpret_cast<IsFramebuffer>(eglGetProcAddress("glIsFramebufferOES"));
+    LiveNames live;
+    for (GLuint name = 1; name < 2048; ++name) {
+        live.textures += glIsTexture(name) ? 1 : 0;
+        live.framebuffers += isFramebuffer(name) ? 1 : 0;
+        live.buffers += glIsBuffer(name) ? 1 : 0;
+    }
+    return live;
 }
 
 inline ::testing::AssertionResult pixelNear(const TestSupport::HeadlessGLContext::Pixel& pixel,

@@ -6,8 +6,6 @@
 #include "Graphics/SpriteBatch.h"
 #include "Utilities/Callback.h"
 
-#include <EGL/egl.h>
-
 #include <memory>
 #include <vector>
 
@@ -51,25 +49,6 @@ void drawFrame(Fluids& fluids, Vorlane::SpriteBatch& batch) {
         setCameraView(centre, kCameraSize);
     }
     fluids.draw(batch, centre, kCameraSize);
-}
-
-struct LiveNames {
-    int textures = 0;
-    int framebuffers = 0;
-    int buffers = 0;
-};
-
-// Names GL holds objects for, among the first ones it hands out.
-LiveNames liveNames() {
-    typedef GLboolean (*IsFramebuffer)(GLuint);
-    static IsFramebuffer isFramebuffer = reinterpret_cast<IsFramebuffer>(eglGetProcAddress("glIsFramebufferOES"));
-    LiveNames live;
-    for (GLuint name = 1; name < 2048; ++name) {
-        live.textures += glIsTexture(name) ? 1 : 0;
-        live.framebuffers += isFramebuffer(name) ? 1 : 0;
-        live.buffers += glIsBuffer(name) ? 1 : 0;
-    }
-    return live;
 }
 
 class FluidsRenderTest : public DrawingFixture {};
