@@ -20,6 +20,9 @@
 #include "Interactive/YSwitch.h"
 #include "PlayerDatabase.h"
 
+#include "Animation/SkeletalAnimation/CharacterManager.h"
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
 #include "Math/MathHelpers.h"
@@ -117,6 +120,7 @@ private:
     Spout* _createCharacterSpout(bool bartle);
     void _markTouchSpoutFluids();
     void _createBartleFood();
+    void _placeCharacter();
     std::string _foodName() const;
     void _connectSwitches();
     void _connectConverters();
@@ -455,6 +459,7 @@ void World::MetafileReader::finish() {
     if (mWorld.mGoalPreset == "Bartle") {
         _createBartleFood();
     }
+    _placeCharacter();
     _connectSwitches();
     _connectConverters();
     _connectBalloonsAndFans();
@@ -553,6 +558,45 @@ void World::MetafileReader::_createBartleFood() {
     mWorld.mObjects.push_back(food);
     mObjectsByName["BARTLE_FOOD"] = food;
     mWorld.mBartleAlgaeHider = food;
+}
+
+// The character actors outlive the level in the character manager, so that the next level
+// finds them loaded; the world only borrows one.
+void World::MetafileReader::_placeCharacter() {
+    if (mWorld.mRoomPosition == kNoRoom || mWorld.mBonusLevel) {
+        return;
+    }
+    const bool bartle = mWorld.mGoalPreset == "Bartle";
+    const int id = bartle ? 1 : 0;
+    CharacterManager* characters = CharacterManager::getInstancePtr();
+    if (mWorld.mEditorMode) {
+        characters->removeSkeletonActorWithID(1 - id);
+        TextureManager* textures = TextureManager::getManager();
+        textures->setIgnoreMemoryWarnings(false);
+        textures->memoryWarning(true);
+        textures->setIgnoreMemoryWarnings(true);
+    }
+    SkeletonActor* actor = characters->getSkeletonActorWithID(id);
+    if (!actor) {
+        actor = characters->createSkeletonActorWithID(id);
+        if (bartle) {
+            actor->loadSkeletonWithAnimationDescriptions("BARTLE", "/Skeletons/bartleNew.skeleton",
+                                                         "/Animations/BartleNew.xml");
+        } else {
+            actor->loadSkeletonWithAnimationDescriptions("TOBBLE", "/Skeletons/Armature_51.skeleton",
+                                                         "/Animations/Tobble.xml");
+        }
+    }
+    if (bartle) {
+        actor->init(mWorld.mRoomPosition + BARTLE_OFFSET, "GeneralLevel", Vector2(0.104f, 0.104f), false);
+    } else {
+        const bool firstLevel = GameSettings::currentLevelPackIndex == 0 && GameSettings::currentLevelIndex == 0;
+        actor->init(mWorld.mRoomPosition + TOBBLE_OFFSET, firstLevel ? "FirstLevel" : "GeneralLevel",
+                    Vector2(0.1f, 0.1f), false);
+    }
+    actor->setColor(Color(255, 255, 255, 255));
+    mWorld.mTobble = actor;
+    actor->playAnimationFromGroup("Idle", SkeletonActor::ASS_SOUNDS_ON, APM_ONCE, 0, false);
 }
 
 void World::MetafileReader::_connectSwitches() {

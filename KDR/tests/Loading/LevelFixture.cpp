@@ -4,6 +4,7 @@
 #include "GameConstants.h"
 #include "Interactive/StarSeed.h"
 
+#include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "ContentTools/PngFile.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -14,6 +15,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 using Cascadoria::InteractiveObject;
@@ -48,9 +51,25 @@ void DeferredObjectFiles::releaseAll() {
 namespace {
 
 void freshManagers() {
+    // The characters outlive a level; one test's actors must not reach the next.
+    CharacterManager::destroyInstance();
     delete FileManager::getInstancePtr();
     delete PlatformManager::getInstancePtr();
     TextureManager::getManager()->clearCache();
+}
+
+// A level with a room places its character, so every test folder has the characters' files.
+void copyCharacterContent(const std::string& to) {
+    const char* content = std::getenv("KDR_STAGED_CONTENT");
+    ASSERT_TRUE(content);
+    for (const char* folder : {"Skeletons", "Animations", "Sprites/Characters", "Textures/Characters", "Curves/Characters",
+                               "Particles"}) {
+        const std::filesystem::path from = std::filesystem::path(content) / folder;
+        if (std::filesystem::exists(from)) {
+            std::filesystem::create_directories(std::filesystem::path(to) / folder);
+            std::filesystem::copy(from, std::filesystem::path(to) / folder, std::filesystem::copy_options::recursive);
+        }
+    }
 }
 
 std::string fixed(float value) {
@@ -82,6 +101,7 @@ void LevelFixture::SetUp() {
                                                    PlatformManager::GPU_QUALITY_MEDIUM);
     FileManager::getInstancePtr()->updatePlatformTags();
     FileManager::getInstancePtr()->addBasePath(dir.path(), 1);
+    copyCharacterContent(dir.path());
 }
 
 void LevelFixture::TearDown() { freshManagers(); }

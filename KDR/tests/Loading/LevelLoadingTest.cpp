@@ -4,6 +4,8 @@
 #include "GameConstants.h"
 #include "Interactive/InteractiveObject.h"
 
+#include "Animation/SkeletalAnimation/CharacterManager.h"
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "ContentTools/PngFile.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "IO/FileManager.h"
@@ -282,6 +284,42 @@ TEST_F(LevelLoadingTest, MissingPixelsCountAsEmpty) {
     EXPECT_EQ(LevelLoadingAccess::material(world, 0, 1), MT_Dirt);
     EXPECT_EQ(LevelLoadingAccess::material(world, 1, 1), MT_Empty);
     EXPECT_EQ(LevelLoadingAccess::material(world, 3, 2), MT_Empty);
+}
+
+TEST_F(LevelLoadingTest, TheRoomGetsItsLevelsCharacterFromTheCharacterManager) {
+    struct Case {
+        const char* name;
+        const char* header;
+        int actor;  // -1: no character
+        Vector2 offset;
+    };
+    const Case cases[] = {
+        {"tobble", "object D drain spout basic_drain ConnectedSpout0=TOBBLE_SPOUT\n", 0, TOBBLE_OFFSET},
+        {"bartle", "object D pipe spout broken_pipe_bartle ConnectedSpout0=TOBBLE_SPOUT Goal=0 GoalPreset=Bartle\n", 1,
+         BARTLE_OFFSET},
+        {"bonus", "object D drain spout basic_drain\nlevel BonusLevel 1\n", -1, Vector2()},
+    };
+    writeGoalObjects();
+    writeObject("broken_pipe_bartle", {"SpoutType=drain"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLevel(c.name, std::string(c.header) + "map\n.@@.\n..D.\n");
+        std::unique_ptr<World> world = load(c.name);
+        Vorlane::CharacterManager* characters = Vorlane::CharacterManager::getInstancePtr();
+        if (c.actor < 0) {
+            EXPECT_EQ(world->getTobble(), nullptr);
+            continue;
+        }
+        Vorlane::SkeletonActor* actor = world->getTobble();
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(actor, characters->getSkeletonActorWithID(c.actor));
+        EXPECT_EQ(characters->getSkeletonActorWithID(1 - c.actor), nullptr);
+        const Vector2 expected = world->getRoomPosition() + c.offset;
+        EXPECT_NEAR(actor->getPosition().x, expected.x, 1e-4f);
+        EXPECT_NEAR(actor->getPosition().y, expected.y, 1e-4f);
+        EXPECT_FALSE(actor->getCurrentAnimationName().empty());
+        Vorlane::CharacterManager::destroyInstance();
+    }
 }
 
 }  // namespace
