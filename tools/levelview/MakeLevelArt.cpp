@@ -4,7 +4,9 @@
 //   (coal_haze.png): white dots whose alpha fades from the centre, colour premultiplied, so
 //   that the fluid's vertex colours tint them;
 //   the ground (dirt.png, rock.png, rock_hilight.png, rock_shadow.png) and the background
-//   (bg_tile.png, bg_tile_bright.png): seamless tiles of one colour with a grain.
+//   (bg_tile.png, bg_tile_bright.png): seamless tiles of one colour with a grain;
+//   the character's rooms (room.png, Bartle_Room.png: a tiled wall; room_overlay.png,
+//   Bartle_Room_Overlay.png: its frame, clear inside).
 // Usage: make_level_art <content folder>
 
 #include "ContentTools/PngFile.h"
@@ -90,6 +92,28 @@ bool writeTile(const std::string& folder, const Tile& tile) {
     return ContentTools::writePng(folder + "/" + tile.name, image);
 }
 
+// A wall of square tiles with dark joints, or only its frame of the given width.
+bool writeRoom(const std::string& path, unsigned char r, unsigned char g, unsigned char b, bool frameOnly) {
+    const unsigned int size = 128;
+    const unsigned int tile = 16;
+    const unsigned int frame = 10;
+    ContentTools::RgbaImage image(size, size);
+    for (unsigned int y = 0; y < size; ++y) {
+        for (unsigned int x = 0; x < size; ++x) {
+            const bool border = x < frame || y < frame || x >= size - frame || y >= size - frame;
+            if (frameOnly) {
+                const unsigned char a = border ? 255 : 0;
+                image.set(x, y, border ? 90 : 0, border ? 70 : 0, border ? 60 : 0, a);
+                continue;
+            }
+            const bool joint = x % tile == 0 || y % tile == 0;
+            const float shade = joint ? 0.6f : 1.0f - 0.08f * hash(x / tile, y / tile, 5);
+            image.set(x, y, toByte(r / 255.0f * shade), toByte(g / 255.0f * shade), toByte(b / 255.0f * shade), 255);
+        }
+    }
+    return ContentTools::writePng(path, image);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -119,5 +143,9 @@ int main(int argc, char* argv[]) {
     for (const Tile& tile : tiles) {
         ok = writeTile(folder, tile) && ok;
     }
+    ok = writeRoom(folder + "/room.png", 200, 210, 220, false) && ok;
+    ok = writeRoom(folder + "/room_overlay.png", 0, 0, 0, true) && ok;
+    ok = writeRoom(folder + "/Bartle_Room.png", 210, 190, 150, false) && ok;
+    ok = writeRoom(folder + "/Bartle_Room_Overlay.png", 0, 0, 0, true) && ok;
     return ok ? 0 : 1;
 }
