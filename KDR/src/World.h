@@ -420,6 +420,8 @@ private:
     void _drawRefractionHaze(void* record, const Vorlane::Color& colour, float sizeFactor);
     // Drops every block's buffer records without deleting their names.
     void _forgetMaterialVBOs();
+    // Fetched at the first haze drawn, so that a frame looks up no path.
+    TexturePtr mRefractionHazeTexture;
 
     // ---- Level loading ------------------------------------------------------------------------
 

@@ -322,12 +322,15 @@ void World::_drawRefractionHaze(void* record, const Color& colour, float sizeFac
         return;
     }
     SpriteBatch* batch = static_cast<Fluids::DrawBackgroundCallbackParameters*>(record)->spriteBatch;
-    const TexturePtr haze =
-        TextureManager::getManager()->getTexture(REFRACTION_HAZE_TEXTURE, CallbackPtr(), FileManager::PP_TAGGED, false);
-    if (!usable(haze)) {
+    if (!mRefractionHazeTexture) {
+        mRefractionHazeTexture = TextureManager::getManager()->getTexture(REFRACTION_HAZE_TEXTURE, CallbackPtr(),
+                                                                         FileManager::PP_TAGGED, false);
+    }
+    if (!usable(mRefractionHazeTexture)) {
         return;
     }
-    mGlowParticles->drawParticles(*batch, haze, colour, WORLD_LAYER_TOP_PARTICLES, sizeFactor, false);
+    mGlowParticles->drawParticles(*batch, mRefractionHazeTexture, colour, WORLD_LAYER_TOP_PARTICLES, sizeFactor,
+                                  false);
 }
 
 void World::_drawFluidRefractionColor(void* record) { _drawRefractionHaze(record, Color::White, HAZE_COLOUR_SIZE); }

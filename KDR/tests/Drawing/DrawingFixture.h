@@ -93,6 +93,13 @@ protected:
         mDir.write("Levels/" + name + ".xml", level.metafile);
     }
 
+    // A picture where the game looks for it, "/Textures/<name>" for example.
+    void writePicture(const std::string& gamePath, const ContentTools::RgbaImage& image) {
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(ContentTools::encodePng(image, png));
+        mDir.write(gamePath.substr(1), std::string(png.begin(), png.end()));
+    }
+
     Vorlane::SharedPtr<Vorlane::Texture> textureOf(const ContentTools::RgbaImage& image) {
         const std::string path = mDir.file("texture" + std::to_string(mTextureCount++) + ".png");
         EXPECT_TRUE(ContentTools::writePng(path, image));

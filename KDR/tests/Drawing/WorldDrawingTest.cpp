@@ -235,6 +235,42 @@ TEST_F(WorldDrawingTest, TheWaterRefractsTheWaterBackground) {
     EXPECT_TRUE(pixelNear(pixelAt(Vector2(3.0f, -2.0f)), kRock, 2));
 }
 
+TEST_F(WorldDrawingTest, TheHazeOfGlowParticlesGoesIntoTheRefractionLarger) {
+    ContentTools::RgbaImage white(8, 8);
+    for (unsigned int y = 0; y < 8; ++y) {
+        for (unsigned int x = 0; x < 8; ++x) {
+            white.set(x, y, 255, 255, 255, 255);
+        }
+    }
+    writePicture("/Textures/coal_haze.png", white);
+    int index = -1;
+    ASSERT_TRUE(WorldDrawingTestAccess::giveGlowParticles(*world).addParticle(1.0f, Vector2(0.0f, 0.0f), 0.0f,
+                                                                               Vector2(1.0f, 1.0f), index));
+    // The colour pass at twice the particle's size in white, the alpha pass at its size.
+    const struct {
+        void (World::*pass)(void*);
+        Color centre;
+        Color beyondHalf;
+    } cases[] = {
+        {&World::_drawFluidRefractionColor, Color::White, Color::White},
+        {&World::_drawFluidRefractionAlpha, Color(10, 10, 10, 255), Color(0, 0, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        clearScreen(Color(0, 0, 0, 255));
+        setCameraView(Vector2(0.0f, 0.0f), kCameraSize);
+        Vorlane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Fluids::DrawBackgroundCallbackParameters view;
+        view.spriteBatch = &batch;
+        view.cameraSize = kCameraSize;
+        batch.start(Vorlane::SpriteBatch::OptimalLayered);
+        (world.get()->*c.pass)(&view);
+        batch.flush();
+        EXPECT_TRUE(pixelNear(pixelAt(Vector2(0.0f, 0.0f)), c.centre, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(Vector2(0.75f, 0.0f)), c.beyondHalf, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(Vector2(1.5f, 0.0f)), Color(0, 0, 0, 255), 2));
+    }
+}
+
 // One frame as the play screen draws a level: the fluid's offscreen pass, then every layer.
 void drawLevelFrame(World& world, Vorlane::SpriteBatch& batch) {
     const Vector2 centre(0.0f, 0.0f);

@@ -5,6 +5,7 @@
 #include "World.h"
 
 #include "Graphics/OpenGL/VertexFormats.h"
+#include "Graphics/Particles/ParticleSet.h"
 #include "Math/AABB.h"
 
 #include <GLES/gl.h>
@@ -53,6 +54,10 @@ struct WorldDrawingTestAccess {
         data.arrays.unbind();
     }
 
+    static Vorlane::ParticleSet& giveGlowParticles(World& world) {
+        world.mGlowParticles.reset(new Vorlane::ParticleSet(15));
+        return *world.mGlowParticles;
+    }
     static std::map<GridCell, World::AlgaeDot>& algaeDots(World& world) { return world.mAlgaeDots; }
     static std::map<GridCell, World::CoalDot>& coalDots(World& world) { return world.mCoalDots; }
     static std::vector<TexturePtr>& effectTextures(World& world) { return world.mEffectTextures; }
