@@ -355,6 +355,20 @@ public:
     // After the GL context was lost: the names held went with it and must not be deleted.
     void invalidateGraphicsContext();
 
+    // ---- Rays through the level (WorldRaycast.cpp) -------------------------------------------
+
+    // What a raycast filter receives for each object; setting ignore lets the ray pass it.
+    struct RaycastFilterParameters {
+        InteractiveObject* object;
+        bool ignore;
+    };
+
+    // The first object (through rayIntersect) or ground cell along the segment. Ground nearer
+    // than minGroundDistance and the pass materials do not stop the ray.
+    bool raycast(const Vorlane::Vector2& start, const Vorlane::Vector2& end, float minGroundDistance,
+                 const Vorlane::CallbackPtr& filter, const std::vector<CascadoriaConstants::MaterialType>& passMaterials,
+                 RaycastResults& out);
+
     // ---- Level loading (WorldLoading.cpp, WorldLevelImage.cpp, WorldMetafile.cpp) ---------
 
     // The metafile is the image's name with ".xml" in place of its extension.

@@ -2,6 +2,7 @@
 
 #include "Fluids.h"
 #include "GameSettings.h"
+#include "Interactive/InteractiveObject.h"
 
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
@@ -136,6 +137,9 @@ void World::draw(SpriteBatch* batch, Vector2 cameraPos, Vector2 cameraSize, int 
     translateDepth(LAYER_STEP);
     if (layers & DL_Objects) {
         batch->start(SpriteBatch::OptimalLayered);
+        for (InteractiveObject* object : mObjects) {
+            object->drawBackground(batch);
+        }
         if (mCaveParticles) {
             mCaveParticles->drawParticles(*batch, mEffectTextures, Color::White, WORLD_LAYER_BG);
         }
@@ -162,6 +166,14 @@ void World::draw(SpriteBatch* batch, Vector2 cameraPos, Vector2 cameraSize, int 
             mFanRibbons2->drawParticles(*batch, mRibbonTexture, Color::White, WORLD_LAYER_PARTICLES);
         }
         batch->flush();
+        if (layers & DL_Objects) {
+            translateDepth(INNER_STEP);
+            batch->start(SpriteBatch::OptimalLayered);
+            for (InteractiveObject* object : mObjects) {
+                object->draw(batch);
+            }
+            batch->flush();
+        }
     }
 
     translateDepth(TOP_EFFECTS_STEP);
@@ -187,6 +199,14 @@ void World::draw(SpriteBatch* batch, Vector2 cameraPos, Vector2 cameraSize, int 
     }
 
     translateDepth(LAYER_STEP);
+    if (layers & DL_Objects) {
+        batch->start(SpriteBatch::OptimalLayered);
+        for (InteractiveObject* object : mObjects) {
+            object->drawForeground(batch);
+        }
+        batch->flush();
+    }
+
     glDisable(GL_DEPTH_TEST);
     GraphicsGL::setMatrixMode(GL_MODELVIEW);
     glPopMatrix();
@@ -311,6 +331,9 @@ void World::_drawRodurBG(void* record) {
     _drawMysteryBackground(batch, Color::White);
     restart(batch);
     useNormalBlending();
+    for (InteractiveObject* object : mObjects) {
+        object->drawBackground(batch);
+    }
     if (_hasRoom()) {
         _drawRoom(batch, mRoomTexture, ROOM_BEHIND_WATER_TINT, WORLD_LAYER_BG);
         mTobble->draw(batch, true);

@@ -5,9 +5,11 @@
 #include "Fluids.h"
 #include "GameConstants.h"
 #include "GameSettings.h"
+#include "Interactive/InteractiveObject.h"
 #include "World.h"
 
 #include "Graphics/SpriteBatch.h"
+#include "SceneGraph/Sprite.h"
 
 #include <memory>
 #include <vector>
@@ -137,6 +139,36 @@ TEST_F(WorldDrawingTest, EachLayerBitDrawsItsOwnPartAndTheGroundStaysInFrontOfTh
         drawWorld(c.layers);
         EXPECT_TRUE(pixelNear(pixelAt(Vector2(2.0f, 0.0f)), c.open, 2));
         EXPECT_TRUE(pixelNear(pixelAt(Vector2(-4.0f, -2.5f)), c.ground, 2));
+    }
+}
+
+TEST_F(WorldDrawingTest, ObjectsDrawTheirBackgroundAndFrontSpritesOnlyWithTheirLayer) {
+    const Color front(230, 200, 20, 255);
+    const Color back(200, 40, 200, 255);
+    Cascadoria::InteractiveObject* object =
+        new Cascadoria::InteractiveObject(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), true, false);
+    object->addSprite(new Vorlane::Sprite("front", solidTexture(front), Vector2(0.0f, 0.0f), Vector2(2.0f, 2.0f),
+                                          0.0f, "still", 0),
+                      Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), true, "");
+    object->addSprite(new Vorlane::Sprite("back", solidTexture(back), Vector2(0.0f, 0.0f), Vector2(2.0f, 2.0f), 0.0f,
+                                          "still", 0),
+                      Vector2(3.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), false, "");
+    WorldDrawingTestAccess::addObject(*world, object);
+    // The front sprites come with the scenery's sprite passes, so they need both bits.
+    const struct {
+        int layers;
+        bool frontDrawn;
+        bool backDrawn;
+    } cases[] = {
+        {World::DL_All, true, true},
+        {World::DL_All & ~World::DL_Objects, false, false},
+        {World::DL_Objects, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layers);
+        drawWorld(c.layers);
+        EXPECT_TRUE(pixelNear(pixelAt(Vector2(0.0f, 0.0f)), c.frontDrawn ? front : kClear, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(Vector2(3.0f, 0.0f)), c.backDrawn ? back : kClear, 2));
     }
 }
 

@@ -117,7 +117,11 @@ void LevelFixture::writeLevel(const std::string& name, const std::string& map) {
 }
 
 void LevelFixture::writeObject(const std::string& name, const std::vector<std::string>& defaults) {
-    std::string xml = "<InteractiveObject>\n  <DefaultProperties>\n";
+    // The unit square as its shape, like the object files the game ships.
+    std::string xml = "<InteractiveObject>\n  <Shapes>\n    <Shape>\n"
+                      "      <Point pos=\"-0.5 -0.5\"/><Point pos=\"0.5 -0.5\"/>\n"
+                      "      <Point pos=\"0.5 0.5\"/><Point pos=\"-0.5 0.5\"/>\n"
+                      "    </Shape>\n  </Shapes>\n  <DefaultProperties>\n";
     for (const std::string& entry : defaults) {
         const size_t equals = entry.find('=');
         xml += "    <Property name=\"" + entry.substr(0, equals) + "\" value=\"" + entry.substr(equals + 1) + "\"/>\n";

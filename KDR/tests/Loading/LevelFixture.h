@@ -85,7 +85,7 @@ protected:
 
     // "/Levels/<name>.png" and ".xml" from a text map.
     void writeLevel(const std::string& name, const std::string& map);
-    // "/Objects/<name>.hs" with these default properties ("Key=Value" each).
+    // "/Objects/<name>.hs" of the unit square with these default properties ("Key=Value" each).
     void writeObject(const std::string& name, const std::vector<std::string>& defaults);
     // The object files the sample levels' goals need.
     void writeGoalObjects();

@@ -59,6 +59,9 @@ TEST_F(LevelLoadingMendsTest, AnObjectOutsideThisRunLeavesNothingBehind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.platinumType);
         const std::string name = std::string("run_") + c.platinumType;
+        for (const char* file : {"icicle", "food", "basic_drain", "star", "spring"}) {
+            writeObject(file, {});
+        }
         writeLevel(name, objectsOfRun(c.platinumType));
         std::unique_ptr<World> world = load(name);
         EXPECT_EQ(completions(), 1);
@@ -76,6 +79,7 @@ TEST_F(LevelLoadingMendsTest, AnObjectOutsideThisRunLeavesNothingBehind) {
 
 TEST_F(LevelLoadingMendsTest, SecondCharacterWithoutAFoodRowGetsNoFoodAndStillCompletes) {
     writeGoalObjects();
+    writeObject("broken_pipe_bartle", {"SpoutType=drain"});
     writeLevel("hungry", "object D pipe spout broken_pipe_bartle ConnectedSpout0=TOBBLE_SPOUT Goal=0 GoalPreset=Bartle\n"
                          "map\n.@@.\n..D.\n");
     DeferredObjectFiles files(false);
@@ -98,6 +102,28 @@ TEST_F(LevelLoadingMendsTest, SecondCharacterWithoutAFoodRowGetsNoFoodAndStillCo
     EXPECT_TRUE(LevelLoadingAccess::gameState(*world)->isPreset(Cascadoria::GameState::PRESET_BARTLE));
 }
 
+TEST_F(LevelLoadingMendsTest, BrokenAndMissingObjectFilesAreLoggedAndTheLevelStillLoads) {
+    writeObject("crate", {});
+    dir.write("Objects/broken.hs", "<InteractiveObject><Shapes>");
+    writeLevel("broken", "object 0,0 good - crate\nobject 1,0 bad - broken\nobject 2,0 gone star absent\nmap\n...\n");
+    std::unique_ptr<World> world = load("broken");
+
+    EXPECT_EQ(completions(), 1);
+    EXPECT_EQ(LevelLoadingAccess::pendingLoads(*world), 0);
+    EXPECT_TRUE(log.contains("/Objects/broken.hs cannot be loaded"));
+    EXPECT_TRUE(log.contains("/Objects/absent.hs cannot be loaded"));
+    const auto& objects = LevelLoadingAccess::objects(*world);
+    ASSERT_EQ(objects.size(), 3u);
+    // The objects whose files failed are flagged for removal; the others are whole.
+    const bool failed[] = {false, true, true};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(objects[i]->getName());
+        EXPECT_EQ(objects[i]->hasLoadFailed(), failed[i]);
+        EXPECT_EQ(objects[i]->getKill(), failed[i]);
+        EXPECT_EQ(objects[i]->getShapeCount(), failed[i] ? 0 : 1);
+    }
+}
+
 TEST_F(LevelLoadingMendsTest, AnObjectFileOutsideTheObjectsIsSkippedWithItsConnections) {
     writeLevel("climb", "object 0,0 bad spout /Objects/../Levels/climb.xml ConnectedSpout0=good\n"
                         "object 1,0 good spout -\nmap\n..\n");
@@ -117,8 +143,9 @@ TEST_F(LevelLoadingMendsTest, AnObjectFileOutsideTheObjectsIsSkippedWithItsConne
 }
 
 TEST_F(LevelLoadingMendsTest, AParentLoopIsRefusedAndTheNodeTreeStaysATree) {
-    writeLevel("loop", "object 0,0 a - - Parent=b\nobject 1,0 b - - Parent=a\nobject 2,0 c - - Parent=c\n"
-                       "object 3,0 d - - Parent=nobody\nmap\n....\n");
+    writeObject("crate", {});
+    writeLevel("loop", "object 0,0 a - crate Parent=b\nobject 1,0 b - crate Parent=a\nobject 2,0 c - crate Parent=c\n"
+                       "object 3,0 d - crate Parent=nobody\nmap\n....\n");
     std::unique_ptr<World> world = load("loop");
     EXPECT_EQ(completions(), 1);
     EXPECT_TRUE(log.contains("cannot ride on a"));

@@ -160,8 +160,9 @@ TEST_F(LevelLoadingTest, UnnamedObjectsAreNamedByTheCountOfObjectsThatStayed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.secondPlatinumType);
-        writeLevel("unnamed", std::string("object 0,0 - - -\nobject 1,0 - - - PlatinumType=") + c.secondPlatinumType +
-                                  "\nobject 2,0 - - -\nmap\n...\n");
+        writeObject("crate", {});
+        writeLevel("unnamed", std::string("object 0,0 - - crate\nobject 1,0 - - crate PlatinumType=") +
+                                  c.secondPlatinumType + "\nobject 2,0 - - crate\nmap\n...\n");
         std::unique_ptr<World> world = load("unnamed");
         std::vector<std::string> names;
         for (const InteractiveObject* object : LevelLoadingAccess::objects(*world)) {

@@ -73,6 +73,7 @@ TEST_F(LevelMetafileCasesTest, RequiredDucksSwapTheirFiles) {
 }
 
 TEST_F(LevelMetafileCasesTest, TeleportEntriesJoinTheirDuckOrPlaceTheBabies) {
+    writeObject("star", {});
     writeLevel("teleport", "object 0,0 t1 star star StarType=teleport TeleportID=7\n"
                            "object 1,0 t2 star star StarType=teleport TeleportID=7 TeleportWaitTime=2\n"
                            "object 2,0 other star star StarType=teleport TeleportID=8\n"

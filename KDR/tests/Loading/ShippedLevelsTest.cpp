@@ -6,10 +6,14 @@
 
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "IO/FileManager.h"
+#include "Utilities/DatabaseManager.h"
+
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -94,6 +98,12 @@ TEST_F(ShippedLevelsTest, EveryListedLevelLoadsWithAGoalWithinReach) {
     const char* content = std::getenv("KDR_STAGED_CONTENT");
     ASSERT_TRUE(content);
     Vorlane::FileManager::getInstancePtr()->addBasePath(content, 0);
+    // The second character's food comes from the player database; a copy spares the build's file.
+    TestSupport::TempDir database;
+    std::filesystem::copy_file(std::string(content) + "/Data/orig_rodur.db", database.file("rodur.db"));
+    ASSERT_TRUE(Vorlane::DatabaseManager::openDatabase(database.file("rodur.db")));
+    // A player who has unlocked every food, so that each level draws one of them.
+    ASSERT_TRUE(Vorlane::DatabaseManager::updateEntry("FoodInfo", "Unlocked = 1", ""));
     const std::vector<ListedLevel> levels = listedLevels();
     ASSERT_GE(levels.size(), 30u);
     for (const ListedLevel& level : levels) {
@@ -102,12 +112,14 @@ TEST_F(ShippedLevelsTest, EveryListedLevelLoadsWithAGoalWithinReach) {
         std::unique_ptr<World> world = load(level.name);
         EXPECT_EQ(completions(), 1);
         EXPECT_EQ(LevelLoadingAccess::pendingLoads(*world), 0);
-        // Only the object files, which the objects bring, may be missing.
+        // Every object file the level names is shipped.
         for (size_t i = static_cast<size_t>(errorsBefore); i < log.entries().size(); ++i) {
             const auto& entry = log.entries()[i];
-            if (entry.severity == Vorlane::Logger::ERROR) {
-                EXPECT_NE(entry.message.find("object file"), std::string::npos) << entry.message;
-            }
+            EXPECT_NE(entry.severity, Vorlane::Logger::ERROR) << entry.message;
+        }
+        for (const InteractiveObject* object : LevelLoadingAccess::objects(*world)) {
+            EXPECT_FALSE(object->hasLoadFailed()) << object->getFilename();
+            EXPECT_GE(object->getShapeCount(), 1) << object->getFilename();
         }
         EXPECT_TRUE(hasFluid(*world));
         const bool bonus = LevelLoadingAccess::bonus(*world);
@@ -123,6 +135,7 @@ TEST_F(ShippedLevelsTest, EveryListedLevelLoadsWithAGoalWithinReach) {
             EXPECT_TRUE(feedsTheCharacter(*world));
         }
     }
+    Vorlane::DatabaseManager::closeDatabase();
 }
 
 }  // namespace

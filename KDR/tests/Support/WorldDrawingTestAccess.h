@@ -58,6 +58,8 @@ struct WorldDrawingTestAccess {
         world.mGlowParticles.reset(new Vorlane::ParticleSet(15));
         return *world.mGlowParticles;
     }
+    // The world owns what it is given.
+    static void addObject(World& world, InteractiveObject* object) { world.mObjects.push_back(object); }
     static std::map<GridCell, World::AlgaeDot>& algaeDots(World& world) { return world.mAlgaeDots; }
     static std::map<GridCell, World::CoalDot>& coalDots(World& world) { return world.mCoalDots; }
     static std::vector<TexturePtr>& effectTextures(World& world) { return world.mEffectTextures; }

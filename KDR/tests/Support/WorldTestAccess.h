@@ -35,6 +35,15 @@ struct WorldTestAccess {
     static void addPlatinumDuck(World& world, StarSeed* duck) { world.mPlatinumDucks.push_back(duck); }
     static void setBartleAlgaeHider(World& world, AlgaeHider* food) { world.mBartleAlgaeHider = food; }
     static void setGrid(World& world, Grid* grid) { world.mGrid.reset(grid); }
+    // Every cell empty; the size of the world's grid.
+    static IndexGrid<World::MaterialInfo>& giveMaterialGrid(World& world) {
+        world.mMaterialGrid.reset(
+            new IndexGrid<World::MaterialInfo>(world.mGrid->getNumDivWidth(), world.mGrid->getNumDivHeight()));
+        for (int i = 0; i < world.mMaterialGrid->getNumCells(); ++i) {
+            world.mMaterialGrid->getValueForIndex(static_cast<unsigned int>(i)).material = 0;
+        }
+        return *world.mMaterialGrid;
+    }
     static void dropGameState(World& world) { world.mGameState.reset(); }
     static GameState* gameState(World& world) { return world.mGameState.get(); }
 
