@@ -275,7 +275,7 @@ void World::_drawGridSprites(SpriteBatch* batch) {
     const bool moon = GameSettings::currentLevelPackName == "LP_MOON";
     for (const auto& entry : mCoalDots) {
         const CoalDot& dot = entry.second;
-        if (!dot.secondFlag) {
+        if (!dot.hasGlow) {
             continue;
         }
         const int alpha = 256 - static_cast<int>(lerp(0.85f, 0.95f, dot.glowPhase / COAL_GLOW_TIME) * 256.0f);

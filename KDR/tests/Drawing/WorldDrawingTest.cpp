@@ -213,7 +213,7 @@ TEST_F(WorldDrawingTest, CoalGlowFadesWithItsTimerAndIsDarkOnTheMoon) {
         dot.size = Vector2(2.0f, 2.0f);
         dot.color = Color::White;
         dot.glowPhase = c.timer;
-        dot.secondFlag = true;
+        dot.hasGlow = true;
         WorldDrawingTestAccess::coalDots(*world)[GridCell(3, 3)] = dot;
         clearScreen(Color(0, 0, 0, 255));
         setCameraView(Vector2(0.0f, 0.0f), kCameraSize);
