@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameSettings.h"
+#include "World.h"
 
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
@@ -24,9 +25,26 @@
 #include <GLES/glext.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace DrawingTest {
+
+// 20 x 11 cells of 0.8: a rock box with dirt in its lower half and a pool on it.
+inline const char* const kPoolLevel =
+    "map\n"
+    "rrrrrrrrrrrrrrrrrrrr\n"
+    "r..................r\n"
+    "r..................r\n"
+    "r...wwwwwwwwww.....r\n"
+    "r...wwwwwwwwww.....r\n"
+    "r...wwwwwwwwww.....r\n"
+    "r##################r\n"
+    "r##################r\n"
+    "r##################r\n"
+    "r##################r\n"
+    "rrrrrrrrrrrrrrrrrrrr\n";
 
 // The screen of the drawing tests: 8 pixels per world unit over a view 16 x 9 units.
 const int kWidth = 128;
@@ -100,6 +118,22 @@ protected:
         mDir.write(gamePath.substr(1), std::string(png.begin(), png.end()));
     }
 
+    // The level made from the map and loaded into a fresh world as the play screen loads it;
+    // configure runs before the load.
+    std::unique_ptr<Cascadoria::World> loadLevel(const std::string& name, const std::string& map,
+                                                 const std::function<void(Cascadoria::World&)>& configure = {}) {
+        writeLevel(name, map);
+        std::unique_ptr<Cascadoria::World> world(new Cascadoria::World(0.8f, 213));
+        if (configure) {
+            configure(*world);
+        }
+        mLoads = 0;
+        world->loadLevel("/Levels/" + name + ".png", Vorlane::makeMemberCallback(this, &DrawingFixture::_loaded));
+        EXPECT_EQ(mLoads, 1);
+        return world;
+    }
+    void _loaded(void*) { ++mLoads; }
+
     Vorlane::SharedPtr<Vorlane::Texture> textureOf(const ContentTools::RgbaImage& image) {
         const std::string path = mDir.file("texture" + std::to_string(mTextureCount++) + ".png");
         EXPECT_TRUE(ContentTools::writePng(path, image));
@@ -112,6 +146,7 @@ protected:
 private:
     TestSupport::TempDir mDir;
     int mTextureCount = 0;
+    int mLoads = 0;
     int mTargetFramerate = 1;
 };
 

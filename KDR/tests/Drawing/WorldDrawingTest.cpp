@@ -8,6 +8,7 @@
 #include "Interactive/InteractiveObject.h"
 #include "World.h"
 
+#include "Graphics/Particles/FluidParticleSet.h"
 #include "Graphics/SpriteBatch.h"
 #include "SceneGraph/Sprite.h"
 
@@ -318,30 +319,31 @@ void drawLevelFrame(World& world, Vorlane::SpriteBatch& batch) {
     batch.flush();
 }
 
-TEST_F(WorldDrawingTest, APoolOfWaterLiesOnTheDirtAtEveryQuality) {
-    const Vector2 pool(-4.0f, 0.8f);
+// The centre of a cell of kPoolLevel, which is centred on the origin.
+Vector2 poolCell(int column, int row) { return Vector2(-8.0f + (column + 0.5f) * 0.8f, 4.4f - (row + 0.5f) * 0.8f); }
+
+TEST_F(WorldDrawingTest, AGeneratedPoolShowsItsWaterOnItsDirtInItsRockBoxAtEveryQuality) {
     for (int quality : {64, 128, 512}) {
         SCOPED_TRACE(quality);
         setQuality(quality);
-        world.reset(new World(0.8f, 213));
-        giveGround();
-        giveMaterialTextures();
-        Fluids& fluids = WorldDrawingTestAccess::giveFluids(
-            *world, Vorlane::AABB(Vector2(-8.0f, -4.5f), Vector2(8.0f, 4.5f)));
-        const CascadoriaConstants::FluidDescription& water =
-            CascadoriaConstants::FluidDescriptions[CascadoriaConstants::FT_Rodur];
-        for (int i = 0; i < 12; ++i) {
-            const Vector2 at = pool + Vector2(0.4f * static_cast<float>(i % 6) - 1.0f, 0.4f * (i / 6));
-            ASSERT_GE(fluids.addParticle(CascadoriaConstants::FT_Rodur, water.particleMass, at,
-                                         water.initialTemperature),
-                      0);
+        world = loadLevel("pool", kPoolLevel, [this](World& level) {
+            level.addMaterialTexture(solidTexture(kDirt));
+            level.addMaterialTexture(solidTexture(kRock));
+        });
+        ASSERT_TRUE(world->getFluids());
+        ASSERT_GT(world->getFluids()->getNumLiveParticles(CascadoriaConstants::FT_Rodur), 0);
+        drawLevelFrame(*world, batch);
+        drawLevelFrame(*world, batch);
+        // Every particle shows in the water's colour where it is.
+        const Vorlane::FluidParticleSet& water = *world->getFluids()->getParticlesForFluid(CascadoriaConstants::FT_Rodur);
+        for (int i = 0; i <= water.getHighestLiveIndex(); ++i) {
+            if (water.getParticle(i).alive) {
+                EXPECT_TRUE(pixelNear(pixelAt(water.getParticle(i).position), kWaterLow, 8)) << "particle " << i;
+            }
         }
-        drawLevelFrame(*world, batch);
-        drawLevelFrame(*world, batch);
-        EXPECT_TRUE(pixelNear(pixelAt(pool), kWaterLow, 8));
-        EXPECT_TRUE(pixelNear(pixelAt(Vector2(-4.0f, -3.0f)), kDirt, 2));
-        EXPECT_TRUE(pixelNear(pixelAt(Vector2(6.0f, -3.0f)), kRock, 2));
-        EXPECT_TRUE(pixelNear(pixelAt(Vector2(1.0f, 3.0f)), kClear, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(poolCell(10, 8)), kDirt, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(poolCell(0, 5)), kRock, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(poolCell(16, 2)), kClear, 2));
     }
 }
 

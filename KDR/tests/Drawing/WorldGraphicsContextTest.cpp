@@ -12,33 +12,9 @@ using Cascadoria::World;
 
 namespace {
 
-// 20 x 11 cells of 0.8: a rock box with dirt in its lower half and a pool on it.
-const char* const kPoolLevel =
-    "map\n"
-    "rrrrrrrrrrrrrrrrrrrr\n"
-    "r..................r\n"
-    "r..................r\n"
-    "r...wwwwwwwwww.....r\n"
-    "r...wwwwwwwwww.....r\n"
-    "r...wwwwwwwwww.....r\n"
-    "r##################r\n"
-    "r##################r\n"
-    "r##################r\n"
-    "r##################r\n"
-    "rrrrrrrrrrrrrrrrrrrr\n";
-
 class WorldGraphicsContextTest : public DrawingFixture {
 protected:
-    std::unique_ptr<World> loadPool() {
-        writeLevel("pool", kPoolLevel);
-        std::unique_ptr<World> world(new World(0.8f, 213));
-        loaded = 0;
-        world->loadLevel("/Levels/pool.png", Vorlane::makeMemberCallback(this, &WorldGraphicsContextTest::done));
-        EXPECT_EQ(loaded, 1);
-        return world;
-    }
-    void done(void*) { ++loaded; }
-    int loaded = 0;
+    std::unique_ptr<World> loadPool() { return loadLevel("pool", kPoolLevel); }
 };
 
 TEST_F(WorldGraphicsContextTest, ChangingTheQualityTenTimesLeaksNoGLNames) {

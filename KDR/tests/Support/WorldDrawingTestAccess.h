@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Fluids.h"
 #include "GameConstants.h"
 #include "World.h"
 
 #include "Graphics/OpenGL/VertexFormats.h"
 #include "Graphics/Particles/ParticleSet.h"
-#include "Math/AABB.h"
 
 #include <GLES/gl.h>
 
@@ -18,12 +16,6 @@ namespace Cascadoria {
 // that drawing can be tested without a level.
 struct WorldDrawingTestAccess {
     typedef Vorlane::SharedPtr<Vorlane::Texture> TexturePtr;
-
-    static Fluids& giveFluids(World& world, const Vorlane::AABB& bounds) {
-        world.mBounds = bounds;
-        world.mFluids.reset(new Fluids(CascadoriaConstants::NUM_PARTICLES, bounds));
-        return *world.mFluids;
-    }
 
     // Vis blocks of the given world size, the first one's upper-left corner at origin.
     static void giveVisBlocks(World& world, const Vorlane::Vector2& origin, const Vorlane::Vector2& blockSize,
@@ -64,7 +56,6 @@ struct WorldDrawingTestAccess {
     static std::map<GridCell, World::CoalDot>& coalDots(World& world) { return world.mCoalDots; }
     static std::vector<TexturePtr>& effectTextures(World& world) { return world.mEffectTextures; }
     static void setBackgroundScale(World& world, float scale) { world.mBGUVScale = scale; }
-    static void setLevelTime(World& world, float seconds) { world.mLevelTime = seconds; }
     static Vorlane::Rect backgroundWindow(const World& world, const TexturePtr& texture,
                                           const Vorlane::Vector2& cameraPos, const Vorlane::Vector2& cameraSize) {
         return world._backgroundWindow(texture, cameraPos, cameraSize);
