@@ -1,8 +1,11 @@
 #include "LevelView/LevelViewer.h"
 
+#include "Fluids.h"
+#include "GameConstants.h"
 #include "World.h"
 
 #include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/Particles/FluidParticleSet.h"
 #include "Platform/OESExtensions.h"
 
 #include "ContentTools/PngFile.h"
@@ -12,6 +15,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -19,8 +23,6 @@ namespace {
 
 const int kWidth = 640;
 const int kHeight = 360;
-// Long enough for the pool to settle.
-const int kFrames = 90;
 const char* const kLevel = "first_dig";
 
 struct Rgb {
@@ -32,11 +34,14 @@ Rgb pixelOf(const ContentTools::RgbaImage& image, int x, int y) {
     return Rgb{p[0], p[1], p[2]};
 }
 
+// One frame of the freshly loaded level, made once for every test of the program.
 class LevelViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
         TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight);
-        ASSERT_TRUE(context.valid()) << context.error();
+        if (!context.valid()) {
+            return;
+        }
         fetchOESEntryPoints();
         Vorlane::GraphicsGL::getState() = Vorlane::GraphicsGL::State();
         LevelView::Options options;
@@ -44,48 +49,88 @@ protected:
         options.level = kLevel;
         options.width = kWidth;
         options.height = kHeight;
-        viewer.reset(new LevelView::LevelViewer(options));
-        ASSERT_TRUE(viewer->load());
-        viewer->step(kFrames);
+        viewer = new LevelView::LevelViewer(options);
+        if (!viewer->load()) {
+            return;
+        }
+        // The fluid draws what the frame before uploaded.
+        viewer->draw();
         viewer->draw();
         image = viewer->capture();
     }
 
+    static void TearDownTestSuite() {
+        delete viewer;
+        viewer = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight).valid());
+        ASSERT_TRUE(viewer && viewer->getWorld());
+        ASSERT_EQ(image.width, static_cast<unsigned int>(kWidth));
+    }
+
     // The picture's pixel at the centre of a cell of the level image.
-    Rgb cell(int column, int row) const {
+    static Rgb cell(int column, int row) {
         const Vorlane::AABB bounds = viewer->getWorld()->getBounds();
         const Vorlane::Vector2 cellSize = viewer->getWorld()->getMaterialCellSize();
-        const Vorlane::Vector2 world(bounds.min.x + (column + 0.5f) * cellSize.x,
-                                     bounds.max.y - (row + 0.5f) * cellSize.y);
+        return at(Vorlane::Vector2(bounds.min.x + (column + 0.5f) * cellSize.x,
+                                   bounds.max.y - (row + 0.5f) * cellSize.y));
+    }
+
+    static Rgb at(const Vorlane::Vector2& world) {
         const Vorlane::Vector2 relative = (world - viewer->getCameraPosition()) / viewer->getCameraSize();
         const int x = static_cast<int>((relative.x + 0.5f) * kWidth);
         const int y = static_cast<int>((0.5f - relative.y) * kHeight);
         return pixelOf(image, x, y);
     }
 
-    std::unique_ptr<LevelView::LevelViewer> viewer;
-    ContentTools::RgbaImage image;
+    static LevelView::LevelViewer* viewer;
+    static ContentTools::RgbaImage image;
 };
 
-// The map's pool of water sits in a rock basin in the dirt: its lower rows stay water.
+LevelView::LevelViewer* LevelViewTest::viewer = nullptr;
+ContentTools::RgbaImage LevelViewTest::image;
+
+bool looksLikeDirt(const Rgb& c) { return c.r > c.b + 40 && c.r > 100; }
+bool looksLikeRock(const Rgb& c) { return c.b > c.r + 15 && c.b > 90 && c.g < 170; }
+bool looksLikeWater(const Rgb& c) { return c.g > 150 && c.b > 150 && c.r < 120; }
+// The ground lies in front of the fluid, so that water at its edge stays inside.
+bool looksLikeGround(const Rgb& c) { return looksLikeDirt(c) || looksLikeRock(c); }
+
+// The map's pool of water sits in a rock basin in the dirt.
 TEST_F(LevelViewTest, TheLevelShowsItsDirtRockAndWater) {
     const struct {
         const char* what;
         int column, row;
         bool (*looks)(const Rgb&);
     } cells[] = {
-        {"dirt", 50, 30, [](const Rgb& c) { return c.r > c.b + 40 && c.r > 100; }},
-        {"dirt", 10, 50, [](const Rgb& c) { return c.r > c.b + 40 && c.r > 100; }},
-        {"rock", 0, 30, [](const Rgb& c) { return c.b > c.r + 15 && c.b > 90 && c.g < 170; }},
-        {"rock", 20, 0, [](const Rgb& c) { return c.b > c.r + 15 && c.b > 90 && c.g < 170; }},
-        {"water", 16, 14, [](const Rgb& c) { return c.g > 150 && c.b > 150 && c.r < 120; }},
-        {"water", 24, 15, [](const Rgb& c) { return c.g > 150 && c.b > 150 && c.r < 120; }},
+        {"dirt", 50, 30, looksLikeDirt},
+        {"dirt", 10, 50, looksLikeDirt},
+        {"rock", 0, 30, looksLikeRock},
+        {"rock", 20, 0, looksLikeRock},
     };
     for (const auto& c : cells) {
         const Rgb seen = cell(c.column, c.row);
         EXPECT_TRUE(c.looks(seen)) << c.what << " at cell (" << c.column << ", " << c.row << ") shows (" << seen.r
                                    << ", " << seen.g << ", " << seen.b << ")";
     }
+    const Vorlane::FluidParticleSet& water =
+        *viewer->getWorld()->getFluids()->getParticlesForFluid(CascadoriaConstants::FT_Rodur);
+    int particles = 0;
+    int shown = 0;
+    for (int i = 0; i <= water.getHighestLiveIndex(); ++i) {
+        if (!water.getParticle(i).alive) {
+            continue;
+        }
+        ++particles;
+        const Rgb seen = at(water.getParticle(i).position);
+        shown += looksLikeWater(seen) ? 1 : 0;
+        EXPECT_TRUE(looksLikeWater(seen) || looksLikeGround(seen))
+            << "water particle " << i << " shows (" << seen.r << ", " << seen.g << ", " << seen.b << ")";
+    }
+    EXPECT_GT(particles, 50);
+    EXPECT_GE(shown, particles * 3 / 4) << shown << " of " << particles << " water particles show as water";
 }
 
 // The frame kept as the reference: the same drawing within a small tolerance. Set
