@@ -369,7 +369,7 @@ void World::recreateGraphicsContext() {
     // buffers again over them would leak every one.
     _destroyMaterialVBOs();
     _initializeMaterialVBOs();
-    if (mMaterialGrid) {
+    if (mVisRedrawFlags) {
         rebuildPolygonsForGrid();
     }
     if (mFluids) {

@@ -1,6 +1,6 @@
-// Stand-ins for the object-event and reaction operations that level loading calls, so that
-// a level loads before that code exists. They do the least the load needs: objects fill
-// their box, and nothing is reacted. Each goes when its real version lands.
+// Stand-ins for the object-event operations that level loading calls, so that a level loads
+// before that code exists. They do the least the load needs: objects fill their box. Each
+// goes when its real version lands.
 
 #include "World.h"
 
@@ -66,8 +66,5 @@ void World::_addAlgaeHiderAlgaeDots(AlgaeHider* food) {
         }
     }
 }
-
-// Interim until the reactions land: no fluid pair reacts.
-void World::_setupFluidCollisions() {}
 
 }  // namespace Cascadoria

@@ -38,6 +38,7 @@ Rgb pixelOf(const ContentTools::RgbaImage& image, int x, int y) {
 class LevelViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        TestSupport::keepGLDriverLoaded();
         TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight);
         if (!context.valid()) {
             return;
