@@ -49,7 +49,7 @@ int view(const LevelView::Options& options, const std::string& output, int frame
         return 1;
     }
     for (int frame = 1; frame <= frames; ++frame) {
-
+        viewer.step(1);
         viewer.draw();
         const bool wanted = every > 0 ? frame % every == 0 : frame == frames;
         if (wanted && !writeFrame(viewer, output, frame)) {

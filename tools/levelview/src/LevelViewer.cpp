@@ -91,6 +91,15 @@ bool LevelViewer::load() {
     return true;
 }
 
+void LevelViewer::step(int frames) {
+    const float frameTime = CascadoriaConstants::PhysicsUpdateRate;
+    for (int frame = 0; frame < frames; ++frame) {
+        mWorld->preUpdate(frameTime);
+        mWorld->update(CascadoriaConstants::PhysicsUpdateRate);
+        mWorld->postUpdate(frameTime);
+    }
+}
+
 void LevelViewer::draw() {
     GraphicsGL::bindFramebuffer(0);
     GraphicsGL::setViewport(0, 0, mOptions.width, mOptions.height);

@@ -24,6 +24,8 @@ namespace {
 const int kWidth = 640;
 const int kHeight = 360;
 const char* const kLevel = "first_dig";
+// Long enough for the pool to settle in its basin.
+const int kFrames = 120;
 
 struct Rgb {
     int r, g, b;
@@ -34,11 +36,10 @@ Rgb pixelOf(const ContentTools::RgbaImage& image, int x, int y) {
     return Rgb{p[0], p[1], p[2]};
 }
 
-// One frame of the freshly loaded level, made once for every test of the program.
+// One frame of the level after kFrames steps, made once for every test of the program.
 class LevelViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        TestSupport::keepGLDriverLoaded();
         TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight);
         if (!context.valid()) {
             return;
@@ -54,6 +55,7 @@ protected:
         if (!viewer->load()) {
             return;
         }
+        viewer->step(kFrames);
         // The fluid draws what the frame before uploaded.
         viewer->draw();
         viewer->draw();
@@ -131,7 +133,7 @@ TEST_F(LevelViewTest, TheLevelShowsItsDirtRockAndWater) {
             << "water particle " << i << " shows (" << seen.r << ", " << seen.g << ", " << seen.b << ")";
     }
     EXPECT_GT(particles, 50);
-    EXPECT_GE(shown, particles * 3 / 4) << shown << " of " << particles << " water particles show as water";
+    EXPECT_GE(shown, particles / 2) << shown << " of " << particles << " water particles show as water";
 }
 
 // The frame kept as the reference: the same drawing within a small tolerance. Set

@@ -35,6 +35,8 @@ public:
 
     // False when the level did not finish loading.
     bool load();
+    // Frames of the play screen at its fixed rate, each one world step.
+    void step(int frames);
     // One picture of the level into the screen's framebuffer.
     void draw();
     // The screen's pixels, top row first.
