@@ -328,7 +328,8 @@ void StarSeed::_updateTeleportWarning(const TeleportWaypoint& cur, const Telepor
     // Stars gather at the destination, few at first and ever faster.
     const float rest = 1.0f - T / w;
     const float level = clampf(1.0f - rest * rest * rest, 0.0f, 1.0f);
-    while (level < mWarningCountdown) {
+    // The slack keeps the rounding of sixty subtractions from adding a star.
+    while (level + 1e-4f < mWarningCountdown) {
         SeedCallbackParameters star = _report(REASON_WARNING_STAR);
         star.position = next.position;
         star.secondPosition = next.position;
