@@ -1,0 +1,21 @@
+<?xml version="1.0"?>
+<!-- An open spout pouring clean water without end. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-0.4 -0.4"/>
+      <Point pos="0.4 -0.4"/>
+      <Point pos="0.4 0.4"/>
+      <Point pos="-0.4 0.4"/>
+    </Shape>
+  </Shapes>
+  <DefaultProperties>
+    <Property name="SpoutType" value="openspout"/>
+    <Property name="FluidType" value="Rodur"/>
+    <Property name="NumberParticles" value="-1"/>
+    <Property name="OffsetToMouth" value="0 -0.5"/>
+    <Property name="ExpulsionAngle" value="-90"/>
+    <Property name="ParticleSpeed" value="4"/>
+    <Property name="ParticlesPerSecond" value="30"/>
+  </DefaultProperties>
+</InteractiveObject>
