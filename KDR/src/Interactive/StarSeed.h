@@ -169,7 +169,7 @@ public:
     // Teleport path.
     void addTeleport(const Vorlane::Vector2& position, float waitTime, float moveTime, MoveEase ease, bool burst,
                      bool cutsRock);
-    const std::vector<TeleportWaypoint>& getTeleportWaypoints() const { return mTeleportWaypoints; }
+    const std::vector<TeleportWaypoint>& getTeleports() const { return mTeleportWaypoints; }
     // The duck's own position while the path is empty.
     Vorlane::Vector2 getCurrentTeleportPos() const;
     Vorlane::Vector2 getPreviousTeleportPos() const;

@@ -67,7 +67,7 @@ TEST_F(TeleportDuckTest, OwnWaypointComesFirstWithTheDucksProperties) {
     StarSeed* duck = teleporter(props({{"TeleportWaitTime", "3"}, {"TeleportMoveTime", "1.5"},
                                        {"TeleportMoveEase", "both"}, {"Burst", "0"}, {"CutsRock", "1"}}),
                                 {waypoint(kB, 2.0f, 0.0f)});
-    const auto& path = duck->getTeleportWaypoints();
+    const auto& path = duck->getTeleports();
     ASSERT_EQ(path.size(), 2u);
     KDRTest::expectNear(path[0].position, kA);
     EXPECT_FLOAT_EQ(path[0].waitTime, 3.0f);
