@@ -239,6 +239,10 @@ void StarSeed::_initFinished() {
 }
 
 void StarSeed::killMe() {
+    // A duck already full or lost has reported its end; a late blast must not undo it.
+    if (mState == STATE_FULL || mState == STATE_LOST) {
+        return;
+    }
     mState = STATE_LOST;
     SeedCallbackParameters report = _splashReport(REASON_LOST);
     _send(report);

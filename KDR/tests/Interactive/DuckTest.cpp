@@ -309,6 +309,21 @@ TEST_F(DuckTest, KillMeReportsTheLossAndGoesAtOnce) {
     EXPECT_TRUE(reports.changes[0].failed);
 }
 
+TEST_F(DuckTest, KillMeLeavesAFullOrLostDuckAsItEnded) {
+    StarSeed* full = loadDuck(props({{"NumParticlesToHatch", "1"}}));
+    run(full, 0.4f);
+    ASSERT_TRUE(offer(full, FT_Rodur));
+    StarSeed* lost = loadDuck(PropertyList());
+    run(lost, 0.4f);
+    ASSERT_TRUE(offer(lost, FT_Mud));
+    reports.clear();
+    full->killMe();
+    lost->killMe();
+    EXPECT_EQ(full->getState(), StarSeed::STATE_FULL);
+    EXPECT_TRUE(reports.seen.empty());
+    EXPECT_TRUE(reports.changes.empty());
+}
+
 TEST_F(DuckTest, DuckWithoutCallbacksStillFillsAndGoes) {
     StarSeed* duck = loadDuck(props({{"NumParticlesToHatch", "2"}}));
     duck->setStateChangeCallback(Vorlane::CallbackPtr());
