@@ -302,9 +302,9 @@ StarSeed::StarType StarSeed::strToStarType(const std::string& text) {
 
 // ---- Reports ------------------------------------------------------------------------------------
 
-StarSeed::SeedCallbackParameters StarSeed::_report(int reason) const {
+StarSeed::SeedCallbackParameters StarSeed::_report(int reason) {
     SeedCallbackParameters report;
-    report.seed = const_cast<StarSeed*>(this);
+    report.seed = this;
     report.reason = reason;
     report.position = getWorldPosition();
     report.secondPosition = report.position;
@@ -313,7 +313,7 @@ StarSeed::SeedCallbackParameters StarSeed::_report(int reason) const {
     return report;
 }
 
-StarSeed::SeedCallbackParameters StarSeed::_splashReport(int reason) const {
+StarSeed::SeedCallbackParameters StarSeed::_splashReport(int reason) {
     SeedCallbackParameters report = _report(reason);
     report.radius = 0.0f;
     report.cutsRock = mCutsRock;
@@ -355,11 +355,7 @@ void StarSeed::_becomeFull() {
     _send(report);
     _tellGameState(true, false);
     if (_hasSprites()) {
-        Sprite* body = _sprite(2);
-        if (body->getCurrentAnimation()) {
-            body->getCurrentAnimation()->stop();
-        }
-        body->playAnimation("DUCK_FULL");
+        _playOn(2, "DUCK_FULL");
     }
 }
 

@@ -221,9 +221,9 @@ protected:
     // ---- Reports (StarSeed.cpp) -------------------------------------------------------------
 
     // A report at the duck's world position with the defaults of the teleport reasons.
-    SeedCallbackParameters _report(int reason) const;
+    SeedCallbackParameters _report(int reason);
     // A glug, full or lost report: no radius, the duck's own cuts-rock flag, and a splash.
-    SeedCallbackParameters _splashReport(int reason) const;
+    SeedCallbackParameters _splashReport(int reason);
     void _send(SeedCallbackParameters& report);
     void _tellGameState(bool succeeded, bool failed);
     void _makePoof(const Vorlane::Vector2& offset, float scale);
