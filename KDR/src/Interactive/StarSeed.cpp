@@ -50,9 +50,8 @@ SharedPtr<Texture> texture(const std::string& path) {
     return TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PP_TAGGED, false);
 }
 
-void logDuckError(const StarSeed* duck, const char* what) {
-    Logger::printf("KDR", Logger::ERROR, "Duck '%s' (%s): %s", duck->getNameText(), duck->getFilename().c_str(),
-                   what);
+void logDuck(const StarSeed* duck, Logger::Severity severity, const char* what) {
+    Logger::printf("KDR", severity, "Duck '%s' (%s): %s\n", duck->getNameText(), duck->getFilename().c_str(), what);
 }
 
 }  // namespace
@@ -162,7 +161,7 @@ void StarSeed::setProperties(const PropertyList& properties) {
         if (p->asInt() > 0) {
             mParticlesToHatch = p->asInt();
         } else {
-            logDuckError(this, "NumParticlesToHatch must be above 0; the duck keeps its count");
+            logDuck(this, Logger::ERROR, "NumParticlesToHatch must be above 0; the duck keeps its count");
         }
     }
     if (const Property* p = properties.getValueForKey("FillTexture")) {
@@ -208,7 +207,8 @@ void StarSeed::setProperties(const PropertyList& properties) {
 void StarSeed::_initFinished() {
     if (!_hasSprites()) {
         // The sprite roles are fixed: without all four the duck can neither fill nor show.
-        logDuckError(this, "the object file gives fewer than four sprites; the duck removes itself");
+        // A warning: the level still loads, and minimal object files give ducks no sprites.
+        logDuck(this, Logger::WARN, "the object file gives fewer than four sprites; the duck removes itself");
         setKill(true);
         return;
     }
@@ -257,7 +257,7 @@ void StarSeed::setTilt(const Vector2& gravity) {
 
 void StarSeed::setTimeStretch(float stretch) {
     if (!(stretch > 0.0f) || !std::isfinite(stretch)) {
-        logDuckError(this, "a time stretch must be above 0; the duck keeps its own");
+        logDuck(this, Logger::ERROR, "a time stretch must be above 0; the duck keeps its own");
         return;
     }
     mTimeStretch = stretch;
