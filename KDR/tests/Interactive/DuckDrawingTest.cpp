@@ -25,9 +25,12 @@ protected:
         Vorlane::GraphicsGL::getState() = Vorlane::GraphicsGL::State();
     }
 
+    static int coveredPixels(StarSeed* duck) { return covered(duck, false); }
+    static int foregroundPixels(StarSeed* duck) { return covered(duck, true); }
+
     // Opaque pixels after one front pass of the duck, seen by a 16 x 16 camera on (10, 20): its
     // 2 x 2 sprites cover 8 x 8 pixels.
-    static int coveredPixels(StarSeed* duck) {
+    static int covered(StarSeed* duck, bool foreground) {
         Vorlane::GraphicsGL::setViewport(0, 0, 64, 64);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -38,7 +41,11 @@ protected:
         Vorlane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         Vorlane::SpriteBatch batch;
         batch.start();
-        duck->draw(&batch);
+        if (foreground) {
+            duck->drawForeground(&batch);
+        } else {
+            duck->draw(&batch);
+        }
         batch.flush();
         const std::vector<uint8_t> pixels = TestSupport::HeadlessGLContext::forProcess(1, 64, 64).readPixels(0, 0, 64, 64);
         int covered = 0;
@@ -60,6 +67,19 @@ TEST_F(DuckDrawingTest, WaitingDuckDrawsAndAHiddenOneDoesNot) {
     hidden->triggerPlatinumLightIntro(1.0f);
     run(hidden, 1.1f);
     EXPECT_GE(coveredPixels(hidden), 60);
+}
+
+TEST_F(DuckDrawingTest, SpiralIntroDrawsItsStreaksInTheForegroundInPlaceOfTheDuck) {
+    StarSeed* normal = loadDuck(PropertyList());
+    normal->update(kStep);
+    EXPECT_EQ(foregroundPixels(normal), 0);
+
+    StarSeed* duck = loadDuck(props({{"StarType", "teleport"}}));
+    duck->triggerPlatinumIntro();
+    // Halfway through the spiral its inner rings pass the centre.
+    run(duck, 4.0f, 0.1f);
+    EXPECT_EQ(coveredPixels(duck), 0);
+    EXPECT_GT(foregroundPixels(duck), 20);
 }
 
 TEST_F(DuckDrawingTest, FillLevelEasesHalfwayToItsTargetAtEveryDraw) {
