@@ -1,5 +1,6 @@
 #include "Interactive/StarSeed.h"
 
+#include "Graphics.h"
 #include "World.h"
 
 #include "Graphics/OpenGL/GraphicsGL.h"
@@ -50,6 +51,7 @@ void StarSeed::_drawDuck(SpriteBatch* batch) {
     batch->flush();
     batch->start(SpriteBatch::OptimalLayered);
     mFillLevel += (getFillTarget() - mFillLevel) * 0.5f;
+    drawMasked(_sprite(2), mFillTexture, Rect(mFillScroll, mFillLevel, 1.0f, 1.0f), mColor);
     _sprite(3)->draw(batch);
 }
 
@@ -63,6 +65,9 @@ void StarSeed::drawForeground(SpriteBatch* batch, bool, float) {
         drawn = true;
     }
     if (mShockwaveTimer > 0.0f) {
+        const float k = 1.0f - mShockwaveTimer / CascadoriaConstants::MEGADUCK_SHOCKWAVE_TIME;
+        restartBatch(batch);
+        drawShockwave(getWorldPosition(), k * k * k, Color::White, SHOCKWAVE_RADIUS, 4.0f, 32, true, 0.0f, 10, 7.5f);
         drawn = true;
     }
     if (mState == STATE_TELEPORT_INTRO) {
@@ -103,6 +108,15 @@ void StarSeed::_drawTeleportShockwaveIntro(SpriteBatch* batch) {
             batch->drawQuad(body->getLayer(), mEmptyHudTexture, centre, angle, size * factor, colour, Additive);
         }
     }
+    // An inverting ring that sweeps outward.
+    restartBatch(batch);
+    glEnable(GL_COLOR_LOGIC_OP);
+    glLogicOp(GL_XOR);
+    const float progress = t / TSI_TOTAL_SHOCKWAVE_TIME;
+    drawShockwave(mSpawnPosition, progress * progress * progress, Color::White, TSI_MAX_SHOCKWAVE_RADIUS,
+                  TSI_SHOCKWAVE_THICKNESS, TSI_SHOCKWAVE_RESOLUTION, false, TSI_SHOCK_WOBBLE_AMP, TSI_SHOCK_WOBBLES,
+                  TSI_SHOCK_WOBBLE_SPEED);
+    glDisable(GL_COLOR_LOGIC_OP);
 }
 
 void StarSeed::_drawTeleportSpiralIntro(SpriteBatch* batch) {

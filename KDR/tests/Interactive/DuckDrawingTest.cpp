@@ -82,6 +82,20 @@ TEST_F(DuckDrawingTest, SpiralIntroDrawsItsStreaksInTheForegroundInPlaceOfTheDuc
     EXPECT_GT(foregroundPixels(duck), 20);
 }
 
+TEST_F(DuckDrawingTest, MegaShockwaveDrawsInTheForegroundForItsFourSeconds) {
+    StarSeed* duck = loadDuck(props({{"StarType", "mega"}}));
+    duck->triggerPlatinumIntro();
+    run(duck, 1.0f, 0.25f);
+    ASSERT_GT(duck->getShockwaveTimer(), 0.0f);
+    // 1.75 s in, the ring runs 4.7 to 8.7 units out: in the camera's view.
+    run(duck, 1.75f, 0.25f);
+    // The ring around the duck, and the duck drawn again over it.
+    EXPECT_GT(foregroundPixels(duck), coveredPixels(duck));
+    run(duck, 2.25f, 0.25f);
+    EXPECT_LE(duck->getShockwaveTimer(), 0.0f);
+    EXPECT_EQ(foregroundPixels(duck), 0);
+}
+
 TEST_F(DuckDrawingTest, FillLevelEasesHalfwayToItsTargetAtEveryDraw) {
     StarSeed* duck = loadDuck(props({{"FillDirection", "down"}}));
     duck->update(kStep);
