@@ -581,6 +581,7 @@ private:
     void _offerFluidToObject(InteractiveObject* object, std::vector<ParticleDescription>& removals);
     // Removes from the back until the list is empty.
     void _removeListedParticles(std::vector<ParticleDescription>& removals);
+    void _resolveTeleportDuckCollisions(StarSeed* duck);
 
     // ---- Fluid reactions (WorldReactions.cpp) -----------------------------------------------
 

@@ -1,8 +1,11 @@
 #include "World.h"
 
 #include "Fluids.h"
+#include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/StarSeed.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace CascadoriaConstants;
@@ -22,6 +25,30 @@ void World::_resolveObjectCollisions() {
         }
     }
     _removeListedParticles(removals);
+
+    for (InteractiveObject* object : mObjects) {
+        if (object->getInteractiveType() == InteractiveObject::IT_StarSeed &&
+            static_cast<StarSeed*>(object)->getStarType() == StarSeed::ST_Teleport) {
+            _resolveTeleportDuckCollisions(static_cast<StarSeed*>(object));
+        }
+    }
+}
+
+// A duck gliding on its path through rock breaks the icy objects it meets.
+void World::_resolveTeleportDuckCollisions(StarSeed* duck) {
+    if (!duck->isSmoothTeleporting() || !duck->isCuttingRock()) {
+        return;
+    }
+    for (InteractiveObject* object : mObjects) {
+        if (object == duck || object->getInteractiveType() != InteractiveObject::IT_IcyHot ||
+            !duck->intersects(object)) {
+            continue;
+        }
+        if (!object->getKill()) {
+            object->setKill(true);
+        }
+        mIcyHots.erase(std::remove(mIcyHots.begin(), mIcyHots.end(), object), mIcyHots.end());
+    }
 }
 
 // A particle inside two objects is offered to both, and listed twice when both take it.
