@@ -526,6 +526,10 @@ int Spout::addParticles(const ParticleDescription& particle, int count, YSwitchP
         return AR_Candidate;
     }
     const int type = fluidTypeOverride != -1 ? fluidTypeOverride : particle.mFluidType;
+    if (type < 0 || type >= CascadoriaConstants::FT_Size) {
+        Logger::printf("KDR", Logger::ERROR, "Spout %s: refuses particles of fluid type %d\n", getName().c_str(), type);
+        return AR_Refused;
+    }
     int accepted = count;
     if (mGameStateCallback) {
         AddParticleCallbackParameters parameters{this, type, count};

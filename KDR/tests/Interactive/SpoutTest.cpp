@@ -95,6 +95,15 @@ TEST_F(SpoutTest, AnInfiniteSpoutOfferedParticlesBecomesFinite) {
     EXPECT_EQ(fluids->getNumLiveParticles(FT_Rodur), 0);
 }
 
+TEST_F(SpoutTest, ParticlesOfNoKnownFluidAreRefusedAndLogged) {
+    VorlaneTest::LogCapture log;
+    TestSpout spout(fluids.get());
+    EXPECT_EQ(spout.addParticles(ParticleDescription(FT_Rodur, 0, 0), 2, YSP_Top, FT_Size, 0.0f), Spout::AR_Refused);
+    EXPECT_EQ(spout.addParticles(ParticleDescription(-4, 0, 0), 2, YSP_Top, -1, 0.0f), Spout::AR_Refused);
+    EXPECT_EQ(spout.getQueueSize(), 0);
+    EXPECT_EQ(log.errorCount(), 2u);
+}
+
 TEST_F(SpoutTest, AFullFluidKeepsTheParticleQueuedForLater) {
     fluids = FluidsTest::makeFluids(2);
     TestSpout spout(fluids.get());
