@@ -79,6 +79,8 @@ World::World(float cellSize, int maxGridWidth)
       mRodurExitTime(0.0f),
       mPendingLoads(0),
       mHasDug(false),
+      mLevelImageRead(false),
+      mLevelLoaded(false),
       mRockScrapeTime(0.0f),
       mPlopsThisStep(0),
       mManyPlopsTime(0.0f),
@@ -126,6 +128,7 @@ World::World(float cellSize, int maxGridWidth)
 World::~World() {
     // A tweak after this point must not write into the freed thickness table.
     ValueTweaker::removeMappingsForOwner(this);
+    _cancelLevelRequests();
 
     mGrid.reset();
     mMaterialGrid.reset();

@@ -333,6 +333,30 @@ public:
                  const Vorlane::CallbackPtr& filter, const std::vector<CascadoriaConstants::MaterialType>& passMaterials,
                  RaycastResults& out);
 
+    // ---- Level loading (WorldLoading.cpp, WorldLevelImage.cpp, WorldMetafile.cpp) ---------
+
+    // The metafile is the image's name with ".xml" in place of its extension.
+    void loadLevel(const std::string& levelImage, Vorlane::CallbackPtr onDone);
+    // Loads once into a fresh world; `onDone` (may be empty) is invoked once, with a null
+    // argument, when every object of the level has reported that it loaded.
+    void loadLevel(const std::string& levelImage, const std::string& metaFile, Vorlane::CallbackPtr onDone);
+    // Before loadLevel: the level's requirement words, separated by spaces.
+    void setLevelRequirements(std::string& requirements);
+    // Moves the character's spout and the character along with the room.
+    void setRoomPosition(Vorlane::Vector2 position);
+
+    // The steps of the load, each run by the service it waited for.
+    void createGridFromFile(const std::string& imageName);
+    void createGridFromFileDataCallback(void* data);
+    void loadLevelMetaFile();
+    void loadLevelMetaFileCallback(void* data);
+    // The argument points to the object's pointer.
+    void interactiveObjectLoaded(void* objectRef);
+    void loadLevelPart2();
+    void loadLevelDone();
+    // The meshes of every vis block; also after the graphics context was lost.
+    void rebuildPolygonsForGrid();
+
     // ---- Sound hooks (World.cpp) -----------------------------------------------------------
 
     void _gotOtherSE(void* parameters);
@@ -360,6 +384,60 @@ private:
     void _destroyMaterialVBOs();
     static void _destroyVBOs(std::map<int, VBOData>& buffers);
     void _deleteObjects();
+
+    // ---- Level loading ------------------------------------------------------------------------
+
+    // Reads one metafile's elements into the world; defined with the metafile step.
+    class MetafileReader;
+    friend class MetafileReader;
+    friend struct LevelLoadingAccess;
+
+    // The palette index nearest to the colour; alpha plays no part.
+    static CascadoriaConstants::MaterialType _getMaterialForColor(const Vorlane::Color& color);
+    // The grid, its blocks, the fluid and the cells from the image's pixels (any of them may
+    // be missing: those cells are empty); then the metafile step.
+    void _buildGridFromPixels(int imageWidth, int imageHeight, int stride, const std::vector<Vorlane::Color>* pixels);
+    void _createGrids(int width, int height);
+    void _fillCellFromPixel(int x, int y, const Vorlane::Color* pixel, Vorlane::Vector2& firstMarker,
+                            Vorlane::Vector2& lastMarker, bool& sawMarker);
+    // Whether the object takes part in this run: editor mode, or its platinum type has the
+    // bit of this kind of run.
+    bool _shouldCutHoleFor(InteractiveObject* object) const;
+    // Counts the object as a pending load and starts loading it.
+    void _startObjectLoad(InteractiveObject* object, const std::string& name, const std::string& file,
+                          const Vorlane::PropertyList& properties);
+    // The ground an object clears or fills when it has loaded.
+    void _applyLoadedObjectToGrid(InteractiveObject* object);
+    // Takes an object out of every list that loading fills.
+    void _forgetObject(InteractiveObject* object);
+    void _setupObjectParents();
+    void _levelDoneLoadingCheck();
+    void _initializeMaterialVBOs();
+    void _createMaterialVBO(std::map<int, VBOData>& buffers, int material, bool fill, unsigned int usage);
+    // Waiting curve requests point at the world's members.
+    void _cancelLevelRequests();
+    // Before a second level loads into the world: what the first one filled.
+    void _clearEarlierLevel();
+
+    // ---- Ground, object and drawing hooks that loading calls --------------------------------
+    // Stand-ins (WorldLoadingStandIns.cpp) until the ground, object-event, reaction and drawing
+    // code defines them; remove them with their definitions when it lands.
+
+    void _addAlgaeDot(GridCell cell);
+    void _addCoalDot(GridCell cell);
+    std::vector<CascadoriaConstants::MaterialType> _clearMaterialInCapsule(const Vorlane::Vector2& a,
+                                                                        const Vorlane::Vector2& b, float radius,
+                                                                        std::vector<int> materials,
+                                                                        bool spawnDebris, bool playSounds,
+                                                                        bool snapToCorners);
+    void createPolygonsForGrid(const std::vector<CascadoriaConstants::MaterialType>& materials);
+    void _fillMaterialGridUsingObjectShape(InteractiveObject* object, CascadoriaConstants::MaterialType material,
+                                           bool overwrite);
+    void _addAlgaeHiderAlgaeDots(AlgaeHider* food);
+    void _setupFluidCollisions();
+    void _drawRodurBG(void* parameters);
+    void _drawFluidRefractionColor(void* parameters);
+    void _drawFluidRefractionAlpha(void* parameters);
 
     // ---- Grid and ground geometry ----------------------------------------------------------
 
@@ -450,6 +528,12 @@ private:
     Vorlane::CallbackPtr mLoadDoneCallback;
     bool mHasDug;
     std::vector<StarSeed*> mPoisonDucks;
+    // The image step ran (or gave up on a missing image): a late delivery is ignored.
+    bool mLevelImageRead;
+    // Completion has been reported.
+    bool mLevelLoaded;
+    // Objects counted in mPendingLoads that have not reported yet.
+    std::set<InteractiveObject*> mObjectsLoading;
 
     // ---- Sounds: an empty pointer or a short list when a group had no sound ------------------
 

@@ -29,6 +29,14 @@ bool isFluidType(int fluidType) { return fluidType >= 0 && fluidType < FT_Size; 
 
 bool World::isPlatinumRun() const { return mPlatinumRun || GameSettings::currentStoryline == SL_Mystery; }
 
+bool World::_shouldCutHoleFor(InteractiveObject* object) const {
+    if (mEditorMode) {
+        return true;
+    }
+    const int runBit = isPlatinumRun() ? InteractiveObject::PLATINUM_TYPE_PLATINUM : InteractiveObject::PLATINUM_TYPE_NORMAL;
+    return (object->getPlatinumType() & runBit) != 0;
+}
+
 bool World::hasConverterFluidType(int fluidType) const {
     VORLANE_ASSERT(isFluidType(fluidType));
     return mConverterFluidTypes[fluidType];

@@ -1,23 +1,21 @@
-<?xml version="1.0" encoding="UTF-8"?>
-<!-- A spring that never runs dry. -->
+<?xml version="1.0"?>
+<!-- An open spout pouring clean water without end. -->
 <InteractiveObject>
   <Shapes>
     <Shape>
-      <Point pos="-0.8 -0.8"/>
-      <Point pos="0.8 -0.8"/>
-      <Point pos="0.8 0.8"/>
-      <Point pos="-0.8 0.8"/>
+      <Point pos="-0.4 -0.4"/>
+      <Point pos="0.4 -0.4"/>
+      <Point pos="0.4 0.4"/>
+      <Point pos="-0.4 0.4"/>
     </Shape>
   </Shapes>
   <DefaultProperties>
     <Property name="SpoutType" value="openspout"/>
-    <Property name="FluidType" value="rodur"/>
-    <Property name="ParticlesPerSecond" value="20"/>
+    <Property name="FluidType" value="Rodur"/>
+    <Property name="NumberParticles" value="-1"/>
+    <Property name="OffsetToMouth" value="0 -0.5"/>
     <Property name="ExpulsionAngle" value="-90"/>
-    <Property name="ExpulsionAngleVariation" value="10"/>
-    <Property name="OffsetToMouth" value="0 -1"/>
-    <Property name="ParticleSpeed" value="3"/>
-    <Property name="Blockable" value="1"/>
-    <Property name="OffsetToBlock" value="0 -0.4"/>
+    <Property name="ParticleSpeed" value="4"/>
+    <Property name="ParticlesPerSecond" value="30"/>
   </DefaultProperties>
 </InteractiveObject>

@@ -191,6 +191,9 @@ InteractiveObject::InteractiveObject(const Vector2& position, float angle, const
 }
 
 InteractiveObject::~InteractiveObject() {
+    if (mFileRequest) {
+        mFileRequest->forget();
+    }
     for (std::vector<SpriteInfo>* list : {&mBackgroundSprites, &mSprites}) {
         for (SpriteInfo& info : *list) {
             removeChild(info.sprite);

@@ -299,6 +299,18 @@ protected:
     // The wind strip's vertices for the vacuum's current state.
     void _buildWindStrip();
 
+    // Answers the object file's read while the object lives; a late answer for an object
+    // that is gone only frees the bytes.
+    class FileRequest : public Vorlane::Callback {
+    public:
+        explicit FileRequest(InteractiveObject* object) : mObject(object) {}
+        void invoke(void* parameters) override;
+        void forget() { mObject = nullptr; }
+
+    private:
+        InteractiveObject* mObject;
+    };
+
     // Loading steps.
     void _initFileLoaded(void* parameters);
     void _gotSE(void* parameters);
@@ -416,6 +428,7 @@ protected:
     int mPendingLoads;
     bool mLoadFailed;
     Vorlane::CallbackPtr mInitCallback;
+    Vorlane::SharedPtr<FileRequest> mFileRequest;
 
     // Rotation motor, radians per second.
     float mDegreesPerSecond;
@@ -433,6 +446,7 @@ protected:
 private:
     void _finishLoading();
     void _failLoading(const char* reason);
+    void _reportLoaded();
     void _readShapes(_xmlNode* shapes);
     void _readSprites(_xmlNode* sprites);
     void _readPath(const Vorlane::PropertyList& properties);

@@ -46,8 +46,22 @@ void InteractiveObject::init(const std::string& filename, const PropertyList& le
     mPendingLoads = 0;
     mLoadFailed = false;
     mFilename = filename;
-    FileManager::getInstancePtr()->readFile(filename, makeMemberCallback(this, &InteractiveObject::_initFileLoaded),
-                                            levelProperties, FileManager::PP_TAGGED);
+    if (mFileRequest) {
+        mFileRequest->forget();
+    }
+    mFileRequest = SharedPtr<FileRequest>(new FileRequest(this));
+    FileManager::getInstancePtr()->readFile(filename, static_pointer_cast<Callback>(mFileRequest), levelProperties,
+                                            FileManager::PP_TAGGED);
+}
+
+void InteractiveObject::FileRequest::invoke(void* parameters) {
+    if (mObject) {
+        mObject->_initFileLoaded(parameters);
+        return;
+    }
+    FileManager::ReadFileCallbackParameters* file = static_cast<FileManager::ReadFileCallbackParameters*>(parameters);
+    delete[] file->buffer;
+    file->buffer = nullptr;
 }
 
 void InteractiveObject::_initFileLoaded(void* parameters) {
@@ -156,10 +170,7 @@ void InteractiveObject::_finishLoading() {
     _updateGlobalShape(true);
     _buildVaccuum();
     _initFinished();
-    if (mInitCallback) {
-        InitCallbackParameters finished{this};
-        mInitCallback->invoke(&finished);
-    }
+    _reportLoaded();
 }
 
 void InteractiveObject::_failLoading(const char* reason) {
@@ -170,9 +181,16 @@ void InteractiveObject::_failLoading(const char* reason) {
     mLoadFailed = true;
     mKill = true;
     mPendingLoads = 0;
-    if (mInitCallback) {
+    _reportLoaded();
+}
+
+void InteractiveObject::_reportLoaded() {
+    // Once only; the owner may delete the object from within the call.
+    CallbackPtr done = mInitCallback;
+    mInitCallback.reset();
+    if (done) {
         InitCallbackParameters finished{this};
-        mInitCallback->invoke(&finished);
+        done->invoke(&finished);
     }
 }
 

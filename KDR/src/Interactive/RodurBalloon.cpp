@@ -5,7 +5,7 @@ using namespace Vorlane;
 namespace Cascadoria {
 
 RodurBalloon::RodurBalloon(const Vector2& position, float angle, const Vector2& scale)
-    : InteractiveObject(position, angle, scale, true, false), mStoredParticles() {
+    : InteractiveObject(position, angle, scale, true, false), mStoredParticles(), mAttachedSpout(nullptr) {
     mInteractiveType = IT_RodurBalloon;
 }
 

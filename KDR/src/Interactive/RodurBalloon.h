@@ -7,6 +7,8 @@
 
 namespace Cascadoria {
 
+class Spout;
+
 // A water balloon: it takes in fluid, can hang on a spout and pops.
 class RodurBalloon : public InteractiveObject {
 public:
@@ -39,9 +41,14 @@ public:
     RodurBalloon(const Vorlane::Vector2& position, float angle, const Vorlane::Vector2& scale);
 
     bool containsFluidType(int fluidType) const;
+    // The spout the balloon hangs on; null when it hangs on none.
+    void attachToSpout(Spout* spout) { mAttachedSpout = spout; }
+    Spout* getAttachedSpout() const { return mAttachedSpout; }
 
 private:
     std::vector<RodurBalloonStoredParticle> mStoredParticles;
+    // Not owned.
+    Spout* mAttachedSpout;
 };
 
 }  // namespace Cascadoria

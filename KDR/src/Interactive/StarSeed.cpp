@@ -9,7 +9,11 @@ namespace Cascadoria {
 StarSeed::StarSeed(const Vector2& position, float angle, const Vector2& scale)
     : InteractiveObject(position, angle, scale, true, false),
       mStarType(ST_Normal),
-      mAllowedFluid(CascadoriaConstants::FT_Rodur) {
+      mAllowedFluid(CascadoriaConstants::FT_Rodur),
+      mCutRadius(static_cast<float>(CascadoriaConstants::RUBBER_DUCKY_CUT_RADIUS)),
+      mTeleportID(0),
+      mTeleports(),
+      mGameStateCallback() {
     mInteractiveType = IT_StarSeed;
 }
 
@@ -23,6 +27,17 @@ void StarSeed::setProperties(const PropertyList& properties) {
     if (starType) {
         mStarType = strToStarType(starType->asString());
     }
+    if (const Property* cutRadius = properties.getValueForKey("CutRadius")) {
+        mCutRadius = cutRadius->asFloat();
+    }
+    if (const Property* teleportId = properties.getValueForKey("TeleportID")) {
+        mTeleportID = teleportId->asInt();
+    }
+}
+
+void StarSeed::addTeleport(const Vector2& position, float waitTime, float moveTime, MoveEase ease, bool burst,
+                           bool cutsRock) {
+    mTeleports.push_back(TeleportStop{position, waitTime, moveTime, ease, burst, cutsRock});
 }
 
 int StarSeed::getDuckType() const {

@@ -1,5 +1,6 @@
 #include "InteractiveFixture.h"
 
+#include "IO/FileManager.h"
 #include "SceneGraph/Sprite.h"
 
 #include "VorlaneTest/LogCapture.h"
@@ -155,6 +156,59 @@ TEST_F(ObjectFileTest, TheMotorSoundIsAskedForUnlessMuted) {
         object.init(writeObject("motor", ""), level, recorder.callback());
         EXPECT_EQ(static_cast<bool>(object.mMotorSound), std::string(mute) == "0");
     }
+}
+
+// Holds back every read until released, as a file source that answers later would.
+class DeferredFiles : public Vorlane::FileManager::FileHandler {
+public:
+    void fileExists(const std::string& name, Vorlane::CallbackPtr callback, const PropertyList& userData) override {
+        Vorlane::FileManager::getInstancePtr()->getDefaultHandler()->fileExists(name, callback, userData);
+    }
+    void readFile(const std::string& name, Vorlane::CallbackPtr callback, const PropertyList& userData) override {
+        mHeld.push_back(Held{name, callback, userData});
+    }
+    // The manager asks again, through this handler, for the next name of a read that failed.
+    void releaseAll() {
+        while (!mHeld.empty()) {
+            std::vector<Held> held;
+            held.swap(mHeld);
+            for (Held& read : held) {
+                Vorlane::FileManager::getInstancePtr()->getDefaultHandler()->readFile(read.name, read.callback,
+                                                                                      read.userData);
+            }
+        }
+    }
+
+private:
+    struct Held {
+        std::string name;
+        Vorlane::CallbackPtr callback;
+        PropertyList userData;
+    };
+    std::vector<Held> mHeld;
+};
+
+TEST_F(ObjectFileTest, ALateAnswerFindsTheObjectOrOnlyFreesTheBytes) {
+    // Two files: the manager follows one read per name at a time.
+    const std::string shapes = "  <Shapes>\n" + shapeElement(unitSquare()) + "  </Shapes>\n";
+    const std::string path = writeObject("late", shapes);
+    const std::string gonePath = writeObject("gone", shapes);
+    DeferredFiles deferred;
+    Vorlane::FileManager::getInstancePtr()->addFileHandler(0, &deferred);
+
+    TestObject* gone = new TestObject();
+    KDRTest::InitRecorder goneReports;
+    gone->init(gonePath, PropertyList(), goneReports.callback());
+    delete gone;
+    TestObject kept;
+    kept.init(path, PropertyList(), recorder.callback());
+    EXPECT_TRUE(recorder.reported.empty());
+
+    deferred.releaseAll();
+    Vorlane::FileManager::getInstancePtr()->removeFileHandler(&deferred);
+    EXPECT_TRUE(goneReports.reported.empty());
+    EXPECT_EQ(recorder.reported, std::vector<InteractiveObject*>{&kept});
+    EXPECT_EQ(kept.getShapeCount(), 1);
 }
 
 struct DefaultsRecorder {

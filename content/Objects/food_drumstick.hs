@@ -1,0 +1,19 @@
+<?xml version="1.0"?>
+<!-- Food for the second character, hidden under algae. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="0.5 0"/>
+      <Point pos="0.3536 0.3536"/>
+      <Point pos="0 0.5"/>
+      <Point pos="-0.3536 0.3536"/>
+      <Point pos="-0.5 0"/>
+      <Point pos="-0.3536 -0.3536"/>
+      <Point pos="-0 -0.5"/>
+      <Point pos="0.3536 -0.3536"/>
+    </Shape>
+  </Shapes>
+  <DefaultProperties>
+    <Property name="AlgaeCount" value="40"/>
+  </DefaultProperties>
+</InteractiveObject>

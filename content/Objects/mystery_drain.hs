@@ -1,0 +1,18 @@
+<?xml version="1.0"?>
+<!-- A drain: fluid that reaches its mouth is passed on to its connected spout. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-0.5 -0.5"/>
+      <Point pos="0.5 -0.5"/>
+      <Point pos="0.5 0.1"/>
+      <Point pos="-0.5 0.1"/>
+    </Shape>
+  </Shapes>
+  <DefaultProperties>
+    <Property name="SpoutType" value="drain"/>
+    <Property name="OffsetToMouth" value="0 0.2"/>
+    <Property name="Interactive" value="0"/>
+    <Property name="IsMysterious" value="1"/>
+  </DefaultProperties>
+</InteractiveObject>
