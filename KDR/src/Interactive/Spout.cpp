@@ -57,6 +57,10 @@ float randomSpread(float largest) {
     return value;
 }
 
+bool isBlockingMaterial(int material) {
+    return material != CascadoriaConstants::MT_Empty && material != CascadoriaConstants::MT_Solid;
+}
+
 }  // namespace
 
 Spout::Spout(const Vector2& position, float angle, const Vector2& scale, Fluids* fluids, SpoutType type)
@@ -296,7 +300,23 @@ void Spout::update(float dt) {
     _fadeIn(dt);
 }
 
-void Spout::_updateBlocked() { mBlocked = false; }
+void Spout::_updateBlocked() {
+    mBlocked = false;
+    if (!mWorld) {
+        return;
+    }
+    const Vector2 p = getWorldBlockPosition(0.0f);
+    const Vector2 cell = mWorld->getMaterialCellSize();
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            const Vector2 probe = p + Vector2(static_cast<float>(i) * cell.x, static_cast<float>(j) * cell.y);
+            if (isBlockingMaterial(mWorld->getMaterialForPosition(probe))) {
+                mBlocked = true;
+                return;
+            }
+        }
+    }
+}
 
 void Spout::_pour(float dt) {
     mEmitAccumulator += static_cast<float>(mParticlesPerSecond) * dt;

@@ -1,6 +1,9 @@
 #include "SpoutFixture.h"
 
+#include "../Support/GroundTestAccess.h"
+
 #include "Interactive/FluidConverter.h"
+#include "World.h"
 
 #include "Math/MathHelpers.h"
 #include "Math/VectorTools.h"
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace CascadoriaConstants;
@@ -530,6 +534,68 @@ TEST_F(SpoutTest, PropertiesSetTheKindTheGoalAndTheHole) {
     spout.setProperties(properties({{"Goal", "0"}, {"SpoutType", "somepipe"}}));
     EXPECT_TRUE(spout.isGoal());
     EXPECT_EQ(spout.getSpoutType(), Spout::ST_PassThrough);
+}
+
+}  // namespace
+
+namespace {
+
+using Cascadoria::GroundTestAccess;
+
+class SpoutBlockingTest : public KDRTest::InteractiveFixture {
+protected:
+    // A 9 x 9 cell level with one cell of ground; the spout's test point is cell (4, 4).
+    std::unique_ptr<Cascadoria::World> worldWith(char ground, int x, int y) {
+        std::vector<std::string> rows(9, std::string(9, '.'));
+        rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = ground;
+        std::unique_ptr<Cascadoria::World> world(new Cascadoria::World(0.8f, 213));
+        GroundTestAccess::giveGround(*world, rows);
+        return world;
+    }
+};
+
+TEST_F(SpoutBlockingTest, GroundInTheNineCellsAroundTheTestPointBlocksTheMouth) {
+    const struct {
+        char ground;
+        int x;
+        int y;
+        bool blocked;
+    } cases[] = {{'d', 4, 4, true},  {'r', 5, 5, true},  {'c', 3, 5, true},  {'a', 5, 3, true},
+                 {'d', 6, 4, false}, {'d', 4, 2, false}, {'x', 4, 4, false}, {'.', 4, 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.ground) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        std::unique_ptr<Cascadoria::World> world = worldWith(c.ground, c.x, c.y);
+        std::unique_ptr<Fluids> fluids = FluidsTest::makeFluids(50);
+        const Vector2 testPoint = GroundTestAccess::cellCentre(*world, 4, 4);
+        // The mouth lies a unit to the right, the test point a unit back toward the centre.
+        TestSpout spout(fluids.get(), Spout::ST_OpenSpout, testPoint);
+        spout.setWorld(world.get());
+        spout.setProperties(properties({{"FluidType", "rodur"},
+                                        {"ParticlesPerSecond", "60"},
+                                        {"Blockable", "1"},
+                                        {"OffsetToMouth", "1 0"},
+                                        {"OffsetToBlock", "-1 0"}}));
+        spout.update(kStep);
+        EXPECT_EQ(spout.isBlocked(), c.blocked);
+        EXPECT_EQ(spout.isLowTouchPriority(), c.blocked);
+        EXPECT_EQ(KDRTest::liveParticles(*fluids), c.blocked ? 0 : 1);
+    }
+}
+
+TEST_F(SpoutBlockingTest, SpoutsThatAreNotBlockableAndOtherKindsPourThroughGround) {
+    const struct {
+        Spout::SpoutType type;
+        const char* blockable;
+    } cases[] = {{Spout::ST_OpenSpout, "0"}, {Spout::ST_Drain, "1"}, {Spout::ST_PassThrough, "1"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<Cascadoria::World> world = worldWith('d', 4, 4);
+        std::unique_ptr<Fluids> fluids = FluidsTest::makeFluids(50);
+        TestSpout spout(fluids.get(), c.type, GroundTestAccess::cellCentre(*world, 4, 4));
+        spout.setWorld(world.get());
+        spout.setProperties(properties({{"Blockable", c.blockable}}));
+        spout.update(kStep);
+        EXPECT_FALSE(spout.isBlocked()) << c.type;
+    }
 }
 
 }  // namespace
