@@ -1,5 +1,7 @@
 #include "Interactive/FluidConverter.h"
 
+#include "Graphics.h"
+
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Math/MathHelpers.h"
@@ -315,6 +317,11 @@ void FluidConverter::draw(SpriteBatch* batch, bool, float lineWidth) {
     }
     batch->flush();
     batch->start(SpriteBatch::OptimalLayered);
+    Sprite* mask = _sprite(mMaskSpriteIndex);
+    if (mask && !mFluidTypes.empty()) {
+        const FluidEntry& shown = mFluidTypes[static_cast<size_t>(_shownEntry())];
+        drawMasked(mask, _fluidTypeAndDrynessToTexturePtr(shown.first, shown.second), _iconWindow(), Color::White);
+    }
     if (Sprite* outline = _sprite(mOutlineSpriteIndex)) {
         outline->draw(batch);
     }

@@ -2,9 +2,11 @@
 
 #include "Interactive/FluidConverter.h"
 
+#include "Graphics/SpriteBatch.h"
 #include "Math/MathHelpers.h"
 #include "Math/Rect.h"
 #include "Math/VectorTools.h"
+#include "TestSupport/HeadlessGLContext.h"
 #include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,33 @@ TEST_F(FluidConverterTest, ADynamicConverterWithoutItsSpritesIsLogged) {
     converter.handleTouchDown(Vector2(0.0f, 0.0f));
     runCycle(converter);
     EXPECT_EQ(converter.getFluidType(), FT_Rodur);
+}
+
+TEST_F(FluidConverterTest, ADynamicConverterDrawsItsLeverThenTheIconWindowInLayeredMode) {
+    TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 16, 16);
+    ASSERT_TRUE(context.valid()) << context.error();
+    const struct {
+        const char* type;
+        Vorlane::SpriteBatch::BatchMode after;
+    } cases[] = {{"static", Vorlane::SpriteBatch::Optimal}, {"dynamic", Vorlane::SpriteBatch::OptimalLayered}};
+    for (const auto& c : cases) {
+        TestConverter converter;
+        for (int i = 0; i < 3; ++i) {
+            converter.giveSprite(Vector2(0.0f, 0.0f));
+        }
+        converter.setProperties(properties({{"ConverterType", c.type},
+                                            {"FluidType0", "drymud"},
+                                            {"FluidType1", "steam"},
+                                            {"HandleSpriteIndex", "0"},
+                                            {"MaskSpriteIndex", "1"},
+                                            {"OutlineSpriteIndex", "2"}}));
+        converter._initFinished();
+        Vorlane::SpriteBatch batch;
+        batch.start(Vorlane::SpriteBatch::Optimal);
+        converter.draw(&batch, true, 0.2f);
+        EXPECT_EQ(batch.getBatchMode(), c.after) << c.type;
+        batch.flush();
+    }
 }
 
 }  // namespace
