@@ -3,6 +3,7 @@
 #include "Fluids.h"
 #include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 
 #include <algorithm>
@@ -22,6 +23,13 @@ void World::_resolveObjectCollisions() {
     for (InteractiveObject* object : mObjects) {
         if (object->getFluidsCollide()) {
             _offerFluidToObject(object, removals);
+        }
+    }
+    _removeListedParticles(removals);
+    // The spouts choose, from what entered them, the particles they pour again.
+    for (InteractiveObject* object : mObjects) {
+        if (object->getInteractiveType() == InteractiveObject::IT_Spout) {
+            static_cast<Spout*>(object)->pickFinalParticles(mFluids.get(), &removals);
         }
     }
     _removeListedParticles(removals);
