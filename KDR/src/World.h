@@ -581,6 +581,7 @@ private:
     void _offerFluidToObject(InteractiveObject* object, std::vector<ParticleDescription>& removals);
     // Removes from the back until the list is empty.
     void _removeListedParticles(std::vector<ParticleDescription>& removals);
+    void _resolveTeleportDuckCollisions(StarSeed* duck);
 
     // ---- Fluid reactions (WorldReactions.cpp) -----------------------------------------------
 
@@ -595,11 +596,7 @@ private:
     void _fluidCollisionCallbackMoisten(void* batch);
     // Adds a push away from the centre, of the full force, to every particle within the radius.
     void _applyBombForce(const Vorlane::Vector2& centre, float radius, float force);
-    void _addExplosionEffects(const Vorlane::Vector2& position);
     void _ringMixSound(int fluidType);
-    // Pushes the recipe's particle into mEffectParticles when there is one; false when refused.
-    bool _addEffect(float mass, const Vorlane::Vector2& position, const Vorlane::Vector2& previous, float angle,
-                    float size, float life, float spin, int image, int& index);
 
     // ---- Fluid and material pools (WorldPools.cpp) ---------------------------------------------
 

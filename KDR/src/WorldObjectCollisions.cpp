@@ -1,8 +1,12 @@
 #include "World.h"
 
 #include "Fluids.h"
+#include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
+#include "Interactive/StarSeed.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace CascadoriaConstants;
@@ -22,6 +26,37 @@ void World::_resolveObjectCollisions() {
         }
     }
     _removeListedParticles(removals);
+    // The spouts choose, from what entered them, the particles they pour again.
+    for (InteractiveObject* object : mObjects) {
+        if (object->getInteractiveType() == InteractiveObject::IT_Spout) {
+            static_cast<Spout*>(object)->pickFinalParticles(mFluids.get(), &removals);
+        }
+    }
+    _removeListedParticles(removals);
+
+    for (InteractiveObject* object : mObjects) {
+        if (object->getInteractiveType() == InteractiveObject::IT_StarSeed &&
+            static_cast<StarSeed*>(object)->getStarType() == StarSeed::ST_Teleport) {
+            _resolveTeleportDuckCollisions(static_cast<StarSeed*>(object));
+        }
+    }
+}
+
+// A duck gliding on its path through rock breaks the icy objects it meets.
+void World::_resolveTeleportDuckCollisions(StarSeed* duck) {
+    if (!duck->isSmoothTeleporting() || !duck->isCuttingRock()) {
+        return;
+    }
+    for (InteractiveObject* object : mObjects) {
+        if (object == duck || object->getInteractiveType() != InteractiveObject::IT_IcyHot ||
+            !duck->intersects(object)) {
+            continue;
+        }
+        if (!object->getKill()) {
+            object->setKill(true);
+        }
+        mIcyHots.erase(std::remove(mIcyHots.begin(), mIcyHots.end(), object), mIcyHots.end());
+    }
 }
 
 // A particle inside two objects is offered to both, and listed twice when both take it.

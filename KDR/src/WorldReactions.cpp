@@ -1,4 +1,5 @@
 #include "World.h"
+#include "WorldEffects.h"
 
 #include "Fluids.h"
 #include "GameState.h"
@@ -35,8 +36,6 @@ FluidParticle& particleOf(Fluids& fluids, const ParticleDescription& d) {
 
 bool randIsEven() { return std::rand() % 2 == 0; }
 
-float randomSign(float value) { return randIsEven() ? -value : value; }
-
 // Every live particle of every type within the radius of the centre.
 template <class Visit>
 void forEachParticleNear(Fluids& fluids, const Vector2& centre, float radius, Visit visit) {
@@ -49,6 +48,97 @@ void forEachParticleNear(Fluids& fluids, const Vector2& centre, float radius, Vi
                 visit(ParticleDescription(type, i, 1), particle);
             }
         }
+    }
+}
+
+// One reaction effect: no starting force, the particle drifts by -drift per step.
+int addEffect(ParticleSet& effects, float mass, const Vector2& position, const Vector2& drift, float angle,
+              float size, float life, float spin, int image) {
+    const Vector2 zero(0.0f, 0.0f);
+    int index = -1;
+    effects.addParticle(mass, position, position + drift, angle, Vector2(size, size), zero, zero, life, spin, image,
+                        index);
+    return index;
+}
+
+// The recipes. Their numbers are drawn in the order drift, size, life, image, the rest.
+void addMurkyBubble(ParticleSet& effects, const Vector2& p, bool sludgeOnEvenDraw) {
+    const Vector2 drift(randomRange(-0.1f, 0.1f), randomRange(-0.125f, -0.025f));
+    const float s = randomRange(2.0f, 3.0f);
+    const float life = randomRange(0.5f, 0.6f);
+    const int image = sludgeOnEvenDraw && randIsEven() ? kSludgeBubbleImage : kMurkyBubbleImage;
+    addEffect(effects, 1.0f, p, drift, kEffectAngle, s, life, 0.0f, image);
+}
+
+// Murky steam and the sludge spray share their numbers.
+void addPuff(ParticleSet& effects, const Vector2& p, int image) {
+    const Vector2 drift(randomRange(-0.15f, 0.15f), randomRange(-0.25f, -0.125f));
+    const float s = randomRange(1.0f, 2.0f);
+    const float life = randomRange(0.5f, 0.6f);
+    addEffect(effects, 1.0f, p, drift, kEffectAngle, s, life, 0.0f, image);
+}
+
+void addMurkyRisingSteam(ParticleSet& effects, const Vector2& p) {
+    const Vector2 drift(0.0f, randomRange(-0.275f, -0.25f));
+    const float s = randomRange(3.0f, 4.0f);
+    const float life = randomRange(1.15f, 1.25f);
+    const Vector2 at = p + Vector2(randomRange(-0.5f, 0.5f), 0.0f);
+    addEffect(effects, 1.0f, at, drift, kEffectAngle, s, life, 0.0f, kMurkySteamImage);
+}
+
+void addSludgeBubble(ParticleSet& effects, const Vector2& p, float size, float life) {
+    const float dx = static_cast<float>(std::rand() % 20) * 0.01f - 0.1f;
+    const float dy = static_cast<float>(std::rand() % 5 + 1) * -0.025f;
+    addEffect(effects, 1.0f, p, Vector2(dx, dy), kEffectAngle, size, life, 0.0f, kSludgeBubbleImage);
+}
+
+void addOozeSteam(ParticleSet& effects, const Vector2& p) {
+    const Vector2 drift(0.0f, randomRange(-0.25f, -0.15f));
+    const float s = randomRange(2.0f, 4.0f);
+    const float life = randomRange(0.65f, 0.75f);
+    const int image = kSteamImage + std::rand() % 3;
+    const Vector2 at = p + Vector2(randomRange(-0.5f, 0.5f), 0.0f);
+    const float angle = degToRad(static_cast<float>(std::rand() % 360));
+    const float spin = WorldEffects::randomSpin(90, 90);
+    addEffect(effects, 1.0f, at, drift, angle, s, life, spin, image);
+}
+
+void addBlastSteam(ParticleSet& effects, const Vector2& p) {
+    const Vector2 drift(randomRange(-0.15f, 0.15f), randomRange(-0.25f, -0.125f));
+    const float s = randomRange(3.0f, 4.0f);
+    const float life = randomRange(0.5f, 0.75f);
+    const int image = randomRange(kSteamImage, kSteamImage + 2);
+    const float spin = WorldEffects::randomSpin(90, 90);
+    addEffect(effects, 1.0f, p, drift, kEffectAngle, s, life, spin, image);
+}
+
+void addFluidBlast(ParticleSet& effects, const Vector2& p) {
+    const float s = static_cast<float>(randomRange(2, 6)) * 0.5f;
+    const Vector2 o = Vector2(randomRange(-5.0f, 5.0f), randomRange(-5.0f, 5.0f)) * 0.5f;
+    const float angle = WorldEffects::randomAngle();
+    const int index = addEffect(effects, 0.1f, p + o, Vector2(0.0f, 0.0f), angle, s, 0.5f, 0.0f, kBlastImage);
+    if (index < 0) {
+        return;
+    }
+    effects.setParticleUseGravity(index, false);
+    const float e = randomRange(18.0f, 20.0f) * 0.5f;
+    effects.setParticleEndSize(index, Vector2(e, e));
+    effects.setParticleFadeLength(index, randomRange(0.15f, 0.5f));
+}
+
+void addExplosionEffects(ParticleSet& effects, const Vector2& p) {
+    for (int n = 0; n < 3; ++n) {
+        addMurkyBubble(effects, p, true);
+    }
+    addPuff(effects, p, kMurkySteamImage);
+    for (int n = 0; n < 2; ++n) {
+        addBlastSteam(effects, p);
+    }
+    if (randIsEven()) {
+        addMurkyRisingSteam(effects, p);
+    }
+    for (int n = 0; n < 4; ++n) {
+        addFluidBlast(effects, p);
     }
 }
 
@@ -87,17 +177,6 @@ void World::_ringMixSound(int fluidType) {
     }
 }
 
-bool World::_addEffect(float mass, const Vector2& position, const Vector2& previous, float angle, float size,
-                       float life, float spin, int image, int& index) {
-    index = -1;
-    if (!mEffectParticles) {
-        return false;
-    }
-    const Vector2 zero(0.0f, 0.0f);
-    return mEffectParticles->addParticle(mass, position, previous, angle, Vector2(size, size), zero, zero, life,
-                                         spin, image, index);
-}
-
 void World::_fluidCollisionCallback_AtoB(void* parameters) {
     for (Fluids::FluidCollisionRecord& record : batchOf(parameters).records) {
         const ParticleDescription& a = record.first;
@@ -110,24 +189,12 @@ void World::_fluidCollisionCallback_AtoB(void* parameters) {
             mLevelHasLostRodur = true;
             _ringMixSound(FT_Contaminated);
             if (mEffectParticles) {
-                const Vector2& p = record.position;
-                int index;
                 for (int n = 0; n < 3; ++n) {
-                    const Vector2 d(randomRange(-0.1f, 0.1f), randomRange(-0.125f, -0.025f));
-                    const float s = randomRange(2.0f, 3.0f);
-                    const float life = randomRange(0.5f, 0.6f);
-                    _addEffect(1.0f, p, p + d, kEffectAngle, s, life, 0.0f, kMurkyBubbleImage, index);
+                    addMurkyBubble(*mEffectParticles, record.position, false);
                 }
-                const Vector2 d(randomRange(-0.15f, 0.15f), randomRange(-0.25f, -0.125f));
-                const float s = randomRange(1.0f, 2.0f);
-                const float life = randomRange(0.5f, 0.6f);
-                _addEffect(1.0f, p, p + d, kEffectAngle, s, life, 0.0f, kMurkySteamImage, index);
+                addPuff(*mEffectParticles, record.position, kMurkySteamImage);
                 if (randIsEven()) {
-                    const Vector2 rise(0.0f, randomRange(-0.275f, -0.25f));
-                    const float riseSize = randomRange(3.0f, 4.0f);
-                    const float riseLife = randomRange(1.15f, 1.25f);
-                    const Vector2 at = p + Vector2(randomRange(-0.5f, 0.5f), 0.0f);
-                    _addEffect(1.0f, at, at + rise, kEffectAngle, riseSize, riseLife, 0.0f, kMurkySteamImage, index);
+                    addMurkyRisingSteam(*mEffectParticles, record.position);
                 }
             }
         }
@@ -161,26 +228,9 @@ void World::_fluidCollisionCallbackRodurVsLava(void* parameters) {
         if (!mEffectParticles) {
             continue;
         }
-        const Vector2& p = record.position;
-        int index;
-        const float dx = static_cast<float>(std::rand() % 20) * 0.01f - 0.1f;
-        const float dy = static_cast<float>(std::rand() % 5 + 1) * -0.025f;
-        _addEffect(1.0f, p, p + Vector2(dx, dy), kEffectAngle, bubbleSize, bubbleLife, 0.0f, kSludgeBubbleImage,
-                   index);
-
-        const Vector2 spray(randomRange(-0.15f, 0.15f), randomRange(-0.25f, -0.125f));
-        const float spraySize = randomRange(1.0f, 2.0f);
-        const float sprayLife = randomRange(0.5f, 0.6f);
-        _addEffect(1.0f, p, p + spray, kEffectAngle, spraySize, sprayLife, 0.0f, kSludgeSprayImage, index);
-
-        const Vector2 rise(0.0f, randomRange(-0.25f, -0.15f));
-        const float steamSize = randomRange(2.0f, 4.0f);
-        const float steamLife = randomRange(0.65f, 0.75f);
-        const int image = kSteamImage + std::rand() % 3;
-        const Vector2 at = p + Vector2(randomRange(-0.5f, 0.5f), 0.0f);
-        const float angle = degToRad(static_cast<float>(std::rand() % 360));
-        const float spin = randomSign(degToRad(static_cast<float>(std::rand() % 90 + 90)));
-        _addEffect(1.0f, at, at + rise, angle, steamSize, steamLife, spin, image, index);
+        addSludgeBubble(*mEffectParticles, record.position, bubbleSize, bubbleLife);
+        addPuff(*mEffectParticles, record.position, kSludgeSprayImage);
+        addOozeSteam(*mEffectParticles, record.position);
     }
 }
 
@@ -205,52 +255,8 @@ void World::_fluidCollisionCallbackContaminatedVsLava(void* parameters) {
         }
         _applyBombForce(p, radius, CONTAMINATED_VS_LAVA_BOMB_POWER);
         if (mEffectParticles) {
-            _addExplosionEffects(p);
+            addExplosionEffects(*mEffectParticles, p);
         }
-    }
-}
-
-void World::_addExplosionEffects(const Vector2& p) {
-    int index;
-    for (int n = 0; n < 3; ++n) {
-        const Vector2 d(randomRange(-0.1f, 0.1f), randomRange(-0.125f, -0.025f));
-        const float s = randomRange(2.0f, 3.0f);
-        const float life = randomRange(0.5f, 0.6f);
-        const int image = randIsEven() ? kSludgeBubbleImage : kMurkyBubbleImage;
-        _addEffect(1.0f, p, p + d, kEffectAngle, s, life, 0.0f, image, index);
-    }
-    {
-        const Vector2 d(randomRange(-0.15f, 0.15f), randomRange(-0.25f, -0.125f));
-        const float s = randomRange(1.0f, 2.0f);
-        const float life = randomRange(0.5f, 0.6f);
-        _addEffect(1.0f, p, p + d, kEffectAngle, s, life, 0.0f, kMurkySteamImage, index);
-    }
-    for (int n = 0; n < 2; ++n) {
-        const Vector2 d(randomRange(-0.15f, 0.15f), randomRange(-0.25f, -0.125f));
-        const float s = randomRange(3.0f, 4.0f);
-        const float life = randomRange(0.5f, 0.75f);
-        const int image = randomRange(kSteamImage, kSteamImage + 2);
-        const float spin = randomSign(degToRad(static_cast<float>(std::rand() % 90 + 90)));
-        _addEffect(1.0f, p, p + d, kEffectAngle, s, life, spin, image, index);
-    }
-    if (randIsEven()) {
-        const Vector2 rise(0.0f, randomRange(-0.275f, -0.25f));
-        const float s = randomRange(3.0f, 4.0f);
-        const float life = randomRange(1.15f, 1.25f);
-        const Vector2 at = p + Vector2(randomRange(-0.5f, 0.5f), 0.0f);
-        _addEffect(1.0f, at, at + rise, kEffectAngle, s, life, 0.0f, kMurkySteamImage, index);
-    }
-    for (int n = 0; n < 4; ++n) {
-        const float s = static_cast<float>(randomRange(2, 6)) * 0.5f;
-        const Vector2 o = Vector2(randomRange(-5.0f, 5.0f), randomRange(-5.0f, 5.0f)) * 0.5f;
-        const float angle = static_cast<float>(std::rand() % 360);
-        if (!_addEffect(0.1f, p + o, p + o, angle, s, 0.5f, 0.0f, kBlastImage, index)) {
-            continue;
-        }
-        mEffectParticles->setParticleUseGravity(index, false);
-        const float e = randomRange(18.0f, 20.0f) * 0.5f;
-        mEffectParticles->setParticleEndSize(index, Vector2(e, e));
-        mEffectParticles->setParticleFadeLength(index, randomRange(0.15f, 0.5f));
     }
 }
 

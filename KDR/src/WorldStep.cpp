@@ -147,6 +147,11 @@ void World::setAccelerometer(const Vector2& tilt) {
     if (!mBonusLevel || mMysteryLevel) {
         return;
     }
+    for (InteractiveObject* object : mObjects) {
+        if (object->getInteractiveType() == InteractiveObject::IT_StarSeed) {
+            static_cast<StarSeed*>(object)->setTilt(tilt);
+        }
+    }
     const Vector2 down = tilt.normalisedCopy();
     for (InteractiveObject* object : mObjects) {
         object->setGravityDir(down);

@@ -1,4 +1,5 @@
 #include "World.h"
+#include "WorldEffects.h"
 
 #include "Interactive/Bomb.h"
 #include "Interactive/IcyHot.h"
@@ -33,15 +34,8 @@ const float kCoalGlowTurn = 2.49f;
 const float kCollectibleBurstSpeed = 0.8f;
 const int kCollectibleBurstCount = 10;
 
-bool randIsEven() { return std::rand() % 2 == 0; }
-
-// Degrees from rand(), with a random sign, as radians.
-float randomSpin(int base, int range) {
-    const float degrees = static_cast<float>(base + std::rand() % range);
-    return randIsEven() ? -degToRad(degrees) : degToRad(degrees);
-}
-
-float randomAngle() { return static_cast<float>(std::rand() % 360); }
+using WorldEffects::randomAngle;
+using WorldEffects::randomSpin;
 
 // Gives a pull of gravity to every live particle that uses it.
 void addGravity(ParticleSet& set, const Vector2& force) {

@@ -1,7 +1,9 @@
 #include "../Fluids/FluidsFixture.h"
 #include "WorldStepFixture.h"
 
+#include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/StarSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,50 @@ TEST_F(ObjectCollisionsTest, TheBoxAloneIsNotEnough) {
     EXPECT_TRUE(alive(inCorner));
     EXPECT_FALSE(alive(inWedge));
     EXPECT_EQ(wedge->offered, std::vector<ParticleDescription>{inWedge});
+}
+
+// A teleporting duck with one glide of the given kind, and an icicle over it.
+class TeleportDuckTest : public ObjectCollisionsTest {
+protected:
+    Cascadoria::StarSeed* duck(bool cutsRock) {
+        auto* seed = new Cascadoria::StarSeed(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+        Vorlane::PropertyList properties;
+        properties["StarType"] = "teleport";
+        seed->setProperties(properties);
+        seed->addShape({Vector2(-1.0f, -1.0f), Vector2(1.0f, -1.0f), Vector2(1.0f, 1.0f), Vector2(-1.0f, 1.0f)});
+        seed->addTeleport(Vector2(5.0f, 0.0f), 0.0f, 1.0f, InteractiveObject::ME_Linear, false, cutsRock);
+        WorldStepTestAccess::addObject(*world, seed);
+        return seed;
+    }
+    Cascadoria::IcyHot* icicle(const Vector2& at) {
+        auto* ice = new Cascadoria::IcyHot(at, 0.0f, Vector2(1.0f, 1.0f), fluids);
+        ice->addShape({Vector2(-0.5f, -0.5f), Vector2(0.5f, -0.5f), Vector2(0.5f, 0.5f), Vector2(-0.5f, 0.5f)});
+        WorldStepTestAccess::addObject(*world, ice);
+        WorldStepTestAccess::icyHots(*world).push_back(ice);
+        return ice;
+    }
+};
+
+TEST_F(TeleportDuckTest, AGlideThroughRockBreaksTheIcicleItMeets) {
+    duck(true);
+    Cascadoria::IcyHot* met = icicle(Vector2(0.5f, 0.0f));
+    Cascadoria::IcyHot* apart = icicle(Vector2(8.0f, 0.0f));
+
+    WorldStepTestAccess::resolveObjectCollisions(*world);
+
+    EXPECT_TRUE(met->getKill());
+    EXPECT_FALSE(apart->getKill());
+    EXPECT_EQ(WorldStepTestAccess::icyHots(*world), std::vector<Cascadoria::IcyHot*>{apart});
+}
+
+TEST_F(TeleportDuckTest, AGlideThatCutsNoRockLeavesIcicles) {
+    duck(false);
+    Cascadoria::IcyHot* met = icicle(Vector2(0.5f, 0.0f));
+
+    WorldStepTestAccess::resolveObjectCollisions(*world);
+
+    EXPECT_FALSE(met->getKill());
+    EXPECT_EQ(WorldStepTestAccess::icyHots(*world).size(), 1u);
 }
 
 // The step runs the pass: a particle poured into an absorbing object is gone after one update.
