@@ -43,11 +43,13 @@ std::string objectsOfRun(const std::string& platinumType) {
            "object C drain spout basic_drain FluidType=water" + run + "\n" +
            "object D duck star star CutRadius=2" + run + "\n" +
            "object E spring spout spring FluidType=water" + run + "\n" +
+           // Rock holds the passage, so that the ground's clean-up at load leaves it as it is; the
+           // food's algae lives only beside the one algae cell of the map.
            "map\n"
+           "rrrrrrrrrr\n"
+           "rA...E.Bar\n"
+           "rrCrrrrDrr\n"
            "##########\n"
-           "#A...E.B.#\n"
-           "##########\n"
-           "##C####D##\n"
            "##########\n";
 }
 
@@ -73,7 +75,7 @@ TEST_F(LevelLoadingMendsTest, AnObjectOutsideThisRunLeavesNothingBehind) {
         EXPECT_EQ(LevelLoadingAccess::algaeDots(*world) != 0, c.stays);
         EXPECT_EQ(countMaterial(*world, MT_Solid) != 0, c.stays);
         // The duck and the drain clear dirt around them only when they take part.
-        EXPECT_EQ(countMaterial(*world, MT_Dirt) < 40, c.stays);
+        EXPECT_EQ(countMaterial(*world, MT_Dirt) < 20, c.stays);
     }
 }
 
@@ -122,6 +124,17 @@ TEST_F(LevelLoadingMendsTest, BrokenAndMissingObjectFilesAreLoggedAndTheLevelSti
         EXPECT_EQ(objects[i]->getKill(), failed[i]);
         EXPECT_EQ(objects[i]->getShapeCount(), failed[i] ? 0 : 1);
     }
+}
+
+TEST_F(LevelLoadingMendsTest, AnObjectWhoseFileFailedCutsNoHole) {
+    writeObject("star", {"StarType=normal"});
+    const std::string ground = "##########\n##########\n####S#####\n##########\n##########\n";
+    writeLevel("plain", "map\n" + std::string(ground).replace(ground.find('S'), 1, "."));
+    writeLevel("whole", "object S duck star star\nmap\n" + ground);
+    writeLevel("failed", "object S duck star absent\nmap\n" + ground);
+    const int untouched = countMaterial(*load("plain"), MT_Dirt);
+    EXPECT_LT(countMaterial(*load("whole"), MT_Dirt), untouched);
+    EXPECT_EQ(countMaterial(*load("failed"), MT_Dirt), untouched);
 }
 
 TEST_F(LevelLoadingMendsTest, AnObjectFileOutsideTheObjectsIsSkippedWithItsConnections) {
