@@ -320,22 +320,35 @@ InteractiveObject* World::MetafileReader::_createObject(const std::string& kind,
         return new Spout(position, angle, scale, fluids, Spout::ST_OpenSpout);
     }
     if (kind == "bomb") {
-        return new Bomb(position, angle, scale);
+        Bomb* bomb = new Bomb(position, angle, scale);
+        bomb->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_bombStateChangeCallback));
+        return bomb;
     }
     if (kind == "switch") {
-        return new Switch(position, angle, scale);
+        Switch* lever = new Switch(position, angle, scale);
+        lever->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_switchStateChangeCallback));
+        return lever;
     }
     if (kind == "collectible") {
-        return mWorld.mSkipCollectibles ? nullptr : new Collectible(position, angle, scale);
+        if (mWorld.mSkipCollectibles) {
+            return nullptr;
+        }
+        Collectible* collectible = new Collectible(position, angle, scale);
+        collectible->setCollectedCallback(makeMemberCallback(&mWorld, &World::_collectibleCollected));
+        return collectible;
     }
     if (kind == "fluidconverter") {
         return new FluidConverter(position, angle, scale);
     }
     if (kind == "icyhot") {
-        return new IcyHot(position, angle, scale, fluids);
+        IcyHot* icyHot = new IcyHot(position, angle, scale, fluids);
+        icyHot->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_icyHotStateChangeCallback));
+        return icyHot;
     }
     if (kind == "dirtywall") {
-        return new DirtyWall(position, angle, scale, fluids);
+        DirtyWall* wall = new DirtyWall(position, angle, scale, fluids);
+        wall->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_dirtyWallStateChangeCallback));
+        return wall;
     }
     if (kind == "floater") {
         return new Floater(position, angle, scale);
@@ -344,16 +357,23 @@ InteractiveObject* World::MetafileReader::_createObject(const std::string& kind,
         return new RodurBalloon(position, angle, scale);
     }
     if (kind == "algaehider") {
-        return new AlgaeHider(position, angle, scale);
+        AlgaeHider* food = new AlgaeHider(position, angle, scale);
+        food->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_algaeHiderCallback));
+        return food;
     }
     if (kind == "fan") {
-        return new Fan(position, angle, scale);
+        Fan* fan = new Fan(position, angle, scale);
+        fan->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_fanCallback));
+        fan->setParticleCallback(makeMemberCallback(&mWorld, &World::_fanParticleCallback));
+        return fan;
     }
     if (kind == "yswitch") {
         return new YSwitch(position, angle, scale);
     }
     if (kind == "mysterycave") {
-        return new MysteryCave(position, angle, scale);
+        MysteryCave* cave = new MysteryCave(position, angle, scale);
+        cave->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_mysteryCaveStateChangeCallback));
+        return cave;
     }
     return new InteractiveObject(position, angle, scale, true, false);
 }
@@ -554,6 +574,7 @@ void World::MetafileReader::_createBartleFood() {
         return;
     }
     AlgaeHider* food = new AlgaeHider(mWorld.mRoomPosition + BARTLE_FOOD_OFFSET, 0.0f, _scale());
+    food->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_algaeHiderCallback));
     mWorld._startObjectLoad(food, "BARTLE_FOOD", "/Objects/" + name + ".hs", PropertyList());
     mWorld.mObjects.push_back(food);
     mObjectsByName["BARTLE_FOOD"] = food;
@@ -589,6 +610,7 @@ void World::MetafileReader::_placeCharacter() {
     }
     if (bartle) {
         actor->init(mWorld.mRoomPosition + BARTLE_OFFSET, "GeneralLevel", Vector2(0.104f, 0.104f), false);
+        mWorld._hookChompAnimation(actor);
     } else {
         const bool firstLevel = GameSettings::currentLevelPackIndex == 0 && GameSettings::currentLevelIndex == 0;
         actor->init(mWorld.mRoomPosition + TOBBLE_OFFSET, firstLevel ? "FirstLevel" : "GeneralLevel",
