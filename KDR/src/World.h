@@ -725,6 +725,8 @@ private:
     // The objects' state-change callbacks, bound by the metafile step; each record belongs to
     // the sender and lives for the call.
 
+    friend struct ObjectEventsTestAccess;
+
     static const float ALGAE_KILL_PLAY_LENGTH;
     static const float ALGAE_HARDEN_PLAY_LENGTH;
 
