@@ -10,8 +10,8 @@
     </Shape>
   </Shapes>
   <Sprites>
-    <Sprite filename="/Sprites/Objects/collectible_glow.sprite" pos="0 0" angle="0" gridSize="1.6 1.6" sizeRefAnim="show" isBackground="1"/>
-    <Sprite filename="/Sprites/Objects/collectible_item.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show" isBackground="1"/>
+    <Sprite filename="/Sprites/Objects/collectible_glow.sprite" pos="0 0" angle="0" gridSize="1.6 1.6" sizeRefAnim="show" isBackground="true"/>
+    <Sprite filename="/Sprites/Objects/collectible_item.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show" isBackground="true"/>
   </Sprites>
   <DefaultProperties>
     <Property name="CollectibleID" value="1"/>

@@ -10,7 +10,7 @@
     </Shape>
   </Shapes>
   <Sprites>
-    <Sprite filename="/Sprites/Objects/fan_blade.sprite" pos="0.3 0" angle="0" gridSize="0.3 1" sizeRefAnim="show" isBackground="1"/>
+    <Sprite filename="/Sprites/Objects/fan_blade.sprite" pos="0.3 0" angle="0" gridSize="0.3 1" sizeRefAnim="show" isBackground="true"/>
     <Sprite filename="/Sprites/Objects/fan_body.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show"/>
     <Sprite filename="/Sprites/Objects/fan_gear.sprite" pos="0 0" angle="0" gridSize="0.4 0.4" sizeRefAnim="show"/>
   </Sprites>
