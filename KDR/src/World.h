@@ -487,6 +487,9 @@ public:
     // Every duck of the type; the game itself does not call these.
     void scaleDucks(float scale, int starType);
     void removeDucks(int starType);
+    // The level's mystery version: "__m" before the file name's last '.', or at the end
+    // without one.
+    static std::string mysteryLevelName(const std::string& levelName);
 
     // ---- Sound hooks (World.cpp) -----------------------------------------------------------
 

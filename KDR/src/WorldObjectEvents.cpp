@@ -224,6 +224,16 @@ void World::makeMysteryBabySplash(const Vector2& position) {
     }
 }
 
+std::string World::mysteryLevelName(const std::string& levelName) {
+    const size_t dot = levelName.rfind('.');
+    const size_t slash = levelName.rfind('/');
+    // A dot of a folder is no extension.
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return levelName + "__m";
+    }
+    return levelName.substr(0, dot) + "__m" + levelName.substr(dot);
+}
+
 void World::scaleDucks(float scale, int starType) {
     for (StarSeed* duck : mDucks) {
         if (duck->getStarType() == starType) {

@@ -383,4 +383,18 @@ TEST_F(ObjectEventsTest, AMysteryPoofPlacesEightPuffsOnACircleMovingOutward) {
     EXPECT_EQ(puffs.getNumLiveParticles(), 48u);
 }
 
+TEST(MysteryLevelNameTest, TheMarkGoesBeforeTheExtensionOrAtTheEnd) {
+    const char* const cases[][2] = {
+        {"/Levels/abc.png", "/Levels/abc__m.png"},
+        {"/Levels/abc", "/Levels/abc__m"},
+        {"/Levels/a.b.jpeg", "/Levels/a.b__m.jpeg"},
+        {"x.p", "x__m.p"},
+        {"/Levels.old/abc", "/Levels.old/abc__m"},
+        {"", "__m"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(World::mysteryLevelName(c[0]), c[1]);
+    }
+}
+
 }  // namespace
