@@ -41,6 +41,7 @@ struct ObjectEventsTestAccess {
                                                 overwrite);
     }
     static void placeAlgae(World& world, AlgaeHider* food) { world._addAlgaeHiderAlgaeDots(food); }
+    static void removeObject(World& world, InteractiveObject* object) { world._removeObjectNow(object); }
 
     static std::vector<Bomb*>& bombs(World& world) { return world.mBombs; }
     static std::vector<IcyHot*>& icyHots(World& world) { return world.mIcyHots; }

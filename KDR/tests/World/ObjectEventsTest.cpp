@@ -14,6 +14,11 @@
 #include "World.h"
 
 #include "Animation/Animation.h"
+#include "Graphics/ScreenCoord.h"
+#include "Graphics/SpriteBatch.h"
+#include "Graphics/Textures/RenderTexture2D.h"
+#include "TestSupport/HeadlessGLContext.h"
+#include "Utilities/PlatformManager.h"
 #include "Sound/SoundEffectInstance.h"
 
 #include <gtest/gtest.h>
@@ -381,6 +386,60 @@ TEST_F(ObjectEventsTest, AMysteryPoofPlacesEightPuffsOnACircleMovingOutward) {
     }
     world->makeMysteryBabySplash(Vector2(0.0f, 0.0f));
     EXPECT_EQ(puffs.getNumLiveParticles(), 48u);
+}
+
+// Caves far apart share one picture of the ground around them all, rendered at the first
+// cave's first step into a power-of-two texture whose used part is sampled; it goes with
+// the last cave of the level.
+TEST_F(ObjectEventsTest, CavesShareOnePictureThatLastsUntilTheLastCaveGoes) {
+    TestSupport::HeadlessGLContext& gl = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+    ASSERT_TRUE(gl.valid()) << gl.error();
+    Vorlane::PlatformManager::getInstancePtr()->setPlatform(
+        Vorlane::PlatformManager::PLATFORM_TV, Vorlane::PlatformManager::DISPLAY_HD,
+        Vorlane::PlatformManager::FORM_FACTOR_HANDSET, Vorlane::PlatformManager::CPU_QUALITY_HIGH,
+        Vorlane::PlatformManager::GPU_QUALITY_MEDIUM);
+    Vorlane::ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
+    make(rows(40, 20, '.'));
+    struct Cave : MysteryCave {
+        using MysteryCave::MysteryCave;
+        using MysteryCave::_initFinished;
+    };
+    Cave* left = squareObject<Cave>(*world, centre(5, 10), 1.6f);
+    Cave* right = squareObject<Cave>(*world, centre(30, 4), 1.6f);
+    left->_initFinished();
+    right->_initFinished();
+    const Vector2 cell = world->getMaterialCellSize();
+    const Vorlane::Rect area = MysteryCave::getPictureArea();
+    EXPECT_NEAR(area.upper_left.x, centre(5, 10).x - 2.0f * cell.x, 1e-3f);
+    EXPECT_NEAR(area.size.x, centre(30, 4).x - centre(5, 10).x + 4.0f * cell.x, 1e-3f);
+    EXPECT_NEAR(area.size.y, centre(30, 4).y - centre(5, 10).y + 4.0f * cell.y, 1e-3f);
+    EXPECT_FALSE(MysteryCave::isPictureRendered());
+
+    left->update(1.0f / 60.0f);
+    ASSERT_TRUE(MysteryCave::isPictureRendered());
+    ASSERT_TRUE(MysteryCave::getPicture());
+    const unsigned int width = static_cast<unsigned int>(MysteryCave::getPicture()->getTextureSize().x);
+    const unsigned int height = static_cast<unsigned int>(MysteryCave::getPicture()->getTextureSize().y);
+    EXPECT_EQ(width & (width - 1), 0u);
+    EXPECT_EQ(height & (height - 1), 0u);
+    const Vorlane::Rect uvs = MysteryCave::getPictureUVs();
+    EXPECT_GT(uvs.size.x, 0.5f);
+    EXPECT_LE(uvs.size.x, 1.0f);
+    EXPECT_NEAR(uvs.size.x * static_cast<float>(width),
+                std::floor(area.size.x / world->getBounds().getSize().x * 1280.0f), 1.0f);
+
+    Vorlane::SpriteBatch batch;
+    batch.start();
+    left->draw(&batch, false, 1.0f);
+    left->drawBackground(&batch, false, 1.0f);
+    batch.flush();
+
+    Access::removeObject(*world, left);
+    EXPECT_TRUE(MysteryCave::isPictureRendered());
+    Access::removeObject(*world, right);
+    EXPECT_FALSE(MysteryCave::isPictureRendered());
+    EXPECT_FALSE(MysteryCave::getPicture());
+    EXPECT_EQ(MysteryCave::getPictureArea().size.x, 0.0f);
 }
 
 TEST(MysteryLevelNameTest, TheMarkGoesBeforeTheExtensionOrAtTheEnd) {
