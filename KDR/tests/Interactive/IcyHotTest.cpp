@@ -2,7 +2,12 @@
 
 #include "Interactive/IcyHot.h"
 
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/SpriteBatch.h"
+#include "TestSupport/HeadlessGLContext.h"
 #include "VorlaneTest/LogCapture.h"
+
+#include <GLES/gl.h>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +229,31 @@ TEST(IcyHotTest, AnObjectFileWithTooFewSpritesIsLoggedAndStillSteps) {
     icyHot._initFinished();
     EXPECT_EQ(log.errorCount(), 1);
     run(icyHot, 11.0f);
+}
+
+TEST(IcyHotDrawTest, DrawsItsTwoSpritesInTwoBlendPassesAndLeavesTheSecondBlendingStarted) {
+    TestSupport::HeadlessGLContext& gl = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+    ASSERT_TRUE(gl.valid()) << gl.error();
+    Built<IcyHot> icyHot(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), nullptr);
+    icyHot.sprite(true, Vector2(0.0f, 0.0f));
+    icyHot.sprite(true, Vector2(0.0f, 0.0f));
+    Vorlane::SpriteBatch batch;
+    batch.start(Vorlane::SpriteBatch::Optimal);
+    icyHot.draw(&batch, true, 1.0f);
+    EXPECT_EQ(batch.getBatchMode(), Vorlane::SpriteBatch::OptimalLayered);
+    bool enabled = false;
+    unsigned int src = 0;
+    unsigned int dst = 0;
+    Vorlane::GraphicsGL::getAlphaBlending(enabled, src, dst);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(src, static_cast<unsigned int>(GL_ONE));
+    EXPECT_EQ(dst, static_cast<unsigned int>(GL_ONE_MINUS_SRC_ALPHA));
+    batch.flush();
+    // Too few sprites draw what there is.
+    Built<IcyHot> bare(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), nullptr);
+    batch.start();
+    bare.draw(&batch, false, 1.0f);
+    batch.flush();
 }
 
 }  // namespace
