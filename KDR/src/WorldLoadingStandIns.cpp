@@ -1,13 +1,9 @@
-// Stand-ins for the reaction and drawing operations that level loading calls, so that a
-// level loads before that code exists: nothing is drawn or reacted. Each goes when its
-// real version lands.
+// Stand-ins for the drawing operations that level loading calls, so that a level loads
+// before that code exists: nothing is drawn. Each goes when its real version lands.
 
 #include "World.h"
 
 namespace Cascadoria {
-
-// Interim until the reactions land: no fluid pair reacts.
-void World::_setupFluidCollisions() {}
 
 // Interim until world drawing lands: nothing is drawn.
 void World::_drawRodurBG(void*) {}
