@@ -134,6 +134,7 @@ void World::_bombStateChangeCallback(void* parameters) {
     std::vector<int> materials = mDiggableMaterials;
     materials.insert(materials.end(), {MT_Rock, MT_RockHilight, MT_RockShadow, MT_Coal});
     _clearMaterialInCapsule(report.position, report.position, report.blastRadius, materials, true, true, false);
+    _applyBombForce(report.position, report.blastRadius, report.blastPower);
     if (mGameState) {
         mGameState->_notifyExplosion(report.position, report.bomb);
     }
@@ -318,18 +319,8 @@ void World::_bartleChompAnimationCallback(void* parameters) {
         const float angle = static_cast<float>(std::rand() % 360);
         addEffect(mEffectParticles.get(), at, at + Vector2(dx, dy), angle, Vector2(size, size), life, 0.0f, kSprayImage);
     }
-    _removeObjectNow(eaten);
-}
-
-void World::_removeObjectNow(InteractiveObject* object) {
-    for (auto& entry : mTouchOwners) {
-        if (entry.second.object == object) {
-            entry.second.ownerKind = 0;
-            entry.second.object = nullptr;
-        }
-    }
-    _forgetObject(object);
-    delete object;
+    // The meal comes in the post-update, outside the step's walk over the objects.
+    _removeObject(static_cast<size_t>(food - mObjects.begin()));
 }
 
 class World::ChompForwarder : public Callback {

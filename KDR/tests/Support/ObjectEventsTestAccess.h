@@ -7,6 +7,7 @@
 #include "Graphics/Particles/ParticleSet.h"
 #include "Graphics/Particles/RibbonParticleSet.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,7 +42,10 @@ struct ObjectEventsTestAccess {
                                                 overwrite);
     }
     static void placeAlgae(World& world, AlgaeHider* food) { world._addAlgaeHiderAlgaeDots(food); }
-    static void removeObject(World& world, InteractiveObject* object) { world._removeObjectNow(object); }
+    static void removeObject(World& world, InteractiveObject* object) {
+        const auto found = std::find(world.mObjects.begin(), world.mObjects.end(), object);
+        world._removeObject(static_cast<size_t>(found - world.mObjects.begin()));
+    }
 
     static std::vector<Bomb*>& bombs(World& world) { return world.mBombs; }
     static std::vector<IcyHot*>& icyHots(World& world) { return world.mIcyHots; }
