@@ -107,8 +107,13 @@ void World::_removeObject(size_t position) {
     if (PCSNode* parent = object->getParent()) {
         parent->removeChild(object);
     }
-    // Children are detached, not deleted: they are level objects of their own.
-    object->removeChildren();
+    // Children are detached, not deleted: they are level objects of their own. Each is
+    // unlinked whole, so that the object still finds its own sprites when it is deleted.
+    for (InteractiveObject* rider : mObjects) {
+        if (rider->getParent() == object) {
+            object->removeChild(rider);
+        }
+    }
     // A finger on the object digs from now on.
     for (auto& entry : mTouchOwners) {
         if (entry.second.object == object) {

@@ -14,6 +14,7 @@
 #include "World.h"
 
 #include "Animation/Animation.h"
+#include "SceneGraph/Sprite.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/RenderTexture2D.h"
@@ -350,6 +351,9 @@ TEST_F(ObjectEventsTest, TheMealMarkerTakesTheFirstFoodOutOfTheWorldEverywhere) 
     AlgaeHider* other = squareObject<AlgaeHider>(*world, centre(6, 6), 0.4f);
     InteractiveObject* rider = squareObject<InteractiveObject>(*world, centre(3, 4), 0.4f, false, false);
     food->addChild(rider);
+    // A sprite among the children: the removal must leave the food able to delete it.
+    food->addSprite(new Vorlane::Sprite("part", Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), 0), Vector2(0.0f, 0.0f),
+                    0.0f, Vector2(1.0f, 1.0f), true, "show");
     Access::setBartleFood(*world, food);
     World::TouchOwner owner;
     owner.ownerKind = 1;
