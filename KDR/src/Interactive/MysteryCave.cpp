@@ -179,6 +179,8 @@ void MysteryCave::_renderPicture() {
     GraphicsGL::createOrthoProjection(centre.x - area.x * 0.5f, centre.x + area.x * 0.5f, centre.y - area.y * 0.5f,
                                       centre.y + area.y * 0.5f, 0.05f, 5.0f);
     GraphicsGL::setMatrixModeAndLoadIdentity(GL_MODELVIEW);
+    // The ground as it is before any cave stamps its material.
+    mWorld->draw(&batch, centre, area, World::DL_Ground);
     batch.flush();
     sRockTex->unbind();
 }
