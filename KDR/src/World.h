@@ -861,7 +861,7 @@ private:
     // Before a second level loads into the world: what the first one filled.
     void _clearEarlierLevel();
 
-    // ---- Object events (WorldObjectEvents.cpp, WorldObjectEventsGrid.cpp) --------------------
+    // ---- Object events (WorldObjectEvents.cpp, WorldObjectEventsGrid.cpp, WorldObjectEventsDucks.cpp)
     // The objects' state-change callbacks, bound by the metafile step; each record belongs to
     // the sender and lives for the call.
 
@@ -871,6 +871,17 @@ private:
     static const float ALGAE_HARDEN_PLAY_LENGTH;
 
     void _bombStateChangeCallback(void* parameters);
+    void _starSeedStateChangeCallback(void* parameters);
+    void _spoiledDuckEffects(const Vorlane::Vector2& position);
+    void _mysteryStarBlast(const Vorlane::Vector2& position, float direction);
+    // image -1 green, -2 yellow or green at random.
+    void _mysteryStar(const Vorlane::Vector2& position, float spawnRadius, float size, const Vorlane::Vector2& velocity,
+                      float life, int image, float apex);
+    void _mysteryBurst(const Vorlane::Vector2& position);
+    // A teleporting duck's glide and next stop; the record is a StarSeed::SeedCallbackParameters.
+    void _teleportDuckCuts(void* parameters);
+    void _duckRing(const Vorlane::Vector2& position, int count, int image, float length, bool spoiled);
+    void _duckSound(StarSeed* duck, bool filled, bool killed, float pitch);
     void _mysteryCaveStateChangeCallback(void* parameters);
     // The second character's "win_eat" marker 0: the food is eaten.
     void _bartleChompAnimationCallback(void* parameters);

@@ -302,6 +302,7 @@ StarSeed* World::MetafileReader::_createDuck(const PropertyList& properties, con
         }
     }
     StarSeed* duck = new StarSeed(position, angle, _scale());
+    duck->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_starSeedStateChangeCallback));
     if (mWorld.mGameState) {
         duck->setGameStateCallback(makeMemberCallback(mWorld.mGameState.get(), &GameState::_starChangeCallback));
     }

@@ -2,6 +2,7 @@
 // state and the play screen, and the blasts of bombs.
 
 #include "World.h"
+#include "WorldObjectEffects.h"
 
 #include "Fluids.h"
 #include "GameState.h"
@@ -50,38 +51,6 @@ const int kFrostImage = 46;
 const int kMudBubbleImage = 59;
 const int kCaveOpenedSoundGroup = 290;
 
-// One effect particle of mass 1 unless given; -1 when the set is missing or full.
-int addEffect(ParticleSet* set, const Vector2& position, const Vector2& previous, float angle, const Vector2& size,
-              float life, float spin, int image, float mass = 1.0f) {
-    if (!set) {
-        return -1;
-    }
-    const Vector2 zero(0.0f, 0.0f);
-    int index = -1;
-    set->addParticle(mass, position, previous, angle, size, zero, zero, life, spin, image, index);
-    return index;
-}
-
-// Gravity off, shrinking to nothing, no fade, at its full size from the apex on.
-void starFinish(ParticleSet* set, int index, float apex) {
-    if (index < 0) {
-        return;
-    }
-    set->setParticleUseGravity(index, false);
-    set->setParticleEndSize(index, Vector2(0.0f, 0.0f));
-    set->setParticleFadeLength(index, 0.0f);
-    set->setParticleSizeApex(index, apex);
-}
-
-// degToRad(rand() % range + base), negated when the next rand() is even.
-float randomSpin(int range, int base) {
-    float spin = degToRad(static_cast<float>(std::rand() % range + base));
-    if (std::rand() % 2 == 0) {
-        spin = -spin;
-    }
-    return spin;
-}
-
 bool isStopped(SoundEffectInstance& sound) { return sound.getState() == SoundEffectInstance::STOPPED; }
 bool isPaused(SoundEffectInstance& sound) { return sound.getState() == SoundEffectInstance::PAUSED; }
 bool isPlaying(SoundEffectInstance& sound) { return sound.getState() == SoundEffectInstance::PLAYING; }
@@ -123,7 +92,7 @@ void World::_bombStateChangeCallback(void* parameters) {
         const float e = randomRange(18.0f, 20.0f);
         const float angle = static_cast<float>(std::rand() % 360);
         const Vector2 at = report.position + Vector2(ox, oy);
-        const int index = addEffect(mEffectParticles.get(), at, at, angle, Vector2(s, s), 0.5f, 0.0f, kBlastImage, 0.1f);
+        const int index = ObjectEffects::add(mEffectParticles.get(), at, at, angle, Vector2(s, s), 0.5f, 0.0f, kBlastImage, 0.1f);
         const float fade = randomRange(0.15f, 0.5f);
         if (index >= 0) {
             mEffectParticles->setParticleUseGravity(index, false);
@@ -154,6 +123,11 @@ void World::_doKillRadius(const Vector2& position, float killRadius, float bombR
             case InteractiveObject::IT_Bomb:
                 if (distance < bombRadius) {
                     static_cast<Bomb*>(object)->setToExplode(true);
+                }
+                break;
+            case InteractiveObject::IT_StarSeed:
+                if (distance < killRadius && !object->getKill()) {
+                    static_cast<StarSeed*>(object)->killMe();
                 }
                 break;
             case InteractiveObject::IT_IcyHot:
@@ -188,7 +162,7 @@ void World::_spawnConverterParticle(FluidConverter* converter) {
         return;
     }
     const Vector2 at = converter->getWorldPosition();
-    const int index = addEffect(mEffectParticles.get(), at, at + Vector2(dx, dy), angle, Vector2(s, s), life, 0.0f, image);
+    const int index = ObjectEffects::add(mEffectParticles.get(), at, at + Vector2(dx, dy), angle, Vector2(s, s), life, 0.0f, image);
     if (index >= 0) {
         mEffectParticles->setParticleUseGravity(index, false);
     }
@@ -201,10 +175,10 @@ void World::makeMysteryPoof(const Vector2& position, float scale) {
         const Vector2 v = VectorTools::rotateVector(Vector2(MYSTERY_POOF_VELOCITY * scale, 0.0f), angle);
         const float size = randomRange(MYSTERY_POOF_MINSIZE, MYSTERY_POOF_MAXSIZE) * scale;
         const float turn = randomRange(0.0f, 360.0f);
-        const int index = addEffect(mSecondaryParticles.get(), at, at - v, turn, Vector2(size, size),
+        const int index = ObjectEffects::add(mSecondaryParticles.get(), at, at - v, turn, Vector2(size, size),
                                     MYSTERY_POOF_LIFETIME, 0.0f, kMagicPuffImage);
         if (index >= 0) {
-            starFinish(mSecondaryParticles.get(), index, MYSTERY_POOF_APEX);
+            ObjectEffects::starFinish(mSecondaryParticles.get(), index, MYSTERY_POOF_APEX);
             mSecondaryParticles->setParticleSizeSlerp(index, true, true);
         }
     }
@@ -219,9 +193,9 @@ void World::makeMysteryBabySplash(const Vector2& position) {
         const float angle = static_cast<float>(std::rand() % 360);
         const float spin = randomRange(-TWO_PI, TWO_PI);
         const int image = std::rand() % 2 == 1 ? kYellowStarImage : kGreenStarImage;
-        const int index = addEffect(mSecondaryParticles.get(), position, position - v, angle, Vector2(size, size), life,
+        const int index = ObjectEffects::add(mSecondaryParticles.get(), position, position - v, angle, Vector2(size, size), life,
                                     spin, image);
-        starFinish(mSecondaryParticles.get(), index, life * 0.1f);
+        ObjectEffects::starFinish(mSecondaryParticles.get(), index, life * 0.1f);
     }
 }
 
@@ -289,9 +263,9 @@ void World::_mysteryCaveStateChangeCallback(void* parameters) {
             const float angle = static_cast<float>(std::rand() % 360);
             const float spin = randomRange(-2.0f, 2.0f);
             ParticleSet* set = glowing ? mCaveParticles.get() : mEffectParticles.get();
-            const int index = addEffect(set, at, at - v, angle, Vector2(0.8f, 0.8f), life, spin,
+            const int index = ObjectEffects::add(set, at, at - v, angle, Vector2(0.8f, 0.8f), life, spin,
                                         glowing ? kYellowStarImage : kGreenStarImage);
-            starFinish(set, index, life / 5.0f);
+            ObjectEffects::starFinish(set, index, life / 5.0f);
             break;
         }
         default: break;
@@ -317,7 +291,7 @@ void World::_bartleChompAnimationCallback(void* parameters) {
         const float size = randomRange(0.5f, 1.0f);
         const float life = randomRange(0.9f, 1.1f);
         const float angle = static_cast<float>(std::rand() % 360);
-        addEffect(mEffectParticles.get(), at, at + Vector2(dx, dy), angle, Vector2(size, size), life, 0.0f, kSprayImage);
+        ObjectEffects::add(mEffectParticles.get(), at, at + Vector2(dx, dy), angle, Vector2(size, size), life, 0.0f, kSprayImage);
     }
     // The meal comes in the post-update, outside the step's walk over the objects.
     _removeObject(static_cast<size_t>(food - mObjects.begin()));
@@ -398,10 +372,10 @@ void World::_icyHotStateChangeCallback(void* parameters) {
     const Vector2 previous = at + Vector2(0.0f, randomRange(0.02f, 0.04f));
     const float s = randomRange(3.0f, 4.0f);
     const float life = randomRange(0.65f, 0.75f);
-    const float spin = randomSpin(90, 90);
+    const float spin = ObjectEffects::randomSpin(90, 90);
     const float angle = degToRad(static_cast<float>(std::rand() % 360));
     const int image = kFrostImage + std::rand() % 3;
-    const int index = addEffect(mSecondaryParticles.get(), at, previous, angle, Vector2(s, s), life, spin, image);
+    const int index = ObjectEffects::add(mSecondaryParticles.get(), at, previous, angle, Vector2(s, s), life, spin, image);
     if (index >= 0) {
         mSecondaryParticles->setParticleUseGravity(index, false);
         mSecondaryParticles->setParticleFadeLength(index, life * 1.5f);
@@ -419,7 +393,7 @@ void World::_dirtyWallStateChangeCallback(void* parameters) {
     const float x = randomRange(-half.x, half.x);
     const float y = randomRange(-half.y, half.y);
     const Vector2 at = dust.position + VectorTools::rotateVector(Vector2(x, y), dust.angle);
-    const int index = addEffect(mSecondaryParticles.get(), at, at, 0.0f, Vector2(s, s), life, 0.0f, kMudBubbleImage);
+    const int index = ObjectEffects::add(mSecondaryParticles.get(), at, at, 0.0f, Vector2(s, s), life, 0.0f, kMudBubbleImage);
     if (index >= 0) {
         mSecondaryParticles->setParticleUseGravity(index, false);
         mSecondaryParticles->setParticleEndSize(index, Vector2(2.0f * s, 2.0f * s));

@@ -3,6 +3,7 @@
 // eaten or burnt by fluid.
 
 #include "World.h"
+#include "WorldObjectEffects.h"
 
 #include "Interactive/AlgaeHider.h"
 #include "Interactive/InteractiveObject.h"
@@ -26,24 +27,6 @@ const int kSludgeBubbleImage = 24;
 const int kSteamImage = 25;
 const size_t kAlgaeKillSound = 1;
 const size_t kAlgaeHardenSound = 2;
-
-float signedSpin(int range, int base) {
-    float spin = degToRad(static_cast<float>(std::rand() % range + base));
-    if (std::rand() % 2 == 0) {
-        spin = -spin;
-    }
-    return spin;
-}
-
-void addStill(ParticleSet* set, const Vector2& at, const Vector2& drift, float angle, float size, float life,
-              float spin, int image) {
-    if (!set) {
-        return;
-    }
-    const Vector2 zero(0.0f, 0.0f);
-    int index = -1;
-    set->addParticle(1.0f, at, at + drift, angle, Vector2(size, size), zero, zero, life, spin, image, index);
-}
 
 }  // namespace
 
@@ -169,17 +152,18 @@ void World::_algaeHiderCallback(void* parameters) {
     }
     const float bubbleSize = randomRange(2.0f, 4.0f);
     const float bubbleLife = randomRange(0.6f, 0.7f);
-    const float bubbleSpin = signedSpin(30, 30);
+    const float bubbleSpin = ObjectEffects::randomSpin(30, 30);
     const float bubbleAngle = static_cast<float>(std::rand() % 360);
-    addStill(mEffectParticles.get(), c, Vector2(0.0f, 0.0f), bubbleAngle, bubbleSize, bubbleLife, bubbleSpin,
-             kMurkyBubbleImage);
+    ObjectEffects::add(mEffectParticles.get(), c, c, bubbleAngle, Vector2(bubbleSize, bubbleSize), bubbleLife,
+                       bubbleSpin, kMurkyBubbleImage);
     const Vector2 rise(0.0f, randomRange(-0.225f, -0.15f));
     const float steamSize = randomRange(2.0f, 4.0f);
     const float steamLife = randomRange(0.6f, 0.7f);
-    const float steamSpin = signedSpin(30, 30);
+    const float steamSpin = ObjectEffects::randomSpin(30, 30);
     const float steamAngle = static_cast<float>(std::rand() % 360);
     const int image = kSteamImage + std::rand() % 3;
-    addStill(mEffectParticles.get(), c, rise, steamAngle, steamSize, steamLife, steamSpin, image);
+    ObjectEffects::add(mEffectParticles.get(), c, c + rise, steamAngle, Vector2(steamSize, steamSize), steamLife,
+                       steamSpin, image);
 }
 
 void World::_burnAlgae(AlgaeHider* food) {
@@ -212,16 +196,17 @@ void World::_burnAlgae(AlgaeHider* food) {
             }
             const float bubbleSize = randomRange(2.0f, 4.0f);
             const float bubbleLife = randomRange(0.6f, 0.7f);
-            const float bubbleSpin = signedSpin(30, 30);
-            addStill(mEffectParticles.get(), centre, Vector2(0.0f, 0.0f), 0.0f, bubbleSize, bubbleLife, bubbleSpin,
-                     kSludgeBubbleImage);
+            const float bubbleSpin = ObjectEffects::randomSpin(30, 30);
+            ObjectEffects::add(mEffectParticles.get(), centre, centre, 0.0f, Vector2(bubbleSize, bubbleSize), bubbleLife,
+                               bubbleSpin, kSludgeBubbleImage);
             for (int steam = 0; steam < 2; ++steam) {
                 const Vector2 rise(0.0f, randomRange(-0.225f, -0.15f));
                 const float steamSize = randomRange(3.0f, 5.0f);
                 const float steamLife = randomRange(0.6f, 0.7f);
-                const float steamSpin = signedSpin(90, 90);
+                const float steamSpin = ObjectEffects::randomSpin(90, 90);
                 const int image = kSteamImage + std::rand() % 3;
-                addStill(mEffectParticles.get(), centre, rise, 0.0f, steamSize, steamLife, steamSpin, image);
+                ObjectEffects::add(mEffectParticles.get(), centre, centre + rise, 0.0f, Vector2(steamSize, steamSize),
+                                   steamLife, steamSpin, image);
             }
         }
     }

@@ -29,6 +29,8 @@ struct ObjectEventsTestAccess {
     static void dropSecondary(World& world) { world.mSecondaryParticles.reset(); }
 
     static void bomb(World& world, void* record) { world._bombStateChangeCallback(record); }
+    static void duck(World& world, void* record) { world._starSeedStateChangeCallback(record); }
+    static std::vector<StarSeed*>& poisonDucks(World& world) { return world.mPoisonDucks; }
     static void cave(World& world, void* record) { world._mysteryCaveStateChangeCallback(record); }
     static void chomp(World& world, void* record) { world._bartleChompAnimationCallback(record); }
     static void switched(World& world, void* record) { world._switchStateChangeCallback(record); }

@@ -10,6 +10,7 @@
 #include "Interactive/Fan.h"
 #include "Interactive/IcyHot.h"
 #include "Interactive/MysteryCave.h"
+#include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
 #include "World.h"
 
@@ -444,6 +445,55 @@ TEST_F(ObjectEventsTest, CavesShareOnePictureThatLastsUntilTheLastCaveGoes) {
     EXPECT_FALSE(MysteryCave::isPictureRendered());
     EXPECT_FALSE(MysteryCave::getPicture());
     EXPECT_EQ(MysteryCave::getPictureArea().size.x, 0.0f);
+}
+
+TEST_F(ObjectEventsTest, ADucksRingAndSoundFollowItsProgressFillingAndSpoiling) {
+    for (int group : {10, 11, 12, 14}) {
+        sound(group);
+    }
+    make(rows(10, 10, '.'));
+    struct Case {
+        int reason;
+        const char* starType;
+        size_t effects;
+        float stepLength;
+        int soundGroup;
+    };
+    const Case cases[] = {
+        {1, "normal", 3, 0.5f, 12},
+        {10, "normal", 10, 0.8f, 10},
+        {11, "normal", 6, 0.0f, 11},
+        {1, "baby", 3, 0.5f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        SetUp();
+        for (int group : {10, 11, 12, 14}) {
+            sound(group);
+        }
+        make(rows(10, 10, '.'));
+        StarSeed* duck = squareObject<StarSeed>(*world, centre(4, 4), 0.4f);
+        Vorlane::PropertyList properties;
+        properties["StarType"] = c.starType;
+        duck->setProperties(properties);
+        Access::poisonDucks(*world).push_back(duck);
+        StarSeed::SeedCallbackParameters report;
+        report.seed = duck;
+        report.reason = c.reason;
+        report.position = Vector2(1.0f, 2.0f);
+        report.splash = true;
+        Access::duck(*world, &report);
+        const Vorlane::ParticleSet& effects = Access::effects(*world);
+        EXPECT_EQ(effects.getNumLiveParticles(), c.effects);
+        if (c.stepLength > 0.0f) {
+            const Vorlane::Particle& first = effects.getParticle(0);
+            EXPECT_NEAR((first.position - first.oldPosition).length(), c.stepLength, 1e-4f);
+        }
+        for (int group : {10, 11, 12, 14}) {
+            EXPECT_EQ(loaded(group), group == c.soundGroup) << group;
+        }
+        EXPECT_EQ(Access::poisonDucks(*world).empty(), c.reason >= 10);
+    }
 }
 
 TEST(MysteryLevelNameTest, TheMarkGoesBeforeTheExtensionOrAtTheEnd) {
