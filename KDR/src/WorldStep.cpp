@@ -108,11 +108,10 @@ void World::_removeObject(size_t position) {
         parent->removeChild(object);
     }
     // Children are detached, not deleted: they are level objects of their own. Each is
-    // unlinked whole, so that the object still finds its own sprites when it is deleted.
-    for (InteractiveObject* rider : mObjects) {
-        if (rider->getParent() == object) {
-            object->removeChild(rider);
-        }
+    // unlinked from the child list as well, so that the object's destructor still finds its
+    // own sprites there and no freed sprite is left in the list.
+    while (PCSNode* child = object->getChild()) {
+        object->removeChild(child);
     }
     // A finger on the object digs from now on.
     for (auto& entry : mTouchOwners) {
