@@ -882,6 +882,14 @@ private:
     void _teleportDuckCuts(void* parameters);
     void _duckRing(const Vorlane::Vector2& position, int count, int image, float length, bool spoiled);
     void _duckSound(StarSeed* duck, bool filled, bool killed, float pitch);
+    static const float VACUUM_LIQUID_LENGTH;
+    void _spoutStateChangeCallback(void* parameters);
+    void _ySwitchStateChangeCallback(void* parameters);
+    void _ySwitchSwitchedCallback(void* parameters);
+    // A small spray of sludge: the spray of Y-switch plugs and stretched balloons.
+    void _smallSpray(const Vorlane::Vector2& position);
+    // Spout state 2: the play screen again, with the level's mystery version.
+    void _goToMysteryLevel();
     void _mysteryCaveStateChangeCallback(void* parameters);
     // The second character's "win_eat" marker 0: the food is eaten.
     void _bartleChompAnimationCallback(void* parameters);

@@ -318,7 +318,9 @@ InteractiveObject* World::MetafileReader::_createObject(const std::string& kind,
     const Vector2 scale = _scale();
     Fluids* fluids = mWorld.mFluids.get();
     if (kind == "spout") {
-        return new Spout(position, angle, scale, fluids, Spout::ST_OpenSpout);
+        Spout* spout = new Spout(position, angle, scale, fluids, Spout::ST_OpenSpout);
+        spout->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_spoutStateChangeCallback));
+        return spout;
     }
     if (kind == "bomb") {
         Bomb* bomb = new Bomb(position, angle, scale);
@@ -369,7 +371,10 @@ InteractiveObject* World::MetafileReader::_createObject(const std::string& kind,
         return fan;
     }
     if (kind == "yswitch") {
-        return new YSwitch(position, angle, scale);
+        YSwitch* junction = new YSwitch(position, angle, scale);
+        junction->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_ySwitchStateChangeCallback));
+        junction->setSwitchedCallback(makeMemberCallback(&mWorld, &World::_ySwitchSwitchedCallback));
+        return junction;
     }
     if (kind == "mysterycave") {
         MysteryCave* cave = new MysteryCave(position, angle, scale);
@@ -533,6 +538,7 @@ void World::MetafileReader::_connectSpouts() {
 Spout* World::MetafileReader::_createCharacterSpout(bool bartle) {
     const Vector2 position = mWorld.mRoomPosition + (bartle ? BARTLE_SPOUT_OFFSET : TOBBLE_SPOUT_OFFSET);
     Spout* spout = new Spout(position, 0.0f, _scale(), mWorld.mFluids.get(), Spout::ST_OpenSpout);
+    spout->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_spoutStateChangeCallback));
     mWorld._startObjectLoad(spout, kCharacterSpoutName, bartle ? kBartleSpoutFile : kTobbleSpoutFile, PropertyList());
     mWorld.mObjects.push_back(spout);
     mObjectsByName[kCharacterSpoutName] = spout;

@@ -15,6 +15,7 @@
 #include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/MysteryCave.h"
+#include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
 
@@ -240,6 +241,8 @@ void World::_mysteryCaveStateChangeCallback(void* parameters) {
             for (InteractiveObject* object : mObjects) {
                 if (object->getInteractiveType() == InteractiveObject::IT_MysteryCave) {
                     static_cast<MysteryCave*>(object)->triggerDeath();
+                } else if (object->getInteractiveType() == InteractiveObject::IT_Spout) {
+                    static_cast<Spout*>(object)->reveal();
                 }
             }
             SoundManager::getInstancePtr()->playSoundSpecific(kCaveOpenedSoundGroup, 0, 1.0f);
