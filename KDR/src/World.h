@@ -39,10 +39,12 @@ namespace Cascadoria {
 
 class AlgaeHider;
 class Bomb;
+class FluidConverter;
 class Fluids;
 class GameState;
 class IcyHot;
 class InteractiveObject;
+class MysteryCave;
 class Spout;
 class StarSeed;
 class Switch;
@@ -521,6 +523,18 @@ public:
     // The meshes of every vis block; also after the graphics context was lost.
     void rebuildPolygonsForGrid();
 
+    // ---- Object events: effects the play screen calls too (WorldObjectEvents.cpp) ----------
+
+    // Eight puffs on a circle of 3.5 k moving outward.
+    void makeMysteryPoof(const Vorlane::Vector2& position, float scale);
+    void makeMysteryBabySplash(const Vorlane::Vector2& position);
+    // Every duck of the type; the game itself does not call these.
+    void scaleDucks(float scale, int starType);
+    void removeDucks(int starType);
+    // The level's mystery version: "__m" before the file name's last '.', or at the end
+    // without one.
+    static std::string mysteryLevelName(const std::string& levelName);
+
     // ---- Sound hooks (World.cpp) -----------------------------------------------------------
 
     void _gotOtherSE(void* parameters);
@@ -844,13 +858,77 @@ private:
     // Before a second level loads into the world: what the first one filled.
     void _clearEarlierLevel();
 
-    // ---- Object hooks that loading calls ------------------------------------------------------
-    // Stand-ins (WorldLoadingStandIns.cpp) until the object-event code defines them; remove
-    // them with their definitions when it lands.
+    // ---- Object events (WorldObjectEvents.cpp, WorldObjectEventsGrid.cpp, WorldObjectEventsDucks.cpp)
+    // The objects' state-change callbacks, bound by the metafile step; each record belongs to
+    // the sender and lives for the call.
 
+    friend struct ObjectEventsTestAccess;
+
+    static const float ALGAE_KILL_PLAY_LENGTH;
+    static const float ALGAE_HARDEN_PLAY_LENGTH;
+
+    void _bombStateChangeCallback(void* parameters);
+    void _starSeedStateChangeCallback(void* parameters);
+    void _spoiledDuckEffects(const Vorlane::Vector2& position);
+    void _mysteryStarBlast(const Vorlane::Vector2& position, float direction);
+    // image -1 green, -2 yellow or green at random.
+    void _mysteryStar(const Vorlane::Vector2& position, float spawnRadius, float size, const Vorlane::Vector2& velocity,
+                      float life, int image, float apex);
+    void _mysteryBurst(const Vorlane::Vector2& position);
+    // A teleporting duck's glide and next stop; the record is a StarSeed::SeedCallbackParameters.
+    void _teleportDuckCuts(void* parameters);
+    void _duckRing(const Vorlane::Vector2& position, int count, int image, float length, bool spoiled);
+    void _duckSound(StarSeed* duck, bool filled, bool killed, float pitch);
+    static const float VACUUM_LIQUID_LENGTH;
+    void _spoutStateChangeCallback(void* parameters);
+    void _ySwitchStateChangeCallback(void* parameters);
+    void _ySwitchSwitchedCallback(void* parameters);
+    // A small spray of sludge: the spray of Y-switch plugs and stretched balloons.
+    void _smallSpray(const Vorlane::Vector2& position);
+    // Spout state 2: the play screen again, with the level's mystery version.
+    void _goToMysteryLevel();
+    void _mysteryCaveStateChangeCallback(void* parameters);
+    // The second character's "win_eat" marker 0: the food is eaten.
+    void _bartleChompAnimationCallback(void* parameters);
+    void _switchStateChangeCallback(void* parameters);
+    void _icyHotStateChangeCallback(void* parameters);
+    void _dirtyWallStateChangeCallback(void* parameters);
+    void _algaeHiderCallback(void* parameters);
+    void _fanCallback(void* parameters);
+    void _fanParticleCallback(void* parameters);
+    // Receives a Collectible::CollectedCallbackParameters.
+    void _collectibleCollected(void* parameters);
+    // Sets off bombs within bombRadius and kills ducks, balloons and icy-hots within
+    // killRadius of the position; the source is spared.
+    void _doKillRadius(const Vorlane::Vector2& position, float killRadius, float bombRadius,
+                       InteractiveObject* source);
+    void _spawnConverterParticle(FluidConverter* converter);
+    // While objects load: the cells of the object's box whose centres lie in it take the
+    // material (every cell with overwrite, else only empty ones); not flagged for redraw.
     void _fillMaterialGridUsingObjectShape(InteractiveObject* object, CascadoriaConstants::MaterialType material,
                                            bool overwrite);
+    // The food's algae: its empty cells inside it first, then the free cells nearest its centre.
     void _addAlgaeHiderAlgaeDots(AlgaeHider* food);
+    // Cave type 0: the cells under the cave's first shape take its material.
+    void _stampCave(MysteryCave* cave);
+    void _burnAlgae(AlgaeHider* food);
+    // The algae stays algae: one cell it is placed on.
+    void _placeAlgae(const GridCell& cell);
+
+    // The character's actor outlives the level, and with it its "win_eat" animation: the
+    // animation calls a forwarder that the world cuts off when it goes.
+    class ChompForwarder;
+    struct ChompHook {
+        // A ChompForwarder.
+        Vorlane::CallbackPtr forwarder;
+        ChompHook() = default;
+        ChompHook(const ChompHook&) = delete;
+        ChompHook& operator=(const ChompHook&) = delete;
+        ~ChompHook();
+    };
+    // When the actor's animations have "win_eat", its events reach the chomp callback.
+    void _hookChompAnimation(Vorlane::SkeletonActor* actor);
+    ChompHook mChompHook;
 
     // ---- Grid and ground geometry ----------------------------------------------------------
 

@@ -302,6 +302,7 @@ StarSeed* World::MetafileReader::_createDuck(const PropertyList& properties, con
         }
     }
     StarSeed* duck = new StarSeed(position, angle, _scale());
+    duck->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_starSeedStateChangeCallback));
     if (mWorld.mGameState) {
         duck->setGameStateCallback(makeMemberCallback(mWorld.mGameState.get(), &GameState::_starChangeCallback));
     }
@@ -317,25 +318,40 @@ InteractiveObject* World::MetafileReader::_createObject(const std::string& kind,
     const Vector2 scale = _scale();
     Fluids* fluids = mWorld.mFluids.get();
     if (kind == "spout") {
-        return new Spout(position, angle, scale, fluids, Spout::ST_OpenSpout);
+        Spout* spout = new Spout(position, angle, scale, fluids, Spout::ST_OpenSpout);
+        spout->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_spoutStateChangeCallback));
+        return spout;
     }
     if (kind == "bomb") {
-        return new Bomb(position, angle, scale);
+        Bomb* bomb = new Bomb(position, angle, scale);
+        bomb->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_bombStateChangeCallback));
+        return bomb;
     }
     if (kind == "switch") {
-        return new Switch(position, angle, scale);
+        Switch* lever = new Switch(position, angle, scale);
+        lever->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_switchStateChangeCallback));
+        return lever;
     }
     if (kind == "collectible") {
-        return mWorld.mSkipCollectibles ? nullptr : new Collectible(position, angle, scale);
+        if (mWorld.mSkipCollectibles) {
+            return nullptr;
+        }
+        Collectible* collectible = new Collectible(position, angle, scale);
+        collectible->setCollectedCallback(makeMemberCallback(&mWorld, &World::_collectibleCollected));
+        return collectible;
     }
     if (kind == "fluidconverter") {
         return new FluidConverter(position, angle, scale);
     }
     if (kind == "icyhot") {
-        return new IcyHot(position, angle, scale, fluids);
+        IcyHot* icyHot = new IcyHot(position, angle, scale, fluids);
+        icyHot->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_icyHotStateChangeCallback));
+        return icyHot;
     }
     if (kind == "dirtywall") {
-        return new DirtyWall(position, angle, scale, fluids);
+        DirtyWall* wall = new DirtyWall(position, angle, scale, fluids);
+        wall->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_dirtyWallStateChangeCallback));
+        return wall;
     }
     if (kind == "floater") {
         return new Floater(position, angle, scale);
@@ -344,16 +360,26 @@ InteractiveObject* World::MetafileReader::_createObject(const std::string& kind,
         return new RodurBalloon(position, angle, scale);
     }
     if (kind == "algaehider") {
-        return new AlgaeHider(position, angle, scale);
+        AlgaeHider* food = new AlgaeHider(position, angle, scale);
+        food->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_algaeHiderCallback));
+        return food;
     }
     if (kind == "fan") {
-        return new Fan(position, angle, scale);
+        Fan* fan = new Fan(position, angle, scale);
+        fan->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_fanCallback));
+        fan->setParticleCallback(makeMemberCallback(&mWorld, &World::_fanParticleCallback));
+        return fan;
     }
     if (kind == "yswitch") {
-        return new YSwitch(position, angle, scale);
+        YSwitch* junction = new YSwitch(position, angle, scale);
+        junction->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_ySwitchStateChangeCallback));
+        junction->setSwitchedCallback(makeMemberCallback(&mWorld, &World::_ySwitchSwitchedCallback));
+        return junction;
     }
     if (kind == "mysterycave") {
-        return new MysteryCave(position, angle, scale);
+        MysteryCave* cave = new MysteryCave(position, angle, scale);
+        cave->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_mysteryCaveStateChangeCallback));
+        return cave;
     }
     return new InteractiveObject(position, angle, scale, true, false);
 }
@@ -512,6 +538,7 @@ void World::MetafileReader::_connectSpouts() {
 Spout* World::MetafileReader::_createCharacterSpout(bool bartle) {
     const Vector2 position = mWorld.mRoomPosition + (bartle ? BARTLE_SPOUT_OFFSET : TOBBLE_SPOUT_OFFSET);
     Spout* spout = new Spout(position, 0.0f, _scale(), mWorld.mFluids.get(), Spout::ST_OpenSpout);
+    spout->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_spoutStateChangeCallback));
     mWorld._startObjectLoad(spout, kCharacterSpoutName, bartle ? kBartleSpoutFile : kTobbleSpoutFile, PropertyList());
     mWorld.mObjects.push_back(spout);
     mObjectsByName[kCharacterSpoutName] = spout;
@@ -554,6 +581,7 @@ void World::MetafileReader::_createBartleFood() {
         return;
     }
     AlgaeHider* food = new AlgaeHider(mWorld.mRoomPosition + BARTLE_FOOD_OFFSET, 0.0f, _scale());
+    food->setStateChangeCallback(makeMemberCallback(&mWorld, &World::_algaeHiderCallback));
     mWorld._startObjectLoad(food, "BARTLE_FOOD", "/Objects/" + name + ".hs", PropertyList());
     mWorld.mObjects.push_back(food);
     mObjectsByName["BARTLE_FOOD"] = food;
@@ -589,6 +617,7 @@ void World::MetafileReader::_placeCharacter() {
     }
     if (bartle) {
         actor->init(mWorld.mRoomPosition + BARTLE_OFFSET, "GeneralLevel", Vector2(0.104f, 0.104f), false);
+        mWorld._hookChompAnimation(actor);
     } else {
         const bool firstLevel = GameSettings::currentLevelPackIndex == 0 && GameSettings::currentLevelIndex == 0;
         actor->init(mWorld.mRoomPosition + TOBBLE_OFFSET, firstLevel ? "FirstLevel" : "GeneralLevel",

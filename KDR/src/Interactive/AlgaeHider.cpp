@@ -1,5 +1,9 @@
 #include "Interactive/AlgaeHider.h"
 
+#include "Fluids.h"
+#include "GameConstants.h"
+
+using namespace CascadoriaConstants;
 using namespace Vorlane;
 
 namespace Cascadoria {
@@ -11,8 +15,7 @@ AlgaeHider::AlgaeHider(const Vector2& position, float angle, const Vector2& scal
 
 void AlgaeHider::setProperties(const PropertyList& properties) {
     InteractiveObject::setProperties(properties);
-    const Property* count = properties.getValueForKey("AlgaeCount");
-    if (count) {
+    if (const Property* count = properties.getValueForKey("AlgaeCount")) {
         mAlgaeCount = count->asInt();
     }
 }
@@ -27,11 +30,40 @@ bool AlgaeHider::addAlgae(GridCell cell) {
 
 void AlgaeHider::removeAll() {
     while (!mAlgaeCells.empty()) {
-        if (mStateChangeCallback) {
-            AlgaeHiderCallbackParameters removed{3, this, Vector2(0.0f, 0.0f), mAlgaeCells.back(), false};
-            mStateChangeCallback->invoke(&removed);
-        }
-        mAlgaeCells.pop_back();
+        _removeLast(Vector2(0.0f, 0.0f), false);
+    }
+}
+
+void AlgaeHider::_removeLast(const Vector2& position, bool multiple) {
+    const GridCell cell = mAlgaeCells.back();
+    mAlgaeCells.pop_back();
+    if (mStateChangeCallback) {
+        AlgaeHiderCallbackParameters removed(3, this, position, cell, multiple);
+        mStateChangeCallback->invoke(&removed);
+    }
+}
+
+void AlgaeHider::particleHasCollided(Fluids* fluids, const ParticleDescription& particle, int, bool& remove) {
+    const bool ooze = particle.mFluidType == FT_Lava;
+    if (!ooze && particle.mFluidType != FT_Contaminated) {
+        remove = false;
+        return;
+    }
+    remove = true;
+    if (mAlgaeCells.empty()) {
+        return;
+    }
+    const Vector2 position =
+        fluids ? fluids->getParticlesForFluid(particle.mFluidType)->getParticle(particle.mParticleIndex).position
+               : Vector2(0.0f, 0.0f);
+    int eaten = ooze ? static_cast<int>(mAlgaeCells.size()) : 1;
+    const bool multiple = eaten > 1;
+    for (; eaten > 0 && !mAlgaeCells.empty(); --eaten) {
+        _removeLast(position, multiple);
+    }
+    if (ooze && mStateChangeCallback) {
+        AlgaeHiderCallbackParameters burnt(4, this, Vector2(0.0f, 0.0f), GridCell(0, 0), true);
+        mStateChangeCallback->invoke(&burnt);
     }
 }
 
