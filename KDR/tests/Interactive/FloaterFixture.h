@@ -41,10 +41,11 @@ public:
     using Floater::mVertIndices;
 };
 
+// Made at the minimum scale by default, so that its ring is built on its goals.
 class TestBalloon : public Cascadoria::RodurBalloon {
 public:
     explicit TestBalloon(const Vorlane::Vector2& position = Vorlane::Vector2(0.0f, 0.0f), float angle = 0.0f,
-                         const Vorlane::Vector2& scale = Vorlane::Vector2(1.0f, 1.0f))
+                         const Vorlane::Vector2& scale = Vorlane::Vector2(2.35f, 2.35f))
         : RodurBalloon(position, angle, scale) {}
 
     using RodurBalloon::_initFinished;
