@@ -11,6 +11,7 @@
 #include "Math/AABB.h"
 #include "Math/Color.h"
 #include "Math/Vector2.h"
+#include "Utilities/Assert.h"
 #include "Utilities/Callback.h"
 #include "Utilities/PropertyList.h"
 
@@ -41,6 +42,58 @@ class InteractiveObject;
 class Spout;
 class StarSeed;
 class Switch;
+
+// ---- Ground policies ------------------------------------------------------------------------
+// Each answers one question about a cell of material a and a neighbouring cell, or region,
+// of material b: edge policies whether the two form an edge, same-region policies whether a
+// belongs to b's region.
+
+// Empty, algae or coal: cells fluid can be in.
+inline bool isOpenMaterial(int material) {
+    return material == CascadoriaConstants::MT_Empty || material == CascadoriaConstants::MT_Algae ||
+           material == CascadoriaConstants::MT_Coal;
+}
+inline bool isRockMaterial(int material) {
+    return material >= CascadoriaConstants::MT_Rock && material <= CascadoriaConstants::MT_RockShadow;
+}
+// Dirt, the rock kinds and the solid marker: the ground the fluid meets as one.
+inline bool isGroundMaterial(int material) {
+    return (material >= CascadoriaConstants::MT_Dirt && material <= CascadoriaConstants::MT_RockShadow) ||
+           material == CascadoriaConstants::MT_Solid;
+}
+
+struct ConsiderEdgeDirt {
+    bool operator()(int, int b) const { return isOpenMaterial(b); }
+};
+struct ConsiderEdgeCollision {
+    bool operator()(int, int b) const { return isOpenMaterial(b); }
+};
+struct ConsiderEdgeRockOutline {
+    bool operator()(int, int b) const { return b == CascadoriaConstants::MT_Dirt || isOpenMaterial(b); }
+};
+struct ConsiderEdgeRockSmoothing {
+    bool operator()(int a, int b) const { return a != b; }
+};
+struct ConsiderEdgeDefault {
+    bool operator()(int a, int b) const { return a != b; }
+};
+struct ConsiderEdgeAlgaeCoal {
+    bool operator()(int, int b) const { return b == CascadoriaConstants::MT_Empty; }
+};
+struct ConsiderSameDefault {
+    bool operator()(int a, int b) const { return a == b; }
+};
+struct ConsiderSameRockOutline {
+    bool operator()(int a, int b) const { return isRockMaterial(a) == isRockMaterial(b); }
+};
+struct ConsiderSameAll {
+    bool operator()(int a, int b) const { return isGroundMaterial(a) == isGroundMaterial(b); }
+};
+struct ConsiderSameAlgae {
+    bool operator()(int a, int b) const {
+        return (a == CascadoriaConstants::MT_Algae) == (b == CascadoriaConstants::MT_Algae);
+    }
+};
 
 // One level while it is played or edited: the material grid the player digs, the particle
 // fluid, the level objects, the goals, the effect particles, the sounds and the ground's
@@ -137,6 +190,14 @@ public:
               cornerKind(2),
               hasCustomEdgePt{false, false},
               customEdgePt{Vorlane::Vector2(0.0f, 0.0f), Vorlane::Vector2(0.0f, 0.0f)} {}
+
+        // 0 replaces the entry point, 1 the exit point.
+        void setCustomEdgePt(int i, const Vorlane::Vector2& point) {
+            VORLANE_ASSERT((i >= 0) && (i < 2));
+            hasCustomEdgePt[i] = true;
+            customEdgePt[i] = point;
+        }
+        void setCollisionCell(const GridCell& target) { collisionCell = target; }
     };
 
     // The vertex buffer of one vis block and material.
@@ -170,7 +231,41 @@ public:
         // 0 to 2.5.
         float glowPhase;
         bool rising;
-        bool secondFlag;
+        // Draws a glow halo as well.
+        bool hasGlow;
+    };
+
+    // ---- Ground records ---------------------------------------------------------------------
+
+    // The distinct materials one clearing removed, in the order each was first removed.
+    // Fixed room, so that digging every frame allocates nothing.
+    class RemovedMaterials {
+    public:
+        RemovedMaterials() : mCount(0) {}
+
+        bool contains(CascadoriaConstants::MaterialType material) const {
+            for (int i = 0; i < mCount; ++i) {
+                if (mMaterials[i] == material) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        void add(CascadoriaConstants::MaterialType material) {
+            if (!contains(material) && mCount < MATERIAL_ROOM) {
+                mMaterials[mCount++] = material;
+            }
+        }
+        bool empty() const { return mCount == 0; }
+        size_t size() const { return static_cast<size_t>(mCount); }
+        CascadoriaConstants::MaterialType operator[](size_t i) const { return mMaterials[i]; }
+        const CascadoriaConstants::MaterialType* begin() const { return mMaterials; }
+        const CascadoriaConstants::MaterialType* end() const { return mMaterials + mCount; }
+
+    private:
+        static const int MATERIAL_ROOM = CascadoriaConstants::MT_SpawnMud + 1;
+        CascadoriaConstants::MaterialType mMaterials[MATERIAL_ROOM];
+        int mCount;
     };
 
     // ---- Records of touches, objects and the metafile ----------------------------------
@@ -319,6 +414,31 @@ public:
     bool hasCoals() const { return !mCoalDots.empty(); }
     bool hasOrCanProduce(int fluidType) const;
 
+    // ---- Digging (WorldDigging.cpp) -------------------------------------------------------
+
+    // Pointer events in world units. They only queue: the pre-update digs with them.
+    void handleTouchDown(int finger, const Vorlane::Vector2& position);
+    void handleTouchMoved(int finger, const Vorlane::Vector2& position, const Vorlane::Vector2& previousPosition);
+    void handleTouchUp(int finger, const Vorlane::Vector2& position);
+    // Of the cell holding the position, clamped into the grid.
+    CascadoriaConstants::MaterialType getMaterialForPosition(const Vorlane::Vector2& position) const;
+
+    // ---- Ground meshes and collision data (WorldMeshes.cpp) -----------------------------
+
+    // Rebuilds the collision data and the meshes of the vis blocks flagged since the pre-update.
+    void createPolygonsForGrid();
+    // Every block, for the listed materials in order.
+    void createPolygonsForGrid(const std::vector<CascadoriaConstants::MaterialType>& materials);
+    // One block's fill and outline meshes for one material, built into the lists and uploaded.
+    void createPolygonsForGrid(std::vector<Vorlane::PositionTextureVert>& fill,
+                               std::vector<Vorlane::PositionColorVert>& outline, const GridCell& visCell,
+                               CascadoriaConstants::MaterialType material);
+    // The grid clean-up and edge masks of one block, and its collision outlines.
+    void calculateCollisionForGrid(std::vector<Vorlane::PositionTextureVert>& fill,
+                                   std::vector<Vorlane::PositionColorVert>& outline, const GridCell& visCell);
+    void createCollisionForGrid(std::vector<Vorlane::PositionTextureVert>& fill,
+                                std::vector<Vorlane::PositionColorVert>& outline, const GridCell& visCell);
+
     // ---- Rays through the level (WorldRaycast.cpp) -------------------------------------------
 
     // What a raycast filter receives for each object; setting ignore lets the ray pass it.
@@ -367,6 +487,7 @@ public:
 
 private:
     friend struct WorldTestAccess;
+    friend struct GroundTestAccess;
 
     typedef Vorlane::SharedPtr<Vorlane::Texture> TexturePtr;
     typedef Vorlane::SharedPtr<Vorlane::SoundEffectInstance> SoundPtr;
@@ -384,6 +505,167 @@ private:
     void _destroyMaterialVBOs();
     static void _destroyVBOs(std::map<int, VBOData>& buffers);
     void _deleteObjects();
+
+    // ---- Ground cells, edge masks and contours (WorldGround.cpp) ------------------------
+
+    static Direction _turn(Direction direction, TurnDirection turn);
+    // No bounds check: callers check.
+    static GridCell _move(const GridCell& cell, Direction direction, int count);
+    static bool _isRock(int material) { return isRockMaterial(material); }
+    static int _getMaterialInfoEdgeType(const MaterialInfo& info, EdgeTypeFlag flag);
+    bool _isInsideGrid(const GridCell& cell) const;
+    MaterialInfo& _cellInfo(const GridCell& cell) { return mMaterialGrid->getValueForGridCell(cell); }
+    int _materialAt(const GridCell& cell) const { return mMaterialGrid->getValueForGridCell(cell).material; }
+    // The sides whose neighbour inside the grid makes the policy answer true.
+    template <typename Policy>
+    int _getGridEdgeValue(const GridCell& cell, int columns, int rows, Policy policy) const;
+    // Smoothing, outline and collision masks at once; the outline mask copies the smoothing one.
+    template <typename SmoothingPolicy, typename CollisionPolicy>
+    void _getGridEdgeValue(const GridCell& cell, int columns, int rows, int material, SmoothingPolicy smoothing,
+                           CollisionPolicy collision, unsigned char& s, unsigned char& o, unsigned char& c) const;
+    template <typename SmoothingPolicy, typename OutlinePolicy, typename CollisionPolicy>
+    void _getGridEdgeValue(const GridCell& cell, int columns, int rows, int material, SmoothingPolicy smoothing,
+                           OutlinePolicy outline, CollisionPolicy collision, unsigned char& s, unsigned char& o,
+                           unsigned char& c) const;
+    // The three masks of the cell's material; the collision layer back to 3.
+    void _assignEdgeTypes(const GridCell& cell);
+    // The pattern of non-empty neighbours, 0 to 255.
+    int _getGridContourValue(const GridCell& cell) const;
+
+    // ---- Edge strips, rims and collision outlines (WorldStrips.cpp) ---------------------
+
+    static const int STRIP_BUFFER_LENGTH = 32 * 32;
+
+    // The walk of one strip between its phases.
+    struct StripWalk;
+
+    // The strip buffer and a point buffer with two entries per strip cell, once.
+    void _createStripBuffers();
+    // Mode bits: 1 smoothing triangles, 2 rim, 4 collision outline. A reach of -1 takes the
+    // materials' strip overlaps.
+    template <typename Policy>
+    void _processSmoothingStrips(GridCell from, GridCell to, int material, Policy policy, EdgeTypeFlag flag,
+                                 std::vector<Vorlane::PositionTextureVert>& fill,
+                                 std::vector<Vorlane::PositionColorVert>& outline, int mode,
+                                 CascadoriaConstants::CollisionLayer layer, int reach);
+    template <typename Policy>
+    void _walkStrip(const GridCell& start, const GridCell& from, const GridCell& to, int material, Policy policy,
+                    EdgeTypeFlag flag, std::vector<Vorlane::PositionTextureVert>& fill,
+                    std::vector<Vorlane::PositionColorVert>& outline, int mode,
+                    CascadoriaConstants::CollisionLayer layer, int reach);
+    template <typename Policy>
+    void _collectStrip(StripWalk& walk, const GridCell& start, const GridCell& from, const GridCell& to,
+                       int material, Policy policy, EdgeTypeFlag flag, int mode, MovementDirection direction);
+    void _classifyStripCorners(StripWalk& walk);
+    void _smoothStripCorners(StripWalk& walk, std::vector<Vorlane::PositionTextureVert>& fill, int mode);
+    void _appendStripPositions(StripWalk& walk, int mode, CascadoriaConstants::CollisionLayer layer);
+    void _appendStripRim(const StripWalk& walk, int material, std::vector<Vorlane::PositionColorVert>& outline);
+    EdgeStripCell* _getEdgeStripCell(unsigned int index, unsigned int tail);
+    Vorlane::Vector2 _getEdgeStripCellPosition(const EdgeStripCell* stripCell, const Vorlane::Vector2& halfCell,
+                                               MovementDirection direction) const;
+    static int _getEdgeTypeStraightAfterMe(int previous, MovementDirection direction);
+    void _addSmoothingTriangle(const TexturePtr& texture, std::vector<Vorlane::PositionTextureVert>& fill,
+                               const Vorlane::Vector2& origin, const Vorlane::Vector2& p0, const Vorlane::Vector2& p1,
+                               const Vorlane::Vector2& p2) const;
+    Vorlane::Vector2 _uvForPos(const TexturePtr& texture, float x, float y, const Vorlane::Vector2& origin) const;
+    void _considerOutlineForCollision(const GridCell& cell, const Vorlane::Vector2& a, const Vorlane::Vector2& b,
+                                      CascadoriaConstants::CollisionLayer layer);
+    static void _expandCells(GridCell& low, GridCell& high, const GridCell& cell);
+    void _resetColStatusForVisBlock(const GridCell& visCell);
+    static GridCell _materialCellToVisCell(const GridCell& cell);
+    static GridCell _visCellToMaterialCell(const GridCell& visCell);
+    // The material's texture, or none for materials without one.
+    TexturePtr _materialTexture(int material) const;
+    int _stripOverlap(int material) const;
+
+    // ---- Ground meshes (WorldMeshes.cpp) ------------------------------------------------
+
+    // Grows a fill rectangle from the start cell within endX, endY, marking what it covers.
+    void _findLargestQuadFromStartingGridCell(IndexGrid<int>& covered, const GridCell& start, int material,
+                                              int& width, int& height, int endX, int endY);
+    bool _searchRightWithHeight(IndexGrid<int>& covered, const GridCell& start, int material, int& width,
+                                int height, int endX);
+    bool _searchDownWithWidth(IndexGrid<int>& covered, const GridCell& start, int material, int width, int& height,
+                              int endY);
+    // One rectangle from the first to the last cell, chained into the fill strip.
+    void _createPolyWithGridCells(const TexturePtr& texture, std::vector<Vorlane::PositionTextureVert>& fill,
+                                  const GridCell& first, const GridCell& last);
+    // The collision data and meshes of every block, or of the flagged ones, for the materials.
+    void _rebuildBlocks(const std::vector<CascadoriaConstants::MaterialType>& materials, bool onlyFlagged);
+    // The block's first cell, and the next block's first cell limited to the grid's size.
+    void _visBlockRange(const GridCell& visCell, GridCell& start, GridCell& end) const;
+
+    // ---- Material cell edits and dots (WorldCellEdits.cpp) ------------------------------
+
+    static const int NUM_ALGAE_TEXTURES = 5;
+    static const int NUM_COAL_TEXTURES = 5;
+    static const float COAL_LERP_DURATION;
+
+    // Empties the cell, drops its dot and flags it for redraw.
+    void _clearCell(const GridCell& cell);
+    // Whether a one-cell passage goes on at the cell; may clear one dirt cell beside it.
+    bool _expandTunnel(const GridCell& cell, const Direction& direction, int columns, int rows);
+    bool _isEmptyNoBoundaryCheck(int x, int y) const;
+    void _pasteOntoGridNoBoundaryCheck(CascadoriaConstants::MaterialType material, int x, int y);
+    void _pasteOntoGrid3x3(CascadoriaConstants::MaterialType material, int x, int y);
+    void _addAlgaeDot(const GridCell& cell);
+    void _removeAlgaeDot(const GridCell& cell);
+    void _addCoalDot(const GridCell& cell);
+    void _removeCoalDot(const GridCell& cell);
+
+    // ---- Digging (WorldDigging.cpp) -----------------------------------------------------
+
+    // One pass over the queued touches, then the queue is emptied.
+    void _processTouchEvents();
+    void _processTouchDown(const TouchEvent& event);
+    void _processTouchMoved(const TouchEvent& event);
+    void _processTouchUp(const TouchEvent& event);
+    // A dig of this finger removed dirt: digging finger, the two-finger achievement, the stroke.
+    void _noteDirtDug(int finger, bool pressed);
+    // 1 and the object when one takes a touch at the position, 0 for the ground.
+    int _getTouchOwnerForPos(const Vorlane::Vector2& position, void*& outObject);
+    // The player's digging: the touch radius, the diggable materials, debris and sounds.
+    RemovedMaterials _clearMaterialInCapsule(const Vorlane::Vector2& a, const Vorlane::Vector2& b);
+    RemovedMaterials _clearMaterialInCapsule(const Vorlane::Vector2& a, const Vorlane::Vector2& b, float radius,
+                                             const std::vector<int>& materials, bool spawnDebris, bool playSounds);
+    // With snapToCorners each end moves to the nearest grid corner first.
+    RemovedMaterials _clearMaterialInCapsule(const Vorlane::Vector2& a, const Vorlane::Vector2& b, float radius,
+                                             const std::vector<int>& materials, bool spawnDebris, bool playSounds,
+                                             bool snapToCorners);
+    void _playDigSounds(bool removed, bool rockRemoved, bool tap);
+    bool _isMaterialInCircle(const Vorlane::Vector2& position, float radius, int material) const;
+    // Also the neighbouring blocks when the cell lies within 10 cells of their border.
+    void _flagCellForRedraw(const GridCell& cell);
+    // Fills the empty cells around the cell, closing one-cell gaps to the ground beyond.
+    void _plopOntoGrid3x3(CascadoriaConstants::MaterialType material, int x, int y);
+    void _collectibleIsRevealedCheck(InteractiveObject* collectible);
+
+    // ---- Particle collisions with the grid (WorldCollisions.cpp) ------------------------
+
+    // Thin ground, lone algae and coal, one-cell holes and passages; then the edge masks.
+    void _calculateCollisionGrid(GridCell min, GridCell max);
+    // Both step the scan position back when they clear something.
+    void _erodeSolidCell(int& x, int& y);
+    void _openEmptyCell(int& x, int& y, const GridCell& min, const GridCell& max);
+    // Two cells back on each axis where there is room, so that the neighbourhood is looked at again.
+    static void _stepScanBack(int& x, int& y);
+    bool _isSolidAt(int x, int y) const;
+    bool _hasNeighbourOf(int x, int y, int material) const;
+    void _calculateClosestEdgeCellsForVisBlock(const GridCell& visCell);
+    // One pass over every live particle; the fixed step runs it after each of its two
+    // constraint passes.
+    void _resolveParticleCollisions();
+    // False when the particle is done with for this pass (removed, or a steam particle kept).
+    bool _handleParticleLeavingLevel(int fluidType, int index);
+    void _collideWithAlgae(int fluidType, int index, const GridCell& cell);
+    void _collideWithCoal(int fluidType, int index, const GridCell& cell);
+    void _collideWithEdge(int fluidType, int index, const GridCell& cell);
+    void _heatAroundCell(const GridCell& cell);
+    void _touchAlgaeSound(size_t channel, float pitchStep);
+    void _freezeFluids();
+    GridCell _getClosestGridCell(const GridCell& cell, int radius, int material) const;
+    GridCell _getClosestGridCellAlongPath(const GridCell& from, const GridCell& to, int material) const;
+    GridCell _getClosestGridCellFromColStatus(const GridCell& cell, int radius, CollisionStatus status) const;
 
     // ---- Level loading ------------------------------------------------------------------------
 
@@ -423,14 +705,6 @@ private:
     // Stand-ins (WorldLoadingStandIns.cpp) until the ground, object-event, reaction and drawing
     // code defines them; remove them with their definitions when it lands.
 
-    void _addAlgaeDot(GridCell cell);
-    void _addCoalDot(GridCell cell);
-    std::vector<CascadoriaConstants::MaterialType> _clearMaterialInCapsule(const Vorlane::Vector2& a,
-                                                                        const Vorlane::Vector2& b, float radius,
-                                                                        std::vector<int> materials,
-                                                                        bool spawnDebris, bool playSounds,
-                                                                        bool snapToCorners);
-    void createPolygonsForGrid(const std::vector<CascadoriaConstants::MaterialType>& materials);
     void _fillMaterialGridUsingObjectShape(InteractiveObject* object, CascadoriaConstants::MaterialType material,
                                            bool overwrite);
     void _addAlgaeHiderAlgaeDots(AlgaeHider* food);
@@ -451,6 +725,8 @@ private:
     std::unique_ptr<EdgeStripCell[]> mEdgeStripCells;
     std::unique_ptr<Vorlane::Vector2[]> mEdgeStripPoints;
     int mEdgeStripCellCount;
+    // Room in mEdgeStripPoints.
+    int mEdgeStripPointCount = 0;
     // The erosion set: neighbour masks of solid cells that the grid clean-up removes.
     std::set<int> mContourValues;
     std::vector<int> mNeighbourWeights;

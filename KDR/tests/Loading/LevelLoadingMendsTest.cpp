@@ -43,11 +43,13 @@ std::string objectsOfRun(const std::string& platinumType) {
            "object C drain spout basic_drain FluidType=water" + run + "\n" +
            "object D duck star star CutRadius=2" + run + "\n" +
            "object E spring spout spring FluidType=water" + run + "\n" +
+           // Rock holds the passage, so that the ground's clean-up at load leaves it as it is; the
+           // food's algae lives only beside the one algae cell of the map.
            "map\n"
+           "rrrrrrrrrr\n"
+           "rA...E.Bar\n"
+           "rrCrrrrDrr\n"
            "##########\n"
-           "#A...E.B.#\n"
-           "##########\n"
-           "##C####D##\n"
            "##########\n";
 }
 
@@ -73,7 +75,7 @@ TEST_F(LevelLoadingMendsTest, AnObjectOutsideThisRunLeavesNothingBehind) {
         EXPECT_EQ(LevelLoadingAccess::algaeDots(*world) != 0, c.stays);
         EXPECT_EQ(countMaterial(*world, MT_Solid) != 0, c.stays);
         // The duck and the drain clear dirt around them only when they take part.
-        EXPECT_EQ(countMaterial(*world, MT_Dirt) < 40, c.stays);
+        EXPECT_EQ(countMaterial(*world, MT_Dirt) < 20, c.stays);
     }
 }
 

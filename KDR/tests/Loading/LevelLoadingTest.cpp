@@ -276,13 +276,14 @@ TEST_F(LevelLoadingTest, MissingOrBrokenFilesAreLoggedAndTheLoadStillCompletes) 
 
 TEST_F(LevelLoadingTest, MissingPixelsCountAsEmpty) {
     World world(0.8f, 213);
-    const Color dirt = LevelEditorPalette[MT_Dirt];
+    // Rock: the ground's clean-up at load would widen the passage beside the dirt cell.
+    const Color rock = LevelEditorPalette[MT_Rock];
     // Four columns in rows of stride 4, three rows; only five pixels arrive.
-    const std::vector<Color> pixels(5, dirt);
+    const std::vector<Color> pixels(5, rock);
     LevelLoadingAccess::buildFromPixels(world, 4, 3, 4, pixels);
     EXPECT_TRUE(log.contains("delivered 5 of its 12 pixels"));
-    EXPECT_EQ(LevelLoadingAccess::material(world, 3, 0), MT_Dirt);
-    EXPECT_EQ(LevelLoadingAccess::material(world, 0, 1), MT_Dirt);
+    EXPECT_EQ(LevelLoadingAccess::material(world, 3, 0), MT_Rock);
+    EXPECT_EQ(LevelLoadingAccess::material(world, 0, 1), MT_Rock);
     EXPECT_EQ(LevelLoadingAccess::material(world, 1, 1), MT_Empty);
     EXPECT_EQ(LevelLoadingAccess::material(world, 3, 2), MT_Empty);
 }

@@ -1,0 +1,299 @@
+#include "../Support/GroundTestAccess.h"
+
+#include "Fluids.h"
+#include "World.h"
+
+#include "Graphics/Particles/FluidParticleSet.h"
+#include "Graphics/Particles/ParticleSet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace CascadoriaConstants;
+using Cascadoria::Fluids;
+using Cascadoria::GridCell;
+using Cascadoria::GroundTestAccess;
+using Cascadoria::ParticleDescription;
+using Cascadoria::World;
+using Vorlane::FluidParticle;
+using Vorlane::Vector2;
+
+namespace {
+
+typedef std::vector<std::string> Map;
+
+const float kHalf = 0.4f;
+
+std::unique_ptr<World> groundWorld(const Map& rows) {
+    std::unique_ptr<World> world(new World(0.8f, 213));
+    GroundTestAccess::giveGround(*world, rows);
+    return world;
+}
+
+// The collision data of the first block as its rebuild leaves it.
+void buildCollision(World& world) {
+    GroundTestAccess::resetColStatus(world, GridCell(0, 0));
+    GroundTestAccess::createCollision(world, GridCell(0, 0));
+    GroundTestAccess::closestEdgeCells(world, GridCell(0, 0));
+}
+
+Map cleanedUp(const Map& rows) {
+    std::unique_ptr<World> world = groundWorld(rows);
+    const int w = static_cast<int>(rows[0].size());
+    const int h = static_cast<int>(rows.size());
+    GroundTestAccess::calculateCollisionGrid(*world, GridCell(0, 0), GridCell(w - 1, h - 1));
+    return GroundTestAccess::map(*world);
+}
+
+// ---- Grid clean-up -------------------------------------------------------------------------
+
+TEST(GroundCleanUpTest, ThinAndLooseGroundGoesAndTunnelsAndHolesOpenUp) {
+    const struct {
+        const char* name;
+        Map before;
+        Map after;
+    } cases[] = {
+        {"a lone dirt cell", {".....", ".....", "..d..", ".....", "....."}, Map(5, ".....")},
+        {"a free 2 x 2 block of dirt", {"......", "......", "..dd..", "..dd..", "......", "......"}, Map(6, "......")},
+        {"a lone algae or coal cell", {".....", ".a...", ".....", "...c.", "....."}, Map(5, ".....")},
+        {"algae and coal with a neighbour of their kind stay",
+         {".....", ".aa..", ".....", "..cc.", "....."},
+         {".....", ".aa..", ".....", "..cc.", "....."}},
+        {"a one-cell spur is worn down to the ground",
+         {".........", "....d....", "....d....", "....d....", "ddddddddd", "ddddddddd", "ddddddddd"},
+         {".........", ".........", ".........", "....d....", "ddddddddd", "ddddddddd", "ddddddddd"}},
+        {"a one-cell hole opens to 3 x 3",
+         {"ddddddd", "ddddddd", "ddddddd", "ddd.ddd", "ddddddd", "ddddddd", "ddddddd"},
+         {"ddddddd", "ddddddd", "dd...dd", "dd...dd", "dd...dd", "ddddddd", "ddddddd"}},
+        {"a closed one-cell tunnel is widened along its length",
+         {"dddddddddd", "dddddddddd", "dddddddddd", "ddd....ddd", "dddddddddd", "dddddddddd", "dddddddddd"},
+         {"dddddddddd", "dddddddddd", "ddd....ddd", "ddd....ddd", "dddddddddd", "dddddddddd", "dddddddddd"}},
+        {"rock walls stay, the dirt wall gives way",
+         {"rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrr....rrr", "dddddddddd", "dddddddddd", "dddddddddd"},
+         {"rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrr....rrr", "ddd....ddd", "dddddddddd", "dddddddddd"}},
+        {"a lone rock cell in dirt goes, and the hole it leaves opens up",
+         {"ddddd", "ddddd", "ddrdd", "ddddd", "ddddd"},
+         {"ddddd", "d...d", "d...d", "d...d", "ddddd"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cleanedUp(c.before), c.after) << c.name;
+    }
+}
+
+TEST(GroundCleanUpTest, TheSecondPassRecomputesEveryCellsMasksAndResetsItsLayer) {
+    std::unique_ptr<World> world = groundWorld({"......", "......", "dddddd", "dddddd"});
+    World::MaterialInfo& info = GroundTestAccess::info(*world, 2, 2);
+    info.collisionLayer = CL_Algae;
+    info.edgeSmoothing = 15;
+    info.edgeOutline = 15;
+    info.edgeCollision = 0;
+    GroundTestAccess::calculateCollisionGrid(*world, GridCell(0, 0), GridCell(5, 3));
+    EXPECT_EQ(info.collisionLayer, 3);
+    EXPECT_EQ(info.edgeSmoothing, World::DirUp);
+    EXPECT_EQ(info.edgeOutline, World::DirUp);
+    EXPECT_EQ(info.edgeCollision, World::DirUp);
+}
+
+// ---- Particles against the ground ----------------------------------------------------------
+
+struct ParticleWorld {
+    std::unique_ptr<World> world;
+    Fluids* fluids;
+    Vorlane::ParticleSet* debris;
+
+    explicit ParticleWorld(const Map& rows) : world(groundWorld(rows)) {
+        fluids = &GroundTestAccess::giveFluids(*world);
+        debris = &GroundTestAccess::giveDebris(*world);
+        buildCollision(*world);
+    }
+
+    Vector2 centre(int x, int y) const { return GroundTestAccess::cellCentre(*world, x, y); }
+    int add(int type, const Vector2& position, const Vector2& velocity, float dryness = 0.0f) {
+        return fluids->addParticle(type, 1.0f, position, position - velocity, 1000.0f, dryness);
+    }
+    FluidParticle& particle(int type, int index) { return fluids->getParticlesForFluid(type)->getParticle(index); }
+    Vector2 velocity(int type, int index) {
+        return particle(type, index).position - particle(type, index).oldPosition;
+    }
+    int live(int type) {
+        int count = 0;
+        Vorlane::FluidParticleSet* set = fluids->getParticlesForFluid(type);
+        for (int i = 0; i <= set->getHighestLiveIndex(); ++i) {
+            count += set->getParticle(i).alive ? 1 : 0;
+        }
+        return count;
+    }
+    void resolve() { GroundTestAccess::resolveParticleCollisions(*world); }
+};
+
+const Map kFlatGround = {".......", ".......", ".......", "ddddddd", "ddddddd", "ddddddd"};
+
+TEST(ParticleCollisionTest, AParticleKeepsItsTangentialSpeedAndBouncesWithAFifthOfItsNormalSpeed) {
+    const struct {
+        const char* name;
+        Vector2 velocity;
+        Vector2 after;
+    } cases[] = {
+        {"hitting the ground", Vector2(0.3f, -0.2f), Vector2(0.3f, 0.04f)},
+        {"head-on", Vector2(0.0f, -0.5f), Vector2(0.0f, 0.1f)},
+        {"already leaving keeps its motion", Vector2(0.3f, 0.2f), Vector2(0.3f, 0.2f)},
+    };
+    for (const auto& c : cases) {
+        ParticleWorld scene(kFlatGround);
+        const float groundTop = scene.centre(3, 3).y + kHalf;
+        const int index = scene.add(FT_Rodur, Vector2(scene.centre(3, 3).x, groundTop - 0.05f), c.velocity);
+        scene.resolve();
+        const FluidParticle& p = scene.particle(FT_Rodur, index);
+        ASSERT_TRUE(p.alive) << c.name;
+        EXPECT_NEAR(p.position.x, scene.centre(3, 3).x, 1e-5f) << c.name;
+        EXPECT_NEAR(p.position.y, groundTop + PARTICLE_COLLISION_RADIUS, 1e-5f) << c.name;
+        EXPECT_NEAR(scene.velocity(FT_Rodur, index).x, c.after.x, 1e-5f) << c.name;
+        EXPECT_NEAR(scene.velocity(FT_Rodur, index).y, c.after.y, 1e-5f) << c.name;
+    }
+}
+
+TEST(ParticleCollisionTest, AParticleInsideTheGroundGoesBackToTheFreeCellItCameFrom) {
+    ParticleWorld scene(kFlatGround);
+    const int index = scene.add(FT_Rodur, scene.centre(3, 4), Vector2(0.0f, -0.5f));
+    FluidParticle& p = scene.particle(FT_Rodur, index);
+    p.positionHistory[0] = scene.centre(3, 2);
+    scene.resolve();
+    EXPECT_EQ(p.position, scene.centre(3, 2));
+    EXPECT_EQ(p.oldPosition, scene.centre(3, 2));
+}
+
+TEST(ParticleCollisionTest, WaterOnAlgaeIsAbsorbedAndGrowsAlgaeInTheNearestEmptyCell) {
+    ParticleWorld scene({".....", ".aa..", ".aa..", "....."});
+    const int index = scene.add(FT_Rodur, scene.centre(1, 1), Vector2(0.0f, -0.1f));
+    scene.resolve();
+    EXPECT_FALSE(scene.particle(FT_Rodur, index).alive);
+    EXPECT_EQ(GroundTestAccess::material(*scene.world, 1, 0), MT_Algae);
+    EXPECT_EQ(GroundTestAccess::algaeDots(*scene.world).count(GridCell(1, 0)), 1u);
+    EXPECT_EQ(GroundTestAccess::info(*scene.world, 1, 1).hitCount, 0);
+    EXPECT_EQ(scene.debris->getNumLiveParticles(), 1u) << "a green puff";
+}
+
+TEST(ParticleCollisionTest, MudIsNotAbsorbedByAlgaeButCollidesWithItsOutline) {
+    // Wide enough that the middle of the top lies past the corners' bevels.
+    const std::string empty(19, '.');
+    const std::string algae = "." + std::string(17, 'a') + ".";
+    ParticleWorld scene({empty, empty, algae, algae, algae, empty});
+    EXPECT_EQ(GroundTestAccess::info(*scene.world, 9, 2).collisionLayer, CL_Algae);
+    const float top = scene.centre(9, 2).y + kHalf;
+    const int index = scene.add(FT_Mud, Vector2(scene.centre(9, 2).x, top - 0.05f), Vector2(0.0f, -0.2f));
+    scene.resolve();
+    ASSERT_TRUE(scene.particle(FT_Mud, index).alive);
+    EXPECT_NEAR(scene.particle(FT_Mud, index).position.y, top + PARTICLE_COLLISION_RADIUS, 1e-5f);
+    EXPECT_EQ(GroundTestAccess::material(*scene.world, 9, 1), MT_Empty) << "nothing grew";
+}
+
+TEST(ParticleCollisionTest, WaterOnCoalTurnsToSteamAndOozeBurnsTheCoalAway) {
+    {
+        ParticleWorld scene({"....", ".cc.", ".cc.", "...."});
+        const int index = scene.add(FT_Rodur, scene.centre(1, 1), Vector2(0.0f, -0.1f));
+        scene.resolve();
+        EXPECT_FALSE(scene.particle(FT_Rodur, index).alive);
+        EXPECT_EQ(scene.live(FT_Steam), 1);
+        EXPECT_EQ(GroundTestAccess::steamSoundTime(*scene.world), 0.3f);
+        EXPECT_EQ(GroundTestAccess::material(*scene.world, 1, 1), MT_Coal);
+    }
+    {
+        ParticleWorld scene({"....", ".cc.", ".cc.", "...."});
+        GroundTestAccess::addCoalDot(*scene.world, 1, 1);
+        const int index = scene.add(FT_Lava, scene.centre(1, 1), Vector2(0.0f, -0.1f));
+        scene.resolve();
+        EXPECT_FALSE(scene.particle(FT_Lava, index).alive);
+        EXPECT_EQ(GroundTestAccess::material(*scene.world, 1, 1), MT_Empty);
+        EXPECT_EQ(GroundTestAccess::coalDots(*scene.world).count(GridCell(1, 1)), 0u);
+    }
+}
+
+TEST(ParticleCollisionTest, OozeOnAlgaeSetsItAndTheAlgaeNearItIntoRock) {
+    ParticleWorld scene({"......", ".aaaa.", ".aaaa.", "......"});
+    const int index = scene.add(FT_Lava, scene.centre(1, 1), Vector2(0.0f, -0.1f));
+    scene.resolve();
+    EXPECT_FALSE(scene.particle(FT_Lava, index).alive);
+    EXPECT_EQ(GroundTestAccess::map(*scene.world), (Map{"......", ".hhhr.", ".hhhr.", "......"}))
+        << "highlight rock within 3 cells, rock beyond";
+    EXPECT_TRUE(GroundTestAccess::hasSolidifiedAlgae(*scene.world));
+}
+
+TEST(ParticleCollisionTest, OozeRestingOnDirtBurnsThroughTheCellAfterTwelveCollisions) {
+    ParticleWorld scene(kFlatGround);
+    const Vector2 onGround(scene.centre(3, 3).x, scene.centre(3, 3).y + kHalf - 0.05f);
+    for (int hit = 1; hit <= 12; ++hit) {
+        const int index = scene.add(FT_Lava, onGround, Vector2(0.0f, -0.1f));
+        scene.resolve();
+        scene.fluids->removeParticle(ParticleDescription(FT_Lava, index, 1));
+        EXPECT_EQ(GroundTestAccess::material(*scene.world, 3, 3), hit < 12 ? MT_Dirt : MT_Empty) << hit;
+    }
+    EXPECT_EQ(GroundTestAccess::material(*scene.world, 2, 3), MT_Dirt) << "its sides got 24";
+    EXPECT_EQ(scene.debris->getNumLiveParticles(), 3u);
+}
+
+TEST(ParticleCollisionTest, DryMudSettlesAsA3x3PatchOfDirtOrRockWhenCemented) {
+    const struct {
+        bool cemented;
+        char patch;
+    } cases[] = {{false, 'd'}, {true, 'r'}};
+    for (const auto& c : cases) {
+        ParticleWorld scene(kFlatGround);
+        const int index = scene.add(FT_Mud, Vector2(scene.centre(3, 3).x, scene.centre(3, 3).y + 0.3f),
+                                    Vector2(0.0f, -(2.0f * 0.8f)), 1.0f);
+        scene.particle(FT_Mud, index).group = c.cemented ? 1 : 0;
+        scene.resolve();
+        EXPECT_FALSE(scene.particle(FT_Mud, index).alive);
+        EXPECT_EQ(GroundTestAccess::plopsThisStep(*scene.world), 1);
+        const std::string patch = std::string("..") + std::string(3, c.patch) + "..";
+        EXPECT_EQ(GroundTestAccess::map(*scene.world),
+                  (Map{".......", patch, patch, "ddddddd", "ddddddd", "ddddddd"}))
+            << c.cemented;
+    }
+}
+
+TEST(ParticleCollisionTest, ParticlesLeavingTheLevelAreCounted) {
+    const Map open(4, "....");
+    {
+        ParticleWorld scene(open);
+        GroundTestAccess::setRodurExitTime(*scene.world, 0.5f);
+        const int index = scene.add(FT_Rodur, Vector2(10.0f, 0.0f), Vector2(0.1f, 0.0f));
+        scene.resolve();
+        EXPECT_FALSE(scene.particle(FT_Rodur, index).alive);
+        EXPECT_TRUE(GroundTestAccess::levelHasLostRodur(*scene.world));
+        EXPECT_EQ(GroundTestAccess::rodurExitTime(*scene.world), 0.0f);
+    }
+    const struct {
+        bool bonus, mystery, leaves;
+    } steam[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    for (const auto& c : steam) {
+        ParticleWorld scene(open);
+        GroundTestAccess::setLevelFlags(*scene.world, c.bonus, c.mystery);
+        const int index = scene.add(FT_Steam, Vector2(0.0f, -10.0f), Vector2(0.0f, -0.1f));
+        scene.resolve();
+        EXPECT_EQ(scene.particle(FT_Steam, index).alive, !c.leaves) << c.bonus << c.mystery;
+    }
+}
+
+TEST(ParticleCollisionTest, ParticlesColderThanTheirFluidsFreezingPointDisappear) {
+    ParticleWorld scene(Map(4, "...."));
+    const int cold = scene.fluids->addParticle(FT_Rodur, 1.0f, Vector2::Zero, 29.0f);
+    const int warm = scene.fluids->addParticle(FT_Rodur, 1.0f, Vector2::Zero, 31.0f);
+    GroundTestAccess::freezeFluids(*scene.world);
+    EXPECT_FALSE(scene.particle(FT_Rodur, cold).alive);
+    EXPECT_TRUE(scene.particle(FT_Rodur, warm).alive);
+}
+
+TEST(GridSearchTest, RingsAreSearchedNearestFirstAndAFailedSearchReturnsTheStart) {
+    std::unique_ptr<World> world = groundWorld({"ddddd", "ddddd", "dd.dd", "ddddd", "ddddd"});
+    EXPECT_EQ(GroundTestAccess::closestCell(*world, GridCell(0, 0), 8, MT_Empty), GridCell(2, 2));
+    EXPECT_EQ(GroundTestAccess::closestCell(*world, GridCell(0, 0), 2, MT_Empty), GridCell(0, 0));
+    EXPECT_EQ(GroundTestAccess::closestCellAlongPath(*world, GridCell(0, 0), GridCell(4, 4), MT_Empty),
+              GridCell(2, 2));
+    EXPECT_EQ(GroundTestAccess::closestCellAlongPath(*world, GridCell(0, 0), GridCell(4, 0), MT_Empty),
+              GridCell(0, 0));
+}
+
+}  // namespace
