@@ -490,7 +490,7 @@ void Floater::_drawSprite(SpriteBatch* batch, int spriteIndex, int layer) {
         return;
     }
     const SharedPtr<SpriteAnimation>& animation = mSprites[static_cast<size_t>(spriteIndex)].sprite->getCurrentAnimation();
-    if (!animation || !animation->getTexture()) {
+    if (!animation || !animation->isBuilt() || !animation->getTexture()) {
         return;
     }
     Vector2 centre;
