@@ -51,11 +51,15 @@ public:
     using RodurBalloon::_initFinished;
     using RodurBalloon::_updateGlobalShape;
     using RodurBalloon::mAttachVertIndex;
+    using RodurBalloon::mDrawPositions;
+    using RodurBalloon::mDrawUVs;
     using RodurBalloon::mGoalPositions;
     using RodurBalloon::mGravityScale;
     using RodurBalloon::mSprings;
     using RodurBalloon::mStretchPopThreshold;
     using RodurBalloon::mStretchReference;
+    using RodurBalloon::mUVs;
+    using RodurBalloon::mVertIndices;
 };
 
 // The load's finishing steps without an object file: the shapes, the properties, the
