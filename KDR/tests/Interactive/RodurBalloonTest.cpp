@@ -4,6 +4,8 @@
 #include "Interactive/Spout.h"
 
 #include "Math/MathHelpers.h"
+#include "SceneGraph/Sprite.h"
+#include "SceneGraph/SpriteAnimation.h"
 
 #include "VorlaneTest/LogCapture.h"
 
@@ -465,6 +467,69 @@ TEST(RodurBalloonTest, AnAttachVertexOutsideTheRingFallsBackToTheFirstCorner) {
     balloon.update(1.0f / 60.0f);
     balloon.attachToSpout(nullptr);
     EXPECT_FALSE(balloon.getKill());
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite with the mouth's two animations, sized by hand.
+Vorlane::Sprite* mouthSprite() {
+    Vorlane::Sprite* sprite = new Vorlane::Sprite("IO_Sprite", Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), 0);
+    for (const char* name : {"bind", "spout"}) {
+        sprite->addAnimation(Vorlane::SharedPtr<Vorlane::SpriteAnimation>(new Vorlane::SpriteAnimation(
+            name, Vorlane::SharedPtr<Vorlane::Texture>(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), Vector2(1.0f, 1.0f))));
+    }
+    return sprite;
+}
+
+TEST(RodurBalloonTest, TheMouthFollowsItsPointAndTurnsToItsSpout) {
+    std::unique_ptr<Spout> spout = makeSpout();
+    spout->setLocalAngle(0.5f);
+    TestBalloon balloon(Vector2(3.0f, 4.0f));
+    Vorlane::Sprite* body = mouthSprite();
+    Vorlane::Sprite* mouth = mouthSprite();
+    balloon.addSprite(body, Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), true, "");
+    balloon.addSprite(mouth, Vector2(0.0f, 0.5f), 0.2f, Vector2(0.5f, 0.25f), true, "");
+    buildBalloon(balloon);
+
+    balloon.update(1.0f / 60.0f);
+    // Its point's offset back in the balloon's own units: corner 0 of the unit square.
+    expectNear(mouth->getLocalPosition(), Vector2(-0.5f, -0.5f));
+    expectNear(mouth->getLocalScale(), Vector2(0.5f, 0.25f));
+    EXPECT_FLOAT_EQ(mouth->getLocalAngle(), 0.2f);
+
+    balloon.attachToSpout(spout.get());
+    EXPECT_FALSE(mouth->isVisible());
+    EXPECT_EQ(mouth->getCurrentAnimation()->getName(), "spout");
+    balloon.update(1.0f / 60.0f);
+    expectNear(mouth->getLocalScale(), Vector2(1.0f, 0.5f));
+    EXPECT_NEAR(mouth->getLocalAngle(), Vorlane::normalizeAngle_PI(0.5f + 0.2f + Vorlane::HALF_PI), 1e-5f);
+
+    balloon.attachToSpout(nullptr);
+    EXPECT_TRUE(mouth->isVisible());
+    EXPECT_EQ(mouth->getCurrentAnimation()->getName(), "bind");
+    EXPECT_FLOAT_EQ(mouth->getLocalAngle(), 0.2f);
+}
+
+class RodurBalloonFileTest : public KDRTest::InteractiveFixture {};
+
+TEST_F(RodurBalloonFileTest, InitialParticlesAreReportedAtLoadAndTheBuildTakesTheirSize) {
+    const std::string path = writeObject(
+        "balloon", "  <Shapes>\n" + shapeElement(clockwiseSquare(0.5f)) + "  </Shapes>\n" +
+                       defaultsElement(propertiesOf({{"InitialParticles", "rodur 20"}, {"GravityScale", "1"}})));
+    BalloonReports reports;
+    TestBalloon balloon(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+    balloon.setCallback(reports.callback());
+    balloon.init(path, propertiesOf({{"MaxParticles", "40"}}), recorder.callback());
+    ASSERT_EQ(recorder.reported.size(), 1u);
+    EXPECT_EQ(reports.reasons, std::vector<Reason>{RodurBalloon::RBCR_TookInParticles});
+    // The level's capacity counts from the build on: 5 of 25.
+    EXPECT_NEAR(balloon.getCapacityInterpVal(), 0.2f, 1e-6f);
+    expectNear(balloon.getLocalScale(), Vector2(2.35f + 1.65f * 0.2f, 2.35f + 1.65f * 0.2f));
+    // The ring was built at the size the initial fill gave it.
+    EXPECT_NEAR(point(balloon, 2).position.x, 0.5f * (2.35f + 1.65f * 5.0f / 35.0f), 1e-4f);
+    EXPECT_EQ(balloon.mGravityScale, 1.0f);
 }
 
 }  // namespace
