@@ -253,8 +253,9 @@ void Floater::_updateSpringDs() {
         if (!inRing(spring.firstPoint, shape.size()) || !inRing(spring.secondPoint, shape.size())) {
             continue;
         }
-        const Vector2 span = shape[static_cast<size_t>(spring.firstPoint)] - shape[static_cast<size_t>(spring.secondPoint)];
-        spring.restLength = (span * scale).length();
+        const Vector2& first = shape[static_cast<size_t>(spring.firstPoint)];
+        const Vector2& second = shape[static_cast<size_t>(spring.secondPoint)];
+        spring.restLength = ((first - second) * scale).length();
         if (spring.initialRestLength < 0.0f) {
             spring.initialRestLength = spring.restLength;
         }
@@ -489,7 +490,8 @@ void Floater::_drawSprite(SpriteBatch* batch, int spriteIndex, int layer) {
     if (spriteIndex < 0 || static_cast<size_t>(spriteIndex) >= mSprites.size() || mVertIndices.empty()) {
         return;
     }
-    const SharedPtr<SpriteAnimation>& animation = mSprites[static_cast<size_t>(spriteIndex)].sprite->getCurrentAnimation();
+    const Sprite* sprite = mSprites[static_cast<size_t>(spriteIndex)].sprite;
+    const SharedPtr<SpriteAnimation>& animation = sprite->getCurrentAnimation();
     if (!animation || !animation->isBuilt() || !animation->getTexture()) {
         return;
     }

@@ -64,11 +64,13 @@ protected:
 
     // A front sprite of one frame of the texture, hidden from the plain sprite pass, so that
     // only a strip shows it.
-    static void addStripSprite(Cascadoria::InteractiveObject& object, const Vorlane::SharedPtr<Vorlane::Texture>& texture) {
-        Vorlane::Sprite* sprite = new Vorlane::Sprite("IO_Sprite", Vorlane::Vector2(0.0f, 0.0f), 0.0f,
-                                                      Vorlane::Vector2(1.0f, 1.0f), 0);
-        sprite->addAnimation(Vorlane::SharedPtr<Vorlane::SpriteAnimation>(new Vorlane::SpriteAnimation(
-            "idle", texture, Vorlane::Vector2(0.0f, 0.0f), Vorlane::Vector2(1.0f, 1.0f), Vorlane::Vector2(4.0f, 4.0f))));
+    static void addStripSprite(Cascadoria::InteractiveObject& object,
+                               const Vorlane::SharedPtr<Vorlane::Texture>& texture) {
+        const Vorlane::Vector2 origin(0.0f, 0.0f);
+        const Vorlane::Vector2 unit(1.0f, 1.0f);
+        Vorlane::Sprite* sprite = new Vorlane::Sprite("IO_Sprite", origin, 0.0f, unit, 0);
+        sprite->addAnimation(Vorlane::SharedPtr<Vorlane::SpriteAnimation>(
+            new Vorlane::SpriteAnimation("idle", texture, origin, unit, Vorlane::Vector2(4.0f, 4.0f))));
         sprite->setAnimation("idle");
         sprite->setVisible(false);
         object.addSprite(sprite, Vorlane::Vector2(0.0f, 0.0f), 0.0f, Vorlane::Vector2(1.0f, 1.0f), true, "");

@@ -315,8 +315,8 @@ TEST(FloaterTest, ThePoseFollowsThePointsAcrossTheHalfTurn) {
                                       Vector2(3.0f, 2.0f)};
         for (int i = 0; i < 4; ++i) {
             const float turn = c.turn + (i % 2 == 0 ? c.wobble : -c.wobble);
-            placePoint(floater, i,
-                       Vorlane::VectorTools::rotateVector(clockwiseSquare(1.0f)[static_cast<size_t>(i)], turn) + offset);
+            const Vector2 corner = clockwiseSquare(1.0f)[static_cast<size_t>(i)];
+            placePoint(floater, i, Vorlane::VectorTools::rotateVector(corner, turn) + offset);
             point(floater, i).velocity = velocities[i];
         }
         floater.manualUpdateGlobalShape();

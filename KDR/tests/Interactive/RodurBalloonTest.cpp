@@ -477,8 +477,9 @@ namespace {
 Vorlane::Sprite* mouthSprite() {
     Vorlane::Sprite* sprite = new Vorlane::Sprite("IO_Sprite", Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), 0);
     for (const char* name : {"bind", "spout"}) {
-        sprite->addAnimation(Vorlane::SharedPtr<Vorlane::SpriteAnimation>(new Vorlane::SpriteAnimation(
-            name, Vorlane::SharedPtr<Vorlane::Texture>(), Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), Vector2(1.0f, 1.0f))));
+        sprite->addAnimation(Vorlane::SharedPtr<Vorlane::SpriteAnimation>(
+            new Vorlane::SpriteAnimation(name, Vorlane::SharedPtr<Vorlane::Texture>(), Vector2(0.0f, 0.0f),
+                                         Vector2(1.0f, 1.0f), Vector2(1.0f, 1.0f))));
     }
     return sprite;
 }
