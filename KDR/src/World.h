@@ -23,6 +23,8 @@
 
 namespace Vorlane {
 class Curve;
+struct FluidParticle;
+class FluidParticleSet;
 class ParticleSet;
 template <int N>
 class RibbonParticleSet;
@@ -42,6 +44,12 @@ class InteractiveObject;
 class Spout;
 class StarSeed;
 class Switch;
+struct ParticleDescription;
+
+// Pool policy: every particle of the seed's type within reach joins the pool.
+struct ConsiderPoolAny {
+    bool operator()(Vorlane::FluidParticle*) const { return true; }
+};
 
 // ---- Ground policies ------------------------------------------------------------------------
 // Each answers one question about a cell of material a and a neighbouring cell, or region,
@@ -485,9 +493,97 @@ public:
     void _gotSpoutSE(void* parameters);
     void _gotFanSE(void* parameters);
 
+    // ---- The step (WorldStep.cpp) ---------------------------------------------------------
+
+    // Seconds one fluid reaction keeps its mixing sound alive.
+    static const float MIX_PLAY_LENGTH;
+
+    // Once per frame before the fixed steps: the fluid's trails, the rebuild flags, the touches.
+    void preUpdate(float frameTime);
+    // One fixed step; the fluid itself always steps by PhysicsUpdateRate, as often as the
+    // step's time adds up to it.
+    void update(float stepTime);
+    // Once per frame after the fixed steps.
+    void postUpdate(float frameTime);
+    void setAccelerometer(const Vorlane::Vector2& tilt);
+    void checkOneTimeAchievements();
+    // Stacking a screen over the world leaves its sounds as they are.
+    void stopSounds() {}
+    // The ground's buffers and meshes again, after the graphics context was lost.
+    void recreateGraphicsContext();
+
 private:
     friend struct WorldTestAccess;
+    friend struct WorldStepTestAccess;
     friend struct GroundTestAccess;
+
+    // ---- Parts of the fixed step (WorldStep.cpp, WorldStepEffects.cpp, WorldStepSounds.cpp) ----
+
+    void _updateObjects(float stepTime);
+    void _removeObject(size_t position);
+    void _updateEffectParticleSets(float stepTime);
+    void _updateAlgaeDots(float stepTime);
+    void _updateCoalDots(float stepTime);
+    void _addIcyHotEffects();
+    void _updateCollectibleBurst();
+    void _addBombSmoke();
+    void _addSwitchSparks();
+    void _updateSwitchPulses(float stepTime);
+    void _addSwitchPulse(const Vorlane::Vector2& position);
+    void _addPoisonDuckBubbles();
+    void _updateLoopingSounds(float stepTime);
+    void _updateFanSounds(float stepTime);
+    void _updateYSwitchSound(float stepTime);
+    void _updatePlopSounds(float stepTime);
+    void _updateRockScrape(float stepTime);
+    void _updateWindRibbons(float frameTime);
+
+    // ---- Object collisions (WorldObjectCollisions.cpp) ---------------------------------------
+
+    // Fluid against the objects, once per fixed step after the ground collisions.
+    void _resolveObjectCollisions();
+    // Offers the object every live particle inside its shapes, listing those it takes.
+    void _offerFluidToObject(InteractiveObject* object, std::vector<ParticleDescription>& removals);
+    // Removes from the back until the list is empty.
+    void _removeListedParticles(std::vector<ParticleDescription>& removals);
+
+    // ---- Fluid reactions (WorldReactions.cpp) -----------------------------------------------
+
+    // The eight pair reactions, registered once per level right after the fluid is made.
+    void _setupFluidCollisions();
+    void _fluidCollisionCallback_AtoB(void* batch);
+    void _fluidCollisionCallback_BtoA(void* batch);
+    void _fluidCollisionCallbackRodurVsLava(void* batch);
+    void _fluidCollisionCallbackContaminatedVsLava(void* batch);
+    void _fluidCollisionCallbackMudVsMud(void* batch);
+    void _fluidCollisionCallbackRodurVsMud(void* batch);
+    void _fluidCollisionCallbackMoisten(void* batch);
+    // Adds a push away from the centre, of the full force, to every particle within the radius.
+    void _applyBombForce(const Vorlane::Vector2& centre, float radius, float force);
+    void _addExplosionEffects(const Vorlane::Vector2& position);
+    void _ringMixSound(int fluidType);
+    // Pushes the recipe's particle into mEffectParticles when there is one; false when refused.
+    bool _addEffect(float mass, const Vorlane::Vector2& position, const Vorlane::Vector2& previous, float angle,
+                    float size, float life, float spin, int image, int& index);
+
+    // ---- Fluid and material pools (WorldPools.cpp) ---------------------------------------------
+
+    // The indices of the seed's particles linked to it by steps shorter than its type's
+    // kernel radius times the factor, the seed included.
+    template <class Policy>
+    void _findFluidPool(const ParticleDescription& seed, float radiusFactor, std::set<unsigned int>& pool,
+                        const Policy& policy = Policy());
+    template <class Policy>
+    void _addParticleAndNeighbors(const ParticleDescription& particle, float radiusFactor,
+                                  std::set<unsigned int>& pool, Vorlane::FluidParticleSet* particles,
+                                  const Policy& policy);
+    void _convertPoolToFluidType(const ParticleDescription& seed, std::set<unsigned int>& pool,
+                                 CascadoriaConstants::FluidType fluidType);
+    void _killFluidPool(const ParticleDescription& seed, float radiusFactor);
+    // The cells of the material connected to the cell, which is taken whatever it holds;
+    // the last row and the last column are never entered.
+    void _findMaterialPool(const GridCell& cell, CascadoriaConstants::MaterialType material,
+                           std::set<GridCell>& pool);
 
     typedef Vorlane::SharedPtr<Vorlane::Texture> TexturePtr;
     typedef Vorlane::SharedPtr<Vorlane::SoundEffectInstance> SoundPtr;
@@ -702,13 +798,12 @@ private:
     void _clearEarlierLevel();
 
     // ---- Ground, object and drawing hooks that loading calls --------------------------------
-    // Stand-ins (WorldLoadingStandIns.cpp) until the ground, object-event, reaction and drawing
+    // Stand-ins (WorldLoadingStandIns.cpp) until the ground, object-event and drawing
     // code defines them; remove them with their definitions when it lands.
 
     void _fillMaterialGridUsingObjectShape(InteractiveObject* object, CascadoriaConstants::MaterialType material,
                                            bool overwrite);
     void _addAlgaeHiderAlgaeDots(AlgaeHider* food);
-    void _setupFluidCollisions();
     void _drawRodurBG(void* parameters);
     void _drawFluidRefractionColor(void* parameters);
     void _drawFluidRefractionAlpha(void* parameters);
@@ -887,6 +982,11 @@ private:
     // Divisor of the main effect particles' time.
     float mTimeStretch;
     float mFluidTimeAccumulator;
+
+    // ---- The step's scratch -------------------------------------------------------------------
+
+    // Particles the objects take in one step; kept so that the step allocates nothing.
+    std::vector<ParticleDescription> mObjectCollisionRemovals;
 };
 
 }  // namespace Cascadoria

@@ -202,8 +202,9 @@ void World::interactiveObjectLoaded(void* objectRef) {
         return;
     }
     mObjectsLoading.erase(awaited);
-    // An object that is not in this run leaves nothing behind.
-    if (_shouldCutHoleFor(object)) {
+    // An object that is not in this run, or whose file failed and which the step is about to
+    // remove, leaves nothing behind.
+    if (_shouldCutHoleFor(object) && !object->hasLoadFailed()) {
         _applyLoadedObjectToGrid(object);
     }
     --mPendingLoads;

@@ -1,6 +1,6 @@
-// Stand-ins for the object-event, reaction and drawing operations that level loading calls,
-// so that a level loads before that code exists. They do the least the load needs: objects
-// fill their box, and nothing is drawn or reacted. Each goes when its real version lands.
+// Stand-ins for the object-event and drawing operations that level loading calls, so that
+// a level loads before that code exists. They do the least the load needs: objects fill
+// their box, and nothing is drawn. Each goes when its real version lands.
 
 #include "World.h"
 
@@ -66,9 +66,6 @@ void World::_addAlgaeHiderAlgaeDots(AlgaeHider* food) {
         }
     }
 }
-
-// Interim until the reactions land: no fluid pair reacts.
-void World::_setupFluidCollisions() {}
 
 // Interim until world drawing lands: nothing is drawn.
 void World::_drawRodurBG(void*) {}

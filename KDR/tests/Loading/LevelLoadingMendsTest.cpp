@@ -126,6 +126,17 @@ TEST_F(LevelLoadingMendsTest, BrokenAndMissingObjectFilesAreLoggedAndTheLevelSti
     }
 }
 
+TEST_F(LevelLoadingMendsTest, AnObjectWhoseFileFailedCutsNoHole) {
+    writeObject("star", {"StarType=normal"});
+    const std::string ground = "##########\n##########\n####S#####\n##########\n##########\n";
+    writeLevel("plain", "map\n" + std::string(ground).replace(ground.find('S'), 1, "."));
+    writeLevel("whole", "object S duck star star\nmap\n" + ground);
+    writeLevel("failed", "object S duck star absent\nmap\n" + ground);
+    const int untouched = countMaterial(*load("plain"), MT_Dirt);
+    EXPECT_LT(countMaterial(*load("whole"), MT_Dirt), untouched);
+    EXPECT_EQ(countMaterial(*load("failed"), MT_Dirt), untouched);
+}
+
 TEST_F(LevelLoadingMendsTest, AnObjectFileOutsideTheObjectsIsSkippedWithItsConnections) {
     writeLevel("climb", "object 0,0 bad spout /Objects/../Levels/climb.xml ConnectedSpout0=good\n"
                         "object 1,0 good spout -\nmap\n..\n");

@@ -112,6 +112,7 @@ struct GameStateTestAccess {
     static float dropCooloff(const GameState& state) { return state.mDropCooloff; }
     static float rushTimer(const GameState& state) { return state.mRushTimer; }
     static float winTimer(const GameState& state) { return state.mWinTimer; }
+    static int mixingExplosions(const GameState& state) { return state.mMixingExplosions; }
     static const std::vector<GameState::Goal>& goals(const GameState& state) { return state.mGoals; }
 };
 

@@ -1,0 +1,170 @@
+#include "World.h"
+
+#include "Fluids.h"
+#include "GameSettings.h"
+#include "GameState.h"
+#include "Interactive/Bomb.h"
+#include "Interactive/InteractiveObject.h"
+#include "Interactive/StarSeed.h"
+#include "Interactive/Switch.h"
+
+#include "Animation/SkeletalAnimation/SkeletonActor.h"
+#include "Sound/SoundManager.h"
+#include "Utilities/AchievementManager.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+using namespace CascadoriaConstants;
+using namespace Vorlane;
+
+namespace Cascadoria {
+
+namespace {
+
+const float kMysteryMusicDelay = 7.5f;
+const int kMysteryMusicGroup = 6;
+
+}  // namespace
+
+void World::preUpdate(float) {
+    if (mFluids) {
+        mFluids->updatePerFrame();
+    }
+    if (mVisRedrawFlags) {
+        mVisRedrawFlags->setGridMemoryToZero();
+    }
+    if (!mTouchEvents.empty()) {
+        _processTouchEvents();
+    }
+}
+
+void World::update(float stepTime) {
+    if (mMysteryLevel) {
+        mMysteryMusicTime += stepTime;
+        if (mMysteryMusicTime > kMysteryMusicDelay) {
+            SoundManager::getInstancePtr()->playMusicFromGroup(kMysteryMusicGroup, false);
+        }
+    }
+
+    mLevelTime += stepTime;
+    mFluidTimeAccumulator += stepTime;
+    if (mFluids) {
+        while (mFluidTimeAccumulator >= PhysicsUpdateRate) {
+            mFluidTimeAccumulator -= PhysicsUpdateRate;
+            mFluids->update(PhysicsUpdateRate);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            mFluids->applyParticleConstraints();
+            _resolveParticleCollisions();
+        }
+        _resolveObjectCollisions();
+        _freezeFluids();
+    }
+
+    _updateObjects(stepTime);
+    _updateEffectParticleSets(stepTime);
+    _updateAlgaeDots(stepTime);
+    _updateCoalDots(stepTime);
+    _addIcyHotEffects();
+    _updateCollectibleBurst();
+    _addBombSmoke();
+    _addSwitchSparks();
+    // Dropping the finished pulses before the ducks bubble changes nothing they draw.
+    _updateSwitchPulses(stepTime);
+    _addPoisonDuckBubbles();
+
+    _updateLoopingSounds(stepTime);
+    _updateFanSounds(stepTime);
+    _updateYSwitchSound(stepTime);
+    _updatePlopSounds(stepTime);
+    _updateRockScrape(stepTime);
+
+    if (mGameState) {
+        mGameState->update(stepTime);
+    }
+}
+
+// Every object steps before any is removed, so that an object killed by another's update
+// still finishes this step.
+void World::_updateObjects(float stepTime) {
+    std::vector<size_t> killed;
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        mObjects[i]->update(stepTime);
+        if (mObjects[i]->getKill()) {
+            killed.push_back(i);
+        }
+    }
+    // From the back, so that the noted positions stay valid.
+    for (auto it = killed.rbegin(); it != killed.rend(); ++it) {
+        _removeObject(*it);
+    }
+}
+
+void World::_removeObject(size_t position) {
+    InteractiveObject* object = mObjects[position];
+    if (PCSNode* parent = object->getParent()) {
+        parent->removeChild(object);
+    }
+    // Children are detached, not deleted: they are level objects of their own.
+    object->removeChildren();
+    // A finger on the object digs from now on.
+    for (auto& entry : mTouchOwners) {
+        if (entry.second.object == object) {
+            entry.second.ownerKind = 0;
+            entry.second.object = nullptr;
+        }
+    }
+    // The typed lists must not keep the object past its deletion, whichever event killed it.
+    _forgetObject(object);
+    auto erase = [object](auto& list) { list.erase(std::remove(list.begin(), list.end(), object), list.end()); };
+    erase(mSwitches);
+    erase(mBombs);
+    for (auto it = mSwitchPulses.begin(); it != mSwitchPulses.end();) {
+        it = static_cast<InteractiveObject*>(it->first) == object ? mSwitchPulses.erase(it) : std::next(it);
+    }
+    delete object;
+}
+
+void World::postUpdate(float frameTime) {
+    if (mTobble) {
+        mTobble->update(frameTime);
+    }
+    _updateWindRibbons(frameTime);
+    mLastFrameTime = frameTime;
+    createPolygonsForGrid();
+}
+
+void World::setAccelerometer(const Vector2& tilt) {
+    if (mFluids) {
+        mFluids->setAccelerometer(tilt);
+    }
+    if (!mBonusLevel || mMysteryLevel) {
+        return;
+    }
+    const Vector2 down = tilt.normalisedCopy();
+    for (InteractiveObject* object : mObjects) {
+        object->setGravityDir(down);
+    }
+}
+
+// After a lost context the old buffer names are gone with it; new ones replace them.
+void World::recreateGraphicsContext() {
+    _initializeMaterialVBOs();
+    if (mVisRedrawFlags) {
+        rebuildPolygonsForGrid();
+    }
+}
+
+void World::checkOneTimeAchievements() {
+    if (GameSettings::currentStoryline == 1 || mConfidenceReported != 0 || mDugStrokes != 1 ||
+        GameSettings::currentLevelPackIndex != SINGLECUT_ACHIEVEMENT_LEVEL_PACK_INDEX ||
+        GameSettings::currentLevelIndex != SINGLECUT_ACHIEVEMENT_LEVEL_INDEX) {
+        return;
+    }
+    AchievementManager::getInstancePtr()->reportAchievement("ACH_CONFIDENCE", 100.0f, true);
+    mConfidenceReported = 1;
+}
+
+}  // namespace Cascadoria

@@ -1,0 +1,226 @@
+#include "WorldStepFixture.h"
+
+#include "GameSettings.h"
+#include "Interactive/InteractiveObject.h"
+#include "Interactive/StarSeed.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace CascadoriaConstants;
+using Cascadoria::Fluids;
+using Cascadoria::GameSettings;
+using Cascadoria::InteractiveObject;
+using Cascadoria::World;
+using Cascadoria::WorldStepTestAccess;
+using Vorlane::Vector2;
+
+namespace {
+
+// An object that counts the updates of all and kills itself when told.
+class CountingObject : public InteractiveObject {
+public:
+    CountingObject(std::vector<CountingObject*>& order, std::vector<CountingObject*>& deleted, bool dies)
+        : InteractiveObject(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), true, true),
+          mOrder(order),
+          mDeleted(deleted),
+          mDies(dies) {}
+    ~CountingObject() override { mDeleted.push_back(this); }
+    void update(float) override {
+        mOrder.push_back(this);
+        if (mDies) {
+            setKill(true);
+        }
+    }
+
+private:
+    std::vector<CountingObject*>& mOrder;
+    std::vector<CountingObject*>& mDeleted;
+    bool mDies;
+};
+
+class FixedStepTest : public WorldStepTest::WorldFixture {
+protected:
+    // Each fluid step counts a damping entry of the particle down by one.
+    void countFluidSteps() {
+        const Cascadoria::ParticleDescription water = add(FT_Rodur, Vector2(0.0f, 0.0f));
+        fluids->addParticleToCustomDampingList(water, 1.0f, 1000);
+    }
+    int fluidSteps() const { return 1000 - fluids->getCustomDampingList().at(0).frames; }
+    // The world deletes its objects when the test ends; these outlive it.
+    std::vector<CountingObject*> order;
+    std::vector<CountingObject*> deleted;
+};
+
+TEST_F(FixedStepTest, TheFluidStepsByItsOwnRateWhateverTheGameSpeed) {
+    const struct {
+        float speed;
+        int updates;
+        int fluidSteps;
+    } cases[] = {{1.0f, 1, 1}, {1.0f, 10, 10}, {0.5f, 1, 0}, {0.5f, 2, 1}, {0.5f, 7, 3}, {2.0f, 1, 2}, {3.0f, 2, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", " << c.updates << " updates");
+        makeWorld();
+        countFluidSteps();
+        for (int i = 0; i < c.updates; ++i) {
+            world->update(c.speed * PhysicsUpdateRate);
+        }
+        EXPECT_EQ(fluidSteps(), c.fluidSteps);
+        EXPECT_NEAR(WorldStepTestAccess::levelTime(*world), c.speed * c.updates * PhysicsUpdateRate, 1e-5f);
+        EXPECT_LT(WorldStepTestAccess::fluidTimeAccumulator(*world), PhysicsUpdateRate);
+    }
+}
+
+TEST_F(FixedStepTest, KilledObjectsGoAfterEveryObjectStepped) {
+    auto* first = new CountingObject(order, deleted, true);
+    auto* second = new CountingObject(order, deleted, false);
+    auto* third = new CountingObject(order, deleted, true);
+    for (CountingObject* object : {first, second, third}) {
+        WorldStepTestAccess::addObject(*world, object);
+    }
+    World::TouchOwner owner;
+    owner.ownerKind = 1;
+    owner.object = third;
+    WorldStepTestAccess::touchOwners(*world)[4] = owner;
+
+    world->update(PhysicsUpdateRate);
+
+    EXPECT_EQ(order, (std::vector<CountingObject*>{first, second, third}));
+    // Removed from the last noted to the first.
+    EXPECT_EQ(deleted, (std::vector<CountingObject*>{third, first}));
+    EXPECT_EQ(WorldStepTestAccess::objects(*world), (std::vector<InteractiveObject*>{second}));
+    // The finger that held a removed object now digs.
+    const World::TouchOwner& handed = WorldStepTestAccess::touchOwners(*world).at(4);
+    EXPECT_EQ(handed.ownerKind, 0);
+    EXPECT_EQ(handed.object, nullptr);
+
+    world->update(PhysicsUpdateRate);
+    EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(FixedStepTest, ARemovedObjectLetsGoOfItsParentAndItsChildren) {
+    auto* parent = new CountingObject(order, deleted, true);
+    auto* child = new CountingObject(order, deleted, true);
+    auto* grandchild = new CountingObject(order, deleted, false);
+    parent->addChild(child);
+    child->addChild(grandchild);
+    for (CountingObject* object : {parent, child, grandchild}) {
+        WorldStepTestAccess::addObject(*world, object);
+    }
+
+    world->update(PhysicsUpdateRate);
+
+    EXPECT_EQ(WorldStepTestAccess::objects(*world), (std::vector<InteractiveObject*>{grandchild}));
+    EXPECT_EQ(grandchild->getParent(), nullptr);
+}
+
+// A duck that leaves the level by its own update, without any event taking it out of the lists.
+class VanishingDuck : public Cascadoria::StarSeed {
+public:
+    VanishingDuck() : StarSeed(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f)) {}
+    void update(float) override { setKill(true); }
+};
+
+TEST_F(FixedStepTest, ARemovedObjectLeavesEveryListOfTheWorld) {
+    WorldStepTestAccess::giveEffectParticles(*world);
+    WorldStepTestAccess::giveGlowParticles(*world);
+    auto* duck = new VanishingDuck();
+    WorldStepTestAccess::addObject(*world, duck);
+    WorldStepTestAccess::poisonDucks(*world).push_back(duck);
+
+    world->update(PhysicsUpdateRate);
+
+    EXPECT_TRUE(WorldStepTestAccess::objects(*world).empty());
+    EXPECT_TRUE(WorldStepTestAccess::poisonDucks(*world).empty());
+    // The bubbles of later steps would read the deleted duck.
+    for (int i = 0; i < 30; ++i) {
+        world->update(PhysicsUpdateRate);
+    }
+}
+
+TEST_F(FixedStepTest, PreUpdateClearsTheRebuildFlags) {
+    Cascadoria::IndexGrid<int>& flags = WorldStepTestAccess::giveVisRedrawFlags(*world, 3, 2);
+    flags.setValueForIndex(4, 1);
+    world->preUpdate(1.0f / 60.0f);
+    for (int i = 0; i < flags.getNumCells(); ++i) {
+        EXPECT_EQ(flags.getValueForIndex(static_cast<unsigned int>(i)), 0);
+    }
+}
+
+TEST_F(FixedStepTest, PreUpdateRecordsTheFluidTrails) {
+    const Cascadoria::ParticleDescription water = add(FT_Rodur, Vector2(1.0f, 2.0f));
+    particle(water).position = Vector2(3.0f, 2.0f);
+    world->preUpdate(1.0f / 60.0f);
+    EXPECT_EQ(particle(water).positionHistory[0], Vector2(3.0f, 2.0f));
+}
+
+TEST_F(FixedStepTest, PostUpdateKeepsTheFrameTime) {
+    world->postUpdate(0.025f);
+    EXPECT_FLOAT_EQ(WorldStepTestAccess::lastFrameTime(*world), 0.025f);
+}
+
+TEST_F(FixedStepTest, TiltBecomesTheFluidsGravity) {
+    world->setAccelerometer(Vector2(0.6f, -0.8f));
+    EXPECT_EQ(fluids->getAccelerometer(), Vector2(0.6f, -0.8f));
+}
+
+TEST_F(FixedStepTest, ConfidenceIsReportedOnceForOneCutInTheRightLevel) {
+    const struct {
+        int storyline, pack, level, strokes;
+        bool reported;
+    } cases[] = {
+        {0, 1, 6, 1, true}, {2, 1, 6, 1, true},  {1, 1, 6, 1, false},
+        {0, 1, 6, 2, false}, {0, 1, 6, 0, false}, {0, 2, 6, 1, false}, {0, 1, 5, 1, false},
+    };
+    const int storyline = GameSettings::currentStoryline;
+    const int pack = GameSettings::currentLevelPackIndex;
+    const int level = GameSettings::currentLevelIndex;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.storyline << " " << c.pack << " " << c.level << " " << c.strokes);
+        makeWorld();
+        GameSettings::currentStoryline = c.storyline;
+        GameSettings::currentLevelPackIndex = c.pack;
+        GameSettings::currentLevelIndex = c.level;
+        WorldStepTestAccess::setDugStrokes(*world, c.strokes);
+        world->checkOneTimeAchievements();
+        EXPECT_EQ(WorldStepTestAccess::confidenceReported(*world), c.reported ? 1 : 0);
+    }
+    GameSettings::currentStoryline = storyline;
+    GameSettings::currentLevelPackIndex = pack;
+    GameSettings::currentLevelIndex = level;
+}
+
+class MysteryMusicTest : public FixedStepTest {
+protected:
+    void SetUp() override {
+        FixedStepTest::SetUp();
+        startMedia();
+        dir.write("Audio/Music/mystery.wav", TestSupport::toneWavOfSeconds(2.0, 8000));
+        dir.write("Audio/sounds.xml",
+                  R"(<SoundList><Music><Group id="6"><Track filename="/Audio/Music/mystery.wav"/></Group></Music>)"
+                  "</SoundList>");
+        manager->init("/Audio/sounds.xml", 16000);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            world->update(PhysicsUpdateRate);
+        }
+    }
+};
+
+TEST_F(MysteryMusicTest, AMysteryLevelAsksForItsMusicAfterSevenAndAHalfSeconds) {
+    WorldStepTestAccess::setMysteryLevel(*world, true);
+    steps(445);
+    EXPECT_FALSE(manager->isMusicPlaying());
+    steps(10);
+    EXPECT_TRUE(manager->isMusicPlaying());
+    EXPECT_EQ(manager->getCurrentMusicGroup(), 6);
+}
+
+TEST_F(MysteryMusicTest, OtherLevelsNeverAsk) {
+    steps(600);
+    EXPECT_FALSE(manager->isMusicPlaying());
+}
+
+}  // namespace
