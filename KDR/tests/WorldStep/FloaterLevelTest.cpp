@@ -40,6 +40,14 @@ const char* const kPlankFile =
     "    <Property name=\"InternalSpring1\" value=\"3 7 400 1\"/>\n"
     "  </DefaultProperties>\n</InteractiveObject>\n";
 
+// A balloon of a square ring, one unit across before its fill scale.
+const char* const kBalloonFile =
+    "<?xml version=\"1.0\"?>\n<InteractiveObject>\n  <Shapes>\n    <Shape>\n"
+    "      <Point pos=\"-0.5 -0.5\"/><Point pos=\"-0.5 0.5\"/><Point pos=\"0.5 0.5\"/><Point pos=\"0.5 -0.5\"/>\n"
+    "    </Shape>\n  </Shapes>\n  <DefaultProperties>\n"
+    "    <Property name=\"InitialParticles\" value=\"rodur 5\"/>\n"
+    "  </DefaultProperties>\n</InteractiveObject>\n";
+
 // Corner 3 to corner 7 of the plank.
 const float kBrace = 6.0828f;
 // The rock under the pool: 20 rows below the top of a level 22 rows high, centred on 0.
@@ -76,6 +84,7 @@ protected:
         FileManager::getInstancePtr()->updatePlatformTags();
         FileManager::getInstancePtr()->addBasePath(dir.path(), 1);
         dir.write("Objects/plank.hs", kPlankFile);
+        dir.write("Objects/balloon.hs", kBalloonFile);
         std::srand(32);
     }
     void TearDown() override {
@@ -88,19 +97,24 @@ protected:
         TextureManager::getManager()->clearCache();
     }
 
-    Floater* loadPool(bool dropFromHigh) {
+    Floater* loadPool(bool dropFromHigh) { return loadLevel(poolMap(dropFromHigh), InteractiveObject::IT_Floater); }
+
+    // The first object of the kind in the loaded level.
+    Floater* loadLevel(const std::string& map, int kind) {
         LevelGen::Level level;
         std::string error;
-        EXPECT_TRUE(LevelGen::buildLevel(poolMap(dropFromHigh), level, error)) << error;
+        EXPECT_TRUE(LevelGen::buildLevel(map, level, error)) << error;
         std::vector<unsigned char> png;
         EXPECT_TRUE(ContentTools::encodePng(level.image, png));
-        dir.write("Levels/pool.png", std::string(png.begin(), png.end()));
-        dir.write("Levels/pool.xml", level.metafile);
+        // A name of its own per level: the level image is cached by its path.
+        const std::string stem = "Levels/level" + std::to_string(++levels);
+        dir.write(stem + ".png", std::string(png.begin(), png.end()));
+        dir.write(stem + ".xml", level.metafile);
         world.reset(new World(0.8f, 213));
-        world->loadLevel("/Levels/pool.png", makeMemberCallback(this, &FloaterLevelTest::_loaded));
+        world->loadLevel("/" + stem + ".png", makeMemberCallback(this, &FloaterLevelTest::_loaded));
         EXPECT_TRUE(loaded);
         for (InteractiveObject* object : Cascadoria::WorldStepTestAccess::objects(*world)) {
-            if (object->getInteractiveType() == InteractiveObject::IT_Floater) {
+            if (object->getInteractiveType() == kind) {
                 return static_cast<Floater*>(object);
             }
         }
@@ -129,6 +143,7 @@ protected:
     TestSupport::TempDir dir;
     std::unique_ptr<World> world;
     bool loaded = false;
+    int levels = 0;
 };
 
 // In one piece: every point where a number is, and the brace corner to corner neither
@@ -165,6 +180,27 @@ TEST_F(FloaterLevelTest, APlankDroppedIntoThePoolIsCaughtByIt) {
     EXPECT_LT(plank->getWorldPosition().y, start - 4.0f);
     EXPECT_GT(plank->getWorldPosition().y, kPoolFloor);
     expectWhole(*plank);
+}
+
+// The world's collision pass hands the balloon the ooze it sits in: it pops and the step
+// removes it at once; in water it stays.
+TEST_F(FloaterLevelTest, ABalloonInOozeIsPoppedAndRemovedByTheStep) {
+    for (const char fluid : {'l', 'w'}) {
+        SCOPED_TRACE(fluid);
+        std::string map = "object B balloon waterballoon balloon\nmap\n";
+        map += std::string(20, 'r') + "\n";
+        for (int y = 0; y < 6; ++y) {
+            map += "r" + std::string(18, y < 2 ? '.' : fluid) + "r\n";
+        }
+        map[map.find(std::string(10, fluid))] = 'B';
+        map += std::string(20, 'r') + "\n";
+        Floater* balloon = loadLevel(map, InteractiveObject::IT_RodurBalloon);
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_FALSE(balloon->getKill());
+        std::vector<InteractiveObject*>& objects = Cascadoria::WorldStepTestAccess::objects(*world);
+        steps(3);
+        EXPECT_EQ(objects.empty(), fluid == 'l');
+    }
 }
 
 }  // namespace
