@@ -103,9 +103,14 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     // Room for the step's values now, so that the first step allocates no more than later ones.
     _takeParticleArrays();
     _rebuildGrids();
+    _setupRenderTextureBuffer();
+    _setupVertexBuffers();
 }
 
-Fluids::~Fluids() { ValueTweaker::removeMappingsForOwner(this); }
+Fluids::~Fluids() {
+    ValueTweaker::removeMappingsForOwner(this);
+    _deleteGraphicsNames();
+}
 
 void Fluids::_registerTweakables() {
     ValueTweaker::mapTweakableValue("GRAVITY", &mGravity, this);

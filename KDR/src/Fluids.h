@@ -4,6 +4,8 @@
 #include "Grid.h"
 #include "IndexGridNative.h"
 
+#include "Graphics/OpenGL/VertexArraysObject.h"
+#include "Graphics/OpenGL/VertexFormats.h"
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Math/AABB.h"
 #include "Math/Vector2.h"
@@ -216,7 +218,98 @@ public:
     // Taken from H once, at construction.
     float getConstraintDistance() const { return mConstraintDistance; }
 
+    // ---- Drawing (FluidsRender.cpp) ---------------------------------------------------------
+
+    // One offscreen image: a framebuffer with a texture of power-of-two size as its colour.
+    struct RenderTarget {
+        // 0 while the target does not exist.
+        unsigned int framebuffer = 0;
+        unsigned int texture = 0;
+        int width = 0;
+        int height = 0;
+        // The used part of the texture.
+        Vorlane::Vector2 uvExtent = Vorlane::Vector2(0.0f, 0.0f);
+    };
+
+    static constexpr int VERTICES_PER_TYPE = CascadoriaConstants::NUM_PARTICLES * 10;
+    static constexpr int VERTEX_COUNT = VERTICES_PER_TYPE * CascadoriaConstants::FT_Size;
+    static constexpr int REFRACTION_COLUMNS = 16;
+    static constexpr int REFRACTION_ROWS = 24;
+
+    // Composes the fluid into the large target, before the level is drawn; the caller saves
+    // and restores viewport, matrices and framebuffer around it.
+    void renderOffscreenTargets(Vorlane::SpriteBatch& batch, const Vorlane::Vector2& cameraPosition,
+                                const Vorlane::Vector2& cameraSize);
+    // Uploads this frame's sprites and shows the composed fluid (or draws the sprites
+    // straight onto the screen at the lowest quality).
+    void draw(Vorlane::SpriteBatch& batch, Vorlane::Vector2 cameraPosition, Vorlane::Vector2 cameraSize);
+    // Render targets and vertex buffers anew for the GPU quality now in force; the names
+    // held are deleted first, unless invalidateGraphicsContext said they are gone.
+    void recreateGraphicsContext();
+    // After the GL context was lost: its names no longer exist and must not be deleted.
+    void invalidateGraphicsContext();
+
+    const RenderTarget& getLargeTarget() const { return mLargeTarget; }
+    const RenderTarget& getSmallTarget() const { return mSmallTarget; }
+    const std::vector<Vorlane::PositionTextureColorVert>& getRefractionVertices() const {
+        return mRefractionVertices;
+    }
+    unsigned int getVertexBuffer(int buffer) const { return mVertexBuffers[buffer]; }
+    int getMainCount(int buffer, int fluidType) const { return mMainCounts[buffer][fluidType]; }
+    int getSecondCount(int buffer, int fluidType) const { return mSecondCounts[buffer][fluidType]; }
+    int getWriteBuffer() const { return mWriteBuffer; }
+    int getDrawBuffer() const { return mDrawBuffer; }
+
 private:
+    // Which sprites of the draw buffer one step of the pass draws.
+    enum SpriteRun : int {
+        // Main sprites of draw passes 0 and 1, primary texture.
+        SPRITES_BEFORE_REFRACTION,
+        // Main sprites of draw pass 2, secondary texture.
+        SPRITES_AFTER_REFRACTION,
+        // Second sprites of draw pass 1, secondary texture.
+        SECOND_SPRITES
+    };
+
+    void _setupRenderTextureBuffer();
+    void _setupVertexBuffers();
+    // Every name held that is not 0.
+    void _deleteGraphicsNames();
+    // Writes every type's sprites into its region from the given vertex on and sets the
+    // write buffer's counts.
+    void _fillVertices(Vorlane::PositionTextureColorVert* vertices, bool mapped);
+    void _fillType(int fluidType, Vorlane::PositionTextureColorVert* region, bool mapped);
+    void _uploadVertices();
+    // False when GL gave no mapping: the caller uploads from the vertex store.
+    bool _uploadMapped(unsigned int buffer);
+    // The offscreen pass at quality q; every part above 64 is skipped at 64 and below.
+    void _renderPass(Vorlane::SpriteBatch& batch, const Vorlane::Vector2& cameraPosition,
+                     const Vorlane::Vector2& cameraSize, int quality);
+    void _invokeDrawCallback(const Vorlane::CallbackPtr& callback, Vorlane::SpriteBatch& batch,
+                             const Vorlane::Vector2& cameraPosition, const Vorlane::Vector2& cameraSize);
+    void _drawSprites(SpriteRun run);
+    void _buildRefractionGrid(const Vorlane::Vector2& cameraPosition, const Vorlane::Vector2& cameraSize,
+                              unsigned char grey);
+    void _drawRefractionGrid();
+    void _showLargeTarget(const Vorlane::Vector2& cameraPosition, const Vorlane::Vector2& cameraSize,
+                          bool threshold);
+    // The GPU quality the drawing follows: the platform's, or 64 while no large target exists.
+    int _drawQuality() const;
+
+    RenderTarget mLargeTarget;
+    RenderTarget mSmallTarget;
+    std::vector<Vorlane::PositionTextureColorVert> mRefractionVertices;
+    std::unique_ptr<Vorlane::PositionTextureColorVert[]> mVertexStore;
+    int mMainCounts[2][CascadoriaConstants::FT_Size] = {};
+    int mSecondCounts[2][CascadoriaConstants::FT_Size] = {};
+    unsigned int mVertexBuffers[2] = {0, 0};
+    Vorlane::VertexArraysObject mVertexArrays[2];
+    int mWriteBuffer = 0;
+    int mDrawBuffer = 1;
+    bool mMapFailureLogged = false;
+
+    // ---- The simulation -----------------------------------------------------------------------
+
     Fluid& _fluid(int fluidType) { return mFluids[static_cast<size_t>(fluidType)]; }
     Vorlane::FluidParticle& _particle(const ParticleDescription& particleDesc);
 

@@ -10,6 +10,7 @@
 #include "Graphics/OpenGL/VertexFormats.h"
 #include "Math/AABB.h"
 #include "Math/Color.h"
+#include "Math/Rect.h"
 #include "Math/Vector2.h"
 #include "Utilities/Assert.h"
 #include "Utilities/Callback.h"
@@ -26,6 +27,7 @@ class Curve;
 struct FluidParticle;
 class FluidParticleSet;
 class ParticleSet;
+class SpriteBatch;
 template <int N>
 class RibbonParticleSet;
 class SkeletonActor;
@@ -422,6 +424,40 @@ public:
     bool hasCoals() const { return !mCoalDots.empty(); }
     bool hasOrCanProduce(int fluidType) const;
 
+    // ---- Drawing (WorldDrawing.cpp) ---------------------------------------------------------
+
+    // Bits of draw()'s layers.
+    enum DrawLayer : int {
+        DL_Ground = 1,
+        DL_Fluid = 2,
+        DL_Objects = 4,
+        // Background, grid sprites, effect particles and ribbons.
+        DL_Scenery = 8,
+        // Character, room and top effects.
+        DL_Character = 16,
+        DL_All = 31
+    };
+
+    // The level for the view of that centre and size into the current target, layer after
+    // layer at rising depth. The batch is started on entry and on return.
+    void draw(Vorlane::SpriteBatch* batch, Vorlane::Vector2 cameraPos, Vorlane::Vector2 cameraSize, int layers);
+    // The ground meshes of the vis blocks in view.
+    void _drawGrid(Vorlane::SpriteBatch* batch, const Vorlane::Vector2& cameraPos,
+                   const Vorlane::Vector2& cameraSize);
+    // Algae and coal dots, and the glow of glowing coal.
+    void _drawGridSprites(Vorlane::SpriteBatch* batch);
+    // The fluid's drawing callbacks; each record is a Fluids::DrawBackgroundCallbackParameters.
+    void _drawRodurBG(void* record);
+    void _drawFluidRefractionColor(void* record);
+    void _drawFluidRefractionAlpha(void* record);
+
+    // After a change of the GPU quality (or a lost context, once invalidateGraphicsContext
+    // has run): the ground's buffers and meshes and the fluid's render targets and buffers
+    // anew. Every GL name still held is deleted first.
+    void recreateGraphicsContext();
+    // After the GL context was lost: the names held went with it and must not be deleted.
+    void invalidateGraphicsContext();
+
     // ---- Digging (WorldDigging.cpp) -------------------------------------------------------
 
     // Pointer events in world units. They only queue: the pre-update digs with them.
@@ -509,11 +545,10 @@ public:
     void checkOneTimeAchievements();
     // Stacking a screen over the world leaves its sounds as they are.
     void stopSounds() {}
-    // The ground's buffers and meshes again, after the graphics context was lost.
-    void recreateGraphicsContext();
 
 private:
     friend struct WorldTestAccess;
+    friend struct WorldDrawingTestAccess;
     friend struct WorldStepTestAccess;
     friend struct GroundTestAccess;
 
@@ -601,6 +636,21 @@ private:
     void _destroyMaterialVBOs();
     static void _destroyVBOs(std::map<int, VBOData>& buffers);
     void _deleteObjects();
+
+    // ---- Drawing helpers (WorldDrawing.cpp) --------------------------------------------------
+
+    // The background texture's window for the view: it moves at 0.7 of the camera (parallax).
+    Vorlane::Rect _backgroundWindow(const TexturePtr& texture, const Vorlane::Vector2& cameraPos,
+                                    const Vorlane::Vector2& cameraSize) const;
+    // The mystery background scrolling sideways over the top of the level, when there is one.
+    void _drawMysteryBackground(Vorlane::SpriteBatch* batch, const Vorlane::Color& colour);
+    bool _hasRoom() const;
+    void _drawRoom(Vorlane::SpriteBatch* batch, const TexturePtr& texture, const Vorlane::Color& colour, int layer);
+    void _drawRefractionHaze(void* record, const Vorlane::Color& colour, float sizeFactor);
+    // Drops every block's buffer records without deleting their names.
+    void _forgetMaterialVBOs();
+    // Fetched at the first haze drawn, so that a frame looks up no path.
+    TexturePtr mRefractionHazeTexture;
 
     // ---- Ground cells, edge masks and contours (WorldGround.cpp) ------------------------
 
@@ -797,16 +847,13 @@ private:
     // Before a second level loads into the world: what the first one filled.
     void _clearEarlierLevel();
 
-    // ---- Ground, object and drawing hooks that loading calls --------------------------------
-    // Stand-ins (WorldLoadingStandIns.cpp) until the ground, object-event and drawing
-    // code defines them; remove them with their definitions when it lands.
+    // ---- Object hooks that loading calls ------------------------------------------------------
+    // Stand-ins (WorldLoadingStandIns.cpp) until the object-event code defines them; remove
+    // them with their definitions when it lands.
 
     void _fillMaterialGridUsingObjectShape(InteractiveObject* object, CascadoriaConstants::MaterialType material,
                                            bool overwrite);
     void _addAlgaeHiderAlgaeDots(AlgaeHider* food);
-    void _drawRodurBG(void* parameters);
-    void _drawFluidRefractionColor(void* parameters);
-    void _drawFluidRefractionAlpha(void* parameters);
 
     // ---- Grid and ground geometry ----------------------------------------------------------
 

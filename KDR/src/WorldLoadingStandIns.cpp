@@ -1,6 +1,6 @@
-// Stand-ins for the object-event and drawing operations that level loading calls, so that
-// a level loads before that code exists. They do the least the load needs: objects fill
-// their box, and nothing is drawn. Each goes when its real version lands.
+// Stand-ins for the object-event operations that level loading calls, so that a level loads
+// before that code exists. They do the least the load needs: objects fill their box. Each
+// goes when its real version lands.
 
 #include "World.h"
 
@@ -66,12 +66,5 @@ void World::_addAlgaeHiderAlgaeDots(AlgaeHider* food) {
         }
     }
 }
-
-// Interim until world drawing lands: nothing is drawn.
-void World::_drawRodurBG(void*) {}
-
-void World::_drawFluidRefractionColor(void*) {}
-
-void World::_drawFluidRefractionAlpha(void*) {}
 
 }  // namespace Cascadoria

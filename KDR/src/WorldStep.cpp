@@ -149,14 +149,6 @@ void World::setAccelerometer(const Vector2& tilt) {
     }
 }
 
-// After a lost context the old buffer names are gone with it; new ones replace them.
-void World::recreateGraphicsContext() {
-    _initializeMaterialVBOs();
-    if (mVisRedrawFlags) {
-        rebuildPolygonsForGrid();
-    }
-}
-
 void World::checkOneTimeAchievements() {
     if (GameSettings::currentStoryline == 1 || mConfidenceReported != 0 || mDugStrokes != 1 ||
         GameSettings::currentLevelPackIndex != SINGLECUT_ACHIEVEMENT_LEVEL_PACK_INDEX ||

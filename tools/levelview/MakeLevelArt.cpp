@@ -1,0 +1,151 @@
+// Writes placeholder pictures of a level into <content>/Textures, drawn from code:
+//   the fluid sprites (rodur_color.png, rodur_color_gpu1.png, rodur_color_ooze.png,
+//   rodur_alpha.png, steam_color.png, steam_murk.png, steam_alpha.png) and the haze
+//   (coal_haze.png): white dots whose alpha fades from the centre, colour premultiplied, so
+//   that the fluid's vertex colours tint them;
+//   the ground (dirt.png, rock.png, rock_hilight.png, rock_shadow.png) and the background
+//   (bg_tile.png, bg_tile_bright.png): seamless tiles of one colour with a grain;
+//   the character's rooms (room.png, Bartle_Room.png: a tiled wall; room_overlay.png,
+//   Bartle_Room_Overlay.png: its frame, clear inside).
+// Usage: make_level_art <content folder>
+
+#include "ContentTools/PngFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const unsigned int DOT_SIZE = 64;
+const unsigned int TILE_SIZE = 128;
+
+unsigned char toByte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// A smooth dot: 1 in the middle, 0 at the rim; `hardness` keeps the core flat for longer.
+float dot(unsigned int x, unsigned int y, float hardness) {
+    const float half = static_cast<float>(DOT_SIZE) * 0.5f;
+    const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+    const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+    const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
+    const float t = std::clamp((1.0f - r) * hardness, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+bool writeDot(const std::string& path, float hardness, float strength) {
+    ContentTools::RgbaImage image(DOT_SIZE, DOT_SIZE);
+    for (unsigned int y = 0; y < DOT_SIZE; ++y) {
+        for (unsigned int x = 0; x < DOT_SIZE; ++x) {
+            const unsigned char a = toByte(dot(x, y, hardness) * strength);
+            image.set(x, y, a, a, a, a);
+        }
+    }
+    return ContentTools::writePng(path, image);
+}
+
+// A repeatable hash of a lattice point, 0..1.
+float hash(unsigned int x, unsigned int y, unsigned int seed) {
+    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+}
+
+// Value noise that wraps every `period` lattice cells, so that the tile repeats seamlessly.
+float noise(float u, float v, unsigned int period, unsigned int seed) {
+    const float x = u * static_cast<float>(period);
+    const float y = v * static_cast<float>(period);
+    const unsigned int x0 = static_cast<unsigned int>(x) % period;
+    const unsigned int y0 = static_cast<unsigned int>(y) % period;
+    const unsigned int x1 = (x0 + 1) % period;
+    const unsigned int y1 = (y0 + 1) % period;
+    const float fx = x - std::floor(x);
+    const float fy = y - std::floor(y);
+    const float sx = fx * fx * (3.0f - 2.0f * fx);
+    const float sy = fy * fy * (3.0f - 2.0f * fy);
+    const float top = hash(x0, y0, seed) + (hash(x1, y0, seed) - hash(x0, y0, seed)) * sx;
+    const float bottom = hash(x0, y1, seed) + (hash(x1, y1, seed) - hash(x0, y1, seed)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+struct Tile {
+    const char* name;
+    unsigned char r, g, b;
+    // How far the grain moves the colour either way, 0..1.
+    float grain;
+    unsigned int seed;
+};
+
+bool writeTile(const std::string& folder, const Tile& tile) {
+    ContentTools::RgbaImage image(TILE_SIZE, TILE_SIZE);
+    for (unsigned int y = 0; y < TILE_SIZE; ++y) {
+        for (unsigned int x = 0; x < TILE_SIZE; ++x) {
+            const float u = static_cast<float>(x) / TILE_SIZE;
+            const float v = static_cast<float>(y) / TILE_SIZE;
+            const float grain = 0.6f * noise(u, v, 8, tile.seed) + 0.4f * noise(u, v, 32, tile.seed + 1) - 0.5f;
+            const float shade = 1.0f + grain * 2.0f * tile.grain;
+            image.set(x, y, toByte(tile.r / 255.0f * shade), toByte(tile.g / 255.0f * shade),
+                      toByte(tile.b / 255.0f * shade), 255);
+        }
+    }
+    return ContentTools::writePng(folder + "/" + tile.name, image);
+}
+
+// A wall of square tiles with dark joints, or only its frame of the given width.
+bool writeRoom(const std::string& path, unsigned char r, unsigned char g, unsigned char b, bool frameOnly) {
+    const unsigned int size = 128;
+    const unsigned int tile = 16;
+    const unsigned int frame = 10;
+    ContentTools::RgbaImage image(size, size);
+    for (unsigned int y = 0; y < size; ++y) {
+        for (unsigned int x = 0; x < size; ++x) {
+            const bool border = x < frame || y < frame || x >= size - frame || y >= size - frame;
+            if (frameOnly) {
+                const unsigned char a = border ? 255 : 0;
+                image.set(x, y, border ? 90 : 0, border ? 70 : 0, border ? 60 : 0, a);
+                continue;
+            }
+            const bool joint = x % tile == 0 || y % tile == 0;
+            const float shade = joint ? 0.6f : 1.0f - 0.08f * hash(x / tile, y / tile, 5);
+            image.set(x, y, toByte(r / 255.0f * shade), toByte(g / 255.0f * shade), toByte(b / 255.0f * shade), 255);
+        }
+    }
+    return ContentTools::writePng(path, image);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <content folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = std::string(argv[1]) + "/Textures";
+    const struct {
+        const char* name;
+        float hardness;
+        float strength;
+    } dots[] = {
+        {"rodur_color.png", 1.6f, 1.0f},  {"rodur_color_gpu1.png", 1.6f, 1.0f}, {"rodur_color_ooze.png", 2.2f, 1.0f},
+        {"rodur_alpha.png", 1.6f, 1.0f},  {"steam_color.png", 1.0f, 0.8f},      {"steam_murk.png", 1.0f, 0.6f},
+        {"steam_alpha.png", 1.0f, 0.8f},  {"coal_haze.png", 1.0f, 0.5f},
+    };
+    const Tile tiles[] = {
+        {"dirt.png", 150, 96, 52, 0.22f, 11},        {"rock.png", 92, 94, 124, 0.18f, 23},
+        {"rock_hilight.png", 132, 134, 162, 0.15f, 37}, {"rock_shadow.png", 58, 58, 84, 0.15f, 41},
+        {"bg_tile.png", 34, 44, 66, 0.12f, 53},      {"bg_tile_bright.png", 70, 92, 128, 0.12f, 67},
+    };
+    bool ok = true;
+    for (const auto& d : dots) {
+        ok = writeDot(folder + "/" + d.name, d.hardness, d.strength) && ok;
+    }
+    for (const Tile& tile : tiles) {
+        ok = writeTile(folder, tile) && ok;
+    }
+    ok = writeRoom(folder + "/room.png", 200, 210, 220, false) && ok;
+    ok = writeRoom(folder + "/room_overlay.png", 0, 0, 0, true) && ok;
+    ok = writeRoom(folder + "/Bartle_Room.png", 210, 190, 150, false) && ok;
+    ok = writeRoom(folder + "/Bartle_Room_Overlay.png", 0, 0, 0, true) && ok;
+    return ok ? 0 : 1;
+}
