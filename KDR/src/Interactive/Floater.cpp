@@ -2,6 +2,7 @@
 
 #include "Fluids.h"
 #include "GameConstants.h"
+#include "Interactive/StarSeed.h"
 
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Graphics/Particles/ParticleSet.h"
@@ -462,7 +463,12 @@ bool Floater::shouldCollideWithInteractiveObject(InteractiveObject* other) {
     if (!other) {
         return false;
     }
-    return other->getInteractiveType() != IT_Collectible;
+    switch (other->getInteractiveType()) {
+        // A duck is met only while it glides between its teleport stops.
+        case IT_StarSeed: return static_cast<StarSeed*>(other)->isSmoothTeleporting();
+        case IT_Collectible: return false;
+        default: return true;
+    }
 }
 
 // Drawing

@@ -3,6 +3,7 @@
 
 #include "Interactive/Collectible.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/StarSeed.h"
 
 #include "Math/MathHelpers.h"
 #include "Math/VectorTools.h"
@@ -351,11 +352,18 @@ TEST(FloaterTest, WithoutAShapeItIsARigidObject) {
     expectNear(floater.getWorldPosition(), Vector2(0.0f, -0.2f));
 }
 
-TEST(FloaterTest, CollectiblesAreNotCollidedWith) {
+TEST(FloaterTest, CollectiblesAndDucksOutsideAGlideAreNotCollidedWith) {
     TestFloater floater;
     Cascadoria::Collectible collectible(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
     Cascadoria::InteractiveObject plain(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), true, false);
     TestFloater other;
+    Cascadoria::StarSeed duck(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+    Cascadoria::StarSeed gliding(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+    gliding.setProperties(propertiesOf({{"StarType", "teleport"}}));
+    gliding.addTeleport(Vector2(0.0f, 0.0f), 1.0f, 2.0f, Cascadoria::InteractiveObject::ME_Linear, false, false);
+    ASSERT_TRUE(gliding.isSmoothTeleporting());
+    EXPECT_FALSE(floater.shouldCollideWithInteractiveObject(&duck));
+    EXPECT_TRUE(floater.shouldCollideWithInteractiveObject(&gliding));
     EXPECT_FALSE(floater.shouldCollideWithInteractiveObject(&collectible));
     EXPECT_TRUE(floater.shouldCollideWithInteractiveObject(&plain));
     EXPECT_TRUE(floater.shouldCollideWithInteractiveObject(&other));
