@@ -107,8 +107,12 @@ void World::_removeObject(size_t position) {
     if (PCSNode* parent = object->getParent()) {
         parent->removeChild(object);
     }
-    // Children are detached, not deleted: they are level objects of their own.
-    object->removeChildren();
+    // Children are detached, not deleted: they are level objects of their own. Each is
+    // unlinked from the child list as well, so that the object's destructor still finds its
+    // own sprites there and no freed sprite is left in the list.
+    while (PCSNode* child = object->getChild()) {
+        object->removeChild(child);
+    }
     // A finger on the object digs from now on.
     for (auto& entry : mTouchOwners) {
         if (entry.second.object == object) {

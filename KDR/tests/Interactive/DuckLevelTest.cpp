@@ -105,4 +105,19 @@ TEST_F(DuckLevelTest, FallingMudLosesTheDuckOnItsFirstParticle) {
     EXPECT_LT(steps, 1200);
 }
 
+TEST_F(DuckLevelTest, ALostDuckWithItsSpritesIsRemovedByTheStep) {
+    duckFile("duck", 4);
+    loadLevel(waterOverDuckMap('m'));
+    stepUntilReported(1200);
+    ASSERT_EQ(state->getNumSecondaryGoalFailures(-1), 1);
+    const size_t before = Cascadoria::WorldTestAccess::objectCount(*world);
+    // The faded duck goes with its sprites; the sanitizers see any link left to them.
+    for (int step = 0; step < 600 && Cascadoria::WorldTestAccess::objectCount(*world) == before; ++step) {
+        world->preUpdate(PhysicsUpdateRate);
+        world->update(PhysicsUpdateRate);
+        world->postUpdate(PhysicsUpdateRate);
+    }
+    EXPECT_EQ(Cascadoria::WorldTestAccess::objectCount(*world), before - 1);
+}
+
 }  // namespace

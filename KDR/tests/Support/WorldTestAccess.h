@@ -32,6 +32,7 @@ struct WorldTestAccess {
 
     // The world owns what it is given.
     static void addObject(World& world, InteractiveObject* object) { world.mObjects.push_back(object); }
+    static size_t objectCount(const World& world) { return world.mObjects.size(); }
     static void addPlatinumDuck(World& world, StarSeed* duck) { world.mPlatinumDucks.push_back(duck); }
     static void setBartleAlgaeHider(World& world, AlgaeHider* food) { world.mBartleAlgaeHider = food; }
     static void setGrid(World& world, Grid* grid) { world.mGrid.reset(grid); }
