@@ -1,17 +1,17 @@
-<?xml version="1.0"?>
-<!-- A drain: fluid that reaches its mouth is passed on to its connected spout. -->
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The second character's goal pipe. -->
 <InteractiveObject>
   <Shapes>
     <Shape>
-      <Point pos="-0.5 -0.5"/>
-      <Point pos="0.5 -0.5"/>
-      <Point pos="0.5 0.1"/>
-      <Point pos="-0.5 0.1"/>
+      <Point pos="-1.2 -1.2"/>
+      <Point pos="1.2 -1.2"/>
+      <Point pos="1.2 1.2"/>
+      <Point pos="-1.2 1.2"/>
     </Shape>
   </Shapes>
   <DefaultProperties>
-    <Property name="SpoutType" value="drain"/>
-    <Property name="OffsetToMouth" value="0 0.2"/>
-    <Property name="Interactive" value="0"/>
+    <Property name="SpoutType" value="pipe"/>
+    <Property name="Goal" value="1"/>
+    <Property name="GoalPreset" value="Bartle"/>
   </DefaultProperties>
 </InteractiveObject>

@@ -1,16 +1,16 @@
-<?xml version="1.0"?>
-<!-- A filter that turns mud into clean water. -->
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- A converter that turns what passes its spout into water. -->
 <InteractiveObject>
   <Shapes>
     <Shape>
-      <Point pos="-0.5 -0.5"/>
-      <Point pos="0.5 -0.5"/>
-      <Point pos="0.5 0.5"/>
-      <Point pos="-0.5 0.5"/>
+      <Point pos="-1 -1"/>
+      <Point pos="1 -1"/>
+      <Point pos="1 1"/>
+      <Point pos="-1 1"/>
     </Shape>
   </Shapes>
   <DefaultProperties>
-    <Property name="FluidType0" value="Rodur"/>
-    <Property name="Interactive" value="1"/>
+    <Property name="ConverterType" value="static"/>
+    <Property name="FluidType" value="rodur"/>
   </DefaultProperties>
 </InteractiveObject>

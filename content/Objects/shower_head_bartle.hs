@@ -1,20 +1,21 @@
-<?xml version="1.0"?>
-<!-- The second character's shower: the level's goal spout. -->
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The second character's shower. -->
 <InteractiveObject>
   <Shapes>
     <Shape>
-      <Point pos="-0.4 -0.4"/>
-      <Point pos="0.4 -0.4"/>
-      <Point pos="0.4 0.4"/>
-      <Point pos="-0.4 0.4"/>
+      <Point pos="-0.8 -0.6"/>
+      <Point pos="0.8 -0.6"/>
+      <Point pos="0.8 0.6"/>
+      <Point pos="-0.8 0.6"/>
     </Shape>
   </Shapes>
   <DefaultProperties>
     <Property name="SpoutType" value="openspout"/>
-    <Property name="Goal" value="1"/>
-    <Property name="GoalPreset" value="Bartle"/>
-    <Property name="OffsetToMouth" value="0 -0.5"/>
+    <Property name="ParticlesPerSecond" value="30"/>
     <Property name="ExpulsionAngle" value="-90"/>
-    <Property name="ParticleSpeed" value="2"/>
+    <Property name="ExpulsionAngleVariation" value="8"/>
+    <Property name="OffsetToMouth" value="0 -0.8"/>
+    <Property name="ParticleSpeed" value="4"/>
+    <Property name="NoCutHole" value="1"/>
   </DefaultProperties>
 </InteractiveObject>

@@ -1,0 +1,20 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- A tap the player holds open. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-0.8 -0.8"/>
+      <Point pos="0.8 -0.8"/>
+      <Point pos="0.8 0.8"/>
+      <Point pos="-0.8 0.8"/>
+    </Shape>
+  </Shapes>
+  <DefaultProperties>
+    <Property name="SpoutType" value="touchspout"/>
+    <Property name="FluidType" value="rodur"/>
+    <Property name="ParticlesPerSecond" value="30"/>
+    <Property name="ExpulsionAngle" value="-90"/>
+    <Property name="OffsetToMouth" value="0 -1"/>
+    <Property name="ParticleSpeed" value="3"/>
+  </DefaultProperties>
+</InteractiveObject>
