@@ -4,14 +4,18 @@
 #include "Interactive/Spout.h"
 
 #include "Graphics/Particles/ParticleSet.h"
+#include "Graphics/SpriteBatch.h"
 #include "Math/MathHelpers.h"
+#include "Math/Rect.h"
 #include "Math/VectorTools.h"
 #include "SceneGraph/Sprite.h"
+#include "SceneGraph/SpriteAnimation.h"
 #include "Text/StringHelper.h"
 #include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace CascadoriaConstants;
@@ -30,6 +34,12 @@ const float kPopAreaShare = 0.95f;
 const float kPopDamping = 0.1f;
 const int kPopDampingSteps = 8;
 const int kOverlayLayer = 10;
+// Spout mouth distances: where the attach point is held, and the neck's middle and end.
+const float kHeldOut = 0.4f;
+const float kNeckOut = 0.2f;
+const float kNeckIn = -0.7f;
+const float kNeckStart = 0.4f;
+const float kNeckHalfWidth = 2.0f;
 
 void readFloat(const PropertyList& list, const char* key, float& out) {
     if (const Property* value = list.getValueForKey(key)) {
@@ -326,7 +336,12 @@ void RodurBalloon::attachToSpout(Spout* spout) {
     if (!spout) {
         return;
     }
+    // A spout feeds one balloon: the one hanging there lets go.
+    if (RodurBalloon* other = spout->getRodurBalloon()) {
+        other->attachToSpout(nullptr);
+    }
     mAttachedSpout = spout;
+    spout->setRodurBalloon(this);
     if (Sprite* mouth = _mouthSprite()) {
         mouth->playAnimation("spout");
         mouth->setVisible(false);
@@ -336,6 +351,9 @@ void RodurBalloon::attachToSpout(Spout* spout) {
 void RodurBalloon::_detachFromSpout() {
     if (!mAttachedSpout) {
         return;
+    }
+    if (mAttachedSpout->getRodurBalloon() == this) {
+        mAttachedSpout->setRodurBalloon(nullptr);
     }
     _send(RBCR_DetachedFromSpout, std::vector<RodurBalloonStoredParticle>(), FT_Rodur);
     mAttachedSpout = nullptr;
@@ -351,8 +369,16 @@ void RodurBalloon::_detachFromSpout() {
 void RodurBalloon::update(float dt) {
     Floater::update(dt);
     const int attach = _hasPointRing() ? _attachPoint() : -1;
-    const Vector2 mouthPoint =
-        attach >= 0 ? mPointParticles->getParticle(attach).position : getWorldPosition();
+    Vector2 mouthPoint = attach >= 0 ? mPointParticles->getParticle(attach).position : getWorldPosition();
+    if (mAttachedSpout) {
+        if (attach >= 0) {
+            Particle& held = mPointParticles->getParticle(attach);
+            held.position = mAttachedSpout->getWorldMouthPosition(kHeldOut);
+            held.oldPosition = held.position;
+            held.velocity = Vector2(0.0f, 0.0f);
+        }
+        mouthPoint = mAttachedSpout->getWorldMouthPosition(0.0f);
+    }
 
     if (Sprite* mouth = _mouthSprite()) {
         const Vector2 worldScale = getWorldScale();
@@ -452,6 +478,43 @@ void RodurBalloon::drawBackground(SpriteBatch* batch, bool debug, float lineWidt
     }
 }
 
-void RodurBalloon::draw(SpriteBatch*, bool, float) {}
+void RodurBalloon::draw(SpriteBatch* batch, bool, float) {
+    if (mAttachedSpout) {
+        _drawAttachMouth(batch);
+    }
+}
+
+void RodurBalloon::_drawAttachMouth(SpriteBatch* batch) {
+    const Sprite* mouth = _mouthSprite();
+    const SharedPtr<SpriteAnimation> animation = mouth ? mouth->getCurrentAnimation() : SharedPtr<SpriteAnimation>();
+    if (!animation || !animation->isBuilt() || !animation->getTexture()) {
+        return;
+    }
+    Vector2 centre;
+    float angle = 0.0f;
+    Vector2 size;
+    Rect frame;
+    animation->projectCurrentFrame(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), centre, angle, size, frame, false);
+
+    const int attach = _hasPointRing() ? _attachPoint() : -1;
+    const Vector2 body = attach >= 0 ? mPointParticles->getParticle(attach).position : getWorldPosition();
+    const Vector2 p0 = getWorldPosition().lerp(body, kNeckStart);
+    const Vector2 p1 = mAttachedSpout->getWorldMouthPosition(kNeckOut);
+    const Vector2 p2 = mAttachedSpout->getWorldMouthPosition(kNeckIn);
+    const Vector2 d1 = (p1 - p0).normalisedCopy();
+    const Vector2 d2 = (p2 - p1).normalisedCopy();
+    const Vector2 e0 = d1.getPerpendicular() * kNeckHalfWidth;
+    const Vector2 e1 = (d1 * 0.1f + d2 * 0.9f).normalisedCopy().getPerpendicular() * kNeckHalfWidth;
+    const Vector2 e2 = d2.getPerpendicular() * kNeckHalfWidth;
+    const std::array<Vector2, 6> positions = {p0 + e0, p0 - e0, p1 + e1, p1 - e1, p2 + e2, p2 - e2};
+    const Vector2 corners[6] = {Vector2(0.0f, 0.75f), Vector2(1.0f, 0.75f), Vector2(0.0f, 0.2f),
+                                Vector2(1.0f, 0.2f),  Vector2(0.0f, 0.0f),  Vector2(1.0f, 0.0f)};
+    std::array<Vector2, 6> texCoords;
+    for (size_t i = 0; i < texCoords.size(); ++i) {
+        texCoords[i] = frame.upper_left + frame.size * corners[i];
+    }
+    batch->drawVerts(animation->getTexture(), static_cast<unsigned int>(positions.size()), true, positions.data(),
+                     texCoords.data(), nullptr, Multiply);
+}
 
 }  // namespace Cascadoria

@@ -91,6 +91,8 @@ protected:
     void _updateScale();
     void _updateMass();
     void _detachFromSpout();
+    // The neck from the balloon to its spout's mouth.
+    void _drawAttachMouth(Vorlane::SpriteBatch* batch);
     // The mouth sprite, or null when its index names no front sprite.
     Vorlane::Sprite* _mouthSprite() const;
     // The attach point, or -1 when it names no point of the ring.

@@ -58,6 +58,13 @@ std::unique_ptr<Spout> makeSpout() {
         new Spout(Vector2(0.0f, 10.0f), 0.0f, Vector2(1.0f, 1.0f), nullptr, Spout::ST_OpenSpout));
 }
 
+// A spout placed so that it holds a balloon's attach point where it already is.
+std::unique_ptr<Spout> spoutHolding(const Vector2& point) {
+    std::unique_ptr<Spout> spout = makeSpout();
+    spout->setLocalPosition(spout->getLocalPosition() + point - spout->getWorldMouthPosition(0.4f));
+    return spout;
+}
+
 std::vector<FluidType> typesOf(const std::vector<Stored>& particles) {
     std::vector<FluidType> types;
     for (const Stored& particle : particles) {
@@ -298,7 +305,8 @@ TEST(RodurBalloonTest, AShortTapPopsAFreeBalloonAndFreesAHangingOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<Spout> spout = makeSpout();
+        // Corner 0 of the unit square at the minimum scale; the spout outlives the balloon.
+        std::unique_ptr<Spout> spout = spoutHolding(Vector2(-1.175f, -1.175f));
         BalloonReports reports;
         TestBalloon balloon;
         buildBalloon(balloon);
@@ -456,13 +464,13 @@ TEST(RodurBalloonTest, ABalloonHangsFromOneSpoutAtATime) {
 
 TEST(RodurBalloonTest, AnAttachVertexOutsideTheRingFallsBackToTheFirstCorner) {
     VorlaneTest::LogCapture log;
+    std::unique_ptr<Spout> spout = spoutHolding(Vector2(-1.175f, -1.175f));
     TestBalloon balloon;
     buildBalloon(balloon, propertiesOf({{"AttachVertIndex", "7"}, {"MouthSpriteIndex", "3"}}));
     EXPECT_EQ(balloon.mAttachVertIndex, 0);
     EXPECT_TRUE(log.contains("AttachVertIndex 7"));
     EXPECT_TRUE(log.contains("MouthSpriteIndex 3"));
     // Without a mouth sprite the balloon still hangs, steps and lets go.
-    std::unique_ptr<Spout> spout = makeSpout();
     balloon.attachToSpout(spout.get());
     balloon.update(1.0f / 60.0f);
     balloon.attachToSpout(nullptr);
@@ -531,6 +539,47 @@ TEST_F(RodurBalloonFileTest, InitialParticlesAreReportedAtLoadAndTheBuildTakesTh
     // The ring was built at the size the initial fill gave it.
     EXPECT_NEAR(point(balloon, 2).position.x, 0.5f * (2.35f + 1.65f * 5.0f / 35.0f), 1e-4f);
     EXPECT_EQ(balloon.mGravityScale, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RodurBalloonTest, TheSpoutKnowsItsBalloonAndNoLinkOutlivesIt) {
+    std::unique_ptr<Spout> first = makeSpout();
+    std::unique_ptr<Spout> second = makeSpout();
+    {
+        TestBalloon balloon;
+        buildBalloon(balloon);
+        balloon.attachToSpout(first.get());
+        EXPECT_EQ(first->getRodurBalloon(), &balloon);
+        // A second spout takes the place of the first, which forgets the balloon.
+        balloon.attachToSpout(second.get());
+        EXPECT_EQ(first->getRodurBalloon(), nullptr);
+        EXPECT_EQ(second->getRodurBalloon(), &balloon);
+        // Another balloon on that spout lets this one go.
+        TestBalloon other;
+        buildBalloon(other);
+        other.attachToSpout(second.get());
+        EXPECT_EQ(balloon.getAttachedSpout(), nullptr);
+        EXPECT_EQ(second->getRodurBalloon(), &other);
+        balloon.attachToSpout(first.get());
+    }
+    // Deleted while hanging, both let go.
+    EXPECT_EQ(first->getRodurBalloon(), nullptr);
+    EXPECT_EQ(second->getRodurBalloon(), nullptr);
+}
+
+TEST(RodurBalloonTest, AHangingBalloonHoldsItsAttachPointAtTheMouth) {
+    std::unique_ptr<Spout> spout = makeSpout();
+    TestBalloon balloon;
+    buildBalloon(balloon);
+    balloon.attachToSpout(spout.get());
+    point(balloon, 0).velocity = Vector2(5.0f, 5.0f);
+    balloon.update(1.0f / 60.0f);
+    expectNear(point(balloon, 0).position, spout->getWorldMouthPosition(0.4f));
+    expectNear(point(balloon, 0).oldPosition, spout->getWorldMouthPosition(0.4f));
+    expectNear(point(balloon, 0).velocity, Vector2(0.0f, 0.0f));
 }
 
 }  // namespace
