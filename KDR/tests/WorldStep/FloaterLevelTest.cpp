@@ -1,0 +1,206 @@
+#include "../Support/WorldStepTestAccess.h"
+
+#include "Fluids.h"
+#include "GameConstants.h"
+#include "Interactive/Floater.h"
+#include "World.h"
+
+#include "ContentTools/PngFile.h"
+#include "Graphics/Particles/ParticleSet.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
+#include "LevelGen/LevelMap.h"
+#include "TestSupport/HeadlessGLContext.h"
+#include "TestSupport/TempDir.h"
+#include "Utilities/Callback.h"
+#include "Utilities/PlatformManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace CascadoriaConstants;
+using Cascadoria::Floater;
+using Cascadoria::InteractiveObject;
+using Cascadoria::World;
+using namespace Vorlane;
+
+namespace {
+
+// A plank of eight points, six units by two, braced corner to corner.
+const char* const kPlankFile =
+    "<?xml version=\"1.0\"?>\n<InteractiveObject>\n  <Shapes>\n    <Shape>\n"
+    "      <Point pos=\"-3 0.5\"/><Point pos=\"-2.5 1\"/><Point pos=\"2.5 1\"/><Point pos=\"3 0.5\"/>\n"
+    "      <Point pos=\"3 -0.5\"/><Point pos=\"2.5 -1\"/><Point pos=\"-2.5 -1\"/><Point pos=\"-3 -0.5\"/>\n"
+    "    </Shape>\n  </Shapes>\n  <DefaultProperties>\n"
+    "    <Property name=\"InternalSpring0\" value=\"0 4 400 1\"/>\n"
+    "    <Property name=\"InternalSpring1\" value=\"3 7 400 1\"/>\n"
+    "  </DefaultProperties>\n</InteractiveObject>\n";
+
+// A balloon of a square ring, one unit across before its fill scale.
+const char* const kBalloonFile =
+    "<?xml version=\"1.0\"?>\n<InteractiveObject>\n  <Shapes>\n    <Shape>\n"
+    "      <Point pos=\"-0.5 -0.5\"/><Point pos=\"-0.5 0.5\"/><Point pos=\"0.5 0.5\"/><Point pos=\"0.5 -0.5\"/>\n"
+    "    </Shape>\n  </Shapes>\n  <DefaultProperties>\n"
+    "    <Property name=\"InitialParticles\" value=\"rodur 5\"/>\n"
+    "  </DefaultProperties>\n</InteractiveObject>\n";
+
+// Corner 3 to corner 7 of the plank.
+const float kBrace = 6.0828f;
+// The rock under the pool: 20 rows below the top of a level 22 rows high, centred on 0.
+const float kPoolFloor = 8.8f - 20.0f * 0.8f;
+
+// A rock box with a pool of water eight rows deep; the plank is dropped just under its
+// surface, or high above it.
+std::string poolMap(bool dropFromHigh) {
+    const int width = 40;
+    std::string map = "object P plank floater plank\nmap\n";
+    const auto row = [&](const std::string& inside) {
+        return "rr" + inside + std::string(static_cast<size_t>(width - 4) - inside.size(), inside.back()) + "rr\n";
+    };
+    map += std::string(width, 'r') + "\n" + std::string(width, 'r') + "\n";
+    for (int y = 0; y < 10; ++y) {
+        map += row(dropFromHigh && y == 2 ? std::string(17, '.') + "P." : ".");
+    }
+    for (int y = 0; y < 8; ++y) {
+        map += row(!dropFromHigh && y == 1 ? std::string(17, 'w') + "Pw" : "w");
+    }
+    map += std::string(width, 'r') + "\n" + std::string(width, 'r') + "\n";
+    return map;
+}
+
+class FloaterLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 16, 16);
+        ASSERT_TRUE(context.valid()) << context.error();
+        freshManagers();
+        PlatformManager::getInstancePtr()->setPlatform(
+            PlatformManager::PLATFORM_TV, PlatformManager::DISPLAY_HD, PlatformManager::FORM_FACTOR_HANDSET,
+            PlatformManager::CPU_QUALITY_HIGH, PlatformManager::GPU_QUALITY_MEDIUM);
+        FileManager::getInstancePtr()->updatePlatformTags();
+        FileManager::getInstancePtr()->addBasePath(dir.path(), 1);
+        dir.write("Objects/plank.hs", kPlankFile);
+        dir.write("Objects/balloon.hs", kBalloonFile);
+        std::srand(32);
+    }
+    void TearDown() override {
+        world.reset();
+        freshManagers();
+    }
+    static void freshManagers() {
+        delete FileManager::getInstancePtr();
+        delete PlatformManager::getInstancePtr();
+        TextureManager::getManager()->clearCache();
+    }
+
+    Floater* loadPool(bool dropFromHigh) { return loadLevel(poolMap(dropFromHigh), InteractiveObject::IT_Floater); }
+
+    // The first object of the kind in the loaded level.
+    Floater* loadLevel(const std::string& map, int kind) {
+        LevelGen::Level level;
+        std::string error;
+        EXPECT_TRUE(LevelGen::buildLevel(map, level, error)) << error;
+        std::vector<unsigned char> png;
+        EXPECT_TRUE(ContentTools::encodePng(level.image, png));
+        // A name of its own per level: the level image is cached by its path.
+        const std::string stem = "Levels/level" + std::to_string(++levels);
+        dir.write(stem + ".png", std::string(png.begin(), png.end()));
+        dir.write(stem + ".xml", level.metafile);
+        world.reset(new World(0.8f, 213));
+        world->loadLevel("/" + stem + ".png", makeMemberCallback(this, &FloaterLevelTest::_loaded));
+        EXPECT_TRUE(loaded);
+        for (InteractiveObject* object : Cascadoria::WorldStepTestAccess::objects(*world)) {
+            if (object->getInteractiveType() == kind) {
+                return static_cast<Floater*>(object);
+            }
+        }
+        return nullptr;
+    }
+    void _loaded(void*) { loaded = true; }
+
+    // The water's surface: the highest water particle.
+    float surface() const {
+        const FluidParticleSet& water = *world->getFluids()->getParticlesForFluid(FT_Rodur);
+        float top = -1.0e9f;
+        for (int i = 0; i <= water.getHighestLiveIndex(); ++i) {
+            if (water.getParticle(i).alive) {
+                top = std::fmax(top, water.getParticle(i).position.y);
+            }
+        }
+        return top;
+    }
+
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            world->update(PhysicsUpdateRate);
+        }
+    }
+
+    TestSupport::TempDir dir;
+    std::unique_ptr<World> world;
+    bool loaded = false;
+    int levels = 0;
+};
+
+// In one piece: every point where a number is, and the brace corner to corner neither
+// collapsed nor torn.
+void expectWhole(Floater& plank) {
+    const ParticleSet& points = *plank.getPointParticles();
+    for (int i = 0; i < static_cast<int>(points.getNumParticles()); ++i) {
+        EXPECT_TRUE(std::isfinite(points.getParticle(i).position.x) && std::isfinite(points.getParticle(i).position.y));
+    }
+    const float brace = (points.getParticle(3).position - points.getParticle(7).position).length();
+    EXPECT_GT(brace, 0.65f * kBrace);
+    EXPECT_LT(brace, 1.2f * kBrace);
+    EXPECT_FALSE(plank.getKill());
+}
+
+// Ten seconds in the pool: nothing but the fluid holds the plank up, as the world does not
+// yet collide floater points with the ground, and it stays in the pool in one piece.
+TEST_F(FloaterLevelTest, APlankInAPoolIsHeldUpByTheFluid) {
+    Floater* plank = loadPool(false);
+    ASSERT_NE(plank, nullptr);
+    ASSERT_NE(plank->getPointParticles(), nullptr);
+    steps(600);
+    EXPECT_GT(plank->getWorldPosition().y, kPoolFloor);
+    EXPECT_LT(plank->getWorldPosition().y, surface() + 1.0f);
+    expectWhole(*plank);
+}
+
+// Dropped from high above, it falls into the pool and the pool catches it.
+TEST_F(FloaterLevelTest, APlankDroppedIntoThePoolIsCaughtByIt) {
+    Floater* plank = loadPool(true);
+    ASSERT_NE(plank, nullptr);
+    const float start = plank->getWorldPosition().y;
+    steps(900);
+    EXPECT_LT(plank->getWorldPosition().y, start - 4.0f);
+    EXPECT_GT(plank->getWorldPosition().y, kPoolFloor);
+    expectWhole(*plank);
+}
+
+// The world's collision pass hands the balloon the ooze it sits in: it pops and the step
+// removes it at once; in water it stays.
+TEST_F(FloaterLevelTest, ABalloonInOozeIsPoppedAndRemovedByTheStep) {
+    for (const char fluid : {'l', 'w'}) {
+        SCOPED_TRACE(fluid);
+        std::string map = "object B balloon waterballoon balloon\nmap\n";
+        map += std::string(20, 'r') + "\n";
+        for (int y = 0; y < 6; ++y) {
+            map += "r" + std::string(18, y < 2 ? '.' : fluid) + "r\n";
+        }
+        map[map.find(std::string(10, fluid))] = 'B';
+        map += std::string(20, 'r') + "\n";
+        Floater* balloon = loadLevel(map, InteractiveObject::IT_RodurBalloon);
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_FALSE(balloon->getKill());
+        std::vector<InteractiveObject*>& objects = Cascadoria::WorldStepTestAccess::objects(*world);
+        steps(3);
+        EXPECT_EQ(objects.empty(), fluid == 'l');
+    }
+}
+
+}  // namespace

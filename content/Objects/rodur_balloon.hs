@@ -1,0 +1,58 @@
+<?xml version="1.0"?>
+<!-- A water balloon: a ring of twelve points from its mouth at the top, braced across; the strip repeats its ends so that it stands alone in the batch. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="0 0.5"/>
+      <Point pos="0.25 0.433"/>
+      <Point pos="0.433 0.25"/>
+      <Point pos="0.5 0"/>
+      <Point pos="0.433 -0.25"/>
+      <Point pos="0.25 -0.433"/>
+      <Point pos="0 -0.5"/>
+      <Point pos="-0.25 -0.433"/>
+      <Point pos="-0.433 -0.25"/>
+      <Point pos="-0.5 0"/>
+      <Point pos="-0.433 0.25"/>
+      <Point pos="-0.25 0.433"/>
+    </Shape>
+  </Shapes>
+  <UVs>
+    <UV pos="0.5 0"/>
+    <UV pos="0.75 0.067"/>
+    <UV pos="0.933 0.25"/>
+    <UV pos="1 0.5"/>
+    <UV pos="0.933 0.75"/>
+    <UV pos="0.75 0.933"/>
+    <UV pos="0.5 1"/>
+    <UV pos="0.25 0.933"/>
+    <UV pos="0.067 0.75"/>
+    <UV pos="0 0.5"/>
+    <UV pos="0.067 0.25"/>
+    <UV pos="0.25 0.067"/>
+  </UVs>
+  <VertIndices>
+    <Vert index="0"/>
+    <Vert index="0"/>
+    <Vert index="1"/>
+    <Vert index="11"/>
+    <Vert index="2"/>
+    <Vert index="10"/>
+    <Vert index="3"/>
+    <Vert index="9"/>
+    <Vert index="4"/>
+    <Vert index="8"/>
+    <Vert index="5"/>
+    <Vert index="7"/>
+    <Vert index="6"/>
+    <Vert index="6"/>
+  </VertIndices>
+  <DefaultProperties>
+    <Property name="InternalSpring0" value="0 6 300 1"/>
+    <Property name="InternalSpring1" value="3 9 300 1"/>
+    <Property name="MinParticles" value="15"/>
+    <Property name="MaxParticles" value="50"/>
+    <Property name="AttachVertIndex" value="0"/>
+    <Property name="MouthSpriteIndex" value="1"/>
+  </DefaultProperties>
+</InteractiveObject>
