@@ -344,6 +344,16 @@ bool Spout::_pourFront(float dt) {
         Logger::printf("KDR", Logger::ERROR, "Spout %s: cannot pour fluid type %d\n", getName().c_str(), type);
         return false;
     }
+    // A hanging balloon takes the pour whole: no particle, no spacing and no sound restart.
+    if (mRodurBalloon) {
+        if (mFluidConverter) {
+            type = mFluidConverter->getFluidType();
+            dryness = mFluidConverter->getFluidDryness();
+        }
+        _sendStateChange(SCR_Particle, getWorldPosition() + mouth, type);
+        mRodurBalloon->addFluidParticles(static_cast<CascadoriaConstants::FluidType>(type), dryness, 1);
+        return true;
+    }
 
     const float jitter = randomSpread(mExpulsionAngleVariation);
     const float baseAngle = getWorldAngle() + mExpulsionAngle;

@@ -3,6 +3,7 @@
 #include "../Support/GroundTestAccess.h"
 
 #include "Interactive/FluidConverter.h"
+#include "Interactive/RodurBalloon.h"
 #include "World.h"
 
 #include "Math/MathHelpers.h"
@@ -84,6 +85,17 @@ TEST_F(SpoutTest, AFiniteSpoutPoursItsCountThenStops) {
     EXPECT_EQ(fluids->getNumLiveParticles(FT_Mud), 3);
     EXPECT_EQ(spout.getQueueSize(), 0);
     EXPECT_EQ(spout.nextFluidInQueue(), -1);
+}
+
+TEST_F(SpoutTest, AHangingBalloonTakesThePourInsteadOfTheFluid) {
+    std::unique_ptr<TestSpout> spout = infiniteSpout("60");
+    Cascadoria::RodurBalloon balloon(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+    balloon.attachToSpout(spout.get());
+    ASSERT_EQ(spout->getRodurBalloon(), &balloon);
+    run(*spout, 3);
+    EXPECT_EQ(KDRTest::liveParticles(*fluids), 0);
+    ASSERT_EQ(balloon.getStoredParticles().size(), 3u);
+    EXPECT_EQ(balloon.getStoredParticles()[0].fluidType, FT_Rodur);
 }
 
 TEST_F(SpoutTest, AnInfiniteSpoutOfferedParticlesBecomesFinite) {
