@@ -559,8 +559,13 @@ void World::MetafileReader::_markTouchSpoutFluids() {
     }
 }
 
+// The first level of the first pack has its own food and the character's first-level scene.
+static bool isFirstLevelOfFirstPack() {
+    return GameSettings::currentLevelPackIndex == 0 && GameSettings::currentLevelIndex == 0;
+}
+
 std::string World::MetafileReader::_foodName() const {
-    const bool firstLevel = GameSettings::currentLevelPackIndex == 0 && GameSettings::currentLevelIndex == 0;
+    const bool firstLevel = isFirstLevelOfFirstPack();
     const std::string condition =
         std::string(firstLevel ? FoodInfoFieldNames[FI_Basename] : FoodInfoFieldNames[FI_Unlocked]) + " = ?";
     const DatabaseValues values{firstLevel ? Property("food_drumstick") : Property(1)};
@@ -619,9 +624,8 @@ void World::MetafileReader::_placeCharacter() {
         actor->init(mWorld.mRoomPosition + BARTLE_OFFSET, "GeneralLevel", Vector2(0.104f, 0.104f), false);
         mWorld._hookChompAnimation(actor);
     } else {
-        const bool firstLevel = GameSettings::currentLevelPackIndex == 0 && GameSettings::currentLevelIndex == 0;
-        actor->init(mWorld.mRoomPosition + TOBBLE_OFFSET, firstLevel ? "FirstLevel" : "GeneralLevel",
-                    Vector2(0.1f, 0.1f), false);
+        const char* scene = isFirstLevelOfFirstPack() ? "FirstLevel" : "GeneralLevel";
+        actor->init(mWorld.mRoomPosition + TOBBLE_OFFSET, scene, Vector2(0.1f, 0.1f), false);
     }
     actor->setColor(Color(255, 255, 255, 255));
     mWorld.mTobble = actor;

@@ -344,12 +344,12 @@ bool Spout::_pourFront(float dt) {
         Logger::printf("KDR", Logger::ERROR, "Spout %s: cannot pour fluid type %d\n", getName().c_str(), type);
         return false;
     }
+    if (mFluidConverter) {
+        type = mFluidConverter->getFluidType();
+        dryness = mFluidConverter->getFluidDryness();
+    }
     // A hanging balloon takes the pour whole: no particle, no spacing and no sound restart.
     if (mRodurBalloon) {
-        if (mFluidConverter) {
-            type = mFluidConverter->getFluidType();
-            dryness = mFluidConverter->getFluidDryness();
-        }
         _sendStateChange(SCR_Particle, getWorldPosition() + mouth, type);
         mRodurBalloon->addFluidParticles(static_cast<CascadoriaConstants::FluidType>(type), dryness, 1);
         return true;
@@ -366,10 +366,6 @@ bool Spout::_pourFront(float dt) {
     const Vector2 p = getWorldPosition() + mouth + side * offset;
     _spaceFromRecent(p);
 
-    if (mFluidConverter) {
-        type = mFluidConverter->getFluidType();
-        dryness = mFluidConverter->getFluidDryness();
-    }
     const Vector2 previous = p - direction * (dt * mParticleSpeed);
     if (mParticleDryness >= 0.0f) {
         dryness = mParticleDryness;
