@@ -62,7 +62,7 @@ World::BalloonPopSounds World::_balloonPopSounds(int stored, int steam, int mud)
         sounds.steamClass = sizeClass(steam);
         last = sounds.steamClass;
     }
-    if (stored > 0 && stored > steam) {
+    if (stored > steam) {
         sounds.fluidClass = sizeClass(stored - steam);
         sounds.fluidVolume = holdsMud ? 0.5f : 1.0f;
         sounds.mudSound = holdsMud;
