@@ -6,6 +6,7 @@
 #include "Interactive/AlgaeHider.h"
 #include "Interactive/Collectible.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/RodurBalloon.h"
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 
@@ -275,6 +276,13 @@ void World::_destroyMaterialVBOs() {
 }
 
 void World::_deleteObjects() {
+    // Objects going with the level report nothing: a spout deleted before its balloon would
+    // have the balloon report letting go into a world that is going away.
+    for (InteractiveObject* object : mObjects) {
+        if (object->getInteractiveType() == InteractiveObject::IT_RodurBalloon) {
+            static_cast<RodurBalloon*>(object)->setCallback(CallbackPtr());
+        }
+    }
     while (!mObjects.empty()) {
         InteractiveObject* object = mObjects.back();
         mObjects.pop_back();

@@ -45,6 +45,7 @@ class GameState;
 class IcyHot;
 class InteractiveObject;
 class MysteryCave;
+class RodurBalloon;
 class Spout;
 class StarSeed;
 class Switch;
@@ -914,6 +915,37 @@ private:
     void _burnAlgae(AlgaeHider* food);
     // The algae stays algae: one cell it is placed on.
     void _placeAlgae(const GridCell& cell);
+
+    // ---- Water balloons (WorldObjectEventsBalloons.cpp) --------------------------------------
+
+    // Seconds one intake on a spout keeps the stretching sound alive.
+    static const float BALLOON_STRETCH_PLAY_LENGTH;
+
+    // The sounds of a pop. Classes 0 to 2 are the sound's index in its group, by how much
+    // fluid is meant: fewer than 11 particles, fewer than 26, more.
+    struct BalloonPopSounds {
+        // Group 203, always.
+        int popClass = 0;
+        float popVolume = 1.0f;
+        // Group 205, for the steam it held; -1 none.
+        int steamClass = -1;
+        // Group 204, for the rest of what it held; -1 none.
+        int fluidClass = -1;
+        float fluidVolume = 1.0f;
+        // A sound of group 82 as well, with mud.
+        bool mudSound = false;
+        // Of the pieces: the last class found, within 1 and 2.
+        float spread = 1.0f;
+    };
+    static BalloonPopSounds _balloonPopSounds(int stored, int steam, int mud);
+    // Receives a RodurBalloon::RodurBalloonCallbackParameters.
+    void _rodurBalloonCallback(void* parameters);
+    // Sounds and pieces, then the balloon (may be null) gives its fluid back to the level.
+    void _balloonPopped(RodurBalloon* balloon, const BalloonPopSounds& sounds);
+    void _balloonPieces(const Vorlane::Vector2& position, float spread);
+    // A spout fills the balloon (may be null) with the fluid: the stretching sound, steam's
+    // own or the other.
+    void _balloonStretched(RodurBalloon* balloon, int fluidType);
 
     // The character's actor outlives the level, and with it its "win_eat" animation: the
     // animation calls a forwarder that the world cuts off when it goes.

@@ -357,7 +357,9 @@ InteractiveObject* World::MetafileReader::_createObject(const std::string& kind,
         return new Floater(position, angle, scale);
     }
     if (kind == "waterballoon") {
-        return new RodurBalloon(position, angle, scale);
+        RodurBalloon* balloon = new RodurBalloon(position, angle, scale);
+        balloon->setCallback(makeMemberCallback(&mWorld, &World::_rodurBalloonCallback));
+        return balloon;
     }
     if (kind == "algaehider") {
         AlgaeHider* food = new AlgaeHider(position, angle, scale);

@@ -15,6 +15,7 @@
 #include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/MysteryCave.h"
+#include "Interactive/RodurBalloon.h"
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
@@ -129,6 +130,11 @@ void World::_doKillRadius(const Vector2& position, float killRadius, float bombR
             case InteractiveObject::IT_StarSeed:
                 if (distance < killRadius && !object->getKill()) {
                     static_cast<StarSeed*>(object)->killMe();
+                }
+                break;
+            case InteractiveObject::IT_RodurBalloon:
+                if (distance < killRadius && !object->getKill()) {
+                    static_cast<RodurBalloon*>(object)->doPop(RodurBalloon::RBCR_PoppedByExplosion);
                 }
                 break;
             case InteractiveObject::IT_IcyHot:

@@ -6,10 +6,12 @@
 
 #include "Graphics/Particles/ParticleSet.h"
 #include "Graphics/Particles/RibbonParticleSet.h"
+#include "Sound/SoundEffectInstance.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Cascadoria {
@@ -48,6 +50,28 @@ struct ObjectEventsTestAccess {
         const auto found = std::find(world.mObjects.begin(), world.mObjects.end(), object);
         world._removeObject(static_cast<size_t>(found - world.mObjects.begin()));
     }
+
+    static void balloon(World& world, void* record) { world._rodurBalloonCallback(record); }
+    // The world's own balloon handler, as loading binds it.
+    static Vorlane::CallbackPtr balloonCallback(World& world) {
+        return Vorlane::makeMemberCallback(&world, &World::_rodurBalloonCallback);
+    }
+    static World::BalloonPopSounds popSounds(int stored, int steam, int mud) {
+        return World::_balloonPopSounds(stored, steam, mud);
+    }
+    static World::SoundPtr balloonSound(World& world) { return world.mBalloonSound; }
+    static World::SoundPtr balloonSound2(World& world) { return world.mBalloonSound2; }
+    static bool balloonSoundSwapped(World& world) { return world.mBalloonSoundSwapped; }
+    static float& balloonSoundTime(World& world) { return world.mBalloonSoundTime; }
+
+    static void spout(World& world, void* record) { world._spoutStateChangeCallback(record); }
+    static void ySwitch(World& world, void* record) { world._ySwitchStateChangeCallback(record); }
+    static void ySwitched(World& world, void* record) { world._ySwitchSwitchedCallback(record); }
+    static void setPendingLoads(World& world, int pending) { world.mPendingLoads = pending; }
+    static void setLevelName(World& world, const std::string& name) { world.mLevelName = name; }
+    static std::vector<float>& spoutSoundTimes(World& world) { return world.mSpoutSoundTimes; }
+    static float& spoutSwitchSoundTime(World& world) { return world.mSpoutSwitchSoundTime; }
+    static float& ySwitchSoundTime(World& world) { return world.mYSwitchSoundTime; }
 
     static std::vector<Bomb*>& bombs(World& world) { return world.mBombs; }
     static std::vector<IcyHot*>& icyHots(World& world) { return world.mIcyHots; }
