@@ -26,6 +26,7 @@ namespace Vorlane {
 class Curve;
 struct FluidParticle;
 class FluidParticleSet;
+struct Particle;
 class ParticleSet;
 class SpriteBatch;
 template <int N>
@@ -39,6 +40,7 @@ namespace Cascadoria {
 
 class AlgaeHider;
 class Bomb;
+class Floater;
 class FluidConverter;
 class Fluids;
 class GameState;
@@ -597,6 +599,27 @@ private:
     // Removes from the back until the list is empty.
     void _removeListedParticles(std::vector<ParticleDescription>& removals);
     void _resolveTeleportDuckCollisions(StarSeed* duck);
+
+    // ---- Floaters against the level, objects and each other (WorldFloaterCollisions.cpp) ----
+
+    // Keeps the floater's points out of the ground, or kills a floater that left the level.
+    void _resolveFloaterVsLevel(Floater* floater);
+    // True when the point was moved. A balloon point on coal only notes the pop.
+    bool _collideFloaterPointWithGrid(Floater* floater, Vorlane::Particle& point, bool& popBalloon);
+    bool _pushFloaterPointOffEdge(Vorlane::Particle& point, const MaterialInfo& edge);
+    // An algae cell's edge facing the floater, as older levels collide balloons with algae.
+    void _buildLegacyAlgaeEdge(MaterialInfo& info, const GridCell& cell, const Vorlane::Vector2& floaterPosition);
+    // Ground corners inside the floater push its outline back.
+    void _pushFloaterOffGroundCorners(Floater* floater);
+    void _pushFloaterOffCorner(Floater* floater, const Vorlane::Vector2& corner);
+    // Objects against objects: floater contacts and the teleporting ducks' path.
+    void _resolveObjectVsObjectCollisions();
+    void _resolveFloaterVsObjects(size_t floaterPosition);
+    void _handleFloaterVsObjectCollision(Floater* floater, InteractiveObject* object);
+    // The points of the first floater against the outline of the second.
+    void _handleFloaterVsFloaterCollision(Floater* floater, Floater* other);
+    // True when the contact popped the balloon, which ends it.
+    bool _floaterTouchesObject(Floater* floater, InteractiveObject* object);
 
     // ---- Fluid reactions (WorldReactions.cpp) -----------------------------------------------
 

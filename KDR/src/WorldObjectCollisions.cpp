@@ -1,6 +1,8 @@
 #include "World.h"
 
 #include "Fluids.h"
+#include "Interactive/Bomb.h"
+#include "Interactive/Floater.h"
 #include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Spout.h"
@@ -34,22 +36,44 @@ void World::_resolveObjectCollisions() {
     }
     _removeListedParticles(removals);
 
-    for (InteractiveObject* object : mObjects) {
-        if (object->getInteractiveType() == InteractiveObject::IT_StarSeed &&
-            static_cast<StarSeed*>(object)->getStarType() == StarSeed::ST_Teleport) {
+    // Indexed: a floater's pop or a bomb's report runs inside the pass.
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        if (InteractiveObject::isFloater(mObjects[i])) {
+            _resolveFloaterVsLevel(static_cast<Floater*>(mObjects[i]));
+        }
+    }
+    _resolveObjectVsObjectCollisions();
+}
+
+void World::_resolveObjectVsObjectCollisions() {
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        InteractiveObject* object = mObjects[i];
+        if (InteractiveObject::isFloater(object)) {
+            _resolveFloaterVsObjects(i);
+        } else if (object->getInteractiveType() == InteractiveObject::IT_StarSeed &&
+                   static_cast<StarSeed*>(object)->getStarType() == StarSeed::ST_Teleport) {
             _resolveTeleportDuckCollisions(static_cast<StarSeed*>(object));
         }
     }
 }
 
-// A duck gliding on its path through rock breaks the icy objects it meets.
+// A teleporting duck sets off every bomb it meets at once; gliding on its path through
+// rock, it also breaks the icy objects it meets.
 void World::_resolveTeleportDuckCollisions(StarSeed* duck) {
-    if (!duck->isSmoothTeleporting() || !duck->isCuttingRock()) {
-        return;
-    }
-    for (InteractiveObject* object : mObjects) {
-        if (object == duck || object->getInteractiveType() != InteractiveObject::IT_IcyHot ||
-            !duck->intersects(object)) {
+    const bool breaksIce = duck->isSmoothTeleporting() && duck->isCuttingRock();
+    for (size_t j = 0; j < mObjects.size(); ++j) {
+        InteractiveObject* object = mObjects[j];
+        if (object == duck) {
+            continue;
+        }
+        const int type = object->getInteractiveType();
+        if (type == InteractiveObject::IT_Bomb) {
+            if (duck->intersects(object)) {
+                static_cast<Bomb*>(object)->setToExplode(true);
+            }
+            continue;
+        }
+        if (type != InteractiveObject::IT_IcyHot || !breaksIce || !duck->intersects(object)) {
             continue;
         }
         if (!object->getKill()) {

@@ -159,8 +159,8 @@ void expectWhole(Floater& plank) {
     EXPECT_FALSE(plank.getKill());
 }
 
-// Ten seconds in the pool: nothing but the fluid holds the plank up, as the world does not
-// yet collide floater points with the ground, and it stays in the pool in one piece.
+// Ten seconds in the pool: the fluid holds the plank up, and it stays in the pool in one
+// piece.
 TEST_F(FloaterLevelTest, APlankInAPoolIsHeldUpByTheFluid) {
     Floater* plank = loadPool(false);
     ASSERT_NE(plank, nullptr);
@@ -182,6 +182,53 @@ TEST_F(FloaterLevelTest, APlankDroppedIntoThePoolIsCaughtByIt) {
     expectWhole(*plank);
 }
 
+// A rock box with a rock shelf four rows thick across its middle, its top at y 1.6; the
+// plank hangs 1.8 above it, and the floor lies 8 below the shelf.
+std::string ledgeMap() {
+    const std::string wall = std::string(40, 'r') + "\n";
+    const std::string air = "rr" + std::string(36, '.') + "rr\n";
+    std::string map = "object P plank floater plank\nmap\n" + wall + wall;
+    for (int y = 0; y < 6; ++y) {
+        map += y == 2 ? "rr" + std::string(17, '.') + "P" + std::string(18, '.') + "rr\n" : air;
+    }
+    const std::string shelf = "rr" + std::string(8, '.') + std::string(20, 'r') + std::string(8, '.') + "rr\n";
+    map += shelf + shelf + shelf + shelf;
+    for (int y = 0; y < 6; ++y) {
+        map += air;
+    }
+    return map + wall + wall;
+}
+
+const float kShelfTop = 1.6f;
+
+float lowestPoint(const Floater& plank) {
+    const ParticleSet& points = *plank.getPointParticles();
+    float lowest = 1.0e9f;
+    for (int i = 0; i < static_cast<int>(points.getNumParticles()); ++i) {
+        lowest = std::fmin(lowest, points.getParticle(i).position.y);
+    }
+    return lowest;
+}
+
+// It falls 1.8, lands on the shelf and stays on it: no point ever gets a quarter of a cell
+// into the rock (the step's own move may take it below the 0.1 it is held above the
+// outline), and after twenty seconds it still lies on top, in one piece.
+TEST_F(FloaterLevelTest, APlankDroppedOntoALedgeRestsOnIt) {
+    Floater* plank = loadLevel(ledgeMap(), InteractiveObject::IT_Floater);
+    ASSERT_NE(plank, nullptr);
+    ASSERT_NE(plank->getPointParticles(), nullptr);
+    ASSERT_GT(lowestPoint(*plank), kShelfTop + 1.5f);
+    float deepest = 1.0e9f;
+    for (int i = 0; i < 1200; ++i) {
+        world->update(PhysicsUpdateRate);
+        deepest = std::fmin(deepest, lowestPoint(*plank));
+    }
+    EXPECT_GT(deepest, kShelfTop - 0.2f);
+    EXPECT_NEAR(lowestPoint(*plank), kShelfTop + 0.1f, 0.15f);
+    EXPECT_LT(plank->getWorldPosition().y, kShelfTop + 1.5f);
+    expectWhole(*plank);
+}
+
 // The world's collision pass hands the balloon the ooze it sits in: it pops and the step
 // removes it at once; in water it stays.
 TEST_F(FloaterLevelTest, ABalloonInOozeIsPoppedAndRemovedByTheStep) {
@@ -200,6 +247,24 @@ TEST_F(FloaterLevelTest, ABalloonInOozeIsPoppedAndRemovedByTheStep) {
         std::vector<InteractiveObject*>& objects = Cascadoria::WorldStepTestAccess::objects(*world);
         steps(3);
         EXPECT_EQ(objects.empty(), fluid == 'l');
+    }
+}
+
+// Dropped onto a bed of coal a balloon pops, and the step removes it; onto rock it rests.
+TEST_F(FloaterLevelTest, ABalloonDroppedOntoCoalPops) {
+    for (const char bed : {'c', 'r'}) {
+        SCOPED_TRACE(bed);
+        std::string map = "object B balloon waterballoon balloon\nmap\n" + std::string(20, 'r') + "\n";
+        for (int y = 0; y < 8; ++y) {
+            map += "r" + std::string(18, y == 7 ? bed : '.') + "r\n";
+        }
+        map[map.find(std::string(10, '.'))] = 'B';
+        map += std::string(20, 'r') + "\n" + std::string(20, 'r') + "\n";
+        Floater* balloon = loadLevel(map, InteractiveObject::IT_RodurBalloon);
+        ASSERT_NE(balloon, nullptr);
+        std::vector<InteractiveObject*>& objects = Cascadoria::WorldStepTestAccess::objects(*world);
+        steps(240);
+        EXPECT_EQ(objects.empty(), bed == 'c');
     }
 }
 

@@ -1,8 +1,10 @@
 #include "../Fluids/FluidsFixture.h"
 #include "WorldStepFixture.h"
 
+#include "Interactive/Bomb.h"
 #include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,39 @@ TEST_F(ObjectCollisionsTest, TheBoxAloneIsNotEnough) {
     EXPECT_EQ(wedge->offered, std::vector<ParticleDescription>{inWedge});
 }
 
+// A pipe mouth that passes what enters it to a spout collecting at most two particles: the
+// collector picks two at random in the pass, and they leave the fluid in the same pass.
+TEST_F(ObjectCollisionsTest, ACollectingSpoutsPickIsRemovedInTheSamePass) {
+    auto* intake = new Cascadoria::Spout(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), fluids,
+                                         Cascadoria::Spout::ST_PassThrough);
+    intake->addShape({Vector2(-1.0f, -1.0f), Vector2(-1.0f, 1.0f), Vector2(1.0f, 1.0f), Vector2(1.0f, -1.0f)});
+    auto* collector = new Cascadoria::Spout(Vector2(10.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), fluids,
+                                            Cascadoria::Spout::ST_OpenSpout);
+    Vorlane::PropertyList properties;
+    properties["ParticleQueueThreshold"] = "2";
+    collector->setProperties(properties);
+    intake->addConnectedSpout(collector, 1.0f, Cascadoria::YSP_Top);
+    WorldStepTestAccess::addObject(*world, intake);
+    WorldStepTestAccess::addObject(*world, collector);
+    const std::vector<ParticleDescription> entering = {listed(FT_Rodur, Vector2(-0.5f, 0.0f)),
+                                                       listed(FT_Rodur, Vector2(0.0f, 0.5f)),
+                                                       listed(FT_Rodur, Vector2(0.5f, -0.5f))};
+    const ParticleDescription outside = listed(FT_Rodur, Vector2(5.0f, 0.0f));
+
+    WorldStepTestAccess::resolveObjectCollisions(*world);
+
+    const long picked = std::count_if(entering.begin(), entering.end(),
+                                      [&](const ParticleDescription& d) { return !alive(d); });
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(collector->getQueueSize(), 2);
+    EXPECT_TRUE(alive(outside));
+
+    // Full: the one left over is refused and stays in the fluid.
+    WorldStepTestAccess::resolveObjectCollisions(*world);
+    EXPECT_EQ(live(FT_Rodur), 2);
+    EXPECT_EQ(collector->getQueueSize(), 2);
+}
+
 // A teleporting duck with one glide of the given kind, and an icicle over it.
 class TeleportDuckTest : public ObjectCollisionsTest {
 protected:
@@ -159,6 +194,38 @@ TEST_F(TeleportDuckTest, AGlideThatCutsNoRockLeavesIcicles) {
 
     EXPECT_FALSE(met->getKill());
     EXPECT_EQ(WorldStepTestAccess::icyHots(*world).size(), 1u);
+}
+
+TEST_F(TeleportDuckTest, ATeleportingDuckSetsOffTheBombsItMeets) {
+    for (const bool cutsRock : {true, false}) {
+        SCOPED_TRACE(cutsRock);
+        makeWorld();
+        duck(cutsRock);
+        auto* met = new Cascadoria::Bomb(Vector2(0.5f, 0.5f), 0.0f, Vector2(1.0f, 1.0f));
+        met->addShape({Vector2(-0.5f, -0.5f), Vector2(0.5f, -0.5f), Vector2(0.5f, 0.5f), Vector2(-0.5f, 0.5f)});
+        WorldStepTestAccess::addObject(*world, met);
+        auto* apart = new Cascadoria::Bomb(Vector2(8.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+        apart->addShape({Vector2(-0.5f, -0.5f), Vector2(0.5f, -0.5f), Vector2(0.5f, 0.5f), Vector2(-0.5f, 0.5f)});
+        WorldStepTestAccess::addObject(*world, apart);
+
+        WorldStepTestAccess::resolveObjectCollisions(*world);
+
+        EXPECT_EQ(met->getState(), Cascadoria::Bomb::BS_Armed);
+        EXPECT_EQ(apart->getState(), Cascadoria::Bomb::BS_Idle);
+    }
+}
+
+TEST_F(TeleportDuckTest, OtherDucksLeaveBombsAlone) {
+    auto* plain = new Cascadoria::StarSeed(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+    plain->addShape({Vector2(-1.0f, -1.0f), Vector2(1.0f, -1.0f), Vector2(1.0f, 1.0f), Vector2(-1.0f, 1.0f)});
+    WorldStepTestAccess::addObject(*world, plain);
+    auto* bomb = new Cascadoria::Bomb(Vector2(0.5f, 0.5f), 0.0f, Vector2(1.0f, 1.0f));
+    bomb->addShape({Vector2(-0.5f, -0.5f), Vector2(0.5f, -0.5f), Vector2(0.5f, 0.5f), Vector2(-0.5f, 0.5f)});
+    WorldStepTestAccess::addObject(*world, bomb);
+
+    WorldStepTestAccess::resolveObjectCollisions(*world);
+
+    EXPECT_EQ(bomb->getState(), Cascadoria::Bomb::BS_Idle);
 }
 
 // The step runs the pass: a particle poured into an absorbing object is gone after one update.

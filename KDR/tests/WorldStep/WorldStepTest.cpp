@@ -4,8 +4,11 @@
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/StarSeed.h"
 
+#include "Math/MathHelpers.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace CascadoriaConstants;
@@ -38,6 +41,21 @@ private:
     std::vector<CountingObject*>& mOrder;
     std::vector<CountingObject*>& mDeleted;
     bool mDies;
+};
+
+// A duck whose tilt and gravity direction the tests read.
+class TiltDuck : public Cascadoria::StarSeed {
+public:
+    TiltDuck() : StarSeed(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f)) {}
+    using StarSeed::mGravityDir;
+    using StarSeed::mTiltAngle;
+    using StarSeed::mTiltSet;
+};
+
+class GravityProbe : public InteractiveObject {
+public:
+    GravityProbe() : InteractiveObject(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), true, false) {}
+    using InteractiveObject::mGravityDir;
 };
 
 class FixedStepTest : public WorldStepTest::WorldFixture {
@@ -163,6 +181,36 @@ TEST_F(FixedStepTest, PostUpdateKeepsTheFrameTime) {
 TEST_F(FixedStepTest, TiltBecomesTheFluidsGravity) {
     world->setAccelerometer(Vector2(0.6f, -0.8f));
     EXPECT_EQ(fluids->getAccelerometer(), Vector2(0.6f, -0.8f));
+}
+
+// Only a plain bonus level turns its ducks and its objects' gravity with the tilt.
+TEST_F(FixedStepTest, TiltTurnsDucksAndGravityInAPlainBonusLevelOnly) {
+    const struct {
+        bool bonus, mystery, turns;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bonus " << c.bonus << " mystery " << c.mystery);
+        makeWorld();
+        WorldStepTestAccess::setBonusLevel(*world, c.bonus);
+        WorldStepTestAccess::setMysteryLevel(*world, c.mystery);
+        auto* duck = new TiltDuck;
+        auto* probe = new GravityProbe;
+        WorldStepTestAccess::addObject(*world, duck);
+        WorldStepTestAccess::addObject(*world, probe);
+
+        world->setAccelerometer(Vector2(3.0f, -4.0f));
+
+        EXPECT_EQ(fluids->getAccelerometer(), Vector2(3.0f, -4.0f));
+        EXPECT_EQ(duck->mTiltSet, c.turns);
+        const Vector2 gravity = c.turns ? Vector2(0.6f, -0.8f) : Vector2(0.0f, -1.0f);
+        for (const Vector2& direction : {duck->mGravityDir, probe->mGravityDir}) {
+            EXPECT_NEAR(direction.x, gravity.x, 1.0e-6f);
+            EXPECT_NEAR(direction.y, gravity.y, 1.0e-6f);
+        }
+        if (c.turns) {
+            EXPECT_NEAR(duck->mTiltAngle, std::atan2(-4.0f, 3.0f) + Vorlane::HALF_PI, 1.0e-6f);
+        }
+    }
 }
 
 TEST_F(FixedStepTest, ConfidenceIsReportedOnceForOneCutInTheRightLevel) {
