@@ -211,8 +211,10 @@ void World::_pushFloaterOffCorner(Floater* floater, const Vector2& corner) {
     if (edge >= live) {
         return;
     }
-    points.getParticle(edge).position -= normal * (depth * along);
-    points.getParticle(nextOnRing(edge, live)).position -= normal * (depth * (1.0f - along));
+    // The end nearer the corner takes the larger share, as in the floater-against-floater
+    // push; the other way round a corner next to a point was hardly pushed out at all.
+    points.getParticle(edge).position -= normal * (depth * (1.0f - along));
+    points.getParticle(nextOnRing(edge, live)).position -= normal * (depth * along);
     floater->manualUpdateGlobalShape();
 }
 

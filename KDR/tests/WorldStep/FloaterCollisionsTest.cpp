@@ -212,8 +212,9 @@ TEST_F(FloaterCollisionsTest, AGroundCornerInsideTheOutlinePushesTheNearestSegme
     ledge.outlineEnd = Vector2(5.0f, -0.8f);
     KDRTest::TestFloater* body = floater(Vector2(0.0f, 0.0f), 1.0f);
     pass();
-    expectNear(KDRTest::point(*body, 3).position, Vector2(1.0f, -0.95f));
-    expectNear(KDRTest::point(*body, 0).position, Vector2(-1.0f, -0.85f));
+    // The nearer end, point 3, takes three quarters of the push.
+    expectNear(KDRTest::point(*body, 3).position, Vector2(1.0f, -0.85f));
+    expectNear(KDRTest::point(*body, 0).position, Vector2(-1.0f, -0.95f));
     expectNear(KDRTest::point(*body, 1).position, Vector2(-1.0f, 1.0f));
 }
 
