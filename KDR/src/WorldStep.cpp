@@ -5,6 +5,8 @@
 #include "GameState.h"
 #include "Interactive/Bomb.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/RodurBalloon.h"
+#include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
 
@@ -118,6 +120,13 @@ void World::_removeObject(size_t position) {
         if (entry.second.object == object) {
             entry.second.ownerKind = 0;
             entry.second.object = nullptr;
+        }
+    }
+    // In play a balloon whose spout leaves lets go as a tap would free it, and falls.
+    const int kind = object->getInteractiveType();
+    if (kind == InteractiveObject::IT_Spout || kind == InteractiveObject::IT_YSwitch) {
+        if (RodurBalloon* balloon = static_cast<Spout*>(object)->getRodurBalloon()) {
+            balloon->attachToSpout(nullptr);
         }
     }
     // The typed lists must not keep the object past its deletion, whichever event killed it.
