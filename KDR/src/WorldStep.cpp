@@ -131,6 +131,9 @@ void World::_removeObject(size_t position) {
     }
     // The typed lists must not keep the object past its deletion, whichever event killed it.
     _forgetObject(object);
+    if (mGameState) {
+        mGameState->forgetObject(object);
+    }
     auto erase = [object](auto& list) { list.erase(std::remove(list.begin(), list.end(), object), list.end()); };
     erase(mSwitches);
     erase(mBombs);
