@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 using namespace CascadoriaConstants;
 using namespace Vorlane;
@@ -148,6 +149,24 @@ void GameState::init(StatePreset preset, std::vector<Spout*> spouts, std::vector
         return;
     }
     _requestGoalSounds();
+}
+
+void GameState::forgetObject(const InteractiveObject* object) {
+    if (!object) {
+        return;
+    }
+    for (Goal& goal : mGoals) {
+        if (goal.spout == object) {
+            goal.spout = nullptr;
+        }
+    }
+    for (std::vector<SecondaryGoal>* ducks : {&mDucks, &mPlatinumDucks}) {
+        for (SecondaryGoal& duck : *ducks) {
+            if (duck.duck == object) {
+                duck.duck = nullptr;
+            }
+        }
+    }
 }
 
 void GameState::_requestGoalSounds() {

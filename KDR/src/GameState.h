@@ -101,6 +101,9 @@ public:
     void reset();
     // Keywords separated by spaces, values after a colon; later keywords overwrite earlier ones.
     void setAdditionalRequirements(std::string& requirements);
+    // The object leaves the level: its goal and duck records keep what they count and no
+    // longer name it, so that no report can match a freed object.
+    void forgetObject(const InteractiveObject* object);
 
     void update(float dt);
     void audioUpdate(float dt, int goalIndex);

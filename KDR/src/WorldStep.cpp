@@ -5,6 +5,8 @@
 #include "GameState.h"
 #include "Interactive/Bomb.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/RodurBalloon.h"
+#include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 #include "Interactive/Switch.h"
 
@@ -120,8 +122,18 @@ void World::_removeObject(size_t position) {
             entry.second.object = nullptr;
         }
     }
+    // In play a balloon whose spout leaves lets go as a tap would free it, and falls.
+    const int kind = object->getInteractiveType();
+    if (kind == InteractiveObject::IT_Spout || kind == InteractiveObject::IT_YSwitch) {
+        if (RodurBalloon* balloon = static_cast<Spout*>(object)->getRodurBalloon()) {
+            balloon->attachToSpout(nullptr);
+        }
+    }
     // The typed lists must not keep the object past its deletion, whichever event killed it.
     _forgetObject(object);
+    if (mGameState) {
+        mGameState->forgetObject(object);
+    }
     auto erase = [object](auto& list) { list.erase(std::remove(list.begin(), list.end(), object), list.end()); };
     erase(mSwitches);
     erase(mBombs);

@@ -94,10 +94,7 @@ RodurBalloon::RodurBalloon(const Vector2& position, float angle, const Vector2& 
 
 RodurBalloon::~RodurBalloon() {
     // Silent: the world that would hear the report may be going away itself.
-    mCallback.reset();
-    if (mAttachedSpout) {
-        _detachFromSpout();
-    }
+    _letGoOfSpout(false);
 }
 
 // Properties
@@ -348,14 +345,24 @@ void RodurBalloon::attachToSpout(Spout* spout) {
     }
 }
 
-void RodurBalloon::_detachFromSpout() {
+void RodurBalloon::forgetSpout(Spout* spout) {
+    if (spout && spout == mAttachedSpout) {
+        _letGoOfSpout(false);
+    }
+}
+
+void RodurBalloon::_detachFromSpout() { _letGoOfSpout(true); }
+
+void RodurBalloon::_letGoOfSpout(bool report) {
     if (!mAttachedSpout) {
         return;
     }
     if (mAttachedSpout->getRodurBalloon() == this) {
         mAttachedSpout->setRodurBalloon(nullptr);
     }
-    _send(RBCR_DetachedFromSpout, std::vector<RodurBalloonStoredParticle>(), FT_Rodur);
+    if (report) {
+        _send(RBCR_DetachedFromSpout, std::vector<RodurBalloonStoredParticle>(), FT_Rodur);
+    }
     mAttachedSpout = nullptr;
     if (Sprite* mouth = _mouthSprite()) {
         mouth->setVisible(true);

@@ -71,6 +71,9 @@ public:
     // Hangs from at most one spout: a second one takes the place of the first; null lets go.
     void attachToSpout(Spout* spout);
     Spout* getAttachedSpout() const { return mAttachedSpout; }
+    // The spout is being deleted: the balloon hangs free without a report, as the world that
+    // would hear it may be going away too.
+    void forgetSpout(Spout* spout);
 
     void addFluidParticles(CascadoriaConstants::FluidType fluid, float dryness, unsigned int count);
     // Gives the stored particles back to the fluid system, laid on a grid over the balloon.
@@ -91,6 +94,7 @@ protected:
     void _updateScale();
     void _updateMass();
     void _detachFromSpout();
+    void _letGoOfSpout(bool report);
     // The neck from the balloon to its spout's mouth.
     void _drawAttachMouth(Vorlane::SpriteBatch* batch);
     // The mouth sprite, or null when its index names no front sprite.

@@ -107,7 +107,12 @@ Spout::Spout(const Vector2& position, float angle, const Vector2& scale, Fluids*
     mInteractiveType = IT_Spout;
 }
 
-Spout::~Spout() {}
+Spout::~Spout() {
+    // A balloon left hanging would hold a freed spout.
+    if (mRodurBalloon) {
+        mRodurBalloon->forgetSpout(this);
+    }
+}
 
 // Properties
 

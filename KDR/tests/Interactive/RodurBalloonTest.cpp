@@ -570,6 +570,24 @@ TEST(RodurBalloonTest, TheSpoutKnowsItsBalloonAndNoLinkOutlivesIt) {
     EXPECT_EQ(second->getRodurBalloon(), nullptr);
 }
 
+// The balloon may outlive its spout: it then hangs free, and says nothing, as the world
+// that would hear it may be going away too.
+TEST(RodurBalloonTest, ABalloonWhoseSpoutIsDeletedHangsFreeWithoutAReport) {
+    TestBalloon balloon;
+    buildBalloon(balloon);
+    BalloonReports reports;
+    balloon.setCallback(reports.callback());
+    std::unique_ptr<Spout> spout = makeSpout();
+    balloon.attachToSpout(spout.get());
+    spout.reset();
+    EXPECT_EQ(balloon.getAttachedSpout(), nullptr);
+    balloon.update(1.0f / 60.0f);
+    balloon.handleTouchDown(Vector2(0.0f, 0.0f));
+    balloon.handleTouchUp(Vector2(0.0f, 0.0f));
+    // The tap now pops it instead of freeing it.
+    EXPECT_EQ(reports.reasons, std::vector<Reason>{RodurBalloon::RBCR_PoppedByTouch});
+}
+
 TEST(RodurBalloonTest, AHangingBalloonHoldsItsAttachPointAtTheMouth) {
     std::unique_ptr<Spout> spout = makeSpout();
     TestBalloon balloon;

@@ -115,6 +115,10 @@ struct GameStateTestAccess {
     static float winTimer(const GameState& state) { return state.mWinTimer; }
     static int mixingExplosions(const GameState& state) { return state.mMixingExplosions; }
     static const std::vector<GameState::Goal>& goals(const GameState& state) { return state.mGoals; }
+    static const std::vector<GameState::SecondaryGoal>& ducks(const GameState& state) { return state.mDucks; }
+    static const std::vector<GameState::SecondaryGoal>& platinumDucks(const GameState& state) {
+        return state.mPlatinumDucks;
+    }
 };
 
 }  // namespace Cascadoria

@@ -1,7 +1,9 @@
 #include "WorldStepFixture.h"
 
 #include "GameSettings.h"
+#include "GameState.h"
 #include "Interactive/InteractiveObject.h"
+#include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
 
 #include "Math/MathHelpers.h"
@@ -13,10 +15,13 @@
 
 using namespace CascadoriaConstants;
 using Cascadoria::Fluids;
+using Cascadoria::GameState;
+using Cascadoria::GameStateTestAccess;
 using Cascadoria::GameSettings;
 using Cascadoria::InteractiveObject;
 using Cascadoria::World;
 using Cascadoria::WorldStepTestAccess;
+using Cascadoria::WorldTestAccess;
 using Vorlane::Vector2;
 
 namespace {
@@ -140,6 +145,13 @@ public:
     void update(float) override { setKill(true); }
 };
 
+// A duck that stays put and only waits.
+class WaitingDuck : public Cascadoria::StarSeed {
+public:
+    WaitingDuck() : StarSeed(Vector2(3.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f)) {}
+    void update(float) override {}
+};
+
 TEST_F(FixedStepTest, ARemovedObjectLeavesEveryListOfTheWorld) {
     WorldStepTestAccess::giveEffectParticles(*world);
     WorldStepTestAccess::giveGlowParticles(*world);
@@ -155,6 +167,42 @@ TEST_F(FixedStepTest, ARemovedObjectLeavesEveryListOfTheWorld) {
     for (int i = 0; i < 30; ++i) {
         world->update(PhysicsUpdateRate);
     }
+}
+
+// A duck that fills and fades, or a goal spout that goes, still counts for the verdict, but
+// the game state names it no more.
+TEST_F(FixedStepTest, ARemovedDuckOrSpoutLeavesTheGameStateButKeepsItsCount) {
+    auto* spout = new Cascadoria::Spout(Vector2(0.0f, 5.0f), 0.0f, Vector2(1.0f, 1.0f), fluids,
+                                        Cascadoria::Spout::ST_OpenSpout);
+    auto* filled = new VanishingDuck();
+    auto* staying = new WaitingDuck();
+    for (InteractiveObject* object : std::vector<InteractiveObject*>{spout, filled, staying}) {
+        WorldStepTestAccess::addObject(*world, object);
+    }
+    GameState& state = *WorldTestAccess::gameState(*world);
+    state.init(GameState::PRESET_TOBBLE, {spout}, {filled, staying});
+    GameState::AddParticleParameters water{spout, FT_Rodur, 5};
+    state._addParticleCallback(&water);
+    GameState::StarChangeParameters full{filled, true, false};
+    state._starChangeCallback(&full);
+    spout->setKill(true);
+
+    world->update(PhysicsUpdateRate);
+
+    ASSERT_EQ(WorldStepTestAccess::objects(*world), std::vector<InteractiveObject*>{staying});
+    const std::vector<GameState::Goal>& goals = GameStateTestAccess::goals(state);
+    ASSERT_EQ(goals.size(), 1u);
+    EXPECT_EQ(goals[0].spout, nullptr);
+    EXPECT_EQ(goals[0].amount, 5.0f);
+    for (const auto* ducks : {&GameStateTestAccess::ducks(state), &GameStateTestAccess::platinumDucks(state)}) {
+        ASSERT_EQ(ducks->size(), 2u);
+        EXPECT_EQ((*ducks)[0].duck, nullptr);
+        EXPECT_EQ((*ducks)[1].duck, staying);
+    }
+    // The report reached the normal run's list only.
+    EXPECT_TRUE(GameStateTestAccess::ducks(state)[0].succeeded);
+    EXPECT_EQ(state.getNumSecondaryGoals(), 2);
+    EXPECT_EQ(state.getNumSecondaryGoalSuccesses(-1), 1);
 }
 
 TEST_F(FixedStepTest, PreUpdateClearsTheRebuildFlags) {

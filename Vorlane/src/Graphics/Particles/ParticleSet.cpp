@@ -47,6 +47,8 @@ bool ParticleSet::addParticle(float mass, const Vector2& position, const Vector2
     p.velocity = velocity;
     p.force = force;
     p.size = size;
+    // A reused slot would otherwise grow the particle from its last occupant's size.
+    p.startSize = size;
     p.life = life;
     p.totalLife = life;
     p.omega = omega;

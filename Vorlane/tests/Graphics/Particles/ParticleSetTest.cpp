@@ -261,6 +261,42 @@ TEST(ParticleSetTest, SizeOverLife) {
     }
 }
 
+// The size given is also the start size, whatever the slot held before: a particle with
+// a size apex starts at that size and stays there until it heads for its end size.
+TEST(ParticleSetTest, TheSizeAnimatesFromTheSizeItWasAddedWith) {
+    const struct {
+        const char* name;
+        bool reusedSlot;
+        float age;
+        Vector2 expected;
+    } cases[] = {
+        {"fresh slot, at birth", false, 0.0f, Vector2(6, 2)},
+        {"fresh slot, growing", false, 0.5f, Vector2(6, 2)},
+        {"reused slot, at birth", true, 0.0f, Vector2(6, 2)},
+        {"reused slot, growing", true, 0.5f, Vector2(6, 2)},
+        {"reused slot, halfway to the end", true, 3.5f, Vector2(3, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSet set(1);
+        int index = -1;
+        if (c.reusedSlot) {
+            // An earlier owner grew its particle from nothing.
+            ASSERT_TRUE(set.addParticle(1.0f, Vector2(0, 0), 0.0f, Vector2(1, 1), index));
+            set.getParticle(index).startSize = Vector2(0, 0);
+            set.removeParticle(index);
+        }
+        ASSERT_TRUE(set.addParticle(1.0f, Vector2(0, 0), Vector2(0, 0), 0.0f, Vector2(6, 2), Vector2(0, 0),
+                                    Vector2(0, 0), 4.0f, 0.0f, 0, index));
+        set.setParticleSizeApex(index, 1.0f, 3.0f);
+        set.setParticleEndSize(index, Vector2(0, 0));
+        for (float age = 0.0f; age + 1e-4f < c.age; age += 0.5f) {
+            set.updateParticles(0.5f);
+        }
+        EXPECT_EQ(c.expected, set.getParticleSize(index));
+    }
+}
+
 TEST(ParticleSetTest, APhaseWithoutLengthGivesTheEndSizeNotNaN) {
     // An emitter's default life of 0 with an apex of 0: the shrink phase has no length.
     ParticleSet set(1);
