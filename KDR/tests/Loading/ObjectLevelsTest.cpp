@@ -98,10 +98,12 @@ TEST_F(ObjectLevelsTest, EveryLevelWithTheseKindsLoadsAndStepsTwelveHundredTimes
     const int kinds[] = {InteractiveObject::IT_Bomb,        InteractiveObject::IT_Switch,
                          InteractiveObject::IT_Collectible, InteractiveObject::IT_IcyHot,
                          InteractiveObject::IT_AlgaeHider,  InteractiveObject::IT_Fan,
-                         InteractiveObject::IT_MysteryCave};
+                         InteractiveObject::IT_MysteryCave, InteractiveObject::IT_Floater,
+                         InteractiveObject::IT_RodurBalloon};
     std::set<int> seen;
     bool dirtyWall = false;
-    for (const char* level : {"rock_bottom", "steam_room", "mystery_bonus", "bartle_first_bite", "deep_dig__m"}) {
+    for (const char* level : {"rock_bottom", "steam_room", "mystery_bonus", "bartle_first_bite", "deep_dig__m",
+                              "waterslide"}) {
         SCOPED_TRACE(level);
         std::unique_ptr<World> world = load(level);
         for (const InteractiveObject* object : LevelLoadingAccess::objects(*world)) {
@@ -167,6 +169,14 @@ TEST_F(ObjectLevelsTest, WaterFallingOnEveryKindStepsTwelveHundredTimesClean) {
     EXPECT_EQ(stepFrames(*world, 1200), 1200);
     // The dirty wall fouled the water and crumbled; the bomb went off.
     EXPECT_EQ(countOfType(*world, InteractiveObject::IT_Bomb), 0u);
+}
+
+TEST_F(ObjectLevelsTest, TheShippedPlankAndTheBuriedBalloonStayInTheLevel) {
+    std::unique_ptr<World> world = load("waterslide");
+    EXPECT_EQ(stepFrames(*world, 1200), 1200);
+    // Neither has left the level or burst by stretching on its own.
+    EXPECT_EQ(countOfType(*world, InteractiveObject::IT_Floater), 1u);
+    EXPECT_EQ(countOfType(*world, InteractiveObject::IT_RodurBalloon), 1u);
 }
 
 }  // namespace
