@@ -18,18 +18,6 @@ namespace Cascadoria {
 
 namespace {
 
-bool isPop(RodurBalloon::RodurBalloonCallbackReason reason) {
-    switch (reason) {
-        case RodurBalloon::RBCR_PoppedByTouch:
-        case RodurBalloon::RBCR_PoppedByStretching:
-        case RodurBalloon::RBCR_PoppedByOoze:
-        case RodurBalloon::RBCR_PoppedByExplosion:
-        case RodurBalloon::RBCR_PoppedByCoal:
-        case RodurBalloon::RBCR_PoppedByObject: return true;
-        default: return false;
-    }
-}
-
 bool anyNamed(const std::vector<std::string>& names, const std::set<std::string>& recorded) {
     for (const std::string& name : names) {
         if (recorded.count(name) > 0) {
@@ -132,7 +120,7 @@ void GameState::_notifySpoutActivity(Spout* spout) {
 
 void GameState::_notifyBalloonCallback(void* parameters) {
     auto* event = static_cast<RodurBalloon::RodurBalloonCallbackParameters*>(parameters);
-    if (event->balloon && isPop(event->reason)) {
+    if (event->balloon && RodurBalloon::isPopReason(event->reason)) {
         mBalloonStates[event->balloon->getName()] = event->reason;
     }
 }

@@ -35,18 +35,6 @@ const int kLetGoSoundGroup = 200;
 const int kPopPieces = 10;
 const int kSprayImage = 30;
 
-bool isPop(int reason) {
-    switch (reason) {
-        case RodurBalloon::RBCR_PoppedByTouch:
-        case RodurBalloon::RBCR_PoppedByStretching:
-        case RodurBalloon::RBCR_PoppedByOoze:
-        case RodurBalloon::RBCR_PoppedByExplosion:
-        case RodurBalloon::RBCR_PoppedByCoal:
-        case RodurBalloon::RBCR_PoppedByObject: return true;
-        default: return false;
-    }
-}
-
 // 0 small, 1 middle, 2 large.
 int sizeClass(int count) { return count < 11 ? 0 : (count < 26 ? 1 : 2); }
 
@@ -75,7 +63,7 @@ World::BalloonPopSounds World::_balloonPopSounds(int stored, int steam, int mud)
 void World::_rodurBalloonCallback(void* parameters) {
     RodurBalloon::RodurBalloonCallbackParameters& report =
         *static_cast<RodurBalloon::RodurBalloonCallbackParameters*>(parameters);
-    if (isPop(report.reason)) {
+    if (RodurBalloon::isPopReason(report.reason)) {
         int steam = 0;
         int mud = 0;
         for (const RodurBalloon::RodurBalloonStoredParticle& particle : report.particles) {

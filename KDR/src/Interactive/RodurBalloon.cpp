@@ -61,6 +61,18 @@ void readVector2(const PropertyList& list, const char* key, Vector2& out) {
 
 }  // namespace
 
+bool RodurBalloon::isPopReason(int reason) {
+    switch (reason) {
+        case RBCR_PoppedByTouch:
+        case RBCR_PoppedByStretching:
+        case RBCR_PoppedByOoze:
+        case RBCR_PoppedByExplosion:
+        case RBCR_PoppedByCoal:
+        case RBCR_PoppedByObject: return true;
+        default: return false;
+    }
+}
+
 RodurBalloon::RodurBalloon(const Vector2& position, float angle, const Vector2& scale)
     : Floater(position, angle, scale),
       mStoredParticles(),

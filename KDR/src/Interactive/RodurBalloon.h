@@ -32,6 +32,7 @@ public:
         RBCR_PoppedByCoal = 7,
         RBCR_PoppedByObject = 8
     };
+    static bool isPopReason(int reason);
 
     struct RodurBalloonStoredParticle {
         CascadoriaConstants::FluidType fluidType;
