@@ -1,16 +1,18 @@
 <?xml version="1.0"?>
-<!-- A plank that floats: a ring of eight points, braced corner to corner; the strip repeats its ends so that it stands alone in the batch. -->
+<!-- A plank that floats: a ring of eight points, braced corner to corner; the strip repeats its ends so that it stands alone in the batch.
+     A pool holds about one particle in two square units and pushes each one out of the plank as soon as it enters, so
+     the plank rarely has more than one inside: it is made five cells long, light, and lifted by every contact. -->
 <InteractiveObject>
   <Shapes>
     <Shape>
-      <Point pos="-1 0.15"/>
-      <Point pos="-0.85 0.3"/>
-      <Point pos="0.85 0.3"/>
-      <Point pos="1 0.15"/>
-      <Point pos="1 -0.15"/>
-      <Point pos="0.85 -0.3"/>
-      <Point pos="-0.85 -0.3"/>
-      <Point pos="-1 -0.15"/>
+      <Point pos="-2 0.3"/>
+      <Point pos="-1.7 0.6"/>
+      <Point pos="1.7 0.6"/>
+      <Point pos="2 0.3"/>
+      <Point pos="2 -0.3"/>
+      <Point pos="1.7 -0.6"/>
+      <Point pos="-1.7 -0.6"/>
+      <Point pos="-2 -0.3"/>
     </Shape>
   </Shapes>
   <UVs>
@@ -41,6 +43,8 @@
     <Property name="InternalSpring2" value="1 5 400 1"/>
     <Property name="InternalSpring3" value="2 6 400 1"/>
     <Property name="PointMass" value="1"/>
-    <Property name="BuoyancyScalar" value="80"/>
+    <Property name="GravityScale" value="0.5"/>
+    <Property name="BuoyancyFactorMin" value="0"/>
+    <Property name="BuoyancyScalar" value="200"/>
   </DefaultProperties>
 </InteractiveObject>

@@ -175,8 +175,19 @@ TEST_F(ObjectLevelsTest, TheShippedPlankAndTheBuriedBalloonStayInTheLevel) {
     std::unique_ptr<World> world = load("waterslide");
     EXPECT_EQ(stepFrames(*world, 1200), 1200);
     // Neither has left the level or burst by stretching on its own.
-    EXPECT_EQ(countOfType(*world, InteractiveObject::IT_Floater), 1u);
+    ASSERT_EQ(countOfType(*world, InteractiveObject::IT_Floater), 1u);
     EXPECT_EQ(countOfType(*world, InteractiveObject::IT_RodurBalloon), 1u);
+    // The plank floats: after the steps it lies in the top third of its pool (rows 4 to 15
+    // of a map 60 rows high, centred on 0), not on the pool's floor.
+    const float cell = 0.8f;
+    const float poolTop = 30.0f * cell - 4.0f * cell;
+    const float poolFloor = 30.0f * cell - 16.0f * cell;
+    const auto& objects = LevelLoadingAccess::objects(*world);
+    const InteractiveObject* plank = *std::find_if(objects.begin(), objects.end(), [](const InteractiveObject* object) {
+        return object->getInteractiveType() == InteractiveObject::IT_Floater;
+    });
+    EXPECT_GT(plank->getWorldPosition().y, poolTop - (poolTop - poolFloor) / 3.0f);
+    EXPECT_LT(plank->getWorldPosition().y, poolTop);
 }
 
 }  // namespace

@@ -50,14 +50,21 @@ const char* const kBalloonFile =
 
 // Corner 3 to corner 7 of the plank.
 const float kBrace = 6.0828f;
+const float kCell = 0.8f;
 // The rock under the pool: 20 rows below the top of a level 22 rows high, centred on 0.
-const float kPoolFloor = 8.8f - 20.0f * 0.8f;
+const float kPoolFloor = 8.8f - 20.0f * kCell;
+
+// With the floater defaults the plank sinks: its points weigh 20 each, many times the water
+// it displaces, and it gets no lift until two particles are inside it in one step, which a
+// pool of one particle in two square units seldom gives. Lighter and lifted by every
+// contact, it floats.
+const char* const kFloating = "GravityScale=0.5 BuoyancyFactorMin=0 BuoyancyScalar=200";
 
 // A rock box with a pool of water eight rows deep; the plank is dropped just under its
 // surface, or high above it.
 std::string poolMap(bool dropFromHigh) {
     const int width = 40;
-    std::string map = "object P plank floater plank\nmap\n";
+    std::string map = std::string("object P plank floater plank ") + kFloating + "\nmap\n";
     const auto row = [&](const std::string& inside) {
         return "rr" + inside + std::string(static_cast<size_t>(width - 4) - inside.size(), inside.back()) + "rr\n";
     };
@@ -159,15 +166,37 @@ void expectWhole(Floater& plank) {
     EXPECT_FALSE(plank.getKill());
 }
 
-// Ten seconds in the pool: the fluid holds the plank up, and it stays in the pool in one
-// piece.
+// The heights of the plank's lowest and highest points.
+struct Heights {
+    float lowest = 1.0e9f;
+    float highest = -1.0e9f;
+};
+
+Heights pointHeights(const Floater& plank) {
+    const ParticleSet& points = *plank.getPointParticles();
+    Heights heights;
+    for (int i = 0; i < static_cast<int>(points.getNumParticles()); ++i) {
+        heights.lowest = std::fmin(heights.lowest, points.getParticle(i).position.y);
+        heights.highest = std::fmax(heights.highest, points.getParticle(i).position.y);
+    }
+    return heights;
+}
+
+// Placed just under the surface, the plank floats: for five seconds after it has settled
+// its top is never more than two cells below the water's surface, its bottom stays well
+// off the pool's floor, and it is whole at the end.
 TEST_F(FloaterLevelTest, APlankInAPoolIsHeldUpByTheFluid) {
     Floater* plank = loadPool(false);
     ASSERT_NE(plank, nullptr);
     ASSERT_NE(plank->getPointParticles(), nullptr);
-    steps(600);
-    EXPECT_GT(plank->getWorldPosition().y, kPoolFloor);
-    EXPECT_LT(plank->getWorldPosition().y, surface() + 1.0f);
+    steps(300);
+    float furthestBelowSurface = -1.0e9f;
+    for (int i = 0; i < 300; ++i) {
+        world->update(PhysicsUpdateRate);
+        furthestBelowSurface = std::fmax(furthestBelowSurface, surface() - pointHeights(*plank).highest);
+    }
+    EXPECT_LT(furthestBelowSurface, 2.0f * kCell);
+    EXPECT_GT(pointHeights(*plank).lowest, kPoolFloor + 2.0f * kCell);
     expectWhole(*plank);
 }
 
@@ -201,15 +230,6 @@ std::string ledgeMap() {
 
 const float kShelfTop = 1.6f;
 
-float lowestPoint(const Floater& plank) {
-    const ParticleSet& points = *plank.getPointParticles();
-    float lowest = 1.0e9f;
-    for (int i = 0; i < static_cast<int>(points.getNumParticles()); ++i) {
-        lowest = std::fmin(lowest, points.getParticle(i).position.y);
-    }
-    return lowest;
-}
-
 // It falls 1.8, lands on the shelf and stays on it: no point ever gets a quarter of a cell
 // into the rock (the step's own move may take it below the 0.1 it is held above the
 // outline), and after twenty seconds it still lies on top, in one piece.
@@ -217,14 +237,14 @@ TEST_F(FloaterLevelTest, APlankDroppedOntoALedgeRestsOnIt) {
     Floater* plank = loadLevel(ledgeMap(), InteractiveObject::IT_Floater);
     ASSERT_NE(plank, nullptr);
     ASSERT_NE(plank->getPointParticles(), nullptr);
-    ASSERT_GT(lowestPoint(*plank), kShelfTop + 1.5f);
+    ASSERT_GT(pointHeights(*plank).lowest, kShelfTop + 1.5f);
     float deepest = 1.0e9f;
     for (int i = 0; i < 1200; ++i) {
         world->update(PhysicsUpdateRate);
-        deepest = std::fmin(deepest, lowestPoint(*plank));
+        deepest = std::fmin(deepest, pointHeights(*plank).lowest);
     }
     EXPECT_GT(deepest, kShelfTop - 0.2f);
-    EXPECT_NEAR(lowestPoint(*plank), kShelfTop + 0.1f, 0.15f);
+    EXPECT_NEAR(pointHeights(*plank).lowest, kShelfTop + 0.1f, 0.15f);
     EXPECT_LT(plank->getWorldPosition().y, kShelfTop + 1.5f);
     expectWhole(*plank);
 }
