@@ -66,6 +66,14 @@ protected:
         batch.flush();
     }
 
+    // A balloon that keeps a scale of 40, however full: radius 20 pixels.
+    static Vorlane::PropertyList fixedScale() {
+        Vorlane::PropertyList properties;
+        properties.setValueForKey("MinScale", Vorlane::Property(std::string("40 40")));
+        properties.setValueForKey("MaxScale", Vorlane::Property(std::string("40 40")));
+        return properties;
+    }
+
     static HeadlessGLContext::Pixel atPoint(const Floater& floater, int point, Vector2 offset) {
         const Vector2 p = floater.getPointParticles()->getParticle(point).position + offset;
         return at(static_cast<int>(p.x), static_cast<int>(p.y));
@@ -121,14 +129,11 @@ TEST_F(ContentObjectsDrawing, TheBalloonShowsItsBodyItsKnotAndTheOverlayOfItsFlu
         {"steam", {{CascadoriaConstants::FT_Steam, 5}}, kSteam},
         {"mud", {{CascadoriaConstants::FT_Mud, 5}}, kMud},
     };
-    Vorlane::PropertyList fixedScale;
-    fixedScale.setValueForKey("MinScale", Vorlane::Property(std::string("40 40")));
-    fixedScale.setValueForKey("MaxScale", Vorlane::Property(std::string("40 40")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         glClear(GL_COLOR_BUFFER_BIT);
         RodurBalloon balloon(Vector2(64.0f, 64.0f), 0.0f, Vector2(40.0f, 40.0f));
-        load(balloon, "/Objects/rodur_balloon.hs", fixedScale);
+        load(balloon, "/Objects/rodur_balloon.hs", fixedScale());
         ASSERT_TRUE(balloon.getPointParticles());
         for (const auto& pour : c.pours) {
             balloon.addFluidParticles(pour.first, 0.0f, pour.second);
@@ -147,11 +152,8 @@ TEST_F(ContentObjectsDrawing, TheBalloonShowsItsBodyItsKnotAndTheOverlayOfItsFlu
 // Hanging from a spout whose mouth is at (64, 104), the balloon hides its knot and draws
 // its neck from 40 % of the way to its mouth point, (64, 72), into the mouth.
 TEST_F(ContentObjectsDrawing, AHangingBalloonDrawsItsNeckIntoTheSpout) {
-    Vorlane::PropertyList fixedScale;
-    fixedScale.setValueForKey("MinScale", Vorlane::Property(std::string("40 40")));
-    fixedScale.setValueForKey("MaxScale", Vorlane::Property(std::string("40 40")));
     RodurBalloon balloon(Vector2(64.0f, 64.0f), 0.0f, Vector2(40.0f, 40.0f));
-    load(balloon, "/Objects/rodur_balloon.hs", fixedScale);
+    load(balloon, "/Objects/rodur_balloon.hs", fixedScale());
     std::unique_ptr<Cascadoria::Spout> spout(new Cascadoria::Spout(Vector2(64.0f, 124.0f), 0.0f, Vector2(1.0f, 1.0f),
                                                                    nullptr, Cascadoria::Spout::ST_OpenSpout));
     spout->setOffsetToMouth(Vector2(0.0f, -20.0f));
