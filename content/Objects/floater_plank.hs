@@ -15,6 +15,10 @@
       <Point pos="-2 -0.3"/>
     </Shape>
   </Shapes>
+  <!-- Hidden from the plain sprite pass: the picture only shows stretched over the points. -->
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/floater_plank.sprite" pos="0 0" angle="0" gridSize="4 1.2" sizeRefAnim="show" visible="false"/>
+  </Sprites>
   <UVs>
     <UV pos="0 0.25"/>
     <UV pos="0.075 0"/>

@@ -17,6 +17,16 @@
       <Point pos="-0.25 0.433"/>
     </Shape>
   </Shapes>
+  <!-- The body and its overlays are hidden from the plain sprite pass: they only show stretched over
+       the points. The mouth is the knot ("bind") while free and gives its neck ("spout") to a spout.
+       The contaminated overlay has its own place, as the default one is the mouth's. -->
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/rodur_balloon.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show" visible="false"/>
+    <Sprite filename="/Sprites/Objects/rodur_balloon_mouth.sprite" pos="0 0.5" angle="0" gridSize="0.2 0.2" sizeRefAnim="bind"/>
+    <Sprite filename="/Sprites/Objects/rodur_balloon_steam.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show" visible="false"/>
+    <Sprite filename="/Sprites/Objects/rodur_balloon_contaminated.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show" visible="false"/>
+    <Sprite filename="/Sprites/Objects/rodur_balloon_mud.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show" visible="false"/>
+  </Sprites>
   <UVs>
     <UV pos="0.5 0"/>
     <UV pos="0.75 0.067"/>
@@ -54,5 +64,8 @@
     <Property name="MaxParticles" value="50"/>
     <Property name="AttachVertIndex" value="0"/>
     <Property name="MouthSpriteIndex" value="1"/>
+    <Property name="SteamSpriteIndex" value="2"/>
+    <Property name="ContaminatedSpriteIndex" value="3"/>
+    <Property name="MudSpriteIndex" value="4"/>
   </DefaultProperties>
 </InteractiveObject>

@@ -1,7 +1,11 @@
-#include "Interactive/InteractiveObject.h"
+#include "ContentFixture.h"
 
-#include "IO/FileManager.h"
-#include "Utilities/PlatformManager.h"
+#include "Interactive/Floater.h"
+#include "Interactive/InteractiveObject.h"
+#include "Interactive/RodurBalloon.h"
+
+#include "SceneGraph/Sprite.h"
+#include "SceneGraph/SpriteAnimation.h"
 #include "Utilities/PropertyList.h"
 
 #include "VorlaneTest/LogCapture.h"
@@ -11,12 +15,14 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+using Cascadoria::Floater;
 using Cascadoria::InteractiveObject;
-using Vorlane::FileManager;
-using Vorlane::PlatformManager;
+using Cascadoria::RodurBalloon;
+using ContentTest::Reports;
 
 namespace {
 
@@ -37,29 +43,7 @@ std::vector<std::string> objectFiles() {
     return names;
 }
 
-struct Reports {
-    void onLoaded(void* parameters) {
-        objects.push_back(static_cast<InteractiveObject::InitCallbackParameters*>(parameters)->object);
-    }
-    std::vector<InteractiveObject*> objects;
-};
-
-class ContentObjects : public ::testing::Test {
-protected:
-    void SetUp() override {
-        PlatformManager::getInstancePtr()->setPlatform(PlatformManager::PLATFORM_TV, PlatformManager::DISPLAY_HD,
-                                                       PlatformManager::FORM_FACTOR_HANDSET,
-                                                       PlatformManager::CPU_QUALITY_HIGH,
-                                                       PlatformManager::GPU_QUALITY_MEDIUM);
-        FileManager::getInstancePtr()->addBasePath(STAGED_CONTENT, 0);
-        FileManager::getInstancePtr()->updatePlatformTags();
-    }
-
-    void TearDown() override {
-        delete FileManager::getInstancePtr();
-        delete PlatformManager::getInstancePtr();
-    }
-};
+class ContentObjects : public ContentTest::ContentFixture {};
 
 TEST_F(ContentObjects, EveryObjectFileLoadsWithItsShapesAndDefaults) {
     const std::vector<std::string> names = objectFiles();
@@ -78,7 +62,56 @@ TEST_F(ContentObjects, EveryObjectFileLoadsWithItsShapesAndDefaults) {
         EXPECT_FALSE(object.hasLoadFailed());
         EXPECT_GE(object.getShapeCount(), 1);
         EXPECT_GT(object.getProperties().size(), 0u);
-        EXPECT_EQ(log.errorCount(), 0);
+        // No warning either: a sprite whose frames are missing only warns.
+        for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
+            EXPECT_LT(entry.severity, Vorlane::Logger::WARN) << entry.message;
+        }
+    }
+}
+
+// The soft bodies draw their pictures from named sprites and animations, which the plain
+// load above cannot see: loaded as their own kinds, every sprite they read must be there.
+TEST_F(ContentObjects, ThePlankAndTheBalloonLoadAsTheirKindsWithEverySpriteTheyDraw) {
+    const struct {
+        const char* file;
+        bool balloon;
+        // Per front sprite: the animations the kind plays on it, and whether the plain
+        // sprite pass shows it.
+        std::vector<std::vector<std::string>> animations;
+        std::vector<bool> visible;
+    } cases[] = {
+        {"/Objects/floater_plank.hs", false, {{"show"}}, {false}},
+        // Body, mouth, then the steam, contaminated and mud overlays at the indices the file names.
+        {"/Objects/rodur_balloon.hs",
+         true,
+         {{"show"}, {"bind", "spout"}, {"show"}, {"show"}, {"show"}},
+         {false, true, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        VorlaneTest::LogCapture log;
+        const Vorlane::Vector2 unit(1.0f, 1.0f);
+        std::unique_ptr<Floater> object(c.balloon ? new RodurBalloon(Vorlane::Vector2(0.0f, 0.0f), 0.0f, unit)
+                                                  : new Floater(Vorlane::Vector2(0.0f, 0.0f), 0.0f, unit));
+        Reports reports;
+        object->init(c.file, Vorlane::PropertyList(), Vorlane::makeMemberCallback(&reports, &Reports::onLoaded));
+        ASSERT_EQ(reports.objects, std::vector<InteractiveObject*>{object.get()});
+        EXPECT_FALSE(object->hasLoadFailed());
+        EXPECT_TRUE(object->getPointParticles());
+        ASSERT_EQ(object->getSpriteCount(), c.animations.size());
+        for (size_t i = 0; i < c.animations.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Vorlane::Sprite* sprite = object->getSpriteInfo(i).sprite;
+            EXPECT_EQ(sprite->isVisible(), c.visible[i]);
+            for (const std::string& name : c.animations[i]) {
+                EXPECT_TRUE(sprite->getAnimation(name)) << name;
+            }
+            EXPECT_GT(object->getSpriteWorldSizeAt(static_cast<int>(i)).x, 0.0f);
+        }
+        // No warning either: a missing mouth or frame only warns.
+        for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
+            EXPECT_LT(entry.severity, Vorlane::Logger::WARN) << entry.message;
+        }
     }
 }
 
