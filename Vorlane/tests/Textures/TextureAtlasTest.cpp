@@ -115,6 +115,14 @@ TEST_F(TextureAtlasTest, ALoadedAtlasAnswersAtOnceWithoutReadingItsListAgain) {
     EXPECT_TRUE(atlases.images[1]->isValid());
 }
 
+TEST_F(TextureAtlasTest, AfterTheCacheIsClearedTheAtlasIsReadAgainWithItsPictures) {
+    manager().loadTextureAtlas(listPath, atlases.callback());
+    manager().clearCache();
+    manager().loadTextureAtlas(listPath, atlases.callback());
+    EXPECT_EQ(reads(listPath), 2);
+    EXPECT_EQ(get("Textures/ui/button.png")->getTextureType(), Vorlane::TextureTypeSubtexture);
+}
+
 TEST_F(TextureAtlasTest, AMissingListRegistersNothingAndKeepsItsRequestsWaiting) {
     const std::string missing = dir.file("Textures/missing.imagelist");
     TestSupport::CapturedOutput output(1);

@@ -64,7 +64,9 @@ public:
 
     void reloadTextureFromDisk(const std::string& path, CallbackPtr callback);
     void clearTexture(std::string path);
-    void clearCache() { mTextureCache.clear(); }
+    // Forgets every cached texture and which atlases were loaded, so that the next load of
+    // an atlas reads its list again and registers its pictures.
+    void clearCache();
     void dumpTextures() const;
     // File name of the first cached texture (in key order) with this GL name; "" when none.
     std::string getTextureFileName(unsigned int glName) const;

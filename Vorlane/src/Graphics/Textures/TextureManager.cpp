@@ -389,6 +389,12 @@ void TextureManager::reloadTextureFromDisk(const std::string& path, CallbackPtr 
 
 void TextureManager::clearTexture(std::string path) { mTextureCache.erase(_cacheKey(path)); }
 
+void TextureManager::clearCache() {
+    mTextureCache.clear();
+    // An atlas's pictures lived in the cache: counted as loaded, it would answer without them.
+    mLoadedAtlases.clear();
+}
+
 void TextureManager::dumpTextures() const {
     Logger::printf("Vorlane", Logger::DEBUG, "===============[ Texture Dump ]=============================");
     for (TextureCache::const_iterator it = mTextureCache.begin(); it != mTextureCache.end(); ++it) {
