@@ -9,6 +9,11 @@
       <Point pos="-1.2 1.2"/>
     </Shape>
   </Shapes>
+  <!-- The second sprite is the first character's badge, which the preset hides. -->
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/goal_pipe.sprite" pos="0 0" angle="0" gridSize="2.4 2.4" sizeRefAnim="show"/>
+    <Sprite filename="/Sprites/Objects/goal_pipe_badge.sprite" pos="0 0" angle="0" gridSize="0.8 0.8" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="pipe"/>
     <Property name="Goal" value="1"/>

@@ -9,6 +9,10 @@
       <Point pos="-1 1"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/converter_body.sprite" pos="0 0" angle="0" gridSize="2 2" sizeRefAnim="show"/>
+    <Sprite filename="/Sprites/Objects/converter_rodur.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="ConverterType" value="static"/>
     <Property name="FluidType" value="rodur"/>

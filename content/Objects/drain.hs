@@ -9,6 +9,9 @@
       <Point pos="-1 1"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/drain_grate.sprite" pos="0 0" angle="0" gridSize="2 2" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="drain"/>
   </DefaultProperties>

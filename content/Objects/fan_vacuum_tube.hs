@@ -9,6 +9,9 @@
       <Point pos="-0.5 0.2"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/vacuum_tube.sprite" pos="0 0" angle="0" gridSize="1 0.4" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="Interactive" value="0"/>
   </DefaultProperties>

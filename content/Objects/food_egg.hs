@@ -13,6 +13,9 @@
       <Point pos="0.3536 -0.3536"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/food_egg.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="AlgaeCount" value="40"/>
   </DefaultProperties>

@@ -9,6 +9,9 @@
       <Point pos="-0.5 0.1"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/mystery_drain.sprite" pos="0 -0.2" angle="0" gridSize="1 0.6" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="drain"/>
     <Property name="OffsetToMouth" value="0 0.2"/>

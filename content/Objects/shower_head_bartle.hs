@@ -9,6 +9,9 @@
       <Point pos="-0.8 0.6"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/shower_head_bartle.sprite" pos="0 0" angle="0" gridSize="1.6 1.2" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="openspout"/>
     <Property name="ParticlesPerSecond" value="30"/>

@@ -9,6 +9,9 @@
       <Point pos="-1.2 0.5"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/sprinkler_head.sprite" pos="0 0" angle="0" gridSize="2.4 1" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="openspout"/>
     <Property name="FluidType" value="rodur"/>

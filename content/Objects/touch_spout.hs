@@ -9,6 +9,9 @@
       <Point pos="-0.8 0.8"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/touch_spout.sprite" pos="0 0" angle="0" gridSize="1.6 1.6" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="touchspout"/>
     <Property name="FluidType" value="rodur"/>

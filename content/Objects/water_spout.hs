@@ -9,6 +9,9 @@
       <Point pos="-0.4 0.4"/>
     </Shape>
   </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/spout_nozzle.sprite" pos="0 0" angle="0" gridSize="0.8 0.8" sizeRefAnim="show"/>
+  </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="openspout"/>
     <Property name="FluidType" value="Rodur"/>

@@ -6,7 +6,11 @@
 //   the ground (dirt.png, rock.png, rock_hilight.png, rock_shadow.png) and the background
 //   (bg_tile.png, bg_tile_bright.png): seamless tiles of one colour with a grain;
 //   the character's rooms (room.png, Bartle_Room.png: a tiled wall; room_overlay.png,
-//   Bartle_Room_Overlay.png: its frame, clear inside).
+//   Bartle_Room_Overlay.png: its frame, clear inside);
+//   the converter's fluid icons (Convert_Icon_Standalone_<fluid>.png): a disc of the fluid's
+//   colour with a darker rim, clear around it;
+//   the fans' wind (pattern_wind_zone.png): a seamless tile of faint white streaks along its
+//   height, colour premultiplied like the wind strip's vertex colours.
 // Usage: make_level_art <content folder>
 
 #include "ContentTools/PngFile.h"
@@ -114,6 +118,46 @@ bool writeRoom(const std::string& path, unsigned char r, unsigned char g, unsign
     return ContentTools::writePng(path, image);
 }
 
+const unsigned int ICON_SIZE = 64;
+const unsigned int ICON_RIM = 4;
+
+bool writeIcon(const std::string& path, unsigned char r, unsigned char g, unsigned char b) {
+    ContentTools::RgbaImage image(ICON_SIZE, ICON_SIZE);
+    const float half = static_cast<float>(ICON_SIZE) * 0.5f;
+    // Inside the window that the converter shows of the icon.
+    const float radius = half - 4.0f;
+    for (unsigned int y = 0; y < ICON_SIZE; ++y) {
+        for (unsigned int x = 0; x < ICON_SIZE; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - half;
+            const float dy = static_cast<float>(y) + 0.5f - half;
+            const float inside = radius - std::sqrt(dx * dx + dy * dy);
+            if (inside < 0.0f) {
+                continue;
+            }
+            const bool rim = inside < static_cast<float>(ICON_RIM);
+            const auto shade = [rim](unsigned char c) { return static_cast<unsigned char>(rim ? c / 2 : c); };
+            image.set(x, y, shade(r), shade(g), shade(b), 255);
+        }
+    }
+    return ContentTools::writePng(path, image);
+}
+
+bool writeWind(const std::string& path) {
+    ContentTools::RgbaImage image(TILE_SIZE, TILE_SIZE);
+    for (unsigned int y = 0; y < TILE_SIZE; ++y) {
+        for (unsigned int x = 0; x < TILE_SIZE; ++x) {
+            const float u = static_cast<float>(x) / TILE_SIZE;
+            const float v = static_cast<float>(y) / TILE_SIZE;
+            // Narrow across, long along the rays; broken up along their length.
+            const float across = std::clamp((noise(u, 0.0f, 32, 71) - 0.55f) * 3.0f, 0.0f, 1.0f);
+            const float along = noise(u, v, 4, 73);
+            const unsigned char a = toByte(across * (0.4f + 0.6f * along));
+            image.set(x, y, a, a, a, a);
+        }
+    }
+    return ContentTools::writePng(path, image);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -147,5 +191,16 @@ int main(int argc, char* argv[]) {
     ok = writeRoom(folder + "/room_overlay.png", 0, 0, 0, true) && ok;
     ok = writeRoom(folder + "/Bartle_Room.png", 210, 190, 150, false) && ok;
     ok = writeRoom(folder + "/Bartle_Room_Overlay.png", 0, 0, 0, true) && ok;
+    const struct {
+        const char* fluid;
+        unsigned char r, g, b;
+    } icons[] = {
+        {"Steam", 215, 220, 230}, {"Rodur", 60, 130, 230},  {"MudWet", 130, 90, 50},
+        {"MudDry", 175, 140, 95}, {"Poison", 120, 160, 60}, {"Ooze", 170, 60, 190},
+    };
+    for (const auto& icon : icons) {
+        ok = writeIcon(folder + "/Convert_Icon_Standalone_" + icon.fluid + ".png", icon.r, icon.g, icon.b) && ok;
+    }
+    ok = writeWind(folder + "/pattern_wind_zone.png") && ok;
     return ok ? 0 : 1;
 }

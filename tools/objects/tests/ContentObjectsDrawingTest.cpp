@@ -1,9 +1,12 @@
 #include "ContentFixture.h"
 
 #include "GameConstants.h"
+#include "Interactive/AlgaeHider.h"
 #include "Interactive/Floater.h"
+#include "Interactive/FluidConverter.h"
 #include "Interactive/RodurBalloon.h"
 #include "Interactive/Spout.h"
+#include "Interactive/YSwitch.h"
 
 #include "Graphics/Particles/ParticleSet.h"
 #include "Graphics/SpriteBatch.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +38,16 @@ const HeadlessGLContext::Pixel kContaminated = {120, 160, 60, 255};
 const HeadlessGLContext::Pixel kSteam = {215, 220, 230, 255};
 const HeadlessGLContext::Pixel kMud = {130, 90, 50, 255};
 const HeadlessGLContext::Pixel kKnot = {40, 100, 200, 255};
+const HeadlessGLContext::Pixel kGoalPipe = {90, 120, 110, 255};
+const HeadlessGLContext::Pixel kGoalBadge = {236, 150, 70, 255};
+const HeadlessGLContext::Pixel kDrain = {70, 75, 85, 255};
+const HeadlessGLContext::Pixel kNozzle = {170, 175, 190, 255};
+const HeadlessGLContext::Pixel kTouchSpout = {80, 160, 200, 255};
+const HeadlessGLContext::Pixel kJunction = {100, 115, 130, 255};
+const HeadlessGLContext::Pixel kToggle = {240, 210, 90, 255};
+const HeadlessGLContext::Pixel kConverter = {140, 110, 90, 255};
+const HeadlessGLContext::Pixel kConverterRodur = {60, 130, 230, 255};
+const HeadlessGLContext::Pixel kEgg = {245, 240, 225, 255};
 const HeadlessGLContext::Pixel kClear = {0, 0, 0, 0};
 
 // The shipped soft bodies loaded from the staged content and drawn in the batch's pixel
@@ -177,6 +191,86 @@ TEST_F(ContentObjectsDrawing, AHangingBalloonDrawsItsNeckIntoTheSpout) {
     EXPECT_EQ(at(64, 90), kClear);
     drawBackgroundPass(balloon);
     EXPECT_EQ(at(64, 85), kKnot);
+}
+
+// At a scale of 20 around (64, 64), each object shows its picture over its shape in the
+// objects pass, and nothing past it.
+TEST_F(ContentObjectsDrawing, PipesSpoutsTheConverterAndFoodsShowTheirPicturesWhereTheyAre) {
+    using Make = std::function<InteractiveObject*(Vector2, Vector2)>;
+    const Make spout = [](Vector2 p, Vector2 s) {
+        return new Cascadoria::Spout(p, 0.0f, s, nullptr, Cascadoria::Spout::ST_OpenSpout);
+    };
+    const Make converter = [](Vector2 p, Vector2 s) { return new Cascadoria::FluidConverter(p, 0.0f, s); };
+    const Make food = [](Vector2 p, Vector2 s) { return new Cascadoria::AlgaeHider(p, 0.0f, s); };
+    struct Probe {
+        int dx, dy;
+        HeadlessGLContext::Pixel seen;
+    };
+    const struct {
+        const char* file;
+        Make make;
+        std::vector<Probe> probes;
+    } cases[] = {
+        // 48 pixels across, its badge 16 in the middle.
+        {"/Objects/basic_drain.hs",
+         spout,
+         {{0, 0, kGoalBadge}, {14, 0, kGoalPipe}, {0, -14, kGoalPipe}, {-20, 20, kGoalPipe}, {28, 0, kClear}}},
+        // The second character's pipe hides the first one's badge.
+        {"/Objects/broken_pipe_bartle.hs", spout, {{0, 0, kGoalPipe}, {14, 0, kGoalPipe}, {0, 28, kClear}}},
+        {"/Objects/drain.hs", spout, {{0, 0, kDrain}, {16, -16, kDrain}, {23, 0, kClear}, {0, -23, kClear}}},
+        {"/Objects/water_spout.hs", spout, {{0, 0, kNozzle}, {4, -4, kNozzle}, {11, 0, kClear}}},
+        // Round: its corners stay clear.
+        {"/Objects/touch_spout.hs", spout, {{0, 0, kTouchSpout}, {12, 0, kTouchSpout}, {14, 14, kClear}}},
+        {"/Objects/converter_mud_to_rodur.hs",
+         converter,
+         {{0, 0, kConverterRodur}, {15, 0, kConverter}, {-15, 15, kConverter}, {23, 0, kClear}}},
+        {"/Objects/food_egg.hs", food, {{0, 0, kEgg}, {0, 6, kEgg}, {8, 8, kClear}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::unique_ptr<InteractiveObject> object(c.make(Vector2(64.0f, 64.0f), Vector2(20.0f, 20.0f)));
+        load(*object, c.file, Vorlane::PropertyList());
+        drawBackgroundPass(*object);
+        EXPECT_EQ(at(64, 64), kClear);
+        drawObjectsPass(*object);
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(at(64 + probe.dx, 64 + probe.dy), probe.seen) << probe.dx << ", " << probe.dy;
+        }
+    }
+}
+
+// The Y-switch's bar lies along one diagonal of its body when the right branch is open and
+// along the mirrored one when the left is: at a scale of 20 the bar is 40 by 8 pixels, and
+// the probes sit 14 pixels out along each diagonal, 60 degrees from the horizontal.
+TEST_F(ContentObjectsDrawing, TheYSwitchBarShowsWhichBranchIsOpen) {
+    const struct {
+        int dx, dy;
+    } first[] = {{7, -12}, {-8, 11}}, second[] = {{-8, -12}, {7, 11}};
+    bool firstDiagonal[2] = {false, false};
+    for (int right = 1; right >= 0; --right) {
+        SCOPED_TRACE(right ? "right" : "left");
+        glClear(GL_COLOR_BUFFER_BIT);
+        Cascadoria::YSwitch junction(Vector2(64.0f, 64.0f), 0.0f, Vector2(20.0f, 20.0f));
+        Vorlane::PropertyList properties;
+        properties.setValueForKey("YSwitchPosition", Vorlane::Property(right));
+        load(junction, "/Objects/yswitch.hs", properties);
+        ASSERT_EQ(junction.getYSwitchPosition(), right == 1);
+        drawObjectsPass(junction);
+        EXPECT_EQ(at(64, 64), kToggle);
+        EXPECT_EQ(at(64 + 20, 64), kJunction);
+        EXPECT_EQ(at(64 + 26, 64), kClear);
+        firstDiagonal[right] = at(64 + first[0].dx, 64 + first[0].dy) == kToggle;
+        for (const auto& probe : first) {
+            EXPECT_EQ(at(64 + probe.dx, 64 + probe.dy), firstDiagonal[right] ? kToggle : kJunction)
+                << probe.dx << ", " << probe.dy;
+        }
+        for (const auto& probe : second) {
+            EXPECT_EQ(at(64 + probe.dx, 64 + probe.dy), firstDiagonal[right] ? kJunction : kToggle)
+                << probe.dx << ", " << probe.dy;
+        }
+    }
+    EXPECT_NE(firstDiagonal[0], firstDiagonal[1]);
 }
 
 }  // namespace

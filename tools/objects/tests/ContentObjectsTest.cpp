@@ -1,9 +1,15 @@
 #include "ContentFixture.h"
 
+#include "Interactive/AlgaeHider.h"
 #include "Interactive/Floater.h"
+#include "Interactive/FluidConverter.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/RodurBalloon.h"
+#include "Interactive/Spout.h"
+#include "Interactive/YSwitch.h"
 
+#include "Graphics/Textures/Texture.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "SceneGraph/Sprite.h"
 #include "SceneGraph/SpriteAnimation.h"
 #include "Utilities/PropertyList.h"
@@ -15,6 +21,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +69,22 @@ TEST_F(ContentObjects, EveryObjectFileLoadsWithItsShapesAndDefaults) {
         EXPECT_FALSE(object.hasLoadFailed());
         EXPECT_GE(object.getShapeCount(), 1);
         EXPECT_GT(object.getProperties().size(), 0u);
+        // Something to see: the mystery cave alone draws itself without sprites.
+        if (name != "mystery_cave_square.hs") {
+            EXPECT_GE(object.getSpriteCount() + object.getBackgroundSpriteCount(), 1u);
+        }
+        for (bool front : {true, false}) {
+            const size_t count = front ? object.getSpriteCount() : object.getBackgroundSpriteCount();
+            for (size_t i = 0; i < count; ++i) {
+                SCOPED_TRACE(testing::Message() << (front ? "front " : "background ") << i);
+                const InteractiveObject::SpriteInfo& info =
+                    front ? object.getSpriteInfo(i) : object.getBackgroundSpriteInfo(i);
+                if (!info.sizeRefAnim.empty()) {
+                    EXPECT_TRUE(info.sprite->getAnimation(info.sizeRefAnim)) << info.sizeRefAnim;
+                }
+                EXPECT_GT(info.sprite->getCurrentSize().x, 0.0f);
+            }
+        }
         // No warning either: a sprite whose frames are missing only warns.
         for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
             EXPECT_LT(entry.severity, Vorlane::Logger::WARN) << entry.message;
@@ -112,6 +135,94 @@ TEST_F(ContentObjects, ThePlankAndTheBalloonLoadAsTheirKindsWithEverySpriteTheyD
         for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
             EXPECT_LT(entry.severity, Vorlane::Logger::WARN) << entry.message;
         }
+    }
+}
+
+// The spouts, drains, pipes, the Y-switch, the converter, the foods and the tube, loaded as
+// the world makes them: each names the pictures its kind reads, at the indices it reads
+// them, and its first picture covers its shape.
+TEST_F(ContentObjects, ThePipesSwitchesConverterFoodsAndTubeLoadAsTheirKindsWithTheirPictures) {
+    using Make = std::function<InteractiveObject*()>;
+    const Vorlane::Vector2 origin(0.0f, 0.0f), unit(1.0f, 1.0f);
+    const Make spout = [&] { return new Cascadoria::Spout(origin, 0.0f, unit, nullptr, Cascadoria::Spout::ST_OpenSpout); };
+    const Make junction = [&] { return new Cascadoria::YSwitch(origin, 0.0f, unit); };
+    const Make converter = [&] { return new Cascadoria::FluidConverter(origin, 0.0f, unit); };
+    const Make food = [&] { return new Cascadoria::AlgaeHider(origin, 0.0f, unit); };
+    const Make plain = [&] { return new InteractiveObject(origin, 0.0f, unit, true, false); };
+    const struct {
+        const char* file;
+        Make make;
+        // Per front sprite, whether it shows.
+        std::vector<bool> visible;
+    } cases[] = {
+        // The goal pipes: the pipe and the first character's badge, which the second's hides.
+        {"basic_drain.hs", spout, {true, true}},
+        {"broken_pipe.hs", spout, {true, true}},
+        {"broken_pipe_bartle.hs", spout, {true, false}},
+        {"drain.hs", spout, {true}},
+        {"mystery_drain.hs", spout, {true}},
+        {"water_spout.hs", spout, {true}},
+        {"touch_spout.hs", spout, {true}},
+        {"sprinkler.hs", spout, {true}},
+        {"shower_head_bartle.hs", spout, {true}},
+        {"tobble_shower_head.hs", spout, {true}},
+        // The body, and the toggle that turns to the open branch.
+        {"yswitch.hs", junction, {true, true}},
+        // The body, and the icon of the fluid it makes.
+        {"converter_mud_to_rodur.hs", converter, {true, true}},
+        {"food_broccoli.hs", food, {true}},
+        {"food_carrot.hs", food, {true}},
+        {"food_corn.hs", food, {true}},
+        {"food_drumstick.hs", food, {true}},
+        {"food_egg.hs", food, {true}},
+        {"food_fish.hs", food, {true}},
+        {"fan_vacuum_tube.hs", plain, {true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        VorlaneTest::LogCapture log;
+        std::unique_ptr<InteractiveObject> object(c.make());
+        Reports reports;
+        object->init(std::string("/Objects/") + c.file, Vorlane::PropertyList(),
+                     Vorlane::makeMemberCallback(&reports, &Reports::onLoaded));
+        ASSERT_EQ(reports.objects, std::vector<InteractiveObject*>{object.get()});
+        EXPECT_FALSE(object->hasLoadFailed());
+        EXPECT_EQ(object->getBackgroundSpriteCount(), 0u);
+        ASSERT_EQ(object->getSpriteCount(), c.visible.size());
+        for (size_t i = 0; i < c.visible.size(); ++i) {
+            EXPECT_EQ(object->getSpriteInfo(i).sprite->isVisible(), c.visible[i]) << i;
+        }
+        const Vorlane::AABB& box = object->getAABB();
+        const Vorlane::Vector2 size = object->getSpriteWorldSizeAt(0);
+        const Vorlane::Vector2 centre = object->getSpriteInfo(0).sprite->getLocalPosition();
+        EXPECT_NEAR(size.x, box.getSize().x, 1e-3f);
+        EXPECT_NEAR(size.y, box.getSize().y, 1e-3f);
+        EXPECT_NEAR(centre.x, box.getCenter().x, 1e-3f);
+        EXPECT_NEAR(centre.y, box.getCenter().y, 1e-3f);
+        // A sprite index that names no sprite, or an icon that is not there, only logs.
+        for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
+            EXPECT_LT(entry.severity, Vorlane::Logger::WARN) << entry.message;
+        }
+    }
+}
+
+// The converters' fluid icons, which every converter loads, and the fans' wind strip are
+// pictures of their own, outside the atlas.
+TEST_F(ContentObjects, TheConverterIconsAndTheWindArePictures) {
+    for (const char* path :
+         {"/Textures/Convert_Icon_Standalone_Steam.png", "/Textures/Convert_Icon_Standalone_Rodur.png",
+          "/Textures/Convert_Icon_Standalone_MudWet.png", "/Textures/Convert_Icon_Standalone_MudDry.png",
+          "/Textures/Convert_Icon_Standalone_Poison.png", "/Textures/Convert_Icon_Standalone_Ooze.png",
+          "/Textures/pattern_wind_zone.png"}) {
+        SCOPED_TRACE(path);
+        VorlaneTest::LogCapture log;
+        const Vorlane::SharedPtr<Vorlane::Texture> texture = Vorlane::TextureManager::getManager()->getTexture(
+            path, Vorlane::CallbackPtr(), Vorlane::FileManager::PP_TAGGED, false);
+        ASSERT_TRUE(texture);
+        EXPECT_TRUE(texture->isValid());
+        // A missing picture quietly becomes the placeholder, under its own name.
+        EXPECT_FALSE(log.contains("FAILED TO FIND TEXTURE"));
+        EXPECT_EQ(log.errorCount(), 0u);
     }
 }
 
