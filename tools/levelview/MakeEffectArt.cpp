@@ -6,12 +6,13 @@
 //   grey angular chips; bubbles (Bubble_MURKY, Bubble_SLUDGE, bubble_mud, poison_duck_0/1):
 //   rings in their fluid's colour; puffs (STEAM_1..3, STEAM_MURKY, magic_puff): soft pale
 //   clouds; sprays (SPRAY_MURKY, SPRAY_SLUDGE): a scatter of droplets; the blast
-//   (EXPLODE_BLAST): a soft fireball; the switch pulse (Pulse_Pulse): a soft ring; the exit
-//   (EXIT): an arrow; the converter drops (converter_<fluid>_0/1); embers (ember_0/1); frost
-//   (frost_0..2 chips, frost_glow a white glow that the coal tints, frost_snowflake,
-//   frost_sparkle); balloon pieces (gift_particle_red_01/02); stars (magic_star_green,
-//   magic_star_yellow); coal lumps (coal_0..4, pale so that the coal's colour ramp shows);
-//   the wind ribbon (particle_wind_ribbon_4): a white streak bright along its middle.
+//   (EXPLODE_BLAST): a soft fireball; the switch pulse (Pulse_Pulse): a soft ring; the
+//   splash of water leaving the level (EXIT): a fan of drops; the converter drops
+//   (converter_<fluid>_0/1); embers (ember_0/1); frost (frost_0..2 chips, frost_glow a white
+//   glow that the coal tints, frost_snowflake, frost_sparkle); balloon pieces
+//   (gift_particle_red_01/02); stars (magic_star_green, magic_star_yellow); coal lumps
+//   (coal_0..4, pale so that the coal's colour ramp shows); the wind ribbon
+//   (particle_wind_ribbon_4): a white streak, brightest along its middle.
 // Usage: make_effect_art <content folder>
 
 #include "ContentTools/PngFile.h"
@@ -258,12 +259,19 @@ Shader pulse() {
     };
 }
 
-// An arrow pointing up.
-Shader arrow() {
+// Water thrown out where it leaves the level: a fan of drops over a faint haze.
+Shader splash() {
     return [](float x, float y) {
-        const bool head = y > 0.1f && y < 0.8f && std::fabs(x) < (0.8f - y) * 0.9f;
-        const bool shaft = y > -0.8f && y <= 0.1f && std::fabs(x) < 0.22f;
-        return head || shaft ? paint(rgb(120, 220, 130), 1.0f + 0.2f * y, 1.0f) : Paint{};
+        const Rgb water = rgb(170, 210, 255);
+        for (unsigned int k = 0; k < 11; ++k) {
+            const float angle = PI * (0.15f + 0.7f * (k + 0.5f * hash(k, 5, 43)) / 11.0f);
+            const float at = 0.35f + 0.5f * hash(k, 5, 47);
+            const float r = 0.14f - 0.08f * (at - 0.35f) / 0.5f;
+            if (length(x - std::cos(angle) * at, y + 0.3f - std::sin(angle) * at) < r) {
+                return paint(water, 1.0f, 0.9f);
+            }
+        }
+        return paint(water, 1.0f, 0.35f * softDot(x, y, 0.0f, -0.3f, 0.6f));
     };
 }
 
@@ -285,7 +293,8 @@ Shader drop(const Rgb& colour, bool pointed) {
 
 Shader ember(bool diamond) {
     return [=](float x, float y) {
-        const float core = diamond ? smooth(1.0f - (std::fabs(x) + std::fabs(y)) / 0.7f) : softDot(x, y, 0.0f, 0.0f, 0.8f);
+        const float core =
+            diamond ? smooth(1.0f - (std::fabs(x) + std::fabs(y)) / 0.7f) : softDot(x, y, 0.0f, 0.0f, 0.8f);
         const Rgb colour{1.0f, 0.55f + 0.4f * core, 0.15f + 0.4f * core * core};
         return paint(colour, 1.0f, std::min(1.0f, core * 1.6f));
     };
@@ -333,7 +342,7 @@ std::vector<Picture> pictures() {
     list.push_back({"SPRAY_MURKY", 32, spray(murky, 230)});
     // Also the water ducks' rings, the switch sparks and the spouts' sprays: a pale drop.
     list.push_back({"SPRAY_SLUDGE", 32, spray(rgb(205, 220, 240), 231)});
-    list.push_back({"EXIT", 32, arrow()});
+    list.push_back({"EXIT", 32, splash()});
     list.push_back({"EXPLODE_BLAST", 64, blast()});
     list.push_back({"Pulse_Pulse", 64, pulse()});
     const struct {
