@@ -1,9 +1,14 @@
 #include "LevelFixture.h"
 
+#include "Fluids.h"
 #include "GameConstants.h"
 #include "World.h"
 
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/ScreenCoord.h"
+#include "Graphics/SpriteBatch.h"
 #include "IO/FileManager.h"
+#include "Platform/OESExtensions.h"
 #include "Utilities/DatabaseManager.h"
 #include "Utilities/Logger.h"
 
@@ -41,6 +46,18 @@ std::vector<std::string> stagedLevels(const std::string& content) {
     return names;
 }
 
+// One frame as the play screen draws a level, so that the pictures fetched while drawing are
+// asked for too.
+void drawFrame(World& world, Vorlane::SpriteBatch& batch) {
+    const Vorlane::Vector2 centre(0.0f, 0.0f);
+    const Vorlane::Vector2 cameraSize(64.0f, 36.0f);
+    world.getFluids()->renderOffscreenTargets(batch, centre, cameraSize);
+    Vorlane::GraphicsGL::bindFramebuffer(0);
+    batch.start(Vorlane::SpriteBatch::OptimalLayered);
+    world.draw(&batch, centre, cameraSize, World::DL_All);
+    batch.flush();
+}
+
 void step(World& world, int steps) {
     const float frameTime = 1.0f / 60.0f;
     for (int i = 0; i < steps; ++i) {
@@ -55,6 +72,11 @@ class EffectTexturesTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
+        // The fluid's offscreen targets need the framebuffer entry points and a screen; with
+        // them the frame also draws the refraction haze.
+        fetchOESEntryPoints();
+        mScreen = Vorlane::ScreenCoord::getScreenResolution();
+        Vorlane::ScreenCoord::setScreenResolution(Vorlane::Vector2(16.0f, 16.0f));
         mSeverity = Vorlane::Logger::getMinimalSeverityToLog();
         Vorlane::Logger::setMinimalSeverityToLog(Vorlane::Logger::DEBUG);
         const char* staged = std::getenv("KDR_STAGED_CONTENT");
@@ -69,6 +91,7 @@ protected:
     void TearDown() override {
         Vorlane::DatabaseManager::closeDatabase();
         Vorlane::Logger::setMinimalSeverityToLog(mSeverity);
+        Vorlane::ScreenCoord::setScreenResolution(mScreen);
         LevelFixture::TearDown();
     }
 
@@ -91,6 +114,7 @@ protected:
 
 private:
     Vorlane::Logger::Severity mSeverity = Vorlane::Logger::VERBOSE;
+    Vorlane::Vector2 mScreen;
 };
 
 TEST_F(EffectTexturesTest, EveryShippedLevelFindsEveryTextureItAsksFor) {
@@ -98,6 +122,7 @@ TEST_F(EffectTexturesTest, EveryShippedLevelFindsEveryTextureItAsksFor) {
     ASSERT_GE(levels.size(), 30u);
     // Each missing path with the first level that asked for it.
     std::map<std::string, std::string> missing;
+    Vorlane::SpriteBatch batch;
     for (const std::string& level : levels) {
         log.clear();
         std::unique_ptr<World> world = load(level);
@@ -105,6 +130,7 @@ TEST_F(EffectTexturesTest, EveryShippedLevelFindsEveryTextureItAsksFor) {
         ASSERT_EQ(LevelLoadingAccess::effectTextures(*world), 60u) << level;
         // Two seconds of play: the fluid reaches the spouts and the first effects go off.
         step(*world, 180);
+        drawFrame(*world, batch);
         world.reset();
         for (const std::string& path : missingTextures()) {
             missing.emplace(path, level);
