@@ -89,7 +89,6 @@ TEST_F(ContentDucks, EveryDuckFileLoadsFourSpritesWithTheirAnimationsAndArt) {
                 ASSERT_TRUE(shown);
                 EXPECT_TRUE(shown->isBuilt());
                 ASSERT_TRUE(shown->getTexture());
-                EXPECT_EQ(std::string::npos, shown->getTexture()->getFileName().find("NO_TEX"));
                 for (const std::string& name : roles[i].animations) {
                     const SharedPtr<SpriteAnimation> animation = sprite->getAnimation(name);
                     ASSERT_TRUE(animation) << name;
@@ -101,17 +100,20 @@ TEST_F(ContentDucks, EveryDuckFileLoadsFourSpritesWithTheirAnimationsAndArt) {
             }
         }
         EXPECT_EQ(log.errorCount(), 0u) << (log.entries().empty() ? "" : log.entries().front().message);
+        // A missing picture quietly becomes the placeholder, under the name it was asked by.
+        EXPECT_FALSE(log.contains("FAILED TO FIND TEXTURE"));
     }
 }
 
 TEST_F(ContentDucks, TheDucksOwnPicturesAreThere) {
     for (const char* path : {"/Textures/ducky_rodur_tile.png", "/Textures/ducky_teleport_empty_hud.png"}) {
         SCOPED_TRACE(path);
+        VorlaneTest::LogCapture log;
         const SharedPtr<Texture> texture =
             TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PP_TAGGED, false);
         ASSERT_TRUE(texture);
         EXPECT_TRUE(texture->isValid());
-        EXPECT_EQ(std::string::npos, texture->getFileName().find("NO_TEX"));
+        EXPECT_FALSE(log.contains("FAILED TO FIND TEXTURE"));
     }
 }
 
