@@ -294,7 +294,7 @@ bool World::_handleParticleLeavingLevel(int fluidType, int index) {
     if (water && throughSide) {
         mRodurExitTime = 0.0f;
     }
-    if (water && p.y <= mBounds.max.y) {
+    if (water && (throughSide || p.y < mBounds.min.y)) {
         mLevelHasLostRodur = true;
     }
 
