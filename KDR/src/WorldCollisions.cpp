@@ -262,20 +262,14 @@ bool World::_handleParticleLeavingLevel(int fluidType, int index) {
     const bool steam = fluidType == FT_Steam;
     // Steam escapes through the top and bottom only in plain bonus levels.
     const bool steamMayLeave = mBonusLevel && !mMysteryLevel;
+    const bool throughSide = p.x > mBounds.max.x || p.x < mBounds.min.x;
     Vector2 splashOffset;
 
-    if (p.x > mBounds.max.x || p.x < mBounds.min.x) {
-        if (water) {
-            mRodurExitTime = 0.0f;
-            mLevelHasLostRodur = true;
-        }
+    if (throughSide) {
         splashOffset = p.x > mBounds.max.x ? Vector2(-3.5f, 1.5f) : Vector2(3.5f, 1.5f);
     } else if (p.y < mBounds.min.y) {
         if (steam && !steamMayLeave) {
             return false;
-        }
-        if (water) {
-            mLevelHasLostRodur = true;
         }
         splashOffset = Vector2(0.0f, 3.5f);
     } else if (p.y > mBounds.max.y) {
@@ -288,6 +282,20 @@ bool World::_handleParticleLeavingLevel(int fluidType, int index) {
         splashOffset = Vector2(0.0f, -3.5f);
     } else {
         return true;
+    }
+
+    // Beyond a border cell that is ground through and through, the particle was carried
+    // through the ground within one step, not out of an opening: it meets that ground instead.
+    const MaterialInfo& border = _cellInfo(mGrid->getCellForPos(p));
+    if (border.collisionStatus == CS_Interior &&
+        (border.collisionLayer & mFluids->getFluidDescription(fluidType).collisionMask) != 0) {
+        return true;
+    }
+    if (water && throughSide) {
+        mRodurExitTime = 0.0f;
+    }
+    if (water && (throughSide || p.y < mBounds.min.y)) {
+        mLevelHasLostRodur = true;
     }
 
     mFluids->removeParticle(ParticleDescription(fluidType, index, 1));
@@ -409,6 +417,11 @@ void World::_collideWithEdge(int fluidType, int index, const GridCell& cell) {
     const FluidDescription& fluid = mFluids->getFluidDescription(fluidType);
     const Vector2 p = particle.position;
     const MaterialInfo* edge = &_cellInfo(cell);
+    // Set when the particle sits inside the ground and meets the outline of another cell;
+    // remembered when that cell is one it passed, at cameFrom.
+    bool inside = false;
+    bool remembered = false;
+    Vector2 cameFrom;
 
     if (edge->collisionStatus == CS_Interior) {
         // Inside the ground: the way the particle came in decides where it meets the outline.
@@ -418,6 +431,8 @@ void World::_collideWithEdge(int fluidType, int index, const GridCell& cell) {
             const MaterialInfo& info = _cellInfo(mGrid->getCellForPos(earlier));
             if (info.collisionStatus == CS_Edge) {
                 found = &info;
+                cameFrom = earlier;
+                remembered = true;
             } else if (info.collisionStatus == CS_Free) {
                 particle.position = earlier;
                 particle.oldPosition = earlier;
@@ -437,6 +452,7 @@ void World::_collideWithEdge(int fluidType, int index, const GridCell& cell) {
             }
         }
         edge = found;
+        inside = true;
     }
 
     if (particle.dryness >= 1.0f) {
@@ -455,9 +471,23 @@ void World::_collideWithEdge(int fluidType, int index, const GridCell& cell) {
         Vector2 velocity = particle.position - particle.oldPosition;
         const Vector2 normal = (b - a).getPerpendicular().normalisedCopy();
         const float depth = (p - a).dotProduct(normal);
-        if (depth < PARTICLE_COLLISION_RADIUS) {
+        if (depth < PARTICLE_COLLISION_RADIUS || inside) {
             const Vector2 tangent = normal.getPerpendicular();
-            const Vector2 onEdge = a + tangent * (p - a).dotProduct(tangent) + normal * PARTICLE_COLLISION_RADIUS;
+            float along = (p - a).dotProduct(tangent);
+            if (inside) {
+                // A piece from cells away: its line runs on through the ground, so the particle
+                // meets the piece itself, whichever side of the line it lies; beyond the piece's
+                // ends it stops where it passed that cell.
+                const float end = (b - a).dotProduct(tangent);
+                const float onPiece = clampf(along, minf(0.0f, end), maxf(0.0f, end));
+                if (onPiece != along && remembered) {
+                    particle.position = cameFrom;
+                    particle.oldPosition = cameFrom;
+                    return;
+                }
+                along = onPiece;
+            }
+            const Vector2 onEdge = a + tangent * along + normal * PARTICLE_COLLISION_RADIUS;
             const float normalSpeed = velocity.dotProduct(normal);
             if (normalSpeed <= 0.0f) {
                 // Reflected, keeping the tangential speed and a fifth of the normal speed.

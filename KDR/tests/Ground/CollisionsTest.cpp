@@ -165,6 +165,66 @@ TEST(ParticleCollisionTest, AParticleInsideTheGroundGoesBackToTheFreeCellItCameF
     EXPECT_EQ(p.oldPosition, scene.centre(3, 2));
 }
 
+// A block of ground standing on a floor: the floor's outline runs on, as a line, through
+// the block and under it.
+const Map kBlockOnFloor = {"....dddddd", "....dddddd", "....dddddd", "....dddddd",
+                           "dddddddddd", "dddddddddd", "dddddddddd", "dddddddddd"};
+
+TEST(ParticleCollisionTest, AParticleDeepInTheGroundGoesBackOntoThePieceOfOutlineItPassed) {
+    const struct {
+        const char* name;
+        int x, y;
+    } cases[] = {
+        {"inside the block, on the free side of the floor's line", 7, 1},
+        {"inside the floor, under the block", 7, 6},
+    };
+    for (const auto& c : cases) {
+        ParticleWorld scene(kBlockOnFloor);
+        ASSERT_EQ(GroundTestAccess::info(*scene.world, c.x, c.y).collisionStatus, World::CS_Interior) << c.name;
+        ASSERT_EQ(GroundTestAccess::info(*scene.world, 1, 4).collisionStatus, World::CS_Edge);
+        const int index = scene.add(FT_Rodur, scene.centre(c.x, c.y), Vector2(0.5f, 0.5f));
+        FluidParticle& p = scene.particle(FT_Rodur, index);
+        for (int i = 0; i < 4; ++i) {
+            p.positionHistory[i] = scene.centre(1, 4);
+        }
+        // Twice, as the step runs the pass.
+        scene.resolve();
+        scene.resolve();
+        // Out of the ground, on the open side of the piece of outline it passed.
+        const GridCell cell = GroundTestAccess::grid(*scene.world).getCellForPos(p.position);
+        EXPECT_TRUE(p.alive) << c.name;
+        EXPECT_EQ(GroundTestAccess::material(*scene.world, cell.xDiv, cell.yDiv), MT_Empty) << c.name;
+        EXPECT_LT(cell.xDiv, 4) << c.name;
+        EXPECT_LT(cell.yDiv, 4) << c.name;
+    }
+}
+
+TEST(ParticleCollisionTest, AParticleCarriedThroughTheGroundPastTheTopIsPutBackNotLost) {
+    const struct {
+        const char* name;
+        Map rows;
+        bool kept;
+    } cases[] = {
+        {"beyond rock and dirt", {"rrrrrr", "rrrrrr", "dddddd", "dddddd", "......", "......", "......", "......"}, true},
+        {"through an opening", {"rr..rr", "rr..rr", "dd..dd", "dd..dd", "......", "......", "......", "......"}, false},
+    };
+    for (const auto& c : cases) {
+        ParticleWorld scene(c.rows);
+        GroundTestAccess::setTopPiece(*scene.world, true, 0.0f);
+        const Vector2 below = scene.centre(2, 6);
+        const int index = scene.add(FT_Rodur, Vector2(below.x, scene.centre(2, 0).y + 1.0f), Vector2(0.0f, 3.0f));
+        FluidParticle& p = scene.particle(FT_Rodur, index);
+        for (int i = 0; i < 4; ++i) {
+            p.positionHistory[i] = below;
+        }
+        scene.resolve();
+        EXPECT_EQ(p.alive, c.kept) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(p.position, below) << c.name;
+        }
+    }
+}
+
 TEST(ParticleCollisionTest, WaterOnAlgaeIsAbsorbedAndGrowsAlgaeInTheNearestEmptyCell) {
     ParticleWorld scene({".....", ".aa..", ".aa..", "....."});
     const int index = scene.add(FT_Rodur, scene.centre(1, 1), Vector2(0.0f, -0.1f));
