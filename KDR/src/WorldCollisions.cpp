@@ -262,14 +262,20 @@ bool World::_handleParticleLeavingLevel(int fluidType, int index) {
     const bool steam = fluidType == FT_Steam;
     // Steam escapes through the top and bottom only in plain bonus levels.
     const bool steamMayLeave = mBonusLevel && !mMysteryLevel;
-    const bool throughSide = p.x > mBounds.max.x || p.x < mBounds.min.x;
     Vector2 splashOffset;
 
-    if (throughSide) {
+    if (p.x > mBounds.max.x || p.x < mBounds.min.x) {
+        if (water) {
+            mRodurExitTime = 0.0f;
+            mLevelHasLostRodur = true;
+        }
         splashOffset = p.x > mBounds.max.x ? Vector2(-3.5f, 1.5f) : Vector2(3.5f, 1.5f);
     } else if (p.y < mBounds.min.y) {
         if (steam && !steamMayLeave) {
             return false;
+        }
+        if (water) {
+            mLevelHasLostRodur = true;
         }
         splashOffset = Vector2(0.0f, 3.5f);
     } else if (p.y > mBounds.max.y) {
@@ -282,20 +288,6 @@ bool World::_handleParticleLeavingLevel(int fluidType, int index) {
         splashOffset = Vector2(0.0f, -3.5f);
     } else {
         return true;
-    }
-
-    // Beyond a border cell that is ground through and through, the particle was carried
-    // through the ground within one step, not out of an opening: it meets that ground instead.
-    const MaterialInfo& border = _cellInfo(mGrid->getCellForPos(p));
-    if (border.collisionStatus == CS_Interior &&
-        (border.collisionLayer & mFluids->getFluidDescription(fluidType).collisionMask) != 0) {
-        return true;
-    }
-    if (water && throughSide) {
-        mRodurExitTime = 0.0f;
-    }
-    if (water && (throughSide || p.y < mBounds.min.y)) {
-        mLevelHasLostRodur = true;
     }
 
     mFluids->removeParticle(ParticleDescription(fluidType, index, 1));

@@ -199,32 +199,6 @@ TEST(ParticleCollisionTest, AParticleDeepInTheGroundGoesBackOntoThePieceOfOutlin
     }
 }
 
-TEST(ParticleCollisionTest, AParticleCarriedThroughTheGroundPastTheTopIsPutBackNotLost) {
-    const struct {
-        const char* name;
-        Map rows;
-        bool kept;
-    } cases[] = {
-        {"beyond rock and dirt", {"rrrrrr", "rrrrrr", "dddddd", "dddddd", "......", "......", "......", "......"}, true},
-        {"through an opening", {"rr..rr", "rr..rr", "dd..dd", "dd..dd", "......", "......", "......", "......"}, false},
-    };
-    for (const auto& c : cases) {
-        ParticleWorld scene(c.rows);
-        GroundTestAccess::setTopPiece(*scene.world, true, 0.0f);
-        const Vector2 below = scene.centre(2, 6);
-        const int index = scene.add(FT_Rodur, Vector2(below.x, scene.centre(2, 0).y + 1.0f), Vector2(0.0f, 3.0f));
-        FluidParticle& p = scene.particle(FT_Rodur, index);
-        for (int i = 0; i < 4; ++i) {
-            p.positionHistory[i] = below;
-        }
-        scene.resolve();
-        EXPECT_EQ(p.alive, c.kept) << c.name;
-        if (c.kept) {
-            EXPECT_EQ(p.position, below) << c.name;
-        }
-    }
-}
-
 TEST(ParticleCollisionTest, WaterOnAlgaeIsAbsorbedAndGrowsAlgaeInTheNearestEmptyCell) {
     ParticleWorld scene({".....", ".aa..", ".aa..", "....."});
     const int index = scene.add(FT_Rodur, scene.centre(1, 1), Vector2(0.0f, -0.1f));
