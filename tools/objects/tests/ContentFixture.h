@@ -44,10 +44,6 @@ protected:
     }
 
     void TearDown() override {
-        // Clearing the cache alone leaves the atlases counted as loaded, with their frames gone.
-        for (const char* atlas : {"/Textures/Objects/parts.imagelist", "/Textures/Ducks/parts.imagelist"}) {
-            Vorlane::TextureManager::getManager()->unloadTextureAtlas(atlas);
-        }
         Vorlane::TextureManager::getManager()->clearCache();
         delete Vorlane::FileManager::getInstancePtr();
         delete Vorlane::PlatformManager::getInstancePtr();
