@@ -492,20 +492,27 @@ void Floater::_draw(SpriteBatch* batch, bool debug, float lineWidth) {
     InteractiveObject::draw(batch, debug, lineWidth);
 }
 
-void Floater::_drawSprite(SpriteBatch* batch, int spriteIndex, int layer) {
-    if (spriteIndex < 0 || static_cast<size_t>(spriteIndex) >= mSprites.size() || mVertIndices.empty()) {
-        return;
-    }
-    const Sprite* sprite = mSprites[static_cast<size_t>(spriteIndex)].sprite;
-    const SharedPtr<SpriteAnimation>& animation = sprite->getCurrentAnimation();
+bool Floater::_drawableFrame(const Sprite* sprite, SharedPtr<SpriteAnimation>& animation, Rect& frame) {
+    animation = sprite ? sprite->getCurrentAnimation() : SharedPtr<SpriteAnimation>();
     if (!animation || !animation->isBuilt() || !animation->getTexture()) {
-        return;
+        return false;
     }
     Vector2 centre;
     float angle = 0.0f;
     Vector2 size;
-    Rect frame;
     animation->projectCurrentFrame(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), centre, angle, size, frame, false);
+    return true;
+}
+
+void Floater::_drawSprite(SpriteBatch* batch, int spriteIndex, int layer) {
+    if (spriteIndex < 0 || static_cast<size_t>(spriteIndex) >= mSprites.size() || mVertIndices.empty()) {
+        return;
+    }
+    SharedPtr<SpriteAnimation> animation;
+    Rect frame;
+    if (!_drawableFrame(mSprites[static_cast<size_t>(spriteIndex)].sprite, animation, frame)) {
+        return;
+    }
     const uint32_t points = mPointParticles ? mPointParticles->getNumLiveParticles() : 0;
     const Vector2 middle = getWorldPosition();
     for (size_t k = 0; k < mVertIndices.size(); ++k) {

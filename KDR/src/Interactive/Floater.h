@@ -11,6 +11,7 @@
 
 namespace Vorlane {
 class ParticleSet;
+class SpriteAnimation;
 }
 
 namespace Cascadoria {
@@ -67,6 +68,10 @@ protected:
     // One sprite's current frame stretched over the points; nothing for an index outside the
     // front sprites.
     void _drawSprite(Vorlane::SpriteBatch* batch, int spriteIndex, int layer);
+    // The sprite's current animation and its frame's texture rectangle; false when there is
+    // nothing to draw (no sprite, or an animation without frames or texture).
+    static bool _drawableFrame(const Vorlane::Sprite* sprite, Vorlane::SharedPtr<Vorlane::SpriteAnimation>& animation,
+                               Vorlane::Rect& frame);
 
     // Space-separated words of a property value; runs of spaces make no empty words.
     static std::vector<std::string> _splitWords(const std::string& text);

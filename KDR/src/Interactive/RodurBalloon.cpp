@@ -504,16 +504,11 @@ void RodurBalloon::draw(SpriteBatch* batch, bool, float) {
 }
 
 void RodurBalloon::_drawAttachMouth(SpriteBatch* batch) {
-    const Sprite* mouth = _mouthSprite();
-    const SharedPtr<SpriteAnimation> animation = mouth ? mouth->getCurrentAnimation() : SharedPtr<SpriteAnimation>();
-    if (!animation || !animation->isBuilt() || !animation->getTexture()) {
+    SharedPtr<SpriteAnimation> animation;
+    Rect frame;
+    if (!_drawableFrame(_mouthSprite(), animation, frame)) {
         return;
     }
-    Vector2 centre;
-    float angle = 0.0f;
-    Vector2 size;
-    Rect frame;
-    animation->projectCurrentFrame(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), centre, angle, size, frame, false);
 
     const int attach = _hasPointRing() ? _attachPoint() : -1;
     const Vector2 body = attach >= 0 ? mPointParticles->getParticle(attach).position : getWorldPosition();
