@@ -871,7 +871,7 @@ private:
                           const Vorlane::PropertyList& properties);
     // The ground an object clears or fills when it has loaded.
     void _applyLoadedObjectToGrid(InteractiveObject* object);
-    // Takes an object out of every list that loading fills.
+    // Takes an object out of every list that names it (the world's and the game state's).
     void _forgetObject(InteractiveObject* object);
     void _setupObjectParents();
     void _levelDoneLoadingCheck();

@@ -3,6 +3,7 @@
 #include "Fluids.h"
 #include "GameState.h"
 #include "Interactive/AlgaeHider.h"
+#include "Interactive/Bomb.h"
 #include "Interactive/IcyHot.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Spout.h"
@@ -269,6 +270,14 @@ void World::_forgetObject(InteractiveObject* object) {
     erase(mPoisonDucks);
     erase(mIcyHots);
     erase(mSpouts);
+    erase(mSwitches);
+    erase(mBombs);
+    for (auto it = mSwitchPulses.begin(); it != mSwitchPulses.end();) {
+        it = static_cast<InteractiveObject*>(it->first) == object ? mSwitchPulses.erase(it) : std::next(it);
+    }
+    if (mGameState) {
+        mGameState->forgetObject(object);
+    }
     if (mBartleAlgaeHider == object) {
         mBartleAlgaeHider = nullptr;
     }

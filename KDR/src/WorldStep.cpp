@@ -131,15 +131,6 @@ void World::_removeObject(size_t position) {
     }
     // The typed lists must not keep the object past its deletion, whichever event killed it.
     _forgetObject(object);
-    if (mGameState) {
-        mGameState->forgetObject(object);
-    }
-    auto erase = [object](auto& list) { list.erase(std::remove(list.begin(), list.end(), object), list.end()); };
-    erase(mSwitches);
-    erase(mBombs);
-    for (auto it = mSwitchPulses.begin(); it != mSwitchPulses.end();) {
-        it = static_cast<InteractiveObject*>(it->first) == object ? mSwitchPulses.erase(it) : std::next(it);
-    }
     delete object;
 }
 
