@@ -20,8 +20,6 @@ namespace {
 // Shorter edges give no direction to push along; a cell whose edge was never built has none.
 const float kShortestEdge = 1.0e-6f;
 const float kNoSegmentDistance = 10000.0f;
-const float kPushSlack = 0.001f;
-const float kLeavingApproach = 0.0001f;
 
 // The motion reflected about the normal, then scaled by its own normal part times the
 // elasticity plus its own tangent part times the friction.
@@ -366,44 +364,7 @@ void World::_handleFloaterVsFloaterCollision(Floater* floater, Floater* other) {
         }
         Particle& e1 = edges.getParticle(edge);
         Particle& e2 = edges.getParticle(edge + 1 < edgeCount ? edge + 1 : 0);
-        const Vector2 relative = motionOf(p) - (motionOf(e1) + motionOf(e2)) * 0.5f;
-
-        const float pointMass = p.mass;
-        const float edgeMass = (e1.mass == 0.0f || e2.mass == 0.0f) ? 0.0f : e1.mass + e2.mass;
-        float edgeShare = 0.0f;
-        if (pointMass != 0.0f && edgeMass != 0.0f) {
-            p.position += normal * (depth * edgeMass / (pointMass + edgeMass));
-            edgeShare = depth * pointMass / (pointMass + edgeMass);
-        } else if (pointMass != 0.0f) {
-            p.position += normal * (depth + kPushSlack);
-        } else {
-            edgeShare = depth + kPushSlack;
-        }
-        if (e1.mass != 0.0f) {
-            e1.position -= normal * (edgeShare * (1.0f - along));
-        }
-        if (e2.mass != 0.0f) {
-            e2.position -= normal * (edgeShare * along);
-        }
-
-        const float inversePoint = pointMass != 0.0f ? 1.0f / pointMass : 0.0f;
-        const float inverseEdge = edgeMass != 0.0f ? 1.0f / edgeMass : 0.0f;
-        const float inverseSum = inversePoint + inverseEdge;
-        // Two immovable sides take no impulse; a point already leaving gets none.
-        if (inverseSum == 0.0f || relative.dotProduct(normal) > kLeavingApproach) {
-            continue;
-        }
-        const Vector2 tangent = normal.getPerpendicular();
-        const float normalImpulse = -(relative * (1.0f + elasticity)).dotProduct(normal) / inverseSum;
-        const float tangentImpulse = relative.dotProduct(tangent) * friction / inverseSum;
-        const Vector2 impulse = normal * normalImpulse - tangent * tangentImpulse;
-        if (pointMass != 0.0f) {
-            p.oldPosition -= impulse;
-        }
-        if (edgeMass != 0.0f) {
-            e1.oldPosition += impulse;
-            e2.oldPosition += impulse;
-        }
+        Floater::resolveEdgeContact(p, e1, e2, normal, depth, along, elasticity, friction);
     }
     floater->manualUpdateGlobalShape();
     other->manualUpdateGlobalShape();

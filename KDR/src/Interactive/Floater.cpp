@@ -413,6 +413,11 @@ void Floater::_handleCollision(Fluids* fluids, const ParticleDescription& descri
     Particle& a = mPointParticles->getParticle(edge);
     Particle& b = mPointParticles->getParticle(edge + 1 < count ? edge + 1 : 0);
 
+    resolveEdgeContact(p, a, b, normal, depth, t, mCollisionElasticityFluid, mCollisionFrictionFluid);
+}
+
+void Floater::resolveEdgeContact(BaseParticle& p, BaseParticle& a, BaseParticle& b, const Vector2& normal, float depth,
+                                 float t, float elasticity, float friction) {
     const Vector2 edgeMotion = ((a.position - a.oldPosition) + (b.position - b.oldPosition)) * 0.5f;
     const Vector2 relative = (p.position - p.oldPosition) - edgeMotion;
     const float approach = relative.dotProduct(normal);
@@ -447,8 +452,8 @@ void Floater::_handleCollision(Fluids* fluids, const ParticleDescription& descri
         return;
     }
     const Vector2 tangent = normal.getPerpendicular();
-    const float normalImpulse = -(relative * (1.0f + mCollisionElasticityFluid)).dotProduct(normal) / inverseSum;
-    const float tangentImpulse = relative.dotProduct(tangent) * mCollisionFrictionFluid / inverseSum;
+    const float normalImpulse = -(relative * (1.0f + elasticity)).dotProduct(normal) / inverseSum;
+    const float tangentImpulse = relative.dotProduct(tangent) * friction / inverseSum;
     const Vector2 impulse = normal * normalImpulse - tangent * tangentImpulse;
     if (p.mass != 0.0f) {
         p.oldPosition -= impulse;

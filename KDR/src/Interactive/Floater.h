@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace Vorlane {
+class BaseParticle;
 class ParticleSet;
 class SpriteAnimation;
 }
@@ -55,6 +56,13 @@ public:
     void manualUpdateGlobalShape() { _updateGlobalShape(false); }
     float getCollisionFrictionWorld() const { return mCollisionFrictionWorld; }
     float getCollisionElasticityWorld() const { return mCollisionElasticityWorld; }
+
+    // A point depth inside the edge from a to b (t along it, outward normal): both sides are
+    // pushed apart by their masses and, unless the point is already leaving, trade an impulse
+    // through their previous positions. Fluid particles and other floaters' points alike.
+    static void resolveEdgeContact(Vorlane::BaseParticle& point, Vorlane::BaseParticle& a, Vorlane::BaseParticle& b,
+                                   const Vorlane::Vector2& normal, float depth, float t, float elasticity,
+                                   float friction);
 
 protected:
     // Reads the draw strip: UVs/UV@pos and VertIndices/Vert@index.
