@@ -81,9 +81,9 @@ private:
     void _allocate(int xNumDiv, int yNumDiv) {
         VORLANE_ASSERT(xNumDiv >= 0 && yNumDiv >= 0);
         const size_t count = static_cast<size_t>(xNumDiv) * static_cast<size_t>(yNumDiv);
-        void* storage = ::operator new(sizeof(T) * count);
-        std::memset(storage, 0, sizeof(T) * count);
-        mCells = static_cast<T*>(storage);
+        mCells = static_cast<T*>(::operator new(sizeof(T) * count));
+        // Value-initialised: a record without a constructor of its own starts all zero. Bytes
+        // zeroed before a constructor runs are not kept (the object's life starts with it).
         for (size_t i = 0; i < count; ++i) {
             new (&mCells[i]) T();
         }

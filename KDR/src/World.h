@@ -133,15 +133,15 @@ public:
         Vorlane::Vector2 outlineStart;
         Vorlane::Vector2 outlineEnd;
         // Linear index of the nearest cell with an outline segment; -1 none.
-        int closestEdgeIndex;
-        unsigned char material;
+        int closestEdgeIndex = 0;
+        unsigned char material = 0;
         // Fluid hits, algae growth or heat received; wraps.
-        unsigned char hitCount;
-        unsigned char collisionStatus;
-        unsigned char collisionLayer;
-        unsigned char edgeSmoothing;
-        unsigned char edgeOutline;
-        unsigned char edgeCollision;
+        unsigned char hitCount = 0;
+        unsigned char collisionStatus = 0;
+        unsigned char collisionLayer = 0;
+        unsigned char edgeSmoothing = 0;
+        unsigned char edgeOutline = 0;
+        unsigned char edgeCollision = 0;
 
         MaterialInfo() : outlineStart(0.0f, 0.0f), outlineEnd(0.0f, 0.0f) {}
     };

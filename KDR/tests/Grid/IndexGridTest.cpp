@@ -1,4 +1,5 @@
 #include "IndexGridNative.h"
+#include "World.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,27 @@ using Cascadoria::IndexGrid;
 
 namespace {
 
-// A record whose constructor sets only some fields, as the world's cell record does.
-struct PartlyBuilt {
-    int set;
-    int left;
-    float alsoLeft;
-    PartlyBuilt() : set(7) {}
+// A record without a constructor of its own: value-initialised, every field starts at zero.
+struct PlainRecord {
+    int count;
+    float weight;
+    unsigned char flags[3];
 };
+
+using Cell = Cascadoria::World::MaterialInfo;
+
+void expectFreshCell(const Cell& cell, unsigned int index) {
+    EXPECT_EQ(0, cell.closestEdgeIndex) << index;
+    EXPECT_EQ(0, cell.material) << index;
+    EXPECT_EQ(0, cell.hitCount) << index;
+    EXPECT_EQ(0, cell.collisionStatus) << index;
+    EXPECT_EQ(0, cell.collisionLayer) << index;
+    EXPECT_EQ(0, cell.edgeSmoothing) << index;
+    EXPECT_EQ(0, cell.edgeOutline) << index;
+    EXPECT_EQ(0, cell.edgeCollision) << index;
+    EXPECT_EQ(0.0f, cell.outlineStart.x) << index;
+    EXPECT_EQ(0.0f, cell.outlineEnd.y) << index;
+}
 
 TEST(IndexGridTest, CellsLieRowAfterRow) {
     IndexGrid<int> grid(3, 2);
@@ -34,39 +49,46 @@ TEST(IndexGridTest, CellsLieRowAfterRow) {
     EXPECT_EQ(99, grid.getValueForGridCell(GridCell(1, 1)));
 }
 
-TEST(IndexGridTest, FreshElementsAreZeroThenConstructed) {
+TEST(IndexGridTest, FreshElementsStartEmptyOrZero) {
     IndexGrid<int> numbers(4, 3);
     IndexGrid<std::vector<int>> lists(4, 3);
     IndexGrid<std::map<int, int>> maps(2, 2);
-    IndexGrid<PartlyBuilt> records(5, 5);
+    IndexGrid<PlainRecord> records(5, 5);
+    IndexGrid<Cell> cells(5, 5);
     for (unsigned int i = 0; i < 12; ++i) {
         EXPECT_EQ(0, numbers.getValueForIndex(i));
         EXPECT_TRUE(lists.getValueForIndex(i).empty());
     }
     EXPECT_TRUE(maps.getValueForIndex(3).empty());
     for (unsigned int i = 0; i < 25; ++i) {
-        EXPECT_EQ(7, records.getValueForIndex(i).set);
-        EXPECT_EQ(0, records.getValueForIndex(i).left);
-        EXPECT_EQ(0.0f, records.getValueForIndex(i).alsoLeft);
+        EXPECT_EQ(0, records.getValueForIndex(i).count) << i;
+        EXPECT_EQ(0.0f, records.getValueForIndex(i).weight) << i;
+        EXPECT_EQ(0, records.getValueForIndex(i).flags[2]) << i;
+        expectFreshCell(cells.getValueForIndex(i), i);
     }
 }
 
 TEST(IndexGridTest, ResizeGivesFreshElementsWhateverTheyHeld) {
     IndexGrid<std::vector<int>> lists(2, 2);
-    IndexGrid<PartlyBuilt> records(2, 2);
+    IndexGrid<PlainRecord> records(2, 2);
+    IndexGrid<Cell> cells(2, 2);
     for (unsigned int i = 0; i < 4; ++i) {
         lists.getValueForIndex(i).assign(5, 1);
-        records.getValueForIndex(i).left = 3;
+        records.getValueForIndex(i).count = 3;
+        cells.getValueForIndex(i).material = 2;
+        cells.getValueForIndex(i).closestEdgeIndex = 21873;
     }
     lists.resize(3, 2);
     records.resize(2, 2);
+    cells.resize(2, 2);
     EXPECT_EQ(3, lists.getXNumDiv());
     EXPECT_EQ(2, lists.getYNumDiv());
     for (unsigned int i = 0; i < 6; ++i) {
         EXPECT_TRUE(lists.getValueForIndex(i).empty()) << i;
     }
     for (unsigned int i = 0; i < 4; ++i) {
-        EXPECT_EQ(0, records.getValueForIndex(i).left) << i;
+        EXPECT_EQ(0, records.getValueForIndex(i).count) << i;
+        expectFreshCell(cells.getValueForIndex(i), i);
     }
     EXPECT_EQ(5, lists.getIndexForGridCell(GridCell(2, 1)));
 }
