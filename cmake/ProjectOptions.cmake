@@ -10,8 +10,10 @@ add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
 
 set(CMAKE_C_FLAGS_RELEASE "-O2")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2")
-set(CMAKE_C_FLAGS_DEBUG "-O1 -g")
-set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g")
+# The sanitizer build that ./dev test runs is optimised as the program is, so that faults
+# only optimised code shows (dropped stores, reordered reads) fail the tests too.
+set(CMAKE_C_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
+set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
 
 if(PROJECT_SANITIZE AND PROJECT_TSAN)
   message(FATAL_ERROR "PROJECT_SANITIZE and PROJECT_TSAN exclude each other")
