@@ -2,6 +2,8 @@
 
 #include "Screens/Transition_Block.h"
 #include "Screens/Transition_Fade.h"
+#include "Screens/Transition_Iris.h"
+#include "Screens/Transition_Slide.h"
 #include "Screens/Transition_Wipe.h"
 
 namespace Vorlane {
@@ -45,6 +47,12 @@ void TransitionLoader::transitionFromNameDefault(void* parameters) {
             break;
         case 2:
             request->result = new Transition_Block();
+            break;
+        case 3:
+            request->result = new Transition_Slide();
+            break;
+        case 4:
+            request->result = new Transition_Iris();
             break;
         default:
             break;
