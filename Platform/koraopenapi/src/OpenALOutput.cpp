@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <deque>
@@ -126,9 +127,14 @@ private:
     std::vector<Channel> mChannels;
 };
 
+// Without a sound card OpenAL Soft's probe makes ALSA print its own errors; the media layer
+// says in one line that it keeps time without sound.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> makeOpenALOutput(int channels) {
+    snd_lib_error_set_handler(ignoreAlsaMessage);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         return nullptr;

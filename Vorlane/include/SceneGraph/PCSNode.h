@@ -48,6 +48,10 @@ public:
     static PCSNode* getNodeFromTree(PCSNode* start, int groupID);
     // Appends every match in walk order.
     static void getNodesFromTree(PCSNode* start, int groupID, std::vector<PCSNode*>& out);
+    // Pre-order over `top` and everything below it (not its siblings), through the links
+    // alone: no stack, so that a walk allocates nothing. `visit` must not relink nodes.
+    template <typename Visit>
+    static void forEachInSubtree(PCSNode* top, Visit visit);
     template <typename T>
     static void getNodesFromTree(PCSNode* start, int groupID, std::vector<T*>& out);
 
@@ -82,6 +86,22 @@ private:
     int mGroupID;
     char mName[MAX_NAME_LENGTH + 1];
 };
+
+template <typename Visit>
+void PCSNode::forEachInSubtree(PCSNode* top, Visit visit) {
+    PCSNode* node = top;
+    while (node) {
+        visit(node);
+        if (node->mChild) {
+            node = node->mChild;
+            continue;
+        }
+        while (node != top && !node->mSibling) {
+            node = node->mParent;
+        }
+        node = node == top ? nullptr : node->mSibling;
+    }
+}
 
 template <typename T>
 void PCSNode::getNodesFromTree(PCSNode* start, int groupID, std::vector<T*>& out) {

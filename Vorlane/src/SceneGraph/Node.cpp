@@ -4,28 +4,6 @@
 
 namespace Vorlane {
 
-namespace {
-
-// Pre-order walk of `top` and everything below it through the links alone: no stack, so
-// that the setters of a frame allocate nothing.
-template <typename Visit>
-void forEachInSubtree(PCSNode* top, Visit visit) {
-    PCSNode* node = top;
-    while (node) {
-        visit(node);
-        if (node->getChild()) {
-            node = node->getChild();
-            continue;
-        }
-        while (node != top && !node->getSibling()) {
-            node = node->getParent();
-        }
-        node = node == top ? nullptr : node->getSibling();
-    }
-}
-
-}  // namespace
-
 Node::Node() : Node("defaultNode", -1) {}
 
 Node::Node(const std::string& name, int groupID)

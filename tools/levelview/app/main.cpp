@@ -9,6 +9,8 @@
 #include "Platform/OESExtensions.h"
 #include "Platform/OpenGLES.h"
 
+#include "Utilities/Logger.h"
+
 #include "koraopenapi/KoraSystem.h"
 
 #include <cstdio>
@@ -73,6 +75,12 @@ int main(int argc, char* argv[]) {
     }
     options.contentFolder = argv[1];
     options.level = argv[2];
+    // Errors, such as a level file that is not there, are the tool's to report.
+    Vorlane::Logger::setSink([](const char*, Vorlane::Logger::Severity severity, const std::string& message) {
+        if (severity >= Vorlane::Logger::ERROR) {
+            std::fprintf(stderr, "%s", message.c_str());
+        }
+    });
 
     // Always off screen, whatever display the shell has.
     unsetenv("DISPLAY");

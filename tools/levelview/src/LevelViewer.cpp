@@ -40,6 +40,22 @@ Vorlane::SharedPtr<Vorlane::Texture> texture(const std::string& path) {
                                                              Vorlane::FileManager::PP_TAGGED, false);
 }
 
+// The level as the database names it ("/Levels/first_dig") or bare ("first_dig"), with or
+// without the picture's or metafile's extension.
+std::string bareLevelName(std::string name) {
+    const std::string folder = "/Levels/";
+    if (name.compare(0, folder.size(), folder) == 0) {
+        name.erase(0, folder.size());
+    }
+    for (const std::string extension : {".png", ".xml"}) {
+        if (name.size() > extension.size() &&
+            name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
+            name.erase(name.size() - extension.size());
+        }
+    }
+    return name;
+}
+
 void setView(const Vector2& position, const Vector2& size) {
     Vorlane::Camera camera(position, size);
     camera.updateViewport();
@@ -67,14 +83,37 @@ LevelViewer::~LevelViewer() { mWorld.reset(); }
 
 void LevelViewer::_levelLoaded(void*) { mLoaded = true; }
 
+void LevelViewer::_fileChecked(void* parameters) {
+    mFileFound = static_cast<Vorlane::FileManager::FileExistsCallbackParameters*>(parameters)->exists;
+}
+
+bool LevelViewer::_levelFilesExist(const std::string& name) {
+    for (const char* extension : {".png", ".xml"}) {
+        const std::string path = "/Levels/" + name + extension;
+        mFileFound = false;
+        Vorlane::FileManager::getInstancePtr()->fileExists(path, Vorlane::makeMemberCallback(this, &LevelViewer::_fileChecked),
+                                                           Vorlane::PropertyList(), Vorlane::FileManager::PP_TAGGED);
+        if (!mFileFound) {
+            Vorlane::Logger::printf("KDR", Vorlane::Logger::ERROR, "levelview: %s is not in the content folder %s\n",
+                                    path.c_str(), mOptions.contentFolder.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool LevelViewer::load() {
     mLoaded = false;
+    const std::string name = bareLevelName(mOptions.level);
+    if (!_levelFilesExist(name)) {
+        return false;
+    }
     mWorld.reset(new World(CELL_SIZE, MAX_GRID_WIDTH));
     for (const char* path : MATERIAL_TEXTURES) {
         mWorld->addMaterialTexture(texture(path));
     }
     mWorld->setBGTexture(texture("/Textures/bg_tile.png"), texture("/Textures/bg_tile_bright.png"));
-    mWorld->loadLevel("/Levels/" + mOptions.level + ".png", Vorlane::makeMemberCallback(this, &LevelViewer::_levelLoaded));
+    mWorld->loadLevel("/Levels/" + name + ".png", Vorlane::makeMemberCallback(this, &LevelViewer::_levelLoaded));
     if (!mLoaded) {
         Vorlane::Logger::printf("KDR", Vorlane::Logger::ERROR, "levelview: level %s did not finish loading\n",
                                 mOptions.level.c_str());

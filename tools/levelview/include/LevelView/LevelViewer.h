@@ -17,7 +17,7 @@ namespace LevelView {
 struct Options {
     // The staged content folder the game runs in.
     std::string contentFolder;
-    // A level of "/Levels/", without its extension.
+    // A level of "/Levels/": its bare name or the path the database gives ("/Levels/<name>").
     std::string level;
     int width = 640;
     int height = 360;
@@ -33,7 +33,7 @@ public:
     LevelViewer(const LevelViewer&) = delete;
     LevelViewer& operator=(const LevelViewer&) = delete;
 
-    // False when the level did not finish loading.
+    // False when the level's picture or metafile is missing or it did not finish loading.
     bool load();
     // Frames of the play screen at its fixed rate, each one world step.
     void step(int frames);
@@ -47,14 +47,18 @@ public:
     const Vorlane::Vector2& getCameraSize() const { return mCameraSize; }
 
     void _levelLoaded(void*);
+    void _fileChecked(void*);
 
 private:
+    bool _levelFilesExist(const std::string& name);
+
     Options mOptions;
     std::unique_ptr<Cascadoria::World> mWorld;
     Vorlane::SpriteBatch mBatch;
     Vorlane::Vector2 mCameraPosition;
     Vorlane::Vector2 mCameraSize;
     bool mLoaded;
+    bool mFileFound = false;
 };
 
 }  // namespace LevelView
