@@ -4,6 +4,7 @@
 #include "Screens/Transition_Fade.h"
 #include "Screens/Transition_Iris.h"
 #include "Screens/Transition_Slide.h"
+#include "Screens/Transition_Widget_Slide.h"
 #include "Screens/Transition_Wipe.h"
 
 namespace Vorlane {
@@ -53,6 +54,9 @@ void TransitionLoader::transitionFromNameDefault(void* parameters) {
             break;
         case 4:
             request->result = new Transition_Iris();
+            break;
+        case 5:
+            request->result = new Transition_Widget_Slide();
             break;
         default:
             break;

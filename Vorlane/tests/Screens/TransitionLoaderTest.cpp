@@ -8,6 +8,7 @@
 #include "Screens/Transition_Fade.h"
 #include "Screens/Transition_Iris.h"
 #include "Screens/Transition_Slide.h"
+#include "Screens/Transition_Widget_Slide.h"
 #include "Screens/Transition_Wipe.h"
 
 #include <gtest/gtest.h>
@@ -83,11 +84,13 @@ protected:
     }
 };
 
-TEST_F(TransitionLoaderGLTest, KindsThreeAndFourAreTheSlideAndTheIris) {
+TEST_F(TransitionLoaderGLTest, KindsThreeToFiveAreTheSlideTheIrisAndTheWidgetSlide) {
     std::unique_ptr<Transition> slide(TransitionLoader::createTransition(3));
     std::unique_ptr<Transition> iris(TransitionLoader::createTransition(4));
+    std::unique_ptr<Transition> widgetSlide(TransitionLoader::createTransition(5));
     EXPECT_NE(dynamic_cast<Transition_Slide*>(slide.get()), nullptr);
     EXPECT_NE(dynamic_cast<Transition_Iris*>(iris.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Transition_Widget_Slide*>(widgetSlide.get()), nullptr);
 }
 
 TEST_F(TransitionLoaderTest, OtherKindsGoToTheGameLoadersInOrderUntilOneMakesOne) {
