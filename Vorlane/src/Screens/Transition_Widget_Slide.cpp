@@ -7,6 +7,7 @@
 #include "Math/MathHelpers.h"
 #include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
+#include "Utilities/Logger.h"
 
 #include <algorithm>
 
@@ -15,6 +16,8 @@ namespace Vorlane {
 namespace {
 
 const float kWaiting = -1.0f;
+// Widget ids are looked up one by one up to the highest: a setting beyond this is no id.
+const int kMostWidgetIds = 65536;
 
 }  // namespace
 
@@ -44,7 +47,14 @@ void Transition_Widget_Slide::setup(float duration) {
 void Transition_Widget_Slide::setup(float duration, const PropertyList& properties) {
     Transition::setup(duration, properties);
     if (properties.keyExists(tk_highestWidgetIndex)) {
-        mHighestWidgetIndex = properties[tk_highestWidgetIndex].asInt();
+        int highest = properties[tk_highestWidgetIndex].asInt();
+        if (highest <= kMostWidgetIds) {
+            mHighestWidgetIndex = highest;
+        } else {
+            Logger::printf("Vorlane", Logger::ERROR,
+                           "Transition_Widget_Slide - highestWidgetIndex [%d] is no widget id; looking up to %d\n",
+                           highest, mHighestWidgetIndex);
+        }
     }
     if (properties.keyExists(tk_numScreensInStack)) {
         mNumScreens = properties[tk_numScreensInStack].asInt();

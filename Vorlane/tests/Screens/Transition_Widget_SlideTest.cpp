@@ -6,6 +6,7 @@
 #include "Screens/ScreenManager.h"
 #include "Screens/Transition_Widget_Slide.h"
 #include "Sound/SoundManager.h"
+#include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +257,15 @@ TEST_F(TransitionWidgetSlideTest, WithTheInFlagOffTheFirstHalfMovesNothing) {
     while (slide.update(0.03125f) != Transition::PHASE_COVERED) {
     }
     expectNear(screen(0)->at(1), Vector2(640.0f, 600.0f), "widget 1");
+}
+
+TEST_F(TransitionWidgetSlideTest, AHighestWidgetIndexBeyondAnyIdIsLoggedAndLeftOut) {
+    stack({1});
+    VorlaneTest::LogCapture log;
+    PropertyList properties;
+    properties.setValueForKey(Transition::tk_highestWidgetIndex, Property(2000000000));
+    Transition_Widget_Slide slide;
+    slide.setup(1.0f, properties);
+    EXPECT_EQ(slide.getWidgetMap().size(), 2u);
+    EXPECT_TRUE(log.contains("highestWidgetIndex [2000000000] is no widget id"));
 }
