@@ -3,6 +3,8 @@
 // Usage: levelview <content folder> <level> <output folder> [frames [every [gpu quality]]]
 //   frames  steps of 1/60 s to run (default 120); every  a picture each so many steps
 //   (default: only the last); gpu quality  64, 128, 256 or 512 (default 128).
+// With each frame it writes it prints the frame's path and a line of counts: the live
+// particles of each fluid and the particles that have left the level so far.
 
 #include "LevelView/LevelViewer.h"
 
@@ -38,7 +40,7 @@ bool writeFrame(const LevelView::LevelViewer& viewer, const std::string& folder,
     if (!ContentTools::writePng(path, viewer.capture())) {
         return false;
     }
-    std::printf("%s\n", path.c_str());
+    std::printf("%s\nframe %d: %s\n", path.c_str(), frame, viewer.fluidCounts().c_str());
     return true;
 }
 
