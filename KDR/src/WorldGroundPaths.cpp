@@ -20,13 +20,18 @@ namespace {
 // The slot a particle's position was added at; kept by the particle set for its life.
 const int kBirthEntry = FluidParticle::HISTORY_SIZE - 1;
 
+// Ground the fluid collides with. A cleared cell keeps its old outline until the rebuild, so
+// the material decides: a dug channel is open at once.
+bool isGroundFor(const World::MaterialInfo& info, unsigned char collisionMask) {
+    return isGroundMaterial(info.material) && info.collisionStatus != World::CS_Free &&
+           (info.collisionLayer & collisionMask) != 0;
+}
+
 }  // namespace
 
 bool World::_groundStopsMove(const MaterialInfo& info, unsigned char collisionMask, const Vector2& from,
                              const Vector2& to, float tEnter, float tExit, GroundHit& hit) const {
-    // A cleared cell keeps its old outline until the rebuild: a dug channel is open at once.
-    if (!isGroundMaterial(info.material) || info.collisionStatus == CS_Free ||
-        (info.collisionLayer & collisionMask) == 0) {
+    if (!isGroundFor(info, collisionMask)) {
         return false;
     }
     hit.t = tEnter;
@@ -122,11 +127,28 @@ bool World::_findGroundOnPath(unsigned char collisionMask, const Vector2& from, 
     const float deltaX = stepX != 0 ? 1.0f / std::fabs(dx) : never;
     const float deltaY = stepY != 0 ? 1.0f / std::fabs(dy) : never;
     float tEnter = tLow;
+    bool cameAlongX = false;
     for (int k = 0; k < cells; ++k) {
         const bool last = k == cells - 1;
         const float tExit = last ? tHigh : clampf(minf(nextX, nextY), tEnter, tHigh);
+        // Rounding never carries the walk past the last cell on either axis.
+        const bool alongX = !last && (y == endY || (x != endX && nextX < nextY));
         const MaterialInfo& info = mMaterialGrid->getValueForGridCell(GridCell(x, y));
-        if (_groundStopsMove(info, collisionMask, from, to, tEnter, tExit, hit)) {
+        bool stopped = _groundStopsMove(info, collisionMask, from, to, tEnter, tExit, hit);
+        if (!stopped && k > 0 && !last && alongX != cameAlongX && isGroundFor(info, collisionMask)) {
+            // Over the open corner of a ground cell from one cell to its diagonal neighbour:
+            // when the cell across that corner is ground too, the two touch there and the way
+            // is closed, whatever their rounded outlines leave between them.
+            const int acrossX = alongX ? x + stepX : x - stepX;
+            const int acrossY = alongX ? y - stepY : y + stepY;
+            if (acrossX >= 0 && acrossY >= 0 && acrossX < columns && acrossY < rows &&
+                isGroundFor(mMaterialGrid->getValueForGridCell(GridCell(acrossX, acrossY)), collisionMask)) {
+                hit.t = tEnter;
+                hit.onOutline = false;
+                stopped = true;
+            }
+        }
+        if (stopped) {
             const bool atStart = k == 0 && startsOnGrid;
             if (!atStart || hit.onOutline) {
                 if (!hit.onOutline) {
@@ -147,8 +169,7 @@ bool World::_findGroundOnPath(unsigned char collisionMask, const Vector2& from, 
         if (last) {
             break;
         }
-        // Rounding never carries the walk past the last cell on either axis.
-        const bool alongX = y == endY || (x != endX && nextX < nextY);
+        cameAlongX = alongX;
         if (alongX) {
             x += stepX;
             tEnter = clampf(nextX, tEnter, tHigh);

@@ -50,11 +50,15 @@ int view(const LevelView::Options& options, const std::string& output, int frame
         std::fprintf(stderr, "levelview: %s did not load\n", options.level.c_str());
         return 1;
     }
+    const auto wanted = [&](int frame) { return every > 0 ? frame % every == 0 : frame == frames; };
     for (int frame = 1; frame <= frames; ++frame) {
         viewer.step(1);
-        viewer.draw();
-        const bool wanted = every > 0 ? frame % every == 0 : frame == frames;
-        if (wanted && !writeFrame(viewer, output, frame)) {
+        // Drawing changes nothing in the level: only the frames written and the ones before
+        // them, whose fluid upload the written frame shows, are drawn.
+        if (wanted(frame) || wanted(frame + 1)) {
+            viewer.draw();
+        }
+        if (wanted(frame) && !writeFrame(viewer, output, frame)) {
             return 1;
         }
     }
