@@ -246,8 +246,9 @@ void World::_resolveParticleCollisions() {
                 _collideWithCell(type, index);
             }
             // The next pass follows the particle from where this one left it.
-            if (particles->getParticle(index).alive) {
-                _notePathStart(type, index);
+            if (particles->getParticle(index).alive && index < mPathStartStride) {
+                mPathStarts[static_cast<size_t>(type * mPathStartStride + index)].position =
+                    particles->getParticle(index).position;
             }
         }
     }

@@ -5,10 +5,10 @@
 #include "Graphics/Particles/FluidParticleSet.h"
 #include "Math/MathHelpers.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 using namespace CascadoriaConstants;
 using namespace Vorlane;
@@ -25,6 +25,16 @@ const int kBirthEntry = FluidParticle::HISTORY_SIZE - 1;
 bool isGroundFor(const World::MaterialInfo& info, unsigned char collisionMask) {
     return isGroundMaterial(info.material) && info.collisionStatus != World::CS_Free &&
            (info.collisionLayer & collisionMask) != 0;
+}
+
+// The floor of a cell coordinate, inline; NaN and values beyond the grids' range come back
+// as they are.
+float floorOfCell(float v) {
+    if (!(std::fabs(v) < 16777216.0f)) {
+        return v;
+    }
+    const float truncated = static_cast<float>(static_cast<int>(v));
+    return truncated > v ? truncated - 1.0f : truncated;
 }
 
 }  // namespace
@@ -45,18 +55,19 @@ bool World::_groundStopsMove(const MaterialInfo& info, unsigned char collisionMa
     }
     // An edge cell is open on the free side of its piece: a move is stopped only where it
     // crosses to the other side, or where it comes in on that side already.
-    const Vector2 normal = along.getPerpendicular().normalisedCopy();
+    // Depths in units of the piece's length: only their signs and ratio matter here.
+    const Vector2 side = along.getPerpendicular();
     const Vector2 move = to - from;
-    const float depthIn = (from + move * tEnter - info.outlineStart).dotProduct(normal);
+    const float depthIn = (from + move * tEnter - info.outlineStart).dotProduct(side);
     if (depthIn < 0.0f) {
         return true;
     }
-    const float depthOut = (from + move * tExit - info.outlineStart).dotProduct(normal);
+    const float depthOut = (from + move * tExit - info.outlineStart).dotProduct(side);
     if (depthOut >= 0.0f) {
         return false;
     }
     hit.t = tEnter + (tExit - tEnter) * (depthIn / (depthIn - depthOut));
-    hit.normal = normal;
+    hit.normal = side.normalisedCopy();
     hit.onOutline = true;
     return true;
 }
@@ -106,7 +117,7 @@ bool World::_findGroundOnPath(unsigned char collisionMask, const Vector2& from, 
         return false;
     }
     const auto cellOf = [](float v, int count) {
-        return std::max(0, std::min(count - 1, static_cast<int>(std::floor(v))));
+        return static_cast<int>(clampf(floorOfCell(v), 0.0f, static_cast<float>(count - 1)));
     };
     int x = cellOf(g0.x + dx * tLow, columns);
     int y = cellOf(g0.y + dy * tLow, rows);
@@ -237,12 +248,18 @@ bool World::_collideAlongPath(int fluidType, int index) {
     }
     FluidParticle& particle = mFluids->getParticlesForFluid(fluidType)->getParticle(index);
     const PathStart& start = mPathStarts[static_cast<size_t>(fluidType * mPathStartStride + index)];
+    const Vector2 from = start.position;
+    const Vector2 to = particle.position;
+    // Most moves stay in their cell: that cell is the last one, and its own rule decides.
+    const Vector2 g0 = (from - mGrid->getOrigin()) / mGrid->getCellStep();
+    const Vector2 g1 = (to - mGrid->getOrigin()) / mGrid->getCellStep();
+    if (floorOfCell(g0.x) == floorOfCell(g1.x) && floorOfCell(g0.y) == floorOfCell(g1.y)) {
+        return false;
+    }
     // A particle that came into being during the step has no start of its own.
     if (!(start.birth == particle.positionHistory[kBirthEntry])) {
         return false;
     }
-    const Vector2 from = start.position;
-    const Vector2 to = particle.position;
     const unsigned char mask = mFluids->getFluidDescription(fluidType).collisionMask;
     GroundHit hit;
     bool startsInside = false;
