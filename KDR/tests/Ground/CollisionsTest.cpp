@@ -204,9 +204,10 @@ TEST(ParticleCollisionTest, AParticleDeepInTheGroundGoesBackOntoThePieceOfOutlin
 // A one-cell wall from the top row to the bottom one, in column 4.
 Map wallOf(char material) { return Map(6, std::string("....") + material + "...."); }
 
-// Solid cells corner to corner from the lower left to the upper right: each touches the next
-// only at a corner, and the two sides are apart.
-const Map kStaircase = {".......r", "......r.", ".....r..", "....r...", "...r....", "..r.....", ".r......", "r......."};
+// Two blocks of rock that touch only at one corner, cells (4, 4) and (5, 5): the open cells
+// to the upper right and to the lower left are apart.
+const Map kTouchingCorners = {"rrrrr.....", "rrrrr.....", "rrrrr.....", "rrrrr.....", "rrrrr.....",
+                              ".....rrrrr", ".....rrrrr", ".....rrrrr", ".....rrrrr", ".....rrrrr"};
 
 // One fixed step of the particle, from where it began the step to where the fluid left it,
 // and the world's two collision passes after it.
@@ -265,9 +266,9 @@ TEST(ParticlePathTest, AFastParticleStopsAtTheFirstGroundOnItsWayAndNeverEndsBey
          Vector2(1, 0)},
         {"mud at a one-cell rock wall", wallOf('r'), FT_Mud, GridCell(1, 4), Vector2(4.4f, 0.7f), Vector2(-1, 0)},
         {"ooze at a one-cell dirt wall", wallOf('d'), FT_Lava, GridCell(2, 1), Vector2(3.6f, 0.0f), Vector2(-1, 0)},
-        {"through the corner where two solid cells touch", kStaircase, FT_Rodur, GridCell(5, 5),
-         Vector2(-2.4f, 2.4f), Vector2::Zero},
-        {"beside that corner", kStaircase, FT_Rodur, GridCell(5, 5), Vector2(-2.3f, 2.5f), Vector2::Zero},
+        {"through the corner where two solid cells touch", kTouchingCorners, FT_Rodur, GridCell(6, 3),
+         Vector2(-2.4f, -2.4f), Vector2::Zero},
+        {"beside that corner", kTouchingCorners, FT_Rodur, GridCell(6, 3), Vector2(-2.3f, -2.5f), Vector2::Zero},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +300,7 @@ TEST(ParticlePathTest, AMoveThatMeetsNoGroundIsLeftExactlyAsItWas) {
         Vector2 from;
         Vector2 to;
     } cases[] = {
-        {"across five open cells", Vector2(-3.0f, 1.5f), Vector2(0.9f, 1.1f)},
+        {"across open cells, left of the wall", Vector2(-3.3f, 2.0f), Vector2(-0.5f, -2.0f)},
         {"up to the wall's face", Vector2(-3.0f, 0.0f), Vector2(-0.45f, -0.2f)},
     };
     for (const auto& c : cases) {
