@@ -219,7 +219,8 @@ void World::_notePathStarts() {
     const int capacity = mFluids->getCapacity();
     if (mPathStartStride != capacity) {
         const float none = std::numeric_limits<float>::quiet_NaN();
-        mPathStarts.assign(static_cast<size_t>(capacity) * FT_Size, PathStart{Vector2(none, none), Vector2(none, none)});
+        const PathStart unknown{Vector2(none, none), Vector2(none, none)};
+        mPathStarts.assign(static_cast<size_t>(capacity) * FT_Size, unknown);
         mPathStartStride = capacity;
     }
     for (int type = 0; type < FT_Size; ++type) {

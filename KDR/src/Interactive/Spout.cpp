@@ -402,7 +402,8 @@ bool Spout::_mouthIsPacked() const {
         return false;
     }
     const ParticleDescription& newest = mRecentParticles.goBack(0);
-    const FluidParticle& particle = mFluids->getParticlesForFluid(newest.mFluidType)->getParticle(newest.mParticleIndex);
+    const FluidParticle& particle =
+        mFluids->getParticlesForFluid(newest.mFluidType)->getParticle(newest.mParticleIndex);
     return particle.alive && particle.density > kPackedMouthDensity;
 }
 

@@ -613,7 +613,8 @@ TEST_F(SpoutBlockingTest, ThePushBeforeAPourStopsAtTheGroundItWouldCarryAParticl
         const float ceilingFace = GroundTestAccess::cellCentre(*world, 4, 3).y + 0.4f;
         TestSpout spout(&fluids, Spout::ST_OpenSpout, mouth);
         spout.setWorld(world.get());
-        spout.setProperties(properties({{"FluidType", "rodur"}, {"ParticlesPerSecond", "60"}, {"ExpulsionAngle", "90"}}));
+        spout.setProperties(
+            properties({{"FluidType", "rodur"}, {"ParticlesPerSecond", "60"}, {"ExpulsionAngle", "90"}}));
         spout.update(kStep);
         const ParticleDescription first = spout.getRecentParticles().goBack(0);
         // It has risen a little on its way to the ceiling.
