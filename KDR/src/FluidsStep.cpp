@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using CascadoriaConstants::FluidDescription;
 using CascadoriaConstants::FluidDescriptions;
 using CascadoriaConstants::FT_Mud;
@@ -31,6 +35,34 @@ float unitClamp(float t) {
         return 0.0f;
     }
     return t < 1.0f ? t : 1.0f;
+}
+
+// Bit i set: entry i of the four from the given one is a pair candidate, that is, it lies
+// strictly within the kernel radius and comes after the scanned particle in (type, index)
+// order, which its step slot keeps. Only the first count entries are looked at.
+unsigned int candidates(const float* xs, const float* ys, const int* slots, size_t count, float x, float y,
+                        float radiusSqr, int slot) {
+    static const unsigned int LANES[5] = {0x0u, 0x1u, 0x3u, 0x7u, 0xFu};
+    const unsigned int lanes = LANES[count < 4 ? count : 4];
+#if defined(__SSE2__)
+    // The same products and sum as Vector2::lengthSquared, four at a time.
+    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs), _mm_set1_ps(x));
+    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys), _mm_set1_ps(y));
+    const __m128 inside = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_set1_ps(radiusSqr));
+    const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots)), _mm_set1_epi32(slot));
+    return static_cast<unsigned int>(_mm_movemask_ps(_mm_and_ps(inside, _mm_castsi128_ps(later)))) & lanes;
+#else
+    unsigned int found = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vector2 d(xs[i] - x, ys[i] - y);
+        found |= (d.lengthSquared() < radiusSqr && slots[i] > slot ? 1u : 0u) << i;
+    }
+    return found & lanes;
+#endif
+}
+
+unsigned int lowestBit(unsigned int bits) {
+    return static_cast<unsigned int>(__builtin_ctz(bits));
 }
 
 }  // namespace
@@ -160,6 +192,8 @@ void Fluids::_accumulateDensities() {
     }
     mPairCount = 0;
     mPairBufferFull = false;
+    // The lists may have changed since the last step, and the positions have.
+    _unpackAllCells();
 
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -175,24 +209,66 @@ void Fluids::_accumulateDensities() {
     }
 }
 
+void Fluids::_unpackAllCells() {
+    if (++mPackStamp == 0) {
+        for (PackedCell& cell : mPackedCells) {
+            cell.stamp = 0;
+        }
+        mPackStamp = 1;
+    }
+    mPackedFill = 0;
+}
+
+const Fluids::PackedCell& Fluids::_packCell(unsigned int cellIndex) {
+    PackedCell& packed = mPackedCells[cellIndex];
+    const std::vector<ParticleDescription>& list = mParticleGrid->getValueForIndex(cellIndex);
+    const size_t count = list.size();
+    // Three spare entries stay at the end for the scan's reads of four.
+    if (mPackedFill + count + 3 > mPackedSlots.size()) {
+        _unpackAllCells();
+        // Only a list holding some particle more than once can be longer than the room.
+        if (count + 3 > mPackedSlots.size()) {
+            mPackedX.resize(count + 3);
+            mPackedY.resize(count + 3);
+            mPackedSlots.resize(count + 3);
+        }
+    }
+    const Vector2* positions = mStepPositions.data();
+    const size_t first = mPackedFill;
+    for (size_t i = 0; i < count; ++i) {
+        const ParticleDescription& handle = list[i];
+        VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
+        VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
+                       (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
+        const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
+        mPackedX[first + i] = positions[slot].x;
+        mPackedY[first + i] = positions[slot].y;
+        mPackedSlots[first + i] = slot;
+    }
+    mPackedFill += count;
+    packed.stamp = mPackStamp;
+    packed.begin = static_cast<unsigned int>(first);
+    packed.count = static_cast<unsigned int>(count);
+    return packed;
+}
+
 bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const ParticleDescription self(fluidType, particleIndex, 0);
     const FluidDescription& description = _fluid(fluidType).description;
     const FluidParticle& p = _stepParticle(self);
-    StepBody& body = mStepBodies[_stepSlot(self)];
+    const size_t selfSlot = _stepSlot(self);
+    StepBody& body = mStepBodies[selfSlot];
     const Vector2 pull = mGravity * -mAccelerometer;
     body.force += pull * body.mass * description.gravityScale;
     if (!_isFiled(p)) {
         return true;
     }
 
-    const Vector2 position = mStepPositions[_stepSlot(self)];
+    const Vector2 position = mStepPositions[selfSlot];
     const float kernelRadiusSqr = description.kernelRadiusSqr;
     const bool pairsWithOthers = fluidType != FT_Steam;
     const bool touchesItsOwn = FluidDescriptions[fluidType].collidesWithSelf;
-    const Vector2* positions = mStepPositions.data();
     StepBody* bodies = mStepBodies.data();
-    const int stride = mStepStride;
     bool collided = false;
     // The particle's own sums stay in registers: the same additions in the same order.
     float density = body.density;
@@ -200,71 +276,79 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     // Boiling may drop the particle from its cell; its neighbourhood stays the one it had.
     const NeighborList& neighbors = mNeighborGrid->getValueForIndex(static_cast<unsigned int>(p.gridCell));
     // The neighbour lists were built from this grid, so their cells need no check.
-    std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
     for (unsigned int n = 0; n < neighbors.count; ++n) {
-        std::vector<ParticleDescription>& list = lists[neighbors.cells[n]];
-        const ParticleDescription* handles = list.data();
+        const unsigned int cell = neighbors.cells[n];
+        const PackedCell* packed = &_packedCell(cell);
+        const ParticleDescription* handles = lists[cell].data();
         size_t next = 0;
-        size_t end = list.size();
+        size_t end = packed->count;
         while (next < end) {
-            const int otherType = handles[next].mFluidType;
-            const int otherIndex = handles[next].mParticleIndex;
-            ++next;
-            // Each unordered pair once, from its lower (type, index) side.
-            if (otherType < fluidType || (otherType == fluidType && otherIndex <= particleIndex)) {
-                continue;
-            }
-            VORLANE_ASSERT(otherType < (int)FT_Size);
-            VORLANE_ASSERT((unsigned int)otherIndex < (unsigned int)mStepCounts[static_cast<size_t>(otherType)]);
-            const size_t slot = static_cast<size_t>(otherType * stride + otherIndex);
-            Vector2 d = positions[slot] - position;
-            if (!(d.lengthSquared() < kernelRadiusSqr)) {
-                continue;
-            }
-            const float r = d.fastNormaliseLength();
-            if (r <= ZERO_DISTANCE) {
-                std::puts("zero dist!");
-            }
-            if (mPairCount >= PAIR_BUFFER_SIZE) {
-                mPairBufferFull = true;
+            const size_t at = packed->begin + next;
+            unsigned int found = candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], end - next, position.x,
+                                            position.y, kernelRadiusSqr, static_cast<int>(selfSlot));
+            const size_t block = next;
+            next += 4;
+            while (found != 0) {
+                const size_t i = block + lowestBit(found);
+                found &= found - 1;
+                const size_t entry = packed->begin + i;
+                const size_t slot = static_cast<size_t>(mPackedSlots[entry]);
+                Vector2 d(mPackedX[entry] - position.x, mPackedY[entry] - position.y);
+                const float r = d.fastNormaliseLength();
+                if (r <= ZERO_DISTANCE) {
+                    std::puts("zero dist!");
+                }
+                if (mPairCount >= PAIR_BUFFER_SIZE) {
+                    mPairBufferFull = true;
+                    body.density = density;
+                    body.nearDensity = nearDensity;
+                    return false;
+                }
+                const ParticleDescription other = handles[i];
+                const int otherType = other.mFluidType;
+                // Steam pushes and drags only steam.
+                if (pairsWithOthers || otherType == FT_Steam) {
+                    const float q = 1.0f - r / mH;
+                    mPairSlots[2 * mPairCount] = static_cast<unsigned int>(selfSlot);
+                    mPairSlots[2 * mPairCount + 1] = static_cast<unsigned int>(slot);
+                    FluidPair& pair = mPairs[mPairCount++];
+                    pair.first = self;
+                    pair.second = other;
+                    pair.stiffness = description.stiffness;
+                    pair.nearStiffness = description.nearStiffness;
+                    pair.restDensity = description.restDensity;
+                    pair.distance = r;
+                    pair.q = q;
+                    pair.direction = d;
+                    const float q2 = q * q;
+                    const float q3 = q2 * q;
+                    density += q2;
+                    bodies[slot].density += q2;
+                    nearDensity += q3;
+                    bodies[slot].nearDensity += q3;
+                }
+                if (otherType == fluidType && !touchesItsOwn) {
+                    continue;
+                }
+                // A contact may boil particles out of this very list: the cursor moves with them.
                 body.density = density;
                 body.nearDensity = nearDensity;
-                return false;
+                mScan.cell = static_cast<int>(cell);
+                mScan.next = i + 1;
+                mScan.end = end;
+                _touch(self, other, position, d, r, collided);
+                const CellScan scan = mScan;
+                mScan = CellScan();
+                if (mPackedCells[cell].stamp != mPackStamp) {
+                    // The list changed: the scan goes on from the moved cursor in a fresh copy.
+                    packed = &_packedCell(cell);
+                    handles = lists[cell].data();
+                    next = scan.next;
+                    end = scan.end;
+                    break;
+                }
             }
-            const ParticleDescription other = handles[next - 1];
-            // Steam pushes and drags only steam.
-            if (pairsWithOthers || otherType == FT_Steam) {
-                const float q = 1.0f - r / mH;
-                FluidPair& pair = mPairs[mPairCount++];
-                pair.first = self;
-                pair.second = other;
-                pair.stiffness = description.stiffness;
-                pair.nearStiffness = description.nearStiffness;
-                pair.restDensity = description.restDensity;
-                pair.distance = r;
-                pair.q = q;
-                pair.direction = d;
-                const float q2 = q * q;
-                const float q3 = q2 * q;
-                density += q2;
-                bodies[slot].density += q2;
-                nearDensity += q3;
-                bodies[slot].nearDensity += q3;
-            }
-            if (otherType == fluidType && !touchesItsOwn) {
-                continue;
-            }
-            // A contact may boil particles out of this very list: the cursor moves with them.
-            body.density = density;
-            body.nearDensity = nearDensity;
-            mScan.cell = static_cast<int>(neighbors.cells[n]);
-            mScan.next = next;
-            mScan.end = end;
-            _touch(self, other, position, d, r, collided);
-            next = mScan.next;
-            end = mScan.end;
-            handles = list.data();
-            mScan = CellScan();
         }
     }
     body.density = density;
@@ -326,6 +410,8 @@ void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
     if (index >= 0) {
         const int bound = mStepBounds[static_cast<size_t>(description.boilFluidType)];
         _loadStepSlots(description.boilFluidType, index < bound ? index : bound, index + 1);
+        // Fresh positions in those slots: no packed copy may keep the old ones.
+        _unpackAllCells();
     }
 }
 
@@ -333,8 +419,8 @@ void Fluids::_applyPressure() {
     StepBody* bodies = mStepBodies.data();
     for (unsigned int i = 0; i < mPairCount; ++i) {
         const FluidPair& pair = mPairs[i];
-        StepBody& a = bodies[_stepSlot(pair.first)];
-        StepBody& b = bodies[_stepSlot(pair.second)];
+        StepBody& a = bodies[mPairSlots[2 * i]];
+        StepBody& b = bodies[mPairSlots[2 * i + 1]];
         const float pressure = pair.stiffness * (a.density + b.density - 2.0f * pair.restDensity);
         const float nearPressure = pair.nearStiffness * (a.nearDensity + b.nearDensity);
         const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
@@ -348,16 +434,16 @@ void Fluids::_applyViscosity(float dt) {
     const float perStep = 0.5f / dt;
     StepBody* bodies = mStepBodies.data();
     for (unsigned int i = 0; i < mPairCount; ++i) {
-        const FluidPair& pair = mPairs[i];
-        StepBody& a = bodies[_stepSlot(pair.first)];
-        StepBody& b = bodies[_stepSlot(pair.second)];
+        StepBody& a = bodies[mPairSlots[2 * i]];
+        StepBody& b = bodies[mPairSlots[2 * i + 1]];
         // Only particles moving roughly the same way drag each other along.
         if (!(a.velocity.dotProduct(b.velocity) > 0.0f)) {
             continue;
         }
         const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
-        a.force += (mean - a.velocity) * (pair.q * a.viscosity * a.mass) * perStep;
-        b.force += (mean - b.velocity) * (pair.q * b.viscosity * b.mass) * perStep;
+        const float q = mPairs[i].q;
+        a.force += (mean - a.velocity) * (q * a.viscosity * a.mass) * perStep;
+        b.force += (mean - b.velocity) * (q * b.viscosity * b.mass) * perStep;
     }
 }
 
