@@ -37,25 +37,62 @@ float unitClamp(float t) {
     return t < 1.0f ? t : 1.0f;
 }
 
+// What a pair of the scanned particle with each of four packed entries would hold: the
+// direction normalised by the fast length, that length and q, as Vector2::fastNormaliseLength
+// and the step compute them one at a time.
+struct Candidates {
+    alignas(16) float directionX[4];
+    alignas(16) float directionY[4];
+    alignas(16) float distance[4];
+    alignas(16) float q[4];
+};
+
 // Bit i set: entry i of the four from the given one is a pair candidate, that is, it lies
 // strictly within the kernel radius and comes after the scanned particle in (type, index)
-// order, which its step slot keeps. Only the first count entries are looked at.
+// order, which its step slot keeps. Only the first count entries are looked at; the pair
+// values are filled in when there is a candidate.
 unsigned int candidates(const float* xs, const float* ys, const int* slots, size_t count, float x, float y,
-                        float radiusSqr, int slot) {
+                        float radiusSqr, int slot, float h, Candidates& out) {
     static const unsigned int LANES[5] = {0x0u, 0x1u, 0x3u, 0x7u, 0xFu};
     const unsigned int lanes = LANES[count < 4 ? count : 4];
 #if defined(__SSE2__)
-    // The same products and sum as Vector2::lengthSquared, four at a time.
+    // The same operations as the scalar code, four at a time, so every bit agrees.
     const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs), _mm_set1_ps(x));
     const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys), _mm_set1_ps(y));
-    const __m128 inside = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_set1_ps(radiusSqr));
+    const __m128 lengthSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    const __m128 inside = _mm_cmplt_ps(lengthSqr, _mm_set1_ps(radiusSqr));
     const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots)), _mm_set1_epi32(slot));
-    return static_cast<unsigned int>(_mm_movemask_ps(_mm_and_ps(inside, _mm_castsi128_ps(later)))) & lanes;
+    const unsigned int found =
+        static_cast<unsigned int>(_mm_movemask_ps(_mm_and_ps(inside, _mm_castsi128_ps(later)))) & lanes;
+    if (found == 0) {
+        return 0;
+    }
+    // fastSqrtf: candidates have a squared length from 0 to below the radius, so the
+    // integer steps stay within 32 bits.
+    const __m128i one = _mm_set1_epi32(0x3F800000);
+    const __m128 length = _mm_castsi128_ps(
+        _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(lengthSqr), one), 1), one));
+    const __m128 longEnough = _mm_cmpgt_ps(length, _mm_set1_ps(1e-8f));
+    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), length);
+    const __m128 nx = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dx, inverse)), _mm_andnot_ps(longEnough, dx));
+    const __m128 ny = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dy, inverse)), _mm_andnot_ps(longEnough, dy));
+    _mm_store_ps(out.directionX, nx);
+    _mm_store_ps(out.directionY, ny);
+    _mm_store_ps(out.distance, length);
+    _mm_store_ps(out.q, _mm_sub_ps(_mm_set1_ps(1.0f), _mm_div_ps(length, _mm_set1_ps(h))));
+    return found;
 #else
     unsigned int found = 0;
     for (size_t i = 0; i < 4; ++i) {
-        const Vector2 d(xs[i] - x, ys[i] - y);
-        found |= (d.lengthSquared() < radiusSqr && slots[i] > slot ? 1u : 0u) << i;
+        Vector2 d(xs[i] - x, ys[i] - y);
+        if (!(d.lengthSquared() < radiusSqr && slots[i] > slot)) {
+            continue;
+        }
+        found |= 1u << i;
+        out.distance[i] = d.fastNormaliseLength();
+        out.directionX[i] = d.x;
+        out.directionY[i] = d.y;
+        out.q[i] = 1.0f - out.distance[i] / h;
     }
     return found & lanes;
 #endif
@@ -270,6 +307,7 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const bool touchesItsOwn = FluidDescriptions[fluidType].collidesWithSelf;
     StepBody* bodies = mStepBodies.data();
     bool collided = false;
+    Candidates values;
     // The particle's own sums stay in registers: the same additions in the same order.
     float density = body.density;
     float nearDensity = body.nearDensity;
@@ -286,16 +324,16 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
         while (next < end) {
             const size_t at = packed->begin + next;
             unsigned int found = candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], end - next, position.x,
-                                            position.y, kernelRadiusSqr, static_cast<int>(selfSlot));
+                                            position.y, kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
             const size_t block = next;
             next += 4;
             while (found != 0) {
-                const size_t i = block + lowestBit(found);
+                const unsigned int lane = lowestBit(found);
                 found &= found - 1;
-                const size_t entry = packed->begin + i;
-                const size_t slot = static_cast<size_t>(mPackedSlots[entry]);
-                Vector2 d(mPackedX[entry] - position.x, mPackedY[entry] - position.y);
-                const float r = d.fastNormaliseLength();
+                const size_t i = block + lane;
+                const size_t slot = static_cast<size_t>(mPackedSlots[packed->begin + i]);
+                const Vector2 d(values.directionX[lane], values.directionY[lane]);
+                const float r = values.distance[lane];
                 if (r <= ZERO_DISTANCE) {
                     std::puts("zero dist!");
                 }
@@ -309,7 +347,7 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
                 const int otherType = other.mFluidType;
                 // Steam pushes and drags only steam.
                 if (pairsWithOthers || otherType == FT_Steam) {
-                    const float q = 1.0f - r / mH;
+                    const float q = values.q[lane];
                     mPairSlots[2 * mPairCount] = static_cast<unsigned int>(selfSlot);
                     mPairSlots[2 * mPairCount + 1] = static_cast<unsigned int>(slot);
                     FluidPair& pair = mPairs[mPairCount++];
