@@ -103,9 +103,9 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     }
     mCollisionBehaviorTable.fill(nullptr);
     mContactParameters.records.reserve(CascadoriaConstants::DEFAULT_COLLISION_RECORD_AMOUNT);
-    // A handle of every particle the types have room for, and three more so that the scan
-    // may read four at a time from the last one.
-    const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size + 3;
+    // Every particle the types have room for stands in three strips; three more entries let
+    // the scan read four at a time from the last one.
+    const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size * 3 + 3;
     mPackedX.assign(packedRoom, 0.0f);
     mPackedY.assign(packedRoom, 0.0f);
     mPackedSlots.assign(packedRoom, 0);
@@ -175,7 +175,7 @@ void Fluids::_rebuildGrids() {
         mParticleGrid->resize(columns, rows);
     }
     _fillNeighborGrid();
-    mPackedCells.assign(static_cast<size_t>(mParticleGrid->getNumCells()), PackedCell());
+    mPackedStrips.assign(static_cast<size_t>(mParticleGrid->getNumCells()), PackedStrip());
 
     // The cell lists are fresh, so no particle is filed any more.
     for (Fluid& fluid : mFluids) {

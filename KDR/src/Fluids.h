@@ -361,21 +361,38 @@ private:
     void _storeStepSlots();
     void _storeStepSlot(const ParticleDescription& particleDesc);
 
-    // Where the neighbour scan reads a cell's handles: packed from the cell's list the first
-    // time the density pass reaches the cell, and again after the list changed.
-    struct PackedCell {
+    // Where the neighbour scan reads the handles of a column of neighbour cells: the cell
+    // of the strip's index and those above and below it inside the grid, in the order of
+    // the neighbour lists, their handles one after the other. A particle's neighbourhood is
+    // the strips of its own cell and of the cells left and right of it. Packed the first
+    // time the density pass reaches the strip, and again after one of its lists changed.
+    struct PackedStrip {
         unsigned int stamp = 0;
         unsigned int begin = 0;
         unsigned int count = 0;
+        unsigned int cells = 0;
+        unsigned int cell[3] = {};
+        // Where each cell's handles start in the strip; the entries past the last cell
+        // hold the count.
+        unsigned int start[4] = {};
     };
-    const PackedCell& _packedCell(unsigned int cellIndex) {
-        const PackedCell& packed = mPackedCells[cellIndex];
-        return packed.stamp == mPackStamp ? packed : _packCell(cellIndex);
+    const PackedStrip& _packedStrip(unsigned int cellIndex) {
+        const PackedStrip& packed = mPackedStrips[cellIndex];
+        return packed.stamp == mPackStamp ? packed : _packStrip(cellIndex);
     }
-    const PackedCell& _packCell(unsigned int cellIndex);
-    // The cell's packed copy no longer matches its list.
-    void _cellChanged(int cellIndex) { mPackedCells[static_cast<size_t>(cellIndex)].stamp = 0; }
-    // No packed copy matches any more.
+    const PackedStrip& _packStrip(unsigned int cellIndex);
+    // The strips that hold the cell no longer match its list.
+    void _cellChanged(int cellIndex) {
+        const int columns = mParticleGrid->getXNumDiv();
+        mPackedStrips[static_cast<size_t>(cellIndex)].stamp = 0;
+        if (cellIndex >= columns) {
+            mPackedStrips[static_cast<size_t>(cellIndex - columns)].stamp = 0;
+        }
+        if (cellIndex + columns < mParticleGrid->getNumCells()) {
+            mPackedStrips[static_cast<size_t>(cellIndex + columns)].stamp = 0;
+        }
+    }
+    // No packed strip matches any more.
     void _unpackAllCells();
 
     // The step, in its order.
@@ -446,10 +463,10 @@ private:
     std::vector<StepBody> mStepBodies;
     std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
     int mStepStride;
-    // The packed cells of the density pass, one entry per grid cell, and what they hold
-    // one handle after the other: position and step slot. A copy is current while its
-    // stamp equals mPackStamp; the room holds every particle the types have room for.
-    std::vector<PackedCell> mPackedCells;
+    // The packed strips of the density pass, one per grid cell, and what they hold one
+    // handle after the other: position and step slot. A strip is current while its stamp
+    // equals mPackStamp; the room holds every particle the types have room for, three times.
+    std::vector<PackedStrip> mPackedStrips;
     std::vector<float> mPackedX;
     std::vector<float> mPackedY;
     std::vector<int> mPackedSlots;

@@ -248,22 +248,36 @@ void Fluids::_accumulateDensities() {
 
 void Fluids::_unpackAllCells() {
     if (++mPackStamp == 0) {
-        for (PackedCell& cell : mPackedCells) {
-            cell.stamp = 0;
+        for (PackedStrip& strip : mPackedStrips) {
+            strip.stamp = 0;
         }
         mPackStamp = 1;
     }
     mPackedFill = 0;
 }
 
-const Fluids::PackedCell& Fluids::_packCell(unsigned int cellIndex) {
-    PackedCell& packed = mPackedCells[cellIndex];
-    const std::vector<ParticleDescription>& list = mParticleGrid->getValueForIndex(cellIndex);
-    const size_t count = list.size();
+const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
+    PackedStrip& strip = mPackedStrips[cellIndex];
+    // The column part of the cell's neighbour list: the cells above, at and below it.
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
+    const unsigned int cells = static_cast<unsigned int>(mParticleGrid->getNumCells());
+    strip.cells = 0;
+    size_t count = 0;
+    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    for (unsigned int cell = cellIndex >= columns ? cellIndex - columns : cellIndex;
+         cell <= cellIndex + columns && cell < cells; cell += columns) {
+        strip.cell[strip.cells] = cell;
+        strip.start[strip.cells] = static_cast<unsigned int>(count);
+        ++strip.cells;
+        count += lists[cell].size();
+    }
+    for (unsigned int t = strip.cells; t < 4; ++t) {
+        strip.start[t] = static_cast<unsigned int>(count);
+    }
     // Three spare entries stay at the end for the scan's reads of four.
     if (mPackedFill + count + 3 > mPackedSlots.size()) {
         _unpackAllCells();
-        // Only a list holding some particle more than once can be longer than the room.
+        // Only lists holding some particle more than once can be longer than the room.
         if (count + 3 > mPackedSlots.size()) {
             mPackedX.resize(count + 3);
             mPackedY.resize(count + 3);
@@ -271,22 +285,24 @@ const Fluids::PackedCell& Fluids::_packCell(unsigned int cellIndex) {
         }
     }
     const Vector2* positions = mStepPositions.data();
-    const size_t first = mPackedFill;
-    for (size_t i = 0; i < count; ++i) {
-        const ParticleDescription& handle = list[i];
-        VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
-        VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
-                       (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
-        const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
-        mPackedX[first + i] = positions[slot].x;
-        mPackedY[first + i] = positions[slot].y;
-        mPackedSlots[first + i] = slot;
+    size_t to = mPackedFill;
+    for (unsigned int t = 0; t < strip.cells; ++t) {
+        for (const ParticleDescription& handle : lists[strip.cell[t]]) {
+            VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
+            VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
+                           (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
+            const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
+            mPackedX[to] = positions[slot].x;
+            mPackedY[to] = positions[slot].y;
+            mPackedSlots[to] = slot;
+            ++to;
+        }
     }
-    mPackedFill += count;
-    packed.stamp = mPackStamp;
-    packed.begin = static_cast<unsigned int>(first);
-    packed.count = static_cast<unsigned int>(count);
-    return packed;
+    strip.stamp = mPackStamp;
+    strip.begin = static_cast<unsigned int>(mPackedFill);
+    strip.count = static_cast<unsigned int>(count);
+    mPackedFill = to;
+    return strip;
 }
 
 bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
@@ -312,81 +328,101 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     float density = body.density;
     float nearDensity = body.nearDensity;
     // Boiling may drop the particle from its cell; its neighbourhood stays the one it had.
-    const NeighborList& neighbors = mNeighborGrid->getValueForIndex(static_cast<unsigned int>(p.gridCell));
-    // The neighbour lists were built from this grid, so their cells need no check.
+    // Its neighbour list runs through the columns left of it, its own and right of it, each
+    // from top to bottom: the three strips in turn walk the same cells in the same order.
+    const int home = p.gridCell;
+    const int columns = mParticleGrid->getXNumDiv();
+    const int column = home % columns;
     const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
-    for (unsigned int n = 0; n < neighbors.count; ++n) {
-        const unsigned int cell = neighbors.cells[n];
-        const PackedCell* packed = &_packedCell(cell);
-        const ParticleDescription* handles = lists[cell].data();
-        size_t next = 0;
-        size_t end = packed->count;
-        while (next < end) {
-            const size_t at = packed->begin + next;
-            unsigned int found = candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], end - next, position.x,
-                                            position.y, kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
-            const size_t block = next;
-            next += 4;
-            while (found != 0) {
-                const unsigned int lane = lowestBit(found);
-                found &= found - 1;
-                const size_t i = block + lane;
-                const size_t slot = static_cast<size_t>(mPackedSlots[packed->begin + i]);
-                const Vector2 d(values.directionX[lane], values.directionY[lane]);
-                const float r = values.distance[lane];
-                if (r <= ZERO_DISTANCE) {
-                    std::puts("zero dist!");
-                }
-                if (mPairCount >= PAIR_BUFFER_SIZE) {
-                    mPairBufferFull = true;
+    for (int side = -1; side <= 1; ++side) {
+        if (column + side < 0 || column + side >= columns) {
+            continue;
+        }
+        const unsigned int key = static_cast<unsigned int>(home + side);
+        const PackedStrip* strip = &_packedStrip(key);
+        // The part of the strip to walk, and where to go on after it: normally all of it;
+        // after a list changed, the rest of that cell's former handles, then the cells below.
+        size_t from = 0;
+        size_t to = strip->count;
+        size_t then = strip->count;
+        for (;;) {
+            while (from < to) {
+                const size_t at = strip->begin + from;
+                unsigned int found =
+                    candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x, position.y,
+                               kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
+                const size_t block = from;
+                from += 4;
+                while (found != 0) {
+                    const unsigned int lane = lowestBit(found);
+                    found &= found - 1;
+                    const size_t k = block + lane;
+                    const size_t slot = static_cast<size_t>(mPackedSlots[strip->begin + k]);
+                    const Vector2 d(values.directionX[lane], values.directionY[lane]);
+                    const float r = values.distance[lane];
+                    if (r <= ZERO_DISTANCE) {
+                        std::puts("zero dist!");
+                    }
+                    if (mPairCount >= PAIR_BUFFER_SIZE) {
+                        mPairBufferFull = true;
+                        body.density = density;
+                        body.nearDensity = nearDensity;
+                        return false;
+                    }
+                    const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
+                    const unsigned int cell = strip->cell[t];
+                    const size_t i = k - strip->start[t];
+                    const ParticleDescription other = lists[cell][i];
+                    const int otherType = other.mFluidType;
+                    // Steam pushes and drags only steam.
+                    if (pairsWithOthers || otherType == FT_Steam) {
+                        const float q = values.q[lane];
+                        mPairSlots[2 * mPairCount] = static_cast<unsigned int>(selfSlot);
+                        mPairSlots[2 * mPairCount + 1] = static_cast<unsigned int>(slot);
+                        FluidPair& pair = mPairs[mPairCount++];
+                        pair.first = self;
+                        pair.second = other;
+                        pair.stiffness = description.stiffness;
+                        pair.nearStiffness = description.nearStiffness;
+                        pair.restDensity = description.restDensity;
+                        pair.distance = r;
+                        pair.q = q;
+                        pair.direction = d;
+                        const float q2 = q * q;
+                        const float q3 = q2 * q;
+                        density += q2;
+                        bodies[slot].density += q2;
+                        nearDensity += q3;
+                        bodies[slot].nearDensity += q3;
+                    }
+                    if (otherType == fluidType && !touchesItsOwn) {
+                        continue;
+                    }
+                    // A contact may boil particles out of this very list: the cursor moves with them.
                     body.density = density;
                     body.nearDensity = nearDensity;
-                    return false;
-                }
-                const ParticleDescription other = handles[i];
-                const int otherType = other.mFluidType;
-                // Steam pushes and drags only steam.
-                if (pairsWithOthers || otherType == FT_Steam) {
-                    const float q = values.q[lane];
-                    mPairSlots[2 * mPairCount] = static_cast<unsigned int>(selfSlot);
-                    mPairSlots[2 * mPairCount + 1] = static_cast<unsigned int>(slot);
-                    FluidPair& pair = mPairs[mPairCount++];
-                    pair.first = self;
-                    pair.second = other;
-                    pair.stiffness = description.stiffness;
-                    pair.nearStiffness = description.nearStiffness;
-                    pair.restDensity = description.restDensity;
-                    pair.distance = r;
-                    pair.q = q;
-                    pair.direction = d;
-                    const float q2 = q * q;
-                    const float q3 = q2 * q;
-                    density += q2;
-                    bodies[slot].density += q2;
-                    nearDensity += q3;
-                    bodies[slot].nearDensity += q3;
-                }
-                if (otherType == fluidType && !touchesItsOwn) {
-                    continue;
-                }
-                // A contact may boil particles out of this very list: the cursor moves with them.
-                body.density = density;
-                body.nearDensity = nearDensity;
-                mScan.cell = static_cast<int>(cell);
-                mScan.next = i + 1;
-                mScan.end = end;
-                _touch(self, other, position, d, r, collided);
-                const CellScan scan = mScan;
-                mScan = CellScan();
-                if (mPackedCells[cell].stamp != mPackStamp) {
-                    // The list changed: the scan goes on from the moved cursor in a fresh copy.
-                    packed = &_packedCell(cell);
-                    handles = lists[cell].data();
-                    next = scan.next;
-                    end = scan.end;
-                    break;
+                    mScan.cell = static_cast<int>(cell);
+                    mScan.next = i + 1;
+                    mScan.end = std::min<size_t>(to, strip->start[t + 1]) - strip->start[t];
+                    _touch(self, other, position, d, r, collided);
+                    const CellScan scan = mScan;
+                    mScan = CellScan();
+                    if (strip->stamp != mPackStamp) {
+                        // A list changed: the scan goes on from the moved cursor in a fresh copy.
+                        strip = &_packedStrip(key);
+                        from = strip->start[t] + scan.next;
+                        to = strip->start[t] + scan.end;
+                        then = strip->start[t + 1];
+                        break;
+                    }
                 }
             }
+            if (then >= strip->count) {
+                break;
+            }
+            from = then;
+            to = strip->count;
+            then = strip->count;
         }
     }
     body.density = density;
@@ -428,8 +464,13 @@ void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& 
     const float exchange = rate * (o.heatValue - p.heatValue);
     p.heatValue += exchange;
     o.heatValue -= exchange;
-    _boilIfHot(self);
-    _boilIfHot(other);
+    // Most contacts boil nothing; the test is _boilIfHot's own.
+    if (p.heatValue >= _fluid(type).description.boilTemperature) {
+        _boilIfHot(self);
+    }
+    if (o.heatValue >= _fluid(other.mFluidType).description.boilTemperature) {
+        _boilIfHot(other);
+    }
 }
 
 void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
