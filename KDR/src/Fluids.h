@@ -393,7 +393,7 @@ private:
         }
     }
     // No packed strip matches any more.
-    void _unpackAllCells();
+    void _unpackAllStrips();
 
     // The step, in its order.
     void _fileParticles();
@@ -472,8 +472,8 @@ private:
     std::vector<int> mPackedSlots;
     size_t mPackedFill;
     unsigned int mPackStamp;
-    // Lists that emptied keep no room: it waits here for the next list that needs some,
-    // so that the moving fluid does not go back to the heap.
+    // The room no cell list holds, by class: made at construction for as many lists as the
+    // particles can fill, it passes from list to list as the fluid moves.
     static constexpr int ROOM_CLASSES = 9;
     std::array<std::vector<std::vector<ParticleDescription>>, ROOM_CLASSES> mSpareCellRoom;
     // Registration order, which is the order of the contact callbacks.

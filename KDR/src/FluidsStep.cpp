@@ -230,7 +230,7 @@ void Fluids::_accumulateDensities() {
     mPairCount = 0;
     mPairBufferFull = false;
     // The lists may have changed since the last step, and the positions have.
-    _unpackAllCells();
+    _unpackAllStrips();
 
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -246,7 +246,7 @@ void Fluids::_accumulateDensities() {
     }
 }
 
-void Fluids::_unpackAllCells() {
+void Fluids::_unpackAllStrips() {
     if (++mPackStamp == 0) {
         for (PackedStrip& strip : mPackedStrips) {
             strip.stamp = 0;
@@ -276,7 +276,7 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
     }
     // Three spare entries stay at the end for the scan's reads of four.
     if (mPackedFill + count + 3 > mPackedSlots.size()) {
-        _unpackAllCells();
+        _unpackAllStrips();
         // Only lists holding some particle more than once can be longer than the room.
         if (count + 3 > mPackedSlots.size()) {
             mPackedX.resize(count + 3);
@@ -490,7 +490,7 @@ void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
         const int bound = mStepBounds[static_cast<size_t>(description.boilFluidType)];
         _loadStepSlots(description.boilFluidType, index < bound ? index : bound, index + 1);
         // Fresh positions in those slots: no packed copy may keep the old ones.
-        _unpackAllCells();
+        _unpackAllStrips();
     }
 }
 
