@@ -204,6 +204,49 @@ TEST_F(Widget_PushButtonTest, LabelsFollowTheButtonAndTakeItsCaptionLookWhenItDr
     EXPECT_EQ(label.getTextDisplayColor(), kGrey127) << "the disabled caption colour";
 }
 
+TEST_F(Widget_PushButtonTest, ItDrawsTheTextureAndTintOfItsStateAndNothingWithoutATexture) {
+    struct Case {
+        const char* name;
+        bool texture;
+        bool hilightTexture;
+        bool pressed;
+        bool enabled;
+        Pixel centre;
+    };
+    // Red normal face, green highlight face; the disabled tint is yellow.
+    const Case cases[] = {
+        {"normal", true, true, false, true, Pixel{255, 0, 0, 255}},
+        {"pressed: highlight face, highlight tint", true, true, true, true, Pixel{0, 127, 0, 255}},
+        {"pressed without a highlight face: the highlight tint", true, false, true, true, Pixel{127, 0, 0, 255}},
+        {"disabled", true, true, false, false, Pixel{255, 0, 0, 255}},
+        {"disabled and held: highlight face, disabled tint", true, true, true, false, Pixel{0, 255, 0, 255}},
+        {"no normal face: nothing at all", false, true, true, true, Pixel{0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Widget_PushButton button(1, Vector2(32, 32), Vector2(24, 24),
+                                 c.texture ? colourTexture("red", 255, 0, 0) : SharedPtr<Texture>(),
+                                 c.hilightTexture ? colourTexture("green", 0, 255, 0) : SharedPtr<Texture>(), false,
+                                 "a", "caption");
+        button.setDisabledColor(Color::Yellow);
+        button.setEnabled(c.enabled);
+        FingerInfo finger;
+        if (c.pressed) {
+            button.acceptNewFingerDown(0, &finger);
+        }
+        startFrame();
+        SpriteBatch batch;
+        batch.start();
+        button.draw(&batch);
+        batch.flush();
+        // Beside the caption, which covers x 28 to 36.
+        const Pixel centre = at(24, 32);
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_NEAR(centre[channel], c.centre[channel], 1) << c.name << ", channel " << channel;
+        }
+        EXPECT_EQ(at(32, 45), (Pixel{0, 0, 0, 0})) << c.name << ": below the button";
+    }
+}
+
 TEST_F(Widget_PushButtonTest, ACopyKeepsTheLookButNeitherTheLabelsNorTheirGroup) {
     Widget_Label label(2, Vector2(110, 90), Vector2(30, 10));
     auto source = std::make_unique<Widget_PushButton>(1, Vector2(100, 100), Vector2(40, 20), makeTexture("face"),
