@@ -2,6 +2,7 @@
 
 #include "../BatchFixture.h"
 
+#include "Graphics/GUI/Widget.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/SpriteBatch.h"
@@ -10,6 +11,8 @@
 #include "VorlaneTest/TestTextures.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace WidgetTest {
 
@@ -49,8 +52,25 @@ protected:
         Vorlane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
 
+    // A frame of the one widget, drawn as its manager would.
+    void drawAlone(Vorlane::Widget& widget) {
+        startFrame();
+        Vorlane::SpriteBatch batch;
+        batch.start();
+        widget.draw(&batch);
+        batch.flush();
+    }
+
     // x from the left, y from the top.
     Pixel at(int x, int y) { return context().pixel(x, kSize - 1 - y); }
+
+    // Within one step of rounding on every channel.
+    void expectPixelNear(int x, int y, const Pixel& expected, const std::string& what) {
+        const Pixel actual = at(x, y);
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_NEAR(actual[channel], expected[channel], 1) << what << ", channel " << channel;
+        }
+    }
 
     // A texture of one colour.
     Vorlane::SharedPtr<Vorlane::Texture> colourTexture(const std::string& name, unsigned char r, unsigned char g,

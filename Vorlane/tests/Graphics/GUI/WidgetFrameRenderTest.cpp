@@ -85,10 +85,7 @@ TEST_F(WidgetFrameRenderTest, ButtonsAndLabelsLandWhereTheirPositionsSizesAndLay
     manager.drawLayerRange(batch, 1, 1);
     batch.flush();
     // Beside the label's glyph, which shares the button's layer.
-    const Pixel pressed = at(20, 40);
-    EXPECT_NEAR(pressed[0], 127, 1) << "the pressed button";
-    EXPECT_EQ(pressed[1], 0);
-    EXPECT_EQ(pressed[3], 255);
+    expectPixelNear(20, 40, Pixel{127, 0, 0, 255}, "the pressed button");
     EXPECT_EQ(at(8, 16), clear) << "where it was";
     EXPECT_EQ(at(34, 16), clear) << "the block's layer is outside the range";
 }

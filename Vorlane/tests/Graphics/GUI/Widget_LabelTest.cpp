@@ -137,10 +137,10 @@ TEST_F(Widget_LabelTest, ItsTextDrawsInItsColourOrDimmedWhenDisabledOverItsBackg
         bool enabled;
         Pixel text;
     };
-    // Black at alpha 96 over white leaves 255 - 96 of it.
+    // Black at alpha 96 over white leaves 255 - 96 of it (and blends the alpha alike).
     const Case cases[] = {
         {"enabled", true, Pixel{0, 0, 255, 255}},
-        {"disabled", false, Pixel{159, 159, 159, 255}},
+        {"disabled", false, Pixel{159, 159, 159, 195}},
     };
     for (const Case& c : cases) {
         // "a" centred at (32, 32): its glyph covers x 28 to 36 and y 24 to 36.
@@ -149,15 +149,8 @@ TEST_F(Widget_LabelTest, ItsTextDrawsInItsColourOrDimmedWhenDisabledOverItsBackg
         label.setText("a");
         label.setTextDisplayColor(Color::Blue);
         label.setEnabled(c.enabled);
-        startFrame();
-        SpriteBatch batch;
-        batch.start();
-        label.draw(&batch);
-        batch.flush();
-        const Pixel text = at(32, 30);
-        for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(text[channel], c.text[channel], 1) << c.name << ", channel " << channel;
-        }
+        drawAlone(label);
+        expectPixelNear(32, 30, c.text, c.name);
         EXPECT_EQ(at(32, 20), (Pixel{255, 255, 255, 255})) << c.name << ": the background above the glyph";
         EXPECT_EQ(at(5, 32), (Pixel{0, 0, 0, 0})) << c.name << ": outside the label";
     }

@@ -233,16 +233,8 @@ TEST_F(Widget_PushButtonTest, ItDrawsTheTextureAndTintOfItsStateAndNothingWithou
         if (c.pressed) {
             button.acceptNewFingerDown(0, &finger);
         }
-        startFrame();
-        SpriteBatch batch;
-        batch.start();
-        button.draw(&batch);
-        batch.flush();
-        // Beside the caption, which covers x 28 to 36.
-        const Pixel centre = at(24, 32);
-        for (int channel = 0; channel < 4; ++channel) {
-            EXPECT_NEAR(centre[channel], c.centre[channel], 1) << c.name << ", channel " << channel;
-        }
+        drawAlone(button);
+        expectPixelNear(24, 32, c.centre, std::string(c.name) + ", beside the caption (x 28 to 36)");
         EXPECT_EQ(at(32, 45), (Pixel{0, 0, 0, 0})) << c.name << ": below the button";
     }
 }
