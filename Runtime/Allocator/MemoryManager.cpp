@@ -182,11 +182,17 @@ inline void* MemoryManager::AllocateHere(size_t size, int alignment, MemoryLabel
         ReportInvalidAlignment();
         return nullptr;
     }
-    void* pointer = AllocatorForLabel(label)->Allocate(size, alignment);
-    if (!pointer && !(options & kAllocateOptionReturnNullIfOutOfMemory)) {
+    BaseAllocator* allocator = AllocatorForLabel(label);
+    void* pointer = IsDefaultAllocator(allocator)
+                        ? static_cast<DefaultAllocator*>(allocator)->AllocateInline(size, alignment)
+                        : allocator->Allocate(size, alignment);
+    if (__builtin_expect(pointer != nullptr, 1)) {
+        return pointer;
+    }
+    if (!(options & kAllocateOptionReturnNullIfOutOfMemory)) {
         OutOfMemoryError(size, alignment, label, line, file);
     }
-    return pointer;
+    return nullptr;
 }
 
 void* MemoryManager::Reallocate(void* pointer, size_t size, int alignment, MemoryLabel label, int options,
@@ -215,7 +221,10 @@ inline void MemoryManager::DeallocateHere(void* pointer, MemoryLabel label) {
         return;
     }
     BaseAllocator* labelAllocator = AllocatorForLabel(label);
-    if (labelAllocator->TryDeallocate(pointer)) {
+    bool released = IsDefaultAllocator(labelAllocator)
+                        ? static_cast<DefaultAllocator*>(labelAllocator)->TryDeallocateInline(pointer)
+                        : labelAllocator->TryDeallocate(pointer);
+    if (released) {
         return;
     }
     for (int index = 0; index < m_AllocatorCount; ++index) {

@@ -70,6 +70,9 @@ private:
     inline void* AllocateHere(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
     inline void DeallocateHere(void* pointer, MemoryLabel label);
 
+    // Every slot but the temporary allocator's holds a default allocator, which the hot
+    // paths then call directly.
+    bool IsDefaultAllocator(const BaseAllocator* allocator) const { return allocator != m_Allocators[0]; }
     // The label's allocator when the table names the temporary one.
     BaseAllocator* TemporaryAllocatorForLabel(MemoryLabel label) const;
     void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);

@@ -35,12 +35,15 @@ public:
         return m_Registry.TableBytes();
     }
 
-    void* Allocate(size_t size, int alignment) override;
+    void* Allocate(size_t size, int alignment) override { return AllocateInline(size, alignment); }
     // Moves the block into a new one, so that a failure leaves the old block registered
     // and valid.
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
-    bool TryDeallocate(void* pointer) override;
+    bool TryDeallocate(void* pointer) override { return TryDeallocateInline(pointer); }
+    // The bodies of Allocate and TryDeallocate, for callers that know the allocator's kind.
+    inline __attribute__((always_inline)) void* AllocateInline(size_t size, int alignment);
+    inline __attribute__((always_inline)) bool TryDeallocateInline(void* pointer);
     bool Owns(const void* pointer) const override;
     size_t BlockSize(const void* pointer) const override { return HeaderOf(pointer)->Size(); }
 
@@ -104,7 +107,7 @@ private:
     void Count(int64_t size, int64_t overhead, int64_t blocks);
 
     // Allocate without the size 0 check (a reallocation to 0 bytes keeps a block).
-    void* AllocateBlock(size_t size, size_t alignment);
+    inline __attribute__((always_inline)) void* AllocateBlock(size_t size, size_t alignment);
     // One low-level block per allocation, under the lock.
     void* AllocateUncached(size_t size, size_t alignment);
     bool DeallocateUncached(void* pointer);
@@ -114,7 +117,8 @@ private:
     inline __attribute__((always_inline)) void CacheBlock(ThreadCache::Slot& slot, void* pointer, int sizeClass);
     // Gives a bin's blocks back to the heap until it holds keep.
     void Trim(ThreadCache::Bin& bin, int sizeClass, uint32_t keep);
-    inline __attribute__((always_inline)) bool IsRegistered(const void* pointer, ThreadCache* cache) const;
+    // With the calling thread's slot, when it has one, for its cache of registry leaves.
+    inline __attribute__((always_inline)) bool IsRegistered(const void* pointer, ThreadCache::Slot* slot) const;
 
     void DrainSlot(ThreadCache::Slot& slot) override;
     void FoldSlotCounts(const AllocatorCounts& counts) override { FoldCounts(counts); }
@@ -213,7 +217,7 @@ AllocatorCounts OrvexDefaultAllocator<LowLevel>::CurrentCounts() const {
 }
 
 template <class LowLevel>
-void* OrvexDefaultAllocator<LowLevel>::Allocate(size_t size, int requestedAlignment) {
+void* OrvexDefaultAllocator<LowLevel>::AllocateInline(size_t size, int requestedAlignment) {
     if (size == 0) {
         return nullptr;
     }
@@ -407,12 +411,12 @@ void OrvexDefaultAllocator<LowLevel>::Deallocate(void* pointer) {
 }
 
 template <class LowLevel>
-bool OrvexDefaultAllocator<LowLevel>::IsRegistered(const void* pointer, ThreadCache* cache) const {
-    if (!cache) {
+bool OrvexDefaultAllocator<LowLevel>::IsRegistered(const void* pointer, ThreadCache::Slot* cacheSlot) const {
+    if (!cacheSlot) {
         const uintptr_t* leaf = m_Registry.FindLeaf(pointer);
         return leaf && PointerRegistry<LowLevel>::LeafContains(leaf, pointer);
     }
-    ThreadCache::Slot& slot = cache->GetSlot(m_CacheSlot);
+    ThreadCache::Slot& slot = *cacheSlot;
     uintptr_t key = PointerRegistry<LowLevel>::LeafKey(pointer);
     size_t entry = key % ThreadCache::kLeafCacheSize;
     if (!slot.leaves[entry] || slot.leafKeys[entry] != key) {
@@ -427,15 +431,17 @@ bool OrvexDefaultAllocator<LowLevel>::IsRegistered(const void* pointer, ThreadCa
 }
 
 template <class LowLevel>
-bool OrvexDefaultAllocator<LowLevel>::TryDeallocate(void* pointer) {
+bool OrvexDefaultAllocator<LowLevel>::TryDeallocateInline(void* pointer) {
     if (!pointer || !PointerRegistry<LowLevel>::IsOnGrid(pointer)) {
         return false;
     }
-    if (m_CacheSlot < 0) {
+    int slotIndex = m_CacheSlot;
+    if (slotIndex < 0) {
         return DeallocateUncached(pointer);
     }
     ThreadCache* cache = ThreadCache::Current();
-    if (!IsRegistered(pointer, cache)) {
+    ThreadCache::Slot* slot = cache ? &cache->GetSlot(slotIndex) : nullptr;
+    if (!IsRegistered(pointer, slot)) {
         return false;
     }
     uint8_t marker = MarkerOf(pointer);
@@ -443,13 +449,14 @@ bool OrvexDefaultAllocator<LowLevel>::TryDeallocate(void* pointer) {
     if (marker == kCachedMarker) {
         return false;
     }
-    Header* header = HeaderOf(pointer);
-    if (!cache || !header->IsClassSized() || marker != kMarker || header->identifier != static_cast<uint16_t>(Identifier())) {
+    const Header* header = HeaderOf(pointer);
+    if (!slot || !header->IsClassSized() || marker != kMarker ||
+        header->identifier != static_cast<uint16_t>(Identifier())) {
         return DeallocateUncached(pointer);
     }
-    ThreadCache::Slot& slot = cache->GetSlot(m_CacheSlot);
-    slot.Count(-static_cast<int64_t>(header->Size()), -static_cast<int64_t>(Overhead(size_t(1) << header->alignmentLog2)), -1);
-    CacheBlock(slot, pointer, ThreadCache::ClassOf(header->Size()));
+    size_t size = header->Size();
+    slot->Count(-static_cast<int64_t>(size), -static_cast<int64_t>(Overhead(size_t(1) << header->alignmentLog2)), -1);
+    CacheBlock(*slot, pointer, ThreadCache::ClassOf(size));
     return true;
 }
 
@@ -474,7 +481,8 @@ bool OrvexDefaultAllocator<LowLevel>::Owns(const void* pointer) const {
         return false;
     }
     if (m_CacheSlot >= 0) {
-        return IsRegistered(pointer, ThreadCache::Current()) && MarkerOf(pointer) == kMarker;
+        ThreadCache* cache = ThreadCache::Current();
+        return IsRegistered(pointer, cache ? &cache->GetSlot(m_CacheSlot) : nullptr) && MarkerOf(pointer) == kMarker;
     }
     Mutex::AutoLock lock(m_Mutex);
     return m_Registry.Contains(pointer);
