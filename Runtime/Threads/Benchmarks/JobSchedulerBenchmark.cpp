@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -28,15 +28,22 @@ uint64_t Work(uint64_t rounds) {
     return value;
 }
 
-// Rounds of Work that take about 10 microseconds on this machine.
+double ThreadMicroseconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e6 + now.tv_nsec * 1e-3;
+}
+
+// Rounds of Work that take about 10 microseconds of processor time on this machine,
+// measured on the thread's own clock so that a busy machine does not shrink them.
 uint64_t TenMicrosecondRounds() {
     static const uint64_t rounds = [] {
         uint64_t probe = 1 << 16;
         for (;;) {
-            auto start = std::chrono::steady_clock::now();
+            double start = ThreadMicroseconds();
             benchmark::DoNotOptimize(Work(probe));
-            auto elapsed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            if (elapsed > 2000) {
+            double elapsed = ThreadMicroseconds() - start;
+            if (elapsed > 20000) {
                 return static_cast<uint64_t>(probe * 10.0 / elapsed);
             }
             probe *= 2;
