@@ -6,8 +6,8 @@
 
 #include <new>
 
-__thread ThreadCache* ThreadCache::tCurrent = nullptr;
-__thread bool ThreadCache::tEnded = false;
+__thread ThreadCache* ThreadCache::tCurrent __attribute__((tls_model("initial-exec"))) = nullptr;
+__thread bool ThreadCache::tEnded __attribute__((tls_model("initial-exec"))) = false;
 
 namespace {
 

@@ -112,8 +112,10 @@ private:
     static void ReleaseAtThreadExit(void* cache);
     void FoldSlotLocked(int slot);
 
-    static __thread ThreadCache* tCurrent;
-    static __thread bool tEnded;
+    // Initial-exec: the runtime is linked into programs, so the cache is one load from the
+    // thread pointer, with no call to find it.
+    static __thread ThreadCache* tCurrent __attribute__((tls_model("initial-exec")));
+    static __thread bool tEnded __attribute__((tls_model("initial-exec")));
 
     Slot m_Slots[kSlotCount];
     // Every live thread's cache, for the sums; under the list lock.
