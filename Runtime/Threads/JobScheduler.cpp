@@ -3,6 +3,9 @@
 #include "Runtime/Utilities/AtomicOps.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -41,6 +44,8 @@ bool SpinUntil(Condition condition) {
         if (std::chrono::steady_clock::now() >= end) {
             return false;
         }
+        // Threads with work, ours or other programs', go first on a busy machine.
+        sched_yield();
     }
 }
 
@@ -53,7 +58,7 @@ JobScheduler::JobScheduler(int workerCount)
       m_Quit(false),
       m_PendingJobs(0),
       m_SleepingWorkers(0),
-      m_WakeUpOnItsWay(false) {
+      m_WakeUpsOnTheirWay(0) {
     if (m_WorkerCount < 1) {
         return;
     }
@@ -68,6 +73,7 @@ JobScheduler::~JobScheduler() {
     if (m_WorkerCount > 0) {
         m_Quit.store(true, std::memory_order_release);
         FullMemoryBarrier();
+        m_WakeUpsOnTheirWay.fetch_add(m_WorkerCount, std::memory_order_relaxed);
         for (int index = 0; index < m_WorkerCount; ++index) {
             m_JobSemaphore.Signal();
         }
@@ -126,25 +132,40 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
         m_Groups[group].pending.PushBack(*job);
         m_PendingJobs.fetch_add(1, std::memory_order_seq_cst);
     }
-    WakeWorker();
+    WakeWorkers();
     return true;
 }
 
-void JobScheduler::WakeWorker() {
+void JobScheduler::WakeWorkers() {
     // Pairs with a worker's count of sleepers before its last look at the pending jobs:
     // either it sees this job or this sees it asleep.
-    if (m_SleepingWorkers.load(std::memory_order_seq_cst) == 0) {
+    int sleepers = m_SleepingWorkers.load(std::memory_order_seq_cst);
+    if (sleepers == 0) {
         return;
     }
-    if (!m_WakeUpOnItsWay.exchange(true, std::memory_order_acq_rel)) {
-        m_JobSemaphore.Signal();
+    int wanted = std::min(sleepers, m_PendingJobs.load(std::memory_order_relaxed));
+    int onTheirWay = m_WakeUpsOnTheirWay.load(std::memory_order_relaxed);
+    while (onTheirWay < wanted) {
+        if (m_WakeUpsOnTheirWay.compare_exchange_weak(onTheirWay, onTheirWay + 1, std::memory_order_acq_rel)) {
+            m_JobSemaphore.Signal();
+            ++onTheirWay;
+        }
     }
+}
+
+bool JobScheduler::ReservePendingJob() {
+    int pending = m_PendingJobs.load(std::memory_order_relaxed);
+    while (pending > 0) {
+        if (m_PendingJobs.compare_exchange_weak(pending, pending - 1, std::memory_order_acquire)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 JobScheduler::Job* JobScheduler::TakePending(JobGroup& group) {
     Job* job = JobOf(group.pending.First());
     job->Unlink();
-    m_PendingJobs.fetch_sub(1, std::memory_order_relaxed);
     return job;
 }
 
@@ -158,12 +179,17 @@ JobScheduler::Job* JobScheduler::NewJob() {
 }
 
 JobScheduler::Job* JobScheduler::GetNextJob(Job* finished) {
-    if (!finished && m_PendingJobs.load(std::memory_order_acquire) == 0) {
+    // Idle workers stay off the mutex until there is a job for them.
+    bool reserved = ReservePendingJob();
+    if (!reserved && !finished) {
         return nullptr;
     }
     Mutex::AutoLock lock(m_JobMutex);
     if (finished) {
         m_FreeJobs.PushBack(*finished);
+    }
+    if (!reserved) {
+        return nullptr;
     }
     JobGroup* chosen = nullptr;
     for (JobGroup& group : m_Groups) {
@@ -209,7 +235,7 @@ void* JobScheduler::WorkerLoop(void* data) {
         if (job) {
             // More work than this worker: pass the wake-up on.
             if (scheduler->m_PendingJobs.load(std::memory_order_relaxed) > 0) {
-                scheduler->WakeWorker();
+                scheduler->WakeWorkers();
             }
             scheduler->RunJob(job);
             finished = job;
@@ -222,7 +248,7 @@ void* JobScheduler::WorkerLoop(void* data) {
         if (scheduler->m_PendingJobs.load(std::memory_order_seq_cst) == 0 &&
             !scheduler->m_Quit.load(std::memory_order_seq_cst)) {
             scheduler->m_JobSemaphore.WaitForSignal();
-            scheduler->m_WakeUpOnItsWay.store(false, std::memory_order_release);
+            scheduler->m_WakeUpsOnTheirWay.fetch_sub(1, std::memory_order_acq_rel);
         }
         scheduler->m_SleepingWorkers.fetch_sub(1, std::memory_order_seq_cst);
     }
@@ -252,7 +278,7 @@ void JobScheduler::WaitForGroup(JobGroupID groupID) {
     if (m_WorkerCount > 0) {
         // Never idle while the group has work: run its pending jobs here, oldest first.
         m_JobMutex.Lock();
-        while (!group.pending.empty()) {
+        while (!group.pending.empty() && ReservePendingJob()) {
             Job* job = TakePending(group);
             m_JobMutex.Unlock();
             RunJob(job);

@@ -13,9 +13,9 @@
 // itself. With no workers every job runs inside its submission.
 //
 // Jobs cost little beyond their work: idle workers spin a while before they sleep, a
-// submission wakes a sleeping worker only when no wake-up is already on its way (a woken
-// worker wakes the next while work remains), and a group's waiter sleeps only on its last
-// job.
+// submission wakes a sleeping worker only while there are fewer wake-ups on their way than
+// sleeping workers and pending jobs (so a batch costs at most one post per worker), and a
+// group's waiter sleeps only on its last job.
 class JobScheduler {
 public:
     typedef int (*JobFunction)(void* userData);
@@ -65,14 +65,17 @@ private:
     static Job* JobOf(ListNode* node) { return static_cast<Job*>(node); }
     // Recycles the record of a finished job, when given, and takes the next job.
     Job* GetNextJob(Job* finished);
-    // Takes the oldest pending job of a group; under the job mutex.
+    // Claims one of the pending jobs, which the claimer then takes under the job mutex.
+    bool ReservePendingJob();
+    // Takes the oldest pending job of a group, claimed before; under the job mutex.
     Job* TakePending(JobGroup& group);
     // A record for a new job, reused where one is free; under the job mutex.
     Job* NewJob();
     // Runs the job and counts it finished; its record is the caller's to recycle.
     void RunJob(Job* job);
-    // Wakes one sleeping worker unless a wake-up is already on its way.
-    void WakeWorker();
+    // Wakes sleeping workers until as many wake-ups are on their way as there are
+    // sleepers or pending jobs, whichever is fewer.
+    void WakeWorkers();
     // Spins a while for pending work or the quit flag; false when none came.
     bool SpinForWork() const;
     void WaitUntilFinished(JobGroup& group);
@@ -82,11 +85,12 @@ private:
     Thread* m_Workers;
     uint32_t m_NextJobID;
     std::atomic<bool> m_Quit;
-    // Jobs in all pending lists: written under the job mutex, read by spinning workers.
+    // Jobs in all pending lists that no thread has claimed yet: raised under the job mutex,
+    // claimed without it, so that there is always a job for a claim.
     std::atomic<int> m_PendingJobs;
     std::atomic<int> m_SleepingWorkers;
-    // A post of the job semaphore that no worker has taken yet.
-    std::atomic<bool> m_WakeUpOnItsWay;
+    // Posts of the job semaphore that no worker has taken yet.
+    std::atomic<int> m_WakeUpsOnTheirWay;
     // Records of finished jobs, so that a steady flow of jobs allocates nothing.
     List m_FreeJobs;
     // Guards every group's pending list, free flag and priority, the id counter and the
