@@ -73,30 +73,23 @@ bool IsRecordDerivedFrom(const ClassRecord* record, const ClassRecord* base) {
     return false;
 }
 
-template <class T>
-void SortByInstanceID(std::vector<T>& values);
+InstanceID IdOf(InstanceID id) { return id; }
+InstanceID IdOf(const Object* object) { return object->GetInstanceID(); }
 
-template <>
-void SortByInstanceID(std::vector<InstanceID>& ids) {
-    std::sort(ids.begin(), ids.end());
-}
-
-template <>
-void SortByInstanceID(std::vector<Object*>& objects) {
-    std::sort(objects.begin(), objects.end(),
-              [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-}
-
-// Walks the live objects derived from classID; the visitor sees each one.
-template <class Visitor>
-int VisitDerivedObjects(int classID, Visitor&& visitor) {
+// Appends project(object) for every live object derived from classID; answers their count.
+template <class T, class Project>
+int CollectDerivedObjects(int classID, std::vector<T>* out, bool sorted, Project project) {
+    size_t first = out ? out->size() : 0;
     int count = 0;
     IDMap().ForEach([&](InstanceID, Object* object) {
         if (object && object->IsDerivedFrom(classID)) {
             ++count;
-            visitor(object);
+            if (out) out->push_back(project(object));
         }
     });
+    if (out && sorted) {
+        std::sort(out->begin() + first, out->end(), [](const T& a, const T& b) { return IdOf(a) < IdOf(b); });
+    }
     return count;
 }
 
@@ -466,29 +459,11 @@ void Object::FindAllDerivedClasses(int classID, std::vector<int>& out, bool only
 }
 
 int Object::FindAllDerivedObjects(int classID, std::vector<InstanceID>* out, bool sorted) {
-    size_t first = out ? out->size() : 0;
-    int count = VisitDerivedObjects(classID, [&](Object* object) {
-        if (out) out->push_back(object->GetInstanceID());
-    });
-    if (out && sorted) {
-        std::vector<InstanceID> added(out->begin() + first, out->end());
-        SortByInstanceID(added);
-        std::copy(added.begin(), added.end(), out->begin() + first);
-    }
-    return count;
+    return CollectDerivedObjects(classID, out, sorted, [](Object* object) { return object->GetInstanceID(); });
 }
 
 int Object::FindObjectsOfType(int classID, std::vector<Object*>* out, bool sorted) {
-    size_t first = out ? out->size() : 0;
-    int count = VisitDerivedObjects(classID, [&](Object* object) {
-        if (out) out->push_back(object);
-    });
-    if (out && sorted) {
-        std::vector<Object*> added(out->begin() + first, out->end());
-        SortByInstanceID(added);
-        std::copy(added.begin(), added.end(), out->begin() + first);
-    }
-    return count;
+    return CollectDerivedObjects(classID, out, sorted, [](Object* object) { return object; });
 }
 
 Object* Object::CreateByClassID(int classID, InstanceID instanceID, MemoryLabel label, ObjectCreationMode mode) {

@@ -50,6 +50,10 @@ public:
     virtual bool IsInstanceIDLoadable(InstanceID id) = 0;
     // Drops the id's file record; mode 1 when the object itself is being deleted.
     virtual void DetachFromFile(InstanceID id, int mode) = 0;
+    // Between instance ids and the (file index, path id) pairs of the file being written or
+    // read.
+    virtual void InstanceIDToFileIDAndPathID(InstanceID id, int& fileID, int64_t& pathID) = 0;
+    virtual InstanceID FileIDAndPathIDToInstanceID(int fileID, int64_t pathID) = 0;
 };
 
 void SetPersistentObjectSource(PersistentObjectSource* source);

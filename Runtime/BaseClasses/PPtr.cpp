@@ -21,3 +21,16 @@ Object* ResolveInstanceIDAs(InstanceID id, int classID) {
     }
     return object;
 }
+
+void InstanceIDToFileIDAndPathID(InstanceID id, int& fileID, int64_t& pathID) {
+    fileID = 0;
+    pathID = 0;
+    if (PersistentObjectSource* source = GetPersistentObjectSource()) {
+        source->InstanceIDToFileIDAndPathID(id, fileID, pathID);
+    }
+}
+
+InstanceID FileIDAndPathIDToInstanceID(int fileID, int64_t pathID) {
+    PersistentObjectSource* source = GetPersistentObjectSource();
+    return source ? source->FileIDAndPathIDToInstanceID(fileID, pathID) : 0;
+}

@@ -8,6 +8,10 @@
 // manager.
 Object* LoadObjectByInstanceID(InstanceID id);
 
+// Forward to the persistent manager; without one every reference is (0, 0) and id 0.
+void InstanceIDToFileIDAndPathID(InstanceID id, int& fileID, int64_t& pathID);
+InstanceID FileIDAndPathIDToInstanceID(int fileID, int64_t pathID);
+
 // The live or loadable object of an id, when it is derived from classID; null otherwise. A
 // file can point a reference at an object of any class, so the class is checked here.
 Object* ResolveInstanceIDAs(InstanceID id, int classID);

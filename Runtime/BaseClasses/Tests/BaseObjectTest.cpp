@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -127,6 +128,29 @@ TEST_F(BaseObjectTest, AvailabilityAsksTheFilesForObjectsThatAreNotLive) {
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(600, loaded->GetInstanceID());
     Object::DeleteObjectLocked(loaded);
+    DeleteObjectNow(object);
+}
+
+TEST_F(BaseObjectTest, OtherThreadsLookUpUnderTheLockAndReadMissingObjects) {
+    struct OffThreadSource : FakePersistentSource {
+        int offThreadReads = 0;
+        Object* ReadObjectOffMainThread(InstanceID) override {
+            ++offThreadReads;
+            return nullptr;
+        }
+    } source;
+    EditorExtension* object = MakePlainObject();
+    Object* found = nullptr;
+    Object* missing = object;
+    std::thread loader([&] {
+        found = ObjectFromInstanceIdLocked(object->GetInstanceID());
+        missing = ObjectFromInstanceIdLocked(700);
+    });
+    loader.join();
+    EXPECT_EQ(object, found);
+    EXPECT_EQ(nullptr, missing);
+    EXPECT_EQ(1, source.offThreadReads);
+    EXPECT_TRUE(source.loads.empty());
     DeleteObjectNow(object);
 }
 

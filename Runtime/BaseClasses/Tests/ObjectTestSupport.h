@@ -68,4 +68,12 @@ public:
         detached.push_back({id, mode});
         liveWhenDetached.push_back(Object::LookupObjectById(id) != nullptr);
     }
+    // Stored ids 2, 4, 6 ... are path ids 1, 2, 3 ... of file 1.
+    void InstanceIDToFileIDAndPathID(InstanceID id, int& fileID, int64_t& pathID) override {
+        fileID = id > 0 ? 1 : 0;
+        pathID = id > 0 ? id / 2 : 0;
+    }
+    InstanceID FileIDAndPathIDToInstanceID(int fileID, int64_t pathID) override {
+        return fileID == 1 ? static_cast<InstanceID>(pathID * 2) : 0;
+    }
 };

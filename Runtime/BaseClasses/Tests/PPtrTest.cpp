@@ -93,3 +93,18 @@ TEST_F(PPtrTest, CachedReferenceThatCannotLoadBecomesNull) {
     EXPECT_EQ(-40000, runtimeId.GetInstanceID());
     EXPECT_EQ(nullptr, runtimeId.Resolve());
 }
+
+TEST(PPtrFileReferences, ForwardToThePersistentManager) {
+    int fileID = -1;
+    int64_t pathID = -1;
+    InstanceIDToFileIDAndPathID(8, fileID, pathID);
+    EXPECT_EQ(0, fileID);
+    EXPECT_EQ(0, pathID);
+    EXPECT_EQ(0, FileIDAndPathIDToInstanceID(1, 4));
+
+    FakePersistentSource files;
+    InstanceIDToFileIDAndPathID(8, fileID, pathID);
+    EXPECT_EQ(1, fileID);
+    EXPECT_EQ(4, pathID);
+    EXPECT_EQ(8, FileIDAndPathIDToInstanceID(1, 4));
+}
