@@ -60,6 +60,8 @@ public:
     // its root is not `Widgets`.
     static bool getTextureNames(const std::string& path, std::vector<std::string>& names);
     static bool isLoadPending(const std::string& path) { return mCallbackMap.count(path) != 0; }
+    // Whether layout entries of this kind make widgets (entries of other kinds are skipped).
+    static bool canCreateKind(WidgetType type);
 
     static _xmlNode* _openXMLFile(const std::string& path);
     static void _closeXMLFile();

@@ -148,6 +148,8 @@ void WidgetHelper::loadWidgetsXML(const std::string& path, WidgetManager* mgr, S
     _startChain(path);
 }
 
+bool WidgetHelper::canCreateKind(WidgetType type) { return findKind(type) != nullptr; }
+
 void WidgetHelper::_startChain(const std::string& path) {
     mChainRunning = true;
     mChainSucceeded = true;

@@ -1,0 +1,167 @@
+#include "GameInit.h"
+
+#include "Graphics/GUI/WidgetHelper.h"
+#include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/WidgetManagerEventHandler.h"
+#include "Graphics/ScreenCoord.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
+#include "IO/XML.h"
+#include "Platform/OESExtensions.h"
+#include "Text/StringHelper.h"
+#include "Text/TextManager.h"
+#include "Utilities/PlatformManager.h"
+
+#include "TestSupport/HeadlessGLContext.h"
+#include "VorlaneTest/LogCapture.h"
+
+#include <libxml/tree.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace Vorlane;
+
+namespace {
+
+const char* const kLayouts[] = {"/Data/SN_Game.xml",         "/Data/SN_Game_Bartle.xml",
+                                "/Data/SN_Game_Mystery.xml", "/Data/SN_MenuOverlay.xml",
+                                "/Data/SN_MenuOverlay_Bartle.xml", "/Data/SN_MenuOverlay_Mystery.xml",
+                                "/Data/SN_GameTransition.xml"};
+
+class NoScreen : public WidgetManagerEventHandler {
+public:
+    void handleEvent(int, const Widget::WidgetActionRet&, Widget*) override {}
+    void handleFocus(Widget*, FocusEvent) override {}
+};
+
+struct Finished {
+    void onFinished(void* data) {
+        ++calls;
+        success = static_cast<WidgetHelper::FinishedLoadingWidgetsParameters*>(data)->success;
+    }
+    int calls = 0;
+    bool success = false;
+};
+
+// What one layout file names, read straight from the staged copy (bases not followed).
+struct Named {
+    std::vector<std::string> textKeys;
+    std::vector<std::string> textures;
+    // Ids of the `Widget` entries whose kind the loader makes.
+    std::vector<int> ids;
+    std::string base;
+};
+
+bool readNames(const std::string& path, Named& named) {
+    _xmlDoc* doc = nullptr;
+    _xmlNode* root = XML::loadDoc(std::string(STAGED_CONTENT) + path, "Widgets", doc);
+    if (!root) {
+        return false;
+    }
+    const std::string texturePath = XML::attrExists(root, "texturePath") ? XML::parseString(root, "texturePath") : "";
+    named.base = XML::attrExists(root, "baseLayoutFile") ? XML::parseString(root, "baseLayoutFile") : "";
+    for (_xmlNode* node = root->children; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) {
+            continue;
+        }
+        if (XML::attrExists(node, "text")) {
+            named.textKeys.push_back(XML::parseString(node, "text"));
+        }
+        for (const std::string& tag : WidgetHelper::textureTags) {
+            if (XML::attrExists(node, tag) && !XML::parseString(node, tag).empty()) {
+                named.textures.push_back(texturePath + XML::parseString(node, tag));
+            }
+        }
+        WidgetType type;
+        const bool isWidget = xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("Widget")) == 0;
+        if (isWidget && Widget::getWidgetTypeFromString(XML::parseString(node, "type"), type) &&
+            WidgetHelper::canCreateKind(type)) {
+            named.ids.push_back(XML::parseInt(node, "id"));
+        }
+    }
+    XML::cleanupDoc(doc);
+    return true;
+}
+
+class ContentLayouts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+        ASSERT_TRUE(context.valid()) << context.error();
+        fetchOESEntryPoints();
+        setPlatformConstants();
+        ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
+        FileManager::getInstancePtr()->addBasePath(STAGED_CONTENT, 0);
+        FileManager::getInstancePtr()->updatePlatformTags();
+    }
+
+    void TearDown() override {
+        TextureManager::getManager()->clearCache();
+        TextManager::clearAll();
+        delete FileManager::getInstancePtr();
+        delete PlatformManager::getInstancePtr();
+    }
+};
+
+TEST_F(ContentLayouts, StartUpReadsTheTextTableInItsLanguage) {
+    VorlaneTest::LogCapture log;
+    initLocalization();
+    EXPECT_EQ(0u, log.errorCount());
+    ASSERT_NE(nullptr, TextManager::getLanguageMap(ENGLISH_NTSC));
+    EXPECT_EQ("Resume", TextManager::getString("RESUME"));
+
+    // Every column names a language, and every language has every text.
+    TextManager::clearAll();
+    TextManager::loadScriptFromTSV("/Script/CD.txt", {});
+    std::vector<Language> languages;
+    TextManager::getAvailableLanguages(languages);
+    EXPECT_EQ(static_cast<size_t>(NUM_LANGUAGES), languages.size());
+    const size_t keys = TextManager::getLanguageMap(ENGLISH_NTSC)->size();
+    for (Language language : languages) {
+        SCOPED_TRACE(TextManager::languageToString(language));
+        ASSERT_EQ(keys, TextManager::getLanguageMap(language)->size());
+        for (const auto& text : *TextManager::getLanguageMap(language)) {
+            EXPECT_FALSE(text.second.empty()) << text.first;
+        }
+    }
+    TextManager::setCurrentLanguage(ENGLISH_NTSC);
+}
+
+TEST_F(ContentLayouts, EveryLayoutLoadsWithItsTextsAndPictures) {
+    TextManager::loadScriptFromTSV("/Script/CD.txt", {});
+    TextManager::setCurrentLanguage(ENGLISH_NTSC);
+    for (const char* path : kLayouts) {
+        SCOPED_TRACE(path);
+        Named named;
+        ASSERT_TRUE(readNames(path, named));
+        for (const std::string& key : named.textKeys) {
+            EXPECT_TRUE(TextManager::stringExists(key, ENGLISH_NTSC)) << key;
+            EXPECT_TRUE(TextManager::stringExists(key, JAPANESE)) << key;
+        }
+        for (const std::string& texture : named.textures) {
+            EXPECT_EQ(0, access((std::string(STAGED_CONTENT) + texture).c_str(), R_OK)) << texture;
+        }
+        Named base;
+        if (!named.base.empty()) {
+            ASSERT_TRUE(readNames(named.base, base)) << named.base;
+        }
+
+        NoScreen screen;
+        WidgetManager manager(&screen, Vector2(1280.0f, 720.0f));
+        Finished finished;
+        WidgetHelper::loadWidgetsXML(path, &manager, makeMemberCallback(&finished, &Finished::onFinished));
+        ASSERT_EQ(1, finished.calls);
+        EXPECT_TRUE(finished.success);
+        for (const std::vector<int>* ids : {&named.ids, &base.ids}) {
+            for (int id : *ids) {
+                EXPECT_NE(nullptr, manager.getWidget(id)) << "widget " << id;
+            }
+        }
+    }
+}
+
+}  // namespace
