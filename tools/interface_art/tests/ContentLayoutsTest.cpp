@@ -1,6 +1,8 @@
 #include "GameInit.h"
 
 #include "Graphics/GUI/WidgetHelper.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/WidgetManagerEventHandler.h"
 #include "Graphics/ScreenCoord.h"
@@ -47,9 +49,36 @@ struct Finished {
     bool success = false;
 };
 
+// The caption a loaded widget shows; empty for kinds without one.
+std::string shownText(Widget* widget) {
+    if (widget->getWidgetType() == WT_LABEL) {
+        return static_cast<Widget_Label*>(widget)->getText();
+    }
+    if (widget->getWidgetType() == WT_PUSH_BUTTON) {
+        return static_cast<Widget_PushButton*>(widget)->getDisplayText();
+    }
+    return std::string();
+}
+
+// The file of the picture a loaded widget shows as its face; empty without one.
+std::string shownFace(Widget* widget) {
+    SharedPtr<Texture> face;
+    if (widget->getWidgetType() == WT_LABEL) {
+        face = static_cast<Widget_Label*>(widget)->getBGTexture();
+    } else if (widget->getWidgetType() == WT_PUSH_BUTTON) {
+        face = static_cast<Widget_PushButton*>(widget)->getTexture();
+    }
+    return face ? face->getFileName() : std::string();
+}
+
 // What one layout file names, read straight from the staged copy (bases not followed).
 struct Named {
     std::vector<std::string> textKeys;
+    // The id of each `Widget` entry with a text key, and the key.
+    std::vector<std::pair<int, std::string>> widgetTexts;
+    // The id of each `Widget` entry with a face (a button's normal picture, a label's
+    // background), and the picture's path.
+    std::vector<std::pair<int, std::string>> widgetFaces;
     std::vector<std::string> textures;
     // Ids of the `Widget` entries whose kind the loader makes.
     std::vector<int> ids;
@@ -68,8 +97,18 @@ bool readNames(const std::string& path, Named& named) {
         if (node->type != XML_ELEMENT_NODE) {
             continue;
         }
+        const bool isWidget = xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("Widget")) == 0;
         if (XML::attrExists(node, "text")) {
             named.textKeys.push_back(XML::parseString(node, "text"));
+            if (isWidget) {
+                named.widgetTexts.emplace_back(XML::parseInt(node, "id"), XML::parseString(node, "text"));
+            }
+        }
+        const std::string kind = XML::parseString(node, "type");
+        for (const char* face : {"texNormalName", "texBGName"}) {
+            if (isWidget && (kind == "WT_LABEL" || kind == "WT_PUSH_BUTTON") && XML::attrExists(node, face)) {
+                named.widgetFaces.emplace_back(XML::parseInt(node, "id"), texturePath + XML::parseString(node, face));
+            }
         }
         for (const std::string& tag : WidgetHelper::textureTags) {
             if (XML::attrExists(node, tag) && !XML::parseString(node, tag).empty()) {
@@ -77,7 +116,6 @@ bool readNames(const std::string& path, Named& named) {
             }
         }
         WidgetType type;
-        const bool isWidget = xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("Widget")) == 0;
         if (isWidget && Widget::getWidgetTypeFromString(XML::parseString(node, "type"), type) &&
             WidgetHelper::canCreateKind(type)) {
             named.ids.push_back(XML::parseInt(node, "id"));
@@ -160,6 +198,17 @@ TEST_F(ContentLayouts, EveryLayoutLoadsWithItsTextsAndPictures) {
             for (int id : *ids) {
                 EXPECT_NE(nullptr, manager.getWidget(id)) << "widget " << id;
             }
+        }
+        for (const auto& text : named.widgetTexts) {
+            Widget* widget = manager.getWidget(text.first);
+            ASSERT_NE(nullptr, widget) << "widget " << text.first;
+            EXPECT_EQ(TextManager::getString(text.second), shownText(widget)) << "widget " << text.first;
+        }
+        // The variants' own pictures replace their base's.
+        for (const auto& face : named.widgetFaces) {
+            Widget* widget = manager.getWidget(face.first);
+            ASSERT_NE(nullptr, widget) << "widget " << face.first;
+            EXPECT_EQ(face.second, shownFace(widget)) << "widget " << face.first;
         }
     }
 }

@@ -17,6 +17,7 @@ struct _xmlNode;
 namespace Vorlane {
 
 class WidgetManager;
+class Widget_Label;
 
 // Loads widget layout files (root `Widgets`) into a screen's widget manager. A file may name
 // a `baseLayoutFile`, applied before it, to any depth; the deepest base is applied first and
@@ -81,7 +82,10 @@ public:
     static void _updateBaseWidget(_xmlNode* node, Widget* widget);
 
     // The kind attributes, one updater per kind with attributes of its own.
+    static void _updateWidgetPushButton(_xmlNode* node, Widget* widget, Widget* parent);
     static void _updateWidgetCanvas(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetLabel(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateLabelPadding(_xmlNode* node, Widget_Label* label);
 
     static int _extractPriority(_xmlNode* node);
     static int _extractLayer(_xmlNode* node);

@@ -4,6 +4,10 @@
 #include "Graphics/GUI/Widget_Canvas.h"
 #include "Graphics/GUI/Widget_ClassicControls.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
+#include "Graphics/GUI/Widget_Group.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
@@ -18,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace Vorlane {
 
@@ -66,7 +71,11 @@ WidgetKind kind(void (*update)(_xmlNode*, Widget*, Widget*)) {
 const std::map<WidgetType, WidgetKind>& widgetKinds() {
     static const std::map<WidgetType, WidgetKind> kinds = {
         {WT_CLASSIC_CONTROLS, kind<Widget_ClassicControls>(nullptr)},
+        {WT_PUSH_BUTTON, kind<Widget_PushButton>(&WidgetHelper::_updateWidgetPushButton)},
         {WT_CANVAS, kind<Widget_Canvas>(&WidgetHelper::_updateWidgetCanvas)},
+        {WT_LABEL, kind<Widget_Label>(&WidgetHelper::_updateWidgetLabel)},
+        {WT_SCROLLABLE_GROUP, kind<Widget_ScrollableGroup>(nullptr)},
+        {WT_GROUP, kind<Widget_Group>(nullptr)},
         {WT_FINGER_CATCHER, kind<Widget_FingerCatcher>(nullptr)},
     };
     return kinds;
@@ -94,6 +103,22 @@ bool entryType(_xmlNode* node, WidgetType& type) {
         return false;
     }
     return type != WT_MANIPULATOR;
+}
+
+// The pixel attribute when present, else the fraction attribute times `extent`; false when
+// neither is there.
+template <typename Value>
+bool pixelsOrFraction(_xmlNode* node, const char* pixels, const char* fraction, Value extent,
+                      Value (*read)(_xmlNode*, const std::string&), Value& out) {
+    if (has(node, pixels)) {
+        out = read(node, pixels);
+        return true;
+    }
+    if (has(node, fraction)) {
+        out = read(node, fraction) * extent;
+        return true;
+    }
+    return false;
 }
 
 WidgetOrientation orientationFromText(const std::string& text) {
@@ -374,6 +399,151 @@ void WidgetHelper::_updateBaseWidget(_xmlNode* node, Widget* widget) {
     }
     if (has(node, "layer")) {
         widget->setLayer(_extractLayer(node));
+    }
+}
+
+void WidgetHelper::_updateWidgetPushButton(_xmlNode* node, Widget* widget, Widget*) {
+    auto* button = static_cast<Widget_PushButton*>(widget);
+    if (has(node, "texNormalName")) {
+        button->setTexture(_getTextureAttribute(node, "texNormalName"));
+    }
+    if (has(node, "texHilightName")) {
+        button->setHilightTexture(_getTextureAttribute(node, "texHilightName"));
+    }
+    const std::string font = _parseString(node, "font");
+    if (!font.empty()) {
+        button->setFont(font);
+    }
+    const std::string text = _parseLocalizedString(node, "text");
+    if (!text.empty()) {
+        button->setDisplayText(text);
+    }
+    const std::string textNT = _parseString(node, "textNT");
+    if (!textNT.empty()) {
+        button->setDisplayText(textNT);
+    }
+    if (has(node, "reactOnDown")) {
+        button->setReactOnDown(_parseBool(node, "reactOnDown"));
+    }
+    if (has(node, "angleDegrees")) {
+        button->setRotation(_parseFloat(node, "angleDegrees"));
+    }
+    if (has(node, "hilightColorRGB")) {
+        button->setHilightColor(_parseColor(node, "hilightColorRGB"));
+        button->setTextHilightColor(_parseColor(node, "hilightColorRGB"));
+    }
+    if (has(node, "textColorRGB")) {
+        button->setTextDisplayColor(_parseColor(node, "textColorRGB"));
+    }
+    if (has(node, "textHilightColorRGB")) {
+        button->setTextHilightColor(_parseColor(node, "textHilightColorRGB"));
+    }
+    if (has(node, "disabledColorRGB")) {
+        button->setDisabledColor(_parseColor(node, "disabledColorRGB"));
+    }
+    if (has(node, "disabledTextColorRGB")) {
+        button->setDisabledTextColor(_parseColor(node, "disabledTextColorRGB"));
+    }
+    const Vector2 size = button->getSize();
+    if (has(node, "edgePadding")) {
+        const float padding = _parseFloat(node, "edgePadding");
+        button->setEdgePadding(Vector2(padding, padding));
+    } else if (has(node, "edgePaddingRelative")) {
+        button->setEdgePadding(size * _parseFloat(node, "edgePaddingRelative"));
+    }
+    Vector2 padding = button->getEdgePadding();
+    if (pixelsOrFraction(node, "edgePaddingH", "edgePaddingRelativeH", size.x, &XML::parseFloat, padding.x)) {
+        button->setEdgePadding(padding);
+    }
+    if (pixelsOrFraction(node, "edgePaddingV", "edgePaddingRelativeV", size.y, &XML::parseFloat, padding.y)) {
+        button->setEdgePadding(padding);
+    }
+    Vector2 offset;
+    if (pixelsOrFraction(node, "textOffset", "textOffsetRelative", size, &XML::parseVector2, offset)) {
+        button->setTextOffset(offset);
+    }
+    if (pixelsOrFraction(node, "textHilightOffset", "textHilightOffsetRelative", size, &XML::parseVector2, offset)) {
+        button->setTextHilightOffset(offset);
+    }
+}
+
+void WidgetHelper::_updateWidgetLabel(_xmlNode* node, Widget* widget, Widget*) {
+    auto* label = static_cast<Widget_Label*>(widget);
+    const std::string font = _parseString(node, "font");
+    if (!font.empty()) {
+        label->setFont(font);
+    }
+    const std::string text = _parseLocalizedString(node, "text");
+    if (!text.empty()) {
+        label->setText(text);
+    }
+    const std::string textNT = _parseString(node, "textNT");
+    if (!textNT.empty()) {
+        label->setText(textNT);
+    }
+    if (has(node, "texBGName")) {
+        label->setBGTexture(_getTextureAttribute(node, "texBGName"));
+    }
+    const std::string valign = StringHelper::toLower(_parseString(node, "valign"));
+    if (!valign.empty()) {
+        label->setVAlignment(valign == "top"      ? Widget_Label::VA_TOP
+                             : valign == "bottom" ? Widget_Label::VA_BOTTOM
+                                                  : Widget_Label::VA_CENTER);
+    }
+    const std::string halign = StringHelper::toLower(_parseString(node, "halign"));
+    if (!halign.empty()) {
+        label->setHAlignment(halign == "left"    ? Widget_Label::HA_LEFT
+                             : halign == "right" ? Widget_Label::HA_RIGHT
+                                                 : Widget_Label::HA_CENTER);
+    }
+    _updateLabelPadding(node, label);
+    if (has(node, "angleDegrees")) {
+        label->setRotation(_parseFloat(node, "angleDegrees"));
+    }
+    if (has(node, "bgBlendColorRGBA")) {
+        label->setBGColorBlend(XML::parseColor8bitRGBA(node, "bgBlendColorRGBA"));
+    }
+    if (has(node, "numTiles")) {
+        const Vector2 tiles = XML::parseVector2(node, "numTiles");
+        if (has(node, "tileForceAspect")) {
+            label->setTile(tiles, XML::parseAspectRatio(node, "tileForceAspect"));
+        } else {
+            label->setTile(tiles);
+        }
+        if (has(node, "tileOffset")) {
+            label->setTileOffset(XML::parseVector2(node, "tileOffset"));
+        }
+    }
+    if (has(node, "textColorRGB")) {
+        label->setTextDisplayColor(_parseColor(node, "textColorRGB"));
+    }
+    const float textScale = _parseFloat(node, "textScale");
+    if (textScale != 0.0f) {
+        label->setTextScale(textScale);
+    }
+}
+
+void WidgetHelper::_updateLabelPadding(_xmlNode* node, Widget_Label* label) {
+    // Left, right, top, bottom; later attributes override earlier ones side by side.
+    float sides[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool any = false;
+    const auto apply = [&](const char* name, std::initializer_list<int> which) {
+        if (has(node, name)) {
+            for (int side : which) {
+                sides[side] = _parseFloat(node, name);
+            }
+            any = true;
+        }
+    };
+    apply("textPadding", {0, 1, 2, 3});
+    apply("paddingL", {0});
+    apply("paddingR", {1});
+    apply("paddingT", {2});
+    apply("paddingB", {3});
+    apply("paddingV", {2, 3});
+    apply("paddingH", {0, 1});
+    if (any) {
+        label->setPadding(sides[0], sides[1], sides[2], sides[3]);
     }
 }
 

@@ -3,8 +3,11 @@
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Canvas.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/ScreenCoord.h"
 #include "IO/FileManager.h"
+#include "Text/TextManager.h"
 
 #include "TestSupport/CapturedOutput.h"
 #include "TestSupport/TempDir.h"
@@ -439,6 +442,108 @@ TEST_F(WidgetHelperTest, ALaterFileSourceKeepsChainsApartAndRefusesARepeat) {
     EXPECT_EQ(Vector2(5, 5), manager.getWidget(1)->getBaseSize());
     EXPECT_EQ(Vector2(0, 0), manager.getWidget(2)->getBaseSize());
     FileManager::getInstancePtr()->removeFileHandler(&later);
+}
+
+class WidgetKindAttributesTest : public WidgetHelperTest {
+protected:
+    WidgetKindAttributesTest() {
+        dir.write("Script/CD.txt", "TEXT_ID\tenglish\t\nRESUME\tResume\t\n");
+        TextManager::clearAll();
+        TextManager::loadScriptFromTSV("/Script/CD.txt", {ENGLISH_NTSC});
+    }
+    ~WidgetKindAttributesTest() override { TextManager::clearAll(); }
+
+    // One widget entry of that kind, 200 x 100, with the given attributes.
+    template <typename Kind>
+    Kind* loadOne(const char* type, const std::string& attributes) {
+        manager.clearAndDestroyAllWidgets();
+        write("one.xml", layout(std::string("<Widget type=\"") + type + "\" id=\"1\" size=\"0 0 200 100\" " +
+                                attributes + "/>\n"));
+        EXPECT_EQ(1, load("one.xml"));
+        return static_cast<Kind*>(manager.getWidget(1));
+    }
+};
+
+TEST_F(WidgetKindAttributesTest, PushButtonCaptionsPaddingsAndOffsets) {
+    struct Case {
+        const char* attributes;
+        const char* caption;
+        Vector2 edgePadding;
+        Vector2 textOffset;
+    };
+    // A button starts with the edge padding (20, 5).
+    const Case cases[] = {
+        {"text=\"RESUME\"", "Resume", Vector2(20, 5), Vector2(0, 0)},
+        {"text=\"RESUME\" textNT=\"As written\"", "As written", Vector2(20, 5), Vector2(0, 0)},
+        {"text=\"NO_SUCH_KEY\"", "NO_SUCH_KEY*S*", Vector2(20, 5), Vector2(0, 0)},
+        {"edgePadding=\"6\"", "", Vector2(6, 6), Vector2(0, 0)},
+        {"edgePaddingRelative=\"0.1\"", "", Vector2(20, 10), Vector2(0, 0)},
+        {"edgePadding=\"6\" edgePaddingRelative=\"0.1\"", "", Vector2(6, 6), Vector2(0, 0)},
+        {"edgePaddingRelativeH=\"0.05\"", "", Vector2(10, 5), Vector2(0, 0)},
+        {"edgePaddingH=\"3\" edgePaddingRelativeH=\"0.5\" edgePaddingRelativeV=\"0.25\"", "", Vector2(3, 25),
+         Vector2(0, 0)},
+        {"textOffsetRelative=\"0.5 -0.5\"", "", Vector2(20, 5), Vector2(100, -50)},
+        {"textOffset=\"1 2\" textOffsetRelative=\"0.5 -0.5\"", "", Vector2(20, 5), Vector2(1, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto* button = loadOne<Widget_PushButton>("WT_PUSH_BUTTON", c.attributes);
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(c.caption, button->getDisplayText());
+        EXPECT_EQ(c.edgePadding, button->getEdgePadding());
+        EXPECT_EQ(c.textOffset, button->getTextOffset());
+    }
+    auto* button = loadOne<Widget_PushButton>(
+        "WT_PUSH_BUTTON", "reactOnDown=\"YES\" textColorRGB=\"1 2 3\" disabledColorRGB=\"4 5 6\" "
+                          "textHilightOffsetRelative=\"0 1\" angleDegrees=\"90\" enabled=\"false\"");
+    EXPECT_TRUE(button->getReactOnDown());
+    EXPECT_EQ(Color(1, 2, 3, 255), button->getTextDisplayColor());
+    EXPECT_EQ(Color(4, 5, 6, 255), button->getDisabledColor());
+    EXPECT_EQ(Vector2(0, 100), button->getTextHilightOffset());
+    EXPECT_NEAR(90.0f, button->getRotation(), 0.01f);
+    EXPECT_FALSE(button->getEnabled());
+}
+
+TEST_F(WidgetKindAttributesTest, LabelTextsAlignmentsAndPaddings) {
+    struct Case {
+        const char* attributes;
+        const char* text;
+        Widget_Label::HAlign halign;
+        Widget_Label::VAlign valign;
+        float paddingH;
+        float paddingV;
+    };
+    const Widget_Label::HAlign center = Widget_Label::HA_CENTER;
+    const Widget_Label::VAlign middle = Widget_Label::VA_CENTER;
+    // Paddings are fractions of the label's size, 200 x 100.
+    const Case cases[] = {
+        {"text=\"RESUME\"", "Resume", center, middle, 0, 0},
+        {"text=\"RESUME\" textNT=\"Plain\"", "Plain", center, middle, 0, 0},
+        {"halign=\"LEFT\" valign=\"Bottom\"", "", Widget_Label::HA_LEFT, Widget_Label::VA_BOTTOM, 0, 0},
+        {"halign=\"right\" valign=\"top\"", "", Widget_Label::HA_RIGHT, Widget_Label::VA_TOP, 0, 0},
+        {"textPadding=\"0.1\"", "", center, middle, 40, 20},
+        {"textPadding=\"0.1\" paddingL=\"0.25\"", "", center, middle, 70, 20},
+        {"paddingT=\"0.3\" paddingV=\"0.05\"", "", center, middle, 0, 10},
+        {"paddingL=\"0.35\" paddingH=\"0.01\" paddingB=\"0.2\"", "", center, middle, 4, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto* label = loadOne<Widget_Label>("WT_LABEL", c.attributes);
+        ASSERT_NE(nullptr, label);
+        EXPECT_EQ(c.text, label->getText());
+        EXPECT_EQ(c.halign, label->getHAlignment());
+        EXPECT_EQ(c.valign, label->getVAlignment());
+        EXPECT_FLOAT_EQ(c.paddingH, label->getTotalPaddingH());
+        EXPECT_FLOAT_EQ(c.paddingV, label->getTotalPaddingV());
+    }
+    auto* label = loadOne<Widget_Label>("WT_LABEL", "bgBlendColorRGBA=\"10 20 30 40\" textColorRGB=\"1 2 3\" "
+                                                    "numTiles=\"2 3\" tileOffset=\"0.25 0.5\" textScale=\"1.5\"");
+    EXPECT_EQ(Color(10, 20, 30, 40), label->getBGColorBlend());
+    EXPECT_EQ(Color(1, 2, 3, 255), label->getTextDisplayColor());
+    EXPECT_EQ(Vector2(0.25f, 0.5f), label->getTileOffset());
+    EXPECT_FLOAT_EQ(1.5f, label->getTextScale());
+    const float fitted = loadOne<Widget_Label>("WT_LABEL", "textScale=\"0\"")->getTextScale();
+    EXPECT_NE(0.0f, fitted);
 }
 
 TEST_F(WidgetHelperTest, TheFirstTextureOfEachWidgetComesInTagOrder) {
