@@ -121,6 +121,22 @@ bool pixelsOrFraction(_xmlNode* node, const char* pixels, const char* fraction, 
     return false;
 }
 
+// `font` when not empty, then the caption: the translation of the `text` key, replaced by
+// `textNT` as written, each only when not empty.
+template <typename Kind, typename Text>
+void applyFontAndCaption(_xmlNode* node, Kind* widget, void (Kind::*setCaption)(Text)) {
+    const std::string font = WidgetHelper::_parseString(node, "font");
+    if (!font.empty()) {
+        widget->setFont(font);
+    }
+    for (const std::string& caption :
+         {WidgetHelper::_parseLocalizedString(node, "text"), WidgetHelper::_parseString(node, "textNT")}) {
+        if (!caption.empty()) {
+            (widget->*setCaption)(caption);
+        }
+    }
+}
+
 WidgetOrientation orientationFromText(const std::string& text) {
     const std::string lower = StringHelper::toLower(text);
     if (lower == "portrait_down") {
@@ -410,18 +426,7 @@ void WidgetHelper::_updateWidgetPushButton(_xmlNode* node, Widget* widget, Widge
     if (has(node, "texHilightName")) {
         button->setHilightTexture(_getTextureAttribute(node, "texHilightName"));
     }
-    const std::string font = _parseString(node, "font");
-    if (!font.empty()) {
-        button->setFont(font);
-    }
-    const std::string text = _parseLocalizedString(node, "text");
-    if (!text.empty()) {
-        button->setDisplayText(text);
-    }
-    const std::string textNT = _parseString(node, "textNT");
-    if (!textNT.empty()) {
-        button->setDisplayText(textNT);
-    }
+    applyFontAndCaption(node, button, &Widget_PushButton::setDisplayText);
     if (has(node, "reactOnDown")) {
         button->setReactOnDown(_parseBool(node, "reactOnDown"));
     }
@@ -469,18 +474,7 @@ void WidgetHelper::_updateWidgetPushButton(_xmlNode* node, Widget* widget, Widge
 
 void WidgetHelper::_updateWidgetLabel(_xmlNode* node, Widget* widget, Widget*) {
     auto* label = static_cast<Widget_Label*>(widget);
-    const std::string font = _parseString(node, "font");
-    if (!font.empty()) {
-        label->setFont(font);
-    }
-    const std::string text = _parseLocalizedString(node, "text");
-    if (!text.empty()) {
-        label->setText(text);
-    }
-    const std::string textNT = _parseString(node, "textNT");
-    if (!textNT.empty()) {
-        label->setText(textNT);
-    }
+    applyFontAndCaption(node, label, &Widget_Label::setText);
     if (has(node, "texBGName")) {
         label->setBGTexture(_getTextureAttribute(node, "texBGName"));
     }
