@@ -5,7 +5,9 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/WidgetManagerEventHandler.h"
+#include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
@@ -128,7 +130,7 @@ bool readNames(const std::string& path, Named& named) {
 class ContentLayouts : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 1280, 720);
         ASSERT_TRUE(context.valid()) << context.error();
         fetchOESEntryPoints();
         setPlatformConstants();
@@ -211,6 +213,49 @@ TEST_F(ContentLayouts, EveryLayoutLoadsWithItsTextsAndPictures) {
             EXPECT_EQ(face.second, shownFace(widget)) << "widget " << face.first;
         }
     }
+}
+
+// The pause overlay drawn as the overlay draws it, over a white frame: the veil darkens what
+// lies outside the panel, the panel and the buttons show their own colours, and a button the
+// screen hides leaves the panel showing.
+TEST_F(ContentLayouts, ThePauseOverlayDrawsItsVeilPanelAndButtons) {
+    NoScreen screen;
+    WidgetManager manager(&screen, Vector2(1280.0f, 720.0f));
+    Finished finished;
+    WidgetHelper::loadWidgetsXML("/Data/SN_MenuOverlay.xml", &manager,
+                                 makeMemberCallback(&finished, &Finished::onFinished));
+    ASSERT_TRUE(finished.success);
+    manager.getWidget(3)->setVisible(false);
+
+    GraphicsGL::setViewport(0, 0, 1280, 720);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SpriteBatch::setDefaultProjectionMatrix();
+    GraphicsGL::translate(0.0f, 0.0f, -0.11f);
+    GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SpriteBatch batch;
+    batch.start();
+    manager.drawAll(batch);
+    batch.flush();
+
+    TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 1280, 720);
+    const auto at = [&](int x, int y) { return context.pixel(x, 719 - y); };
+    // The veil: 60 % black over white, the same on every channel.
+    const auto veil = at(40, 40);
+    EXPECT_NEAR(102, veil[0], 3);
+    EXPECT_EQ(veil[0], veil[2]);
+    struct Probe {
+        const char* what;
+        int x, y;
+    };
+    // Blue faces: the panel's, resume's, the hidden button's place on the panel.
+    const Probe blue[] = {{"panel", 200, 140}, {"resume button", 310, 460}, {"where button 3 was", 970, 460}};
+    for (const Probe& probe : blue) {
+        const auto pixel = at(probe.x, probe.y);
+        EXPECT_GT(pixel[2], pixel[0] + 60) << probe.what;
+    }
+    // The panel is darker than the buttons on it.
+    EXPECT_LT(at(970, 460)[2] + 20, at(310, 460)[2]);
 }
 
 }  // namespace
