@@ -1,6 +1,7 @@
 // Runs a fuzz target's entry over files and folders of inputs, without libFuzzer, so that
 // the ordinary sanitizer build replays the seeds and the kept findings. A fault aborts the
-// run through the sanitizers; a missing folder is skipped (a target may have no findings).
+// run through the sanitizers, an input that takes over 10 s ends it by the alarm, as the
+// fuzzer counts a hang; a missing folder is skipped (a target may have no findings).
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -46,7 +48,9 @@ int main(int argc, char** argv) {
         // Exactly the input's size, so that a read past its end is caught.
         const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::fprintf(stderr, "replay: %s (%zu bytes)\n", input.c_str(), data.size());
+        alarm(10);
         LLVMFuzzerTestOneInput(data.data(), data.size());
+        alarm(0);
     }
     std::printf("replayed %zu inputs\n", inputs.size());
     return inputs.empty() ? 1 : 0;
