@@ -39,8 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EngineFuzzing::freshFileManager({FuzzEnvironment::scratch()});
     if (DatabaseManager::openDatabase(gDatabase)) {
         sqlite3_set_authorizer(DatabaseManager::getDatabase(), &refuseAttach, nullptr);
-        // A statement that never ends (a recursive query without a bound) is cut short.
-        sqlite3_progress_handler(DatabaseManager::getDatabase(), 100000, [](void*) { return 1; }, nullptr);
         FuzzEnvironment::write("Scripts/update.sql", data, size);
         DatabaseManager::runSQL("/Scripts/update.sql", EngineFuzzing::ignoringCallback(),
                                 EngineFuzzing::ignoringCallback());
