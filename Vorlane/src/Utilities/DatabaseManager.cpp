@@ -21,7 +21,7 @@ namespace {
 // query, say) is interrupted and fails as any failing statement does: an update pack must
 // not hang the game. Every real update takes a small fraction of it.
 const int kStepsPerCheck = 1000;
-const int kChecksPerStatement = 20000;
+const int kChecksPerStatement = 2000;
 
 int countStatementSteps(void* checks) { return ++*static_cast<int*>(checks) > kChecksPerStatement ? 1 : 0; }
 

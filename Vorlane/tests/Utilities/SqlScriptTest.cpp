@@ -155,11 +155,11 @@ TEST_F(SqlScriptTest, AStatementThatNeverEndsIsStoppedAndFailsLikeAnyOther) {
                                     errorCallback()));
     ASSERT_EQ(1u, errors.size());
     EXPECT_EQ(SQLITE_INTERRUPT, errors[0].resultCode);
-    EXPECT_TRUE(log.contains("a statement ran past 20000000 steps and was stopped"));
+    EXPECT_TRUE(log.contains("a statement ran past 2000000 steps and was stopped"));
     // A long statement within the bound runs whole.
     errors.clear();
     ASSERT_TRUE(DatabaseManager::clearTable("log"));
-    EXPECT_EQ(100000u, run("INSERT INTO log WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 100000)"
+    EXPECT_EQ(10000u, run("INSERT INTO log WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 10000)"
                            " SELECT 'n' FROM c;\n",
                            errorCallback())
                            .size());
