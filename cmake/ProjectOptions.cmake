@@ -18,6 +18,9 @@ set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
 if(PROJECT_SANITIZE AND PROJECT_TSAN)
   message(FATAL_ERROR "PROJECT_SANITIZE and PROJECT_TSAN exclude each other")
 endif()
+if(PROJECT_FUZZ AND (PROJECT_SANITIZE OR PROJECT_TSAN))
+  message(FATAL_ERROR "PROJECT_FUZZ brings its own sanitizers")
+endif()
 
 if(PROJECT_SANITIZE)
   set(PROJECT_SANITIZER_FLAGS
@@ -30,6 +33,18 @@ if(PROJECT_TSAN)
   set(PROJECT_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
   add_compile_options(${PROJECT_SANITIZER_FLAGS})
   add_link_options(${PROJECT_SANITIZER_FLAGS})
+endif()
+
+# The fuzzing build (./dev fuzz): every object carries the fuzzer's coverage counters; only
+# the fuzz programs link libFuzzer's own main (fuzz/CMakeLists.txt).
+if(PROJECT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PROJECT_FUZZ needs clang (libFuzzer)")
+  endif()
+  set(PROJECT_SANITIZER_FLAGS
+      -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${PROJECT_SANITIZER_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Warnings for the project's own targets (third-party code is not built here).

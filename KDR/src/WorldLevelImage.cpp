@@ -18,6 +18,8 @@ namespace {
 
 // Far beyond any level, and small enough that cell counts stay in range.
 const int kLargestImageSide = 1 << 14;
+// Levels are 60 rows; building the ground of a much taller image takes the loop minutes.
+const int kMostLevelRows = 512;
 
 int pixelCount(float size) {
     if (!(size >= 1.0f)) {
@@ -94,6 +96,12 @@ void World::_buildGridFromPixels(int imageWidth, int imageHeight, int stride, co
     if (mMaxGridWidth > 0 && width > mMaxGridWidth) {
         skip = (width - mMaxGridWidth) / 2;
         width = mMaxGridWidth;
+    }
+    // The top rows stay, so that the metafile's cells keep their places.
+    if (height > kMostLevelRows) {
+        Logger::printf("KDR", Logger::ERROR, "level image %s is %d rows tall; only its first %d are read\n",
+                       mLevelName.c_str(), height, kMostLevelRows);
+        height = kMostLevelRows;
     }
     _createGrids(width, height);
 

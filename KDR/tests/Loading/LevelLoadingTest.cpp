@@ -122,6 +122,27 @@ TEST_F(LevelLoadingTest, WideImagesAreCutToTheirMiddle) {
     }
 }
 
+TEST_F(LevelLoadingTest, TallImagesKeepTheirFirst512Rows) {
+    // A column of rock with one dirt row: 512 rows are read whole, a taller image is cut.
+    const struct {
+        int rows;
+        int kept;
+    } cases[] = {{512, 512}, {513, 512}, {2000, 512}};
+    const Color rock = LevelEditorPalette[MT_Rock];
+    const Color dirt = LevelEditorPalette[MT_Dirt];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        log.clear();
+        World world(0.8f, 213);
+        std::vector<Color> pixels(static_cast<size_t>(c.rows), rock);
+        pixels[511] = dirt;
+        LevelLoadingAccess::buildFromPixels(world, 1, c.rows, 1, pixels);
+        EXPECT_EQ(LevelLoadingAccess::grid(world).getNumDivHeight(), c.kept);
+        EXPECT_EQ(LevelLoadingAccess::material(world, 0, 511), MT_Dirt);
+        EXPECT_EQ(c.rows > 512, log.contains("rows tall; only its first 512 are read"));
+    }
+}
+
 TEST_F(LevelLoadingTest, SpawnBlockGivesAParticleOnEveryThirdCellAndLeavesTheCellsEmpty) {
     writeLevel("spawn", "map\nwww.\nwww.\nwww#\n");
     std::unique_ptr<World> world = load("spawn");

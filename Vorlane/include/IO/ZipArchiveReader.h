@@ -32,8 +32,9 @@ public:
     std::vector<std::string> getFilenames() const;
 
     // Makes the entry current and opens it for reading. False, with a logged error, for an
-    // unknown name (the previous entry stays current), an entry minizip cannot open, or an
-    // encrypted one.
+    // unknown name (the previous entry stays current), an entry minizip cannot open, an
+    // encrypted one, or one whose directory sizes cannot be true (more compressed bytes than
+    // the archive holds, over 2 GB, or more than its compressed bytes can inflate to).
     bool openFile(const std::string& name);
     // The low 32 bits of the current entry's uncompressed size.
     uint32_t getCurrentFileSize() const;
@@ -47,6 +48,7 @@ private:
     unzFile mZipFile;
     std::map<std::string, FileLocation> mFileLocations;
     unz_file_info64 mCurrentFileInfo;
+    uint64_t mArchiveSize;
 };
 
 }  // namespace Vorlane

@@ -3,6 +3,8 @@
 #include "Utilities/Logger.h"
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <zlib.h>
 
 namespace Vorlane {
@@ -12,9 +14,36 @@ namespace {
 // Names are cut to 255 bytes, as the index's name buffer is 256 bytes.
 const uLong kNameBufferSize = 256;
 
+// Deflate turns no more than 258 bytes into 2 bits: at most 1032 to 1, plus a block header.
+const uint64_t kMostInflatedPerByte = 1032;
+const uint64_t kSmallestDeflatedEntry = 64;
+
+// Why the directory's sizes of an entry cannot be true, or null. A reader allocates the
+// uncompressed size before reading, so a size the bytes cannot hold is refused up front.
+const char* impossibleSizes(const unz_file_info64& info, uint64_t archiveSize) {
+    if (info.compressed_size > archiveSize) {
+        return "its compressed size exceeds the archive";
+    }
+    if (info.uncompressed_size > static_cast<uint64_t>(INT_MAX)) {
+        return "it is too large";
+    }
+    if (info.compression_method == 0 && info.uncompressed_size != info.compressed_size) {
+        return "it is stored but its sizes differ";
+    }
+    if (info.compression_method == Z_DEFLATED &&
+        info.uncompressed_size > (info.compressed_size + kSmallestDeflatedEntry) * kMostInflatedPerByte) {
+        return "its size exceeds what its compressed bytes can inflate to";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-ZipArchiveReader::ZipArchiveReader(const std::string& path) : mZipFile(nullptr), mCurrentFileInfo() {
+ZipArchiveReader::ZipArchiveReader(const std::string& path)
+    : mZipFile(nullptr), mCurrentFileInfo(), mArchiveSize(0) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    mArchiveSize = error ? 0 : static_cast<uint64_t>(size);
     mZipFile = unzOpen64(path.c_str());
     if (!mZipFile) {
         Logger::printf("Vorlane", Logger::ERROR, "ZipArchiveReader: cannot open the archive '%s'\n", path.c_str());
@@ -90,6 +119,11 @@ bool ZipArchiveReader::openFile(const std::string& name) {
     mCurrentFileInfo = unz_file_info64();
     if (location.entryInfo.flag & 1) {
         Logger::printf("Vorlane", Logger::ERROR, "openFile(%s) ERROR! The entry is encrypted\n", name.c_str());
+        return false;
+    }
+    if (const char* reason = impossibleSizes(location.entryInfo, mArchiveSize)) {
+        Logger::printf("Vorlane", Logger::ERROR, "openFile(%s) ERROR! The entry's sizes cannot be true: %s\n",
+                       name.c_str(), reason);
         return false;
     }
     int result = wUnzLocateFileImmediate(mZipFile, location);

@@ -17,6 +17,14 @@ DatabaseManager::ScriptCallbacks DatabaseManager::mSqlScriptErrorCallbacks;
 
 namespace {
 
+// A script's statement that runs past this many virtual machine steps (an endless recursive
+// query, say) is interrupted and fails as any failing statement does: an update pack must
+// not hang the game. Every real update takes a small fraction of it.
+const int kStepsPerCheck = 1000;
+const int kChecksPerStatement = 2000;
+
+int countStatementSteps(void* checks) { return ++*static_cast<int*>(checks) > kChecksPerStatement ? 1 : 0; }
+
 // The requested script path travels with the read: a handler may answer with a
 // platform-tagged name, under which no callback is recorded.
 const char* const kScriptPathKey = "sql_script_path";
@@ -276,11 +284,17 @@ int DatabaseManager::_runScript(const char* text, size_t length, const std::stri
         Logger::printf("Vorlane", Logger::DEBUG, "got query: %s", sql.c_str());
         Logger::printf("Vorlane", Logger::DEBUG, "...executing...");
         if (result == SQLITE_OK) {
+            int checks = 0;
+            sqlite3_progress_handler(Database, kStepsPerCheck, &countStatementSteps, &checks);
             while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
                 Logger::printf("Vorlane", Logger::DEBUG, "ret[%d] ", result);
             }
+            sqlite3_progress_handler(Database, 0, nullptr, nullptr);
             if (result == SQLITE_DONE) {
                 result = SQLITE_OK;
+            } else if (result == SQLITE_INTERRUPT && checks > kChecksPerStatement) {
+                Logger::printf("Vorlane", Logger::ERROR, "SQL script %s: a statement ran past %d steps and was stopped\n",
+                               path.c_str(), kStepsPerCheck * kChecksPerStatement);
             }
         }
         std::string message = Database ? sqlite3_errmsg(Database) : "no database is open";

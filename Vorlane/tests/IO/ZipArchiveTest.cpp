@@ -241,4 +241,49 @@ TEST(ZipArchiveTest, ADamagedDirectoryRecordKeepsTheEntriesBeforeIt) {
     EXPECT_EQ("alpha", readEntry(reader, "a.txt"));
 }
 
+// A directory that claims sizes the entry's bytes cannot hold would have a reader allocate
+// gigabytes before the read fails: the entry is refused when it is opened.
+TEST(ZipArchiveTest, AnEntryWhoseSizesCannotBeTrueIsRefused) {
+    TestSupport::TempDir dir;
+    const std::vector<ZipEntry> entries = {{"a.txt", "alpha"}, {"text.txt", compressibleText(20000)}};
+    const struct {
+        const char* label;
+        std::string options;
+        uint32_t compressed;  // 0 keeps the entry's own
+        uint32_t uncompressed;
+        const char* reason;
+    } cases[] = {
+        {"deflated, 3 GB", "", 0, 0xC0000000u, "it is too large"},
+        {"deflated, 1 GB", "", 0, 0x40000000u, "its size exceeds what its compressed bytes can inflate to"},
+        {"stored, sizes differ", "-0", 0, 30000, "it is stored but its sizes differ"},
+        {"compressed size past the end", "-0", 0x7FFFFFFFu, 0x7FFFFFFFu, "its compressed size exceeds the archive"},
+    };
+    for (const auto& c : cases) {
+        std::string path = zipWithCommand(dir, std::string("sizes-") + c.label + ".zip", entries, c.options);
+        std::string bytes = TestSupport::readFile(path);
+        // The sizes of text.txt in its directory record (offsets 20 and 24 of the record).
+        size_t record = bytes.find(std::string("PK\x01\x02", 4));
+        record = bytes.find(std::string("PK\x01\x02", 4), record + 4);
+        ASSERT_NE(std::string::npos, record) << c.label;
+        auto put = [&bytes](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i) {
+                bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+            }
+        };
+        if (c.compressed) {
+            put(record + 20, c.compressed);
+        }
+        put(record + 24, c.uncompressed);
+        ASSERT_TRUE(TestSupport::writeFile(path, bytes));
+        VorlaneTest::LogCapture log;
+        ZipArchiveReader reader(path);
+        ASSERT_EQ((Names{"a.txt", "text.txt"}), reader.getFilenames()) << c.label;
+        EXPECT_FALSE(reader.openFile("text.txt")) << c.label;
+        EXPECT_TRUE(log.contains(std::string("openFile(text.txt) ERROR! The entry's sizes cannot be true: ") + c.reason))
+            << c.label;
+        EXPECT_EQ(0u, reader.getCurrentFileSize()) << c.label;
+        EXPECT_EQ("alpha", readEntry(reader, "a.txt")) << c.label;
+    }
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <zlib.h>
+
 using Vorlane::Color;
 using Vorlane::SharedPtr;
 using Vorlane::Texture;
@@ -306,6 +308,37 @@ TEST_F(Texture2DTest, DamagedImagesAreLoggedAndStayInvalid) {
         EXPECT_TRUE(log.contains("error loading image!  reason: ")) << c.what;
         EXPECT_TRUE(log.contains("--> filename:" + path)) << c.what;
         EXPECT_EQ(log.errorCount(), 1u) << c.what;
+    }
+}
+
+// A few hundred bytes can describe an image that takes the decoder many seconds and a
+// gigabyte; the pixel count is checked before anything is decoded.
+TEST_F(Texture2DTest, AnImageOfMoreThan4096By4096PixelsIsRefusedBeforeDecoding) {
+    // A small PNG whose header is made to claim the size, with its checksum made good.
+    auto claiming = [](uint32_t width, uint32_t height) {
+        std::string bytes = TextureTest::encodePng(2, 2, TextureTest::patternPixels(2, 2));
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>((width >> (24 - 8 * i)) & 0xFF);
+            bytes[20 + i] = static_cast<char>((height >> (24 - 8 * i)) & 0xFF);
+        }
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17);
+        for (int i = 0; i < 4; ++i) {
+            bytes[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    const struct {
+        uint32_t width, height;
+        bool tooLarge;
+    } cases[] = {{4097, 4096, true}, {65536, 257, true}, {0x7FFFFFFF, 0x7FFFFFFF, true}, {4096, 4096, false}};
+    for (const auto& c : cases) {
+        std::string path = write("large.png", claiming(c.width, c.height));
+        VorlaneTest::LogCapture log;
+        SharedPtr<Texture2D> texture = load(path);
+        EXPECT_FALSE(texture->isValid()) << c.width << " x " << c.height;
+        // Not too large, the image is refused for its data, which is that of 2 x 2 pixels.
+        EXPECT_EQ(c.tooLarge, log.contains("Image too large: more than 4096 x 4096 pixels")) << c.width;
+        EXPECT_TRUE(log.contains("error loading image!")) << c.width << " x " << c.height;
     }
 }
 

@@ -147,6 +147,25 @@ TEST_F(SqlScriptTest, AStepErrorIsReportedWithItsResultCode) {
     EXPECT_EQ("INSERT INTO log VALUES ('a');", errors[0].statement);
 }
 
+TEST_F(SqlScriptTest, AStatementThatNeverEndsIsStoppedAndFailsLikeAnyOther) {
+    continueAfterError = true;
+    VorlaneTest::LogCapture log;
+    EXPECT_EQ((Texts{"after"}), run("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c;\n"
+                                    "INSERT INTO log VALUES ('after');\n",
+                                    errorCallback()));
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ(SQLITE_INTERRUPT, errors[0].resultCode);
+    EXPECT_TRUE(log.contains("a statement ran past 2000000 steps and was stopped"));
+    // A long statement within the bound runs whole.
+    errors.clear();
+    ASSERT_TRUE(DatabaseManager::clearTable("log"));
+    EXPECT_EQ(10000u, run("INSERT INTO log WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 10000)"
+                           " SELECT 'n' FROM c;\n",
+                           errorCallback())
+                           .size());
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SqlScriptTest, AMissingScriptRunsNothingAndStillCompletes) {
     VorlaneTest::LogCapture log;
     DatabaseManager::runSQL(dir.file("missing.sql"), completedCallback(), errorCallback());

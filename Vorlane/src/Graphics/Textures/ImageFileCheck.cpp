@@ -12,6 +12,12 @@ namespace {
 
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+// 4096 x 4096: beyond any picture of the game. A small file can describe a far larger image,
+// whose decoding and processing would hold the loop for many seconds.
+const uint64_t kMostPixels = 4096u * 4096u;
+
+bool tooManyPixels(uint64_t width, uint64_t height) { return width * height > kMostPixels; }
+
 uint32_t readBigEndian32(const unsigned char* at) {
     return (static_cast<uint32_t>(at[0]) << 24) | (static_cast<uint32_t>(at[1]) << 16) |
            (static_cast<uint32_t>(at[2]) << 8) | static_cast<uint32_t>(at[3]);
@@ -153,6 +159,9 @@ std::string ImageFileCheck::_checkPng(const unsigned char* data, size_t length) 
                 header.bitDepth == 0 || header.bitDepth > 16) {
                 return "Corrupt PNG: bad header values";
             }
+            if (tooManyPixels(header.width, header.height)) {
+                return "Image too large: more than 4096 x 4096 pixels";
+            }
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             imageData.push_back(std::make_pair(type + 4, chunkLength));
         } else if (std::memcmp(type, "IEND", 4) == 0) {
@@ -197,6 +206,9 @@ std::string ImageFileCheck::_checkJpeg(const unsigned char* data, size_t length)
         if (isFrameMarker(marker)) {
             if (segmentLength < 8 || readBigEndian16(data + at + 3) == 0 || readBigEndian16(data + at + 5) == 0) {
                 return "Corrupt JPEG: bad frame header";
+            }
+            if (tooManyPixels(readBigEndian16(data + at + 5), readBigEndian16(data + at + 3))) {
+                return "Image too large: more than 4096 x 4096 pixels";
             }
             frameSeen = true;
         }

@@ -7,7 +7,7 @@ namespace Vorlane {
 
 // The image decoder trusts the files it is handed: damaged PNG chunks make it read past its
 // buffer and a truncated JPEG header makes it loop for ever. Image files are checked here
-// first, so that only whole PNG and JPEG files reach it.
+// first, so that only whole PNG and JPEG files of at most 4096 x 4096 pixels reach it.
 class ImageFileCheck {
 public:
     // Empty when the bytes are a structurally whole PNG or JPEG file; otherwise the reason.

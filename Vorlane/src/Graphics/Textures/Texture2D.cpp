@@ -167,7 +167,9 @@ unsigned char* decodeImage(const char* buffer, uint32_t length, const std::strin
     unsigned char* pixels =
         SOIL_load_image_from_memory(bytes, static_cast<int>(length), &width, &height, &channels, SOIL_LOAD_RGBA);
     if (!pixels || width <= 0 || height <= 0) {
-        logImageError(SOIL_last_result(), path);
+        // The decoder does not always leave a reason.
+        const char* reason = SOIL_last_result();
+        logImageError(reason ? reason : "the decoder gave no reason", path);
         if (pixels) {
             SOIL_free_image_data(pixels);
         }

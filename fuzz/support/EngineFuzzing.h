@@ -1,0 +1,35 @@
+#pragma once
+
+#include "IO/FileManager.h"
+#include "Utilities/Callback.h"
+#include "Utilities/Logger.h"
+
+#include <initializer_list>
+#include <string>
+
+// Helpers for the fuzz programs of the engine's and the game's readers.
+namespace EngineFuzzing {
+
+// The readers log every fault they meet; the fuzzer wants none of it on its output.
+inline void silenceLogs() { Vorlane::Logger::setSink(Vorlane::Logger::Sink()); }
+
+// A fresh file manager reading from these folders, the first one first.
+inline Vorlane::FileManager* freshFileManager(std::initializer_list<std::string> folders) {
+    delete Vorlane::FileManager::getInstancePtr();
+    Vorlane::FileManager* manager = Vorlane::FileManager::getInstancePtr();
+    unsigned int priority = 1;
+    for (const std::string& folder : folders) {
+        manager->addBasePath(folder, priority++);
+    }
+    return manager;
+}
+
+// A read callback that only frees the buffer, as a receiver must.
+inline void freeReadBuffer(void* parameters) {
+    delete[] static_cast<Vorlane::FileManager::ReadFileCallbackParameters*>(parameters)->buffer;
+}
+inline Vorlane::CallbackPtr freeingCallback() { return Vorlane::CallbackPtr(new Vorlane::Callback(&freeReadBuffer)); }
+
+inline Vorlane::CallbackPtr ignoringCallback() { return Vorlane::CallbackPtr(new Vorlane::Callback()); }
+
+}  // namespace EngineFuzzing
