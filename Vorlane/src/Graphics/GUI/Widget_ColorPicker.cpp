@@ -21,6 +21,9 @@ void takeRect(const SharedPtr<Texture>& texture, Rect& rect) {
 // i of count steps as 0..1; a single step sits at 0.
 float share(int i, int count) { return count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f; }
 
+// From -1 at the top row to 1 at the bottom one; a single row is the pure hue.
+float rowPlace(int j, int count) { return count > 1 ? share(j, count) * 2.0f - 1.0f : 0.0f; }
+
 float baseAngleDegrees(WidgetOrientation orientation) {
     switch (orientation) {
         case WO_PORTRAIT_DOWN:
@@ -146,7 +149,7 @@ void Widget_ColorPicker::_setupColorSwatches() {
     for (int i = 0; i < mColumnCount; ++i) {
         const float hue = share(i, mColumnCount) * 360.0f;
         for (int j = 0; j < mRowCount; ++j) {
-            const float t = share(j, mRowCount) * 2.0f - 1.0f;
+            const float t = rowPlace(j, mRowCount);
             float saturation = 1.0f;
             float value = 1.0f;
             if (i == mColumnCount - 1) {
