@@ -87,7 +87,8 @@ void Widget_ProgressBar::setPadding(float left, float right, float top, float bo
 }
 
 void Widget_ProgressBar::updateValue(float value) {
-    mValue = clampf(value, 0.0f, 1.0f);
+    // A value that is no number shows as empty.
+    mValue = value == value ? clampf(value, 0.0f, 1.0f) : 0.0f;
     const float fullWidth = getSize().x * mFillScale.x;
     mValueOffset.x = -(fullWidth - fullWidth * mValue) * 0.5f;
     mValueChanged = true;
