@@ -1,5 +1,7 @@
 #include "Graphics/GUI/Widget_ColorPicker.h"
 
+#include "TextureRect.h"
+
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/QuadHelper.h"
 #include "Graphics/SpriteBatch.h"
@@ -12,30 +14,11 @@ namespace Vorlane {
 
 namespace {
 
-void takeRect(const SharedPtr<Texture>& texture, Rect& rect) {
-    if (texture) {
-        rect = texture->getTextureRect();
-    }
-}
-
 // i of count steps as 0..1; a single step sits at 0.
 float share(int i, int count) { return count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f; }
 
 // From -1 at the top row to 1 at the bottom one; a single row is the pure hue.
 float rowPlace(int j, int count) { return count > 1 ? share(j, count) * 2.0f - 1.0f : 0.0f; }
-
-float baseAngleDegrees(WidgetOrientation orientation) {
-    switch (orientation) {
-        case WO_PORTRAIT_DOWN:
-            return 180.0f;
-        case WO_LANDSCAPE_DOWN:
-            return 270.0f;
-        case WO_LANDSCAPE_UP:
-            return 90.0f;
-        default:
-            return 0.0f;
-    }
-}
 
 // Truncated toward zero; -1 for anything that is no index (out of int range, NaN).
 int cellOf(float q, float cellSize) {
@@ -118,23 +101,23 @@ void Widget_ColorPicker::setEdgePadding(int padding) {
 
 void Widget_ColorPicker::setBGTexture(SharedPtr<Texture> texture) {
     mBGTexture = texture;
-    takeRect(texture, mBGTextureRect);
+    takeTextureRect(texture, mBGTextureRect);
 }
 
 void Widget_ColorPicker::setSwatchTexture(SharedPtr<Texture> texture) {
     mSwatchTexture = texture;
-    takeRect(texture, mSwatchTextureRect);
+    takeTextureRect(texture, mSwatchTextureRect);
 }
 
 void Widget_ColorPicker::setSwatchHilightTexture(SharedPtr<Texture> texture) {
     mSwatchHilightTexture = texture;
-    takeRect(texture, mSwatchHilightTextureRect);
+    takeTextureRect(texture, mSwatchHilightTextureRect);
 }
 
 void Widget_ColorPicker::setIcon(SharedPtr<Texture> texture, Vector2 size) {
     mIconTexture = texture;
     mIconSize = size;
-    takeRect(texture, mIconTextureRect);
+    takeTextureRect(texture, mIconTextureRect);
 }
 
 void Widget_ColorPicker::_setupColorSwatches() {
@@ -209,7 +192,8 @@ void Widget_ColorPicker::_updateFinger(FingerInfo* finger) {
         return;
     }
     const float padding = static_cast<float>(mEdgePadding);
-    const float turn = degToRad(-baseAngleDegrees(mOrientation));
+    // Back by the orientation alone: the widget's own rotation does not turn the grid here.
+    const float turn = degToRad(getRotation()) - _getAngle();
     const Vector2 q = VectorTools::rotateVector(finger->curPos - getWorldPosition(), turn) -
                       (-getSize() * 0.5f + Vector2(padding, padding));
     // Truncation counts up to one swatch left of or above the grid as its first column or row.

@@ -1,13 +1,13 @@
 #include "Graphics/GUI/Widget_ProgressBar.h"
 
+#include "TextureRect.h"
+
 #include "Graphics/SpriteBatch.h"
 #include "Math/MathHelpers.h"
 
 namespace Vorlane {
 
 namespace {
-
-Rect rectOf(const SharedPtr<Texture>& texture) { return texture ? texture->getTextureRect() : Rect(); }
 
 // The part of an axis left after padding; an axis of no size has nothing to pad.
 float unpaddedShare(float padding, float size) { return size != 0.0f ? 1.0f - padding / size : 1.0f; }
@@ -64,16 +64,12 @@ void Widget_ProgressBar::init() {
 
 void Widget_ProgressBar::setBGTexture(SharedPtr<Texture> texture) {
     mBGTexture = texture;
-    if (texture) {
-        mBGTextureRect = rectOf(texture);
-    }
+    takeTextureRect(texture, mBGTextureRect);
 }
 
 void Widget_ProgressBar::setFillTexture(SharedPtr<Texture> texture) {
     mFillTexture = texture;
-    if (texture) {
-        mFillTextureRect = rectOf(texture);
-    }
+    takeTextureRect(texture, mFillTextureRect);
 }
 
 void Widget_ProgressBar::setPadding(float left, float right, float top, float bottom) {

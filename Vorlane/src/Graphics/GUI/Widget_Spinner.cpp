@@ -1,5 +1,7 @@
 #include "Graphics/GUI/Widget_Spinner.h"
 
+#include "TextureRect.h"
+
 #include "Graphics/CircleHelper.h"
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/SpriteBatch.h"
@@ -40,9 +42,7 @@ void Widget_Spinner::init() {
 
 void Widget_Spinner::setTexture(SharedPtr<Texture> texture) {
     mTexture = texture;
-    if (texture) {
-        mTextureRect = texture->getTextureRect();
-    }
+    takeTextureRect(texture, mTextureRect);
 }
 
 void Widget_Spinner::reset() { mFinger = nullptr; }

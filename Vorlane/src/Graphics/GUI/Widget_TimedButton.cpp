@@ -1,20 +1,12 @@
 #include "Graphics/GUI/Widget_TimedButton.h"
 
+#include "TextureRect.h"
+
 #include "Graphics/CircleHelper.h"
 #include "Graphics/SpriteBatch.h"
 #include "Math/MathHelpers.h"
 
 namespace Vorlane {
-
-namespace {
-
-void takeRect(const SharedPtr<Texture>& texture, Rect& rect) {
-    if (texture) {
-        rect = texture->getTextureRect();
-    }
-}
-
-}  // namespace
 
 Widget_TimedButton::Widget_TimedButton(int id, Vector2 position, Vector2 size)
     : Widget_TimedButton(id, position, size, SharedPtr<Texture>(), SharedPtr<Texture>(), 0.0f) {}
@@ -52,12 +44,12 @@ void Widget_TimedButton::init() {
 
 void Widget_TimedButton::setActiveTexture(SharedPtr<Texture> texture) {
     mActiveTexture = texture;
-    takeRect(texture, mActiveTextureRect);
+    takeTextureRect(texture, mActiveTextureRect);
 }
 
 void Widget_TimedButton::setInactiveTexture(SharedPtr<Texture> texture) {
     mInactiveTexture = texture;
-    takeRect(texture, mInactiveTextureRect);
+    takeTextureRect(texture, mInactiveTextureRect);
 }
 
 void Widget_TimedButton::setTimeRemaining(float seconds) {

@@ -1,5 +1,7 @@
 #include "Graphics/GUI/Widget_Toggle.h"
 
+#include "TextureRect.h"
+
 #include "Graphics/SpriteBatch.h"
 #include "Math/VectorTools.h"
 #include "Text/BitmapFont.h"
@@ -7,12 +9,6 @@
 namespace Vorlane {
 
 namespace {
-
-void takeRect(const SharedPtr<Texture>& texture, Rect& rect) {
-    if (texture) {
-        rect = texture->getTextureRect();
-    }
-}
 
 // Captions stand this far clear of the toggle's sides.
 const float kCaptionGap = 16.0f;
@@ -59,18 +55,18 @@ void Widget_Toggle::init() {
 
 void Widget_Toggle::setTextureOn(SharedPtr<Texture> texture) {
     mTextureOn = texture;
-    takeRect(texture, mTextureOnRect);
+    takeTextureRect(texture, mTextureOnRect);
 }
 
 void Widget_Toggle::setTextureOff(SharedPtr<Texture> texture) {
     mTextureOff = texture;
-    takeRect(texture, mTextureOffRect);
+    takeTextureRect(texture, mTextureOffRect);
 }
 
 void Widget_Toggle::setIcon(SharedPtr<Texture> texture, Vector2 offset) {
     mIcon = texture;
     mIconOffset = offset;
-    takeRect(texture, mIconRect);
+    takeTextureRect(texture, mIconRect);
 }
 
 void Widget_Toggle::setOn(bool on, bool notify) {

@@ -215,6 +215,29 @@ TEST_F(ColorPickerFingerTest, ThePaddingBeforeTheGridCountsAsItsFirstSwatchAndAf
     }
 }
 
+TEST_F(ColorPickerFingerTest, TheGridTurnsWithTheOrientationButNotWithTheRotation) {
+    struct Case {
+        const char* name;
+        WidgetOrientation orientation;
+        float rotation;
+        const char* report;
+    };
+    // A touch where the upright grid has its swatch (0, 0).
+    const Case cases[] = {
+        {"upright", WO_PORTRAIT_UP, 0, "0 fired"},
+        {"rotated", WO_PORTRAIT_UP, 90, "0 fired"},
+        {"upside down", WO_PORTRAIT_DOWN, 0, "49 fired"},
+    };
+    for (const Case& c : cases) {
+        picker->setOrientation(c.orientation);
+        picker->setRotation(c.rotation);
+        manager.touchDown(0, swatchCentre(0, 0));
+        EXPECT_EQ(step(), c.report) << c.name;
+        manager.touchUp(0, swatchCentre(0, 0));
+        step();
+    }
+}
+
 // A 2 by 2 grid filling the 64 by 64 screen: pale red and white above, dark red and black below.
 class ColorPickerDrawTest : public WidgetTest::WidgetDrawFixture {
 protected:
