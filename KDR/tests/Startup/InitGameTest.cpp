@@ -166,13 +166,13 @@ TEST_F(InitGameTest, TheForwarderIsRegisteredAndTheTransitionsAreTheEngines) {
     EXPECT_EQ(1, BroadcastManager::getInstancePtr()->messageTx(Message(MC_GAME, MSG_RELOAD_LOCALISATION)));
     EXPECT_EQ(0, BroadcastManager::getInstancePtr()->messageTx(Message(MC_GAME, 30)));
 
-    // The game's transition loader adds no kinds of its own.
+    // The game's transition loader adds no kinds of its own: 6, the first past the engine's, gives none.
     for (unsigned int kind : {0u, 1u, 2u}) {
         Transition* transition = TransitionLoader::createTransition(kind);
         EXPECT_NE(nullptr, transition) << kind;
         delete transition;
     }
-    EXPECT_EQ(nullptr, TransitionLoader::createTransition(3));
+    EXPECT_EQ(nullptr, TransitionLoader::createTransition(6));
 }
 
 TEST_F(InitGameTest, ASecondStartLeavesThePlayerDatabaseAlone) {

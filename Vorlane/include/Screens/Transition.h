@@ -126,11 +126,16 @@ protected:
                 break;
         }
     }
+    // "pauseLength", "color" and the caption keys, as setup(duration, properties) reads them
+    // after the kind's setup(duration).
+    void _readBaseKeys(const PropertyList& properties);
     // An in or out key: 1 sets the flag, any other value clears it, no key leaves it.
     static void _readFlag(const PropertyList& properties, const std::string& key, bool& flag);
 
-    // A batch in screen pixels, origin top left, at the screens' depth; the kind queues its
-    // quads on layer 0.
+    // Screen pixels, origin top left, at the screens' depth, for the batch and for quads
+    // drawn at once.
+    static void _loadScreenProjection();
+    // A batch in that projection; the kind queues its quads on layer 0.
     void _startDrawing();
     // The caption above the quads, then everything to GL.
     void _finishDrawing();

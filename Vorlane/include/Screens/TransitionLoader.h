@@ -23,7 +23,8 @@ public:
     static void removeTransitionLoader(CallbackPtr loader);
     // The first transition a loader makes, owned by the caller; null when none knows the kind.
     static Transition* createTransition(unsigned int kind);
-    // The engine's kinds: 0 wipe, 1 fade, 2 block; any other kind gives none.
+    // The engine's kinds: 0 wipe, 1 fade, 2 block, 3 slide, 4 iris, 5 widget
+    // slide; any other kind gives none.
     static void transitionFromNameDefault(void* parameters);
 
 private:

@@ -72,6 +72,10 @@ void Transition::setup(float) {}
 
 void Transition::setup(float duration, const PropertyList& properties) {
     setup(duration);
+    _readBaseKeys(properties);
+}
+
+void Transition::_readBaseKeys(const PropertyList& properties) {
     if (properties.keyExists(tk_pauseLength)) {
         mPauseLength = properties[tk_pauseLength].asFloat();
     }
@@ -160,6 +164,10 @@ Transition::CoverStep Transition::_advanceCoverSchedule(float elapsedSeconds) {
 
 void Transition::_startDrawing() {
     mSpriteBatch.start(SpriteBatch::OptimalLayered);
+    _loadScreenProjection();
+}
+
+void Transition::_loadScreenProjection() {
     Vector2 screen = ScreenCoord::getScreenResolution();
     GraphicsGL::setMatrixModeAndLoadIdentity(GL_PROJECTION);
     GraphicsGL::createOrthoProjection(0.0f, screen.x, screen.y, 0.0f, 0.1f, 1.0f);

@@ -2,6 +2,9 @@
 
 #include "Screens/Transition_Block.h"
 #include "Screens/Transition_Fade.h"
+#include "Screens/Transition_Iris.h"
+#include "Screens/Transition_Slide.h"
+#include "Screens/Transition_Widget_Slide.h"
 #include "Screens/Transition_Wipe.h"
 
 namespace Vorlane {
@@ -45,6 +48,15 @@ void TransitionLoader::transitionFromNameDefault(void* parameters) {
             break;
         case 2:
             request->result = new Transition_Block();
+            break;
+        case 3:
+            request->result = new Transition_Slide();
+            break;
+        case 4:
+            request->result = new Transition_Iris();
+            break;
+        case 5:
+            request->result = new Transition_Widget_Slide();
             break;
         default:
             break;

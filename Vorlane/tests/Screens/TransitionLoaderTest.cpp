@@ -1,8 +1,14 @@
+#include "../Graphics/GLTest.h"
 #include "ScreenRecorder.h"
+
+#include "Graphics/ScreenCoord.h"
 
 #include "Screens/TransitionLoader.h"
 #include "Screens/Transition_Block.h"
 #include "Screens/Transition_Fade.h"
+#include "Screens/Transition_Iris.h"
+#include "Screens/Transition_Slide.h"
+#include "Screens/Transition_Widget_Slide.h"
 #include "Screens/Transition_Wipe.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +73,24 @@ TEST_F(TransitionLoaderTest, TheDefaultLoaderMakesTheEngineKindsBeforeAnyGameLoa
     EXPECT_NE(dynamic_cast<Transition_Fade*>(fade.get()), nullptr);
     EXPECT_NE(dynamic_cast<Transition_Block*>(block.get()), nullptr);
     EXPECT_EQ(journal(), std::vector<std::string>{});
+}
+
+// The slide makes its capture target as it is made, so these need a GL context.
+class TransitionLoaderGLTest : public VorlaneTest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        Vorlane::ScreenCoord::setScreenResolution(Vorlane::Vector2(kSize, kSize));
+    }
+};
+
+TEST_F(TransitionLoaderGLTest, KindsThreeToFiveAreTheSlideTheIrisAndTheWidgetSlide) {
+    std::unique_ptr<Transition> slide(TransitionLoader::createTransition(3));
+    std::unique_ptr<Transition> iris(TransitionLoader::createTransition(4));
+    std::unique_ptr<Transition> widgetSlide(TransitionLoader::createTransition(5));
+    EXPECT_NE(dynamic_cast<Transition_Slide*>(slide.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Transition_Iris*>(iris.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Transition_Widget_Slide*>(widgetSlide.get()), nullptr);
 }
 
 TEST_F(TransitionLoaderTest, OtherKindsGoToTheGameLoadersInOrderUntilOneMakesOne) {

@@ -8,6 +8,8 @@
 #include "Screens/ScreenManager.h"
 #include "Screens/Transition_Block.h"
 #include "Screens/Transition_Fade.h"
+#include "Screens/Transition_Iris.h"
+#include "Screens/Transition_Slide.h"
 #include "Screens/Transition_Wipe.h"
 #include "Sound/SoundManager.h"
 #include "Text/FontManager.h"
@@ -32,6 +34,10 @@ const Pixel kBlack = {0, 0, 0, 255};
 const Pixel kRed = {255, 0, 0, 255};
 const Pixel kBlue = {0, 0, 255, 255};
 const Pixel kWhite = {255, 255, 255, 255};
+const Pixel kGreen = {0, 255, 0, 255};
+const Pixel kYellow = {255, 255, 0, 255};
+const Pixel kMagenta = {255, 0, 255, 255};
+const Pixel kCyan = {0, 255, 255, 255};
 
 // A screen that fills the display with one colour.
 class ColourScreen : public GameScreen {
@@ -55,7 +61,43 @@ void colourScreens(void* data) {
     if (parameters->screenName == 1) {
         parameters->result = new ColourScreen(1, kRed);
     } else if (parameters->screenName == 2) {
-        parameters->result = new ColourScreen(2, Pixel{0, 255, 0, 255});
+        parameters->result = new ColourScreen(2, kGreen);
+    }
+}
+
+// A screen of two colours, one over the other, on the 64 pixel display.
+class HalvesScreen : public GameScreen {
+public:
+    HalvesScreen(unsigned int name, const Pixel& top, const Pixel& bottom) : GameScreen(name), mTop(top), mBottom(bottom) {}
+    void enter() override {}
+    void exit() override {}
+    void update(float, bool) override {}
+    void draw(int) override {
+        glEnable(GL_SCISSOR_TEST);
+        clearRows(32, mTop);
+        clearRows(0, mBottom);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+private:
+    // 32 rows from GL's row `from` (counted from the bottom).
+    static void clearRows(int from, const Pixel& colour) {
+        glScissor(0, from, 64, 32);
+        glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    Pixel mTop;
+    Pixel mBottom;
+};
+
+// Screen 3 is red over blue, screen 4 green over white.
+void halvesScreens(void* data) {
+    auto* parameters = static_cast<ScreenLoaderParameters*>(data);
+    if (parameters->screenName == 3) {
+        parameters->result = new HalvesScreen(3, kRed, kBlue);
+    } else if (parameters->screenName == 4) {
+        parameters->result = new HalvesScreen(4, kGreen, kWhite);
     }
 }
 
@@ -206,5 +248,87 @@ TEST_F(TransitionRenderTest, OnlyTheFadeShowsItsCaption) {
         c.transition->draw();
         expectPixelNear(at(27, 40), c.ink, std::string(c.kind) + " caption");
         expectPixelNear(at(10, 10), kBlack, std::string(c.kind) + " cover");
+    }
+}
+
+TEST_F(TransitionRenderTest, ASlideShowsTheOldPicturesLowerHalfLeavingAndTheNewOnesUpperHalfArriving) {
+    CallbackPtr loader(new Callback(halvesScreens));
+    ScreenManager::addScreenLoader(loader, 50);
+    ScreenManager::pushScreen(3);
+    ScreenManager::update(0.03125f);
+    ScreenManager::pushScreen(4);
+    PropertyList properties;
+    properties.setValueForKey(Transition::tk_color, Property(Color::Yellow));
+    ScreenManager::commitScreenChanges(3, 1.0f, properties);
+
+    // Upwards over a second: the old picture and the yellow mask rise by a screen height in
+    // the first half, the mask and the new picture in the second.
+    struct Frame {
+        float dt;
+        Pixel top;     // at (32, 16)
+        Pixel bottom;  // at (32, 48)
+        const char* what;
+    };
+    const Frame frames[] = {
+        {0.25f, kBlue, kYellow, "midpoint of the first half"},
+        {0.25f, kYellow, kYellow, "covered"},
+        {0.0f, kYellow, kYellow, "the new screens captured under the mask"},
+        {0.25f, kYellow, kGreen, "midpoint of the second half"},
+        {0.25f, kGreen, kWhite, "done: the new screens themselves"},
+    };
+    for (const Frame& frame : frames) {
+        ScreenManager::update(frame.dt);
+        fill(kBlack);
+        ScreenManager::draw(ScreenManager::DrawAll);
+        expectPixelNear(at(32, 16), frame.top, std::string(frame.what) + ", top");
+        expectPixelNear(at(32, 48), frame.bottom, std::string(frame.what) + ", bottom");
+    }
+    EXPECT_FALSE(ScreenManager::isTransitioning());
+    ScreenManager::removeScreenLoader(loader);
+}
+
+TEST_F(TransitionRenderTest, ASlidesMaskPictureCoversTheScreenUprightAtFullCover) {
+    ContentTools::RgbaImage picture(8, 8);
+    for (unsigned int y = 0; y < 8; ++y) {
+        for (unsigned int x = 0; x < 8; ++x) {
+            const Pixel& colour = y < 4 ? kMagenta : kCyan;
+            picture.set(x, y, colour[0], colour[1], colour[2], 255);
+        }
+    }
+    SharedPtr<Texture> mask = VorlaneTest::makeTestTexture(dir, "Textures/mask", picture);
+    ASSERT_TRUE(mask);
+    PropertyList properties;
+    properties.setValueForKey(Transition::tk_slideMaskTexture, Property(dir.file("Textures/mask.png")));
+    Transition_Slide slide;
+    slide.setup(1.0f, properties);
+    ASSERT_EQ(slide.getMaskTexture().get(), mask.get());
+    EXPECT_EQ(slide.update(0.5f), 2u);
+    fill(kRed);
+    slide.draw();
+    expectPixelNear(at(32, 8), kMagenta, "top");
+    expectPixelNear(at(32, 56), kCyan, "bottom");
+}
+
+TEST_F(TransitionRenderTest, AClosedIrisHidesTheScreenUnderGreyBladesAndAnOpenOneHidesNothing) {
+    Transition_Iris iris;
+    iris.setup(0.25f);
+    const int points[][2] = {{32, 32}, {1, 1}, {62, 1}, {1, 62}, {62, 62}, {20, 45}, {45, 20}};
+    fill(kRed);
+    iris.draw();
+    for (const auto& point : points) {
+        expectPixelNear(at(point[0], point[1]), kRed, "open at " + std::to_string(point[0]) + "," +
+                                                          std::to_string(point[1]));
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        iris.update(0.03125f);
+    }
+    fill(kRed);
+    iris.draw();
+    for (const auto& point : points) {
+        Pixel seen = at(point[0], point[1]);
+        std::string where = std::to_string(point[0]) + "," + std::to_string(point[1]);
+        EXPECT_EQ(seen[0], seen[1]) << "closed at " << where;
+        EXPECT_EQ(seen[1], seen[2]) << "closed at " << where;
+        EXPECT_GE(seen[0], 128) << "closed at " << where;
     }
 }
