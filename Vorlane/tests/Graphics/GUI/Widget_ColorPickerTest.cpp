@@ -1,4 +1,4 @@
-#include "WidgetDrawFixture.h"
+#include "GuiFontFixture.h"
 #include "WidgetRecorder.h"
 
 #include "Graphics/GUI/WidgetManager.h"
@@ -239,7 +239,7 @@ TEST_F(ColorPickerFingerTest, TheGridTurnsWithTheOrientationButNotWithTheRotatio
 }
 
 // A 2 by 2 grid filling the 64 by 64 screen: pale red and white above, dark red and black below.
-class ColorPickerDrawTest : public WidgetTest::WidgetDrawFixture {
+class ColorPickerDrawTest : public WidgetTest::GuiFontFixture {
 protected:
     Pixel pixelOf(const Color& c) { return Pixel{c.r, c.g, c.b, 255}; }
 };
@@ -248,7 +248,7 @@ TEST_F(ColorPickerDrawTest, SwatchesAreDrawnInTheirColoursAndTheSelectionFramedI
     Widget_ColorPicker picker(1, Vector2(32, 32), Vector2(64, 64), 2, 2, 0.5f, 0, SharedPtr<Texture>(),
                               SharedPtr<Texture>(), SharedPtr<Texture>());
     picker.setSelection(Color::Black, false);
-    draw(picker);
+    drawAlone(picker);
     EXPECT_EQ(at(16, 16), pixelOf(picker.getSwatchColor(0, 0)));
     EXPECT_EQ(at(16, 48), pixelOf(picker.getSwatchColor(1, 0)));
     EXPECT_EQ(at(40, 48), pixelOf(Color::Black));
@@ -259,7 +259,7 @@ TEST_F(ColorPickerDrawTest, SwatchesAreDrawnInTheirColoursAndTheSelectionFramedI
 
     picker.setSelection(Color(128, 255, 40, 255), false);
     ASSERT_EQ(picker.getSelectedIndex(), -1);
-    draw(picker);
+    drawAlone(picker);
     EXPECT_EQ(at(31, 40), pixelOf(picker.getSwatchColor(1, 0))) << "no frame without a selection";
 }
 
@@ -267,13 +267,13 @@ TEST_F(ColorPickerDrawTest, ATexturedSwatchIsTintedAndAPickerWithoutAGridShadesI
     Widget_ColorPicker picker(1, Vector2(32, 32), Vector2(64, 64), 1, 1, 0.5f, 8, SharedPtr<Texture>(),
                               makeTexture("white"), SharedPtr<Texture>());
     picker.setSelection(Color::Blue, false);
-    draw(picker);
+    drawAlone(picker);
     EXPECT_EQ(at(32, 32), pixelOf(Color::fromHSV(0, 0, 0.5f)));
     // 153 of 255 blended over the cleared screen leaves an alpha of 92.
     EXPECT_EQ(at(4, 4), (Pixel{0, 0, 0, 92})) << "the untextured background";
 
     Widget_ColorPicker empty(2, Vector2(32, 32), Vector2(64, 64));
-    draw(empty);
+    drawAlone(empty);
     EXPECT_EQ(at(32, 32), (Pixel{0, 0, 0, 92}));
 }
 

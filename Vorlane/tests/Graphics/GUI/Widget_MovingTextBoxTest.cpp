@@ -1,4 +1,4 @@
-#include "WidgetDrawFixture.h"
+#include "GuiFontFixture.h"
 #include "WidgetRecorder.h"
 
 #include "Graphics/GUI/WidgetManager.h"
@@ -16,17 +16,12 @@ namespace {
 
 typedef Widget_MovingTextBox Box;
 
-// Boxes measure their lines with the font "known": letters advance 10, the line is 20 high.
-class MovingTextBoxTest : public WidgetTest::WidgetDrawFixture {
+// Boxes measure their lines with the font "caption": letters advance 10, the line is 20 high.
+class MovingTextBoxTest : public WidgetTest::GuiFontFixture {
 protected:
-    void SetUp() override {
-        WidgetDrawFixture::SetUp();
-        addKnownFont();
-    }
-
     // A 200 by 100 box at (300, 200) with no padding.
     static Box* makeBox(Box::MovementDirection direction, float speed) {
-        return new Box(3, Vector2(300, 200), Vector2(200, 100), SharedPtr<Texture>(), "known", direction, 0, 0, 0, 0,
+        return new Box(3, Vector2(300, 200), Vector2(200, 100), SharedPtr<Texture>(), "caption", direction, 0, 0, 0, 0,
                        speed);
     }
 
@@ -101,7 +96,7 @@ TEST_F(MovingTextBoxTest, ASingleLineRestartsAndABoxWithoutLinesStaysPut) {
 }
 
 TEST_F(MovingTextBoxTest, PaddingNarrowsTheBordersWhichStayWhenTheBoxMoves) {
-    Box box(3, Vector2(300, 200), Vector2(200, 100), SharedPtr<Texture>(), "known", Box::MD_LEFT, 10, 20, 5, 15, 50);
+    Box box(3, Vector2(300, 200), Vector2(200, 100), SharedPtr<Texture>(), "caption", Box::MD_LEFT, 10, 20, 5, 15, 50);
     auto borders = [&box]() {
         const Rect r = box.getBorders();
         return std::vector<float>{r.upper_left.x, r.upper_left.y, r.size.x, r.size.y};
@@ -188,32 +183,32 @@ TEST_F(MovingTextBoxTest, OnlyAFingerLiftedOnTheBoxReportsATap) {
 }
 
 TEST_F(MovingTextBoxTest, TheBackgroundIsGreyWhileHeldAndTheLineIsClippedToTheBorders) {
-    Box box(3, Vector2(32, 32), Vector2(40, 40), makeTexture("white"), "known", Box::MD_LEFT, 0, 0, 0, 0, 30);
+    Box box(3, Vector2(32, 32), Vector2(40, 40), makeTexture("white"), "caption", Box::MD_LEFT, 0, 0, 0, 0, 30);
     box.setBGColorBlend(Color(255, 0, 0, 255));
-    draw(box);
+    drawAlone(box);
     EXPECT_EQ(at(32, 32), (Pixel{255, 0, 0, 255}));
     FingerInfo finger;
     ASSERT_TRUE(box.acceptNewFingerDown(5, &finger));
     EXPECT_FALSE(box.acceptNewFingerDown(6, &finger)) << "one finger at a time";
     EXPECT_FALSE(box.releaseFingerStayed(5, &finger));
     EXPECT_TRUE(box.releaseFingerMoved(6, &finger)) << "any other finger is let go";
-    draw(box);
+    drawAlone(box);
     EXPECT_EQ(at(32, 32), (Pixel{128, 128, 128, 255}));
     box.notifyFingerLost(5, &finger);
     EXPECT_EQ(box.getFingerId(), -1);
 
     // The line of 100 starts at the right edge; one second at 30 brings it in to x 22.
-    Box plain(4, Vector2(32, 32), Vector2(40, 40), SharedPtr<Texture>(), "known", Box::MD_LEFT, 0, 0, 0, 0, 30);
+    Box plain(4, Vector2(32, 32), Vector2(40, 40), SharedPtr<Texture>(), "caption", Box::MD_LEFT, 0, 0, 0, 0, 30);
     plain.setTextDisplayColor(Color::White);
     plain.addString("aaaaaaaaaa");
     Widget::WidgetActionRet ret;
     plain.update(1, ret);
-    draw(plain);
+    drawAlone(plain);
     EXPECT_EQ(at(30, 30), (Pixel{255, 255, 255, 255}));
     EXPECT_EQ(at(18, 30), (Pixel{0, 0, 0, 0})) << "before the line";
     EXPECT_EQ(at(56, 30), (Pixel{0, 0, 0, 0})) << "clipped at the right border";
     plain.setEnabled(false);
-    draw(plain);
+    drawAlone(plain);
     EXPECT_EQ(at(30, 30), (Pixel{0, 0, 0, 96 * 96 / 255})) << "greyed while disabled";
 }
 

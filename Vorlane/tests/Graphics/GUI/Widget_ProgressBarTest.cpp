@@ -1,4 +1,4 @@
-#include "WidgetDrawFixture.h"
+#include "GuiFontFixture.h"
 
 #include "Graphics/GUI/Widget_ProgressBar.h"
 
@@ -70,12 +70,12 @@ TEST(ProgressBarTest, PaddingABarOfNoSizeLeavesTheFillWhole) {
     EXPECT_EQ(bar.getValueOffset(), Vector2(0, 0));
 }
 
-class ProgressBarDrawTest : public WidgetTest::WidgetDrawFixture {};
+class ProgressBarDrawTest : public WidgetTest::GuiFontFixture {};
 
 TEST_F(ProgressBarDrawTest, TheFillGrowsFromTheLeftEdgeOverTheBackground) {
     const Pixel kBlue = {0, 0, 255, 255};
     const Pixel kRed = {255, 0, 0, 255};
-    Widget_ProgressBar bar(1, Vector2(32, 32), Vector2(60, 20), solid("blue", 0, 0, 255), solid("red", 255, 0, 0),
+    Widget_ProgressBar bar(1, Vector2(32, 32), Vector2(60, 20), colourTexture("blue", 0, 0, 255), colourTexture("red", 255, 0, 0),
                            0.0f, Widget_ProgressBar::FM_CLIP);
     struct Case {
         float value;
@@ -85,7 +85,7 @@ TEST_F(ProgressBarDrawTest, TheFillGrowsFromTheLeftEdgeOverTheBackground) {
     const Case cases[] = {{0, 2}, {0.5f, 32}, {1, 62}};
     for (const Case& c : cases) {
         bar.updateValue(c.value);
-        draw(bar);
+        drawAlone(bar);
         if (c.value > 0) {
             EXPECT_EQ(at(2, 32), kRed) << c.value;
             EXPECT_EQ(at(c.firstBlue - 1, 32), kRed) << c.value;
@@ -97,7 +97,7 @@ TEST_F(ProgressBarDrawTest, TheFillGrowsFromTheLeftEdgeOverTheBackground) {
         EXPECT_EQ(at(1, 32), (Pixel{0, 0, 0, 0}));
     }
     bar.setColor(Color(255, 255, 255, 0));
-    draw(bar);
+    drawAlone(bar);
     EXPECT_EQ(at(40, 32), (Pixel{0, 0, 0, 0})) << "the colour tints both quads";
 }
 

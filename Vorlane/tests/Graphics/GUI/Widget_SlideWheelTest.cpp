@@ -1,4 +1,4 @@
-#include "WidgetDrawFixture.h"
+#include "GuiFontFixture.h"
 
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/Widget_SlideWheel.h"
@@ -116,7 +116,7 @@ TEST(SlideWheelTest, WarpedStripsAreThinAtTheEndsAndShowEqualShares) {
     }
 }
 
-class SlideWheelDrawTest : public WidgetTest::WidgetDrawFixture {};
+class SlideWheelDrawTest : public WidgetTest::GuiFontFixture {};
 
 TEST_F(SlideWheelDrawTest, PaddingNarrowsAndShiftsTheDrawnWheel) {
     const Pixel kWhite = {255, 255, 255, 255};
@@ -133,14 +133,14 @@ TEST_F(SlideWheelDrawTest, PaddingNarrowsAndShiftsTheDrawnWheel) {
         Widget_SlideWheel wheel(1, Vector2(32, 32), Vector2(40, 40), makeTexture("white"));
         wheel.setUVWarping(c.warped);
         wheel.setPadding(c.left, c.right, 0, 0);
-        draw(wheel);
+        drawAlone(wheel);
         EXPECT_EQ(at(c.firstX - 1, 32), kClear) << c.left << " " << c.right;
         EXPECT_EQ(at(c.firstX, 32), kWhite) << c.left << " " << c.right;
         EXPECT_EQ(at(c.lastX, 32), kWhite) << c.left << " " << c.right;
         EXPECT_EQ(at(c.lastX + 1, 32), kClear) << c.left << " " << c.right;
     }
     Widget_SlideWheel bare(2, Vector2(32, 32), Vector2(40, 40));
-    draw(bare);
+    drawAlone(bare);
     EXPECT_EQ(at(32, 32), kClear);
 }
 

@@ -1,4 +1,4 @@
-#include "WidgetDrawFixture.h"
+#include "GuiFontFixture.h"
 
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/Widget_Spinner.h"
@@ -122,7 +122,7 @@ TEST(SpinnerTest, AFingerThatLeavesTurnsItOnceMoreAndOnlyTheHeldFingerCounts) {
     EXPECT_EQ(spinner.getFinger(), nullptr);
 }
 
-class SpinnerDrawTest : public WidgetTest::WidgetDrawFixture {
+class SpinnerDrawTest : public WidgetTest::GuiFontFixture {
 protected:
     // Red on the left half, blue on the right.
     SharedPtr<Texture> halves() {
@@ -140,7 +140,7 @@ TEST_F(SpinnerDrawTest, TheImageTurnsWithTheAngle) {
     const Pixel kRed = {255, 0, 0, 255};
     const Pixel kBlue = {0, 0, 255, 255};
     Widget_Spinner spinner(1, Vector2(32, 32), Vector2(40, 40), halves());
-    draw(spinner);
+    drawAlone(spinner);
     EXPECT_EQ(at(20, 32), kRed);
     EXPECT_EQ(at(44, 32), kBlue);
 
@@ -151,7 +151,7 @@ TEST_F(SpinnerDrawTest, TheImageTurnsWithTheAngle) {
     turn(spinner, finger, Vector2(32, 52), Vector2(12, 32));
     spinner.releaseFingerUp(0, &finger);
     ASSERT_NEAR(spinner.getAngle(), 180, 1e-3f);
-    draw(spinner);
+    drawAlone(spinner);
     EXPECT_EQ(at(20, 32), kBlue);
     EXPECT_EQ(at(44, 32), kRed);
 }
@@ -162,19 +162,19 @@ TEST_F(SpinnerDrawTest, TheHoldDiscLiesUnderTheImageWhileAFingerHoldsIt) {
     const Pixel kClear = {0, 0, 0, 0};
     Widget_Spinner spinner(1, Vector2(32, 32), Vector2(40, 40),
                            makeTexture("clear", VorlaneTest::filledImage(4, 4, 255, 255, 255, 0)));
-    draw(spinner);
+    drawAlone(spinner);
     EXPECT_EQ(at(32, 32), kClear);
     FingerInfo finger;
     finger.curPos = Vector2(32, 32);
     ASSERT_TRUE(spinner.acceptNewFingerDown(0, &finger));
-    draw(spinner);
+    drawAlone(spinner);
     EXPECT_NE(at(32, 32), kClear);
     EXPECT_NE(at(32, 14), kClear) << "radius 0.48 of the width";
     EXPECT_EQ(at(32, 12), kClear);
 
     Widget_Spinner bare(2, Vector2(32, 32), Vector2(40, 40));
     ASSERT_TRUE(bare.acceptNewFingerDown(0, &finger));
-    draw(bare);
+    drawAlone(bare);
     EXPECT_EQ(at(32, 32), kClear) << "without an image nothing, not even the disc";
 }
 

@@ -1,4 +1,4 @@
-#include "WidgetDrawFixture.h"
+#include "GuiFontFixture.h"
 
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/Widget_TimedButton.h"
@@ -104,26 +104,26 @@ TEST(TimedButtonTest, WithoutAFullTimeTheShareIsZero) {
     EXPECT_EQ(button.getRemainingShare(), 0);
 }
 
-class TimedButtonDrawTest : public WidgetTest::WidgetDrawFixture {};
+class TimedButtonDrawTest : public WidgetTest::GuiFontFixture {};
 
 TEST_F(TimedButtonDrawTest, TheElapsedShareDarkensTheButtonAndTheRingShowsAroundIt) {
     const Pixel kRed = {255, 0, 0, 255};
     const Pixel kBlue = {0, 0, 255, 255};
     const Pixel kClear = {0, 0, 0, 0};
-    Widget_TimedButton button(1, Vector2(32, 32), Vector2(40, 40), solid("red", 255, 0, 0),
-                              solid("blue", 0, 0, 255), 4);
-    draw(button);
+    Widget_TimedButton button(1, Vector2(32, 32), Vector2(40, 40), colourTexture("red", 255, 0, 0),
+                              colourTexture("blue", 0, 0, 255), 4);
+    drawAlone(button);
     EXPECT_EQ(at(32, 32), kBlue) << "timer off";
     EXPECT_EQ(at(32, 10), kClear);
 
     button.setTimeRemaining(4);
-    draw(button);
+    drawAlone(button);
     EXPECT_EQ(at(22, 32), kRed) << "nothing elapsed";
     EXPECT_EQ(at(42, 32), kRed);
     EXPECT_NE(at(32, 10), kClear) << "the ring reaches 4 pixels past the button";
 
     button.setTimeRemaining(2);
-    draw(button);
+    drawAlone(button);
     EXPECT_NE(at(22, 32), at(42, 32)) << "half elapsed: one side darkened";
     const Pixel left = at(22, 32);
     const Pixel right = at(42, 32);
@@ -131,7 +131,7 @@ TEST_F(TimedButtonDrawTest, TheElapsedShareDarkensTheButtonAndTheRingShowsAround
     EXPECT_TRUE(left[0] < 255 || right[0] < 255);
 
     Widget_TimedButton bare(2, Vector2(32, 32), Vector2(40, 40));
-    draw(bare);
+    drawAlone(bare);
     EXPECT_EQ(at(32, 32), kClear);
 }
 

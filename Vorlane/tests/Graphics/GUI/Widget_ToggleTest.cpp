@@ -1,4 +1,4 @@
-#include "WidgetDrawFixture.h"
+#include "GuiFontFixture.h"
 #include "WidgetRecorder.h"
 
 #include "Graphics/GUI/WidgetManager.h"
@@ -81,36 +81,35 @@ TEST(ToggleTest, ThroughTheManagerATapFlipsItOnceAndSlidingOffDoesNothing) {
     manager.clearAndDestroyAllWidgets();
 }
 
-class ToggleDrawTest : public WidgetTest::WidgetDrawFixture {};
+class ToggleDrawTest : public WidgetTest::GuiFontFixture {};
 
 TEST_F(ToggleDrawTest, TheStateTextureIsDrawnOnlyWhenBothAreSet) {
     const Pixel kRed = {255, 0, 0, 255};
     const Pixel kBlue = {0, 0, 255, 255};
     const Pixel kClear = {0, 0, 0, 0};
-    Widget_Toggle toggle(1, Vector2(32, 32), Vector2(20, 20), solid("red", 255, 0, 0), SharedPtr<Texture>(), "",
+    Widget_Toggle toggle(1, Vector2(32, 32), Vector2(20, 20), colourTexture("red", 255, 0, 0), SharedPtr<Texture>(), "",
                          "", "");
     toggle.setOn(true, false);
-    draw(toggle);
+    drawAlone(toggle);
     EXPECT_EQ(at(32, 32), kClear) << "only one texture";
-    toggle.setTextureOff(solid("blue", 0, 0, 255));
-    draw(toggle);
+    toggle.setTextureOff(colourTexture("blue", 0, 0, 255));
+    drawAlone(toggle);
     EXPECT_EQ(at(32, 32), kRed);
     toggle.setOn(false, false);
-    draw(toggle);
+    drawAlone(toggle);
     EXPECT_EQ(at(32, 32), kBlue);
     EXPECT_EQ(at(42, 32), kClear);
 }
 
 TEST_F(ToggleDrawTest, TheIconSitsItsOffsetLeftOfTheCentre) {
     Widget_Toggle toggle(1, Vector2(32, 32), Vector2(10, 10));
-    toggle.setIcon(solid("green", 0, 255, 0), Vector2(15, 99));
-    draw(toggle);
+    toggle.setIcon(colourTexture("green", 0, 255, 0), Vector2(15, 99));
+    drawAlone(toggle);
     EXPECT_EQ(at(17, 32), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(at(32, 32), (Pixel{0, 0, 0, 0}));
 }
 
 TEST_F(ToggleDrawTest, CaptionsStandBesideTheToggleAsAligned) {
-    addKnownFont();
     const Pixel kWhite = {255, 255, 255, 255};
     const Pixel kClear = {0, 0, 0, 0};
     struct Case {
@@ -126,19 +125,19 @@ TEST_F(ToggleDrawTest, CaptionsStandBesideTheToggleAsAligned) {
     };
     for (const Case& c : cases) {
         Widget_Toggle toggle(1, Vector2(32, 20), Vector2(8, 8), SharedPtr<Texture>(), SharedPtr<Texture>(), "a", "a",
-                             "known");
+                             "caption");
         toggle.setTextDisplayColor(Color::White);
         toggle.setAlignment(c.alignment);
-        draw(toggle);
+        drawAlone(toggle);
         EXPECT_EQ(at(c.onX, c.onY), kWhite) << c.name << ": on caption";
         EXPECT_EQ(at(c.offX, c.offY), kWhite) << c.name << ": off caption";
         EXPECT_EQ(at(32, 20), kClear) << c.name;
     }
     Widget_Toggle unaligned(1, Vector2(32, 20), Vector2(8, 8), SharedPtr<Texture>(), SharedPtr<Texture>(), "a", "a",
-                            "known");
+                            "caption");
     unaligned.setTextDisplayColor(Color::White);
     unaligned.setAlignment(static_cast<Widget_Toggle::TextAlignment>(5));
-    draw(unaligned);
+    drawAlone(unaligned);
     EXPECT_EQ(at(57, 38), kClear);
     EXPECT_EQ(at(41, 25), kClear);
 }
