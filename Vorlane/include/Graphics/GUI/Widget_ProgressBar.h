@@ -44,6 +44,8 @@ public:
     // A step of 0 or less draws the fill as clipped.
     void setRepeatStep(float step) { mRepeatStep = step; }
 
+    FillMode getFillMode() const { return mFillMode; }
+    float getRepeatStep() const { return mRepeatStep; }
     Vector2 getFillScale() const { return mFillScale; }
     Vector2 getPaddingOffset() const { return mPaddingOffset; }
     Vector2 getValueOffset() const { return mValueOffset; }
