@@ -577,14 +577,16 @@ TEST_F(WidgetKindAttributesTest, ProgressBarPaddingModeAndStep) {
         {"", Vector2(1, 1), Widget_ProgressBar::FM_CLIP, 0.1f, false},
         {"fillPadding=\"0.1\" fillMode=\"repeat\" repeatStep=\"0.25\"", Vector2(0.8f, 0.8f),
          Widget_ProgressBar::FM_REPEAT, 0.25f, false},
-        {"fillPaddingL=\"0.1\" fillPaddingR=\"0\" fillPaddingT=\"0.2\" fillPaddingB=\"0.2\" fillMode=\"stretch\"",
+        {"fillPaddingL=\"0.1\" fillPaddingR=\"0\" fillPaddingT=\"0.2\" fillPaddingB=\"0.2\" "
+         "fillMode=\"stretch\"",
          Vector2(0.9f, 0.6f), Widget_ProgressBar::FM_STRETCH, 0.1f, false},
         {"fillPaddingL=\"0.1\" fillMode=\"Repeat\"", Vector2(0.9f, 1), Widget_ProgressBar::FM_CLIP, 0.1f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         Widget_ProgressBar* bar = nullptr;
-        const std::string printed = printedBy([&]() { bar = loadOne<Widget_ProgressBar>("WT_PROGRESS_BAR", c.attributes); });
+        const std::string printed =
+            printedBy([&]() { bar = loadOne<Widget_ProgressBar>("WT_PROGRESS_BAR", c.attributes); });
         ASSERT_NE(nullptr, bar);
         EXPECT_NEAR(c.fillScale.x, bar->getFillScale().x, 1e-5f);
         EXPECT_NEAR(c.fillScale.y, bar->getFillScale().y, 1e-5f);
@@ -620,7 +622,8 @@ TEST_F(WidgetKindAttributesTest, MovingTextBoxDirectionPaddingAndSpeed) {
         EXPECT_EQ(c.borders.upper_left, box->getBorders().upper_left);
         EXPECT_EQ(c.borders.size, box->getBorders().size);
     }
-    const std::string printed = printedBy([&]() { loadOne<Widget_MovingTextBox>("WT_MOVING_TEXT_BOX", "textPaddingL=\"1\""); });
+    const std::string printed =
+        printedBy([&]() { loadOne<Widget_MovingTextBox>("WT_MOVING_TEXT_BOX", "textPaddingL=\"1\""); });
     EXPECT_NE(std::string::npos, printed.find("you must assign padding to every side"));
 }
 
@@ -637,7 +640,8 @@ TEST_F(WidgetKindAttributesTest, ToggleTimedButtonAndSlideWheelSettings) {
     button->setTimeRemaining(10);
     EXPECT_EQ(5, button->getTimeRemaining());
 
-    auto* wheel = loadOne<Widget_SlideWheel>("WT_SLIDEWHEEL", "paddingL=\"10\" warp_uv=\"false\" uv_scale=\"1 2\"");
+    auto* wheel =
+        loadOne<Widget_SlideWheel>("WT_SLIDEWHEEL", "paddingL=\"10\" warp_uv=\"false\" uv_scale=\"1 2\"");
     ASSERT_NE(nullptr, wheel);
     Vector2 centre;
     Vector2 size;

@@ -75,8 +75,8 @@ class ProgressBarDrawTest : public WidgetTest::GuiFontFixture {};
 TEST_F(ProgressBarDrawTest, TheFillGrowsFromTheLeftEdgeOverTheBackground) {
     const Pixel kBlue = {0, 0, 255, 255};
     const Pixel kRed = {255, 0, 0, 255};
-    Widget_ProgressBar bar(1, Vector2(32, 32), Vector2(60, 20), colourTexture("blue", 0, 0, 255), colourTexture("red", 255, 0, 0),
-                           0.0f, Widget_ProgressBar::FM_CLIP);
+    Widget_ProgressBar bar(1, Vector2(32, 32), Vector2(60, 20), colourTexture("blue", 0, 0, 255),
+                           colourTexture("red", 255, 0, 0), 0.0f, Widget_ProgressBar::FM_CLIP);
     struct Case {
         float value;
         int firstBlue;
