@@ -86,6 +86,13 @@ public:
     static void _updateWidgetCanvas(_xmlNode* node, Widget* widget, Widget* parent);
     static void _updateWidgetLabel(_xmlNode* node, Widget* widget, Widget* parent);
     static void _updateLabelPadding(_xmlNode* node, Widget_Label* label);
+    static void _updateWidgetTimedButton(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetSpinner(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetColorPicker(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetToggle(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetProgressBar(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetMovingTextBox(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetSlideWheel(_xmlNode* node, Widget* widget, Widget* parent);
 
     static int _extractPriority(_xmlNode* node);
     static int _extractLayer(_xmlNode* node);

@@ -3,11 +3,18 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Canvas.h"
 #include "Graphics/GUI/Widget_ClassicControls.h"
+#include "Graphics/GUI/Widget_ColorPicker.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_MovingTextBox.h"
+#include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
+#include "Graphics/GUI/Widget_SlideWheel.h"
+#include "Graphics/GUI/Widget_Spinner.h"
+#include "Graphics/GUI/Widget_TimedButton.h"
+#include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
@@ -74,6 +81,13 @@ const std::map<WidgetType, WidgetKind>& widgetKinds() {
         {WT_PUSH_BUTTON, kind<Widget_PushButton>(&WidgetHelper::_updateWidgetPushButton)},
         {WT_CANVAS, kind<Widget_Canvas>(&WidgetHelper::_updateWidgetCanvas)},
         {WT_LABEL, kind<Widget_Label>(&WidgetHelper::_updateWidgetLabel)},
+        {WT_TIMED_BUTTON, kind<Widget_TimedButton>(&WidgetHelper::_updateWidgetTimedButton)},
+        {WT_SPINNER, kind<Widget_Spinner>(&WidgetHelper::_updateWidgetSpinner)},
+        {WT_COLOR_PICKER, kind<Widget_ColorPicker>(&WidgetHelper::_updateWidgetColorPicker)},
+        {WT_TOGGLE, kind<Widget_Toggle>(&WidgetHelper::_updateWidgetToggle)},
+        {WT_PROGRESS_BAR, kind<Widget_ProgressBar>(&WidgetHelper::_updateWidgetProgressBar)},
+        {WT_MOVING_TEXT_BOX, kind<Widget_MovingTextBox>(&WidgetHelper::_updateWidgetMovingTextBox)},
+        {WT_SLIDEWHEEL, kind<Widget_SlideWheel>(&WidgetHelper::_updateWidgetSlideWheel)},
         {WT_SCROLLABLE_GROUP, kind<Widget_ScrollableGroup>(nullptr)},
         {WT_GROUP, kind<Widget_Group>(nullptr)},
         {WT_FINGER_CATCHER, kind<Widget_FingerCatcher>(nullptr)},
@@ -134,6 +148,33 @@ void applyFontAndCaption(_xmlNode* node, Kind* widget, void (Kind::*setCaption)(
         if (!caption.empty()) {
             (widget->*setCaption)(caption);
         }
+    }
+}
+
+// Left, right, top and bottom from one attribute for all four (`all`) or one per side named
+// `prefix` + L, R, T and B; 0 each when neither is given. Sides given without the others are
+// an authoring error: reported, and the sides that were given still apply.
+void readSidePadding(_xmlNode* node, const std::string& all, const std::string& prefix, float sides[4]) {
+    for (int side = 0; side < 4; ++side) {
+        sides[side] = 0.0f;
+    }
+    if (has(node, all)) {
+        for (int side = 0; side < 4; ++side) {
+            sides[side] = WidgetHelper::_parseFloat(node, all);
+        }
+        return;
+    }
+    if (!has(node, prefix + "L")) {
+        return;
+    }
+    const char* const names[4] = {"L", "R", "T", "B"};
+    bool complete = true;
+    for (int side = 0; side < 4; ++side) {
+        complete = complete && has(node, prefix + names[side]);
+        sides[side] = WidgetHelper::_parseFloat(node, prefix + names[side]);
+    }
+    if (!complete) {
+        std::printf("ERROR: To use separate padding for each side, you must assign padding to every side");
     }
 }
 
@@ -549,6 +590,124 @@ void WidgetHelper::_updateWidgetCanvas(_xmlNode* node, Widget* widget, Widget*) 
     if (has(node, "tapDistance")) {
         canvas->setTapThresholds(canvas->getTapDuration(), _parseFloat(node, "tapDistance"));
     }
+}
+
+void WidgetHelper::_updateWidgetTimedButton(_xmlNode* node, Widget* widget, Widget*) {
+    auto* button = static_cast<Widget_TimedButton*>(widget);
+    button->setActiveTexture(_getTextureAttribute(node, "texActiveName"));
+    button->setInactiveTexture(_getTextureAttribute(node, "texInactiveName"));
+    button->setMaxTime(_parseFloat(node, "maxTime"));
+}
+
+void WidgetHelper::_updateWidgetSpinner(_xmlNode* node, Widget* widget, Widget*) {
+    static_cast<Widget_Spinner*>(widget)->setTexture(_getTextureAttribute(node, "texName"));
+}
+
+void WidgetHelper::_updateWidgetColorPicker(_xmlNode* node, Widget* widget, Widget*) {
+    auto* picker = static_cast<Widget_ColorPicker*>(widget);
+    picker->setColumnCount(_parseInt(node, "columnCount"));
+    picker->setRowCount(_parseInt(node, "rowCount"));
+    picker->setEdgeAmount(_parseFloat(node, "edgeAmount"));
+    picker->setEdgePadding(static_cast<int>(_parseFloat(node, "edgePadding")));
+    picker->setBGTexture(_getTextureAttribute(node, "texBGName"));
+    picker->setSwatchTexture(_getTextureAttribute(node, "texSwatchName"));
+    picker->setSwatchHilightTexture(_getTextureAttribute(node, "texSwatchHilightName"));
+    picker->setFireOnUp(_parseBool(node, "fireOnUp"));
+}
+
+void WidgetHelper::_updateWidgetToggle(_xmlNode* node, Widget* widget, Widget*) {
+    auto* toggle = static_cast<Widget_Toggle*>(widget);
+    if (has(node, "font")) {
+        toggle->setFont(_parseString(node, "font"));
+    }
+    if (has(node, "textOn")) {
+        toggle->setTextOn(_parseString(node, "textOn"));
+    }
+    if (has(node, "textOff")) {
+        toggle->setTextOff(_parseString(node, "textOff"));
+    }
+    if (has(node, "texOnName")) {
+        toggle->setTextureOn(_getTextureAttribute(node, "texOnName"));
+    }
+    if (has(node, "texOffName")) {
+        toggle->setTextureOff(_getTextureAttribute(node, "texOffName"));
+    }
+    if (has(node, "align")) {
+        const bool leftRight = StringHelper::toLower(_parseString(node, "align")) == "leftright";
+        toggle->setAlignment(leftRight ? Widget_Toggle::TA_LEFTRIGHT : Widget_Toggle::TA_RIGHT);
+    }
+    if (has(node, "textColorRGB")) {
+        toggle->setTextDisplayColor(_parseColor(node, "textColorRGB"));
+    }
+    if (has(node, "textScale")) {
+        const float scale = _parseFloat(node, "textScale");
+        toggle->setTextScale(scale == 0.0f ? 1.0f : scale);
+    }
+    if (has(node, "startOn")) {
+        toggle->setOn(_parseBool(node, "startOn"), false);
+    }
+}
+
+void WidgetHelper::_updateWidgetProgressBar(_xmlNode* node, Widget* widget, Widget*) {
+    auto* bar = static_cast<Widget_ProgressBar*>(widget);
+    std::vector<std::string> names;
+    _getTextureNames(node, names);
+    SharedPtr<Texture> background = names.size() > 0 ? _getTexture(names[0]) : SharedPtr<Texture>();
+    SharedPtr<Texture> fill = names.size() > 1 ? _getTexture(names[1]) : SharedPtr<Texture>();
+    if (background) {
+        bar->setBGTexture(background);
+    }
+    if (fill) {
+        bar->setFillTexture(fill);
+    }
+    float sides[4];
+    readSidePadding(node, "fillPadding", "fillPadding", sides);
+    bar->setPadding(sides[0], sides[1], sides[2], sides[3]);
+    const std::string mode = _parseString(node, "fillMode");
+    bar->setFillMode(mode == "stretch"  ? Widget_ProgressBar::FM_STRETCH
+                     : mode == "repeat" ? Widget_ProgressBar::FM_REPEAT
+                                        : Widget_ProgressBar::FM_CLIP);
+    bar->setRepeatStep(has(node, "repeatStep") ? _parseFloat(node, "repeatStep") : 0.1f);
+}
+
+void WidgetHelper::_updateWidgetMovingTextBox(_xmlNode* node, Widget* widget, Widget*) {
+    auto* box = static_cast<Widget_MovingTextBox*>(widget);
+    box->setBGTexture(_getTextureAttribute(node, "texBGName"));
+    const std::string font = _parseString(node, "font");
+    box->setFont(font.empty() ? "normal" : font);
+    const std::string direction = StringHelper::toLower(_parseString(node, "textMoveDirection"));
+    box->setMovementDirection(direction == "right"  ? Widget_MovingTextBox::MD_RIGHT
+                              : direction == "up"   ? Widget_MovingTextBox::MD_UP
+                              : direction == "down" ? Widget_MovingTextBox::MD_DOWN
+                                                    : Widget_MovingTextBox::MD_LEFT);
+    float sides[4];
+    readSidePadding(node, "textPadding", "textPadding", sides);
+    box->setPadding(sides[0], sides[1], sides[2], sides[3]);
+    const float speed = _parseFloat(node, "speed");
+    if (std::fabs(speed) >= 0.000001f) {
+        box->setSpeed(speed);
+    }
+    box->setTextDisplayColor(has(node, "textColorRGB") ? _parseColor(node, "textColorRGB") : Color::Black);
+    if (has(node, "bgBlendColorRGB")) {
+        box->setBGColorBlend(_parseColor(node, "bgBlendColorRGB"));
+    }
+    const float textScale = _parseFloat(node, "textScale");
+    if (textScale != 0.0f) {
+        box->setTextScale(textScale);
+    }
+}
+
+void WidgetHelper::_updateWidgetSlideWheel(_xmlNode* node, Widget* widget, Widget*) {
+    auto* wheel = static_cast<Widget_SlideWheel*>(widget);
+    wheel->setTexture(_getTextureAttribute(node, "texName"));
+    if (has(node, "uv_scale")) {
+        wheel->setUVScale(XML::parseVector2(node, "uv_scale"));
+    }
+    if (has(node, "warp_uv")) {
+        wheel->setUVWarping(_parseBool(node, "warp_uv"));
+    }
+    wheel->setPadding(_parseFloat(node, "paddingL"), _parseFloat(node, "paddingR"), _parseFloat(node, "paddingT"),
+                      _parseFloat(node, "paddingB"));
 }
 
 int WidgetHelper::_extractPriority(_xmlNode* node) {

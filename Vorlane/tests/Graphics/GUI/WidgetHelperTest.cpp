@@ -3,8 +3,14 @@
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Canvas.h"
+#include "Graphics/GUI/Widget_ColorPicker.h"
 #include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_MovingTextBox.h"
+#include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_SlideWheel.h"
+#include "Graphics/GUI/Widget_TimedButton.h"
+#include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/ScreenCoord.h"
 #include "IO/FileManager.h"
 #include "Text/TextManager.h"
@@ -544,6 +550,107 @@ TEST_F(WidgetKindAttributesTest, LabelTextsAlignmentsAndPaddings) {
     EXPECT_FLOAT_EQ(1.5f, label->getTextScale());
     const float fitted = loadOne<Widget_Label>("WT_LABEL", "textScale=\"0\"")->getTextScale();
     EXPECT_NE(0.0f, fitted);
+}
+
+TEST_F(WidgetKindAttributesTest, ColorPickerGridComesFromItsCounts) {
+    auto* picker = loadOne<Widget_ColorPicker>("WT_COLOR_PICKER",
+                                               "columnCount=\"10\" rowCount=\"5\" edgePadding=\"10\" "
+                                               "edgeAmount=\"0.5\" fireOnUp=\"true\"");
+    ASSERT_NE(nullptr, picker);
+    EXPECT_EQ(WT_COLOR_PICKER, picker->getWidgetType());
+    EXPECT_EQ(Vector2(18, 16), picker->getSwatchSize());
+    EXPECT_EQ(Color::fromHSV(0, 0.5f, 1), picker->getSwatchColor(0, 0));
+    auto* bare = loadOne<Widget_ColorPicker>("WT_COLOR_PICKER", "");
+    EXPECT_EQ(-1, bare->getColumnCount()) << "the counts are always set, -1 when absent";
+    EXPECT_EQ(-1, bare->getSelectedIndex());
+}
+
+TEST_F(WidgetKindAttributesTest, ProgressBarPaddingModeAndStep) {
+    struct Case {
+        const char* attributes;
+        Vector2 fillScale;
+        Widget_ProgressBar::FillMode mode;
+        float step;
+        bool error;
+    };
+    const Case cases[] = {
+        {"", Vector2(1, 1), Widget_ProgressBar::FM_CLIP, 0.1f, false},
+        {"fillPadding=\"0.1\" fillMode=\"repeat\" repeatStep=\"0.25\"", Vector2(0.8f, 0.8f),
+         Widget_ProgressBar::FM_REPEAT, 0.25f, false},
+        {"fillPaddingL=\"0.1\" fillPaddingR=\"0\" fillPaddingT=\"0.2\" fillPaddingB=\"0.2\" "
+         "fillMode=\"stretch\"",
+         Vector2(0.9f, 0.6f), Widget_ProgressBar::FM_STRETCH, 0.1f, false},
+        {"fillPaddingL=\"0.1\" fillMode=\"Repeat\"", Vector2(0.9f, 1), Widget_ProgressBar::FM_CLIP, 0.1f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        Widget_ProgressBar* bar = nullptr;
+        const std::string printed =
+            printedBy([&]() { bar = loadOne<Widget_ProgressBar>("WT_PROGRESS_BAR", c.attributes); });
+        ASSERT_NE(nullptr, bar);
+        EXPECT_NEAR(c.fillScale.x, bar->getFillScale().x, 1e-5f);
+        EXPECT_NEAR(c.fillScale.y, bar->getFillScale().y, 1e-5f);
+        EXPECT_EQ(c.mode, bar->getFillMode());
+        EXPECT_FLOAT_EQ(c.step, bar->getRepeatStep());
+        EXPECT_EQ(c.error, printed.find("you must assign padding to every side") != std::string::npos);
+    }
+}
+
+TEST_F(WidgetKindAttributesTest, MovingTextBoxDirectionPaddingAndSpeed) {
+    struct Case {
+        const char* attributes;
+        Vector2 textPosAfterOneSecond;
+        Rect borders;
+    };
+    // A 200 x 100 box at the origin with one line of no size (no font is loaded).
+    const Case cases[] = {
+        {"", Vector2(100, 0), Rect(-100, -50, 200, 100)},
+        {"speed=\"50\" textPadding=\"5\"", Vector2(50, 0), Rect(-95, -45, 190, 90)},
+        {"speed=\"50\" textMoveDirection=\"UP\"", Vector2(0, 0), Rect(-100, -50, 200, 100)},
+        {"speed=\"-20\" textMoveDirection=\"down\" textPaddingL=\"1\" textPaddingR=\"2\" textPaddingT=\"3\" "
+         "textPaddingB=\"4\"",
+         Vector2(0, -70), Rect(-99, -47, 197, 93)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto* box = loadOne<Widget_MovingTextBox>("WT_MOVING_TEXT_BOX", c.attributes);
+        ASSERT_NE(nullptr, box);
+        box->addString("line");
+        Widget::WidgetActionRet ret;
+        box->update(1, ret);
+        EXPECT_EQ(c.textPosAfterOneSecond, box->getTextPos());
+        EXPECT_EQ(c.borders.upper_left, box->getBorders().upper_left);
+        EXPECT_EQ(c.borders.size, box->getBorders().size);
+    }
+    const std::string printed =
+        printedBy([&]() { loadOne<Widget_MovingTextBox>("WT_MOVING_TEXT_BOX", "textPaddingL=\"1\""); });
+    EXPECT_NE(std::string::npos, printed.find("you must assign padding to every side"));
+}
+
+TEST_F(WidgetKindAttributesTest, ToggleTimedButtonAndSlideWheelSettings) {
+    auto* toggle = loadOne<Widget_Toggle>("WT_TOGGLE", "startOn=\"yes\" textOn=\"On\" align=\"LeftRight\"");
+    ASSERT_NE(nullptr, toggle);
+    EXPECT_TRUE(toggle->isOn());
+    Widget::WidgetActionRet ret;
+    EXPECT_FALSE(toggle->update(0.03f, ret)) << "the start state is set quietly";
+
+    auto* button = loadOne<Widget_TimedButton>("WT_TIMED_BUTTON", "maxTime=\"5\"");
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(5, button->getMaxTime());
+    button->setTimeRemaining(10);
+    EXPECT_EQ(5, button->getTimeRemaining());
+
+    auto* wheel =
+        loadOne<Widget_SlideWheel>("WT_SLIDEWHEEL", "paddingL=\"10\" warp_uv=\"false\" uv_scale=\"1 2\"");
+    ASSERT_NE(nullptr, wheel);
+    Vector2 centre;
+    Vector2 size;
+    Rect uv;
+    wheel->getStrip(0, centre, size, uv);
+    EXPECT_EQ(Vector2(190, 100), size) << "one flat strip, 10 narrower";
+    EXPECT_EQ(Vector2(1, 2), uv.size);
+
+    EXPECT_EQ(WT_SPINNER, loadOne<Widget>("WT_SPINNER", "")->getWidgetType());
 }
 
 TEST_F(WidgetHelperTest, TheFirstTextureOfEachWidgetComesInTagOrder) {
