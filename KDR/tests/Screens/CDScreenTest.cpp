@@ -1,0 +1,251 @@
+#include "Screens/CDScreen.h"
+
+#include "Support/FlowRecorder.h"
+
+#include "Graphics/GUI/Widget.h"
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/ScreenCoord.h"
+#include "Graphics/SpriteBatch.h"
+#include "Math/Color.h"
+#include "Platform/OESExtensions.h"
+#include "Screens/ScreenManager.h"
+#include "Screens/TransitionLoader.h"
+
+#include "TestSupport/HeadlessGLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace Vorlane;
+using Cascadoria::CDScreen;
+using KDRTest::FlowRecorder;
+using KDRTest::SentMessage;
+
+namespace {
+
+typedef TestSupport::HeadlessGLContext::Pixel Pixel;
+
+const int kSize = 64;
+const float kFrame = 0.03125f;
+
+// A screen that follows the standard pattern with the base's helpers: announces itself,
+// updates its widgets, draws the standard bands and leaves to its fallback on back.
+class StandardScreen : public CDScreen {
+public:
+    StandardScreen(unsigned int id, unsigned int fallback) : CDScreen(id), mFallback(fallback) {}
+
+    void enter() override { _broadcastScreenEnter("Screen_Standard"); }
+    void exit() override {}
+    void update(float dt, bool) override { mWidgetManager->update(dt); }
+    void draw(int pass) override { _drawStandardBands(pass); }
+    void backKeyPressed() override { _leaveScreen(mFallback); }
+
+    WidgetManager& widgets() { return *mWidgetManager; }
+
+private:
+    unsigned int mFallback;
+};
+
+// The stack of standard screens: ids 1 to 9 each fall back to 9.
+class StandardScreenLoader {
+public:
+    StandardScreenLoader() : mCallback(makeMemberCallback(this, &StandardScreenLoader::load)) {
+        ScreenManager::addScreenLoader(mCallback, 0);
+    }
+    ~StandardScreenLoader() {
+        ScreenManager::shutdown();
+        ScreenManager::removeScreenLoader(mCallback);
+        SoundManager::teardown();
+    }
+
+    void load(void* data) {
+        auto* request = static_cast<ScreenLoaderParameters*>(data);
+        request->result = request->screenName < 10 ? new StandardScreen(request->screenName, 9) : nullptr;
+    }
+
+    // Puts the screens on the stack at once, bottom first.
+    static void place(const std::vector<unsigned int>& ids) {
+        for (unsigned int id : ids) {
+            ScreenManager::pushScreen(id);
+        }
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(kFrame);
+    }
+
+    static std::vector<unsigned int> stack() {
+        std::vector<unsigned int> names;
+        for (unsigned int i = 0; i < ScreenManager::getScreenCount(); ++i) {
+            names.push_back(ScreenManager::getScreenAt(static_cast<int>(i))->getName());
+        }
+        return names;
+    }
+
+    static StandardScreen& top() { return *static_cast<StandardScreen*>(ScreenManager::peekTop()); }
+
+private:
+    CallbackPtr mCallback;
+};
+
+// A widget that paints its box in one colour on its own layer and takes every finger.
+class PaintedWidget : public Widget {
+public:
+    PaintedWidget(int id, Vector2 centre, int layer, Color colour)
+        : Widget(id, WT_LABEL, centre, Vector2(10.0f, 10.0f), WO_PORTRAIT_UP, layer), mColour(colour) {}
+
+    using Widget::draw;
+    void draw(SpriteBatch* batch) override {
+        batch->drawQuadColored(getLayer(), getLocalPosition(), 0.0f, getBaseSize(), mColour);
+    }
+    bool acceptNewFingerDown(int, FingerInfo*) override { return true; }
+
+private:
+    Color mColour;
+};
+
+// A real headless GLES 1.1 context the size of the screen, cleared to white, with GL and the
+// state cache in step.
+class CDScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, kSize, kSize);
+        ASSERT_TRUE(context.valid()) << context.error();
+        fetchOESEntryPoints();
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        glDisable(GL_DEPTH_TEST);
+        GraphicsGL::getState() = GraphicsGL::State();
+        GraphicsGL::setViewport(0, 0, kSize, kSize);
+        ScreenCoord::setScreenResolution(Vector2(kSize, kSize));
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    static Pixel pixelAt(float x, float y) {
+        // GL counts rows from the bottom, the screen from the top.
+        return TestSupport::HeadlessGLContext::forProcess(1, kSize, kSize)
+            .pixel(static_cast<int>(x), kSize - 1 - static_cast<int>(y));
+    }
+};
+
+// Half-transparent red written premultiplied over white: the premultiplied band gives
+// (255, 127, 127), the plain alpha bands (191, 127, 127), the first band draws with the blend
+// it finds (here one that replaces), and layer 1 stays white.
+TEST_F(CDScreenTest, TheStandardBandsDrawLayersZeroTwoAndUpWithTheirBlends) {
+    const Color premultipliedRed(128, 0, 0, 128);
+    const Pixel white = {255, 255, 255, 255};
+    const struct {
+        int layer;
+        Pixel expected;
+    } cases[] = {
+        {0, {128, 0, 0, 255}}, {1, white}, {2, {255, 127, 127, 255}}, {3, {191, 127, 127, 255}},
+        {7, {191, 127, 127, 255}},
+    };
+    auto centreOf = [](int index) { return Vector2(6.0f + 12.0f * index, 32.0f); };
+    StandardScreen screen(1, 9);
+    int index = 0;
+    for (const auto& item : cases) {
+        screen.widgets().addWidget(new PaintedWidget(10 + index, centreOf(index), item.layer, premultipliedRed), 0);
+        ++index;
+    }
+    GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ZERO);
+
+    screen.draw(0);
+    for (index = 0; index < 5; ++index) {
+        EXPECT_EQ(pixelAt(centreOf(index).x, centreOf(index).y), white) << "pass 0, layer " << cases[index].layer;
+    }
+    screen.draw(1);
+    for (index = 0; index < 5; ++index) {
+        Pixel pixel = pixelAt(centreOf(index).x, centreOf(index).y);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(pixel[channel], cases[index].expected[channel], 1)
+                << "layer " << cases[index].layer << " channel " << channel;
+        }
+    }
+    // Every band flushed its batch: the next frame starts cleanly.
+    screen.draw(1);
+}
+
+TEST_F(CDScreenTest, BeingCoveredDropsTheFingersHeldOnItsWidgets) {
+    StandardScreen screen(1, 9);
+    screen.widgets().addWidget(new PaintedWidget(10, Vector2(32.0f, 32.0f), 0, Color::White), 0);
+    screen.touchDown(0, Vector2(32.0f, 32.0f));
+    screen.update(kFrame, true);
+    ASSERT_EQ(screen.widgets().getFingerCount(), 1u);
+    screen.beingStacked();
+    EXPECT_EQ(screen.widgets().getFingerCount(), 0u);
+}
+
+TEST_F(CDScreenTest, EnteringAnnouncesTheScreenByItsClassName) {
+    FlowRecorder listener;
+    StandardScreen screen(1, 9);
+    screen.enter();
+    EXPECT_EQ(listener.messages,
+              (std::vector<SentMessage>{{11, {"Event=s:ScreenEvent", "ScreenEnter=s:Screen_Standard"}}}));
+}
+
+// Applies the queued changes behind the fade, drawing the fade over white each frame; the
+// centre's darkest value while the display was being covered.
+unsigned int settleDrawingTheFade() {
+    unsigned int darkest = 255;
+    for (int frame = 0; frame < 200 && ScreenManager::isTransitioning(); ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        ScreenManager::draw(ScreenManager::DrawTransitions);
+        Pixel centre = TestSupport::HeadlessGLContext::forProcess(1, kSize, kSize).pixel(kSize / 2, kSize / 2);
+        darkest = std::min<unsigned int>(darkest, centre[0]);
+        ScreenManager::update(kFrame);
+    }
+    ScreenManager::update(kFrame);
+    return darkest;
+}
+
+// After one frame of one fade, for comparison: the fade's own darkening at that point.
+unsigned int firstFrameOfOneFade() {
+    ScreenManager::update(kFrame);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ScreenManager::draw(ScreenManager::DrawTransitions);
+    return TestSupport::HeadlessGLContext::forProcess(1, kSize, kSize).pixel(kSize / 2, kSize / 2)[0];
+}
+
+TEST_F(CDScreenTest, BackTwiceLeavesOnceBehindOneFade) {
+    unsigned int single = 0;
+    {
+        StandardScreenLoader loader;
+        loader.place({1, 2});
+        loader.top().backKeyPressed();
+        single = firstFrameOfOneFade();
+    }
+    StandardScreenLoader loader;
+    loader.place({1, 2});
+    loader.top().backKeyPressed();
+    loader.top().backKeyPressed();
+    ASSERT_TRUE(ScreenManager::isTransitioning());
+    // Two fades over one another would darken the display further.
+    EXPECT_EQ(firstFrameOfOneFade(), single);
+    ASSERT_LT(single, 255u);
+    ASSERT_GT(single, 0u);
+    settleDrawingTheFade();
+    EXPECT_EQ(loader.stack(), (std::vector<unsigned int>{1}));
+    EXPECT_FALSE(ScreenManager::isTransitioning());
+}
+
+TEST_F(CDScreenTest, TheLastScreenLeavesToItsFallbackInTheSameCommit) {
+    StandardScreenLoader loader;
+    loader.place({1});
+    loader.top().backKeyPressed();
+    EXPECT_EQ(settleDrawingTheFade(), 0u) << "the fade covers the display before the change";
+    EXPECT_EQ(loader.stack(), (std::vector<unsigned int>{9}));
+}
+
+TEST_F(CDScreenTest, AScreenAboveAnotherLeavesWithoutItsFallback) {
+    StandardScreenLoader loader;
+    loader.place({3, 1});
+    loader.top().backKeyPressed();
+    settleDrawingTheFade();
+    EXPECT_EQ(loader.stack(), (std::vector<unsigned int>{3}));
+}
+
+}  // namespace
