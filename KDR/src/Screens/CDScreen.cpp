@@ -3,6 +3,7 @@
 #include "GameConstants.h"
 #include "GameSettings.h"
 
+#include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Screens/ScreenManager.h"
@@ -49,7 +50,7 @@ void CDScreen::handleFocus(Widget* widget, FocusEvent event) {
         return;
     }
     // A button that acts on its down gives its own feedback.
-    if (!widget->getEnabled()) {
+    if (!widget->getEnabled() || static_cast<Widget_PushButton*>(widget)->getReactOnDown()) {
         return;
     }
     if (event == FE_DOWN) {

@@ -1,8 +1,10 @@
 #include "Screens/CDScreen.h"
 
 #include "Support/FlowRecorder.h"
+#include "Support/SoundListFixture.h"
 
 #include "Graphics/GUI/Widget.h"
+#include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/SpriteBatch.h"
@@ -12,12 +14,15 @@
 #include "Screens/TransitionLoader.h"
 
 #include "TestSupport/HeadlessGLContext.h"
+#include "TestSupport/ToneWav.h"
+#include "koraopenapi/KoraJournal.h"
 
 #include <gtest/gtest.h>
 
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -246,6 +251,90 @@ TEST_F(CDScreenTest, AScreenAboveAnotherLeavesWithoutItsFallback) {
     loader.top().backKeyPressed();
     settleDrawingTheFade();
     EXPECT_EQ(loader.stack(), (std::vector<unsigned int>{3}));
+}
+
+// Each sound group plays a tone of its own length, so the buffers the TV was handed say
+// which group sounded.
+const std::map<int, size_t> kGroupBytes = {{CDScreen::PressSoundGroup, 444}, {CDScreen::ReleaseSoundGroup, 844}};
+
+class ButtonSoundsTest : public KDRTest::SoundListFixture {
+protected:
+    void SetUp() override {
+        SoundListFixture::SetUp();
+        ScreenCoord::setScreenResolution(Vector2(kSize, kSize));
+        startMedia();
+        for (const auto& group : kGroupBytes) {
+            const std::string file = "Audio/button_" + std::to_string(group.first) + ".wav";
+            dir.write(file, TestSupport::toneWavOfLength(group.second));
+            manager->addSound(group.first, "/" + file, false, 1.0f, false, false, false);
+        }
+        KoraJournal::clear();
+    }
+
+    // "press" or "release" for each buffer played since the last call.
+    static std::vector<std::string> sounds() {
+        std::vector<std::string> heard;
+        for (const KoraJournal::Call& call : KoraJournal::calls()) {
+            if (call.function != "KORA_MEDIA_PlayBuffer") {
+                continue;
+            }
+            for (const auto& group : kGroupBytes) {
+                const std::string size = ", " + std::to_string(group.second);
+                if (call.arguments.size() > size.size() &&
+                    call.arguments.compare(call.arguments.size() - size.size(), size.size(), size) == 0) {
+                    heard.push_back(group.first == CDScreen::PressSoundGroup ? "press" : "release");
+                }
+            }
+        }
+        KoraJournal::clear();
+        return heard;
+    }
+};
+
+TEST_F(ButtonSoundsTest, OnlyEnabledButtonsThatActOnReleaseSound) {
+    typedef std::vector<std::string> Heard;
+    const Heard none;
+    const struct {
+        const char* name;
+        bool pushButton;
+        bool enabled;
+        bool reactOnDown;
+        Heard perEvent[7];  // FE_DOWN ... FE_LOST
+    } cases[] = {
+        {"on release", true, true, false, {{"press"}, none, {"release"}, none, none, {"release"}, none}},
+        {"on down", true, true, true, {none, none, none, none, none, none, none}},
+        {"disabled", true, false, false, {none, none, none, none, none, none, none}},
+        {"not a button", false, true, false, {none, none, none, none, none, none, none}},
+    };
+    StandardScreen screen(1, 9);
+    for (const auto& item : cases) {
+        Widget* widget = nullptr;
+        if (item.pushButton) {
+            widget = new Widget_PushButton(20, Vector2(32.0f, 32.0f), Vector2(10.0f, 10.0f),
+                                           SharedPtr<Texture>(), item.reactOnDown);
+        } else {
+            widget = new PaintedWidget(20, Vector2(32.0f, 32.0f), 0, Color::White);
+        }
+        widget->setEnabled(item.enabled);
+        for (int event = FE_DOWN; event <= FE_LOST; ++event) {
+            screen.handleFocus(widget, static_cast<FocusEvent>(event));
+            EXPECT_EQ(sounds(), item.perEvent[event]) << item.name << ", focus event " << event;
+        }
+        delete widget;
+    }
+}
+
+// A tap on a button of the screen: the press sound on the down, the release on the lift.
+TEST_F(ButtonSoundsTest, ATapOnAButtonPressesAndReleases) {
+    StandardScreen screen(1, 9);
+    screen.widgets().addWidget(
+        new Widget_PushButton(20, Vector2(32.0f, 32.0f), Vector2(10.0f, 10.0f), SharedPtr<Texture>(), false), 0);
+    screen.touchDown(0, Vector2(32.0f, 32.0f));
+    screen.update(kFrame, true);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"press"}));
+    screen.touchUp(0, Vector2(32.0f, 32.0f));
+    screen.update(kFrame, true);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"release"}));
 }
 
 }  // namespace
