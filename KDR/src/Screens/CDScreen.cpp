@@ -24,7 +24,7 @@ const unsigned int kFadeTransition = 1;
 
 }  // namespace
 
-const CDScreen::DrawBand CDScreen::StandardBands[3] = {
+const CDScreen::DrawBand CDScreen::StandardBands[StandardBandCount] = {
     {false, 0, 0, 0, 0},
     {true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 2, 2},
     {true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, 3, -1},

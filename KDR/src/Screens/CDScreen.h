@@ -40,7 +40,8 @@ public:
     void handleFocus(Vorlane::Widget* widget, Vorlane::FocusEvent event) override;
 
     // Layer 0; layer 2 premultiplied; layer 3 and above with plain alpha. Layer 1 is left out.
-    static const DrawBand StandardBands[3];
+    static const int StandardBandCount = 3;
+    static const DrawBand StandardBands[StandardBandCount];
 
 protected:
     // Message (16, 11) that every screen sends on enter, naming its class.
@@ -53,7 +54,7 @@ protected:
 
     // Pass 0 draws nothing; every other pass draws the bands in order.
     void _drawBands(int pass, const DrawBand* bands, int bandCount);
-    void _drawStandardBands(int pass) { _drawBands(pass, StandardBands, 3); }
+    void _drawStandardBands(int pass) { _drawBands(pass, StandardBands, StandardBandCount); }
     // All widget layers between one start and one flush.
     void _drawAllWidgets(int pass);
     // Starts the batch and sets the pixel projection of the whole screen.

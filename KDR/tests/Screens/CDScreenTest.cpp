@@ -56,17 +56,14 @@ private:
     unsigned int mFallback;
 };
 
-// The stack of standard screens: ids 1 to 9 each fall back to 9.
-class StandardScreenLoader {
+// The stack with standard screens for ids 1 to 9, each falling back to 9; the game flow's
+// recorder takes every other id and hears the broadcasts.
+class StandardStack : public FlowRecorder {
 public:
-    StandardScreenLoader() : mCallback(makeMemberCallback(this, &StandardScreenLoader::load)) {
+    StandardStack() : mCallback(makeMemberCallback(this, &StandardStack::load)) {
         ScreenManager::addScreenLoader(mCallback, 0);
     }
-    ~StandardScreenLoader() {
-        ScreenManager::shutdown();
-        ScreenManager::removeScreenLoader(mCallback);
-        SoundManager::teardown();
-    }
+    ~StandardStack() override { ScreenManager::removeScreenLoader(mCallback); }
 
     void load(void* data) {
         auto* request = static_cast<ScreenLoaderParameters*>(data);
@@ -74,20 +71,10 @@ public:
     }
 
     // Puts the screens on the stack at once, bottom first.
-    static void place(const std::vector<unsigned int>& ids) {
+    void place(const std::vector<unsigned int>& ids) {
         for (unsigned int id : ids) {
-            ScreenManager::pushScreen(id);
+            FlowRecorder::place(id);
         }
-        ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
-    }
-
-    static std::vector<unsigned int> stack() {
-        std::vector<unsigned int> names;
-        for (unsigned int i = 0; i < ScreenManager::getScreenCount(); ++i) {
-            names.push_back(ScreenManager::getScreenAt(static_cast<int>(i))->getName());
-        }
-        return names;
     }
 
     static StandardScreen& top() { return *static_cast<StandardScreen*>(ScreenManager::peekTop()); }
@@ -192,65 +179,66 @@ TEST_F(CDScreenTest, EnteringAnnouncesTheScreenByItsClassName) {
               (std::vector<SentMessage>{{11, {"Event=s:ScreenEvent", "ScreenEnter=s:Screen_Standard"}}}));
 }
 
-// Applies the queued changes behind the fade, drawing the fade over white each frame; the
-// centre's darkest value while the display was being covered.
+// The red of the screen's centre with the running transitions drawn over white.
+unsigned int centreUnderTransitions() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    ScreenManager::draw(ScreenManager::DrawTransitions);
+    return TestSupport::HeadlessGLContext::forProcess(1, kSize, kSize).pixel(kSize / 2, kSize / 2)[0];
+}
+
+// Runs the stack until the transitions are over; the darkest the centre was meanwhile.
 unsigned int settleDrawingTheFade() {
     unsigned int darkest = 255;
     for (int frame = 0; frame < 200 && ScreenManager::isTransitioning(); ++frame) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        ScreenManager::draw(ScreenManager::DrawTransitions);
-        Pixel centre = TestSupport::HeadlessGLContext::forProcess(1, kSize, kSize).pixel(kSize / 2, kSize / 2);
-        darkest = std::min<unsigned int>(darkest, centre[0]);
+        darkest = std::min(darkest, centreUnderTransitions());
         ScreenManager::update(kFrame);
     }
     ScreenManager::update(kFrame);
     return darkest;
 }
 
-// After one frame of one fade, for comparison: the fade's own darkening at that point.
-unsigned int firstFrameOfOneFade() {
+// How far the fades have darkened the display after their first frame.
+unsigned int firstFrameOfTheFade() {
     ScreenManager::update(kFrame);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ScreenManager::draw(ScreenManager::DrawTransitions);
-    return TestSupport::HeadlessGLContext::forProcess(1, kSize, kSize).pixel(kSize / 2, kSize / 2)[0];
+    return centreUnderTransitions();
 }
 
 TEST_F(CDScreenTest, BackTwiceLeavesOnceBehindOneFade) {
     unsigned int single = 0;
     {
-        StandardScreenLoader loader;
-        loader.place({1, 2});
-        loader.top().backKeyPressed();
-        single = firstFrameOfOneFade();
+        StandardStack screens;
+        screens.place({1, 2});
+        screens.top().backKeyPressed();
+        single = firstFrameOfTheFade();
     }
-    StandardScreenLoader loader;
-    loader.place({1, 2});
-    loader.top().backKeyPressed();
-    loader.top().backKeyPressed();
+    StandardStack screens;
+    screens.place({1, 2});
+    screens.top().backKeyPressed();
+    screens.top().backKeyPressed();
     ASSERT_TRUE(ScreenManager::isTransitioning());
     // Two fades over one another would darken the display further.
-    EXPECT_EQ(firstFrameOfOneFade(), single);
+    EXPECT_EQ(firstFrameOfTheFade(), single);
     ASSERT_LT(single, 255u);
     ASSERT_GT(single, 0u);
     settleDrawingTheFade();
-    EXPECT_EQ(loader.stack(), (std::vector<unsigned int>{1}));
+    EXPECT_EQ(screens.stack(), (std::vector<unsigned int>{1}));
     EXPECT_FALSE(ScreenManager::isTransitioning());
 }
 
 TEST_F(CDScreenTest, TheLastScreenLeavesToItsFallbackInTheSameCommit) {
-    StandardScreenLoader loader;
-    loader.place({1});
-    loader.top().backKeyPressed();
+    StandardStack screens;
+    screens.place({1});
+    screens.top().backKeyPressed();
     EXPECT_EQ(settleDrawingTheFade(), 0u) << "the fade covers the display before the change";
-    EXPECT_EQ(loader.stack(), (std::vector<unsigned int>{9}));
+    EXPECT_EQ(screens.stack(), (std::vector<unsigned int>{9}));
 }
 
 TEST_F(CDScreenTest, AScreenAboveAnotherLeavesWithoutItsFallback) {
-    StandardScreenLoader loader;
-    loader.place({3, 1});
-    loader.top().backKeyPressed();
+    StandardStack screens;
+    screens.place({3, 1});
+    screens.top().backKeyPressed();
     settleDrawingTheFade();
-    EXPECT_EQ(loader.stack(), (std::vector<unsigned int>{3}));
+    EXPECT_EQ(screens.stack(), (std::vector<unsigned int>{3}));
 }
 
 // Each sound group plays a tone of its own length, so the buffers the TV was handed say
