@@ -3,6 +3,7 @@
 #include "GameConstants.h"
 #include "GameSettings.h"
 
+#include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
@@ -72,6 +73,15 @@ void CDScreen::_playScreenMusic(int group) {
     if (sound->getCurrentMusicGroup() != group || !sound->isMusicPlaying()) {
         sound->playMusicFromGroup(group, false);
     }
+}
+
+void CDScreen::_loadLayout(const std::string& name) {
+    WidgetHelper::loadWidgetsXML("/Data/SN_" + name + ".xml", mWidgetManager.get(),
+                                 makeMemberCallback(this, &CDScreen::_finishedLoadingWidgets));
+}
+
+bool CDScreen::_layoutBuilt(void* finishedParameters) {
+    return static_cast<WidgetHelper::FinishedLoadingWidgetsParameters*>(finishedParameters)->success;
 }
 
 void CDScreen::_leaveScreen(unsigned int fallbackScreen) {

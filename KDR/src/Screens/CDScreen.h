@@ -6,6 +6,7 @@
 #include "Screens/GameScreen.h"
 
 #include <memory>
+#include <string>
 
 namespace Cascadoria {
 
@@ -48,6 +49,12 @@ protected:
     void _broadcastScreenEnter(const char* className);
     // Starts the group unless it is already the one playing.
     void _playScreenMusic(int group);
+    // Builds "/Data/SN_<name>.xml" into the widget manager; _finishedLoadingWidgets hears how
+    // it went before this returns.
+    void _loadLayout(const std::string& name);
+    // Gets a WidgetHelper::FinishedLoadingWidgetsParameters; _layoutBuilt reads it.
+    virtual void _finishedLoadingWidgets(void*) {}
+    static bool _layoutBuilt(void* finishedParameters);
     // The standard leave: once only, pops this screen (pushing the fallback when it is the
     // only one, so that the stack never runs empty) behind the standard fade.
     void _leaveScreen(unsigned int fallbackScreen);

@@ -10,10 +10,12 @@
 #include "Graphics/SpriteBatch.h"
 #include "Math/Color.h"
 #include "Platform/OESExtensions.h"
+#include "IO/FileManager.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/TransitionLoader.h"
 
 #include "TestSupport/HeadlessGLContext.h"
+#include "TestSupport/TempDir.h"
 #include "TestSupport/ToneWav.h"
 #include "koraopenapi/KoraJournal.h"
 
@@ -44,13 +46,25 @@ class StandardScreen : public CDScreen {
 public:
     StandardScreen(unsigned int id, unsigned int fallback) : CDScreen(id), mFallback(fallback) {}
 
-    void enter() override { _broadcastScreenEnter("Screen_Standard"); }
+    void enter() override {
+        _broadcastScreenEnter("Screen_Standard");
+        if (!layout.empty()) {
+            _loadLayout(layout);
+        }
+    }
     void exit() override {}
     void update(float dt, bool) override { mWidgetManager->update(dt); }
     void draw(int pass) override { _drawStandardBands(pass); }
     void backKeyPressed() override { _leaveScreen(mFallback); }
 
     WidgetManager& widgets() { return *mWidgetManager; }
+
+    std::string layout;
+    // How each layout load ended.
+    std::vector<bool> layoutsBuilt;
+
+protected:
+    void _finishedLoadingWidgets(void* parameters) override { layoutsBuilt.push_back(_layoutBuilt(parameters)); }
 
 private:
     unsigned int mFallback;
@@ -169,6 +183,35 @@ TEST_F(CDScreenTest, BeingCoveredDropsTheFingersHeldOnItsWidgets) {
     ASSERT_EQ(screen.widgets().getFingerCount(), 1u);
     screen.beingStacked();
     EXPECT_EQ(screen.widgets().getFingerCount(), 0u);
+}
+
+// The screen's layout comes from "/Data/SN_<name>.xml" of the content folder, built before
+// enter returns. A file that is not a layout reports failure and builds nothing; a missing
+// one builds nothing either. The screen stays up without widgets.
+TEST_F(CDScreenTest, EnteringBuildsTheLayoutNamedAfterTheScreen) {
+    TestSupport::TempDir content;
+    content.write("Data/SN_Standard.xml", "<?xml version=\"1.0\"?>\n<Widgets>\n"
+                                          "<Widget type=\"WT_CANVAS\" id=\"5\"/>\n</Widgets>\n");
+    content.write("Data/SN_NotALayout.xml", "<Layout><Widget type=\"WT_CANVAS\" id=\"5\"/></Layout>");
+    delete FileManager::getInstancePtr();
+    FileManager::getInstancePtr()->addBasePath(content.path(), 0);
+    const struct {
+        const char* layout;
+        bool checksOutcome;
+        bool built;
+    } cases[] = {{"Standard", true, true}, {"NotALayout", true, false}, {"Missing", false, false}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.layout);
+        StandardScreen screen(1, 9);
+        screen.layout = item.layout;
+        screen.enter();
+        ASSERT_EQ(screen.layoutsBuilt.size(), 1u);
+        if (item.checksOutcome) {
+            EXPECT_EQ(screen.layoutsBuilt[0], item.built);
+        }
+        EXPECT_EQ(screen.widgets().getWidget(5) != nullptr, item.built);
+    }
+    delete FileManager::getInstancePtr();
 }
 
 TEST_F(CDScreenTest, EnteringAnnouncesTheScreenByItsClassName) {
