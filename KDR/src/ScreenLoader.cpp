@@ -1,12 +1,28 @@
 #include "ScreenLoader.h"
 
+#include "ScreenTypes.h"
+
+#include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
 
 namespace Cascadoria {
 
-// No screen is known yet: every request is left to the other loaders.
+namespace {
+
+// A fresh screen for each request; the stack owns it from then on. Each game screen joins
+// this switch as it is built; the ids without one make nothing yet.
+Vorlane::GameScreen* newScreen(unsigned int screenType) {
+    switch (screenType) {
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
 void ScreenLoader::screenFromName(void* parameters) {
-    static_cast<Vorlane::ScreenLoaderParameters*>(parameters)->result = nullptr;
+    auto* request = static_cast<Vorlane::ScreenLoaderParameters*>(parameters);
+    request->result = newScreen(request->screenName);
 }
 
 }  // namespace Cascadoria

@@ -1,0 +1,143 @@
+#include "Screens/CDScreen.h"
+
+#include "GameConstants.h"
+#include "GameSettings.h"
+
+#include "Graphics/GUI/WidgetHelper.h"
+#include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/ScreenCoord.h"
+#include "Screens/ScreenManager.h"
+#include "Screens/Transition.h"
+#include "Sound/SoundManager.h"
+#include "Utilities/Assert.h"
+#include "Utilities/BroadcastManager.h"
+#include "Utilities/Message.h"
+
+using namespace Vorlane;
+
+namespace Cascadoria {
+
+namespace {
+
+const unsigned int kScreenEventMessage = 11;
+const unsigned int kFadeTransition = 1;
+
+}  // namespace
+
+const CDScreen::DrawBand CDScreen::StandardBands[StandardBandCount] = {
+    {false, 0, 0, 0, 0},
+    {true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 2, 2},
+    {true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, 3, -1},
+};
+
+CDScreen::CDScreen(unsigned int screenTypeId)
+    : GameScreen(screenTypeId), mWidgetManager(new WidgetManager(this, ScreenCoord::getScreenResolution())) {}
+
+CDScreen::~CDScreen() { mWidgetManager->clearAndDestroyAllWidgets(); }
+
+void CDScreen::beingStacked() { mWidgetManager->resetFingers(); }
+
+void CDScreen::touchDown(int touchId, Vector2 position) { mWidgetManager->touchDown(touchId, position); }
+
+void CDScreen::touchMoved(int touchId, Vector2 position, Vector2 previousPosition) {
+    mWidgetManager->touchMoved(touchId, position, previousPosition);
+}
+
+void CDScreen::touchUp(int touchId, Vector2 position) { mWidgetManager->touchUp(touchId, position); }
+
+void CDScreen::handleFocus(Widget* widget, FocusEvent event) {
+    if (!widget || widget->getWidgetType() != WT_PUSH_BUTTON) {
+        return;
+    }
+    // A button that acts on its down gives its own feedback.
+    if (!widget->getEnabled() || static_cast<Widget_PushButton*>(widget)->getReactOnDown()) {
+        return;
+    }
+    if (event == FE_DOWN) {
+        SoundManager::getInstancePtr()->playSoundFromGroup(PressSoundGroup, 1.0f, 1.0f);
+    } else if (event == FE_LEFT || event == FE_UP) {
+        SoundManager::getInstancePtr()->playSoundFromGroup(ReleaseSoundGroup, 1.0f, 1.0f);
+    }
+}
+
+void CDScreen::_broadcastScreenEnter(const char* className) {
+    Message message(MC_GAME, kScreenEventMessage);
+    message.mProperties.setValueForKey("Event", Property("ScreenEvent"));
+    message.mProperties.setValueForKey("ScreenEnter", Property(className));
+    BroadcastManager::getInstancePtr()->messageTx(message);
+}
+
+void CDScreen::_playScreenMusic(int group) {
+    SoundManager* sound = SoundManager::getInstancePtr();
+    if (sound->getCurrentMusicGroup() != group || !sound->isMusicPlaying()) {
+        sound->playMusicFromGroup(group, false);
+    }
+}
+
+void CDScreen::_loadLayout(const std::string& name) {
+    WidgetHelper::loadWidgetsXML("/Data/SN_" + name + ".xml", mWidgetManager.get(),
+                                 makeMemberCallback(this, &CDScreen::_finishedLoadingWidgets));
+}
+
+bool CDScreen::_layoutBuilt(void* finishedParameters) {
+    return static_cast<WidgetHelper::FinishedLoadingWidgetsParameters*>(finishedParameters)->success;
+}
+
+void CDScreen::_leaveScreen(unsigned int fallbackScreen) {
+    if (mBackKeyLatched) {
+        return;
+    }
+    mBackKeyLatched = true;
+    PropertyList fade;
+    fade.setValueForKey(Transition::tk_pauseLength,
+                        Property(CascadoriaConstants::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
+    ScreenManager::popScreen();
+    if (ScreenManager::getScreenCount() == 1) {
+        ScreenManager::pushScreen(fallbackScreen);
+    }
+    GameSettings::setStandardFadeProperties(fade);
+    ScreenManager::commitScreenChanges(kFadeTransition, CascadoriaConstants::DEFAULT_TRANSITION_FADE_LENGTH, fade);
+}
+
+void CDScreen::_beginScreenDraw() {
+    mSpriteBatch.start(SpriteBatch::OptimalLayered);
+    const Vector2 screen = ScreenCoord::getScreenResolution();
+    GraphicsGL::setMatrixModeAndLoadIdentity(GL_PROJECTION);
+    GraphicsGL::createOrthoProjection(0.0f, screen.x, screen.y, 0.0f, 0.1f, 1.0f);
+    GraphicsGL::setMatrixModeAndLoadIdentity(GL_MODELVIEW);
+    GraphicsGL::translate(0.0f, 0.0f, -0.11f);
+}
+
+void CDScreen::_drawBand(const DrawBand& band) {
+    if (band.setsBlend) {
+        GraphicsGL::setAlphaBlending(true, band.sourceFactor, band.destinationFactor);
+    }
+    if (mSpriteBatch.getBatchMode() == 0) {
+        mSpriteBatch.start(SpriteBatch::OptimalLayered);
+    }
+    mWidgetManager->drawLayerRange(mSpriteBatch, band.firstLayer, band.lastLayer);
+    mSpriteBatch.flush();
+}
+
+void CDScreen::_drawBands(int pass, const DrawBand* bands, int bandCount) {
+    VORLANE_ASSERT(bandCount > 0);
+    if (pass == 0) {
+        return;
+    }
+    _beginScreenDraw();
+    for (int index = 0; index < bandCount; ++index) {
+        _drawBand(bands[index]);
+    }
+}
+
+void CDScreen::_drawAllWidgets(int pass) {
+    if (pass == 0) {
+        return;
+    }
+    _beginScreenDraw();
+    mWidgetManager->drawAll(mSpriteBatch);
+    mSpriteBatch.flush();
+}
+
+}  // namespace Cascadoria

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/WidgetManagerEventHandler.h"
+#include "Graphics/SpriteBatch.h"
+#include "Screens/GameScreen.h"
+
+#include <memory>
+#include <string>
+
+namespace Cascadoria {
+
+// The base of every screen of the game: a screen of the stack with one widget manager the
+// size of the screen and one sprite batch. Touches go to the widgets, and push buttons make
+// the standard press and release sounds. The protected helpers are the steps that nearly
+// every screen shares: the enter announcement, its music, leaving and the banded draw.
+class CDScreen : public Vorlane::GameScreen, public Vorlane::WidgetManagerEventHandler {
+public:
+    // One range of widget layers drawn and flushed together; -1 as last layer means the
+    // highest. A band with a blend switches GL blending to its factors first.
+    struct DrawBand {
+        bool setsBlend;
+        unsigned int sourceFactor;
+        unsigned int destinationFactor;
+        int firstLayer;
+        int lastLayer;
+    };
+
+    static const unsigned int PressSoundGroup = 140;
+    static const unsigned int ReleaseSoundGroup = 141;
+
+    explicit CDScreen(unsigned int screenTypeId);
+    ~CDScreen() override;
+
+    // The fingers held on this screen's widgets will never see their lift once it is covered.
+    void beingStacked() override;
+    void touchDown(int touchId, Vorlane::Vector2 position) override;
+    void touchMoved(int touchId, Vorlane::Vector2 position, Vorlane::Vector2 previousPosition) override;
+    void touchUp(int touchId, Vorlane::Vector2 position) override;
+
+    void handleFocus(Vorlane::Widget* widget, Vorlane::FocusEvent event) override;
+
+    // Layer 0; layer 2 premultiplied; layer 3 and above with plain alpha. Layer 1 is left out.
+    static const int StandardBandCount = 3;
+    static const DrawBand StandardBands[StandardBandCount];
+
+protected:
+    // Message (16, 11) that every screen sends on enter, naming its class.
+    void _broadcastScreenEnter(const char* className);
+    // Starts the group unless it is already the one playing.
+    void _playScreenMusic(int group);
+    // Builds "/Data/SN_<name>.xml" into the widget manager; _finishedLoadingWidgets hears how
+    // it went before this returns.
+    void _loadLayout(const std::string& name);
+    // Gets a WidgetHelper::FinishedLoadingWidgetsParameters; _layoutBuilt reads it.
+    virtual void _finishedLoadingWidgets(void*) {}
+    static bool _layoutBuilt(void* finishedParameters);
+    // The standard leave: once only, pops this screen (pushing the fallback when it is the
+    // only one, so that the stack never runs empty) behind the standard fade.
+    void _leaveScreen(unsigned int fallbackScreen);
+
+    // Pass 0 draws nothing; every other pass draws the bands in order.
+    void _drawBands(int pass, const DrawBand* bands, int bandCount);
+    void _drawStandardBands(int pass) { _drawBands(pass, StandardBands, StandardBandCount); }
+    // All widget layers between one start and one flush.
+    void _drawAllWidgets(int pass);
+    // Starts the batch and sets the pixel projection of the whole screen.
+    void _beginScreenDraw();
+    // For screens that draw more between their bands: one band, flushed; the batch is started
+    // again when an earlier band flushed it.
+    void _drawBand(const DrawBand& band);
+
+    Vorlane::SpriteBatch mSpriteBatch;
+    // Hides the stack's pointer, which stays null so that no transition takes these widgets.
+    std::unique_ptr<Vorlane::WidgetManager> mWidgetManager;
+};
+
+}  // namespace Cascadoria

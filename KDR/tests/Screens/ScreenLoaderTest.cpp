@@ -1,0 +1,98 @@
+#include "ScreenLoader.h"
+#include "ScreenTypes.h"
+
+#include "Graphics/ScreenCoord.h"
+#include "Screens/GameScreen.h"
+#include "Screens/ScreenManager.h"
+#include "Sound/SoundManager.h"
+
+#include "VorlaneTest/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace Cascadoria;
+using namespace Vorlane;
+
+namespace {
+
+// Every id the factory knows, and whether its screen has been built yet; a screen that is
+// not built leaves the slot empty like an unknown id.
+const struct {
+    ScreenTypes id;
+    bool built;
+} kListedScreens[] = {
+    {ST_RodurTest, false},       {ST_LevelSelect, false},     {ST_MainMenu, false},
+    {ST_WorldSelect, false},     {ST_MenuOverlay, false},     {ST_Settings, false},
+    {ST_Popup, false},           {ST_Editor, false},          {ST_EditorObjectSelect, false},
+    {ST_EditorObjectEditor, false}, {ST_ComicStrip, false},   {ST_Dialogue, false},
+    {ST_Collectibles, false},    {ST_PuppetShow, false},      {ST_Credits, false},
+    {ST_AnimationTest, false},   {ST_Achievements, false},    {ST_AchievementsTest, false},
+    {ST_PerformanceTest, false}, {ST_FullScreenAlert, false}, {ST_Challenges, false},
+    {ST_SettingsProfile, false}, {ST_SettingsReset, false},   {ST_FoodPyramid, false},
+    {ST_Hub, false},             {ST_MysteryShow, false},     {ST_GorbinDemo, false},
+    {ST_GameTransition, false},  {ST_Privacy, false},         {ST_TermsOfService, false},
+    {ST_Tutorial, false},
+};
+
+const int kUnknownIds[] = {0, 19, 20, 24, 35, 1000, -1};
+
+GameScreen* request(ScreenLoader& loader, unsigned int id) {
+    // A stale pointer in the slot must not survive a request the factory cannot serve.
+    ScreenLoaderParameters parameters = {id, reinterpret_cast<GameScreen*>(0x1)};
+    loader.screenFromName(&parameters);
+    return parameters.result;
+}
+
+TEST(ScreenLoaderTest, ListedIdsMakeScreensNamedAfterTheirId) {
+    ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
+    ScreenLoader loader;
+    for (const auto& listed : kListedScreens) {
+        SCOPED_TRACE(listed.id);
+        std::unique_ptr<GameScreen> first(request(loader, listed.id));
+        if (!listed.built) {
+            EXPECT_EQ(first, nullptr);
+            continue;
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getName(), static_cast<unsigned int>(listed.id));
+        // Every request makes a fresh screen, so a type can be on the stack twice.
+        std::unique_ptr<GameScreen> second(request(loader, listed.id));
+        EXPECT_NE(first.get(), second.get());
+    }
+}
+
+TEST(ScreenLoaderTest, UnknownIdsLeaveTheSlotEmpty) {
+    ScreenLoader loader;
+    for (int id : kUnknownIds) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(request(loader, static_cast<unsigned int>(id)), nullptr);
+    }
+}
+
+// Through the stack, as the game registers it: each id that makes nothing is logged by
+// id and dropped, and the rest of the commit still applies.
+TEST(ScreenLoaderTest, TheStackLogsEachIdThatMakesNoScreen) {
+    ScreenLoader loader;
+    CallbackPtr callback = makeMemberCallback(&loader, &ScreenLoader::screenFromName);
+    ScreenManager::addScreenLoader(callback, 50);
+    VorlaneTest::LogCapture log;
+    for (int id : kUnknownIds) {
+        ScreenManager::pushScreen(static_cast<unsigned int>(id));
+    }
+    ScreenManager::commitScreenChanges();
+    ScreenManager::update(0.03125f);
+    for (int id : kUnknownIds) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(log.contains("ERROR loading screen with name [" + std::to_string(id) +
+                                 "], loader returned NULL."));
+    }
+    EXPECT_EQ(ScreenManager::getScreenCount(), 0u);
+    ScreenManager::shutdown();
+    ScreenManager::removeScreenLoader(callback);
+    SoundManager::teardown();
+}
+
+}  // namespace
