@@ -25,6 +25,12 @@ const int kChecksPerStatement = 2000;
 
 int countStatementSteps(void* checks) { return ++*static_cast<int*>(checks) > kChecksPerStatement ? 1 : 0; }
 
+// A script (an update pack's among them) works on the player database alone: opening another
+// database file (ATTACH, VACUUM INTO) would let its text choose a path to write.
+int refuseOtherDatabaseFiles(void*, int action, const char*, const char*, const char*, const char*) {
+    return action == SQLITE_ATTACH || action == SQLITE_DETACH ? SQLITE_DENY : SQLITE_OK;
+}
+
 // The requested script path travels with the read: a handler may answer with a
 // platform-tagged name, under which no callback is recorded.
 const char* const kScriptPathKey = "sql_script_path";
@@ -261,6 +267,9 @@ int DatabaseManager::_runScript(const char* text, size_t length, const std::stri
     bool unreadable = false;
     const char* cursor = text;
     const char* end = text + length;
+    if (Database) {
+        sqlite3_set_authorizer(Database, &refuseOtherDatabaseFiles, nullptr);
+    }
     while (cursor < end) {
         sqlite3_stmt* raw = nullptr;
         const char* tail = cursor;
@@ -327,6 +336,9 @@ int DatabaseManager::_runScript(const char* text, size_t length, const std::stri
             Logger::printf("Vorlane", Logger::DEBUG, "\n not continuing after error, aborting!\n");
             break;
         }
+    }
+    if (Database) {
+        sqlite3_set_authorizer(Database, nullptr, nullptr);
     }
     if (unreadable) {
         Logger::printf("Vorlane", Logger::ERROR, "SQL script %s: text from byte %d on was not run\n", path.c_str(),

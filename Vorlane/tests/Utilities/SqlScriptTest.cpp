@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -164,6 +166,23 @@ TEST_F(SqlScriptTest, AStatementThatNeverEndsIsStoppedAndFailsLikeAnyOther) {
                            errorCallback())
                            .size());
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SqlScriptTest, AScriptCannotOpenOtherDatabaseFiles) {
+    continueAfterError = true;
+    VorlaneTest::LogCapture log;
+    const std::string attached = dir.file("attached.db");
+    const std::string copied = dir.file("copied.db");
+    EXPECT_EQ((Texts{"after"}), run("ATTACH DATABASE '" + attached + "' AS other;\n"
+                                    "CREATE TABLE other.t(a);\n"
+                                    "VACUUM INTO '" + copied + "';\n"
+                                    "INSERT INTO log VALUES ('after');\n",
+                                    errorCallback()));
+    EXPECT_EQ(3u, errors.size());
+    EXPECT_FALSE(std::ifstream(attached).good());
+    EXPECT_FALSE(std::ifstream(copied).good());
+    // The game's own statements outside scripts are not restricted.
+    EXPECT_TRUE(DatabaseManager::clearTable("log"));
 }
 
 TEST_F(SqlScriptTest, AMissingScriptRunsNothingAndStillCompletes) {
