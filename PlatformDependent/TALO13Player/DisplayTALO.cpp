@@ -1,5 +1,6 @@
 #include "PlatformDependent/TALO13Player/DisplayTALO.h"
 
+#include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <koraopenapi/KoraStandIn.h>
@@ -129,6 +130,9 @@ int InitEGLDisplay(const DisplayQuality& quality) {
         return Fail("eglMakeCurrent failed\n");
     }
     eglSwapInterval(gEGL.display, quality.vSyncCount);
+    if (ScreenManagerTALO* screen = GetScreenManagerPtr()) {
+        screen->RequestResolution(kWidth, kHeight, true, 0);
+    }
     return 1;
 }
 
