@@ -37,6 +37,10 @@ void SetStandardFolderSources(const StandardFolderSources& sources) {
     gSources = sources;
 }
 
+std::string GetProductName() {
+    return Ask(gSources.productName);
+}
+
 void ReplaceInvalidPathChars(std::string& name) {
     for (char& c : name) {
         if (!IsValidPathByte(c)) {

@@ -20,6 +20,8 @@ struct StandardFolderSources {
     std::string (*productName)() = nullptr;
 };
 void SetStandardFolderSources(const StandardFolderSources& sources);
+// The product name as the player settings give it (empty while unset).
+std::string GetProductName();
 
 // Every byte that is neither alphanumeric nor white space becomes '_'.
 void ReplaceInvalidPathChars(std::string& name);

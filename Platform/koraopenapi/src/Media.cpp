@@ -304,6 +304,14 @@ int KORA_MEDIA_Initialize(KORA_MEDIA_CALLBACK_T callback, KORA_MEDIA_OPTION_T* o
     return KORA_OK;
 }
 
+int KORA_MEDIA_Initialize(KORA_MEDIA_CALLBACK_T callback, int* value) {
+    int status = KORA_MEDIA_Initialize(callback, static_cast<KORA_MEDIA_OPTION_T*>(nullptr));
+    if (status == KORA_OK && value) {
+        *value = 0;
+    }
+    return status;
+}
+
 int KORA_MEDIA_Finalize(void) {
     int status = KORA_OK;
     if (journalCall("KORA_MEDIA_Finalize", "", status)) {

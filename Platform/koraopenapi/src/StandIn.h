@@ -17,6 +17,9 @@ struct Settings {
     std::string captureFolder;
     long captureEvery = 60;
     double frameRate = 60.0;
+    std::string saveDirectory;
+    std::string language = "eng";
+    std::string deviceId = "KORA-STANDIN-0001";
 
     static Settings fromEnvironment();
 };
@@ -37,7 +40,11 @@ struct StandIn {
     int pointerY = 0;
     bool captureFailed = false;
     std::chrono::steady_clock::time_point nextFrameDue;
+    signed char volumes[KORA_VOLUME_OUTPUT_COUNT] = {50, 50, 50, 50};
 };
+
+// The mute button outlives sessions, as on the set.
+bool& muted();
 
 StandIn& standIn();
 

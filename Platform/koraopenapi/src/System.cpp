@@ -1,6 +1,8 @@
 #include "koraopenapi/KoraSystem.h"
+#include "koraopenapi/KoraStandIn.h"
 #include "StandIn.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,12 +72,30 @@ bool ready(const char* function) {
 
 }  // namespace
 
+bool& muted() {
+    static bool instance = false;
+    return instance;
+}
+
 Settings Settings::fromEnvironment() {
     Settings settings;
     settings.inputScriptPath = textFromEnvironment("KORA_INPUT");
     settings.captureFolder = textFromEnvironment("KORA_CAPTURE");
     settings.captureEvery = numberFromEnvironment("KORA_CAPTURE_EVERY", 60, 1);
     settings.frameRate = static_cast<double>(numberFromEnvironment("KORA_FRAME_RATE", 60, 0));
+    settings.saveDirectory = textFromEnvironment("KORA_SAVE_DIRECTORY");
+    if (settings.saveDirectory.empty()) {
+        std::string home = textFromEnvironment("HOME");
+        settings.saveDirectory = (home.empty() ? std::string("/tmp") : home) + "/.kora_save";
+    }
+    std::string language = textFromEnvironment("KORA_LANGUAGE");
+    if (!language.empty()) {
+        settings.language = language.substr(0, KORA_LANGUAGE_SIZE - 1);
+    }
+    std::string deviceId = textFromEnvironment("KORA_DEVICE_ID");
+    if (!deviceId.empty()) {
+        settings.deviceId = deviceId;
+    }
     return settings;
 }
 
@@ -114,12 +134,23 @@ int KORA_SYSTEM_Initialize(int argc, char** argv, KORA_SYSTEM_CALLBACKS_T* callb
     state.pointerY = 0;
     state.captureFailed = false;
     state.nextFrameDue = std::chrono::steady_clock::now();
+    for (signed char& volume : state.volumes) {
+        volume = 50;
+    }
     state.initialized = true;
     if (!state.settings.captureFolder.empty()) {
         std::fprintf(stderr, "koraopenapi: capturing one frame in %ld into %s\n", state.settings.captureEvery,
                      state.settings.captureFolder.c_str());
     }
     return KORA_OK;
+}
+
+int KORA_SYSTEM_Initialize(int argc, char** argv, KORA_SYSTEM_CALLBACKS4_T* callbacks) {
+    if (!callbacks) {
+        return KORA_SYSTEM_Initialize(argc, argv, static_cast<KORA_SYSTEM_CALLBACKS_T*>(nullptr));
+    }
+    KORA_SYSTEM_CALLBACKS_T three = {callbacks->msgCallback, callbacks->keyCallback, callbacks->mouseCallback};
+    return KORA_SYSTEM_Initialize(argc, argv, &three);
 }
 
 int KORA_SYSTEM_Finalize(void) {
@@ -202,3 +233,112 @@ int KORA_SYSTEM_SetCursorShape(int shape, int hotSpotX, int hotSpotY) {
     standIn().backend->setCursorHidden(shape != 0);
     return KORA_OK;
 }
+
+namespace {
+
+// Records the call and checks that the API is up and `out` is given; true when the call
+// ends here with `status`.
+bool endsEarly(const char* function, const std::string& arguments, const void* out, int& status) {
+    if (journalCall(function, arguments, status)) {
+        return true;
+    }
+    status = (out && ready(function)) ? KORA_OK : KORA_ERROR;
+    return status != KORA_OK;
+}
+
+bool validOutput(int output) {
+    if (output < 0 || output >= KORA_VOLUME_OUTPUT_COUNT) {
+        reportError("sound output %d does not exist", output);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int KORA_SYSTEM_SetCursorPosition(uint16_t x, uint16_t y) {
+    int status = KORA_OK;
+    if (endsEarly("KORA_SYSTEM_SetCursorPosition", formatText("%u, %u", x, y), &status, status)) {
+        return status;
+    }
+    standIn().pointerX = x;
+    standIn().pointerY = y;
+    return KORA_OK;
+}
+
+int KORA_SYSTEM_GetSaveDirectory(char* buffer) {
+    int status = KORA_OK;
+    if (endsEarly("KORA_SYSTEM_GetSaveDirectory", "", buffer, status)) {
+        return status;
+    }
+    const std::string& folder = standIn().settings.saveDirectory;
+    if (folder.size() >= KORA_SAVE_DIRECTORY_SIZE) {
+        reportError("the save folder %s is too long", folder.c_str());
+        return KORA_ERROR;
+    }
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return KORA_OK;
+}
+
+int KORA_SYSTEM_GetLanguage(char* buffer) {
+    int status = KORA_OK;
+    if (endsEarly("KORA_SYSTEM_GetLanguage", "", buffer, status)) {
+        return status;
+    }
+    std::snprintf(buffer, KORA_LANGUAGE_SIZE, "%s", standIn().settings.language.c_str());
+    return KORA_OK;
+}
+
+int KORA_SYSTEM_GetSystemInfo(KORA_SYSTEM_INFO_T* info) {
+    int status = KORA_OK;
+    if (endsEarly("KORA_SYSTEM_GetSystemInfo", "", info, status)) {
+        return status;
+    }
+    std::memset(info, 0, sizeof(*info));
+    std::snprintf(info->modelName, sizeof(info->modelName), "%s", "koraopenapi");
+    std::snprintf(info->firmwareVersion, sizeof(info->firmwareVersion), "%s", "1.0");
+    // A long identifier fills its field without a NUL, as the set's may.
+    const std::string& identifier = standIn().settings.deviceId;
+    std::memcpy(info->identifier, identifier.data(), std::min(identifier.size(), sizeof(info->identifier)));
+    return KORA_OK;
+}
+
+int KORA_SYSTEM_GetMute(int* muted) {
+    int status = KORA_OK;
+    if (endsEarly("KORA_SYSTEM_GetMute", "", muted, status)) {
+        return status;
+    }
+    *muted = KoraInternal::muted() ? 1 : 0;
+    return KORA_OK;
+}
+
+int KORA_SYSTEM_GetVolume(int output, signed char* volume) {
+    int status = KORA_OK;
+    if (endsEarly("KORA_SYSTEM_GetVolume", formatText("%d", output), volume, status)) {
+        return status;
+    }
+    if (!validOutput(output)) {
+        return KORA_ERROR;
+    }
+    *volume = standIn().volumes[output];
+    return KORA_OK;
+}
+
+int KORA_SYSTEM_SetVolume(int mode, int output, int flags, signed char volume, signed char* applied) {
+    int status = KORA_OK;
+    std::string arguments = formatText("%d, %d, %d, %d", mode, output, flags, volume);
+    if (endsEarly("KORA_SYSTEM_SetVolume", arguments, &status, status)) {
+        return status;
+    }
+    if (!validOutput(output) || volume < 0 || volume > 100) {
+        reportError("volume %d refused", volume);
+        return KORA_ERROR;
+    }
+    standIn().volumes[output] = volume;
+    if (applied) {
+        *applied = volume;
+    }
+    return KORA_OK;
+}
+
+void KORA_STANDIN_SetMute(int muted) { KoraInternal::muted() = muted != 0; }

@@ -1,6 +1,8 @@
 #include "koraopenapi/KoraJournal.h"
 #include "koraopenapi/koraopenapi.h"
 
+#include "TestSupport/VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool, ...) would break its headers.
 #include <X11/Xlib.h>
@@ -39,69 +41,6 @@ int onPointer(int x, int y, unsigned int key, KORA_KEY_COND_T condition, KORA_AD
 
 KORA_SYSTEM_CALLBACKS_T gCallbacks = {onMessage, onKey, onPointer};
 
-// A virtual X server on a free display, for as long as it lives.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        mPid = fork();
-        if (mPid == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[16] = {};
-        ssize_t length = mPid > 0 ? read(fds[0], number, sizeof(number) - 1) : 0;
-        close(fds[0]);
-        if (length > 0) {
-            mName = ":" + std::string(number, static_cast<size_t>(length - (number[length - 1] == '\n' ? 1 : 0)));
-        }
-        if (!mName.empty() && !_acceptsClients()) {
-            mName.clear();
-        }
-    }
-
-    ~VirtualDisplay() {
-        if (mPid > 0) {
-            kill(mPid, SIGTERM);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-
-    // Empty when Xvfb could not be started.
-    const std::string& name() const { return mName; }
-
-private:
-    // A server that lost its display to another one started at the same moment never
-    // takes clients: wait for one connection before the test uses it.
-    bool _acceptsClients() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (Display* display = XOpenDisplay(mName.c_str())) {
-                XCloseDisplay(display);
-                return true;
-            }
-            if (waitpid(mPid, nullptr, WNOHANG) == mPid) {
-                mPid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    pid_t mPid = -1;
-    std::string mName;
-};
-
-bool xvfbInstalled() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
-
 void sendButton(Display* display, Window window, int type, unsigned int button, int x, int y) {
     XEvent event = {};
     event.xbutton.type = type;
@@ -126,7 +65,7 @@ void sendKey(Display* display, Window window, int type, KeySym symbol) {
 }  // namespace
 
 TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
-    if (!xvfbInstalled()) {
+    if (!TestSupport::VirtualDisplay::installed()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     ::unsetenv("KORA_INPUT");
@@ -134,7 +73,7 @@ TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
     ::setenv("KORA_FRAME_RATE", "0", 1);
     KoraJournal::clearForcedResults();
     gSeen.clear();
-    std::unique_ptr<VirtualDisplay> started;  // outlives the stand-in's window
+    std::unique_ptr<TestSupport::VirtualDisplay> started;  // outlives the stand-in's window
     // Later tests start the stand-in headless again, whatever happens here.
     struct Restore {
         bool initialized = false;
@@ -153,7 +92,7 @@ TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
     char* argv[] = {program, nullptr};
     for (int attempt = 0; attempt < 5; ++attempt) {
         restore.finalize();
-        started.reset(new VirtualDisplay());
+        started.reset(new TestSupport::VirtualDisplay());
         if (started->name().empty()) {
             continue;
         }
@@ -168,7 +107,7 @@ TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
     if (!restore.initialized || KORA_STANDIN_IsHeadless() != 0) {
         GTEST_SKIP() << "no virtual X server took the stand-in's window";
     }
-    const VirtualDisplay& server = *started;
+    const TestSupport::VirtualDisplay& server = *started;
     EXPECT_STREQ(std::getenv("EGL_PLATFORM"), "x11");
     KORA_DISPLAY_ID_T id = 0;
     ASSERT_EQ(KORA_SYSTEM_GetDisplayId(&id), KORA_OK);

@@ -197,3 +197,58 @@ TEST_F(StandIn, RefusesBadArguments) {
     EXPECT_NE(KORA_SYSTEM_SetCustomCursor(&cursor, 1), KORA_OK);
 }
 
+
+TEST_F(StandIn, AnswersThePlayersQuestionsFromTheEnvironment) {
+    ::setenv("KORA_SAVE_DIRECTORY", mDir.file("save").c_str(), 1);
+    ::setenv("KORA_LANGUAGE", "deu", 1);
+    ::setenv("KORA_DEVICE_ID", "SET-42", 1);
+    KORA_SYSTEM_CALLBACKS4_T callbacks = {onMessage, onKey, onPointer, nullptr};
+    ASSERT_EQ(KORA_SYSTEM_Initialize(1, mArgv, &callbacks), KORA_OK);
+    char folder[KORA_SAVE_DIRECTORY_SIZE];
+    ASSERT_EQ(KORA_SYSTEM_GetSaveDirectory(folder), KORA_OK);
+    EXPECT_EQ(std::string(folder), mDir.file("save"));
+    char language[KORA_LANGUAGE_SIZE];
+    ASSERT_EQ(KORA_SYSTEM_GetLanguage(language), KORA_OK);
+    EXPECT_STREQ(language, "deu");
+    KORA_SYSTEM_INFO_T info;
+    ASSERT_EQ(KORA_SYSTEM_GetSystemInfo(&info), KORA_OK);
+    EXPECT_STREQ(info.identifier, "SET-42");
+    EXPECT_NE(KORA_SYSTEM_GetSaveDirectory(nullptr), KORA_OK);
+    ::unsetenv("KORA_SAVE_DIRECTORY");
+    ::unsetenv("KORA_LANGUAGE");
+    ::unsetenv("KORA_DEVICE_ID");
+}
+
+TEST_F(StandIn, KeepsVolumesMuteAndThe3DMode) {
+    initialize();
+    KORA_STANDIN_SetMute(1);
+    int muted = 0;
+    ASSERT_EQ(KORA_SYSTEM_GetMute(&muted), KORA_OK);
+    EXPECT_EQ(muted, 1);
+    KORA_STANDIN_SetMute(0);
+    signed char applied = 0;
+    EXPECT_EQ(KORA_SYSTEM_SetVolume(0, 2, 0, 30, &applied), KORA_OK);
+    EXPECT_EQ(applied, 30);
+    signed char volume = 0;
+    ASSERT_EQ(KORA_SYSTEM_GetVolume(2, &volume), KORA_OK);
+    EXPECT_EQ(volume, 30);
+    EXPECT_NE(KORA_SYSTEM_SetVolume(0, 2, 0, 101, &applied), KORA_OK);
+    EXPECT_NE(KORA_SYSTEM_SetVolume(0, 4, 0, 10, &applied), KORA_OK);
+    EXPECT_NE(KORA_SYSTEM_GetVolume(-1, &volume), KORA_OK);
+    EXPECT_EQ(KORA_S3D_SetAllMode(1, 0), KORA_OK);
+    EXPECT_EQ(KORA_STANDIN_S3DMode(), 1);
+    EXPECT_NE(KORA_S3D_SetAllMode(2, 0), KORA_OK);
+    EXPECT_EQ(KORA_STANDIN_S3DMode(), 1);
+    EXPECT_EQ(KORA_S3D_SetAllMode(0, 0), KORA_OK);
+    uint32_t pointer = 0;
+    uint32_t sensor = 0;
+    EXPECT_EQ(KORA_MRCU_GetDeviceID(1, &pointer, &sensor), KORA_OK);
+    EXPECT_NE(pointer, sensor);
+    EXPECT_NE(KORA_MRCU_GetDeviceID(2, &pointer, &sensor), KORA_OK);
+    EXPECT_NE(KORA_MRCU_SetSensorDataInterval(5), KORA_OK);
+    EXPECT_EQ(KORA_MRCU_SetSensorDataInterval(2), KORA_OK);
+    EXPECT_EQ(KORA_SYSTEM_SetCursorPosition(100, 200), KORA_OK);
+    std::vector<KoraJournal::Call> calls = KoraJournal::calls();
+    EXPECT_EQ(calls.back().function, "KORA_SYSTEM_SetCursorPosition");
+    EXPECT_EQ(calls.back().arguments, "100, 200");
+}

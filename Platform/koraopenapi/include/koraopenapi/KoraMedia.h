@@ -52,3 +52,11 @@ int KORA_MEDIA_Resume(KORA_CHANNEL channel);
 int KORA_MEDIA_Stop(KORA_CHANNEL channel);
 
 KORA_EXTERN_C_END
+
+#ifdef __cplusplus
+// The player's initialisation: without options; `value` receives the media handle (0).
+int KORA_MEDIA_Initialize(KORA_MEDIA_CALLBACK_T callback, int* value);
+inline int KORA_MEDIA_Initialize(KORA_MEDIA_CALLBACK_T callback, decltype(nullptr)) {
+    return KORA_MEDIA_Initialize(callback, static_cast<KORA_MEDIA_OPTION_T*>(nullptr));
+}
+#endif

@@ -11,6 +11,9 @@
 //   KORA_CAPTURE=<folder>     frames written there as PNG
 //   KORA_CAPTURE_EVERY=<n>    every n-th frame, from frame 0 (default 60)
 //   KORA_FRAME_RATE=<hz>      pace of the loop, as a display would (default 60; 0 unpaced)
+//   KORA_SAVE_DIRECTORY=<dir> the save folder the set reports (default $HOME/.kora_save)
+//   KORA_LANGUAGE=<code>      the menu language (default eng)
+//   KORA_DEVICE_ID=<text>     the identifier in the system information (cut to its field)
 //
 // Sound goes to OpenAL Soft's default device, chosen by its own ALSOFT_DRIVERS (null: none;
 // wave: a WAV file named in the file that ALSOFT_CONF names); without a device the media
@@ -30,6 +33,9 @@ void KORA_STANDIN_UpdateMedia(void);
 
 // "OpenAL" or "clock" while the media interface is up, "none" otherwise.
 const char* KORA_STANDIN_MediaOutput(void);
+
+// The set's mute button: 1 muted, 0 not; the volumes stay as they are. Kept across sessions.
+void KORA_STANDIN_SetMute(int muted);
 
 // End of a frame, before the buffer swap: captures the frame when asked and keeps the pace.
 void KORA_STANDIN_EndFrame(void);

@@ -57,6 +57,14 @@ typedef struct {
     KORA_MOUSE_CALLBACK_T mouseCallback;
 } KORA_SYSTEM_CALLBACKS_T;
 
+// The player's form of the callback record: a fourth callback that it leaves null.
+typedef struct {
+    KORA_MSG_CALLBACK_T msgCallback;
+    KORA_KEY_CALLBACK_T keyCallback;
+    KORA_MOUSE_CALLBACK_T mouseCallback;
+    void* unused;
+} KORA_SYSTEM_CALLBACKS4_T;
+
 // The native window handed to EGL.
 typedef unsigned long KORA_DISPLAY_ID_T;
 
@@ -72,6 +80,23 @@ typedef struct {
     uint16_t height;
 } KORA_CUSTOM_CURSOR_T;
 
+#define KORA_SAVE_DIRECTORY_SIZE 4096
+// A three-letter ISO 639-2 code and its NUL.
+#define KORA_LANGUAGE_SIZE 4
+#define KORA_SYSTEM_INFO_IDENTIFIER_OFFSET 128
+#define KORA_SYSTEM_INFO_SIZE 248
+
+// What the set tells about itself. The identifier is NUL-terminated unless it fills its field.
+typedef struct {
+    char modelName[64];
+    char firmwareVersion[64];
+    char identifier[KORA_SYSTEM_INFO_SIZE - KORA_SYSTEM_INFO_IDENTIFIER_OFFSET];
+} KORA_SYSTEM_INFO_T;
+
+// Sound outputs of the set; 2 is the main speakers.
+#define KORA_VOLUME_OUTPUT_COUNT 4
+#define KORA_VOLUME_OUTPUT_MAIN 2
+
 // The callbacks are called on the application's loop thread (see KoraStandIn.h).
 int KORA_SYSTEM_Initialize(int argc, char** argv, KORA_SYSTEM_CALLBACKS_T* callbacks);
 int KORA_SYSTEM_Finalize(void);
@@ -79,10 +104,32 @@ int KORA_SYSTEM_GetDisplayId(KORA_DISPLAY_ID_T* id);
 int KORA_SYSTEM_SetResolution(unsigned int width, unsigned int height);
 int KORA_SYSTEM_SetCustomCursor(KORA_CUSTOM_CURSOR_T* cursor, int enable);
 int KORA_SYSTEM_SetCursorShape(int shape, int hotSpotX, int hotSpotY);
+int KORA_SYSTEM_SetCursorPosition(uint16_t x, uint16_t y);
+// A NUL-terminated folder in a buffer of KORA_SAVE_DIRECTORY_SIZE bytes.
+int KORA_SYSTEM_GetSaveDirectory(char* buffer);
+// The menu language as a NUL-terminated ISO 639-2 code, in a buffer of KORA_LANGUAGE_SIZE bytes.
+int KORA_SYSTEM_GetLanguage(char* buffer);
+int KORA_SYSTEM_GetSystemInfo(KORA_SYSTEM_INFO_T* info);
+// Non-zero when the set's sound is muted.
+int KORA_SYSTEM_GetMute(int* muted);
+// Volumes run from 0 to 100.
+int KORA_SYSTEM_GetVolume(int output, signed char* volume);
+// The mode and flags are recorded and have no effect; `applied` receives the volume set.
+int KORA_SYSTEM_SetVolume(int mode, int output, int flags, signed char volume, signed char* applied);
 
 KORA_EXTERN_C_END
 
 #ifdef __cplusplus
+// The player's initialisation, with its four-callback record.
+int KORA_SYSTEM_Initialize(int argc, char** argv, KORA_SYSTEM_CALLBACKS4_T* callbacks);
+// A null record stays what it was before the player's form existed: a refused call.
+inline int KORA_SYSTEM_Initialize(int argc, char** argv, decltype(nullptr)) {
+    return KORA_SYSTEM_Initialize(argc, argv, static_cast<KORA_SYSTEM_CALLBACKS_T*>(nullptr));
+}
+
+static_assert(sizeof(KORA_SYSTEM_INFO_T) == KORA_SYSTEM_INFO_SIZE, "the system information is 248 bytes");
+static_assert(offsetof(KORA_SYSTEM_INFO_T, identifier) == KORA_SYSTEM_INFO_IDENTIFIER_OFFSET,
+              "identifier at byte 128");
 static_assert(sizeof(KORA_CUSTOM_CURSOR_T) == 276, "the cursor record is 276 bytes");
 static_assert(offsetof(KORA_ADDITIONAL_INPUT_INFO_T, type) == 8, "input type at byte 8");
 static_assert(offsetof(KORA_ADDITIONAL_INPUT_INFO_T, code) == 10, "input code at byte 10");

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+// What the TV edition answers about the machine and the platform.
+namespace systeminfo {
+
+// Seconds since the first call, which returns 0 and happens on the main thread before any
+// other thread exists. Monotonic: a wall clock set back would stall whoever waits on it.
+double GetRealtimeSinceStartup();
+
+const char* GetDeviceModelCode();
+const char* GetDeviceName();
+// The identifier text of the TV's system information; empty when the TV does not answer.
+std::string GetDeviceUniqueIdentifier();
+std::string GetOperatingSystem();
+
+// The "processor" entries and the first "model name" of a cpuinfo file.
+struct CpuInfo {
+    int processorCount = 0;
+    std::string processorType;
+};
+CpuInfo ReadCpuInfo(const std::string& path);
+int GetProcessorCount();
+std::string GetProcessorType();
+int GetPhysicalMemoryMB();
+
+// The scripting language value of an ISO 639-2 code; kSystemLanguageUnknown when none.
+const int kSystemLanguageUnknown = 40;
+int SystemLanguageFromCode(const char* code);
+int GetSystemLanguage();
+
+// The TV's save folder; empty when the TV does not answer.
+std::string GetPersistentDataFolder();
+std::string GetTemporaryCachePath();
+
+void OpenURL(const std::string& url);
+std::string GetSystemCopyBuffer();
+void SetSystemCopyBuffer(const std::string& text);
+
+// "<data folder>/Plugins/<name>.so" when that is a file, else the name unchanged.
+std::string FindNativePlugin(const std::string& dataFolder, const std::string& name);
+
+}  // namespace systeminfo
