@@ -1,5 +1,7 @@
 #include "Graphics/GUI/Widget_Slider.h"
 
+#include "OrientationAngle.h"
+
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/SpriteBatch.h"
 #include "Math/MathHelpers.h"
@@ -11,19 +13,6 @@ namespace {
 
 // More marks than this are never drawn; it also keeps a tiny step from overflowing the count.
 const float kMaxStepCount = 100000.0f;
-
-float orientationDegrees(WidgetOrientation orientation) {
-    switch (orientation) {
-        case WO_PORTRAIT_DOWN:
-            return 180.0f;
-        case WO_LANDSCAPE_DOWN:
-            return 270.0f;
-        case WO_LANDSCAPE_UP:
-            return 90.0f;
-        default:
-            return 0.0f;
-    }
-}
 
 }  // namespace
 
