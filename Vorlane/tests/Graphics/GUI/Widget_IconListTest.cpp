@@ -1,11 +1,8 @@
-#include "../BatchFixture.h"
+#include "WidgetDrawFixture.h"
 #include "WidgetRecorder.h"
 
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_IconList.h"
-#include "Graphics/OpenGL/GraphicsGL.h"
-#include "Graphics/ScreenCoord.h"
-#include "Graphics/SpriteBatch.h"
 #include "VorlaneTest/TestTextures.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +179,7 @@ TEST_F(IconListTest, SelectingByIdScrollsTheIconIntoViewAtTwoIconsASecond) {
     EXPECT_FALSE(list->isScrollingToSelected()) << "a finger ends it";
 }
 
-typedef TestSupport::HeadlessGLContext::Pixel Pixel;
+typedef WidgetTest::WidgetDrawFixture::Pixel Pixel;
 const Pixel kRed = {255, 0, 0, 255};
 const Pixel kWhite = {255, 255, 255, 255};
 const Pixel kGreen = {0, 255, 0, 255};
@@ -190,17 +187,12 @@ const Pixel kBlue = {0, 0, 255, 255};
 // Black at 60 % blended onto the clear screen.
 const Pixel kShade = {0, 0, 0, 92};
 
-// Two columns of 16-pixel icons, edge 4, icon padding 4, 44 by 40 at (24, 32) on a 64 by 64
-// screen: the inner area is x 6..42, y 16..48, the scroll bar x 46..58.
-class IconListDrawTest : public VorlaneTest::BatchFixture {
+// Two columns of 16-pixel icons, edge 4, icon padding 4, 44 by 40 at (24, 32): the inner
+// area is x 6..42, y 16..48, the scroll bar x 46..58.
+class IconListDrawTest : public WidgetTest::WidgetDrawFixture {
 protected:
     void SetUp() override {
-        BatchFixture::SetUp();
-        ScreenCoord::setScreenResolution(Vector2(kSize, kSize));
-        GraphicsGL::setViewport(0, 0, kSize, kSize);
-        SpriteBatch::setDefaultProjectionMatrix();
-        GraphicsGL::translate(0.0f, 0.0f, -0.11f);
-        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        WidgetDrawFixture::SetUp();
         // Green above, blue below.
         ContentTools::RgbaImage halves = VorlaneTest::filledImage(8, 8, 0, 0, 255, 255);
         for (unsigned int y = 0; y < 4; ++y) {
@@ -216,22 +208,9 @@ protected:
     void TearDown() override {
         manager.clearAndDestroyAllWidgets();
         twoTone = SharedPtr<Texture>();
-        BatchFixture::TearDown();
+        WidgetDrawFixture::TearDown();
     }
 
-    void draw() {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SpriteBatch batch;
-        batch.start(SpriteBatch::OptimalLayered);
-        manager.drawAll(batch);
-        batch.flush();
-    }
-
-    Pixel at(int x, int y) { return context().pixel(x, kSize - 1 - y); }
-
-    RecordingHandler handler;
-    WidgetManager manager{&handler, Vector2(kSize, kSize)};
     SharedPtr<Texture> twoTone;
     Widget_IconList* list = nullptr;
 };

@@ -1,11 +1,8 @@
-#include "../BatchFixture.h"
+#include "WidgetDrawFixture.h"
 #include "WidgetRecorder.h"
 
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Slider.h"
-#include "Graphics/OpenGL/GraphicsGL.h"
-#include "Graphics/ScreenCoord.h"
-#include "Graphics/SpriteBatch.h"
 #include "Math/MathHelpers.h"
 #include "VorlaneTest/TestTextures.h"
 
@@ -203,22 +200,16 @@ TEST_F(SliderTest, OnlyAFingerThatWentDownOnItHoldsItUntilItIsLiftedOrLost) {
     EXPECT_FALSE(slider->hasFinger());
 }
 
-typedef TestSupport::HeadlessGLContext::Pixel Pixel;
-const Pixel kRed = {255, 0, 0, 255};
-const Pixel kWhite = {255, 255, 255, 255};
-const Pixel kBlue = {0, 0, 255, 255};
-const Pixel kClear = {0, 0, 0, 0};
+const WidgetTest::WidgetDrawFixture::Pixel kRed = {255, 0, 0, 255};
+const WidgetTest::WidgetDrawFixture::Pixel kWhite = {255, 255, 255, 255};
+const WidgetTest::WidgetDrawFixture::Pixel kBlue = {0, 0, 255, 255};
+const WidgetTest::WidgetDrawFixture::Pixel kClear = {0, 0, 0, 0};
 
-// A slider 60 wide with a 4-pixel handle (a track of 56) on a 64 by 64 screen.
-class SliderDrawTest : public VorlaneTest::BatchFixture {
+// A slider 60 wide with a 4-pixel handle (a track of 56).
+class SliderDrawTest : public WidgetTest::WidgetDrawFixture {
 protected:
     void SetUp() override {
-        BatchFixture::SetUp();
-        ScreenCoord::setScreenResolution(Vector2(kSize, kSize));
-        GraphicsGL::setViewport(0, 0, kSize, kSize);
-        SpriteBatch::setDefaultProjectionMatrix();
-        GraphicsGL::translate(0.0f, 0.0f, -0.11f);
-        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        WidgetDrawFixture::SetUp();
         red = makeTexture("red", VorlaneTest::filledImage(4, 4, 255, 0, 0, 255));
         white = makeTexture("white");
         slider = new Widget_Slider(9, Vector2(32, 32), Vector2(60, 10), SharedPtr<Texture>(), red, Vector2(4, 8), 0,
@@ -230,22 +221,9 @@ protected:
         manager.clearAndDestroyAllWidgets();
         red = SharedPtr<Texture>();
         white = SharedPtr<Texture>();
-        BatchFixture::TearDown();
+        WidgetDrawFixture::TearDown();
     }
 
-    void draw() {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SpriteBatch batch;
-        batch.start(SpriteBatch::OptimalLayered);
-        manager.drawAll(batch);
-        batch.flush();
-    }
-
-    Pixel at(int x, int y) { return context().pixel(x, kSize - 1 - y); }
-
-    RecordingHandler handler;
-    WidgetManager manager{&handler, Vector2(kSize, kSize)};
     SharedPtr<Texture> red;
     SharedPtr<Texture> white;
     Widget_Slider* slider = nullptr;
