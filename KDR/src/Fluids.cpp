@@ -65,12 +65,15 @@ Fluids::Fluids(int capacity, const AABB& bounds)
       mAccelerometer(0.0f, -1.0f),
       mCapacity(capacity),
       mPairs(),
+      mPairSlots(),
       mPairCount(0),
       mPairBufferFull(false),
       mStepParticles(),
       mStepCounts(),
       mStepBounds(),
       mStepStride(0),
+      mPackedFill(0),
+      mPackStamp(1),
       mCollisionBehaviorTable(),
       mBounds(bounds),
       mGravity(CascadoriaConstants::GRAVITY),
@@ -100,6 +103,25 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     }
     mCollisionBehaviorTable.fill(nullptr);
     mContactParameters.records.reserve(CascadoriaConstants::DEFAULT_COLLISION_RECORD_AMOUNT);
+    // Every particle the types have room for stands in three strips; three more entries let
+    // the scan read four at a time from the last one.
+    const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size * 3 + 3;
+    mPackedX.assign(packedRoom, 0.0f);
+    mPackedY.assign(packedRoom, 0.0f);
+    mPackedSlots.assign(packedRoom, 0);
+    // The room of every cell list, taken once: a cell that holds a particle holds room of
+    // the smallest class, and only a cell holding more handles than the class below has
+    // room for holds room of a larger one. So no cell list asks the heap while no list
+    // holds a particle twice, however the fluid moves.
+    const size_t particles = static_cast<size_t>(capacity) * FT_Size;
+    for (int roomClass = 0; roomClass < ROOM_CLASSES; ++roomClass) {
+        const size_t lists = roomClass == 0 ? particles : particles / (_roomOfClass(roomClass - 1) + 1);
+        std::vector<std::vector<ParticleDescription>>& spares = mSpareCellRoom[static_cast<size_t>(roomClass)];
+        spares.resize(lists);
+        for (std::vector<ParticleDescription>& room : spares) {
+            room.reserve(_roomOfClass(roomClass));
+        }
+    }
     // Room for the step's values now, so that the first step allocates no more than later ones.
     _takeParticleArrays();
     _rebuildGrids();
@@ -135,6 +157,14 @@ void Fluids::_rebuildGrids() {
     const int rows = cellsAlong("high", std::fabs(mBounds.max.y - mBounds.min.y), radius, height);
     const Vector2 origin(mBounds.min.x, mBounds.max.y);
 
+    if (mParticleGrid) {
+        // The lists go; their room stays for the new ones.
+        for (int cell = 0; cell < mParticleGrid->getNumCells(); ++cell) {
+            std::vector<ParticleDescription>& list = _cellList(cell);
+            list.clear();
+            _spareRoomOf(list);
+        }
+    }
     if (!mGrid) {
         mGrid.reset(new Grid(origin, width, -height, columns, rows));
         mNeighborGrid.reset(new IndexGrid<NeighborList>(columns, rows));
@@ -145,6 +175,7 @@ void Fluids::_rebuildGrids() {
         mParticleGrid->resize(columns, rows);
     }
     _fillNeighborGrid();
+    mPackedStrips.assign(static_cast<size_t>(mParticleGrid->getNumCells()), PackedStrip());
 
     // The cell lists are fresh, so no particle is filed any more.
     for (Fluid& fluid : mFluids) {
@@ -201,25 +232,100 @@ void Fluids::_removeHandlesFromCell(int cellIndex, const ParticleDescription& pa
         removedBeforeCursor += i < mScan.next ? 1 : 0;
         removedBeforeEnd += i < mScan.end ? 1 : 0;
     }
+    if (kept == list.size()) {
+        return;
+    }
     list.resize(kept);
+    _cellChanged(cellIndex);
     if (cellIndex == mScan.cell) {
         mScan.next -= removedBeforeCursor;
         mScan.end -= removedBeforeEnd;
+    }
+    if (kept == 0) {
+        _spareRoomOf(list);
+    } else {
+        _shrinkRoom(list);
+    }
+}
+
+size_t Fluids::_roomOfClass(int roomClass) {
+    return MIN_CELL_ROOM << roomClass;
+}
+
+int Fluids::_classHolding(size_t capacity) {
+    int roomClass = -1;
+    while (roomClass + 1 < ROOM_CLASSES && _roomOfClass(roomClass + 1) <= capacity) {
+        ++roomClass;
+    }
+    return roomClass;
+}
+
+void Fluids::_moveIntoRoom(std::vector<ParticleDescription>& list, std::vector<ParticleDescription>& room) {
+    room.assign(list.begin(), list.end());
+    list.swap(room);
+    room.clear();
+    _spareRoomOf(room);
+}
+
+void Fluids::_makeRoom(std::vector<ParticleDescription>& list) {
+    if (list.size() < list.capacity()) {
+        return;
+    }
+    // Twice the room, which a crowded cell soon needs again.
+    const int roomClass = list.capacity() < MIN_CELL_ROOM ? 0 : _classHolding(list.capacity()) + 1;
+    std::vector<ParticleDescription> room;
+    if (roomClass < ROOM_CLASSES && !mSpareCellRoom[static_cast<size_t>(roomClass)].empty()) {
+        room.swap(mSpareCellRoom[static_cast<size_t>(roomClass)].back());
+        mSpareCellRoom[static_cast<size_t>(roomClass)].pop_back();
+    } else {
+        room.reserve(roomClass < ROOM_CLASSES ? _roomOfClass(roomClass) : 2 * list.capacity());
+    }
+    _moveIntoRoom(list, room);
+}
+
+void Fluids::_shrinkRoom(std::vector<ParticleDescription>& list) {
+    const int roomClass = _classHolding(list.capacity());
+    // A list that fits into half its room gives it back, when half is to be had: room
+    // stays with the lists that need it.
+    if (roomClass <= 0 || list.size() > _roomOfClass(roomClass - 1)) {
+        return;
+    }
+    std::vector<std::vector<ParticleDescription>>& spares = mSpareCellRoom[static_cast<size_t>(roomClass - 1)];
+    if (spares.empty()) {
+        return;
+    }
+    std::vector<ParticleDescription> room;
+    room.swap(spares.back());
+    spares.pop_back();
+    _moveIntoRoom(list, room);
+}
+
+void Fluids::_spareRoomOf(std::vector<ParticleDescription>& list) {
+    VORLANE_ASSERT(list.empty());
+    const int roomClass = _classHolding(list.capacity());
+    if (roomClass < 0) {
+        return;
+    }
+    // Beyond the spares' own room a list keeps what it has, so that keeping it costs nothing.
+    std::vector<std::vector<ParticleDescription>>& spares = mSpareCellRoom[static_cast<size_t>(roomClass)];
+    if (spares.size() < spares.capacity()) {
+        spares.emplace_back();
+        spares.back().swap(list);
     }
 }
 
 void Fluids::_appendHandle(int cellIndex, const ParticleDescription& particleDesc) {
     std::vector<ParticleDescription>& list = _cellList(cellIndex);
-    // A list that has to grow takes room for a crowded cell at once.
-    if (list.size() == list.capacity()) {
-        list.reserve(std::max<size_t>(MIN_CELL_ROOM, 2 * list.capacity()));
-    }
+    _makeRoom(list);
     list.push_back(particleDesc);
+    _cellChanged(cellIndex);
 }
 
 void Fluids::_insertHandleAtFront(int cellIndex, const ParticleDescription& particleDesc) {
     std::vector<ParticleDescription>& list = _cellList(cellIndex);
+    _makeRoom(list);
     list.insert(list.begin(), particleDesc);
+    _cellChanged(cellIndex);
     if (cellIndex == mScan.cell) {
         ++mScan.next;
         ++mScan.end;
@@ -321,6 +427,7 @@ int Fluids::changeParticleToFluidTypeWithDamping(int fluidType, const ParticleDe
         // The copy takes the cell index, so it must stand in that cell's list either way.
         if (found != list.end()) {
             *found = ParticleDescription(fluidType, index, 1);
+            _cellChanged(source->gridCell);
         } else {
             _appendHandle(source->gridCell, ParticleDescription(fluidType, index, 1));
         }

@@ -321,6 +321,18 @@ private:
 
     bool _isFiled(const Vorlane::FluidParticle& particle) const;
     std::vector<ParticleDescription>& _cellList(int cellIndex);
+    // Cell lists take their room in classes of MIN_CELL_ROOM handles times a power of two,
+    // from the spares before the heap is asked, and give it back when they empty or thin out.
+    static size_t _roomOfClass(int roomClass);
+    // The largest class the capacity serves for; -1 below the smallest.
+    static int _classHolding(size_t capacity);
+    // Room for one more handle.
+    void _makeRoom(std::vector<ParticleDescription>& list);
+    void _shrinkRoom(std::vector<ParticleDescription>& list);
+    // The list takes the room with its handles; the room it had becomes a spare.
+    void _moveIntoRoom(std::vector<ParticleDescription>& list, std::vector<ParticleDescription>& room);
+    // An empty list gives its room to the spares.
+    void _spareRoomOf(std::vector<ParticleDescription>& list);
     // Both keep the cell list that the step is scanning valid for its scan.
     void _removeHandlesFromCell(int cellIndex, const ParticleDescription& particleDesc);
     void _insertHandleAtFront(int cellIndex, const ParticleDescription& particleDesc);
@@ -348,6 +360,40 @@ private:
     // Writes the step values of every loaded slot back into the records.
     void _storeStepSlots();
     void _storeStepSlot(const ParticleDescription& particleDesc);
+
+    // Where the neighbour scan reads the handles of a column of neighbour cells: the cell
+    // of the strip's index and those above and below it inside the grid, in the order of
+    // the neighbour lists, their handles one after the other. A particle's neighbourhood is
+    // the strips of its own cell and of the cells left and right of it. Packed the first
+    // time the density pass reaches the strip, and again after one of its lists changed.
+    struct PackedStrip {
+        unsigned int stamp = 0;
+        unsigned int begin = 0;
+        unsigned int count = 0;
+        unsigned int cells = 0;
+        unsigned int cell[3] = {};
+        // Where each cell's handles start in the strip; the entries past the last cell
+        // hold the count.
+        unsigned int start[4] = {};
+    };
+    const PackedStrip& _packedStrip(unsigned int cellIndex) {
+        const PackedStrip& packed = mPackedStrips[cellIndex];
+        return packed.stamp == mPackStamp ? packed : _packStrip(cellIndex);
+    }
+    const PackedStrip& _packStrip(unsigned int cellIndex);
+    // The strips that hold the cell no longer match its list.
+    void _cellChanged(int cellIndex) {
+        const int columns = mParticleGrid->getXNumDiv();
+        mPackedStrips[static_cast<size_t>(cellIndex)].stamp = 0;
+        if (cellIndex >= columns) {
+            mPackedStrips[static_cast<size_t>(cellIndex - columns)].stamp = 0;
+        }
+        if (cellIndex + columns < mParticleGrid->getNumCells()) {
+            mPackedStrips[static_cast<size_t>(cellIndex + columns)].stamp = 0;
+        }
+    }
+    // No packed strip matches any more.
+    void _unpackAllStrips();
 
     // The step, in its order.
     void _fileParticles();
@@ -380,6 +426,8 @@ private:
     Vorlane::Vector2 mAccelerometer;
     int mCapacity;
     std::array<FluidPair, PAIR_BUFFER_SIZE> mPairs;
+    // The step slots of each pair's two particles, for the passes over the pairs.
+    std::array<unsigned int, PAIR_BUFFER_SIZE * 2> mPairSlots;
     unsigned int mPairCount;
     bool mPairBufferFull;
     // The cell list the density pass is walking: handles removed from it or put before the
@@ -415,6 +463,19 @@ private:
     std::vector<StepBody> mStepBodies;
     std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
     int mStepStride;
+    // The packed strips of the density pass, one per grid cell, and what they hold one
+    // handle after the other: position and step slot. A strip is current while its stamp
+    // equals mPackStamp; the room holds every particle the types have room for, three times.
+    std::vector<PackedStrip> mPackedStrips;
+    std::vector<float> mPackedX;
+    std::vector<float> mPackedY;
+    std::vector<int> mPackedSlots;
+    size_t mPackedFill;
+    unsigned int mPackStamp;
+    // The room no cell list holds, by class: made at construction for as many lists as the
+    // particles can fill, it passes from list to list as the fluid moves.
+    static constexpr int ROOM_CLASSES = 9;
+    std::array<std::vector<std::vector<ParticleDescription>>, ROOM_CLASSES> mSpareCellRoom;
     // Registration order, which is the order of the contact callbacks.
     std::vector<std::unique_ptr<CollisionBehavior>> mCollisionBehaviors;
     // Entry a * FT_Size + b for fluid types a and b.

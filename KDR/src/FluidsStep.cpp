@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using CascadoriaConstants::FluidDescription;
 using CascadoriaConstants::FluidDescriptions;
 using CascadoriaConstants::FT_Mud;
@@ -31,6 +35,71 @@ float unitClamp(float t) {
         return 0.0f;
     }
     return t < 1.0f ? t : 1.0f;
+}
+
+// What a pair of the scanned particle with each of four packed entries would hold: the
+// direction normalised by the fast length, that length and q, as Vector2::fastNormaliseLength
+// and the step compute them one at a time.
+struct Candidates {
+    alignas(16) float directionX[4];
+    alignas(16) float directionY[4];
+    alignas(16) float distance[4];
+    alignas(16) float q[4];
+};
+
+// Bit i set: entry i of the four from the given one is a pair candidate, that is, it lies
+// strictly within the kernel radius and comes after the scanned particle in (type, index)
+// order, which its step slot keeps. Only the first count entries are looked at; the pair
+// values are filled in when there is a candidate.
+unsigned int candidates(const float* xs, const float* ys, const int* slots, size_t count, float x, float y,
+                        float radiusSqr, int slot, float h, Candidates& out) {
+    static const unsigned int LANES[5] = {0x0u, 0x1u, 0x3u, 0x7u, 0xFu};
+    const unsigned int lanes = LANES[count < 4 ? count : 4];
+#if defined(__SSE2__)
+    // The same operations as the scalar code, four at a time, so every bit agrees.
+    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs), _mm_set1_ps(x));
+    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys), _mm_set1_ps(y));
+    const __m128 lengthSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    const __m128 inside = _mm_cmplt_ps(lengthSqr, _mm_set1_ps(radiusSqr));
+    const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots)), _mm_set1_epi32(slot));
+    const unsigned int found =
+        static_cast<unsigned int>(_mm_movemask_ps(_mm_and_ps(inside, _mm_castsi128_ps(later)))) & lanes;
+    if (found == 0) {
+        return 0;
+    }
+    // fastSqrtf: candidates have a squared length from 0 to below the radius, so the
+    // integer steps stay within 32 bits.
+    const __m128i one = _mm_set1_epi32(0x3F800000);
+    const __m128 length = _mm_castsi128_ps(
+        _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(lengthSqr), one), 1), one));
+    const __m128 longEnough = _mm_cmpgt_ps(length, _mm_set1_ps(1e-8f));
+    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), length);
+    const __m128 nx = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dx, inverse)), _mm_andnot_ps(longEnough, dx));
+    const __m128 ny = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dy, inverse)), _mm_andnot_ps(longEnough, dy));
+    _mm_store_ps(out.directionX, nx);
+    _mm_store_ps(out.directionY, ny);
+    _mm_store_ps(out.distance, length);
+    _mm_store_ps(out.q, _mm_sub_ps(_mm_set1_ps(1.0f), _mm_div_ps(length, _mm_set1_ps(h))));
+    return found;
+#else
+    unsigned int found = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        Vector2 d(xs[i] - x, ys[i] - y);
+        if (!(d.lengthSquared() < radiusSqr && slots[i] > slot)) {
+            continue;
+        }
+        found |= 1u << i;
+        out.distance[i] = d.fastNormaliseLength();
+        out.directionX[i] = d.x;
+        out.directionY[i] = d.y;
+        out.q[i] = 1.0f - out.distance[i] / h;
+    }
+    return found & lanes;
+#endif
+}
+
+unsigned int lowestBit(unsigned int bits) {
+    return static_cast<unsigned int>(__builtin_ctz(bits));
 }
 
 }  // namespace
@@ -160,6 +229,8 @@ void Fluids::_accumulateDensities() {
     }
     mPairCount = 0;
     mPairBufferFull = false;
+    // The lists may have changed since the last step, and the positions have.
+    _unpackAllStrips();
 
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -175,96 +246,183 @@ void Fluids::_accumulateDensities() {
     }
 }
 
+void Fluids::_unpackAllStrips() {
+    if (++mPackStamp == 0) {
+        for (PackedStrip& strip : mPackedStrips) {
+            strip.stamp = 0;
+        }
+        mPackStamp = 1;
+    }
+    mPackedFill = 0;
+}
+
+const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
+    PackedStrip& strip = mPackedStrips[cellIndex];
+    // The column part of the cell's neighbour list: the cells above, at and below it.
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
+    const unsigned int cells = static_cast<unsigned int>(mParticleGrid->getNumCells());
+    strip.cells = 0;
+    size_t count = 0;
+    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    for (unsigned int cell = cellIndex >= columns ? cellIndex - columns : cellIndex;
+         cell <= cellIndex + columns && cell < cells; cell += columns) {
+        strip.cell[strip.cells] = cell;
+        strip.start[strip.cells] = static_cast<unsigned int>(count);
+        ++strip.cells;
+        count += lists[cell].size();
+    }
+    for (unsigned int t = strip.cells; t < 4; ++t) {
+        strip.start[t] = static_cast<unsigned int>(count);
+    }
+    // Three spare entries stay at the end for the scan's reads of four.
+    if (mPackedFill + count + 3 > mPackedSlots.size()) {
+        _unpackAllStrips();
+        // Only lists holding some particle more than once can be longer than the room.
+        if (count + 3 > mPackedSlots.size()) {
+            mPackedX.resize(count + 3);
+            mPackedY.resize(count + 3);
+            mPackedSlots.resize(count + 3);
+        }
+    }
+    const Vector2* positions = mStepPositions.data();
+    size_t to = mPackedFill;
+    for (unsigned int t = 0; t < strip.cells; ++t) {
+        for (const ParticleDescription& handle : lists[strip.cell[t]]) {
+            VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
+            VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
+                           (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
+            const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
+            mPackedX[to] = positions[slot].x;
+            mPackedY[to] = positions[slot].y;
+            mPackedSlots[to] = slot;
+            ++to;
+        }
+    }
+    strip.stamp = mPackStamp;
+    strip.begin = static_cast<unsigned int>(mPackedFill);
+    strip.count = static_cast<unsigned int>(count);
+    mPackedFill = to;
+    return strip;
+}
+
 bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const ParticleDescription self(fluidType, particleIndex, 0);
     const FluidDescription& description = _fluid(fluidType).description;
     const FluidParticle& p = _stepParticle(self);
-    StepBody& body = mStepBodies[_stepSlot(self)];
+    const size_t selfSlot = _stepSlot(self);
+    StepBody& body = mStepBodies[selfSlot];
     const Vector2 pull = mGravity * -mAccelerometer;
     body.force += pull * body.mass * description.gravityScale;
     if (!_isFiled(p)) {
         return true;
     }
 
-    const Vector2 position = mStepPositions[_stepSlot(self)];
+    const Vector2 position = mStepPositions[selfSlot];
     const float kernelRadiusSqr = description.kernelRadiusSqr;
     const bool pairsWithOthers = fluidType != FT_Steam;
     const bool touchesItsOwn = FluidDescriptions[fluidType].collidesWithSelf;
-    const Vector2* positions = mStepPositions.data();
     StepBody* bodies = mStepBodies.data();
-    const int stride = mStepStride;
     bool collided = false;
+    Candidates values;
     // The particle's own sums stay in registers: the same additions in the same order.
     float density = body.density;
     float nearDensity = body.nearDensity;
     // Boiling may drop the particle from its cell; its neighbourhood stays the one it had.
-    const NeighborList& neighbors = mNeighborGrid->getValueForIndex(static_cast<unsigned int>(p.gridCell));
-    // The neighbour lists were built from this grid, so their cells need no check.
-    std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
-    for (unsigned int n = 0; n < neighbors.count; ++n) {
-        std::vector<ParticleDescription>& list = lists[neighbors.cells[n]];
-        const ParticleDescription* handles = list.data();
-        size_t next = 0;
-        size_t end = list.size();
-        while (next < end) {
-            const int otherType = handles[next].mFluidType;
-            const int otherIndex = handles[next].mParticleIndex;
-            ++next;
-            // Each unordered pair once, from its lower (type, index) side.
-            if (otherType < fluidType || (otherType == fluidType && otherIndex <= particleIndex)) {
-                continue;
+    // Its neighbour list runs through the columns left of it, its own and right of it, each
+    // from top to bottom: the three strips in turn walk the same cells in the same order.
+    const int home = p.gridCell;
+    const int columns = mParticleGrid->getXNumDiv();
+    const int column = home % columns;
+    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    for (int side = -1; side <= 1; ++side) {
+        if (column + side < 0 || column + side >= columns) {
+            continue;
+        }
+        const unsigned int key = static_cast<unsigned int>(home + side);
+        const PackedStrip* strip = &_packedStrip(key);
+        // The part of the strip to walk, and where to go on after it: normally all of it;
+        // after a list changed, the rest of that cell's former handles, then the cells below.
+        size_t from = 0;
+        size_t to = strip->count;
+        size_t then = strip->count;
+        for (;;) {
+            while (from < to) {
+                const size_t at = strip->begin + from;
+                unsigned int found =
+                    candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x, position.y,
+                               kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
+                const size_t block = from;
+                from += 4;
+                while (found != 0) {
+                    const unsigned int lane = lowestBit(found);
+                    found &= found - 1;
+                    const size_t k = block + lane;
+                    const size_t slot = static_cast<size_t>(mPackedSlots[strip->begin + k]);
+                    const Vector2 d(values.directionX[lane], values.directionY[lane]);
+                    const float r = values.distance[lane];
+                    if (r <= ZERO_DISTANCE) {
+                        std::puts("zero dist!");
+                    }
+                    if (mPairCount >= PAIR_BUFFER_SIZE) {
+                        mPairBufferFull = true;
+                        body.density = density;
+                        body.nearDensity = nearDensity;
+                        return false;
+                    }
+                    const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
+                    const unsigned int cell = strip->cell[t];
+                    const size_t i = k - strip->start[t];
+                    const ParticleDescription other = lists[cell][i];
+                    const int otherType = other.mFluidType;
+                    // Steam pushes and drags only steam.
+                    if (pairsWithOthers || otherType == FT_Steam) {
+                        const float q = values.q[lane];
+                        mPairSlots[2 * mPairCount] = static_cast<unsigned int>(selfSlot);
+                        mPairSlots[2 * mPairCount + 1] = static_cast<unsigned int>(slot);
+                        FluidPair& pair = mPairs[mPairCount++];
+                        pair.first = self;
+                        pair.second = other;
+                        pair.stiffness = description.stiffness;
+                        pair.nearStiffness = description.nearStiffness;
+                        pair.restDensity = description.restDensity;
+                        pair.distance = r;
+                        pair.q = q;
+                        pair.direction = d;
+                        const float q2 = q * q;
+                        const float q3 = q2 * q;
+                        density += q2;
+                        bodies[slot].density += q2;
+                        nearDensity += q3;
+                        bodies[slot].nearDensity += q3;
+                    }
+                    if (otherType == fluidType && !touchesItsOwn) {
+                        continue;
+                    }
+                    // A contact may boil particles out of this very list: the cursor moves with them.
+                    body.density = density;
+                    body.nearDensity = nearDensity;
+                    mScan.cell = static_cast<int>(cell);
+                    mScan.next = i + 1;
+                    mScan.end = std::min<size_t>(to, strip->start[t + 1]) - strip->start[t];
+                    _touch(self, other, position, d, r, collided);
+                    const CellScan scan = mScan;
+                    mScan = CellScan();
+                    if (strip->stamp != mPackStamp) {
+                        // A list changed: the scan goes on from the moved cursor in a fresh copy.
+                        strip = &_packedStrip(key);
+                        from = strip->start[t] + scan.next;
+                        to = strip->start[t] + scan.end;
+                        then = strip->start[t + 1];
+                        break;
+                    }
+                }
             }
-            VORLANE_ASSERT(otherType < (int)FT_Size);
-            VORLANE_ASSERT((unsigned int)otherIndex < (unsigned int)mStepCounts[static_cast<size_t>(otherType)]);
-            const size_t slot = static_cast<size_t>(otherType * stride + otherIndex);
-            Vector2 d = positions[slot] - position;
-            if (!(d.lengthSquared() < kernelRadiusSqr)) {
-                continue;
+            if (then >= strip->count) {
+                break;
             }
-            const float r = d.fastNormaliseLength();
-            if (r <= ZERO_DISTANCE) {
-                std::puts("zero dist!");
-            }
-            if (mPairCount >= PAIR_BUFFER_SIZE) {
-                mPairBufferFull = true;
-                body.density = density;
-                body.nearDensity = nearDensity;
-                return false;
-            }
-            const ParticleDescription other = handles[next - 1];
-            // Steam pushes and drags only steam.
-            if (pairsWithOthers || otherType == FT_Steam) {
-                const float q = 1.0f - r / mH;
-                FluidPair& pair = mPairs[mPairCount++];
-                pair.first = self;
-                pair.second = other;
-                pair.stiffness = description.stiffness;
-                pair.nearStiffness = description.nearStiffness;
-                pair.restDensity = description.restDensity;
-                pair.distance = r;
-                pair.q = q;
-                pair.direction = d;
-                const float q2 = q * q;
-                const float q3 = q2 * q;
-                density += q2;
-                bodies[slot].density += q2;
-                nearDensity += q3;
-                bodies[slot].nearDensity += q3;
-            }
-            if (otherType == fluidType && !touchesItsOwn) {
-                continue;
-            }
-            // A contact may boil particles out of this very list: the cursor moves with them.
-            body.density = density;
-            body.nearDensity = nearDensity;
-            mScan.cell = static_cast<int>(neighbors.cells[n]);
-            mScan.next = next;
-            mScan.end = end;
-            _touch(self, other, position, d, r, collided);
-            next = mScan.next;
-            end = mScan.end;
-            handles = list.data();
-            mScan = CellScan();
+            from = then;
+            to = strip->count;
+            then = strip->count;
         }
     }
     body.density = density;
@@ -306,8 +464,13 @@ void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& 
     const float exchange = rate * (o.heatValue - p.heatValue);
     p.heatValue += exchange;
     o.heatValue -= exchange;
-    _boilIfHot(self);
-    _boilIfHot(other);
+    // Most contacts boil nothing; the test is _boilIfHot's own.
+    if (p.heatValue >= _fluid(type).description.boilTemperature) {
+        _boilIfHot(self);
+    }
+    if (o.heatValue >= _fluid(other.mFluidType).description.boilTemperature) {
+        _boilIfHot(other);
+    }
 }
 
 void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
@@ -326,6 +489,8 @@ void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
     if (index >= 0) {
         const int bound = mStepBounds[static_cast<size_t>(description.boilFluidType)];
         _loadStepSlots(description.boilFluidType, index < bound ? index : bound, index + 1);
+        // Fresh positions in those slots: no packed copy may keep the old ones.
+        _unpackAllStrips();
     }
 }
 
@@ -333,8 +498,8 @@ void Fluids::_applyPressure() {
     StepBody* bodies = mStepBodies.data();
     for (unsigned int i = 0; i < mPairCount; ++i) {
         const FluidPair& pair = mPairs[i];
-        StepBody& a = bodies[_stepSlot(pair.first)];
-        StepBody& b = bodies[_stepSlot(pair.second)];
+        StepBody& a = bodies[mPairSlots[2 * i]];
+        StepBody& b = bodies[mPairSlots[2 * i + 1]];
         const float pressure = pair.stiffness * (a.density + b.density - 2.0f * pair.restDensity);
         const float nearPressure = pair.nearStiffness * (a.nearDensity + b.nearDensity);
         const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
@@ -348,16 +513,16 @@ void Fluids::_applyViscosity(float dt) {
     const float perStep = 0.5f / dt;
     StepBody* bodies = mStepBodies.data();
     for (unsigned int i = 0; i < mPairCount; ++i) {
-        const FluidPair& pair = mPairs[i];
-        StepBody& a = bodies[_stepSlot(pair.first)];
-        StepBody& b = bodies[_stepSlot(pair.second)];
+        StepBody& a = bodies[mPairSlots[2 * i]];
+        StepBody& b = bodies[mPairSlots[2 * i + 1]];
         // Only particles moving roughly the same way drag each other along.
         if (!(a.velocity.dotProduct(b.velocity) > 0.0f)) {
             continue;
         }
         const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
-        a.force += (mean - a.velocity) * (pair.q * a.viscosity * a.mass) * perStep;
-        b.force += (mean - b.velocity) * (pair.q * b.viscosity * b.mass) * perStep;
+        const float q = mPairs[i].q;
+        a.force += (mean - a.velocity) * (q * a.viscosity * a.mass) * perStep;
+        b.force += (mean - b.velocity) * (q * b.viscosity * b.mass) * perStep;
     }
 }
 

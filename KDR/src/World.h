@@ -390,6 +390,8 @@ public:
 
     bool hasConvertedLiquid() const;
     bool levelHasLostRodur() const { return mLevelHasLostRodur; }
+    // Particles of the fluid type (-1 every type) taken out for leaving the level since it loaded.
+    int getParticlesLeftLevel(int fluidType) const;
     // Ducks of a type (-1 every duck), of those filled, of those lost.
     int getNumStars(int type) const;
     int getNumStarSuccesses(int type) const;
@@ -471,6 +473,10 @@ public:
     void handleTouchUp(int finger, const Vorlane::Vector2& position);
     // Of the cell holding the position, clamped into the grid.
     CascadoriaConstants::MaterialType getMaterialForPosition(const Vorlane::Vector2& position) const;
+    // A straight move of a particle of the fluid type from from to to that meets ground the
+    // fluid collides with ends the collision radius short of it, and true is returned; to is
+    // left as it is when the move meets none or starts inside the ground.
+    bool stopMoveAtGround(int fluidType, const Vorlane::Vector2& from, Vorlane::Vector2& to) const;
 
     // ---- Ground meshes and collision data (WorldMeshes.cpp) -----------------------------
 
@@ -838,15 +844,52 @@ private:
     void _resolveParticleCollisions();
     // False when the particle is done with for this pass (removed, or a steam particle kept).
     bool _handleParticleLeavingLevel(int fluidType, int index);
+    // The reaction with the cell the particle stands in: algae, coal or an outline.
+    void _collideWithCell(int fluidType, int index);
     void _collideWithAlgae(int fluidType, int index, const GridCell& cell);
     void _collideWithCoal(int fluidType, int index, const GridCell& cell);
     void _collideWithEdge(int fluidType, int index, const GridCell& cell);
+    // Dry fluid settles as ground by the cell it met.
+    void _solidifyParticle(int fluidType, int index, const GridCell& cell);
     void _heatAroundCell(const GridCell& cell);
     void _touchAlgaeSound(size_t channel, float pitchStep);
     void _freezeFluids();
     GridCell _getClosestGridCell(const GridCell& cell, int radius, int material) const;
     GridCell _getClosestGridCellAlongPath(const GridCell& from, const GridCell& to, int material) const;
     GridCell _getClosestGridCellFromColStatus(const GridCell& cell, int radius, CollisionStatus status) const;
+
+    // ---- Particle paths through the ground (WorldGroundPaths.cpp) ---------------------------
+
+    // Where a straight move first goes into ground a fluid collides with.
+    struct GroundHit {
+        // Along the move, 0 at its start and 1 at its end.
+        float t = 0.0f;
+        GridCell cell;
+        // Out of the ground, unit length.
+        Vorlane::Vector2 normal;
+        // The move crossed the cell's outline piece; else it came in through the cell's side.
+        bool onOutline = false;
+        // The cell is the one the move ends in.
+        bool inLastCell = false;
+    };
+    // Where each particle stood when the step began (and after each collision pass), with
+    // the position it was added at, which tells it from a later particle in the same slot.
+    struct PathStart {
+        Vorlane::Vector2 position;
+        Vorlane::Vector2 birth;
+    };
+    // Walks the cells the move crosses, in order. False when it meets no such ground or
+    // starts inside it (then startsInside is set).
+    bool _findGroundOnPath(unsigned char collisionMask, const Vorlane::Vector2& from, const Vorlane::Vector2& to,
+                           GroundHit& hit, bool& startsInside) const;
+    // Whether the cell's ground stops a move through it between the two points.
+    bool _groundStopsMove(const MaterialInfo& info, unsigned char collisionMask, const Vorlane::Vector2& from,
+                          const Vorlane::Vector2& to, float tEnter, float tExit, GroundHit& hit) const;
+    void _notePathStarts();
+    void _notePathStart(int fluidType, int index);
+    // True when the particle's move since its noted start went into the ground before its
+    // last cell: it has then collided where it went in.
+    bool _collideAlongPath(int fluidType, int index);
 
     // ---- Level loading ------------------------------------------------------------------------
 
@@ -1164,6 +1207,10 @@ private:
 
     // Particles the objects take in one step; kept so that the step allocates nothing.
     std::vector<ParticleDescription> mObjectCollisionRemovals;
+    // By fluid type and particle index; empty until the first step.
+    std::vector<PathStart> mPathStarts;
+    int mPathStartStride = 0;
+    int mParticlesLeftLevel[CascadoriaConstants::FT_Size] = {};
 };
 
 }  // namespace Cascadoria

@@ -237,22 +237,46 @@ void World::_resolveParticleCollisions() {
     for (int type = 0; type < FT_Size; ++type) {
         FluidParticleSet* particles = mFluids->getParticlesForFluid(type);
         for (int index = 0; index <= particles->getHighestLiveIndex(); ++index) {
-            if (!particles->getParticle(index).alive || !_handleParticleLeavingLevel(type, index)) {
+            if (!particles->getParticle(index).alive) {
                 continue;
             }
-            const GridCell cell = mGrid->getCellForPos(particles->getParticle(index).position);
-            const MaterialInfo& info = _cellInfo(cell);
-            const unsigned char mask = mFluids->getFluidDescription(type).collisionMask;
-            if (info.material == MT_Algae && !(mask & kNotAbsorbedByAlgae)) {
-                _collideWithAlgae(type, index, cell);
-            } else if (info.material == MT_Coal) {
-                _collideWithCoal(type, index, cell);
-            } else if ((info.collisionStatus == CS_Edge || info.collisionStatus == CS_Interior) &&
-                       (info.collisionLayer & mask) != 0) {
-                _collideWithEdge(type, index, cell);
+            // A move that went into the ground before its last cell collides where it went in,
+            // before its end can take it out of the level or through a wall.
+            if (!_collideAlongPath(type, index) && _handleParticleLeavingLevel(type, index)) {
+                _collideWithCell(type, index);
+            }
+            // The next pass follows the particle from where this one left it.
+            if (particles->getParticle(index).alive && index < mPathStartStride) {
+                mPathStarts[static_cast<size_t>(type * mPathStartStride + index)].position =
+                    particles->getParticle(index).position;
             }
         }
     }
+}
+
+void World::_collideWithCell(int fluidType, int index) {
+    const GridCell cell = mGrid->getCellForPos(mFluids->getParticlesForFluid(fluidType)->getParticle(index).position);
+    const MaterialInfo& info = _cellInfo(cell);
+    const unsigned char mask = mFluids->getFluidDescription(fluidType).collisionMask;
+    if (info.material == MT_Algae && !(mask & kNotAbsorbedByAlgae)) {
+        _collideWithAlgae(fluidType, index, cell);
+    } else if (info.material == MT_Coal) {
+        _collideWithCoal(fluidType, index, cell);
+    } else if ((info.collisionStatus == CS_Edge || info.collisionStatus == CS_Interior) &&
+               (info.collisionLayer & mask) != 0) {
+        _collideWithEdge(fluidType, index, cell);
+    }
+}
+
+int World::getParticlesLeftLevel(int fluidType) const {
+    if (fluidType >= 0) {
+        return fluidType < FT_Size ? mParticlesLeftLevel[fluidType] : 0;
+    }
+    int total = 0;
+    for (int count : mParticlesLeftLevel) {
+        total += count;
+    }
+    return total;
 }
 
 bool World::_handleParticleLeavingLevel(int fluidType, int index) {
@@ -291,6 +315,7 @@ bool World::_handleParticleLeavingLevel(int fluidType, int index) {
     }
 
     mFluids->removeParticle(ParticleDescription(fluidType, index, 1));
+    ++mParticlesLeftLevel[fluidType];
     if ((std::rand() % 3 == 0 || mRodurExitTime > 1.0f) && mEffectParticles) {
         const Vector2 at = p + splashOffset + WorldEffects::randomOffset(-3.0f, 3.0f, -3.0f, 3.0f);
         WorldEffects::add(*mEffectParticles, {1.0f, at, at, 150.0f + randomRange(0.0f, 40.0f), Vector2(5.0f, 5.0f),
@@ -448,15 +473,7 @@ void World::_collideWithEdge(int fluidType, int index, const GridCell& cell) {
     }
 
     if (particle.dryness >= 1.0f) {
-        // Dry fluid settles as ground where it landed, or on the nearest free cell back along its way.
-        GridCell target = cell;
-        if (_materialAt(cell) != MT_Empty) {
-            target = _getClosestGridCellAlongPath(cell, mGrid->getCellForPos(particle.oldPosition), MT_Empty);
-        }
-        const int solid = particle.group == 1 ? fluid.alternateSolidMaterial : fluid.solidMaterial;
-        _plopOntoGrid3x3(static_cast<MaterialType>(solid), target.xDiv, target.yDiv);
-        ++mPlopsThisStep;
-        mFluids->removeParticle(ParticleDescription(fluidType, index, 1));
+        _solidifyParticle(fluidType, index, cell);
     } else {
         const Vector2 a = edge->outlineStart;
         const Vector2 b = edge->outlineEnd;
@@ -493,6 +510,20 @@ void World::_collideWithEdge(int fluidType, int index, const GridCell& cell) {
     if (fluidType == FT_Lava) {
         _heatAroundCell(cell);
     }
+}
+
+void World::_solidifyParticle(int fluidType, int index, const GridCell& cell) {
+    const FluidParticle& particle = mFluids->getParticlesForFluid(fluidType)->getParticle(index);
+    const FluidDescription& fluid = mFluids->getFluidDescription(fluidType);
+    // Where it landed, or on the nearest free cell back along its way.
+    GridCell target = cell;
+    if (_materialAt(cell) != MT_Empty) {
+        target = _getClosestGridCellAlongPath(cell, mGrid->getCellForPos(particle.oldPosition), MT_Empty);
+    }
+    const int solid = particle.group == 1 ? fluid.alternateSolidMaterial : fluid.solidMaterial;
+    _plopOntoGrid3x3(static_cast<MaterialType>(solid), target.xDiv, target.yDiv);
+    ++mPlopsThisStep;
+    mFluids->removeParticle(ParticleDescription(fluidType, index, 1));
 }
 
 void World::_heatAroundCell(const GridCell& cell) {

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 using namespace CascadoriaConstants;
 using namespace Vorlane;
@@ -158,6 +159,7 @@ void World::_clearEarlierLevel() {
     mMysteryDuckPosForBabies = Vector2(0.0f, 0.0f);
     mPendingLoads = 0;
     mObjectsLoading.clear();
+    std::fill(std::begin(mParticlesLeftLevel), std::end(mParticlesLeftLevel), 0);
     // The game state keeps the fluid system it was made with.
     if (mGameState) {
         mGameState.reset(new GameState(this));

@@ -53,6 +53,8 @@ void World::update(float stepTime) {
     mLevelTime += stepTime;
     mFluidTimeAccumulator += stepTime;
     if (mFluids) {
+        // The collision passes follow every particle's path from here.
+        _notePathStarts();
         while (mFluidTimeAccumulator >= PhysicsUpdateRate) {
             mFluidTimeAccumulator -= PhysicsUpdateRate;
             mFluids->update(PhysicsUpdateRate);

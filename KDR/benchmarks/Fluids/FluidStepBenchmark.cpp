@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 using Cascadoria::Fluids;
 using FluidScenes::Scene;
@@ -70,6 +72,12 @@ void BM_MixedFluids(benchmark::State& state) {
     runScene(state, *scene);
 }
 
+// On a shared machine the fastest of several repetitions is the figure that others' work
+// disturbs least (--benchmark_repetitions).
+double fastest(const std::vector<double>& runs) {
+    return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
+
 BENCHMARK(BM_SettlingBlock)
     ->Arg(100)
     ->Arg(250)
@@ -78,7 +86,14 @@ BENCHMARK(BM_SettlingBlock)
     ->Arg(1500)
     ->Arg(2000)
     ->UseManualTime()
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MixedFluids)->Arg(500)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixedFluids)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

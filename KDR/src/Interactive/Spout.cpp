@@ -30,6 +30,8 @@ const int kMysterySoundIndex = 1;
 // Far below any delay, so that the mystery report fires once.
 const float kMysteryFired = -9999999.0f;
 const float kRandDivisor = 2147483648.0f;
+// Twice the density the fluid reaches resting in a pool: a mouth this packed is pressed in.
+const float kPackedMouthDensity = 2.0f;
 
 Spout::SpoutType spoutTypeFromText(const std::string& text) {
     const std::string lower = StringHelper::toLower(text);
@@ -360,6 +362,11 @@ bool Spout::_pourFront(float dt) {
         return true;
     }
 
+    // The ground keeps what is poured in; a mouth packed tight waits until the fluid has
+    // room, or an endless spout in a closed pool would press it together without end.
+    if (_mouthIsPacked()) {
+        return false;
+    }
     const float jitter = randomSpread(mExpulsionAngleVariation);
     const float baseAngle = getWorldAngle() + mExpulsionAngle;
     const Vector2 direction = VectorTools::rotateVector(Vector2(1.0f, 0.0f), baseAngle + jitter);
@@ -388,6 +395,16 @@ bool Spout::_pourFront(float dt) {
     }
     mSoundTimer = World::getSpoutPlayLength();
     return true;
+}
+
+bool Spout::_mouthIsPacked() const {
+    if (mRecentParticles.size() == 0) {
+        return false;
+    }
+    const ParticleDescription& newest = mRecentParticles.goBack(0);
+    const FluidParticle& particle =
+        mFluids->getParticlesForFluid(newest.mFluidType)->getParticle(newest.mParticleIndex);
+    return particle.alive && particle.density > kPackedMouthDensity;
 }
 
 bool Spout::_sprinklerUsable() const { return mSprinklerSteps >= (mLegacySprinkler ? 1 : 2); }
@@ -423,7 +440,12 @@ void Spout::_spaceFromRecent(const Vector2& p) {
             }
             const float distance = fastSqrtf(distanceSquared);
             v.fastNormalise();
-            const Vector2 push = v * -(distance + 0.001f);
+            Vector2 push = v * -(distance + 0.001f);
+            // The push ends at the ground rather than carrying the particle into it.
+            Vector2 target = particle.position + push;
+            if (mWorld && mWorld->stopMoveAtGround(recent.mFluidType, particle.position, target)) {
+                push = target - particle.position;
+            }
             particle.position += push;
             particle.oldPosition += push;
             moved = true;

@@ -217,6 +217,8 @@ private:
     bool _pourFront(float dt);
     float _sprinklerOffset();
     bool _sprinklerUsable() const;
+    // The particle poured last is pressed in among others: no room for the next.
+    bool _mouthIsPacked() const;
     void _reportUnusableSprinkler() const;
     // Moves the last poured particles out of the way of a new one at p.
     void _spaceFromRecent(const Vorlane::Vector2& p);

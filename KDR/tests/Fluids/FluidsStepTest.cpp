@@ -381,6 +381,20 @@ TEST(FluidsStepTest, ABoilingParticleLeavesItsCellAtOnceAndTheScanMissesNoHandle
           {ParticleDescription(FT_Rodur, 0, 0), ParticleDescription(FT_Lava, 1, 1)},
           {ParticleDescription(FT_Lava, 0, 0), ParticleDescription(FT_Lava, 1, 1)}},
          2},
+        // With one more ooze behind, the handles after the cursor move up when the water
+        // goes, and the scan still meets each of them once.
+        {"water on three ooze",
+         {{FT_Rodur, Vector2(1.0f, -1.0f), 60.0f},
+          {FT_Lava, Vector2(2.0f, -1.0f), 4000.0f},
+          {FT_Lava, Vector2(1.0f, -2.0f), 4000.0f},
+          {FT_Lava, Vector2(2.0f, -2.0f), 4000.0f}},
+         {{ParticleDescription(FT_Rodur, 0, 0), ParticleDescription(FT_Lava, 0, 1)},
+          {ParticleDescription(FT_Rodur, 0, 0), ParticleDescription(FT_Lava, 1, 1)},
+          {ParticleDescription(FT_Rodur, 0, 0), ParticleDescription(FT_Lava, 2, 1)},
+          {ParticleDescription(FT_Lava, 0, 0), ParticleDescription(FT_Lava, 1, 1)},
+          {ParticleDescription(FT_Lava, 0, 0), ParticleDescription(FT_Lava, 2, 1)},
+          {ParticleDescription(FT_Lava, 1, 0), ParticleDescription(FT_Lava, 2, 1)}},
+         3},
         // Hot mud boils with its first neighbour (9006 and 1054): two handles go from
         // before the cursor, and the third mud is still met (and boils too).
         {"hot mud",

@@ -199,6 +199,153 @@ TEST(ParticleCollisionTest, AParticleDeepInTheGroundGoesBackOntoThePieceOfOutlin
     }
 }
 
+// ---- Paths through the ground ---------------------------------------------------------------
+
+// A one-cell wall from the top row to the bottom one, in column 4.
+Map wallOf(char material) { return Map(6, std::string("....") + material + "...."); }
+
+// Two blocks of rock that touch only at one corner, cells (4, 4) and (5, 5): the open cells
+// to the upper right and to the lower left are apart.
+const Map kTouchingCorners = {"rrrrr.....", "rrrrr.....", "rrrrr.....", "rrrrr.....", "rrrrr.....",
+                              ".....rrrrr", ".....rrrrr", ".....rrrrr", ".....rrrrr", ".....rrrrr"};
+
+// One fixed step of the particle, from where it began the step to where the fluid left it,
+// and the world's two collision passes after it.
+int moveThroughStep(ParticleWorld& scene, int type, const Vector2& from, const Vector2& to) {
+    const int index = scene.add(type, from, to - from);
+    GroundTestAccess::notePathStarts(*scene.world);
+    FluidParticle& p = scene.particle(type, index);
+    p.oldPosition = from;
+    p.position = to;
+    scene.resolve();
+    scene.resolve();
+    return index;
+}
+
+// The cells reached from the cell through open cells, sides only.
+std::vector<std::vector<bool>> openRegionOf(World& world, const GridCell& start, const Map& rows) {
+    const int h = static_cast<int>(rows.size());
+    const int w = static_cast<int>(rows[0].size());
+    std::vector<std::vector<bool>> reached(static_cast<size_t>(h), std::vector<bool>(static_cast<size_t>(w), false));
+    std::vector<GridCell> open{start};
+    reached[static_cast<size_t>(start.yDiv)][static_cast<size_t>(start.xDiv)] = true;
+    while (!open.empty()) {
+        const GridCell c = open.back();
+        open.pop_back();
+        const GridCell next[] = {GridCell(c.xDiv + 1, c.yDiv), GridCell(c.xDiv - 1, c.yDiv),
+                                 GridCell(c.xDiv, c.yDiv + 1), GridCell(c.xDiv, c.yDiv - 1)};
+        for (const GridCell& n : next) {
+            if (n.xDiv < 0 || n.yDiv < 0 || n.xDiv >= w || n.yDiv >= h ||
+                reached[static_cast<size_t>(n.yDiv)][static_cast<size_t>(n.xDiv)] ||
+                !Cascadoria::isOpenMaterial(GroundTestAccess::material(world, n.xDiv, n.yDiv))) {
+                continue;
+            }
+            reached[static_cast<size_t>(n.yDiv)][static_cast<size_t>(n.xDiv)] = true;
+            open.push_back(n);
+        }
+    }
+    return reached;
+}
+
+TEST(ParticlePathTest, AFastParticleStopsAtTheFirstGroundOnItsWayAndNeverEndsBeyondOrInsideIt) {
+    // Cells are 0.8 wide: each move crosses four to six cells in one step, as pressure
+    // moves a particle against a thin wall.
+    const struct {
+        const char* name;
+        Map rows;
+        int type;
+        GridCell from;
+        Vector2 move;
+        // The normal of the ground it meets, for the speed it keeps across it.
+        Vector2 normal;
+    } cases[] = {
+        {"water at a one-cell rock wall", wallOf('r'), FT_Rodur, GridCell(2, 2), Vector2(3.2f, 0.0f), Vector2(-1, 0)},
+        {"water at a one-cell dirt wall", wallOf('d'), FT_Rodur, GridCell(2, 2), Vector2(3.2f, -0.6f),
+         Vector2(-1, 0)},
+        {"water leaving it the other way", wallOf('r'), FT_Rodur, GridCell(6, 3), Vector2(-4.0f, 0.3f),
+         Vector2(1, 0)},
+        {"mud at a one-cell rock wall", wallOf('r'), FT_Mud, GridCell(1, 4), Vector2(4.4f, 0.7f), Vector2(-1, 0)},
+        {"ooze at a one-cell dirt wall", wallOf('d'), FT_Lava, GridCell(2, 1), Vector2(3.6f, 0.0f), Vector2(-1, 0)},
+        {"through the corner where two solid cells touch", kTouchingCorners, FT_Rodur, GridCell(6, 3),
+         Vector2(-2.4f, -2.4f), Vector2::Zero},
+        {"beside that corner", kTouchingCorners, FT_Rodur, GridCell(6, 3), Vector2(-2.3f, -2.5f), Vector2::Zero},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleWorld scene(c.rows);
+        const Vector2 from = scene.centre(c.from.xDiv, c.from.yDiv);
+        const int index = moveThroughStep(scene, c.type, from, from + c.move);
+        const FluidParticle& p = scene.particle(c.type, index);
+        ASSERT_TRUE(p.alive);
+        const GridCell cell = GroundTestAccess::grid(*scene.world).getCellForPos(p.position);
+        EXPECT_EQ(GroundTestAccess::material(*scene.world, cell.xDiv, cell.yDiv), MT_Empty) << "inside the ground";
+        EXPECT_TRUE(openRegionOf(*scene.world, c.from, c.rows)[static_cast<size_t>(cell.yDiv)]
+                                [static_cast<size_t>(cell.xDiv)])
+            << "beyond the ground, at " << p.position.x << ", " << p.position.y;
+        if (c.normal != Vector2::Zero) {
+            // Out of the ground by the collision radius, at most; a fifth of the speed back.
+            const Vector2 v = scene.velocity(c.type, index);
+            EXPECT_NEAR(v.dotProduct(c.normal), -0.2f * c.move.dotProduct(c.normal), 1e-4f);
+            const float face = scene.centre(4, 0).x + c.normal.x * kHalf;
+            const float out = (p.position.x - face) * c.normal.x;
+            EXPECT_GT(out, 0.0f);
+            EXPECT_LE(out, PARTICLE_COLLISION_RADIUS + 1e-4f);
+        }
+    }
+}
+
+TEST(ParticlePathTest, AMoveThatMeetsNoGroundIsLeftExactlyAsItWas) {
+    const struct {
+        const char* name;
+        Vector2 from;
+        Vector2 to;
+    } cases[] = {
+        {"across open cells, left of the wall", Vector2(-3.3f, 2.0f), Vector2(-0.5f, -2.0f)},
+        {"up to the wall's face", Vector2(-3.0f, 0.0f), Vector2(-0.45f, -0.2f)},
+    };
+    for (const auto& c : cases) {
+        ParticleWorld scene(wallOf('r'));
+        const int index = scene.add(FT_Rodur, c.from, c.to - c.from);
+        GroundTestAccess::notePathStarts(*scene.world);
+        FluidParticle& p = scene.particle(FT_Rodur, index);
+        const Vector2 old = c.from + Vector2(0.01f, 0.02f);
+        p.oldPosition = old;
+        p.position = c.to;
+        scene.resolve();
+        EXPECT_EQ(p.position, c.to) << c.name;
+        EXPECT_EQ(p.oldPosition, old) << c.name;
+    }
+}
+
+TEST(ParticlePathTest, AParticleThatBeganItsStepInsideTheGroundGoesBackTheWayItCame) {
+    ParticleWorld scene(kFlatGround);
+    const int index = scene.add(FT_Rodur, scene.centre(3, 4), Vector2(0.0f, -0.5f));
+    GroundTestAccess::notePathStarts(*scene.world);
+    FluidParticle& p = scene.particle(FT_Rodur, index);
+    p.positionHistory[0] = scene.centre(3, 2);
+    p.position = scene.centre(3, 5);
+    scene.resolve();
+    EXPECT_EQ(p.position, scene.centre(3, 2));
+    EXPECT_EQ(p.oldPosition, scene.centre(3, 2));
+}
+
+TEST(ParticlePathTest, AChannelDugThroughTheWallLetsTheWaterThroughAtOnce) {
+    ParticleWorld scene(wallOf('d'));
+    // Across the wall between rows 2 and 3, before the ground is rebuilt.
+    GroundTestAccess::clear(*scene.world, scene.centre(2, 2) + Vector2(0.0f, -0.4f),
+                            scene.centre(6, 2) + Vector2(0.0f, -0.4f), 0.5f, {MT_Dirt});
+    ASSERT_EQ(GroundTestAccess::material(*scene.world, 4, 2), MT_Empty);
+    ASSERT_EQ(GroundTestAccess::material(*scene.world, 4, 3), MT_Empty);
+    ASSERT_EQ(GroundTestAccess::material(*scene.world, 4, 0), MT_Dirt);
+    for (int row = 2; row <= 3; ++row) {
+        const Vector2 from = scene.centre(2, row);
+        const int index = moveThroughStep(scene, FT_Rodur, from, from + Vector2(3.2f, 0.0f));
+        const FluidParticle& p = scene.particle(FT_Rodur, index);
+        EXPECT_TRUE(p.alive) << row;
+        EXPECT_EQ(p.position, from + Vector2(3.2f, 0.0f)) << row;
+    }
+}
+
 TEST(ParticleCollisionTest, WaterOnAlgaeIsAbsorbedAndGrowsAlgaeInTheNearestEmptyCell) {
     ParticleWorld scene({".....", ".aa..", ".aa..", "....."});
     const int index = scene.add(FT_Rodur, scene.centre(1, 1), Vector2(0.0f, -0.1f));

@@ -594,6 +594,61 @@ TEST_F(SpoutBlockingTest, GroundInTheNineCellsAroundTheTestPointBlocksTheMouth) 
     }
 }
 
+TEST_F(SpoutBlockingTest, ThePushBeforeAPourStopsAtTheGroundItWouldCarryAParticleInto) {
+    // A ceiling of three rows one free cell above the mouth.
+    const char ceilings[] = {'r', 'd'};
+    for (char ceiling : ceilings) {
+        SCOPED_TRACE(std::string(1, ceiling));
+        std::vector<std::string> rows(9, std::string(9, '.'));
+        for (int y = 0; y < 3; ++y) {
+            rows[static_cast<size_t>(y)] = std::string(9, ceiling);
+        }
+        std::unique_ptr<Cascadoria::World> world(new Cascadoria::World(0.8f, 213));
+        GroundTestAccess::giveGround(*world, rows);
+        GroundTestAccess::resetColStatus(*world, Cascadoria::GridCell(0, 0));
+        GroundTestAccess::createCollision(*world, Cascadoria::GridCell(0, 0));
+        GroundTestAccess::giveFluids(*world);
+        Fluids& fluids = *world->getFluids();
+        const Vector2 mouth = GroundTestAccess::cellCentre(*world, 4, 4);
+        const float ceilingFace = GroundTestAccess::cellCentre(*world, 4, 3).y + 0.4f;
+        TestSpout spout(&fluids, Spout::ST_OpenSpout, mouth);
+        spout.setWorld(world.get());
+        spout.setProperties(
+            properties({{"FluidType", "rodur"}, {"ParticlesPerSecond", "60"}, {"ExpulsionAngle", "90"}}));
+        spout.update(kStep);
+        const ParticleDescription first = spout.getRecentParticles().goBack(0);
+        // It has risen a little on its way to the ceiling.
+        Vorlane::FluidParticle& risen = FluidsTest::particleOf(fluids, first);
+        risen.position += Vector2(0.0f, 0.3f);
+        risen.oldPosition += Vector2(0.0f, 0.3f);
+        const Vector2 motion = risen.position - risen.oldPosition;
+        spout.update(kStep);
+        ASSERT_EQ(KDRTest::liveParticles(fluids), 2);
+        // Pushed up from 0.3 to 0.6 above the mouth, then to the ground and no further.
+        EXPECT_NEAR(risen.position.y, ceilingFace - PARTICLE_COLLISION_RADIUS, 1e-4f);
+        EXPECT_FLOAT_EQ(risen.position.x, mouth.x);
+        EXPECT_EQ(world->getMaterialForPosition(risen.position), MT_Empty);
+        KDRTest::expectNear(risen.position - risen.oldPosition, motion);
+    }
+}
+
+TEST_F(SpoutBlockingTest, APourWaitsWhileTheParticleBeforeItIsPackedIn) {
+    std::unique_ptr<Fluids> fluids = FluidsTest::makeFluids(50);
+    TestSpout spout(fluids.get());
+    spout.setProperties(properties({{"FluidType", "rodur"}, {"ParticlesPerSecond", "60"}}));
+    spout.update(kStep);
+    ASSERT_EQ(KDRTest::liveParticles(*fluids), 1);
+    // Twice the density of water at rest in a pool: the fluid has no room at the mouth.
+    Vorlane::FluidParticle& last = KDRTest::newestPoured(*fluids, spout);
+    last.density = 2.1f;
+    spout.update(kStep);
+    spout.update(kStep);
+    EXPECT_EQ(KDRTest::liveParticles(*fluids), 1);
+    last.density = 1.9f;
+    spout.update(kStep);
+    EXPECT_EQ(KDRTest::liveParticles(*fluids), 2);
+}
+
 TEST_F(SpoutBlockingTest, SpoutsThatAreNotBlockableAndOtherKindsPourThroughGround) {
     const struct {
         Spout::SpoutType type;

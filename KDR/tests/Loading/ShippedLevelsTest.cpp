@@ -1,6 +1,7 @@
 #include "LevelFixture.h"
 
 #include "Fluids.h"
+#include "GameConstants.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Spout.h"
 
@@ -136,6 +137,58 @@ TEST_F(ShippedLevelsTest, EveryListedLevelLoadsWithAGoalWithinReach) {
         }
     }
     Vorlane::DatabaseManager::closeDatabase();
+}
+
+// One minute of play without a touch: a pool pressed against thin ground keeps all its water.
+// "lost_spring" pours without end into a closed rock box under two rows of dirt and two of
+// rock; "deep_dig" and "lost_drain" hold full pools in two-cell rock basins.
+TEST_F(ShippedLevelsTest, PoolsAgainstThinGroundKeepTheirWaterThroughAMinuteWithoutDigging) {
+    const char* content = std::getenv("KDR_STAGED_CONTENT");
+    ASSERT_TRUE(content);
+    Vorlane::FileManager::getInstancePtr()->addBasePath(content, 0);
+    using CascadoriaConstants::FT_Rodur;
+    using CascadoriaConstants::PhysicsUpdateRate;
+    const struct {
+        const char* level;
+        bool spring;
+    } cases[] = {{"lost_spring", true}, {"deep_dig", false}, {"lost_drain", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::unique_ptr<World> world = load(c.level);
+        ASSERT_EQ(completions(), 1);
+        const int water = world->getFluids()->getNumLiveParticles(FT_Rodur);
+        int waterBeforeLastSeconds = 0;
+        for (int step = 1; step <= 3600; ++step) {
+            world->preUpdate(PhysicsUpdateRate);
+            world->update(PhysicsUpdateRate);
+            world->postUpdate(PhysicsUpdateRate);
+            if (step == 3000) {
+                waterBeforeLastSeconds = world->getFluids()->getNumLiveParticles(FT_Rodur);
+            }
+        }
+        EXPECT_EQ(world->getParticlesLeftLevel(-1), 0);
+        EXPECT_FALSE(world->levelHasLostRodur());
+        const int now = world->getFluids()->getNumLiveParticles(FT_Rodur);
+        if (!c.spring) {
+            EXPECT_EQ(now, water);
+            continue;
+        }
+        // The box has filled, and the spring waits for room: the water stays in the box.
+        EXPECT_GT(now, 2 * water);
+        EXPECT_NEAR(now, waterBeforeLastSeconds, 2);
+        const Vorlane::FluidParticleSet& particles = *world->getFluids()->getParticlesForFluid(FT_Rodur);
+        for (int i = 0; i <= particles.getHighestLiveIndex(); ++i) {
+            if (!particles.getParticle(i).alive) {
+                continue;
+            }
+            const Cascadoria::GridCell cell =
+                LevelLoadingAccess::grid(*world).getCellForPos(particles.getParticle(i).position);
+            // The box's open cells are columns 8 to 13 and rows 4 to 9; a particle on the open
+            // side of a rounded corner stands in the rim's cell.
+            EXPECT_TRUE(cell.xDiv >= 7 && cell.xDiv <= 14 && cell.yDiv >= 3 && cell.yDiv <= 10)
+                << "water outside the box, in cell " << cell.xDiv << ", " << cell.yDiv;
+        }
+    }
 }
 
 }  // namespace

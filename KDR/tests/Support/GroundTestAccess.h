@@ -219,6 +219,8 @@ struct GroundTestAccess {
         world.createCollisionForGrid(world.mFillVerts, world.mEdgeVerts, block);
     }
     static void resolveParticleCollisions(World& world) { world._resolveParticleCollisions(); }
+    // The particles' steps begin where they stand now.
+    static void notePathStarts(World& world) { world._notePathStarts(); }
     static void freezeFluids(World& world) { world._freezeFluids(); }
     static GridCell closestCell(World& world, const GridCell& c, int radius, int material) {
         return world._getClosestGridCell(c, radius, material);

@@ -200,14 +200,21 @@ TEST_F(FloaterLevelTest, APlankInAPoolIsHeldUpByTheFluid) {
     expectWhole(*plank);
 }
 
-// Dropped from high above, it falls into the pool and the pool catches it.
+// Dropped from high above, it falls into the pool and the pool catches it. The light plank
+// bobs up to two units and more on the waves it makes, so its height is judged by its mean
+// over the last five seconds, not at one instant.
 TEST_F(FloaterLevelTest, APlankDroppedIntoThePoolIsCaughtByIt) {
     Floater* plank = loadPool(true);
     ASSERT_NE(plank, nullptr);
     const float start = plank->getWorldPosition().y;
-    steps(900);
-    EXPECT_LT(plank->getWorldPosition().y, start - 4.0f);
-    EXPECT_GT(plank->getWorldPosition().y, kPoolFloor);
+    steps(600);
+    float sum = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        steps(1);
+        sum += plank->getWorldPosition().y;
+        ASSERT_GT(plank->getWorldPosition().y, kPoolFloor) << i;
+    }
+    EXPECT_LT(sum / 300.0f, start - 4.0f);
     expectWhole(*plank);
 }
 

@@ -3,6 +3,8 @@
 // Usage: levelview <content folder> <level> <output folder> [frames [every [gpu quality]]]
 //   frames  steps of 1/60 s to run (default 120); every  a picture each so many steps
 //   (default: only the last); gpu quality  64, 128, 256 or 512 (default 128).
+// With each frame it writes it prints the frame's path and a line of counts: the live
+// particles of each fluid and the particles that have left the level so far.
 
 #include "LevelView/LevelViewer.h"
 
@@ -40,7 +42,7 @@ bool writeFrame(const LevelView::LevelViewer& viewer, const std::string& folder,
     if (!ContentTools::writePng(path, viewer.capture())) {
         return false;
     }
-    std::printf("%s\n", path.c_str());
+    std::printf("%s\nframe %d: %s\n", path.c_str(), frame, viewer.fluidCounts().c_str());
     return true;
 }
 
@@ -50,11 +52,15 @@ int view(const LevelView::Options& options, const std::string& output, int frame
         std::fprintf(stderr, "levelview: %s did not load\n", options.level.c_str());
         return 1;
     }
+    const auto wanted = [&](int frame) { return every > 0 ? frame % every == 0 : frame == frames; };
     for (int frame = 1; frame <= frames; ++frame) {
         viewer.step(1);
-        viewer.draw();
-        const bool wanted = every > 0 ? frame % every == 0 : frame == frames;
-        if (wanted && !writeFrame(viewer, output, frame)) {
+        // Drawing changes nothing in the level: only the frames written and the ones before
+        // them, whose fluid upload the written frame shows, are drawn.
+        if (wanted(frame) || wanted(frame + 1)) {
+            viewer.draw();
+        }
+        if (wanted(frame) && !writeFrame(viewer, output, frame)) {
             return 1;
         }
     }

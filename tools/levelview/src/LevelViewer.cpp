@@ -18,6 +18,7 @@
 #include <GLES/glext.h>
 
 #include <cstring>
+#include <string>
 
 using Cascadoria::World;
 using Vorlane::GraphicsGL;
@@ -159,6 +160,22 @@ void LevelViewer::draw() {
     mBatch.start(Vorlane::SpriteBatch::OptimalLayered);
     mWorld->draw(&mBatch, mCameraPosition, mCameraSize, World::DL_All);
     mBatch.flush();
+}
+
+std::string LevelViewer::fluidCounts() const {
+    using namespace CascadoriaConstants;
+    static const struct {
+        int type;
+        const char* name;
+    } kFluids[] = {{FT_Rodur, "water"}, {FT_Steam, "steam"}, {FT_Mud, "mud"}, {FT_Contaminated, "contaminated"},
+                   {FT_Lava, "ooze"}};
+    const Cascadoria::Fluids* fluids = mWorld ? mWorld->getFluids() : nullptr;
+    std::string line;
+    for (const auto& fluid : kFluids) {
+        const int live = fluids ? fluids->getNumLiveParticles(fluid.type) : 0;
+        line += std::string(fluid.name) + " " + std::to_string(live) + " ";
+    }
+    return line + "lost " + std::to_string(mWorld ? mWorld->getParticlesLeftLevel(-1) : 0);
 }
 
 ContentTools::RgbaImage LevelViewer::capture() const {

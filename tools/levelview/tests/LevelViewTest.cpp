@@ -136,6 +136,15 @@ TEST_F(LevelViewTest, TheLevelShowsItsDirtRockAndWater) {
     EXPECT_GE(shown, particles / 2) << shown << " of " << particles << " water particles show as water";
 }
 
+// The line printed with each frame written: every fluid's live particles, then what left.
+TEST_F(LevelViewTest, TheCountsNameEachFluidsLiveParticlesAndWhatLeftTheLevel) {
+    const Cascadoria::Fluids& fluids = *viewer->getWorld()->getFluids();
+    const std::string expected = "water " + std::to_string(fluids.getNumLiveParticles(CascadoriaConstants::FT_Rodur)) +
+                                 " steam 0 mud 0 contaminated 0 ooze 0 lost " +
+                                 std::to_string(viewer->getWorld()->getParticlesLeftLevel(-1));
+    EXPECT_EQ(viewer->fluidCounts(), expected);
+}
+
 // The frame kept as the reference: the same drawing within a small tolerance. Set
 // LEVELVIEW_WRITE_REFERENCE to a path to write a new one there.
 TEST_F(LevelViewTest, TheFrameMatchesTheReference) {

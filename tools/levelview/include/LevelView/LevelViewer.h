@@ -41,6 +41,9 @@ public:
     void draw();
     // The screen's pixels, top row first.
     ContentTools::RgbaImage capture() const;
+    // The live particles of each fluid and the particles that have left the level so far,
+    // as "water 412 steam 0 mud 0 contaminated 0 ooze 0 lost 0".
+    std::string fluidCounts() const;
 
     Cascadoria::World* getWorld() const { return mWorld.get(); }
     const Vorlane::Vector2& getCameraPosition() const { return mCameraPosition; }
