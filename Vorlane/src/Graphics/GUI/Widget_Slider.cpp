@@ -3,6 +3,7 @@
 #include "OrientationAngle.h"
 
 #include "Graphics/GUI/FingerInfo.h"
+#include "Graphics/GUI/Widget_ScrollableSet.h"
 #include "Graphics/SpriteBatch.h"
 #include "Math/MathHelpers.h"
 #include "Math/VectorTools.h"
@@ -110,6 +111,9 @@ bool Widget_Slider::update(float dt, WidgetActionRet& ret) {
     }
     mValueChanged = false;
     ret.valFloat1 = getValue();
+    if (mScrollSet) {
+        mScrollSet->sliderMoved(this);
+    }
     return true;
 }
 
