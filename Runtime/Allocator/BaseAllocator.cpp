@@ -32,6 +32,27 @@ void BaseAllocator::UsedBlockHistogram(int*, int) const {}
 
 size_t BaseAllocator::BlockSize(const void*) const { return 0; }
 
+AllocatorCounts BaseAllocator::FoldedTotals() const {
+    AllocatorCounts counts;
+    counts.used = static_cast<int64_t>(m_UsedBytes.load(std::memory_order_relaxed));
+    counts.overhead = static_cast<int64_t>(m_OverheadBytes.load(std::memory_order_relaxed));
+    counts.blocks = m_LiveBlocks.load(std::memory_order_relaxed);
+    return counts;
+}
+
+size_t BaseAllocator::UsedBytes() const { return static_cast<size_t>(CurrentCounts().used); }
+
+size_t BaseAllocator::OverheadBytes() const { return static_cast<size_t>(CurrentCounts().overhead); }
+
+int BaseAllocator::LiveBlockCount() const { return static_cast<int>(CurrentCounts().blocks); }
+
+size_t BaseAllocator::PeakUsedBytes() const {
+    size_t peak = m_PeakUsedBytes.load(std::memory_order_relaxed);
+    // This allocator's own counts: a wrapper that forwards UsedBytes keeps its peak.
+    size_t used = static_cast<size_t>(CurrentCounts().used);
+    return used > peak ? used : peak;
+}
+
 // Writers are serialised by the allocator, so plain loads and stores suffice.
 void BaseAllocator::CountAllocation(size_t size, size_t overhead) {
     size_t used = m_UsedBytes.load(std::memory_order_relaxed) + size;
@@ -50,8 +71,21 @@ void BaseAllocator::CountRelease(size_t size, size_t overhead) {
 }
 
 void BaseAllocator::CountOverhead(std::ptrdiff_t change) {
-    size_t overhead = m_OverheadBytes.load(std::memory_order_relaxed);
-    m_OverheadBytes.store(overhead + static_cast<size_t>(change), std::memory_order_relaxed);
+    m_OverheadBytes.fetch_add(static_cast<size_t>(change), std::memory_order_relaxed);
+}
+
+void BaseAllocator::FoldCounts(const AllocatorCounts& change) {
+    // The totals alone may pass through any value while threads hold shares, so the peak
+    // is left to callers that see the whole.
+    m_UsedBytes.fetch_add(static_cast<size_t>(change.used), std::memory_order_relaxed);
+    m_OverheadBytes.fetch_add(static_cast<size_t>(change.overhead), std::memory_order_relaxed);
+    m_LiveBlocks.fetch_add(static_cast<int>(change.blocks), std::memory_order_relaxed);
+}
+
+void BaseAllocator::RaisePeak(size_t used) {
+    size_t peak = m_PeakUsedBytes.load(std::memory_order_relaxed);
+    while (used > peak && !m_PeakUsedBytes.compare_exchange_weak(peak, used, std::memory_order_relaxed)) {
+    }
 }
 
 int MostSignificantBit(unsigned int value) {

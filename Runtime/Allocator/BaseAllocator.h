@@ -2,10 +2,19 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+
+// Changes to an allocator's counters not yet added to its totals (a thread cache's share).
+struct AllocatorCounts {
+    int64_t used = 0;
+    int64_t overhead = 0;
+    int64_t blocks = 0;
+};
 
 // The interface every allocator of the memory manager answers, and the accounting they
-// share. Counters are written only by the allocator's own thread or under its lock; they
-// are atomics so that reports may read them from any thread.
+// share. Counters are written only by the allocator's own thread or under its lock, or
+// folded in whole by read-modify-write; they are atomics so that reports may read them
+// from any thread.
 class BaseAllocator {
 public:
     explicit BaseAllocator(const char* name);
@@ -23,10 +32,11 @@ public:
     virtual bool TryDeallocate(void* pointer);
     virtual bool IsConsistent() { return true; }
 
-    virtual size_t UsedBytes() const { return m_UsedBytes.load(std::memory_order_relaxed); }
-    virtual size_t UsedAndOverheadBytes() const { return UsedBytes() + m_OverheadBytes.load(std::memory_order_relaxed); }
+    virtual size_t UsedBytes() const;
+    virtual size_t UsedAndOverheadBytes() const { return UsedBytes() + OverheadBytes(); }
     virtual size_t ReservedBytes() const { return m_ReservedBytes.load(std::memory_order_relaxed); }
-    virtual size_t PeakUsedBytes() const { return m_PeakUsedBytes.load(std::memory_order_relaxed); }
+    // Never below the present use, even while parts of it have not been folded in.
+    virtual size_t PeakUsedBytes() const;
     // Bucket i counts blocks whose size has its highest set bit at i.
     virtual void FreeBlockHistogram(int* counters, int count) const;
     virtual void UsedBlockHistogram(int* counters, int count) const;
@@ -35,14 +45,22 @@ public:
     virtual const char* Name() const { return m_Name; }
 
     int Identifier() const { return m_Identifier; }
-    int LiveBlockCount() const { return m_LiveBlocks.load(std::memory_order_relaxed); }
-    size_t OverheadBytes() const { return m_OverheadBytes.load(std::memory_order_relaxed); }
+    int LiveBlockCount() const;
+    size_t OverheadBytes() const;
 
 protected:
+    // For a single writer at a time (the owning thread, or under the allocator's lock).
     void CountAllocation(size_t size, size_t overhead);
     void CountRelease(size_t size, size_t overhead);
-    // Bookkeeping that is not tied to one block (the registry's tables).
+    // From any thread at any time: bookkeeping that is not tied to one block (the
+    // registry's tables), and a thread cache's counts added to the totals.
     void CountOverhead(std::ptrdiff_t change);
+    void FoldCounts(const AllocatorCounts& change);
+    // Raises the peak to a use measured elsewhere (the totals plus every thread's share).
+    void RaisePeak(size_t used);
+    // The totals as counted here; an allocator whose threads hold shares adds them in.
+    AllocatorCounts FoldedTotals() const;
+    virtual AllocatorCounts CurrentCounts() const { return FoldedTotals(); }
     void SetReservedBytes(size_t bytes) { m_ReservedBytes.store(bytes, std::memory_order_relaxed); }
 
 private:

@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -93,12 +94,17 @@ private:
 
 MemoryManager::MemoryManager() : m_TempAllocator(nullptr), m_Allocators(), m_AllocatorCount(0), m_LabelAllocators() {
     m_TempAllocator = new (PlaceInArena(sizeof(TempAllocator))) TempAllocator(nullptr, "ALLOC_TEMP_THREAD");
-    BaseAllocator* defaultAllocator = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_DEFAULT");
-    BaseAllocator* gameObject = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GAMEOBJECT");
-    BaseAllocator* gfx = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GFX");
-    BaseAllocator* profiler = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_PROFILER");
-    for (BaseAllocator* allocator : {static_cast<BaseAllocator*>(m_TempAllocator), defaultAllocator, gameObject, gfx,
-                                     profiler}) {
+    DefaultAllocator* defaultAllocator = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_DEFAULT");
+    DefaultAllocator* gameObject = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GAMEOBJECT");
+    DefaultAllocator* gfx = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GFX");
+    DefaultAllocator* profiler = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_PROFILER");
+    // They live as long as the process, so threads may keep their released small blocks.
+    for (DefaultAllocator* allocator : {defaultAllocator, gameObject, gfx, profiler}) {
+        allocator->EnableThreadCache();
+    }
+    for (BaseAllocator* allocator : {static_cast<BaseAllocator*>(m_TempAllocator), static_cast<BaseAllocator*>(defaultAllocator),
+                                     static_cast<BaseAllocator*>(gameObject), static_cast<BaseAllocator*>(gfx),
+                                     static_cast<BaseAllocator*>(profiler)}) {
         m_Allocators[m_AllocatorCount++] = allocator;
     }
 
@@ -118,26 +124,36 @@ MemoryManager::MemoryManager() : m_TempAllocator(nullptr), m_Allocators(), m_All
     }
 }
 
-MemoryManager& GetMemoryManager() {
+namespace {
+
+std::atomic<MemoryManager*> gManager{nullptr};
+
+MemoryManager& CreateMemoryManager() {
     // Thread-safe first use without the heap: the constructor allocates nothing.
     static MemoryManager* manager = new (PlaceInArena(sizeof(MemoryManager))) MemoryManager();
+    gManager.store(manager, std::memory_order_release);
     return *manager;
 }
+
+// Every allocation comes here: once made, the manager is one load away.
+inline MemoryManager& Manager() {
+    MemoryManager* manager = gManager.load(std::memory_order_acquire);
+    return manager ? *manager : CreateMemoryManager();
+}
+
+}  // namespace
+
+MemoryManager& GetMemoryManager() { return Manager(); }
 
 BaseAllocator* MemoryManager::GetAllocator(int index) const {
     return index >= 0 && index < m_AllocatorCount ? m_Allocators[index] : nullptr;
 }
 
-BaseAllocator* MemoryManager::AllocatorForLabel(MemoryLabel label) const {
-    // No run-time allocators are registered: labels outside the table go to the default.
-    if (label < 0 || label >= kMemLabelCount) {
+BaseAllocator* MemoryManager::TemporaryAllocatorForLabel(MemoryLabel label) const {
+    if (label != kMemDefault && m_TempAllocator->ReservedBytes() == 0) {
         return m_LabelAllocators[kMemDefault];
     }
-    BaseAllocator* allocator = m_LabelAllocators[label];
-    if (allocator == m_TempAllocator && label != kMemDefault && m_TempAllocator->ReservedBytes() == 0) {
-        return m_LabelAllocators[kMemDefault];
-    }
-    return allocator;
+    return m_TempAllocator;
 }
 
 BaseAllocator* MemoryManager::FindOwningAllocator(const void* pointer) const {
@@ -151,6 +167,14 @@ BaseAllocator* MemoryManager::FindOwningAllocator(const void* pointer) const {
 
 void* MemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file,
                               int line) {
+    return AllocateHere(size, alignment, label, options, file, line);
+}
+
+void MemoryManager::Deallocate(void* pointer, MemoryLabel label) { DeallocateHere(pointer, label); }
+
+// Inlined into AllocateMemory and FreeMemory, which every allocation of the player passes.
+inline void* MemoryManager::AllocateHere(size_t size, int alignment, MemoryLabel label, int options,
+                                         const char* file, int line) {
     if (size == 0) {
         return nullptr;
     }
@@ -158,11 +182,17 @@ void* MemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int
         ReportInvalidAlignment();
         return nullptr;
     }
-    void* pointer = AllocatorForLabel(label)->Allocate(size, alignment);
-    if (!pointer && !(options & kAllocateOptionReturnNullIfOutOfMemory)) {
+    BaseAllocator* allocator = AllocatorForLabel(label);
+    void* pointer = IsDefaultAllocator(allocator)
+                        ? static_cast<DefaultAllocator*>(allocator)->AllocateInline(size, alignment)
+                        : allocator->Allocate(size, alignment);
+    if (__builtin_expect(pointer != nullptr, 1)) {
+        return pointer;
+    }
+    if (!(options & kAllocateOptionReturnNullIfOutOfMemory)) {
         OutOfMemoryError(size, alignment, label, line, file);
     }
-    return pointer;
+    return nullptr;
 }
 
 void* MemoryManager::Reallocate(void* pointer, size_t size, int alignment, MemoryLabel label, int options,
@@ -186,12 +216,15 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, int alignment, Memor
     return moved;
 }
 
-void MemoryManager::Deallocate(void* pointer, MemoryLabel label) {
+inline void MemoryManager::DeallocateHere(void* pointer, MemoryLabel label) {
     if (!pointer) {
         return;
     }
     BaseAllocator* labelAllocator = AllocatorForLabel(label);
-    if (labelAllocator->TryDeallocate(pointer)) {
+    bool released = IsDefaultAllocator(labelAllocator)
+                        ? static_cast<DefaultAllocator*>(labelAllocator)->TryDeallocateInline(pointer)
+                        : labelAllocator->TryDeallocate(pointer);
+    if (released) {
         return;
     }
     for (int index = 0; index < m_AllocatorCount; ++index) {
@@ -219,7 +252,7 @@ void MemoryManager::ReleaseThreadAllocator() { delete m_TempAllocator->TakeThrea
 
 void MemoryManager::EndOfFrame() { (void)m_TempAllocator->UsedBytes(); }
 
-void MemoryManager::OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file) {
+__attribute__((noinline, cold)) void MemoryManager::OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file) {
     ReportText text;
     text.Append("Could not allocate memory: System out of memory!\n");
     text.Append("Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n", size, alignment,
@@ -259,15 +292,15 @@ void MemoryManager::WriteMemoryOverview(ReportText& text, MemoryLabel label) con
 }
 
 void* AllocateMemory(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line) {
-    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+    return Manager().AllocateHere(size, alignment, label, options, file, line);
 }
 
 void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
                        int line) {
-    return GetMemoryManager().Reallocate(pointer, size, alignment, label, options, file, line);
+    return Manager().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
-void FreeMemory(void* pointer, MemoryLabel label) { GetMemoryManager().Deallocate(pointer, label); }
+void FreeMemory(void* pointer, MemoryLabel label) { Manager().DeallocateHere(pointer, label); }
 
 void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line) {
     return AllocateMemory(size, 16, label, kAllocateOptionNone, file, line);

@@ -43,7 +43,15 @@ public:
 
     // The allocator serving a label on the calling thread: temporary labels fall back to
     // the default allocator on a thread without a stack allocator.
-    BaseAllocator* AllocatorForLabel(MemoryLabel label) const;
+    BaseAllocator* AllocatorForLabel(MemoryLabel label) const {
+        // No run-time allocators are registered: labels outside the table go to the default.
+        if (label < 0 || label >= kMemLabelCount) {
+            return m_LabelAllocators[kMemDefault];
+        }
+        // Slot 0 holds the temporary allocator.
+        BaseAllocator* allocator = m_LabelAllocators[label];
+        return allocator != m_Allocators[0] ? allocator : TemporaryAllocatorForLabel(label);
+    }
     BaseAllocator* FindOwningAllocator(const void* pointer) const;
     int AllocatorCount() const { return m_AllocatorCount; }
     BaseAllocator* GetAllocator(int index) const;
@@ -55,7 +63,18 @@ public:
 
 private:
     class ReportText;
+    friend void* AllocateMemory(size_t, int, MemoryLabel, int, const char*, int);
+    friend void FreeMemory(void*, MemoryLabel);
 
+    // The bodies of Allocate and Deallocate, inlined into the free functions.
+    inline void* AllocateHere(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+    inline void DeallocateHere(void* pointer, MemoryLabel label);
+
+    // Every slot but the temporary allocator's holds a default allocator, which the hot
+    // paths then call directly.
+    bool IsDefaultAllocator(const BaseAllocator* allocator) const { return allocator != m_Allocators[0]; }
+    // The label's allocator when the table names the temporary one.
+    BaseAllocator* TemporaryAllocatorForLabel(MemoryLabel label) const;
     void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);
     void WriteMemoryOverview(ReportText& text, MemoryLabel label) const;
 

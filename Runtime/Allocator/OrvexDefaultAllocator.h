@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/PointerRegistry.h"
+#include "Runtime/Allocator/ThreadCache.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -13,39 +14,71 @@
 // directly before the returned pointer; a registry of the live blocks answers Owns for
 // any address. Layout, from low to high: the low-level prefix, a gap of 0 to
 // alignment - 1 bytes, the header, the caller's data.
+//
+// With thread caching (the process-wide allocators), requests of up to 1 KB at alignments
+// up to 16 get blocks of a size class, and a released one goes to the releasing thread's
+// cache: it stays registered, its header marked cached, so that it is no longer owned and
+// comes back without the lock. The registry then keeps its tables, so that ownership is
+// read without the lock too.
 template <class LowLevel>
-class OrvexDefaultAllocator : public BaseAllocator {
+class OrvexDefaultAllocator : public BaseAllocator, private ThreadCache::Owner {
 public:
-    explicit OrvexDefaultAllocator(const char* name) : BaseAllocator(name) {}
+    explicit OrvexDefaultAllocator(const char* name) : BaseAllocator(name), m_CacheSlot(-1) {}
 
-    void* Allocate(size_t size, int alignment) override;
+    // Serves small blocks through per-thread caches from now on; only for an allocator that
+    // lives as long as the process, before its first block. False when every slot is taken.
+    bool EnableThreadCache();
+    bool IsThreadCached() const { return m_CacheSlot >= 0; }
+    // The registry's share of the overhead bytes.
+    size_t RegistryTableBytes() const {
+        Mutex::AutoLock lock(m_Mutex);
+        return m_Registry.TableBytes();
+    }
+
+    void* Allocate(size_t size, int alignment) override { return AllocateInline(size, alignment); }
     // Moves the block into a new one, so that a failure leaves the old block registered
     // and valid.
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
-    bool TryDeallocate(void* pointer) override;
+    bool TryDeallocate(void* pointer) override { return TryDeallocateInline(pointer); }
+    // The bodies of Allocate and TryDeallocate, for callers that know the allocator's kind.
+    inline __attribute__((always_inline)) void* AllocateInline(size_t size, int alignment);
+    inline __attribute__((always_inline)) bool TryDeallocateInline(void* pointer);
     bool Owns(const void* pointer) const override;
-    size_t BlockSize(const void* pointer) const override { return HeaderOf(pointer)->size; }
+    size_t BlockSize(const void* pointer) const override { return HeaderOf(pointer)->Size(); }
 
     static constexpr size_t kHeaderSize = 16;
     // The low-level request for a block.
     static size_t RequestSize(size_t size, size_t alignment) { return size + alignment - 1 + kHeaderSize; }
 
+protected:
+    AllocatorCounts CurrentCounts() const override;
+
 private:
+    // Written a word at a time: a bit field's read-modify-write stalls on a block that was
+    // just written through its first word.
     struct Header {
-        uint64_t hasGap : 1;
-        uint64_t size : 63;
+        // Bit 0: a gap lies before the header. Bit 1: the block is of a cache size class (no
+        // gap, ThreadCache::ClassBlockSize bytes). Bits 2 to 63: the requested size.
+        uint64_t sizeAndFlags;
         uint32_t gap;
         uint16_t identifier;
         uint8_t alignmentLog2;
         uint8_t marker;
+
+        size_t Size() const { return static_cast<size_t>(sizeAndFlags >> 2); }
+        bool IsClassSized() const { return (sizeAndFlags >> 1) & 1; }
     };
     static_assert(sizeof(Header) == kHeaderSize, "the header fills 16 bytes");
 
     static constexpr uint8_t kMarker = 0xDF;
+    // A registered block that waits in a thread cache.
+    static constexpr uint8_t kCachedMarker = 0xCA;
     // Below this every header field is aligned, whatever the caller asks for.
     static constexpr size_t kMinimumAlignment = 8;
     static constexpr size_t kLargestSize = SIZE_MAX >> 2;
+    static constexpr size_t kLargestCachedAlignment = 16;
+    static constexpr int kMostBlocksAtOnce = 256;
 
     static Header* HeaderOf(const void* pointer) {
         return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(pointer)) - kHeaderSize);
@@ -55,41 +88,86 @@ private:
     static char* LowLevelBlockOf(const void* pointer) {
         return reinterpret_cast<char*>(HeaderOf(pointer)) - HeaderOf(pointer)->gap;
     }
+    // The marker is read by Owns on any thread while the block's thread may change it.
+    static uint8_t MarkerOf(const void* pointer) { return __atomic_load_n(&HeaderOf(pointer)->marker, __ATOMIC_RELAXED); }
+    static void SetMarker(void* pointer, uint8_t marker) { __atomic_store_n(&HeaderOf(pointer)->marker, marker, __ATOMIC_RELAXED); }
 
     // Writes the header into a fresh low-level block and returns the caller's pointer.
     void* Place(void* block, size_t size, size_t alignment) const;
+    void WriteHeader(void* pointer, size_t size, size_t alignment, size_t gap, bool classSized) const;
     // A written-over header (the caller wrote before its block) is reported.
     bool HeaderIsIntact(const void* pointer) const;
     bool Register(const void* pointer);
     // Answers whether the pointer was registered.
     bool Unregister(const void* pointer);
-    // Under the lock, for a block just unregistered: its accounting goes. False when the
-    // header is damaged; the block is then left alone.
+    // For a block just unregistered: its accounting goes. False when the header is
+    // damaged; the block is then left alone.
     bool Release(void* pointer);
+    // A change to the counts: under the lock without caching, else on the thread's share.
+    void Count(int64_t size, int64_t overhead, int64_t blocks);
+
+    // Allocate without the size 0 check (a reallocation to 0 bytes keeps a block).
+    inline __attribute__((always_inline)) void* AllocateBlock(size_t size, size_t alignment);
+    // One low-level block per allocation, under the lock.
+    void* AllocateUncached(size_t size, size_t alignment);
+    bool DeallocateUncached(void* pointer);
+    inline __attribute__((always_inline)) void* AllocateCached(ThreadCache::Slot& slot, size_t size, size_t alignment);
+    // Fills an empty bin and answers one block of it, or null.
+    void* Refill(ThreadCache::Slot& slot, int sizeClass);
+    inline __attribute__((always_inline)) void CacheBlock(ThreadCache::Slot& slot, void* pointer, int sizeClass);
+    // Gives a bin's blocks back to the heap until it holds keep.
+    void Trim(ThreadCache::Bin& bin, int sizeClass, uint32_t keep);
+    // With the calling thread's slot, when it has one, for its cache of registry leaves.
+    inline __attribute__((always_inline)) bool IsRegistered(const void* pointer, ThreadCache::Slot* slot) const;
+
+    void DrainSlot(ThreadCache::Slot& slot) override;
+    void FoldSlotCounts(const AllocatorCounts& counts) override { FoldCounts(counts); }
+    AllocatorCounts FoldedCounts() const override { return FoldedTotals(); }
 
     PointerRegistry<LowLevel> m_Registry;
     mutable Mutex m_Mutex;
+    int m_CacheSlot;
 };
+
+template <class LowLevel>
+bool OrvexDefaultAllocator<LowLevel>::EnableThreadCache() {
+    if (m_CacheSlot >= 0) {
+        return true;
+    }
+    int slot = ThreadCache::AddOwner(this);
+    if (slot < 0) {
+        return false;
+    }
+    m_Registry.KeepTables();
+    m_CacheSlot = slot;
+    return true;
+}
+
+template <class LowLevel>
+void OrvexDefaultAllocator<LowLevel>::WriteHeader(void* pointer, size_t size, size_t alignment, size_t gap,
+                                                  bool classSized) const {
+    Header* header = HeaderOf(pointer);
+    header->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | (uint64_t(classSized) << 1) | uint64_t(gap != 0);
+    header->gap = static_cast<uint32_t>(gap);
+    header->identifier = static_cast<uint16_t>(Identifier());
+    // The alignment is a power of two.
+    header->alignmentLog2 = static_cast<uint8_t>(__builtin_ctzll(alignment));
+    SetMarker(pointer, kMarker);
+}
 
 template <class LowLevel>
 void* OrvexDefaultAllocator<LowLevel>::Place(void* block, size_t size, size_t alignment) const {
     uintptr_t start = reinterpret_cast<uintptr_t>(block);
     size_t gap = alignment - 1 - ((start + kHeaderSize - 1) & (alignment - 1));
     char* pointer = static_cast<char*>(block) + gap + kHeaderSize;
-    Header* header = HeaderOf(pointer);
-    header->hasGap = gap != 0;
-    header->size = size;
-    header->gap = static_cast<uint32_t>(gap);
-    header->identifier = static_cast<uint16_t>(Identifier());
-    header->alignmentLog2 = static_cast<uint8_t>(MostSignificantBit(static_cast<unsigned int>(alignment)));
-    header->marker = kMarker;
+    WriteHeader(pointer, size, alignment, gap, false);
     return pointer;
 }
 
 template <class LowLevel>
 bool OrvexDefaultAllocator<LowLevel>::HeaderIsIntact(const void* pointer) const {
     const Header* header = HeaderOf(pointer);
-    if (header->marker == kMarker && header->identifier == static_cast<uint16_t>(Identifier())) {
+    if (MarkerOf(pointer) == kMarker && header->identifier == static_cast<uint16_t>(Identifier())) {
         return true;
     }
     ErrorString("Memory block header is damaged; the block is left alone");
@@ -113,25 +191,190 @@ bool OrvexDefaultAllocator<LowLevel>::Unregister(const void* pointer) {
 }
 
 template <class LowLevel>
-void* OrvexDefaultAllocator<LowLevel>::Allocate(size_t size, int requestedAlignment) {
-    size_t alignment = EffectiveAlignment(requestedAlignment);
-    if (size == 0 || size > kLargestSize) {
+void OrvexDefaultAllocator<LowLevel>::Count(int64_t size, int64_t overhead, int64_t blocks) {
+    if (m_CacheSlot < 0) {
+        if (blocks > 0) {
+            CountAllocation(static_cast<size_t>(size), static_cast<size_t>(overhead));
+        } else {
+            CountRelease(static_cast<size_t>(-size), static_cast<size_t>(-overhead));
+        }
+        return;
+    }
+    if (ThreadCache* cache = ThreadCache::Current()) {
+        cache->GetSlot(m_CacheSlot).Count(size, overhead, blocks);
+        return;
+    }
+    AllocatorCounts change;
+    change.used = size;
+    change.overhead = overhead;
+    change.blocks = blocks;
+    FoldCounts(change);
+}
+
+template <class LowLevel>
+AllocatorCounts OrvexDefaultAllocator<LowLevel>::CurrentCounts() const {
+    return m_CacheSlot < 0 ? FoldedTotals() : ThreadCache::SumSlot(m_CacheSlot);
+}
+
+template <class LowLevel>
+void* OrvexDefaultAllocator<LowLevel>::AllocateInline(size_t size, int requestedAlignment) {
+    if (size == 0) {
         return nullptr;
     }
+    return AllocateBlock(size, EffectiveAlignment(requestedAlignment));
+}
+
+template <class LowLevel>
+void* OrvexDefaultAllocator<LowLevel>::AllocateBlock(size_t size, size_t alignment) {
+    if (size > kLargestSize) {
+        return nullptr;
+    }
+    if (m_CacheSlot >= 0 && size <= ThreadCache::kLargestCachedSize && alignment <= kLargestCachedAlignment) {
+        if (ThreadCache* cache = ThreadCache::Current()) {
+            if (void* pointer = AllocateCached(cache->GetSlot(m_CacheSlot), size, alignment)) {
+                return pointer;
+            }
+        }
+    }
+    return AllocateUncached(size, alignment);
+}
+
+template <class LowLevel>
+void* OrvexDefaultAllocator<LowLevel>::AllocateUncached(size_t size, size_t alignment) {
     void* block = LowLevel::Malloc(RequestSize(size, alignment));
     if (!block) {
         return nullptr;
     }
     void* pointer = Place(block, size, alignment);
+    bool registered;
     {
         Mutex::AutoLock lock(m_Mutex);
-        if (Register(pointer)) {
-            CountAllocation(size, Overhead(alignment));
-            return pointer;
+        registered = Register(pointer);
+        if (registered) {
+            Count(static_cast<int64_t>(size), static_cast<int64_t>(Overhead(alignment)), 1);
         }
     }
-    LowLevel::Free(block);
-    return nullptr;
+    if (!registered) {
+        LowLevel::Free(block);
+        return nullptr;
+    }
+    if (m_CacheSlot >= 0) {
+        RaisePeak(UsedBytes());
+    }
+    return pointer;
+}
+
+template <class LowLevel>
+void* OrvexDefaultAllocator<LowLevel>::AllocateCached(ThreadCache::Slot& slot, size_t size, size_t alignment) {
+    int sizeClass = ThreadCache::ClassOf(size);
+    ThreadCache::Bin& bin = slot.bins[sizeClass];
+    void* pointer = bin.first;
+    bool refilled = !pointer;
+    if (pointer) {
+        bin.first = *static_cast<void**>(pointer);
+        --bin.count;
+    } else {
+        pointer = Refill(slot, sizeClass);
+        if (!pointer) {
+            return nullptr;
+        }
+    }
+    size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
+    ThreadCache::Unpoison(pointer, size);
+    ThreadCache::Poison(static_cast<char*>(pointer) + size, room - size);
+    WriteHeader(pointer, size, alignment, 0, true);
+    slot.Count(static_cast<int64_t>(size), static_cast<int64_t>(Overhead(alignment)), 1);
+    // The heap grows here, so this is where the peak can be passed.
+    if (refilled) {
+        RaisePeak(UsedBytes());
+    }
+    return pointer;
+}
+
+template <class LowLevel>
+void* OrvexDefaultAllocator<LowLevel>::Refill(ThreadCache::Slot& slot, int sizeClass) {
+    void* fresh[16];
+    int count = ThreadCache::RefillCount(slot.bins[sizeClass]);
+    int made = 0;
+    for (; made < count; ++made) {
+        char* block = static_cast<char*>(LowLevel::Malloc(ThreadCache::ClassBlockSize(sizeClass)));
+        // A class block has no gap: the heap's 16-byte alignment puts the data right
+        // behind the header.
+        if (block && (reinterpret_cast<uintptr_t>(block) & (kLargestCachedAlignment - 1)) != 0) {
+            LowLevel::Free(block);
+            block = nullptr;
+        }
+        if (!block) {
+            break;
+        }
+        fresh[made] = block + kHeaderSize;
+        // Written before the block is registered, so that no reader sees it owned.
+        WriteHeader(fresh[made], ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize, kLargestCachedAlignment, 0, true);
+        SetMarker(fresh[made], kCachedMarker);
+    }
+    int registered = 0;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        while (registered < made && Register(fresh[registered])) {
+            ++registered;
+        }
+    }
+    for (int index = registered; index < made; ++index) {
+        LowLevel::Free(static_cast<char*>(fresh[index]) - kHeaderSize);
+    }
+    if (registered == 0) {
+        return nullptr;
+    }
+    for (int index = 1; index < registered; ++index) {
+        CacheBlock(slot, fresh[index], sizeClass);
+    }
+    return fresh[0];
+}
+
+template <class LowLevel>
+void OrvexDefaultAllocator<LowLevel>::CacheBlock(ThreadCache::Slot& slot, void* pointer, int sizeClass) {
+    ThreadCache::Bin& bin = slot.bins[sizeClass];
+    SetMarker(pointer, kCachedMarker);
+    size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
+    ThreadCache::Unpoison(pointer, sizeof(void*));
+    *static_cast<void**>(pointer) = bin.first;
+    // The link stays readable: leak checkers follow no pointer through poisoned memory.
+    ThreadCache::Poison(static_cast<char*>(pointer) + sizeof(void*), room - sizeof(void*));
+    bin.first = pointer;
+    if (++bin.count > bin.limit) {
+        Trim(bin, sizeClass, bin.count / 2);
+    }
+}
+
+template <class LowLevel>
+void OrvexDefaultAllocator<LowLevel>::Trim(ThreadCache::Bin& bin, int sizeClass, uint32_t keep) {
+    while (bin.count > keep) {
+        void* taken[kMostBlocksAtOnce];
+        int count = 0;
+        while (bin.count > keep && count < kMostBlocksAtOnce) {
+            void* pointer = bin.first;
+            ThreadCache::Unpoison(pointer, ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize);
+            bin.first = *static_cast<void**>(pointer);
+            --bin.count;
+            taken[count++] = pointer;
+        }
+        {
+            Mutex::AutoLock lock(m_Mutex);
+            for (int index = 0; index < count; ++index) {
+                Unregister(taken[index]);
+            }
+        }
+        for (int index = 0; index < count; ++index) {
+            LowLevel::Free(static_cast<char*>(taken[index]) - kHeaderSize);
+        }
+    }
+}
+
+template <class LowLevel>
+void OrvexDefaultAllocator<LowLevel>::DrainSlot(ThreadCache::Slot& slot) {
+    for (int sizeClass = 0; sizeClass < ThreadCache::kClassCount; ++sizeClass) {
+        Trim(slot.bins[sizeClass], sizeClass, 0);
+    }
 }
 
 template <class LowLevel>
@@ -139,33 +382,15 @@ void* OrvexDefaultAllocator<LowLevel>::Reallocate(void* pointer, size_t size, in
     if (!pointer) {
         return Allocate(size, requestedAlignment);
     }
-    size_t alignment = EffectiveAlignment(requestedAlignment);
-    if (size > kLargestSize) {
+    if (size > kLargestSize || !HeaderIsIntact(pointer)) {
         return nullptr;
     }
-    if (!HeaderIsIntact(pointer)) {
+    void* moved = AllocateBlock(size, EffectiveAlignment(requestedAlignment));
+    if (!moved) {
         return nullptr;
     }
-    void* block = LowLevel::Malloc(RequestSize(size, alignment));
-    if (!block) {
-        return nullptr;
-    }
-    void* moved = Place(block, size, alignment);
-    size_t oldSize = HeaderOf(pointer)->size;
-    std::memcpy(moved, pointer, std::min(oldSize, size));
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        if (!Register(moved)) {
-            LowLevel::Free(block);
-            return nullptr;
-        }
-        CountAllocation(size, Overhead(alignment));
-        Unregister(pointer);
-        if (!Release(pointer)) {
-            return moved;
-        }
-    }
-    LowLevel::Free(LowLevelBlockOf(pointer));
+    std::memcpy(moved, pointer, std::min<size_t>(HeaderOf(pointer)->Size(), size));
+    TryDeallocate(pointer);
     return moved;
 }
 
@@ -175,7 +400,7 @@ bool OrvexDefaultAllocator<LowLevel>::Release(void* pointer) {
         return false;
     }
     Header* header = HeaderOf(pointer);
-    CountRelease(header->size, Overhead(size_t(1) << header->alignmentLog2));
+    Count(-static_cast<int64_t>(header->Size()), -static_cast<int64_t>(Overhead(size_t(1) << header->alignmentLog2)), -1);
     return true;
 }
 
@@ -186,10 +411,57 @@ void OrvexDefaultAllocator<LowLevel>::Deallocate(void* pointer) {
 }
 
 template <class LowLevel>
-bool OrvexDefaultAllocator<LowLevel>::TryDeallocate(void* pointer) {
+bool OrvexDefaultAllocator<LowLevel>::IsRegistered(const void* pointer, ThreadCache::Slot* cacheSlot) const {
+    if (!cacheSlot) {
+        const uintptr_t* leaf = m_Registry.FindLeaf(pointer);
+        return leaf && PointerRegistry<LowLevel>::LeafContains(leaf, pointer);
+    }
+    ThreadCache::Slot& slot = *cacheSlot;
+    uintptr_t key = PointerRegistry<LowLevel>::LeafKey(pointer);
+    size_t entry = key % ThreadCache::kLeafCacheSize;
+    if (!slot.leaves[entry] || slot.leafKeys[entry] != key) {
+        const uintptr_t* leaf = m_Registry.FindLeaf(pointer);
+        if (!leaf) {
+            return false;
+        }
+        slot.leaves[entry] = leaf;
+        slot.leafKeys[entry] = key;
+    }
+    return PointerRegistry<LowLevel>::LeafContains(slot.leaves[entry], pointer);
+}
+
+template <class LowLevel>
+bool OrvexDefaultAllocator<LowLevel>::TryDeallocateInline(void* pointer) {
     if (!pointer || !PointerRegistry<LowLevel>::IsOnGrid(pointer)) {
         return false;
     }
+    int slotIndex = m_CacheSlot;
+    if (slotIndex < 0) {
+        return DeallocateUncached(pointer);
+    }
+    ThreadCache* cache = ThreadCache::Current();
+    ThreadCache::Slot* slot = cache ? &cache->GetSlot(slotIndex) : nullptr;
+    if (!IsRegistered(pointer, slot)) {
+        return false;
+    }
+    uint8_t marker = MarkerOf(pointer);
+    // Already waiting in a cache: released twice, so not this allocator's any more.
+    if (marker == kCachedMarker) {
+        return false;
+    }
+    const Header* header = HeaderOf(pointer);
+    if (!slot || !header->IsClassSized() || marker != kMarker ||
+        header->identifier != static_cast<uint16_t>(Identifier())) {
+        return DeallocateUncached(pointer);
+    }
+    size_t size = header->Size();
+    slot->Count(-static_cast<int64_t>(size), -static_cast<int64_t>(Overhead(size_t(1) << header->alignmentLog2)), -1);
+    CacheBlock(*slot, pointer, ThreadCache::ClassOf(size));
+    return true;
+}
+
+template <class LowLevel>
+bool OrvexDefaultAllocator<LowLevel>::DeallocateUncached(void* pointer) {
     {
         Mutex::AutoLock lock(m_Mutex);
         if (!Unregister(pointer)) {
@@ -207,6 +479,10 @@ template <class LowLevel>
 bool OrvexDefaultAllocator<LowLevel>::Owns(const void* pointer) const {
     if (!PointerRegistry<LowLevel>::IsOnGrid(pointer)) {
         return false;
+    }
+    if (m_CacheSlot >= 0) {
+        ThreadCache* cache = ThreadCache::Current();
+        return IsRegistered(pointer, cache ? &cache->GetSlot(m_CacheSlot) : nullptr) && MarkerOf(pointer) == kMarker;
     }
     Mutex::AutoLock lock(m_Mutex);
     return m_Registry.Contains(pointer);

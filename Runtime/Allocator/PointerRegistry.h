@@ -7,11 +7,13 @@
 // 8-byte grid, in a radix tree over the full 64-bit address. Tables are made on demand
 // from the low-level allocator and freed as soon as nothing is registered beneath them.
 // Every table's last word counts what it holds: a leaf its pointers, any other table its
-// child tables, so that a registration writes to one table only. Not locked.
+// child tables, so that a registration writes to one table only. Not locked; links and
+// leaf words are read and written whole, so that with tables kept (below) FindLeaf may
+// run beside one writer.
 template <class LowLevel>
 class PointerRegistry {
 public:
-    PointerRegistry() : m_Root(nullptr), m_TableBytes(0), m_CachedKey(0), m_CachedPath{} {}
+    PointerRegistry() : m_Root(nullptr), m_TableBytes(0), m_KeepsTables(false), m_CachedKey(0), m_CachedPath{} {}
     ~PointerRegistry() { FreeTree(m_Root, 0); }
     PointerRegistry(const PointerRegistry&) = delete;
     PointerRegistry& operator=(const PointerRegistry&) = delete;
@@ -22,7 +24,19 @@ public:
     bool Remove(const void* pointer);
     bool Contains(const void* pointer) const;
     size_t TableBytes() const { return m_TableBytes; }
-    bool empty() const { return m_Root == nullptr; }
+    bool empty() const { return Root() == nullptr; }
+
+    // From now on tables stay once made, so that a reader never meets a freed one.
+    void KeepTables() { m_KeepsTables = true; }
+    // The leaf covering an address, or null. Safe beside Insert and Remove only while
+    // tables are kept.
+    const uintptr_t* FindLeaf(const void* pointer) const;
+    static bool LeafContains(const uintptr_t* leaf, const void* pointer) {
+        size_t bit = LeafBit(reinterpret_cast<uintptr_t>(pointer));
+        return (__atomic_load_n(&leaf[bit / 64], __ATOMIC_RELAXED) >> (bit % 64)) & 1;
+    }
+    // Addresses with one key share a leaf.
+    static uintptr_t LeafKey(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer) >> (kLeafShift + kLeafBits); }
 
     static bool IsOnGrid(const void* pointer) { return (reinterpret_cast<uintptr_t>(pointer) & (kGrid - 1)) == 0; }
 
@@ -44,7 +58,15 @@ private:
     static size_t LeafBit(uintptr_t address) { return (address >> kLeafShift) & ((uintptr_t(1) << kLeafBits) - 1); }
     static size_t TableSize(int level) { return (Entries(level) + 1) * sizeof(uintptr_t); }
     static uintptr_t& Count(uintptr_t* table, int level) { return table[Entries(level)]; }
-    static uintptr_t*& Child(uintptr_t* table, size_t index) { return reinterpret_cast<uintptr_t*&>(table[index]); }
+    // A table is zeroed before it is linked, so a reader that finds the link sees it whole.
+    static uintptr_t* Child(const uintptr_t* table, size_t index) {
+        return reinterpret_cast<uintptr_t*>(__atomic_load_n(&table[index], __ATOMIC_ACQUIRE));
+    }
+    static void SetChild(uintptr_t* table, size_t index, uintptr_t* child) {
+        __atomic_store_n(&table[index], reinterpret_cast<uintptr_t>(child), __ATOMIC_RELEASE);
+    }
+    uintptr_t* Root() const { return __atomic_load_n(&m_Root, __ATOMIC_ACQUIRE); }
+    static void SetLeafWord(uintptr_t& word, uintptr_t value) { __atomic_store_n(&word, value, __ATOMIC_RELAXED); }
 
     // Fills the path with the tables that exist towards an address; answers how many.
     int Walk(uintptr_t address, uintptr_t** path) const;
@@ -57,6 +79,7 @@ private:
 
     uintptr_t* m_Root;
     size_t m_TableBytes;
+    bool m_KeepsTables;
     // The path to the last leaf walked: blocks allocated together share a leaf, so most
     // walks end here. Emptied whenever a table goes.
     mutable uintptr_t m_CachedKey;
@@ -72,7 +95,7 @@ int PointerRegistry<LowLevel>::Walk(uintptr_t address, uintptr_t** path) const {
         }
         return kLeafLevel + 1;
     }
-    uintptr_t* table = m_Root;
+    uintptr_t* table = Root();
     int level = 0;
     for (; level <= kLeafLevel && table; ++level) {
         path[level] = table;
@@ -90,9 +113,9 @@ int PointerRegistry<LowLevel>::Walk(uintptr_t address, uintptr_t** path) const {
 template <class LowLevel>
 void PointerRegistry<LowLevel>::Link(uintptr_t** path, uintptr_t address, int level, uintptr_t* table) {
     if (level == 0) {
-        m_Root = table;
+        __atomic_store_n(&m_Root, table, __ATOMIC_RELEASE);
     } else {
-        Child(path[level - 1], Index(address, level - 1)) = table;
+        SetChild(path[level - 1], Index(address, level - 1), table);
     }
 }
 
@@ -133,7 +156,7 @@ bool PointerRegistry<LowLevel>::Insert(const void* pointer) {
     if (word & mask) {
         return true;
     }
-    word |= mask;
+    SetLeafWord(word, word | mask);
     ++Count(path[kLeafLevel], kLeafLevel);
     return true;
 }
@@ -154,9 +177,9 @@ bool PointerRegistry<LowLevel>::Remove(const void* pointer) {
     if (!(word & mask)) {
         return false;
     }
-    word &= ~mask;
+    SetLeafWord(word, word & ~mask);
     --Count(path[kLeafLevel], kLeafLevel);
-    for (int level = kLeafLevel; level >= 0 && Count(path[level], level) == 0; --level) {
+    for (int level = kLeafLevel; !m_KeepsTables && level >= 0 && Count(path[level], level) == 0; --level) {
         Unlink(path, address, level);
     }
     return true;
@@ -172,8 +195,17 @@ bool PointerRegistry<LowLevel>::Contains(const void* pointer) const {
     if (Walk(address, path) <= kLeafLevel) {
         return false;
     }
-    size_t bit = LeafBit(address);
-    return (path[kLeafLevel][bit / 64] >> (bit % 64)) & 1;
+    return LeafContains(path[kLeafLevel], pointer);
+}
+
+template <class LowLevel>
+const uintptr_t* PointerRegistry<LowLevel>::FindLeaf(const void* pointer) const {
+    uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+    const uintptr_t* table = Root();
+    for (int level = 0; level < kLeafLevel && table; ++level) {
+        table = Child(table, Index(address, level));
+    }
+    return table;
 }
 
 template <class LowLevel>

@@ -8,9 +8,14 @@
 #include <atomic>
 #include <cstdint>
 
-// Runs coarse pieces of work on worker threads. Work goes into a job group; the
-// submitting thread later waits for the group and, while it waits, runs the group's
-// pending jobs itself. With no workers every job runs inside its submission.
+// Runs pieces of work on worker threads. Work goes into a job group; the submitting
+// thread later waits for the group and, while it waits, runs the group's pending jobs
+// itself. With no workers every job runs inside its submission.
+//
+// Jobs cost little beyond their work: idle workers spin a while before they sleep, a
+// submission wakes a sleeping worker only while there are fewer wake-ups on their way than
+// sleeping workers and pending jobs (so a batch costs at most one post per worker), and a
+// group's waiter sleeps only on its last job.
 class JobScheduler {
 public:
     typedef int (*JobFunction)(void* userData);
@@ -47,24 +52,51 @@ private:
         bool free = true;
         int16_t priority = 0;
         List pending;
-        List running;
+        // Jobs submitted and not yet finished, pending or running.
+        std::atomic<int> unfinished{0};
+        // The waiter is asleep, or about to be, on finished.
+        std::atomic<bool> waiting{false};
+        // Signalled by the job that finishes the group while its waiter sleeps.
         Semaphore finished;
     };
 
     static void* WorkerLoop(void* scheduler);
     static bool IsValidGroup(JobGroupID group) { return static_cast<unsigned>(group) < static_cast<unsigned>(kGroupCount); }
     static Job* JobOf(ListNode* node) { return static_cast<Job*>(node); }
-    Job* GetNextJob();
+    // Recycles the record of a finished job, when given, and takes the next job.
+    Job* GetNextJob(Job* finished);
+    // Claims one of the pending jobs, which the claimer then takes under the job mutex.
+    bool ReservePendingJob();
+    // Takes the oldest pending job of a group, claimed before; under the job mutex.
+    Job* TakePending(JobGroup& group);
+    // A record for a new job, reused where one is free; under the job mutex.
+    Job* NewJob();
+    // Runs the job and counts it finished; its record is the caller's to recycle.
     void RunJob(Job* job);
+    // Wakes sleeping workers until as many wake-ups are on their way as there are
+    // sleepers or pending jobs, whichever is fewer.
+    void WakeWorkers();
+    // Spins a while for pending work or the quit flag; false when none came.
+    bool SpinForWork() const;
+    void WaitUntilFinished(JobGroup& group);
 
     JobGroup m_Groups[kGroupCount];
     int m_WorkerCount;
     Thread* m_Workers;
     uint32_t m_NextJobID;
     std::atomic<bool> m_Quit;
-    // Guards every group's lists, free flags and priorities and the id counter.
+    // Jobs in all pending lists that no thread has claimed yet: raised under the job mutex,
+    // claimed without it, so that there is always a job for a claim.
+    std::atomic<int> m_PendingJobs;
+    std::atomic<int> m_SleepingWorkers;
+    // Posts of the job semaphore that no worker has taken yet.
+    std::atomic<int> m_WakeUpsOnTheirWay;
+    // Records of finished jobs, so that a steady flow of jobs allocates nothing.
+    List m_FreeJobs;
+    // Guards every group's pending list, free flag and priority, the id counter and the
+    // free records.
     Mutex m_JobMutex;
-    // Idle workers sleep here; one post per submitted job.
+    // Idle workers sleep here.
     Semaphore m_JobSemaphore;
 };
 

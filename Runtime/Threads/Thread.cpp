@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/AtomicOps.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -94,13 +95,19 @@ void Thread::ApplyPriority(ThreadPriority priority) {
     }
     int policy = 0;
     sched_param param;
-    if (pthread_getschedparam(m_Thread, &policy, &param) != 0) {
-        ErrorString("pthread_getschedparam(m_Thread, &policy, &param)");
+    // A short thread may have returned before its priority is applied (ESRCH): there is
+    // nothing left to schedule, and nothing failed.
+    int status = pthread_getschedparam(m_Thread, &policy, &param);
+    if (status != 0) {
+        if (status != ESRCH) {
+            ErrorString("pthread_getschedparam(m_Thread, &policy, &param)");
+        }
         return;
     }
     param.sched_priority = SchedulingPriority(priority, sched_get_priority_min(policy),
                                               sched_get_priority_max(policy), m_DefaultPriority);
-    if (pthread_setschedparam(m_Thread, policy, &param) != 0) {
+    status = pthread_setschedparam(m_Thread, policy, &param);
+    if (status != 0 && status != ESRCH) {
         ErrorString("pthread_setschedparam(m_Thread, policy, &param)");
     }
 }

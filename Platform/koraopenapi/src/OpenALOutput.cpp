@@ -5,6 +5,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -127,14 +128,16 @@ private:
     std::vector<Channel> mChannels;
 };
 
-// Without a sound card OpenAL Soft's probe makes ALSA print its own errors; the media layer
-// says in one line that it keeps time without sound.
+// Without a sound card OpenAL Soft's probe makes ALSA and OpenAL Soft print their own errors;
+// the media layer says in one line that it keeps time without sound.
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
 std::unique_ptr<AudioOutput> makeOpenALOutput(int channels) {
     snd_lib_error_set_handler(ignoreAlsaMessage);
+    // A log level the user set is kept.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         return nullptr;

@@ -8,6 +8,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -211,4 +212,66 @@ TEST(JobScheduler, ShutdownWithJobsStillPendingDropsThem) {
     }
     releaser.join();
     EXPECT_EQ(-1, result);
+}
+
+namespace {
+
+// Every job waits, up to a deadline, until all of them have started: they finish in time
+// only when as many workers are awake as there are jobs.
+struct Rendezvous {
+    std::atomic<int> started{0};
+    std::atomic<int> metInTime{0};
+    std::atomic<int> finished{0};
+    int expected = 0;
+};
+
+int Meet(void* data) {
+    Rendezvous* rendezvous = static_cast<Rendezvous*>(data);
+    rendezvous->started.fetch_add(1);
+    for (int waited = 0; waited < 2000 && rendezvous->started.load() < rendezvous->expected; ++waited) {
+        Thread::Sleep(0.001);
+    }
+    if (rendezvous->started.load() >= rendezvous->expected) {
+        rendezvous->metInTime.fetch_add(1);
+    }
+    rendezvous->finished.fetch_add(1);
+    return 0;
+}
+
+}  // namespace
+
+TEST(JobScheduler, WorkersThatFellAsleepWakeForNewJobs) {
+    JobScheduler scheduler(3);
+    Journal journal;
+    std::vector<Entry> entries;
+    for (int tag = 0; tag < 4; ++tag) {
+        entries.push_back({&journal, tag, pthread_self()});
+    }
+    int group = scheduler.CreateJobGroup(1);
+    for (Entry& entry : entries) {
+        // Long enough for every worker to stop spinning and sleep.
+        Thread::Sleep(0.02);
+        scheduler.SubmitJob(group, Record, &entry, nullptr);
+        entry.journal->finished.WaitForSignal();
+    }
+    EXPECT_EQ(std::vector<bool>(entries.size(), false), journal.onMainThread);
+    scheduler.WaitForGroup(group);
+}
+
+TEST(JobScheduler, ASleepingPoolWakesAWorkerForEveryJob) {
+    const int kWorkers = 3;
+    JobScheduler scheduler(kWorkers);
+    Thread::Sleep(0.02);
+    Rendezvous rendezvous;
+    rendezvous.expected = kWorkers;
+    int group = scheduler.CreateJobGroup(1);
+    for (int job = 0; job < kWorkers; ++job) {
+        scheduler.SubmitJob(group, Meet, &rendezvous, nullptr);
+    }
+    // Not waited for at first: the waiting thread would run a job itself.
+    for (int waited = 0; waited < 5000 && rendezvous.finished.load() < kWorkers; ++waited) {
+        Thread::Sleep(0.001);
+    }
+    scheduler.WaitForGroup(group);
+    EXPECT_EQ(kWorkers, rendezvous.metInTime.load());
 }

@@ -1,0 +1,247 @@
+#include "Runtime/Allocator/ThreadCache.h"
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/OrvexDefaultAllocator.h"
+
+#include "AllocatorTestHelpers.h"
+#include "TestSupport/CapturedOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace AllocatorTest;
+
+namespace {
+
+typedef OrvexDefaultAllocator<LowLevelAllocator> DefaultAllocator;
+
+DefaultAllocator* ManagerDefaultAllocator(const char* name) {
+    return static_cast<DefaultAllocator*>(ManagerAllocatorNamed(name));
+}
+
+// What an allocator's counters show, less the registry tables, which stay once made.
+struct Counters {
+    size_t used;
+    int blocks;
+    size_t blockOverhead;
+
+    static Counters Of(const DefaultAllocator* allocator) {
+        return {allocator->UsedBytes(), allocator->LiveBlockCount(),
+                allocator->OverheadBytes() - allocator->RegistryTableBytes()};
+    }
+    bool operator==(const Counters& other) const {
+        return used == other.used && blocks == other.blocks && blockOverhead == other.blockOverhead;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Counters& counters) {
+    return out << "used " << counters.used << ", blocks " << counters.blocks << ", overhead " << counters.blockOverhead;
+}
+
+}  // namespace
+
+TEST(ThreadCache, TheManagersDefaultAllocatorsCacheAndTestAllocatorsDoNot) {
+    for (const char* name : {"ALLOC_DEFAULT", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"}) {
+        EXPECT_TRUE(ManagerDefaultAllocator(name)->IsThreadCached()) << name;
+    }
+    DefaultAllocator local("local");
+    EXPECT_FALSE(local.IsThreadCached());
+}
+
+TEST(ThreadCache, AReleasedSmallBlockIsNoLongerOwnedAndServesTheNextRequest) {
+    RunOnFreshThread([] {
+        for (int alignment : {8, 16}) {
+            char* first = static_cast<char*>(AllocateMemory(40, alignment, kMemDefault, 0, __FILE__, __LINE__));
+            ASSERT_NE(nullptr, first);
+            EXPECT_EQ("ALLOC_DEFAULT", OwnerName(first));
+            FreeMemory(first, kMemDefault);
+            EXPECT_EQ("none", OwnerName(first)) << alignment;
+
+            char* second = static_cast<char*>(AllocateMemory(33, alignment, kMemNewDelete, 0, __FILE__, __LINE__));
+            EXPECT_EQ(first, second);
+            EXPECT_EQ("ALLOC_DEFAULT", OwnerName(second));
+            EXPECT_EQ(33u, ManagerAllocatorNamed("ALLOC_DEFAULT")->BlockSize(second));
+            FreeMemory(second, kMemNewDelete);
+        }
+    });
+}
+
+TEST(ThreadCache, CountsStayExactWhenBlocksChangeThreadsAndThreadsEnd) {
+    // Small and large sizes, plain and wide alignments: cached and uncached blocks.
+    struct Request {
+        size_t size;
+        int alignment;
+    };
+    const Request requests[] = {{1, 16}, {24, 8}, {256, 16}, {1024, 16}, {1025, 16}, {100, 64}, {5000, 16}};
+    constexpr int kRounds = 20;
+    // The test's own list is a block of the same allocator: made before counting starts.
+    std::vector<void*> blocks;
+    blocks.reserve(kRounds * (sizeof(requests) / sizeof(requests[0])));
+    size_t total = 0;
+
+    DefaultAllocator* allocator = ManagerDefaultAllocator("ALLOC_DEFAULT");
+    Counters before = Counters::Of(allocator);
+    size_t peakBefore = allocator->PeakUsedBytes();
+    RunOnFreshThread([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            for (const Request& request : requests) {
+                blocks.push_back(AllocateMemory(request.size, request.alignment, kMemDefault, 0, __FILE__, __LINE__));
+                total += request.size;
+            }
+        }
+    });
+    Counters held = Counters::Of(allocator);
+    EXPECT_EQ(before.used + total, held.used);
+    EXPECT_EQ(before.blocks + static_cast<int>(blocks.size()), held.blocks);
+    EXPECT_GE(allocator->PeakUsedBytes(), std::max(peakBefore, held.used));
+
+    // Half go on another thread, which then ends; the rest here.
+    size_t half = blocks.size() / 2;
+    RunOnFreshThread([&] {
+        for (size_t index = 0; index < half; ++index) {
+            FreeMemory(blocks[index], kMemDefault);
+        }
+    });
+    for (size_t index = half; index < blocks.size(); ++index) {
+        FreeMemory(blocks[index], kMemSTL);
+    }
+    EXPECT_EQ(before, Counters::Of(allocator));
+}
+
+// Threads allocate blocks of many sizes, alignments and labels, hand them to one another
+// to be checked, reallocated and freed, while another thread reads the counters and the
+// out-of-memory overview. Every block keeps its contents, and every counter comes back.
+TEST(ThreadCache, ManyThreadsSharingBlocksKeepEveryCounterExact) {
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 1500;
+    struct Block {
+        unsigned char* data;
+        size_t size;
+        MemoryLabel label;
+        unsigned char pattern;
+    };
+    struct Mailbox {
+        std::mutex mutex;
+        std::vector<Block> blocks;
+    };
+    const MemoryLabel labels[] = {kMemDefault, kMemNewDelete, kMemSTL, kMemTexture};
+    DefaultAllocator* watched[] = {ManagerDefaultAllocator("ALLOC_DEFAULT"), ManagerDefaultAllocator("ALLOC_GFX")};
+    // The test's own containers also live in "ALLOC_DEFAULT"; they are empty at both counts.
+    Mailbox mailboxes[kThreads];
+    std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+    Counters before[] = {Counters::Of(watched[0]), Counters::Of(watched[1])};
+
+    std::atomic<int> running{kThreads};
+    std::atomic<int> corrupted{0};
+
+    auto fill = [](const Block& block) { std::memset(block.data, block.pattern, block.size); };
+    auto intact = [](const Block& block) {
+        for (size_t index = 0; index < block.size; ++index) {
+            if (block.data[index] != block.pattern) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto work = [&](int self) {
+        std::mt19937 random(static_cast<unsigned>(self) * 7919u + 1u);
+        std::vector<Block> own;
+        for (int round = 0; round < kRounds; ++round) {
+            size_t size = 1 + random() % (random() % 8 == 0 ? 4096 : 300);
+            int alignment = 8 << (random() % 4);
+            MemoryLabel label = labels[random() % 4];
+            Block block{static_cast<unsigned char*>(AllocateMemory(size, alignment, label, 0, __FILE__, __LINE__)),
+                        size, label, static_cast<unsigned char>(random())};
+            fill(block);
+            if (random() % 2) {
+                own.push_back(block);
+            } else {
+                Mailbox& target = mailboxes[(self + 1 + random() % (kThreads - 1)) % kThreads];
+                std::lock_guard<std::mutex> lock(target.mutex);
+                target.blocks.push_back(block);
+            }
+            std::vector<Block> received;
+            {
+                std::lock_guard<std::mutex> lock(mailboxes[self].mutex);
+                received.swap(mailboxes[self].blocks);
+            }
+            for (Block& other : received) {
+                corrupted += !intact(other);
+                if (random() % 3 == 0) {
+                    size_t grown = 1 + random() % 2000;
+                    other.data = static_cast<unsigned char*>(
+                        ReallocateMemory(other.data, grown, 16, kMemDefault, 0, __FILE__, __LINE__));
+                    other.size = std::min(other.size, grown);
+                    corrupted += !intact(other);
+                    other.size = grown;
+                    other.pattern = static_cast<unsigned char>(random());
+                    fill(other);
+                    own.push_back(other);
+                } else {
+                    // Freed under another label than it was allocated with.
+                    FreeMemory(other.data, labels[random() % 4]);
+                }
+            }
+            if (own.size() > 64) {
+                for (const Block& mine : own) {
+                    corrupted += !intact(mine);
+                    FreeMemory(mine.data, mine.label);
+                }
+                own.clear();
+            }
+        }
+        for (const Block& mine : own) {
+            FreeMemory(mine.data, mine.label);
+        }
+        --running;
+    };
+
+    for (int self = 0; self < kThreads; ++self) {
+        threads.emplace_back(work, self);
+    }
+    std::thread reader([&] {
+        int reports = 0;
+        size_t sink = 0;
+        while (running.load() > 0) {
+            // Sums taken while blocks move between threads are not checked, only taken.
+            for (const DefaultAllocator* allocator : watched) {
+                sink += allocator->UsedAndOverheadBytes() + allocator->PeakUsedBytes() +
+                        static_cast<size_t>(allocator->LiveBlockCount());
+            }
+            if (reports < 3) {
+                TestSupport::CapturedOutput output;
+                EXPECT_EQ(nullptr, AllocateMemory(kImpossibleSize, 16, kMemDefault, 0, __FILE__, __LINE__));
+                EXPECT_NE(std::string::npos, output.text().find("[ ALLOC_DEFAULT ] used: "));
+                ++reports;
+            }
+        }
+        EXPECT_NE(sink, 1u);
+    });
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    reader.join();
+    // Blocks still in the mailboxes of threads that ended first.
+    for (Mailbox& mailbox : mailboxes) {
+        for (const Block& block : mailbox.blocks) {
+            corrupted += !intact(block);
+            FreeMemory(block.data, block.label);
+        }
+        std::vector<Block>().swap(mailbox.blocks);
+    }
+
+    EXPECT_EQ(0, corrupted.load());
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(before[index], Counters::Of(watched[index])) << watched[index]->Name();
+    }
+}

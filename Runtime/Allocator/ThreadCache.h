@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Runtime/Allocator/BaseAllocator.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+// A thread's store of released small blocks for the process-wide allocators, so that
+// their common allocations and releases touch no memory that other threads write. Each
+// caching allocator takes one slot; a slot keeps free blocks by size class and the
+// allocator's counts as changed on this thread, which readers add to the totals. A
+// thread's cache is made on its first use and given back when the thread ends.
+class ThreadCache {
+public:
+    static constexpr int kSlotCount = 4;
+    static constexpr size_t kClassStep = 16;
+    // The largest request a cache serves; its block holds the header and the data.
+    static constexpr size_t kLargestCachedSize = 1024;
+    static constexpr int kClassCount = static_cast<int>((kLargestCachedSize + 16) / kClassStep) + 1;
+
+    struct Bin {
+        // Linked through the first word of each block's data.
+        void* first;
+        uint32_t count;
+        // Blocks kept before half are given back.
+        uint32_t limit;
+    };
+    static constexpr int kLeafCacheSize = 4;
+    struct Slot {
+        Bin bins[kClassCount];
+        // Written only by the owning thread, read by reports on any thread.
+        std::atomic<int64_t> used;
+        std::atomic<int64_t> overhead;
+        std::atomic<int64_t> blocks;
+        // Registry leaves looked up on this thread, by the low bits of their keys.
+        uintptr_t leafKeys[kLeafCacheSize];
+        const uintptr_t* leaves[kLeafCacheSize];
+
+        void Count(int64_t size, int64_t overheadBytes, int64_t blockCount) {
+            used.store(used.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+            overhead.store(overhead.load(std::memory_order_relaxed) + overheadBytes, std::memory_order_relaxed);
+            blocks.store(blocks.load(std::memory_order_relaxed) + blockCount, std::memory_order_relaxed);
+        }
+    };
+
+    // What a caching allocator does for the caches.
+    class Owner {
+    public:
+        // Gives every block of the slot back to the heap; the thread is ending.
+        virtual void DrainSlot(Slot& slot) = 0;
+        // Adds counts moved out of a slot to the totals.
+        virtual void FoldSlotCounts(const AllocatorCounts& counts) = 0;
+        // The totals, without any slot's share.
+        virtual AllocatorCounts FoldedCounts() const = 0;
+
+    protected:
+        ~Owner() {}
+    };
+
+    // The slot an owner caches through, or -1 when all are taken. Owners live as long as
+    // the process.
+    static int AddOwner(Owner* owner);
+
+    // The calling thread's cache, made on first use; null while the thread ends (and when
+    // no cache can be had), when callers take their uncached path.
+    static ThreadCache* Current() {
+        ThreadCache* cache = tCurrent;
+        return cache ? cache : CreateForThisThread();
+    }
+    Slot& GetSlot(int slot) { return m_Slots[slot]; }
+
+    // The owner's totals plus what every live thread holds for the slot, at one moment.
+    static AllocatorCounts SumSlot(int slot);
+
+    // Size classes: a request of up to kLargestCachedSize bytes is served by a block of
+    // ClassBlockSize bytes, 16 for the header and at least 16 for the data.
+    static int ClassOf(size_t size) { return static_cast<int>(((size < 16 ? 16 : size) + 16 + kClassStep - 1) / kClassStep); }
+    static size_t ClassBlockSize(int sizeClass) { return static_cast<size_t>(sizeClass) * kClassStep; }
+    // Blocks fetched at once for an empty bin.
+    static int RefillCount(const Bin& bin) {
+        int count = static_cast<int>(bin.limit / 8);
+        return count < 1 ? 1 : count > 16 ? 16 : count;
+    }
+
+    // Under AddressSanitizer, data of cached blocks (past the link) and the slack behind a
+    // live block's requested size are unaddressable.
+    static void Poison(const void* begin, size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_POISON_MEMORY_REGION(begin, size);
+#else
+        (void)begin;
+        (void)size;
+#endif
+    }
+    static void Unpoison(const void* begin, size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_UNPOISON_MEMORY_REGION(begin, size);
+#else
+        (void)begin;
+        (void)size;
+#endif
+    }
+
+private:
+    ThreadCache() = default;
+    static ThreadCache* CreateForThisThread();
+    static void ReleaseAtThreadExit(void* cache);
+    void FoldSlotLocked(int slot);
+
+    // Initial-exec: the runtime is linked into programs, so the cache is one load from the
+    // thread pointer, with no call to find it.
+    static __thread ThreadCache* tCurrent __attribute__((tls_model("initial-exec")));
+    static __thread bool tEnded __attribute__((tls_model("initial-exec")));
+
+    Slot m_Slots[kSlotCount];
+    // Every live thread's cache, for the sums; under the list lock.
+    ThreadCache* m_Previous;
+    ThreadCache* m_Next;
+};
