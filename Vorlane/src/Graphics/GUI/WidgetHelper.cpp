@@ -5,9 +5,12 @@
 #include "Graphics/GUI/Widget_ClassicControls.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
 #include "Graphics/GUI/Widget_Group.h"
+#include "Graphics/GUI/Widget_IconList.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
+#include "Graphics/GUI/Widget_ScrollableSet.h"
+#include "Graphics/GUI/Widget_Slider.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
@@ -74,6 +77,9 @@ const std::map<WidgetType, WidgetKind>& widgetKinds() {
         {WT_PUSH_BUTTON, kind<Widget_PushButton>(&WidgetHelper::_updateWidgetPushButton)},
         {WT_CANVAS, kind<Widget_Canvas>(&WidgetHelper::_updateWidgetCanvas)},
         {WT_LABEL, kind<Widget_Label>(&WidgetHelper::_updateWidgetLabel)},
+        {WT_ICON_LIST, kind<Widget_IconList>(&WidgetHelper::_updateWidgetIconList)},
+        {WT_SLIDER, kind<Widget_Slider>(&WidgetHelper::_updateWidgetSlider)},
+        {WT_SCROLLABLE_SET, kind<Widget_ScrollableSet>(nullptr)},
         {WT_SCROLLABLE_GROUP, kind<Widget_ScrollableGroup>(nullptr)},
         {WT_GROUP, kind<Widget_Group>(nullptr)},
         {WT_FINGER_CATCHER, kind<Widget_FingerCatcher>(nullptr)},
@@ -135,6 +141,24 @@ void applyFontAndCaption(_xmlNode* node, Kind* widget, void (Kind::*setCaption)(
             (widget->*setCaption)(caption);
         }
     }
+}
+
+// A size in millimetres, or when that is (0, 0) in screen coordinates, with the height made
+// width / ratio when the aspect attribute is given.
+Vector2 millimetresOrCoordinates(_xmlNode* node, const char* millimetres, const char* coordinates,
+                                 const char* aspect) {
+    const Vector2 real = WidgetHelper::_parseRealWorldToScreen(node, millimetres);
+    if (real != Vector2(0.0f, 0.0f)) {
+        return real;
+    }
+    Vector2 size = WidgetHelper::_parseScreenCoordToScreen(node, coordinates);
+    if (has(node, aspect)) {
+        const float ratio = XML::parseAspectRatio(node, aspect);
+        if (ratio > 0.0f && std::isfinite(ratio)) {
+            size.y = size.x / ratio;
+        }
+    }
+    return size;
 }
 
 WidgetOrientation orientationFromText(const std::string& text) {
@@ -548,6 +572,66 @@ void WidgetHelper::_updateWidgetCanvas(_xmlNode* node, Widget* widget, Widget*) 
     }
     if (has(node, "tapDistance")) {
         canvas->setTapThresholds(canvas->getTapDuration(), _parseFloat(node, "tapDistance"));
+    }
+}
+
+void WidgetHelper::_updateWidgetSlider(_xmlNode* node, Widget* widget, Widget*) {
+    auto* slider = static_cast<Widget_Slider*>(widget);
+    if (has(node, "texBGName")) {
+        slider->setBGTexture(_getTextureAttribute(node, "texBGName"));
+    }
+    if (has(node, "texHandleName")) {
+        slider->setHandleTexture(_getTextureAttribute(node, "texHandleName"));
+    }
+    if (has(node, "texStepName")) {
+        slider->setStepTexture(_getTextureAttribute(node, "texStepName"));
+        slider->setDrawSteps(true);
+    }
+    if (has(node, "texLineName")) {
+        slider->setLineTexture(_getTextureAttribute(node, "texLineName"));
+    }
+    if (has(node, "minSlideVal")) {
+        slider->setMinSlide(_parseFloat(node, "minSlideVal"));
+    }
+    if (has(node, "maxSlideVal")) {
+        slider->setMaxSlide(_parseFloat(node, "maxSlideVal"));
+    }
+    if (has(node, "slideStep")) {
+        slider->setStepSlide(_parseFloat(node, "slideStep"));
+    }
+    if (has(node, "handleSizeMM") || has(node, "handleSize")) {
+        slider->setHandleSize(millimetresOrCoordinates(node, "handleSizeMM", "handleSize", "forceHandleAspect"));
+    }
+    if (has(node, "stepSizeMM") || has(node, "stepSize")) {
+        slider->setStepSize(millimetresOrCoordinates(node, "stepSizeMM", "stepSize", "forceStepAspect"));
+    }
+    if (has(node, "handleAngle")) {
+        slider->setHandleAngle(_parseFloat(node, "handleAngle") * 0.017453292f);
+    }
+}
+
+void WidgetHelper::_updateWidgetIconList(_xmlNode* node, Widget* widget, Widget* parent) {
+    auto* list = static_cast<Widget_IconList*>(widget);
+    const Vector2 iconSize = millimetresOrCoordinates(node, "iconSizeMM", "iconSize", "forceIconAspect");
+    const int columns = _parseInt(node, "iconsPerRow");
+    const int heightMM = _parseInt(node, "listHeightMM");
+    const float height = heightMM >= 0
+                             ? ScreenCoord::screenSizeFromRealWorldSize(Vector2(0.0f, static_cast<float>(heightMM))).y
+                             : _parseFloat(node, "listHeight") * ScreenCoord::getScreenResolution().y;
+    list->setLocalPosition(_parsePositionToScreen(node, parent, iconSize));
+    list->setIconListSizes(iconSize, columns, static_cast<int>(height), _parseInt(node, "edgePadding"),
+                           _parseInt(node, "iconPadding"));
+    list->setBGTexture(_getTextureAttribute(node, "texBGName"));
+    list->setScrollBarTexture(_getTextureAttribute(node, "texScrollBarName"));
+    list->setIconHilightTexture(_getTextureAttribute(node, "texIconHilightName"));
+    char name[32];
+    for (int n = 0;; ++n) {
+        std::snprintf(name, sizeof(name), "icon%d", n);
+        SharedPtr<Texture> icon = _getTextureAttribute(node, name);
+        if (!icon) {
+            break;
+        }
+        list->addIcon(icon, n);
     }
 }
 
