@@ -85,6 +85,8 @@ public:
     static void _updateWidgetPushButton(_xmlNode* node, Widget* widget, Widget* parent);
     static void _updateWidgetCanvas(_xmlNode* node, Widget* widget, Widget* parent);
     static void _updateWidgetLabel(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetSlider(_xmlNode* node, Widget* widget, Widget* parent);
+    static void _updateWidgetIconList(_xmlNode* node, Widget* widget, Widget* parent);
     static void _updateLabelPadding(_xmlNode* node, Widget_Label* label);
     static void _updateWidgetTimedButton(_xmlNode* node, Widget* widget, Widget* parent);
     static void _updateWidgetSpinner(_xmlNode* node, Widget* widget, Widget* parent);

@@ -6,12 +6,15 @@
 #include "Graphics/GUI/Widget_ColorPicker.h"
 #include "Graphics/GUI/Widget_FingerCatcher.h"
 #include "Graphics/GUI/Widget_Group.h"
+#include "Graphics/GUI/Widget_IconList.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_MovingTextBox.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
+#include "Graphics/GUI/Widget_ScrollableSet.h"
 #include "Graphics/GUI/Widget_SlideWheel.h"
+#include "Graphics/GUI/Widget_Slider.h"
 #include "Graphics/GUI/Widget_Spinner.h"
 #include "Graphics/GUI/Widget_TimedButton.h"
 #include "Graphics/GUI/Widget_Toggle.h"
@@ -88,6 +91,9 @@ const std::map<WidgetType, WidgetKind>& widgetKinds() {
         {WT_PROGRESS_BAR, kind<Widget_ProgressBar>(&WidgetHelper::_updateWidgetProgressBar)},
         {WT_MOVING_TEXT_BOX, kind<Widget_MovingTextBox>(&WidgetHelper::_updateWidgetMovingTextBox)},
         {WT_SLIDEWHEEL, kind<Widget_SlideWheel>(&WidgetHelper::_updateWidgetSlideWheel)},
+        {WT_ICON_LIST, kind<Widget_IconList>(&WidgetHelper::_updateWidgetIconList)},
+        {WT_SLIDER, kind<Widget_Slider>(&WidgetHelper::_updateWidgetSlider)},
+        {WT_SCROLLABLE_SET, kind<Widget_ScrollableSet>(nullptr)},
         {WT_SCROLLABLE_GROUP, kind<Widget_ScrollableGroup>(nullptr)},
         {WT_GROUP, kind<Widget_Group>(nullptr)},
         {WT_FINGER_CATCHER, kind<Widget_FingerCatcher>(nullptr)},
@@ -176,6 +182,24 @@ void readSidePadding(_xmlNode* node, const std::string& all, const std::string& 
     if (!complete) {
         std::printf("ERROR: To use separate padding for each side, you must assign padding to every side");
     }
+}
+
+// A size in millimetres, or when that is (0, 0) in screen coordinates, with the height made
+// width / ratio when the aspect attribute is given.
+Vector2 millimetresOrCoordinates(_xmlNode* node, const char* millimetres, const char* coordinates,
+                                 const char* aspect) {
+    const Vector2 real = WidgetHelper::_parseRealWorldToScreen(node, millimetres);
+    if (real != Vector2(0.0f, 0.0f)) {
+        return real;
+    }
+    Vector2 size = WidgetHelper::_parseScreenCoordToScreen(node, coordinates);
+    if (has(node, aspect)) {
+        const float ratio = XML::parseAspectRatio(node, aspect);
+        if (ratio > 0.0f && std::isfinite(ratio)) {
+            size.y = size.x / ratio;
+        }
+    }
+    return size;
 }
 
 WidgetOrientation orientationFromText(const std::string& text) {
@@ -708,6 +732,66 @@ void WidgetHelper::_updateWidgetSlideWheel(_xmlNode* node, Widget* widget, Widge
     }
     wheel->setPadding(_parseFloat(node, "paddingL"), _parseFloat(node, "paddingR"), _parseFloat(node, "paddingT"),
                       _parseFloat(node, "paddingB"));
+}
+
+void WidgetHelper::_updateWidgetSlider(_xmlNode* node, Widget* widget, Widget*) {
+    auto* slider = static_cast<Widget_Slider*>(widget);
+    if (has(node, "texBGName")) {
+        slider->setBGTexture(_getTextureAttribute(node, "texBGName"));
+    }
+    if (has(node, "texHandleName")) {
+        slider->setHandleTexture(_getTextureAttribute(node, "texHandleName"));
+    }
+    if (has(node, "texStepName")) {
+        slider->setStepTexture(_getTextureAttribute(node, "texStepName"));
+        slider->setDrawSteps(true);
+    }
+    if (has(node, "texLineName")) {
+        slider->setLineTexture(_getTextureAttribute(node, "texLineName"));
+    }
+    if (has(node, "minSlideVal")) {
+        slider->setMinSlide(_parseFloat(node, "minSlideVal"));
+    }
+    if (has(node, "maxSlideVal")) {
+        slider->setMaxSlide(_parseFloat(node, "maxSlideVal"));
+    }
+    if (has(node, "slideStep")) {
+        slider->setStepSlide(_parseFloat(node, "slideStep"));
+    }
+    if (has(node, "handleSizeMM") || has(node, "handleSize")) {
+        slider->setHandleSize(millimetresOrCoordinates(node, "handleSizeMM", "handleSize", "forceHandleAspect"));
+    }
+    if (has(node, "stepSizeMM") || has(node, "stepSize")) {
+        slider->setStepSize(millimetresOrCoordinates(node, "stepSizeMM", "stepSize", "forceStepAspect"));
+    }
+    if (has(node, "handleAngle")) {
+        slider->setHandleAngle(_parseFloat(node, "handleAngle") * 0.017453292f);
+    }
+}
+
+void WidgetHelper::_updateWidgetIconList(_xmlNode* node, Widget* widget, Widget* parent) {
+    auto* list = static_cast<Widget_IconList*>(widget);
+    const Vector2 iconSize = millimetresOrCoordinates(node, "iconSizeMM", "iconSize", "forceIconAspect");
+    const int columns = _parseInt(node, "iconsPerRow");
+    const int heightMM = _parseInt(node, "listHeightMM");
+    const float height = heightMM >= 0
+                             ? ScreenCoord::screenSizeFromRealWorldSize(Vector2(0.0f, static_cast<float>(heightMM))).y
+                             : _parseFloat(node, "listHeight") * ScreenCoord::getScreenResolution().y;
+    list->setLocalPosition(_parsePositionToScreen(node, parent, iconSize));
+    list->setIconListSizes(iconSize, columns, static_cast<int>(height), _parseInt(node, "edgePadding"),
+                           _parseInt(node, "iconPadding"));
+    list->setBGTexture(_getTextureAttribute(node, "texBGName"));
+    list->setScrollBarTexture(_getTextureAttribute(node, "texScrollBarName"));
+    list->setIconHilightTexture(_getTextureAttribute(node, "texIconHilightName"));
+    char name[32];
+    for (int n = 0;; ++n) {
+        std::snprintf(name, sizeof(name), "icon%d", n);
+        SharedPtr<Texture> icon = _getTextureAttribute(node, name);
+        if (!icon) {
+            break;
+        }
+        list->addIcon(icon, n);
+    }
 }
 
 int WidgetHelper::_extractPriority(_xmlNode* node) {

@@ -4,11 +4,13 @@
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/Widget_Canvas.h"
 #include "Graphics/GUI/Widget_ColorPicker.h"
+#include "Graphics/GUI/Widget_IconList.h"
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_MovingTextBox.h"
 #include "Graphics/GUI/Widget_ProgressBar.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_SlideWheel.h"
+#include "Graphics/GUI/Widget_Slider.h"
 #include "Graphics/GUI/Widget_TimedButton.h"
 #include "Graphics/GUI/Widget_Toggle.h"
 #include "Graphics/ScreenCoord.h"
@@ -651,6 +653,36 @@ TEST_F(WidgetKindAttributesTest, ToggleTimedButtonAndSlideWheelSettings) {
     EXPECT_EQ(Vector2(1, 2), uv.size);
 
     EXPECT_EQ(WT_SPINNER, loadOne<Widget>("WT_SPINNER", "")->getWidgetType());
+}
+
+TEST_F(WidgetKindAttributesTest, SliderRangeHandleAndSteps) {
+    auto* slider = loadOne<Widget_Slider>("WT_SLIDER", "minSlideVal=\"2\" maxSlideVal=\"4\" slideStep=\"0.5\" "
+                                                       "handleSize=\"0 0 20 10\" stepSize=\"0 0 6 6\" "
+                                                       "handleAngle=\"90\"");
+    ASSERT_NE(nullptr, slider);
+    EXPECT_FLOAT_EQ(2, slider->getMinSlide());
+    EXPECT_FLOAT_EQ(4, slider->getMaxSlide());
+    EXPECT_FLOAT_EQ(0.5f, slider->getStepSlide());
+    EXPECT_EQ(Vector2(20, 10), slider->getHandleSize());
+    EXPECT_FLOAT_EQ(180, slider->getTrackSize().x);
+    EXPECT_EQ(Vector2(6, 6), slider->getStepSize());
+    EXPECT_NEAR(1.5708f, slider->getHandleAngle(), 1e-4f);
+    EXPECT_FALSE(slider->getDrawSteps());
+    EXPECT_FLOAT_EQ(200, loadOne<Widget_Slider>("WT_SLIDER", "")->getTrackSize().x)
+        << "without a handle size the handle travels the whole width";
+}
+
+TEST_F(WidgetKindAttributesTest, IconListGridAndASetWithoutAttributes) {
+    auto* list = loadOne<Widget_IconList>("WT_ICON_LIST", "iconSize=\"0 0 64 32\" iconsPerRow=\"3\" "
+                                                          "listHeight=\"0.5\" edgePadding=\"8\" iconPadding=\"4\"");
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(Vector2(64, 32), list->getIconSize());
+    EXPECT_EQ(3, list->getColumns());
+    EXPECT_EQ(8, list->getEdgePadding());
+    EXPECT_EQ(4, list->getIconPadding());
+    EXPECT_TRUE(list->getIcons().empty());
+    EXPECT_EQ(1, loadOne<Widget_IconList>("WT_ICON_LIST", "")->getColumns()) << "no columns count as one";
+    EXPECT_EQ(WT_SCROLLABLE_SET, loadOne<Widget>("WT_SCROLLABLE_SET", "")->getWidgetType());
 }
 
 TEST_F(WidgetHelperTest, TheFirstTextureOfEachWidgetComesInTagOrder) {
