@@ -247,9 +247,12 @@ bool PlayerPrefs::ReadFile(const std::string& path) {
         } else if (StrICmp(type, "float") == 0) {
             value.type = kFloat;
             value.floatValue = text ? static_cast<float>(std::strtod(text, nullptr)) : 0.0f;
-        } else if (StrICmp(type, "string") == 0 && text != nullptr) {
+        } else if (StrICmp(type, "string") == 0) {
+            // An empty string is written as an element without text; it reads back empty.
             value.type = kString;
-            value.stringValue = encoded ? Base64Decode(text) : std::string(text);
+            if (text != nullptr) {
+                value.stringValue = encoded ? Base64Decode(text) : std::string(text);
+            }
         } else {
             continue;
         }

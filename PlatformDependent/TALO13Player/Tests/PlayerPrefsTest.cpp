@@ -50,6 +50,7 @@ TEST(PlayerPrefs, KeysWithXmlCharactersReadBackAsTheyWereSet) {
         written.TrySetInt(key, ++number);
     }
     written.TrySetString("<s>", "value with \"quotes\" & <tags>");
+    written.TrySetString("empty", "");
     TempDir dir;
     std::string path = dir.file("prefs.conf");
     ASSERT_TRUE(written.WriteFile(path));
@@ -62,6 +63,7 @@ TEST(PlayerPrefs, KeysWithXmlCharactersReadBackAsTheyWereSet) {
         EXPECT_EQ(read.GetInt(key, -1), ++number) << key;
     }
     EXPECT_EQ(read.GetString("<s>"), "value with \"quotes\" & <tags>");
+    EXPECT_EQ(read.GetString("empty", "default"), "") << "an empty string is kept, not lost";
     EXPECT_EQ(read.ToFileText(), written.ToFileText());
 }
 
@@ -89,7 +91,8 @@ TEST(PlayerPrefs, ReadsTypesWithoutRegardToCaseAndSkipsWhatItCannotUse) {
     EXPECT_EQ(prefs.GetString("s"), "abc");
     EXPECT_TRUE(prefs.HasKey("noText"));
     EXPECT_EQ(prefs.GetInt("noText", -1), 0);
-    EXPECT_FALSE(prefs.HasKey("noTextString"));
+    EXPECT_TRUE(prefs.HasKey("noTextString"));
+    EXPECT_EQ(prefs.GetString("noTextString", "default"), "");
     EXPECT_FALSE(prefs.HasKey("odd"));
     EXPECT_EQ(prefs.GetInt("keep"), 9);
     EXPECT_EQ(prefs.GetInt("other"), 5);
