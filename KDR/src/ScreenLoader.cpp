@@ -2,6 +2,8 @@
 
 #include "ScreenTypes.h"
 
+#include "Screens/Screen_MainMenu.h"
+
 #include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
 
@@ -13,6 +15,8 @@ namespace {
 // this switch as it is built; the ids without one make nothing yet.
 Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
+        case ST_MainMenu:
+            return new Screen_MainMenu();
         default:
             return nullptr;
     }
