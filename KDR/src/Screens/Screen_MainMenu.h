@@ -43,10 +43,10 @@ public:
     static constexpr float DUCKY_BOUNCE_LENGTH = 0.4f;
     static constexpr float TOBBLE_COOLOFF_TIME = 2.5f;
 
-    static const int MELODY_LENGTH = 6;
-    static const int CHEAT_LENGTH = 10;
-    static const int DEBUG_LENGTH = 10;
-    static const int NUM_NOTES = 5;
+    static constexpr int MELODY_LENGTH = 6;
+    static constexpr int CHEAT_LENGTH = 10;
+    static constexpr int DEBUG_LENGTH = 10;
+    static constexpr int NUM_NOTES = 5;
     static const int MELODY[MELODY_LENGTH];
     static const int CHEAT[CHEAT_LENGTH];
     static const int DEBUG_ORDER[DEBUG_LENGTH];
