@@ -146,12 +146,12 @@ bool Screen_MainMenu::_handleSequence(int widgetId, int press) {
             }
         }
     }
-    std::printf("Ring buffer: ");
     _printRing(mSequence);
     return wrongSoundPlayed;
 }
 
 void Screen_MainMenu::_printRing(const RingBuffer<int>& ring) {
+    std::printf("Ring buffer: ");
     for (int i = 0; i < ring.size(); ++i) {
         std::printf("%i, ", ring.goBack(i));
     }

@@ -231,6 +231,8 @@ void Screen_MainMenu::_updateDatabase(void* state) {
         stateOf(state).done = false;
         return;
     }
+    // The exchange may run again with a later partner.
+    sDatabaseUpdateSteps = -1;
     broadcast(kDatabaseUpdateDone);
     broadcast(kDatabaseUpdateFinished);
     const char* guidEvent = PlayerDataEventNames[PE_GUID];
