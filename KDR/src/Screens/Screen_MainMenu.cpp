@@ -87,12 +87,6 @@ SharedPtr<Texture> fetchTexture(const std::string& path) {
     return TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PP_TAGGED, false);
 }
 
-void broadcast(unsigned int id, const PropertyList& properties = PropertyList()) {
-    Message message(MC_GAME, id);
-    message.mProperties = properties;
-    BroadcastManager::getInstancePtr()->messageTx(message);
-}
-
 // A non-empty stored text replaces the setting; anything else leaves it.
 void readSuffix(const char* eventName, std::string& setting) {
     DatabaseIterator row(PlayerDataFieldNames[PD_EventStringValue], PlayerDataFieldNames[PD_Table],
@@ -194,6 +188,12 @@ void Screen_MainMenu::enter() {
     mLogoTexture = fetchTexture(kLogoTexture);
 }
 
+void Screen_MainMenu::_broadcast(unsigned int id, const PropertyList& properties) {
+    Message message(MC_GAME, id);
+    message.mProperties = properties;
+    BroadcastManager::getInstancePtr()->messageTx(message);
+}
+
 void Screen_MainMenu::_readSuffixes() {
     readSuffix("PromotionSuffix", GameSettings::promotionSuffix);
     readSuffix("ThemeSuffix", GameSettings::themeSuffix);
@@ -285,7 +285,7 @@ void Screen_MainMenu::_applyStoredLanguage() {
         return;
     }
     TextManager::setCurrentLanguage(language);
-    broadcast(MSG_RELOAD_LOCALISATION);
+    _broadcast(MSG_RELOAD_LOCALISATION);
     GameSettings::reloadGameFonts();
 }
 
@@ -345,7 +345,7 @@ void Screen_MainMenu::_finishedLoadingWidgets(void* parameters) {
     }
     PropertyList verbose;
     verbose.setValueForKey("verbose", Property(1));
-    broadcast(kLayoutLoadedMessage, verbose);
+    _broadcast(kLayoutLoadedMessage, verbose);
 
     if (Widget* radio = mWidgetManager->getWidget(kRadioId)) {
         mRadioBasePos = radio->getLocalPosition();
@@ -449,7 +449,7 @@ void Screen_MainMenu::_updateRunning(float dt) {
         }
     }
     if (!mFirstLoad && !mMenuShownSent && !_curtainIsMoving()) {
-        broadcast(kMenuShownMessage);
+        _broadcast(kMenuShownMessage);
         mMenuShownSent = true;
     }
     mMenuClock += dt;
@@ -472,8 +472,8 @@ void Screen_MainMenu::_updateRunning(float dt) {
         _updateBounces(dt);
     }
     if (!mLaunchEventsSent) {
-        broadcast(kLaunchMessage);
-        broadcast(kLaunchFollowUpMessage);
+        _broadcast(kLaunchMessage);
+        _broadcast(kLaunchFollowUpMessage);
         mLaunchEventsSent = true;
     }
     if (mTobbleTouchTimer > 0.0f) {

@@ -98,6 +98,8 @@ public:
     static void _atlasLoaded(void* parameters);
     // A sprite's loaded record.
     static void _loadedHolidayLights(void* parameters);
+    // A game message (category 16) to every receiver.
+    static void _broadcast(unsigned int id, const Vorlane::PropertyList& properties = Vorlane::PropertyList());
 
     bool finishedLoading() const { return mFinishedLoading; }
     bool isFirstLoad() const { return mFirstLoad; }
@@ -162,6 +164,8 @@ private:
     void _showerBurst(bool wrongSoundPlayed);
     void _checkDebugOrder();
     static void _printRing(const Vorlane::RingBuffer<int>& ring);
+    // Starts a bounce that is not running and plays its sound unless the press was wrong.
+    static void _startBounce(float& timer, float length, int soundGroup, bool wrongSoundPlayed);
 
     void _curveLoadCallback(void* parameters);
     void _fileExistsCallback(void* parameters);

@@ -57,14 +57,14 @@ const float kBurstLife = 0.7f;
 const float kPi = 3.14159265f;
 
 void announce(unsigned int id, const char* key = nullptr, int value = 0, bool miscEvent = false) {
-    Message message(MC_GAME, id);
+    PropertyList properties;
     if (miscEvent) {
-        message.mProperties.setValueForKey("Event", Property("MiscEvent"));
+        properties.setValueForKey("Event", Property("MiscEvent"));
     }
     if (key) {
-        message.mProperties.setValueForKey(key, Property(value));
+        properties.setValueForKey(key, Property(value));
     }
-    BroadcastManager::getInstancePtr()->messageTx(message);
+    Screen_MainMenu::_broadcast(id, properties);
 }
 
 void commitWithStandardFade() {
@@ -270,13 +270,17 @@ void Screen_MainMenu::_play() {
     commitWithStandardFade();
 }
 
-void Screen_MainMenu::_radioBurst(bool wrongSoundPlayed) {
-    if (mRadioBounceTimer <= 0.0f) {
-        mRadioBounceTimer = RADIO_BOUNCE_LENGTH;
+void Screen_MainMenu::_startBounce(float& timer, float length, int soundGroup, bool wrongSoundPlayed) {
+    if (timer <= 0.0f) {
+        timer = length;
     }
     if (!wrongSoundPlayed) {
-        SoundManager::getInstancePtr()->playSoundFromGroup(kRadioSoundGroup, 1.0f, 1.0f);
+        SoundManager::getInstancePtr()->playSoundFromGroup(soundGroup, 1.0f, 1.0f);
     }
+}
+
+void Screen_MainMenu::_radioBurst(bool wrongSoundPlayed) {
+    _startBounce(mRadioBounceTimer, RADIO_BOUNCE_LENGTH, kRadioSoundGroup, wrongSoundPlayed);
     Widget* radio = mWidgetManager->getWidget(kRadioId);
     if (!radio || !mParticles) {
         return;
@@ -293,12 +297,7 @@ void Screen_MainMenu::_radioBurst(bool wrongSoundPlayed) {
 }
 
 void Screen_MainMenu::_showerBurst(bool wrongSoundPlayed) {
-    if (mShowerBounceTimer <= 0.0f) {
-        mShowerBounceTimer = SHOWER_BOUNCE_LENGTH;
-    }
-    if (!wrongSoundPlayed) {
-        SoundManager::getInstancePtr()->playSoundFromGroup(kShowerSoundGroup, 1.0f, 1.0f);
-    }
+    _startBounce(mShowerBounceTimer, SHOWER_BOUNCE_LENGTH, kShowerSoundGroup, wrongSoundPlayed);
     Widget* shower = mWidgetManager->getWidget(kShowerId);
     if (!shower || !mParticles) {
         return;

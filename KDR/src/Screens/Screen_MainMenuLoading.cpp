@@ -58,8 +58,6 @@ void finishStep(void* state) {
     stateOf(state).done = true;
 }
 
-void broadcast(unsigned int id) { BroadcastManager::getInstancePtr()->messageTx(Message(MC_GAME, id)); }
-
 }  // namespace
 
 const Screen_MainMenu::AtlasToLoad Screen_MainMenu::mAtlasesToLoad[mAtlasesToLoadCount] = {
@@ -122,7 +120,7 @@ void Screen_MainMenu::_endLoading() {
     }
     _goEnter();
     _curtainExit(kCurtainOpenDuration);
-    broadcast(kLoadingDoneMessage);
+    _broadcast(kLoadingDoneMessage);
 }
 
 void Screen_MainMenu::_loadAtlases(void* state) {
@@ -220,12 +218,12 @@ void Screen_MainMenu::_loadOutro(void* state) {
 
 void Screen_MainMenu::_updateDatabase(void* state) {
     if (sDatabaseUpdateSteps < 0) {
-        broadcast(kDatabaseUpdateRequest);
+        _broadcast(kDatabaseUpdateRequest);
         stateOf(state).done = false;
         return;
     }
     if (sDatabaseUpdateSteps > 0) {
-        broadcast(kDatabaseUpdateStep);
+        _broadcast(kDatabaseUpdateStep);
         --sDatabaseUpdateSteps;
         stateOf(state).progress += 1;
         stateOf(state).done = false;
@@ -233,8 +231,8 @@ void Screen_MainMenu::_updateDatabase(void* state) {
     }
     // The exchange may run again with a later partner.
     sDatabaseUpdateSteps = -1;
-    broadcast(kDatabaseUpdateDone);
-    broadcast(kDatabaseUpdateFinished);
+    _broadcast(kDatabaseUpdateDone);
+    _broadcast(kDatabaseUpdateFinished);
     const char* guidEvent = PlayerDataEventNames[PE_GUID];
     DatabaseIterator row(PlayerDataFieldNames[PD_EventValue], PlayerDataFieldNames[PD_Table],
                          isParameter(PlayerDataFieldNames[PD_EventName]), {Property(guidEvent)});
