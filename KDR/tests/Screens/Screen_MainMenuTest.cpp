@@ -9,6 +9,7 @@
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "Graphics/GUI/Widget.h"
+#include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Math/CurveManager.h"
@@ -19,12 +20,15 @@
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/Message.h"
 
+#include "ContentTools/PngFile.h"
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/ToneWav.h"
 #include "koraopenapi/KoraJournal.h"
 #include "koraopenapi/koraopenapi.h"
 
 #include <gtest/gtest.h>
+
+#include <GLES/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -193,6 +197,30 @@ protected:
     }
 
     void press(Screen_MainMenu& menu, int widgetId) { menu.handleEvent(widgetId, Widget::WidgetActionRet(), nullptr); }
+
+    // A picture of one colour where the game looks for it.
+    void writePicture(const std::string& relative, unsigned char r, unsigned char g, unsigned char b) {
+        ContentTools::RgbaImage image(8, 8);
+        for (unsigned int y = 0; y < image.height; ++y) {
+            for (unsigned int x = 0; x < image.width; ++x) {
+                image.set(x, y, r, g, b, 255);
+            }
+        }
+        ASSERT_TRUE(ContentTools::writePng(dir.file(relative), image));
+    }
+
+    // The 64 x 64 context shows the whole screen; the pixel at a fraction of it.
+    static TestSupport::HeadlessGLContext::Pixel pixelAt(float x, float y) {
+        return TestSupport::HeadlessGLContext::forProcess(1, 64, 64)
+            .pixel(static_cast<int>(x * 64), 63 - static_cast<int>(y * 64));
+    }
+
+    static void drawFrame(Screen_MainMenu& menu) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        menu.draw(0);
+        menu.draw(1);
+    }
 
     std::unique_ptr<FlowRecorder> flow;
     bool mediaStarted = false;
@@ -554,6 +582,32 @@ TEST_F(MainMenuTest, TheDatabaseUpdateStepGivesThePlayerAnIdentifier) {
     DatabaseIterator guid("SELECT EventValue FROM PlayerData WHERE EventName = 'GUID'");
     ASSERT_TRUE(guid.next());
     EXPECT_EQ(36u, guid.getStringAtIndex(0).size());
+}
+
+// While loading, the closed curtain covers the screen and the logo sits on it; once loaded
+// the curtain has gone off the right edge.
+TEST_F(MainMenuTest, TheLogoShowsOnTheCurtainUntilTheMenuIsLoaded) {
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    glDisable(GL_DEPTH_TEST);
+    GraphicsGL::getState() = GraphicsGL::State();
+    GraphicsGL::setViewport(0, 0, 64, 64);
+    dir.write("Textures/.keep", "");
+    writePicture("Textures/shower_curtain_01.png", 0, 0, 255);
+    writePicture("Textures/halvik_mobile.png", 255, 0, 0);
+    Screen_MainMenu& loading = openMenu(true);
+    drawFrame(loading);
+    // The cloth is a little darker where it folds.
+    const TestSupport::HeadlessGLContext::Pixel curtain = pixelAt(0.05f, 0.05f);
+    EXPECT_EQ(0, curtain[0]);
+    EXPECT_GT(curtain[2], 200);
+    EXPECT_EQ((TestSupport::HeadlessGLContext::Pixel{255, 0, 0, 255}), pixelAt(0.5f, 0.48f));
+
+    loadToTheEnd(loading);
+    run(loading, 30);
+    drawFrame(loading);
+    EXPECT_EQ((TestSupport::HeadlessGLContext::Pixel{255, 255, 255, 255}), pixelAt(0.05f, 0.05f));
+    EXPECT_EQ((TestSupport::HeadlessGLContext::Pixel{255, 255, 255, 255}), pixelAt(0.5f, 0.48f));
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
 }
 
 }  // namespace
