@@ -14,6 +14,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "Math/CurveManager.h"
 #include "Platform/OESExtensions.h"
+#include "SceneGraph/Sprite.h"
 #include "Screens/ScreenManager.h"
 #include "Sound/MediaChannels.h"
 #include "Sound/SoundManager.h"
@@ -608,6 +609,33 @@ TEST_F(MainMenuTest, TheLogoShowsOnTheCurtainUntilTheMenuIsLoaded) {
     EXPECT_EQ((TestSupport::HeadlessGLContext::Pixel{255, 255, 255, 255}), pixelAt(0.05f, 0.05f));
     EXPECT_EQ((TestSupport::HeadlessGLContext::Pixel{255, 255, 255, 255}), pixelAt(0.5f, 0.48f));
     EXPECT_EQ(GL_NO_ERROR, glGetError());
+}
+
+// The holiday lights hang at the top, scaled to 0.55 of the screen's width, one each side.
+TEST_F(MainMenuTest, TheHolidayLightsHangAtTheTop) {
+    SharedPtr<Texture> texture = TextureManager::getManager()->getTexture("/Textures/none.png", CallbackPtr(),
+                                                                          FileManager::PP_TAGGED, false);
+    const struct {
+        const char* name;
+        float width;
+        float x;
+    } cases[] = {
+        {"HolidayLights1", 200.0f, 0.225f * 1280.0f + 12.0f * 3.52f},
+        {"HolidayLights2", 200.0f, 0.775f * 1280.0f + 12.0f * 3.52f},
+        {"HolidayLights1", 640.0f, 0.225f * 1280.0f + 24.0f * 1.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite lights(c.name, texture, Vector2::Zero, Vector2(c.width, 100.0f), 0.0f, "IDLE", 0);
+        lights.setVisible(false);
+        Sprite::LoadedCallbackParameters loaded = {&lights};
+        Screen_MainMenu::_loadedHolidayLights(&loaded);
+        const float scale = 1280.0f * 0.55f / c.width;
+        EXPECT_FLOAT_EQ(scale, lights.getLocalScale().x);
+        EXPECT_NEAR(c.x, lights.getLocalPosition().x, 0.01f);
+        EXPECT_NEAR(0.45f * 100.0f * scale, lights.getLocalPosition().y, 0.01f);
+        EXPECT_TRUE(lights.isVisible());
+    }
 }
 
 }  // namespace
