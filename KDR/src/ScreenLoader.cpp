@@ -1,6 +1,7 @@
 #include "ScreenLoader.h"
 
 #include "ScreenTypes.h"
+#include "Screens/Screen_ComicStrip.h"
 #include "Screens/Screen_PuppetShow.h"
 
 #include "Screens/GameScreen.h"
@@ -14,6 +15,8 @@ namespace {
 // this switch as it is built; the ids without one make nothing yet.
 Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
+        case ST_ComicStrip:
+            return new Screen_ComicStrip();
         case ST_PuppetShow:
             return new Screen_PuppetShow();
         default:

@@ -27,7 +27,7 @@ const struct {
     {ST_RodurTest, false},       {ST_LevelSelect, false},     {ST_MainMenu, false},
     {ST_WorldSelect, false},     {ST_MenuOverlay, false},     {ST_Settings, false},
     {ST_Popup, false},           {ST_Editor, false},          {ST_EditorObjectSelect, false},
-    {ST_EditorObjectEditor, false}, {ST_ComicStrip, false},   {ST_Dialogue, false},
+    {ST_EditorObjectEditor, false}, {ST_ComicStrip, true},    {ST_Dialogue, false},
     {ST_Collectibles, false},    {ST_PuppetShow, true},       {ST_Credits, false},
     {ST_AnimationTest, false},   {ST_Achievements, false},    {ST_AchievementsTest, false},
     {ST_PerformanceTest, false}, {ST_FullScreenAlert, false}, {ST_Challenges, false},
