@@ -2,6 +2,7 @@
 
 #include "ScreenTypes.h"
 #include "Screens/Screen_ComicStrip.h"
+#include "Screens/Screen_MysteryShow.h"
 #include "Screens/Screen_PuppetShow.h"
 
 #include "Screens/GameScreen.h"
@@ -17,6 +18,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
         case ST_ComicStrip:
             return new Screen_ComicStrip();
+        case ST_MysteryShow:
+            return new Screen_MysteryShow();
         case ST_PuppetShow:
             return new Screen_PuppetShow();
         default:

@@ -32,7 +32,7 @@ const struct {
     {ST_AnimationTest, false},   {ST_Achievements, false},    {ST_AchievementsTest, false},
     {ST_PerformanceTest, false}, {ST_FullScreenAlert, false}, {ST_Challenges, false},
     {ST_SettingsProfile, false}, {ST_SettingsReset, false},   {ST_FoodPyramid, false},
-    {ST_Hub, false},             {ST_MysteryShow, false},     {ST_GorbinDemo, false},
+    {ST_Hub, false},             {ST_MysteryShow, true},      {ST_GorbinDemo, false},
     {ST_GameTransition, false},  {ST_Privacy, false},         {ST_TermsOfService, false},
     {ST_Tutorial, false},
 };

@@ -35,7 +35,8 @@ const char* const kLayouts[] = {"/Data/SN_Game.xml",         "/Data/SN_Game_Bart
                                 "/Data/SN_Game_Mystery.xml", "/Data/SN_MenuOverlay.xml",
                                 "/Data/SN_MenuOverlay_Bartle.xml", "/Data/SN_MenuOverlay_Mystery.xml",
                                 "/Data/SN_GameTransition.xml",
-                                "/Data/SN_PuppetShow.xml", "/Data/SN_ComicStrip.xml"};
+                                "/Data/SN_PuppetShow.xml", "/Data/SN_ComicStrip.xml",
+                                "/Data/SN_MysteryShow.xml"};
 
 class NoScreen : public WidgetManagerEventHandler {
 public:
