@@ -95,9 +95,16 @@ void Screen_ComicStrip::update(float dt, bool) {
 void Screen_ComicStrip::draw(int pass) {
     mSpriteBatch.start(SpriteBatch::OptimalLayered);
     if (pass == 0) {
-        mComicStrip->draw(mSpriteBatch);
+        // The strip's quads lie at z 0: drawn one step back, and flushed before the model-view
+        // matrix is reset, or the near plane would cut them all away.
         GraphicsGL::setMatrixModeAndLoadIdentity(GL_MODELVIEW);
-    } else if (pass == 1) {
+        GraphicsGL::translate(0.0f, 0.0f, -0.11f);
+        mComicStrip->draw(mSpriteBatch);
+        mSpriteBatch.flush();
+        GraphicsGL::setMatrixModeAndLoadIdentity(GL_MODELVIEW);
+        return;
+    }
+    if (pass == 1) {
         const Vector2 screen = ScreenCoord::getScreenResolution();
         GraphicsGL::setMatrixModeAndLoadIdentity(GL_PROJECTION);
         GraphicsGL::createOrthoProjection(0.0f, screen.x, screen.y, 0.0f, 0.1f, 1.0f);

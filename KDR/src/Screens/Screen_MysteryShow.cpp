@@ -397,7 +397,10 @@ void Screen_MysteryShow::draw(int pass) {
     mSpriteBatch.start(SpriteBatch::OptimalLayered);
     GraphicsGL::setMatrixModeAndLoadIdentity(GL_PROJECTION);
     GraphicsGL::createOrthoProjection(0.0f, screen.x, screen.y, 0.0f, 0.1f, 1.0f);
+    // The quads lie at z 0, in front of the near plane: the usual step back, rather than
+    // whatever the screen below left in the model-view matrix.
     GraphicsGL::setMatrixModeAndLoadIdentity(GL_MODELVIEW);
+    GraphicsGL::translate(0.0f, 0.0f, -0.11f);
     if (mDuckActor) {
         mDuckActor->setPosition(getDuckPosition());
         mDuckActor->draw(&mSpriteBatch, true);

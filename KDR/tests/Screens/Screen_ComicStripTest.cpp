@@ -1,17 +1,25 @@
 #include "Screens/Screen_ComicStrip.h"
 
 #include "ScreenTypes.h"
-#include "Support/FlowRecorder.h"
+#include "Support/ScreenFlow.h"
 
 #include "Graphics/ScreenCoord.h"
 #include "IO/FileManager.h"
 #include "Screens/ComicStrip.h"
 #include "Screens/ScreenManager.h"
 
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "Platform/OESExtensions.h"
+
+#include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <GLES/gl.h>
+
+#include <cstdlib>
 #include <vector>
 
 using namespace Vorlane;
@@ -22,29 +30,19 @@ namespace {
 
 const float kFrame = FlowRecorder::kFrame;
 
-// The game flow around real comic screens; every other screen is recorded. The layout (a
-// finger catcher over the whole screen) comes from a fresh folder.
-class ComicStack : public FlowRecorder {
-public:
-    ComicStack() : mLoader(makeMemberCallback(this, &ComicStack::load)) { ScreenManager::addScreenLoader(mLoader, 0); }
-    ~ComicStack() override { ScreenManager::removeScreenLoader(mLoader); }
-
-    void load(void* data) {
-        auto* request = static_cast<ScreenLoaderParameters*>(data);
-        if (request->screenName == Cascadoria::ST_ComicStrip) {
-            request->result = new Screen_ComicStrip();
-        }
-    }
-
-private:
-    CallbackPtr mLoader;
-};
-
+// Real comic screens in the recorded game flow; the layout (a finger catcher over the whole
+// screen) comes from a fresh folder.
 class Screen_ComicStripTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+        ASSERT_TRUE(context.valid()) << context.error();
+        fetchOESEntryPoints();
+        const char* staged = std::getenv("KDR_STAGED_CONTENT");
+        ASSERT_TRUE(staged);
         delete FileManager::getInstancePtr();
         FileManager::getInstancePtr()->addBasePath(content.path(), 0);
+        FileManager::getInstancePtr()->addBasePath(staged, 1);
         savedResolution = ScreenCoord::getScreenResolution();
         ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
         content.write("Data/SN_ComicStrip.xml",
@@ -53,8 +51,21 @@ protected:
     }
 
     void TearDown() override {
+        ScreenManager::shutdown();
         ScreenCoord::setScreenResolution(savedResolution);
+        TextureManager::getManager()->clearCache();
         delete FileManager::getInstancePtr();
+    }
+
+    // The centre of the frame after both passes, over black.
+    static TestSupport::HeadlessGLContext::Pixel drawnCentre(Screen_ComicStrip& screen) {
+        GraphicsGL::setViewport(0, 0, 64, 64);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        screen.draw(0);
+        screen.draw(1);
+        return TestSupport::HeadlessGLContext::forProcess(1, 64, 64).pixel(32, 32);
     }
 
     // The comic above a recorded screen.
@@ -77,7 +88,7 @@ protected:
     }
 
     TestSupport::TempDir content;
-    ComicStack flow;
+    KDRTest::ScreenFlow flow{{{Cascadoria::ST_ComicStrip, [] { return new Screen_ComicStrip(); }}}};
     Vector2 savedResolution;
     // The frame that opened the comic counts.
     float clock = kFrame;
@@ -146,6 +157,17 @@ TEST_F(Screen_ComicStripTest, EachNewFingerAdvancesOnceAFingerHeldDoesNot) {
     screen->touchDown(1, Vector2(900.0f, 500.0f));
     ScreenManager::update(kFrame);
     EXPECT_EQ(screen->getComicStrip().getPanelOnShow(), 4);
+}
+
+// The first, tall picture (sky over ground) is seen from its upper half, then the camera pans
+// to its lower half.
+TEST_F(Screen_ComicStripTest, ThePanelIsDrawnThroughTheStripsCamera) {
+    Screen_ComicStrip* screen = open();
+    ASSERT_TRUE(screen);
+    typedef TestSupport::HeadlessGLContext::Pixel Pixel;
+    EXPECT_EQ(drawnCentre(*screen), (Pixel{120, 190, 240, 255}));
+    runTo(10.0f);
+    EXPECT_EQ(drawnCentre(*screen), (Pixel{90, 170, 80, 255}));
 }
 
 TEST_F(Screen_ComicStripTest, BackReturnsWithoutAFadeOnceAndNeverEmptiesTheStack) {

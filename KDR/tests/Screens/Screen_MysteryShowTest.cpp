@@ -3,7 +3,7 @@
 #include "GameSettings.h"
 #include "ScreenTypes.h"
 #include "Screens/MysteryShowStage.h"
-#include "Support/FlowRecorder.h"
+#include "Support/ScreenFlow.h"
 
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "Graphics/ScreenCoord.h"
@@ -15,11 +15,15 @@
 #include "Screens/ScreenManager.h"
 #include "Utilities/PlatformManager.h"
 
+#include "Graphics/OpenGL/GraphicsGL.h"
+
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 #include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <GLES/gl.h>
 
 #include <cstdlib>
 #include <string>
@@ -27,7 +31,6 @@
 
 using namespace Vorlane;
 using Cascadoria::Screen_MysteryShow;
-using KDRTest::FlowRecorder;
 using KDRTest::SentMessage;
 
 namespace {
@@ -48,24 +51,6 @@ public:
 
     Vector2 translation;
     int exitRequests = 0;
-};
-
-class MysteryStack : public FlowRecorder {
-public:
-    MysteryStack() : mLoader(makeMemberCallback(this, &MysteryStack::load)) { ScreenManager::addScreenLoader(mLoader, 0); }
-    ~MysteryStack() override { ScreenManager::removeScreenLoader(mLoader); }
-
-    void load(void* data) {
-        auto* request = static_cast<ScreenLoaderParameters*>(data);
-        if (request->screenName == Cascadoria::ST_Popup) {
-            request->result = new StagePopup();
-        } else if (request->screenName == Cascadoria::ST_MysteryShow) {
-            request->result = new Screen_MysteryShow();
-        }
-    }
-
-private:
-    CallbackPtr mLoader;
 };
 
 class Screen_MysteryShowTest : public ::testing::Test {
@@ -130,7 +115,8 @@ protected:
     }
 
     TestSupport::TempDir overrides;
-    MysteryStack flow;
+    KDRTest::ScreenFlow flow{{{Cascadoria::ST_Popup, [] { return new StagePopup(); }},
+                              {Cascadoria::ST_MysteryShow, [] { return new Screen_MysteryShow(); }}}};
     Vector2 savedResolution;
     int savedPackIndex = 0;
 };
@@ -219,6 +205,33 @@ TEST_F(Screen_MysteryShowTest, TheDuckHopsInToTheCentreAndEverythingRidesOnTheSt
     EXPECT_FLOAT_EQ(show->getBoxTop().getLocalPosition().y, 0.779f * 720.0f + 300.0f);
     EXPECT_FLOAT_EQ(show->getBoxBottom().getLocalPosition().y, 0.86f * 720.0f + 300.0f);
     EXPECT_FLOAT_EQ(show->getDuckPosition().y, 0.92f * 720.0f + 300.0f);
+}
+
+// The box's body on a 64 x 64 frame of the 1280 x 720 screen: its centre stands at 0.86 of
+// the height, 9 pixels of it, and moves up with the stage.
+TEST_F(Screen_MysteryShowTest, TheBoxIsDrawnWhereTheStageHasIt) {
+    Screen_MysteryShow* show = open(pack(2));
+    ASSERT_TRUE(show);
+    untilStateChanges(*show, 30.0f);
+    untilStateChanges(*show, 30.0f);
+    while (show->getStateTime() < 2.0f) {
+        show->update(kFrame, true);
+    }
+    typedef TestSupport::HeadlessGLContext::Pixel Pixel;
+    const Pixel body = {90, 50, 140, 255};
+    auto drawnAt = [&](int rowFromTop) {
+        GraphicsGL::setViewport(0, 0, 64, 64);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        show->draw(1);
+        return TestSupport::HeadlessGLContext::forProcess(1, 64, 64).pixel(32, 63 - rowFromTop);
+    };
+    EXPECT_EQ(drawnAt(56), body);
+    popup()->translation = Vector2(0.0f, -180.0f);
+    show->update(kFrame, true);
+    EXPECT_EQ(drawnAt(40), body);
+    EXPECT_NE(drawnAt(56), body);
 }
 
 TEST_F(Screen_MysteryShowTest, WithoutThePopupTheStageStandsStillAndTheShowPopsItselfOnce) {

@@ -2,7 +2,7 @@
 
 #include "GameSettings.h"
 #include "ScreenTypes.h"
-#include "Support/FlowRecorder.h"
+#include "Support/ScreenFlow.h"
 
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/ScreenCoord.h"
@@ -27,26 +27,8 @@ namespace {
 
 const float kFrame = FlowRecorder::kFrame;
 
-// The game flow around real puppet-show screens: every other screen is recorded. Shows and
-// the screen's layout come from a fresh folder.
-class PuppetShowStack : public FlowRecorder {
-public:
-    PuppetShowStack() : mLoader(makeMemberCallback(this, &PuppetShowStack::load)) {
-        ScreenManager::addScreenLoader(mLoader, 0);
-    }
-    ~PuppetShowStack() override { ScreenManager::removeScreenLoader(mLoader); }
-
-    void load(void* data) {
-        auto* request = static_cast<ScreenLoaderParameters*>(data);
-        if (request->screenName == Cascadoria::ST_PuppetShow) {
-            request->result = new Screen_PuppetShow();
-        }
-    }
-
-private:
-    CallbackPtr mLoader;
-};
-
+// Real puppet-show screens in the recorded game flow; shows and the screen's layout come
+// from a fresh folder.
 class Screen_PuppetShowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,7 +94,7 @@ protected:
     }
 
     TestSupport::TempDir content;
-    PuppetShowStack flow;
+    KDRTest::ScreenFlow flow{{{Cascadoria::ST_PuppetShow, [] { return new Screen_PuppetShow(); }}}};
     Vector2 savedResolution;
     int savedPackIndex = 0;
 };
