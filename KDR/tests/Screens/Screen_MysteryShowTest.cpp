@@ -275,6 +275,20 @@ TEST_F(Screen_MysteryShowTest, CoveredTheShowStandsStill) {
     EXPECT_FLOAT_EQ(show->getStateTime(), 0.0f);
 }
 
+// A hop whose armature animation is missing has no length and would otherwise last for ever.
+TEST_F(Screen_MysteryShowTest, AHopWithoutLengthIsOverAtOnce) {
+    overrides.write("Animations/Mystery_Duck.xml",
+                    "<?xml version=\"1.0\"?><AnimationList><Animations>"
+                    "<Animation name=\"HopEntrance\" armatureName=\"no_such_hop\"/>"
+                    "<Animation name=\"Arrival\" armatureName=\"duck_arrive\"/></Animations></AnimationList>");
+    Screen_MysteryShow* show = open(pack(0));
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->getAnimState(), Screen_MysteryShow::MDAS_Arrival) << "over in the first update";
+    EXPECT_FLOAT_EQ(show->getDuckPosition().x, 0.5f * 1280.0f);
+    EXPECT_NEAR(untilStateChanges(*show, 30.0f), 2.0f, 2 * kFrame);
+    EXPECT_EQ(show->getAnimState(), Screen_MysteryShow::MDAS_Wand);
+}
+
 TEST_F(Screen_MysteryShowTest, ALayoutThatDoesNotLoadEndsTheShow) {
     overrides.write("Data/SN_MysteryShow.xml", "<Layout/>");
     VorlaneTest::LogCapture log;
