@@ -1,6 +1,9 @@
 #include "ScreenLoader.h"
 
 #include "ScreenTypes.h"
+#include "Screens/Screen_ComicStrip.h"
+#include "Screens/Screen_MysteryShow.h"
+#include "Screens/Screen_PuppetShow.h"
 
 #include "Screens/Screen_MainMenu.h"
 
@@ -17,6 +20,12 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
         case ST_MainMenu:
             return new Screen_MainMenu();
+        case ST_ComicStrip:
+            return new Screen_ComicStrip();
+        case ST_MysteryShow:
+            return new Screen_MysteryShow();
+        case ST_PuppetShow:
+            return new Screen_PuppetShow();
         default:
             return nullptr;
     }

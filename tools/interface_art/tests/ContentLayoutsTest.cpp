@@ -37,15 +37,19 @@ using Cascadoria::Screen_MainMenu;
 
 namespace {
 
-const char* const kLayouts[] = {"/Data/SN_Game.xml",         "/Data/SN_Game_Bartle.xml",
-                                "/Data/SN_Game_Mystery.xml", "/Data/SN_MenuOverlay.xml",
-                                "/Data/SN_MenuOverlay_Bartle.xml", "/Data/SN_MenuOverlay_Mystery.xml",
-                                "/Data/SN_GameTransition.xml", "/Data/SN_MainMenu.xml"};
-
-class NoScreen : public WidgetManagerEventHandler {
-public:
-    void handleEvent(int, const Widget::WidgetActionRet&, Widget*) override {}
-    void handleFocus(Widget*, FocusEvent) override {}
+// One line each, so that layouts added side by side merge cleanly.
+const char* const kLayouts[] = {
+    "/Data/SN_Game.xml",
+    "/Data/SN_Game_Bartle.xml",
+    "/Data/SN_Game_Mystery.xml",
+    "/Data/SN_MenuOverlay.xml",
+    "/Data/SN_MenuOverlay_Bartle.xml",
+    "/Data/SN_MenuOverlay_Mystery.xml",
+    "/Data/SN_GameTransition.xml",
+    "/Data/SN_MainMenu.xml",
+    "/Data/SN_PuppetShow.xml",
+    "/Data/SN_ComicStrip.xml",
+    "/Data/SN_MysteryShow.xml",
 };
 
 struct Finished {
