@@ -37,7 +37,6 @@ using Cascadoria::Screen_MainMenu;
 
 namespace {
 
-// One line each, so that layouts added side by side merge cleanly.
 const char* const kLayouts[] = {
     "/Data/SN_Game.xml",
     "/Data/SN_Game_Bartle.xml",
@@ -50,6 +49,12 @@ const char* const kLayouts[] = {
     "/Data/SN_PuppetShow.xml",
     "/Data/SN_ComicStrip.xml",
     "/Data/SN_MysteryShow.xml",
+};
+
+class NoScreen : public WidgetManagerEventHandler {
+public:
+    void handleEvent(int, const Widget::WidgetActionRet&, Widget*) override {}
+    void handleFocus(Widget*, FocusEvent) override {}
 };
 
 struct Finished {
