@@ -8,6 +8,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/NotificationManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 
@@ -107,7 +108,6 @@ public:
     STUB(146, WheelCollider, 56, false, EditorExtension) \
     STUB(148, NetworkView, 8, false, EditorExtension) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
-    STUB(150, PreloadData, 130, false, NamedObject) \
     STUB(153, ConfigurableJoint, 57, false, EditorExtension) \
     STUB(154, TerrainCollider, 56, false, EditorExtension) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
@@ -174,6 +174,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(BuildSettings::GetClassIDStatic(), BuildSettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(ResourceManager::GetClassIDStatic(), ResourceManager::RegisterClass, nullptr,
                                  nullptr);
+    Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -1,7 +1,12 @@
 #include "Runtime/Misc/PreloadManager.h"
 
+#include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManagerOperation.h"
 #include "Runtime/Utilities/AtomicOps.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -18,6 +23,8 @@ bool HasPendingIntegration() { return gServices.hasPendingIntegration && gServic
 }  // namespace
 
 void PreloadManager::SetServices(const PreloadManagerServices& services) { gServices = services; }
+
+const PreloadManagerServices& PreloadManager::GetServices() { return gServices; }
 
 PreloadManager::PreloadManager()
     : m_Current(nullptr), m_AwaitingIntegration(nullptr), m_CapturedDomain(nullptr), m_Stopping(false) {
@@ -45,6 +52,46 @@ void PreloadManager::Enqueue(PreloadManagerOperation* operation) {
     Mutex::AutoLock lock(m_QueueMutex);
     operation->Retain();
     m_Queue.push_back(operation);
+}
+
+PreloadLevelOperation* PreloadManager::LoadLevelAsync(const std::string& levelPath, const std::string& assetPath,
+                                                      int levelIndex, int loadingMode, bool mustCompleteNextFrame) {
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->m_LevelPath = levelPath;
+    operation->m_AssetPath = assetPath;
+    operation->m_LevelIndex = levelIndex;
+    operation->m_LoadingMode = loadingMode;
+    operation->m_ForceBlockingWait = mustCompleteNextFrame;
+    Enqueue(operation);
+    return operation;
+}
+
+UnloadUnusedAssetsOperation* PreloadManager::UnloadUnusedAssetsAsync() {
+    UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation();
+    Enqueue(operation);
+    return operation;
+}
+
+PreloadLevelOperation* PreloadManager::LoadBundleAssetsAsync(const std::vector<int>& preloadTable, int preloadIndex,
+                                                             int preloadSize, bool assetIsLive) {
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->m_LoadingMode = kBundleAssets;
+    // The slice comes from the bundle's data: one outside the table must not be read.
+    int64_t end = static_cast<int64_t>(preloadIndex) + preloadSize;
+    if (preloadIndex < 0 || preloadSize < 0 || end > static_cast<int64_t>(preloadTable.size())) {
+        ErrorString("The asset's preload entries " + std::to_string(preloadIndex) + " to " + std::to_string(end) +
+                    " lie outside the asset bundle's preload table of " + std::to_string(preloadTable.size()) +
+                    " entries");
+        operation->MarkFinished();
+        return operation;
+    }
+    if (assetIsLive || preloadSize == 0) {
+        operation->MarkFinished();
+        return operation;
+    }
+    operation->m_PreloadObjects.assign(preloadTable.begin() + preloadIndex, preloadTable.begin() + end);
+    Enqueue(operation);
+    return operation;
 }
 
 void* PreloadManager::LoadingThreadEntry(void* manager) {

@@ -5,9 +5,20 @@
 #include "Runtime/Threads/Thread.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
+class Object;
 class PreloadManagerOperation;
+class PreloadLevelOperation;
+class UnloadUnusedAssetsOperation;
+struct ThreadedLoadProgress;
+
+// An object of a serialized file as its object table records it.
+struct SerializedFileObject {
+    int localIdentifier;
+    int classID;
+};
 
 // What the preload manager drives on the main thread and asks of the managed runtime. The
 // texture, persistent-manager and scripting layers install them at start-up; unset
@@ -20,6 +31,26 @@ struct PreloadManagerServices {
     void* (*captureMainThreadDomain)() = nullptr;
     void (*attachLoadingThread)(void* domain) = nullptr;
     void (*detachLoadingThread)() = nullptr;
+
+    // The persistent manager, from the loading thread.
+    int (*instanceIDForFileObject)(const std::string& path, int localIdentifier) = nullptr;
+    Object* (*readObjectThreaded)(int instanceID) = nullptr;
+    // The file's loadable objects in table order; false when it cannot be opened.
+    bool (*listFileObjects)(const std::string& path, std::vector<SerializedFileObject>& objects) = nullptr;
+    void (*readObjectsOnThisThread)(const std::vector<int>& instanceIDs, ThreadedLoadProgress* progress) = nullptr;
+    // Null local identifiers read every object of the file (and add them to the progress
+    // total); scene objects get fresh consecutive instance ids written to instanceIDs.
+    void (*readFileObjectsOnThisThread)(const std::string& path, const std::vector<int>* localIdentifiers,
+                                        std::vector<int>* instanceIDs, bool sceneObjects,
+                                        ThreadedLoadProgress* progress) = nullptr;
+    void (*waitForThreadedIntegration)() = nullptr;
+
+    // Level loading and the unused-asset collection, on the main thread.
+    void (*completeAdditiveLevel)(const std::string& levelPath, const std::vector<int>& instanceIDs) = nullptr;
+    void (*completeLevel)(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs) = nullptr;
+    void (*completeMainData)(const std::vector<int>& managerIDs) = nullptr;
+    void (*dropCursorTextures)() = nullptr;
+    void (*garbageCollectSharedAssets)(bool callManagedCleanup) = nullptr;
 };
 
 // Runs every background loading job on one thread, "OrvexPreload", and hands the results
@@ -36,6 +67,15 @@ public:
 
     // Any thread. The manager keeps one reference until it delivers the completion.
     void Enqueue(PreloadManagerOperation* operation);
+    // Each returns the operation with the caller's reference.
+    PreloadLevelOperation* LoadLevelAsync(const std::string& levelPath, const std::string& assetPath, int levelIndex,
+                                          int loadingMode, bool mustCompleteNextFrame);
+    UnloadUnusedAssetsOperation* UnloadUnusedAssetsAsync();
+    // The bundle's preload objects from preloadIndex on, preloadSize of them. An asset that
+    // is live or preloads nothing gives a finished operation that is never queued; so does
+    // a slice outside the table, with an error.
+    PreloadLevelOperation* LoadBundleAssetsAsync(const std::vector<int>& preloadTable, int preloadIndex,
+                                                 int preloadSize, bool assetIsLive);
     void UpdateEachFrame();
     void RunMainThreadStep();
     void WaitForAllOperations();
@@ -53,6 +93,7 @@ public:
     // The per-frame integration time of a loading-thread priority, in seconds.
     static float IntegrationBudget(int threadPriority);
     static void SetServices(const PreloadManagerServices& services);
+    static const PreloadManagerServices& GetServices();
 
 private:
     static void* LoadingThreadEntry(void* manager);

@@ -25,6 +25,8 @@ public:
 protected:
     void SetDone() { m_Done.store(true, std::memory_order_release); }
     void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_release); }
+    // Where a threaded load writes its progress.
+    std::atomic<float>* ProgressTarget() { return &m_Progress; }
 
 private:
     std::atomic<int> m_Priority;

@@ -59,6 +59,11 @@ struct StoredNode {
 };
 
 template <class T>
+struct IsString : std::false_type {};
+template <class C, class Traits, class A>
+struct IsString<std::basic_string<C, Traits, A> > : std::true_type {};
+
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A> > : std::true_type {};
@@ -95,7 +100,7 @@ const char* BasicTypeName() {
 template <class T>
 std::string TypeNameOf() {
     if constexpr (std::is_arithmetic_v<T>) return BasicTypeName<T>();
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
+    else if constexpr (IsString<T>::value) return "string";
     else if constexpr (IsPPtr<T>::value) return "PPtr<Object>";
     else if constexpr (IsMap<T>::value) return "map";
     else if constexpr (IsVector<T>::value) {
@@ -133,8 +138,8 @@ private:
     void Write(T& value, StoredNode& node) {
         if constexpr (std::is_arithmetic_v<T>) {
             node.number = static_cast<double>(value);
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            node.text = value;
+        } else if constexpr (IsString<T>::value) {
+            node.text.assign(value.begin(), value.end());
         } else if constexpr (IsPPtr<T>::value) {
             node.number = value.GetInstanceID();
         } else if constexpr (IsVector<T>::value || IsMap<T>::value) {
@@ -213,8 +218,8 @@ private:
             value = node.number != 0.0;
         } else if constexpr (std::is_arithmetic_v<T>) {
             value = static_cast<T>(node.number);
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            value = node.text;
+        } else if constexpr (IsString<T>::value) {
+            value.assign(node.text.begin(), node.text.end());
         } else if constexpr (IsPPtr<T>::value) {
             value.SetInstanceID(static_cast<InstanceID>(node.number));
         } else if constexpr (IsMap<T>::value) {
@@ -270,7 +275,7 @@ public:
 private:
     template <class T>
     void Visit(T& value) {
-        if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        if constexpr (std::is_arithmetic_v<T> || IsString<T>::value) {
         } else if constexpr (IsPPtr<T>::value) {
             visited.push_back(value.GetInstanceID());
             auto found = remap.find(value.GetInstanceID());
