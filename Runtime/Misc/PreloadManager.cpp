@@ -234,7 +234,11 @@ void PreloadManager::HoldLoading() {
 
 void PreloadManager::ReleaseLoading() { m_LoadingMutex.Unlock(); }
 
-void PreloadManager::SetThreadPriority(int priority) { m_Thread.SetPriority(static_cast<ThreadPriority>(priority)); }
+void PreloadManager::SetThreadPriority(int priority) {
+    // Scripts pass any number; one outside the priority kinds is taken as normal.
+    bool known = priority >= kLowPriority && priority <= kHighPriority;
+    m_Thread.SetPriority(known ? static_cast<ThreadPriority>(priority) : kNormalPriority);
+}
 
 void PreloadManager::StopThread() {
     m_Thread.RequestQuit();

@@ -232,4 +232,24 @@ TEST_F(PreloadManagerTest, IntegrationBudgetFollowsTheLoadingPriority) {
     }
     manager.SetThreadPriority(kHighPriority);
     EXPECT_EQ(kHighPriority, manager.GetThreadPriority());
+    manager.SetThreadPriority(3);
+    EXPECT_EQ(3, manager.GetThreadPriority());
+    manager.SetThreadPriority(-2);
+    EXPECT_EQ(kNormalPriority, manager.GetThreadPriority());
+}
+
+TEST(PreloadManagerSingleton, IsMadeOnFirstUseAndCanBeStoppedAndReleased) {
+    StopPreloadManager();
+    PreloadManager& manager = GetPreloadManager();
+    EXPECT_EQ(&manager, &GetPreloadManager());
+    Journal journal;
+    FakeOperation* operation = new FakeOperation(journal, "once");
+    manager.Enqueue(operation);
+    manager.RunMainThreadStep();
+    StopPreloadManager();
+    EXPECT_FALSE(manager.IsThreadRunning());
+    ReleasePreloadManager();
+    ReleasePreloadManager();
+    EXPECT_EQ(1, operation->GetReferenceCount());
+    operation->Release();
 }
