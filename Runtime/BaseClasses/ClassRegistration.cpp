@@ -4,6 +4,13 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/NotificationManager.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 
 namespace {
 
@@ -22,7 +29,6 @@ public:
     STUB(1, GameObject, 18, false, EditorExtension) \
     STUB(2, Component, 18, false, EditorExtension) \
     STUB(4, Transform, 2, false, EditorExtension) \
-    STUB(5, TimeManager, 6, false, GlobalGameManager) \
     STUB(8, Behaviour, 2, true, EditorExtension) \
     STUB(11, AudioManager, 6, false, GlobalGameManager) \
     STUB(12, ParticleAnimator, 2, false, EditorExtension) \
@@ -42,10 +48,8 @@ public:
     STUB(41, OcclusionPortal, 2, false, EditorExtension) \
     STUB(43, Mesh, 130, false, NamedObject) \
     STUB(45, Skybox, 8, false, EditorExtension) \
-    STUB(47, QualitySettings, 6, false, GlobalGameManager) \
     STUB(48, Shader, 49, false, NamedObject) \
     STUB(49, TextAsset, 130, false, NamedObject) \
-    STUB(52, NotificationManager, 6, false, GlobalGameManager) \
     STUB(54, Rigidbody, 2, false, EditorExtension) \
     STUB(55, PhysicsManager, 6, false, GlobalGameManager) \
     STUB(56, Collider, 2, true, EditorExtension) \
@@ -88,7 +92,6 @@ public:
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(127, HaloManager, 3, false, LevelGameManager) \
     STUB(128, Font, 130, false, NamedObject) \
-    STUB(129, PlayerSettings, 6, false, GlobalGameManager) \
     STUB(131, GUITexture, 133, false, EditorExtension) \
     STUB(132, GUIText, 133, false, EditorExtension) \
     STUB(133, GUIElement, 8, true, EditorExtension) \
@@ -98,16 +101,13 @@ public:
     STUB(137, SkinnedMeshRenderer, 25, false, EditorExtension) \
     STUB(138, FixedJoint, 57, false, EditorExtension) \
     STUB(140, RaycastCollider, 56, false, EditorExtension) \
-    STUB(141, BuildSettings, 6, false, GlobalGameManager) \
     STUB(142, AssetBundle, 130, false, NamedObject) \
     STUB(143, CharacterController, 56, false, EditorExtension) \
     STUB(144, CharacterJoint, 57, false, EditorExtension) \
     STUB(145, SpringJoint, 57, false, EditorExtension) \
     STUB(146, WheelCollider, 56, false, EditorExtension) \
-    STUB(147, ResourceManager, 6, false, GlobalGameManager) \
     STUB(148, NetworkView, 8, false, EditorExtension) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
-    STUB(150, PreloadData, 130, false, NamedObject) \
     STUB(153, ConfigurableJoint, 57, false, EditorExtension) \
     STUB(154, TerrainCollider, 56, false, EditorExtension) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
@@ -165,6 +165,16 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(EditorExtension::GetClassIDStatic(), EditorExtension::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(NamedObject::GetClassIDStatic(), NamedObject::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TimeManager::GetClassIDStatic(), TimeManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(QualitySettings::GetClassIDStatic(), QualitySettings::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(NotificationManager::GetClassIDStatic(), NotificationManager::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(PlayerSettings::GetClassIDStatic(), PlayerSettings::RegisterClass,
+                                 PlayerSettings::InitializeClass, nullptr);
+    Object::AddClassRegistration(BuildSettings::GetClassIDStatic(), BuildSettings::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(ResourceManager::GetClassIDStatic(), ResourceManager::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -36,6 +36,12 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 6; }
     static void RegisterClass();
+
+    // Stores nothing; each manager's transfer calls it first.
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        (void)transfer;
+    }
 };
 
 // Managers that each loaded level brings.

@@ -13,6 +13,7 @@ MessageIdentifier::MessageIdentifier(const char* name_, int options_, int parame
     : name(name_),
       scriptParameterName(scriptParameterName_),
       messageID(-1),
+      notificationIndex(-1),
       parameterClassID(parameterClassID_),
       options(options_),
       m_Registered(true) {
@@ -23,6 +24,7 @@ MessageIdentifier::MessageIdentifier(const MessageIdentifier& other)
     : name(other.name),
       scriptParameterName(other.scriptParameterName),
       messageID(other.messageID),
+      notificationIndex(other.notificationIndex),
       parameterClassID(other.parameterClassID),
       options(other.options),
       m_Registered(false) {}
@@ -31,6 +33,7 @@ MessageIdentifier& MessageIdentifier::operator=(const MessageIdentifier& other) 
     name = other.name;
     scriptParameterName = other.scriptParameterName;
     messageID = other.messageID;
+    notificationIndex = other.notificationIndex;
     parameterClassID = other.parameterClassID;
     options = other.options;
     return *this;

@@ -31,6 +31,8 @@ public:
     const char* name;
     const char* scriptParameterName;
     int messageID;
+    // The notification manager's list of this message; -1 until it numbers them.
+    int notificationIndex;
     int parameterClassID;
     int options;
 

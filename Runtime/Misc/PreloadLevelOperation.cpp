@@ -1,0 +1,135 @@
+#include "Runtime/Misc/PreloadLevelOperation.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/ThreadedLoadProgress.h"
+#include "Runtime/Utilities/AtomicOps.h"
+
+namespace {
+
+constexpr int kLightmapSettingsClassID = 157;
+// Objects read, before the main thread makes the level live.
+constexpr float kLoadedLevelProgress = 0.9f;
+
+const PreloadManagerServices& Services() { return PreloadManager::GetServices(); }
+
+void WaitForThreadedIntegration() {
+    if (Services().waitForThreadedIntegration) {
+        Services().waitForThreadedIntegration();
+    }
+}
+
+void DropCursorTextures() {
+    if (Services().dropCursorTextures) {
+        Services().dropCursorTextures();
+    }
+}
+
+}  // namespace
+
+PreloadLevelOperation::PreloadLevelOperation()
+    : m_LevelIndex(-1), m_LoadingMode(kReplaceLevel), m_ForceBlockingWait(false) {}
+
+void PreloadLevelOperation::MarkFinished() {
+    SetProgress(1.0f);
+    SetDone();
+}
+
+void PreloadLevelOperation::ReadPreloadList() {
+    if (m_AssetPath.empty() || Services().instanceIDForFileObject == nullptr) {
+        return;
+    }
+    InstanceID id = Services().instanceIDForFileObject(m_AssetPath, 1);
+    Object* object = Object::LookupObjectByIdLocked(id);
+    if (object == nullptr && Services().readObjectThreaded != nullptr) {
+        object = Services().readObjectThreaded(id);
+    }
+    if (object != nullptr && object->IsDerivedFrom(PreloadData::GetClassIDStatic())) {
+        m_PreloadObjects = static_cast<PreloadData*>(object)->GetAssetIDs();
+    }
+}
+
+void PreloadLevelOperation::ChooseLevelObjects(std::vector<int>& chosen, std::vector<size_t>& managerPositions) {
+    std::vector<SerializedFileObject> objects;
+    if (m_LevelPath.empty() || Services().listFileObjects == nullptr ||
+        !Services().listFileObjects(m_LevelPath, objects)) {
+        return;
+    }
+    for (const SerializedFileObject& object : objects) {
+        if (Object::IsClassDerivedFrom(object.classID, GlobalGameManager::GetClassIDStatic())) {
+            continue;
+        }
+        if (Object::IsClassDerivedFrom(object.classID, LevelGameManager::GetClassIDStatic())) {
+            // An added level keeps the current level's managers, all but its lightmaps.
+            if (m_LoadingMode == kAddLevel && object.classID != kLightmapSettingsClassID) {
+                continue;
+            }
+            managerPositions.push_back(chosen.size());
+        }
+        chosen.push_back(object.localIdentifier);
+    }
+}
+
+void PreloadLevelOperation::ExecuteOnLoadingThread() {
+    ReadPreloadList();
+    std::vector<int> chosen;
+    std::vector<size_t> managerPositions;
+    ChooseLevelObjects(chosen, managerPositions);
+
+    ThreadedLoadProgress progress(ProgressTarget(), kLoadedLevelProgress,
+                                  static_cast<float>(chosen.size() + m_PreloadObjects.size()));
+    if (!m_PreloadObjects.empty() && Services().readObjectsOnThisThread) {
+        Services().readObjectsOnThisThread(m_PreloadObjects, &progress);
+    }
+    if (m_LevelPath.empty()) {
+        WaitForThreadedIntegration();
+        MarkFinished();
+        FullMemoryBarrier();
+        return;
+    }
+    if (Services().readFileObjectsOnThisThread) {
+        if (!m_AssetPath.empty()) {
+            Services().readFileObjectsOnThisThread(m_AssetPath, nullptr, nullptr, false, &progress);
+        }
+        WaitForThreadedIntegration();
+        m_LevelInstanceIDs.assign(chosen.size(), 0);
+        Services().readFileObjectsOnThisThread(m_LevelPath, &chosen, &m_LevelInstanceIDs, true, &progress);
+    }
+    m_LevelManagerIDs.clear();
+    for (size_t position : managerPositions) {
+        m_LevelManagerIDs.push_back(position < m_LevelInstanceIDs.size() ? m_LevelInstanceIDs[position] : 0);
+    }
+    SetProgress(kLoadedLevelProgress);
+}
+
+void PreloadLevelOperation::CompleteOnMainThread() {
+    if (Services().uploadPendingTextures) {
+        Services().uploadPendingTextures();
+    }
+    switch (m_LoadingMode) {
+        case kAddLevel:
+            if (Services().completeAdditiveLevel) Services().completeAdditiveLevel(m_LevelPath, m_LevelInstanceIDs);
+            break;
+        case kReplaceLevel:
+            DropCursorTextures();
+            if (Services().completeLevel) Services().completeLevel(m_LevelIndex, m_LevelPath, m_LevelManagerIDs);
+            break;
+        case kFirstLevel:
+            if (Services().completeMainData) Services().completeMainData(m_LevelManagerIDs);
+            break;
+        default:
+            break;
+    }
+    MarkFinished();
+}
+
+void UnloadUnusedAssetsOperation::CompleteOnMainThread() {
+    DropCursorTextures();
+    if (Services().garbageCollectSharedAssets) {
+        Services().garbageCollectSharedAssets(true);
+    }
+    SetProgress(1.0f);
+    SetDone();
+}
