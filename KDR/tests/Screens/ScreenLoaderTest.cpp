@@ -25,7 +25,7 @@ const struct {
     bool built;
 } kListedScreens[] = {
     {ST_RodurTest, false},       {ST_LevelSelect, false},     {ST_MainMenu, false},
-    {ST_WorldSelect, false},     {ST_MenuOverlay, false},     {ST_Settings, false},
+    {ST_WorldSelect, true},      {ST_MenuOverlay, false},     {ST_Settings, false},
     {ST_Popup, false},           {ST_Editor, false},          {ST_EditorObjectSelect, false},
     {ST_EditorObjectEditor, false}, {ST_ComicStrip, false},   {ST_Dialogue, false},
     {ST_Collectibles, false},    {ST_PuppetShow, false},      {ST_Credits, false},
