@@ -255,6 +255,7 @@ void Screen_WorldSelect::_readRow(int rowIndex, const std::string& packName, int
     mRowTypes.push_back(static_cast<PackType>(packType));
     if (isLevelPackType(packType)) {
         mPackNames.push_back(packName);
+        mPackIDs.push_back(id);
         bool open = unlocked && GameSettings::packContainsLevels(packName);
         if (open || starsRequired - starCount < 1) {
             mPackStarsNeeded.push_back(0);
@@ -415,6 +416,15 @@ void Screen_WorldSelect::_startStorylineMusic() {
 bool Screen_WorldSelect::_isLevelPackIndex(int index) const {
     return index >= 0 && index < static_cast<int>(mPackUnlocked.size()) &&
            index < static_cast<int>(mPackNames.size()) && index < static_cast<int>(mPackStarsNeeded.size());
+}
+
+int Screen_WorldSelect::_levelPackIndexOfId(int id) const {
+    for (size_t index = 0; index < mPackIDs.size(); ++index) {
+        if (mPackIDs[index] == id) {
+            return _isLevelPackIndex(static_cast<int>(index)) ? static_cast<int>(index) : -1;
+        }
+    }
+    return -1;
 }
 
 bool Screen_WorldSelect::_packIsOpen(int index) const { return _isLevelPackIndex(index) && mPackUnlocked[index]; }

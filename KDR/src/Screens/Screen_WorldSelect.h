@@ -136,6 +136,8 @@ private:
     void _updateCalendarSprite(float dt);
     void _openCalendarOrEnableNavigation();
     void _showDialogue(const std::string& header, const std::string& body);
+    void _finishCalendarOpening();
+    void _finishPicksReveal();
     void _setNavigationEnabled(bool enabled);
     void _deleteCalendarSprite();
 
@@ -150,6 +152,9 @@ private:
 
     // Entries of the per-level-pack lists; false for an index outside them.
     bool _isLevelPackIndex(int index) const;
+    // The level-pack index of a row ID; -1 for a row that is not a level pack. Equal to
+    // ID - mMinPackID while level-pack IDs are consecutive, and safe when they are not.
+    int _levelPackIndexOfId(int id) const;
     bool _packIsOpen(int index) const;
     Vorlane::Widget* _widget(int id) const;
     Vorlane::Widget_Label* _label(int id) const;
@@ -167,6 +172,8 @@ private:
     std::vector<std::string> mPackNames;
     std::vector<bool> mPackUnlocked;
     std::vector<int> mPackStarsNeeded;
+    // The ID of every level pack, by level-pack index.
+    std::vector<int> mPackIDs;
     std::vector<CascadoriaConstants::PackType> mRowTypes;
     Vorlane::Vector2 mPackButtonSize;
     Vorlane::Vector2 mSpecialButtonSize;

@@ -253,8 +253,8 @@ void Screen_WorldSelect::_addLockPieces(const TileTemplates& templates, const Ti
     auto* packIcon = new Widget_Label(id + kPackIconOffset, templates.button->getWorldPosition(), mSubButtonSize,
                                       packTexture(row.packIcon));
     // Only level packs have a star count; other locked rows show none.
-    const int packIndex = id - mMinPackID;
-    std::string starsText = _isLevelPackIndex(packIndex)
+    const int packIndex = _levelPackIndexOfId(id);
+    std::string starsText = packIndex >= 0
                                 ? "X " + StringHelper::intToStr(mPackStarsNeeded[packIndex])
                                 : std::string();
     auto* starText = new Widget_Label(id + kStarOffset, templates.starText->getWorldPosition(),

@@ -1,6 +1,8 @@
 #include "Screens/Screen_WorldSelect.h"
 
 #include "GameSettings.h"
+#include "ScreenLoader.h"
+#include "ScreenTypes.h"
 #include "Support/FlowRecorder.h"
 #include "Support/PlayerDatabaseFixture.h"
 
@@ -26,6 +28,8 @@
 #include "VorlaneTest/TestTextures.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 #include <string>
@@ -609,6 +613,472 @@ TEST_F(WorldSelectTest, ReturningFromTheDemoRestoresTheStoredSoundSwitches) {
     EXPECT_FLOAT_EQ(SoundManager::getInstancePtr()->getSoundVolume(), 0.0f);
     EXPECT_FLOAT_EQ(SoundManager::getInstancePtr()->getMusicVolume(), 1.0f);
     GameSettings::soundOn = true;
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kArrivalTexts =
+    "PACK_LOCKED_HEADER\tLocked\tLocked\t\n"
+    "PACK_LOCKED_BODY\tYou need %d more stars\tStars %d\t\n"
+    "NICE_VORUZOD\tNice\tNice\t\n"
+    "NICE_VORUZOD_BODY\t%d new levels\t%d\t\n"
+    "BARTLE_REVEAL_TITLE\tA new friend\tFriend\t\n"
+    "BARTLE_REVEAL_BODY\tPlay his story\tStory\t\n"
+    "GIFT_APP\tA gift\tGift\t\n"
+    "ARE_YOU_SURE_BASIC\tSure?\tSure?\t\n"
+    "DO_NOT_OPEN\tOpens %d %B %Y\tOpens\t\n"
+    "LOADING\tLoading\tLoading\t\n";
+
+// The screen animated frame by frame on the real stack: world select comes from the game's
+// factory, every other screen is recorded.
+class WorldSelectFramesTest : public WorldSelectTest {
+protected:
+    void SetUp() override {
+        WorldSelectTest::SetUp();
+        loadTexts(std::string("COMING_SOON\tSoon\tSoon\t\n") + kArrivalTexts);
+        mFactory = makeMemberCallback(&mLoader, &Cascadoria::ScreenLoader::screenFromName);
+        ScreenManager::addScreenLoader(mFactory, 0);
+    }
+
+    void TearDown() override {
+        ScreenManager::shutdown();
+        ScreenManager::removeScreenLoader(mFactory);
+        WorldSelectTest::TearDown();
+    }
+
+    // World select on the stack, entered, as the only screen.
+    Screen_WorldSelect& place(const PropertyList& inputs = PropertyList()) {
+        ScreenManager::pushScreen(Cascadoria::ST_WorldSelect, inputs);
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(0.0f);
+        flow->opened.clear();
+        flow->messages.clear();
+        return *static_cast<Screen_WorldSelect*>(ScreenManager::getScreenWithName(Cascadoria::ST_WorldSelect));
+    }
+
+    // Frames of the stack, each of dt seconds.
+    static void frames(int count, float dt) {
+        for (int i = 0; i < count; ++i) {
+            ScreenManager::update(dt);
+        }
+    }
+
+    Screen_WorldSelect& top() const {
+        return *static_cast<Screen_WorldSelect*>(ScreenManager::getScreenWithName(Cascadoria::ST_WorldSelect));
+    }
+
+    Widget* widgetOnTop(int id) const { return Access::widget(top(), id); }
+
+    std::vector<unsigned int> openedIds() const {
+        std::vector<unsigned int> ids;
+        for (const KDRTest::OpenedScreen& screen : flow->opened) {
+            ids.push_back(screen.name);
+        }
+        return ids;
+    }
+
+    // A tap at a point of the screen in pixels, over two frames.
+    static void tap(Vector2 pixels) {
+        const Vector2 fraction = pixels / ScreenCoord::getScreenResolution();
+        ScreenManager::touchDown(0, fraction);
+        ScreenManager::update(0.02f);
+        ScreenManager::touchUp(0, fraction);
+        ScreenManager::update(0.02f);
+    }
+
+    // The calendar sprite's file: an "Open" of two frames at 4 per second.
+    void writeCalendarSprite() {
+        calendarPage = VorlaneTest::makeTestTexture(dir, "Textures/calendar",
+                                                    VorlaneTest::filledImage(32, 16, 200, 40, 40, 255));
+        const std::string atlas =
+            dir.write("Textures/calendar.imagelist",
+                      "<?xml version=\"1.0\"?>\n<ImageList file=\"" + dir.file("Textures/calendar.png") +
+                          "\" imgSize=\"32 16\" textureBasePath=\"cal/\">\n"
+                          "  <Image name=\"c0.png\" rect=\"0 0 16 16\" offset=\"0 0\"/>\n"
+                          "  <Image name=\"c1.png\" rect=\"16 0 16 16\" offset=\"3 -2\"/>\n</ImageList>\n");
+        dir.write("Sprites/world_calendar_promo.sprite",
+                  "<?xml version=\"1.0\"?>\n<Sprite>\n<Animation name=\"Open\" playbackMode=\"once\" fps=\"4\" "
+                  "loopCount=\"0\" textureBasePath=\"cal/\" atlas=\"" + atlas +
+                      "\">\n  <Frame name=\"c0.png\"/>\n  <Frame name=\"c1.png\"/>\n</Animation>\n</Sprite>\n");
+    }
+
+    bool sent(unsigned int id, const std::vector<std::string>& properties) const {
+        for (const KDRTest::SentMessage& message : flow->messages) {
+            if (message.id == id && message.properties == properties) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    SharedPtr<Texture> calendarPage;
+
+private:
+    Cascadoria::ScreenLoader mLoader;
+    CallbackPtr mFactory;
+};
+
+TEST_F(WorldSelectFramesTest, APackOpenedByStarsLosesItsLockAfterTheDelay) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_TWO", 0, 3, 0) + levels("LP_ONE", {3}, 1) + levels("LP_TWO", {0}));
+    Screen_WorldSelect& s = place();
+    ASSERT_EQ(Access::animState(s), 1);
+
+    frames(1, 2.2f);
+    EXPECT_EQ(Access::animState(s), 1);
+    // The delay runs out: the unlock sound, then the lock top turns over 0.5 s.
+    frames(1, 0.1f);
+    EXPECT_EQ(Access::animState(s), 2);
+    frames(1, 0.25f);
+    EXPECT_NEAR(widgetOnTop(2 + 401)->getRotation(), 40.0f, 0.5f);
+    frames(1, 0.2f);
+    EXPECT_NEAR(widgetOnTop(2 + 401)->getRotation(), 72.0f, 0.5f);
+    EXPECT_FALSE(widgetOnTop(0)->getEnabled());
+    // Then the lock fades out over 1 s.
+    frames(1, 0.1f);
+    EXPECT_EQ(Access::animState(s), 3);
+    frames(1, 0.5f);
+    auto* lockBody = dynamic_cast<Widget_Label*>(widgetOnTop(2 + 501));
+    ASSERT_NE(lockBody, nullptr);
+    EXPECT_NEAR(lockBody->getBGColorBlend().a, 127.0f, 2.0f);
+    EXPECT_TRUE(lockBody->isVisible());
+    // The last frame lands the timer exactly on 0, which ends the phase as well.
+    frames(1, 0.5f);
+    EXPECT_EQ(Access::animState(s), 0);
+    for (int id : {2 + 201, 2 + 301, 2 + 401, 2 + 501, 1122}) {
+        EXPECT_FALSE(widgetOnTop(id)->isVisible()) << id;
+    }
+    for (int id : {0, 1004, 1006, 1100, 1101}) {
+        EXPECT_TRUE(widgetOnTop(id)->getEnabled()) << id;
+    }
+    EXPECT_TRUE(flow->opened.empty());
+}
+
+// Arrival on a locked pack: the dialogue with the stars still missing, the localised text
+// used as a format only when it asks for one number.
+TEST_F(WorldSelectFramesTest, ArrivalOnALockedPackShowsWhatItStillNeeds) {
+    const struct {
+        const char* body;
+        bool withLevels;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"You need %d more stars", true, {"Body=s:You need 7 more stars", "DialogueType=i:0", "Header=s:Locked"}},
+        {"Need %s stars %n", true, {"Body=s:Need %s stars %n", "DialogueType=i:0", "Header=s:Locked"}},
+        {"%d of %d", true, {"Body=s:%d of %d", "DialogueType=i:0", "Header=s:Locked"}},
+        {"100%% sure: %d", true, {"Body=s:100% sure: 7", "DialogueType=i:0", "Header=s:Locked"}},
+        {"You need %d more stars", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        loadTexts(std::string("PACK_LOCKED_HEADER\tLocked\tLocked\t\nPACK_LOCKED_BODY\t") + c.body + "\tx\t\n");
+        open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_TWO", 0, 9, 0) + levels("LP_ONE", {1, 1}) +
+             (c.withLevels ? levels("LP_TWO", {0}) : ""));
+        PropertyList inputs;
+        inputs.setValueForKey("MoveToPack", Property(1));
+        Screen_WorldSelect& s = place(inputs);
+        ASSERT_EQ(Access::animState(s), 4);
+        frames(1, 2.3f);
+        frames(1, 0.02f);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(flow->opened.empty());
+        } else {
+            ASSERT_EQ(flow->opened.size(), 1u);
+            EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{12, c.expected}));
+        }
+        EXPECT_TRUE(widgetOnTop(1004)->getEnabled());
+        ScreenManager::shutdown();
+    }
+}
+
+TEST_F(WorldSelectFramesTest, TheSecondStorylineRevealShowsItsDialogue) {
+    std::vector<int> earned(11, 3);
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "BARTLE_STORY_TITLE_COMING", 1, 0, 1) + levels("LP_ONE", earned) +
+         playerEvent("BartlePackShown", 0));
+    place();
+    frames(1, 2.1f);
+    frames(1, 0.02f);
+    ASSERT_EQ(flow->opened.size(), 1u);
+    EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{12, {"Body=s:Play his story", "DialogueType=i:0",
+                                                           "Header=s:A new friend"}}));
+}
+
+// The picks reveal ignores touches until its dialogue; the tile grows in with a cosine ease.
+TEST_F(WorldSelectFramesTest, ThePicksRevealFadesThePackInAndThenTakesTouches) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_TOBBLE_PICKS", 1, 0, 0) +
+         "UPDATE LevelPackInfo SET Hidden = 1 WHERE ID = 2;\n" + levels("LP_ONE", {1}, 1) +
+         levels("LP_TOBBLE_PICKS", {0}, 1));
+    Screen_WorldSelect& s = place();
+    ASSERT_TRUE(Access::inputBlocked(s));
+    tap(Vector2(640.0f, 340.0f));
+    EXPECT_TRUE(flow->opened.empty());
+    EXPECT_EQ(Access::jiggleTimer(s), 0.0f);
+
+    frames(1, 2.1f);
+    frames(1, 0.6f);
+    ASSERT_EQ(Access::animState(s), 3);
+    frames(1, 0.5f);
+    auto* tile = dynamic_cast<Widget_PushButton*>(widgetOnTop(2));
+    ASSERT_NE(tile, nullptr);
+    // Half way, the cosine ease is at half: 0.875.
+    EXPECT_NEAR(tile->getLocalScale().x, 0.875f, 0.02f);
+    EXPECT_NEAR(tile->getTextureColor().a, 127.0f, 3.0f);
+    frames(1, 0.6f);
+    frames(1, 0.02f);
+    EXPECT_FALSE(Access::inputBlocked(s));
+    EXPECT_FLOAT_EQ(tile->getLocalScale().x, 1.0f);
+    EXPECT_EQ(tile->getTextureColor(), Color::White);
+    ASSERT_EQ(flow->opened.size(), 1u);
+    EXPECT_EQ(flow->opened[0],
+              (KDRTest::OpenedScreen{12, {"Body=s:5 new levels", "DialogueType=i:0", "Header=s:Nice"}}));
+}
+
+// A dated pack that opened on this visit: its sprite plays "Open" over the hidden tile; at the
+// end the tile shows at the sprite's last frame offset and bounces once.
+TEST_F(WorldSelectFramesTest, ADatedPackOpensWithItsSpriteThenBounces) {
+    writeCalendarSprite();
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_DATED", 0, 0, 2, 0, "2012-12-25") + levels("LP_ONE", {1}));
+    Screen_WorldSelect& s = place();
+    ASSERT_NE(Access::calendarSprite(s), nullptr);
+    ASSERT_EQ(Access::animState(s), 5);
+    const Vector2 home = widgetOnTop(2)->getWorldPosition();
+
+    frames(1, 2.2f);
+    frames(1, 0.1f);
+    EXPECT_EQ(Access::calendarPackId(s), 2);
+    EXPECT_FALSE(widgetOnTop(2)->isVisible());
+    EXPECT_FALSE(widgetOnTop(1004)->getEnabled());
+    EXPECT_EQ(Access::calendarSprite(s)->getWorldPosition(), home);
+    frames(2, 0.25f);
+    EXPECT_EQ(Access::calendarPackId(s), -1);
+    EXPECT_EQ(Access::calendarSprite(s), nullptr);
+    EXPECT_TRUE(widgetOnTop(2)->isVisible());
+    EXPECT_EQ(widgetOnTop(2)->getWorldPosition(), home + Vector2(3.0f, -2.0f));
+    EXPECT_FLOAT_EQ(Access::jiggleTimer(s), 0.5f);
+    EXPECT_TRUE(widgetOnTop(1004)->getEnabled());
+}
+
+// Without its opening animation the dated pack would stay hidden and the buttons disabled.
+TEST_F(WorldSelectFramesTest, ADatedPackWhoseSpriteCannotOpenShowsAtOnce) {
+    open(pack(1, "LP_DATED", 0, 0, 2, 0, "2012-12-25"));
+    Screen_WorldSelect& s = place();
+    VorlaneTest::LogCapture log;
+    frames(1, 2.3f);
+    EXPECT_TRUE(log.contains("\"Open\""));
+    EXPECT_EQ(Access::calendarSprite(s), nullptr);
+    EXPECT_TRUE(widgetOnTop(1)->isVisible());
+    EXPECT_TRUE(widgetOnTop(1004)->getEnabled());
+}
+
+// The bounce follows the curve once it is there, ends at its value at 1, and a second press
+// while it runs does not restart it.
+TEST_F(WorldSelectFramesTest, APressBouncesTheTileAlongTheCurve) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "MORE_COMING_SOON", 1, 0, 1) + levels("LP_ONE", {1}));
+    Screen_WorldSelect& s = place();
+    const Vector2 base = Access::packButtonSize(s);
+    s.handleEvent(2, Widget::WidgetActionRet(), nullptr);
+    EXPECT_FLOAT_EQ(Access::jiggleTimer(s), 0.5f);
+    frames(1, 0.25f);
+    // Curve value 2 at the middle: 15 % wider and 15 % lower.
+    EXPECT_NEAR(widgetOnTop(2)->getBaseSize().x, base.x * 1.15f, 0.01f);
+    EXPECT_NEAR(widgetOnTop(2)->getBaseSize().y, base.y * 0.85f, 0.01f);
+    s.handleEvent(2, Widget::WidgetActionRet(), nullptr);
+    EXPECT_FLOAT_EQ(Access::jiggleTimer(s), 0.25f);
+    frames(1, 0.3f);
+    EXPECT_EQ(Access::jiggleTimer(s), 0.0f);
+    EXPECT_NEAR(widgetOnTop(2)->getBaseSize().x, base.x * 1.03f, 0.01f);
+    EXPECT_NEAR(widgetOnTop(2)->getBaseSize().y, base.y * 0.97f, 0.01f);
+}
+
+TEST_F(WorldSelectFramesTest, TheBackKeyLeavesForTheMainMenuOnce) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + levels("LP_ONE", {1}));
+    Screen_WorldSelect& s = place();
+    s.backKeyPressed();
+    s.handleEvent(0, Widget::WidgetActionRet(), nullptr);
+    s.backKeyPressed();
+    flow->settle();
+    EXPECT_EQ(openedIds(), std::vector<unsigned int>{Cascadoria::ST_MainMenu});
+    EXPECT_EQ(flow->stack(), std::vector<unsigned int>{Cascadoria::ST_MainMenu});
+}
+
+TEST_F(WorldSelectFramesTest, NavigationButtonsReplaceTheScreen) {
+    const struct {
+        int button;
+        unsigned int screen;
+    } cases[] = {{1004, Cascadoria::ST_Collectibles},
+                 {1006, Cascadoria::ST_Achievements},
+                 {1100, Cascadoria::ST_Challenges},
+                 {1101, Cascadoria::ST_FoodPyramid}};
+    open(pack(1, "LP_ONE", 1, 0, 0) + levels("LP_ONE", {1}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Screen_WorldSelect& s = place();
+        s.handleEvent(c.button, Widget::WidgetActionRet(), nullptr);
+        flow->settle();
+        EXPECT_EQ(flow->stack(), std::vector<unsigned int>{c.screen});
+        ScreenManager::shutdown();
+    }
+}
+
+TEST_F(WorldSelectFramesTest, TheTeasersSwitchStorylines) {
+    open(pack(1, "BARTLE_STORY_TITLE_COMING", 1, 0, 1) + pack(2, "LP_ONE", 1, 0, 0) +
+         pack(11, "LP_TOBBLE", 1, 0, 1, 1) + levels("LP_ONE", {1}) + playerEvent("NewBartleContent", 1));
+    GameSettings::currentLevelPackIndex = 0;
+    Screen_WorldSelect& s = place();
+    s.handleEvent(1, Widget::WidgetActionRet(), nullptr);
+    EXPECT_TRUE(sent(11, {"BartleTeaser=i:1", "Event=s:MiscEvent"}));
+    EXPECT_EQ(intColumn("SELECT EventValue FROM PlayerData WHERE EventName = 'NewBartleContent'"), 0);
+    EXPECT_EQ(GameSettings::currentStoryline, 1);
+    EXPECT_EQ(GameSettings::lastStoryline, 1);
+    flow->settle();
+    ASSERT_EQ(flow->stack(), std::vector<unsigned int>{Cascadoria::ST_WorldSelect});
+    EXPECT_EQ(Access::packNames(top()), std::vector<std::string>{});
+    EXPECT_NE(widgetOnTop(11), nullptr);
+
+    flow->messages.clear();
+    top().handleEvent(11, Widget::WidgetActionRet(), nullptr);
+    EXPECT_TRUE(sent(11, {"Event=s:MiscEvent", "TobbleTeaser=i:1"}));
+    EXPECT_EQ(GameSettings::currentStoryline, 0);
+    EXPECT_EQ(GameSettings::lastStoryline, 1);
+    EXPECT_EQ(GameSettings::currentLevelIndex, -1);
+}
+
+TEST_F(WorldSelectFramesTest, TheOutsideEntriesSendTheirLinks) {
+    open(pack(1, "MERCH_CALLOUT", 1, 0, 1) + pack(2, "CALENDAR_PROMO", 1, 0, 1));
+    Screen_WorldSelect& s = place();
+    s.handleEvent(1, Widget::WidgetActionRet(), nullptr);
+    EXPECT_TRUE(sent(11, {"Event=s:MiscEvent", "MerchPack=i:1"}));
+    EXPECT_TRUE(sent(73, {"URLName=i:0"}));
+    s.handleEvent(2, Widget::WidgetActionRet(), nullptr);
+    EXPECT_TRUE(sent(73, {"URLName=i:1"}));
+    flow->settle();
+    EXPECT_TRUE(flow->opened.empty());
+}
+
+TEST_F(WorldSelectFramesTest, ALockedCalendarPromotionShowsItsDate) {
+    open(pack(1, "CALENDAR_PROMO", 0, 0, 1, 0, "2012-12-25") + pack(2, "LP_ONE", 1, 0, 0) + levels("LP_ONE", {1}));
+    Screen_WorldSelect& s = place();
+    s.handleEvent(1, Widget::WidgetActionRet(), nullptr);
+    EXPECT_FLOAT_EQ(Access::jiggleTimer(s), 0.5f);
+    flow->settle();
+    ASSERT_EQ(flow->opened.size(), 1u);
+    EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{22, {"Text=s:Opens 25 December 2012"}}));
+}
+
+// The gift dialogue's answers are this screen's; another dialogue's are not.
+TEST_F(WorldSelectFramesTest, TheGiftDialogueAndItsAnswers) {
+    open(pack(1, "GIFT_APP", 1, 0, 1));
+    Screen_WorldSelect& s = place();
+    s.handleEvent(1, Widget::WidgetActionRet(), nullptr);
+    flow->settle();
+    ASSERT_EQ(flow->opened.size(), 1u);
+    EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{12, {"Body=s:Sure?", "DialogueType=i:1", "Header=s:A gift",
+                                                           "ID=i:5"}}));
+    const struct {
+        unsigned int answer;
+        int id;
+        int handled;
+        std::vector<KDRTest::SentMessage> sent;
+    } cases[] = {
+        {12, 5, 1, {{12, {"ID=i:5"}}, {11, {"Event=s:MiscEvent", "GiftApp=i:1"}}, {30, {"URLName=i:2"}}}},
+        {13, 5, 1, {{13, {"ID=i:5"}}, {11, {"Event=s:MiscEvent", "GiftApp=i:0"}}}},
+        {12, 4, 0, {{12, {"ID=i:4"}}}},
+        {14, 5, 0, {{14, {"ID=i:5"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.id);
+        flow->messages.clear();
+        Message answer(MC_GAME, c.answer);
+        answer.mProperties.setValueForKey("ID", Property(c.id));
+        EXPECT_EQ(BroadcastManager::getInstancePtr()->messageTx(answer), c.handled);
+        EXPECT_EQ(flow->messages, c.sent);
+    }
+    Message withoutId(MC_GAME, 12);
+    EXPECT_EQ(s.messageRx(withoutId), 0);
+}
+
+TEST_F(WorldSelectFramesTest, PressingPackTiles) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_TWO", 0, 50, 0) + pack(3, "LP_EMPTY", 0, 0, 0) +
+         levels("LP_ONE", {1}) + levels("LP_TWO", {0}) + "UPDATE LevelPackInfo SET HasPlayed = 1 WHERE ID = 1;\n");
+    Screen_WorldSelect& s = place();
+    // A locked pack does not react.
+    s.handleEvent(2, Widget::WidgetActionRet(), nullptr);
+    EXPECT_EQ(Access::jiggleTimer(s), 0.0f);
+    EXPECT_TRUE(flow->messages.empty());
+    // An open pack without levels bounces once, then turns inert.
+    s.handleEvent(3, Widget::WidgetActionRet(), nullptr);
+    EXPECT_FLOAT_EQ(Access::jiggleTimer(s), 0.5f);
+    EXPECT_FALSE(Access::packUnlocked(s)[2]);
+    frames(1, 0.6f);
+    flow->messages.clear();
+    s.handleEvent(3, Widget::WidgetActionRet(), nullptr);
+    EXPECT_EQ(Access::jiggleTimer(s), 0.0f);
+    EXPECT_TRUE(flow->messages.empty());
+    // A pack played before opens the level select, and its album goes to the social service.
+    s.handleEvent(1, Widget::WidgetActionRet(), nullptr);
+    EXPECT_TRUE(sent(93, {"LevelPackID=s:album LP_ONE"}));
+    EXPECT_EQ(GameSettings::currentLevelPackFacebookName, "album LP_ONE");
+    EXPECT_EQ(Access::musicFadeTimer(s), 0.0f);
+    flow->settle();
+    EXPECT_EQ(flow->stack(), std::vector<unsigned int>{Cascadoria::ST_LevelSelect});
+}
+
+TEST_F(WorldSelectFramesTest, ANeverPlayedPackStartsItsFirstLevelAndFadesTheMusic) {
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music);
+        open(pack(1, "LP_ONE", 1, 0, 0) + levels("LP_ONE", {0, 0}));
+        Screen_WorldSelect& s = place();
+        GameSettings::musicOn = music;
+        s.handleEvent(1, Widget::WidgetActionRet(), nullptr);
+        EXPECT_FLOAT_EQ(Access::musicFadeTimer(s), music ? 0.25f : 0.0f);
+        frames(1, 0.125f);
+        flow->settle();
+        ASSERT_FALSE(flow->stack().empty());
+        EXPECT_NE(flow->stack()[0], Cascadoria::ST_LevelSelect);
+        EXPECT_EQ(GameSettings::currentLevelName, "LP_ONE_0");
+        ScreenManager::shutdown();
+        GameSettings::musicOn = false;
+    }
+}
+
+TEST_F(WorldSelectFramesTest, ThePlanetsButtonLogsALevelThatIsMissing) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + levels("LP_ONE", {1}));
+    Screen_WorldSelect& s = place();
+    VorlaneTest::LogCapture log;
+    s.handleEvent(2001, Widget::WidgetActionRet(), nullptr);
+    EXPECT_TRUE(log.contains("/Levels/planets"));
+    flow->settle();
+    EXPECT_EQ(flow->stack(), std::vector<unsigned int>{Cascadoria::ST_WorldSelect});
+}
+
+// End to end with taps: a pack played before reaches the level select, a never played one
+// starts its first level.
+TEST_F(WorldSelectFramesTest, TappingAPackTile) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_TWO", 1, 0, 0) + levels("LP_ONE", {3}, 1) +
+         levels("LP_TWO", {0}) + "UPDATE LevelPackInfo SET HasPlayed = 1 WHERE ID = 1;\n");
+    place();
+    tap(Vector2(320.0f, 340.0f));
+    flow->settle();
+    EXPECT_EQ(flow->stack(), std::vector<unsigned int>{Cascadoria::ST_LevelSelect});
+    EXPECT_EQ(GameSettings::currentLevelPackName, "LP_ONE");
+
+    ScreenManager::shutdown();
+    place();
+    tap(Vector2(640.0f, 340.0f));
+    flow->settle();
+    ASSERT_EQ(flow->stack().size(), 1u);
+    EXPECT_NE(flow->stack()[0], Cascadoria::ST_LevelSelect);
+    EXPECT_NE(flow->stack()[0], Cascadoria::ST_WorldSelect);
+    EXPECT_EQ(GameSettings::currentLevelName, "LP_TWO_0");
+}
+
+TEST_F(WorldSelectFramesTest, TheBadgePulsesAndTheBackgroundsSway) {
+    open(pack(1, "BARTLE_STORY_TITLE_COMING", 1, 0, 1) + playerEvent("NewBartleContent", 1));
+    Screen_WorldSelect& s = place();
+    ASSERT_TRUE(Access::newBadgeShown(s));
+    frames(1, 0.2f);
+    const float expected = 0.9f + 0.1f * std::sin(8.0f * 0.2f);
+    EXPECT_NEAR(widgetOnTop(1123)->getLocalScale().x, expected, 1e-4f);
 }
 
 }  // namespace
