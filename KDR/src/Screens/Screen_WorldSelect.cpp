@@ -30,9 +30,6 @@ namespace {
 const unsigned int kAnalyticsMessage = 11;
 const char* const kPicksPack = "LP_TOBBLE_PICKS";
 const char* const kMysteryPack = "LP_MYSTERY";
-// Tile pieces take blocks of 100 ids above a row's ID, so only these IDs make tiles.
-const int kLowestTileId = 1;
-const int kHighestTileId = 99;
 const int kCurrentPackPlayedLevels = 20;
 const int kSecondStorylineRevealStars = 30;
 
@@ -40,14 +37,6 @@ std::string packColumn(int field) { return LevelPackInfoFieldNames[field]; }
 std::string levelColumn(int field) { return LevelInfoFieldNames[field]; }
 
 bool isLevelPackType(int packType) { return packType == PT_Regular || packType == PT_ComingSoon; }
-
-// The visible rows of the storyline, by ascending ID: the condition and its values.
-std::string visibleRowsCondition() {
-    return packColumn(PI_ID) + " >= ? AND " + isParameter(packColumn(PI_Hidden)) + " AND " +
-           isParameter(packColumn(PI_Storyline));
-}
-
-DatabaseValues visibleRowsValues() { return {Property(0), Property(0), Property(GameSettings::currentStoryline)}; }
 
 int playerEventValue(const char* eventName, bool& found) {
     DatabaseIterator row(PlayerDataFieldNames[PD_EventValue], PlayerDataFieldNames[PD_Table],
@@ -75,6 +64,15 @@ bool readSetting(const char* name, bool& on) {
 }  // namespace
 
 const Vector2 Screen_WorldSelect::STAR_TILE_SPEED(0.0005f, 0.0f);
+
+std::string Screen_WorldSelect::_visibleRowsCondition() {
+    return packColumn(PI_ID) + " >= ? AND " + isParameter(packColumn(PI_Hidden)) + " AND " +
+           isParameter(packColumn(PI_Storyline));
+}
+
+DatabaseValues Screen_WorldSelect::_visibleRowsValues() {
+    return {Property(0), Property(0), Property(GameSettings::currentStoryline)};
+}
 
 Screen_WorldSelect::Screen_WorldSelect()
     : CDScreen(ST_WorldSelect),
@@ -141,9 +139,9 @@ void Screen_WorldSelect::enter() {
     }
     _unlockPacksByStars();
     int visibleRows = DatabaseManager::numResults(packColumn(PI_ID), LevelPackInfoTable,
-                                                  visibleRowsCondition() + " AND " + packColumn(PI_ID) + " <= ?",
-                                                  {Property(kLowestTileId), Property(0),
-                                                   Property(GameSettings::currentStoryline), Property(kHighestTileId)});
+                                                  _visibleRowsCondition() + " AND " + packColumn(PI_ID) + " <= ?",
+                                                  {Property(LOWEST_TILE_ID), Property(0),
+                                                   Property(GameSettings::currentStoryline), Property(HIGHEST_TILE_ID)});
     if (mMoveToPack < -1 || mMoveToPack >= visibleRows) {
         mMoveToPack = -1;
     }
@@ -203,7 +201,7 @@ void Screen_WorldSelect::_revealPicksPack() {
     int before = 0;
     while (packs.next()) {
         int id = packs.getIntAtIndex(0);
-        if (id < kLowestTileId || id > kHighestTileId) {
+        if (!_isTileId(id)) {
             continue;
         }
         if (packs.getStringAtIndex(1) == kPicksPack) {
@@ -225,14 +223,14 @@ void Screen_WorldSelect::_readRows(int starCount) {
     std::string columns = packColumn(PI_PackName) + ", " + packColumn(PI_ID) + ", " + packColumn(PI_PackType) + ", " +
                           packColumn(PI_Unlocked) + ", " + packColumn(PI_StarsRequired) + ", strftime('%s', " +
                           packColumn(PI_StartDate) + ")";
-    DatabaseIterator rows(columns, LevelPackInfoTable, visibleRowsCondition(), packColumn(PI_ID) + " ASC",
-                          visibleRowsValues());
+    DatabaseIterator rows(columns, LevelPackInfoTable, _visibleRowsCondition(), packColumn(PI_ID) + " ASC",
+                          _visibleRowsValues());
     int rowIndex = 0;
     while (rows.next()) {
         int id = rows.getIntAtIndex(1);
-        if (id < kLowestTileId || id > kHighestTileId) {
+        if (!_isTileId(id)) {
             Logger::printf("KDR", Logger::ERROR, "World select: pack row %d (%s) is outside IDs %d-%d; skipped\n", id,
-                           rows.getStringAtIndex(0).c_str(), kLowestTileId, kHighestTileId);
+                           rows.getStringAtIndex(0).c_str(), LOWEST_TILE_ID, HIGHEST_TILE_ID);
             continue;
         }
         // A start date that SQLite cannot read never passes.

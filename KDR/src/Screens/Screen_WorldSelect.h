@@ -7,6 +7,7 @@
 #include "Math/Color.h"
 #include "Math/Curve.h"
 #include "Math/Vector2.h"
+#include "Utilities/DatabaseIterator.h"
 #include "Utilities/MessageReceiver.h"
 
 #include <memory>
@@ -35,6 +36,9 @@ public:
     static constexpr float CURVE_FACTOR = 0.15f;
     static constexpr int NUM_TOBBLE_PICKS_LEVELS = 5;
     static const Vorlane::Vector2 STAR_TILE_SPEED;
+    // A tile's pieces take the 100 ids above its row's ID, so only these IDs make tiles.
+    static constexpr int LOWEST_TILE_ID = 1;
+    static constexpr int HIGHEST_TILE_ID = 99;
 
     // Arrival phases.
     enum AnimState : int {
@@ -63,6 +67,40 @@ public:
 
 private:
     friend struct WorldSelectTestAccess;
+
+    // Ids of a tile's pieces above its row's ID. The layout's templates carry the same ids
+    // (a tile of ID 0), except that template 201 is the star icon and 301 the stars text.
+    enum TilePiece : int {
+        TP_Name = 101,
+        TP_StarsNeeded = 201,
+        TP_StarIcon = 301,
+        TP_LockTop = 401,
+        TP_LockBody = 501,
+        TP_Frame = 601,
+        TP_PackIcon = 701,
+        TP_Group = 1901
+    };
+
+    // Widgets with fixed ids, from the layout or made by the build.
+    enum FixedWidget : int {
+        FW_Back = 0,
+        FW_ButtonTemplate = 1,
+        FW_StarTotal = 1003,
+        FW_Collectibles = 1004,
+        FW_TileSet = 1005,
+        FW_Achievements = 1006,
+        FW_Challenges = 1100,
+        FW_Food = 1101,
+        FW_SwayingBackground = 1120,
+        FW_SwayingBackgroundBehind = 1121,
+        FW_UnlockOverlay = 1122,
+        FW_NewBadge = 1123,
+        FW_Banner = 1124,
+        FW_Slider = 1200,
+        FW_StarBackground = 1510,
+        FW_Planets = 2001,
+        FW_ComingSoonWater = -1
+    };
 
     // The layout templates of one tile's pieces, read once per build.
     struct TileTemplates {
@@ -149,6 +187,11 @@ private:
     void _pressCalendarPromo(int id);
     void _sendMiscEvent(const char* name, int value);
     void _sendLink(unsigned int messageId, int urlName);
+
+    // The storyline's visible rows, as enter and the build both read them.
+    static std::string _visibleRowsCondition();
+    static Vorlane::DatabaseValues _visibleRowsValues();
+    static bool _isTileId(int id) { return id >= LOWEST_TILE_ID && id <= HIGHEST_TILE_ID; }
 
     // Entries of the per-level-pack lists; false for an index outside them.
     bool _isLevelPackIndex(int index) const;

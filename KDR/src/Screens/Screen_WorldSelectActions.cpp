@@ -36,12 +36,6 @@ const unsigned int kAnswerNo = 13;
 const int kGiftDialogue = 5;
 const int kBounceSound = 10;
 
-const int kBackButton = 0;
-const int kCollectiblesButton = 1004;
-const int kAchievementsButton = 1006;
-const int kChallengesButton = 1100;
-const int kFoodButton = 1101;
-const int kPlanetsButton = 2001;
 
 std::string packColumn(int field) { return LevelPackInfoFieldNames[field]; }
 
@@ -66,11 +60,11 @@ PropertyList storylineSlide(bool toSecondStoryline) {
 }  // namespace
 
 void Screen_WorldSelect::handleEvent(int id, const Widget::WidgetActionRet&, Widget*) {
-    if (id == kBackButton) {
+    if (id == FW_Back) {
         backKeyPressed();
-    } else if (id == kCollectiblesButton) {
+    } else if (id == FW_Collectibles) {
         _replaceScreenWith(ST_Collectibles);
-    } else if (id == kAchievementsButton) {
+    } else if (id == FW_Achievements) {
         _replaceScreenWith(ST_Achievements);
     } else if (mBartleTeaserID != -1 && id == mBartleTeaserID) {
         _startJiggle(id);
@@ -106,11 +100,11 @@ void Screen_WorldSelect::handleEvent(int id, const Widget::WidgetActionRet&, Wid
         ScreenManager::commitScreenChanges();
     } else if (mCalendarPromoID != -1 && id == mCalendarPromoID) {
         _pressCalendarPromo(id);
-    } else if (id == kChallengesButton) {
+    } else if (id == FW_Challenges) {
         _replaceScreenWith(ST_Challenges);
-    } else if (id == kFoodButton) {
+    } else if (id == FW_Food) {
         _replaceScreenWith(ST_FoodPyramid);
-    } else if (id == kPlanetsButton) {
+    } else if (id == FW_Planets) {
         GameSettings::goPlayLevel("/Levels/planets", -1, {GameSettings::currentStoryline});
     }
 }

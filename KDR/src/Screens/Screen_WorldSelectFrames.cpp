@@ -28,21 +28,7 @@ namespace Cascadoria {
 
 namespace {
 
-const unsigned int kFadeTransition = 1;
 
-const int kNameOffset = 101;
-const int kStarsNeededPiece = 201;
-const int kStarIconPiece = 301;
-const int kLockTopOffset = 401;
-const int kLockBodyOffset = 501;
-const int kFrameOffset = 601;
-const int kPackIconOffset = 701;
-const int kUnlockOverlay = 1122;
-const int kNewBadge = 1123;
-const int kSwayingBackground = 1120;
-const int kStarBackground = 1510;
-
-const int kBounceSound = 10;
 const int kLockOpeningSound = 132;
 const int kDatedPackSound = 212;
 
@@ -99,13 +85,13 @@ void Screen_WorldSelect::update(float dt, bool) {
         _runPhaseAnimation();
     }
     _updateCalendarSprite(dt);
-    if (Widget_Label* sway = _label(kSwayingBackground)) {
+    if (Widget_Label* sway = _label(FW_SwayingBackground)) {
         sway->setTileAnimation(Vector2(0.002f * std::sin(mTime / 3.0f), 0.0f));
-        if (Widget_Label* second = _label(kSwayingBackground + 1)) {
+        if (Widget_Label* second = _label(FW_SwayingBackgroundBehind)) {
             second->setTileAnimation(Vector2(0.001f * std::sin((mTime - 2.0f) / 3.0f), 0.0f));
         }
     }
-    if (Widget_Label* stars = _label(kStarBackground)) {
+    if (Widget_Label* stars = _label(FW_StarBackground)) {
         stars->setTileAnimation(STAR_TILE_SPEED);
     }
     if (mMusicFadeTimer > 0.0f) {
@@ -119,7 +105,7 @@ void Screen_WorldSelect::update(float dt, bool) {
         }
     }
     if (mNewBadgeShown) {
-        if (Widget* badge = _widget(kNewBadge)) {
+        if (Widget* badge = _widget(FW_NewBadge)) {
             const float scale = 0.9f + 0.1f * std::sin(8.0f * mTime);
             badge->setLocalScale(Vector2(scale, scale));
         }
@@ -159,10 +145,10 @@ void Screen_WorldSelect::_updateJiggle(float dt) {
         base = mCalendarPromoOpen ? times(mSpecialButtonSize, Vector2(1.3f, 1.1266667f)) : mSpecialButtonSize;
     }
     tile->setBaseSize(jiggled(base));
-    if (Widget* frame = _widget(mJiggleWidgetID + kFrameOffset)) {
+    if (Widget* frame = _widget(mJiggleWidgetID + TP_Frame)) {
         frame->setBaseSize(jiggled(mSpecialButtonSize));
     }
-    if (Widget* packIcon = _widget(mJiggleWidgetID + kPackIconOffset)) {
+    if (Widget* packIcon = _widget(mJiggleWidgetID + TP_PackIcon)) {
         packIcon->setBaseSize(jiggled(mSubButtonSize));
     }
 }
@@ -178,7 +164,7 @@ void Screen_WorldSelect::_runPhaseAction() {
             mAnimState = AS_LockFade;
             mAnimTimer = FADE_TIME;
             if (!mPicksRevealed) {
-                if (Widget_Label* overlay = _label(kUnlockOverlay)) {
+                if (Widget_Label* overlay = _label(FW_UnlockOverlay)) {
                     overlay->setTileAnimation(Vector2(0.01f, -0.01f));
                 }
             }
@@ -189,12 +175,12 @@ void Screen_WorldSelect::_runPhaseAction() {
             if (mPicksRevealed) {
                 _finishPicksReveal();
             } else {
-                for (int offset : {kStarsNeededPiece, kStarIconPiece, kLockTopOffset, kLockBodyOffset}) {
+                for (int offset : {TP_StarsNeeded, TP_StarIcon, TP_LockTop, TP_LockBody}) {
                     if (Widget* piece = _widget(mAnimPackID + offset)) {
                         piece->setVisible(false);
                     }
                 }
-                if (Widget* overlay = _widget(kUnlockOverlay)) {
+                if (Widget* overlay = _widget(FW_UnlockOverlay)) {
                     overlay->setVisible(false);
                 }
             }
@@ -236,11 +222,11 @@ void Screen_WorldSelect::_finishPicksReveal() {
         tile->setLocalScale(Vector2(1.0f, 1.0f));
         tile->setTextureColor(Color::White);
     }
-    if (Widget_Label* frame = _label(mAnimPackID + kFrameOffset)) {
+    if (Widget_Label* frame = _label(mAnimPackID + TP_Frame)) {
         frame->setLocalScale(Vector2(1.0f, 1.0f));
         frame->setBGColorBlend(Color::White);
     }
-    if (Widget_Label* name = _label(mAnimPackID + kNameOffset)) {
+    if (Widget_Label* name = _label(mAnimPackID + TP_Name)) {
         name->setTextDisplayColor(mPackTextColor);
     }
     _showDialogue(TextManager::getString("NICE_VORUZOD"),
@@ -253,7 +239,7 @@ void Screen_WorldSelect::_runPhaseAnimation() {
     if (mAnimState == AS_LockTurn) {
         const float progress = (UNLOCK_TIME - mAnimTimer) / UNLOCK_TIME;
         if (!mPicksRevealed && !mBartleTeaserReveal) {
-            if (Widget* lockTop = _widget(mAnimPackID + kLockTopOffset)) {
+            if (Widget* lockTop = _widget(mAnimPackID + TP_LockTop)) {
                 lockTop->setRotation(lerp(0.0f, 80.0f, progress));
             }
         }
@@ -269,24 +255,24 @@ void Screen_WorldSelect::_runPhaseAnimation() {
             tile->setLocalScale(scale);
             tile->setTextureColor(transparent.lerp(Color::White, progress));
         }
-        if (Widget_Label* frame = _label(mAnimPackID + kFrameOffset)) {
+        if (Widget_Label* frame = _label(mAnimPackID + TP_Frame)) {
             frame->setLocalScale(scale);
             frame->setBGColorBlend(transparent.lerp(Color::White, progress));
         }
-        if (Widget_Label* name = _label(mAnimPackID + kNameOffset)) {
+        if (Widget_Label* name = _label(mAnimPackID + TP_Name)) {
             name->setTextDisplayColor(transparent.lerp(mPackTextColor, progress));
         }
         return;
     }
-    for (int offset : {kLockBodyOffset, kLockTopOffset, kStarIconPiece}) {
+    for (int offset : {TP_LockBody, TP_LockTop, TP_StarIcon}) {
         if (Widget_Label* piece = _label(mAnimPackID + offset)) {
             piece->setBGColorBlend(Color::White.lerp(transparent, progress));
         }
     }
-    if (Widget_Label* overlay = _label(kUnlockOverlay)) {
+    if (Widget_Label* overlay = _label(FW_UnlockOverlay)) {
         overlay->setBGColorBlend(mPackLockColor.lerp(transparent, progress));
     }
-    if (Widget_Label* starText = _label(mAnimPackID + kStarsNeededPiece)) {
+    if (Widget_Label* starText = _label(mAnimPackID + TP_StarsNeeded)) {
         starText->setTextDisplayColor(mPackTextColor.lerp(transparent, progress));
     }
 }
@@ -332,11 +318,7 @@ void Screen_WorldSelect::_finishCalendarOpening() {
         }
         tile->setVisible(true);
     }
-    if (mJiggleTimer == 0.0f) {
-        mJiggleWidgetID = mCalendarPackID;
-        mJiggleTimer = JIGGLE_LENGTH;
-        SoundManager::getInstancePtr()->playSoundFromGroup(kBounceSound, 1.0f, 1.0f);
-    }
+    _startJiggle(mCalendarPackID);
     mCalendarPackID = -1;
     mCalendarOpeningEnded = true;
     _setNavigationEnabled(true);
@@ -400,12 +382,7 @@ void Screen_WorldSelect::backKeyPressed() {
         return;
     }
     mBackKeyLatched = true;
-    ScreenManager::popAllScreens();
-    ScreenManager::pushScreen(ST_MainMenu);
-    PropertyList fade;
-    fade.setValueForKey(Transition::tk_pauseLength, Property(DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
-    GameSettings::setStandardFadeProperties(fade);
-    ScreenManager::commitScreenChanges(kFadeTransition, DEFAULT_TRANSITION_FADE_LENGTH, fade);
+    _replaceScreenWith(ST_MainMenu);
 }
 
 }  // namespace Cascadoria

@@ -32,27 +32,8 @@ namespace Cascadoria {
 
 namespace {
 
-// Template ids of the layout, and the offsets of a tile's pieces above the row's ID.
-const int kButtonTemplate = 1;
-const int kNameOffset = 101;
-const int kStarOffset = 201;
-const int kStarTextOffset = 301;
-const int kLockTopOffset = 401;
-const int kLockBodyOffset = 501;
-const int kFrameOffset = 601;
-const int kPackIconOffset = 701;
-const int kGroupOffset = 1901;
 
-const int kTileSet = 1005;
-const int kStarTotalLabel = 1003;
-const int kSlider = 1200;
-const int kUnlockOverlay = 1122;
-const int kNewBadge = 1123;
-const int kBanner = 1124;
-const int kComingSoonWater = -1;
 
-const int kLowestTileId = 1;
-const int kHighestTileId = 99;
 const int kSliderShownAbove = 5;
 const int kSecondStorylineHighlightStars = 30;
 
@@ -110,28 +91,25 @@ void Screen_WorldSelect::_finishedLoadingWidgets(void* result) {
     if (!_layoutBuilt(result)) {
         return;
     }
-    Widget* set = _widget(kTileSet);
+    Widget* set = _widget(FW_TileSet);
     if (set && set->getWidgetType() == WT_SCROLLABLE_SET) {
         static_cast<Widget_ScrollableSet*>(set)->setDistanceBetween(ScreenCoord(Vector2(0.25f, 0.0f)).toScreen().x);
     } else {
-        Logger::printf("KDR", Logger::ERROR, "World select: the layout has no scrollable set %d\n", kTileSet);
+        Logger::printf("KDR", Logger::ERROR, "World select: the layout has no scrollable set %d\n", FW_TileSet);
     }
     TileTemplates templates;
     if (_readTemplates(templates)) {
         std::string columns = packColumn(PI_ID) + ", " + packColumn(PI_PackName) + ", " + packColumn(PI_Unlocked) +
                               ", " + packColumn(PI_PackType) + ", " + packColumn(PI_PackIcon) + ", " +
                               packColumn(PI_LockColor) + ", " + packColumn(PI_DisplayPackName);
-        DatabaseIterator rows(columns, LevelPackInfoTable,
-                              packColumn(PI_ID) + " >= ? AND " + isParameter(packColumn(PI_Hidden)) + " AND " +
-                                  isParameter(packColumn(PI_Storyline)),
-                              packColumn(PI_ID) + " ASC",
-                              {Property(0), Property(0), Property(GameSettings::currentStoryline)});
+        DatabaseIterator rows(columns, LevelPackInfoTable, _visibleRowsCondition(), packColumn(PI_ID) + " ASC",
+                              _visibleRowsValues());
         int rowIndex = 0;
         while (rows.next()) {
             TileRow row;
             row.id = rows.getIntAtIndex(0);
             // Rows outside the tile IDs were reported by enter.
-            if (row.id < kLowestTileId || row.id > kHighestTileId) {
+            if (!_isTileId(row.id)) {
                 continue;
             }
             row.rowIndex = rowIndex++;
@@ -150,17 +128,17 @@ void Screen_WorldSelect::_finishedLoadingWidgets(void* result) {
         packColumn(PI_ID), LevelPackInfoTable,
         packColumn(PI_ID) + " >= ? AND " + packColumn(PI_ID) + " <= ? AND " + isParameter(packColumn(PI_Hidden)) +
             " AND " + isParameter(packColumn(PI_Storyline)) + " AND " + packColumn(PI_PackType) + " IN (?, ?)",
-        {Property(kLowestTileId), Property(kHighestTileId), Property(0), Property(GameSettings::currentStoryline),
+        {Property(LOWEST_TILE_ID), Property(HIGHEST_TILE_ID), Property(0), Property(GameSettings::currentStoryline),
          Property(static_cast<int>(PT_Regular)), Property(static_cast<int>(PT_ComingSoon))});
     _equaliseNameScales();
-    Widget* slider = _widget(kSlider);
+    Widget* slider = _widget(FW_Slider);
     if (slider && slider->getWidgetType() == WT_SLIDER && set && set->getWidgetType() == WT_SCROLLABLE_SET) {
         auto* tileSet = static_cast<Widget_ScrollableSet*>(set);
         tileSet->linkSlider(static_cast<Widget_Slider*>(slider));
         slider->setVisible(tileSet->getGroupCount() > kSliderShownAbove);
     } else {
-        Logger::printf("KDR", Logger::ERROR, "World select: the layout has no slider %d for set %d\n", kSlider,
-                       kTileSet);
+        Logger::printf("KDR", Logger::ERROR, "World select: the layout has no slider %d for set %d\n", FW_Slider,
+                       FW_TileSet);
     }
     _chooseReveal(levelPackCount);
     _setStarTotal();
@@ -168,21 +146,21 @@ void Screen_WorldSelect::_finishedLoadingWidgets(void* result) {
 }
 
 bool Screen_WorldSelect::_readTemplates(TileTemplates& templates) {
-    templates.button = _widget(kButtonTemplate);
-    templates.name = _label(kNameOffset);
-    templates.star = _label(kStarOffset);
-    templates.starText = _label(kStarTextOffset);
-    templates.lockTop = _widget(kLockTopOffset);
-    templates.lockBody = _widget(kLockBodyOffset);
-    templates.frame = _label(kFrameOffset);
-    templates.packIcon = _widget(kPackIconOffset);
+    templates.button = _widget(FW_ButtonTemplate);
+    templates.name = _label(TP_Name);
+    templates.star = _label(TP_StarsNeeded);
+    templates.starText = _label(TP_StarIcon);
+    templates.lockTop = _widget(TP_LockTop);
+    templates.lockBody = _widget(TP_LockBody);
+    templates.frame = _label(TP_Frame);
+    templates.packIcon = _widget(TP_PackIcon);
     const struct {
         int id;
         const Widget* widget;
-    } pieces[] = {{kButtonTemplate, templates.button},  {kNameOffset, templates.name},
-                  {kStarOffset, templates.star},        {kStarTextOffset, templates.starText},
-                  {kLockTopOffset, templates.lockTop},  {kLockBodyOffset, templates.lockBody},
-                  {kFrameOffset, templates.frame},      {kPackIconOffset, templates.packIcon}};
+    } pieces[] = {{FW_ButtonTemplate, templates.button},  {TP_Name, templates.name},
+                  {TP_StarsNeeded, templates.star},        {TP_StarIcon, templates.starText},
+                  {TP_LockTop, templates.lockTop},  {TP_LockBody, templates.lockBody},
+                  {TP_Frame, templates.frame},      {TP_PackIcon, templates.packIcon}};
     bool complete = true;
     for (const auto& piece : pieces) {
         if (!piece.widget) {
@@ -206,13 +184,13 @@ bool Screen_WorldSelect::_readTemplates(TileTemplates& templates) {
 void Screen_WorldSelect::_buildTile(const TileTemplates& templates, const TileRow& row) {
     const int id = row.id;
     Tile tile;
-    tile.group = new Widget_Group(id + kGroupOffset, Vector2(0.0f, 0.0f), templates.button->getSize());
+    tile.group = new Widget_Group(id + TP_Group, Vector2(0.0f, 0.0f), templates.button->getSize());
     tile.button = new Widget_PushButton(id, templates.button->getWorldPosition(), templates.button->getSize(),
                                         packTexture(row.packIcon), false);
-    tile.name = new Widget_Label(id + kNameOffset, templates.name->getWorldPosition(), templates.name->getSize(),
+    tile.name = new Widget_Label(id + TP_Name, templates.name->getWorldPosition(), templates.name->getSize(),
                                  SharedPtr<Texture>(), TextManager::getString(row.nameKey), "outlined", 0.0f,
                                  Widget_Label::VA_CENTER, Widget_Label::HA_CENTER);
-    tile.frame = new Widget_Label(id + kFrameOffset, templates.frame->getWorldPosition(), templates.frame->getSize(),
+    tile.frame = new Widget_Label(id + TP_Frame, templates.frame->getWorldPosition(), templates.frame->getSize(),
                                   templates.frame->getBGTexture());
     tile.button->setLayer(templates.button->getLayer());
     tile.name->setLayer(templates.name->getLayer());
@@ -242,7 +220,7 @@ void Screen_WorldSelect::_buildTile(const TileTemplates& templates, const TileRo
         tile.name->clearText();
     }
     _addPromotionBanner(templates, row, tile);
-    Widget* set = _widget(kTileSet);
+    Widget* set = _widget(FW_TileSet);
     if (set && set->getWidgetType() == WT_SCROLLABLE_SET) {
         static_cast<Widget_ScrollableSet*>(set)->addGroup(tile.group);
     }
@@ -250,21 +228,21 @@ void Screen_WorldSelect::_buildTile(const TileTemplates& templates, const TileRo
 
 void Screen_WorldSelect::_addLockPieces(const TileTemplates& templates, const TileRow& row, const Tile& tile) {
     const int id = row.id;
-    auto* packIcon = new Widget_Label(id + kPackIconOffset, templates.button->getWorldPosition(), mSubButtonSize,
+    auto* packIcon = new Widget_Label(id + TP_PackIcon, templates.button->getWorldPosition(), mSubButtonSize,
                                       packTexture(row.packIcon));
     // Only level packs have a star count; other locked rows show none.
     const int packIndex = _levelPackIndexOfId(id);
     std::string starsText = packIndex >= 0
                                 ? "X " + StringHelper::intToStr(mPackStarsNeeded[packIndex])
                                 : std::string();
-    auto* starText = new Widget_Label(id + kStarOffset, templates.starText->getWorldPosition(),
+    auto* starText = new Widget_Label(id + TP_StarsNeeded, templates.starText->getWorldPosition(),
                                       templates.starText->getSize(), SharedPtr<Texture>(), starsText, "outlined", 0.0f,
                                       Widget_Label::VA_CENTER, Widget_Label::HA_LEFT);
-    auto* star = new Widget_Label(id + kStarTextOffset, templates.star->getWorldPosition(), templates.star->getSize(),
+    auto* star = new Widget_Label(id + TP_StarIcon, templates.star->getWorldPosition(), templates.star->getSize(),
                                   templates.star->getBGTexture());
-    auto* lockBody = new Widget_Label(id + kLockBodyOffset, templates.lockBody->getWorldPosition(),
+    auto* lockBody = new Widget_Label(id + TP_LockBody, templates.lockBody->getWorldPosition(),
                                       templates.lockBody->getSize(), texture("/Textures/Lock_button_body.png"));
-    auto* lockTop = new Widget_Label(id + kLockTopOffset, templates.lockTop->getWorldPosition(),
+    auto* lockTop = new Widget_Label(id + TP_LockTop, templates.lockTop->getWorldPosition(),
                                      templates.lockTop->getSize(), texture("/Textures/Lock_button_top.png"));
 
     const bool comingSoonTile = row.packType == PT_ComingSoon && row.comingSoon;
@@ -299,7 +277,7 @@ void Screen_WorldSelect::_addLockPieces(const TileTemplates& templates, const Ti
 
     if (row.rowIndex == mMoveToPack && mPackJustUnlocked) {
         mAnimPackID = id;
-        auto* overlay = new Widget_Label(kUnlockOverlay, templates.button->getWorldPosition(),
+        auto* overlay = new Widget_Label(FW_UnlockOverlay, templates.button->getWorldPosition(),
                                          templates.button->getSize(), texture(kLockWater));
         overlay->setLayer(templates.button->getLayer() + 1);
         mWidgetManager->addWidget(overlay, 1);
@@ -312,7 +290,7 @@ void Screen_WorldSelect::_addLockPieces(const TileTemplates& templates, const Ti
         giveLockWater(tile.button, row.lockColor);
         tile.button->setBaseSize(tile.button->getSize() * 0.96f);
     } else {
-        auto* water = new Widget_Label(kComingSoonWater, tile.button->getLocalPosition(), tile.button->getSize(),
+        auto* water = new Widget_Label(FW_ComingSoonWater, tile.button->getLocalPosition(), tile.button->getSize(),
                                        texture(kLockWater));
         giveLockWater(water, row.lockColor);
         water->setBaseSize(tile.button->getSize() * 0.96f);
@@ -395,12 +373,12 @@ void Screen_WorldSelect::_addNewContentBadge(const TileTemplates& templates, con
         return;
     }
     mNewBadgeShown = true;
-    Widget* slider = _widget(kSlider);
+    Widget* slider = _widget(FW_Slider);
     if (slider && slider->getWidgetType() == WT_SLIDER) {
         static_cast<Widget_Slider*>(slider)->setDrawStepHilightID(mBartleTeaserRow, Color::Red);
     }
     const Vector2 frameSize = templates.frame->getSize();
-    auto* badge = new Widget_Label(kNewBadge, templates.frame->getWorldPosition() - frameSize / 2.25f,
+    auto* badge = new Widget_Label(FW_NewBadge, templates.frame->getWorldPosition() - frameSize / 2.25f,
                                    frameSize / 3.5f, texture("/Textures/bartle_new_badge.png"));
     badge->setLocalAngle(-20.0f);
     badge->setLayer(tile.name->getLayer() + 1);
@@ -415,8 +393,8 @@ void Screen_WorldSelect::_addPromotionBanner(const TileTemplates& templates, con
     const Vector2 size1 = templates.button->getSize();
     const Vector2 position = templates.button->getWorldPosition() + Vector2(size1.x * 0.025f, size1.y / 2.35f);
     const Vector2 size(1.5f * size1.x, 1.5f * size1.x * 59.0f / 234.0f);
-    auto* back = new Widget_Label(kBanner, position, size, texture("/Textures/target_world_banner_back.png"));
-    auto* front = new Widget_Label(kBanner, position, size, texture("/Textures/target_world_banner_front.png"));
+    auto* back = new Widget_Label(FW_Banner, position, size, texture("/Textures/target_world_banner_back.png"));
+    auto* front = new Widget_Label(FW_Banner, position, size, texture("/Textures/target_world_banner_front.png"));
     back->setLayer(2);
     front->setLayer(tile.name->getLayer() + 1);
     tile.group->addWidget(back);
@@ -432,7 +410,7 @@ void Screen_WorldSelect::_equaliseNameScales() {
         if ((id < mMinPackID || id > mMaxPackID) && id != mComingSoonID) {
             continue;
         }
-        if (Widget_Label* name = _label(id + kNameOffset)) {
+        if (Widget_Label* name = _label(id + TP_Name)) {
             names.push_back(name);
         }
     }
@@ -481,10 +459,10 @@ void Screen_WorldSelect::_chooseReveal(int levelPackCount) {
 void Screen_WorldSelect::_setStarTotal() {
     const StorylineType storyline = static_cast<StorylineType>(GameSettings::currentStoryline);
     mStoryStarCount = GameSettings::getStarCount(storyline, true);
-    Widget_Label* total = _label(kStarTotalLabel);
+    Widget_Label* total = _label(FW_StarTotal);
     if (!total) {
         Logger::printf("KDR", Logger::ERROR, "World select: the layout has no star total label %d\n",
-                       kStarTotalLabel);
+                       FW_StarTotal);
         return;
     }
     total->setText(StringHelper::intToStr(mStoryStarCount) + "/" +
@@ -505,10 +483,10 @@ void Screen_WorldSelect::_finishRevealSetUp() {
         if (Widget_PushButton* tile = _button(mAnimPackID)) {
             tile->setTextureColor(Color(0, 0, 0, 0));
         }
-        if (Widget_Label* frame = _label(mAnimPackID + kFrameOffset)) {
+        if (Widget_Label* frame = _label(mAnimPackID + TP_Frame)) {
             frame->setBGColorBlend(Color(0, 0, 0, 0));
         }
-        if (Widget_Label* name = _label(mAnimPackID + kNameOffset)) {
+        if (Widget_Label* name = _label(mAnimPackID + TP_Name)) {
             mPackTextColor = name->getTextDisplayColor();
             name->setTextDisplayColor(Color(0, 0, 0, 0));
         }
@@ -516,7 +494,7 @@ void Screen_WorldSelect::_finishRevealSetUp() {
     const bool secondStorylineUntouched = GameSettings::getStarCount(SL_Bartle) == 0;
     if (GameSettings::currentStoryline == SL_Tobble && secondStorylineUntouched &&
         GameSettings::getStarCount(SL_Tobble) > kSecondStorylineHighlightStars && mBartleTeaserRow >= 0) {
-        Widget* slider = _widget(kSlider);
+        Widget* slider = _widget(FW_Slider);
         if (slider && slider->getWidgetType() == WT_SLIDER) {
             static_cast<Widget_Slider*>(slider)->setDrawStepHilightID(mBartleTeaserRow, Color::Red);
         }
@@ -524,14 +502,14 @@ void Screen_WorldSelect::_finishRevealSetUp() {
 }
 
 void Screen_WorldSelect::_setNavigationEnabled(bool enabled) {
-    for (int id : {1004, 1006, 0}) {
+    for (int id : {FW_Collectibles, FW_Achievements, FW_Back}) {
         if (Widget* button = _widget(id)) {
             button->setEnabled(enabled);
         }
     }
-    if (_widget(1100)) {
-        _widget(1100)->setEnabled(enabled);
-        if (Widget* food = _widget(1101)) {
+    if (Widget* challenges = _widget(FW_Challenges)) {
+        challenges->setEnabled(enabled);
+        if (Widget* food = _widget(FW_Food)) {
             food->setEnabled(enabled);
         }
     }

@@ -12,6 +12,7 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/GUI/Widget_ScrollableSet.h"
 #include "Graphics/GUI/Widget_Slider.h"
+#include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Math/CurveManager.h"
@@ -29,7 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <GLES/gl.h>
+
 #include <cmath>
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -1079,6 +1083,78 @@ TEST_F(WorldSelectFramesTest, TheBadgePulsesAndTheBackgroundsSway) {
     frames(1, 0.2f);
     const float expected = 0.9f + 0.1f * std::sin(8.0f * 0.2f);
     EXPECT_NEAR(widgetOnTop(1123)->getLocalScale().x, expected, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldSelectFramesTest, TheBounceWaitsForItsCurve) {
+    std::remove(dir.file("Curves/one_to_one_bounce_fade.xml").c_str());
+    open(pack(1, "MORE_COMING_SOON", 1, 0, 1));
+    Screen_WorldSelect& s = place();
+    s.handleEvent(1, Widget::WidgetActionRet(), nullptr);
+    frames(1, 0.25f);
+    EXPECT_EQ(widgetOnTop(1)->getBaseSize(), Access::packButtonSize(s));
+}
+
+// One tile of 20 pixels in the middle of a 64-pixel screen, drawn into the real context.
+class WorldSelectDrawTest : public WorldSelectFramesTest {
+protected:
+    void SetUp() override {
+        WorldSelectFramesTest::SetUp();
+        dir.write("Data/SN_WorldSelect.xml",
+                  "<Widgets>\n"
+                  "  <Widget type=\"WT_SCROLLABLE_SET\" id=\"1005\" pos=\"0 0 32 32\" size=\"0 0 64 64\"/>\n"
+                  "  <Widget type=\"WT_PUSH_BUTTON\" id=\"1\" pos=\"0 0 0 0\" size=\"0 0 20 20\" layer=\"2\"/>\n"
+                  "  <Widget type=\"WT_LABEL\" id=\"101\" pos=\"0 0 0 20\" size=\"0 0 4 4\" layer=\"2\"/>\n"
+                  "  <Widget type=\"WT_LABEL\" id=\"201\" pos=\"0 0 0 20\" size=\"0 0 4 4\" layer=\"2\"/>\n"
+                  "  <Widget type=\"WT_LABEL\" id=\"301\" pos=\"0 0 0 20\" size=\"0 0 4 4\" layer=\"2\"/>\n"
+                  "  <Widget type=\"WT_LABEL\" id=\"401\" pos=\"0 0 0 20\" size=\"0 0 4 4\" layer=\"2\"/>\n"
+                  "  <Widget type=\"WT_LABEL\" id=\"501\" pos=\"0 0 0 20\" size=\"0 0 4 4\" layer=\"2\"/>\n"
+                  "  <Widget type=\"WT_LABEL\" id=\"601\" pos=\"0 0 0 20\" size=\"0 0 4 4\" layer=\"2\"/>\n"
+                  "  <Widget type=\"WT_LABEL\" id=\"701\" pos=\"0 0 0 20\" size=\"0 0 4 4\" layer=\"2\"/>\n"
+                  "</Widgets>\n");
+        fetchOESEntryPoints();
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        glDisable(GL_DEPTH_TEST);
+        GraphicsGL::getState() = GraphicsGL::State();
+        GraphicsGL::setViewport(0, 0, 64, 64);
+        ScreenCoord::setScreenResolution(Vector2(64.0f, 64.0f));
+        icon = VorlaneTest::makeTestTexture(dir, "Textures/icon_LP_DATED",
+                                            VorlaneTest::filledImage(8, 8, 40, 200, 40, 255));
+    }
+
+    void TearDown() override {
+        icon = SharedPtr<Texture>();
+        WorldSelectFramesTest::TearDown();
+    }
+
+    static TestSupport::HeadlessGLContext::Pixel drawnAtCentre(Screen_WorldSelect& s, int layer) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        s.draw(layer);
+        return TestSupport::HeadlessGLContext::forProcess(1, 64, 64).pixel(32, 31);
+    }
+
+    SharedPtr<Texture> icon;
+};
+
+// Layer 0 draws nothing; while the dated pack opens its sprite stands in for the tile.
+TEST_F(WorldSelectDrawTest, TheOpeningSpriteIsDrawnUntilTheTileShows) {
+    writeCalendarSprite();
+    open(pack(1, "LP_DATED", 0, 0, 2, 0, "2012-12-25") + levels("LP_DATED", {0}));
+    Screen_WorldSelect& s = place();
+    const TestSupport::HeadlessGLContext::Pixel white = {255, 255, 255, 255};
+    const TestSupport::HeadlessGLContext::Pixel sprite = {200, 40, 40, 255};
+    const TestSupport::HeadlessGLContext::Pixel tile = {40, 200, 40, 255};
+    frames(1, 0.01f);
+    EXPECT_EQ(drawnAtCentre(s, 0), white);
+    EXPECT_EQ(drawnAtCentre(s, 1), sprite);
+    frames(1, 2.3f);
+    frames(2, 0.3f);
+    ASSERT_EQ(Access::calendarPackId(s), -1);
+    EXPECT_EQ(drawnAtCentre(s, 1), tile);
 }
 
 }  // namespace
