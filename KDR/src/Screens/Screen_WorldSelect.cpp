@@ -47,7 +47,8 @@ int playerEventValue(const char* eventName, bool& found) {
 
 void setPlayerEventValue(const char* eventName, int value) {
     DatabaseManager::updateEntry(PlayerDataFieldNames[PD_Table], isParameter(PlayerDataFieldNames[PD_EventValue]),
-                                 isParameter(PlayerDataFieldNames[PD_EventName]), {Property(value), Property(eventName)});
+                                 isParameter(PlayerDataFieldNames[PD_EventName]),
+                                 {Property(value), Property(eventName)});
 }
 
 // The stored switch as 1 or 0; false when the row is missing.
@@ -138,10 +139,9 @@ void Screen_WorldSelect::enter() {
         _findCurrentPack();
     }
     _unlockPacksByStars();
-    int visibleRows = DatabaseManager::numResults(packColumn(PI_ID), LevelPackInfoTable,
-                                                  _visibleRowsCondition() + " AND " + packColumn(PI_ID) + " <= ?",
-                                                  {Property(LOWEST_TILE_ID), Property(0),
-                                                   Property(GameSettings::currentStoryline), Property(HIGHEST_TILE_ID)});
+    int visibleRows = DatabaseManager::numResults(
+        packColumn(PI_ID), LevelPackInfoTable, _visibleRowsCondition() + " AND " + packColumn(PI_ID) + " <= ?",
+        {Property(LOWEST_TILE_ID), Property(0), Property(GameSettings::currentStoryline), Property(HIGHEST_TILE_ID)});
     if (mMoveToPack < -1 || mMoveToPack >= visibleRows) {
         mMoveToPack = -1;
     }
@@ -193,11 +193,11 @@ void Screen_WorldSelect::_revealPicksPack() {
     }
     DatabaseManager::updateEntry(LevelPackInfoTable, isParameter(packColumn(PI_Hidden)),
                                  isParameter(packColumn(PI_PackName)), {Property(0), Property(kPicksPack)});
-    DatabaseIterator packs(packColumn(PI_ID) + ", " + packColumn(PI_PackName), LevelPackInfoTable,
-                           isParameter(packColumn(PI_PackType)) + " AND " + isParameter(packColumn(PI_Storyline)) +
-                               " AND " + packColumn(PI_ID) + " >= ?",
-                           {Property(static_cast<int>(PT_Regular)), Property(GameSettings::currentStoryline),
-                            Property(0)});
+    DatabaseIterator packs(
+        packColumn(PI_ID) + ", " + packColumn(PI_PackName), LevelPackInfoTable,
+        isParameter(packColumn(PI_PackType)) + " AND " + isParameter(packColumn(PI_Storyline)) + " AND " +
+            packColumn(PI_ID) + " >= ?",
+        {Property(static_cast<int>(PT_Regular)), Property(GameSettings::currentStoryline), Property(0)});
     int before = 0;
     while (packs.next()) {
         int id = packs.getIntAtIndex(0);
@@ -348,9 +348,9 @@ void Screen_WorldSelect::_unlockPacksByStars() {
         return;
     }
     mMoveToPack = index + mLeadingSpecialCount;
-    int playTime = DatabaseManager::sumColAsInt(levelColumn(LI_PlayTime), LevelInfoTable,
-                                                isParameter(levelColumn(LI_PackName)),
-                                                {Property(GameSettings::currentLevelPackName)});
+    int playTime =
+        DatabaseManager::sumColAsInt(levelColumn(LI_PlayTime), LevelInfoTable, isParameter(levelColumn(LI_PackName)),
+                                     {Property(GameSettings::currentLevelPackName)});
     Message event(MC_GAME, kAnalyticsMessage);
     event.mProperties.setValueForKey("Event", Property("PackEvent"));
     event.mProperties.setValueForKey("UnlockPackIndex", Property(index));

@@ -36,7 +36,6 @@ const unsigned int kAnswerNo = 13;
 const int kGiftDialogue = 5;
 const int kBounceSound = 10;
 
-
 std::string packColumn(int field) { return LevelPackInfoFieldNames[field]; }
 
 // The slide between the two characters' storylines.
@@ -70,9 +69,9 @@ void Screen_WorldSelect::handleEvent(int id, const Widget::WidgetActionRet&, Wid
         _startJiggle(id);
         _sendMiscEvent("BartleTeaser", 1);
         if (mNewBadgeShown) {
-            DatabaseManager::updateEntry(PlayerDataFieldNames[PD_Table], isParameter(PlayerDataFieldNames[PD_EventValue]),
-                                         isParameter(PlayerDataFieldNames[PD_EventName]),
-                                         {Property(0), Property("NewBartleContent")});
+            DatabaseManager::updateEntry(
+                PlayerDataFieldNames[PD_Table], isParameter(PlayerDataFieldNames[PD_EventValue]),
+                isParameter(PlayerDataFieldNames[PD_EventName]), {Property(0), Property("NewBartleContent")});
         }
         _switchStoryline(true);
     } else if (mTobblePackID != -1 && id == mTobblePackID) {

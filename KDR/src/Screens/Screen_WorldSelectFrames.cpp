@@ -28,7 +28,6 @@ namespace Cascadoria {
 
 namespace {
 
-
 const int kLockOpeningSound = 132;
 const int kDatedPackSound = 212;
 
@@ -47,7 +46,7 @@ std::string formatWithNumber(const std::string& format, int value) {
             continue;
         }
         size_t j = i + 1;
-        while (j < format.size() && std::strchr("-+ 0#", format[j])) {
+        while (j < format.size() && format[j] != '\0' && std::strchr("-+ 0#", format[j])) {
             ++j;
         }
         while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) {
@@ -194,14 +193,15 @@ void Screen_WorldSelect::_runPhaseAction() {
                 break;
             }
             if (mBartleTeaserReveal) {
-                _showDialogue(TextManager::getString("BARTLE_REVEAL_TITLE"), TextManager::getString("BARTLE_REVEAL_BODY"));
+                _showDialogue(TextManager::getString("BARTLE_REVEAL_TITLE"),
+                              TextManager::getString("BARTLE_REVEAL_BODY"));
             } else {
                 const int packIndex = mMoveToPack - mLeadingSpecialCount;
                 if (_isLevelPackIndex(packIndex) && mPackStarsNeeded[packIndex] > 0 &&
                     GameSettings::packContainsLevels(mPackNames[packIndex])) {
-                    _showDialogue(TextManager::getString("PACK_LOCKED_HEADER"),
-                                  formatWithNumber(TextManager::getString("PACK_LOCKED_BODY"),
-                                                   mPackStarsNeeded[packIndex]));
+                    _showDialogue(
+                        TextManager::getString("PACK_LOCKED_HEADER"),
+                        formatWithNumber(TextManager::getString("PACK_LOCKED_BODY"), mPackStarsNeeded[packIndex]));
                 }
             }
             _setNavigationEnabled(true);

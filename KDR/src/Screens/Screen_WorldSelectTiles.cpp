@@ -32,8 +32,6 @@ namespace Cascadoria {
 
 namespace {
 
-
-
 const int kSliderShownAbove = 5;
 const int kSecondStorylineHighlightStars = 30;
 
@@ -157,10 +155,10 @@ bool Screen_WorldSelect::_readTemplates(TileTemplates& templates) {
     const struct {
         int id;
         const Widget* widget;
-    } pieces[] = {{FW_ButtonTemplate, templates.button},  {TP_Name, templates.name},
-                  {TP_StarsNeeded, templates.star},        {TP_StarIcon, templates.starText},
-                  {TP_LockTop, templates.lockTop},  {TP_LockBody, templates.lockBody},
-                  {TP_Frame, templates.frame},      {TP_PackIcon, templates.packIcon}};
+    } pieces[] = {{FW_ButtonTemplate, templates.button}, {TP_Name, templates.name},
+                  {TP_StarsNeeded, templates.star},      {TP_StarIcon, templates.starText},
+                  {TP_LockTop, templates.lockTop},       {TP_LockBody, templates.lockBody},
+                  {TP_Frame, templates.frame},           {TP_PackIcon, templates.packIcon}};
     bool complete = true;
     for (const auto& piece : pieces) {
         if (!piece.widget) {
@@ -232,9 +230,7 @@ void Screen_WorldSelect::_addLockPieces(const TileTemplates& templates, const Ti
                                       packTexture(row.packIcon));
     // Only level packs have a star count; other locked rows show none.
     const int packIndex = _levelPackIndexOfId(id);
-    std::string starsText = packIndex >= 0
-                                ? "X " + StringHelper::intToStr(mPackStarsNeeded[packIndex])
-                                : std::string();
+    std::string starsText = packIndex >= 0 ? "X " + StringHelper::intToStr(mPackStarsNeeded[packIndex]) : std::string();
     auto* starText = new Widget_Label(id + TP_StarsNeeded, templates.starText->getWorldPosition(),
                                       templates.starText->getSize(), SharedPtr<Texture>(), starsText, "outlined", 0.0f,
                                       Widget_Label::VA_CENTER, Widget_Label::HA_LEFT);
@@ -329,8 +325,9 @@ void Screen_WorldSelect::_restyleSpecialEntry(const TileTemplates& templates, co
     if (gift) {
         tile.button->setTexture(packTexture(GameSettings::appendTheme(row.packIcon)));
     }
-    Vector2 factor = gift ? Vector2(448.0f / 325.0f, 353.0f / 325.0f)
-                          : teaser ? Vector2(392.0f / 325.0f, 392.0f / 325.0f) : Vector2(419.0f / 325.0f, 354.0f / 325.0f);
+    Vector2 factor = gift     ? Vector2(448.0f / 325.0f, 353.0f / 325.0f)
+                     : teaser ? Vector2(392.0f / 325.0f, 392.0f / 325.0f)
+                              : Vector2(419.0f / 325.0f, 354.0f / 325.0f);
     const Vector2 base = times(frameSize, factor);
     tile.button->setBaseSize(base);
     Vector2 position = framePosition;
@@ -365,10 +362,10 @@ void Screen_WorldSelect::_restyleSpecialEntry(const TileTemplates& templates, co
 }
 
 void Screen_WorldSelect::_addNewContentBadge(const TileTemplates& templates, const Tile& tile) {
-    DatabaseIterator event(PlayerDataFieldNames[PD_ID], PlayerDataFieldNames[PD_Table],
-                           isParameter(PlayerDataFieldNames[PD_EventName]) + " AND " +
-                               isParameter(PlayerDataFieldNames[PD_EventValue]),
-                           {Property("NewBartleContent"), Property(1)});
+    DatabaseIterator event(
+        PlayerDataFieldNames[PD_ID], PlayerDataFieldNames[PD_Table],
+        isParameter(PlayerDataFieldNames[PD_EventName]) + " AND " + isParameter(PlayerDataFieldNames[PD_EventValue]),
+        {Property("NewBartleContent"), Property(1)});
     if (!event.next()) {
         return;
     }
@@ -461,8 +458,7 @@ void Screen_WorldSelect::_setStarTotal() {
     mStoryStarCount = GameSettings::getStarCount(storyline, true);
     Widget_Label* total = _label(FW_StarTotal);
     if (!total) {
-        Logger::printf("KDR", Logger::ERROR, "World select: the layout has no star total label %d\n",
-                       FW_StarTotal);
+        Logger::printf("KDR", Logger::ERROR, "World select: the layout has no star total label %d\n", FW_StarTotal);
         return;
     }
     total->setText(StringHelper::intToStr(mStoryStarCount) + "/" +

@@ -71,8 +71,8 @@ struct WorldSelectTestAccess {
     static float jiggleTimer(const Screen_WorldSelect& s) { return s.mJiggleTimer; }
     static float musicFadeTimer(const Screen_WorldSelect& s) { return s.mMusicFadeTimer; }
     static std::vector<int> specialIds(const Screen_WorldSelect& s) {
-        return {s.mBartleTeaserID, s.mMerchCalloutID, s.mComingSoonID, s.mGiftAppID,
-                s.mCalendarPromoID, s.mTobblePackID,  s.mGorbinPackID, s.mBartleTeaserRow};
+        return {s.mBartleTeaserID,  s.mMerchCalloutID, s.mComingSoonID, s.mGiftAppID,
+                s.mCalendarPromoID, s.mTobblePackID,   s.mGorbinPackID, s.mBartleTeaserRow};
     }
     static Vector2 packButtonSize(const Screen_WorldSelect& s) { return s.mPackButtonSize; }
     static Vector2 specialButtonSize(const Screen_WorldSelect& s) { return s.mSpecialButtonSize; }
@@ -116,11 +116,10 @@ std::string pack(int id, const std::string& name, int unlocked, int starsRequire
                  const std::string& extra = "") {
     return "INSERT INTO LevelPackInfo (ID, PackName, Unlocked, StarsRequired, PackType, Storyline, PackIcon, "
            "LockColor, FB_AlbumName" +
-           std::string(extra.empty() ? "" : ", StartDate") + ") VALUES (" + std::to_string(id) + ", '" + name +
-           "', " + std::to_string(unlocked) + ", " + std::to_string(starsRequired) + ", " +
-           std::to_string(packType) + ", " + std::to_string(storyline) + ", 'icon_" + name + "', '" +
-           std::to_string(id * 10) + " 20 30 255', 'album " + name + "'" + (extra.empty() ? "" : ", '" + extra + "'") +
-           ");\n";
+           std::string(extra.empty() ? "" : ", StartDate") + ") VALUES (" + std::to_string(id) + ", '" + name + "', " +
+           std::to_string(unlocked) + ", " + std::to_string(starsRequired) + ", " + std::to_string(packType) + ", " +
+           std::to_string(storyline) + ", 'icon_" + name + "', '" + std::to_string(id * 10) + " 20 30 255', 'album " +
+           name + "'" + (extra.empty() ? "" : ", '" + extra + "'") + ");\n";
 }
 
 // Levels of a pack: stars and times played for each.
@@ -149,8 +148,8 @@ protected:
         fetchOESEntryPoints();
         ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
         resetGameState();
-        for (const char* name : {"SN_WorldSelect", "SN_WorldSelect_Bartle", "SN_WorldSelect_Lost",
-                                 "SN_WorldSelect_Mystery"}) {
+        for (const char* name :
+             {"SN_WorldSelect", "SN_WorldSelect_Bartle", "SN_WorldSelect_Lost", "SN_WorldSelect_Mystery"}) {
             dir.write(std::string("Data/") + name + ".xml", kLayout);
         }
         dir.write("Curves/one_to_one_bounce_fade.xml",
@@ -159,8 +158,8 @@ protected:
                   "</Asset></XnaContent>");
         // Letters 10 wide, lines 20 high.
         dir.write("Fonts/known.fnt", VorlaneTest::fontDescriptorXml(VorlaneTest::knownMetricsFont()));
-        fontPage = VorlaneTest::makeTestTexture(dir, "Fonts/known_0",
-                                                VorlaneTest::filledImage(256, 128, 255, 255, 255, 255));
+        fontPage =
+            VorlaneTest::makeTestTexture(dir, "Fonts/known_0", VorlaneTest::filledImage(256, 128, 255, 255, 255, 255));
         FontManager* fonts = FontManager::getInstancePtr();
         fonts->setImageBasePath(dir.path() + "/Fonts/");
         fonts->addFont("normal", dir.file("Fonts/known.fnt"));
@@ -286,7 +285,8 @@ TEST_F(WorldSelectTest, EachRowOfTheStorylineGetsATileWithItsLockAndStars) {
     EXPECT_FALSE(widget(101)->isVisible());
     EXPECT_FALSE(widget(601)->isVisible());
     EXPECT_FALSE(widget(1200)->isVisible());
-    EXPECT_EQ(label(1003)->getText(), std::to_string(GameSettings::getStarCount(CascadoriaConstants::SL_Tobble, true)) + "/9");
+    EXPECT_EQ(label(1003)->getText(),
+              std::to_string(GameSettings::getStarCount(CascadoriaConstants::SL_Tobble, true)) + "/9");
     EXPECT_EQ(Access::animState(s), 0);
     EXPECT_TRUE(button(1004)->getEnabled());
 }
@@ -356,8 +356,8 @@ TEST_F(WorldSelectTest, TheMoveToPackInputSkipsTheLeadingSpecialRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         open(pack(1, "GIFT_APP", 1, 0, 1) + pack(2, "MERCH_CALLOUT", 1, 0, 1) + pack(3, "LP_ONE", 1, 0, 0) +
-             pack(4, "LP_TWO", 1, 0, 0) + pack(5, "LP_THREE", 1, 0, 0) + levels("LP_ONE", {1}) +
-             levels("LP_TWO", {1}) + levels("LP_THREE", {1}));
+             pack(4, "LP_TWO", 1, 0, 0) + pack(5, "LP_THREE", 1, 0, 0) + levels("LP_ONE", {1}) + levels("LP_TWO", {1}) +
+             levels("LP_THREE", {1}));
         PropertyList inputs;
         inputs.setValueForKey("MoveToPack", Property(c.input));
         Screen_WorldSelect& s = enter(inputs);
@@ -529,7 +529,8 @@ TEST_F(WorldSelectTest, MissingTemplatesAreLoggedAndNoTilesBuilt) {
     EXPECT_TRUE(log.contains("template 1;"));
     EXPECT_TRUE(log.contains("scrollable set 1005"));
     EXPECT_EQ(widget(1), nullptr);
-    EXPECT_EQ(label(1003)->getText(), std::to_string(GameSettings::getStarCount(CascadoriaConstants::SL_Tobble, true)) + "/3");
+    EXPECT_EQ(label(1003)->getText(),
+              std::to_string(GameSettings::getStarCount(CascadoriaConstants::SL_Tobble, true)) + "/3");
 }
 
 TEST_F(WorldSelectTest, ALayoutThatDoesNotParseBuildsNothing) {
@@ -694,8 +695,8 @@ protected:
 
     // The calendar sprite's file: an "Open" of two frames at 4 per second.
     void writeCalendarSprite() {
-        calendarPage = VorlaneTest::makeTestTexture(dir, "Textures/calendar",
-                                                    VorlaneTest::filledImage(32, 16, 200, 40, 40, 255));
+        calendarPage =
+            VorlaneTest::makeTestTexture(dir, "Textures/calendar", VorlaneTest::filledImage(32, 16, 200, 40, 40, 255));
         const std::string atlas =
             dir.write("Textures/calendar.imagelist",
                       "<?xml version=\"1.0\"?>\n<ImageList file=\"" + dir.file("Textures/calendar.png") +
@@ -704,8 +705,8 @@ protected:
                           "  <Image name=\"c1.png\" rect=\"16 0 16 16\" offset=\"3 -2\"/>\n</ImageList>\n");
         dir.write("Sprites/world_calendar_promo.sprite",
                   "<?xml version=\"1.0\"?>\n<Sprite>\n<Animation name=\"Open\" playbackMode=\"once\" fps=\"4\" "
-                  "loopCount=\"0\" textureBasePath=\"cal/\" atlas=\"" + atlas +
-                      "\">\n  <Frame name=\"c0.png\"/>\n  <Frame name=\"c1.png\"/>\n</Animation>\n</Sprite>\n");
+                  "loopCount=\"0\" textureBasePath=\"cal/\" atlas=\"" +
+                      atlas + "\">\n  <Frame name=\"c0.png\"/>\n  <Frame name=\"c1.png\"/>\n</Animation>\n</Sprite>\n");
     }
 
     bool sent(unsigned int id, const std::vector<std::string>& properties) const {
@@ -803,8 +804,8 @@ TEST_F(WorldSelectFramesTest, TheSecondStorylineRevealShowsItsDialogue) {
     frames(1, 2.1f);
     frames(1, 0.02f);
     ASSERT_EQ(flow->opened.size(), 1u);
-    EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{12, {"Body=s:Play his story", "DialogueType=i:0",
-                                                           "Header=s:A new friend"}}));
+    EXPECT_EQ(flow->opened[0],
+              (KDRTest::OpenedScreen{12, {"Body=s:Play his story", "DialogueType=i:0", "Header=s:A new friend"}}));
 }
 
 // The picks reveal ignores touches until its dialogue; the tile grows in with a cosine ease.
@@ -976,8 +977,8 @@ TEST_F(WorldSelectFramesTest, TheGiftDialogueAndItsAnswers) {
     s.handleEvent(1, Widget::WidgetActionRet(), nullptr);
     flow->settle();
     ASSERT_EQ(flow->opened.size(), 1u);
-    EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{12, {"Body=s:Sure?", "DialogueType=i:1", "Header=s:A gift",
-                                                           "ID=i:5"}}));
+    EXPECT_EQ(flow->opened[0],
+              (KDRTest::OpenedScreen{12, {"Body=s:Sure?", "DialogueType=i:1", "Header=s:A gift", "ID=i:5"}}));
     const struct {
         unsigned int answer;
         int id;
@@ -1058,8 +1059,8 @@ TEST_F(WorldSelectFramesTest, ThePlanetsButtonLogsALevelThatIsMissing) {
 // End to end with taps: a pack played before reaches the level select, a never played one
 // starts its first level.
 TEST_F(WorldSelectFramesTest, TappingAPackTile) {
-    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_TWO", 1, 0, 0) + levels("LP_ONE", {3}, 1) +
-         levels("LP_TWO", {0}) + "UPDATE LevelPackInfo SET HasPlayed = 1 WHERE ID = 1;\n");
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_TWO", 1, 0, 0) + levels("LP_ONE", {3}, 1) + levels("LP_TWO", {0}) +
+         "UPDATE LevelPackInfo SET HasPlayed = 1 WHERE ID = 1;\n");
     place();
     tap(Vector2(320.0f, 340.0f));
     flow->settle();
