@@ -19,10 +19,13 @@
 #include "Platform/OESExtensions.h"
 #include "SceneGraph/Sprite.h"
 #include "Screens/ScreenManager.h"
+#include "Sound/MediaChannels.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/BroadcastManager.h"
 
 #include "TestSupport/HeadlessGLContext.h"
+#include "TestSupport/ToneWav.h"
+#include "koraopenapi/koraopenapi.h"
 #include "Text/FontManager.h"
 #include "VorlaneTest/LogCapture.h"
 #include "VorlaneTest/TestFonts.h"
@@ -1156,6 +1159,50 @@ TEST_F(WorldSelectDrawTest, TheOpeningSpriteIsDrawnUntilTheTileShows) {
     frames(2, 0.3f);
     ASSERT_EQ(Access::calendarPackId(s), -1);
     EXPECT_EQ(drawnAtCentre(s, 1), tile);
+}
+
+}  // namespace
+
+namespace {
+
+// The storyline's music through the TV's media interface: its own group when it lists a
+// track, else group 1, else group 0; the main storyline keeps group 0 playing.
+TEST_F(WorldSelectTest, EachStorylineStartsItsMusic) {
+    const struct {
+        int storyline;
+        std::vector<int> groups;
+        int playing;
+        int expected;
+    } cases[] = {
+        {1, {0, 1, 5}, -1, 5}, {1, {0, 1}, -1, 1},    {1, {0}, -1, 0},   {3, {0, 1, 8}, -1, 8},
+        {3, {0, 1}, -1, 1},    {0, {0, 1, 5}, -1, 1}, {0, {0, 1}, 0, 0}, {2, {0, 5}, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.storyline << " playing " << c.playing);
+        KORA_MEDIA_OPTION_T options = {{1, 5, 0, 20}};
+        ASSERT_EQ(KORA_MEDIA_Initialize(_MediaEventCallback, &options), KORA_OK);
+        SoundManager::teardown();
+        _setCurrentMusicTrack(nullptr);
+        _MediaEventCallback(kMusicChannel, KORA_MEDIA_EVENT_START);
+        std::string groups;
+        for (int group : c.groups) {
+            const std::string file = "Audio/Music/" + std::to_string(group) + ".wav";
+            dir.write(file, TestSupport::toneWavOfSeconds(2.0, 8000));
+            groups += "<Group id=\"" + std::to_string(group) + "\"><Track filename=\"/" + file + "\"/></Group>";
+        }
+        dir.write("Audio/sounds.xml", "<SoundList><Music>" + groups + "</Music></SoundList>");
+        SoundManager::getInstancePtr()->init("/Audio/sounds.xml", 16000);
+        if (c.playing != -1) {
+            ASSERT_TRUE(SoundManager::getInstancePtr()->playMusicFromGroup(c.playing, false));
+        }
+        open("");
+        GameSettings::currentStoryline = c.storyline;
+        enter();
+        EXPECT_EQ(SoundManager::getInstancePtr()->getCurrentMusicGroup(), c.expected);
+        screen.reset();
+        SoundManager::teardown();
+        KORA_MEDIA_Finalize();
+    }
 }
 
 }  // namespace
