@@ -455,7 +455,9 @@ void Screen_WorldSelect::_chooseReveal(int levelPackCount) {
 
 void Screen_WorldSelect::_setStarTotal() {
     const StorylineType storyline = static_cast<StorylineType>(GameSettings::currentStoryline);
-    mStoryStarCount = GameSettings::getStarCount(storyline, true);
+    // The stars of the storyline shown, over its total; the mystery-only count would be 0 or
+    // every storyline's stars outside the mystery storyline.
+    mStoryStarCount = GameSettings::getStarCount(storyline);
     Widget_Label* total = _label(FW_StarTotal);
     if (!total) {
         Logger::printf("KDR", Logger::ERROR, "World select: the layout has no star total label %d\n", FW_StarTotal);

@@ -288,8 +288,7 @@ TEST_F(WorldSelectTest, EachRowOfTheStorylineGetsATileWithItsLockAndStars) {
     EXPECT_FALSE(widget(101)->isVisible());
     EXPECT_FALSE(widget(601)->isVisible());
     EXPECT_FALSE(widget(1200)->isVisible());
-    EXPECT_EQ(label(1003)->getText(),
-              std::to_string(GameSettings::getStarCount(CascadoriaConstants::SL_Tobble, true)) + "/9");
+    EXPECT_EQ(label(1003)->getText(), "3/9");
     EXPECT_EQ(Access::animState(s), 0);
     EXPECT_TRUE(button(1004)->getEnabled());
 }
@@ -532,8 +531,7 @@ TEST_F(WorldSelectTest, MissingTemplatesAreLoggedAndNoTilesBuilt) {
     EXPECT_TRUE(log.contains("template 1;"));
     EXPECT_TRUE(log.contains("scrollable set 1005"));
     EXPECT_EQ(widget(1), nullptr);
-    EXPECT_EQ(label(1003)->getText(),
-              std::to_string(GameSettings::getStarCount(CascadoriaConstants::SL_Tobble, true)) + "/3");
+    EXPECT_EQ(label(1003)->getText(), "2/3");
 }
 
 TEST_F(WorldSelectTest, ALayoutThatDoesNotParseBuildsNothing) {
@@ -1203,6 +1201,20 @@ TEST_F(WorldSelectTest, EachStorylineStartsItsMusic) {
         SoundManager::teardown();
         KORA_MEDIA_Finalize();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The total counts the stars of the storyline on screen only.
+TEST_F(WorldSelectTest, TheStarTotalIsTheStorylinesOwn) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(11, "LP_BARTLE", 1, 0, 0, 1) + levels("LP_ONE", {3, 2}) +
+         levels("LP_BARTLE", {2}));
+    GameSettings::currentStoryline = 1;
+    Screen_WorldSelect& s = enter();
+    EXPECT_EQ(Access::storyStarCount(s), 2);
+    EXPECT_EQ(label(1003)->getText(), "2/3");
 }
 
 }  // namespace
