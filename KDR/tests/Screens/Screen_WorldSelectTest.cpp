@@ -168,7 +168,7 @@ protected:
         fonts->addFont("normal", dir.file("Fonts/known.fnt"));
         fonts->addFont("outlined", dir.file("Fonts/known.fnt"));
         ASSERT_NE(fonts->getFont("outlined"), nullptr);
-        loadTexts("COMING_SOON\tSoon\tSoon\t\nLP_ONE\tFirst\tFirst\t\nLP_TWO\tThe second pack\tSecond\t\n");
+        loadTexts("COMING_SOON\tSoon\tSoon\t\nLP_ONE\tFirst\tFirst\t\nLP_TWO\tThe second pack of many levels\tSecond\t\nTWO_SHOWN\tPack two\tTwo\t\n");
         flow.reset(new KDRTest::FlowRecorder());
     }
 
@@ -289,8 +289,22 @@ TEST_F(WorldSelectTest, EachRowOfTheStorylineGetsATileWithItsLockAndStars) {
     EXPECT_FALSE(widget(601)->isVisible());
     EXPECT_FALSE(widget(1200)->isVisible());
     EXPECT_EQ(label(1003)->getText(), "3/9");
+    // Every pack name is drawn at the scale the longest one needed to fit.
+    EXPECT_EQ(label(1 + 101)->getText(), "First");
+    EXPECT_EQ(label(2 + 101)->getText(), "The second pack of many levels");
+    EXPECT_LT(label(2 + 101)->getTextScale(), 1.0f);
+    EXPECT_FLOAT_EQ(label(1 + 101)->getTextScale(), label(2 + 101)->getTextScale());
+    EXPECT_FLOAT_EQ(label(5 + 101)->getTextScale(), label(2 + 101)->getTextScale());
     EXPECT_EQ(Access::animState(s), 0);
     EXPECT_TRUE(button(1004)->getEnabled());
+}
+
+TEST_F(WorldSelectTest, ADisplayNameTakesThePlaceOfThePackName) {
+    open(pack(1, "LP_ONE", 1, 0, 0) + pack(2, "LP_TWO", 1, 0, 0) + levels("LP_ONE", {1}) + levels("LP_TWO", {1}) +
+         "UPDATE LevelPackInfo SET DisplayPackName = 'TWO_SHOWN' WHERE ID = 2;\n");
+    enter();
+    EXPECT_EQ(label(1 + 101)->getText(), "First");
+    EXPECT_EQ(label(2 + 101)->getText(), "Pack two");
 }
 
 TEST_F(WorldSelectTest, TheSliderShowsFromSixTiles) {
