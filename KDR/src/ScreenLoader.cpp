@@ -6,6 +6,7 @@
 #include "Screens/Screen_PuppetShow.h"
 
 #include "Screens/Screen_MainMenu.h"
+#include "Screens/Screen_WorldSelect.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
@@ -26,6 +27,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_MysteryShow();
         case ST_PuppetShow:
             return new Screen_PuppetShow();
+        case ST_WorldSelect:
+            return new Screen_WorldSelect();
         default:
             return nullptr;
     }

@@ -401,6 +401,15 @@ std::vector<Picture> pictures() {
     list.push_back({"menu_sound", 80, 80, roundButton(rgb(70, 160, 220), Glyph::SOUND, false)});
     list.push_back({"menu_music", 80, 80, roundButton(rgb(70, 160, 220), Glyph::MUSIC, false)});
     list.push_back({"transition_bg", 256, 144, backdrop()});
+    list.push_back({"world_star", 64, 64, star(gold)});
+    list.push_back({"world_tile_frame", 128, 128, ring(tobble, 0.1f)});
+    list.push_back({"world_tile_frame_bartle", 128, 128, ring(bartle, 0.1f)});
+    list.push_back({"world_tile_frame_lost", 128, 128, ring(rgb(150, 150, 150), 0.1f)});
+    list.push_back({"world_tile_frame_mystery", 128, 128, ring(mystery, 0.1f)});
+    list.push_back({"world_collectibles", 96, 96, roundButton(gold, Glyph::NONE, false)});
+    list.push_back({"world_achievements", 96, 96, roundButton(rgb(80, 170, 90), Glyph::NONE, false)});
+    list.push_back({"world_challenges", 96, 96, roundButton(bartle, Glyph::NONE, false)});
+    list.push_back({"world_food", 96, 96, roundButton(rgb(220, 90, 90), Glyph::NONE, false)});
     return list;
 }
 

@@ -27,7 +27,7 @@ const struct {
     {ST_RodurTest, false},
     {ST_LevelSelect, false},
     {ST_MainMenu, true},
-    {ST_WorldSelect, false},
+    {ST_WorldSelect, true},
     {ST_MenuOverlay, false},
     {ST_Settings, false},
     {ST_Popup, false},

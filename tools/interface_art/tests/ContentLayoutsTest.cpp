@@ -49,6 +49,10 @@ const char* const kLayouts[] = {
     "/Data/SN_PuppetShow.xml",
     "/Data/SN_ComicStrip.xml",
     "/Data/SN_MysteryShow.xml",
+    "/Data/SN_WorldSelect.xml",
+    "/Data/SN_WorldSelect_Bartle.xml",
+    "/Data/SN_WorldSelect_Lost.xml",
+    "/Data/SN_WorldSelect_Mystery.xml",
 };
 
 class NoScreen : public WidgetManagerEventHandler {
