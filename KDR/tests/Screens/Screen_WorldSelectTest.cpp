@@ -658,7 +658,7 @@ protected:
     void SetUp() override {
         WorldSelectTest::SetUp();
         loadTexts(std::string("COMING_SOON\tSoon\tSoon\t\n") + kArrivalTexts);
-        mFactory = makeMemberCallback(&mLoader, &Cascadoria::ScreenLoader::screenFromName);
+        mFactory = makeMemberCallback(this, &WorldSelectFramesTest::_worldSelectOnly);
         ScreenManager::addScreenLoader(mFactory, 0);
     }
 
@@ -736,6 +736,14 @@ protected:
     SharedPtr<Texture> calendarPage;
 
 private:
+    // Only world select from the factory: the screens it opens are recorded, also once they
+    // exist.
+    void _worldSelectOnly(void* data) {
+        if (static_cast<ScreenLoaderParameters*>(data)->screenName == Cascadoria::ST_WorldSelect) {
+            mLoader.screenFromName(data);
+        }
+    }
+
     Cascadoria::ScreenLoader mLoader;
     CallbackPtr mFactory;
 };
