@@ -3,6 +3,8 @@
 #include "ScreenTypes.h"
 
 #include "Screens/GameScreen.h"
+#include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/ScreenManager.h"
 
 namespace Cascadoria {
@@ -13,6 +15,10 @@ namespace {
 // this switch as it is built; the ids without one make nothing yet.
 Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
+        case ST_Dialogue:
+            return new Screen_Dialogue();
+        case ST_FullScreenAlert:
+            return new Screen_FullScreenAlert();
         default:
             return nullptr;
     }

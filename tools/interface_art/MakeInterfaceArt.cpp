@@ -257,6 +257,12 @@ std::vector<Picture> pictures() {
     list.push_back({"menu_sound", 80, 80, roundButton(rgb(70, 160, 220), Glyph::SOUND, false)});
     list.push_back({"menu_music", 80, 80, roundButton(rgb(70, 160, 220), Glyph::MUSIC, false)});
     list.push_back({"transition_bg", 256, 144, backdrop()});
+    list.push_back({"dialogue_duckling", 128, 128, star(rgb(255, 220, 90))});
+    list.push_back({"dialogue_mystery", 128, 128, star(mystery)});
+    list.push_back({"dialogue_mega", 128, 128, star(gold)});
+    list.push_back({"dialogue_glow", 128, 128, ring(rgb(255, 240, 170), 0.3f)});
+    list.push_back({"dialogue_glow_mystery", 128, 128, ring(rgb(190, 140, 240), 0.3f)});
+    list.push_back({"dialogue_glow_mega", 128, 128, ring(gold, 0.3f)});
     return list;
 }
 
