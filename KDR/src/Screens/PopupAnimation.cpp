@@ -1,6 +1,7 @@
 #include "Screens/PopupAnimation.h"
 
 #include "Math/CurveManager.h"
+#include "Screens/ScreenManager.h"
 
 using namespace Vorlane;
 
@@ -55,6 +56,10 @@ bool PopupAnimation::step(float dt, bool& closingEnded) {
     if (mTimer <= 0.0f) {
         mTimer = 0.0f;
         closingEnded = mClosing;
+    }
+    if (closingEnded) {
+        ScreenManager::popScreen();
+        ScreenManager::commitScreenChanges();
     }
     return true;
 }

@@ -32,7 +32,8 @@ public:
     float getTimer() const { return mTimer; }
 
     // Counts the running half down; false when none runs. The step that reaches 0 still
-    // counts (the screen shows its end state), and tells whether it ended a closing.
+    // counts (the screen shows its end state); when it ends a closing, it queues and commits
+    // the pop of the top screen, the one it animates, and says so.
     bool step(float dt, bool& closingEnded);
     // The eased progress of the running half: 0 hidden, 1 fully shown.
     float eased() const;

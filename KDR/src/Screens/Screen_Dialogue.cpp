@@ -5,7 +5,6 @@
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
-#include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/BroadcastManager.h"
@@ -402,8 +401,6 @@ void Screen_Dialogue::update(float dt, bool isTop) {
         return;
     }
     if (closingEnded) {
-        ScreenManager::popScreen();
-        ScreenManager::commitScreenChanges();
         _sendAnswer();
     }
     const Vector2 screen = ScreenCoord::getScreenResolution();

@@ -4,7 +4,6 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Math/MathHelpers.h"
-#include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 #include "Utilities/Logger.h"
 
@@ -160,10 +159,6 @@ void Screen_FullScreenAlert::update(float dt, bool isTop) {
     bool closingEnded = false;
     if (!mAnimation.step(dt, closingEnded)) {
         return;
-    }
-    if (closingEnded) {
-        ScreenManager::popScreen();
-        ScreenManager::commitScreenChanges();
     }
     _animate(ScreenCoord::getScreenResolution());
 }

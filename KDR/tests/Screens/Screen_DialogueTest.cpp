@@ -6,8 +6,12 @@
 
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Platform/OESExtensions.h"
 #include "Text/TextManager.h"
 #include "VorlaneTest/LogCapture.h"
+
+#include <GLES/gl.h>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +38,8 @@ public:
 // its own, and the special pictures' sources 20 to 22; everything but 20 to 22 starts hidden.
 const char* const kLayout =
     "<Widgets texturePath=\"/Textures/\">\n"
-    "<Widget type=\"WT_LABEL\" id=\"0\" pos=\"0 0 384 216\" size=\"0 0 600 300\" visible=\"false\"/>\n"
+    "<Widget type=\"WT_LABEL\" id=\"0\" pos=\"0 0 384 216\" size=\"0 0 600 300\" texBGName=\"panel.png\""
+    " visible=\"false\" layer=\"1\"/>\n"
     "<Widget type=\"WT_LABEL\" id=\"1\" pos=\"0 0 384 216\" size=\"0 0 768 432\" visible=\"false\"/>\n"
     "<Widget type=\"WT_LABEL\" id=\"2\" pos=\"0 0 384 100\" size=\"0 0 500 40\" textColorRGB=\"200 100 50\""
     " visible=\"false\"/>\n"
@@ -70,6 +75,7 @@ protected:
             VorlaneTest::makeTestTexture(content, std::string("Textures/") + name,
                                          VorlaneTest::filledImage(4, 4, 255, 0, 0, 255));
         }
+        VorlaneTest::makeTestTexture(content, "Textures/panel", VorlaneTest::filledImage(4, 4, 0, 0, 255, 255));
         make = [](unsigned int id) -> GameScreen* { return id == 12 ? new DialogueProbe() : nullptr; };
     }
 
@@ -157,6 +163,28 @@ TEST_F(DialogueTest, EachTypeShowsItsButtonsAndAnswersThroughThem) {
     }
 }
 
+// One band of every layer, after the entry: the panel's picture shows where no other widget
+// stands (the 768 x 432 screen maps onto the 64 x 64 context); pass 0 draws nothing.
+TEST_F(DialogueTest, TheEnteredDialogueDrawsItsPanel) {
+    DialogueProbe& dialogue = openDialogue(ofType(Screen_Dialogue::DT_OK, 1));
+    frames(kEntryFrames);
+    TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    glDisable(GL_DEPTH_TEST);
+    GraphicsGL::setViewport(0, 0, 64, 64);
+    GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Screen (150, 300), inside the panel and clear of the other widgets; GL counts rows from
+    // the bottom.
+    const int x = 150 * 64 / 768, y = 64 - 1 - 300 * 64 / 432;
+    const TestSupport::HeadlessGLContext::Pixel white = {255, 255, 255, 255}, blue = {0, 0, 255, 255};
+    dialogue.draw(0);
+    EXPECT_EQ(context.pixel(x, y), white);
+    dialogue.draw(1);
+    EXPECT_EQ(context.pixel(x, y), blue);
+}
+
 // The back key answers in the first three types; in the others it does nothing, now or later.
 TEST_F(DialogueTest, TheBackKeyAnswersByType) {
     for (const TypeCase& item : kTypeCases) {
@@ -171,9 +199,7 @@ TEST_F(DialogueTest, TheBackKeyAnswersByType) {
         if (item.backAnswer == kNone) {
             EXPECT_EQ(flow.messages, std::vector<SentMessage>());
             EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{3, 12}));
-            ScreenManager::popScreen();
-            ScreenManager::commitScreenChanges();
-            ScreenManager::update(kFrame);
+            closeTop();
         } else {
             EXPECT_EQ(flow.messages, answer(item.backAnswer, 9));
             EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{3}));
@@ -258,9 +284,7 @@ TEST_F(DialogueTest, TheShareRowIsCentredOnTheOKButtonsPlace) {
         EXPECT_FLOAT_EQ(dialogue.widget(12)->getWorldPosition().x, item.okX);
         EXPECT_FLOAT_EQ(dialogue.widget(13)->getWorldPosition().x, item.shareX);
         EXPECT_FLOAT_EQ(dialogue.widget(14)->getWorldPosition().x, item.closeX);
-        ScreenManager::popScreen();
-        ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        closeTop();
     }
 }
 
@@ -325,9 +349,7 @@ TEST_F(DialogueTest, TheBodyIsFittedByLineHeight) {
         // Only "Body": the header is shown, empty.
         EXPECT_TRUE(dialogue.label(2)->isVisible());
         EXPECT_EQ(dialogue.label(2)->getText(), "");
-        ScreenManager::popScreen();
-        ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        closeTop();
     }
 }
 
@@ -392,9 +414,7 @@ TEST_F(DialogueTest, PicturesByType) {
             }
             EXPECT_EQ(dialogue.widget(id)->isVisible(), expected) << "widget " << id;
         }
-        ScreenManager::popScreen();
-        ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        closeTop();
     }
 }
 
@@ -442,9 +462,7 @@ TEST_F(DialogueTest, OnAMysteryLevelTheGlowTurnsADegreeAnUpdate) {
         const float start = dialogue.widget(7)->getRotation();
         frames(9);
         EXPECT_NEAR(dialogue.widget(7)->getRotation() - start, mystery ? 9.0f : 0.0f, 1e-3);
-        ScreenManager::popScreen();
-        ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        closeTop();
     }
     Cascadoria::GameSettings::currentLevelIsMyst = false;
 }
@@ -469,8 +487,7 @@ TEST_F(DialogueTest, ADialogueThatCannotBuildPopsWithoutAnswer) {
         delete FileManager::getInstancePtr();
         FileManager::getInstancePtr()->addBasePath(folder.path(), 0);
         if (item.curve && !*item.curve) {
-            folder.write("Curves/ease_in_out.xml", "<XnaContent><Asset><Keys>0 0 1 1 Smooth 1 1 1 1 Smooth</Keys>"
-                                                   "</Asset></XnaContent>");
+            folder.write("Curves/ease_in_out.xml", TestSupport::readFile(content.file("Curves/ease_in_out.xml")));
         } else if (item.curve) {
             folder.write("Curves/ease_in_out.xml", item.curve);
         }

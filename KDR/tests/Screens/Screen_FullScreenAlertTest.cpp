@@ -137,9 +137,7 @@ TEST_F(FullScreenAlertTest, TheFullScreenFormFillsTheScreenUnderATitle) {
         EXPECT_EQ(title->getTextDisplayColor(), Color(26, 77, 43, 255));
         EXPECT_NEAR(title->getLocalPosition().y, 0.07f * kHeight, 1e-3);
         EXPECT_EQ(title->getLayer(), 3);
-        ScreenManager::popScreen();
-        ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        closeTop();
     }
 }
 
@@ -163,9 +161,7 @@ TEST_F(FullScreenAlertTest, ThePanelPictureWinsOverTheBackgroundPicture) {
         AlertProbe& alert = openAlert(properties);
         EXPECT_EQ(pictureOf(alert.label(100)), item.panelShows);
         EXPECT_EQ(pictureOf(alert.label(0)), item.backgroundShows);
-        ScreenManager::popScreen();
-        ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        closeTop();
     }
 }
 

@@ -76,6 +76,13 @@ protected:
         Vorlane::ScreenManager::update(kFrame);
     }
 
+    // Pops the screen on top at once.
+    static void closeTop() {
+        Vorlane::ScreenManager::popScreen();
+        Vorlane::ScreenManager::commitScreenChanges();
+        Vorlane::ScreenManager::update(kFrame);
+    }
+
     static void frames(int count) {
         for (int frame = 0; frame < count; ++frame) {
             Vorlane::ScreenManager::update(kFrame);
