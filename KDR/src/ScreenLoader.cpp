@@ -3,6 +3,7 @@
 #include "ScreenTypes.h"
 
 #include "Screens/GameScreen.h"
+#include "Screens/Screen_Achievements.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/ScreenManager.h"
@@ -19,6 +20,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_Dialogue();
         case ST_FullScreenAlert:
             return new Screen_FullScreenAlert();
+        case ST_Achievements:
+            return new Screen_Achievements();
         default:
             return nullptr;
     }

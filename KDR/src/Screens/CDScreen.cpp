@@ -90,13 +90,27 @@ void CDScreen::_leaveScreen(unsigned int fallbackScreen) {
         return;
     }
     mBackKeyLatched = true;
-    PropertyList fade;
-    fade.setValueForKey(Transition::tk_pauseLength,
-                        Property(CascadoriaConstants::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
     ScreenManager::popScreen();
     if (ScreenManager::getScreenCount() == 1) {
         ScreenManager::pushScreen(fallbackScreen);
     }
+    _commitWithStandardFade();
+}
+
+void CDScreen::_leaveAllTo(unsigned int screen) {
+    if (mBackKeyLatched) {
+        return;
+    }
+    mBackKeyLatched = true;
+    ScreenManager::popAllScreens();
+    ScreenManager::pushScreen(screen);
+    _commitWithStandardFade();
+}
+
+void CDScreen::_commitWithStandardFade() {
+    PropertyList fade;
+    fade.setValueForKey(Transition::tk_pauseLength,
+                        Property(CascadoriaConstants::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
     GameSettings::setStandardFadeProperties(fade);
     ScreenManager::commitScreenChanges(kFadeTransition, CascadoriaConstants::DEFAULT_TRANSITION_FADE_LENGTH, fade);
 }

@@ -61,6 +61,10 @@ protected:
     // The standard leave: once only, pops this screen (pushing the fallback when it is the
     // only one, so that the stack never runs empty) behind the standard fade.
     void _leaveScreen(unsigned int fallbackScreen);
+    // The same leave, to one screen in place of the whole stack.
+    void _leaveAllTo(unsigned int screen);
+    // The queued changes behind the standard fade.
+    static void _commitWithStandardFade();
 
     // Pass 0 draws nothing; every other pass draws the bands in order.
     void _drawBands(int pass, const DrawBand* bands, int bandCount);

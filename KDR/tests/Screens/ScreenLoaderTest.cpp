@@ -29,7 +29,7 @@ const struct {
     {ST_Popup, false},           {ST_Editor, false},          {ST_EditorObjectSelect, false},
     {ST_EditorObjectEditor, false}, {ST_ComicStrip, false},   {ST_Dialogue, true},
     {ST_Collectibles, false},    {ST_PuppetShow, false},      {ST_Credits, false},
-    {ST_AnimationTest, false},   {ST_Achievements, false},    {ST_AchievementsTest, false},
+    {ST_AnimationTest, false},   {ST_Achievements, true},    {ST_AchievementsTest, false},
     {ST_PerformanceTest, false}, {ST_FullScreenAlert, true}, {ST_Challenges, false},
     {ST_SettingsProfile, false}, {ST_SettingsReset, false},   {ST_FoodPyramid, false},
     {ST_Hub, false},             {ST_MysteryShow, false},     {ST_GorbinDemo, false},
