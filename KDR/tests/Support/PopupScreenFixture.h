@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/FlowRecorder.h"
+#include "Support/KnownFonts.h"
 
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
@@ -43,12 +44,7 @@ protected:
         delete Vorlane::FileManager::getInstancePtr();
         Vorlane::FileManager::getInstancePtr()->addBasePath(content.path(), 0);
         writeCurve();
-        content.write("Fonts/known.fnt", VorlaneTest::fontDescriptorXml(VorlaneTest::knownMetricsFont()));
-        VorlaneTest::makeTestTexture(content, "Fonts/known_0", VorlaneTest::filledImage(256, 128, 255, 255, 255, 255));
-        Vorlane::FontManager* fonts = Vorlane::FontManager::getInstancePtr();
-        fonts->setImageBasePath(content.path() + "/Fonts/");
-        fonts->addFont("normal", content.file("Fonts/known.fnt"));
-        fonts->addFont("outlined", content.file("Fonts/known.fnt"));
+        registerKnownFonts(content);
         mLoader = Vorlane::makeMemberCallback(this, &PopupScreenFixture::_load);
         Vorlane::ScreenManager::addScreenLoader(mLoader, 10);
         flow.place(3);
