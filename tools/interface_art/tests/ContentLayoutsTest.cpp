@@ -35,7 +35,9 @@ const char* const kLayouts[] = {"/Data/SN_Game.xml",         "/Data/SN_Game_Bart
                                 "/Data/SN_Game_Mystery.xml", "/Data/SN_MenuOverlay.xml",
                                 "/Data/SN_MenuOverlay_Bartle.xml", "/Data/SN_MenuOverlay_Mystery.xml",
                                 "/Data/SN_GameTransition.xml",
-                                "/Data/SN_Dialogue.xml", "/Data/SN_FullScreenAlert.xml"};
+                                "/Data/SN_Dialogue.xml", "/Data/SN_FullScreenAlert.xml",
+                                "/Data/SN_Achievements.xml", "/Data/Notifications/Standard_Notification.xml",
+                                "/Data/Notifications/HD_Assets_notification.xml"};
 
 class NoScreen : public WidgetManagerEventHandler {
 public:
