@@ -5,7 +5,14 @@
 #include "GameSettings.h"
 #include "Notifications/HDAssetsNotification.h"
 
+#include "Support/FlowRecorder.h"
+
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Platform/OESExtensions.h"
 #include "Screens/ScreenManager.h"
+#include "TestSupport/HeadlessGLContext.h"
+
+#include <GLES/gl.h>
 #include "Utilities/Message.h"
 #include "VorlaneTest/LogCapture.h"
 
@@ -260,6 +267,60 @@ TEST_F(NotificationSingletonTest, WithoutTheRowNothingIsCounted) {
     frame();
     EXPECT_EQ(storedDays().consecutive, 4);
     EXPECT_EQ(storedDays().lastPlayed, -99);
+}
+
+// After new assets arrive the menu screen on top is built afresh; during play the rebuild
+// waits for a menu screen.
+TEST_F(NotificationSingletonTest, TheRebuildWaitsForAMenuScreen) {
+    KDRTest::FlowRecorder flow;
+    flow.place(2);
+    flow.place(1);
+    queue->reloadSkeletons();
+    queue->draw(nullptr);
+    ScreenManager::update(kFrame);
+    EXPECT_TRUE(queue->isSkeletonReloadPending());
+    EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{2, 1}));
+    ScreenManager::popScreen();
+    ScreenManager::commitScreenChanges();
+    ScreenManager::update(kFrame);
+    queue->draw(nullptr);
+    EXPECT_FALSE(queue->isSkeletonReloadPending());
+    ScreenManager::update(kFrame);
+    EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{2}));
+    EXPECT_EQ(flow.opened.size(), 1u) << "level select opened anew";
+}
+
+// The showing banner is drawn over whatever the screens drew: the 768 x 432 screen maps onto
+// the 64 x 64 context.
+TEST_F(NotificationSingletonTest, TheShowingBannerIsDrawnOverTheScreens) {
+    VorlaneTest::makeTestTexture(dir, "Textures/red", VorlaneTest::filledImage(4, 4, 255, 0, 0, 255));
+    dir.write("Data/red.xml", "<Widgets><Widget type=\"WT_LABEL\" id=\"1\" pos=\"0 0 0 0\" size=\"0 0 200 50\""
+                              " texBGName=\"/Textures/red.png\"/></Widgets>");
+    auto* red = new NotificationProbe();
+    red->buildUI("/Data/red.xml");
+    red->setTransitionIn(restingAt(Vector2(384.0f, 216.0f)));
+    queue->addNotification("red", red);
+    TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+    fetchOESEntryPoints();
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    glDisable(GL_DEPTH_TEST);
+    GraphicsGL::setViewport(0, 0, 64, 64);
+    const TestSupport::HeadlessGLContext::Pixel white = {255, 255, 255, 255}, redPixel = {255, 0, 0, 255};
+    const struct {
+        bool requested;
+        TestSupport::HeadlessGLContext::Pixel centre;
+    } cases[] = {{false, white}, {true, redPixel}};
+    for (const auto& item : cases) {
+        if (item.requested) {
+            queue->notify("", "red", -1.0f, 0);
+            frame();
+            frame();
+        }
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        queue->draw(nullptr);
+        EXPECT_EQ(context.pixel(32, 32), item.centre);
+    }
 }
 
 TEST_F(NotificationSingletonTest, ClearingDropsEverything) {
