@@ -88,6 +88,10 @@ bool GameSettings::getFacebookLoggedIn() { return factOr(PE_FacebookLoggedIn, 0)
 
 int GameSettings::getConsecutiveDaysPlayed() { return factOr(PE_ConsecutiveDaysPlayed, 0); }
 
+bool GameSettings::readPlayerFact(PlayerDataEvent event, int& value) { return readFact(event, value); }
+
+void GameSettings::writePlayerFact(PlayerDataEvent event, int value) { writeFact(event, value); }
+
 int GameSettings::getGUID() { return factOr(PE_GUID, 0); }
 
 void GameSettings::nextLanguage() {

@@ -29,6 +29,9 @@ public:
     static void setAllowFacebookPublishing(int allow);
     static bool getFacebookLoggedIn();      // (false)
     static int getConsecutiveDaysPlayed();  // (0)
+    // The EventValue of a player fact; false when its row is missing.
+    static bool readPlayerFact(CascadoriaConstants::PlayerDataEvent event, int& value);
+    static void writePlayerFact(CascadoriaConstants::PlayerDataEvent event, int value);
     // SQLite's integer reading of the stored identifier. (0)
     static int getGUID();
 

@@ -1,6 +1,7 @@
 // Resources of the game settings: the fluid table's textures, the game fonts with their
 // icon glyphs, and suffixed texture names.
 #include "GameSettings.h"
+#include "Notifications/NotificationSingleton.h"
 
 #include "Graphics/Textures/TextureManager.h"
 #include "Text/BitmapFont.h"
@@ -188,6 +189,7 @@ void GameSettings::reloadGameFonts() {
         addIcon(icon.onOutlined ? outlined : normal, icon, offset);
     }
     outlined->setColorBlendMode(Additive);
+    NotificationSingleton::getInstancePtr()->reloadFont();
 }
 
 std::string GameSettings::appendPromotion(std::string name) { return withSuffix(name, promotionSuffix); }

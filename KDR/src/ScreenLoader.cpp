@@ -9,6 +9,9 @@
 #include "Screens/Screen_WorldSelect.h"
 
 #include "Screens/GameScreen.h"
+#include "Screens/Screen_Achievements.h"
+#include "Screens/Screen_Dialogue.h"
+#include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/ScreenManager.h"
 
 namespace Cascadoria {
@@ -29,6 +32,12 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_PuppetShow();
         case ST_WorldSelect:
             return new Screen_WorldSelect();
+        case ST_Dialogue:
+            return new Screen_Dialogue();
+        case ST_FullScreenAlert:
+            return new Screen_FullScreenAlert();
+        case ST_Achievements:
+            return new Screen_Achievements();
         default:
             return nullptr;
     }

@@ -410,6 +410,12 @@ std::vector<Picture> pictures() {
     list.push_back({"world_achievements", 96, 96, roundButton(rgb(80, 170, 90), Glyph::NONE, false)});
     list.push_back({"world_challenges", 96, 96, roundButton(bartle, Glyph::NONE, false)});
     list.push_back({"world_food", 96, 96, roundButton(rgb(220, 90, 90), Glyph::NONE, false)});
+    list.push_back({"dialogue_duckling", 128, 128, star(rgb(255, 220, 90))});
+    list.push_back({"dialogue_mystery", 128, 128, star(mystery)});
+    list.push_back({"dialogue_mega", 128, 128, star(gold)});
+    list.push_back({"dialogue_glow", 128, 128, ring(rgb(255, 240, 170), 0.3f)});
+    list.push_back({"dialogue_glow_mystery", 128, 128, ring(rgb(190, 140, 240), 0.3f)});
+    list.push_back({"dialogue_glow_mega", 128, 128, ring(gold, 0.3f)});
     return list;
 }
 

@@ -2,8 +2,11 @@
 
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/WidgetManagerEventHandler.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/SpriteBatch.h"
 #include "Screens/GameScreen.h"
+#include "Text/BitmapFont.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +61,10 @@ protected:
     // The standard leave: once only, pops this screen (pushing the fallback when it is the
     // only one, so that the stack never runs empty) behind the standard fade.
     void _leaveScreen(unsigned int fallbackScreen);
+    // The same leave, to one screen in place of the whole stack.
+    void _leaveAllTo(unsigned int screen);
+    // The queued changes behind the standard fade.
+    static void _commitWithStandardFade();
 
     // Pass 0 draws nothing; every other pass draws the bands in order.
     void _drawBands(int pass, const DrawBand* bands, int bandCount);
@@ -69,6 +76,15 @@ protected:
     // For screens that draw more between their bands: one band, flushed; the batch is started
     // again when an earlier band flushed it.
     void _drawBand(const DrawBand& band);
+
+    // The widget of that id when it is of that kind, else null: a layout may lack it or
+    // give another kind.
+    Vorlane::Widget_Label* _getLabel(int id) const;
+    Vorlane::Widget_PushButton* _getPushButton(int id) const;
+
+    // The scale at which the font draws body text at the game's desired line height, growing
+    // to twice that from narrow to wide screens.
+    static float _bodyTextScale(const Vorlane::BitmapFont& font);
 
     Vorlane::SpriteBatch mSpriteBatch;
     // Hides the stack's pointer, which stays null so that no transition takes these widgets.

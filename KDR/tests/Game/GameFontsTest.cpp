@@ -1,4 +1,6 @@
 #include "GameSettings.h"
+#include "Notifications/Notification.h"
+#include "Notifications/NotificationSingleton.h"
 
 #include "Support/PlayerDatabaseFixture.h"
 
@@ -272,6 +274,38 @@ TEST_F(GameFontsTest, FontsStayWhileTheFaceStaysTheSame) {
     EXPECT_EQ("DFHSGothic Std W7", font("normal")->getName());
     EXPECT_EQ(Multiply, font("normal")->getColorBlendMode());
     EXPECT_FALSE(hasGlyph(font("normal"), 0xA9));
+}
+
+// A banner that counts its font reloads.
+class CountingNotification : public Cascadoria::Notification {
+public:
+    explicit CountingNotification(int& reloads) : mReloads(reloads) {}
+    void reloadFonts() override {
+        ++mReloads;
+        Notification::reloadFonts();
+    }
+
+private:
+    int& mReloads;
+};
+
+// The banners' labels hold pointers to the fonts that a change of face replaces.
+TEST_F(GameFontsTest, AChangeOfFaceReloadsEveryNotificationsFonts) {
+    int standardReloads = 0, offerReloads = 0;
+    Cascadoria::NotificationSingleton* queue = Cascadoria::NotificationSingleton::getInstancePtr();
+    queue->addNotification("standard", new CountingNotification(standardReloads));
+    queue->addNotification("hd_assets", new CountingNotification(offerReloads));
+    const struct {
+        Language language;
+        int reloads;
+    } steps[] = {{ENGLISH_NTSC, 1}, {FRENCH_NTSC, 1}, {JAPANESE, 2}};
+    for (const auto& step : steps) {
+        TextManager::setCurrentLanguage(step.language);
+        GameSettings::reloadGameFonts();
+        EXPECT_EQ(standardReloads, step.reloads) << TextManager::languageToString(step.language);
+        EXPECT_EQ(offerReloads, step.reloads);
+    }
+    Cascadoria::NotificationSingleton::teardown();
 }
 
 TEST_F(GameFontsTest, ANormalFontOfAnotherFaceIsReplaced) {

@@ -53,6 +53,11 @@ const char* const kLayouts[] = {
     "/Data/SN_WorldSelect_Bartle.xml",
     "/Data/SN_WorldSelect_Lost.xml",
     "/Data/SN_WorldSelect_Mystery.xml",
+    "/Data/SN_Dialogue.xml",
+    "/Data/SN_FullScreenAlert.xml",
+    "/Data/SN_Achievements.xml",
+    "/Data/Notifications/Standard_Notification.xml",
+    "/Data/Notifications/HD_Assets_notification.xml",
 };
 
 class NoScreen : public WidgetManagerEventHandler {

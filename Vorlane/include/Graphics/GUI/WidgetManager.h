@@ -77,6 +77,8 @@ public:
 
     // Every widget's box, visible or not; an empty box without widgets.
     AABB getBoundingArea();
+    // Carries every top-level widget: moving, turning or scaling it moves them all.
+    Node* getRootNode() const { return mWidgets.getRootNode(); }
     void reloadFonts();
 
 private:
