@@ -16,12 +16,15 @@
 #include "Math/CurveManager.h"
 #include "Platform/OESExtensions.h"
 #include "SceneGraph/Sprite.h"
+#include "Sound/MediaChannels.h"
 #include "Sound/SoundManager.h"
 #include "Sound/SoundResource.h"
 #include "Utilities/PlatformManager.h"
 
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/ToneWav.h"
+#include "koraopenapi/KoraJournal.h"
+#include "koraopenapi/koraopenapi.h"
 #include "VorlaneTest/LogCapture.h"
 #include "VorlaneTest/TestTextures.h"
 
@@ -552,6 +555,53 @@ TEST_F(LevelSelectTest, OnlyTheFirstTwoStorylinesHaveACharacter) {
         EXPECT_EQ(screen->getParticleTextures()[5]->getFileName(), "/Textures/gift_particle_purple_02.png");
         screen->update(0.03125f, true);
     }
+}
+
+// The storyline's own music when it has tracks; otherwise the menus' music (group 1, else 0),
+// which the first and lost-levels storylines leave playing when some music already plays.
+TEST_F(LevelSelectTest, TheMusicFollowsTheStorylineWithTheMenusMusicAsFallback) {
+    KoraJournal::clearForcedResults();
+    KORA_MEDIA_OPTION_T options = {{1, 5, 0, 20}};
+    ASSERT_EQ(KORA_MEDIA_Initialize(_MediaEventCallback, &options), KORA_OK);
+    const struct {
+        const char* what;
+        int storyline;
+        std::vector<int> groups;
+        int playing;
+        int expected;
+    } cases[] = {
+        {"second storyline", 1, {0, 1, 2, 5}, 2, 5},
+        {"second storyline without its music", 1, {0, 1, 2}, 2, 1},
+        {"and without the menus' music", 1, {0, 2}, 2, 0},
+        {"mystery", 3, {0, 1, 8}, -1, 8},
+        {"first storyline, music playing", 0, {0, 1, 2}, 2, 2},
+        {"first storyline, silence", 0, {0, 1, 2}, -1, 1},
+        {"lost levels, silence, no menus' music", 2, {0, 2}, -1, 0},
+    };
+    open(packRow("LP_TEST") + levelRows("LP_TEST", plainLevels(1, 0, true)));
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        SoundManager::teardown();
+        std::string list = "<SoundList><Music>";
+        for (int group : item.groups) {
+            const std::string file = "Audio/Music/" + std::to_string(group) + ".wav";
+            dir.write(file, TestSupport::toneWavOfSeconds(2.0, 8000));
+            list += "<Group id=\"" + std::to_string(group) + "\"><Track filename=\"/" + file + "\"/></Group>";
+        }
+        dir.write("Audio/sounds.xml", list + "</Music></SoundList>");
+        SoundManager* manager = SoundManager::getInstancePtr();
+        manager->init("/Audio/sounds.xml", 0);
+        if (item.playing >= 0) {
+            ASSERT_TRUE(manager->playMusicFromGroup(item.playing, false));
+        }
+        GameSettings::currentStoryline = item.storyline;
+        enterScreen("LP_TEST");
+        EXPECT_TRUE(manager->isMusicPlaying());
+        EXPECT_EQ(manager->getCurrentMusicGroup(), item.expected);
+        screen.reset();
+    }
+    SoundManager::teardown();
+    KORA_MEDIA_Finalize();
 }
 
 // Back from a mystery level the storyline is the first one again, and a mystery pack's name
