@@ -46,30 +46,6 @@ const char* const Screen_LevelSelect::mTreasureBodySprite = "/Sprites/ChestBody.
 
 namespace {
 
-// Widgets of the layouts.
-const int kEditModeIconList = 0;
-const int kDuckTotal = 2;
-const int kBonusMarker = 30;
-const int kPackBackground = 100;
-const int kScrollingTileBack = 102;
-const int kScrollingTileFront = 103;
-const int kTitle = 110;
-const int kFirstShareButton = 200;
-const int kSecondShareButton = 201;
-const int kBadgeTemplate = 500;
-const int kFirstBadge = 501;
-const int kFirstStarburst = 600;
-const int kTextButton = 700;
-const int kFirstGiftPicture = 3010;
-const int kChestBodyAnchor = 3021;
-const int kChestLidAnchor = 3022;
-const int kBonusSlideStart = 3023;
-const int kBonusSlideEnd = 3024;
-const int kFirstBackSeaweed = 3030;
-const int kFirstFrontSeaweed = 3040;
-const int kSeaweedAnchorsPerRow = 10;
-const int kLightingOverlay = 4000;
-
 const int kCreatedWidgetGroup = 1;
 
 // Broadcast messages of category 16.
@@ -129,31 +105,7 @@ const CharacterSetup kCharacters[2] = {
 std::string levelColumn(LevelInfoField field) { return LevelInfoFieldNames[field]; }
 std::string packColumn(LevelPackInfoField field) { return LevelPackInfoFieldNames[field]; }
 
-// A scale measured against a sprite or texture that did not load (size 0) is 1.
-float scaleRatio(float value, float divisor) { return divisor == 0.0f ? 1.0f : value / divisor; }
-Vector2 scaleRatio(const Vector2& value, const Vector2& divisor) {
-    return Vector2(scaleRatio(value.x, divisor.x), scaleRatio(value.y, divisor.y));
-}
-
-SharedPtr<Texture> texture(const std::string& path) {
-    return TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PP_TAGGED, false);
-}
-
 void broadcast(unsigned int id) { BroadcastManager::getInstancePtr()->messageTx(Message(MC_GAME, id)); }
-
-Widget_PushButton* asButton(Widget* widget) {
-    return widget && widget->getWidgetType() == WT_PUSH_BUTTON ? static_cast<Widget_PushButton*>(widget) : nullptr;
-}
-
-Widget_Label* asLabel(Widget* widget) {
-    return widget && widget->getWidgetType() == WT_LABEL ? static_cast<Widget_Label*>(widget) : nullptr;
-}
-
-// Folder names come from outside; only a plain name may become a step of a path.
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
-}
 
 void applyGameplayTextureSettings() {
     TextureManager* textures = TextureManager::getManager();
@@ -200,7 +152,10 @@ Screen_LevelSelect::Screen_LevelSelect()
       mBonusButtonId(-1),
       mParticleLayer(1),
       mBonusFadeTimer(0.0f),
-      mBonusFadeButtonId(-1) {
+      mBonusFadeButtonId(-1),
+      mLoginPending(false),
+      mListingPending(false),
+      mGiftDelayRunning(false) {
     CurveManager::getManager()->getCurve(&mJiggleCurve, kJiggleCurve, CallbackPtr());
     CurveManager::getManager()->getCurve(&mGiftGrowCurve, kGiftGrowCurve, CallbackPtr());
 
@@ -240,7 +195,7 @@ void Screen_LevelSelect::loadPropertyList(const PropertyList& list) {
     for (int index = 0; index < size->asInt(); ++index) {
         const std::string key = "Folder" + StringHelper::intToStr(index);
         const Property* folder = list.getValueForKey(key);
-        if (!folder || !isPlainName(folder->asString())) {
+        if (!folder || !_isPlainName(folder->asString())) {
             Logger::printf("KDR", Logger::ERROR, "Level select: folder step %s is missing or not a plain name\n",
                            key.c_str());
             continue;
@@ -288,10 +243,10 @@ void Screen_LevelSelect::enter() {
     mParticles = new ParticleSet(MAX_PARTICLES);
     const char* const* bubbles = storyline == SL_Bartle ? kPoisonBubbleTextures : kBubbleTextures;
     for (int index = 0; index < 2; ++index) {
-        mParticleTextures.push_back(texture(bubbles[index]));
+        mParticleTextures.push_back(_texture(bubbles[index]));
     }
     for (const char* confetti : kConfettiTextures) {
-        mParticleTextures.push_back(texture(confetti));
+        mParticleTextures.push_back(_texture(confetti));
     }
     _buildUI();
 }
@@ -322,6 +277,7 @@ void Screen_LevelSelect::_buildUI() {
 void Screen_LevelSelect::notifyTransitionPhaseChange(unsigned int phase) {
     if (phase == 4) {
         mGiftUnlockDelay = mCalendarUnlockWaitTime;
+        mGiftDelayRunning = true;
     }
 }
 
@@ -346,7 +302,7 @@ Widget* Screen_LevelSelect::_requireWidget(int id, const char* purpose) const {
 
 Widget_PushButton* Screen_LevelSelect::_requireButton(int id, const char* purpose) const {
     Widget* widget = _requireWidget(id, purpose);
-    Widget_PushButton* button = asButton(widget);
+    Widget_PushButton* button = _asButton(widget);
     if (widget && !button) {
         Logger::printf("KDR", Logger::ERROR, "Level select: widget %d (%s) is not a push button; that step is skipped\n",
                        id, purpose);
@@ -356,7 +312,7 @@ Widget_PushButton* Screen_LevelSelect::_requireButton(int id, const char* purpos
 
 Widget_Label* Screen_LevelSelect::_requireLabel(int id, const char* purpose) const {
     Widget* widget = _requireWidget(id, purpose);
-    Widget_Label* label = asLabel(widget);
+    Widget_Label* label = _asLabel(widget);
     if (widget && !label) {
         Logger::printf("KDR", Logger::ERROR, "Level select: widget %d (%s) is not a label; that step is skipped\n", id,
                        purpose);
@@ -394,16 +350,16 @@ void Screen_LevelSelect::_finishedLoadingWidgets(void* result) {
     _showDuckTotal();
     _showTitle();
 
-    if (Widget_Label* back = _requireLabel(kScrollingTileBack, "scrolling tiles")) {
+    if (Widget_Label* back = _requireLabel(W_ScrollingTileBack, "scrolling tiles")) {
         back->setTileAnimation(Vector2(0.001f, 0.0f));
     }
-    if (Widget_Label* front = _requireLabel(kScrollingTileFront, "scrolling tiles")) {
+    if (Widget_Label* front = _requireLabel(W_ScrollingTileFront, "scrolling tiles")) {
         front->setTileAnimation(Vector2(0.0005f, 0.0f));
     }
-    if (Widget_PushButton* text = asButton(CDScreen::mWidgetManager->getWidget(kTextButton))) {
+    if (Widget_PushButton* text = _asButton(CDScreen::mWidgetManager->getWidget(W_TextButton))) {
         text->setDisplayText("TEXT");
     }
-    if (Widget_PushButton* share = _requireButton(kFirstShareButton, "share button")) {
+    if (Widget_PushButton* share = _requireButton(W_FirstShareButton, "share button")) {
         mShareTextColor = share->getTextDisplayColor();
     }
     if (GameSettings::currentStoryline == SL_LostLevels) {
@@ -439,8 +395,8 @@ void Screen_LevelSelect::_styleLevelButtons() {
 }
 
 void Screen_LevelSelect::_createTreasureChest() {
-    Widget* bodyAnchor = _requireWidget(kChestBodyAnchor, "chest body");
-    Widget* lidAnchor = _requireWidget(kChestLidAnchor, "chest lid");
+    Widget* bodyAnchor = _requireWidget(W_ChestBodyAnchor, "chest body");
+    Widget* lidAnchor = _requireWidget(W_ChestLidAnchor, "chest lid");
     if (!bodyAnchor || !lidAnchor) {
         return;
     }
@@ -459,7 +415,7 @@ void Screen_LevelSelect::_createTreasureChest() {
     if (SharedPtr<SpriteAnimation> open = mTreasureBody->getAnimation("Open")) {
         frameWidth = open->getFrameSize().x;
     }
-    const float k = scaleRatio(bodyAnchor->getSize().x, frameWidth);
+    const float k = _scaleRatio(bodyAnchor->getSize().x, frameWidth);
     mTreasureBody->setLocalScale(Vector2(k, k));
     mTreasureLid->setLocalScale(Vector2(k, k));
 }
@@ -474,12 +430,12 @@ void Screen_LevelSelect::_dressFromPack() {
     DatabaseIterator background(packColumn(PI_TileTexture), "LevelPackInfo", packCondition, packValue);
     if (background.next() && storyline != SL_LostLevels) {
         const std::string tile = background.getStringAtIndex(0);
-        if (Widget_Label* label = _requireLabel(kPackBackground, "pack background")) {
-            label->setBGTexture(texture("/Textures/" + tile + ".jpg"));
+        if (Widget_Label* label = _requireLabel(W_PackBackground, "pack background")) {
+            label->setBGTexture(_texture("/Textures/" + tile + ".jpg"));
         }
         if (storyline == SL_Tobble) {
-            if (Widget_Label* lighting = _requireLabel(kLightingOverlay, "lighting overlay")) {
-                lighting->setBGTexture(texture("/Textures/" + tile + "_lighting.png"));
+            if (Widget_Label* lighting = _requireLabel(W_LightingOverlay, "lighting overlay")) {
+                lighting->setBGTexture(_texture("/Textures/" + tile + "_lighting.png"));
             }
         }
     }
@@ -496,8 +452,8 @@ void Screen_LevelSelect::_dressFromPack() {
         broadcast(kFirstShareAvailability);
         broadcast(kSecondShareAvailability);
     } else {
-        _hideWidget(kFirstShareButton);
-        _hideWidget(kSecondShareButton);
+        _hideWidget(W_FirstShareButton);
+        _hideWidget(W_SecondShareButton);
     }
 }
 
@@ -514,7 +470,7 @@ void Screen_LevelSelect::_showDuckTotal() {
             levelColumn(LI_PackName) + " = ? AND " + levelColumn(LI_IgnoreInStarCount) + " = 0", packValue);
         possible = (GameSettings::currentStoryline == SL_Mystery ? 1 : 3) * counted;
     }
-    Widget_Label* total = _requireLabel(kDuckTotal, "duck total");
+    Widget_Label* total = _requireLabel(W_DuckTotal, "duck total");
     if (!total) {
         return;
     }
@@ -533,7 +489,7 @@ void Screen_LevelSelect::_showTitle() {
     if (title.next() && !title.getStringAtIndex(0).empty()) {
         key = title.getStringAtIndex(0);
     }
-    if (Widget_Label* label = _requireLabel(kTitle, "title")) {
+    if (Widget_Label* label = _requireLabel(W_Title, "title")) {
         label->setText(TextManager::getString(key));
     }
 }
@@ -541,17 +497,17 @@ void Screen_LevelSelect::_showTitle() {
 void Screen_LevelSelect::_createGiftPicturesAndSeaweed() {
     const std::string& pack = GameSettings::currentLevelPackName;
     for (int gift = 0; gift < 3; ++gift) {
-        if (Widget_Label* picture = _requireLabel(kFirstGiftPicture + gift, "gift picture")) {
+        if (Widget_Label* picture = _requireLabel(W_FirstGiftPicture + gift, "gift picture")) {
             picture->setBGTexture(
-                texture("/Textures/KDR_LL_GIFT_" + StringHelper::intToStr(gift) + "_" + pack + ".png"));
+                _texture("/Textures/KDR_LL_GIFT_" + StringHelper::intToStr(gift) + "_" + pack + ".png"));
         }
     }
-    _createSeaweed(kFirstBackSeaweed, mSeaweedBack);
-    _createSeaweed(kFirstFrontSeaweed, mSeaweedFront);
+    _createSeaweed(W_FirstBackSeaweed, mSeaweedBack);
+    _createSeaweed(W_FirstFrontSeaweed, mSeaweedFront);
 }
 
 void Screen_LevelSelect::_createSeaweed(int firstAnchor, std::vector<SeaweedStrand*>& strands) {
-    for (int id = firstAnchor; id < firstAnchor + kSeaweedAnchorsPerRow; ++id) {
+    for (int id = firstAnchor; id < firstAnchor + W_SeaweedAnchorsPerRow; ++id) {
         Widget* anchor = CDScreen::mWidgetManager->getWidget(id);
         if (!anchor) {
             continue;
@@ -560,7 +516,7 @@ void Screen_LevelSelect::_createSeaweed(int firstAnchor, std::vector<SeaweedStra
         const Vector2 size = anchor->getSize();
         strand->init(size.x, size.y, kSeaweedSegments, anchor->getWorldPosition(), kSeaweedMass,
                      degToRad(randomRange(0.0f, 75.0f)));
-        if (Widget_Label* label = asLabel(anchor)) {
+        if (Widget_Label* label = _asLabel(anchor)) {
             strand->setTexture(label->getBGTexture());
         }
         strands.push_back(strand);
@@ -574,7 +530,7 @@ void Screen_LevelSelect::_loadLevelList() {
         _sendFolderListingRequest();
         return;
     }
-    _hideWidget(kEditModeIconList);
+    _hideWidget(W_EditModeIconList);
 
     const std::string columns = levelColumn(LI_Name) + ", " + levelColumn(LI_Filename) + ", " +
                                 levelColumn(LI_Stars) + ", " + levelColumn(LI_Unlocked) + ", " +
@@ -638,15 +594,15 @@ void Screen_LevelSelect::_showBonusLevel(int row, const std::string& name, bool&
     mBonusButtonId = buttonId;
     Widget* button = _requireWidget(buttonId, "bonus level button");
     if (button) {
-        if (Widget* marker = _requireWidget(kBonusMarker, "bonus button marker")) {
+        if (Widget* marker = _requireWidget(W_BonusMarker, "bonus button marker")) {
             button->setLocalPosition(marker->getLocalPosition());
             button->setLayer(marker->getLayer());
         }
     }
-    if (Widget* from = _requireWidget(kBonusSlideStart, "bonus slide start")) {
+    if (Widget* from = _requireWidget(W_BonusSlideStart, "bonus slide start")) {
         mBonusSlideFrom = from->getLocalPosition();
     }
-    if (Widget* to = _requireWidget(kBonusSlideEnd, "bonus slide end")) {
+    if (Widget* to = _requireWidget(W_BonusSlideEnd, "bonus slide end")) {
         mBonusSlideTo = to->getLocalPosition();
     }
 
@@ -723,7 +679,7 @@ void Screen_LevelSelect::_showOpenLevel(int row, int stars, int collectibleFound
         const int storyline = GameSettings::currentStoryline;
         const char* const* icons =
             storyline == SL_Bartle ? kBartleLevelIcons : storyline == SL_Mystery ? kMysteryLevelIcons : kLevelIcons;
-        button->setTexture(texture(icons[stars]));
+        button->setTexture(_texture(icons[stars]));
     }
     if (collectibleFound != -1) {
         _addBadge(row, collectibleFound);
@@ -736,7 +692,7 @@ void Screen_LevelSelect::_showOpenLevel(int row, int stars, int collectibleFound
 
 void Screen_LevelSelect::_addBadge(int row, int collectibleFound) {
     Widget* button = CDScreen::mWidgetManager->getWidget(FirstLevelButton + row);
-    Widget* badgeTemplate = _requireWidget(kBadgeTemplate, "badge template");
+    Widget* badgeTemplate = _requireWidget(W_BadgeTemplate, "badge template");
     if (!button || !badgeTemplate) {
         return;
     }
@@ -750,17 +706,17 @@ void Screen_LevelSelect::_addBadge(int row, int collectibleFound) {
     }
     const Vector2 position = button->getLocalPosition() + badgeTemplate->getLocalPosition();
     const Vector2 size = badgeTemplate->getSize();
-    Widget_Label* picture = new Widget_Label(kFirstBadge + row, position, size,
-                                             texture("/Textures/" + badge.getStringAtIndex(0) + ".png"));
+    Widget_Label* picture = new Widget_Label(W_FirstBadge + row, position, size,
+                                             _texture("/Textures/" + badge.getStringAtIndex(0) + ".png"));
     picture->setLayer(badgeTemplate->getLayer());
     picture->setRotation(badgeTemplate->getRotation());
     CDScreen::mWidgetManager->addWidget(picture, kCreatedWidgetGroup);
 
-    Widget_Label* starburst = new Widget_Label(kFirstStarburst + row, position, size * 1.5f,
-                                               texture("/Textures/Object_Starburst_White.png"));
+    Widget_Label* starburst = new Widget_Label(W_FirstStarburst + row, position, size * 1.5f,
+                                               _texture("/Textures/Object_Starburst_White.png"));
     starburst->setLayer(picture->getLayer() - 1);
     CDScreen::mWidgetManager->addWidget(starburst, kCreatedWidgetGroup);
-    mSpinningWidgetIds.push_back(kFirstStarburst + row);
+    mSpinningWidgetIds.push_back(W_FirstStarburst + row);
 }
 
 void Screen_LevelSelect::_showLockedCalendarLevel(int row) {
@@ -768,10 +724,10 @@ void Screen_LevelSelect::_showLockedCalendarLevel(int row) {
     if (!button) {
         return;
     }
-    SharedPtr<Texture> picture = texture(mCalendarLevelIconTextures[row % 3]);
+    SharedPtr<Texture> picture = _texture(mCalendarLevelIconTextures[row % 3]);
     const Vector2 content = picture->getContentSize();
     const float sx = button->getLocalScale().x;
-    button->setLocalScale(Vector2(sx, sx * scaleRatio(content.y, content.x)));
+    button->setLocalScale(Vector2(sx, sx * _scaleRatio(content.y, content.x)));
     button->setTexture(picture);
 }
 
@@ -785,9 +741,9 @@ void Screen_LevelSelect::_createGift(int row, bool& firstGift) {
     button->setLocalScale(Vector2::One);
     if (firstGift) {
         firstGift = false;
-        mGiftScale = scaleRatio(button->getSize(), gift->getCurrentSize());
-        const Vector2 content = texture(mCalendarLevelIconTextures[row % 3])->getContentSize();
-        mGiftScale.y = scaleRatio(mGiftScale.y, scaleRatio(content.x, content.y));
+        mGiftScale = _scaleRatio(button->getSize(), gift->getCurrentSize());
+        const Vector2 content = _texture(mCalendarLevelIconTextures[row % 3])->getContentSize();
+        mGiftScale.y = _scaleRatio(mGiftScale.y, _scaleRatio(content.x, content.y));
         mGiftStartScale = mGiftScale * 2.0f;
     }
     gift->setLocalScale(mGiftScale);
@@ -800,7 +756,7 @@ void Screen_LevelSelect::_createGift(int row, bool& firstGift) {
 }
 
 void Screen_LevelSelect::_emitChestConfetti() {
-    Widget* bodyAnchor = _requireWidget(kChestBodyAnchor, "chest confetti");
+    Widget* bodyAnchor = _requireWidget(W_ChestBodyAnchor, "chest confetti");
     if (!bodyAnchor || !mTreasureBody || !mParticles) {
         return;
     }
@@ -831,6 +787,7 @@ void Screen_LevelSelect::_sendFolderListingRequest() {
     Message request(MC_GAME, kFolderListingRequest);
     request.mProperties.setValueForKey("extension", Property("png"));
     request.mProperties.setValueForKey("dir", Property(dir));
+    mListingPending = true;
     BroadcastManager::getInstancePtr()->messageTx(request);
 }
 
@@ -839,31 +796,27 @@ Widget* Screen_LevelSelect::getGiftButton(Sprite* gift) const {
     return found == mGiftButtons.end() ? nullptr : found->second;
 }
 
-void Screen_LevelSelect::update(float dt, bool) {
-    mTime += dt;
-    if (mCharacter) {
-        mCharacter->update(dt);
-    }
-    for (SeaweedStrand* strand : mSeaweedBack) {
-        strand->update(dt);
-    }
-    for (SeaweedStrand* strand : mSeaweedFront) {
-        strand->update(dt);
-    }
-    for (Sprite* part : {mTreasureBody, mTreasureLid}) {
-        if (part) {
-            part->update(dt);
-        }
-    }
-    CDScreen::mWidgetManager->update(dt);
+float Screen_LevelSelect::_scaleRatio(float value, float divisor) { return divisor == 0.0f ? 1.0f : value / divisor; }
+
+Vector2 Screen_LevelSelect::_scaleRatio(const Vector2& value, const Vector2& divisor) {
+    return Vector2(_scaleRatio(value.x, divisor.x), _scaleRatio(value.y, divisor.y));
 }
 
-void Screen_LevelSelect::draw(int pass) { _drawAllWidgets(pass); }
+bool Screen_LevelSelect::_isPlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
 
-void Screen_LevelSelect::handleEvent(int, const Widget::WidgetActionRet&, Widget*) {}
+SharedPtr<Texture> Screen_LevelSelect::_texture(const std::string& path) {
+    return TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PP_TAGGED, false);
+}
 
-void Screen_LevelSelect::_spriteAnimationEventCallback(void*) {}
+Widget_PushButton* Screen_LevelSelect::_asButton(Widget* widget) {
+    return widget && widget->getWidgetType() == WT_PUSH_BUTTON ? static_cast<Widget_PushButton*>(widget) : nullptr;
+}
 
-void Screen_LevelSelect::_treasureSpriteAnimationEventCallback(void*) {}
+Widget_Label* Screen_LevelSelect::_asLabel(Widget* widget) {
+    return widget && widget->getWidgetType() == WT_LABEL ? static_cast<Widget_Label*>(widget) : nullptr;
+}
 
 }  // namespace Cascadoria

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Vorlane {
+class Message;
 class ParticleSet;
 class SkeletonActor;
 class Sprite;
@@ -59,6 +60,8 @@ public:
     void touchMoved(int finger, Vorlane::Vector2 current, Vorlane::Vector2 previous) override;
     void notifyTransitionPhaseChange(unsigned int phase) override;
     void handleEvent(int widgetId, const Vorlane::Widget::WidgetActionRet& result, Vorlane::Widget* widget) override;
+    void backKeyPressed() override;
+    int messageRx(const Vorlane::Message& message) override;
 
     // Read-only views for whoever inspects the screen's state.
     const std::vector<std::string>& getLevelNames() const { return mLevelNames; }
@@ -88,8 +91,50 @@ public:
     Vorlane::Vector2 getBonusSlideTo() const { return mBonusSlideTo; }
     float getBonusFadeTimer() const { return mBonusFadeTimer; }
     int getBonusFadeButtonId() const { return mBonusFadeButtonId; }
+    int getGiftIndex() const { return mGiftIndex; }
+    bool isGiftGrowing(size_t gift) const { return gift < mGiftGrowing.size() && mGiftGrowing[gift]; }
+    float getJiggleTimer() const { return mJiggleTimer; }
+    float getMusicFadeTimer() const { return mMusicFadeTimer; }
+    bool isShareActive() const { return mShareActive; }
+    int getShareState() const { return mShareState; }
+    float getShareFade() const { return mShareFade; }
+    Vorlane::Widget* getSlidingButton() const { return mSlidingButton; }
+    int getParticleLayer() const { return mParticleLayer; }
+    const std::vector<std::string>& getFolderEntries() const { return mFolderEntries; }
 
 private:
+    // Widget ids of the layouts.
+    enum LayoutWidget : int {
+        W_EditModeIconList = 0,
+        W_DuckTotal = 2,
+        W_BonusMarker = 30,
+        W_PackBackground = 100,
+        W_ScrollingTileBack = 102,
+        W_ScrollingTileFront = 103,
+        W_Title = 110,
+        W_FirstShareButton = 200,
+        W_SecondShareButton = 201,
+        W_BadgeTemplate = 500,
+        W_FirstBadge = 501,
+        W_FirstStarburst = 600,
+        W_TextButton = 700,
+        W_FirstGiftPicture = 3010,
+        W_ChestBodyAnchor = 3021,
+        W_ChestLidAnchor = 3022,
+        W_BonusSlideStart = 3023,
+        W_BonusSlideEnd = 3024,
+        W_FirstBackSeaweed = 3030,
+        W_FirstFrontSeaweed = 3040,
+        W_SeaweedAnchorsPerRow = 10,
+        W_LightingOverlay = 4000,
+        W_BackButton = 1,
+        W_EditModeToggle = 99,
+        W_BrowserScroll = 699,
+        W_BrowserList = 701,
+        W_FirstBrowserEntry = 703,
+        W_ServiceRequestButton = 6000,
+    };
+
     void _buildUI();
     void _startMusic();
     void _finishedLoadingWidgets(void* result) override;
@@ -115,8 +160,49 @@ private:
     void _createGift(int row, bool& firstGift);
     void _emitChestConfetti();
     void _sendFolderListingRequest();
+
+    // Frame update steps.
+    void _startPendingLevel();
+    void _updateJiggle(float dt);
+    void _updateGifts(float dt);
+    void _updateBonusSlide(float dt);
+    void _updateShare(float dt);
+    void _updateParticles(float dt);
+    void _updateBonusFade(float dt);
+    void _restartBatch();
+
+    // Buttons, gifts and chest.
+    void _levelButtonPressed(int widgetId);
+    void _showCalendarDate(long startDate);
+    void _openCalendarLevelsOnDemand(bool all);
+    void _chooseLevel(int index);
+    void _playUnlockAnimationForSprite(int index);
     void _spriteAnimationEventCallback(void* params);
     void _treasureSpriteAnimationEventCallback(void* params);
+
+    // Share buttons and their answers.
+    void _shareButtonPressed(bool tweet);
+    int _connectionAnswer(const Vorlane::Message& message);
+    int _loginAnswer(const Vorlane::Message& message);
+    void _showNetworkError();
+    std::string _packShareText() const;
+
+    // The edit-mode browser.
+    int _folderListing(const Vorlane::Message& message);
+    void _layOutBrowser(int folderCount, int fileCount);
+    void _openFolder(int entry);
+
+    static Vorlane::SharedPtr<Vorlane::Texture> _texture(const std::string& path);
+    // A scale measured against a sprite or texture that did not load (size 0) is 1.
+    static float _scaleRatio(float value, float divisor);
+    static Vorlane::Vector2 _scaleRatio(const Vorlane::Vector2& value, const Vorlane::Vector2& divisor);
+    // Names from outside that may become one step of a path.
+    static bool _isPlainName(const std::string& name);
+    static Vorlane::Widget_PushButton* _asButton(Vorlane::Widget* widget);
+    static Vorlane::Widget_Label* _asLabel(Vorlane::Widget* widget);
+    // An answer's property, or the fallback when the answer lacks it.
+    static int _intProperty(const Vorlane::Message& message, const char* key, int fallback);
+    bool _curveArrived(const Vorlane::SharedPtr<Vorlane::Curve>& curve) const;
 
     // A layout widget the screen needs; a missing one is logged and the caller skips its step.
     Vorlane::Widget* _requireWidget(int id, const char* purpose) const;
@@ -170,6 +256,13 @@ private:
     Vorlane::Color mLevelTextColor;
     std::vector<SeaweedStrand*> mSeaweedBack;
     std::vector<SeaweedStrand*> mSeaweedFront;
+    // The share flow posts only after its own login request; the browser takes only the
+    // listing it asked for.
+    bool mLoginPending;
+    bool mListingPending;
+    // The wait before the gifts unwrap runs until it drops below 0, also when a frame lands it
+    // exactly on 0.
+    bool mGiftDelayRunning;
 };
 
 }  // namespace Cascadoria

@@ -16,9 +16,11 @@
 #include "Math/CurveManager.h"
 #include "Platform/OESExtensions.h"
 #include "SceneGraph/Sprite.h"
+#include "Screens/ScreenManager.h"
 #include "Sound/MediaChannels.h"
 #include "Sound/SoundManager.h"
 #include "Sound/SoundResource.h"
+#include "Utilities/Message.h"
 #include "Utilities/PlatformManager.h"
 
 #include "TestSupport/HeadlessGLContext.h"
@@ -30,7 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <GLES/gl.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,7 +57,11 @@ const char* const kFuture = "2999-01-01 00:00:00";
 std::string levelSelectLayout(bool lostLevels) {
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\"?>\n<Widgets>\n";
-    xml << "<Widget type=\"WT_LABEL\" id=\"0\" pos=\"0 0 10 10\" size=\"0 0 10 10\"/>\n";
+    xml << "<Widget type=\"WT_ICON_LIST\" id=\"0\" pos=\"0.5 0.5\" iconSize=\"0 0 32 32\" iconsPerRow=\"4\" "
+           "listHeight=\"0.5\"/>\n"
+           "<Widget type=\"WT_TOGGLE\" id=\"99\" pos=\"0 0 30 30\" size=\"0 0 20 20\" startOn=\"true\"/>\n"
+           "<Widget type=\"WT_PUSH_BUTTON\" id=\"700\" pos=\"0 0 60 30\" size=\"0 0 20 20\" enabled=\"false\"/>\n"
+           "<Widget type=\"WT_GROUP\" id=\"701\" pos=\"0.5 0.5\" size=\"0 0 400 400\" visible=\"false\"/>\n";
     xml << "<Widget type=\"WT_LABEL\" id=\"2\" pos=\"0 0 1000 40\" size=\"0 0 200 40\" layer=\"9\"/>\n";
     for (int id : {100, 102, 103, 110, 4000}) {
         xml << "<Widget type=\"WT_LABEL\" id=\"" << id << "\" pos=\"0.5 0.5\" size=\"0 0 100 40\" layer=\"2\"/>\n";
@@ -154,6 +164,9 @@ protected:
     void TearDown() override {
         screen.reset();
         flow.reset();
+        if (mediaStarted) {
+            KORA_MEDIA_Finalize();
+        }
         TextureManager::getManager()->clearCache();
         delete CurveManager::getManager();
         GameSettings::currentLevelPackName.clear();
@@ -183,6 +196,44 @@ protected:
         return static_cast<bool>(SoundManager::getInstancePtr()->getSoundGroups().at(group).sounds.at(0).resource);
     }
 
+    void startMedia() {
+        KoraJournal::clearForcedResults();
+        KORA_MEDIA_OPTION_T options = {{1, 5, 0, 20}};
+        ASSERT_EQ(KORA_MEDIA_Initialize(_MediaEventCallback, &options), KORA_OK);
+        mediaStarted = true;
+        KoraJournal::clear();
+    }
+    // Sound buffers played since the last call.
+    static int buffersPlayed() {
+        int played = 0;
+        for (const KoraJournal::Call& call : KoraJournal::calls()) {
+            played += call.function == "KORA_MEDIA_PlayBuffer";
+        }
+        KoraJournal::clear();
+        return played;
+    }
+
+    void press(int id, int value = 0) {
+        Widget::WidgetActionRet result;
+        result.valInt1 = value;
+        screen->handleEvent(id, result, nullptr);
+    }
+    int answer(unsigned int id, const std::vector<std::pair<std::string, Property>>& properties = {}) {
+        Message message(MC_GAME, id);
+        for (const auto& property : properties) {
+            message.mProperties.setValueForKey(property.first, property.second);
+        }
+        return screen->messageRx(message);
+    }
+    void frames(int count, float dt = 0.05f) {
+        for (int frame = 0; frame < count; ++frame) {
+            screen->update(dt, true);
+        }
+    }
+    std::vector<SentMessage> sentSince(size_t first) const {
+        return std::vector<SentMessage>(flow->messages.begin() + static_cast<long>(first), flow->messages.end());
+    }
+
     Widget* widget(int id) const { return screen->getWidgets().getWidget(id); }
     Widget_PushButton* button(int id) const { return static_cast<Widget_PushButton*>(widget(id)); }
     Widget_Label* label(int id) const { return static_cast<Widget_Label*>(widget(id)); }
@@ -207,6 +258,7 @@ protected:
 
     std::unique_ptr<KDRTest::FlowRecorder> flow;
     std::unique_ptr<Screen_LevelSelect> screen;
+    bool mediaStarted = false;
 };
 
 // Twelve levels: open ones show their number and the picture of their ducks, a found
@@ -560,9 +612,7 @@ TEST_F(LevelSelectTest, OnlyTheFirstTwoStorylinesHaveACharacter) {
 // The storyline's own music when it has tracks; otherwise the menus' music (group 1, else 0),
 // which the first and lost-levels storylines leave playing when some music already plays.
 TEST_F(LevelSelectTest, TheMusicFollowsTheStorylineWithTheMenusMusicAsFallback) {
-    KoraJournal::clearForcedResults();
-    KORA_MEDIA_OPTION_T options = {{1, 5, 0, 20}};
-    ASSERT_EQ(KORA_MEDIA_Initialize(_MediaEventCallback, &options), KORA_OK);
+    startMedia();
     const struct {
         const char* what;
         int storyline;
@@ -600,8 +650,6 @@ TEST_F(LevelSelectTest, TheMusicFollowsTheStorylineWithTheMenusMusicAsFallback) 
         EXPECT_EQ(manager->getCurrentMusicGroup(), item.expected);
         screen.reset();
     }
-    SoundManager::teardown();
-    KORA_MEDIA_Finalize();
 }
 
 // Back from a mystery level the storyline is the first one again, and a mystery pack's name
@@ -701,6 +749,451 @@ TEST_F(LevelSelectTest, OnlyTheEndOfTheTransitionArmsTheGiftDelay) {
     }
     constructed.notifyTransitionPhaseChange(4);
     EXPECT_FLOAT_EQ(constructed.getGiftUnlockDelay(), 0.25f);
+}
+
+// A sprite file of one animation that plays its frames once, at 10 frames a second; the frame
+// is a picture of the atlas that writeAtlas makes.
+std::string onceSprite(const std::string& animation, const std::string& frame, int frames = 2) {
+    std::string xml = "<?xml version=\"1.0\"?>\n<Sprite><Animation name=\"" + animation +
+                      "\" playbackMode=\"once\" fps=\"10\" loopCount=\"0\" textureBasePath=\"parts/\" "
+                      "atlas=\"/Textures/parts.imagelist\">";
+    for (int index = 0; index < frames; ++index) {
+        xml += "<Frame name=\"" + frame + "\"/>";
+    }
+    return xml + "</Animation></Sprite>\n";
+}
+
+void writePicture(TestSupport::TempDir& dir, const std::string& path, unsigned int width, unsigned int height,
+                  unsigned char r, unsigned char g, unsigned char b) {
+    std::vector<unsigned char> png;
+    ASSERT_TRUE(ContentTools::encodePng(VorlaneTest::filledImage(width, height, r, g, b, 255), png));
+    dir.write(path, std::string(png.begin(), png.end()));
+}
+
+// The sprites' atlas: "gift.png" 20 x 20 and "chest.png" 50 x 25.
+void writeAtlas(TestSupport::TempDir& dir) {
+    writePicture(dir, "Textures/parts.png", 64, 64, 200, 120, 40);
+    dir.write("Textures/parts.imagelist",
+              "<?xml version=\"1.0\"?>\n<ImageList file=\"/Textures/parts.png\" imgSize=\"64 64\" "
+              "textureBasePath=\"parts/\">\n<Image name=\"gift.png\" rect=\"0 0 20 20\"/>\n"
+              "<Image name=\"chest.png\" rect=\"0 20 50 25\"/>\n</ImageList>\n");
+}
+
+// An open level starts on the update after its press, through the game flow, and the music
+// fades out over the start's first quarter second; a press outside the pack's levels, or an
+// index that no longer fits, starts nothing.
+TEST_F(LevelSelectTest, AnOpenLevelStartsOnTheNextUpdateWithItsMusicFade) {
+    GameSettings::musicOn = true;
+    enterPack("LP_TEST", {{"LN_A", 3, true}, {"LN_B", 1, true}, {"LN_C", 0, false}});
+    press(11);
+    EXPECT_EQ(GameSettings::currentLevelIndex, 1);
+    EXPECT_TRUE(flow->opened.empty());
+    screen->update(0.125f, true);
+    EXPECT_FLOAT_EQ(screen->getMusicFadeTimer(), 0.125f);
+    EXPECT_FLOAT_EQ(SoundManager::getInstancePtr()->getMusicVolume(), 0.5f);
+    screen->update(0.2f, true);
+    EXPECT_FLOAT_EQ(SoundManager::getInstancePtr()->getMusicVolume(), 0.0f);
+    flow->settle();
+    EXPECT_EQ(flow->stack(), std::vector<unsigned int>({1}));
+    EXPECT_EQ(GameSettings::currentLevelName, "LN_B");
+
+    // Out of range: logged, nothing started.
+    screen.reset();
+    flow->opened.clear();
+    enterScreen("LP_TEST");
+    VorlaneTest::LogCapture log;
+    press(25);
+    EXPECT_TRUE(log.contains("button 25 has no level"));
+    press(10);
+    GameSettings::currentLevelIndex = 7;
+    screen->update(0.125f, true);
+    EXPECT_TRUE(log.contains("no level 7 to start"));
+    EXPECT_EQ(screen->getMusicFadeTimer(), 0.0f);
+    flow->settle();
+    EXPECT_TRUE(flow->opened.empty());
+}
+
+// A locked level jiggles with one sound; a press during the jiggle adds nothing. The button
+// keeps its size while the jiggle's curve has not arrived.
+TEST_F(LevelSelectTest, ALockedLevelJigglesWithOneSound) {
+    startMedia();
+    sound(10);
+    enterPack("LP_TEST", {{"LN_A", 3, true}, {"LN_B", 0, false}});
+    buffersPlayed();
+    press(11);
+    press(11);
+    EXPECT_EQ(buffersPlayed(), 1);
+    EXPECT_FLOAT_EQ(screen->getJiggleTimer(), 0.5f);
+    frames(4, 0.1f);
+    EXPECT_NEAR(screen->getJiggleTimer(), 0.1f, 1e-5f);
+    EXPECT_EQ(widget(11)->getSize(), screen->getLevelButtonSize());
+    frames(2, 0.1f);
+    EXPECT_EQ(screen->getJiggleTimer(), 0.0f);
+    press(11);
+    EXPECT_EQ(buffersPlayed(), 1);
+    EXPECT_TRUE(flow->opened.empty());
+}
+
+// A locked calendar level tells its start date, broken down in UTC whatever the local zone;
+// a "%" that starts no conversion shows as itself, and a date text too long for the buffer is
+// shown as written.
+TEST_F(LevelSelectTest, ALockedCalendarLevelShowsItsDateInUTC) {
+    const char* const zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    setenv("TZ", "Pacific/Kiritimati", 1);
+    tzset();
+    const std::string longText(600, 'x');
+    const struct {
+        std::string format;
+        std::string shown;
+    } cases[] = {
+        {"Opens %d/%m/%Y %H:%M", "Opens 01/03/2030 23:30"},
+        {"100% fun on %d %B%", "100% fun on 01 March%"},
+        {"%Ey %Q", "30 %Q"},
+        {longText + "%Y", longText + "%Y"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.shown.substr(0, 30));
+        loadTexts("DO_NOT_OPEN\t" + item.format + "\tJP\t\n");
+        enterPack("LP_TEST", {{"LN_A", 3, true}, {"LN_CAL", 0, false, -1, 2, "2030-03-01 23:30:00"}});
+        flow->opened.clear();
+        press(11);
+        flow->settle();
+        ASSERT_EQ(flow->opened.size(), 1u);
+        EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{22, {"Text=s:" + item.shown}}));
+        EXPECT_FLOAT_EQ(screen->getJiggleTimer(), 0.5f);
+        ScreenManager::shutdown();
+    }
+    if (zone) {
+        setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+TEST_F(LevelSelectTest, BackTwiceLeavesOnceForTheWorldSelection) {
+    enterPack("LP_TEST", plainLevels(2, 0, true));
+    screen->backKeyPressed();
+    press(1);
+    screen->backKeyPressed();
+    flow->settle();
+    EXPECT_EQ(flow->stack(), std::vector<unsigned int>({4}));
+    EXPECT_EQ(flow->opened.size(), 1u);
+}
+
+// Two calendar levels opened on one visit: after the entry transition and its wait, the gift
+// of the earlier row unwraps first, then the next; each grows back its button for a second,
+// and only after the last one all wrappings are removed.
+TEST_F(LevelSelectTest, GiftsUnwrapInRowOrderAndAreRemovedAfterGrowing) {
+    writeAtlas(dir);
+    for (const char* sprite : {"calendar_01", "calendar_02", "calendar_03"}) {
+        dir.write(std::string("Sprites/") + sprite + ".sprite", onceSprite("Unwrap", "gift.png"));
+    }
+    enterPack("LP_TEST", {{"LN_A", 3, true},
+                          {"LN_CAL1", 0, false, -1, 2, kPast},
+                          {"LN_B", 3, true},
+                          {"LN_CAL2", 0, false, -1, 2, kPast}});
+    ASSERT_EQ(screen->getGiftSprites().size(), 2u);
+    EXPECT_EQ(screen->getGiftSprites()[0]->getName(), "gift1");
+    EXPECT_EQ(screen->getGiftSprites()[1]->getName(), "gift3");
+    // Measured against the gift's first frame (20 x 20) on a 40 x 40 button.
+    EXPECT_EQ(screen->getGiftScale(), Vector2(2.0f, 2.0f));
+
+    frames(10);
+    EXPECT_EQ(screen->getGiftIndex(), -1) << "waits for the end of the transition";
+    screen->notifyTransitionPhaseChange(4);
+    screen->update(0.25f, true);
+    EXPECT_EQ(screen->getGiftIndex(), -1) << "a wait that lands on 0 has not passed";
+    screen->update(0.01f, true);
+    EXPECT_EQ(screen->getGiftIndex(), 0);
+    EXPECT_GE(screen->getParticles()->getNumLiveParticles(), 6u);
+
+    int frame = 0;
+    while (screen->getGiftIndex() == 0 && frame++ < 20) {
+        screen->update(0.05f, true);
+    }
+    EXPECT_EQ(screen->getGiftIndex(), 1);
+    EXPECT_TRUE(screen->isGiftGrowing(0));
+    EXPECT_FALSE(screen->isGiftGrowing(1));
+    while (screen->getGiftIndex() == 1 && frame++ < 40) {
+        screen->update(0.05f, true);
+    }
+    EXPECT_EQ(screen->getGiftIndex(), 2);
+    EXPECT_EQ(screen->getGiftSprites().size(), 2u);
+    frames(25);
+    EXPECT_TRUE(screen->getGiftSprites().empty());
+    EXPECT_EQ(screen->getGiftButton(nullptr), nullptr);
+}
+
+// The chest of the lost levels: the lid's marker lets the bonus button out between lid and
+// body, and the update slides it out of the chest in a second.
+TEST_F(LevelSelectTest, TheChestSlidesTheBonusButtonOut) {
+    GameSettings::currentStoryline = 2;
+    writeAtlas(dir);
+    dir.write("Sprites/ChestLid.sprite", onceSprite("Open", "chest.png", 5));
+    dir.write("Sprites/ChestBody.sprite", onceSprite("Open", "chest.png", 5));
+    enterPack("LP_LOST", {{"LN_A", 3, true}, {"LN_BONUS", 0, false, -1, 0, "", "", true}});
+    // The body's frame is 50 wide on an anchor 200 wide.
+    EXPECT_EQ(screen->getTreasureBody()->getLocalScale(), Vector2(4.0f, 4.0f));
+    EXPECT_EQ(screen->getTreasureLid()->getLocalScale(), Vector2(4.0f, 4.0f));
+    Widget* bonus = widget(11);
+    EXPECT_FALSE(bonus->isVisible());
+
+    frames(7);
+    EXPECT_EQ(screen->getSlidingButton(), nullptr);
+    frames(1);
+    ASSERT_EQ(screen->getSlidingButton(), bonus);
+    EXPECT_TRUE(bonus->isVisible());
+    EXPECT_EQ(screen->getTreasureLid()->getLayer(), bonus->getLayer() - 1);
+    EXPECT_EQ(screen->getTreasureBody()->getLayer(), bonus->getLayer() + 1);
+    EXPECT_EQ(screen->getParticleLayer(), bonus->getLayer());
+    frames(10);
+    EXPECT_NEAR(bonus->getLocalPosition().y, (widget(3023)->getLocalPosition().y + widget(3024)->getLocalPosition().y) / 2,
+                1.0f);
+    frames(11);
+    EXPECT_EQ(screen->getSlidingButton(), nullptr);
+    EXPECT_EQ(bonus->getLocalPosition(), widget(3024)->getLocalPosition());
+}
+
+// Opening calendar levels on demand walks the pack's rows by ID, so that a row's position is
+// its button's; the level opens in the database and on the screen, under a gift.
+TEST_F(LevelSelectTest, CalendarLevelsOpenOnDemandInTheLevelListsOrder) {
+    open(packRow("LP_TEST") +
+         levelRows("LP_TEST", {{"LN_LATE", 0, false, -1, 2, kFuture}}, 3) +
+         levelRows("LP_TEST", {{"LN_A", 3, true}, {"LN_EARLY", 0, false, -1, 2, kFuture}}, 1));
+    enterScreen("LP_TEST");
+    ASSERT_EQ(screen->getLevelNames(), std::vector<std::string>({"LN_A", "LN_EARLY", "LN_LATE"}));
+    press(99999);
+    EXPECT_EQ(storedUnlocked("LP_TEST", "LN_EARLY"), 1);
+    EXPECT_EQ(storedUnlocked("LP_TEST", "LN_LATE"), 0);
+    EXPECT_EQ(screen->getLevelUnlocked(), std::vector<bool>({true, true, false}));
+    ASSERT_EQ(screen->getGiftSprites().size(), 1u);
+    EXPECT_EQ(screen->getGiftSprites()[0]->getName(), "gift1");
+    EXPECT_EQ(button(11)->getDisplayText(), "2");
+    EXPECT_EQ(textureOf(button(11)), "/Textures/level_icon_0.png");
+    EXPECT_EQ(button(11)->getBaseSize(), Vector2::Zero);
+
+    press(999999);
+    EXPECT_EQ(storedUnlocked("LP_TEST", "LN_LATE"), 1);
+    EXPECT_EQ(screen->getGiftSprites().size(), 2u);
+    screen->update(0.01f, true);
+    EXPECT_EQ(screen->getGiftIndex(), 0);
+    // The opened level now starts when pressed.
+    press(12);
+    EXPECT_EQ(GameSettings::currentLevelIndex, 2);
+}
+
+// The tweet: usage event, connection check, then the share buttons fade out, the post goes
+// with a capture of the screen and the buttons come back.
+TEST_F(LevelSelectTest, TheTweetButtonChecksTheConnectionAndPostsBetweenFades) {
+    loadTexts("VOR_UZOD_PACK_SHARE\tI finished %s!\tJP\t\nLP_TOBBLE\tTobble Pack\tJP\t\n");
+    enterPack("LP_TOBBLE", plainLevels(2, 3, true));
+    size_t first = flow->messages.size();
+    press(200);
+    EXPECT_EQ(sentSince(first), (std::vector<SentMessage>{{11, {"Event=s:MiscEvent", "VoruzodTweet=i:1"}},
+                                                          {31, {}}}));
+    EXPECT_EQ(answer(32, {{"IsConnected", Property(1)}}), 1);
+    EXPECT_TRUE(screen->isShareActive());
+    first = flow->messages.size();
+    frames(12, 0.05f);
+    EXPECT_EQ(button(200)->getTextureColor().a, 0);
+    EXPECT_EQ(button(201)->getTextDisplayColor().a, 0);
+    EXPECT_TRUE(sentSince(first).empty());
+    frames(10, 0.05f);
+    ASSERT_EQ(sentSince(first).size(), 1u);
+    EXPECT_EQ(sentSince(first)[0],
+              (SentMessage{63, {"capture_screen=i:1", "message=s:@TidewellGame I finished Tobble Pack! #tubtrek"}}));
+    EXPECT_EQ(screen->getShareState(), 2);
+    frames(25, 0.05f);
+    EXPECT_FALSE(screen->isShareActive());
+    EXPECT_EQ(button(200)->getTextureColor(), Color::White);
+    EXPECT_EQ(button(200)->getTextDisplayColor(), Color(200, 100, 50, 255));
+    EXPECT_EQ(answer(32, {{"IsConnected", Property(1)}}), 0) << "nothing pending";
+}
+
+// The second share service: connection, its own login, then the post. A login answer that
+// the screen did not ask for is passed on, and answers without their property count as no.
+TEST_F(LevelSelectTest, TheSecondShareButtonLogsInBeforeItPosts) {
+    loadTexts("VOR_UZOD_PACK_SHARE\tI finished %s!\tJP\t\nLP_TOBBLE\tTobble Pack\tJP\t\n"
+              "WHOOPS\tWhoops\tJP\t\nERROR_NETWORK\tNo network\tJP\t\n");
+    enterPack("LP_TOBBLE", plainLevels(2, 3, true));
+    EXPECT_EQ(answer(67, {{"isLoggedIn", Property(1)}}), 0);
+    size_t first = flow->messages.size();
+    press(201);
+    EXPECT_EQ(answer(32, {{"IsConnected", Property(1)}}), 1);
+    EXPECT_EQ(answer(67, {{"isLoggedIn", Property(1)}}), 1);
+    EXPECT_EQ(answer(67, {{"isLoggedIn", Property(1)}}), 0) << "one post per login request";
+    EXPECT_EQ(sentSince(first),
+              (std::vector<SentMessage>{{11, {"Event=s:MiscEvent", "VoruzodFacebook=i:1"}},
+                                        {31, {}},
+                                        {68, {}},
+                                        {70, {"capture_screen=i:1", "message=s:I finished Tobble Pack!"}}}));
+
+    // Not logged in: nothing posted. No connection (or no answer property): the error dialogue.
+    press(201);
+    answer(32, {{"IsConnected", Property(1)}});
+    first = flow->messages.size();
+    EXPECT_EQ(answer(67), 1);
+    EXPECT_TRUE(sentSince(first).empty());
+    press(201);
+    EXPECT_EQ(answer(32), 1);
+    flow->settle();
+    ASSERT_EQ(flow->opened.size(), 1u);
+    EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{12, {"Body=s:No network", "DialogueType=i:0", "Header=s:Whoops",
+                                                           "ID=i:6"}}));
+}
+
+// Both buttons pressed before an answer: the first answer serves the second service, the next
+// one the tweet. The availability answers show or hide their buttons.
+TEST_F(LevelSelectTest, OneConnectionAnswerServesOneRequest) {
+    enterPack("LP_TEST", plainLevels(2, 3, true));
+    press(200);
+    press(201);
+    size_t first = flow->messages.size();
+    EXPECT_EQ(answer(32, {{"IsConnected", Property(1)}}), 1);
+    EXPECT_EQ(sentSince(first), (std::vector<SentMessage>{{68, {}}}));
+    EXPECT_FALSE(screen->isShareActive());
+    EXPECT_EQ(answer(32, {{"IsConnected", Property(1)}}), 1);
+    EXPECT_TRUE(screen->isShareActive());
+
+    EXPECT_EQ(answer(58, {{"isAvailable", Property(0)}}), 0);
+    EXPECT_FALSE(widget(200)->isVisible());
+    EXPECT_EQ(answer(58, {{"isAvailable", Property(1)}}), 0);
+    EXPECT_TRUE(widget(200)->isVisible());
+    EXPECT_EQ(answer(65), 1);
+    EXPECT_FALSE(widget(201)->isVisible());
+    first = flow->messages.size();
+    press(6000);
+    EXPECT_EQ(sentSince(first), (std::vector<SentMessage>{{117, {}}}));
+}
+
+// The edit-mode listing: folders first, then files, each a button of the scrolling list; the
+// folder "Levels", a folder already on the path and names that are not plain are left out.
+TEST_F(LevelSelectTest, TheEditModeListingBuildsItsButtonsWithSafePaths) {
+    open("");
+    PropertyList properties;
+    properties.setValueForKey("FolderSize", Property(1));
+    properties.setValueForKey("Folder0", Property("F"));
+    GameSettings::currentLevelPackName = "";
+    GameSettings::currentLevelPackIndex = -1;
+    screen.reset(new Screen_LevelSelect());
+    screen->loadPropertyList(properties);
+    EXPECT_EQ(answer(4, {{"count", Property(1)}, {"0", Property("/c/Levels/X")}}), 0) << "not asked for yet";
+    screen->enter();
+
+    VorlaneTest::LogCapture log;
+    EXPECT_EQ(answer(4, {{"count", Property(8)},
+                         {"0", Property("/c/Levels")},
+                         {"1", Property("/c/F")},
+                         {"2", Property("/c/Sub")},
+                         {"3", Property("/c/H.png")},
+                         {"4", Property("/c/..")},
+                         {"5", Property("/c/a\\b.png")},
+                         {"7", Property("/c/K.png")}}),
+              1);
+    EXPECT_EQ(log.errorCount(), 3u);
+    EXPECT_EQ(screen->getFolderEntries(), std::vector<std::string>({"Sub"}));
+    EXPECT_EQ(GameSettings::mLevelList, std::vector<std::string>({"/Levels/F/H.png", "/Levels/F/K.png"}));
+    EXPECT_EQ(button(703)->getDisplayText(), "Sub");
+    EXPECT_EQ(button(703)->getTextureColor(), Color(173, 212, 243, 255));
+    EXPECT_EQ(button(704)->getDisplayText(), "H");
+    EXPECT_EQ(button(705)->getDisplayText(), "K");
+    EXPECT_EQ(widget(706), nullptr);
+    for (int id : {699, 701, 703, 704, 705}) {
+        EXPECT_TRUE(widget(id)->isVisible()) << id;
+    }
+    EXPECT_FALSE(widget(0)->isVisible());
+    EXPECT_EQ(button(700)->getDisplayText(), "ICONS");
+    EXPECT_TRUE(button(700)->getEnabled());
+    EXPECT_EQ(answer(4, {{"count", Property(0)}}), 0) << "one listing per request";
+
+    // A file starts as a level; a folder reopens the screen one folder deeper.
+    press(705);
+    EXPECT_EQ(GameSettings::currentLevelIndex, 1);
+    press(703);
+    flow->settle();
+    ASSERT_EQ(flow->opened.size(), 1u);
+    EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{2, {"Folder0=s:F", "Folder1=s:Sub", "FolderSize=i:2"}}));
+    EXPECT_EQ(GameSettings::currentLevelIndex, -1);
+}
+
+// The browser's buttons stop where the layouts' own ids begin: 1001 entries, the rest logged.
+TEST_F(LevelSelectTest, TheEditModeListingStopsAtItsLastId) {
+    open("");
+    GameSettings::currentLevelPackName = "";
+    GameSettings::currentLevelPackIndex = -1;
+    GameSettings::currentLevelIndex = 3;
+    screen.reset(new Screen_LevelSelect());
+    screen->enter();
+    Message listing(MC_GAME, 4);
+    listing.mProperties.setValueForKey("count", Property(1004));
+    for (int entry = 0; entry < 1004; ++entry) {
+        listing.mProperties.setValueForKey(std::to_string(entry), Property("/c/L" + std::to_string(entry) + ".png"));
+    }
+    VorlaneTest::LogCapture log;
+    EXPECT_EQ(screen->messageRx(listing), 1);
+    EXPECT_EQ(GameSettings::mLevelList.size(), 1001u);
+    EXPECT_NE(widget(1703), nullptr);
+    EXPECT_TRUE(log.contains("3 listing entries past the first 1001"));
+}
+
+// Each range of widget layers is drawn in its place among the strands: the back seaweed over
+// layer 4 and under layer 5, the front seaweed over layer 8 and under layer 9, and layer 1
+// multiplies what lies below it.
+TEST_F(LevelSelectTest, TheDrawOrderPutsTheSeaweedBetweenItsLayers) {
+    const int size = 64;
+    TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, size, size);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    glDisable(GL_DEPTH_TEST);
+    GraphicsGL::getState() = GraphicsGL::State();
+    GraphicsGL::setViewport(0, 0, size, size);
+    ScreenCoord::setScreenResolution(Vector2(size, size));
+    ScreenCoord::setDesignResolution(Vector2(size, size));
+    writePicture(dir, "Textures/red.png", 4, 4, 255, 0, 0);
+    writePicture(dir, "Textures/blue.png", 4, 4, 0, 0, 255);
+    writePicture(dir, "Textures/green.png", 4, 4, 0, 255, 0);
+    writePicture(dir, "Textures/grey.png", 4, 4, 128, 128, 128);
+    const auto label = [](int id, int x, int y, int w, int h, const char* picture, int layer, bool visible = true) {
+        return "<Widget type=\"WT_LABEL\" id=\"" + std::to_string(id) + "\" pos=\"0 0 " + std::to_string(x) + " " +
+               std::to_string(y) + "\" size=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
+               "\" texBGName=\"/Textures/" + picture + ".png\" layer=\"" + std::to_string(layer) + "\"" +
+               (visible ? "" : " visible=\"false\"") + "/>\n";
+    };
+    dir.write("Data/SN_LevelSelect_Lost.xml",
+              "<?xml version=\"1.0\"?>\n<Widgets>\n" + label(900, 32, 58, 64, 12, "red", 0) +
+                  label(901, 32, 58, 64, 12, "grey", 1) + label(902, 16, 32, 20, 40, "red", 4) +
+                  label(903, 16, 20, 20, 8, "blue", 5) + label(904, 48, 32, 20, 40, "red", 8) +
+                  label(905, 48, 20, 20, 8, "blue", 9) + label(3030, 16, 50, 6, 40, "green", 5, false) +
+                  label(3040, 48, 50, 6, 40, "green", 5, false) + "</Widgets>\n");
+    GameSettings::currentStoryline = 2;
+    enterPack("LP_LOST", {});
+    ASSERT_EQ(screen->getSeaweedBack().size(), 1u);
+    ASSERT_EQ(screen->getSeaweedFront().size(), 1u);
+
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const auto at = [&](int x, int y) { return context.pixel(x, size - 1 - y); };
+    screen->draw(0);
+    EXPECT_EQ(at(16, 35)[1], 255) << "pass 0 draws nothing";
+    EXPECT_EQ(at(16, 35)[0], 255);
+    screen->draw(1);
+    const struct {
+        const char* what;
+        int x, y;
+        int r, g, b;
+    } probes[] = {
+        {"back strand over layer 4", 16, 35, 0, 255, 0}, {"layer 5 over the back strand", 16, 20, 0, 0, 255},
+        {"front strand over layer 8", 48, 35, 0, 255, 0}, {"layer 9 over the front strand", 48, 20, 0, 0, 255},
+        {"layer 4 beside the strand", 9, 35, 255, 0, 0}, {"layer 1 multiplies layer 0", 32, 60, 128, 0, 0},
+    };
+    for (const auto& probe : probes) {
+        const auto pixel = at(probe.x, probe.y);
+        EXPECT_NEAR(pixel[0], probe.r, 2) << probe.what;
+        EXPECT_NEAR(pixel[1], probe.g, 2) << probe.what;
+        EXPECT_NEAR(pixel[2], probe.b, 2) << probe.what;
+    }
 }
 
 }  // namespace
