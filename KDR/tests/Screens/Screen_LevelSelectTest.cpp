@@ -1138,6 +1138,59 @@ TEST_F(LevelSelectTest, TheEditModeListingStopsAtItsLastId) {
     EXPECT_TRUE(log.contains("3 listing entries past the first 1001"));
 }
 
+// Starbursts turn by a fixed step per update, and a bonus button that was locked at load
+// fades in over its first second.
+TEST_F(LevelSelectTest, StarburstsTurnAndTheBonusButtonFadesIn) {
+    enterPack("LP_TEST", {{"LN_A", 3, true, 0}, {"LN_BONUS", 0, false, -1, 0, "", "", true}},
+              "INSERT INTO CollectibleInfo (ID, Basename) VALUES (0, 'collectible_01');");
+    const float turned = widget(600)->getRotation();
+    screen->update(0.25f, true);
+    EXPECT_NEAR(widget(600)->getRotation(), turned + 0.333f, 1e-4f);
+    screen->update(0.5f, true);
+    EXPECT_NEAR(widget(600)->getRotation(), turned + 0.666f, 1e-4f);
+    EXPECT_NEAR(button(11)->getTextureColor().a, 191, 1);
+    screen->update(0.3f, true);
+    EXPECT_EQ(button(11)->getTextureColor(), Color::White);
+    EXPECT_EQ(button(11)->getTextDisplayColor(), Color(10, 20, 30, 255));
+}
+
+// Bubbles rise from below the screen, without gravity; the mystery storyline has none and the
+// lost levels' bubbles live a quarter longer.
+TEST_F(LevelSelectTest, BubblesRiseExceptInTheMysteryStoryline) {
+    const struct {
+        int storyline;
+        bool bubbles;
+        float shortestLife;
+        float longestLife;
+    } cases[] = {{0, true, 5.5f, 6.5f}, {2, true, 5.5f * 1.25f, 6.5f * 1.25f}, {3, false, 0.0f, 0.0f}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.storyline);
+        GameSettings::currentStoryline = item.storyline;
+        enterPack("LP_TEST", plainLevels(1, 0, true));
+        float longest = 0.0f;
+        for (int frame = 0; frame < 300; ++frame) {
+            screen->update(1.0f / 60.0f, true);
+            const ParticleSet& particles = *screen->getParticles();
+            for (int index = 0; index <= particles.getHighestLiveIndex(); ++index) {
+                const Particle& bubble = particles.getParticle(index);
+                if (!bubble.alive) {
+                    continue;
+                }
+                longest = std::max(longest, bubble.life);
+                ASSERT_FALSE(bubble.useGravity);
+                ASSERT_LT(bubble.position.y - bubble.oldPosition.y, 0.0f) << "rising";
+                // From 1.05 screen heights, up to 0.6 pixel a step.
+                ASSERT_GT(bubble.position.y, 756.0f - 0.6f * static_cast<float>(frame + 1) - 0.01f);
+            }
+        }
+        EXPECT_EQ(screen->getParticles()->getNumLiveParticles() > 0, item.bubbles);
+        EXPECT_LE(longest, item.longestLife);
+        if (item.bubbles) {
+            EXPECT_GT(longest, item.shortestLife);
+        }
+    }
+}
+
 // Each range of widget layers is drawn in its place among the strands: the back seaweed over
 // layer 4 and under layer 5, the front seaweed over layer 8 and under layer 9, and layer 1
 // multiplies what lies below it.
