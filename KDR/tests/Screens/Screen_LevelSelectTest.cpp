@@ -203,6 +203,17 @@ protected:
         mediaStarted = true;
         KoraJournal::clear();
     }
+    // The byte counts of the sound buffers played since the last call.
+    static std::vector<std::string> bufferSizesPlayed() {
+        std::vector<std::string> sizes;
+        for (const KoraJournal::Call& call : KoraJournal::calls()) {
+            if (call.function == "KORA_MEDIA_PlayBuffer") {
+                sizes.push_back(call.arguments.substr(call.arguments.rfind(", ") + 2));
+            }
+        }
+        KoraJournal::clear();
+        return sizes;
+    }
     // Sound buffers played since the last call.
     static int buffersPlayed() {
         int played = 0;
@@ -890,6 +901,13 @@ TEST_F(LevelSelectTest, GiftsUnwrapInRowOrderAndAreRemovedAfterGrowing) {
     for (const char* sprite : {"calendar_01", "calendar_02", "calendar_03"}) {
         dir.write(std::string("Sprites/") + sprite + ".sprite", onceSprite("Unwrap", "gift.png"));
     }
+    // Three unwrap sounds told apart by their length; a gift plays the one of its row.
+    startMedia();
+    for (int sound = 0; sound < 3; ++sound) {
+        const std::string file = "Audio/unwrap_" + std::to_string(sound) + ".wav";
+        dir.write(file, TestSupport::toneWavOfLength(1044 + 1000 * static_cast<size_t>(sound)));
+        SoundManager::getInstancePtr()->addSound(210, "/" + file, false, 1.0f, false, false, false);
+    }
     enterPack("LP_TEST", {{"LN_A", 3, true},
                           {"LN_CAL1", 0, false, -1, 2, kPast},
                           {"LN_B", 3, true},
@@ -924,6 +942,10 @@ TEST_F(LevelSelectTest, GiftsUnwrapInRowOrderAndAreRemovedAfterGrowing) {
     frames(25);
     EXPECT_TRUE(screen->getGiftSprites().empty());
     EXPECT_EQ(screen->getGiftButton(nullptr), nullptr);
+    const std::vector<std::string> played = bufferSizesPlayed();
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_EQ(played[played.size() - 2], "2044") << "row 1";
+    EXPECT_EQ(played.back(), "1044") << "row 3";
 }
 
 // The chest of the lost levels: the lid's marker lets the bonus button out between lid and
