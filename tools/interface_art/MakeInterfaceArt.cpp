@@ -302,6 +302,12 @@ std::vector<Picture> levelSelectPictures() {
     list.push_back({"gift_particle_purple_01", 16, 16, flat(rgb(170, 90, 220), 1.0f)});
     list.push_back({"gift_particle_purple_02", 16, 16, star(rgb(170, 90, 220))});
     list.push_back({"Object_Starburst_White", 64, 64, star(rgb(255, 255, 255))});
+    // The lost-levels pack's three gift pictures.
+    for (int gift = 0; gift < 3; ++gift) {
+        list.push_back({"KDR_LL_GIFT_" + std::to_string(gift) + "_LP_LOST_ONE", 96, 96, star(wrapping[gift])});
+    }
+    // The first storyline's packs light their background through a multiplying overlay.
+    list.push_back({"tile_magenta_lighting", 64, 64, flat(rgb(235, 225, 245), 1.0f)});
     return list;
 }
 
