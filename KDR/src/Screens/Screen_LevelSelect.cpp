@@ -63,10 +63,11 @@ const int kMysteryMusic = 8;
 const int kMenuMusic = 1;
 const int kFallbackMusic = 0;
 
-const int kCalendarLevelType = 2;
 const int kChestConfettiCount = 20;
 const float kChestLidReleaseTime = 0.3667f;
 const int kSeaweedSegments = 5;
+// Anchor ids of each row of strands: the first id and the nine after it.
+const int kSeaweedAnchorsPerRow = 10;
 const float kSeaweedMass = 4.0f;
 
 const char* const kJiggleCurve = "/Curves/one_to_one_bounce_fade.xml";
@@ -102,10 +103,8 @@ const CharacterSetup kCharacters[2] = {
     {"BARTLE_LS", "/Skeletons/bartle_level.skeleton", "/Animations/Bartle_Level.xml", Vector2(0.3f, 0.94f)},
 };
 
-std::string levelColumn(LevelInfoField field) { return LevelInfoFieldNames[field]; }
 std::string packColumn(LevelPackInfoField field) { return LevelPackInfoFieldNames[field]; }
 
-void broadcast(unsigned int id) { BroadcastManager::getInstancePtr()->messageTx(Message(MC_GAME, id)); }
 
 void applyGameplayTextureSettings() {
     TextureManager* textures = TextureManager::getManager();
@@ -424,7 +423,7 @@ void Screen_LevelSelect::_dressFromPack() {
     const std::string& pack = GameSettings::currentLevelPackName;
     const DatabaseValues packValue = {Property(pack)};
     const std::string packCondition = packColumn(PI_PackName) + " = ?";
-    const std::string levelPackCondition = levelColumn(LI_PackName) + " = ?";
+    const std::string levelPackCondition = _levelColumn(LI_PackName) + " = ?";
     const int storyline = GameSettings::currentStoryline;
 
     DatabaseIterator background(packColumn(PI_TileTexture), "LevelPackInfo", packCondition, packValue);
@@ -442,15 +441,15 @@ void Screen_LevelSelect::_dressFromPack() {
 
     int levels = 0;
     int stars = 0;
-    DatabaseIterator completion(levelColumn(LI_Stars), "LevelInfo", levelPackCondition, packValue);
+    DatabaseIterator completion(_levelColumn(LI_Stars), "LevelInfo", levelPackCondition, packValue);
     while (completion.next()) {
         ++levels;
         stars += completion.getIntAtIndex(0);
     }
     const bool complete = stars >= 3 * levels || (stars >= levels && StringHelper::stringContains(pack, "_MYSTERY"));
     if (complete) {
-        broadcast(kFirstShareAvailability);
-        broadcast(kSecondShareAvailability);
+        _broadcast(kFirstShareAvailability);
+        _broadcast(kSecondShareAvailability);
     } else {
         _hideWidget(W_FirstShareButton);
         _hideWidget(W_SecondShareButton);
@@ -463,11 +462,11 @@ void Screen_LevelSelect::_showDuckTotal() {
     int possible = 0;
     if (!pack.empty()) {
         const DatabaseValues packValue = {Property(pack)};
-        collected = DatabaseManager::sumColAsInt(levelColumn(LI_Stars), "LevelInfo", levelColumn(LI_PackName) + " = ?",
+        collected = DatabaseManager::sumColAsInt(_levelColumn(LI_Stars), "LevelInfo", _levelColumn(LI_PackName) + " = ?",
                                                  packValue);
         const int counted = DatabaseManager::numResults(
-            levelColumn(LI_ID), "LevelInfo",
-            levelColumn(LI_PackName) + " = ? AND " + levelColumn(LI_IgnoreInStarCount) + " = 0", packValue);
+            _levelColumn(LI_ID), "LevelInfo",
+            _levelColumn(LI_PackName) + " = ? AND " + _levelColumn(LI_IgnoreInStarCount) + " = 0", packValue);
         possible = (GameSettings::currentStoryline == SL_Mystery ? 1 : 3) * counted;
     }
     Widget_Label* total = _requireLabel(W_DuckTotal, "duck total");
@@ -507,7 +506,7 @@ void Screen_LevelSelect::_createGiftPicturesAndSeaweed() {
 }
 
 void Screen_LevelSelect::_createSeaweed(int firstAnchor, std::vector<SeaweedStrand*>& strands) {
-    for (int id = firstAnchor; id < firstAnchor + W_SeaweedAnchorsPerRow; ++id) {
+    for (int id = firstAnchor; id < firstAnchor + kSeaweedAnchorsPerRow; ++id) {
         Widget* anchor = CDScreen::mWidgetManager->getWidget(id);
         if (!anchor) {
             continue;
@@ -532,13 +531,13 @@ void Screen_LevelSelect::_loadLevelList() {
     }
     _hideWidget(W_EditModeIconList);
 
-    const std::string columns = levelColumn(LI_Name) + ", " + levelColumn(LI_Filename) + ", " +
-                                levelColumn(LI_Stars) + ", " + levelColumn(LI_Unlocked) + ", " +
-                                levelColumn(LI_CollectibleFound) + ", " + levelColumn(LI_Type) + ", strftime('%s', " +
-                                levelColumn(LI_StartDate) + "), strftime('%s', " + levelColumn(LI_EndDate) + "), " +
-                                levelColumn(LI_IsBonus);
-    DatabaseIterator rows(columns, "LevelInfo", levelColumn(LI_PackName) + " = ?",
-                          levelColumn(LI_ID) + " ASC, " + levelColumn(LI_IsBonus) + " ASC", {Property(pack)});
+    const std::string columns = _levelColumn(LI_Name) + ", " + _levelColumn(LI_Filename) + ", " +
+                                _levelColumn(LI_Stars) + ", " + _levelColumn(LI_Unlocked) + ", " +
+                                _levelColumn(LI_CollectibleFound) + ", " + _levelColumn(LI_Type) + ", strftime('%s', " +
+                                _levelColumn(LI_StartDate) + "), strftime('%s', " + _levelColumn(LI_EndDate) + "), " +
+                                _levelColumn(LI_IsBonus);
+    DatabaseIterator rows(columns, "LevelInfo", _levelColumn(LI_PackName) + " = ?",
+                          _levelColumn(LI_ID) + " ASC, " + _levelColumn(LI_IsBonus) + " ASC", {Property(pack)});
     int row = 0;
     int dropped = 0;
     bool firstGift = true;
@@ -558,14 +557,14 @@ void Screen_LevelSelect::_loadLevelList() {
             _showBonusLevel(row, name, unlocked);
         }
         const int type = rows.getIntAtIndex(5);
-        if (type == kCalendarLevelType) {
+        if (type == CalendarLevelType) {
             _applyCalendarDates(row, name, rows.getLongAtIndex(6), rows.getLongAtIndex(7), unlocked, giftHere,
                                 giftSound, firstGift);
         }
         mLevelUnlocked.push_back(unlocked);
         if (unlocked) {
             _showOpenLevel(row, rows.getIntAtIndex(2), rows.getIntAtIndex(4), giftHere);
-        } else if (type == kCalendarLevelType) {
+        } else if (type == CalendarLevelType) {
             _showLockedCalendarLevel(row);
         }
         ++row;
@@ -584,8 +583,8 @@ void Screen_LevelSelect::_loadLevelList() {
 
 void Screen_LevelSelect::_setLevelUnlocked(const std::string& name, bool unlocked) {
     // Level names repeat across packs, so the pack picks the row.
-    DatabaseManager::updateEntry("LevelInfo", levelColumn(LI_Unlocked) + " = ?",
-                                 levelColumn(LI_Name) + " = ? AND " + levelColumn(LI_PackName) + " = ?",
+    DatabaseManager::updateEntry("LevelInfo", _levelColumn(LI_Unlocked) + " = ?",
+                                 _levelColumn(LI_Name) + " = ? AND " + _levelColumn(LI_PackName) + " = ?",
                                  {Property(unlocked ? 1 : 0), Property(name), Property(GameSettings::currentLevelPackName)});
 }
 
@@ -609,10 +608,10 @@ void Screen_LevelSelect::_showBonusLevel(int row, const std::string& name, bool&
     bool justOpened = false;
     if (!unlocked) {
         const std::string others =
-            levelColumn(LI_PackName) + " = ? AND " + levelColumn(LI_IsBonus) + " = 0";
+            _levelColumn(LI_PackName) + " = ? AND " + _levelColumn(LI_IsBonus) + " = 0";
         const DatabaseValues packValue = {Property(GameSettings::currentLevelPackName)};
-        const int count = DatabaseManager::numResults(levelColumn(LI_ID), "LevelInfo", others, packValue);
-        const int stars = DatabaseManager::sumColAsInt(levelColumn(LI_Stars), "LevelInfo", others, packValue);
+        const int count = DatabaseManager::numResults(_levelColumn(LI_ID), "LevelInfo", others, packValue);
+        const int stars = DatabaseManager::sumColAsInt(_levelColumn(LI_Stars), "LevelInfo", others, packValue);
         if (stars == 3 * count) {
             justOpened = true;
             unlocked = true;
@@ -805,6 +804,12 @@ Vector2 Screen_LevelSelect::_scaleRatio(const Vector2& value, const Vector2& div
 bool Screen_LevelSelect::_isPlainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::string Screen_LevelSelect::_levelColumn(LevelInfoField field) { return LevelInfoFieldNames[field]; }
+
+void Screen_LevelSelect::_broadcast(unsigned int id) {
+    BroadcastManager::getInstancePtr()->messageTx(Message(MC_GAME, id));
 }
 
 SharedPtr<Texture> Screen_LevelSelect::_texture(const std::string& path) {

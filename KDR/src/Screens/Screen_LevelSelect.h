@@ -2,6 +2,8 @@
 
 #include "Screens/CDScreen.h"
 
+#include "GameConstants.h"
+
 #include "Containers/SharedPtr.h"
 #include "Graphics/Textures/Texture.h"
 #include "Math/Color.h"
@@ -103,6 +105,9 @@ public:
     const std::vector<std::string>& getFolderEntries() const { return mFolderEntries; }
 
 private:
+    // The LevelInfo Type of a level that opens and closes by its dates.
+    static const int CalendarLevelType = 2;
+
     // Widget ids of the layouts.
     enum LayoutWidget : int {
         W_EditModeIconList = 0,
@@ -125,7 +130,6 @@ private:
         W_BonusSlideEnd = 3024,
         W_FirstBackSeaweed = 3030,
         W_FirstFrontSeaweed = 3040,
-        W_SeaweedAnchorsPerRow = 10,
         W_LightingOverlay = 4000,
         W_BackButton = 1,
         W_EditModeToggle = 99,
@@ -193,6 +197,9 @@ private:
     void _openFolder(int entry);
 
     static Vorlane::SharedPtr<Vorlane::Texture> _texture(const std::string& path);
+    static std::string _levelColumn(CascadoriaConstants::LevelInfoField field);
+    // A request of category 16 without properties.
+    static void _broadcast(unsigned int id);
     // A scale measured against a sprite or texture that did not load (size 0) is 1.
     static float _scaleRatio(float value, float divisor);
     static Vorlane::Vector2 _scaleRatio(const Vorlane::Vector2& value, const Vorlane::Vector2& divisor);

@@ -61,7 +61,6 @@ const int kLockedPressSound = 10;
 const int kNetworkErrorSound = 11;
 const int kUnwrapSounds = 210;
 const int kNetworkErrorDialogueId = 6;
-const int kCalendarLevelType = 2;
 const int kFadeTransition = 1;
 const int kBrowserWidgetGroup = 2;
 const int kMaxBrowserEntries = 1001;
@@ -71,9 +70,7 @@ const float kGiftLife = 1.5f;
 const char* const kFirstLevelIcons[3] = {"/Textures/level_icon_0.png", "/Textures/Bartle_Level_Icon_0_Ducks.png",
                                          "/Textures/MD_level_icon_0.png"};
 
-std::string levelColumn(LevelInfoField field) { return LevelInfoFieldNames[field]; }
 
-void broadcast(unsigned int id) { BroadcastManager::getInstancePtr()->messageTx(Message(MC_GAME, id)); }
 
 const char* firstLevelIcon() {
     const int storyline = GameSettings::currentStoryline;
@@ -133,7 +130,7 @@ void Screen_LevelSelect::handleEvent(int widgetId, const Widget::WidgetActionRet
     } else if (widgetId == W_FirstShareButton || widgetId == W_SecondShareButton) {
         _shareButtonPressed(widgetId == W_FirstShareButton);
     } else if (widgetId == W_ServiceRequestButton) {
-        broadcast(kServiceRequest);
+        _broadcast(kServiceRequest);
     } else if (widgetId >= W_FirstBrowserEntry && widgetId < W_FirstBrowserEntry + kMaxBrowserEntries) {
         const int entry = widgetId - W_FirstBrowserEntry;
         const int folders = static_cast<int>(mFolderEntries.size());
@@ -166,11 +163,11 @@ void Screen_LevelSelect::_levelButtonPressed(int widgetId) {
         _chooseLevel(index);
         return;
     }
-    DatabaseIterator row(levelColumn(LI_Type) + ", strftime('%s', " + levelColumn(LI_StartDate) + ")", "LevelInfo",
-                         levelColumn(LI_Name) + " = ? AND " + levelColumn(LI_PackName) + " = ?",
+    DatabaseIterator row(_levelColumn(LI_Type) + ", strftime('%s', " + _levelColumn(LI_StartDate) + ")", "LevelInfo",
+                         _levelColumn(LI_Name) + " = ? AND " + _levelColumn(LI_PackName) + " = ?",
                          {Property(mLevelNames[static_cast<size_t>(index)]),
                           Property(GameSettings::currentLevelPackName)});
-    if (row.next() && row.getIntAtIndex(0) == kCalendarLevelType) {
+    if (row.next() && row.getIntAtIndex(0) == CalendarLevelType) {
         _showCalendarDate(row.getLongAtIndex(1));
     }
     if (mJiggleTimer == 0.0f) {
@@ -277,11 +274,11 @@ void Screen_LevelSelect::_treasureSpriteAnimationEventCallback(void* params) {
 void Screen_LevelSelect::_openCalendarLevelsOnDemand(bool all) {
     const std::string& pack = GameSettings::currentLevelPackName;
     // In the level list's order, so that row j is button j + 10.
-    DatabaseIterator rows(levelColumn(LI_Name) + ", " + levelColumn(LI_Unlocked) + ", " + levelColumn(LI_Type),
-                          "LevelInfo", levelColumn(LI_PackName) + " = ?", levelColumn(LI_ID), {Property(pack)});
+    DatabaseIterator rows(_levelColumn(LI_Name) + ", " + _levelColumn(LI_Unlocked) + ", " + _levelColumn(LI_Type),
+                          "LevelInfo", _levelColumn(LI_PackName) + " = ?", _levelColumn(LI_ID), {Property(pack)});
     bool firstGift = true;
     for (int row = 0; row < MaxLevelButtons && rows.next(); ++row) {
-        if (rows.getBoolAtIndex(1) || rows.getIntAtIndex(2) != kCalendarLevelType) {
+        if (rows.getBoolAtIndex(1) || rows.getIntAtIndex(2) != CalendarLevelType) {
             continue;
         }
         _setLevelUnlocked(rows.getStringAtIndex(0), true);
@@ -324,7 +321,7 @@ void Screen_LevelSelect::_shareButtonPressed(bool tweet) {
     usage.mProperties.setValueForKey(tweet ? "VoruzodTweet" : "VoruzodFacebook", Property(1));
     BroadcastManager::getInstancePtr()->messageTx(usage);
     (tweet ? mTweetSharePending : mFacebookSharePending) = true;
-    broadcast(kConnectionRequest);
+    _broadcast(kConnectionRequest);
 }
 
 int Screen_LevelSelect::messageRx(const Message& message) {
@@ -355,7 +352,7 @@ int Screen_LevelSelect::_connectionAnswer(const Message& message) {
         mFacebookSharePending = false;
         if (connected) {
             mLoginPending = true;
-            broadcast(kLoginRequest);
+            _broadcast(kLoginRequest);
         } else {
             _showNetworkError();
         }
