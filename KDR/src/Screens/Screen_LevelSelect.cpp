@@ -427,7 +427,8 @@ void Screen_LevelSelect::_dressFromPack() {
     const int storyline = GameSettings::currentStoryline;
 
     DatabaseIterator background(packColumn(PI_TileTexture), "LevelPackInfo", packCondition, packValue);
-    if (background.next() && storyline != SL_LostLevels) {
+    if (background.next() && storyline != SL_LostLevels &&
+        _isPictureName(background.getStringAtIndex(0), "pack tile")) {
         const std::string tile = background.getStringAtIndex(0);
         if (Widget_Label* label = _requireLabel(W_PackBackground, "pack background")) {
             label->setBGTexture(_texture("/Textures/" + tile + ".jpg"));
@@ -495,7 +496,8 @@ void Screen_LevelSelect::_showTitle() {
 
 void Screen_LevelSelect::_createGiftPicturesAndSeaweed() {
     const std::string& pack = GameSettings::currentLevelPackName;
-    for (int gift = 0; gift < 3; ++gift) {
+    const bool named = _isPictureName(pack, "pack of the gift pictures");
+    for (int gift = 0; named && gift < 3; ++gift) {
         if (Widget_Label* picture = _requireLabel(W_FirstGiftPicture + gift, "gift picture")) {
             picture->setBGTexture(
                 _texture("/Textures/KDR_LL_GIFT_" + StringHelper::intToStr(gift) + "_" + pack + ".png"));
@@ -700,7 +702,7 @@ void Screen_LevelSelect::_addBadge(int row, int collectibleFound) {
                            food ? "FoodInfo" : "CollectibleInfo",
                            std::string(food ? FoodInfoFieldNames[FI_ID] : CollectibleFieldNames[CI_ID]) + " = ?",
                            {Property(collectibleFound)});
-    if (!badge.next()) {
+    if (!badge.next() || !_isPictureName(badge.getStringAtIndex(0), "badge")) {
         return;
     }
     const Vector2 position = button->getLocalPosition() + badgeTemplate->getLocalPosition();
@@ -799,6 +801,15 @@ float Screen_LevelSelect::_scaleRatio(float value, float divisor) { return divis
 
 Vector2 Screen_LevelSelect::_scaleRatio(const Vector2& value, const Vector2& divisor) {
     return Vector2(_scaleRatio(value.x, divisor.x), _scaleRatio(value.y, divisor.y));
+}
+
+bool Screen_LevelSelect::_isPictureName(const std::string& name, const char* what) {
+    if (_isPlainName(name)) {
+        return true;
+    }
+    Logger::printf("KDR", Logger::ERROR, "Level select: the %s picture name \"%s\" is not a plain name; not shown\n",
+                   what, name.c_str());
+    return false;
 }
 
 bool Screen_LevelSelect::_isPlainName(const std::string& name) {

@@ -205,6 +205,8 @@ private:
     static Vorlane::Vector2 _scaleRatio(const Vorlane::Vector2& value, const Vorlane::Vector2& divisor);
     // Names from outside that may become one step of a path.
     static bool _isPlainName(const std::string& name);
+    // Names from the database that become part of a picture's path; others are logged.
+    static bool _isPictureName(const std::string& name, const char* what);
     static Vorlane::Widget_PushButton* _asButton(Vorlane::Widget* widget);
     static Vorlane::Widget_Label* _asLabel(Vorlane::Widget* widget);
     // An answer's property, or the fallback when the answer lacks it.

@@ -405,6 +405,21 @@ TEST_F(LevelSelectTest, TheTitleAndBackgroundComeFromThePackRow) {
     }
 }
 
+// Names from the database become part of a picture's path only when they are plain names.
+TEST_F(LevelSelectTest, PictureNamesThatAreNotPlainAreLoggedAndNotShown) {
+    GameSettings::currentStoryline = 0;
+    open("INSERT INTO LevelPackInfo (ID, PackName, Unlocked, TileTexture) VALUES (1, 'LP_TEST', 1, '../tile');" +
+         levelRows("LP_TEST", {{"LN_A", 3, true, 4}}) +
+         "INSERT INTO CollectibleInfo (ID, Basename) VALUES (4, '../../secret');");
+    VorlaneTest::LogCapture log;
+    enterScreen("LP_TEST");
+    EXPECT_TRUE(log.contains("\"../tile\" is not a plain name"));
+    EXPECT_TRUE(log.contains("\"../../secret\" is not a plain name"));
+    EXPECT_FALSE(label(100)->getBGTexture());
+    EXPECT_EQ(widget(501), nullptr);
+    EXPECT_TRUE(screen->getSpinningWidgetIds().empty());
+}
+
 TEST_F(LevelSelectTest, ALockedPackGoesBackToTheWorldSelection) {
     open(packRow("LP_LOCKED", false) + levelRows("LP_LOCKED", plainLevels(2, 0, true)));
     GameSettings::currentLevelPackIndex = 3;
