@@ -7,6 +7,7 @@
 
 #include "Screens/Screen_MainMenu.h"
 #include "Screens/Screen_WorldSelect.h"
+#include "Screens/Screen_LevelSelect.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
@@ -38,6 +39,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_FullScreenAlert();
         case ST_Achievements:
             return new Screen_Achievements();
+        case ST_LevelSelect:
+            return new Screen_LevelSelect();
         default:
             return nullptr;
     }

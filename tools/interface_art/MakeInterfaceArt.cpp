@@ -3,8 +3,9 @@
 // banner, duck slots, collectible and challenge pictures (with the tinted sets of the Bartle
 // and mystery storylines), the pause overlay's veil, panels and buttons, and the game
 // transition's backdrop; the main menu's scene, its loading pictures and particles, and the
-// icon glyphs that the game fonts draw inline. Straight (not premultiplied) alpha, clear
-// around each shape.
+// icon glyphs that the game fonts draw inline; and into <content>/Textures the level select's
+// level buttons, calendar wrappings, bubbles, confetti and starburst, which its code names.
+// Straight (not premultiplied) alpha, clear around each shape.
 // Usage: make_interface_art <content folder>
 
 #include "ContentTools/PngFile.h"
@@ -333,6 +334,20 @@ Shader badge(const Rgb& colour, Glyph glyph) {
     };
 }
 
+// A level button of the level select: a panel with one gold dot per duck won along its top.
+Shader levelIcon(const Rgb& colour, int ducks) {
+    const Shader face = panel(colour, 0.25f, 1.0f);
+    return [=](float x, float y, float hx, float hy) {
+        for (int duck = 0; duck < ducks; ++duck) {
+            const float cx = (static_cast<float>(duck) - 1.0f) * hx * 0.45f;
+            if (std::hypot(x - cx, y - hy * 0.62f) < hx * 0.16f) {
+                return Paint{rgb(250, 210, 60), 1.0f};
+            }
+        }
+        return face(x, y, hx, hy);
+    };
+}
+
 bool writePicture(const std::string& path, unsigned int width, unsigned int height, const Shader& shader) {
     const unsigned int samples = 4;
     const float hx = width * 0.5f, hy = height * 0.5f;
@@ -490,6 +505,41 @@ std::vector<Picture> iconPictures() {
     return list;
 }
 
+// The pictures that the level select names in its code, beside the layouts' own in Textures/.
+std::vector<Picture> levelSelectPictures() {
+    const Rgb tobble = rgb(60, 140, 210), bartle = rgb(200, 110, 50), mystery = rgb(120, 70, 170);
+    std::vector<Picture> list;
+    const char* const bartleIcons[4] = {"Bartle_Level_Icon_0_Ducks", "Bartle_Level_Icon_1_Duck",
+                                        "Bartle_Level_Icon_2_Ducks", "Bartle_Level_Icon_3_Ducks"};
+    for (int ducks = 0; ducks < 4; ++ducks) {
+        list.push_back({"level_icon_" + std::to_string(ducks), 128, 128, levelIcon(tobble, ducks)});
+        list.push_back({bartleIcons[ducks], 128, 128, levelIcon(bartle, ducks)});
+    }
+    for (int ducks = 0; ducks < 2; ++ducks) {
+        list.push_back({"MD_level_icon_" + std::to_string(ducks), 128, 128, levelIcon(mystery, ducks)});
+    }
+    const Rgb wrapping[3] = {rgb(220, 70, 90), rgb(80, 170, 90), rgb(150, 90, 200)};
+    for (int gift = 0; gift < 3; ++gift) {
+        list.push_back({"calendar_0" + std::to_string(gift + 1) + "_0", 128, 160, panel(wrapping[gift], 0.15f, 1.0f)});
+    }
+    list.push_back({"Bubble_0", 32, 32, ring(rgb(220, 240, 255), 0.15f)});
+    list.push_back({"Bubble_1", 32, 32, ring(rgb(190, 225, 255), 0.3f)});
+    list.push_back({"particles_poison_bubble", 32, 32, ring(rgb(150, 230, 90), 0.3f)});
+    list.push_back({"particles_poison_outline", 32, 32, ring(rgb(120, 200, 70), 0.0f)});
+    list.push_back({"gift_particle_yellow_01", 16, 16, flat(rgb(250, 220, 60), 1.0f)});
+    list.push_back({"gift_particle_yellow_02", 16, 16, star(rgb(250, 220, 60))});
+    list.push_back({"gift_particle_purple_01", 16, 16, flat(rgb(170, 90, 220), 1.0f)});
+    list.push_back({"gift_particle_purple_02", 16, 16, star(rgb(170, 90, 220))});
+    list.push_back({"Object_Starburst_White", 64, 64, star(rgb(255, 255, 255))});
+    // The lost-levels pack's three gift pictures.
+    for (int gift = 0; gift < 3; ++gift) {
+        list.push_back({"KDR_LL_GIFT_" + std::to_string(gift) + "_LP_LOST_ONE", 96, 96, star(wrapping[gift])});
+    }
+    // The first storyline's packs light their background through a multiplying overlay.
+    list.push_back({"tile_magenta_lighting", 64, 64, flat(rgb(235, 225, 245), 1.0f)});
+    return list;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -508,6 +558,10 @@ int main(int argc, char* argv[]) {
                               picture.shader) &&
                  ok;
         }
+    }
+    const std::string textures = std::string(argv[1]) + "/Textures/";
+    for (const Picture& picture : levelSelectPictures()) {
+        ok = writePicture(textures + picture.name + ".png", picture.width, picture.height, picture.shader) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -25,7 +25,7 @@ const struct {
     bool built;
 } kListedScreens[] = {
     {ST_RodurTest, false},
-    {ST_LevelSelect, false},
+    {ST_LevelSelect, true},
     {ST_MainMenu, true},
     {ST_WorldSelect, true},
     {ST_MenuOverlay, false},

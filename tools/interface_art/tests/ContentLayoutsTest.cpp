@@ -58,6 +58,10 @@ const char* const kLayouts[] = {
     "/Data/SN_Achievements.xml",
     "/Data/Notifications/Standard_Notification.xml",
     "/Data/Notifications/HD_Assets_notification.xml",
+    "/Data/SN_LevelSelect.xml",
+    "/Data/SN_LevelSelect_Bartle.xml",
+    "/Data/SN_LevelSelect_Lost.xml",
+    "/Data/SN_LevelSelect_Mystery.xml",
 };
 
 class NoScreen : public WidgetManagerEventHandler {
