@@ -158,11 +158,11 @@ int TVInput::OnTVPointerEvent(int x, int y, unsigned int key, KORA_KEY_COND_T st
     TVInput& input = GetTVInput();
     QueuedEvent event;
     event.deviceId = details.deviceId;
-    bool pointerDevice = details.type == 2 || details.type == 3;
+    bool pointerDevice = details.type == KORA_INPUT_TYPE_RELATIVE || details.type == KORA_INPUT_TYPE_ABSOLUTE;
     if (!pointerDevice) {
         event.code = key;
         event.value = static_cast<uint32_t>(state);
-    } else if (key == 0 && details.code == kTVKeyWheel) {
+    } else if (key == 0 && details.code == KORA_INPUT_CODE_WHEEL) {
         event.code = kTVKeyWheel;
         event.value = static_cast<uint32_t>(details.value) == 1 ? 1 : 0;
     } else if (input.GetSensorFlags() & kSensorPointer) {

@@ -178,23 +178,18 @@ bool InputManager::GetButton(const std::string& name) const {
     return false;
 }
 
-bool InputManager::GetButtonDown(const std::string& name) const {
+bool InputManager::KeyAxisButtonIn(const std::string& name, const DynamicBitset& bits) const {
     for (const InputAxis& axis : m_Axes) {
-        if (axis.name == name && axis.type == InputAxis::kKeyOrButton && ButtonOfAxisIn(axis, m_ThisFrameKeyDown)) {
+        if (axis.name == name && axis.type == InputAxis::kKeyOrButton && ButtonOfAxisIn(axis, bits)) {
             return true;
         }
     }
     return false;
 }
 
-bool InputManager::GetButtonUp(const std::string& name) const {
-    for (const InputAxis& axis : m_Axes) {
-        if (axis.name == name && axis.type == InputAxis::kKeyOrButton && ButtonOfAxisIn(axis, m_ThisFrameKeyUp)) {
-            return true;
-        }
-    }
-    return false;
-}
+bool InputManager::GetButtonDown(const std::string& name) const { return KeyAxisButtonIn(name, m_ThisFrameKeyDown); }
+
+bool InputManager::GetButtonUp(const std::string& name) const { return KeyAxisButtonIn(name, m_ThisFrameKeyUp); }
 
 void InputManager::ProcessInput(float deltaTime) {
     // Row 0 takes, per axis, the joystick of the largest magnitude; the lower number wins a tie.

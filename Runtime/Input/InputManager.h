@@ -97,6 +97,8 @@ public:
 private:
     static bool TestBit(const DynamicBitset& bits, int code);
     bool ButtonOfAxisIn(const InputAxis& axis, const DynamicBitset& bits) const;
+    // Any button of a key axis of that name in the set.
+    bool KeyAxisButtonIn(const std::string& name, const DynamicBitset& bits) const;
 
     std::vector<InputAxis> m_Axes;
     DynamicBitset m_CurrentKeyState;

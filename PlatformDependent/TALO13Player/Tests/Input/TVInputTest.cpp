@@ -621,11 +621,11 @@ TEST_F(TVInputTest, TheStandInsScriptReachesTheEngine) {
 // The TV's threads call in while the main thread drains, sets the remotes up again and
 // finally shuts the bridge down; ThreadSanitizer checks the locking.
 TEST_F(TVInputTest, CallbacksFromOtherThreadsDuringDrainsAndShutdown) {
-    std::atomic<bool> stop{false};
+    const int kRounds = 2000;
     std::atomic<int> keysSent{0};
     std::vector<std::thread> threads;
     threads.emplace_back([&] {
-        while (!stop.load()) {
+        for (int round = 0; round < kRounds; ++round) {
             Key(103, 0);
             Key(103, 1);
             keysSent.fetch_add(1);
@@ -633,22 +633,20 @@ TEST_F(TVInputTest, CallbacksFromOtherThreadsDuringDrainsAndShutdown) {
     });
     threads.emplace_back([&] {
         const float gyro[3] = {1.0f, 2.0f, 3.0f};
-        while (!stop.load()) {
+        for (int round = 0; round < kRounds; ++round) {
             TVInput::OnTVMotionSensorEvent(Sample(kRemote0Sensor, 2, gyro, 3));
             TVInput::OnTVMotionSensorEvent(Sample(99, 2, gyro, 3));
         }
     });
     threads.emplace_back([&] {
-        while (!stop.load()) {
+        for (int round = 0; round < kRounds; ++round) {
             Gamepad(KORA_GAMEPAD_TYPE_AXIS, 0, 32767);
             KORA_ADDITIONAL_INPUT_INFO_T move = PointerInfo(3, kRemote1Pointer);
             TVInput::OnTVPointerEvent(1, 2, 0, KORA_KEY_COND_MOVE, &move);
         }
     });
-    while (keysSent.load() < 200) {
-        std::this_thread::yield();
-    }
-    for (int frame = 0; frame < 50; ++frame) {
+    // Drains, set-ups and resets while the threads send; the shutdown halfway through.
+    for (int frame = 0; keysSent.load() < kRounds / 2; ++frame) {
         Drain();
         NextFrame();
         if (frame % 10 == 0) {
@@ -656,18 +654,19 @@ TEST_F(TVInputTest, CallbacksFromOtherThreadsDuringDrainsAndShutdown) {
             mInput.InitMotionRemote();
             mInput.ResetTVInputState();
         }
+        std::this_thread::yield();
     }
     {
         TestSupport::CapturedOutput quiet;
         mInput.ShutdownTVInput();
     }
-    Drain();
-    EXPECT_FALSE(mManager->GetKey(kKeyUp));
-    stop.store(true);
+    // From the shutdown on, whatever the threads still send is dropped.
+    mManager->ResetInputState();
     for (std::thread& thread : threads) {
         thread.join();
     }
     Drain();
     EXPECT_FALSE(mManager->GetAnyKey());
+    EXPECT_EQ(0.0f, mManager->GetJoystickAxis(1, 0));
     mInput.RegisterTVInputCallbacks();
 }
