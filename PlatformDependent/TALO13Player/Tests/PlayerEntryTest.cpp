@@ -1,0 +1,137 @@
+#include "PlatformDependent/TALO13Player/PlayerEntry.h"
+
+#include "Runtime/Input/Tests/InputTestSupport.h"
+#include "TestSupport/CapturedOutput.h"
+#include "TestSupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The player program copied into a folder of its own (it finds its data folder beside its
+// own file), run headless and unpaced with an event script.
+class PlayerProgram {
+public:
+    PlayerProgram() {
+        m_Program = m_Dir.file("OrvexPlayer");
+        std::string copy = "cp '" ORVEX_PLAYER_PROGRAM "' '" + m_Program + "'";
+        EXPECT_EQ(0, std::system(copy.c_str()));
+        m_Dir.write("events.txt", "2 key 106 0\n5 system 3\n");
+    }
+
+    const TestSupport::TempDir& dir() const { return m_Dir; }
+    void MakeDataFolder(const std::string& folder) { m_Dir.write(folder + "/mainData", ""); }
+
+    // The exit status; the console output is kept in output().
+    int Run(const std::string& arguments) {
+        std::string command = "cd '" + m_Dir.path() + "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt " +
+                              "./OrvexPlayer " + arguments + " > console.txt 2>&1";
+        int status = std::system(command.c_str());
+        m_Output = TestSupport::readFile(m_Dir.file("console.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    }
+    const std::string& output() const { return m_Output; }
+
+private:
+    TestSupport::TempDir m_Dir;
+    std::string m_Program;
+    std::string m_Output;
+};
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+TEST(PlayerEntry, TheDataFolderIsBesideTheProgram) {
+    TestSupport::TempDir dir;
+    EXPECT_EQ("", FindDataFolderFor(dir.file("game.bin")));
+    dir.write("Data/mainData", "");
+    EXPECT_EQ(dir.file("Data"), FindDataFolderFor(dir.file("game.bin")));
+    // A folder without mainData does not count; with both, the "_Data" folder wins.
+    dir.write("game_Data/other", "");
+    EXPECT_EQ(dir.file("Data"), FindDataFolderFor(dir.file("game.bin")));
+    dir.write("game_Data/mainData", "");
+    EXPECT_EQ(dir.file("game_Data"), FindDataFolderFor(dir.file("game.bin")));
+    EXPECT_EQ(dir.file("game_Data"), FindDataFolderFor(dir.file("game")));
+}
+
+TEST(PlayerEntry, TheApplicationId) {
+    const struct {
+        std::vector<std::string> arguments;
+        uint64_t id;
+    } kCases[] = {
+        {{"player"}, 5001},
+        {{"player", "--auid", "1f"}, 0x1f},
+        {{"player", "--Auid", "20", "--SHELL"}, 20},
+        {{"player", "--shell"}, 0},
+        {{"player", "--auid", "zz"}, 5001},
+        {{"player", "--auid", "-5", "--shell"}, static_cast<uint64_t>(-5)},
+        // At the end, the id is empty.
+        {{"player", "--auid"}, 5001},
+        {{"player", "--shell", "--auid"}, 0},
+    };
+    for (const auto& entry : kCases) {
+        TestSupport::CapturedOutput quiet;
+        EXPECT_EQ(entry.id, ParseApplicationId(entry.arguments)) << entry.arguments.size();
+    }
+}
+
+TEST(PlayerEntry, TheTerminateMessageAsksForTheQuitUnlessTheHomeButtonIsDisabled) {
+    ScopedInputManager input;
+    TestSupport::CapturedOutput output;
+    EXPECT_TRUE(SetHomeButtonDisabled(true));
+    EXPECT_EQ(0, HandleTVSystemMessage(3, 0, nullptr, 0));
+    EXPECT_FALSE(input->ShouldQuit());
+    EXPECT_FALSE(SetHomeButtonDisabled(false));
+    EXPECT_EQ(0, HandleTVSystemMessage(1, 0, nullptr, 0));
+    EXPECT_FALSE(input->ShouldQuit());
+    HandleTVSystemMessage(3, 0, nullptr, 0);
+    HandleTVSystemMessage(3, 0, nullptr, 0);
+    EXPECT_TRUE(input->ShouldQuit());
+    EXPECT_EQ("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n",
+              output.text());
+}
+
+TEST(PlayerEntry, WithoutADataFolderTheProgramSaysSoAndEnds) {
+    PlayerProgram player;
+    EXPECT_EQ(1, player.Run(""));
+    EXPECT_NE(std::string::npos, player.output().find("There is no data folder\n")) << player.output();
+    std::string found = "Found path: " + player.dir().file("OrvexPlayer");
+    EXPECT_NE(std::string::npos, player.output().find(found)) << player.output();
+}
+
+TEST(PlayerEntry, WithADataFolderItRunsUntilTheExitMessageAndLogsBesideTheData) {
+    PlayerProgram player;
+    player.MakeDataFolder("OrvexPlayer_Data");
+    EXPECT_EQ(0, player.Run("--auid 1f"));
+    EXPECT_NE(std::string::npos, player.output().find("Using auid 31\n")) << player.output();
+    std::string log = TestSupport::readFile(player.dir().file("OrvexPlayer_Data/output_log.txt"));
+    EXPECT_NE(std::string::npos, log.find("Initialize engine version: 3.5.5f2\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("----- Input Shutdown Called!")) << log;
+    EXPECT_EQ(std::string::npos, player.output().find("Initialize engine version")) << player.output();
+}
+
+TEST(PlayerEntry, NoLogKeepsTheConsoleAndALogFileNamedWithItStillWins) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data");
+    EXPECT_EQ(0, player.Run("-nolog"));
+    EXPECT_NE(std::string::npos, player.output().find("[Orvex] Got KORA_MSG_TERMINATE")) << player.output();
+    EXPECT_FALSE(Exists(player.dir().file("Data/output_log.txt")));
+
+    EXPECT_EQ(0, player.Run("-nolog -logfile named.txt"));
+    std::string log = TestSupport::readFile(player.dir().file("named.txt"));
+    EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE")) << log;
+    EXPECT_EQ(std::string::npos, player.output().find("[Orvex] Got KORA_MSG_TERMINATE")) << player.output();
+    EXPECT_FALSE(Exists(player.dir().file("Data/output_log.txt")));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+class PlayerEngineHooks;
+
+// The engine's object world brought up and down: classes, base subsystems and global
+// managers without graphics, then with graphics, the first level, and the clean-up.
+
+// Null returns to the hooks that do nothing.
+void SetPlayerEngineHooks(PlayerEngineHooks* hooks);
+PlayerEngineHooks& GetPlayerEngineHooks();
+
+// Both folders are the data folder on this platform; false after the reason was printed.
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& resourcesFolder);
+bool PlayerInitEngineGraphics();
+bool InitializeEngine();
+// Runs once; later calls answer true.
+bool InitializeEngineGraphics();
+// An error text, empty on success.
+std::string PreloadGlobalManagers(const std::string& file);
+std::string PlayerLoadGlobalManagers(const std::string& file);
+void PlayerLoadFirstLevel();
+void PlayerStartFirstScene();
+// False when a script cancelled the quit (only when it may be cancelled).
+bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled);
+
+// Every manager slot with a class id that has no manager gets a new one; several managers
+// of one class are reported and the first is used.
+void AssignManagerSlots();
+
+int GetLoadedLevelIndex();
+// Instance ids kept across level loads.
+const std::set<int>& GetObjectsKeptAcrossLevels();
+void DontDestroyOnLoad(int instanceID);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+class Object;
+
+// What engine start-up, level loading and clean-up reach beyond the object model: the
+// platform layer and subsystems not built yet. Each call does nothing, or reports success,
+// until a host overrides it.
+class PlayerEngineHooks {
+public:
+    virtual ~PlayerEngineHooks() {}
+
+    // The platform's screen manager, made during InitializeEngine; destroyed at clean-up.
+    virtual void CreateScreenManager() {}
+    virtual void DestroyScreenManager() {}
+    // The object stored under `pathID` in the file, or null when there is none (or no
+    // persistent manager to read it).
+    virtual Object* LoadStoredObject(const std::string& file, int pathID) {
+        (void)file;
+        (void)pathID;
+        return nullptr;
+    }
+    // Queues the first level with the preload manager and waits for it; false on failure.
+    virtual bool LoadFirstLevel() { return true; }
+    virtual void ResetTime() {}
+    // OnApplicationPause, OnApplicationFocus and OnApplicationQuit to every game object.
+    virtual void SendApplicationPause(bool paused) { (void)paused; }
+    virtual void SendApplicationFocus(bool focused) { (void)focused; }
+    virtual void SendApplicationQuit() {}
+    // The frame loop's pause state, set directly.
+    virtual void SetPauseState(int state) { (void)state; }
+    virtual int GetPauseState() { return 0; }
+    virtual bool IsApplicationFocused() { return true; }
+    virtual void StopLoadingThread() {}
+    virtual void SavePreferences() {}
+    virtual void ShutdownInput() {}
+    virtual void CleanupManagedRuntime() {}
+};

@@ -1,0 +1,128 @@
+#include "Runtime/Misc/Player.h"
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "TestSupport/CapturedOutput.h"
+#include "TestSupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingHooks : public PlayerEngineHooks {
+public:
+    void SendApplicationQuit() override {
+        calls.push_back("quit");
+        if (cancelQuit) {
+            GetInputManager().CancelQuit();
+        }
+    }
+    void SetPauseState(int state) override { calls.push_back("pause " + std::to_string(state)); }
+    void StopLoadingThread() override { calls.push_back("loading thread"); }
+    void SavePreferences() override { calls.push_back("preferences"); }
+    void ShutdownInput() override { calls.push_back("input"); }
+    void CleanupManagedRuntime() override { calls.push_back("managed runtime"); }
+    bool LoadFirstLevel() override {
+        calls.push_back("first level");
+        return true;
+    }
+    void ResetTime() override { calls.push_back("reset time"); }
+
+    std::vector<std::string> calls;
+    bool cancelQuit = false;
+};
+
+class PlayerTest : public ::testing::Test {
+protected:
+    PlayerTest() {
+        StartObjectModel();
+        SetPlayerEngineHooks(&mHooks);
+    }
+    ~PlayerTest() override {
+        GlobalManagerTable& table = GetGlobalManagerTable();
+        for (int slot = 0; slot < kManagerCount; ++slot) {
+            if (table.managers[slot]) {
+                DeleteObjectNow(table.managers[slot]);
+            }
+        }
+        SetPlayerEngineHooks(nullptr);
+    }
+
+    RecordingHooks mHooks;
+};
+
+}  // namespace
+
+TEST_F(PlayerTest, WithoutMainDataTheEngineDoesNotStart) {
+    TestSupport::TempDir data;
+    TestSupport::CapturedOutput output;
+    EXPECT_FALSE(PlayerInitEngineNoGraphics(data.path(), data.path()));
+    EXPECT_EQ("No mainData file was found, quitting player!\n", output.text());
+}
+
+TEST_F(PlayerTest, GlobalManagersMissingFromTheDataAreMadeNew) {
+    EXPECT_EQ("", PlayerLoadGlobalManagers("mainData"));
+    const GlobalManagerTable& table = GetGlobalManagerTable();
+    for (int slot = 0; slot < kFirstLevelManagerSlot; ++slot) {
+        if (table.classIDs[slot] == -1) {
+            EXPECT_EQ(nullptr, table.managers[slot]) << slot;
+            continue;
+        }
+        ASSERT_NE(nullptr, table.managers[slot]) << slot;
+        EXPECT_EQ(table.classIDs[slot], table.managers[slot]->GetClassID()) << slot;
+    }
+    ASSERT_NE(nullptr, GetInputManagerPtr());
+    EXPECT_EQ(17u, GetInputManager().GetAxes().size());
+    EXPECT_STREQ("NavMeshLayers", table.managers[kNavMeshLayers]->GetName());
+}
+
+TEST_F(PlayerTest, TwoManagersOfOneClassAreReportedAndTheFirstIsUsed) {
+    Object* first = Object::CreateByClassID(5, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* second = Object::CreateByClassID(5, 0, kMemBaseObject, kCreateObjectDefault);
+    ReportRecorder reports;
+    AssignManagerSlots();
+    Object* used = GetGlobalManager(kTimeManager);
+    EXPECT_TRUE(used == first || used == second);
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_EQ("Multiple managers are loaded of type: TimeManager", reports.messages()[0]);
+    DeleteObjectNow(used == first ? second : first);
+}
+
+TEST_F(PlayerTest, TheFirstLevelFillsTheLevelSlotsAndResetsTime) {
+    DontDestroyOnLoad(42);
+    PlayerLoadFirstLevel();
+    EXPECT_TRUE(GetObjectsKeptAcrossLevels().empty());
+    EXPECT_EQ(0, GetLoadedLevelIndex());
+    ASSERT_NE(nullptr, GetGlobalManager(kScene));
+    EXPECT_TRUE(GetGlobalManager(kScene)->IsDerivedFrom(LevelGameManager::GetClassIDStatic()));
+    const std::vector<std::string> expected = {"first level", "reset time"};
+    EXPECT_EQ(expected, mHooks.calls);
+}
+
+TEST_F(PlayerTest, CleanupQuitsSavesAndTakesEveryManagerButThePlayerSettingsDown) {
+    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+    Object* settings = GetGlobalManager(kPlayerSettings);
+    EXPECT_TRUE(PlayerCleanup(true, true));
+    const std::vector<std::string> expected = {"pause 2", "quit", "loading thread", "preferences",
+                                               "managed runtime", "input"};
+    EXPECT_EQ(expected, mHooks.calls);
+    EXPECT_EQ(settings, GetGlobalManager(kPlayerSettings));
+    for (int slot = 1; slot < kManagerCount; ++slot) {
+        EXPECT_EQ(nullptr, GetGlobalManager(slot)) << slot;
+    }
+}
+
+TEST_F(PlayerTest, AQuitCancelledByAScriptStopsTheCleanupBeforeThePreferences) {
+    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+    mHooks.cancelQuit = true;
+    EXPECT_FALSE(PlayerCleanup(true, true));
+    const std::vector<std::string> expected = {"pause 2", "quit", "pause 0"};
+    EXPECT_EQ(expected, mHooks.calls);
+    EXPECT_NE(nullptr, GetInputManagerPtr());
+}
