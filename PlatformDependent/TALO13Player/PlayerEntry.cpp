@@ -280,15 +280,19 @@ void SetPlayerPauseState(int state) {
     if (state == entry.pauseState || !GetGlobalManager(kBuildSettings)) {
         return;
     }
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    hooks.PauseAudio(state != 0);
+    hooks.MarkTimePaused();
     if (state == 2) {
         if (ScreenManagerTALO* screen = GetScreenManagerPtr()) {
             screen->SetIsFocused(false);
+            screen->SetAllowCursorLock(false);
         }
     } else if (state == 0) {
         GetTVInput().ResetTVInputState();
     }
     entry.pauseState = state;
-    GetPlayerEngineHooks().SendApplicationPause(state == 2);
+    hooks.SendApplicationPause(state == 2);
 }
 
 void WaitForFrameEnd(int targetFrameRate, double frameStart) {

@@ -32,6 +32,10 @@ public:
     virtual void SetPauseState(int state) { (void)state; }
     virtual int GetPauseState() { return 0; }
     virtual bool IsApplicationFocused() { return true; }
+    // The audio manager paused or resumed; the time manager told that the next frame is the
+    // first after a pause.
+    virtual void PauseAudio(bool paused) { (void)paused; }
+    virtual void MarkTimePaused() {}
     virtual void StopLoadingThread() {}
     virtual void SavePreferences() {}
     virtual void ShutdownInput() {}

@@ -1,6 +1,8 @@
 #include "PlatformDependent/TALO13Player/PlayerEntry.h"
 
 #include "Runtime/Input/Tests/InputTestSupport.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerEngineHooks.h"
 #include "TestSupport/CapturedOutput.h"
 #include "TestSupport/TempDir.h"
 
@@ -30,9 +32,9 @@ public:
     void MakeDataFolder(const std::string& folder) { m_Dir.write(folder + "/mainData", ""); }
 
     // The exit status; the console output is kept in output().
-    int Run(const std::string& arguments) {
+    int Run(const std::string& arguments, const std::string& environment = "") {
         std::string command = "cd '" + m_Dir.path() + "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt " +
-                              "./OrvexPlayer " + arguments + " > console.txt 2>&1";
+                              environment + " ./OrvexPlayer " + arguments + " > console.txt 2>&1";
         int status = std::system(command.c_str());
         m_Output = TestSupport::readFile(m_Dir.file("console.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
@@ -134,4 +136,42 @@ TEST(PlayerEntry, NoLogKeepsTheConsoleAndALogFileNamedWithItStillWins) {
     EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE")) << log;
     EXPECT_EQ(std::string::npos, player.output().find("[Orvex] Got KORA_MSG_TERMINATE")) << player.output();
     EXPECT_FALSE(Exists(player.dir().file("Data/output_log.txt")));
+}
+
+TEST(PlayerEntry, ADisplayThatCannotOpenEndsTheProgramWithMinusOne) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data");
+    // EGL without any vendor library cannot open a display.
+    EXPECT_EQ(255, player.Run("-nolog", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"));
+    EXPECT_NE(std::string::npos, player.output().find("Failed to initialize gfx device\n")) << player.output();
+    EXPECT_EQ(std::string::npos, player.output().find("Got KORA_MSG_TERMINATE")) << player.output();
+}
+
+TEST(PlayerEntry, ThePauseStateTellsAudioTimeAndScriptsOnlyWhenItChanges) {
+    class RecordingHooks : public PlayerEngineHooks {
+    public:
+        void PauseAudio(bool paused) override { calls.push_back(paused ? "audio paused" : "audio resumed"); }
+        void MarkTimePaused() override { calls.push_back("time"); }
+        void SendApplicationPause(bool paused) override { calls.push_back(paused ? "pause true" : "pause false"); }
+        std::vector<std::string> calls;
+    } hooks;
+    ScopedInputManager input;
+    SetPlayerEngineHooks(&hooks);
+    // Before the build settings are loaded nothing changes.
+    SetPlayerPauseState(2);
+    EXPECT_EQ(0, GetPlayerPauseState());
+    Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerInContext(kBuildSettings, buildSettings);
+
+    SetPlayerPauseState(2);
+    SetPlayerPauseState(2);
+    EXPECT_EQ(2, GetPlayerPauseState());
+    input->SetKeyState(kKeyUp, true);
+    SetPlayerPauseState(0);
+    EXPECT_FALSE(input->GetKey(kKeyUp));  // the TV input was reset
+    const std::vector<std::string> expected = {"audio paused", "time", "pause true",
+                                               "audio resumed", "time", "pause false"};
+    EXPECT_EQ(expected, hooks.calls);
+    DeleteObjectNow(buildSettings);
+    SetPlayerEngineHooks(nullptr);
 }
