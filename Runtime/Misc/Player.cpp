@@ -265,4 +265,10 @@ int GetLoadedLevelIndex() { return State().loadedLevel; }
 
 const std::set<int>& GetObjectsKeptAcrossLevels() { return State().keptObjects; }
 
-void DontDestroyOnLoad(int instanceID) { State().keptObjects.insert(instanceID); }
+void DontDestroyOnLoad(Object* object) { State().keptObjects.insert(object ? object->GetInstanceID() : 0); }
+
+void KeepAcrossLevelLoadsIfPlaying(Object* object) {
+    if (object && IsPlayerRunning()) {
+        DontDestroyOnLoad(object);
+    }
+}

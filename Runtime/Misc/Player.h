@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+class Object;
 class PlayerEngineHooks;
 
 // The engine's object world brought up and down: classes, base subsystems and global
@@ -33,4 +34,7 @@ void AssignManagerSlots();
 int GetLoadedLevelIndex();
 // Instance ids kept across level loads.
 const std::set<int>& GetObjectsKeptAcrossLevels();
-void DontDestroyOnLoad(int instanceID);
+// Keeps the object across level loads (a null object enters id 0).
+void DontDestroyOnLoad(Object* object);
+// The same, only for an object and only while the world is playing.
+void KeepAcrossLevelLoadsIfPlaying(Object* object);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ TEST_F(PlayerTest, TwoManagersOfOneClassAreReportedAndTheFirstIsUsed) {
 }
 
 TEST_F(PlayerTest, TheFirstLevelFillsTheLevelSlotsAndResetsTime) {
-    DontDestroyOnLoad(42);
+    DontDestroyOnLoad(nullptr);
     PlayerLoadFirstLevel();
     EXPECT_TRUE(GetObjectsKeptAcrossLevels().empty());
     EXPECT_EQ(0, GetLoadedLevelIndex());
@@ -103,6 +104,22 @@ TEST_F(PlayerTest, TheFirstLevelFillsTheLevelSlotsAndResetsTime) {
     EXPECT_TRUE(GetGlobalManager(kScene)->IsDerivedFrom(LevelGameManager::GetClassIDStatic()));
     const std::vector<std::string> expected = {"first level", "reset time"};
     EXPECT_EQ(expected, mHooks.calls);
+}
+
+TEST_F(PlayerTest, ObjectsKeptAcrossLevelLoads) {
+    Object* object = Object::CreateByClassID(1, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* other = Object::CreateByClassID(1, 0, kMemBaseObject, kCreateObjectDefault);
+    PlayerLoadFirstLevel();
+    DontDestroyOnLoad(nullptr);
+    KeepAcrossLevelLoadsIfPlaying(nullptr);
+    SetPlayerRunning(false);
+    KeepAcrossLevelLoadsIfPlaying(other);
+    SetPlayerRunning(true);
+    KeepAcrossLevelLoadsIfPlaying(object);
+    const std::set<int> expected = {0, object->GetInstanceID()};
+    EXPECT_EQ(expected, GetObjectsKeptAcrossLevels());
+    DeleteObjectNow(object);
+    DeleteObjectNow(other);
 }
 
 TEST_F(PlayerTest, CleanupQuitsSavesAndTakesEveryManagerButThePlayerSettingsDown) {
