@@ -14,6 +14,7 @@
 #include "Runtime/Misc/PlayerLoopHooks.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/EngineVersion.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -103,6 +104,8 @@ public:
     void SetPauseState(int state) override { State().pauseState = state; }
     int GetPauseState() override { return State().pauseState; }
     void SavePreferences() override { SyncPlayerPrefs(); }
+    void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }
+    bool IsApplicationFocused() override { return !m_Screen || m_Screen->IsApplicationFocused(); }
     void ShutdownInput() override { GetTVInput().ShutdownTVInput(); }
 
     // Frame.
@@ -293,6 +296,19 @@ void SetPlayerPauseState(int state) {
     }
     entry.pauseState = state;
     hooks.SendApplicationPause(state == 2);
+}
+
+void SendApplicationFocus(bool focused) {
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    if (!GetGlobalManager(kBuildSettings)) {
+        return;
+    }
+    // Decided once: the data does not change its engine version during a run.
+    static const bool newerData =
+        GetNumericVersion(hooks.GetBuildSettingsVersion()) > GetNumericVersion("2.6.1f3");
+    if (newerData) {
+        hooks.BroadcastApplicationFocus(focused);
+    }
 }
 
 void WaitForFrameEnd(int targetFrameRate, double frameStart) {

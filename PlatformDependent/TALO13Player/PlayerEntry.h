@@ -29,6 +29,9 @@ bool SetHomeButtonDisabled(bool disabled);
 int GetTargetFrameRate();
 void SetTargetFrameRate(int rate);
 
+// OnApplicationFocus to every game object, only for data built by engines newer than 2.6.1f3.
+void SendApplicationFocus(bool focused);
+
 // 0 running, 2 paused while a full-screen movie plays.
 int GetPlayerPauseState();
 void SetPlayerPauseState(int state);

@@ -26,12 +26,17 @@ public:
     virtual void ResetTime() {}
     // OnApplicationPause, OnApplicationFocus and OnApplicationQuit to every game object.
     virtual void SendApplicationPause(bool paused) { (void)paused; }
-    virtual void SendApplicationFocus(bool focused) { (void)focused; }
+    virtual void BroadcastApplicationFocus(bool focused) { (void)focused; }
     virtual void SendApplicationQuit() {}
+    // The platform's focus message: it decides whether the data wants it.
+    virtual void SendApplicationFocus(bool focused) { BroadcastApplicationFocus(focused); }
     // The frame loop's pause state, set directly.
     virtual void SetPauseState(int state) { (void)state; }
     virtual int GetPauseState() { return 0; }
     virtual bool IsApplicationFocused() { return true; }
+    // The engine version the data was built with, from the build settings; empty before they
+    // are loaded.
+    virtual std::string GetBuildSettingsVersion() { return std::string(); }
     // The audio manager paused or resumed; the time manager told that the next frame is the
     // first after a pause.
     virtual void PauseAudio(bool paused) { (void)paused; }

@@ -175,3 +175,22 @@ TEST(PlayerEntry, ThePauseStateTellsAudioTimeAndScriptsOnlyWhenItChanges) {
     DeleteObjectNow(buildSettings);
     SetPlayerEngineHooks(nullptr);
 }
+
+TEST(PlayerEntry, FocusIsToldOnlyOnceTheBuildSettingsAreLoadedAndOnlyToNewerData) {
+    class RecordingHooks : public PlayerEngineHooks {
+    public:
+        void BroadcastApplicationFocus(bool focused) override { told.push_back(focused); }
+        std::string GetBuildSettingsVersion() override { return "3.5.5f2"; }
+        std::vector<bool> told;
+    } hooks;
+    StartObjectModel();
+    SetPlayerEngineHooks(&hooks);
+    SendApplicationFocus(true);
+    EXPECT_TRUE(hooks.told.empty());
+    Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerInContext(kBuildSettings, buildSettings);
+    SendApplicationFocus(false);
+    EXPECT_EQ(std::vector<bool>{false}, hooks.told);
+    DeleteObjectNow(buildSettings);
+    SetPlayerEngineHooks(nullptr);
+}
