@@ -298,6 +298,19 @@ void SetPlayerPauseState(int state) {
     hooks.SendApplicationPause(state == 2);
 }
 
+bool GetRunInBackground() { return GetPlayerEngineHooks().GetRunInBackground(); }
+
+void SetRunInBackground(bool run) {
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    if (run == hooks.GetRunInBackground()) {
+        return;
+    }
+    hooks.SetRunInBackground(run);
+    if (run) {
+        SetPlayerPauseState(0);
+    }
+}
+
 void SendApplicationFocus(bool focused) {
     PlayerEngineHooks& hooks = GetPlayerEngineHooks();
     if (!GetGlobalManager(kBuildSettings)) {

@@ -32,6 +32,10 @@ void SetTargetFrameRate(int rate);
 // OnApplicationFocus to every game object, only for data built by engines newer than 2.6.1f3.
 void SendApplicationFocus(bool focused);
 
+// The player settings' runInBackground; turning it on also ends a pause.
+bool GetRunInBackground();
+void SetRunInBackground(bool run);
+
 // 0 running, 2 paused while a full-screen movie plays.
 int GetPlayerPauseState();
 void SetPlayerPauseState(int state);

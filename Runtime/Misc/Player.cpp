@@ -261,6 +261,33 @@ bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled) {
     return true;
 }
 
+bool ResolveLevelToLoad(const std::string& levelName, int levelIndex, std::string& levelPath,
+                        std::string& sharedAssetsName, int& resolvedIndex) {
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    if (levelIndex == -1) {
+        if (hooks.IsLevelStreamKnown(levelName)) {
+            levelPath = FormatString("BuildPlayer-%s", levelName.c_str());
+            sharedAssetsName = FormatString("BuildPlayer-%s.sharedAssets", levelName.c_str());
+            resolvedIndex = -1;
+            return true;
+        }
+        levelIndex = hooks.FindLevelIndex(levelName);
+    }
+    std::string path = levelIndex >= 0 ? hooks.GetLevelPath(levelIndex) : std::string();
+    if (path.empty() || !IsRegularFile(path)) {
+        LogDebugMessage(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                                     "settings.\nTo add a level to the build settings use the menu File->Build "
+                                     "Settings...",
+                                     levelName.c_str(), levelIndex),
+                        0, "Runtime/Misc/Player", 275, kError);
+        return false;
+    }
+    levelPath = path;
+    sharedAssetsName = FormatString("sharedassets%d.assets", levelIndex);
+    resolvedIndex = levelIndex;
+    return true;
+}
+
 int GetLoadedLevelIndex() { return State().loadedLevel; }
 
 const std::set<int>& GetObjectsKeptAcrossLevels() { return State().keptObjects; }

@@ -31,6 +31,11 @@ bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled);
 // of one class are reported and the first is used.
 void AssignManagerSlots();
 
+// The level file and its shared-assets file for a name (index -1) or an index; false, with
+// a report, for a level that is not in the build settings.
+bool ResolveLevelToLoad(const std::string& levelName, int levelIndex, std::string& levelPath,
+                        std::string& sharedAssetsName, int& resolvedIndex);
+
 int GetLoadedLevelIndex();
 // Instance ids kept across level loads.
 const std::set<int>& GetObjectsKeptAcrossLevels();

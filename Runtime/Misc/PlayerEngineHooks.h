@@ -42,6 +42,14 @@ public:
     virtual void PauseAudio(bool paused) { (void)paused; }
     virtual void MarkTimePaused() {}
     virtual void StopLoadingThread() {}
+    // The player settings' runInBackground.
+    virtual bool GetRunInBackground() { return false; }
+    virtual void SetRunInBackground(bool run) { (void)run; }
+    // The build settings' levels: the path of an index (empty past the end), the index of a
+    // name (-1 when unknown); and whether a streamed bundle holds a scene of that name.
+    virtual std::string GetLevelPath(int index) { (void)index; return std::string(); }
+    virtual int FindLevelIndex(const std::string& name) { (void)name; return -1; }
+    virtual bool IsLevelStreamKnown(const std::string& name) { (void)name; return false; }
     virtual void SavePreferences() {}
     virtual void ShutdownInput() {}
     virtual void CleanupManagedRuntime() {}

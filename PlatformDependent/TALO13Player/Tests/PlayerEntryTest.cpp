@@ -194,3 +194,32 @@ TEST(PlayerEntry, FocusIsToldOnlyOnceTheBuildSettingsAreLoadedAndOnlyToNewerData
     DeleteObjectNow(buildSettings);
     SetPlayerEngineHooks(nullptr);
 }
+
+TEST(PlayerEntry, RunningInBackgroundEndsAPause) {
+    class SettingsHooks : public PlayerEngineHooks {
+    public:
+        bool GetRunInBackground() override { return run; }
+        void SetRunInBackground(bool value) override {
+            run = value;
+            ++stores;
+        }
+        bool run = false;
+        int stores = 0;
+    } hooks;
+    ScopedInputManager input;
+    Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerInContext(kBuildSettings, buildSettings);
+    SetPlayerEngineHooks(&hooks);
+    SetPlayerPauseState(2);
+    SetRunInBackground(false);
+    EXPECT_EQ(0, hooks.stores);
+    SetRunInBackground(true);
+    EXPECT_TRUE(GetRunInBackground());
+    EXPECT_EQ(0, GetPlayerPauseState());
+    SetPlayerPauseState(2);
+    SetRunInBackground(false);
+    EXPECT_EQ(2, GetPlayerPauseState());
+    SetPlayerPauseState(0);
+    DeleteObjectNow(buildSettings);
+    SetPlayerEngineHooks(nullptr);
+}

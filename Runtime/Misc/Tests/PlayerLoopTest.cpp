@@ -21,7 +21,9 @@ public:
     bool CanRender() override { return canRender; }
     void EndFrame() override { trace.push_back("end"); }
     void TryRecoverDevice() override { trace.push_back("recover"); }
-    void ReleaseUnusedRenderTextures(int frames) override { trace.push_back("render textures " + std::to_string(frames)); }
+    void ReleaseUnusedRenderTextures(int frames) override {
+        trace.push_back("render textures " + std::to_string(frames));
+    }
     void TakeRequestedScreenshot() override { trace.push_back("screenshot"); }
     void SyncTime(int rate) override { trace.push_back("sync " + std::to_string(rate)); }
     void UpdateTime() override { trace.push_back("time"); }

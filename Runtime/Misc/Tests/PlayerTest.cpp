@@ -143,3 +143,39 @@ TEST_F(PlayerTest, AQuitCancelledByAScriptStopsTheCleanupBeforeThePreferences) {
     EXPECT_EQ(expected, mHooks.calls);
     EXPECT_NE(nullptr, GetInputManagerPtr());
 }
+
+TEST_F(PlayerTest, LevelsResolveByNameIndexOrStream) {
+    class LevelHooks : public RecordingHooks {
+    public:
+        std::string GetLevelPath(int index) override {
+            return index < 2 ? folder + "/level" + std::to_string(index) : "";
+        }
+        int FindLevelIndex(const std::string& name) override { return name == "Beach" ? 1 : -1; }
+        bool IsLevelStreamKnown(const std::string& name) override { return name == "Bundled"; }
+        std::string folder;
+    } hooks;
+    TestSupport::TempDir data;
+    hooks.folder = data.path();
+    data.write("level1", "");
+    SetPlayerEngineHooks(&hooks);
+
+    std::string path, shared;
+    int index = 99;
+    ASSERT_TRUE(ResolveLevelToLoad("Beach", -1, path, shared, index));
+    EXPECT_EQ(data.file("level1"), path);
+    EXPECT_EQ("sharedassets1.assets", shared);
+    EXPECT_EQ(1, index);
+    ASSERT_TRUE(ResolveLevelToLoad("Bundled", -1, path, shared, index));
+    EXPECT_EQ("BuildPlayer-Bundled", path);
+    EXPECT_EQ("BuildPlayer-Bundled.sharedAssets", shared);
+    EXPECT_EQ(-1, index);
+
+    ReportRecorder reports;
+    EXPECT_FALSE(ResolveLevelToLoad("", 0, path, shared, index));  // listed, but no file
+    EXPECT_FALSE(ResolveLevelToLoad("Moon", -1, path, shared, index));
+    ASSERT_EQ(2u, reports.messages().size());
+    EXPECT_EQ("Level 'Moon' (-1) couldn't be loaded because it has not been added to the build settings.\n"
+              "To add a level to the build settings use the menu File->Build Settings...",
+              reports.messages()[1]);
+    SetPlayerEngineHooks(&mHooks);
+}
