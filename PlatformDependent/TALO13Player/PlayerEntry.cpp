@@ -107,6 +107,7 @@ public:
     void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }
     bool IsApplicationFocused() override { return !m_Screen || m_Screen->IsApplicationFocused(); }
     void ShutdownInput() override { GetTVInput().ShutdownTVInput(); }
+    void ResetInput() override { GetTVInput().ResetTVInputState(); }
 
     // Frame.
     ScreenManager* GetScreen() override { return m_Screen.get(); }

@@ -180,7 +180,12 @@ std::string PlayerLoadGlobalManagers(const std::string& file) {
     return std::string();
 }
 
-void AssignManagerSlots() {
+void AssignManagerSlots(const std::vector<InstanceID>& loadedIDs) {
+    for (InstanceID id : loadedIDs) {
+        if (!Object::LookupObjectById(id)) {
+            LogDebugMessage("manager == NULL", 0, "Runtime/Misc/SaveAndLoadHelper", 379, kError);
+        }
+    }
     std::vector<Object*> managers;
     Object::FindObjectsOfType(GameManager::GetClassIDStatic(), &managers, true);
     std::map<int, std::vector<Object*>> byClass;
@@ -286,6 +291,74 @@ bool ResolveLevelToLoad(const std::string& levelName, int levelIndex, std::strin
     sharedAssetsName = FormatString("sharedassets%d.assets", levelIndex);
     resolvedIndex = levelIndex;
     return true;
+}
+
+namespace {
+
+// The old scene's objects: game objects first, then the rest; global managers, persistent
+// and kept objects stay. Then the level managers go from their slots.
+void DestroyOldScene(const std::set<InstanceID>& kept) {
+    std::vector<Object*> all;
+    Object::FindObjectsOfType(Object::GetClassIDStatic(), &all, true);
+    std::vector<InstanceID> gameObjects;
+    std::vector<InstanceID> others;
+    for (Object* object : all) {
+        if (object->IsPersistent() || kept.count(object->GetInstanceID()) ||
+            object->IsDerivedFrom(GameManager::GetClassIDStatic())) {
+            continue;
+        }
+        (object->GetClassID() == 1 ? gameObjects : others).push_back(object->GetInstanceID());
+    }
+    for (const std::vector<InstanceID>* ids : {&gameObjects, &others}) {
+        for (InstanceID id : *ids) {
+            // A destroyed object may have taken others with it.
+            if (Object* object = Object::LookupObjectById(id)) {
+                DeleteObjectNow(object);
+            }
+        }
+    }
+    GlobalManagerTable& table = GetGlobalManagerTable();
+    for (int slot = 0; slot < kManagerCount; ++slot) {
+        Object* manager = table.managers[slot];
+        if (manager && manager->IsDerivedFrom(LevelGameManager::GetClassIDStatic())) {
+            DeleteObjectNow(manager);
+            table.managers[slot] = nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const std::vector<InstanceID>& loadedIDs) {
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    PlayerState& state = State();
+    std::set<InstanceID> kept(state.keptObjects.begin(), state.keptObjects.end());
+    hooks.CollectReferencedObjects(kept);
+    std::vector<InstanceID> deactivated;
+    for (InstanceID id : kept) {
+        Object* object = Object::LookupObjectById(id);
+        if (object && hooks.IsActiveGameObject(object)) {
+            hooks.SetGameObjectActive(object, false);
+            deactivated.push_back(id);
+        }
+    }
+    hooks.ClearCuller();
+    DestroyOldScene(kept);
+    hooks.PhysicsSceneEnded();
+    state.loadedLevel = levelIndex;
+
+    hooks.ResetInput();
+    AssignManagerSlots(loadedIDs);
+    hooks.IntegrateLoadedScene(levelPath);
+    for (InstanceID id : deactivated) {
+        Object* object = Object::LookupObjectById(id);
+        if (object && !hooks.IsActiveGameObject(object)) {
+            hooks.SetGameObjectActive(object, true);
+        }
+    }
+    hooks.SendLevelWasLoaded(levelIndex);
+    hooks.SeedRandomGenerators();
+    hooks.DidSyncLevelLoad();
 }
 
 int GetLoadedLevelIndex() { return State().loadedLevel; }

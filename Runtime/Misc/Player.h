@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Runtime/BaseClasses/BaseObject.h"
+
 #include <set>
 #include <string>
+#include <vector>
 
 class Object;
 class PlayerEngineHooks;
@@ -28,8 +31,13 @@ void PlayerStartFirstScene();
 bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled);
 
 // Every manager slot with a class id that has no manager gets a new one; several managers
-// of one class are reported and the first is used.
-void AssignManagerSlots();
+// of one class are reported and the first is used. Loaded ids that name no object are
+// reported.
+void AssignManagerSlots(const std::vector<InstanceID>& loadedIDs = std::vector<InstanceID>());
+
+// Replaces the scene by the loaded level: everything but the kept objects, what they
+// reference and the global managers goes; then the level's managers take their slots.
+void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const std::vector<InstanceID>& loadedIDs);
 
 // The level file and its shared-assets file for a name (index -1) or an index; false, with
 // a report, for a level that is not in the build settings.

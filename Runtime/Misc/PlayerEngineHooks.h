@@ -1,8 +1,9 @@
 #pragma once
 
+#include <set>
 #include <string>
 
-class Object;
+#include "Runtime/BaseClasses/BaseObject.h"
 
 // What engine start-up, level loading and clean-up reach beyond the object model: the
 // platform layer and subsystems not built yet. Each call does nothing, or reports success,
@@ -50,7 +51,29 @@ public:
     virtual std::string GetLevelPath(int index) { (void)index; return std::string(); }
     virtual int FindLevelIndex(const std::string& name) { (void)name; return -1; }
     virtual bool IsLevelStreamKnown(const std::string& name) { (void)name; return false; }
+
+    // Level replacement. The kept objects and everything they reference (only the kept
+    // objects until the object graph can be walked).
+    virtual void CollectReferencedObjects(std::set<InstanceID>& objects) { (void)objects; }
+    // Game objects' active state; nothing is a game object until they are built.
+    virtual bool IsActiveGameObject(Object* object) { (void)object; return false; }
+    virtual void SetGameObjectActive(Object* object, bool active) {
+        (void)object;
+        (void)active;
+    }
+    // Before the old scene goes: the culler forgets it. After: the physics is told.
+    virtual void ClearCuller() {}
+    virtual void PhysicsSceneEnded() {}
+    // The new scene's state: waiting objects integrated and the level file's stream released,
+    // unreferenced shared assets unloaded, caches flushed, particles and renderers updated once,
+    // physics told, stage-16 delayed calls run and the quality level applied again.
+    virtual void IntegrateLoadedScene(const std::string& levelPath) { (void)levelPath; }
+    virtual void SendLevelWasLoaded(int levelIndex) { (void)levelIndex; }
+    virtual void SeedRandomGenerators() {}
+    virtual void DidSyncLevelLoad() {}
     virtual void SavePreferences() {}
     virtual void ShutdownInput() {}
+    // The TV input forgets everything pending and held.
+    virtual void ResetInput() {}
     virtual void CleanupManagedRuntime() {}
 };

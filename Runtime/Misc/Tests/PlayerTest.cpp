@@ -179,3 +179,73 @@ TEST_F(PlayerTest, LevelsResolveByNameIndexOrStream) {
               reports.messages()[1]);
     SetPlayerEngineHooks(&mHooks);
 }
+
+TEST_F(PlayerTest, ALoadedLevelReplacesTheSceneButKeepsWhatWasKeptAndTheGlobalManagers) {
+    class LevelHooks : public RecordingHooks {
+    public:
+        bool IsActiveGameObject(Object* object) override { return active.count(object->GetInstanceID()) != 0; }
+        void SetGameObjectActive(Object* object, bool on) override {
+            calls.push_back(std::string(on ? "activate " : "deactivate ") + object->GetClassName());
+            if (on) {
+                active.insert(object->GetInstanceID());
+            } else {
+                active.erase(object->GetInstanceID());
+            }
+        }
+        void ClearCuller() override { calls.push_back("culler"); }
+        void PhysicsSceneEnded() override { calls.push_back("scene ended"); }
+        void ResetInput() override { calls.push_back("reset input"); }
+        void IntegrateLoadedScene(const std::string& path) override {
+            calls.push_back("integrate " + path + (GetGlobalManager(kScene) ? " with scene" : ""));
+        }
+        void SendLevelWasLoaded(int index) override { calls.push_back("level " + std::to_string(index)); }
+        void SeedRandomGenerators() override { calls.push_back("seed"); }
+        void DidSyncLevelLoad() override { calls.push_back("time"); }
+        std::set<InstanceID> active;
+    } hooks;
+    SetPlayerEngineHooks(&hooks);
+    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+    PlayerLoadFirstLevel();
+    Object* oldScene = GetGlobalManager(kScene);
+    InputManager* input = GetInputManagerPtr();
+
+    Object* kept = Object::CreateByClassID(1, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* sceneObject = Object::CreateByClassID(1, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* material = Object::CreateByClassID(21, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* asset = Object::CreateByClassID(21, 0, kMemBaseObject, kCreateObjectDefault);
+    asset->SetIsPersistent(true);
+    Object* newScene = Object::CreateByClassID(29, 0, kMemBaseObject, kCreateObjectDefault);
+    newScene->SetIsPersistent(true);
+    InstanceID keptID = kept->GetInstanceID();
+    InstanceID sceneObjectID = sceneObject->GetInstanceID();
+    InstanceID materialID = material->GetInstanceID();
+    InstanceID oldSceneID = oldScene->GetInstanceID();
+    DontDestroyOnLoad(kept);
+    hooks.active.insert(keptID);
+    hooks.calls.clear();
+
+    IntegrateLoadedLevel(3, "level3", {newScene->GetInstanceID()});
+    EXPECT_EQ(kept, Object::LookupObjectById(keptID));
+    EXPECT_EQ(nullptr, Object::LookupObjectById(sceneObjectID));
+    EXPECT_EQ(nullptr, Object::LookupObjectById(materialID));
+    EXPECT_EQ(nullptr, Object::LookupObjectById(oldSceneID));
+    EXPECT_EQ(asset, Object::LookupObjectById(asset->GetInstanceID()));
+    EXPECT_EQ(input, GetInputManagerPtr());
+    EXPECT_EQ(newScene, GetGlobalManager(kScene));
+    EXPECT_EQ(3, GetLoadedLevelIndex());
+    const std::vector<std::string> expected = {
+        "deactivate GameObject", "culler", "scene ended", "reset input", "integrate level3 with scene",
+        "activate GameObject",   "level 3", "seed",       "time"};
+    EXPECT_EQ(expected, hooks.calls);
+    asset->SetIsPersistent(false);
+    DeleteObjectNow(asset);
+    DeleteObjectNow(kept);
+    SetPlayerEngineHooks(&mHooks);
+}
+
+TEST_F(PlayerTest, ALoadedIdWithoutAnObjectIsReported) {
+    ReportRecorder reports;
+    AssignManagerSlots({123456});
+    ASSERT_FALSE(reports.messages().empty());
+    EXPECT_EQ("manager == NULL", reports.messages()[0]);
+}
