@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/NotificationManager.h"
@@ -32,7 +33,6 @@ public:
     STUB(8, Behaviour, 2, true, EditorExtension) \
     STUB(11, AudioManager, 6, false, GlobalGameManager) \
     STUB(12, ParticleAnimator, 2, false, EditorExtension) \
-    STUB(13, InputManager, 6, false, GlobalGameManager) \
     STUB(15, EllipsoidParticleEmitter, 88, false, EditorExtension) \
     STUB(17, Pipeline, 2, false, EditorExtension) \
     STUB(20, Camera, 8, false, EditorExtension) \
@@ -175,6 +175,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(ResourceManager::GetClassIDStatic(), ResourceManager::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(InputManager::GetClassIDStatic(), InputManager::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

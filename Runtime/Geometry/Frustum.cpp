@@ -157,7 +157,7 @@ bool ClipSlab(float& tMin, float& tMax, float denominator, float numerator) {
 }
 
 void ClipFrustumByBoxAndExtrude(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
-                                std::vector<Vector3f>& out) {
+                                dynamic_array<Vector3f>& out) {
     const Vector3f& min = box.m_Min;
     const Vector3f& max = box.m_Max;
     const Plane boxPlanes[6] = {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 class Matrix4x4f;
 
@@ -32,4 +31,4 @@ bool ClipSlab(float& tMin, float& tMax, float denominator, float numerator);
 // pushed along -direction to where that ray leaves the box. out is untouched when nothing
 // of the frustum lies inside.
 void ClipFrustumByBoxAndExtrude(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
-                                std::vector<Vector3f>& out);
+                                dynamic_array<Vector3f>& out);

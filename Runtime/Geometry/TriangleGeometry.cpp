@@ -1,9 +1,9 @@
 #include "Runtime/Geometry/TriangleGeometry.h"
 
 #include <cmath>
-#include <vector>
 
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ float TriangleScreenCoverage(const Vector3f triangle[3], float fovY, float scale
 void ComputeTangentFrames(const Vector3f* positions, const Vector2f* uvs, const Vector3f* normals,
                           Matrix3x3f* outFrames, int vertexCount, const uint32_t* triangles, int triangleCount) {
     if (vertexCount <= 0) return;
-    std::vector<Vector3f> uDirections(vertexCount);
-    std::vector<Vector3f> vDirections(vertexCount);
+    dynamic_array<Vector3f> uDirections(static_cast<size_t>(vertexCount), Vector3f(), kMemGeometry);
+    dynamic_array<Vector3f> vDirections(static_cast<size_t>(vertexCount), Vector3f(), kMemGeometry);
     int skipped = 0;
     for (int triangle = 0; triangle < triangleCount; ++triangle) {
         const uint32_t* index = triangles + triangle * 3;

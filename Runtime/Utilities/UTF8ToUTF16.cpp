@@ -102,10 +102,13 @@ bool UTF8ToUTF16Buffer(const char* utf8, size_t byteCount, uint16_t* target, siz
     return true;
 }
 
-bool UTF8ToUTF16Array(const std::string& utf8, std::vector<uint16_t>& units) {
-    units.resize(utf8.size());
+bool UTF8ToUTF16Array(const std::string& utf8, dynamic_array<uint16_t>& units) {
+    if (!units.resize_uninitialized(utf8.size())) {
+        units.clear();
+        return false;
+    }
     size_t count = 0;
     bool converted = UTF8ToUTF16Buffer(utf8.data(), utf8.size(), units.data(), count);
-    units.resize(count);
+    units.resize_uninitialized(count);
     return converted;
 }

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/Utilities/dynamic_array.h"
+
 #include <string>
-#include <vector>
 
 enum UTF8ConversionResult {
     kConversionOK = 0,
@@ -21,4 +22,4 @@ UTF8ConversionResult ConvertUTF8ToUTF16(const uint8_t** source, const uint8_t* s
 // `target` holds at least `byteCount` units. False (and no units) for an ill-formed
 // source; a sequence cut off at the end is dropped.
 bool UTF8ToUTF16Buffer(const char* utf8, size_t byteCount, uint16_t* target, size_t& unitCount);
-bool UTF8ToUTF16Array(const std::string& utf8, std::vector<uint16_t>& units);
+bool UTF8ToUTF16Array(const std::string& utf8, dynamic_array<uint16_t>& units);

@@ -20,7 +20,7 @@ uint32_t HashPosition(const Vector3f& p) {
     return (a >> 12) ^ (a >> 22) ^ a;
 }
 
-bool IndicesInRange(const std::vector<uint16_t>& indices, size_t vertexCount) {
+bool IndicesInRange(const dynamic_array<uint16_t>& indices, size_t vertexCount) {
     for (uint16_t index : indices) {
         if (index >= vertexCount) return false;
     }
@@ -29,7 +29,8 @@ bool IndicesInRange(const std::vector<uint16_t>& indices, size_t vertexCount) {
 
 }  // namespace
 
-bool WeldVertices(std::vector<Vector3f>& positions, std::vector<uint16_t>& indices, std::vector<uint16_t>& remap) {
+bool WeldVertices(dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& indices,
+                  dynamic_array<uint16_t>& remap) {
     const size_t count = positions.size();
     if (count > kMaxWeldVertices) {
         ErrorString("WeldVertices: the mesh has more vertices than 16-bit indices can reach; it is not welded");
@@ -42,10 +43,14 @@ bool WeldVertices(std::vector<Vector3f>& positions, std::vector<uint16_t>& indic
         return false;
     }
 
-    remap.resize(count);
     const uint32_t tableSize = count == 0 ? 1u : NextPowerOfTwo(static_cast<uint32_t>(count));
     // One block: the bucket heads, then a chain link per kept vertex.
-    std::vector<int> table(tableSize + count, -1);
+    dynamic_array<int> table;
+    if (!remap.resize_uninitialized(count) || !table.resize_initialized(tableSize + count, -1)) {
+        ErrorString("WeldVertices: out of memory; the mesh is not welded");
+        remap.clear();
+        return false;
+    }
     int* heads = table.data();
     int* links = heads + tableSize;
 
@@ -65,11 +70,10 @@ bool WeldVertices(std::vector<Vector3f>& positions, std::vector<uint16_t>& indic
         heads[bucket] = kept;
         ++kept;
     }
-    table.clear();
-    table.shrink_to_fit();
+    table.clear_dealloc();
 
     if (static_cast<size_t>(kept) == count) return false;
-    positions.resize(kept);
+    positions.resize_uninitialized(static_cast<size_t>(kept));
     for (uint16_t& index : indices) index = remap[index];
     return true;
 }

@@ -20,6 +20,9 @@ void deliver(StandIn& state, const InputEvent& event) {
         case InputEvent::Pointer:
             state.pointerX = event.x;
             state.pointerY = event.y;
+            // As the remote sends them: its buttons as key input, its moves as absolute ones.
+            info.type = event.key != 0 ? KORA_INPUT_TYPE_KEY : KORA_INPUT_TYPE_ABSOLUTE;
+            info.deviceId = pointerDeviceId(0);
             if (callbacks.mouseCallback) {
                 callbacks.mouseCallback(event.x, event.y, event.key, static_cast<KORA_KEY_COND_T>(event.condition),
                                         &info);
@@ -29,6 +32,7 @@ void deliver(StandIn& state, const InputEvent& event) {
             info.type = KORA_INPUT_TYPE_RELATIVE;
             info.code = KORA_INPUT_CODE_WHEEL;
             info.value = event.value;
+            info.deviceId = pointerDeviceId(0);
             if (callbacks.mouseCallback) {
                 callbacks.mouseCallback(state.pointerX, state.pointerY, 0, KORA_KEY_COND_WHEEL, &info);
             }
@@ -37,6 +41,12 @@ void deliver(StandIn& state, const InputEvent& event) {
             if (callbacks.msgCallback) {
                 callbacks.msgCallback(static_cast<KORA_MSG_TYPE_T>(event.value), 0, nullptr, 0);
             }
+            break;
+        case InputEvent::Sensor:
+            deliverSensorSample(event);
+            break;
+        case InputEvent::Gamepad:
+            deliverGamepadEvent(event);
             break;
     }
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace KoraInternal {
@@ -24,6 +27,105 @@ bool parseNumber(const std::string& word, long lowest, long highest, long& value
     return true;
 }
 
+bool parseFloat(const std::string& word, float& value) {
+    if (word.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    float parsed = std::strtof(word.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+struct SensorForm {
+    const char* name;
+    unsigned int type;
+    size_t valueCount;
+    bool floats;
+};
+
+// Sensor types are the stand-in API's flags: pointer 1, gyro 2, acceleration 4, orientation 8.
+const SensorForm kSensorForms[] = {
+    {"pointer", 1, 2, false},
+    {"gyro", 2, 3, true},
+    {"acceleration", 4, 3, true},
+    {"orientation", 8, 4, true},
+};
+
+bool notInRange(const std::string& word, std::string& reason) {
+    reason = "'" + word + "' is not a number in range";
+    return false;
+}
+
+// sensor <remote> <kind> <values...>
+bool parseSensor(const std::vector<std::string>& words, InputEvent& event, std::string& reason) {
+    const SensorForm* form = nullptr;
+    if (words.size() >= 4) {
+        for (const SensorForm& candidate : kSensorForms) {
+            if (words[3] == candidate.name) {
+                form = &candidate;
+            }
+        }
+    }
+    if (!form) {
+        reason = "'sensor' takes a remote and one of pointer, gyro, acceleration, orientation";
+        return false;
+    }
+    if (words.size() != form->valueCount + 4) {
+        reason = std::string("'sensor ") + form->name + "' takes " + std::to_string(form->valueCount) + " numbers";
+        return false;
+    }
+    long remote = 0;
+    if (!parseNumber(words[2], 0, 1, remote)) {
+        return notInRange(words[2], reason);
+    }
+    for (size_t i = 0; i < form->valueCount; ++i) {
+        const std::string& word = words[i + 4];
+        if (form->floats) {
+            float value = 0.0f;
+            if (!parseFloat(word, value)) {
+                return notInRange(word, reason);
+            }
+            std::memcpy(&event.words[i], &value, sizeof(value));
+        } else {
+            long value = 0;
+            if (!parseNumber(word, INT_MIN, INT_MAX, value)) {
+                return notInRange(word, reason);
+            }
+            event.words[i] = static_cast<int32_t>(value);
+        }
+    }
+    event.kind = InputEvent::Sensor;
+    event.remote = static_cast<int>(remote);
+    event.sensorType = form->type;
+    return true;
+}
+
+// gamepad button|axis <code> <value>
+bool parseGamepad(const std::vector<std::string>& words, InputEvent& event, std::string& reason) {
+    if (words.size() != 5 || (words[2] != "button" && words[2] != "axis")) {
+        reason = "'gamepad' takes button or axis, a code and a value";
+        return false;
+    }
+    long code = 0;
+    long value = 0;
+    if (!parseNumber(words[3], 0, UINT16_MAX, code)) {
+        return notInRange(words[3], reason);
+    }
+    if (!parseNumber(words[4], INT_MIN, INT_MAX, value)) {
+        return notInRange(words[4], reason);
+    }
+    event.kind = InputEvent::Gamepad;
+    event.gamepadType = words[2] == "button" ? 1u : 3u;
+    event.key = static_cast<unsigned int>(code);
+    event.value = static_cast<int>(value);
+    return true;
+}
+
 struct Form {
     const char* name;
     size_t argumentCount;
@@ -39,6 +141,12 @@ const Form kForms[] = {
 
 // Fills the event from the words after the frame number; false with a reason otherwise.
 bool parseEvent(const std::vector<std::string>& words, InputEvent& event, std::string& reason) {
+    if (words[1] == "sensor") {
+        return parseSensor(words, event, reason);
+    }
+    if (words[1] == "gamepad") {
+        return parseGamepad(words, event, reason);
+    }
     const Form* form = nullptr;
     for (const Form& candidate : kForms) {
         if (words[1] == candidate.name) {
@@ -77,6 +185,9 @@ bool parseEvent(const std::vector<std::string>& words, InputEvent& event, std::s
         case InputEvent::Wheel:
         case InputEvent::System:
             event.value = static_cast<int>(numbers[0]);
+            break;
+        case InputEvent::Sensor:
+        case InputEvent::Gamepad:
             break;
     }
     return true;

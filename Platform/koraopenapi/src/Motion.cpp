@@ -39,14 +39,43 @@ bool endsEarly(const char* function, const std::string& arguments, bool valid, i
 
 }  // namespace
 
+namespace KoraInternal {
+
+void deliverSensorSample(const InputEvent& event) {
+    const Devices& state = devices();
+    if (!state.sensorCallback || (state.sensors & event.sensorType) == 0) {
+        return;
+    }
+    KORA_MRCU_SENSOR_DATA_T sample = {};
+    sample.deviceId = sensorDeviceId(event.remote);
+    sample.type = event.sensorType;
+    for (int i = 0; i < 4; ++i) {
+        sample.words[i] = event.words[i];
+    }
+    state.sensorCallback(sample);
+}
+
+void deliverGamepadEvent(const InputEvent& event) {
+    if (!devices().gamePadCallback) {
+        return;
+    }
+    KORA_GAMEPAD_EVENT_T record = {};
+    record.type = static_cast<uint16_t>(event.gamepadType);
+    record.code = static_cast<uint16_t>(event.key);
+    record.value = event.value;
+    devices().gamePadCallback(&record);
+}
+
+}  // namespace KoraInternal
+
 int KORA_MRCU_GetDeviceID(int remote, uint32_t* pointerId, uint32_t* sensorId) {
     int status = KORA_OK;
     bool valid = (remote == 0 || remote == 1) && pointerId && sensorId;
     if (endsEarly("KORA_MRCU_GetDeviceID", formatText("%d", remote), valid, status)) {
         return status;
     }
-    *pointerId = static_cast<uint32_t>(2 * remote + 1);
-    *sensorId = static_cast<uint32_t>(2 * remote + 2);
+    *pointerId = pointerDeviceId(remote);
+    *sensorId = sensorDeviceId(remote);
     return KORA_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "InputScript.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,5 +56,14 @@ void reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool journalCall(const char* function, const std::string& arguments, int& status);
 
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The TV device ids of motion remote 0 or 1: its pointer and its sensor.
+inline uint32_t pointerDeviceId(int remote) { return static_cast<uint32_t>(2 * remote + 1); }
+inline uint32_t sensorDeviceId(int remote) { return static_cast<uint32_t>(2 * remote + 2); }
+
+// Hands a sensor sample to the registered sensor callback when its type was registered.
+void deliverSensorSample(const InputEvent& event);
+// Hands a game-pad event to the registered game-pad callback.
+void deliverGamepadEvent(const InputEvent& event);
 
 }  // namespace KoraInternal

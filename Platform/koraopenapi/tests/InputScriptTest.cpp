@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using KoraInternal::InputEvent;
 using KoraInternal::parseInputScript;
 
@@ -38,6 +40,41 @@ TEST(InputScript, ReadsEveryFormOrderedByFrame) {
     EXPECT_EQ(events[3].value, 3);
 }
 
+TEST(InputScript, ReadsMotionSamplesAndGamePadEvents) {
+    std::vector<std::string> errors;
+    std::vector<InputEvent> events = parseInputScript(
+        "4 sensor 1 acceleration 0 -9.8 0.25\n"
+        "4 sensor 0 pointer 300 -2\n"
+        "4 sensor 0 orientation 0 0 0 1\n"
+        "5 gamepad axis 2 254\n"
+        "5 gamepad button 278 1\n",
+        errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].kind, InputEvent::Sensor);
+    EXPECT_EQ(events[0].remote, 1);
+    EXPECT_EQ(events[0].sensorType, 4u);
+    float acceleration[3];
+    std::memcpy(acceleration, events[0].words, sizeof(acceleration));
+    EXPECT_EQ(acceleration[0], 0.0f);
+    EXPECT_EQ(acceleration[1], -9.8f);
+    EXPECT_EQ(acceleration[2], 0.25f);
+    EXPECT_EQ(events[1].sensorType, 1u);
+    EXPECT_EQ(events[1].words[0], 300);
+    EXPECT_EQ(events[1].words[1], -2);
+    EXPECT_EQ(events[2].sensorType, 8u);
+    float w = 0.0f;
+    std::memcpy(&w, &events[2].words[3], sizeof(w));
+    EXPECT_EQ(w, 1.0f);
+    EXPECT_EQ(events[3].kind, InputEvent::Gamepad);
+    EXPECT_EQ(events[3].gamepadType, 3u);
+    EXPECT_EQ(events[3].key, 2u);
+    EXPECT_EQ(events[3].value, 254);
+    EXPECT_EQ(events[4].gamepadType, 1u);
+    EXPECT_EQ(events[4].key, 278u);
+    EXPECT_EQ(events[4].value, 1);
+}
+
 TEST(InputScript, SkipsLinesThatDoNotParseAndSaysWhich) {
     struct Case {
         const char* line;
@@ -54,6 +91,14 @@ TEST(InputScript, SkipsLinesThatDoNotParseAndSaysWhich) {
         {"3 key -5 0", "'-5' is not a number in range"},
         {"3 system 99999999999", "'99999999999' is not a number in range"},
         {"3 pointer 1 2 3 4x", "'4x' is not a number in range"},
+        {"3 sensor 0 compass 1", "'sensor' takes a remote and one of pointer, gyro, acceleration, orientation"},
+        {"3 sensor 0", "'sensor' takes a remote and one of pointer, gyro, acceleration, orientation"},
+        {"3 sensor 2 gyro 1 2 3", "'2' is not a number in range"},
+        {"3 sensor 0 gyro 1 2", "'sensor gyro' takes 3 numbers"},
+        {"3 sensor 0 orientation 0 0 nan 1", "'nan' is not a number in range"},
+        {"3 sensor 0 pointer 1.5 2", "'1.5' is not a number in range"},
+        {"3 gamepad stick 1 2", "'gamepad' takes button or axis, a code and a value"},
+        {"3 gamepad axis 70000 2", "'70000' is not a number in range"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;

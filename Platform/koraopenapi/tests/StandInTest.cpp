@@ -41,8 +41,28 @@ int onKey(unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INF
 int onPointer(int x, int y, unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T* info) {
     see("pointer " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(key) + " " +
         std::to_string(condition) + " info " + std::to_string(info->type) + " " + std::to_string(info->code) + " " +
-        std::to_string(info->value));
+        std::to_string(info->value) + " device " + std::to_string(info->deviceId));
     return 1;
+}
+
+void onSensor(KORA_MRCU_SENSOR_DATA_T sample) {
+    std::string text = "sensor " + std::to_string(sample.deviceId) + " " + std::to_string(sample.type);
+    for (int32_t word : sample.words) {
+        text += " " + std::to_string(word);
+    }
+    see(text);
+}
+
+int onGamepad(KORA_GAMEPAD_EVENT_T* event) {
+    see("gamepad " + std::to_string(event->type) + " " + std::to_string(event->code) + " " +
+        std::to_string(event->value));
+    return 0;
+}
+
+int32_t floatBits(float value) {
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
 }
 
 KORA_SYSTEM_CALLBACKS_T gCallbacks = {onMessage, onKey, onPointer};
@@ -108,15 +128,46 @@ TEST_F(StandIn, DeliversScriptEventsAtTheStartOfTheirFrameOnTheLoopThread) {
     initialize();
     runFrames(3);
     std::vector<std::string> expected = {
-        "-- frame 0", "pointer 640 360 272 0 info 0 0 0",
+        // The select button comes as key input of remote 0's pointer.
+        "-- frame 0", "pointer 640 360 272 0 info 1 0 0 device 1",
         // The wheel turns where the pointer last was, with a relative-axis wheel record.
-        "-- frame 1", "pointer 640 360 0 4 info 2 8 1", "key 412 0",
+        "-- frame 1", "pointer 640 360 0 4 info 2 8 1 device 1", "key 412 0",
         "-- frame 2", "system 3",
     };
     EXPECT_EQ(gSeen, expected);
     for (std::thread::id thread : gThreads) {
         EXPECT_EQ(thread, std::this_thread::get_id());
     }
+}
+
+TEST_F(StandIn, DeliversMotionSamplesOfRegisteredSensorsAndGamePadEvents) {
+    ::setenv("KORA_INPUT",
+             mDir.write("events.txt",
+                        "0 pointer 10 20 0 6\n"
+                        "0 sensor 1 gyro 0.5 -1 2\n"
+                        "0 sensor 0 pointer 100 200\n"
+                        "0 sensor 0 orientation 0 0 0 1\n"
+                        "0 gamepad button 304 0\n"
+                        "0 gamepad axis 2 -32767\n")
+                 .c_str(),
+             1);
+    initialize();
+    ASSERT_EQ(KORA_MRCU_RegisterSensorCallback(onSensor, KORA_MRCU_SENSOR_GYRO | KORA_MRCU_SENSOR_POINTER), KORA_OK);
+    ASSERT_EQ(KORA_GAMEPAD_RegisterCallback(onGamepad, 0), KORA_OK);
+    runFrames(1);
+    std::vector<std::string> expected = {
+        "-- frame 0",
+        // A move is absolute input of remote 0's pointer.
+        "pointer 10 20 0 6 info 3 0 0 device 1",
+        // Remote 1's sensor; the floats travel as their bits.
+        "sensor 4 2 " + std::to_string(floatBits(0.5f)) + " " + std::to_string(floatBits(-1.0f)) + " " +
+            std::to_string(floatBits(2.0f)) + " 0",
+        "sensor 2 1 100 200 0 0",
+        // The orientation was not registered.
+        "gamepad 1 304 0",
+        "gamepad 3 2 -32767",
+    };
+    EXPECT_EQ(gSeen, expected);
 }
 
 TEST_F(StandIn, StopsDeliveringWhenACallbackFinalizesTheApi) {

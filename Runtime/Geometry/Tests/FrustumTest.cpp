@@ -158,7 +158,7 @@ TEST(FrustumTest, FrustumInsideTheBoxIsKeptAndExtruded) {
     MinMaxAABB box(Vector3f(-10, -10, -10), Vector3f(10, 10, 10));
     Vector3f direction(0, -1, 0);
 
-    std::vector<Vector3f> out;
+    dynamic_array<Vector3f> out;
     ClipFrustumByBoxAndExtrude(corners, direction, box, out);
     ASSERT_EQ(48u, out.size());
     for (size_t i = 0; i < out.size(); i += 2) {
@@ -177,7 +177,7 @@ TEST(FrustumTest, FrustumCutByTheBoxStaysInsideIt) {
     Vector3f corners[8];
     CornersOf(projection, corners);
     MinMaxAABB box(Vector3f(-3, -3, -8), Vector3f(3, 3, -2));
-    std::vector<Vector3f> out;
+    dynamic_array<Vector3f> out;
     ClipFrustumByBoxAndExtrude(corners, Vector3f(0, 0, 1), box, out);
     ASSERT_FALSE(out.empty());
     MinMaxAABB grown(box.m_Min - Vector3f(1e-3f, 1e-3f, 1e-3f), box.m_Max + Vector3f(1e-3f, 1e-3f, 1e-3f));
@@ -195,7 +195,7 @@ TEST(FrustumTest, FrustumOutsideTheBoxLeavesTheOutputAlone) {
     Vector3f corners[8];
     CornersOf(projection, corners);
     MinMaxAABB box(Vector3f(100, 100, 100), Vector3f(101, 101, 101));
-    std::vector<Vector3f> out(1, Vector3f(7, 7, 7));
+    dynamic_array<Vector3f> out(1, Vector3f(7, 7, 7));
     ClipFrustumByBoxAndExtrude(corners, Vector3f(0, 1, 0), box, out);
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(Vector3f(7, 7, 7), out[0]);

@@ -1,13 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "Runtime/Utilities/WeldVertices.h"
 
 namespace {
 
 // 128 x 128 quads with four vertices each: 65536 vertices welding to 129 x 129.
-void MakeQuadGrid(std::vector<Vector3f>& positions, std::vector<uint16_t>& indices) {
+void MakeQuadGrid(dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& indices) {
     const int size = 128;
     positions.clear();
     indices.clear();
@@ -24,8 +22,8 @@ void MakeQuadGrid(std::vector<Vector3f>& positions, std::vector<uint16_t>& indic
 }
 
 void BM_WeldVertices65k(benchmark::State& state) {
-    std::vector<Vector3f> sourcePositions, positions;
-    std::vector<uint16_t> sourceIndices, indices, remap;
+    dynamic_array<Vector3f> sourcePositions, positions;
+    dynamic_array<uint16_t> sourceIndices, indices, remap;
     MakeQuadGrid(sourcePositions, sourceIndices);
     for (auto _ : state) {
         state.PauseTiming();

@@ -36,9 +36,10 @@ TEST(UTF8ToUTF16Test, SequencesOfEveryLengthAndMalformedOnes) {
         {"lead byte FF at the end", "a\xFF", true, {0x61}},
     };
     for (const Case& c : cases) {
-        std::vector<uint16_t> units = {0xAAAA};
+        dynamic_array<uint16_t> units;
+        units.push_back(0xAAAA);
         EXPECT_EQ(UTF8ToUTF16Array(c.utf8, units), c.converted) << c.description;
-        EXPECT_EQ(units, c.units) << c.description;
+        EXPECT_EQ(std::vector<uint16_t>(units.begin(), units.end()), c.units) << c.description;
     }
 }
 

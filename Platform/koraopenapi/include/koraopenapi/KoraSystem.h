@@ -41,8 +41,11 @@ typedef struct {
     uint32_t deviceId;
 } KORA_ADDITIONAL_INPUT_INFO_T;
 
-// type 2 (relative axis) with code 8 is a wheel turn; the sign of value is its direction.
+// The kind of input in `type`: 1 a key or button, 2 a relative axis, 3 an absolute axis.
+// Type 2 with code 8 is a wheel turn; the sign of value is its direction.
+#define KORA_INPUT_TYPE_KEY 1u
 #define KORA_INPUT_TYPE_RELATIVE 2u
+#define KORA_INPUT_TYPE_ABSOLUTE 3u
 #define KORA_INPUT_CODE_WHEEL 8u
 
 typedef int (*KORA_MSG_CALLBACK_T)(KORA_MSG_TYPE_T type, unsigned int param, unsigned char* data,

@@ -1,0 +1,419 @@
+#include "PlatformDependent/TALO13Player/PlayerEntry.h"
+
+#include "PlatformDependent/TALO13Player/DisplayTALO.h"
+#include "PlatformDependent/TALO13Player/MoviePlayback.h"
+#include "PlatformDependent/TALO13Player/PlayerPrefs.h"
+#include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
+#include "PlatformDependent/TALO13Player/SystemInfo.h"
+#include "PlatformDependent/TALO13Player/TVInput.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/EngineVersion.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StandardFolders.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <koraopenapi/koraopenapi.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const uint64_t kDefaultApplicationId = 5001;
+const size_t kPathBufferSize = 1024;
+
+struct EntryState {
+    uint64_t applicationId = kDefaultApplicationId;
+    bool dataFolderFound = false;
+    std::string dataFolder;
+    // Read by the TV's thread.
+    std::atomic<bool> homeButtonDisabled{false};
+    int pauseState = 0;
+    int targetFrameRate = -1;
+    bool quit = false;
+    bool noLog = false;
+};
+
+EntryState& State() {
+    static EntryState state;
+    return state;
+}
+
+// The render window of the TV: the whole screen, resized by resolution requests.
+class WindowHost : public ScreenManagerTALOHost {
+public:
+    int GetWindowWidth() override { return m_Width; }
+    int GetWindowHeight() override { return m_Height; }
+    void SetWindowRect(int, int, int width, int height) override {
+        m_Width = width;
+        m_Height = height;
+    }
+    void UpdateScreenStatistics(int, int) override {}
+    void ClearAndPresentBlack() override {}
+    void ClearStereoAlternativeLayout() override {}
+
+private:
+    int m_Width = 1280;
+    int m_Height = 720;
+};
+
+// What a full-screen movie changes in the player around it.
+class MovieHost : public MoviePlaybackHost {
+public:
+    void SetPauseState(int state) override { SetPlayerPauseState(state); }
+    bool IsStereoscopicEnabled() override { return false; }
+    void SetStereoscopicEnabled(bool) override {}
+    void UnpauseAudio() override {}
+    bool IsQuitRequested() override {
+        InputManager* input = GetInputManagerPtr();
+        return input && input->ShouldQuit();
+    }
+};
+
+// What the engine, the frame and the input bridge reach on this platform, as far as it is
+// built: the screen manager, the movie player, the preferences, the display's frames.
+class PlayerServices : public PlayerEngineHooks, public PlayerLoopHooks, public TVInputHost {
+public:
+    PlayerServices() : m_Movie(m_MovieHost) {}
+
+    MoviePlayback& Movie() { return m_Movie; }
+
+    // Engine.
+    void CreateScreenManager() override {
+        m_Screen.reset(new ScreenManagerTALO(m_Window));
+        SetScreenManager(m_Screen.get());
+    }
+    void DestroyScreenManager() override {
+        SetScreenManager(nullptr);
+        m_Screen.reset();
+    }
+    void SetPauseState(int state) override { State().pauseState = state; }
+    int GetPauseState() override { return State().pauseState; }
+    void SavePreferences() override { SyncPlayerPrefs(); }
+    void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }
+    bool IsApplicationFocused() override { return !m_Screen || m_Screen->IsApplicationFocused(); }
+    void ShutdownInput() override { GetTVInput().ShutdownTVInput(); }
+    void ResetInput() override { GetTVInput().ResetTVInputState(); }
+
+    // Frame.
+    ScreenManager* GetScreen() override { return m_Screen.get(); }
+    void PresentFrame() override {
+        KORA_STANDIN_EndFrame();
+        SwapEGLBuffers();
+    }
+    int GetTargetFrameRate() override { return State().targetFrameRate; }
+    // The wall clock's step until the time manager keeps the clocks.
+    void UpdateTime() override {
+        double now = systeminfo::GetRealtimeSinceStartup();
+        m_DeltaTime = m_LastTime < 0.0 ? 0.0f : static_cast<float>(now - m_LastTime);
+        m_LastTime = now;
+    }
+    float GetDeltaTime() override { return m_DeltaTime; }
+
+    // Input bridge.
+    bool IsMoviePlaying() override { return m_Movie.IsPlaying(); }
+    int GetMovieKeyMode() override { return m_Movie.GetKeyMode(); }
+    bool IsMovieStopRequested() override { return m_Movie.IsStopRequested(); }
+    void RequestMovieStop() override { m_Movie.RequestStop(); }
+    void StopMovie() override {
+        if (m_Movie.IsActive()) {
+            m_Movie.Stop();
+        }
+    }
+
+private:
+    WindowHost m_Window;
+    std::unique_ptr<ScreenManagerTALO> m_Screen;
+    MovieHost m_MovieHost;
+    MoviePlayback m_Movie;
+    double m_LastTime = -1.0;
+    float m_DeltaTime = 0.0f;
+};
+
+std::string ProgramPath() {
+    char buffer[kPathBufferSize];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof(buffer)) {
+        return std::string();
+    }
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+std::string WorkingDirectory() {
+    char buffer[kPathBufferSize];
+    std::memset(buffer, 0, sizeof(buffer));
+    if (!getcwd(buffer, sizeof(buffer) - 1)) {
+        return std::string();
+    }
+    return buffer;
+}
+
+void SetUpLogging(int argc, char** argv, const std::string& dataFolder) {
+    ParseCommandLine(argc, argv);
+    EntryState& state = State();
+    state.noLog = HasCommandLineArgument("nolog");
+    bool logFile = HasCommandLineArgument("logfile");
+    if (logFile) {
+        RedirectStdoutToLogFile(GetCommandLineArgumentValue("logfile"));
+    } else if (!state.noLog) {
+        RedirectStdoutToLogFile(JoinPath(dataFolder, "output_log.txt"));
+    }
+}
+
+void RunFrameLoop(PlayerServices& services) {
+    EntryState& state = State();
+    TVInput& input = GetTVInput();
+    bool quitRequested = false;
+    while (!state.quit && !quitRequested) {
+        int target = state.targetFrameRate;
+        double frameStart = systeminfo::GetRealtimeSinceStartup();
+        KORA_STANDIN_BeginFrame();
+        InputManager* manager = GetInputManagerPtr();
+        if (!manager || manager->ShouldQuit()) {
+            state.quit = true;
+        } else if (state.pauseState == 2) {
+            if (services.Movie().IsPlaying()) {
+                input.ProcessTVInputQueue();
+                services.Movie().Update();
+                usleep(10000);
+            }
+        } else {
+            PlayerLoop();
+            input.ProcessTVInputQueue();
+        }
+        manager = GetInputManagerPtr();
+        quitRequested = !manager || manager->ShouldQuit();
+        WaitForFrameEnd(target, frameStart);
+    }
+}
+
+}  // namespace
+
+std::string FindDataFolderFor(const std::string& programPath) {
+    std::string withoutExtension = programPath;
+    size_t dot = withoutExtension.rfind('.');
+    size_t slash = withoutExtension.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        withoutExtension.erase(dot);
+    }
+    std::string candidate = withoutExtension + "_Data";
+    if (IsRegularFile(JoinPath(candidate, "mainData"))) {
+        return candidate;
+    }
+    candidate = JoinPath(GetFolderFromPath(programPath), "Data");
+    if (IsRegularFile(JoinPath(candidate, "mainData"))) {
+        return candidate;
+    }
+    return std::string();
+}
+
+std::string FindDataFolder() {
+    EntryState& state = State();
+    if (!state.dataFolderFound) {
+        state.dataFolder = FindDataFolderFor(GetApplicationPath());
+        state.dataFolderFound = true;
+    }
+    return state.dataFolder;
+}
+
+uint64_t ParseApplicationId(const std::vector<std::string>& arguments) {
+    std::string text;
+    bool decimal = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (StrICmp(arguments[i].c_str(), "--auid") == 0) {
+            // At the end of the arguments the id is empty.
+            text = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
+        } else if (StrICmp(arguments[i].c_str(), "--shell") == 0) {
+            decimal = true;
+        }
+    }
+    uint64_t id = kDefaultApplicationId;
+    if (decimal) {
+        std::puts("Parsing auid as decimal");
+        id = static_cast<uint64_t>(static_cast<int64_t>(std::atol(text.c_str())));
+    } else {
+        std::puts("Parsing auid as hex");
+        unsigned long long parsed = 0;
+        if (std::sscanf(text.c_str(), "%llx", &parsed) == 1) {
+            id = parsed;
+        }
+    }
+    return id;
+}
+
+int HandleTVSystemMessage(unsigned int type, unsigned int, unsigned char*, unsigned short) {
+    if (type != KORA_MSG_TERMINATE || State().homeButtonDisabled.load(std::memory_order_relaxed)) {
+        return 0;
+    }
+    ConsolePrintf("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n");
+    if (InputManager* input = GetInputManagerPtr()) {
+        input->QuitApplication();
+    }
+    return 0;
+}
+
+bool IsHomeButtonDisabled() { return State().homeButtonDisabled.load(std::memory_order_relaxed); }
+
+bool SetHomeButtonDisabled(bool disabled) {
+    State().homeButtonDisabled.store(disabled, std::memory_order_relaxed);
+    return disabled;
+}
+
+int GetTargetFrameRate() { return State().targetFrameRate; }
+
+void SetTargetFrameRate(int rate) { State().targetFrameRate = rate; }
+
+int GetPlayerPauseState() { return State().pauseState; }
+
+void SetPlayerPauseState(int state) {
+    EntryState& entry = State();
+    if (state == entry.pauseState || !GetGlobalManager(kBuildSettings)) {
+        return;
+    }
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    hooks.PauseAudio(state != 0);
+    hooks.MarkTimePaused();
+    if (state == 2) {
+        if (ScreenManagerTALO* screen = GetScreenManagerPtr()) {
+            screen->SetIsFocused(false);
+            screen->SetAllowCursorLock(false);
+        }
+    } else if (state == 0) {
+        GetTVInput().ResetTVInputState();
+    }
+    entry.pauseState = state;
+    hooks.SendApplicationPause(state == 2);
+}
+
+bool GetRunInBackground() { return GetPlayerEngineHooks().GetRunInBackground(); }
+
+void SetRunInBackground(bool run) {
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    if (run == hooks.GetRunInBackground()) {
+        return;
+    }
+    hooks.SetRunInBackground(run);
+    if (run) {
+        SetPlayerPauseState(0);
+    }
+}
+
+void SendApplicationFocus(bool focused) {
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    if (!GetGlobalManager(kBuildSettings)) {
+        return;
+    }
+    // Decided once: the data does not change its engine version during a run.
+    static const bool newerData =
+        GetNumericVersion(hooks.GetBuildSettingsVersion()) > GetNumericVersion("2.6.1f3");
+    if (newerData) {
+        hooks.BroadcastApplicationFocus(focused);
+    }
+}
+
+void WaitForFrameEnd(int targetFrameRate, double frameStart) {
+    if (targetFrameRate <= 0) {
+        return;
+    }
+    double frameDuration = 1.0 / targetFrameRate;
+    if (frameDuration <= 0.001) {
+        return;
+    }
+    for (;;) {
+        double elapsed = systeminfo::GetRealtimeSinceStartup() - frameStart;
+        if (elapsed >= frameDuration) {
+            return;
+        }
+        Thread::Sleep(0.001);
+    }
+}
+
+int PlayerMain(int argc, char** argv) {
+    KORA_SYSTEM_CALLBACKS4_T callbacks = {HandleTVSystemMessage, TVInput::OnTVKeyEvent, TVInput::OnTVPointerEvent,
+                                          nullptr};
+    int status = KORA_SYSTEM_Initialize(argc, argv, &callbacks);
+    if (status != 0) {
+        ConsolePrintf("BREN_SYSTEM_Initialize Fail\n");
+        return status;
+    }
+    systeminfo::GetRealtimeSinceStartup();
+    // The program's own file, wherever it was started from.
+    std::string path = ProgramPath();
+    if (path.empty()) {
+        ConsolePrintf("No path found\n");
+        return 1;
+    }
+    std::string workingDirectory = WorkingDirectory();
+    SetCurrentDirectory(workingDirectory);
+    ConsolePrintf("Set current directory to %s\n", workingDirectory.c_str());
+    if (path.size() > 2 && path.compare(0, 2, "./") == 0) {
+        path.erase(0, 2);
+    }
+    path = MakeAbsolutePath(path);
+    ConsolePrintf("Found path: %s\n", path.c_str());
+
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        std::printf("Arg \"%s\"\n", argv[i]);
+        arguments.push_back(argv[i]);
+    }
+    State().applicationId = ParseApplicationId(arguments);
+    std::printf("Using auid %llu\n", static_cast<unsigned long long>(State().applicationId));
+
+    SetApplicationPath(path);
+    std::string dataFolder = FindDataFolder();
+    ConsolePrintf("Data folder: %s\n", dataFolder.c_str());
+    if (dataFolder.empty()) {
+        ConsolePrintf("There is no data folder\n");
+        return 1;
+    }
+    SetUpLogging(argc, argv, dataFolder);
+
+    static PlayerServices services;
+    SetPlayerEngineHooks(&services);
+    SetPlayerLoopHooks(&services);
+    GetTVInput().SetHost(&services);
+    if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
+        ConsolePrintf("Failed to initialize player\n");
+        return 1;
+    }
+    SyncPlayerPrefs();
+    if (!InitEGLDisplay(DisplayQuality())) {
+        ConsolePrintf("Failed to initialize gfx device\n");
+        return -1;
+    }
+    if (!PlayerInitEngineGraphics()) {
+        ConsolePrintf("Failed to initialize player\n");
+        return 1;
+    }
+    GetTVInput().RegisterTVInputCallbacks();
+    PlayerLoadFirstLevel();
+    PlayerStartFirstScene();
+
+    RunFrameLoop(services);
+
+    // The TV API goes last: the input shutdown and the display still use it. A quit that a
+    // script cancels stops the clean-up early; the display still closes.
+    services.SetStereo3DEnabled(false);
+    PlayerCleanup(true, true);
+    ShutdownEGLDisplay();
+    KORA_SYSTEM_Finalize();
+    SetPlayerLoopHooks(nullptr);
+    SetPlayerEngineHooks(nullptr);
+    GetTVInput().SetHost(nullptr);
+    return 0;
+}

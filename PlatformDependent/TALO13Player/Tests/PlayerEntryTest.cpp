@@ -1,0 +1,225 @@
+#include "PlatformDependent/TALO13Player/PlayerEntry.h"
+
+#include "Runtime/Input/Tests/InputTestSupport.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "TestSupport/CapturedOutput.h"
+#include "TestSupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The player program copied into a folder of its own (it finds its data folder beside its
+// own file), run headless and unpaced with an event script.
+class PlayerProgram {
+public:
+    PlayerProgram() {
+        m_Program = m_Dir.file("OrvexPlayer");
+        std::string copy = "cp '" ORVEX_PLAYER_PROGRAM "' '" + m_Program + "'";
+        EXPECT_EQ(0, std::system(copy.c_str()));
+        m_Dir.write("events.txt", "2 key 106 0\n5 system 3\n");
+    }
+
+    const TestSupport::TempDir& dir() const { return m_Dir; }
+    void MakeDataFolder(const std::string& folder) { m_Dir.write(folder + "/mainData", ""); }
+
+    // The exit status; the console output is kept in output().
+    int Run(const std::string& arguments, const std::string& environment = "") {
+        std::string command = "cd '" + m_Dir.path() + "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt " +
+                              environment + " ./OrvexPlayer " + arguments + " > console.txt 2>&1";
+        int status = std::system(command.c_str());
+        m_Output = TestSupport::readFile(m_Dir.file("console.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    }
+    const std::string& output() const { return m_Output; }
+
+private:
+    TestSupport::TempDir m_Dir;
+    std::string m_Program;
+    std::string m_Output;
+};
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+TEST(PlayerEntry, TheDataFolderIsBesideTheProgram) {
+    TestSupport::TempDir dir;
+    EXPECT_EQ("", FindDataFolderFor(dir.file("game.bin")));
+    dir.write("Data/mainData", "");
+    EXPECT_EQ(dir.file("Data"), FindDataFolderFor(dir.file("game.bin")));
+    // A folder without mainData does not count; with both, the "_Data" folder wins.
+    dir.write("game_Data/other", "");
+    EXPECT_EQ(dir.file("Data"), FindDataFolderFor(dir.file("game.bin")));
+    dir.write("game_Data/mainData", "");
+    EXPECT_EQ(dir.file("game_Data"), FindDataFolderFor(dir.file("game.bin")));
+    EXPECT_EQ(dir.file("game_Data"), FindDataFolderFor(dir.file("game")));
+}
+
+TEST(PlayerEntry, TheApplicationId) {
+    const struct {
+        std::vector<std::string> arguments;
+        uint64_t id;
+    } kCases[] = {
+        {{"player"}, 5001},
+        {{"player", "--auid", "1f"}, 0x1f},
+        {{"player", "--Auid", "20", "--SHELL"}, 20},
+        {{"player", "--shell"}, 0},
+        {{"player", "--auid", "zz"}, 5001},
+        {{"player", "--auid", "-5", "--shell"}, static_cast<uint64_t>(-5)},
+        // At the end, the id is empty.
+        {{"player", "--auid"}, 5001},
+        {{"player", "--shell", "--auid"}, 0},
+    };
+    for (const auto& entry : kCases) {
+        TestSupport::CapturedOutput quiet;
+        EXPECT_EQ(entry.id, ParseApplicationId(entry.arguments)) << entry.arguments.size();
+    }
+}
+
+TEST(PlayerEntry, TheTerminateMessageAsksForTheQuitUnlessTheHomeButtonIsDisabled) {
+    ScopedInputManager input;
+    TestSupport::CapturedOutput output;
+    EXPECT_TRUE(SetHomeButtonDisabled(true));
+    EXPECT_EQ(0, HandleTVSystemMessage(3, 0, nullptr, 0));
+    EXPECT_FALSE(input->ShouldQuit());
+    EXPECT_FALSE(SetHomeButtonDisabled(false));
+    EXPECT_EQ(0, HandleTVSystemMessage(1, 0, nullptr, 0));
+    EXPECT_FALSE(input->ShouldQuit());
+    HandleTVSystemMessage(3, 0, nullptr, 0);
+    HandleTVSystemMessage(3, 0, nullptr, 0);
+    EXPECT_TRUE(input->ShouldQuit());
+    EXPECT_EQ("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n",
+              output.text());
+}
+
+TEST(PlayerEntry, WithoutADataFolderTheProgramSaysSoAndEnds) {
+    PlayerProgram player;
+    EXPECT_EQ(1, player.Run(""));
+    EXPECT_NE(std::string::npos, player.output().find("There is no data folder\n")) << player.output();
+    std::string found = "Found path: " + player.dir().file("OrvexPlayer");
+    EXPECT_NE(std::string::npos, player.output().find(found)) << player.output();
+}
+
+TEST(PlayerEntry, WithADataFolderItRunsUntilTheExitMessageAndLogsBesideTheData) {
+    PlayerProgram player;
+    player.MakeDataFolder("OrvexPlayer_Data");
+    EXPECT_EQ(0, player.Run("--auid 1f"));
+    EXPECT_NE(std::string::npos, player.output().find("Using auid 31\n")) << player.output();
+    std::string log = TestSupport::readFile(player.dir().file("OrvexPlayer_Data/output_log.txt"));
+    EXPECT_NE(std::string::npos, log.find("Initialize engine version: 3.5.5f2\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("----- Input Shutdown Called!")) << log;
+    EXPECT_EQ(std::string::npos, player.output().find("Initialize engine version")) << player.output();
+}
+
+TEST(PlayerEntry, NoLogKeepsTheConsoleAndALogFileNamedWithItStillWins) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data");
+    EXPECT_EQ(0, player.Run("-nolog"));
+    EXPECT_NE(std::string::npos, player.output().find("[Orvex] Got KORA_MSG_TERMINATE")) << player.output();
+    EXPECT_FALSE(Exists(player.dir().file("Data/output_log.txt")));
+
+    EXPECT_EQ(0, player.Run("-nolog -logfile named.txt"));
+    std::string log = TestSupport::readFile(player.dir().file("named.txt"));
+    EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE")) << log;
+    EXPECT_EQ(std::string::npos, player.output().find("[Orvex] Got KORA_MSG_TERMINATE")) << player.output();
+    EXPECT_FALSE(Exists(player.dir().file("Data/output_log.txt")));
+}
+
+TEST(PlayerEntry, ADisplayThatCannotOpenEndsTheProgramWithMinusOne) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data");
+    // EGL without any vendor library cannot open a display.
+    EXPECT_EQ(255, player.Run("-nolog", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"));
+    EXPECT_NE(std::string::npos, player.output().find("Failed to initialize gfx device\n")) << player.output();
+    EXPECT_EQ(std::string::npos, player.output().find("Got KORA_MSG_TERMINATE")) << player.output();
+}
+
+TEST(PlayerEntry, ThePauseStateTellsAudioTimeAndScriptsOnlyWhenItChanges) {
+    class RecordingHooks : public PlayerEngineHooks {
+    public:
+        void PauseAudio(bool paused) override { calls.push_back(paused ? "audio paused" : "audio resumed"); }
+        void MarkTimePaused() override { calls.push_back("time"); }
+        void SendApplicationPause(bool paused) override { calls.push_back(paused ? "pause true" : "pause false"); }
+        std::vector<std::string> calls;
+    } hooks;
+    ScopedInputManager input;
+    SetPlayerEngineHooks(&hooks);
+    // Before the build settings are loaded nothing changes.
+    SetPlayerPauseState(2);
+    EXPECT_EQ(0, GetPlayerPauseState());
+    Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerInContext(kBuildSettings, buildSettings);
+
+    SetPlayerPauseState(2);
+    SetPlayerPauseState(2);
+    EXPECT_EQ(2, GetPlayerPauseState());
+    input->SetKeyState(kKeyUp, true);
+    SetPlayerPauseState(0);
+    EXPECT_FALSE(input->GetKey(kKeyUp));  // the TV input was reset
+    const std::vector<std::string> expected = {"audio paused", "time", "pause true",
+                                               "audio resumed", "time", "pause false"};
+    EXPECT_EQ(expected, hooks.calls);
+    DeleteObjectNow(buildSettings);
+    SetPlayerEngineHooks(nullptr);
+}
+
+TEST(PlayerEntry, FocusIsToldOnlyOnceTheBuildSettingsAreLoadedAndOnlyToNewerData) {
+    class RecordingHooks : public PlayerEngineHooks {
+    public:
+        void BroadcastApplicationFocus(bool focused) override { told.push_back(focused); }
+        std::string GetBuildSettingsVersion() override { return "3.5.5f2"; }
+        std::vector<bool> told;
+    } hooks;
+    StartObjectModel();
+    SetPlayerEngineHooks(&hooks);
+    SendApplicationFocus(true);
+    EXPECT_TRUE(hooks.told.empty());
+    Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerInContext(kBuildSettings, buildSettings);
+    SendApplicationFocus(false);
+    EXPECT_EQ(std::vector<bool>{false}, hooks.told);
+    DeleteObjectNow(buildSettings);
+    SetPlayerEngineHooks(nullptr);
+}
+
+TEST(PlayerEntry, RunningInBackgroundEndsAPause) {
+    class SettingsHooks : public PlayerEngineHooks {
+    public:
+        bool GetRunInBackground() override { return run; }
+        void SetRunInBackground(bool value) override {
+            run = value;
+            ++stores;
+        }
+        bool run = false;
+        int stores = 0;
+    } hooks;
+    ScopedInputManager input;
+    Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerInContext(kBuildSettings, buildSettings);
+    SetPlayerEngineHooks(&hooks);
+    SetPlayerPauseState(2);
+    SetRunInBackground(false);
+    EXPECT_EQ(0, hooks.stores);
+    SetRunInBackground(true);
+    EXPECT_TRUE(GetRunInBackground());
+    EXPECT_EQ(0, GetPlayerPauseState());
+    SetPlayerPauseState(2);
+    SetRunInBackground(false);
+    EXPECT_EQ(2, GetPlayerPauseState());
+    SetPlayerPauseState(0);
+    DeleteObjectNow(buildSettings);
+    SetPlayerEngineHooks(nullptr);
+}
