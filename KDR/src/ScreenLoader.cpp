@@ -2,6 +2,10 @@
 
 #include "ScreenTypes.h"
 
+#include "Screens/LegalTextScreen.h"
+#include "Screens/Screen_Credits.h"
+#include "Screens/Screen_Tutorial.h"
+
 #include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
 
@@ -13,6 +17,14 @@ namespace {
 // this switch as it is built; the ids without one make nothing yet.
 Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
+        case ST_Credits:
+            return new Screen_Credits();
+        case ST_Privacy:
+            return new Screen_Privacy();
+        case ST_TermsOfService:
+            return new Screen_TermsOfService();
+        case ST_Tutorial:
+            return new Screen_Tutorial();
         default:
             return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Math/MathHelpers.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/Transition.h"
 #include "Sound/SoundManager.h"
@@ -68,6 +69,19 @@ void CDScreen::_broadcastScreenEnter(const char* className) {
     BroadcastManager::getInstancePtr()->messageTx(message);
 }
 
+void CDScreen::_broadcastGameMessage(unsigned int id) {
+    Message message(MC_GAME, id);
+    BroadcastManager::getInstancePtr()->messageTx(message);
+}
+
+bool CDScreen::_isTextScreenMessage(const Message& message) {
+    if (message.mID == 16) {
+        return true;
+    }
+    const Property* id = message.mProperties.getValueForKey("ID");
+    return message.mID == 12 && id && id->asInt() == 2;
+}
+
 void CDScreen::_playScreenMusic(int group) {
     SoundManager* sound = SoundManager::getInstancePtr();
     if (sound->getCurrentMusicGroup() != group || !sound->isMusicPlaying()) {
@@ -98,6 +112,25 @@ void CDScreen::_leaveScreen(unsigned int fallbackScreen) {
     }
     GameSettings::setStandardFadeProperties(fade);
     ScreenManager::commitScreenChanges(kFadeTransition, CascadoriaConstants::DEFAULT_TRANSITION_FADE_LENGTH, fade);
+}
+
+Widget_Label* CDScreen::_getLabel(int id) const {
+    Widget* widget = mWidgetManager->getWidget(id);
+    return widget && widget->getWidgetType() == WT_LABEL ? static_cast<Widget_Label*>(widget) : nullptr;
+}
+
+Widget_PushButton* CDScreen::_getPushButton(int id) const {
+    Widget* widget = mWidgetManager->getWidget(id);
+    return widget && widget->getWidgetType() == WT_PUSH_BUTTON ? static_cast<Widget_PushButton*>(widget) : nullptr;
+}
+
+float CDScreen::_bodyTextScale(const BitmapFont& font) {
+    // A descriptor without a line height would give an endless scale.
+    if (font.getLineHeight() <= 0.0f) {
+        return 1.0f;
+    }
+    const float wide = getInterpVal(ScreenCoord::getScreenResolution().x, 320.0f, 768.0f);
+    return CascadoriaConstants::DESIRED_TEXT_LINE_HEIGHT / font.getLineHeight() * lerp(1.0f, 2.0f, wide);
 }
 
 void CDScreen::_beginScreenDraw() {

@@ -2,8 +2,13 @@
 
 #include "Graphics/GUI/WidgetManager.h"
 #include "Graphics/GUI/WidgetManagerEventHandler.h"
+#include "Graphics/GUI/Widget_Label.h"
+#include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/SpriteBatch.h"
 #include "Screens/GameScreen.h"
+#include "Text/BitmapFont.h"
+
+#include "Utilities/Message.h"
 
 #include <memory>
 #include <string>
@@ -47,6 +52,11 @@ public:
 protected:
     // Message (16, 11) that every screen sends on enter, naming its class.
     void _broadcastScreenEnter(const char* className);
+    // A game message (category 16) without properties.
+    static void _broadcastGameMessage(unsigned int id);
+    // What the text screens (tutorial, privacy, terms) take without acting: message 16, and
+    // the first answer of dialogue 2.
+    static bool _isTextScreenMessage(const Vorlane::Message& message);
     // Starts the group unless it is already the one playing.
     void _playScreenMusic(int group);
     // Builds "/Data/SN_<name>.xml" into the widget manager; _finishedLoadingWidgets hears how
@@ -69,6 +79,15 @@ protected:
     // For screens that draw more between their bands: one band, flushed; the batch is started
     // again when an earlier band flushed it.
     void _drawBand(const DrawBand& band);
+
+    // The widget of that id when it is of that kind, else null: a layout may lack it or
+    // give another kind.
+    Vorlane::Widget_Label* _getLabel(int id) const;
+    Vorlane::Widget_PushButton* _getPushButton(int id) const;
+
+    // The scale at which the font draws body text at the game's desired line height, growing
+    // to twice that from narrow to wide screens.
+    static float _bodyTextScale(const Vorlane::BitmapFont& font);
 
     Vorlane::SpriteBatch mSpriteBatch;
     // Hides the stack's pointer, which stays null so that no transition takes these widgets.

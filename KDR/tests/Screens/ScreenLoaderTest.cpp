@@ -28,13 +28,13 @@ const struct {
     {ST_WorldSelect, false},     {ST_MenuOverlay, false},     {ST_Settings, false},
     {ST_Popup, false},           {ST_Editor, false},          {ST_EditorObjectSelect, false},
     {ST_EditorObjectEditor, false}, {ST_ComicStrip, false},   {ST_Dialogue, false},
-    {ST_Collectibles, false},    {ST_PuppetShow, false},      {ST_Credits, false},
+    {ST_Collectibles, false},    {ST_PuppetShow, false},      {ST_Credits, true},
     {ST_AnimationTest, false},   {ST_Achievements, false},    {ST_AchievementsTest, false},
     {ST_PerformanceTest, false}, {ST_FullScreenAlert, false}, {ST_Challenges, false},
     {ST_SettingsProfile, false}, {ST_SettingsReset, false},   {ST_FoodPyramid, false},
     {ST_Hub, false},             {ST_MysteryShow, false},     {ST_GorbinDemo, false},
-    {ST_GameTransition, false},  {ST_Privacy, false},         {ST_TermsOfService, false},
-    {ST_Tutorial, false},
+    {ST_GameTransition, false},  {ST_Privacy, true},          {ST_TermsOfService, true},
+    {ST_Tutorial, true},
 };
 
 const int kUnknownIds[] = {0, 19, 20, 24, 35, 1000, -1};

@@ -34,7 +34,9 @@ namespace {
 const char* const kLayouts[] = {"/Data/SN_Game.xml",         "/Data/SN_Game_Bartle.xml",
                                 "/Data/SN_Game_Mystery.xml", "/Data/SN_MenuOverlay.xml",
                                 "/Data/SN_MenuOverlay_Bartle.xml", "/Data/SN_MenuOverlay_Mystery.xml",
-                                "/Data/SN_GameTransition.xml"};
+                                "/Data/SN_GameTransition.xml", "/Data/SN_Tutorial.xml",
+                                "/Data/SN_Privacy.xml", "/Data/SN_TermsOfService.xml",
+                                "/Data/SN_Credits.xml"};
 
 class NoScreen : public WidgetManagerEventHandler {
 public:
