@@ -4,6 +4,9 @@
 
 #include "Screens/LegalTextScreen.h"
 #include "Screens/Screen_Credits.h"
+#include "Screens/Screen_Settings.h"
+#include "Screens/Screen_SettingsProfile.h"
+#include "Screens/Screen_SettingsReset.h"
 #include "Screens/Screen_Tutorial.h"
 
 #include "Screens/GameScreen.h"
@@ -17,6 +20,12 @@ namespace {
 // this switch as it is built; the ids without one make nothing yet.
 Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
+        case ST_Settings:
+            return new Screen_Settings();
+        case ST_SettingsProfile:
+            return new Screen_SettingsProfile();
+        case ST_SettingsReset:
+            return new Screen_SettingsReset();
         case ST_Credits:
             return new Screen_Credits();
         case ST_Privacy:

@@ -327,6 +327,14 @@ std::vector<Picture> screenPictures() {
         {"Textures/hexagon_tiles.jpg", 256, 128, lattice(rgb(40, 110, 160), rgb(20, 60, 100))},
         {"Textures/bartle_bricks_green.jpg", 256, 256, bricks(rgb(70, 140, 80), rgb(40, 60, 45))},
         {"Textures/Bartle_Loading_Bar.png", 256, 89, panel(rgb(230, 140, 60), 0.5f, 1.0f)},
+        {"Textures/button.png", 256, 80, panel(rgb(70, 160, 220), 0.3f, 1.0f)},
+        {"Textures/button_highlight.png", 256, 80, panel(rgb(130, 200, 245), 0.3f, 1.0f)},
+        {"Textures/button_disabled.png", 256, 80, panel(rgb(120, 130, 140), 0.3f, 1.0f)},
+        {"Textures/button_disabled_highlight.png", 256, 80, panel(rgb(160, 170, 180), 0.3f, 1.0f)},
+        {"Textures/button_music_on.png", 96, 96, roundButton(rgb(70, 160, 220), Glyph::MUSIC, false)},
+        {"Textures/button_music_off.png", 96, 96, roundButton(rgb(120, 130, 140), Glyph::MUSIC, false)},
+        {"Textures/button_sfx_on.png", 96, 96, roundButton(rgb(70, 160, 220), Glyph::SOUND, false)},
+        {"Textures/button_sfxoff.png", 96, 96, roundButton(rgb(120, 130, 140), Glyph::SOUND, false)},
     };
 }
 

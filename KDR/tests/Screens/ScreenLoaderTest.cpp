@@ -25,13 +25,13 @@ const struct {
     bool built;
 } kListedScreens[] = {
     {ST_RodurTest, false},       {ST_LevelSelect, false},     {ST_MainMenu, false},
-    {ST_WorldSelect, false},     {ST_MenuOverlay, false},     {ST_Settings, false},
+    {ST_WorldSelect, false},     {ST_MenuOverlay, false},     {ST_Settings, true},
     {ST_Popup, false},           {ST_Editor, false},          {ST_EditorObjectSelect, false},
     {ST_EditorObjectEditor, false}, {ST_ComicStrip, false},   {ST_Dialogue, false},
     {ST_Collectibles, false},    {ST_PuppetShow, false},      {ST_Credits, true},
     {ST_AnimationTest, false},   {ST_Achievements, false},    {ST_AchievementsTest, false},
     {ST_PerformanceTest, false}, {ST_FullScreenAlert, false}, {ST_Challenges, false},
-    {ST_SettingsProfile, false}, {ST_SettingsReset, false},   {ST_FoodPyramid, false},
+    {ST_SettingsProfile, true}, {ST_SettingsReset, true},   {ST_FoodPyramid, false},
     {ST_Hub, false},             {ST_MysteryShow, false},     {ST_GorbinDemo, false},
     {ST_GameTransition, false},  {ST_Privacy, true},          {ST_TermsOfService, true},
     {ST_Tutorial, true},

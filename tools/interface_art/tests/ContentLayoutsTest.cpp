@@ -36,7 +36,8 @@ const char* const kLayouts[] = {"/Data/SN_Game.xml",         "/Data/SN_Game_Bart
                                 "/Data/SN_MenuOverlay_Bartle.xml", "/Data/SN_MenuOverlay_Mystery.xml",
                                 "/Data/SN_GameTransition.xml", "/Data/SN_Tutorial.xml",
                                 "/Data/SN_Privacy.xml", "/Data/SN_TermsOfService.xml",
-                                "/Data/SN_Credits.xml"};
+                                "/Data/SN_Credits.xml", "/Data/SN_Settings.xml",
+                                "/Data/SN_SettingsProfile.xml", "/Data/SN_SettingsReset.xml"};
 
 class NoScreen : public WidgetManagerEventHandler {
 public:
