@@ -67,6 +67,8 @@ void initGame() {
     DatabaseManager::openDatabase(kUserDatabasePath);
 
     TextureManager::getManager()->loadTextureSettings(kTextureSettingsFile);
+    // Listed here so that a run started straight on a level has its sounds; the main menu's
+    // sound step then finds the list loaded and leaves it.
     SoundManager::getInstancePtr()->setMusicBasePath(GameSettings::ContentBasePath);
     SoundManager::getInstancePtr()->init(kSoundList, 16000);
 

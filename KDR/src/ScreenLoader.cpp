@@ -8,6 +8,7 @@
 #include "Screens/Screen_SettingsProfile.h"
 #include "Screens/Screen_SettingsReset.h"
 #include "Screens/Screen_Tutorial.h"
+#include "Screens/Screen_MainMenu.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
@@ -34,6 +35,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_TermsOfService();
         case ST_Tutorial:
             return new Screen_Tutorial();
+        case ST_MainMenu:
+            return new Screen_MainMenu();
         default:
             return nullptr;
     }

@@ -2,7 +2,9 @@
 // <content>/Textures/UI, drawn from code: the play screen's buttons, camera slider, title card,
 // banner, duck slots, collectible and challenge pictures (with the tinted sets of the Bartle
 // and mystery storylines), the pause overlay's veil, panels and buttons, and the game
-// transition's backdrop. Straight (not premultiplied) alpha, clear around each shape.
+// transition's backdrop; the main menu's scene, its loading pictures and particles, and the
+// icon glyphs that the game fonts draw inline. Straight (not premultiplied) alpha, clear
+// around each shape.
 // Usage: make_interface_art <content folder>
 
 #include "ContentTools/JpegFile.h"
@@ -190,6 +192,148 @@ Shader backdrop() {
     };
 }
 
+// A symbol alone, white on clear, in the frame where the picture's inner radius is 1.
+Shader symbol(const Rgb& colour, Glyph glyph) {
+    return [=](float x, float y, float hx, float hy) {
+        const float radius = std::min(hx, hy);
+        return Paint{colour, glyphCovers(glyph, x / radius, y / radius) ? 1.0f : 0.0f};
+    };
+}
+
+// A coin with a darker rim and a bar across: the currency icons.
+Shader coin(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        const float radius = std::min(hx, hy) - 1.0f;
+        const float d = std::sqrt(x * x + y * y);
+        if (d > radius) {
+            return Paint{colour, 0.0f};
+        }
+        const bool mark = std::fabs(x) < radius * 0.12f || (d > radius * 0.78f);
+        return Paint{mark ? shade(colour, 0.6f) : colour, 1.0f};
+    };
+}
+
+// A round body, a head and a beak, facing right: the duck icons and buttons.
+Shader duck(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        const float u = x / hx, v = y / hy;
+        const bool body = (u + 0.1f) * (u + 0.1f) / 0.5f + (v + 0.35f) * (v + 0.35f) / 0.25f < 1.0f;
+        const bool head = (u - 0.35f) * (u - 0.35f) + (v - 0.3f) * (v - 0.3f) < 0.1f;
+        const bool beak = u > 0.55f && u < 0.9f && std::fabs(v - 0.25f) < 0.1f;
+        const bool eye = (u - 0.42f) * (u - 0.42f) + (v - 0.38f) * (v - 0.38f) < 0.004f;
+        if (eye) {
+            return Paint{rgb(20, 20, 20), 1.0f};
+        }
+        if (beak) {
+            return Paint{rgb(245, 140, 40), 1.0f};
+        }
+        return Paint{shade(colour, 0.9f + 0.2f * v), body || head ? 1.0f : 0.0f};
+    };
+}
+
+// A toothed wheel with a hole.
+Shader gear(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        const float radius = std::min(hx, hy) - 1.0f;
+        const float d = std::sqrt(x * x + y * y) / radius;
+        const float tooth = std::cos(std::atan2(y, x) * 8.0f) > 0.2f ? 1.0f : 0.78f;
+        return Paint{colour, d < tooth && d > 0.3f ? 1.0f : 0.0f};
+    };
+}
+
+// A disc crossed by a meridian and parallels.
+Shader globe(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        const float radius = std::min(hx, hy) - 1.0f;
+        const float d = std::sqrt(x * x + y * y);
+        if (d > radius) {
+            return Paint{colour, 0.0f};
+        }
+        const float line = radius * 0.07f;
+        const bool grid = std::fabs(x) < line || std::fabs(y) < line || std::fabs(std::fabs(y) - radius * 0.5f) < line ||
+                          std::fabs(d - radius) < line * 1.5f;
+        return Paint{grid ? rgb(255, 255, 255) : colour, 1.0f};
+    };
+}
+
+// A drop, round at the bottom and pointed at the top.
+Shader drop(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        const float u = x / hx, v = y / hy;
+        const bool round = u * u + (v + 0.3f) * (v + 0.3f) < 0.45f;
+        const bool point = v > -0.3f && v < 0.95f && std::fabs(u) < 0.67f * (0.95f - v) / 1.25f;
+        return Paint{shade(colour, 0.85f + 0.3f * (1.0f - v) * 0.5f), round || point ? 0.95f : 0.0f};
+    };
+}
+
+// Upright stripes of two colours with soft folds: the curtain cloth, tiled across.
+Shader stripes(const Rgb& a, const Rgb& b) {
+    return [=](float x, float, float hx, float) {
+        const float t = x / hx * 0.5f + 0.5f;
+        const float fold = 0.8f + 0.2f * std::cos(t * 2.0f * PI);
+        return Paint{shade(t < 0.5f ? a : b, fold), 1.0f};
+    };
+}
+
+// A speaker box with a round grille and a dial.
+Shader radio(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        Paint box = panelAt(x, y, hx, hy * 0.8f, colour, std::min(hx, hy) * 0.2f, 4.0f, 1.0f);
+        if (box.alpha > 0.0f) {
+            const float gx = x + hx * 0.35f, r = hy * 0.45f;
+            if (gx * gx + y * y < r * r) {
+                box.colour = std::fmod(std::fabs(gx) + std::fabs(y), 8.0f) < 3.0f ? shade(colour, 0.4f) : shade(colour, 0.7f);
+            } else if ((x - hx * 0.5f) * (x - hx * 0.5f) + y * y < r * r * 0.3f) {
+                box.colour = rgb(240, 230, 200);
+            }
+        }
+        return box;
+    };
+}
+
+// A shower head on its pipe, spraying from the bottom.
+Shader showerHead(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        const float u = x / hx, v = y / hy;
+        const bool pipe = std::fabs(u) < 0.08f && v > 0.1f;
+        const bool head = v <= 0.1f && v > -0.4f && std::fabs(u) < 0.25f + (0.1f - v) * 0.9f;
+        const bool hole = head && v < -0.3f && std::fmod(std::fabs(u) * 10.0f, 2.0f) < 0.6f;
+        if (hole) {
+            return Paint{rgb(40, 60, 80), 1.0f};
+        }
+        return Paint{shade(colour, 0.8f + 0.3f * (u * 0.5f + 0.5f)), pipe || head ? 1.0f : 0.0f};
+    };
+}
+
+// A tiled bathroom wall above a floor.
+Shader bathroom() {
+    return [](float x, float y, float hx, float hy) {
+        if (y < -hy * 0.55f) {
+            return Paint{mix(rgb(120, 90, 70), rgb(150, 115, 90), (y + hy) / (hy * 0.45f)), 1.0f};
+        }
+        const float tile = hy * 0.16f;
+        const bool grout = std::fmod(x + hx, tile) < 2.0f || std::fmod(y + hy, tile) < 2.0f;
+        return Paint{grout ? rgb(200, 215, 225) : mix(rgb(150, 200, 225), rgb(190, 225, 240), y / hy * 0.5f + 0.5f), 1.0f};
+    };
+}
+
+// A rounded bar: the loading bar's track, or its fill.
+Shader bar(const Rgb& colour, float alpha) {
+    return [=](float x, float y, float hx, float hy) { return panelAt(x, y, hx, hy, colour, hy, 3.0f, alpha); };
+}
+
+// A rounded panel with a symbol: the title and the publisher's logo.
+Shader badge(const Rgb& colour, Glyph glyph) {
+    return [=](float x, float y, float hx, float hy) {
+        Paint paint = panelAt(x, y, hx, hy, colour, std::min(hx, hy) * 0.4f, 5.0f, 1.0f);
+        const float r = std::min(hx, hy) * 0.7f;
+        if (paint.alpha > 0.0f && glyphCovers(glyph, (x + hx * 0.6f) / r, y / r)) {
+            paint.colour = rgb(255, 255, 255);
+        }
+        return paint;
+    };
+}
+
 ContentTools::RgbaImage renderPicture(unsigned int width, unsigned int height, const Shader& shader) {
     const unsigned int samples = 4;
     const float hx = width * 0.5f, hy = height * 0.5f;
@@ -338,6 +482,77 @@ std::vector<Picture> screenPictures() {
     };
 }
 
+// The main menu's pictures, by path below the content folder.
+std::vector<Picture> menuPictures() {
+    const Rgb blue = rgb(70, 160, 220), yellow = rgb(250, 215, 60), white = rgb(255, 255, 255);
+    const Rgb green = rgb(90, 180, 90), red = rgb(210, 80, 70);
+    std::vector<Picture> list;
+    list.push_back({"Textures/UI/menu_backdrop", 256, 144, bathroom()});
+    list.push_back({"Textures/UI/menu_play", 256, 112, panel(green, 0.4f, 1.0f)});
+    list.push_back({"Textures/UI/menu_play_hilight", 256, 112, panel(mix(green, white, 0.35f), 0.4f, 1.0f)});
+    list.push_back({"Textures/UI/menu_round", 96, 96, roundButton(blue, Glyph::NONE, false)});
+    list.push_back({"Textures/UI/menu_round_hilight", 96, 96, roundButton(blue, Glyph::NONE, true)});
+    list.push_back({"Textures/UI/menu_social_1", 80, 80, roundButton(rgb(60, 90, 160), Glyph::NONE, false)});
+    list.push_back({"Textures/UI/menu_social_2", 80, 80, roundButton(rgb(80, 180, 235), Glyph::NONE, false)});
+    list.push_back({"Textures/UI/menu_back", 80, 80, roundButton(red, Glyph::RESTART, false)});
+    list.push_back({"Textures/UI/menu_radio", 128, 96, radio(rgb(190, 90, 60))});
+    list.push_back({"Textures/UI/menu_radio_stand", 128, 32, panel(rgb(120, 80, 50), 0.4f, 1.0f)});
+    list.push_back({"Textures/UI/menu_shower", 128, 192, showerHead(rgb(200, 205, 215))});
+    list.push_back({"Textures/UI/menu_duck", 64, 64, duck(yellow)});
+    list.push_back({"Textures/UI/menu_wish", 96, 96, star(rgb(255, 170, 220))});
+    list.push_back({"Textures/UI/menu_clear", 8, 8, flat(white, 0.0f)});
+    list.push_back({"Textures/kdr_logo", 512, 192, badge(blue, Glyph::MUSIC)});
+    list.push_back({"Textures/halvik_mobile", 256, 136, badge(rgb(230, 120, 40), Glyph::SOUND)});
+    list.push_back({"Textures/shower_curtain_01", 64, 128, stripes(rgb(240, 240, 250), rgb(120, 190, 230))});
+    list.push_back({"Textures/ui_progress_bar_bg", 256, 89, bar(rgb(40, 60, 90), 0.85f)});
+    list.push_back({"Textures/ui_progress_bar_fg", 256, 89, bar(rgb(120, 210, 255), 1.0f)});
+    list.push_back({"Textures/Music_Note-sized", 64, 64, symbol(rgb(40, 40, 60), Glyph::MUSIC)});
+    list.push_back({"Textures/Music_Note_2-sized", 64, 64, symbol(rgb(60, 40, 110), Glyph::MUSIC)});
+    list.push_back({"Textures/tear_0", 32, 48, drop(rgb(120, 200, 255))});
+    for (int i = 0; i < 5; ++i) {
+        list.push_back({"Textures/theme_snowflake_0" + std::to_string(i), 48, 48, star(mix(white, blue, i * 0.1f))});
+    }
+    return list;
+}
+
+// The pictures that the game fonts draw for their icon characters, at the sizes the fonts
+// give them.
+std::vector<Picture> iconPictures() {
+    const Rgb yellow = rgb(250, 215, 60), orange = rgb(230, 130, 50), purple = rgb(150, 90, 200);
+    const Rgb moon = rgb(200, 200, 230), gold = rgb(240, 200, 70), white = rgb(255, 255, 255);
+    std::vector<Picture> list;
+    const struct {
+        const char* suffix;
+        unsigned int height;
+    } sizes[] = {{"-34", 34}, {"-22", 22}};
+    for (const auto& size : sizes) {
+        const std::string s = size.suffix;
+        const unsigned int h = size.height;
+        list.push_back({"Fonts/duck" + s, h + h / 6, h, duck(yellow)});
+        list.push_back({"Fonts/bartle_duck" + s, h + h / 6, h, duck(orange)});
+        list.push_back({"Fonts/mystery_duck" + s, h * 5 / 6, h, duck(purple)});
+        list.push_back({"Fonts/currency_dollar" + s, h * 3 / 4, h * 4 / 5, coin(gold)});
+        list.push_back({"Fonts/currency_euro" + s, h * 4 / 5, h * 4 / 5, coin(rgb(90, 140, 230))});
+        list.push_back({"Fonts/currency_yen" + s, h * 4 / 5, h * 4 / 5, coin(rgb(220, 90, 90))});
+        list.push_back({"Fonts/currency_pound" + s, h * 3 / 4, h * 4 / 5, coin(rgb(120, 190, 110))});
+        list.push_back({"Fonts/collectible" + s, h * 3 / 4, h, star(gold)});
+        list.push_back({"Fonts/food" + s, h * 5 / 6, h, drop(rgb(120, 200, 90))});
+    }
+    list.push_back({"Fonts/Ducks2_moonhound_34", 39, 34, duck(moon)});
+    list.push_back({"Fonts/Ducks2_moonhound_22", 27, 22, duck(moon)});
+    list.push_back({"Fonts/twitter_char_white", 50, 36, roundButton(rgb(80, 180, 235), Glyph::NONE, false)});
+    list.push_back({"Fonts/twitter_char_white_outlined", 50, 36, ring(white, 0.3f)});
+    list.push_back({"Fonts/twitter_char_white-22", 40, 29, roundButton(rgb(80, 180, 235), Glyph::NONE, false)});
+    list.push_back({"Fonts/twitter_char_white_outlined-22", 40, 29, ring(white, 0.3f)});
+    list.push_back({"Fonts/facebook_char", 36, 36, roundButton(rgb(60, 90, 160), Glyph::NONE, false)});
+    list.push_back({"Fonts/facebook_char-22", 29, 29, roundButton(rgb(60, 90, 160), Glyph::NONE, false)});
+    list.push_back({"Fonts/gear-34", 60, 60, gear(white)});
+    list.push_back({"Fonts/more_halvik-34", 60, 60, roundButton(orange, Glyph::SOUND, false)});
+    list.push_back({"Fonts/globe-34", 42, 42, globe(rgb(70, 150, 220))});
+    list.push_back({"Fonts/circle-c", 29, 28, ring(white, 0.0f)});
+    return list;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -349,6 +564,13 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     for (const Picture& picture : pictures()) {
         ok = writePicture(folder + picture.name + ".png", picture.width, picture.height, picture.shader) && ok;
+    }
+    for (const auto& list : {menuPictures(), iconPictures()}) {
+        for (const Picture& picture : list) {
+            ok = writePicture(std::string(argv[1]) + "/" + picture.name + ".png", picture.width, picture.height,
+                              picture.shader) &&
+                 ok;
+        }
     }
     for (const Picture& picture : screenPictures()) {
         ok = writePicture(std::string(argv[1]) + "/" + picture.name, picture.width, picture.height, picture.shader) && ok;

@@ -1,4 +1,6 @@
 #include "GameInit.h"
+#include "GameSettings.h"
+#include "Screens/Screen_MainMenu.h"
 
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/Widget_Label.h"
@@ -11,7 +13,9 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
+#include "Math/CurveManager.h"
 #include "Platform/OESExtensions.h"
+#include "Text/FontManager.h"
 #include "Text/StringHelper.h"
 #include "Text/TextManager.h"
 #include "Utilities/PlatformManager.h"
@@ -28,16 +32,19 @@
 #include <vector>
 
 using namespace Vorlane;
+using Cascadoria::LoadStepState;
+using Cascadoria::Screen_MainMenu;
 
 namespace {
 
 const char* const kLayouts[] = {"/Data/SN_Game.xml",         "/Data/SN_Game_Bartle.xml",
                                 "/Data/SN_Game_Mystery.xml", "/Data/SN_MenuOverlay.xml",
                                 "/Data/SN_MenuOverlay_Bartle.xml", "/Data/SN_MenuOverlay_Mystery.xml",
-                                "/Data/SN_GameTransition.xml", "/Data/SN_Tutorial.xml",
-                                "/Data/SN_Privacy.xml", "/Data/SN_TermsOfService.xml",
-                                "/Data/SN_Credits.xml", "/Data/SN_Settings.xml",
-                                "/Data/SN_SettingsProfile.xml", "/Data/SN_SettingsReset.xml"};
+                                "/Data/SN_GameTransition.xml", "/Data/SN_MainMenu.xml",
+                                "/Data/SN_Tutorial.xml", "/Data/SN_Privacy.xml",
+                                "/Data/SN_TermsOfService.xml", "/Data/SN_Credits.xml",
+                                "/Data/SN_Settings.xml", "/Data/SN_SettingsProfile.xml",
+                                "/Data/SN_SettingsReset.xml"};
 
 class NoScreen : public WidgetManagerEventHandler {
 public:
@@ -143,8 +150,11 @@ protected:
     }
 
     void TearDown() override {
+        FontManager::getInstancePtr()->removeAllFonts();
+        delete CurveManager::getManager();
         TextureManager::getManager()->clearCache();
         TextManager::clearAll();
+        TextManager::setCurrentLanguage(ENGLISH_NTSC);
         delete FileManager::getInstancePtr();
         delete PlatformManager::getInstancePtr();
     }
@@ -259,6 +269,41 @@ TEST_F(ContentLayouts, ThePauseOverlayDrawsItsVeilPanelAndButtons) {
     }
     // The panel is darker than the buttons on it.
     EXPECT_LT(at(970, 460)[2] + 20, at(310, 460)[2]);
+}
+
+// The main menu's first-visit steps: the fonts of every language find every icon picture
+// they name, and the fluid-texture step finds its curve collection.
+TEST_F(ContentLayouts, TheFontStepFindsEveryIconPictureInEveryLanguage) {
+    for (Language language : Cascadoria::GameSettings::mLanguageList) {
+        SCOPED_TRACE(TextManager::languageToString(language));
+        TextManager::setCurrentLanguage(language);
+        FontManager::getInstancePtr()->removeAllFonts();
+        VorlaneTest::LogCapture log;
+        LoadStepState state = {0, false};
+        Screen_MainMenu::_loadFonts(&state);
+        EXPECT_TRUE(state.done);
+        EXPECT_EQ(0u, log.errorCount());
+        for (const auto& entry : log.entries()) {
+            EXPECT_LT(entry.severity, Logger::ERROR) << entry.message;
+        }
+    }
+}
+
+TEST_F(ContentLayouts, TheFluidTextureStepFindsTheSkidboxCurves) {
+    VorlaneTest::LogCapture log;
+    LoadStepState state = {0, false};
+    Screen_MainMenu::_loadFluidTextures(&state);
+    EXPECT_TRUE(state.done);
+    EXPECT_EQ(1, state.progress);
+    const auto& collections = CurveManager::getManager()->getCurveCollections();
+    ASSERT_EQ(1u, collections.size());
+    EXPECT_EQ("/Curves/skidbox.bin", collections[0].path);
+    EXPECT_TRUE(collections[0].loaded);
+    for (const char* curve : {"/Curves/Characters/spin_1s.xml", "/Curves/Characters/rock_1s.xml"}) {
+        const CurveManager::CurveMapEntry* entry = CurveManager::getManager()->findCurve(curve);
+        ASSERT_NE(nullptr, entry) << curve;
+        EXPECT_EQ(0, entry->collectionIndex) << curve;
+    }
 }
 
 }  // namespace
