@@ -122,8 +122,9 @@ protected:
             "ONE_STAR_WIN\tHidden!\tHimitsu!\t\nWANNA_PLAY\tPlay it?\tAsobu?\t\n");
 
         flow.reset(new FlowRecorder());
-        // The game's own factory first: it makes the menu, the recorder every other screen.
-        mFactory = makeMemberCallback(&mLoader, &ScreenLoader::screenFromName);
+        // The game's own factory first, for the menu only: the recorder makes every other
+        // screen, so that the screens the menu opens are seen with what they were handed.
+        mFactory = makeMemberCallback(this, &MainMenuTest::_menuOnly);
         ScreenManager::addScreenLoader(mFactory, 0);
     }
 
@@ -227,6 +228,12 @@ protected:
     bool mediaStarted = false;
 
 private:
+    void _menuOnly(void* data) {
+        if (static_cast<ScreenLoaderParameters*>(data)->screenName == ST_MainMenu) {
+            mLoader.screenFromName(data);
+        }
+    }
+
     std::string mPreviousFolder;
     ScreenLoader mLoader;
     CallbackPtr mFactory;
