@@ -72,6 +72,8 @@ int factOr(PlayerDataEvent event, int fallback) {
 
 }  // namespace
 
+void GameSettings::storeSetting(const char* name, int value) { writeSetting(name, value); }
+
 bool GameSettings::getCloudSyncSetting() { return settingOr("CloudSync", 0) != 0; }
 
 void GameSettings::setCloudSyncSetting(bool on) { writeSetting("CloudSync", on ? 1 : 0); }

@@ -20,6 +20,8 @@ public:
 
     // Stored settings and player facts. A missing row reads as the stated default; a
     // setter on a missing row changes nothing.
+    // Writes the Value of the named Settings row; a missing row changes nothing.
+    static void storeSetting(const char* name, int value);
     static bool getCloudSyncSetting();  // (false)
     static void setCloudSyncSetting(bool on);
     static bool hasPromptedForCloudSync();  // (false)

@@ -5,6 +5,12 @@
 #include "Screens/Screen_MysteryShow.h"
 #include "Screens/Screen_PuppetShow.h"
 
+#include "Screens/LegalTextScreen.h"
+#include "Screens/Screen_Credits.h"
+#include "Screens/Screen_Settings.h"
+#include "Screens/Screen_SettingsProfile.h"
+#include "Screens/Screen_SettingsReset.h"
+#include "Screens/Screen_Tutorial.h"
 #include "Screens/Screen_MainMenu.h"
 #include "Screens/Screen_WorldSelect.h"
 #include "Screens/Screen_LevelSelect.h"
@@ -23,6 +29,20 @@ namespace {
 // this switch as it is built; the ids without one make nothing yet.
 Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
+        case ST_Settings:
+            return new Screen_Settings();
+        case ST_SettingsProfile:
+            return new Screen_SettingsProfile();
+        case ST_SettingsReset:
+            return new Screen_SettingsReset();
+        case ST_Credits:
+            return new Screen_Credits();
+        case ST_Privacy:
+            return new Screen_Privacy();
+        case ST_TermsOfService:
+            return new Screen_TermsOfService();
+        case ST_Tutorial:
+            return new Screen_Tutorial();
         case ST_MainMenu:
             return new Screen_MainMenu();
         case ST_ComicStrip:

@@ -8,6 +8,7 @@
 // Straight (not premultiplied) alpha, clear around each shape.
 // Usage: make_interface_art <content folder>
 
+#include "ContentTools/JpegFile.h"
 #include "ContentTools/PngFile.h"
 
 #include <algorithm>
@@ -348,7 +349,7 @@ Shader levelIcon(const Rgb& colour, int ducks) {
     };
 }
 
-bool writePicture(const std::string& path, unsigned int width, unsigned int height, const Shader& shader) {
+ContentTools::RgbaImage renderPicture(unsigned int width, unsigned int height, const Shader& shader) {
     const unsigned int samples = 4;
     const float hx = width * 0.5f, hy = height * 0.5f;
     ContentTools::RgbaImage image(width, height);
@@ -374,7 +375,64 @@ bool writePicture(const std::string& path, unsigned int width, unsigned int heig
             image.set(px, py, byte(r * cover), byte(g * cover), byte(b * cover), byte(a / (samples * samples)));
         }
     }
-    return ContentTools::writePng(path, image);
+    return image;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// PNG, or baseline JPEG for a ".jpg" name.
+// Soft diagonal stripes that tile seamlessly: the information screens' scrolling backdrop.
+Shader diagonalTile(const Rgb& light, const Rgb& dark) {
+    return [=](float x, float y, float hx, float hy) {
+        const float t = 0.5f + 0.5f * std::sin((x / hx + y / hy) * PI * 2.0f);
+        return Paint{mix(dark, light, smooth(t)), 1.0f};
+    };
+}
+
+// A lattice of diamond cells that tiles seamlessly.
+Shader lattice(const Rgb& fill, const Rgb& edge) {
+    return [=](float x, float y, float hx, float hy) {
+        const float u = (x + hx) / (2.0f * hx) * 2.0f, v = (y + hy) / (2.0f * hy) * 2.0f;
+        const float d = std::min({std::fabs(std::fmod(u + v, 1.0f) - 0.5f), std::fabs(std::fmod(u, 1.0f) - 0.5f),
+                                  std::fabs(std::fmod(v, 1.0f) - 0.5f)});
+        return Paint{d < 0.06f ? edge : fill, 1.0f};
+    };
+}
+
+// Bricks in rows offset by half a brick, four rows and two bricks to a tile.
+Shader bricks(const Rgb& brick, const Rgb& mortar) {
+    return [=](float x, float y, float hx, float hy) {
+        const float row = (y + hy) / (2.0f * hy) * 4.0f;
+        const float column = (x + hx) / (2.0f * hx) * 2.0f + (static_cast<int>(row) % 2 ? 0.5f : 0.0f);
+        const bool joint = std::fabs(row - std::round(row)) < 0.06f || std::fabs(column - std::round(column)) < 0.03f;
+        return Paint{joint ? mortar : shade(brick, 0.9f + 0.2f * std::fmod(row, 1.0f)), 1.0f};
+    };
+}
+
+// A bright pool of light in the middle that fades to black at the edges.
+Shader spotlight(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        const float d = std::hypot(x / hx, y / hy);
+        return Paint{shade(colour, smooth(1.0f - d)), 1.0f};
+    };
+}
+
+// Rolling grass along the upper edge over earth: the credits' end cap.
+Shader groundCap(const Rgb& grass, const Rgb& earth) {
+    return [=](float x, float y, float hx, float hy) {
+        const float crest = hy * (0.55f + 0.08f * std::sin(x / hx * PI * 3.0f));
+        if (y > crest) {
+            return Paint{grass, 0.0f};
+        }
+        return Paint{y > crest - hy * 0.12f ? grass : shade(earth, 0.8f + 0.2f * y / hy), 1.0f};
+    };
+}
+
+bool writePicture(const std::string& path, unsigned int width, unsigned int height, const Shader& shader) {
+    const ContentTools::RgbaImage image = renderPicture(width, height, shader);
+    return endsWith(path, ".jpg") ? ContentTools::writeJpeg(path, image) : ContentTools::writePng(path, image);
 }
 
 struct Picture {
@@ -431,7 +489,27 @@ std::vector<Picture> pictures() {
     list.push_back({"dialogue_glow", 128, 128, ring(rgb(255, 240, 170), 0.3f)});
     list.push_back({"dialogue_glow_mystery", 128, 128, ring(rgb(190, 140, 240), 0.3f)});
     list.push_back({"dialogue_glow_mega", 128, 128, ring(gold, 0.3f)});
+    list.push_back({"info_tile", 128, 128, diagonalTile(rgb(80, 160, 215), rgb(50, 120, 185))});
     return list;
+}
+
+// Pictures that screens ask for by their own path below the content folder.
+std::vector<Picture> screenPictures() {
+    return {
+        {"Textures/credits_lighting.png", 256, 256, spotlight(rgb(255, 240, 200))},
+        {"Textures/Endcap-01.jpg", 512, 128, groundCap(rgb(90, 170, 70), rgb(120, 80, 50))},
+        {"Textures/hexagon_tiles.jpg", 256, 128, lattice(rgb(40, 110, 160), rgb(20, 60, 100))},
+        {"Textures/bartle_bricks_green.jpg", 256, 256, bricks(rgb(70, 140, 80), rgb(40, 60, 45))},
+        {"Textures/Bartle_Loading_Bar.png", 256, 89, panel(rgb(230, 140, 60), 0.5f, 1.0f)},
+        {"Textures/button.png", 256, 80, panel(rgb(70, 160, 220), 0.3f, 1.0f)},
+        {"Textures/button_highlight.png", 256, 80, panel(rgb(130, 200, 245), 0.3f, 1.0f)},
+        {"Textures/button_disabled.png", 256, 80, panel(rgb(120, 130, 140), 0.3f, 1.0f)},
+        {"Textures/button_disabled_highlight.png", 256, 80, panel(rgb(160, 170, 180), 0.3f, 1.0f)},
+        {"Textures/button_music_on.png", 96, 96, roundButton(rgb(70, 160, 220), Glyph::MUSIC, false)},
+        {"Textures/button_music_off.png", 96, 96, roundButton(rgb(120, 130, 140), Glyph::MUSIC, false)},
+        {"Textures/button_sfx_on.png", 96, 96, roundButton(rgb(70, 160, 220), Glyph::SOUND, false)},
+        {"Textures/button_sfxoff.png", 96, 96, roundButton(rgb(120, 130, 140), Glyph::SOUND, false)},
+    };
 }
 
 // The main menu's pictures, by path below the content folder.
@@ -562,6 +640,9 @@ int main(int argc, char* argv[]) {
     const std::string textures = std::string(argv[1]) + "/Textures/";
     for (const Picture& picture : levelSelectPictures()) {
         ok = writePicture(textures + picture.name + ".png", picture.width, picture.height, picture.shader) && ok;
+    }
+    for (const Picture& picture : screenPictures()) {
+        ok = writePicture(std::string(argv[1]) + "/" + picture.name, picture.width, picture.height, picture.shader) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -69,6 +69,19 @@ void CDScreen::_broadcastScreenEnter(const char* className) {
     BroadcastManager::getInstancePtr()->messageTx(message);
 }
 
+void CDScreen::_broadcastGameMessage(unsigned int id) {
+    Message message(MC_GAME, id);
+    BroadcastManager::getInstancePtr()->messageTx(message);
+}
+
+bool CDScreen::_isTextScreenMessage(const Message& message) {
+    if (message.mID == 16) {
+        return true;
+    }
+    const Property* id = message.mProperties.getValueForKey("ID");
+    return message.mID == 12 && id && id->asInt() == 2;
+}
+
 void CDScreen::_playScreenMusic(int group) {
     SoundManager* sound = SoundManager::getInstancePtr();
     if (sound->getCurrentMusicGroup() != group || !sound->isMusicPlaying()) {

@@ -8,6 +8,8 @@
 #include "Screens/GameScreen.h"
 #include "Text/BitmapFont.h"
 
+#include "Utilities/Message.h"
+
 #include <memory>
 #include <string>
 
@@ -50,6 +52,11 @@ public:
 protected:
     // Message (16, 11) that every screen sends on enter, naming its class.
     void _broadcastScreenEnter(const char* className);
+    // A game message (category 16) without properties.
+    static void _broadcastGameMessage(unsigned int id);
+    // What the text screens (tutorial, privacy, terms) take without acting: message 16, and
+    // the first answer of dialogue 2.
+    static bool _isTextScreenMessage(const Vorlane::Message& message);
     // Starts the group unless it is already the one playing.
     void _playScreenMusic(int group);
     // Builds "/Data/SN_<name>.xml" into the widget manager; _finishedLoadingWidgets hears how

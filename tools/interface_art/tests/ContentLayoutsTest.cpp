@@ -62,6 +62,13 @@ const char* const kLayouts[] = {
     "/Data/SN_LevelSelect_Bartle.xml",
     "/Data/SN_LevelSelect_Lost.xml",
     "/Data/SN_LevelSelect_Mystery.xml",
+    "/Data/SN_Tutorial.xml",
+    "/Data/SN_Privacy.xml",
+    "/Data/SN_TermsOfService.xml",
+    "/Data/SN_Credits.xml",
+    "/Data/SN_Settings.xml",
+    "/Data/SN_SettingsProfile.xml",
+    "/Data/SN_SettingsReset.xml",
 };
 
 class NoScreen : public WidgetManagerEventHandler {
