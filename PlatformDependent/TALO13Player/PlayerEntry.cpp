@@ -8,6 +8,7 @@
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -116,13 +117,50 @@ public:
         SwapEGLBuffers();
     }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
-    // The wall clock's step until the time manager keeps the clocks.
+
+    // Time: the time manager keeps the clocks once the global managers exist; before that
+    // (and in a data folder without one) the wall clock's step stands in.
+    void SyncTime(int frameRate) override {
+        if (TimeManager* time = GetTimeManagerPtr()) {
+            time->Sync(frameRate);
+        }
+    }
     void UpdateTime() override {
+        if (TimeManager* time = GetTimeManagerPtr()) {
+            time->Update();
+            return;
+        }
         double now = systeminfo::GetRealtimeSinceStartup();
         m_DeltaTime = m_LastTime < 0.0 ? 0.0f : static_cast<float>(now - m_LastTime);
         m_LastTime = now;
     }
-    float GetDeltaTime() override { return m_DeltaTime; }
+    bool StepFixedTime() override {
+        TimeManager* time = GetTimeManagerPtr();
+        return time && time->StepFixedTime();
+    }
+    float GetTimeScale() override {
+        TimeManager* time = GetTimeManagerPtr();
+        return time ? time->GetTimeScale() : 1.0f;
+    }
+    float GetDeltaTime() override {
+        TimeManager* time = GetTimeManagerPtr();
+        return time ? time->GetDeltaTime() : m_DeltaTime;
+    }
+    void ResetTime() override {
+        if (TimeManager* time = GetTimeManagerPtr()) {
+            time->ResetTime();
+        }
+    }
+    void MarkTimePaused() override {
+        if (TimeManager* time = GetTimeManagerPtr()) {
+            time->SetPause();
+        }
+    }
+    void DidSyncLevelLoad() override {
+        if (TimeManager* time = GetTimeManagerPtr()) {
+            time->DidSyncLevelLoad();
+        }
+    }
 
     // Input bridge.
     bool IsMoviePlaying() override { return m_Movie.IsPlaying(); }
@@ -382,6 +420,12 @@ int PlayerMain(int argc, char** argv) {
         return 1;
     }
     SetUpLogging(argc, argv, dataFolder);
+
+    // Game time counts from the TV layer's clock, as every other clock of the player does.
+    TimeSources clock;
+    clock.realtime = systeminfo::GetRealtimeSinceStartup;
+    clock.sleep = Thread::Sleep;
+    TimeManager::SetTimeSources(clock);
 
     static PlayerServices services;
     SetPlayerEngineHooks(&services);
