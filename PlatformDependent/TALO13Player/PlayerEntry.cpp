@@ -9,7 +9,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
@@ -108,6 +110,29 @@ public:
     void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }
     bool IsApplicationFocused() override { return !m_Screen || m_Screen->IsApplicationFocused(); }
     void ShutdownInput() override { GetTVInput().ShutdownTVInput(); }
+
+    // The data's build and player settings, once the global managers are loaded.
+    std::string GetBuildSettingsVersion() override {
+        BuildSettings* build = GetBuildSettingsPtr();
+        return build ? build->GetVersion() : std::string();
+    }
+    std::string GetLevelPath(int index) override {
+        BuildSettings* build = GetBuildSettingsPtr();
+        return build ? build->GetLevelFileName(index) : std::string();
+    }
+    int FindLevelIndex(const std::string& name) override {
+        BuildSettings* build = GetBuildSettingsPtr();
+        return build ? build->FindLevelByName(name) : -1;
+    }
+    bool GetRunInBackground() override {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings && settings->GetRunInBackground();
+    }
+    void SetRunInBackground(bool run) override {
+        if (PlayerSettings* settings = GetPlayerSettingsPtr()) {
+            settings->SetRunInBackground(run);
+        }
+    }
     void ResetInput() override { GetTVInput().ResetTVInputState(); }
 
     // Frame.
