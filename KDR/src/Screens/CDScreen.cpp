@@ -22,6 +22,9 @@ namespace Cascadoria {
 namespace {
 
 const unsigned int kScreenEventMessage = 11;
+const unsigned int kTextScreenEnterMessage = 15;
+const unsigned int kLayoutLoadedMessage = 17;
+const int kInformationMusic = 1;
 const unsigned int kFadeTransition = 1;
 
 }  // namespace
@@ -72,6 +75,20 @@ void CDScreen::_broadcastScreenEnter(const char* className) {
 void CDScreen::_broadcastGameMessage(unsigned int id) {
     Message message(MC_GAME, id);
     BroadcastManager::getInstancePtr()->messageTx(message);
+}
+
+void CDScreen::_enterTextScreen(const char* className, const std::string& layout) {
+    _broadcastScreenEnter(className);
+    _broadcastGameMessage(kTextScreenEnterMessage);
+    _loadLayout(layout);
+    _playScreenMusic(kInformationMusic);
+}
+
+void CDScreen::_textScreenLayoutBuilt() {
+    _broadcastGameMessage(kLayoutLoadedMessage);
+    if (Widget_Label* background = _getLabel(0)) {
+        background->setTileAnimation(CascadoriaConstants::TILE_SPEED);
+    }
 }
 
 bool CDScreen::_isTextScreenMessage(const Message& message) {

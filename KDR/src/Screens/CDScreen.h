@@ -54,6 +54,11 @@ protected:
     void _broadcastScreenEnter(const char* className);
     // A game message (category 16) without properties.
     static void _broadcastGameMessage(unsigned int id);
+    // The text screens' (tutorial, privacy, terms) enter: announced as such, their layout, the
+    // menus' music; and, once the layout is built, its announcement and the scrolling
+    // background of widget 0.
+    void _enterTextScreen(const char* className, const std::string& layout);
+    void _textScreenLayoutBuilt();
     // What the text screens (tutorial, privacy, terms) take without acting: message 16, and
     // the first answer of dialogue 2.
     static bool _isTextScreenMessage(const Vorlane::Message& message);

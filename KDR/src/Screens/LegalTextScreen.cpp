@@ -1,9 +1,6 @@
 #include "Screens/LegalTextScreen.h"
 
-#include "GameConstants.h"
 #include "ScreenTypes.h"
-
-#include "Graphics/GUI/Widget_Label.h"
 
 #include <algorithm>
 
@@ -12,10 +9,6 @@ using namespace Vorlane;
 namespace Cascadoria {
 
 namespace {
-
-const unsigned int kTextScreenEnterMessage = 15;
-const unsigned int kLayoutLoadedMessage = 17;
-const int kInformationMusic = 1;
 
 const LegalTextScreen::Form kPrivacy = {ST_Privacy, "Screen_Privacy", "Privacy", 6, 5120.0f - 512.0f};
 const LegalTextScreen::Form kTermsOfService = {ST_TermsOfService, "Screen_TermsOfService", "TermsOfService", 8,
@@ -26,21 +19,13 @@ const LegalTextScreen::Form kTermsOfService = {ST_TermsOfService, "Screen_TermsO
 LegalTextScreen::LegalTextScreen(const Form& form)
     : CDScreen(form.screenType), MessageReceiver(MC_GAME), mForm(form), mScrollTop(0.0f), mHasScrollTop(false) {}
 
-void LegalTextScreen::enter() {
-    _broadcastScreenEnter(mForm.className);
-    _broadcastGameMessage(kTextScreenEnterMessage);
-    _loadLayout(mForm.layoutName);
-    _playScreenMusic(kInformationMusic);
-}
+void LegalTextScreen::enter() { _enterTextScreen(mForm.className, mForm.layoutName); }
 
 void LegalTextScreen::_finishedLoadingWidgets(void* parameters) {
     if (!_layoutBuilt(parameters)) {
         return;
     }
-    _broadcastGameMessage(kLayoutLoadedMessage);
-    if (Widget_Label* background = _getLabel(WI_BACKGROUND)) {
-        background->setTileAnimation(CascadoriaConstants::TILE_SPEED);
-    }
+    _textScreenLayoutBuilt();
     if (Widget* first = mWidgetManager->getWidget(WI_FIRST_BLOCK)) {
         mScrollTop = first->getLocalPosition().y;
         mHasScrollTop = true;

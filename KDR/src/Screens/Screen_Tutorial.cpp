@@ -1,21 +1,10 @@
 #include "Screens/Screen_Tutorial.h"
 
-#include "GameConstants.h"
 #include "ScreenTypes.h"
-
-#include "Graphics/GUI/Widget_Label.h"
 
 using namespace Vorlane;
 
 namespace Cascadoria {
-
-namespace {
-
-const unsigned int kTextScreenEnterMessage = 15;
-const unsigned int kLayoutLoadedMessage = 17;
-const int kInformationMusic = 1;
-
-}  // namespace
 
 Screen_Tutorial::Screen_Tutorial()
     : CDScreen(ST_Tutorial), MessageReceiver(MC_GAME), mFromMainMenu(false), mForwardPressed(false) {}
@@ -26,21 +15,13 @@ void Screen_Tutorial::loadPropertyList(const PropertyList& properties) {
     }
 }
 
-void Screen_Tutorial::enter() {
-    _broadcastScreenEnter("Screen_Tutorial");
-    _broadcastGameMessage(kTextScreenEnterMessage);
-    _loadLayout("Tutorial");
-    _playScreenMusic(kInformationMusic);
-}
+void Screen_Tutorial::enter() { _enterTextScreen("Screen_Tutorial", "Tutorial"); }
 
 void Screen_Tutorial::_finishedLoadingWidgets(void* parameters) {
     if (!_layoutBuilt(parameters)) {
         return;
     }
-    _broadcastGameMessage(kLayoutLoadedMessage);
-    if (Widget_Label* background = _getLabel(WI_BACKGROUND)) {
-        background->setTileAnimation(CascadoriaConstants::TILE_SPEED);
-    }
+    _textScreenLayoutBuilt();
     if (Widget* hidden = mWidgetManager->getWidget(mFromMainMenu ? WI_BACK : WI_FORWARD)) {
         hidden->setVisible(false);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/FlowRecorder.h"
+#include "Support/KnownFonts.h"
 #include "Support/PlayerDatabaseFixture.h"
 
 #include "Graphics/OpenGL/GraphicsGL.h"
@@ -13,8 +14,6 @@
 
 #include "TestSupport/HeadlessGLContext.h"
 #include "VorlaneTest/LogCapture.h"
-#include "VorlaneTest/TestFonts.h"
-#include "VorlaneTest/TestTextures.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +46,7 @@ protected:
                              "<PostLoop>Constant</PostLoop><Keys>0 0 1 1 Linear 1 1 1 1 Linear</Keys></Asset>"
                              "</XnaContent>");
         }
-        dir.write("Fonts/known.fnt", VorlaneTest::fontDescriptorXml(VorlaneTest::knownMetricsFont()));
-        VorlaneTest::makeTestTexture(dir, "Fonts/known_0", VorlaneTest::filledImage(256, 128, 255, 255, 255, 255));
-        Vorlane::FontManager* fonts = Vorlane::FontManager::getInstancePtr();
-        fonts->setImageBasePath(dir.path() + "/Fonts/");
-        fonts->addFont("normal", dir.file("Fonts/known.fnt"));
-        fonts->addFont("outlined", dir.file("Fonts/known.fnt"));
+        registerKnownFonts(dir);
         open(kSettingsRows);
         flow.reset(new FlowRecorder());
         mLoader = Vorlane::makeMemberCallback(this, &SettingsScreenFixture::_load);
