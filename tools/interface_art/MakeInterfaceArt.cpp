@@ -509,6 +509,19 @@ std::vector<Picture> screenPictures() {
         {"Textures/button_music_off.png", 96, 96, roundButton(rgb(120, 130, 140), Glyph::MUSIC, false)},
         {"Textures/button_sfx_on.png", 96, 96, roundButton(rgb(70, 160, 220), Glyph::SOUND, false)},
         {"Textures/button_sfxoff.png", 96, 96, roundButton(rgb(120, 130, 140), Glyph::SOUND, false)},
+        // World select: each pack's icon, and the lock over a closed pack.
+        {"Textures/pack_icon_one.png", 128, 128, duck(rgb(250, 215, 60))},
+        {"Textures/pack_icon_two.png", 128, 128, duck(rgb(120, 200, 90))},
+        {"Textures/pack_icon_picks.png", 128, 128, star(rgb(255, 200, 60))},
+        {"Textures/pack_icon_secret.png", 128, 128, star(rgb(200, 200, 220))},
+        {"Textures/pack_icon_bartle_one.png", 128, 128, duck(rgb(230, 130, 50))},
+        {"Textures/pack_icon_bartle_bonus.png", 128, 128, star(rgb(230, 130, 50))},
+        {"Textures/pack_icon_lost_one.png", 128, 128, duck(rgb(150, 150, 150))},
+        {"Textures/pack_icon_mystery.png", 128, 128, duck(rgb(150, 90, 200))},
+        {"Textures/pack_icon_moon.png", 128, 128, star(rgb(200, 200, 230))},
+        {"Textures/Lock_button_body.png", 96, 80, panel(rgb(150, 155, 165), 0.25f, 1.0f)},
+        {"Textures/Lock_button_top.png", 96, 64, ring(rgb(150, 155, 165), 0.0f)},
+        {"Textures/lock_gray_rodur.png", 64, 64, drop(rgb(120, 160, 200))},
     };
 }
 
