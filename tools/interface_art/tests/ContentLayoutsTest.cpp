@@ -62,6 +62,9 @@ const char* const kLayouts[] = {
     "/Data/SN_LevelSelect_Bartle.xml",
     "/Data/SN_LevelSelect_Lost.xml",
     "/Data/SN_LevelSelect_Mystery.xml",
+    "/Data/SN_Challenges.xml",
+    "/Data/SN_Collectibles.xml",
+    "/Data/SN_FoodPyramid.xml",
 };
 
 class NoScreen : public WidgetManagerEventHandler {
