@@ -22,7 +22,6 @@
 #include "Utilities/PlatformManager.h"
 
 #include <algorithm>
-#include <climits>
 
 using namespace Vorlane;
 using namespace CascadoriaConstants;
@@ -165,7 +164,7 @@ void Screen_Collectibles::update(float dt, bool) {
 }
 
 void Screen_Collectibles::draw(int pass) {
-    static const DrawBand kBands[] = {{false, 0, 0, INT_MIN, 5}, {false, 0, 0, 6, -1}};
+    static const DrawBand kBands[] = {{false, 0, 0, -1, 5}, {false, 0, 0, 6, -1}};
     _drawBands(pass, kBands, 2);
 }
 
@@ -471,7 +470,7 @@ void Screen_Collectibles::_startScrolling() {
     const int index = GameSettings::currentLevelIndex;
     if ((pack != "LP_BONUS" && pack != "LP_BONUS_MOON") || index > 18) {
         scroller->snapTo(Vector2(0.0f, -1.0f));
-    } else if (mWidgetManager->getWidget(CO_ShelfTemplate + index)) {
+    } else if (index >= 0 && mWidgetManager->getWidget(CO_ShelfTemplate + index)) {
         scroller->snapTo(CO_ShelfTemplate + index);
     }
     if (mScrollTargetID != -1) {
