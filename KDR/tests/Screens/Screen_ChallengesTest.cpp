@@ -13,6 +13,7 @@
 #include "Graphics/ScreenCoord.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
+#include "Text/TextManager.h"
 
 #include "TestSupport/HeadlessGLContext.h"
 #include "VorlaneTest/LogCapture.h"
@@ -230,6 +231,36 @@ TEST_F(ChallengesTest, TheMysteryListStartsItsLevels) {
     screen.press(600);
     EXPECT_EQ(startedLevel(), "/Levels/c3.png");
     EXPECT_EQ(GameSettings::currentLevelChallengeID, -1);
+}
+
+// Row texts and the status line are scaled per language from the same base scale.
+TEST_F(ChallengesTest, TextScalesFollowTheLanguage) {
+    open(challengeRows(3, {}));
+    const struct {
+        Language language;
+        float row;
+        float status;
+    } cases[] = {{ENGLISH_NTSC, 0.7f, 0.7f}, {RUSSIAN, 0.85f, 1.0f}, {JAPANESE, 0.6f, 0.7f}};
+    float base = 0.0f;
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.language);
+        TextManager::setCurrentLanguage(item.language);
+        ChallengesProbe& screen = openScreen();
+        const float row = screen.label(300)->getTextScale();
+        if (base == 0.0f) {
+            base = row / item.row;
+        }
+        EXPECT_NEAR(row, base * item.row, 1e-4);
+        EXPECT_NEAR(screen.label(400)->getTextScale(), base * item.status, 1e-4);
+        ScreenManager::popAllScreens();
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+        flow.place(4);
+    }
+    // 21 / line height of "normal", twice that on a 768-pixel screen.
+    const BitmapFont* font = FontManager::getInstancePtr()->getFont("normal");
+    ASSERT_NE(font, nullptr);
+    EXPECT_NEAR(base, 21.0f / font->getLineHeight() * 2.0f, 1e-4);
 }
 
 // The pieces' ids of a 26th set would run into the next kind's.

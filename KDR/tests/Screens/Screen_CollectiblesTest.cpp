@@ -8,6 +8,7 @@
 
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Screens/ScreenManager.h"
@@ -51,7 +52,7 @@ public:
 // For a 768 x 432 screen: eight item buttons, marker
 // 502 of item 2, shelves 100 to 102, pack titles 300 to 303, the footers, the hidden
 // buttons, the background, the content group, the star count and the top anchor.
-std::string layout(bool withContentGroup = true) {
+std::string layout(bool withContentGroup = true, int items = 8) {
     std::string widgets =
         "<Widget type=\"WT_PUSH_BUTTON\" id=\"0\" pos=\"0 0 40 30\" size=\"0 0 60 40\"/>"
         "<Widget type=\"WT_LABEL\" id=\"502\" pos=\"0 0 300 100\" size=\"0 0 10 10\"/>"
@@ -66,7 +67,7 @@ std::string layout(bool withContentGroup = true) {
     if (withContentGroup) {
         widgets += "<Widget type=\"WT_GROUP\" id=\"400\" pos=\"0 0 384 216\" size=\"0 0 700 400\"/>";
     }
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= items; ++k) {
         widgets += "<Widget type=\"WT_PUSH_BUTTON\" id=\"" + std::to_string(k) + "\" pos=\"0 0 " +
                    std::to_string(100 + 100 * ((k - 1) % 3)) + " " + std::to_string(100 + 60 * ((k - 1) / 3)) +
                    "\" size=\"0 0 40 40\" layer=\"3\"/>";
@@ -208,6 +209,31 @@ TEST_F(CollectiblesTest, TheRevealHoldsPressesBackThenItemsOpenTheirDialogue) {
     const OpenedScreen dialogue = {
         12, {"Body=s:A hat", "DialogueType=i:0", "Header=s:Hat", "ID=i:8", "Image=s:/Textures/hat.png"}};
     EXPECT_EQ(flow.opened, (std::vector<OpenedScreen>{dialogue}));
+}
+
+// A new item below the first three shelves is scrolled to, and the reveal waits for the
+// scrolling to end.
+TEST_F(CollectiblesTest, TheGalleryScrollsToANewItemBelowTheFirstScreenful) {
+    dir.write("Data/SN_Collectibles.xml", layout(true, 12));
+    std::string rows = "INSERT INTO CollectibleInfo (ID, Unlocked, Basename, HasViewed) VALUES ";
+    for (int id = 0; id < 10; ++id) {
+        rows += std::string(id ? ", " : "") + "(" + std::to_string(id) + ", 1, 'thing', " + (id == 9 ? "0" : "1") + ")";
+    }
+    open(rows + ";");
+    CollectiblesProbe& screen = openScreen();
+    auto* scroller = static_cast<Widget_ScrollableGroup*>(screen.widget(401));
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->isAnimating());
+    EXPECT_EQ(screen.revealed(), std::vector<int>{10});
+    screen.run(1.0f);
+    EXPECT_FALSE(screen.button(10)->getEnabled());
+    for (int frame = 0; frame < 200 && scroller->isAnimating(); ++frame) {
+        screen.run(KDRTest::FlowRecorder::kFrame);
+    }
+    screen.run(0.25f);
+    EXPECT_FALSE(screen.button(10)->getEnabled());
+    screen.run(0.25f);
+    EXPECT_TRUE(screen.button(10)->getEnabled());
 }
 
 // The curve file is not there, so the jiggle leaves the shelf at its size.
