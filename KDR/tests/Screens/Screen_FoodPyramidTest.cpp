@@ -8,6 +8,7 @@
 
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Screens/ScreenManager.h"
@@ -174,6 +175,30 @@ TEST_F(FoodPyramidTest, ANewFoodIsRecordedAsViewed) {
     screen.run(2.0f);
     EXPECT_TRUE(screen.revealed().empty());
     EXPECT_FALSE(screen.button(404)->getEnabled());
+}
+
+// New foods in the first rows are on screen already; one at button 407 or beyond is
+// scrolled to.
+TEST_F(FoodPyramidTest, TheContentScrollsToANewFoodFurtherDown) {
+    const struct {
+        size_t newFood;
+        bool scrolls;
+    } cases[] = {{6, false}, {7, true}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.newFood);
+        std::vector<std::string> foods(12, "'apple', 'O', 'FRUIT', 1, 1");
+        foods[item.newFood] = "'pear', 'O', 'FRUIT', 1, 0";
+        open(foodRows(foods));
+        FoodPyramidProbe& screen = openScreen();
+        auto* scroller = static_cast<Widget_ScrollableGroup*>(screen.widget(2001));
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->isAnimating(), item.scrolls);
+        EXPECT_EQ(screen.revealed(), std::vector<int>{400 + static_cast<int>(item.newFood)});
+        ScreenManager::popAllScreens();
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+        flow.place(4);
+    }
 }
 
 TEST_F(FoodPyramidTest, AFoundFoodOpensOneDialogue) {
