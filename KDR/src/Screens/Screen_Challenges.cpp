@@ -8,7 +8,6 @@
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
-#include "Graphics/ScreenCoord.h"
 #include "Sound/SoundManager.h"
 #include "Text/FontManager.h"
 #include "Text/StringHelper.h"
@@ -341,7 +340,7 @@ Widget_Label* Screen_Challenges::_label(int templateId, int id, int set, int gro
         return static_cast<Widget_Label*>(from.widget);
     }
     auto* label = new Widget_Label(id, from.position, from.baseSize, from.texture);
-    _place(label, from, set, group, from.layer);
+    _place(label, from, set, group);
     return label;
 }
 
@@ -354,7 +353,7 @@ Widget_PushButton* Screen_Challenges::_button(int templateId, int id, int set, i
     Widget_PushButton* button = source;
     if (set != 0) {
         button = new Widget_PushButton(id, from.position, from.baseSize, from.texture, false, "", "outlined");
-        _place(button, from, set, group, from.layer);
+        _place(button, from, set, group);
     }
     button->setReactOnDown(false);
     button->setFont("outlined");
@@ -364,9 +363,9 @@ Widget_PushButton* Screen_Challenges::_button(int templateId, int id, int set, i
     return button;
 }
 
-void Screen_Challenges::_place(Widget* widget, const Template& from, int set, int group, int layer) {
+void Screen_Challenges::_place(Widget* widget, const Template& from, int set, int group) {
     widget->setLocalPosition(from.position + mSetOffset * static_cast<float>(set));
-    widget->setLayer(layer);
+    widget->setLayer(from.layer);
     mWidgetManager->addWidget(widget, group);
 }
 

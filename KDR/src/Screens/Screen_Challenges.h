@@ -64,7 +64,7 @@ protected:
     // its place stepped by the set, added under the group.
     Vorlane::Widget_Label* _label(int templateId, int id, int set, int group);
     Vorlane::Widget_PushButton* _button(int templateId, int id, int set, int group);
-    void _place(Vorlane::Widget* widget, const Template& from, int set, int group, int layer);
+    void _place(Vorlane::Widget* widget, const Template& from, int set, int group);
     void _setWrappedText(Vorlane::Widget_Label& label, const std::string& text, float languageFactor);
 
     std::string mPosterTexturePath;

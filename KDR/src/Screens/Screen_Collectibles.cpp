@@ -8,7 +8,6 @@
 #include "Graphics/GUI/WidgetHelper.h"
 #include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
-#include "Graphics/ScreenCoord.h"
 #include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Sound/SoundManager.h"
