@@ -17,6 +17,9 @@
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
+#include "Screens/Screen_Challenges.h"
+#include "Screens/Screen_Collectibles.h"
+#include "Screens/Screen_FoodPyramid.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/ScreenManager.h"
@@ -61,6 +64,12 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_Achievements();
         case ST_LevelSelect:
             return new Screen_LevelSelect();
+        case ST_Challenges:
+            return new Screen_Challenges();
+        case ST_Collectibles:
+            return new Screen_Collectibles();
+        case ST_FoodPyramid:
+            return new Screen_FoodPyramid();
         default:
             return nullptr;
     }

@@ -2,18 +2,27 @@
 
 #include "GameConstants.h"
 #include "GameSettings.h"
+#include "PlayerDatabase.h"
 
 #include "Graphics/GUI/WidgetHelper.h"
+#include "Graphics/GUI/Widget_Group.h"
 #include "Graphics/GUI/Widget_PushButton.h"
+#include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
 #include "Math/MathHelpers.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/Transition.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Assert.h"
 #include "Utilities/BroadcastManager.h"
+#include "Utilities/DatabaseIterator.h"
+#include "Utilities/Logger.h"
 #include "Utilities/Message.h"
+
+#include <algorithm>
 
 using namespace Vorlane;
 
@@ -153,6 +162,71 @@ Widget_Label* CDScreen::_getLabel(int id) const {
 Widget_PushButton* CDScreen::_getPushButton(int id) const {
     Widget* widget = mWidgetManager->getWidget(id);
     return widget && widget->getWidgetType() == WT_PUSH_BUTTON ? static_cast<Widget_PushButton*>(widget) : nullptr;
+}
+
+Widget_Group* CDScreen::_getGroup(int id) const {
+    Widget* widget = mWidgetManager->getWidget(id);
+    return widget && widget->getWidgetType() == WT_GROUP ? static_cast<Widget_Group*>(widget) : nullptr;
+}
+
+bool CDScreen::_hasWidgets(const char* screenName, std::initializer_list<int> ids) const {
+    std::string missing;
+    for (int id : ids) {
+        if (!mWidgetManager->getWidget(id)) {
+            missing += " " + std::to_string(id);
+        }
+    }
+    if (missing.empty()) {
+        return true;
+    }
+    Logger::printf("KDR", Logger::ERROR, "%s: the layout lacks the widgets%s\n", screenName, missing.c_str());
+    return false;
+}
+
+float CDScreen::_gatherScrolledContent(Widget_Group& group, int first, int last, int skipFirst, int skipLast) const {
+    float bottom = 0.0f;
+    for (int id = first; id <= last; ++id) {
+        Widget* widget = mWidgetManager->getWidget(id);
+        if (!widget || widget == &group) {
+            continue;
+        }
+        group.addWidget(widget);
+        if (id < skipFirst || id > skipLast) {
+            bottom = std::max(bottom, widget->getWorldPosition().y + widget->getSize().y / 2.0f);
+        }
+    }
+    return bottom + ScreenCoord(0.0f, 0.05f).toScreen().y;
+}
+
+Vector2 CDScreen::_centreScrolledContent(Widget_Group& group, float top, float bottom) {
+    const Vector2 centre(ScreenCoord::getScreenResolution().x / 2.0f, (top + bottom) / 2.0f);
+    group.setLocalPosition(centre);
+    group.setBaseSize(Vector2(group.getBaseSize().x, bottom - top));
+    return centre;
+}
+
+Widget_ScrollableGroup* CDScreen::_addVerticalScroller(int id, Widget_Group& group) {
+    auto* scroller =
+        new Widget_ScrollableGroup(id, ScreenCoord(0.5f, 0.5f).toScreen(), ScreenCoord(1.0f, 1.0f).toScreen());
+    scroller->setGroup(&group);
+    scroller->setDirectionMask(Vector2(0.0f, 1.0f));
+    mWidgetManager->addWidget(scroller, 0);
+    return scroller;
+}
+
+SharedPtr<Texture> CDScreen::_texture(const std::string& path) {
+    return TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PP_TAGGED, false);
+}
+
+void CDScreen::_applyStoredMusicSwitch() {
+    DatabaseIterator row(CascadoriaConstants::SettingsFieldNames[CascadoriaConstants::SE_Value],
+                         PlayerDatabase::SettingsTable,
+                         PlayerDatabase::isParameter(
+                             CascadoriaConstants::SettingsFieldNames[CascadoriaConstants::SE_Name]),
+                         {Property("MusicOn")});
+    if (row.next() && row.getBoolAtIndex(0)) {
+        SoundManager::getInstancePtr()->setMusicVolume(1.0f);
+    }
 }
 
 float CDScreen::_bodyTextScale(const BitmapFont& font) {

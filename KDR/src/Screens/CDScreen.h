@@ -5,13 +5,20 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Graphics/SpriteBatch.h"
+#include "Graphics/Textures/Texture.h"
 #include "Screens/GameScreen.h"
 #include "Text/BitmapFont.h"
 
 #include "Utilities/Message.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+
+namespace Vorlane {
+class Widget_Group;
+class Widget_ScrollableGroup;
+}  // namespace Vorlane
 
 namespace Cascadoria {
 
@@ -93,6 +100,26 @@ protected:
     // give another kind.
     Vorlane::Widget_Label* _getLabel(int id) const;
     Vorlane::Widget_PushButton* _getPushButton(int id) const;
+
+    // A widget of that id of the group kind, else null.
+    Vorlane::Widget_Group* _getGroup(int id) const;
+    // The ids that the layout lacks, logged once under the screen's name; true when none.
+    bool _hasWidgets(const char* screenName, std::initializer_list<int> ids) const;
+
+    // The scrolled content of the gallery screens: every existing widget of ids first to last
+    // joins the group; the lowest edge among them (ids skipFirst to skipLast not counted) plus
+    // 5 percent of the screen height is returned.
+    float _gatherScrolledContent(Vorlane::Widget_Group& group, int first, int last, int skipFirst,
+                                 int skipLast) const;
+    // Centres the group on the screen's middle column between top and bottom; the centre.
+    static Vorlane::Vector2 _centreScrolledContent(Vorlane::Widget_Group& group, float top, float bottom);
+    // A screen-sized scroller that drags the group vertically, added under group 0.
+    Vorlane::Widget_ScrollableGroup* _addVerticalScroller(int id, Vorlane::Widget_Group& group);
+
+    // A picture from the texture manager, without a callback.
+    static Vorlane::SharedPtr<Vorlane::Texture> _texture(const std::string& path);
+    // A stored MusicOn that reads true turns the music up to full; a missing row leaves it.
+    static void _applyStoredMusicSwitch();
 
     // The scale at which the font draws body text at the game's desired line height, growing
     // to twice that from narrow to wide screens.

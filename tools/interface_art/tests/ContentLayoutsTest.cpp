@@ -62,6 +62,7 @@ const char* const kLayouts[] = {
     "/Data/SN_LevelSelect_Bartle.xml",
     "/Data/SN_LevelSelect_Lost.xml",
     "/Data/SN_LevelSelect_Mystery.xml",
+const char* const kLayouts[] = {
     "/Data/SN_Tutorial.xml",
     "/Data/SN_Privacy.xml",
     "/Data/SN_TermsOfService.xml",
@@ -69,6 +70,10 @@ const char* const kLayouts[] = {
     "/Data/SN_Settings.xml",
     "/Data/SN_SettingsProfile.xml",
     "/Data/SN_SettingsReset.xml",
+    "/Data/SN_Challenges.xml",
+    "/Data/SN_Collectibles.xml",
+    "/Data/SN_FoodPyramid.xml",
+};
 };
 
 class NoScreen : public WidgetManagerEventHandler {
