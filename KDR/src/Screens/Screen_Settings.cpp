@@ -78,9 +78,8 @@ void Screen_Settings::_finishedLoadingWidgets(void* parameters) {
         return;
     }
     // Each step below skips a widget the layout lacks; the lack itself is a fault of the layout.
-    _hasRequiredWidgets({WI_BACKGROUND, WI_MUSIC, WI_SOUND, WI_LANGUAGE, WI_TUTORIAL, WI_GRAPHICS, WI_MARKETING,
-                         WI_DUCK_LOCK},
-                        "its step");
+    _hasWidgets("Screen_Settings",
+                {WI_BACKGROUND, WI_MUSIC, WI_SOUND, WI_LANGUAGE, WI_TUTORIAL, WI_GRAPHICS, WI_MARKETING, WI_DUCK_LOCK});
     _updateAudioButtons();
     if (Widget* tutorial = mWidgetManager->getWidget(WI_TUTORIAL)) {
         tutorial->setVisible(true);

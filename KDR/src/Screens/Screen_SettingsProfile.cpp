@@ -87,9 +87,8 @@ void Screen_SettingsProfile::_finishedLoadingWidgets(void* parameters) {
         return;
     }
     // The rows stand where the first two rows stand in the layout.
-    if (_hasRequiredWidgets({WI_RESET_PAGE, WI_CLOUD_SYNC, WI_FACEBOOK_LOG_OUT, WI_TWITTER_LOG_OUT,
-                             WI_ACCOUNT_LOG_OUT, WI_FACEBOOK_POSTS},
-                            "the profile list")) {
+    if (_hasWidgets("Screen_SettingsProfile", {WI_RESET_PAGE, WI_CLOUD_SYNC, WI_FACEBOOK_LOG_OUT,
+                                               WI_TWITTER_LOG_OUT, WI_ACCOUNT_LOG_OUT, WI_FACEBOOK_POSTS})) {
         mFirstRowPosition = mWidgetManager->getWidget(WI_RESET_PAGE)->getWorldPosition();
         mRowSpacing = mWidgetManager->getWidget(WI_CLOUD_SYNC)->getWorldPosition() - mFirstRowPosition;
         _updateCloudButton();

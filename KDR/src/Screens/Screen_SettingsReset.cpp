@@ -89,7 +89,7 @@ void Screen_SettingsReset::_fitInstructions() {
     Widget_Label* first = _getLabel(WI_FIRST_TEXT);
     Widget_Label* second = _getLabel(WI_SECOND_TEXT);
     BitmapFont* font = FontManager::getInstancePtr()->getFont("normal");
-    if (!_hasRequiredWidgets({WI_FIRST_TEXT, WI_SECOND_TEXT}, "fitting the instructions") || !first || !second ||
+    if (!_hasWidgets("Screen_SettingsReset", {WI_FIRST_TEXT, WI_SECOND_TEXT}) || !first || !second ||
         !font) {
         return;
     }

@@ -10,7 +10,6 @@
 #include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Utilities/BroadcastManager.h"
-#include "Utilities/Logger.h"
 
 #include <algorithm>
 
@@ -132,18 +131,6 @@ void SettingsScreen::_startBackground() {
 Vector2 SettingsScreen::_backgroundTileOffset() const {
     const Widget_Label* background = _getLabel(WI_BACKGROUND);
     return background ? background->getTileOffset() : mTileOffset;
-}
-
-bool SettingsScreen::_hasRequiredWidgets(std::initializer_list<int> ids, const char* step) const {
-    bool complete = true;
-    for (int id : ids) {
-        if (!mWidgetManager->getWidget(id)) {
-            Logger::printf("KDR", Logger::ERROR, "Screen %u: the layout has no widget %d; %s skipped\n", getName(), id,
-                           step);
-            complete = false;
-        }
-    }
-    return complete;
 }
 
 void SettingsScreen::_setButtonTextures(int id, const char* normal, const char* hilight) {

@@ -9,7 +9,6 @@
 #include "Utilities/MessageReceiver.h"
 #include "Utilities/PropertyList.h"
 
-#include <initializer_list>
 #include <string>
 
 namespace Cascadoria {
@@ -57,8 +56,6 @@ protected:
     // Starts the background's scrolling where the page before left it.
     void _startBackground();
     Vorlane::Vector2 _backgroundTileOffset() const;
-    // True when the layout has every one of the widgets; each missing one is logged.
-    bool _hasRequiredWidgets(std::initializer_list<int> ids, const char* step) const;
     // Gives the button of that id (when it is one) its normal and highlight pictures.
     void _setButtonTextures(int id, const char* normal, const char* hilight);
 

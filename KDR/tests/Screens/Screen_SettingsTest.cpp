@@ -281,7 +281,7 @@ TEST_F(SettingsTest, ALayoutWithoutItsRequiredWidgetsIsLoggedAndSkipped) {
     dir.write("Data/SN_Settings.xml", "<Widgets><Widget type=\"WT_PUSH_BUTTON\" id=\"23\" pos=\"0 0 9 9\"/></Widgets>");
     VorlaneTest::LogCapture log;
     SettingsProbe& screen = openSettings();
-    EXPECT_TRUE(log.contains("no widget 22"));
+    EXPECT_TRUE(log.contains("lacks the widgets 0 20 21 22"));
     screen.handleEvent(Screen_Settings::WI_GRAPHICS, press(), nullptr);
     screen.handleEvent(Screen_Settings::WI_MUSIC, press(), nullptr);
     frames(2);
