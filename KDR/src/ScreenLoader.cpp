@@ -14,6 +14,9 @@
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/ScreenManager.h"
+#include "Screens/Screen_PerformanceTest.h"
+#include "Screens/Screen_AnimationTest.h"
+#include "Screens/Screen_AchievementsTest.h"
 
 namespace Cascadoria {
 
@@ -41,6 +44,12 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_Achievements();
         case ST_LevelSelect:
             return new Screen_LevelSelect();
+        case ST_PerformanceTest:
+            return new Screen_PerformanceTest();
+        case ST_AnimationTest:
+            return new Screen_AnimationTest();
+        case ST_AchievementsTest:
+            return new Screen_AchievementsTest();
         default:
             return nullptr;
     }
