@@ -7,6 +7,7 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "IO/FileManager.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 #include "Utilities/AchievementManager.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,19 @@ TEST_F(AchievementsTestTest, TheScreenResetsProgressAndTheDisplayTime) {
     for (const auto& entry : achievements->getAchievements()) {
         EXPECT_EQ(entry.second->mPercentComplete, 0.0f) << entry.first;
     }
+}
+
+// The game's own layout gives every label the screen fills in.
+TEST_F(AchievementsTestTest, TheShippedLayoutHoldsItsLabels) {
+    std::remove(dir.file("Data/SN_AchievementTest.xml").c_str());
+    FileManager::getInstancePtr()->addBasePath(KDRTest::buildPath("KDR_STAGED_CONTENT"), 2);
+    records({"ACH_A", "ACH_B"});
+    AchievementsTestProbe& screen = openScreen();
+    for (int id : {4, 5, 6, 7}) {
+        ASSERT_NE(screen.label(id), nullptr) << "label " << id;
+    }
+    screen.press(0);
+    EXPECT_EQ(screen.title(), "Banana");
 }
 
 // No achievements, or no labels: nothing is shown and no button fails.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     int actorIndex() const { return mActorIndex; }
     SkeletonActor* actor() const { return mActor.get(); }
     Widget_Label* label(int id) const { return _getLabel(id); }
+    bool isToggle(int id) const {
+        Widget* widget = mWidgetManager->getWidget(id);
+        return widget && widget->getWidgetType() == WT_TOGGLE;
+    }
     void press(int id) { handleEvent(id, Widget::WidgetActionRet(), mWidgetManager->getWidget(id)); }
 };
 
@@ -180,6 +185,22 @@ TEST_F(AnimationTestTest, TheCameraScalesThePlacement) {
         screen.backKeyPressed();
         flow.settle();
     }
+}
+
+// The game's own layout: the room shows behind the first character, and the label and the
+// toggles are there to be read.
+TEST_F(AnimationTestTest, TheShippedLayoutHoldsItsWidgets) {
+    std::remove(overrides.file("Data/SN_AnimationTest.xml").c_str());
+    AnimationTestProbe& screen = openScreen();
+    ASSERT_NE(screen.label(5), nullptr);
+    EXPECT_FALSE(screen.label(5)->getText().empty());
+    EXPECT_TRUE(endsWith(roomOf(screen, 502), "/Textures/room.png")) << roomOf(screen, 502);
+    EXPECT_TRUE(endsWith(roomOf(screen, 999), "/Textures/room_overlay.png")) << roomOf(screen, 999);
+    for (int id : {3, 4}) {
+        EXPECT_TRUE(screen.isToggle(id)) << "widget " << id;
+    }
+    EXPECT_LT(screen.label(502)->getLayer(), 10);
+    EXPECT_GE(screen.label(999)->getLayer(), 10);
 }
 
 // The back key pops the screen once, however often it is pressed.

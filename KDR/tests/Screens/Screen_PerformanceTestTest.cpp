@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -301,6 +302,18 @@ TEST_F(PerformanceTestTest, WithoutItsLayoutTheTestNeverRuns) {
     EXPECT_FALSE(screen.finished());
     EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{1, 21}));
     EXPECT_EQ(setting("Graphics"), 9);
+}
+
+// The game's own layout gives the bar and both labels the test fills in.
+TEST_F(PerformanceTestTest, TheShippedLayoutHoldsItsWidgets) {
+    std::remove(dir.file("Data/SN_PerformanceTest.xml").c_str());
+    FileManager::getInstancePtr()->addBasePath(KDRTest::buildPath("KDR_STAGED_CONTENT"), 2);
+    PerformanceProbe& screen = openScreen();
+    ASSERT_NE(screen.label(1), nullptr);
+    ASSERT_NE(screen.label(2), nullptr);
+    feed(screen, {{32, 0.03125f}, {64, 0.03125f}});
+    EXPECT_FLOAT_EQ(screen.progress(), 0.5f);
+    EXPECT_EQ(screen.label(2)->getText(), "32");
 }
 
 // Whatever the pass, the widgets are drawn.
