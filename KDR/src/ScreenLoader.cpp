@@ -23,6 +23,9 @@
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_FullScreenAlert.h"
 #include "Screens/ScreenManager.h"
+#include "Screens/Screen_PerformanceTest.h"
+#include "Screens/Screen_AnimationTest.h"
+#include "Screens/Screen_AchievementsTest.h"
 
 namespace Cascadoria {
 
@@ -70,6 +73,12 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_Collectibles();
         case ST_FoodPyramid:
             return new Screen_FoodPyramid();
+        case ST_PerformanceTest:
+            return new Screen_PerformanceTest();
+        case ST_AnimationTest:
+            return new Screen_AnimationTest();
+        case ST_AchievementsTest:
+            return new Screen_AchievementsTest();
         default:
             return nullptr;
     }

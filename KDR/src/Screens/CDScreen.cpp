@@ -136,6 +136,15 @@ void CDScreen::_leaveScreen(unsigned int fallbackScreen) {
     _commitWithStandardFade();
 }
 
+void CDScreen::_popOnce() {
+    if (mBackKeyLatched) {
+        return;
+    }
+    mBackKeyLatched = true;
+    ScreenManager::popScreen();
+    ScreenManager::commitScreenChanges();
+}
+
 void CDScreen::_leaveAllTo(unsigned int screen) {
     if (mBackKeyLatched) {
         return;

@@ -80,6 +80,8 @@ protected:
     // The standard leave: once only, pops this screen (pushing the fallback when it is the
     // only one, so that the stack never runs empty) behind the standard fade.
     void _leaveScreen(unsigned int fallbackScreen);
+    // Once only, pops this screen at once, without a transition.
+    void _popOnce();
     // The same leave, to one screen in place of the whole stack.
     void _leaveAllTo(unsigned int screen);
     // The queued changes behind the standard fade.
