@@ -62,7 +62,6 @@ const char* const kLayouts[] = {
     "/Data/SN_LevelSelect_Bartle.xml",
     "/Data/SN_LevelSelect_Lost.xml",
     "/Data/SN_LevelSelect_Mystery.xml",
-const char* const kLayouts[] = {
     "/Data/SN_Tutorial.xml",
     "/Data/SN_Privacy.xml",
     "/Data/SN_TermsOfService.xml",
@@ -73,7 +72,6 @@ const char* const kLayouts[] = {
     "/Data/SN_Challenges.xml",
     "/Data/SN_Collectibles.xml",
     "/Data/SN_FoodPyramid.xml",
-};
 };
 
 class NoScreen : public WidgetManagerEventHandler {
