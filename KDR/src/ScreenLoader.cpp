@@ -1,6 +1,7 @@
 #include "ScreenLoader.h"
 
 #include "ScreenTypes.h"
+#include "Screens/Screen_RodurTest.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
@@ -13,6 +14,8 @@ namespace {
 // this switch as it is built; the ids without one make nothing yet.
 Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
+        case ST_RodurTest:
+            return new Screen_RodurTest();
         default:
             return nullptr;
     }

@@ -24,7 +24,7 @@ const struct {
     ScreenTypes id;
     bool built;
 } kListedScreens[] = {
-    {ST_RodurTest, false},       {ST_LevelSelect, false},     {ST_MainMenu, false},
+    {ST_RodurTest, true},        {ST_LevelSelect, false},     {ST_MainMenu, false},
     {ST_WorldSelect, false},     {ST_MenuOverlay, false},     {ST_Settings, false},
     {ST_Popup, false},           {ST_Editor, false},          {ST_EditorObjectSelect, false},
     {ST_EditorObjectEditor, false}, {ST_ComicStrip, false},   {ST_Dialogue, false},
