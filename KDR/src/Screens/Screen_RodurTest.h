@@ -4,6 +4,7 @@
 
 #include "Containers/SharedPtr.h"
 #include "Math/AABB.h"
+#include "Math/Color.h"
 #include "Math/Vector2.h"
 #include "Utilities/MessageReceiver.h"
 
@@ -78,6 +79,14 @@ public:
     bool finishedLoading() const { return mLevelPartLoaded && mLevelReady && mLoadComplete; }
     bool isPlatinumRun() const;
 
+    // A retry of the current level (quick: the HUD, a message or a loss; else the results)
+    // and the next level of the pack, both behind the screen's own fade.
+    void replayLevel(bool quick);
+    void nextLevel(bool fade, bool skip);
+    void _goToWorldSelectPuppetShowExists(void* parameters);
+    // A path from the database that stays inside the data root.
+    static bool isContentPath(const std::string& path);
+
     // With false only counts one more play; with true writes the pending statistics.
     void preloadLevel(bool commit);
     // mWorld must be null. A metafile of one character or none is derived from the level file.
@@ -112,6 +121,7 @@ public:
 
     void _bombCallback(void* data);
     void _collectibleCallback(void* data);
+    void _showChallengeDialog();
 
 private:
     friend struct PlayScreenTestAccess;
@@ -133,6 +143,48 @@ private:
     void _showWidget(int id, bool visible);
     void _broadcastDisabled(bool disabled);
     bool _onTiltLevel() const { return mIsBonusLevel && !mIsMysteryLevel; }
+    // The frame's steps.
+    bool _advanceReload(float elapsed);
+    void _leavePack();
+    void _leaveBonusLevel();
+    void _updateSideCharacter(float elapsed);
+    void _startPlatinumDuck();
+    void _goNextPlatinumDuckPS();
+    void _countDownRelaunch();
+    void _detectLoss();
+    void _reactToLoss(const char* event, const char* animationGroup);
+    void _countPoisonWaterLoss();
+    void _detectWin(float elapsed);
+    void _celebrateWin();
+    void _runEndDelay(float elapsed);
+    void _judgeBonusClock();
+    void _endLevel();
+    void _applyMysteryClamp(Vorlane::PropertyList& results);
+    void _recordRegularResults(Vorlane::PropertyList& results);
+    void _recordFoundCollectible(Vorlane::PropertyList& results);
+    void _recordChallengeResults(Vorlane::PropertyList& results);
+    void _showLevelEnd(const Vorlane::PropertyList& results);
+    void _tapCharacter();
+    // HUD animation.
+    void _paint(int id, const Vorlane::Color& colour, bool text, bool background);
+    float _bounce(float t) const;
+    void _updateMusicFadeIn(float elapsed);
+    void _updateTitleCard(float elapsed);
+    void _updateBonusLevel(float elapsed);
+    void _showBonusClock(int remaining, float elapsed);
+    void _updateDuckCounters();
+    void _setSlotPicture(int id, const std::vector<Vorlane::SharedPtr<Vorlane::Texture>>& textures, int category);
+    void _updateCollectibleIcon(float elapsed);
+    void _updateIdleAnimation(float elapsed);
+    void _updateIntroFocus(float elapsed);
+    void _updateDigHint(float elapsed);
+    void _updateZoomHint(float elapsed);
+    // Replay and next level.
+    void _broadcastLevelEvent(const char* eventType, const Vorlane::PropertyList& extra);
+    void _startCoveringTransition(float duration);
+    std::string _replayLevelFile() const;
+    bool _findNextPackLevel(std::string& nextFile);
+    static std::string _levelShorthand();
     void _drawLevel();
     void _drawHud();
     // The steps of _finalLoadStep.

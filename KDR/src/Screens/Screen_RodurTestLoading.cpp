@@ -138,10 +138,7 @@ void Screen_RodurTest::_finishedLoadingWidgets(void* parameters) {
             title->setText(TextManager::getString(GameSettings::currentLevelName));
         }
         if (Widget_Label* shortName = labelOf(*mWidgetManager, 8)) {
-            shortName->setText(GameSettings::levelShorthand(GameSettings::currentLevelPackIndex,
-                                                            GameSettings::currentLevelIndex,
-                                                            GameSettings::currentStoryline,
-                                                            GameSettings::currentLevelIsBonus, true));
+            shortName->setText(_levelShorthand());
         }
         if (_onTiltLevel()) {
             Widget* title = mWidgetManager->getWidget(7);
@@ -327,11 +324,11 @@ void Screen_RodurTest::_loadLevelPart2(void*) {
 
     _readLevelProperties();
     // A mystery level has no countdown: left running, it would keep every touch from digging.
+    // Its tilt prompt goes too, or the title card would show it; a later tilt level makes anew.
     if (mIsMysteryLevel) {
         mBonusCountdownActive = false;
-        if (mTiltPromptSprite) {
-            mTiltPromptSprite->setVisible(false);
-        }
+        delete mTiltPromptSprite;
+        mTiltPromptSprite = nullptr;
         if (mWidgetsLoaded) {
             _showWidget(15, false);
             _showWidget(30, false);
@@ -455,11 +452,13 @@ void Screen_RodurTest::_placeTitleCard() {
     }
     title->setText(_levelTitle());
     if (shortName) {
-        shortName->setText(GameSettings::levelShorthand(GameSettings::currentLevelPackIndex,
-                                                        GameSettings::currentLevelIndex,
-                                                        GameSettings::currentStoryline,
-                                                        GameSettings::currentLevelIsBonus, true));
+        shortName->setText(_levelShorthand());
     }
+}
+
+std::string Screen_RodurTest::_levelShorthand() {
+    return GameSettings::levelShorthand(GameSettings::currentLevelPackIndex, GameSettings::currentLevelIndex,
+                                        GameSettings::currentStoryline, GameSettings::currentLevelIsBonus, true);
 }
 
 std::string Screen_RodurTest::_levelTitle() const {

@@ -11,6 +11,7 @@
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "ContentTools/PngFile.h"
 #include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_Slider.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -88,6 +90,12 @@ struct PlayScreenTestAccess {
     static float& totalPlayTime(Screen_RodurTest& s) { return s.mTotalPlayTime; }
     static int& foundCollectible(Screen_RodurTest& s) { return s.mFoundCollectibleId; }
     static void buildUI(Screen_RodurTest& s) { s._buildUI(); }
+    static float& accumulator(Screen_RodurTest& s) { return s.mPhysicsAccumulator; }
+    static float& gameSpeed(Screen_RodurTest& s) { return s.mGameSpeed; }
+    static bool transition(Screen_RodurTest& s) { return s.mTransition != nullptr; }
+    static bool packEndPending(Screen_RodurTest& s) { return s.mPackEndPending; }
+    static float bonusClock(Screen_RodurTest& s) { return s.mBonusClock; }
+    static bool paused(Screen_RodurTest& s) { return s.mPaused; }
 };
 
 }  // namespace Cascadoria
@@ -164,9 +172,9 @@ void resetGameSettings() {
     GameSettings::mLevelList.clear();
 }
 
-// With a view 24 tall: a short level (it fits the view: no pan, no slider) and a tall one
-// (the slider drives the camera), each 16 wide with a pool over dirt; the tall one has the
-// character's room.
+// With a view 24 tall: a short level (it fits the view: no pan, no slider; without a goal it
+// counts as won at once) and a tall one (the slider drives the camera), each 16 wide with a
+// pool over dirt; the tall one has the character's room and its goal.
 std::string shortMap() {
     std::string map = "map\n";
     for (int row = 0; row < 20; ++row) {
@@ -177,12 +185,15 @@ std::string shortMap() {
 }
 
 std::string tallMap() {
-    std::string map = "map\n";
+    // The goal pipe D feeds the character, so the level is neither won nor lost by itself.
+    std::string map = "object D drain spout basic_drain ConnectedSpout0=TOBBLE_SPOUT\nmap\n";
     for (int row = 0; row < 90; ++row) {
         if (row < 2 || row > 87) {
             map += std::string(20, 'r') + "\n";
         } else if (row >= 40 && row < 44) {
             map += "rr####@@@@@@@@####rr\n";
+        } else if (row == 60) {
+            map += "rr#######D########rr\n";
         } else {
             map += "rr" + std::string(16, row < 6 ? 'w' : '#') + "rr\n";
         }
@@ -457,8 +468,7 @@ TEST_F(Screen_RodurTestTest, AMysteryLevelHasNoCountdownAndItsTouchesDig) {
     EXPECT_TRUE(Access::mysteryLevel(screen));
     EXPECT_TRUE(Access::bonusLevel(screen));
     EXPECT_FALSE(Access::countdown(screen));
-    ASSERT_TRUE(Access::tiltPrompt(screen));
-    EXPECT_FALSE(Access::tiltPrompt(screen)->isVisible());
+    EXPECT_FALSE(Access::tiltPrompt(screen));
 
     // A dirt cell under the pointer is dug on the next frames.
     Cascadoria::World& world = *Access::world(screen);
@@ -729,6 +739,358 @@ TEST_F(Screen_RodurTestTest, AMysteryStorylineFinishUnlocksOnlyWithItsDucks) {
         screen.preloadLevel(true);
         EXPECT_EQ(levelRow("LP_MYSTERY", "LN_DEEP_DIG")[6], c.unlocked);
     }
+}
+
+// ---- The frame, the HUD and the outcome ---------------------------------------------------
+
+const float kStep = 0.025f;
+
+// Dirt throughout; a pool of water in a rock box whose floor has a plug of dirt; below, the
+// goal pipe D handing what reaches it to the character's shower beside the room. Without the
+// water nothing can reach the goal.
+std::string goalPipeMap(bool water) {
+    std::string map =
+        "object D drain spout basic_drain ConnectedSpout0=TOBBLE_SPOUT\n"
+        "map\n"
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr\n"
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr\n"
+        "rr############################################rr\n"
+        "rr############################################rr\n"
+        "rr####rrrrrrrrrrrrrrrrrrrr####################rr\n"
+        "rr####rrrrrrrrrrrrrrrrrrrr####################rr\n";
+    for (int row = 0; row < 10; ++row) {
+        map += std::string("rr####rr") + std::string(16, water ? 'w' : '.') +
+               (row < 2 ? "rr####################rr\n" : "rr####..............##rr\n");
+    }
+    map +=
+        "rr####rrrrrrr######rrrrrrr####..............##rr\n"
+        "rr####rrrrrrr######rrrrrrr####..............##rr\n"
+        "rr############################..............##rr\n"
+        "rr############################..............##rr\n";
+    for (int row = 0; row < 8; ++row) {
+        map += "rr############################....@@@@@@@@..##rr\n";
+    }
+    map +=
+        "rr############################..............##rr\n"
+        "rr############################..............##rr\n"
+        "rr############################################rr\n"
+        "rr############################################rr\n"
+        "rr##############D.############################rr\n"
+        "rr##############..############################rr\n"
+        "rr############################################rr\n"
+        "rr############################################rr\n"
+        "rr############################################rr\n"
+        "rr############################################rr\n"
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr\n"
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr\n";
+    return map;
+}
+
+class PlayScreenFrameTest : public Screen_RodurTestTest {
+protected:
+    void SetUp() override {
+        Screen_RodurTestTest::SetUp();
+        writeLevel("goal_pipe", goalPipeMap(true));
+        writeLevel("dry_pipe", goalPipeMap(false));
+    }
+
+    // The whole goal-pipe level in view, so that no pan runs.
+    static PropertyList wholeLevel(const std::string& level) {
+        PropertyList properties = levelProperties(level);
+        properties.setValueForKey("CameraSize", Vorlane::Property(Vector2(16.0f, 40.0f)));
+        return properties;
+    }
+
+    static void frames(int count, float dt = kStep) {
+        for (int i = 0; i < count; ++i) {
+            Vorlane::ScreenManager::update(dt);
+        }
+    }
+
+    // The level events sent so far, by their event type.
+    std::vector<std::string> levelEvents() const {
+        std::vector<std::string> types;
+        for (const KDRTest::SentMessage& message : flow.messages) {
+            for (const std::string& line : message.properties) {
+                if (message.id == 11 && line.compare(0, 12, "EventType=s:") == 0) {
+                    types.push_back(line.substr(12));
+                }
+            }
+        }
+        return types;
+    }
+
+    int sent(unsigned int id) const {
+        return static_cast<int>(std::count_if(flow.messages.begin(), flow.messages.end(),
+                                              [id](const KDRTest::SentMessage& m) { return m.id == id; }));
+    }
+
+    static Vorlane::Widget_Label* label(Screen_RodurTest& screen, int id) {
+        return static_cast<Vorlane::Widget_Label*>(Access::widgets(screen).getWidget(id));
+    }
+
+    // A finger dragged through the stack from one world point to another, a frame per step.
+    static void dig(Screen_RodurTest& screen, const Vector2& from, const Vector2& to, int steps) {
+        const auto fraction = [&](const Vector2& world) {
+            const Vector2 pixel = screen._worldToScreen(world);
+            return Vector2(pixel.x / 1280.0f, pixel.y / 720.0f);
+        };
+        Vorlane::ScreenManager::touchDown(0, fraction(from));
+        Vorlane::ScreenManager::update(kStep);
+        Vector2 previous = fraction(from);
+        for (int i = 1; i <= steps; ++i) {
+            const Vector2 at = fraction(from + (to - from) * (static_cast<float>(i) / steps));
+            Vorlane::ScreenManager::touchMoved(0, at, previous);
+            previous = at;
+            Vorlane::ScreenManager::update(kStep);
+        }
+        Vorlane::ScreenManager::touchUp(0, previous);
+        Vorlane::ScreenManager::update(kStep);
+    }
+
+    // The centre of a map cell (column, row from the top) in world units.
+    static Vector2 cell(Screen_RodurTest& screen, int column, int row) {
+        const Vorlane::AABB bounds = Access::world(screen)->getBounds();
+        const float size = Access::world(screen)->getMaterialCellSize().x;
+        return Vector2(bounds.min.x + (column + 0.5f) * size, bounds.max.y - (row + 0.5f) * size);
+    }
+};
+
+TEST_F(PlayScreenFrameTest, EachFrameStepsTheWorldBySixtiethsOfOneAndAHalfTimesItsTime) {
+    Screen_RodurTest& screen = push(levelProperties("short"));
+    Access::accumulator(screen) = 0.0f;
+    const struct {
+        float dt;
+        float speed;
+        float remainder;
+    } frames[] = {
+        // 0.0375 s of world time: two steps, 0.0042 carried.
+        {0.025f, 1.0f, 0.0375f - 2.0f / 60.0f},
+        // Slower steps, the same count of them.
+        {0.025f, 0.5f, 0.075f - 4.0f / 60.0f},
+        {1.0f / 28.0f, 1.0f, 0.075f + 1.5f / 28.0f - 7.0f / 60.0f},
+    };
+    for (const auto& f : frames) {
+        Access::gameSpeed(screen) = f.speed;
+        screen.update(f.dt, true);
+        EXPECT_NEAR(Access::accumulator(screen), f.remainder, 1e-5f);
+        EXPECT_LT(Access::accumulator(screen), 1.0f / 60.0f);
+    }
+}
+
+TEST_F(PlayScreenFrameTest, TheTitleCardFadesInHoldsAndFadesOut) {
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    // The push ran the card's first frame: 2 s of card, at 1/32 s a frame.
+    ASSERT_NEAR(Access::titleTimer(screen), 2.0f - kFrame, 1e-5f);
+    Vorlane::Widget_Label* title = label(screen, 7);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isVisible());
+    // Alpha of the title's text after each run of frames of 0.025 s, timer in brackets.
+    const struct {
+        int frames;
+        int alpha;
+        bool visible;
+    } steps[] = {
+        {1, 96, true},    // (1.94375) fading in: 0.625 of the way to clear
+        {4, 255, true},   // (1.84375) white
+        {60, 255, true},  // (0.34375)
+        {10, 159, true},  // (0.09375) fading out: 0.625 of the way to white
+        {4, 0, false},    // (-0.00625) over and hidden
+    };
+    for (const auto& step : steps) {
+        for (int i = 0; i < step.frames; ++i) {
+            screen.update(kStep, true);
+        }
+        SCOPED_TRACE(Access::titleTimer(screen));
+        EXPECT_NEAR(title->getTextDisplayColor().a, step.alpha, 2);
+        EXPECT_EQ(title->isVisible(), step.visible);
+    }
+}
+
+TEST_F(PlayScreenFrameTest, ABonusLevelCountsDownThreeTwoOneGoBeforeItsClock) {
+    // A duck in the dirt, out of the water's way: the level is neither won nor lost meanwhile.
+    std::string map = goalPipeMap(true);
+    map[map.rfind("rr####") + 3] = '1';
+    writeLevel("timed", "level BonusLevel 1\nlevel BonusTimer 25\nobject 1 duck1 star star\n" + map);
+    Screen_RodurTest& bonus = push(wholeLevel("timed"));
+    while (Access::titleTimer(bonus) > 0.0f) {
+        bonus.update(kStep, true);
+    }
+    ASSERT_TRUE(Access::countdown(bonus));
+    Vorlane::Widget_Label* title = label(bonus, 7);
+    ASSERT_TRUE(title);
+    const struct {
+        float until;
+        const char* text;
+        bool visible;
+    } steps[] = {{0.45f, "3", true}, {0.95f, "2", true}, {1.45f, "1", true}, {1.95f, "GO", true}, {2.05f, "", false}};
+    for (const auto& step : steps) {
+        while (Access::countdown(bonus) && Access::bonusClock(bonus) < step.until) {
+            bonus.update(kStep, true);
+        }
+        SCOPED_TRACE(step.until);
+        EXPECT_EQ(title->isVisible(), step.visible);
+        if (step.visible) {
+            const std::string expected = std::string(step.text) == "GO" ? Vorlane::TextManager::getString("GO") : step.text;
+            EXPECT_EQ(title->getText(), expected);
+        }
+    }
+    EXPECT_FALSE(Access::countdown(bonus));
+    // The clock then runs from the level's 25 seconds.
+    for (int i = 0; i < 41; ++i) {
+        bonus.update(kStep, true);
+    }
+    ASSERT_TRUE(label(bonus, 11));
+    EXPECT_EQ(label(bonus, 11)->getText(), "0:24");
+}
+
+TEST_F(PlayScreenFrameTest, TheDuckSlotsShowOnePerDuckFromTheLeft) {
+    writeLevel("ducks", "object 1 duck1 star star\nobject 2 duck2 star star\nobject 3 duck3 star star\n" +
+                            shortMap().substr(0, shortMap().size() - 21) + "rr123.............rr\n");
+    Screen_RodurTest& screen = push(levelProperties("ducks"));
+    ASSERT_EQ(Access::world(screen)->getNumStars(-1), 3);
+    for (int id = 600; id < 610; ++id) {
+        SCOPED_TRACE(id);
+        Vorlane::Widget* slot = Access::widgets(screen).getWidget(id);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->isVisible(), id < 603);
+    }
+}
+
+TEST_F(PlayScreenFrameTest, ATallLevelPansUpOnItsFirstPlayAndStartsAtTheTopOnAReplay) {
+    writeLevel("reverse", "level ReversePan 1\nlevel PanDuration 2\nlevel PanPreWait 0.5\n" + tallMap());
+    const struct {
+        const char* level;
+        bool reverse;
+        float seconds;
+    } cases[] = {{"tall", false, 6.5f}, {"reverse", true, 3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Screen_RodurTest& screen = push(levelProperties(c.level));
+        const Vorlane::AABB b = Access::world(screen)->getBounds();
+        const Vector2 size = Access::homeSize(screen);
+        const Vector2 viewA(b.min.x + size.x / 2.0f, b.min.y + size.y / 2.0f);
+        const Vector2 viewB(b.min.x + size.x / 2.0f, b.max.y - size.y / 2.0f);
+        const Vector2 start = c.reverse ? viewB : viewA;
+        const Vector2 end = c.reverse ? viewA : viewB;
+        EXPECT_NEAR(Access::camera(screen).getPosition().y, start.y, 0.05f);
+        // The pan upwards keeps the home x that the properties gave; the reversed one ends on view A.
+        EXPECT_EQ(Access::homePos(screen), c.reverse ? viewA : Vector2(0.0f, viewB.y));
+        EXPECT_TRUE(Access::controller(screen).isAnimating());
+        frames(static_cast<int>(c.seconds / kStep));
+        EXPECT_FALSE(Access::controller(screen).isAnimating());
+        EXPECT_NEAR(Access::camera(screen).getPosition().y, end.y, 0.05f);
+
+        // The replay jumps straight to the end of the pan.
+        screen.replayLevel(true);
+        frames(20);
+        ASSERT_TRUE(screen.finishedLoading());
+        EXPECT_EQ(Access::attempts(screen), 2);
+        EXPECT_FALSE(Access::controller(screen).isAnimating());
+        EXPECT_NEAR(Access::camera(screen).getPosition().y, (c.reverse ? viewA : viewB).y, 0.05f);
+        Vorlane::ScreenManager::shutdown();
+    }
+}
+
+TEST_F(PlayScreenFrameTest, ALossSendsItsEventAndTheLevelReplaysItself) {
+    Screen_RodurTest& screen = push(wholeLevel("dry_pipe"));
+    ASSERT_TRUE(screen.finishedLoading());
+    EXPECT_EQ(sent(94), 1);
+    frames(4);
+    EXPECT_EQ(levelEvents(), std::vector<std::string>{"Loss-NoRodur"});
+    EXPECT_FALSE(Access::sliderActive(screen));
+    // 2.5 s after the loss the level restarts behind the screen's own fade, as a new attempt.
+    frames(static_cast<int>(2.5f / kStep) + 2);
+    EXPECT_EQ(levelEvents(), (std::vector<std::string>{"Loss-NoRodur", "Retry"}));
+    EXPECT_TRUE(Access::transition(screen));
+    EXPECT_FALSE(screen.finishedLoading());
+    frames(30);
+    EXPECT_TRUE(screen.finishedLoading());
+    EXPECT_FALSE(Access::transition(screen));
+    EXPECT_EQ(Access::attempts(screen), 2);
+    EXPECT_EQ(sent(94), 1);
+    EXPECT_EQ(readyMessages(), 2);
+}
+
+TEST_F(PlayScreenFrameTest, AReplayAskedForWhileOneRunsIsIgnored) {
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    screen.replayLevel(true);
+    screen.replayLevel(false);
+    Vorlane::Widget::WidgetActionRet pressed;
+    pressed.valBool = true;
+    screen.handleEvent(1, pressed, Access::widgets(screen).getWidget(1));
+    EXPECT_EQ(levelEvents(), std::vector<std::string>{"Retry"});
+    EXPECT_EQ(Access::retried(screen), 0);
+    frames(30);
+    EXPECT_TRUE(screen.finishedLoading());
+    EXPECT_EQ(Access::attempts(screen), 2);
+}
+
+TEST_F(PlayScreenFrameTest, ADugPathWinsAndTheResultsFollowThenTheNextLevelLoadsInTheScreen) {
+    playLevel("LP_ONE", 0, "LN_GOING_DOWN", 1);
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    ASSERT_TRUE(screen.finishedLoading());
+    frames(40);
+    // From the plug down to the pipe, through the stack in screen fractions.
+    dig(screen, cell(screen, 15, 16), cell(screen, 16, 32), 20);
+    Cascadoria::World& world = *Access::world(screen);
+    EXPECT_EQ(world.getMaterialForPosition(cell(screen, 15, 24)), CascadoriaConstants::MT_Empty);
+    for (int frame = 0; frame < 1600 && flow.opened.empty(); ++frame) {
+        Vorlane::ScreenManager::update(kStep);
+    }
+    ASSERT_EQ(flow.opened.size(), 1u);
+    EXPECT_EQ(flow.opened[0].name, 7u);
+    const std::vector<std::string>& results = flow.opened[0].properties;
+    for (const char* key : {"Stars=i:", "PlayTime=f:", "ParTime=f:", "Drops=i:", "SoundIndex=i:"}) {
+        EXPECT_TRUE(std::any_of(results.begin(), results.end(),
+                                [&](const std::string& line) { return line.compare(0, strlen(key), key) == 0; }))
+            << key;
+    }
+    EXPECT_EQ(levelEvents(), std::vector<std::string>{"Win"});
+    EXPECT_TRUE(Access::paused(screen));
+
+    // The popup's next: the statistics are written and the pack's next level loads here.
+    screen.nextLevel(false, false);
+    EXPECT_EQ(levelRow("LP_ONE", "LN_GOING_DOWN")[1], 1);
+    frames(10);
+    ASSERT_TRUE(screen.finishedLoading());
+    EXPECT_EQ(Access::levelFile(screen), "/Levels/deep_dig.png");
+    EXPECT_EQ(GameSettings::currentLevelName, "LN_DEEP_DIG");
+    EXPECT_EQ(GameSettings::currentLevelIndex, 2);
+    EXPECT_EQ(Access::attempts(screen), 1);
+    // And its retry reloads the same file as a second attempt.
+    screen.replayLevel(false);
+    frames(10);
+    ASSERT_TRUE(screen.finishedLoading());
+    EXPECT_EQ(Access::levelFile(screen), "/Levels/deep_dig.png");
+    EXPECT_EQ(Access::attempts(screen), 2);
+}
+
+TEST_F(PlayScreenFrameTest, TheLastLevelOfAPackGoesBackToTheWorldSelection) {
+    // The pack has no bonus level, so its last level may be followed: the pack ends.
+    playLevel("LP_TOBBLE_PICKS", 2, "LN_FIST_FULL_OF_NOTHING", 1);
+    ASSERT_TRUE(GameSettings::nextLevelUnlockable());
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    screen.nextLevel(false, false);
+    EXPECT_TRUE(Access::packEndPending(screen));
+    EXPECT_FALSE(Access::transition(screen));
+    frames(3);
+    flow.settle();
+    EXPECT_EQ(flow.stack(), std::vector<unsigned int>{4});
+    ASSERT_FALSE(flow.opened.empty());
+    EXPECT_EQ(flow.opened.back(), (KDRTest::OpenedScreen{4, {"MoveToPack=i:3"}}));
+}
+
+TEST_F(PlayScreenFrameTest, APackWithoutANextRowEndsInsteadOfStayingCovered) {
+    // The bonus level is last in its pack but not counted as its last level.
+    playLevel("LP_ONE", 0, "LN_ONE_BONUS", 4);
+    GameSettings::currentLevelIsBonus = true;
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    screen.nextLevel(false, false);
+    EXPECT_FALSE(Access::transition(screen));
+    frames(3);
+    flow.settle();
+    EXPECT_EQ(flow.stack(), std::vector<unsigned int>{4});
 }
 
 }  // namespace
