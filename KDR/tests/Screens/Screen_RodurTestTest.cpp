@@ -15,6 +15,7 @@
 #include "Graphics/GUI/Widget_Slider.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "Graphics/Textures/TextureSettings.h"
 #include "IO/FileManager.h"
 #include "LevelGen/LevelMap.h"
 #include "SceneGraph/Camera.h"
@@ -96,6 +97,14 @@ struct PlayScreenTestAccess {
     static bool packEndPending(Screen_RodurTest& s) { return s.mPackEndPending; }
     static float bonusClock(Screen_RodurTest& s) { return s.mBonusClock; }
     static bool paused(Screen_RodurTest& s) { return s.mPaused; }
+    static int relaunchFrames(Screen_RodurTest& s) { return s.mRelaunchFrames; }
+    static bool bonusExitRequested(Screen_RodurTest& s) { return s.mBonusExitRequested; }
+    static bool collectibleIsNew(Screen_RodurTest& s) { return s.mCollectibleIsNew; }
+    static bool collectibleSighted(Screen_RodurTest& s) { return s.mCollectibleSighted; }
+    static void collectibleFound(Screen_RodurTest& s, Cascadoria::World::CollectibleCallbackParameters& p) {
+        s._collectibleCallback(&p);
+    }
+    static void bomb(Screen_RodurTest& s, bool large) { s._bombCallback(&large); }
 };
 
 }  // namespace Cascadoria
@@ -1091,6 +1100,153 @@ TEST_F(PlayScreenFrameTest, APackWithoutANextRowEndsInsteadOfStayingCovered) {
     frames(3);
     flow.settle();
     EXPECT_EQ(flow.stack(), std::vector<unsigned int>{4});
+}
+
+// ---- Answers, pickups and the back key -------------------------------------------------
+
+TEST_F(PlayScreenFrameTest, TheScreenActsOnTheAnswersOfItsOwnDialogues) {
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    const struct {
+        unsigned int id;
+        int dialogue;  // -1: no "ID"
+        int result;
+        bool retry;
+        int relaunch;
+        bool exit;
+    } cases[] = {
+        {12, 12, 1, false, 5, false}, {13, 6, 1, false, 5, true},  {12, -1, 0, false, 5, true},
+        {13, 12, 0, false, 5, true},  {14, 6, 0, false, 5, true},  {12, 6, 1, true, 5, true},
+        // A second bonus retry while the first reload runs is answered but does nothing.
+        {12, 6, 1, false, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.dialogue));
+        const size_t eventsBefore = levelEvents().size();
+        Vorlane::Message answer(Vorlane::MC_GAME, c.id);
+        if (c.dialogue >= 0) {
+            answer.mProperties.setValueForKey("ID", Vorlane::Property(c.dialogue));
+        }
+        EXPECT_EQ(screen.messageRx(answer), c.result);
+        EXPECT_EQ(levelEvents().size() - eventsBefore, c.retry ? 1u : 0u);
+        EXPECT_EQ(Access::relaunchFrames(screen), c.relaunch);
+        EXPECT_EQ(Access::bonusExitRequested(screen), c.exit);
+    }
+    EXPECT_EQ(Access::retried(screen), 1);
+}
+
+TEST_F(PlayScreenFrameTest, APickedUpItemFliesFromWhereItWasAndFoodMarksTheFirstFind) {
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    const struct {
+        bool ghost;
+        bool food;
+        int blendAlpha;
+        const char* message;
+        int sightedAfter;
+    } cases[] = {
+        // The first-sighting row is 0: an ordinary item sends nothing and leaves it.
+        {false, false, 255, nullptr, 0},
+        // Food marks it and says so.
+        {false, true, 255, "FirstCollectibleCollected=i:1", 1},
+        // From then on every find is reported; a ghost shows half bright.
+        {true, false, 127, "NewCollectible=i:0", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ghost) + std::to_string(c.food));
+        flow.messages.clear();
+        Cascadoria::World::CollectibleCallbackParameters found;
+        found.collectibleId = 1;
+        found.ghost = c.ghost;
+        found.position = cell(screen, 10, 10);
+        found.spriteSize = Vector2(2.0f, 2.0f);
+        found.bartleMode = c.food;
+        Access::collectibleFound(screen, found);
+        Vorlane::Widget_Label* icon = label(screen, 12);
+        ASSERT_TRUE(icon);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_EQ(icon->getLocalPosition(), screen._worldToScreen(found.position));
+        EXPECT_EQ(icon->getBGColorBlend().a, c.blendAlpha);
+        EXPECT_EQ(Access::foundCollectible(screen), 1);
+        EXPECT_EQ(Access::collectibleIsNew(screen), !c.ghost);
+        std::vector<std::string> lines;
+        for (const KDRTest::SentMessage& m : flow.messages) {
+            lines.insert(lines.end(), m.properties.begin(), m.properties.end());
+        }
+        if (c.message) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.message), lines.end());
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+        EXPECT_EQ(KDRTest::firstColumn("SELECT EventValue FROM PlayerData WHERE EventName = 'FirstCollectibleSighted'"),
+                  std::vector<std::string>{std::to_string(c.sightedAfter)});
+    }
+    EXPECT_TRUE(Access::collectibleSighted(screen));
+}
+
+TEST_F(PlayScreenFrameTest, AnExplosionShakesTheCameraUnlessAMoveIsScripted) {
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    Access::controller(screen).clearQueue();
+    const auto shakes = [&]() { return Access::camera(screen).numAnimationType(Vorlane::Camera::CM_SHAKE); };
+    ASSERT_EQ(shakes(), 0);
+    Access::bomb(screen, true);
+    EXPECT_EQ(shakes(), 1);
+    Access::camera(screen).clearAnimations();
+    Access::controller(screen).queueMovement(Vector2(1.0f, 1.0f), Vector2(16.0f, 9.0f), 1.0f, 0.0f, 0.0f, false);
+    Access::bomb(screen, false);
+    EXPECT_EQ(shakes(), 0);
+}
+
+TEST_F(PlayScreenFrameTest, TheBackKeyOpensOnePauseOverlayOrLeavesForTheEditor) {
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    screen.backKeyPressed();
+    screen.backKeyPressed();
+    frames(2);
+    EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{1, 5}));
+    // Covered, the level stops; uncovered, it goes on and the key works again.
+    EXPECT_TRUE(Access::paused(screen));
+    Vorlane::ScreenManager::popScreen();
+    Vorlane::ScreenManager::commitScreenChanges();
+    frames(1);
+    EXPECT_FALSE(Access::paused(screen));
+    screen.backKeyPressed();
+    frames(1);
+    EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{1, 5}));
+    Vorlane::ScreenManager::shutdown();
+
+    PropertyList editor = wholeLevel("goal_pipe");
+    editor.setValueForKey("CameFromEditor", Vorlane::Property(0));
+    Vorlane::ScreenManager::pushScreen(9);
+    Screen_RodurTest& edited = push(editor);
+    edited.backKeyPressed();
+    frames(1);
+    EXPECT_EQ(flow.stack(), std::vector<unsigned int>{9});
+}
+
+TEST_F(PlayScreenFrameTest, TheGameplayPicturesTakeThePacksLook) {
+    ASSERT_TRUE(Vorlane::DatabaseManager::queryDatabase("UPDATE LevelPackInfo SET GrayType = 1 WHERE PackName = 'LP_ONE'"));
+    GameSettings::currentLevelPackName = "LP_ONE";
+    Screen_RodurTest screen;
+    EXPECT_TRUE(GameSettings::greyscaleMode);
+    for (int row = 0; row < CascadoriaConstants::GameplayTexturesCount; ++row) {
+        const char* const* values = CascadoriaConstants::GameplayTextures[row];
+        SCOPED_TRACE(values[0]);
+        const Vorlane::TextureSettings settings = Vorlane::TextureManager::getManager()->getTextureSettings(values[0]);
+        EXPECT_TRUE(settings.getApplyColorFilter());
+        EXPECT_FLOAT_EQ(settings.getBrightness(), std::stof(values[5]));
+        EXPECT_FLOAT_EQ(settings.getColorFilterG(), std::stof(values[2]));
+    }
+}
+
+TEST_F(PlayScreenFrameTest, AReplayOutsideTheLevelListReloadsTheLevelPlayed) {
+    // A plain-list level whose index is past the list: the file played is reloaded.
+    GameSettings::currentLevelIndex = 5;
+    GameSettings::currentLevelName = "NULL";
+    Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
+    EXPECT_EQ(label(screen, 7)->getText(), "goal_pipe");
+    screen.replayLevel(true);
+    frames(20);
+    ASSERT_TRUE(screen.finishedLoading());
+    EXPECT_EQ(Access::levelFile(screen), "/Levels/goal_pipe.png");
+    EXPECT_EQ(Access::attempts(screen), 2);
 }
 
 }  // namespace
