@@ -1249,4 +1249,25 @@ TEST_F(PlayScreenFrameTest, AReplayOutsideTheLevelListReloadsTheLevelPlayed) {
     EXPECT_EQ(Access::attempts(screen), 2);
 }
 
+TEST_F(PlayScreenFrameTest, EachStartOfTheDeepDigReusesTheHintHand) {
+    GameSettings::currentLevelName = "LN_DEEP_DIG";
+    Screen_RodurTest& screen = push(levelProperties("tall"));
+    ASSERT_TRUE(Access::widgets(screen).getWidget(500));
+    EXPECT_FALSE(Access::zoomHintDone(screen));
+    for (int replay = 0; replay < 2; ++replay) {
+        screen.replayLevel(true);
+        frames(20);
+        ASSERT_TRUE(screen.finishedLoading());
+        // The pan and its zoom hint run again on every start of this level.
+        EXPECT_FALSE(Access::zoomHintDone(screen));
+    }
+    int hands = 0;
+    while (Vorlane::Widget* hand = Access::widgets(screen).getWidget(500)) {
+        Access::widgets(screen).removeWidget(hand);
+        delete hand;
+        ++hands;
+    }
+    EXPECT_EQ(hands, 1);
+}
+
 }  // namespace
