@@ -1,12 +1,14 @@
 #include "Screens/Screen_RodurTest.h"
 
 #include "GameSettings.h"
+#include "GameState.h"
 #include "ScreenLoader.h"
 #include "ScreenTypes.h"
 #include "World.h"
 
 #include "Support/FlowRecorder.h"
 #include "Support/PlayerDatabaseFixture.h"
+#include "Support/WorldTestAccess.h"
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "ContentTools/PngFile.h"
@@ -105,6 +107,15 @@ struct PlayScreenTestAccess {
         s._collectibleCallback(&p);
     }
     static void bomb(Screen_RodurTest& s, bool large) { s._bombCallback(&large); }
+    static const std::vector<Vorlane::SharedPtr<Vorlane::Texture>>& emptyDucks(Screen_RodurTest& s) {
+        return s.mHudDuckEmptyTextures;
+    }
+    static const std::vector<Vorlane::SharedPtr<Vorlane::Texture>>& filledDucks(Screen_RodurTest& s) {
+        return s.mHudDuckFilledTextures;
+    }
+    static const std::vector<Vorlane::SharedPtr<Vorlane::Texture>>& deadDucks(Screen_RodurTest& s) {
+        return s.mHudDuckDeadTextures;
+    }
 };
 
 }  // namespace Cascadoria
@@ -964,6 +975,20 @@ TEST_F(PlayScreenFrameTest, TheDuckSlotsShowOnePerDuckFromTheLeft) {
         ASSERT_TRUE(slot);
         EXPECT_EQ(slot->isVisible(), id < 603);
     }
+    int category = 0;
+    while (Access::world(screen)->getNumStars(category) != 3) {
+        ASSERT_LT(++category, 8);
+    }
+    ASSERT_NE(Access::filledDucks(screen)[category].get(), Access::emptyDucks(screen)[category].get());
+    ASSERT_NE(Access::deadDucks(screen)[category].get(), Access::emptyDucks(screen)[category].get());
+    // Filled ducks take the slots from the left, lost ones from the right.
+    Cascadoria::GameState& state = *Cascadoria::WorldTestAccess::gameState(*Access::world(screen));
+    Cascadoria::GameStateTestAccess::duckGoals(state)[0].succeeded = true;
+    Cascadoria::GameStateTestAccess::duckGoals(state)[1].failed = true;
+    Vorlane::ScreenManager::update(kFrame);
+    EXPECT_EQ(label(screen, 600)->getBGTexture().get(), Access::filledDucks(screen)[category].get());
+    EXPECT_EQ(label(screen, 601)->getBGTexture().get(), Access::emptyDucks(screen)[category].get());
+    EXPECT_EQ(label(screen, 602)->getBGTexture().get(), Access::deadDucks(screen)[category].get());
 }
 
 TEST_F(PlayScreenFrameTest, ATallLevelPansUpOnItsFirstPlayAndStartsAtTheTopOnAReplay) {
