@@ -27,6 +27,8 @@
 #include "Utilities/Message.h"
 #include "Utilities/ValueTweaker.h"
 
+#include <algorithm>
+
 using namespace CascadoriaConstants;
 using namespace Vorlane;
 using namespace Cascadoria::PlayerDatabase;
@@ -321,6 +323,11 @@ bool Screen_RodurTest::isPlatinumRun() const {
 float Screen_RodurTest::_getTitleDuration() const {
     const bool firstChallengeAttempt = GameSettings::currentLevelChallengeID >= 0 && mAttemptNumber == 1;
     return mLongTitle || firstChallengeAttempt ? 2.0f * TITLE_TIME : TITLE_TIME;
+}
+
+int Screen_RodurTest::wholeSeconds(float seconds) {
+    const float limit = 1.0e9f;
+    return static_cast<int>(std::clamp(seconds, -limit, limit));
 }
 
 float Screen_RodurTest::_getWinTimer() {

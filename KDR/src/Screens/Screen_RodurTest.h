@@ -84,6 +84,8 @@ public:
     void replayLevel(bool quick);
     void nextLevel(bool fade, bool skip);
     void _goToWorldSelectPuppetShowExists(void* parameters);
+    // Seconds cut toward zero; times from a level file or a long session stay within an int.
+    static int wholeSeconds(float seconds);
     // A path from the database that stays inside the data root.
     static bool isContentPath(const std::string& path);
 

@@ -316,8 +316,8 @@ void Screen_RodurTest::_recordRegularResults(PropertyList& results) {
     if (mIsBonusLevel) {
         results.setValueForKey("IsBonusLevel", Property(1));
     }
-    const std::vector<int> scores = GameSettings::calculateScores(static_cast<int>(mPlayTime),
-                                                                  static_cast<int>(mParTime), mDucksSaved, extraDrops);
+    const std::vector<int> scores = GameSettings::calculateScores(wholeSeconds(mPlayTime), wholeSeconds(mParTime),
+                                                                  mDucksSaved, extraDrops);
     const int total = scores.size() > 3 ? scores[3] : 0;
     if (extraDrops == 0 && !mIsBonusLevel && GameSettings::currentStoryline != SL_Bartle) {
         reportAchievement("ACH_SHALLOWBATH");

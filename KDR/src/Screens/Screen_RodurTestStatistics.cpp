@@ -23,7 +23,10 @@ namespace Cascadoria {
 namespace {
 
 // The stored integers of one row; all 0 when no row was found or the query failed, so that
-// a broken read never subtracts from the pending counts.
+// a broken read never subtracts from the pending counts. A stored count is taken as at most
+// a billion, so that adding to it stays within an int.
+const int kLargestCount = 1000000000;
+
 struct StoredRow {
     bool found = false;
     std::vector<int> values;
@@ -39,7 +42,7 @@ StoredRow readRow(std::initializer_list<const char*> columns, const char* table,
     }
     row.found = true;
     for (size_t i = 0; i < columns.size(); ++i) {
-        row.values[i] = std::max(0, query.getIntAtIndex(static_cast<int>(i)));
+        row.values[i] = std::clamp(query.getIntAtIndex(static_cast<int>(i)), 0, kLargestCount);
     }
     return row;
 }
@@ -135,7 +138,7 @@ void Screen_RodurTest::_commitLevelStatistics() {
         appendAssignment(assignments, values, LevelInfoFieldNames[LI_BestScore], mBestScore);
     }
     appendAssignment(assignments, values, LevelInfoFieldNames[LI_PlayTime],
-                     static_cast<int>(mTotalPlayTime) + stored.values[4]);
+                     wholeSeconds(mTotalPlayTime) + stored.values[4]);
     mTotalPlayTime = 0.0f;
     if (!stored.found) {
         Logger::printf("KDR", Logger::WARN, "No statistics row for level %s of pack %s; nothing written\n",

@@ -674,6 +674,9 @@ TEST_F(Screen_RodurTestTest, ALevelCommitAddsThePlaysAndKeepsTheBetterResults) {
         {"nothing won", {4, 1, 2, 500, 100, 7}, {3, 0, 2, 1, 300, 59.9f}, {7, 1, 2, 500, 159, 2, 0}},
         // A completion with better stars and score; the next level opens.
         {"better", {1, 0, 1, 100, 10, 0}, {2, 1, 0, 3, 900, 20.5f}, {3, 1, 3, 900, 30, 0, 0}},
+        // Counts from a damaged file, and a session beyond any clock, stay within an int.
+        {"huge", {2147483647, 0, 0, 0, 2147483647, 0}, {1, 0, 0, 0, 0, 3.0e9f},
+         {1000000001, 0, 0, 0, 2000000000, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
