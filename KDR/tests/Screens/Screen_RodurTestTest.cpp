@@ -99,6 +99,13 @@ struct PlayScreenTestAccess {
     static bool packEndPending(Screen_RodurTest& s) { return s.mPackEndPending; }
     static float bonusClock(Screen_RodurTest& s) { return s.mBonusClock; }
     static bool paused(Screen_RodurTest& s) { return s.mPaused; }
+    static void setSliderActive(Screen_RodurTest& s, bool active) { s.mSliderActive = active; }
+    // The view as the frame update measures it, then kept inside the level.
+    static void clip(Screen_RodurTest& s) {
+        const Vorlane::Vector2 half = s.mCamera->getSize() / 2.0f;
+        s.mViewBounds = Vorlane::AABB(s.mCamera->getPosition() - half, s.mCamera->getPosition() + half);
+        s._clipCameraToWorld();
+    }
     static int relaunchFrames(Screen_RodurTest& s) { return s.mRelaunchFrames; }
     static bool bonusExitRequested(Screen_RodurTest& s) { return s.mBonusExitRequested; }
     static bool collectibleIsNew(Screen_RodurTest& s) { return s.mCollectibleIsNew; }
@@ -1296,6 +1303,29 @@ TEST_F(PlayScreenFrameTest, EachStartOfTheDeepDigReusesTheHintHand) {
         ++hands;
     }
     EXPECT_EQ(hands, 1);
+}
+
+TEST_F(Screen_RodurTestTest, AViewBelowTheLevelEasesBackByHalfAndSnapsTheLastBit) {
+    Screen_RodurTest& screen = push(levelProperties("tall"));
+    Access::controller(screen).clearQueue();
+    // With the slider inactive the camera is not pulled back to the slider's place.
+    Access::setSliderActive(screen, false);
+    Vorlane::Camera& camera = Access::camera(screen);
+    const float bottom = Access::world(screen)->getBounds().min.y + camera.getSize().y / 2.0f;
+    const struct {
+        float below;
+        std::vector<float> moves;
+    } cases[] = {{0.2f, {0.2f}}, {2.0f, {1.0f, 0.5f, 0.25f, 0.25f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.below);
+        camera.setPosition(Vector2(camera.getPosition().x, bottom - c.below));
+        for (float move : c.moves) {
+            const float before = camera.getPosition().y;
+            Access::clip(screen);
+            EXPECT_NEAR(camera.getPosition().y - before, move, 1e-4f);
+        }
+        EXPECT_NEAR(camera.getPosition().y, bottom, 1e-4f);
+    }
 }
 
 }  // namespace
