@@ -11,6 +11,7 @@
 #include "IO/FileManager.h"
 #include "Screens/ScreenManager.h"
 #include "Sound/SoundManager.h"
+#include "Text/StringHelper.h"
 #include "Text/TextManager.h"
 #include "Utilities/DatabaseManager.h"
 #include "Utilities/Logger.h"
@@ -39,7 +40,35 @@ const char* const kSoundList = "/Audio/sounds.xml";
 const unsigned int kScreenLoaderPriority = 50;
 const unsigned int kDrawLayerCount = 2;
 
+std::string sStartLevel;
+
+// The level straight on the stack, as the game's flow pushes it but without its pack's show.
+void pushStartLevel(const std::string& levelFile) {
+    const std::string name = StringHelper::removeExtension(levelFile);
+    std::string album;
+    int storyline = 0;
+    if (GameSettings::packAndLevelInfoFromLevelFilename(
+            name, GameSettings::currentLevelPackName, GameSettings::currentLevelPackIndex, album,
+            GameSettings::currentLevelName, GameSettings::currentLevelIndex, storyline,
+            GameSettings::currentLevelIsBonus, GameSettings::currentLevelIsSecret, {})) {
+        GameSettings::currentStoryline = storyline;
+    } else {
+        GameSettings::currentLevelName = "NULL";
+        GameSettings::currentLevelPackName.clear();
+        GameSettings::currentLevelPackIndex = -1;
+        GameSettings::currentLevelIndex = -1;
+    }
+    PropertyList properties;
+    properties.setValueForKey("Level", Property(name + ".png"));
+    properties.setValueForKey("CameraSize", Property(Vector2(64.0f, 96.0f)));
+    properties.setValueForKey("CameraPos", Property(Vector2(0.0f, 0.0f)));
+    ScreenManager::popAllScreens();
+    ScreenManager::pushScreen(ST_RodurTest, properties);
+}
+
 }  // namespace
+
+void setStartLevel(const std::string& levelFile) { sStartLevel = levelFile; }
 
 void initGame() {
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
@@ -80,7 +109,11 @@ void initGame() {
                                        kScreenLoaderPriority);
     }
 
-    GameSettings::goMainMenu(true);
+    if (sStartLevel.empty()) {
+        GameSettings::goMainMenu(true);
+    } else {
+        pushStartLevel(sStartLevel);
+    }
     ScreenManager::commitScreenChanges();
     ScreenManager::update(0.0f);
     ScreenManager::draw(ScreenManager::DrawAll);

@@ -26,6 +26,10 @@ extern Cascadoria::ScreenLoader* _screenLoader;
 // menu drawn once.
 void initGame();
 
+// A level file to play at start instead of the main menu ("" for the menu); the program's
+// --level option. A level the player database lists is played as its pack's level.
+void setStartLevel(const std::string& levelFile);
+
 // The TV's facts: HD display, handset form factor, high CPU and medium GPU quality.
 void setPlatformConstants();
 

@@ -14,6 +14,7 @@
 #include "Screens/Screen_MainMenu.h"
 #include "Screens/Screen_WorldSelect.h"
 #include "Screens/Screen_LevelSelect.h"
+#include "Screens/Screen_RodurTest.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
@@ -79,6 +80,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_AnimationTest();
         case ST_AchievementsTest:
             return new Screen_AchievementsTest();
+        case ST_RodurTest:
+            return new Screen_RodurTest();
         default:
             return nullptr;
     }

@@ -6,6 +6,10 @@
 // icon glyphs that the game fonts draw inline; and into <content>/Textures the level select's
 // level buttons, calendar wrappings, bubbles, confetti and starburst, which its code names.
 // Straight (not premultiplied) alpha, clear around each shape.
+// Also, into <content>/Textures, the pictures the play screen loads by name: the HUD duck
+// icons of each duck kind (empty, filled, lost), the end caps above and below a level (the
+// ".jpg" ones as baseline JPEG), the teleporting duck's glow and burst, and the dig hint's
+// hand and backing.
 // Usage: make_interface_art <content folder>
 
 #include "ContentTools/JpegFile.h"
@@ -378,11 +382,6 @@ ContentTools::RgbaImage renderPicture(unsigned int width, unsigned int height, c
     return image;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// PNG, or baseline JPEG for a ".jpg" name.
 // Soft diagonal stripes that tile seamlessly: the information screens' scrolling backdrop.
 Shader diagonalTile(const Rgb& light, const Rgb& dark) {
     return [=](float x, float y, float hx, float hy) {
@@ -419,20 +418,26 @@ Shader spotlight(const Rgb& colour) {
     };
 }
 
-// Rolling grass along the upper edge over earth: the credits' end cap.
-Shader groundCap(const Rgb& grass, const Rgb& earth) {
-    return [=](float x, float y, float hx, float hy) {
-        const float crest = hy * (0.55f + 0.08f * std::sin(x / hx * PI * 3.0f));
-        if (y > crest) {
-            return Paint{grass, 0.0f};
-        }
-        return Paint{y > crest - hy * 0.12f ? grass : shade(earth, 0.8f + 0.2f * y / hy), 1.0f};
+// A ".jpg" path is written as baseline JPEG (its shader must be opaque), any other as PNG.
+bool writePicture(const std::string& path, unsigned int width, unsigned int height, const Shader& shader) {
+    const ContentTools::RgbaImage image = renderPicture(width, height, shader);
+    const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+    return jpeg ? ContentTools::writeJpeg(path, image) : ContentTools::writePng(path, image);
+}
+
+// An opaque band shading from one colour at the bottom to another at the top, with a lighter
+// line along its top edge.
+Shader band(const Rgb& bottom, const Rgb& top) {
+    return [=](float, float y, float, float hy) {
+        const float t = y / hy * 0.5f + 0.5f;
+        const Rgb colour = t > 0.92f ? shade(top, 1.25f) : mix(bottom, top, t);
+        return Paint{colour, 1.0f};
     };
 }
 
-bool writePicture(const std::string& path, unsigned int width, unsigned int height, const Shader& shader) {
-    const ContentTools::RgbaImage image = renderPicture(width, height, shader);
-    return endsWith(path, ".jpg") ? ContentTools::writeJpeg(path, image) : ContentTools::writePng(path, image);
+// Clear at the top, the colour at the bottom.
+Shader fade(const Rgb& colour) {
+    return [=](float, float y, float, float hy) { return Paint{colour, smooth(0.5f - 0.5f * y / hy)}; };
 }
 
 struct Picture {
@@ -497,7 +502,6 @@ std::vector<Picture> pictures() {
 std::vector<Picture> screenPictures() {
     return {
         {"Textures/credits_lighting.png", 256, 256, spotlight(rgb(255, 240, 200))},
-        {"Textures/Endcap-01.jpg", 512, 128, groundCap(rgb(90, 170, 70), rgb(120, 80, 50))},
         {"Textures/hexagon_tiles.jpg", 256, 128, lattice(rgb(40, 110, 160), rgb(20, 60, 100))},
         {"Textures/bartle_bricks_green.jpg", 256, 256, bricks(rgb(70, 140, 80), rgb(40, 60, 45))},
         {"Textures/Bartle_Loading_Bar.png", 256, 89, panel(rgb(230, 140, 60), 0.5f, 1.0f)},
@@ -631,6 +635,38 @@ std::vector<Picture> levelSelectPictures() {
     return list;
 }
 
+// Names with their extension, in <content>/Textures.
+std::vector<Picture> playScreenPictures() {
+    const Rgb skull = rgb(70, 70, 80), earth = rgb(90, 60, 40);
+    std::vector<Picture> list;
+    const struct {
+        const char* empty;
+        const char* filled;
+        Rgb colour;
+    } ducks[] = {
+        {"ducky_steam_empty_hud", "ducky_steam_filled", rgb(215, 220, 230)},
+        {"ducky_duck_empty_hud", "ducky_duck_filled", rgb(250, 210, 60)},
+        {"ducky_bartle_empty_hud", "ducky_bartle_filled", rgb(200, 110, 50)},
+        {"ducky_mega_hud_empty", "ducky_mega_hud_filled", rgb(240, 160, 40)},
+        {"ducky_baby_hud_empty", "ducky_baby_hud_filled", rgb(255, 235, 140)},
+        {"ducky_teleport_hud_empty", "ducky_teleport_hud_filled", rgb(120, 200, 240)},
+    };
+    for (const auto& duck : ducks) {
+        list.push_back({std::string(duck.empty) + ".png", 64, 64, ring(duck.colour, 0.2f)});
+        list.push_back({std::string(duck.filled) + ".png", 64, 64, roundButton(duck.colour, Glyph::NONE, false)});
+    }
+    list.push_back({"hud_skull.png", 64, 64, roundButton(skull, Glyph::NONE, false)});
+    list.push_back({"ducky_hud_skull.png", 64, 64, roundButton(skull, Glyph::NONE, false)});
+    list.push_back({"Endcap-01.jpg", 1024, 256, band(shade(earth, 0.5f), earth)});
+    list.push_back({"level_end_cap.jpg", 512, 64, band(shade(earth, 0.7f), shade(earth, 1.3f))});
+    list.push_back({"level_endcap_gradient.png", 512, 128, fade(shade(earth, 0.5f))});
+    list.push_back({"ducky_teleport_glow.png", 128, 128, ring(rgb(150, 220, 255), 0.4f)});
+    list.push_back({"ducky_teleport_burst.png", 128, 128, star(rgb(200, 240, 255))});
+    list.push_back({"tobble_hand.png", 96, 96, roundButton(rgb(240, 200, 170), Glyph::NONE, false)});
+    list.push_back({"transparent_black.png", 8, 8, flat(rgb(0, 0, 0), 0.6f)});
+    return list;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -656,6 +692,9 @@ int main(int argc, char* argv[]) {
     }
     for (const Picture& picture : screenPictures()) {
         ok = writePicture(std::string(argv[1]) + "/" + picture.name, picture.width, picture.height, picture.shader) && ok;
+    }
+    for (const Picture& picture : playScreenPictures()) {
+        ok = writePicture(textures + picture.name, picture.width, picture.height, picture.shader) && ok;
     }
     return ok ? 0 : 1;
 }

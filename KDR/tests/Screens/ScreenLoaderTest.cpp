@@ -24,7 +24,7 @@ const struct {
     ScreenTypes id;
     bool built;
 } kListedScreens[] = {
-    {ST_RodurTest, false},
+    {ST_RodurTest, true},
     {ST_LevelSelect, true},
     {ST_MainMenu, true},
     {ST_WorldSelect, true},

@@ -116,6 +116,8 @@ struct GameStateTestAccess {
     static int mixingExplosions(const GameState& state) { return state.mMixingExplosions; }
     static const std::vector<GameState::Goal>& goals(const GameState& state) { return state.mGoals; }
     static const std::vector<GameState::SecondaryGoal>& ducks(const GameState& state) { return state.mDucks; }
+    // To mark ducks filled or lost as the fluid would.
+    static std::vector<GameState::SecondaryGoal>& duckGoals(GameState& state) { return state.mDucks; }
     static const std::vector<GameState::SecondaryGoal>& platinumDucks(const GameState& state) {
         return state.mPlatinumDucks;
     }
