@@ -13,6 +13,8 @@
 #include "Screens/Screen_Achievements.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_FullScreenAlert.h"
+#include "Screens/Screen_GorbinDemo.h"
+#include "Screens/Screen_Hub.h"
 #include "Screens/ScreenManager.h"
 
 namespace Cascadoria {
@@ -41,6 +43,10 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_Achievements();
         case ST_LevelSelect:
             return new Screen_LevelSelect();
+        case ST_Hub:
+            return new Screen_Hub();
+        case ST_GorbinDemo:
+            return new Screen_GorbinDemo();
         default:
             return nullptr;
     }
