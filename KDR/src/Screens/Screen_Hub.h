@@ -103,6 +103,8 @@ protected:
     void _buildRow(const Templates& templates, const Vorlane::DatabaseIterator& row, int index,
                    const Vorlane::Vector2& spacing, bool newPlayer);
     void _gatherRowsIntoList(const Templates& templates);
+    // The smallest row ID of that storyline; -1 when none.
+    int _firstRowOfStoryline(int storyline) const;
     Vorlane::Widget_Label* _copyAndFormatLabel(const Vorlane::Widget_Label& source, int rowId, int index,
                                                const Vorlane::Vector2& spacing, const std::string& text,
                                                const std::string& texture, bool skipWithoutText,

@@ -390,15 +390,24 @@ void Screen_Hub::_gatherRowsIntoList(const Templates& templates) {
     list->setDirectionMask(Vector2(0.0f, 1.0f));
     mWidgetManager->addWidget(list, 0);
     list->snapTo(Vector2(0.5f, -1.0f));
-    if (!mHasFocusStoryline || mFocusStoryline == 0) {
-        return;
+    // Back from a storyline, its row is in view at once.
+    const int currentRow = _firstRowOfStoryline(GameSettings::currentStoryline);
+    if (GameSettings::currentStoryline != SL_Tobble && currentRow >= 0) {
+        list->snapTo(WN_Picture + currentRow);
     }
+    const int focusRow = _firstRowOfStoryline(mFocusStoryline);
+    if (mHasFocusStoryline && mFocusStoryline != 0 && focusRow >= 0) {
+        list->dollyTo(WN_Picture + focusRow, kFocusSeconds);
+    }
+}
+
+int Screen_Hub::_firstRowOfStoryline(int storyline) const {
     for (const auto& entry : mButtonInfos) {
-        if (entry.second.storyline == mFocusStoryline) {
-            list->dollyTo(WN_Picture + entry.first, kFocusSeconds);
-            return;
+        if (entry.second.storyline == storyline) {
+            return entry.first;
         }
     }
+    return -1;
 }
 
 Widget_Label* Screen_Hub::_copyAndFormatLabel(const Widget_Label& source, int rowId, int index,

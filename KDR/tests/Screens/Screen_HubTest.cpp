@@ -399,18 +399,30 @@ TEST_F(HubTest, CountStatementsThatAreNotOneReadAreRefused) {
     EXPECT_EQ(hub.label(2601)->getText(), "2/3");
 }
 
-TEST_F(HubTest, TheListGlidesToTheStorylineItWasAskedFor) {
+// The list opens at its top, or at the storyline last entered, and glides to a storyline
+// it was asked for.
+TEST_F(HubTest, TheListOpensAtTheCurrentStorylineAndGlidesToTheOneAskedFor) {
     open(kFourRows + kOneStar);
     const struct {
+        int current;
         int focus;
+        bool atTop;
         bool glides;
-    } cases[] = {{3, true}, {0, false}, {2, false}};
+    } cases[] = {{0, 0, true, false}, {0, 2, true, false}, {3, 0, false, false}, {2, 0, true, false},
+                 {0, 3, false, true}};
+    Vector2 top;
     for (const auto& item : cases) {
-        SCOPED_TRACE(item.focus);
+        SCOPED_TRACE(testing::Message() << item.current << " " << item.focus);
+        GameSettings::currentStoryline = item.current;
         PropertyList properties;
         properties.setValueForKey("FocusOnStoryLine", Property(item.focus));
         HubProbe& hub = openHub(properties);
-        EXPECT_EQ(static_cast<Widget_ScrollableGroup*>(hub.widget(101))->isAnimating(), item.glides);
+        auto* list = static_cast<Widget_ScrollableGroup*>(hub.widget(101));
+        EXPECT_EQ(list->isAnimating(), item.glides);
+        if (&item == &cases[0]) {
+            top = list->getOffset();
+        }
+        EXPECT_EQ(list->getOffset() == top, item.atTop);
         flow.place(3);
     }
 }
