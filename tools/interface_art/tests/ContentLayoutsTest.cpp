@@ -62,6 +62,8 @@ const char* const kLayouts[] = {
     "/Data/SN_LevelSelect_Bartle.xml",
     "/Data/SN_LevelSelect_Lost.xml",
     "/Data/SN_LevelSelect_Mystery.xml",
+    "/Data/SN_Hub.xml",
+    "/Data/SN_GorbinDemo.xml",
 };
 
 class NoScreen : public WidgetManagerEventHandler {
