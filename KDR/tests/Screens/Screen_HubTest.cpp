@@ -338,6 +338,18 @@ TEST_F(HubTest, TheGiftAndSiblingGameRowsAskBeforeActing) {
     EXPECT_EQ(hub.messageRx(Message(MC_GAME, 77)), 0);
     // Messages for others leave the storyline as it was.
     EXPECT_EQ(GameSettings::currentStoryline, 3);
+
+    // Without the gift on its button, the sibling game's row asks the platform instead.
+    open(hubRow("85, -1, '', '', '255 255 255', '', '', '', '', '', '', '', '', 'PLAY', ''") +
+         hubRow("86, -1, '', '', '255 255 255', '', '', '', '', '', '', '', '', 'PLAY', ''"));
+    flow.place(3);
+    HubProbe& sibling = openHub();
+    for (int id : {2085, 3085, 3086}) {
+        SCOPED_TRACE(id);
+        flow.messages.clear();
+        EXPECT_TRUE(afterPress(sibling, id).empty());
+        EXPECT_EQ(flow.messages, (id == 3086 ? std::vector<SentMessage>{} : std::vector<SentMessage>{{48, {}}}));
+    }
 }
 
 TEST_F(HubTest, TheSiblingGameCheckAnswersLeadToTheTransitionOrTheDemo) {
