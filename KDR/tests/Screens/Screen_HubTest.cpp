@@ -11,6 +11,7 @@
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Platform/OESExtensions.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 #include "Utilities/Message.h"
@@ -39,6 +40,11 @@ public:
     const std::map<int, ButtonInfo>& buttonInfos() const { return mButtonInfos; }
     int giftRow() const { return mGiftRowID; }
     void press(int id) { handleEvent(id, Widget::WidgetActionRet(), widget(id)); }
+    // A particle at rest that never fades, drawn with the first particle picture.
+    void placeParticle(const Vector2& position, float size) {
+        int index = -1;
+        mParticles->addParticle(0.5f, position, 0.0f, Vector2(size, size), index);
+    }
 };
 
 // For a 768 x 432 screen: one template row from the title (top 20) to the text button
@@ -447,6 +453,71 @@ TEST_F(HubTest, BackGoesToTheMainMenuOnce) {
     flow.settle();
     EXPECT_EQ(flow.opened, (std::vector<OpenedScreen>{{3, {}}}));
     EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{3}));
+}
+
+// The particles go between the widget layers up to 2 and those from 3.
+class HubDrawTest : public HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        // Only the layers matter here, so the list's templates are left out.
+        dir.write("Data/SN_Hub.xml",
+                  "<Widgets texturePath=\"/Textures/\">"
+                  "<Widget type=\"WT_LABEL\" id=\"1\" pos=\"0 0 32 32\" size=\"0 0 64 64\" "
+                  "texBGName=\"red.png\" layer=\"0\"/>"
+                  "<Widget type=\"WT_LABEL\" id=\"2\" pos=\"0 0 56 32\" size=\"0 0 16 64\" "
+                  "texBGName=\"green.png\" layer=\"3\"/>"
+                  "</Widgets>");
+        // Held while the test draws with them.
+        textures = {
+            VorlaneTest::makeTestTexture(dir, "Textures/red", VorlaneTest::filledImage(4, 4, 200, 40, 40, 255)),
+            VorlaneTest::makeTestTexture(dir, "Textures/green", VorlaneTest::filledImage(4, 4, 40, 200, 40, 255)),
+            VorlaneTest::makeTestTexture(dir, "Textures/KDR_UI_particle",
+                                         VorlaneTest::filledImage(4, 4, 40, 40, 200, 255))};
+        fetchOESEntryPoints();
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        glDisable(GL_DEPTH_TEST);
+        GraphicsGL::getState() = GraphicsGL::State();
+        // The hub draws with the blending the screen before it left.
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GraphicsGL::setViewport(0, 0, 64, 64);
+        ScreenCoord::setScreenResolution(Vector2(64.0f, 64.0f));
+    }
+
+    void TearDown() override {
+        textures.clear();
+        HubTest::TearDown();
+    }
+
+    static void clear() {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    static TestSupport::HeadlessGLContext::Pixel at(int x, int y) {
+        return TestSupport::HeadlessGLContext::forProcess(1, 64, 64).pixel(x, y);
+    }
+
+    std::vector<SharedPtr<Texture> > textures;
+};
+
+TEST_F(HubDrawTest, ParticlesDrawAboveTheBackgroundAndBelowTheUpperLayers) {
+    open("");
+    HubProbe& hub = openHub();
+    hub.placeParticle(Vector2(16.0f, 32.0f), 16.0f);
+    hub.placeParticle(Vector2(56.0f, 32.0f), 16.0f);
+    const TestSupport::HeadlessGLContext::Pixel white = {255, 255, 255, 255};
+    const TestSupport::HeadlessGLContext::Pixel red = {200, 40, 40, 255};
+    const TestSupport::HeadlessGLContext::Pixel green = {40, 200, 40, 255};
+    const TestSupport::HeadlessGLContext::Pixel blue = {40, 40, 200, 255};
+    clear();
+    hub.draw(0);
+    EXPECT_EQ(at(16, 32), white);
+    clear();
+    hub.draw(1);
+    EXPECT_EQ(at(16, 32), blue);
+    EXPECT_EQ(at(56, 32), green);
+    EXPECT_EQ(at(32, 32), red);
 }
 
 }  // namespace
