@@ -189,8 +189,9 @@ void Screen_Hub::draw(int pass) {
 
 void Screen_Hub::handleEvent(int widgetId, const Widget::WidgetActionRet&, Widget* widget) {
     if (widget && mLockedWidgets.count(widget)) {
-        if (auto* list = dynamic_cast<Widget_ScrollableGroup*>(mWidgetManager->getWidget(kScrollList))) {
-            list->dollyTo(Vector2(0.0f, -1.0f), kLockedScrollSeconds);
+        Widget* list = mWidgetManager->getWidget(kScrollList);
+        if (list && list->getWidgetType() == WT_SCROLLABLE_GROUP) {
+            static_cast<Widget_ScrollableGroup*>(list)->dollyTo(Vector2(0.0f, -1.0f), kLockedScrollSeconds);
         }
         return;
     }
