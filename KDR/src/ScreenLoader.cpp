@@ -23,6 +23,8 @@
 #include "Screens/Screen_FoodPyramid.h"
 #include "Screens/Screen_Dialogue.h"
 #include "Screens/Screen_FullScreenAlert.h"
+#include "Screens/Screen_GorbinDemo.h"
+#include "Screens/Screen_Hub.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/Screen_PerformanceTest.h"
 #include "Screens/Screen_AnimationTest.h"
@@ -82,6 +84,10 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_AchievementsTest();
         case ST_RodurTest:
             return new Screen_RodurTest();
+        case ST_Hub:
+            return new Screen_Hub();
+        case ST_GorbinDemo:
+            return new Screen_GorbinDemo();
         default:
             return nullptr;
     }

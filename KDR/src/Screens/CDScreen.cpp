@@ -16,6 +16,7 @@
 #include "Screens/ScreenManager.h"
 #include "Screens/Transition.h"
 #include "Sound/SoundManager.h"
+#include "Text/FontManager.h"
 #include "Utilities/Assert.h"
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/DatabaseIterator.h"
@@ -35,6 +36,18 @@ const unsigned int kTextScreenEnterMessage = 15;
 const unsigned int kLayoutLoadedMessage = 17;
 const int kInformationMusic = 1;
 const unsigned int kFadeTransition = 1;
+
+// The stored switch as 1 or 0; false when the row is missing.
+bool readSetting(const char* name, bool& on) {
+    using namespace CascadoriaConstants;
+    DatabaseIterator row(SettingsFieldNames[SE_Value], PlayerDatabase::SettingsTable,
+                         PlayerDatabase::isParameter(SettingsFieldNames[SE_Name]), {Property(name)});
+    if (!row.next()) {
+        return false;
+    }
+    on = row.getBoolAtIndex(0);
+    return true;
+}
 
 }  // namespace
 
@@ -245,6 +258,38 @@ float CDScreen::_bodyTextScale(const BitmapFont& font) {
     }
     const float wide = getInterpVal(ScreenCoord::getScreenResolution().x, 320.0f, 768.0f);
     return CascadoriaConstants::DESIRED_TEXT_LINE_HEIGHT / font.getLineHeight() * lerp(1.0f, 2.0f, wide);
+}
+
+void CDScreen::_wrapTextInBox(Widget_Label& label, const Vector2& box) {
+    const BitmapFont* font = FontManager::getInstancePtr()->getFont("normal");
+    if (!font) {
+        Logger::printf("KDR", Logger::ERROR, "Screen: no font \"normal\" to fit the text of widget %d\n",
+                       label.getWidgetNameAsInt());
+        return;
+    }
+    float scale = 1.0f;
+    const std::string wrapped = font->wrapStringInSize(scale, label.getText(), _bodyTextScale(*font), box);
+    label.setText(wrapped);
+    label.setTextScale(scale);
+}
+
+void CDScreen::_restoreSoundAfterDemo() {
+    SoundManager* sound = SoundManager::getInstancePtr();
+    sound->setMusicBasePath(GameSettings::ContentBasePath);
+    sound->init("/Audio/sounds.xml", 16000);
+    bool on = false;
+    if (readSetting("AudioOn", on)) {
+        sound->setSoundVolume(on ? 1.0f : 0.0f);
+        GameSettings::soundOn = on;
+    }
+    GameSettings::musicOn = true;
+    if (readSetting("MusicOn", on)) {
+        sound->setMusicVolume(on ? 1.0f : 0.0f);
+        GameSettings::musicOn = on;
+    }
+    if (GameSettings::musicOn) {
+        sound->playMusicFromGroup(0, false);
+    }
 }
 
 void CDScreen::_beginScreenDraw() {

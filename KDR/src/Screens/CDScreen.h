@@ -126,6 +126,12 @@ protected:
     // The scale at which the font draws body text at the game's desired line height, growing
     // to twice that from narrow to wide screens.
     static float _bodyTextScale(const Vorlane::BitmapFont& font);
+    // Rewraps the label's text to fit the box at the body text scale, shrinking it when it
+    // does not fit; without the font "normal" (logged) the text stays as it is.
+    static void _wrapTextInBox(Vorlane::Widget_Label& label, const Vorlane::Vector2& box);
+    // The sibling game tears the sound system down while it runs: the sound set is read
+    // again and the stored switches applied, then the menu music plays.
+    static void _restoreSoundAfterDemo();
 
     Vorlane::SpriteBatch mSpriteBatch;
     // Hides the stack's pointer, which stays null so that no transition takes these widgets.

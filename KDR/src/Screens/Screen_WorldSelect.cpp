@@ -51,17 +51,6 @@ void setPlayerEventValue(const char* eventName, int value) {
                                  {Property(value), Property(eventName)});
 }
 
-// The stored switch as 1 or 0; false when the row is missing.
-bool readSetting(const char* name, bool& on) {
-    DatabaseIterator row(SettingsFieldNames[SE_Value], SettingsTable, isParameter(SettingsFieldNames[SE_Name]),
-                         {Property(name)});
-    if (!row.next()) {
-        return false;
-    }
-    on = row.getBoolAtIndex(0);
-    return true;
-}
-
 }  // namespace
 
 const Vector2 Screen_WorldSelect::STAR_TILE_SPEED(0.0005f, 0.0f);
@@ -370,26 +359,6 @@ void Screen_WorldSelect::_revealSecondStoryline() {
         mMoveToPack = mBartleTeaserRow;
     }
     setPlayerEventValue("BartlePackShown", 1);
-}
-
-// The sibling game's demo left the sound system in its own state.
-void Screen_WorldSelect::_restoreSoundAfterDemo() {
-    SoundManager* sound = SoundManager::getInstancePtr();
-    sound->setMusicBasePath(GameSettings::ContentBasePath);
-    sound->init("/Audio/sounds.xml", 16000);
-    bool on = false;
-    if (readSetting("AudioOn", on)) {
-        sound->setSoundVolume(on ? 1.0f : 0.0f);
-        GameSettings::soundOn = on;
-    }
-    GameSettings::musicOn = true;
-    if (readSetting("MusicOn", on)) {
-        sound->setMusicVolume(on ? 1.0f : 0.0f);
-        GameSettings::musicOn = on;
-    }
-    if (GameSettings::musicOn) {
-        sound->playMusicFromGroup(0, false);
-    }
 }
 
 void Screen_WorldSelect::_startStorylineMusic() {

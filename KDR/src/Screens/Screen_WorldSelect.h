@@ -151,7 +151,6 @@ private:
     void _findCurrentPack();
     void _unlockPacksByStars();
     void _revealSecondStoryline();
-    void _restoreSoundAfterDemo();
     void _startStorylineMusic();
 
     // _finishedLoadingWidgets' steps.

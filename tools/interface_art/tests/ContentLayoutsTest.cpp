@@ -72,6 +72,8 @@ const char* const kLayouts[] = {
     "/Data/SN_Challenges.xml",
     "/Data/SN_Collectibles.xml",
     "/Data/SN_FoodPyramid.xml",
+    "/Data/SN_Hub.xml",
+    "/Data/SN_GorbinDemo.xml",
 };
 
 class NoScreen : public WidgetManagerEventHandler {
