@@ -248,7 +248,7 @@ protected:
         mResolution = Vorlane::ScreenCoord::getScreenResolution();
         Vorlane::ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
         resetGameSettings();
-        mFactory = Vorlane::makeMemberCallback(&mLoader, &Cascadoria::ScreenLoader::screenFromName);
+        mFactory = Vorlane::makeMemberCallback(this, &Screen_RodurTestTest::_playScreenOnly);
         Vorlane::ScreenManager::addScreenLoader(mFactory, 10);
         writeLevel("short", shortMap());
         writeLevel("tall", tallMap());
@@ -322,6 +322,13 @@ protected:
     VorlaneTest::LogCapture log;
 
 private:
+    // Only the play screen from the factory: the screens it opens stay recorded.
+    void _playScreenOnly(void* data) {
+        if (static_cast<Vorlane::ScreenLoaderParameters*>(data)->screenName == Cascadoria::ST_RodurTest) {
+            mLoader.screenFromName(data);
+        }
+    }
+
     Cascadoria::ScreenLoader mLoader;
     Vorlane::CallbackPtr mFactory;
     Vector2 mResolution;
