@@ -112,6 +112,9 @@ public:
     // Resources: the fluid table's textures, the two game fonts with their icon glyphs, and
     // texture names with the current suffixes ("name_suffix", or the name when none).
     static void loadFluidTextures();
+    // The pack's look (the GameplayTextures rows' colour filters, with greyscale when it is
+    // on) for every listed picture loaded from now on.
+    static void applyGameplayTextures();
     // Builds "normal" and "outlined" for the current language, unless "normal" already has
     // the language's face. Rebuilding deletes every registered font.
     static void reloadGameFonts();

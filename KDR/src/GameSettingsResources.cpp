@@ -4,6 +4,7 @@
 #include "Notifications/NotificationSingleton.h"
 
 #include "Graphics/Textures/TextureManager.h"
+#include "Text/StringHelper.h"
 #include "Text/BitmapFont.h"
 #include "Text/FontManager.h"
 #include "Utilities/PlatformManager.h"
@@ -197,5 +198,20 @@ std::string GameSettings::appendPromotion(std::string name) { return withSuffix(
 std::string GameSettings::appendTheme(std::string name) { return withSuffix(name, themeSuffix); }
 
 std::string GameSettings::appendDuckSuffix(std::string name) { return withSuffix(name, duckSuffix); }
+
+void GameSettings::applyGameplayTextures() {
+    TextureManager* textures = TextureManager::getManager();
+    for (int row = 0; row < GameplayTexturesCount; ++row) {
+        const char* const* values = GameplayTextures[row];
+        TextureSettings settings = textures->getTextureSettings(values[0]);
+        settings.setApplyColorFilter(greyscaleMode);
+        settings.setColorFilterR(StringHelper::strToFloat(values[1]));
+        settings.setColorFilterG(StringHelper::strToFloat(values[2]));
+        settings.setColorFilterB(StringHelper::strToFloat(values[3]));
+        settings.setColorFilterA(StringHelper::strToFloat(values[4]));
+        settings.setBrightness(StringHelper::strToFloat(values[5]));
+        textures->setTextureSettings(values[0], settings);
+    }
+}
 
 }  // namespace Cascadoria

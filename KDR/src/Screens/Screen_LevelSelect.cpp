@@ -106,21 +106,6 @@ const CharacterSetup kCharacters[2] = {
 std::string packColumn(LevelPackInfoField field) { return LevelPackInfoFieldNames[field]; }
 
 
-void applyGameplayTextureSettings() {
-    TextureManager* textures = TextureManager::getManager();
-    for (int row = 0; row < GameplayTexturesCount; ++row) {
-        const char* const* entry = GameplayTextures[row];
-        TextureSettings settings = textures->getTextureSettings(entry[0]);
-        settings.setApplyColorFilter(GameSettings::greyscaleMode);
-        settings.setColorFilterR(StringHelper::strToFloat(entry[1]));
-        settings.setColorFilterG(StringHelper::strToFloat(entry[2]));
-        settings.setColorFilterB(StringHelper::strToFloat(entry[3]));
-        settings.setColorFilterA(StringHelper::strToFloat(entry[4]));
-        settings.setBrightness(StringHelper::strToFloat(entry[5]));
-        textures->setTextureSettings(entry[0], settings);
-    }
-}
-
 }  // namespace
 
 Screen_LevelSelect::Screen_LevelSelect()
@@ -163,7 +148,7 @@ Screen_LevelSelect::Screen_LevelSelect()
     if (gray.next()) {
         GameSettings::greyscaleMode = gray.getIntAtIndex(0) != 0;
     }
-    applyGameplayTextureSettings();
+    GameSettings::applyGameplayTextures();
 }
 
 Screen_LevelSelect::~Screen_LevelSelect() {

@@ -74,22 +74,6 @@ SharedPtr<Texture> texture(const std::string& path) {
     return TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PlatformPolicy(0), false);
 }
 
-// The pack's look applies to every picture of the level and the HUD loaded from now on.
-void applyGameplayTextureFilters() {
-    TextureManager* textures = TextureManager::getManager();
-    for (int row = 0; row < GameplayTexturesCount; ++row) {
-        const char* const* values = GameplayTextures[row];
-        TextureSettings settings = textures->getTextureSettings(values[0]);
-        settings.setApplyColorFilter(GameSettings::greyscaleMode);
-        settings.setColorFilterR(StringHelper::strToFloat(values[1]));
-        settings.setColorFilterG(StringHelper::strToFloat(values[2]));
-        settings.setColorFilterB(StringHelper::strToFloat(values[3]));
-        settings.setColorFilterA(StringHelper::strToFloat(values[4]));
-        settings.setBrightness(StringHelper::strToFloat(values[5]));
-        textures->setTextureSettings(values[0], settings);
-    }
-}
-
 }  // namespace
 
 Screen_RodurTest::Screen_RodurTest()
@@ -109,7 +93,7 @@ Screen_RodurTest::Screen_RodurTest()
             GameSettings::greyscaleMode = pack.getBoolAtIndex(0);
         }
     }
-    applyGameplayTextureFilters();
+    GameSettings::applyGameplayTextures();
 }
 
 Screen_RodurTest::~Screen_RodurTest() {

@@ -1127,9 +1127,12 @@ TEST_F(PlayScreenFrameTest, TheLastLevelOfAPackGoesBackToTheWorldSelection) {
     EXPECT_FALSE(Access::transition(screen));
     frames(3);
     flow.settle();
-    EXPECT_EQ(flow.stack(), std::vector<unsigned int>{4});
+    // The pack has its closing show: it plays first and names world selection as the next.
+    EXPECT_EQ(flow.stack(), std::vector<unsigned int>{14});
     ASSERT_FALSE(flow.opened.empty());
-    EXPECT_EQ(flow.opened.back(), (KDRTest::OpenedScreen{4, {"MoveToPack=i:3"}}));
+    EXPECT_EQ(flow.opened.back(),
+              (KDRTest::OpenedScreen{14, {"MoveToPack=i:3", "NextScreen=i:4",
+                                          "PuppetShowFile=s:/PuppetShows/intro_pack_3_end.ps", "SoundtrackID=i:2003"}}));
 }
 
 TEST_F(PlayScreenFrameTest, APackWithoutANextRowEndsInsteadOfStayingCovered) {
