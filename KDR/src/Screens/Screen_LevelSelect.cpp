@@ -105,7 +105,6 @@ const CharacterSetup kCharacters[2] = {
 
 std::string packColumn(LevelPackInfoField field) { return LevelPackInfoFieldNames[field]; }
 
-
 }  // namespace
 
 Screen_LevelSelect::Screen_LevelSelect()
