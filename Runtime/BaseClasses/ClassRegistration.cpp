@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/NotificationManager.h"
@@ -61,7 +62,6 @@ public:
     STUB(74, AnimationClip, 130, false, NamedObject) \
     STUB(75, ConstantForce, 8, false, EditorExtension) \
     STUB(76, WorldParticleCollider, 2, false, EditorExtension) \
-    STUB(78, TagManager, 6, false, GlobalGameManager) \
     STUB(81, AudioListener, 180, false, EditorExtension) \
     STUB(82, AudioSource, 180, false, EditorExtension) \
     STUB(83, AudioClip, 130, false, NamedObject) \
@@ -175,6 +175,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(ResourceManager::GetClassIDStatic(), ResourceManager::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TagManager::GetClassIDStatic(), TagManager::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)
