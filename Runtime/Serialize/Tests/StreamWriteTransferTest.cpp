@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
+#include "Runtime/Serialize/TransferUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +86,24 @@ TEST(StreamWriteTransferTest, PreloadDataKeepsItsNameAndReferences) {
     EXPECT_EQ(ToVector(bytes), ToVector(WriteToBytes(*read)));
     DeleteObjectNow(data);
     DeleteObjectNow(read);
+}
+
+TEST(StreamWriteTransferTest, ManagersAnswerEveryTransferKindThroughTheirEntryPoints) {
+    ScopedGlobalManager<QualitySettings> quality(kQualitySettings);
+    TypeTree tree;
+    BuildTypeTree(*quality, tree, 0);
+    EXPECT_EQ("QualitySettings", tree.m_Type);
+    EXPECT_EQ(5, tree.m_Version);
+    ASSERT_NE(nullptr, FindTypeTreeNodeByPath(tree, "m_QualitySettings.Array.data.name"));
+
+    ScopedGlobalManager<TimeManager> time(kTimeManager);
+    time->SetFixedDeltaTime(0.04f);
+    TimeManager* copy = static_cast<TimeManager*>(
+        Object::CreateByClassID(TimeManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    CopyObjectData(*time, *copy);
+    dynamic_array<uint8_t> original, copied;
+    WriteObjectToBytes(*time, original, 0);
+    WriteObjectToBytes(*copy, copied, 0);
+    EXPECT_EQ(ToVector(original), ToVector(copied));
+    DeleteObjectNow(copy);
 }

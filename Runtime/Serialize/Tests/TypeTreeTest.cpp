@@ -97,7 +97,9 @@ TEST(TypeTreeTest, DepthAndChildLimits) {
         TypeTree read;
         EXPECT_EQ(c.accepted, ReadBack(bytes, read)) << c.what;
         EXPECT_EQ(c.accepted ? 0u : 1u, reports.messages().size()) << c.what;
-        if (!c.accepted && !reports.messages().empty()) EXPECT_EQ(kInvalidHeader, reports.messages()[0]);
+        if (!c.accepted && !reports.messages().empty()) {
+            EXPECT_EQ(kInvalidHeader, reports.messages()[0]);
+        }
     }
     for (int children : {5000, 5001}) {
         TypeTree wide = Leaf("Base", "Wide", -1);

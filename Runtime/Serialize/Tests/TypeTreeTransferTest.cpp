@@ -126,7 +126,9 @@ void ExpectRows(const TypeTree& tree, const std::vector<Row>& rows, size_t first
         EXPECT_EQ(row.byteSize, node.m_ByteSize) << row.name;
         EXPECT_EQ(row.isArray, node.m_IsArray) << row.name;
         EXPECT_EQ(row.metaFlags, node.m_MetaFlag) << row.name;
-        if (row.index >= 0) EXPECT_EQ(row.index, node.m_Index) << row.name;
+        if (row.index >= 0) {
+            EXPECT_EQ(row.index, node.m_Index) << row.name;
+        }
         EXPECT_EQ(1, node.m_Version) << row.name;
     }
 }

@@ -35,7 +35,6 @@ public:
     bool IsCurrentVersion() const { return true; }
     bool IsVersion(int version) const { return m_Version == version; }
     bool IsVersionAtMost(int version) const { return m_Version <= version; }
-    bool IsOldVersion(int version) const { return m_Version == version; }
 
 protected:
     // Each nested record starts at version 1 until its template declares another.
