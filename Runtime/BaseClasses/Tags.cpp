@@ -148,4 +148,4 @@ int StringToLayer(const std::string& name) {
     return found != layerByName.end() ? found->second : -1;
 }
 
-TagManager& GetTagManager() { return *GetGlobalManagerTyped<TagManager>(kTagManager); }
+TagManager* GetTagManager() { return GetGlobalManagerTyped<TagManager>(kTagManager); }

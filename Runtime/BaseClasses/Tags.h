@@ -45,7 +45,8 @@ int StringToTag(const std::string& name);
 std::string LayerToString(int layer);
 // The layer of a name, or -1.
 int StringToLayer(const std::string& name);
-TagManager& GetTagManager();
+// Null until the manager is loaded.
+TagManager* GetTagManager();
 
 template <class TransferFunction>
 void TagManager::Transfer(TransferFunction& transfer) {

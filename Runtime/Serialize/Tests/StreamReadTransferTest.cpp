@@ -6,6 +6,8 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,8 @@ struct EveryKind {
     ColorRGBAByte packed;
     ColorRGBAFloat color;
     Quaternionf rotation;
+    Vector2f size;
+    Vector4f plane;
     Rectf rect;
     AABB bounds;
     Matrix4x4f matrix;
@@ -60,6 +64,8 @@ struct EveryKind {
         transfer.Transfer(packed, "packed");
         transfer.Transfer(color, "color");
         transfer.Transfer(rotation, "rotation");
+        transfer.Transfer(size, "size");
+        transfer.Transfer(plane, "plane");
         transfer.Transfer(rect, "rect");
         transfer.Transfer(bounds, "bounds");
         transfer.Transfer(matrix, "matrix");
@@ -88,6 +94,8 @@ EveryKind Filled() {
     value.packed = ColorRGBAByte(1, 2, 3, 4);
     value.color = ColorRGBAFloat(0.25f, 0.5f, 0.75f, 1.0f);
     value.rotation = Quaternionf(0.1f, 0.2f, 0.3f, 0.9f);
+    value.size = Vector2f(3, 4);
+    value.plane = Vector4f(5, 6, 7, 8);
     value.rect = Rectf(1, 2, 30, 40);
     value.bounds = AABB(Vector3f(1, 1, 1), Vector3f(2, 3, 4));
     value.matrix.SetIdentity();
@@ -116,6 +124,8 @@ void ExpectEqual(const EveryKind& expected, const EveryKind& actual) {
     EXPECT_TRUE(expected.packed == actual.packed);
     EXPECT_TRUE(expected.color == actual.color);
     EXPECT_EQ(expected.rotation.w, actual.rotation.w);
+    EXPECT_EQ(expected.size.y, actual.size.y);
+    EXPECT_EQ(expected.plane.w, actual.plane.w);
     EXPECT_EQ(expected.rect.width, actual.rect.width);
     EXPECT_TRUE(expected.bounds.GetExtent() == actual.bounds.GetExtent());
     EXPECT_EQ(expected.matrix.Get(0, 3), actual.matrix.Get(0, 3));

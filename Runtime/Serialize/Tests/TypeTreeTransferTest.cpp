@@ -87,6 +87,18 @@ struct Moving {
     }
 };
 
+struct Coloured {
+    ColorRGBAByte m_Packed;
+    Vector2f m_Size;
+    Vector4f m_Plane;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(m_Packed, "m_Packed");
+        transfer.Transfer(m_Size, "m_Size");
+        transfer.Transfer(m_Plane, "m_Plane");
+    }
+};
+
 struct Row {
     int depth;
     const char* name;
@@ -215,4 +227,21 @@ TEST(TypeTreeTransferTest, SmallMathRecordsMarkTheirNodeAndIndexlessFieldsCanSki
                 {1, "m_After", "int", 4, 0, 0, 5}},
                0);
     EXPECT_EQ(-1, FindTypeTreeNodeByPath(tree, "m_Hidden")->m_Index);
+}
+
+TEST(TypeTreeTransferTest, PackedColourDeclaresItsVersionAndVectorsTheirSizes) {
+    Coloured coloured;
+    TypeTree tree = Generate(coloured, "Coloured");
+    EXPECT_EQ(28, tree.m_ByteSize);
+    const TypeTree* packed = FindTypeTreeNodeByPath(tree, "m_Packed");
+    ASSERT_NE(nullptr, packed);
+    EXPECT_EQ("ColorRGBA", packed->m_Type);
+    EXPECT_EQ(2, packed->m_Version);
+    EXPECT_EQ(4, packed->m_ByteSize);
+    EXPECT_EQ(1u, FindTypeTreeNodeByPath(tree, "m_Packed.rgba")->m_MetaFlag);
+    EXPECT_EQ("UInt32", FindTypeTreeNodeByPath(tree, "m_Packed.rgba")->m_Type);
+    EXPECT_EQ(1, FindTypeTreeNodeByPath(tree, "m_Size")->m_Version);
+    EXPECT_EQ(8, FindTypeTreeNodeByPath(tree, "m_Size")->m_ByteSize);
+    EXPECT_EQ(uint32_t(kSmallRecordFlag), FindTypeTreeNodeByPath(tree, "m_Plane")->m_MetaFlag);
+    EXPECT_EQ(16, FindTypeTreeNodeByPath(tree, "m_Plane")->m_ByteSize);
 }
