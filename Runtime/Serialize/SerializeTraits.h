@@ -62,6 +62,11 @@ template <class T>
 struct IsPPtr<PPtr<T> > : std::true_type {
     typedef T Target;
 };
+// The one-word cached reference is stored as the reference it stands for.
+template <class T>
+struct IsPPtr<CachedObjectRef<T> > : std::true_type {
+    typedef T Target;
+};
 
 template <class T>
 constexpr bool kIsBasic = std::is_arithmetic<T>::value;

@@ -36,3 +36,32 @@ TEST(ReferenceRemapTransferTest, RemapTransferHandsEveryReferenceWithItsFlagsAnd
         EXPECT_EQ(writeBack ? 1004 : 4, holder->parts[0].GetInstanceID());
     }
 }
+
+namespace {
+
+struct CachedLink {
+    CachedObjectRef<Object> link;
+    static const char* GetTypeString() { return "CachedLink"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(link, "link", kOwnedReference);
+    }
+};
+
+}  // namespace
+
+TEST(ReferenceRemapTransferTest, CachedReferenceIsVisitedAndRewrittenInItsUnresolvedForm) {
+    Objects objects;
+    Holder* target = objects.Make();
+    CachedLink cached;
+    cached.link.SetObject(target);
+    Renumber renumber;
+    ReferenceRemapTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&renumber);
+    transfer.Transfer(cached, "cached");
+    ASSERT_EQ(1u, renumber.seen.size());
+    EXPECT_EQ(target->GetInstanceID(), renumber.seen[0].first);
+    EXPECT_EQ(kOwnedReference, renumber.seen[0].second);
+    EXPECT_FALSE(cached.link.IsResolved());
+    EXPECT_EQ(target->GetInstanceID() + 1000, cached.link.GetInstanceID());
+}
