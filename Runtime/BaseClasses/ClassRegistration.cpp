@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -61,7 +62,6 @@ public:
     STUB(74, AnimationClip, 130, false, NamedObject) \
     STUB(75, ConstantForce, 8, false, EditorExtension) \
     STUB(76, WorldParticleCollider, 2, false, EditorExtension) \
-    STUB(78, TagManager, 6, false, GlobalGameManager) \
     STUB(81, AudioListener, 180, false, EditorExtension) \
     STUB(82, AudioSource, 180, false, EditorExtension) \
     STUB(83, AudioClip, 130, false, NamedObject) \
@@ -176,6 +176,7 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(InputManager::GetClassIDStatic(), InputManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TagManager::GetClassIDStatic(), TagManager::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

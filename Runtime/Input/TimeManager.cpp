@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 
+IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
+
 namespace {
 
 constexpr float kDefaultFixedTimestep = 0.02f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 // One clock: its time, the time of the frame before, and the step between them.
 struct TimeHolder {
@@ -27,6 +28,7 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 5; }
     static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
 
     void WakeAfterLoad(int mode) override;
     void CheckConsistency() override;

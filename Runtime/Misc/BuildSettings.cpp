@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+IMPLEMENT_OBJECT_SERIALIZE(BuildSettings)
+
 namespace {
 
 const char* const kDefaultVersion = "1.6.0";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 141; }
     static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
 
     // Derives the level file names from the scenes.
     void WakeAfterLoad(int mode) override;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
+
 namespace {
 
 bool (*gSupportsLinearColorSpace)() = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 
@@ -36,6 +37,7 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 129; }
     static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
     // Registers the older field names with the tolerant reader.
     static void InitializeClass();
 

@@ -1,5 +1,7 @@
 #include "Runtime/Misc/PreloadData.h"
 
+IMPLEMENT_OBJECT_SERIALIZE(PreloadData)
+
 void PreloadData::RegisterClass() { RegisterClassOf<PreloadData>(NamedObject::GetClassIDStatic(), "PreloadData", false); }
 
 std::vector<InstanceID> PreloadData::GetAssetIDs() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/BaseClasses/PPtr.h"
 
 #include <vector>
@@ -14,6 +15,7 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 150; }
     static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
     bool SkipsReferenceScan() const override { return true; }
 
     std::vector<InstanceID> GetAssetIDs() const;

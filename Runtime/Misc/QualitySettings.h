@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 #include <string>
 #include <vector>
@@ -91,6 +92,7 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 47; }
     static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
 
     void WakeAfterLoad(int mode) override;
     void CheckConsistency() override;

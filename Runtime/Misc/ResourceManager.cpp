@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+IMPLEMENT_OBJECT_SERIALIZE(ResourceManager)
+
 namespace {
 
 bool InstanceIDLess(const ResourceManager::Dependency& entry, InstanceID id) {

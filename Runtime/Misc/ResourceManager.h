@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/BaseClasses/PPtr.h"
 
 #include <map>
@@ -32,6 +33,7 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 147; }
     static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
     // The collector marks the manager reached without following its references.
     bool SkipsReferenceScan() const override { return true; }
 

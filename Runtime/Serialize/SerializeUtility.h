@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/StreamWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
+
+// A class's transfer entry points, each running its one Transfer template. The tolerant
+// reader's entry point is added with that reader.
+#define DECLARE_OBJECT_SERIALIZE()                                           \
+    void VirtualRedirectTransfer(StreamWriteTransfer& transfer) override;    \
+    void VirtualRedirectTransfer(StreamReadTransfer& transfer) override;     \
+    void VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) override; \
+    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override;       \
+    void VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) override;
+
+#define IMPLEMENT_OBJECT_SERIALIZE(ClassName)                                                                    \
+    void ClassName::VirtualRedirectTransfer(StreamWriteTransfer& transfer) { Transfer(transfer); }               \
+    void ClassName::VirtualRedirectTransfer(StreamReadTransfer& transfer) { Transfer(transfer); }                \
+    void ClassName::VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) { Transfer(transfer); }            \
+    void ClassName::VirtualRedirectTransfer(TypeTreeTransfer& transfer) { Transfer(transfer); }                  \
+    void ClassName::VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) { Transfer(transfer); }
