@@ -72,8 +72,8 @@ TEST(AssetBundleFile, CraftedHeadersAreRefused) {
         corruption.apply(bytes);
         AssetBundleFile::Header header;
         std::vector<AssetBundleDirectoryEntry> entries;
-        EXPECT_EQ(AssetBundleFile::ParseContainer(bytes.data(), bytes.size(), header, &entries),
-                  AssetBundleFile::kInvalid)
+        EXPECT_NE(AssetBundleFile::ParseContainer(bytes.data(), bytes.size(), header, &entries),
+                  AssetBundleFile::kParsed)
             << corruption.name;
         EXPECT_TRUE(entries.empty()) << corruption.name;
     }

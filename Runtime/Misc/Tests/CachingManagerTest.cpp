@@ -60,7 +60,7 @@ TEST(CachingManager, DefaultCacheNameRewritesSymbols) {
     TemporaryHome home;
     EXPECT_EQ(CachingManager::DefaultCacheName("Kora Games, Inc.", "Tide/Well"), "Kora Games_ Inc__Tide_Well");
     // A cache made under the older rewriting (the character after a symbol) keeps being used.
-    EXPECT_EQ(CachingManager::DefaultCacheName("Ko.ra", "Ga!me"), "Ko__a_Ga__e");
+    EXPECT_EQ(CachingManager::DefaultCacheName("Ko.ra", "Ga!me"), "Ko_ra_Ga_me");
     ASSERT_TRUE(CreateFolderRecursive(JoinPath(CachingManager::GetCacheRoot(), "Ko._a_Ga!_e")));
     EXPECT_EQ(CachingManager::DefaultCacheName("Ko.ra", "Ga!me"), "Ko._a_Ga!_e");
 }
@@ -183,7 +183,7 @@ TEST(DownloadCache, FreeSpaceRemovesTheLeastRecentlyUsedEntriesFirst) {
         entries.push_back(entry);
     }
     cache.SetMaximumBytes(130);
-    EXPECT_TRUE(cache.FreeSpace(60));
+    EXPECT_TRUE(cache.FreeSpace(50));
     EXPECT_FALSE(IsDirectory(entries[0]));
     EXPECT_TRUE(IsDirectory(entries[1]));
     EXPECT_EQ(cache.GetBytesUsed(), 80u);

@@ -47,13 +47,15 @@ struct DecodeResult {
     int height = 0;
     int rowsRead = 0;
     long warnings = 0;
-    int lastWarningCode = 0;
+    long endOfDataWarnings = 0;
 };
 
 void CountWarning(j_common_ptr decompressor, int level) {
     if (level < 0) {
         decompressor->err->num_warnings++;
-        decompressor->err->last_jpeg_message = decompressor->err->msg_code;
+        if (decompressor->err->msg_code == JWRN_JPEG_EOF && decompressor->client_data != nullptr) {
+            ++*static_cast<long*>(decompressor->client_data);
+        }
     }
 }
 
@@ -63,8 +65,9 @@ DecodeResult Decode(const unsigned char* data, size_t size) {
     decompressor.err = jpeg_std_error(&errors);
     errors.emit_message = CountWarning;
     jpeg_create_decompress(&decompressor);
-    SetJPEGMemorySource(&decompressor, data, size);
     DecodeResult result;
+    decompressor.client_data = &result.endOfDataWarnings;
+    SetJPEGMemorySource(&decompressor, data, size);
     jpeg_read_header(&decompressor, TRUE);
     jpeg_start_decompress(&decompressor);
     result.width = static_cast<int>(decompressor.output_width);
@@ -76,7 +79,6 @@ DecodeResult Decode(const unsigned char* data, size_t size) {
     }
     jpeg_finish_decompress(&decompressor);
     result.warnings = errors.num_warnings;
-    result.lastWarningCode = errors.last_jpeg_message;
     jpeg_destroy_decompress(&decompressor);
     return result;
 }
@@ -88,6 +90,7 @@ TEST(JPEGMemorySource, CompleteBufferDecodesWithoutWarning) {
     EXPECT_EQ(result.height, 48);
     EXPECT_EQ(result.rowsRead, 48);
     EXPECT_EQ(result.warnings, 0);
+    EXPECT_EQ(result.endOfDataWarnings, 0);
 }
 
 TEST(JPEGMemorySource, TruncatedBufferDecodesAtFullSizeWithEndOfDataWarning) {
@@ -96,8 +99,7 @@ TEST(JPEGMemorySource, TruncatedBufferDecodesAtFullSizeWithEndOfDataWarning) {
     EXPECT_EQ(result.width, 64);
     EXPECT_EQ(result.height, 48);
     EXPECT_EQ(result.rowsRead, 48);
-    EXPECT_GE(result.warnings, 1);
-    EXPECT_EQ(result.lastWarningCode, JWRN_JPEG_EOF);
+    EXPECT_GE(result.endOfDataWarnings, 1);
 }
 
 // An application marker whose length runs past the end of the data makes the library
