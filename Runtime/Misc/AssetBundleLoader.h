@@ -11,7 +11,8 @@
 // bundle object is found or made).
 struct AssetBundleLoaderServices {
     bool (*isFileLoaded)(const std::string& name) = nullptr;
-    // A serialized file held in memory; the bytes outlive the registration.
+    // A serialized file held in memory. The registry keeps its own copy: the download or
+    // request that held the bytes may go before the bundle does.
     bool (*registerMemoryFile)(const std::string& name, const unsigned char* data, size_t size) = nullptr;
     // A serialized file read from a slice of a bundle file on disk.
     bool (*registerExternalFile)(const std::string& name, const std::string& path, uint64_t offset,
