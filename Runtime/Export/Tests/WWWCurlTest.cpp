@@ -201,6 +201,18 @@ TEST_F(WWWCurlTest, MalformedRequestsAreRefusedAtCreation) {
     EXPECT_EQ(server.Count("/hello"), 0);
 }
 
+TEST_F(WWWCurlTest, LocalFileUrlIsReadableBeforeItIsDone) {
+    char path[] = "/tmp/www-file-XXXXXX";
+    const int descriptor = mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(write(descriptor, "local bytes", 11), 11);
+    close(descriptor);
+    Download download(std::string("file://") + path);
+    EXPECT_TRUE(download.www->IsReadyForDataAccess());
+    EXPECT_EQ(download.Body(), "local bytes");
+    remove(path);
+}
+
 TEST_F(WWWCurlTest, UnfinishedNetworkDownloadIsNotReadyForDataAccess) {
     Download download(server.Url("/slow"));
     EXPECT_FALSE(download.www->IsReadyForDataAccess());
