@@ -40,6 +40,11 @@ std::set<std::string>& RegisteredFiles() {
     return files;
 }
 
+std::vector<int>& UnloadedBundles() {
+    static std::vector<int> ids;
+    return ids;
+}
+
 void InstallFakeRegistry() {
     AssetBundleLoaderServices services;
     services.isFileLoaded = [](const std::string& name) { return RegisteredFiles().count(name) != 0; };
@@ -50,6 +55,7 @@ void InstallFakeRegistry() {
     };
     services.unregisterFile = [](const std::string& name) { RegisteredFiles().erase(name); };
     services.makeBundleObject = [](const std::vector<std::string>&) { return 4242; };
+    services.unloadBundle = [](int id) { UnloadedBundles().push_back(id); };
     AssetBundleLoader::SetServices(services);
 }
 
@@ -106,6 +112,21 @@ TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {
     EXPECT_EQ(download.www->GetError(),
               "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.");
     EXPECT_EQ(server.Count("/clash.orvex"), 0);
+}
+
+TEST(WWWCached, CancellingBeforeTheBundleIsTakenUnloadsIt) {
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    UnloadedBundles().clear();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-left", "objects"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    ASSERT_TRUE(GetCachingManager().StoreContainer(server.Url("/left.orvex"), 2, bundle.data(), bundle.size()));
+    CachedDownload download(server.Url("/left.orvex"), 2);
+    download.www->Cancel();
+    EXPECT_TRUE(download.www->IsDone());
+    EXPECT_EQ(UnloadedBundles(), std::vector<int>{4242});
 }
 
 TEST(WWWCached, RawDataIsNotAvailable) {

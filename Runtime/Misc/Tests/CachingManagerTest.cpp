@@ -151,6 +151,28 @@ TEST(CachingManager, ContainerWithAPathAsFileNameIsNotCached) {
     EXPECT_FALSE(IsRegularFile(JoinPath(CachingManager::GetCacheRoot(), "escape")));
 }
 
+TEST(CachingManager, SetUpDeletesExpiredCachesAndUnfinishedDownloadsOnly) {
+    TemporaryHome home;
+    const std::string root = CachingManager::GetCacheRoot();
+    const std::string withoutInfo = JoinPath(root, "No_Info");
+    const std::string expired = JoinPath(root, "Expired_Cache");
+    const std::string current = JoinPath(root, "Fresh_Cache");
+    const std::string download = JoinPath(root, "Temp/0123456789abcdef0123456789abcdef");
+    for (const std::string& folder : {withoutInfo, expired, current, download}) {
+        ASSERT_TRUE(CreateFolderRecursive(folder));
+    }
+    ASSERT_TRUE(WriteBufferToFile("1000\n1\n0\n", 9, JoinPath(expired, "__info")));
+    const std::string fresh = std::to_string(CachingManager::Now() + 1000) + "\n1\n0\n";
+    ASSERT_TRUE(WriteBufferToFile(fresh.data(), fresh.size(), JoinPath(current, "__info")));
+    CachingManager manager;
+    manager.SetUp();
+    EXPECT_TRUE(manager.GetEnabled());
+    EXPECT_TRUE(IsDirectory(withoutInfo));
+    EXPECT_TRUE(IsDirectory(current));
+    EXPECT_FALSE(IsDirectory(expired));
+    EXPECT_FALSE(IsDirectory(download));
+}
+
 TEST(CachingManager, ExpirationDelayIsCutTo150Days) {
     TemporaryHome home;
     CachingManager manager;
