@@ -189,8 +189,9 @@ size_t WWWCurl::BodyCallback(char* bytes, size_t size, size_t count, void* userD
         if (received + length > www.m_Capacity) {
             const uint64_t expected = www.m_ExpectedSize.load(std::memory_order_acquire);
             uint64_t capacity = length + www.m_Capacity + www.m_Capacity / 2;
+            // An announced size is trusted only a capped step at a time.
             if (expected != 0 && expected >= www.m_Capacity + length) {
-                capacity = expected;
+                capacity = std::min(expected, received + length + kMaximumPreallocation);
             }
             capacity = std::max(capacity, received + length);
             if (!www.GrowBuffer(capacity)) {

@@ -124,6 +124,19 @@ TEST_F(WWWCurlTest, BodyWithoutALengthGrowsTheBufferAsItArrives) {
     EXPECT_EQ(download.Body(), std::string(300000, 'b'));
 }
 
+// An announced length far beyond what comes must not reserve it: the short body arrives and
+// the transfer ends as an incomplete one.
+TEST_F(WWWCurlTest, HugeAnnouncedLengthIsNotReservedUpFront) {
+    server.Route("/overstated", [](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nshort body");
+    });
+    Download download(server.Url("/overstated"));
+    download.www->WaitUntilDone();
+    EXPECT_EQ(download.www->GetPartialSize(), 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(download.www->GetPartialData()), 10), "short body");
+    EXPECT_NE(download.www->GetError(), "");
+}
+
 TEST_F(WWWCurlTest, ProxyFromTheEnvironmentIsUsed) {
     setenv("ORVEX_PROXYSERVER", ("http://" + server.Address()).c_str(), 1);
     Download download("http://downloads.invalid/hello");
