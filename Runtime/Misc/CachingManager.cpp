@@ -446,11 +446,19 @@ AsyncCachedOrvexWebStream* CachingManager::LoadCachedAsync(const std::string& ur
     return operation;
 }
 
+namespace {
+CachingManager* gCachingManager = nullptr;
+}
+
 CachingManager& GetCachingManager() {
-    static CachingManager* manager = nullptr;
-    if (manager == nullptr) {
-        manager = new CachingManager();
-        manager->SetUp();
+    if (gCachingManager == nullptr) {
+        gCachingManager = new CachingManager();
+        gCachingManager->SetUp();
     }
-    return *manager;
+    return *gCachingManager;
+}
+
+void StopCachingManager() {
+    delete gCachingManager;
+    gCachingManager = nullptr;
 }

@@ -76,3 +76,5 @@ private:
 };
 
 CachingManager& GetCachingManager();
+// Destroys the process's manager if it was made, joining its index thread.
+void StopCachingManager();

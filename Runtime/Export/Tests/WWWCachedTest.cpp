@@ -26,6 +26,7 @@ public:
     }
     void TearDown() override {
         StopPreloadManager();
+        StopCachingManager();
         DeleteRecursively(m_Folder);
     }
 
