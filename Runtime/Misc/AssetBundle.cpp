@@ -8,7 +8,7 @@ namespace {
 AssetBundle::ScriptHashLookup gScriptHashLookup = nullptr;
 }
 
-AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_CachedVersion(0) {
+AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_CacheVersion(0) {
     SetHideFlags(kDontSave);
 }
 

@@ -81,12 +81,14 @@ public:
     std::vector<std::pair<int, uint32_t>>& GetClassCompatibility() { return m_ClassCompatibility; }
     std::vector<AssetBundleScriptInfo>& GetScriptCompatibility() { return m_ScriptCompatibility; }
 
-    // The file names a cached load registered, released when the bundle is unloaded.
-    void SetCachedFiles(int version, const std::vector<std::string>& files) {
-        m_CachedVersion = version;
-        m_CachedFiles = files;
+    // The files the bundle's loader registered (with the cache version for a cached load),
+    // released when the bundle is unloaded.
+    void SetFileList(const std::vector<std::string>& files, int cacheVersion = 0) {
+        m_FileList = files;
+        m_CacheVersion = cacheVersion;
     }
-    const std::vector<std::string>& GetCachedFiles() const { return m_CachedFiles; }
+    const std::vector<std::string>& GetFileList() const { return m_FileList; }
+    int GetCacheVersion() const { return m_CacheVersion; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
@@ -104,6 +106,6 @@ private:
     AssetInfo m_MainAsset;
     std::vector<AssetBundleScriptInfo> m_ScriptCompatibility;
     std::vector<std::pair<int, uint32_t>> m_ClassCompatibility;
-    int m_CachedVersion;
-    std::vector<std::string> m_CachedFiles;
+    std::vector<std::string> m_FileList;
+    int m_CacheVersion;
 };

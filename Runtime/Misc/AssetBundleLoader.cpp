@@ -1,5 +1,7 @@
 #include "Runtime/Misc/AssetBundleLoader.h"
 
+#include "Runtime/Misc/AssetBundle.h"
+
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -70,20 +72,41 @@ bool RegisterFromFile(const AssetBundleDirectoryEntry& entry, const void* source
     return Services().registerExternalFile(entry.name, path, entry.offset, entry.size);
 }
 
+AssetBundle* LiveBundle(int instanceID) {
+    Object* object = Object::LookupObjectById(instanceID);
+    return object != nullptr && object->GetClassID() == AssetBundle::GetClassIDStatic()
+               ? static_cast<AssetBundle*>(object)
+               : nullptr;
+}
+
+bool ClassesMatch(int bundle) {
+    if (Services().checkClassCompatibility != nullptr) {
+        return Services().checkClassCompatibility(bundle);
+    }
+    AssetBundle* object = LiveBundle(bundle);
+    return object == nullptr || object->CheckClassCompatibility();
+}
+
+bool ScriptsMatch(int bundle) {
+    if (Services().checkScriptCompatibility != nullptr) {
+        return Services().checkScriptCompatibility(bundle);
+    }
+    AssetBundle* object = LiveBundle(bundle);
+    return object == nullptr || object->CheckScriptCompatibility();
+}
+
 // Finds or makes the bundle object of registered files and runs the compatibility checks.
 int AcceptBundle(const std::vector<std::string>& names, const std::string& messageName) {
     int bundle = Services().findBundleObject != nullptr ? Services().findBundleObject(names.front()) : 0;
     if (bundle == 0) {
-        bundle = Services().makeBundleObject != nullptr ? Services().makeBundleObject(names) : 0;
+        bundle = AssetBundleLoader::MakeBundleObject(names, 0);
         if (bundle != 0 && Services().keepAcrossLevelLoads != nullptr) {
             Services().keepAcrossLevelLoads(bundle);
         }
         return bundle;
     }
-    const bool classesMatch =
-        Services().checkClassCompatibility == nullptr || Services().checkClassCompatibility(bundle);
-    const bool scriptsMatch =
-        Services().checkScriptCompatibility == nullptr || Services().checkScriptCompatibility(bundle);
+    const bool classesMatch = ClassesMatch(bundle);
+    const bool scriptsMatch = ScriptsMatch(bundle);
     if (!classesMatch) {
         ErrorString(FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
                                  "incompatible version. Rebuild the AssetBundle to fix this error.",
@@ -223,9 +246,14 @@ int AssetBundleLoader::LoadCachedEntry(const std::string& entryFolder, const std
             return 0;
         }
     }
-    int bundle = Services().findBundleObject != nullptr ? Services().findBundleObject(files.front()) : 0;
-    if (bundle == 0 && Services().makeBundleObject != nullptr) {
-        bundle = Services().makeBundleObject(files);
+    return Services().findBundleObject != nullptr ? Services().findBundleObject(files.front()) : 0;
+}
+
+int AssetBundleLoader::MakeBundleObject(const std::vector<std::string>& files, int cacheVersion) {
+    if (Services().makeBundleObject != nullptr) {
+        return Services().makeBundleObject(files);
     }
-    return bundle;
+    AssetBundle* bundle = CreateObjectAtRuntime<AssetBundle>(4);
+    bundle->SetFileList(files, cacheVersion);
+    return bundle->GetInstanceID();
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 // What the bundle loaders ask of the persistent manager and the object model. The
-// serialization layer installs them; unset entries refuse (nothing is registered, no
-// bundle object is found or made).
+// serialization layer installs them; unset registry entries refuse (nothing is registered,
+// no bundle object is found). Unset bundle entries use the AssetBundle class itself.
 struct AssetBundleLoaderServices {
     bool (*isFileLoaded)(const std::string& name) = nullptr;
     // A serialized file held in memory. The registry keeps its own copy: the download or
@@ -43,10 +43,13 @@ public:
     // The bundle of a container held whole in memory; `name` names it in messages.
     static int ExtractFromMemory(const unsigned char* data, size_t size, const std::string& name);
     static int LoadFromFile(const std::string& path);
-    // Registers a cached entry's files (the entry folder joined with each name) and finds or
-    // makes its bundle. `failedHard` tells a name clash from a soft failure.
+    // Loading thread. Registers a cached entry's files (the entry folder joined with each
+    // name) and finds their bundle object: 0 with an empty error when the files have none and
+    // one is to be made on the main thread. `failedHard` tells a name clash from a soft failure.
     static int LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
                                std::string& error, bool& failedHard);
+    // Main thread. A bundle object made at run time for files without one, holding their list.
+    static int MakeBundleObject(const std::vector<std::string>& files, int cacheVersion);
 
     // Whether a directory's first file names a bundle.
     static bool IsBundleDirectory(const std::vector<AssetBundleDirectoryEntry>& entries);

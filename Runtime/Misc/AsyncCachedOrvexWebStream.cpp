@@ -26,11 +26,17 @@ void AsyncCachedOrvexWebStream::ExecuteOnLoadingThread() {
         CachingManager::WriteEntryInfo(folder, files, now);
         cache->MarkEntryUsed(folder, now);
         m_LoadedBundle = AssetBundleLoader::LoadCachedEntry(folder, files, m_Error, m_FailedHard);
+        if (m_LoadedBundle == 0 && m_Error.empty()) {
+            m_FilesWithoutBundle = files;
+        }
     }
     SetProgress(1.0f);
 }
 
 void AsyncCachedOrvexWebStream::CompleteOnMainThread() {
+    if (!m_FilesWithoutBundle.empty()) {
+        m_LoadedBundle = AssetBundleLoader::MakeBundleObject(m_FilesWithoutBundle, m_Version);
+    }
     m_BundleInstanceID.store(m_LoadedBundle, std::memory_order_release);
     SetDone();
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 // Loads a cached bundle on the loading thread: reads the entry's information, registers its
 // files and finds or makes the bundle object.
@@ -25,6 +26,8 @@ public:
 private:
     std::atomic<int> m_BundleInstanceID;
     int m_LoadedBundle;
+    // The registered files when they brought no bundle object of their own.
+    std::vector<std::string> m_FilesWithoutBundle;
     std::string m_Url;
     std::string m_Error;
     int m_Version;

@@ -1,3 +1,5 @@
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -180,6 +182,26 @@ TEST(AssetBundleLoader, IncompatibleBundleObjectIsUnloaded) {
     EXPECT_TRUE(reports.Contains("The asset bundle 'old' couldn't be loaded because it contains run-time classes of "
                                  "incompatible version."));
     EXPECT_EQ(fake.unloaded, std::vector<int>{77});
+}
+
+TEST(AssetBundleLoader, FilesWithoutABundleObjectGetOneMadeAtRunTimeWithTheirList) {
+    StartObjectModel();
+    FakeFiles fake;
+    AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
+    services.makeBundleObject = nullptr;
+    services.checkClassCompatibility = nullptr;
+    AssetBundleLoader::SetServices(services);
+    const std::vector<unsigned char> bytes = Bundle();
+    const int id = AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), "memory");
+    ASSERT_NE(id, 0);
+    Object* object = Object::LookupObjectById(id);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->GetClassID(), AssetBundle::GetClassIDStatic());
+    const AssetBundle* bundle = static_cast<AssetBundle*>(object);
+    EXPECT_EQ(bundle->GetFileList(),
+              (std::vector<std::string>{"CustomAssetBundle-abc", "CustomAssetBundle-abc.resource"}));
+    EXPECT_EQ(bundle->GetHideFlags(), Object::kDontSave);
+    DestroyObjectFromInstanceID(id);
 }
 
 }  // namespace
