@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/NotificationManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -101,7 +102,6 @@ public:
     STUB(137, SkinnedMeshRenderer, 25, false, EditorExtension) \
     STUB(138, FixedJoint, 57, false, EditorExtension) \
     STUB(140, RaycastCollider, 56, false, EditorExtension) \
-    STUB(142, AssetBundle, 130, false, NamedObject) \
     STUB(143, CharacterController, 56, false, EditorExtension) \
     STUB(144, CharacterJoint, 57, false, EditorExtension) \
     STUB(145, SpringJoint, 57, false, EditorExtension) \
@@ -177,6 +177,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(InputManager::GetClassIDStatic(), InputManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TagManager::GetClassIDStatic(), TagManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AssetBundle::GetClassIDStatic(), AssetBundle::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -1,0 +1,143 @@
+#include "Runtime/Export/WWWCached.h"
+#include "Runtime/Export/Tests/LoopbackHttpServer.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/DownloadCache.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/Tests/OrvexRawWriter.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace {
+
+// The process's cache lives in a fresh HOME for this program.
+class CacheHome : public testing::Environment {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/download-home-XXXXXX";
+        m_Folder = mkdtemp(pattern);
+        setenv("HOME", m_Folder.c_str(), 1);
+    }
+    void TearDown() override {
+        StopPreloadManager();
+        StopCachingManager();
+        DeleteRecursively(m_Folder);
+    }
+
+private:
+    std::string m_Folder;
+};
+testing::Environment* const gCacheHome = testing::AddGlobalTestEnvironment(new CacheHome);
+
+// Cached files registered by name, as the persistent manager would hold them.
+std::set<std::string>& RegisteredFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+std::vector<int>& UnloadedBundles() {
+    static std::vector<int> ids;
+    return ids;
+}
+
+void InstallFakeRegistry() {
+    AssetBundleLoaderServices services;
+    services.isFileLoaded = [](const std::string& name) { return RegisteredFiles().count(name) != 0; };
+    services.registerCachedFile = [](const std::string& name, const std::string& path) {
+        if (!IsRegularFile(path)) return false;
+        RegisteredFiles().insert(name);
+        return true;
+    };
+    services.unregisterFile = [](const std::string& name) { RegisteredFiles().erase(name); };
+    services.makeBundleObject = [](const std::vector<std::string>&) { return 4242; };
+    services.unloadBundle = [](int id) { UnloadedBundles().push_back(id); };
+    AssetBundleLoader::SetServices(services);
+}
+
+struct CachedDownload {
+    WWWCached* www;
+    CachedDownload(const std::string& url, int version) : www(new WWWCached(url.c_str(), version)) { www->Retain(); }
+    ~CachedDownload() { www->Release(); }
+};
+
+TEST(WWWCached, SecondDownloadOfAUrlAndVersionIsServedFromTheCache) {
+    InstallFakeRegistry();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-77", "objects"}, {"CustomAssetBundle-77.resS", "pixels"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/bundle.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    ASSERT_TRUE(caching.GetEnabled());
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+
+    {
+        CachedDownload first(server.Url("/bundle.orvex"), 3);
+        EXPECT_EQ(first.www->GetAssetBundle(), 4242);
+        EXPECT_EQ(first.www->GetError(), "");
+    }
+    EXPECT_EQ(server.Count("/bundle.orvex"), 1);
+    const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), "a232919877919f958756968f66652d6555217e8d");
+    EXPECT_TRUE(IsRegularFile(JoinPath(entry, "CustomAssetBundle-77.resS")));
+
+    RegisteredFiles().clear();
+    CachedDownload second(server.Url("/bundle.orvex"), 3);
+    second.www->WaitUntilDone();
+    EXPECT_EQ(second.www->GetProgress(), 1.0f);
+    EXPECT_EQ(second.www->GetAssetBundle(), 4242);
+    EXPECT_EQ(server.Count("/bundle.orvex"), 1);
+    EXPECT_EQ(RegisteredFiles().size(), 2u);
+}
+
+TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {
+    InstallFakeRegistry();
+    LoopbackHttpServer server;
+    CachingManager& caching = GetCachingManager();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-clash", "objects"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    ASSERT_TRUE(caching.StoreContainer(server.Url("/clash.orvex"), 0, bundle.data(), bundle.size()));
+    RegisteredFiles() = {"CustomAssetBundle-clash"};
+    CachedDownload download(server.Url("/clash.orvex"), 0);
+    download.www->WaitUntilDone();
+    EXPECT_EQ(download.www->GetError(),
+              "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.");
+    EXPECT_EQ(server.Count("/clash.orvex"), 0);
+}
+
+TEST(WWWCached, CancellingBeforeTheBundleIsTakenUnloadsIt) {
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    UnloadedBundles().clear();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-left", "objects"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    ASSERT_TRUE(GetCachingManager().StoreContainer(server.Url("/left.orvex"), 2, bundle.data(), bundle.size()));
+    CachedDownload download(server.Url("/left.orvex"), 2);
+    download.www->Cancel();
+    EXPECT_TRUE(download.www->IsDone());
+    EXPECT_EQ(UnloadedBundles(), std::vector<int>{4242});
+}
+
+TEST(WWWCached, RawDataIsNotAvailable) {
+    InstallFakeRegistry();
+    LoopbackHttpServer server;
+    CachedDownload download(server.Url("/none.orvex"), 1);
+    EXPECT_EQ(download.www->GetData(), nullptr);
+    EXPECT_EQ(download.www->GetSize(), 0u);
+    download.www->WaitUntilDone();
+    EXPECT_EQ(download.www->GetError(), "404 Not Found");
+}
+
+}  // namespace

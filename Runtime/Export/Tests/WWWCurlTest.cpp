@@ -1,0 +1,235 @@
+#include "Runtime/Export/WWWCurl.h"
+#include "Runtime/Export/Tests/LoopbackHttpServer.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The request with its creator's reference, released at the end of the test.
+struct Download {
+    WWW* www;
+    explicit Download(const std::string& url, const std::string& post = std::string(),
+                      const WWW::Headers& headers = WWW::Headers(), bool isPost = false)
+        : www(WWW::Create(url.c_str(), isPost ? post.data() : nullptr, isPost ? static_cast<int>(post.size()) : -1,
+                          headers, false, 0)) {
+        www->Retain();
+    }
+    ~Download() { www->Release(); }
+    WWWCurl& curl() { return *static_cast<WWWCurl*>(www); }
+    std::string Body() {
+        const unsigned char* data = www->GetData();
+        return data != nullptr ? std::string(reinterpret_cast<const char*>(data), www->GetSize()) : std::string();
+    }
+};
+
+class WWWCurlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("ORVEX_PROXYSERVER");
+        server.Route("/hello", [](const LoopbackHttpServer::Request&, int connection) {
+            LoopbackHttpServer::Respond(connection, "200 OK", "hello world");
+        });
+        server.Route("/echo", [](const LoopbackHttpServer::Request& request, int connection) {
+            LoopbackHttpServer::Respond(connection, "200 OK", request.method + ":" + request.body);
+        });
+        server.Route("/moved", [this](const LoopbackHttpServer::Request&, int connection) {
+            LoopbackHttpServer::Respond(connection, "302 Found", "", "Location: " + server.Url("/hello") + "\r\n");
+        });
+        server.Route("/moved-to-missing", [this](const LoopbackHttpServer::Request&, int connection) {
+            LoopbackHttpServer::Respond(connection, "302 Found", "", "Location: " + server.Url("/nothing") + "\r\n");
+        });
+        server.Route("/moved-to-file", [](const LoopbackHttpServer::Request&, int connection) {
+            LoopbackHttpServer::Respond(connection, "302 Found", "", "Location: file:///etc/passwd\r\n");
+        });
+        server.Route("/loop", [this](const LoopbackHttpServer::Request&, int connection) {
+            LoopbackHttpServer::Respond(connection, "302 Found", "", "Location: " + server.Url("/loop") + "\r\n");
+        });
+        server.Route("/slow", [](const LoopbackHttpServer::Request&, int connection) {
+            LoopbackHttpServer::Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n");
+            const std::string chunk(1024, 'x');
+            for (int i = 0; i < 500; ++i) {
+                if (send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) {
+                    return;
+                }
+                Thread::Sleep(0.01);
+            }
+        });
+    }
+    void TearDown() override { unsetenv("ORVEX_PROXYSERVER"); }
+
+    LoopbackHttpServer server;
+};
+
+TEST_F(WWWCurlTest, GetReturnsTheBodyAndHeaders) {
+    Download download(server.Url("/hello"));
+    EXPECT_EQ(download.Body(), "hello world");
+    EXPECT_TRUE(download.www->IsDone());
+    EXPECT_EQ(download.www->GetError(), "");
+    EXPECT_EQ(download.www->GetProgress(), 1.0f);
+    EXPECT_EQ(download.www->GetResponseHeaders().compare(0, 15, "HTTP/1.1 200 OK"), 0);
+    const LoopbackHttpServer::Request request = server.Requests().back();
+    EXPECT_EQ(request.headers.at("User-Agent").compare(0, 20, "OrvexPlayer/3.5.5f2 "), 0);
+}
+
+TEST_F(WWWCurlTest, PostSendsItsBodyWithItsOwnContentLength) {
+    WWW::Headers headers = {{"Content-Length", "999"}, {"X-Game", "tidewell"}};
+    Download download(server.Url("/echo"), "score=12", headers, true);
+    EXPECT_EQ(download.Body(), "POST:score=12");
+    const LoopbackHttpServer::Request request = server.Requests().back();
+    EXPECT_EQ(request.headers.at("Content-Length"), "8");
+    EXPECT_EQ(request.headers.at("X-Game"), "tidewell");
+}
+
+TEST_F(WWWCurlTest, StatusOf400OrMoreIsTheError) {
+    Download download(server.Url("/nothing"));
+    download.www->WaitUntilDone();
+    EXPECT_EQ(download.www->GetError(), "404 Not Found");
+    EXPECT_FALSE(download.www->IsReadyForDataAccess());
+}
+
+TEST_F(WWWCurlTest, RedirectIsFollowedAndOnlyTheFirstStatusCounts) {
+    Download moved(server.Url("/moved"));
+    EXPECT_EQ(moved.Body(), "hello world");
+    EXPECT_EQ(moved.www->GetError(), "");
+    EXPECT_EQ(moved.www->GetResponseHeaders().compare(0, 18, "HTTP/1.1 302 Found"), 0);
+
+    Download missing(server.Url("/moved-to-missing"));
+    missing.www->WaitUntilDone();
+    EXPECT_EQ(missing.www->GetError(), "");
+    EXPECT_EQ(server.Count("/nothing"), 1);
+}
+
+TEST_F(WWWCurlTest, RedirectsToOtherProtocolsAndEndlessRedirectsFail) {
+    Download file(server.Url("/moved-to-file"));
+    file.www->WaitUntilDone();
+    EXPECT_NE(file.www->GetError(), "");
+    EXPECT_EQ(file.Body().find("root:"), std::string::npos);
+
+    Download loop(server.Url("/loop"));
+    loop.www->WaitUntilDone();
+    EXPECT_NE(loop.www->GetError(), "");
+    EXPECT_LE(server.Count("/loop"), WWWCurl::kMaximumRedirects + 1);
+}
+
+TEST_F(WWWCurlTest, BodyWithoutALengthGrowsTheBufferAsItArrives) {
+    // HTTP/1.0 without a length: the body runs to the end of the connection.
+    server.Route("/unannounced", [](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Send(connection, "HTTP/1.0 200 OK\r\n\r\n" + std::string(300000, 'b'));
+    });
+    Download download(server.Url("/unannounced"));
+    EXPECT_EQ(download.Body(), std::string(300000, 'b'));
+}
+
+// An announced length far beyond what comes must not reserve it: the short body arrives and
+// the transfer ends as an incomplete one.
+TEST_F(WWWCurlTest, HugeAnnouncedLengthIsNotReservedUpFront) {
+    server.Route("/overstated", [](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nshort body");
+    });
+    Download download(server.Url("/overstated"));
+    download.www->WaitUntilDone();
+    EXPECT_EQ(download.www->GetPartialSize(), 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(download.www->GetPartialData()), 10), "short body");
+    EXPECT_NE(download.www->GetError(), "");
+}
+
+TEST_F(WWWCurlTest, ProxyFromTheEnvironmentIsUsed) {
+    setenv("ORVEX_PROXYSERVER", ("http://" + server.Address()).c_str(), 1);
+    Download download("http://downloads.invalid/hello");
+    EXPECT_EQ(download.Body(), "hello world");
+    const LoopbackHttpServer::Request request = server.Requests().back();
+    EXPECT_EQ(request.target, "http://downloads.invalid/hello");
+}
+
+TEST_F(WWWCurlTest, ProxyCredentialsAreMaskedForTheConsole) {
+    struct Case {
+        const char* proxy;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"http://user:secret@proxy:3128", "http://***@proxy:3128"},
+        {"user:secret@proxy:3128", "***@proxy:3128"},
+        {"http://proxy:3128", "http://proxy:3128"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WWWCurl::MaskProxyCredentials(c.proxy), c.shown);
+    }
+}
+
+TEST_F(WWWCurlTest, CancelStopsARunningTransfer) {
+    Download download(server.Url("/slow"));
+    while (download.www->GetPartialSize() == 0) {
+        Thread::Sleep(0.01);
+    }
+    download.www->Cancel();
+    download.www->WaitUntilDone();
+    EXPECT_EQ(download.www->GetError(), "WWW request was cancelled");
+    EXPECT_LT(download.www->GetPartialSize(), 500u * 1024u);
+}
+
+TEST_F(WWWCurlTest, CancellingAFinishedDownloadOnlyChangesItsError) {
+    Download download(server.Url("/hello"));
+    EXPECT_EQ(download.Body(), "hello world");
+    download.www->Cancel();
+    EXPECT_EQ(download.www->GetError(), "WWW request was cancelled");
+    EXPECT_EQ(download.www->GetPartialSize(), 11u);
+}
+
+TEST_F(WWWCurlTest, DestroyingARunningDownloadAbortsIt) {
+    WWW* www = WWW::Create(server.Url("/slow").c_str(), nullptr, -1, WWW::Headers(), false, 0);
+    www->Retain();
+    while (www->GetPartialSize() == 0) {
+        Thread::Sleep(0.01);
+    }
+    www->Release();
+    SUCCEED();
+}
+
+TEST_F(WWWCurlTest, MalformedRequestsAreRefusedAtCreation) {
+    const char post[] = "x";
+    struct Case {
+        const void* post;
+        int length;
+        WWW::Headers headers;
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, 5, {}, "Internal error when creating request. Post data is NULL but length is larger than 0"},
+        {nullptr, -1, {{"X-A", "1"}}, "Error when creating request. GET request with custom headers is not supported."},
+        {post, 0, {}, "Error when creating request. POST request with a zero-sized post buffer is not supported."},
+    };
+    for (const Case& c : cases) {
+        WWW* www = WWW::Create(server.Url("/hello").c_str(), c.post, c.length, c.headers, false, 0);
+        www->Retain();
+        EXPECT_TRUE(www->IsDone());
+        EXPECT_EQ(www->GetProgress(), 1.0f);
+        EXPECT_EQ(www->GetError(), c.error);
+        EXPECT_EQ(static_cast<WWWCurl*>(www)->GetTransferResult(), -1);
+        www->Release();
+    }
+    EXPECT_EQ(server.Count("/hello"), 0);
+}
+
+TEST_F(WWWCurlTest, LocalFileUrlIsReadableBeforeItIsDone) {
+    char path[] = "/tmp/www-file-XXXXXX";
+    const int descriptor = mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(write(descriptor, "local bytes", 11), 11);
+    close(descriptor);
+    Download download(std::string("file://") + path);
+    EXPECT_TRUE(download.www->IsReadyForDataAccess());
+    EXPECT_EQ(download.Body(), "local bytes");
+    remove(path);
+}
+
+TEST_F(WWWCurlTest, UnfinishedNetworkDownloadIsNotReadyForDataAccess) {
+    Download download(server.Url("/slow"));
+    EXPECT_FALSE(download.www->IsReadyForDataAccess());
+    download.www->Cancel();
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "Runtime/Misc/AssetBundleLoader.h"
+
+#include "Runtime/Misc/AssetBundle.h"
+
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+namespace {
+
+AssetBundleLoaderServices& Services() {
+    static AssetBundleLoaderServices services;
+    return services;
+}
+
+// Stands for the persistent manager's lock: the loading thread never sees a bundle's files
+// half registered.
+Mutex& RegistrationMutex() {
+    static Mutex mutex;
+    return mutex;
+}
+
+bool AnyFileLoaded(const std::vector<std::string>& names) {
+    if (Services().isFileLoaded == nullptr) {
+        return false;
+    }
+    for (const std::string& name : names) {
+        if (Services().isFileLoaded(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A load that fails half way leaves no file of it behind.
+void UnregisterFiles(const std::vector<std::string>& names, size_t count) {
+    if (Services().unregisterFile == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Services().unregisterFile(names[i]);
+    }
+}
+
+std::vector<std::string> FileNames(const std::vector<AssetBundleDirectoryEntry>& entries) {
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const AssetBundleDirectoryEntry& entry : entries) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+typedef bool (*RegisterEntry)(const AssetBundleDirectoryEntry& entry, const void* source);
+
+bool RegisterFromMemory(const AssetBundleDirectoryEntry& entry, const void* source) {
+    if (Services().registerMemoryFile == nullptr) {
+        return false;
+    }
+    const unsigned char* data = static_cast<const unsigned char*>(source);
+    return Services().registerMemoryFile(entry.name, data + entry.offset, static_cast<size_t>(entry.size));
+}
+
+bool RegisterFromFile(const AssetBundleDirectoryEntry& entry, const void* source) {
+    if (Services().registerExternalFile == nullptr) {
+        return false;
+    }
+    const std::string& path = *static_cast<const std::string*>(source);
+    return Services().registerExternalFile(entry.name, path, entry.offset, entry.size);
+}
+
+AssetBundle* LiveBundle(int instanceID) {
+    Object* object = Object::LookupObjectById(instanceID);
+    return object != nullptr && object->GetClassID() == AssetBundle::GetClassIDStatic()
+               ? static_cast<AssetBundle*>(object)
+               : nullptr;
+}
+
+bool ClassesMatch(int bundle) {
+    if (Services().checkClassCompatibility != nullptr) {
+        return Services().checkClassCompatibility(bundle);
+    }
+    AssetBundle* object = LiveBundle(bundle);
+    return object == nullptr || object->CheckClassCompatibility();
+}
+
+bool ScriptsMatch(int bundle) {
+    if (Services().checkScriptCompatibility != nullptr) {
+        return Services().checkScriptCompatibility(bundle);
+    }
+    AssetBundle* object = LiveBundle(bundle);
+    return object == nullptr || object->CheckScriptCompatibility();
+}
+
+// Finds or makes the bundle object of registered files and runs the compatibility checks.
+int AcceptBundle(const std::vector<std::string>& names, const std::string& messageName) {
+    int bundle = Services().findBundleObject != nullptr ? Services().findBundleObject(names.front()) : 0;
+    if (bundle == 0) {
+        bundle = AssetBundleLoader::MakeBundleObject(names, 0);
+        if (bundle != 0 && Services().keepAcrossLevelLoads != nullptr) {
+            Services().keepAcrossLevelLoads(bundle);
+        }
+        return bundle;
+    }
+    const bool classesMatch = ClassesMatch(bundle);
+    const bool scriptsMatch = ScriptsMatch(bundle);
+    if (!classesMatch) {
+        ErrorString(FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
+                                 "incompatible version. Rebuild the AssetBundle to fix this error.",
+                                 messageName.c_str()));
+    }
+    if (!scriptsMatch) {
+        ErrorString(FormatString("The asset bundle '%s' couldn't be loaded because it references scripts that are not "
+                                 "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.",
+                                 messageName.c_str()));
+    }
+    if (!classesMatch || !scriptsMatch) {
+        if (Services().unloadBundle != nullptr) {
+            Services().unloadBundle(bundle);
+        }
+        return 0;
+    }
+    if (Services().keepAcrossLevelLoads != nullptr) {
+        Services().keepAcrossLevelLoads(bundle);
+    }
+    return bundle;
+}
+
+int RegisterAndAccept(const std::vector<AssetBundleDirectoryEntry>& entries, RegisterEntry registerEntry,
+                      const void* source, const std::string& messageName) {
+    if (!AssetBundleLoader::IsBundleDirectory(entries)) {
+        ErrorString("The orvex3d file is not a valid asset bundle.");
+        return 0;
+    }
+    const std::vector<std::string> names = FileNames(entries);
+    {
+        Mutex::AutoLock lock(RegistrationMutex());
+        if (AnyFileLoaded(names)) {
+            ErrorString(FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the "
+                                     "same files are already loaded",
+                                     messageName.c_str()));
+            return 0;
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!registerEntry(entries[i], source)) {
+                UnregisterFiles(names, i);
+                ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the "
+                                         "right version or build target.",
+                                         messageName.c_str()));
+                return 0;
+            }
+        }
+    }
+    return AcceptBundle(names, messageName);
+}
+
+}  // namespace
+
+void AssetBundleLoader::SetServices(const AssetBundleLoaderServices& services) { Services() = services; }
+
+const AssetBundleLoaderServices& AssetBundleLoader::GetServices() { return Services(); }
+
+bool AssetBundleLoader::IsBundleDirectory(const std::vector<AssetBundleDirectoryEntry>& entries) {
+    if (entries.empty()) {
+        return false;
+    }
+    const std::string& first = entries.front().name;
+    return first.compare(0, 12, "BuildPlayer-") == 0 || first.compare(0, 17, "CustomAssetBundle") == 0;
+}
+
+int AssetBundleLoader::ExtractFromMemory(const unsigned char* data, size_t size, const std::string& name) {
+    AssetBundleFile::Header header;
+    std::vector<AssetBundleDirectoryEntry> entries;
+    if (data == nullptr || AssetBundleFile::ParseContainer(data, size, header, &entries) != AssetBundleFile::kParsed) {
+        ErrorString("Failed to load asset bundle");
+        return 0;
+    }
+    return RegisterAndAccept(entries, RegisterFromMemory, data, name);
+}
+
+int AssetBundleLoader::LoadFromFile(const std::string& path) {
+    File file;
+    if (!file.Open(path, kReadPermission, kSilentReturnOnOpenFail)) {
+        return 0;
+    }
+    const int64_t fileLength = GetFileLength(path);
+    std::vector<unsigned char> header(AssetBundleFile::kFixedHeaderSize);
+    if (file.Read(0, header.data(), header.size()) < header.size()) {
+        ErrorString("Error while reading asset bundle header!");
+        return 0;
+    }
+    AssetBundleFile::Header fields;
+    if (AssetBundleFile::ParseFixedHeader(header.data(), header.size(), fields) != AssetBundleFile::kParsed) {
+        return 0;
+    }
+    if (fields.signature != AssetBundleFile::kSignature) {
+        ErrorString(FormatString("This asset bundle was not created with UncompressedAssetBundle flag, expected id "
+                                 "'OrvexRaw', got '%s'",
+                                 fields.signature.c_str()));
+        return 0;
+    }
+    std::vector<AssetBundleDirectoryEntry> entries;
+    bool parsed = fileLength >= 0 && fields.headerSize <= static_cast<uint64_t>(fileLength);
+    if (parsed) {
+        header.resize(fields.headerSize);
+        parsed = file.Read(0, header.data(), header.size()) == header.size() &&
+                 AssetBundleFile::ParseHeaderRest(header.data(), header.size(), fields) == AssetBundleFile::kParsed &&
+                 uint64_t(fields.headerSize) + fields.directorySize <= static_cast<uint64_t>(fileLength);
+    }
+    if (parsed) {
+        std::vector<unsigned char> directory(fields.directorySize);
+        parsed = file.Read(fields.headerSize, directory.data(), directory.size()) == directory.size() &&
+                 AssetBundleFile::ParseDirectory(directory.data(), directory.size(), fields,
+                                                 static_cast<uint64_t>(fileLength), entries) == AssetBundleFile::kParsed;
+    }
+    file.Close();
+    if (!parsed) {
+        ErrorString("Failed to parsed asset bundle header");
+        return 0;
+    }
+    return RegisterAndAccept(entries, RegisterFromFile, &path, path);
+}
+
+int AssetBundleLoader::LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
+                                       std::string& error, bool& failedHard) {
+    failedHard = false;
+    if (files.empty()) {
+        error = "Cannot load cached AssetBundle.";
+        return 0;
+    }
+    Mutex::AutoLock lock(RegistrationMutex());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (Services().isFileLoaded != nullptr && Services().isFileLoaded(files[i])) {
+            UnregisterFiles(files, i);
+            error = "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.";
+            failedHard = true;
+            return 0;
+        }
+        if (Services().registerCachedFile == nullptr ||
+            !Services().registerCachedFile(files[i], JoinPath(entryFolder, files[i]))) {
+            UnregisterFiles(files, i);
+            error = "Cannot load cached AssetBundle.";
+            return 0;
+        }
+    }
+    return Services().findBundleObject != nullptr ? Services().findBundleObject(files.front()) : 0;
+}
+
+int AssetBundleLoader::MakeBundleObject(const std::vector<std::string>& files, int cacheVersion) {
+    if (Services().makeBundleObject != nullptr) {
+        return Services().makeBundleObject(files);
+    }
+    AssetBundle* bundle = CreateObjectAtRuntime<AssetBundle>(4);
+    bundle->SetFileList(files, cacheVersion);
+    return bundle->GetInstanceID();
+}

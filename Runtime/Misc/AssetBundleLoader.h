@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Runtime/Misc/AssetBundleFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the bundle loaders ask of the persistent manager and the object model. The
+// serialization layer installs them; unset registry entries refuse (nothing is registered,
+// no bundle object is found). Unset bundle entries use the AssetBundle class itself.
+struct AssetBundleLoaderServices {
+    bool (*isFileLoaded)(const std::string& name) = nullptr;
+    // A serialized file held in memory. The registry keeps its own copy: the download or
+    // request that held the bytes may go before the bundle does.
+    bool (*registerMemoryFile)(const std::string& name, const unsigned char* data, size_t size) = nullptr;
+    // A serialized file read from a slice of a bundle file on disk.
+    bool (*registerExternalFile)(const std::string& name, const std::string& path, uint64_t offset,
+                                 uint64_t size) = nullptr;
+    // A serialized file of the download cache, a file of its own.
+    bool (*registerCachedFile)(const std::string& name, const std::string& path) = nullptr;
+    void (*unregisterFile)(const std::string& name) = nullptr;
+    // The instance id of the first file's bundle object (local identifier 1, else 2), 0 for none.
+    int (*findBundleObject)(const std::string& firstFile) = nullptr;
+    // A bundle object made at run time for data without one, holding the file list.
+    int (*makeBundleObject)(const std::vector<std::string>& files) = nullptr;
+    // The class and script compatibility checks of the bundle object.
+    bool (*checkClassCompatibility)(int bundleInstanceID) = nullptr;
+    bool (*checkScriptCompatibility)(int bundleInstanceID) = nullptr;
+    // Unloads the bundle with its loaded objects and its files.
+    void (*unloadBundle)(int bundleInstanceID) = nullptr;
+    // Keeps the bundle across level loads.
+    void (*keepAcrossLevelLoads)(int bundleInstanceID) = nullptr;
+};
+
+// Makes bundles from uncompressed containers in memory and on disk. Results are bundle
+// instance ids, 0 for none. Main thread.
+class AssetBundleLoader {
+public:
+    static void SetServices(const AssetBundleLoaderServices& services);
+    static const AssetBundleLoaderServices& GetServices();
+
+    // The bundle of a container held whole in memory; `name` names it in messages.
+    static int ExtractFromMemory(const unsigned char* data, size_t size, const std::string& name);
+    static int LoadFromFile(const std::string& path);
+    // Loading thread. Registers a cached entry's files (the entry folder joined with each
+    // name) and finds their bundle object: 0 with an empty error when the files have none and
+    // one is to be made on the main thread. `failedHard` tells a name clash from a soft failure.
+    static int LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
+                               std::string& error, bool& failedHard);
+    // Main thread. A bundle object made at run time for files without one, holding their list.
+    static int MakeBundleObject(const std::vector<std::string>& files, int cacheVersion);
+
+    // Whether a directory's first file names a bundle.
+    static bool IsBundleDirectory(const std::vector<AssetBundleDirectoryEntry>& entries);
+};

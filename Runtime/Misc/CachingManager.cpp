@@ -1,0 +1,464 @@
+#include "Runtime/Misc/CachingManager.h"
+
+#include "Runtime/Math/GUID.h"
+#include "Runtime/Misc/AsyncCachedOrvexWebStream.h"
+#include "Runtime/Misc/DownloadCache.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <openssl/evp.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsNameCharacter(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return isalnum(u) || isspace(u);
+}
+
+// The older rewriting replaced the character after each symbol, not the symbol itself;
+// caches made by it are still found under its name.
+std::string RewriteNameFormA(std::string text) {
+    for (size_t p = text.size(); p > 0; --p) {
+        if (!IsNameCharacter(text[p - 1]) && p != text.size()) {
+            text[p] = '_';
+        }
+    }
+    return text;
+}
+
+std::string RewriteNameFormB(std::string text) {
+    for (char& c : text) {
+        if (!IsNameCharacter(c)) {
+            c = '_';
+        }
+    }
+    return text;
+}
+
+std::string Sha1Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    const bool hashed = context != nullptr && EVP_DigestInit_ex(context, EVP_sha1(), nullptr) == 1 &&
+                        EVP_DigestUpdate(context, text.data(), text.size()) == 1 &&
+                        EVP_DigestFinal_ex(context, digest, &length) == 1;
+    EVP_MD_CTX_free(context);
+    if (!hashed) {
+        ErrorString("Could not compute the cache name of a download");
+        return std::string();
+    }
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += FormatString("%02x", digest[i]);
+    }
+    return hex;
+}
+
+bool ReadLine(const std::string& text, size_t& position, std::string& line) {
+    if (position >= text.size()) {
+        return false;
+    }
+    const size_t end = text.find('\n', position);
+    if (end == std::string::npos) {
+        line = text.substr(position);
+        position = text.size();
+    } else {
+        line = text.substr(position, end - position);
+        position = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+CachingManager::CachingManager() : m_CacheListBuilt(false), m_Enabled(false) {}
+
+CachingManager::~CachingManager() { Reset(); }
+
+void CachingManager::Reset() {
+    m_CacheList.clear();
+    m_CacheListBuilt = false;
+    m_CurrentCache.reset();
+}
+
+uint32_t CachingManager::Now() { return static_cast<uint32_t>(time(nullptr)); }
+
+std::string CachingManager::GetCacheRoot() {
+    const char* home = getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        return std::string();
+    }
+    return JoinPath(JoinPath(home, ".orvex"), "cache");
+}
+
+std::string CachingManager::GetCachePath(const std::string& subPath, bool create) {
+    const std::string root = GetCacheRoot();
+    if (root.empty()) {
+        return root;
+    }
+    if (subPath.empty() && !create) {
+        return root;
+    }
+    const std::string path = subPath.empty() ? root : JoinPath(root, subPath);
+    if (create && !IsDirectory(path) && !CreateFolderRecursive(path)) {
+        return std::string();
+    }
+    return path;
+}
+
+std::string CachingManager::GetCacheFolder(const DownloadCache& cache, const std::string& subPath, bool create) {
+    return GetCachePath(subPath.empty() ? cache.GetName() : JoinPath(cache.GetName(), subPath), create);
+}
+
+std::string CachingManager::GetTempFolder() {
+    GUID guid;
+    GenerateGUID(guid);
+    return GetCachePath(JoinPath("Temp", GUIDToString(guid)), true);
+}
+
+uint32_t CachingManager::GetFolderSize(const std::string& folder) {
+    std::set<std::string> entries;
+    if (!ListFolder(folder, entries)) {
+        return 0;
+    }
+    uint32_t total = 0;
+    for (const std::string& entry : entries) {
+        if (IsDirectory(entry)) {
+            total += GetFolderSize(entry);
+        } else {
+            const int64_t length = GetFileLength(entry);
+            total += length > 0 ? static_cast<uint32_t>(length) : 0;
+        }
+    }
+    return total;
+}
+
+std::string CachingManager::CacheEntryName(const std::string& url, int version) {
+    std::string name = url.substr(url.rfind('/') == std::string::npos ? 0 : url.rfind('/') + 1);
+    name = name.substr(0, name.find('?'));
+    if (version != 0) {
+        name += FormatString("@%d", version);
+    }
+    return Sha1Hex(name);
+}
+
+std::string CachingManager::DefaultCacheName(const std::string& companyName, const std::string& productName) {
+    const std::string older = RewriteNameFormA(companyName) + "_" + RewriteNameFormA(productName);
+    const std::string olderPath = GetCachePath(older, false);
+    if (!olderPath.empty() && IsDirectory(olderPath)) {
+        return older;
+    }
+    return RewriteNameFormB(companyName) + "_" + RewriteNameFormB(productName);
+}
+
+bool CachingManager::IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files,
+                                        uint32_t time) {
+    std::string text = FormatString("-1\n%u\n%u\n", time, static_cast<unsigned>(files.size()));
+    for (const std::string& file : files) {
+        text += file + "\n";
+    }
+    if (!WriteBufferToFile(text.data(), text.size(), JoinPath(entryFolder, "__info"))) {
+        return 0;
+    }
+    return static_cast<uint32_t>(text.size());
+}
+
+bool CachingManager::ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files) {
+    std::string text;
+    if (!ReadWholeFileToString(text, JoinPath(entryFolder, "__info"))) {
+        return false;
+    }
+    size_t position = 0;
+    std::string line;
+    if (!ReadLine(text, position, line) || atoi(line.c_str()) >= 0) {
+        return false;
+    }
+    if (!ReadLine(text, position, line)) {
+        return false;
+    }
+    time = static_cast<uint32_t>(strtoul(line.c_str(), nullptr, 10));
+    if (!ReadLine(text, position, line)) {
+        return false;
+    }
+    const long count = atol(line.c_str());
+    if (files == nullptr) {
+        return true;
+    }
+    files->clear();
+    if (count <= 0) {
+        return false;
+    }
+    for (long i = 0; i < count; ++i) {
+        if (!ReadLine(text, position, line)) {
+            files->clear();
+            return false;
+        }
+        // The names come from downloaded data and become paths inside the entry.
+        if (!IsPlainFileName(line)) {
+            ErrorString(FormatString("Refusing the cached file name '%s'", line.c_str()));
+            files->clear();
+            return false;
+        }
+        files->push_back(line);
+    }
+    return true;
+}
+
+void CachingManager::SetCurrentCache(const std::string& name) {
+    m_CurrentCache.reset(new DownloadCache());
+    m_CurrentCache->SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+    m_CurrentCache->Open(name, true);
+}
+
+void CachingManager::SetUp() {
+    Reset();
+    if (GetCacheRoot().empty()) {
+        ErrorString("The download cache is disabled: HOME is not set");
+        m_Enabled = false;
+        return;
+    }
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    const std::string company = settings != nullptr ? settings->GetCompanyName() : std::string();
+    const std::string product = settings != nullptr ? settings->GetProductName() : std::string();
+    SetCurrentCache(DefaultCacheName(company, product));
+    CleanExpiredCaches();
+    CleanTempFolder();
+    m_Enabled = true;
+}
+
+bool CachingManager::IsReady() const { return m_CurrentCache != nullptr && m_CurrentCache->IsReady(); }
+
+uint64_t CachingManager::GetSpaceUsed() const { return m_CurrentCache ? m_CurrentCache->GetBytesUsed() : 0; }
+
+uint64_t CachingManager::GetSpaceFree() const {
+    if (!m_CurrentCache) {
+        return 0;
+    }
+    const uint64_t used = m_CurrentCache->GetBytesUsed();
+    const uint64_t maximum = m_CurrentCache->GetMaximumBytes();
+    return maximum > used ? maximum - used : 0;
+}
+
+uint64_t CachingManager::GetMaximumDiskSpace() const {
+    return m_CurrentCache ? m_CurrentCache->GetMaximumBytes() : 0;
+}
+
+void CachingManager::SetMaximumDiskSpace(uint64_t bytes) {
+    if (m_CurrentCache) {
+        m_CurrentCache->SetMaximumBytes(bytes);
+    }
+}
+
+uint32_t CachingManager::GetExpirationDelay() const {
+    return m_CurrentCache ? m_CurrentCache->GetExpirationDelay() : DownloadCache::kMaximumExpirationDelay;
+}
+
+void CachingManager::SetExpirationDelay(uint32_t seconds) {
+    if (seconds > DownloadCache::kMaximumExpirationDelay) {
+        ErrorString(FormatString("Cache expiration may not be higher then %d", DownloadCache::kMaximumExpirationDelay));
+        seconds = DownloadCache::kMaximumExpirationDelay;
+    }
+    if (m_CurrentCache) {
+        m_CurrentCache->SetExpirationDelay(seconds);
+        m_CurrentCache->WriteCacheInfo(true);
+    }
+}
+
+bool CachingManager::IsVersionCached(const std::string& url, int version) {
+    if (!m_CurrentCache) {
+        return false;
+    }
+    const std::string folder = GetCacheFolder(*m_CurrentCache, CacheEntryName(url, version), false);
+    uint32_t time = 0;
+    std::vector<std::string> files;
+    return !folder.empty() && ReadEntryInfo(folder, time, &files);
+}
+
+bool CachingManager::MarkAsUsed(const std::string& url, int version) {
+    if (!m_CurrentCache) {
+        return false;
+    }
+    const std::string folder = GetCacheFolder(*m_CurrentCache, CacheEntryName(url, version), false);
+    uint32_t time = 0;
+    std::vector<std::string> files;
+    if (folder.empty() || !ReadEntryInfo(folder, time, &files)) {
+        return false;
+    }
+    const uint32_t now = Now();
+    WriteEntryInfo(folder, files, now);
+    m_CurrentCache->MarkEntryUsed(folder, now);
+    return true;
+}
+
+bool CachingManager::CleanCache() {
+    if (!m_CurrentCache) {
+        return false;
+    }
+    m_CurrentCache->StopIndexing();
+    Mutex::AutoLock lock(m_CurrentCache->GetIndexMutex());
+    const bool cleaned = CleanNamedCache(m_CurrentCache->GetName());
+    if (cleaned) {
+        m_CurrentCache->ClearIndex();
+    }
+    return cleaned;
+}
+
+bool CachingManager::CleanNamedCache(const std::string& name) {
+    // A script's name must stay one folder inside the cache root.
+    if (!IsPlainFileName(name)) {
+        ErrorString(FormatString("Refusing to clean the cache named '%s'", name.c_str()));
+        return false;
+    }
+    const std::string folder = GetCachePath(name, false);
+    if (folder.empty() || IsFileLocked(folder)) {
+        return false;
+    }
+    m_CacheList.clear();
+    m_CacheListBuilt = false;
+    return DeleteRecursively(folder);
+}
+
+void CachingManager::BuildIndex() {
+    if (m_CacheListBuilt) {
+        return;
+    }
+    m_CacheListBuilt = true;
+    std::set<std::string> folders;
+    const std::string root = GetCacheRoot();
+    if (root.empty() || !ListFolder(root, folders)) {
+        return;
+    }
+    const uint32_t now = Now();
+    for (const std::string& folder : folders) {
+        const std::string name = GetFileNameFromPath(folder);
+        if (name == "Temp" || !IsDirectory(folder)) {
+            continue;
+        }
+        std::unique_ptr<DownloadCache> cache(new DownloadCache());
+        cache->Open(name, true);
+        if (cache->IsExpired(now)) {
+            cache.reset();
+            DeleteRecursively(folder);
+            continue;
+        }
+        m_CacheList.push_back(std::move(cache));
+    }
+}
+
+void CachingManager::CleanExpiredCaches() {
+    std::set<std::string> folders;
+    const std::string root = GetCacheRoot();
+    if (root.empty() || !ListFolder(root, folders)) {
+        return;
+    }
+    const uint32_t now = Now();
+    for (const std::string& folder : folders) {
+        const std::string name = GetFileNameFromPath(folder);
+        if (name == "Temp" || !IsDirectory(folder) || (m_CurrentCache && name == m_CurrentCache->GetName())) {
+            continue;
+        }
+        DownloadCache cache;
+        cache.Open(name, false);
+        if (cache.IsExpired(now)) {
+            DeleteRecursively(folder);
+        }
+    }
+}
+
+void CachingManager::CleanTempFolder() {
+    std::set<std::string> downloads;
+    const std::string temp = GetCachePath("Temp", false);
+    if (temp.empty() || !ListFolder(temp, downloads)) {
+        return;
+    }
+    for (const std::string& download : downloads) {
+        if (!IsFileLocked(JoinPath(download, "__lock"))) {
+            DeleteRecursively(download);
+        }
+    }
+}
+
+bool CachingManager::StoreContainer(const std::string& url, int version, const unsigned char* data, size_t size) {
+    AssetBundleFile::Header header;
+    std::vector<AssetBundleDirectoryEntry> entries;
+    if (!m_CurrentCache || AssetBundleFile::ParseContainer(data, size, header, &entries) != AssetBundleFile::kParsed) {
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const AssetBundleDirectoryEntry& entry : entries) {
+        if (!IsPlainFileName(entry.name) || entry.name == "__info" || entry.name == "__lock") {
+            ErrorString(FormatString("Refusing to cache the downloaded file name '%s'", entry.name.c_str()));
+            return false;
+        }
+        names.push_back(entry.name);
+    }
+    const std::string entryName = CacheEntryName(url, version);
+    const std::string cacheFolder = GetCacheFolder(*m_CurrentCache, std::string(), true);
+    const std::string temp = GetTempFolder();
+    if (entryName.empty() || cacheFolder.empty() || temp.empty()) {
+        return false;
+    }
+    const std::string lockPath = JoinPath(temp, "__lock");
+    bool written = WriteBufferToFile("", 0, lockPath);
+    for (size_t i = 0; written && i < entries.size(); ++i) {
+        written = WriteBufferToFile(data + entries[i].offset, static_cast<size_t>(entries[i].size),
+                                    JoinPath(temp, entries[i].name));
+    }
+    written = written && WriteEntryInfo(temp, names, Now()) != 0;
+    remove(lockPath.c_str());
+    const uint32_t entrySize = written ? GetFolderSize(temp) : 0;
+    if (!written || !m_CurrentCache->FreeSpace(entrySize)) {
+        DeleteRecursively(temp);
+        return false;
+    }
+    const std::string destination = JoinPath(cacheFolder, entryName);
+    if (IsDirectory(destination)) {
+        DeleteRecursively(destination);
+    }
+    if (rename(temp.c_str(), destination.c_str()) != 0) {
+        ErrorString(FormatString("Could not move the download into the cache folder %s", destination.c_str()));
+        DeleteRecursively(temp);
+        return false;
+    }
+    m_CurrentCache->AddEntry(destination, entrySize);
+    return true;
+}
+
+AsyncCachedOrvexWebStream* CachingManager::LoadCachedAsync(const std::string& url, int version) {
+    AsyncCachedOrvexWebStream* operation = new AsyncCachedOrvexWebStream(url, version);
+    GetPreloadManager().Enqueue(operation);
+    return operation;
+}
+
+namespace {
+CachingManager* gCachingManager = nullptr;
+}
+
+CachingManager& GetCachingManager() {
+    if (gCachingManager == nullptr) {
+        gCachingManager = new CachingManager();
+        gCachingManager->SetUp();
+    }
+    return *gCachingManager;
+}
+
+void StopCachingManager() {
+    delete gCachingManager;
+    gCachingManager = nullptr;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Runtime/Misc/AssetBundleFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DownloadCache;
+class AsyncCachedOrvexWebStream;
+
+// The download cache under "~/.orvex/cache": one current cache, the clean-up of expired
+// caches and unfinished downloads, and the naming and entry-information services that the
+// cache writers and the cached loads share. Without HOME there is no cache: it stays
+// disabled rather than write relative to the current (data) folder.
+class CachingManager {
+public:
+    CachingManager();
+    ~CachingManager();
+    CachingManager(const CachingManager&) = delete;
+    CachingManager& operator=(const CachingManager&) = delete;
+
+    void SetUp();
+    void Reset();
+
+    bool GetEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+    bool IsReady() const;
+    DownloadCache* GetCurrentCache() const { return m_CurrentCache.get(); }
+    void SetCurrentCache(const std::string& name);
+
+    uint64_t GetSpaceUsed() const;
+    uint64_t GetSpaceFree() const;
+    uint64_t GetMaximumDiskSpace() const;
+    void SetMaximumDiskSpace(uint64_t bytes);
+    uint32_t GetExpirationDelay() const;
+    void SetExpirationDelay(uint32_t seconds);
+
+    bool IsVersionCached(const std::string& url, int version);
+    bool MarkAsUsed(const std::string& url, int version);
+    bool CleanCache();
+    bool CleanNamedCache(const std::string& name);
+    void BuildIndex();
+    const std::vector<std::unique_ptr<DownloadCache>>& GetIndex() const { return m_CacheList; }
+
+    // Writes a downloaded uncompressed container's files into the current cache as the
+    // entry of the URL and version, through a Temp folder moved into place when complete.
+    bool StoreContainer(const std::string& url, int version, const unsigned char* data, size_t size);
+    // Queued on the preload manager; the caller owns one reference.
+    AsyncCachedOrvexWebStream* LoadCachedAsync(const std::string& url, int version);
+
+    // Paths; every one is empty when the cache root is unknown.
+    static std::string GetCacheRoot();
+    static std::string GetCachePath(const std::string& subPath, bool create);
+    static std::string GetCacheFolder(const DownloadCache& cache, const std::string& subPath, bool create);
+    static std::string GetTempFolder();
+    static uint32_t GetFolderSize(const std::string& folder);
+
+    static std::string CacheEntryName(const std::string& url, int version);
+    static std::string DefaultCacheName(const std::string& companyName, const std::string& productName);
+    // A name read from downloaded data or given by a script, used as one path component.
+    static bool IsPlainFileName(const std::string& name);
+    static uint32_t WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files, uint32_t time);
+    static bool ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files);
+    static uint32_t Now();
+
+private:
+    void CleanExpiredCaches();
+    void CleanTempFolder();
+
+    std::unique_ptr<DownloadCache> m_CurrentCache;
+    std::vector<std::unique_ptr<DownloadCache>> m_CacheList;
+    bool m_CacheListBuilt;
+    bool m_Enabled;
+};
+
+CachingManager& GetCachingManager();
+// Destroys the process's manager if it was made, joining its index thread.
+void StopCachingManager();

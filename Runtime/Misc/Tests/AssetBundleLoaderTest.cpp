@@ -1,0 +1,207 @@
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/Tests/OrvexRawWriter.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A stand-in persistent manager: registered files by name, with where their bytes are.
+struct FakeFiles {
+    struct Registered {
+        std::string path;
+        uint64_t offset = 0;
+        uint64_t size = 0;
+        std::string bytes;
+    };
+    std::map<std::string, Registered> files;
+    std::vector<std::string> unregistered;
+    std::string refuseName;
+    int bundleObject = 0;
+    int madeBundles = 0;
+    bool classesMatch = true;
+    std::vector<int> unloaded;
+
+    static FakeFiles*& Current() {
+        static FakeFiles* current = nullptr;
+        return current;
+    }
+
+    FakeFiles() {
+        Current() = this;
+        AssetBundleLoaderServices services;
+        services.isFileLoaded = [](const std::string& name) { return Current()->files.count(name) != 0; };
+        services.registerMemoryFile = [](const std::string& name, const unsigned char* data, size_t size) {
+            if (name == Current()->refuseName) return false;
+            Current()->files[name].bytes.assign(reinterpret_cast<const char*>(data), size);
+            return true;
+        };
+        services.registerExternalFile = [](const std::string& name, const std::string& path, uint64_t offset,
+                                           uint64_t size) {
+            if (name == Current()->refuseName) return false;
+            Registered& file = Current()->files[name];
+            file.path = path;
+            file.offset = offset;
+            file.size = size;
+            return true;
+        };
+        services.unregisterFile = [](const std::string& name) {
+            Current()->files.erase(name);
+            Current()->unregistered.push_back(name);
+        };
+        services.findBundleObject = [](const std::string&) { return Current()->bundleObject; };
+        services.makeBundleObject = [](const std::vector<std::string>&) { return 1000 + ++Current()->madeBundles; };
+        services.checkClassCompatibility = [](int) { return Current()->classesMatch; };
+        services.unloadBundle = [](int id) { Current()->unloaded.push_back(id); };
+        AssetBundleLoader::SetServices(services);
+    }
+    ~FakeFiles() {
+        AssetBundleLoader::SetServices(AssetBundleLoaderServices());
+        Current() = nullptr;
+    }
+};
+
+struct Reports {
+    static std::vector<std::string>& Messages() {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    Reports() {
+        Messages().clear();
+        SetLogMessageCallback([](const std::string& message, const std::string&, int) { Messages().push_back(message); });
+    }
+    ~Reports() { SetLogMessageCallback(nullptr); }
+    bool Contains(const std::string& text) const {
+        return std::any_of(Messages().begin(), Messages().end(),
+                           [&](const std::string& m) { return m.find(text) != std::string::npos; });
+    }
+};
+
+std::string WriteTemporaryFile(const std::vector<unsigned char>& bytes) {
+    char path[] = "/tmp/bundle-test-XXXXXX";
+    const int descriptor = mkstemp(path);
+    EXPECT_GE(descriptor, 0);
+    close(descriptor);
+    EXPECT_TRUE(WriteBufferToFile(bytes.data(), bytes.size(), path));
+    return path;
+}
+
+std::vector<unsigned char> Bundle(const std::string& firstName = "CustomAssetBundle-abc") {
+    OrvexRawWriter writer;
+    writer.files = {{firstName, "objects of the bundle"}, {firstName + ".resource", "pixels"}};
+    return writer.Write();
+}
+
+TEST(AssetBundleLoader, LoadsAWrittenBundleFileRegisteringEachFileAtItsOffset) {
+    FakeFiles fake;
+    const std::vector<unsigned char> bytes = Bundle();
+    const std::string path = WriteTemporaryFile(bytes);
+    const int bundle = AssetBundleLoader::LoadFromFile(path);
+    EXPECT_EQ(bundle, 1001);
+    ASSERT_EQ(fake.files.size(), 2u);
+    const FakeFiles::Registered& resource = fake.files["CustomAssetBundle-abc.resource"];
+    EXPECT_EQ(resource.path, path);
+    EXPECT_EQ(std::string(bytes.begin() + resource.offset, bytes.begin() + resource.offset + resource.size), "pixels");
+    remove(path.c_str());
+}
+
+TEST(AssetBundleLoader, CraftedFileHeadersFailWithTheirMessages) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* message;
+    };
+    std::vector<unsigned char> shortFile = Bundle();
+    shortFile.resize(30);
+    OrvexRawWriter compressed;
+    compressed.signature = "OrvexWeb";
+    compressed.files = {{"CustomAssetBundle-abc", "x"}};
+    std::vector<unsigned char> headerPastEnd = Bundle();
+    OrvexRawWriter::SetNumber(headerPastEnd, OrvexRawWriter::kHeaderSizeAt, 0x00FFFFFF);
+    std::vector<unsigned char> entryPastEnd = Bundle();
+    OrvexRawWriter::SetNumber(entryPastEnd, 43 + 8 + 8 + 4 + 22 + 4, 0x7FFFFFFF);
+    const Case cases[] = {
+        {"short", shortFile, "Error while reading asset bundle header!"},
+        {"signature", compressed.Write(),
+         "This asset bundle was not created with UncompressedAssetBundle flag, expected id 'OrvexRaw', got 'OrvexWeb'"},
+        {"header size", headerPastEnd, "Failed to parsed asset bundle header"},
+        {"entry size", entryPastEnd, "Failed to parsed asset bundle header"},
+        {"first name", Bundle("level0"), "The orvex3d file is not a valid asset bundle."},
+    };
+    for (const Case& c : cases) {
+        FakeFiles fake;
+        Reports reports;
+        const std::string path = WriteTemporaryFile(c.bytes);
+        EXPECT_EQ(AssetBundleLoader::LoadFromFile(path), 0) << c.name;
+        EXPECT_TRUE(reports.Contains(c.message)) << c.name;
+        EXPECT_TRUE(fake.files.empty()) << c.name;
+        remove(path.c_str());
+    }
+}
+
+TEST(AssetBundleLoader, FailedRegistrationLeavesNoFileRegistered) {
+    FakeFiles fake;
+    fake.refuseName = "CustomAssetBundle-abc.resource";
+    Reports reports;
+    const std::vector<unsigned char> bytes = Bundle();
+    EXPECT_EQ(AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), "memory"), 0);
+    EXPECT_TRUE(reports.Contains("The asset bundle 'memory' can't be loaded because it was not built with the right "
+                                 "version or build target."));
+    EXPECT_TRUE(fake.files.empty());
+    EXPECT_EQ(fake.unregistered, std::vector<std::string>{"CustomAssetBundle-abc"});
+}
+
+TEST(AssetBundleLoader, SecondCopyOfALoadedBundleIsRefusedAndRegistersNothing) {
+    FakeFiles fake;
+    const std::vector<unsigned char> bytes = Bundle();
+    EXPECT_NE(AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), "first"), 0);
+    Reports reports;
+    EXPECT_EQ(AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), "second"), 0);
+    EXPECT_TRUE(reports.Contains("The asset bundle 'second' can't be loaded because another asset bundle with the "
+                                 "same files are already loaded"));
+    EXPECT_TRUE(fake.unregistered.empty());
+    EXPECT_EQ(fake.madeBundles, 1);
+}
+
+TEST(AssetBundleLoader, IncompatibleBundleObjectIsUnloaded) {
+    FakeFiles fake;
+    fake.bundleObject = 77;
+    fake.classesMatch = false;
+    Reports reports;
+    const std::vector<unsigned char> bytes = Bundle();
+    EXPECT_EQ(AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), "old"), 0);
+    EXPECT_TRUE(reports.Contains("The asset bundle 'old' couldn't be loaded because it contains run-time classes of "
+                                 "incompatible version."));
+    EXPECT_EQ(fake.unloaded, std::vector<int>{77});
+}
+
+TEST(AssetBundleLoader, FilesWithoutABundleObjectGetOneMadeAtRunTimeWithTheirList) {
+    StartObjectModel();
+    FakeFiles fake;
+    AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
+    services.makeBundleObject = nullptr;
+    services.checkClassCompatibility = nullptr;
+    AssetBundleLoader::SetServices(services);
+    const std::vector<unsigned char> bytes = Bundle();
+    const int id = AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), "memory");
+    ASSERT_NE(id, 0);
+    Object* object = Object::LookupObjectById(id);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->GetClassID(), AssetBundle::GetClassIDStatic());
+    const AssetBundle* bundle = static_cast<AssetBundle*>(object);
+    EXPECT_EQ(bundle->GetFileList(),
+              (std::vector<std::string>{"CustomAssetBundle-abc", "CustomAssetBundle-abc.resource"}));
+    EXPECT_EQ(bundle->GetHideFlags(), Object::kDontSave);
+    DestroyObjectFromInstanceID(id);
+}
+
+}  // namespace

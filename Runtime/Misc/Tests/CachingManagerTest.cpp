@@ -1,0 +1,234 @@
+#include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/DownloadCache.h"
+#include "Runtime/Misc/Tests/OrvexRawWriter.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Points HOME at a fresh folder for one test and puts it back after.
+class TemporaryHome {
+public:
+    TemporaryHome() {
+        char pattern[] = "/tmp/cache-home-XXXXXX";
+        m_Folder = mkdtemp(pattern);
+        const char* home = getenv("HOME");
+        m_HadHome = home != nullptr;
+        m_OldHome = m_HadHome ? home : "";
+        setenv("HOME", m_Folder.c_str(), 1);
+    }
+    ~TemporaryHome() {
+        if (m_HadHome) {
+            setenv("HOME", m_OldHome.c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+        DeleteRecursively(m_Folder);
+    }
+    const std::string& Folder() const { return m_Folder; }
+
+private:
+    std::string m_Folder;
+    std::string m_OldHome;
+    bool m_HadHome;
+};
+
+TEST(CachingManager, EntryNameIsTheSha1OfTheLastPathPartWithItsVersion) {
+    struct Case {
+        const char* url;
+        int version;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"http://host/bundles/bundle.orvex", 3, "a232919877919f958756968f66652d6555217e8d"},
+        {"http://host/bundle.orvex", 0, "509f4848327894efe1b55c4379bf4df6d5e062b6"},
+        {"http://other/x/bundle.orvex?session=12", 0, "509f4848327894efe1b55c4379bf4df6d5e062b6"},
+        {"bundle.orvex", 0, "509f4848327894efe1b55c4379bf4df6d5e062b6"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CachingManager::CacheEntryName(c.url, c.version), c.name) << c.url;
+    }
+}
+
+TEST(CachingManager, DefaultCacheNameRewritesSymbols) {
+    TemporaryHome home;
+    EXPECT_EQ(CachingManager::DefaultCacheName("Kora Games, Inc.", "Tide/Well"), "Kora Games_ Inc__Tide_Well");
+    // A cache made under the older rewriting (the character after a symbol) keeps being used.
+    EXPECT_EQ(CachingManager::DefaultCacheName("Ko.ra", "Ga!me"), "Ko_ra_Ga_me");
+    ASSERT_TRUE(CreateFolderRecursive(JoinPath(CachingManager::GetCacheRoot(), "Ko._a_Ga!_e")));
+    EXPECT_EQ(CachingManager::DefaultCacheName("Ko.ra", "Ga!me"), "Ko._a_Ga!_e");
+}
+
+TEST(CachingManager, EntryInfoIsReadOnlyWhenWhole) {
+    TemporaryHome home;
+    struct Case {
+        const char* text;
+        bool readsTime;
+        bool readsFiles;
+    };
+    const Case cases[] = {
+        {"-1\n1700000000\n2\nCustomAssetBundle-1\nCustomAssetBundle-1.resS\n", true, true},
+        {"-1\n1700000000\n2\nCustomAssetBundle-1\n", true, false},
+        {"-1\n1700000000\n0\n", true, false},
+        {"1\n1700000000\n1\nCustomAssetBundle-1\n", false, false},
+        {"-1\n1700000000\n", false, false},
+        {"-1\n1700000000\n1\n../../outside\n", true, false},
+        {"-1\n1700000000\n1\nsub/file\n", true, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteBufferToFile(c.text, strlen(c.text), JoinPath(home.Folder(), "__info")));
+        uint32_t time = 0;
+        std::vector<std::string> files;
+        EXPECT_EQ(CachingManager::ReadEntryInfo(home.Folder(), time, nullptr), c.readsTime) << c.text;
+        EXPECT_EQ(CachingManager::ReadEntryInfo(home.Folder(), time, &files), c.readsFiles) << c.text;
+        if (c.readsFiles) {
+            EXPECT_EQ(time, 1700000000u);
+            EXPECT_EQ(files.size(), 2u);
+        }
+    }
+}
+
+TEST(CachingManager, WithoutHomeTheCacheIsDisabled) {
+    TemporaryHome home;
+    unsetenv("HOME");
+    CachingManager manager;
+    manager.SetUp();
+    EXPECT_FALSE(manager.GetEnabled());
+    EXPECT_EQ(CachingManager::GetCacheRoot(), "");
+    EXPECT_EQ(CachingManager::GetTempFolder(), "");
+    EXPECT_FALSE(manager.CleanNamedCache("anything"));
+}
+
+TEST(CachingManager, CleanNamedCacheRefusesNamesOutsideTheRoot) {
+    TemporaryHome home;
+    const std::string outside = JoinPath(home.Folder(), "keep");
+    ASSERT_TRUE(CreateFolderRecursive(outside));
+    CachingManager manager;
+    for (const char* name : {"", "../../keep", "..", "a/b"}) {
+        EXPECT_FALSE(manager.CleanNamedCache(name)) << name;
+    }
+    EXPECT_TRUE(IsDirectory(outside));
+    ASSERT_TRUE(CreateFolderRecursive(JoinPath(CachingManager::GetCacheRoot(), "Old_Cache")));
+    EXPECT_TRUE(manager.CleanNamedCache("Old_Cache"));
+    EXPECT_FALSE(IsDirectory(JoinPath(CachingManager::GetCacheRoot(), "Old_Cache")));
+}
+
+TEST(CachingManager, StoredContainerIsAnEntryUnderItsSha1Name) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    ASSERT_TRUE(manager.GetEnabled());
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-9", "objects"}, {"CustomAssetBundle-9.resS", "pixels"}};
+    const std::vector<unsigned char> bytes = writer.Write();
+    const std::string url = "http://host/bundle.orvex";
+    ASSERT_TRUE(manager.StoreContainer(url, 3, bytes.data(), bytes.size()));
+    const std::string entry = JoinPath(manager.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 3));
+    std::string text;
+    ASSERT_TRUE(ReadWholeFileToString(text, JoinPath(entry, "CustomAssetBundle-9.resS")));
+    EXPECT_EQ(text, "pixels");
+    EXPECT_TRUE(manager.IsVersionCached(url, 3));
+    EXPECT_FALSE(manager.IsVersionCached(url, 4));
+    EXPECT_FALSE(IsRegularFile(JoinPath(entry, "__lock")));
+}
+
+TEST(CachingManager, ContainerWithAPathAsFileNameIsNotCached) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    for (const char* name : {"../escape", "CustomAssetBundle/x", ""}) {
+        OrvexRawWriter writer;
+        writer.files = {{name, "x"}};
+        const std::vector<unsigned char> bytes = writer.Write();
+        EXPECT_FALSE(manager.StoreContainer("http://host/b", 0, bytes.data(), bytes.size())) << name;
+    }
+    EXPECT_FALSE(IsRegularFile(JoinPath(CachingManager::GetCacheRoot(), "escape")));
+}
+
+TEST(CachingManager, SetUpDeletesExpiredCachesAndUnfinishedDownloadsOnly) {
+    TemporaryHome home;
+    const std::string root = CachingManager::GetCacheRoot();
+    const std::string withoutInfo = JoinPath(root, "No_Info");
+    const std::string expired = JoinPath(root, "Expired_Cache");
+    const std::string current = JoinPath(root, "Fresh_Cache");
+    const std::string download = JoinPath(root, "Temp/0123456789abcdef0123456789abcdef");
+    for (const std::string& folder : {withoutInfo, expired, current, download}) {
+        ASSERT_TRUE(CreateFolderRecursive(folder));
+    }
+    ASSERT_TRUE(WriteBufferToFile("1000\n1\n0\n", 9, JoinPath(expired, "__info")));
+    const std::string fresh = std::to_string(CachingManager::Now() + 1000) + "\n1\n0\n";
+    ASSERT_TRUE(WriteBufferToFile(fresh.data(), fresh.size(), JoinPath(current, "__info")));
+    CachingManager manager;
+    manager.SetUp();
+    EXPECT_TRUE(manager.GetEnabled());
+    EXPECT_TRUE(IsDirectory(withoutInfo));
+    EXPECT_TRUE(IsDirectory(current));
+    EXPECT_FALSE(IsDirectory(expired));
+    EXPECT_FALSE(IsDirectory(download));
+}
+
+TEST(CachingManager, ExpirationDelayIsCutTo150Days) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    manager.SetExpirationDelay(20000000);
+    EXPECT_EQ(manager.GetExpirationDelay(), 12960000u);
+}
+
+TEST(DownloadCache, FreeSpaceOnAnEmptyIndexComparesTheLimit) {
+    TemporaryHome home;
+    DownloadCache cache;
+    cache.Open("Empty", false);
+    cache.SetMaximumBytes(100);
+    EXPECT_TRUE(cache.FreeSpace(100));
+    EXPECT_FALSE(cache.FreeSpace(101));
+}
+
+TEST(DownloadCache, FreeSpaceRemovesTheLeastRecentlyUsedEntriesFirst) {
+    TemporaryHome home;
+    DownloadCache cache;
+    cache.Open("Lru", false);
+    const std::string folder = CachingManager::GetCachePath("Lru", true);
+    const uint32_t now = CachingManager::Now();
+    std::vector<std::string> entries;
+    for (int i = 0; i < 3; ++i) {
+        const std::string entry = JoinPath(folder, std::string(1, char('a' + i)));
+        ASSERT_TRUE(CreateFolderRecursive(entry));
+        CachingManager::WriteEntryInfo(entry, {"CustomAssetBundle-1"}, now - 100 + i * 10);
+        cache.AddEntry(entry, 40);
+        entries.push_back(entry);
+    }
+    cache.SetMaximumBytes(130);
+    EXPECT_TRUE(cache.FreeSpace(50));
+    EXPECT_FALSE(IsDirectory(entries[0]));
+    EXPECT_TRUE(IsDirectory(entries[1]));
+    EXPECT_EQ(cache.GetBytesUsed(), 80u);
+}
+
+TEST(DownloadCache, IndexThreadSkipsEntriesWithoutTimeFromExpiry) {
+    TemporaryHome home;
+    const std::string folder = CachingManager::GetCachePath("Indexed", true);
+    const std::string expired = JoinPath(folder, "expired");
+    const std::string timeless = JoinPath(folder, "timeless@7");
+    ASSERT_TRUE(CreateFolderRecursive(expired));
+    ASSERT_TRUE(CreateFolderRecursive(timeless));
+    CachingManager::WriteEntryInfo(expired, {"CustomAssetBundle-1"}, 1000);
+    CachingManager::WriteEntryInfo(timeless, {"CustomAssetBundle-1"}, 0);
+    DownloadCache cache;
+    cache.Open("Indexed", true);
+    while (!cache.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    EXPECT_FALSE(IsDirectory(expired));
+    const std::vector<DownloadCache::Entry> index = cache.GetEntries();
+    ASSERT_EQ(index.size(), 1u);
+    EXPECT_EQ(index[0].version, 7);
+}
+
+}  // namespace
