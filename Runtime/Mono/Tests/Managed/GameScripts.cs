@@ -103,7 +103,8 @@ public static class Calls
     public static string record = "";
 
     public static void NoArguments() { record = "none"; }
-    public static void TakesDouble(double value) { record = "double " + value; }
+    // Formatting a double needs the runtime's native helper library, which the tests do without.
+    public static void TakesDouble(double value) { record = value == 0.5 ? "double half" : value == 7.0 ? "double seven" : "double other"; }
     public static void TakesInt(int value) { record = "int " + value; }
     public static void TakesComponent(Component value) { record = "component"; }
     public static void TakesTwo(int a, int b) { record = "two"; }
