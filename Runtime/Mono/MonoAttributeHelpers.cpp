@@ -16,8 +16,7 @@ void ReportAttributedMethod(const char* format, MonoClass* attributeClass) {
 }
 
 // Whether a method carrying the attribute may be called; reports why not.
-bool QualifiesForCall(MonoMethod* method, MonoMethodSignature* signature, MonoClass* attributeClass,
-                      MonoMethod* signatureMethod) {
+bool QualifiesForCall(MonoMethodSignature* signature, MonoClass* attributeClass, MonoMethod* signatureMethod) {
     if (mono_signature_is_instance(signature)) {
         ReportAttributedMethod("OrvexException: An [%s] attributed method is not static", attributeClass);
         return false;
@@ -40,7 +39,6 @@ bool QualifiesForCall(MonoMethod* method, MonoMethodSignature* signature, MonoCl
                                attributeClass);
         return false;
     }
-    (void)method;
     return true;
 }
 
@@ -70,7 +68,7 @@ void FindAttributedStaticMethods(MonoClass* attributeClass, MonoMethod* signatur
                     continue;
                 }
                 if (mono_custom_attrs_has_attr(attributes, attributeClass) &&
-                    QualifiesForCall(method, signature, attributeClass, signatureMethod)) {
+                    QualifiesForCall(signature, attributeClass, signatureMethod)) {
                     out.push_back(method);
                 }
                 mono_custom_attrs_free(attributes);

@@ -17,7 +17,7 @@
 namespace {
 
 std::vector<std::string> gAssemblySearchPaths;
-std::string gPluginFolder;
+bool gPluginFinderInstalled = false;
 MonoVTable* gCachedObjectVTable = nullptr;
 
 const char* const kEngineNamespace = "OrvexEngine";
@@ -43,15 +43,16 @@ void ReportWithContext(const std::string& message, Object* context) {
     LogDebugMessage(message, 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, context ? context->GetInstanceID() : 0);
 }
 
-// The platform-invoke loads of the game's native plug-ins: the data folder's "Plugins"
-// folder is tried with the library name as given and with the extension "so".
+// The platform-invoke loads of the game's native plug-ins: the data folder's (the current
+// folder's) "Plugins" folder is tried with the library name as given and with the extension
+// "so".
 void* LoadPluginFromDataFolder(const char* name, int flags, char** error, void* userData) {
     (void)userData;
     (void)error;
-    if (gPluginFolder.empty() || name == nullptr) {
+    if (name == nullptr) {
         return nullptr;
     }
-    std::string path = JoinPath(gPluginFolder, name);
+    std::string path = JoinPath(JoinPath(GetCurrentDirectory(), "Plugins"), name);
     if (!IsRegularFile(path)) {
         path = AppendExtension(path, "so");
     }
@@ -67,16 +68,14 @@ void* FindPluginSymbol(void* handle, const char* name, char** error, void* userD
     return dlsym(handle, name);
 }
 
-bool PluginFinderInstalled = false;
-
 }  // namespace
 
 MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
     : ScriptingManager(label, mode), m_WindowIDListHandle(0) {
     ClearTables();
-    if (!PluginFinderInstalled) {
+    if (!gPluginFinderInstalled) {
         mono_dl_fallback_register(LoadPluginFromDataFolder, FindPluginSymbol, nullptr, nullptr);
-        PluginFinderInstalled = true;
+        gPluginFinderInstalled = true;
     }
 }
 
@@ -100,8 +99,8 @@ void MonoManager::ClearTables() {
 
 void MonoManager::WakeAfterLoad(int mode) {
     (void)mode;
+    // A player started without the managed runtime runs no scripts; there is nothing to load.
     if (mono_get_root_domain() == nullptr) {
-        ErrorString("The managed runtime is not started; no script assembly is loaded");
         return;
     }
     ReloadAssembly(SelectAssemblies());
@@ -503,7 +502,6 @@ void CleanupManagedRuntime() { mono_jit_cleanup(mono_get_root_domain()); }
 
 const std::vector<std::string>& GetManagedAssemblySearchPaths() { return gAssemblySearchPaths; }
 
-void SetPluginFolder(const std::string& folder) { gPluginFolder = folder; }
 
 MonoObject* CallMethodCatchException(MonoMethod* method, void** arguments, MonoObject** exception) {
     *exception = nullptr;

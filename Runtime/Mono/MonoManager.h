@@ -102,8 +102,6 @@ bool InitializeManagedRuntime(const std::vector<std::string>& assemblyPaths, con
 void CleanupManagedRuntime();
 // The start-up assembly folders.
 const std::vector<std::string>& GetManagedAssemblySearchPaths();
-// The data folder's native plug-ins, found for the runtime's platform-invoke loads.
-void SetPluginFolder(const std::string& folder);
 
 // Managed calls from native code. None lets a managed exception reach its caller: it is
 // logged and the result is null.

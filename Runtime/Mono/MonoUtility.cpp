@@ -55,9 +55,8 @@ MonoString* NewManagedString(const char* text) {
 
 MonoString* NewManagedString(const std::string& text) { return NewManagedString(text.c_str()); }
 
-MonoString* NewManagedStringFromUTF16(const mono_unichar2* text, int length) {
+MonoString* NewManagedStringFromUTF16(const mono_unichar2* text) {
     MonoString* result = text != nullptr ? mono_string_from_utf16(const_cast<mono_unichar2*>(text)) : nullptr;
-    (void)length;
     return result != nullptr ? result : EmptyManagedString();
 }
 

@@ -19,7 +19,8 @@ std::string ConvertManagedString(MonoString* text);
 // Texts the runtime refuses (invalid UTF-8) become the empty managed string.
 MonoString* NewManagedString(const char* text);
 MonoString* NewManagedString(const std::string& text);
-MonoString* NewManagedStringFromUTF16(const mono_unichar2* text, int length);
+// A zero-terminated UTF-16 text.
+MonoString* NewManagedStringFromUTF16(const mono_unichar2* text);
 MonoString* NewManagedStringFromBytes(const char* bytes, int length);
 MonoString* FormatManagedString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string ManagedObjectToString(MonoObject* object);

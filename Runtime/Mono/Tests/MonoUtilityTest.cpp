@@ -56,7 +56,7 @@ TEST_F(MonoUtility, TextsTheRuntimeRefusesBecomeEmptyStrings) {
     const char bytes[] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ("abc", ConvertManagedString(NewManagedStringFromBytes(bytes, 3)));
     const mono_unichar2 units[] = {'h', 'i', 0};
-    EXPECT_EQ("hi", ConvertManagedString(NewManagedStringFromUTF16(units, 2)));
+    EXPECT_EQ("hi", ConvertManagedString(NewManagedStringFromUTF16(units)));
 }
 
 TEST_F(MonoUtility, ArraysAndBoxedValues) {
