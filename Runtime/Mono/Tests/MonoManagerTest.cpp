@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 using transfertest::StoredNode;
 
@@ -194,4 +195,20 @@ TEST(MonoManager, AnOldManagerRenamesTheEngineAssemblyAndAppendsItsPlugins) {
     EXPECT_EQ("Managed/OrvexEngine.dll", manager->GetAssemblyPath(0));
     EXPECT_EQ("Managed", manager->GetAssemblyPath(1));
     EXPECT_EQ("Managed/Plugin.dll", manager->GetAssemblyPath(3));
+}
+
+TEST(MonoManager, StartUpSetsTheRuntimesDebugOptions) {
+    StartManagedRuntimeForTests();
+    ASSERT_NE(nullptr, std::getenv("MONO_DEBUG"));
+    EXPECT_STREQ("explicit-null-checks", std::getenv("MONO_DEBUG"));
+    EXPECT_NE(nullptr, mono_get_root_domain());
+}
+
+TEST(MonoManager, NativePluginsAreLoadedFromThePluginsFolder) {
+    LoadedMonoManager loaded;
+    ASSERT_EQ(MonoManager::kReloadSucceeded, loaded.Load());
+    MonoObject* exception = nullptr;
+    MonoObject* answer = mono_runtime_invoke(GameMethod("PluginCalls", "Answer"), nullptr, nullptr, &exception);
+    ASSERT_EQ(nullptr, exception) << ExceptionToString(exception);
+    EXPECT_EQ(42, *static_cast<int32_t*>(mono_object_unbox(answer)));
 }

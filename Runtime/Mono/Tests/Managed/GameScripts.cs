@@ -3,6 +3,7 @@
 using System;
 using System.Collections;
 using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
 using OrvexEngine;
 
 public class PlainStart : MonoBehaviour
@@ -132,4 +133,12 @@ public static class NativeCalls
             return "caught " + e.Message;
         }
     }
+}
+
+public static class PluginCalls
+{
+    [DllImport("testplugin")]
+    static extern int orvex_test_plugin_answer();
+
+    public static int Answer() { return orvex_test_plugin_answer(); }
 }
