@@ -14,6 +14,9 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
 
 namespace {
 
@@ -51,7 +54,6 @@ public:
     STUB(43, Mesh, 130, false, NamedObject) \
     STUB(45, Skybox, 8, false, EditorExtension) \
     STUB(48, Shader, 49, false, NamedObject) \
-    STUB(49, TextAsset, 130, false, NamedObject) \
     STUB(54, Rigidbody, 2, false, EditorExtension) \
     STUB(55, PhysicsManager, 6, false, GlobalGameManager) \
     STUB(56, Collider, 2, true, EditorExtension) \
@@ -80,8 +82,6 @@ public:
     STUB(109, CGProgram, 49, false, NamedObject) \
     STUB(111, Animation, 8, false, EditorExtension) \
     STUB(114, MonoBehaviour, 8, false, EditorExtension) \
-    STUB(115, MonoScript, 49, false, NamedObject) \
-    STUB(116, MonoManager, 6, false, GlobalGameManager) \
     STUB(117, Texture3D, 28, false, NamedObject) \
     STUB(119, Projector, 8, false, EditorExtension) \
     STUB(120, LineRenderer, 25, false, EditorExtension) \
@@ -178,6 +178,9 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(InputManager::GetClassIDStatic(), InputManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TagManager::GetClassIDStatic(), TagManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(AssetBundle::GetClassIDStatic(), AssetBundle::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(MonoManager::GetClassIDStatic(), MonoManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TextAsset::GetClassIDStatic(), TextAsset::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(MonoScript::GetClassIDStatic(), MonoScript::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

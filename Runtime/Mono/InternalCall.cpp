@@ -1,0 +1,3 @@
+#include "Runtime/Mono/InternalCall.h"
+
+void RegisterAllInternalCalls() {}

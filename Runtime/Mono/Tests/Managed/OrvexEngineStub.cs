@@ -1,0 +1,182 @@
+// The engine assembly as far as the native scripting layer relies on it: the classes,
+// members and field layouts native code looks up by name.
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Diagnostics;
+using System.Reflection;
+using System.Runtime.InteropServices;
+using System.Text;
+
+namespace OrvexEngine
+{
+    [StructLayout(LayoutKind.Sequential)]
+    public class Object
+    {
+        public int m_InstanceID;
+        public IntPtr m_CachedPtr;
+    }
+
+    public class Component : Object {}
+    public class Behaviour : Component {}
+    public class MonoBehaviour : Behaviour {}
+    public class ScriptableObject : Object {}
+    public class GameObject : Object {}
+    public class Transform : Component {}
+    public class Camera : Behaviour {}
+    public class Texture : Object {}
+    public class RenderTexture : Texture {}
+    public class Collider : Component {}
+    public class BoxCollider : Collider {}
+    public class Rigidbody : Component {}
+    public class Mesh : Object {}
+    public class AnimationState {}
+    public class WWW {}
+    public class BitStream {}
+    public class Collision {}
+    public class ContactPoint {}
+    public class ControllerColliderHit {}
+    public class HostData {}
+    public class CachedFile {}
+    public class CacheIndex {}
+    public class GUIStyle {}
+    public class Event {}
+    public class AnimationEvent {}
+    public class AsyncOperation {}
+    public class AssetBundleRequest : AsyncOperation {}
+    public class AssetBundleCreateRequest : AsyncOperation {}
+    public class YieldInstruction {}
+    public class WaitForFixedUpdate : YieldInstruction {}
+    public class WaitForEndOfFrame : YieldInstruction {}
+
+    [StructLayout(LayoutKind.Sequential)]
+    public class WaitForSeconds : YieldInstruction { public float m_Seconds; }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public class Coroutine : YieldInstruction { public IntPtr m_Ptr; }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public class AnimationCurve { public IntPtr m_Ptr; }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public class IDList { public IntPtr m_Ptr; }
+
+    public struct Vector2 { public float x, y; }
+    public struct Vector3 { public float x, y, z; }
+    public struct Vector4 { public float x, y, z, w; }
+    public struct Quaternion { public float x, y, z, w; }
+    public struct Rect { public float x, y, width, height; }
+    public struct Matrix4x4 { public float m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33; }
+    public struct Bounds { public Vector3 center, extents; }
+    public struct Resolution { public int width, height, refreshRate; }
+    public struct Particle { public Vector3 position, velocity; public float energy, startEnergy, size, rotation, angularVelocity; }
+    public struct Color { public float r, g, b, a; }
+    public struct Color32 { public byte r, g, b, a; }
+    public struct LayerMask { public int m_Mask; }
+    public struct BoneWeight { public float weight0; public int boneIndex0; }
+    public struct Keyframe { public float time, value, inTangent, outTangent; }
+    public struct RaycastHit { public Vector3 point; }
+    public struct NetworkPlayer { public int index; }
+    public struct NetworkViewID { public int a, b, c; }
+    public struct NetworkMessageInfo { public double timestamp; }
+    public struct TreeInstance { public Vector3 position; }
+    public class DetailPrototype {}
+    public class TreePrototype {}
+    public class SplatPrototype {}
+
+    public sealed class SerializeField : Attribute {}
+    public sealed class SerializePrivateVariables : Attribute {}
+    public sealed class HideInInspector : Attribute {}
+    public sealed class ImageEffectOpaque : Attribute {}
+    public sealed class ImageEffectTransformsToLDR : Attribute {}
+    public sealed class RPC : Attribute {}
+
+    public class OrvexException : Exception
+    {
+        public OrvexException() {}
+        public OrvexException(string message) : base(message) {}
+    }
+
+    public static class ClassLibraryInitializer
+    {
+        public static int initCount;
+        public static void Init() { initCount++; }
+    }
+
+    public static class SetupCoroutine
+    {
+        public static object InvokeMember(object behaviour, string name, object variable)
+        {
+            object[] args = variable == null ? null : new object[] { variable };
+            return behaviour.GetType().InvokeMember(name, BindingFlags.InvokeMethod | BindingFlags.NonPublic | BindingFlags.Public | BindingFlags.Instance, null, behaviour, args, null, null, null);
+        }
+
+        public static object InvokeStatic(Type klass, string name, object variable)
+        {
+            object[] args = variable == null ? null : new object[] { variable };
+            return klass.InvokeMember(name, BindingFlags.InvokeMethod | BindingFlags.NonPublic | BindingFlags.Public | BindingFlags.Static, null, null, args, null, null, null);
+        }
+    }
+
+    public static class AttributeHelperEngine
+    {
+        public static Type[] GetRequiredComponents(Type klass) { return null; }
+        public static bool CheckIsEditorScript(Type klass) { return false; }
+    }
+
+    public static class StackTraceUtility
+    {
+        static string projectFolder = "";
+
+        public static void SetProjectFolder(string folder) { projectFolder = folder; }
+        public static string ProjectFolder() { return projectFolder; }
+
+        public static string ExtractStackTrace() { return FormatTrace(new StackTrace(1, true)); }
+
+        public static void ExtractStringFromExceptionInternal(object exception, out string message, out string stackTrace)
+        {
+            Exception e = exception as Exception;
+            if (e == null)
+                throw new ArgumentException("ExtractStringFromException called with a non-exception object");
+            if (e.Message == "fail while extracting")
+                throw new InvalidOperationException("extraction failed");
+            message = e.GetType().Name + ": " + e.Message;
+            stackTrace = FormatTrace(new StackTrace(e, true));
+        }
+
+        public static string PostprocessStacktrace(string trace, bool stripEngineInternalInformation)
+        {
+            return trace.Replace(projectFolder, "");
+        }
+
+        static string FormatTrace(StackTrace trace)
+        {
+            StringBuilder text = new StringBuilder();
+            for (int i = 0; i < trace.FrameCount; i++)
+            {
+                StackFrame frame = trace.GetFrame(i);
+                MethodBase method = frame.GetMethod();
+                if (method == null)
+                    continue;
+                text.Append(method.DeclaringType.FullName).Append(":").Append(method.Name).Append(" ()");
+                string file = frame.GetFileName();
+                if (file != null)
+                    text.Append(" (at ").Append(file.Replace('\\', '/')).Append(":").Append(frame.GetFileLineNumber()).Append(")");
+                text.Append("\n");
+            }
+            return text.ToString();
+        }
+    }
+
+    public static class GUIUtility
+    {
+        static int keyboardControl;
+        public static int Internal_GetKeyboardControl() { return keyboardControl; }
+        public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; }
+    }
+
+    public static class Application
+    {
+        public static void CallLogCallback(string logString, string stackTrace, int type) {}
+    }
+}
