@@ -4,7 +4,10 @@
 //   (coal_haze.png): white dots whose alpha fades from the centre, colour premultiplied, so
 //   that the fluid's vertex colours tint them;
 //   the ground (dirt.png, rock.png, rock_hilight.png, rock_shadow.png) and the background
-//   (bg_tile.png, bg_tile_bright.png): seamless tiles of one colour with a grain;
+//   (bg_tile.png, bg_tile_bright.png): seamless tiles of one colour with a grain, also as
+//   baseline JPEG under the names the play screen asks for (dirt.jpg ... bg_tile_bright.jpg);
+//   the mystery background (MD_stars_level_tile.jpg): a dark seamless tile with stars;
+//   the algae (ALGAE_S4_1.png to ALGAE_S4_3.png): green tufts, clear around them;
 //   the character's rooms (room.png, Bartle_Room.png: a tiled wall; room_overlay.png,
 //   Bartle_Room_Overlay.png: its frame, clear inside);
 //   the converter's fluid icons (Convert_Icon_Standalone_<fluid>.png): a disc of the fluid's
@@ -13,6 +16,7 @@
 //   height, colour premultiplied like the wind strip's vertex colours.
 // Usage: make_level_art <content folder>
 
+#include "ContentTools/JpegFile.h"
 #include "ContentTools/PngFile.h"
 #include "PlaceholderArt.h"
 
@@ -59,7 +63,7 @@ struct Tile {
     unsigned int seed;
 };
 
-bool writeTile(const std::string& folder, const Tile& tile) {
+ContentTools::RgbaImage tileImage(const Tile& tile) {
     ContentTools::RgbaImage image(TILE_SIZE, TILE_SIZE);
     for (unsigned int y = 0; y < TILE_SIZE; ++y) {
         for (unsigned int x = 0; x < TILE_SIZE; ++x) {
@@ -71,7 +75,48 @@ bool writeTile(const std::string& folder, const Tile& tile) {
                       toByte(tile.b / 255.0f * shade), 255);
         }
     }
-    return ContentTools::writePng(folder + "/" + tile.name, image);
+    return image;
+}
+
+// The viewer's PNG and the play screen's JPEG of the same tile.
+bool writeTile(const std::string& folder, const Tile& tile) {
+    const ContentTools::RgbaImage image = tileImage(tile);
+    const std::string stem = folder + "/" + tile.name;
+    return ContentTools::writePng(stem + ".png", image) && ContentTools::writeJpeg(stem + ".jpg", image);
+}
+
+// Night sky: a dark blue tile with a scatter of small stars that wraps at its edges.
+bool writeStars(const std::string& path) {
+    ContentTools::RgbaImage image(TILE_SIZE, TILE_SIZE);
+    for (unsigned int y = 0; y < TILE_SIZE; ++y) {
+        for (unsigned int x = 0; x < TILE_SIZE; ++x) {
+            const float u = static_cast<float>(x) / TILE_SIZE;
+            const float v = static_cast<float>(y) / TILE_SIZE;
+            const float haze = 0.08f * noise(u, v, 4, 89);
+            const float star = hash(x, y, 97) > 0.985f ? 0.6f + 0.4f * hash(x, y, 101) : 0.0f;
+            image.set(x, y, toByte(0.05f + haze + star), toByte(0.06f + haze + star), toByte(0.18f + haze + star),
+                      255);
+        }
+    }
+    return ContentTools::writeJpeg(path, image);
+}
+
+// A tuft of algae: a soft green blob, darker in its middle, leaning by `lean`.
+bool writeAlgae(const std::string& path, float lean, unsigned int seed) {
+    const unsigned int size = 64;
+    ContentTools::RgbaImage image(size, size);
+    const float half = static_cast<float>(size) * 0.5f;
+    for (unsigned int y = 0; y < size; ++y) {
+        for (unsigned int x = 0; x < size; ++x) {
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half + lean * dy;
+            const float r = std::sqrt(dx * dx + dy * dy) + 0.25f * (noise(dx, dy, 8, seed) - 0.5f);
+            const float a = std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f);
+            const float shade = 0.7f + 0.3f * r;
+            image.set(x, y, toByte(0.25f * shade * a), toByte(0.62f * shade * a), toByte(0.2f * shade * a), toByte(a));
+        }
+    }
+    return ContentTools::writePng(path, image);
 }
 
 // A wall of square tiles with dark joints, or only its frame of the given width.
@@ -154,9 +199,9 @@ int main(int argc, char* argv[]) {
         {"steam_alpha.png", 1.0f, 0.8f},  {"coal_haze.png", 1.0f, 0.5f},
     };
     const Tile tiles[] = {
-        {"dirt.png", 150, 96, 52, 0.22f, 11},        {"rock.png", 92, 94, 124, 0.18f, 23},
-        {"rock_hilight.png", 132, 134, 162, 0.15f, 37}, {"rock_shadow.png", 58, 58, 84, 0.15f, 41},
-        {"bg_tile.png", 34, 44, 66, 0.12f, 53},      {"bg_tile_bright.png", 70, 92, 128, 0.12f, 67},
+        {"dirt", 150, 96, 52, 0.22f, 11},        {"rock", 92, 94, 124, 0.18f, 23},
+        {"rock_hilight", 132, 134, 162, 0.15f, 37}, {"rock_shadow", 58, 58, 84, 0.15f, 41},
+        {"bg_tile", 34, 44, 66, 0.12f, 53},      {"bg_tile_bright", 70, 92, 128, 0.12f, 67},
     };
     bool ok = true;
     for (const auto& d : dots) {
@@ -180,5 +225,10 @@ int main(int argc, char* argv[]) {
         ok = writeIcon(folder + "/Convert_Icon_Standalone_" + icon.fluid + ".png", icon.r, icon.g, icon.b) && ok;
     }
     ok = writeWind(folder + "/pattern_wind_zone.png") && ok;
+    ok = writeStars(folder + "/MD_stars_level_tile.jpg") && ok;
+    const float leans[] = {0.0f, 0.3f, -0.3f};
+    for (unsigned int n = 1; n <= 3; ++n) {
+        ok = writeAlgae(folder + "/ALGAE_S4_" + std::to_string(n) + ".png", leans[n - 1], 100 + n) && ok;
+    }
     return ok ? 0 : 1;
 }
