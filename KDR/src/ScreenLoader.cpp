@@ -8,6 +8,7 @@
 #include "Screens/Screen_MainMenu.h"
 #include "Screens/Screen_WorldSelect.h"
 #include "Screens/Screen_LevelSelect.h"
+#include "Screens/Screen_Editor.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
@@ -41,6 +42,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_Achievements();
         case ST_LevelSelect:
             return new Screen_LevelSelect();
+        case ST_Editor:
+            return new Screen_Editor();
         default:
             return nullptr;
     }
