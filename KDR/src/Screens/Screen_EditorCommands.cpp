@@ -38,14 +38,14 @@ const float kPi = 3.14159265358979f;
 
 enum EditorWidget : int {
     W_Canvas = 0,
-    W_Back = 1,
+    W_Leave = 1,
     W_TestPlay = 2,
     W_SelectAll = 3,
     W_Add = 5,
     W_Delete = 6,
     W_Save = 7,
-    W_Front = 8,
-    W_Back2 = 9,
+    W_BringToFront = 8,
+    W_SendToBack = 9,
     W_Reload = 10,
     W_Link = 11,
     W_Track = 12,
@@ -79,6 +79,13 @@ bool isEmittingSpout(const InteractiveObject* object) {
     return kind == Spout::ST_OpenSpout || kind == Spout::ST_TouchSpout;
 }
 
+// The face of the type button for a platinum type choice of 1 to 3.
+const char* platinumTypeTexture(int choice) {
+    static const char* const kTextures[] = {"/Textures/editor_ptypenormal.png", "/Textures/editor_ptypeplatinum.png",
+                                            "/Textures/editor_ptypeboth.png"};
+    return kTextures[choice - 1];
+}
+
 bool isType(const InteractiveObject* object, int type) { return object->getInteractiveType() == type; }
 
 bool isDrainingFan(const InteractiveObject* object) {
@@ -105,7 +112,7 @@ void Screen_Editor::handleEvent(int widgetId, const Widget::WidgetActionRet& ret
         case W_Canvas:
             _handleCanvasEvent(static_cast<Widget_Canvas*>(widget), ret);
             break;
-        case W_Back:
+        case W_Leave:
             backKeyPressed();
             break;
         case W_TestPlay:
@@ -124,10 +131,10 @@ void Screen_Editor::handleEvent(int widgetId, const Widget::WidgetActionRet& ret
         case W_Save:
             saveToUserStore();
             break;
-        case W_Front:
+        case W_BringToFront:
             _moveToFront(true);
             break;
-        case W_Back2:
+        case W_SendToBack:
             _moveToFront(false);
             break;
         case W_Reload:
@@ -213,9 +220,7 @@ void Screen_Editor::_refreshButtons() {
         return;
     }
     mPlatinumTypeChoice = anyNormal && !anyPlatinum ? 1 : anyPlatinum && !anyNormal ? 2 : 3;
-    static const char* const kTypeTextures[] = {"/Textures/editor_ptypenormal.png", "/Textures/editor_ptypeplatinum.png",
-                                                "/Textures/editor_ptypeboth.png"};
-    _setButtonTexture(W_PType, kTypeTextures[mPlatinumTypeChoice - 1]);
+    _setButtonTexture(W_PType, platinumTypeTexture(mPlatinumTypeChoice));
 }
 
 void Screen_Editor::_refreshLabel() {
@@ -629,9 +634,7 @@ void Screen_Editor::_togglePlatinum() {
 
 void Screen_Editor::_togglePType() {
     mPlatinumTypeChoice = mPlatinumTypeChoice == 2 ? 3 : mPlatinumTypeChoice == 3 ? 1 : mPlatinumTypeChoice == 1 ? 2 : 3;
-    static const char* const kTypeTextures[] = {"/Textures/editor_ptypenormal.png", "/Textures/editor_ptypeplatinum.png",
-                                                "/Textures/editor_ptypeboth.png"};
-    _setButtonTexture(W_PType, kTypeTextures[mPlatinumTypeChoice - 1]);
+    _setButtonTexture(W_PType, platinumTypeTexture(mPlatinumTypeChoice));
     const auto type = static_cast<InteractiveObject::PlatinumType>(mPlatinumTypeChoice);
     for (const auto& entry : mSelection) {
         entry.first->setPlatinumType(type);

@@ -202,7 +202,9 @@ PropertyList Screen_Editor::_propertiesToWrite(ObjectData& record) const {
         if (!keep) {
             const Property* fallback = record.defaultProperties.getValueForKey(key);
             if (fallback) {
-                keep = fallback->asString() != entry.second.asString();
+                // The level reads a missing angle as 0, never as the file's default.
+                keep = fallback->asString() != entry.second.asString() ||
+                       (key == "Angle" && entry.second.asFloat() != 0.0f);
             } else {
                 const std::string lower = StringHelper::toLower(entry.second.asString());
                 keep = key != "PlatinumType" || lower == "normal" || lower == "platinum";
