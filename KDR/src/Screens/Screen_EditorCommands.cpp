@@ -110,7 +110,7 @@ bool linkablePair(const InteractiveObject* a, const InteractiveObject* b) {
 void Screen_Editor::handleEvent(int widgetId, const Widget::WidgetActionRet& ret, Widget* widget) {
     switch (widgetId) {
         case W_Canvas:
-            _handleCanvasEvent(static_cast<Widget_Canvas*>(widget), ret);
+            _handleCanvasEvent(dynamic_cast<Widget_Canvas*>(widget), ret);
             break;
         case W_Leave:
             backKeyPressed();

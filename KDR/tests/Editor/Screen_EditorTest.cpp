@@ -395,6 +395,63 @@ TEST_F(EditorTest, ADragWithNothingSelectedPans) {
     EXPECT_NEAR(editor.camera().y, -1.0f, 1e-4f);
 }
 
+// Two fingers through the stack and the layout's canvas, in pixels of the 1280 x 720 screen.
+class TwoFingers {
+public:
+    TwoFingers(const Vector2& first, const Vector2& second) : mSecond(second) {
+        ScreenManager::touchDown(0, fraction(first));
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+        ScreenManager::touchDown(1, fraction(second));
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+    }
+    void moveSecond(const Vector2& to) {
+        ScreenManager::touchMoved(1, fraction(to), fraction(mSecond));
+        mSecond = to;
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+    }
+
+private:
+    static Vector2 fraction(const Vector2& pixels) { return Vector2(pixels.x / 1280.0f, pixels.y / 720.0f); }
+    Vector2 mSecond;
+};
+
+TEST_F(EditorTest, FingersTurningClockwiseOnScreenTurnTheObjectClockwise) {
+    writeLevel("linked", kLinkedLevel);
+    const struct {
+        bool snap;
+        float turn;
+        float expected;
+    } cases[] = {{false, 10.0f, -10.0f}, {true, 7.0f, -5.0f}, {true, 8.0f, -10.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turn);
+        EditorProbe& editor = open("linked");
+        InteractiveObject* spout = editor.named("S2");
+        spout->setAngleForce(0.0f);
+        editor.selectObject(nullptr, true);
+        editor.selectObject(spout, true);
+        editor.snap() = c.snap;
+        TwoFingers fingers(Vector2(640.0f, 360.0f), Vector2(740.0f, 360.0f));
+        // Screen y grows downwards: a clockwise turn on screen.
+        fingers.moveSecond(Vector2(640.0f + 100.0f * std::cos(radians(c.turn)), 360.0f + 100.0f * std::sin(radians(c.turn))));
+        EXPECT_NEAR(spout->getWorldAngle(), radians(c.expected), 1e-3f);
+        ScreenManager::popAllScreens();
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+    }
+}
+
+TEST_F(EditorTest, APinchWithNothingSelectedZoomsByTheFingersMovement) {
+    writeLevel("linked", kLinkedLevel);
+    EditorProbe& editor = open("linked");
+    editor.selectObject(nullptr, true);
+    const float width = editor.view().x;
+    TwoFingers fingers(Vector2(440.0f, 360.0f), Vector2(840.0f, 360.0f));
+    fingers.moveSecond(Vector2(740.0f, 360.0f));
+    EXPECT_NEAR(editor.view().x, width * (1.0f + 100.0f / 1280.0f), 1e-3f);
+    EXPECT_NEAR(editor.view().y, editor.view().x * 720.0f / 1280.0f, 1e-3f);
+}
+
 // ---- Removing ------------------------------------------------------------------------------
 
 TEST_F(EditorTest, RemovingAnObjectClearsEveryReferenceToIt) {
