@@ -15,6 +15,7 @@
 #include "Screens/Screen_WorldSelect.h"
 #include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_RodurTest.h"
+#include "Screens/Screen_Editor.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
@@ -88,6 +89,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_Hub();
         case ST_GorbinDemo:
             return new Screen_GorbinDemo();
+        case ST_Editor:
+            return new Screen_Editor();
         default:
             return nullptr;
     }

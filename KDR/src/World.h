@@ -519,6 +519,10 @@ public:
     void setLevelRequirements(std::string& requirements);
     // Moves the character's spout and the character along with the room.
     void setRoomPosition(Vorlane::Vector2 position);
+    // Takes a live object out of the level without deleting it: out of every list, off its
+    // parent and children, and out of every link other objects keep to it. The caller
+    // deletes it.
+    void detachObject(InteractiveObject* object);
 
     // The steps of the load, each run by the service it waited for.
     void createGridFromFile(const std::string& imageName);
@@ -579,6 +583,9 @@ private:
 
     void _updateObjects(float stepTime);
     void _removeObject(size_t position);
+    // The spout connections, converters, balloon mouths, fan drains and switch targets that
+    // other objects keep to the object.
+    void _forgetLinksTo(InteractiveObject* object);
     void _updateEffectParticleSets(float stepTime);
     void _updateAlgaeDots(float stepTime);
     void _updateCoalDots(float stepTime);

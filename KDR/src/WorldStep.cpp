@@ -4,6 +4,8 @@
 #include "GameSettings.h"
 #include "GameState.h"
 #include "Interactive/Bomb.h"
+#include "Interactive/Fan.h"
+#include "Interactive/FluidConverter.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/RodurBalloon.h"
 #include "Interactive/Spout.h"
@@ -108,6 +110,11 @@ void World::_updateObjects(float stepTime) {
 
 void World::_removeObject(size_t position) {
     InteractiveObject* object = mObjects[position];
+    detachObject(object);
+    delete object;
+}
+
+void World::detachObject(InteractiveObject* object) {
     if (PCSNode* parent = object->getParent()) {
         parent->removeChild(object);
     }
@@ -131,9 +138,37 @@ void World::_removeObject(size_t position) {
             balloon->attachToSpout(nullptr);
         }
     }
+    _forgetLinksTo(object);
     // The typed lists must not keep the object past its deletion, whichever event killed it.
     _forgetObject(object);
-    delete object;
+}
+
+void World::_forgetLinksTo(InteractiveObject* object) {
+    for (InteractiveObject* other : mObjects) {
+        if (other == object) {
+            continue;
+        }
+        const int kind = other->getInteractiveType();
+        if (kind == InteractiveObject::IT_Spout || kind == InteractiveObject::IT_YSwitch) {
+            Spout* spout = static_cast<Spout*>(other);
+            spout->removeConnectedSpout(object);
+            if (static_cast<InteractiveObject*>(spout->getFluidConverter()) == object) {
+                spout->setFluidConverter(nullptr);
+            }
+        } else if (kind == InteractiveObject::IT_RodurBalloon) {
+            RodurBalloon* balloon = static_cast<RodurBalloon*>(other);
+            if (static_cast<InteractiveObject*>(balloon->getAttachedSpout()) == object) {
+                balloon->attachToSpout(nullptr);
+            }
+        } else if (kind == InteractiveObject::IT_Fan) {
+            Fan* fan = static_cast<Fan*>(other);
+            if (static_cast<InteractiveObject*>(fan->getDrain()) == object) {
+                fan->connectDrain(nullptr);
+            }
+        } else if (kind == InteractiveObject::IT_Switch) {
+            static_cast<Switch*>(other)->disconnectObject(object);
+        }
+    }
 }
 
 void World::postUpdate(float frameTime) {

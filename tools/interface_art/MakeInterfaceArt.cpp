@@ -669,6 +669,24 @@ std::vector<Picture> playScreenPictures() {
 
 }  // namespace
 
+// The level editor's link line (white, tinted per link), room target and toggle faces.
+std::vector<Picture> editorPictures() {
+    const Rgb white = rgb(255, 255, 255), grey = rgb(120, 120, 120), gold = rgb(250, 200, 60);
+    const Rgb blue = rgb(70, 160, 220), silver = rgb(200, 210, 225);
+    std::vector<Picture> list;
+    list.push_back({"editor_line", 16, 4, flat(white, 1.0f)});
+    list.push_back({"editor_target", 64, 64, ring(white, 0.2f)});
+    list.push_back({"editor_snap_on", 96, 96, roundButton(blue, Glyph::NONE, true)});
+    list.push_back({"editor_snap_off", 96, 96, roundButton(grey, Glyph::NONE, false)});
+    list.push_back({"editor_ducksboth", 96, 96, duck(mix(gold, silver, 0.5f))});
+    list.push_back({"editor_ducksnormal", 96, 96, duck(gold)});
+    list.push_back({"editor_ducksplatinum", 96, 96, duck(silver)});
+    list.push_back({"editor_ptypeboth", 96, 96, panel(mix(gold, silver, 0.5f), 0.3f, 1.0f)});
+    list.push_back({"editor_ptypenormal", 96, 96, panel(gold, 0.3f, 1.0f)});
+    list.push_back({"editor_ptypeplatinum", 96, 96, panel(silver, 0.3f, 1.0f)});
+    return list;
+}
+
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <content folder>\n", argv[0]);
@@ -695,6 +713,9 @@ int main(int argc, char* argv[]) {
     }
     for (const Picture& picture : playScreenPictures()) {
         ok = writePicture(textures + picture.name, picture.width, picture.height, picture.shader) && ok;
+    }
+    for (const Picture& picture : editorPictures()) {
+        ok = writePicture(textures + picture.name + ".png", picture.width, picture.height, picture.shader) && ok;
     }
     return ok ? 0 : 1;
 }

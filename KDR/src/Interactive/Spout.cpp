@@ -13,6 +13,7 @@
 #include "Text/StringHelper.h"
 #include "Utilities/Logger.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -224,6 +225,14 @@ void Spout::_initFinished() {
 }
 
 // Connections and the queue
+
+void Spout::removeConnectedSpout(const InteractiveObject* output) {
+    mConnectedSpouts.erase(std::remove_if(mConnectedSpouts.begin(), mConnectedSpouts.end(),
+                                          [output](const SpoutConnection& connection) {
+                                              return connection.spout == output;
+                                          }),
+                           mConnectedSpouts.end());
+}
 
 void Spout::addConnectedSpout(Spout* output, float probability, YSwitchPort port) {
     VORLANE_ASSERT(output);

@@ -98,6 +98,8 @@ public:
     // A touch spout that is fed by another spout pours only what it receives.
     void addConnectedSpout(Spout* output, float probability, YSwitchPort port);
     const std::vector<SpoutConnection>& getConnectedSpouts() const { return mConnectedSpouts; }
+    // Every connection to that output; a spout that leaves the level must not be fed.
+    void removeConnectedSpout(const InteractiveObject* output);
     // One never-ending particle of that type, or an empty queue.
     void setInfiniteParticles(int fluidType, bool infinite);
 

@@ -37,6 +37,7 @@ public:
     SwitchType getSwitchType() const { return mSwitchType; }
     // A second connection of the same object changes nothing.
     void connectObject(InteractiveObject* object) { mConnectedObjects.insert(object); }
+    void disconnectObject(InteractiveObject* object) { mConnectedObjects.erase(object); }
     const std::set<InteractiveObject*>& getConnectedObjects() const { return mConnectedObjects; }
     // A floater touched the switch.
     void triggerMomentary(const Vorlane::Vector2& worldPoint);

@@ -31,7 +31,7 @@ const struct {
     {ST_MenuOverlay, false},
     {ST_Settings, true},
     {ST_Popup, false},
-    {ST_Editor, false},
+    {ST_Editor, true},
     {ST_EditorObjectSelect, false},
     {ST_EditorObjectEditor, false},
     {ST_ComicStrip, true},

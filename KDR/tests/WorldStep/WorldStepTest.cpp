@@ -2,15 +2,18 @@
 
 #include "GameSettings.h"
 #include "GameState.h"
+#include "Interactive/Fan.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/Spout.h"
 #include "Interactive/StarSeed.h"
+#include "Interactive/Switch.h"
 
 #include "Math/MathHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 using namespace CascadoriaConstants;
@@ -203,6 +206,35 @@ TEST_F(FixedStepTest, ARemovedDuckOrSpoutLeavesTheGameStateButKeepsItsCount) {
     EXPECT_TRUE(GameStateTestAccess::ducks(state)[0].succeeded);
     EXPECT_EQ(state.getNumSecondaryGoals(), 2);
     EXPECT_EQ(state.getNumSecondaryGoalSuccesses(-1), 1);
+}
+
+// Objects that stay keep no link to one that goes: a spout's output, a switch's target, a
+// fan's drain.
+TEST_F(FixedStepTest, ARemovedSpoutLeavesNoLinkBehind) {
+    auto* feeder = new Cascadoria::Spout(Vector2(0.0f, 5.0f), 0.0f, Vector2(1.0f, 1.0f), fluids,
+                                         Cascadoria::Spout::ST_Drain);
+    auto* going = new Cascadoria::Spout(Vector2(3.0f, 5.0f), 0.0f, Vector2(1.0f, 1.0f), fluids,
+                                        Cascadoria::Spout::ST_OpenSpout);
+    auto* staying = new Cascadoria::Spout(Vector2(6.0f, 5.0f), 0.0f, Vector2(1.0f, 1.0f), fluids,
+                                          Cascadoria::Spout::ST_OpenSpout);
+    auto* lever = new Cascadoria::Switch(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+    auto* fan = new Cascadoria::Fan(Vector2(3.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
+    for (InteractiveObject* object : std::vector<InteractiveObject*>{feeder, going, staying, lever, fan}) {
+        WorldStepTestAccess::addObject(*world, object);
+    }
+    feeder->addConnectedSpout(going, 0.5f, Cascadoria::YSP_Top);
+    feeder->addConnectedSpout(staying, 0.5f, Cascadoria::YSP_Top);
+    lever->connectObject(going);
+    lever->connectObject(staying);
+    fan->connectDrain(going);
+    going->setKill(true);
+
+    world->update(PhysicsUpdateRate);
+
+    ASSERT_EQ(feeder->getConnectedSpouts().size(), 1u);
+    EXPECT_EQ(feeder->getConnectedSpouts()[0].spout, staying);
+    EXPECT_EQ(lever->getConnectedObjects(), (std::set<InteractiveObject*>{staying}));
+    EXPECT_EQ(fan->getDrain(), nullptr);
 }
 
 TEST_F(FixedStepTest, PreUpdateClearsTheRebuildFlags) {

@@ -56,6 +56,7 @@ const char* const kLayouts[] = {
     "/Data/SN_Dialogue.xml",
     "/Data/SN_FullScreenAlert.xml",
     "/Data/SN_Achievements.xml",
+    "/Data/SN_Editor.xml",
     "/Data/Notifications/Standard_Notification.xml",
     "/Data/Notifications/HD_Assets_notification.xml",
     "/Data/SN_LevelSelect.xml",
