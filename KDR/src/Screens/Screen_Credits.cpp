@@ -10,7 +10,6 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
-#include "Graphics/Textures/TextureManager.h"
 #include "Math/CurveManager.h"
 #include "Math/MathHelpers.h"
 #include "Screens/ScreenManager.h"
@@ -42,10 +41,6 @@ const size_t kVersionLineLength = 127;
 const char* const kCarSkeleton = "/Skeletons/Armature_5.skeleton";
 const char* const kHiddenLevel = "/Levels/sb3";
 
-SharedPtr<Texture> textureNamed(const char* path) {
-    return TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PP_TAGGED, false);
-}
-
 // The walk in screen fractions: in from beyond the right edge, out beyond the left.
 const Vector2 kWalkStart(1.35f, 0.875f);
 const Vector2 kWalkEnd(-0.65f, 0.875f);
@@ -59,8 +54,8 @@ Vector2 lerpVector(const Vector2& a, const Vector2& b, float t) { return Vector2
 Screen_Credits::Screen_Credits()
     : CDScreen(ST_Credits),
       MessageReceiver(MC_GAME),
-      mLightingTexture(textureNamed("/Textures/credits_lighting.png")),
-      mEndCapTexture(textureNamed("/Textures/Endcap-01.jpg")),
+      mLightingTexture(_texture("/Textures/credits_lighting.png")),
+      mEndCapTexture(_texture("/Textures/Endcap-01.jpg")),
       mShowCar(true),
       mAchievementReported(false),
       mLevelCountdown(0),

@@ -6,7 +6,6 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
-#include "Graphics/Textures/TextureManager.h"
 #include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Utilities/BroadcastManager.h"
@@ -138,9 +137,8 @@ void SettingsScreen::_setButtonTextures(int id, const char* normal, const char* 
     if (!button) {
         return;
     }
-    TextureManager* textures = TextureManager::getManager();
-    button->setTexture(textures->getTexture(normal, CallbackPtr(), FileManager::PP_TAGGED, false));
-    button->setHilightTexture(textures->getTexture(hilight, CallbackPtr(), FileManager::PP_TAGGED, false));
+    button->setTexture(_texture(normal));
+    button->setHilightTexture(_texture(hilight));
 }
 
 }  // namespace Cascadoria
