@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameConstants.h"
 #include "Screens/CDScreen.h"
 
 #include "Containers/SharedPtr.h"
@@ -121,12 +122,19 @@ public:
     void _drawEndcaps();
     void _drawPlatinumDuck(Vorlane::SpriteBatch* batch);
 
+    // The platinum-duck show: one stage further, its clock, and its sounds.
+    void _goNextPlatinumDuckPS();
+    void _updatePlatinumDuckPS(float elapsed);
+    void _grabAndPlayMysteryDuckSound(CascadoriaConstants::SoundIndexes group, int index);
+    void _gotMysterySE(void* data);
+
     void _bombCallback(void* data);
     void _collectibleCallback(void* data);
     void _showChallengeDialog();
 
 private:
     friend struct PlayScreenTestAccess;
+    friend struct PlatinumDuckTestAccess;
 
     // Moves the slider by one wheel step in the given direction (+1 up, -1 down).
     void _stepSliderByWheel(float direction);
@@ -151,7 +159,19 @@ private:
     void _leaveBonusLevel();
     void _updateSideCharacter(float elapsed);
     void _startPlatinumDuck();
-    void _goNextPlatinumDuckPS();
+    // The stage just entered, by the duck kind.
+    void _enterMegaDuckStage();
+    void _enterBabyDuckStage();
+    void _enterTeleportDuckStage();
+    // Slow motion on gives the world (and, when asked, the ducks) the heavy intro's speed;
+    // off gives both full speed.
+    void _setPlatinumSlowMotion(bool on, bool ducksToo);
+    // Onto the position over 80 % of the stage; the zoom out first holds there for 10 %.
+    void _platinumZoomIn(const Vorlane::Vector2& position, float zoomFactor);
+    void _platinumZoomOut(const Vorlane::Vector2& position, float zoomFactor);
+    void _lightBabyDucksInTurn();
+    void _drawPlatinumGlow(Vorlane::SpriteBatch& batch);
+    void _drawFlyingStars(Vorlane::SpriteBatch& batch);
     void _countDownRelaunch();
     void _detectLoss();
     void _reactToLoss(const char* event, const char* animationGroup);

@@ -161,6 +161,4 @@ void Screen_RodurTest::_drawEndcaps() {
     }
 }
 
-void Screen_RodurTest::_drawPlatinumDuck(SpriteBatch*) {}
-
 }  // namespace Cascadoria

@@ -97,6 +97,7 @@ void Screen_RodurTest::update(float elapsed, bool) {
     _updateTobbleButtonPlacement();
     if (!mPaused) {
         _startPlatinumDuck();
+        _updatePlatinumDuckPS(elapsed);
     }
     _countDownRelaunch();
     mWidgetManager->update(elapsed);
@@ -177,15 +178,6 @@ void Screen_RodurTest::_startPlatinumDuck() {
         return;
     }
     for (StarSeed* duck : ducks) {
-        duck->triggerPlatinumLightIntro(1.0f);
-    }
-    mPlatinumDuckStage = 7;
-}
-
-// The platinum duck's own show is not part of this screen yet: its ducks get their light
-// intro and play goes on.
-void Screen_RodurTest::_goNextPlatinumDuckPS() {
-    for (StarSeed* duck : mWorld->getPlatinumDucks()) {
         duck->triggerPlatinumLightIntro(1.0f);
     }
     mPlatinumDuckStage = 7;
