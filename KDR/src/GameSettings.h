@@ -54,6 +54,8 @@ public:
                                       bool withLevelWord);
     // "ERR" when the level or its pack is not in the database.
     static std::string levelShorthand(const std::string& levelFile, bool withLevelWord);
+    // The level being played.
+    static std::string levelShorthand(bool withLevelWord);
     // Searches the storylines in the given order, any storyline when the list is empty.
     // Out-arguments written before a failing step keep what was written.
     static bool packAndLevelInfoFromLevelFilename(const std::string& levelFile, std::string& packName,

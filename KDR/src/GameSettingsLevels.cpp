@@ -140,6 +140,11 @@ std::string GameSettings::levelShorthand(int packIndex, int levelIndex, int stor
     return head + separator + tail;
 }
 
+std::string GameSettings::levelShorthand(bool withLevelWord) {
+    return levelShorthand(currentLevelPackIndex, currentLevelIndex, currentStoryline, currentLevelIsBonus,
+                          withLevelWord);
+}
+
 std::string GameSettings::levelShorthand(const std::string& levelFile, bool withLevelWord) {
     DatabaseIterator level(LevelInfoFieldNames[LI_PackName], LevelInfoTable,
                            isParameter(LevelInfoFieldNames[LI_Filename]), LevelInfoFieldNames[LI_ID],

@@ -30,6 +30,7 @@
 #include "Screens/Screen_PerformanceTest.h"
 #include "Screens/Screen_AnimationTest.h"
 #include "Screens/Screen_AchievementsTest.h"
+#include "Screens/Screen_MenuOverlay.h"
 
 namespace Cascadoria {
 
@@ -91,6 +92,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_GorbinDemo();
         case ST_Editor:
             return new Screen_Editor();
+        case ST_MenuOverlay:
+            return new Screen_MenuOverlay();
         default:
             return nullptr;
     }

@@ -456,10 +456,7 @@ void Screen_RodurTest::_placeTitleCard() {
     }
 }
 
-std::string Screen_RodurTest::_levelShorthand() {
-    return GameSettings::levelShorthand(GameSettings::currentLevelPackIndex, GameSettings::currentLevelIndex,
-                                        GameSettings::currentStoryline, GameSettings::currentLevelIsBonus, true);
-}
+std::string Screen_RodurTest::_levelShorthand() { return GameSettings::levelShorthand(true); }
 
 std::string Screen_RodurTest::_levelTitle() const {
     if (GameSettings::currentLevelName != "NULL") {

@@ -28,7 +28,7 @@ const struct {
     {ST_LevelSelect, true},
     {ST_MainMenu, true},
     {ST_WorldSelect, true},
-    {ST_MenuOverlay, false},
+    {ST_MenuOverlay, true},
     {ST_Settings, true},
     {ST_Popup, false},
     {ST_Editor, true},
