@@ -31,6 +31,7 @@
 #include "Screens/Screen_AnimationTest.h"
 #include "Screens/Screen_AchievementsTest.h"
 #include "Screens/Screen_MenuOverlay.h"
+#include "Screens/Screen_GameTransition.h"
 
 namespace Cascadoria {
 
@@ -94,6 +95,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_Editor();
         case ST_MenuOverlay:
             return new Screen_MenuOverlay();
+        case ST_GameTransition:
+            return new Screen_GameTransition();
         default:
             return nullptr;
     }

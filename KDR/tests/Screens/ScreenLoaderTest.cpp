@@ -51,7 +51,7 @@ const struct {
     {ST_Hub, true},
     {ST_MysteryShow, true},
     {ST_GorbinDemo, true},
-    {ST_GameTransition, false},
+    {ST_GameTransition, true},
     {ST_Privacy, true},
     {ST_TermsOfService, true},
     {ST_Tutorial, true},
