@@ -10,6 +10,7 @@
 #include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/GUI/Widget_PushButton.h"
 #include "Screens/ScreenManager.h"
+#include "Text/FontManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/DatabaseIterator.h"
 
@@ -205,11 +206,14 @@ TEST_F(Screen_MenuOverlayTest, TheLanguageButtonRebuildsTheOverlayAloneAfterComm
     Screen_MenuOverlay& overlay = pauseLevel({"LP_ONE", "LN_GOING_DOWN", 1});
     const Vorlane::Language before = TextManager::getCurrentLanguage();
     const int plays = timesPlayed("LP_ONE", "LN_GOING_DOWN");
+    Vorlane::FontManager::getInstancePtr()->removeAllFonts();
     press(overlay, 30);
     frames(1);
     EXPECT_EQ(flow.stack(), Stack{5});
     EXPECT_NE(TextManager::getCurrentLanguage(), before);
     EXPECT_EQ(timesPlayed("LP_ONE", "LN_GOING_DOWN"), plays + 1);
+    // The new overlay built the game's fonts for the new language.
+    EXPECT_TRUE(Vorlane::FontManager::getInstancePtr()->getFont("normal"));
     EXPECT_TRUE(ScreenManager::getScreenWithName(Cascadoria::ST_MenuOverlay));
 }
 

@@ -14,6 +14,7 @@
 #include "IO/FileManager.h"
 #include "LevelGen/LevelMap.h"
 #include "Screens/ScreenManager.h"
+#include "Text/FontManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/DatabaseManager.h"
 #include "Utilities/PlatformManager.h"
@@ -63,6 +64,7 @@ protected:
         Vorlane::DatabaseManager::closeDatabase();
         Vorlane::ScreenCoord::setScreenResolution(mResolution);
         Vorlane::TextManager::setCurrentLanguage(mLanguage);
+        Vorlane::FontManager::getInstancePtr()->removeAllFonts();
         resetGameSettings();
         freshManagers();
     }
