@@ -292,6 +292,31 @@ TEST_F(Screen_MenuOverlayTest, TheButtonsCloseUpAroundTheOnesALevelHides) {
     }
 }
 
+TEST_F(Screen_MenuOverlayTest, TheLayoutFollowsTheStorylineAndTheChallengeKind) {
+    // The variants differ by the panel behind the buttons (widget 21).
+    const struct {
+        int storyline;
+        int challenge;
+        bool mystery;
+        const char* panel;
+    } cases[] = {
+        {0, -1, false, "menu_panel.png"},        {2, -1, false, "menu_panel.png"},
+        {1, -1, false, "menu_panel_bartle.png"}, {0, 2, false, "menu_panel_bartle.png"},
+        {1, 2, true, "menu_panel_bartle.png"},   {0, 2, true, "menu_panel_mystery.png"},
+        {3, -1, false, "menu_panel_mystery.png"}, {3, 2, false, "menu_panel_bartle.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " storyline " + std::to_string(c.storyline));
+        setLevel({"LP_ONE", "LN_GOING_DOWN", 1, false, false, c.challenge, c.mystery});
+        GameSettings::currentStoryline = c.storyline;
+        auto& panel = static_cast<Vorlane::Widget_Label&>(widget(pushOverlay(), 21));
+        ASSERT_TRUE(panel.getBGTexture());
+        const std::string file = panel.getBGTexture()->getFileName();
+        EXPECT_EQ(file.substr(file.rfind('/') + 1), c.panel);
+        ScreenManager::shutdown();
+    }
+}
+
 TEST_F(Screen_MenuOverlayTest, TheNameLabelShowsTheShortFormBeforeTheLevelsName) {
     setLevel({"LP_ONE", "LN_GOING_DOWN", 1});
     auto& name = static_cast<Vorlane::Widget_Label&>(widget(pushOverlay(), 4));
