@@ -257,7 +257,10 @@ void Screen_MenuOverlay::_skipLevel() {
     }
     mBackKeyLatched = true;
     if (mReloadFonts) {
-        GameSettings::goNextLevel();
+        // Nothing to go on to: the latch is let go, so that resume still works.
+        if (!GameSettings::goNextLevel()) {
+            mBackKeyLatched = false;
+        }
         return;
     }
     Screen_RodurTest* play = _playScreen();

@@ -239,6 +239,28 @@ TEST_F(Screen_MenuOverlayTest, ResumingAfterALanguageSwitchStartsTheLevelAgain) 
     EXPECT_EQ(flow.stack(), Stack{3});
 }
 
+TEST_F(Screen_MenuOverlayTest, SkippingAfterALanguageSwitchStartsTheNextLevelWhenThereIsOne) {
+    Vorlane::PropertyList reload;
+    reload.setValueForKey("ReloadFonts", Vorlane::Property(1));
+    setLevel({"LP_ONE", "LN_FIRST_DIG", 0});
+    press(pushOverlay(reload), 3);
+    flow.settle();
+    EXPECT_EQ(flow.stack(), Stack{1});
+    EXPECT_EQ(GameSettings::currentLevelName, "LN_GOING_DOWN");
+    ScreenManager::shutdown();
+
+    // After the pack's last level nothing starts, and resume still does.
+    setLevel({"LP_TOBBLE_PICKS", "LN_FIST_FULL_OF_NOTHING", 1});
+    Screen_MenuOverlay& overlay = pushOverlay(reload);
+    press(overlay, 3);
+    flow.settle();
+    EXPECT_EQ(flow.stack(), Stack{5});
+    press(overlay, 0);
+    flow.settle();
+    EXPECT_EQ(flow.stack(), Stack{1});
+    EXPECT_EQ(GameSettings::currentLevelName, "LN_FIST_FULL_OF_NOTHING");
+}
+
 TEST_F(Screen_MenuOverlayTest, TheButtonsCloseUpAroundTheOnesALevelHides) {
     // Slots 0 to 3 are the layout's places of buttons 0 to 3; halves are midpoints.
     const struct {
