@@ -193,7 +193,8 @@ void Screen_MenuOverlay::_setChallengeText() {
         GameSettings::getChallengeDescription(GameSettings::currentLevelChallengeID, available);
     const BitmapFont* font = FontManager::getInstancePtr()->getFont("normal");
     if (!font) {
-        Logger::printf("KDR", Logger::ERROR, "Pause overlay: no font \"normal\"; the challenge text is shown unwrapped\n");
+        Logger::printf("KDR", Logger::ERROR,
+                       "Pause overlay: no font \"normal\"; the challenge text is shown unwrapped\n");
         label->setText(text);
     } else {
         const float scale = _bodyTextScale(*font) * kChallengeTextShrink;

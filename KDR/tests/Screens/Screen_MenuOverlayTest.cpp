@@ -176,7 +176,8 @@ TEST_F(Screen_MenuOverlayTest, SkippingTheLastRegularLevelBeforeALockedBonusGoes
 }
 
 TEST_F(Screen_MenuOverlayTest, SkippingAPlayableLevelLoadsItInThePlayScreen) {
-    ASSERT_TRUE(Vorlane::DatabaseManager::queryDatabase("UPDATE LevelInfo SET Unlocked = 0 WHERE Name = 'LN_GOING_DOWN'"));
+    ASSERT_TRUE(
+        Vorlane::DatabaseManager::queryDatabase("UPDATE LevelInfo SET Unlocked = 0 WHERE Name = 'LN_GOING_DOWN'"));
     Screen_MenuOverlay& overlay = pauseLevel({"LP_ONE", "LN_FIRST_DIG", 0});
     const int before = timesPlayed("LP_ONE", "LN_FIRST_DIG");
     press(overlay, 3);
