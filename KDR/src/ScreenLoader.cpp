@@ -16,6 +16,8 @@
 #include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_RodurTest.h"
 #include "Screens/Screen_Editor.h"
+#include "Screens/Screen_EditorObjectEditor.h"
+#include "Screens/Screen_EditorObjectSelect.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
@@ -91,6 +93,10 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_GorbinDemo();
         case ST_Editor:
             return new Screen_Editor();
+        case ST_EditorObjectSelect:
+            return new Screen_EditorObjectSelect();
+        case ST_EditorObjectEditor:
+            return new Screen_EditorObjectEditor();
         default:
             return nullptr;
     }
