@@ -15,6 +15,7 @@
 #include "TestSupport/TempDir.h"
 #include "VorlaneTest/LogCapture.h"
 
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -298,6 +299,39 @@ TEST_F(ObjectEditorTest, ASnappedTurnGoesInFiveDegreeSteps) {
         EXPECT_NEAR(corner.length(), std::sqrt(2.0f), 1e-4f);
         close();
     }
+}
+
+// Read back from a 64 x 36 screen: 16/3 pixels a world unit.
+TEST_F(ObjectEditorTest, TheSelectedShapesPointsShowRedWhenPickedAndGreyOtherwise) {
+    content.write("Objects/square.hs",
+                  "<InteractiveObject><Shapes><Shape><Point pos=\"-1 -1\"/><Point pos=\"1 -1\"/>"
+                  "<Point pos=\"1 1\"/><Point pos=\"-1 1\"/></Shape></Shapes></InteractiveObject>");
+    ScreenCoord::setScreenResolution(Vector2(64.0f, 36.0f));
+    ShapeEditorProbe& editor = open("/Objects/square.hs");
+    editor.points() = {2};
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    GraphicsGL::getState() = GraphicsGL::State();
+    GraphicsGL::setViewport(0, 0, 64, 36);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The screen draws with the blending that the editor below it left.
+    GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    editor.draw(0);
+    glFinish();
+    const TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+    // Point 2 at (1, 1), point 3 at (-1, 1); rows counted from the bottom.
+    const TestSupport::HeadlessGLContext::Pixel picked = context.pixel(37, 23);
+    const TestSupport::HeadlessGLContext::Pixel other = context.pixel(26, 23);
+    EXPECT_GT(picked[0], 200);
+    EXPECT_LT(picked[1], 60);
+    EXPECT_NEAR(other[0], 128, 12);
+    EXPECT_NEAR(other[1], 128, 12);
+    EXPECT_NEAR(other[2], 128, 12);
+    // Inside the square, away from the outline: only the dark backdrop.
+    const TestSupport::HeadlessGLContext::Pixel inside = context.pixel(32, 18);
+    EXPECT_LT(inside[0], 40);
 }
 
 }  // namespace
