@@ -16,6 +16,8 @@
 #include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_RodurTest.h"
 #include "Screens/Screen_Editor.h"
+#include "Screens/Screen_EditorObjectEditor.h"
+#include "Screens/Screen_EditorObjectSelect.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
@@ -97,6 +99,10 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_MenuOverlay();
         case ST_GameTransition:
             return new Screen_GameTransition();
+        case ST_EditorObjectSelect:
+            return new Screen_EditorObjectSelect();
+        case ST_EditorObjectEditor:
+            return new Screen_EditorObjectEditor();
         default:
             return nullptr;
     }

@@ -684,6 +684,14 @@ std::vector<Picture> editorPictures() {
     list.push_back({"editor_ptypeboth", 96, 96, panel(mix(gold, silver, 0.5f), 0.3f, 1.0f)});
     list.push_back({"editor_ptypenormal", 96, 96, panel(gold, 0.3f, 1.0f)});
     list.push_back({"editor_ptypeplatinum", 96, 96, panel(silver, 0.3f, 1.0f)});
+    // The object editor's rotation lock, and the palette's white faces of the cave pieces,
+    // which the palette tints.
+    list.push_back({"editor_rotationlock_on", 96, 96, roundButton(gold, Glyph::NONE, true)});
+    list.push_back({"editor_rotationlock_off", 96, 96, roundButton(grey, Glyph::NONE, false)});
+    for (const char* name : {"editor_cave_square", "editor_cave_slant_mid", "editor_cave_slant_high",
+                             "editor_cave_slant_low", "editor_cave_particle_spawner"}) {
+        list.push_back({name, 64, 64, panel(white, 0.1f, 1.0f)});
+    }
     return list;
 }
 

@@ -259,6 +259,8 @@ public:
     void setGravityDir(const Vorlane::Vector2& direction) { mGravityDir = direction; }
     const Vorlane::AABB& getAABB() const { return mAABB; }
     const std::vector<std::vector<Vorlane::Vector2>>& getLocalShapes() const { return mLocalShapes; }
+    // For editing the shapes; updateShapes afterwards.
+    std::vector<std::vector<Vorlane::Vector2>>& getLocalShapes() { return mLocalShapes; }
     const std::vector<std::vector<Vorlane::Vector2>>& getGlobalShapes() const { return mGlobalShapes; }
     int getShapeCount() const { return static_cast<int>(mLocalShapes.size()); }
     int getVolumeShapeIndex() const { return mVolumeShapeIndex; }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+struct _xmlDoc;
+
 namespace Vorlane {
 class Texture;
 class Widget_Canvas;
@@ -86,6 +88,29 @@ public:
     void removeObject(InteractiveObject* object);
     Vorlane::Vector2 _snapPosition(const Vorlane::Vector2& point, bool toGridCentres) const;
     static float snapAngle5(float radians);
+    // A spout of kind 2 or 3.
+    static bool isReceivingSpout(const InteractiveObject* object);
+    // A spout of kind 0 or 1.
+    static bool isEmittingSpout(const InteractiveObject* object);
+    // A fan of fan type 1.
+    static bool isDrainingFan(const InteractiveObject* object);
+
+    // ---- Links, tracks and paste (Screen_EditorLinks.cpp) ---------------------------------
+
+    // The link button on the selection.
+    void _toggleLink();
+    // The port button: the entry port of a connection into the selected Y-switch.
+    void _togglePort();
+    // Takes the target one step on through the Y-switch's output ranges: unconnected,
+    // always, left, right and unconnected again.
+    void _shiftYSwitchConnection(InteractiveObject* ySwitch, InteractiveObject* target);
+    // The entry port of the source's connection into the Y-switch: left, right, top, left...
+    void _shiftYSwitchPort(InteractiveObject* source, InteractiveObject* ySwitch);
+    // The track button: segments between the two selected objects.
+    void _startTrack();
+    // The paste button: copies of the selection, offset by (4, -4).
+    void _startPaste();
+    int getMode() const { return mMode; }
 
     // ---- Files and test play (Screen_EditorFiles.cpp) -------------------------------------
 
@@ -98,6 +123,11 @@ public:
     void saveToUserStore();
     void reloadLevel();
     void testPlay();
+    // A name that joins into a path without leaving its folder.
+    static bool isPlainName(const std::string& name);
+    // Saves the document, indented, making its folder first, and frees it; false (logged)
+    // when nothing was written.
+    static bool writeDocument(const std::string& path, _xmlDoc* doc);
 
     World* getWorld() const { return mWorld.get(); }
     bool isLevelLoaded() const { return mLevelLoaded; }
@@ -142,6 +172,29 @@ protected:
     void _setButtonTexture(int widgetId, const std::string& path);
     void _showWidget(int widgetId, bool shown);
     void _forgetReferencesTo(InteractiveObject* object);
+
+    // The selection's objects by the part they play in a link; each the last one met.
+    struct LinkRoles {
+        InteractiveObject* receiving = nullptr;
+        InteractiveObject* emitting = nullptr;
+        InteractiveObject* lever = nullptr;
+        InteractiveObject* converter = nullptr;
+        InteractiveObject* balloon = nullptr;
+        InteractiveObject* drainingFan = nullptr;
+        InteractiveObject* ySwitch1 = nullptr;
+        InteractiveObject* ySwitch2 = nullptr;
+    };
+    LinkRoles _sortSelection() const;
+    void _toggleSpoutConnection(ObjectData& record, const InteractiveObject* target);
+    void _paste();
+    void _pressTrack(InteractiveObject* segment);
+    // Drops the segment and leaves track mode; the track cannot be laid.
+    void _refuseTrack(InteractiveObject* segment, const char* why);
+    void _endPlacement();
+    // addObject for a placement, which ends when the file gives no object.
+    void _addPlacedObject(const std::string& file);
+    // A new object while a track or a paste is being placed.
+    void _continuePlacement(InteractiveObject* object);
 
     void _loadLevelPart2(void* parameters);
     void _gotDefaultProperties(void* parameters);

@@ -63,22 +63,6 @@ enum EditorWidget : int {
 // Half away from zero.
 float roundHalfAway(float value) { return std::trunc(value + (value < 0.0f ? -0.5f : 0.5f)); }
 
-bool isReceivingSpout(const InteractiveObject* object) {
-    if (object->getInteractiveType() != InteractiveObject::IT_Spout) {
-        return false;
-    }
-    const int kind = static_cast<const Spout*>(object)->getSpoutType();
-    return kind == Spout::ST_Drain || kind == Spout::ST_PassThrough;
-}
-
-bool isEmittingSpout(const InteractiveObject* object) {
-    if (object->getInteractiveType() != InteractiveObject::IT_Spout) {
-        return false;
-    }
-    const int kind = static_cast<const Spout*>(object)->getSpoutType();
-    return kind == Spout::ST_OpenSpout || kind == Spout::ST_TouchSpout;
-}
-
 // The face of the type button for a platinum type choice of 1 to 3.
 const char* platinumTypeTexture(int choice) {
     static const char* const kTextures[] = {"/Textures/editor_ptypenormal.png", "/Textures/editor_ptypeplatinum.png",
@@ -88,22 +72,42 @@ const char* platinumTypeTexture(int choice) {
 
 bool isType(const InteractiveObject* object, int type) { return object->getInteractiveType() == type; }
 
-bool isDrainingFan(const InteractiveObject* object) {
-    return isType(object, InteractiveObject::IT_Fan) && static_cast<const Fan*>(object)->getFanType() == Fan::FT_Vacuum;
-}
-
 // Whether the pair (a, b), in this order, is one that a link can join.
 bool linkablePair(const InteractiveObject* a, const InteractiveObject* b) {
+    typedef Screen_Editor E;
     const bool bIsYSwitch = isType(b, InteractiveObject::IT_YSwitch);
-    return (isReceivingSpout(a) && isEmittingSpout(b)) ||
-           (isEmittingSpout(a) && isType(b, InteractiveObject::IT_FluidConverter)) ||
-           (isReceivingSpout(a) && isType(b, InteractiveObject::IT_FluidConverter)) ||
-           (isEmittingSpout(a) && isType(b, InteractiveObject::IT_RodurBalloon)) ||
-           (isReceivingSpout(a) && isDrainingFan(b)) || (isReceivingSpout(a) && bIsYSwitch) ||
-           (isEmittingSpout(a) && bIsYSwitch) || (isType(a, InteractiveObject::IT_FluidConverter) && bIsYSwitch);
+    return (E::isReceivingSpout(a) && E::isEmittingSpout(b)) ||
+           (E::isEmittingSpout(a) && isType(b, InteractiveObject::IT_FluidConverter)) ||
+           (E::isReceivingSpout(a) && isType(b, InteractiveObject::IT_FluidConverter)) ||
+           (E::isEmittingSpout(a) && isType(b, InteractiveObject::IT_RodurBalloon)) ||
+           (E::isReceivingSpout(a) && E::isDrainingFan(b)) || (E::isReceivingSpout(a) && bIsYSwitch) ||
+           (E::isEmittingSpout(a) && bIsYSwitch) || (isType(a, InteractiveObject::IT_FluidConverter) && bIsYSwitch);
 }
 
 }  // namespace
+
+// ---- Roles of objects in links --------------------------------------------------------
+
+bool Screen_Editor::isReceivingSpout(const InteractiveObject* object) {
+    if (object->getInteractiveType() != InteractiveObject::IT_Spout) {
+        return false;
+    }
+    const int kind = static_cast<const Spout*>(object)->getSpoutType();
+    return kind == Spout::ST_Drain || kind == Spout::ST_PassThrough;
+}
+
+bool Screen_Editor::isEmittingSpout(const InteractiveObject* object) {
+    if (object->getInteractiveType() != InteractiveObject::IT_Spout) {
+        return false;
+    }
+    const int kind = static_cast<const Spout*>(object)->getSpoutType();
+    return kind == Spout::ST_OpenSpout || kind == Spout::ST_TouchSpout;
+}
+
+bool Screen_Editor::isDrainingFan(const InteractiveObject* object) {
+    return object->getInteractiveType() == InteractiveObject::IT_Fan &&
+           static_cast<const Fan*>(object)->getFanType() == Fan::FT_Vacuum;
+}
 
 // ---- Widgets -----------------------------------------------------------------------------
 
@@ -139,6 +143,26 @@ void Screen_Editor::handleEvent(int widgetId, const Widget::WidgetActionRet& ret
             break;
         case W_Reload:
             reloadLevel();
+            break;
+        case W_Link:
+            if (_canLink()) {
+                _toggleLink();
+            }
+            break;
+        case W_Track:
+            if (mSelection.size() == 2 && mMode == 0) {
+                _startTrack();
+            }
+            break;
+        case W_Paste:
+            if (!mSelection.empty() && mMode == 0) {
+                _startPaste();
+            }
+            break;
+        case W_Port:
+            if (_canLink()) {
+                _togglePort();
+            }
             break;
         case W_Snap:
             _toggleSnap();
@@ -470,6 +494,9 @@ void Screen_Editor::_gotDefaultPropertiesNewObject(void* parameters) {
                 other.properties.setValueForKey(entry.first, entry.second);
             }
         }
+    }
+    if (mMode == 2 || mMode == 3) {
+        _continuePlacement(object);
     }
 }
 

@@ -46,11 +46,6 @@ bool isRoomObject(const std::string& filename, const std::string& name) {
            StringHelper::stringContains(filename, "shower_head_bartle.hs") || name == "BARTLE_FOOD";
 }
 
-// A name that joins into a path without leaving its folder.
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
-}
-
 std::string indexedKey(const char* key, size_t index) { return key + std::to_string(index); }
 
 xmlNode* newChild(xmlNode* parent, const char* name) {
@@ -63,8 +58,13 @@ void newLocation(xmlNode* parent, const Vector2& position) {
     XML::newString(newChild(parent, "AbsoluteLocation"), "value", text);
 }
 
-// Saves the document and frees it; false when nothing was written.
-bool saveAndFree(const std::string& path, xmlDoc* doc) {
+}  // namespace
+
+bool Screen_Editor::isPlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+bool Screen_Editor::writeDocument(const std::string& path, xmlDoc* doc) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     const int written = XML::saveDoc(path, doc);
@@ -75,8 +75,6 @@ bool saveAndFree(const std::string& path, xmlDoc* doc) {
     }
     return true;
 }
-
-}  // namespace
 
 // ---- Loading -----------------------------------------------------------------------------
 
@@ -284,7 +282,7 @@ bool Screen_Editor::saveLevel(const std::string& path, bool& wroteEditorData) {
         XML::newString(element, "brCell", cell);
         XML::newPropertyList(element, region.properties, "Properties");
     }
-    if (!saveAndFree(path, doc)) {
+    if (!writeDocument(path, doc)) {
         return false;
     }
     wroteEditorData = saveEditorMetafile(StringHelper::changeExtension(path, ".editordata"));
@@ -304,7 +302,7 @@ bool Screen_Editor::saveEditorMetafile(const std::string& path) {
             XML::newString(newChild(element, "Object"), "name", member->getName());
         }
     }
-    return saveAndFree(path, doc);
+    return writeDocument(path, doc);
 }
 
 bool Screen_Editor::_checkSavePath(const std::string& fileName) const {

@@ -1,6 +1,8 @@
 #include "Screens/Screen_Editor.h"
 
 #include "GameSettings.h"
+#include "Interactive/Fan.h"
+#include "Interactive/FluidConverter.h"
 #include "Interactive/InteractiveObject.h"
 #include "Interactive/RodurBalloon.h"
 #include "Interactive/Spout.h"
@@ -16,6 +18,7 @@
 #include "IO/FileManager.h"
 #include "LevelGen/LevelMap.h"
 #include "Platform/OESExtensions.h"
+#include "VorlaneTest/TestTextures.h"
 #include "Screens/ScreenManager.h"
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -58,6 +62,24 @@ public:
         _dragSelection(to, from);
     }
     void group() { _toggleGroup(); }
+    int mode() const { return mMode; }
+    void press(int widget) { handleEvent(widget, Widget::WidgetActionRet(), nullptr); }
+    ObjectData& record(const std::string& name) { return *_getObjectDataPtr(_getObject(name)); }
+    // A fresh selection of the named objects, in this order.
+    void choose(std::initializer_list<const char*> names) {
+        selectObject(nullptr, true);
+        for (const char* name : names) {
+            selectObject(_getObject(name), true);
+        }
+    }
+    // The record's outputs by name, in order.
+    std::vector<std::string> outputs(const std::string& name) {
+        std::vector<std::string> names;
+        for (const auto& connection : record(name).connections) {
+            names.push_back(connection.name);
+        }
+        return names;
+    }
 };
 
 std::string readFile(const std::string& path) {
@@ -92,6 +114,8 @@ protected:
         writeObject("switch", {"Type=switch"});
         writeObject("yswitch", {"Type=yswitch"});
         writeObject("balloon", {"Type=waterballoon"});
+        writeObject("converter", {"Type=fluidconverter"});
+        writeObject("vacuum_fan", {"Type=fan", "FanType=vacuum"});
         content.write("Data/SN_Editor.xml",
                       "<Widgets><Widget type=\"WT_CANVAS\" id=\"0\" pos=\"0.5 0.5\" size=\"1 1\"/>"
                       "<Widget type=\"WT_LABEL\" id=\"1000\" pos=\"0.5 0.05\" size=\"0 0 400 40\"/></Widgets>");
@@ -516,6 +540,326 @@ TEST_F(EditorTest, TheGroupButtonTwiceMakesAndDissolvesAGroup) {
     EXPECT_EQ(editor.groups()[0].size(), 3u);
     editor.group();
     EXPECT_TRUE(editor.groups().empty());
+}
+
+// ---- Links and ports -----------------------------------------------------------------------
+
+namespace Links {
+
+const int kLink = 11;
+const int kTrack = 12;
+const int kPaste = 13;
+const int kPort = 20;
+
+const char* const kLevel =
+    "object A drain spout basic_drain\n"
+    "object B E spout spout\n"
+    "object C P spout spout\n"
+    "object D Y yswitch yswitch\n"
+    "object E Y2 yswitch yswitch\n"
+    "object F conv fluidconverter converter\n"
+    "object G fan fan vacuum_fan\n"
+    "object H bal waterballoon balloon\n"
+    "object I sw switch switch\n"
+    "object J Q spout spout\n"
+    "object K Far yswitch yswitch ConnectedSpout0=E FirstLeftSpout=3 FirstRightSpout=3\n"
+    "object L Left yswitch yswitch ConnectedSpout0=P FirstLeftSpout=0 FirstRightSpout=1\n"
+    "map\n"
+    "##############\n"
+    "#A.B.C.D.E.F.#\n"
+    "#G.H.I.J.K.L.#\n"
+    "##############\n";
+
+struct Step {
+    std::vector<std::string> outputs;
+    int left;
+    int right;
+};
+
+}  // namespace Links
+
+TEST_F(EditorTest, LinkingAYSwitchWithASpoutCyclesItThroughTheOutputRanges) {
+    writeLevel("links", Links::kLevel);
+    EditorProbe& editor = open("links");
+    const struct {
+        const char* ySwitch;
+        std::vector<Links::Step> steps;
+    } cases[] = {
+        // A new Y-switch: always, left, still left once R passes the outputs, right, gone.
+        {"Y", {{{"E"}, 1, 2}, {{"E"}, 0, 2}, {{"E"}, 0, 1}, {{"E"}, 0, 0}, {{}, 0, 0}}},
+        // P stays in the left range while E goes round.
+        {"Left", {{{"E", "P"}, 1, 2}, {{"E", "P"}, 0, 2}, {{"P", "E"}, 0, 1}, {{"P"}, 0, 1}}},
+        // Counts read past the outputs: E goes back in at the end, not past it.
+        {"Far", {{{"E"}, 2, 3}, {{"E"}, 1, 3}, {{"E"}, 0, 3}, {{"E"}, 0, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ySwitch);
+        auto* ySwitch = static_cast<Cascadoria::YSwitch*>(editor.named(c.ySwitch));
+        editor.choose({c.ySwitch, "E"});
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            editor.press(Links::kLink);
+            EXPECT_EQ(editor.outputs(c.ySwitch), c.steps[i].outputs);
+            EXPECT_EQ(ySwitch->getFirstLeftSpout(), c.steps[i].left);
+            EXPECT_EQ(ySwitch->getFirstRightSpout(), c.steps[i].right);
+            for (const auto& connection : editor.record(c.ySwitch).connections) {
+                EXPECT_FLOAT_EQ(connection.probability, 1.0f / static_cast<float>(c.steps[i].outputs.size()));
+            }
+        }
+    }
+}
+
+TEST_F(EditorTest, LinkingTwoYSwitchesDropsTheWayBackFirst) {
+    writeLevel("links", Links::kLevel);
+    EditorProbe& editor = open("links");
+    // Y2 feeds Y (at the front of its always range).
+    editor.choose({"Y2", "Y"});
+    editor.press(Links::kLink);
+    ASSERT_EQ(editor.outputs("Y2"), std::vector<std::string>{"Y"});
+    // The anchor, selected first, gains the other as an output.
+    editor.choose({"Y", "Y2"});
+    editor.press(Links::kLink);
+    EXPECT_EQ(editor.outputs("Y"), std::vector<std::string>{"Y2"});
+    EXPECT_TRUE(editor.outputs("Y2").empty());
+    auto* y2 = static_cast<Cascadoria::YSwitch*>(editor.named("Y2"));
+    EXPECT_EQ(y2->getFirstLeftSpout(), 0);
+    EXPECT_EQ(y2->getFirstRightSpout(), 1);
+}
+
+TEST_F(EditorTest, LinkPressesOnEachKindOfPair) {
+    writeLevel("links", Links::kLevel);
+    EditorProbe& editor = open("links");
+    auto* drain = static_cast<Cascadoria::Spout*>(editor.named("drain"));
+    auto* converter = static_cast<Cascadoria::FluidConverter*>(editor.named("conv"));
+    auto* fan = static_cast<Cascadoria::Fan*>(editor.named("fan"));
+    auto* balloon = static_cast<Cascadoria::RodurBalloon*>(editor.named("bal"));
+    auto* spout = static_cast<Cascadoria::Spout*>(editor.named("E"));
+
+    editor.choose({"drain", "E"});
+    editor.press(Links::kLink);
+    EXPECT_EQ(editor.outputs("drain"), std::vector<std::string>{"E"});
+    editor.press(Links::kLink);
+    EXPECT_TRUE(editor.outputs("drain").empty());
+    for (const char* other : {"E", "P", "Q"}) {
+        editor.choose({"drain", other});
+        editor.press(Links::kLink);
+    }
+    ASSERT_EQ(editor.outputs("drain"), (std::vector<std::string>{"E", "P", "Q"}));
+    for (const auto& connection : editor.record("drain").connections) {
+        EXPECT_FLOAT_EQ(connection.probability, 1.0f / 3.0f);
+    }
+
+    editor.choose({"drain", "conv"});
+    editor.press(Links::kLink);
+    EXPECT_EQ(drain->getFluidConverter(), converter);
+    editor.press(Links::kLink);
+    EXPECT_EQ(drain->getFluidConverter(), nullptr);
+
+    editor.choose({"drain", "fan"});
+    editor.press(Links::kLink);
+    EXPECT_EQ(fan->getDrain(), drain);
+    editor.press(Links::kLink);
+    EXPECT_EQ(fan->getDrain(), nullptr);
+
+    editor.choose({"E", "bal"});
+    editor.press(Links::kLink);
+    EXPECT_EQ(balloon->getAttachedSpout(), spout);
+    editor.press(Links::kLink);
+    EXPECT_EQ(balloon->getAttachedSpout(), nullptr);
+
+    editor.choose({"sw", "P"});
+    editor.press(Links::kLink);
+    EXPECT_EQ(editor.record("sw").linkedObjects, std::set<std::string>{"P"});
+    editor.press(Links::kLink);
+    EXPECT_TRUE(editor.record("sw").linkedObjects.empty());
+}
+
+TEST_F(EditorTest, PortPressesTurnTheEntryLeftRightTopLeft) {
+    writeLevel("links", Links::kLevel);
+    EditorProbe& editor = open("links");
+    editor.choose({"drain", "Y"});
+    editor.press(Links::kLink);
+    ASSERT_EQ(editor.outputs("drain"), std::vector<std::string>{"Y"});
+    ASSERT_EQ(editor.record("drain").connections[0].port, Cascadoria::YSP_Top);
+    const int expected[] = {Cascadoria::YSP_Left, Cascadoria::YSP_Right, Cascadoria::YSP_Top, Cascadoria::YSP_Left};
+    for (int port : expected) {
+        editor.press(Links::kPort);
+        EXPECT_EQ(editor.record("drain").connections[0].port, port);
+    }
+}
+
+// ---- Tracks and paste ----------------------------------------------------------------------
+
+// The editor makes its objects at the scale of one material cell.
+const float kCellSize = 0.8f;
+
+// A track segment whose picture is `width` world units wide in the editor.
+void writeSegment(TestSupport::TempDir& content, const std::string& name, float width) {
+    VorlaneTest::makeTestTexture(content, "Textures/segment", VorlaneTest::filledImage(16, 8, 90, 90, 90, 255));
+    content.write("Textures/segment.imagelist",
+                  "<?xml version=\"1.0\"?>\n<ImageList file=\"" + content.file("Textures/segment.png") +
+                      "\" imgSize=\"16 8\" textureBasePath=\"seg/\">\n"
+                      "  <Image name=\"s.png\" rect=\"0 0 16 8\" offset=\"0 0\"/>\n</ImageList>\n");
+    content.write("Sprites/segment.sprite",
+                  "<?xml version=\"1.0\"?>\n<Sprite>\n<Animation name=\"IDLE\" playbackMode=\"loop\" fps=\"1\" "
+                  "loopCount=\"0\" textureBasePath=\"seg/\" atlas=\"" +
+                      content.file("Textures/segment.imagelist") +
+                      "\">\n  <Frame name=\"s.png\"/>\n</Animation>\n</Sprite>\n");
+    std::string sprite;
+    if (width > 0.0f) {
+        sprite = "  <Sprites>\n    <Sprite filename=\"/Sprites/segment.sprite\" pos=\"0 0\" angle=\"0\" gridSize=\"" +
+                 std::to_string(width / kCellSize) + " 0.5\" sizeRefAnim=\"IDLE\"/>\n  </Sprites>\n";
+    }
+    content.write("Objects/" + name,
+                  "<InteractiveObject>\n  <Shapes>\n    <Shape><Point pos=\"-1 -0.2\"/><Point pos=\"1 -0.2\"/>"
+                  "<Point pos=\"0 0.2\"/></Shape>\n  </Shapes>\n" +
+                      sprite + "  <DefaultProperties>\n    <Property name=\"Type\" value=\"object\"/>\n"
+                               "  </DefaultProperties>\n</InteractiveObject>\n");
+}
+
+std::vector<InteractiveObject*> objectsOf(EditorProbe& editor, const std::string& file) {
+    std::vector<InteractiveObject*> found;
+    for (const auto& record : editor.objects()) {
+        if (record.filename == file) {
+            found.push_back(record.object);
+        }
+    }
+    return found;
+}
+
+TEST_F(EditorTest, ATrackStepsFromTheLeftEndToTheRightOne) {
+    writeSegment(content, "path_locking_mid.hs", 2.1f);
+    writeLevel("links", Links::kLevel);
+    const struct {
+        float apart;
+        std::vector<float> segments;
+        float rightEnd;
+    } cases[] = {
+        {10.0f, {2.0f, 4.0f, 6.0f, 8.0f}, 10.0f},
+        // A remainder of exactly half a step is a tie that float rounding decides; 1.1 is not.
+        {3.1f, {2.0f}, 4.0f},
+        {2.5f, {2.0f}, 2.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.apart);
+        EditorProbe& editor = open("links");
+        ASSERT_FLOAT_EQ(editor.getWorld()->getMaterialCellSize().x, kCellSize);
+        InteractiveObject* left = editor.named("E");
+        InteractiveObject* right = editor.named("P");
+        left->setPositionForce(Vector2(1.0f, 3.0f));
+        right->setPositionForce(Vector2(1.0f + c.apart, 3.0f));
+        editor.choose({"P", "E"});
+        editor.press(Links::kTrack);
+        const auto segments = objectsOf(editor, "/Objects/path_locking_mid.hs");
+        ASSERT_EQ(segments.size(), c.segments.size());
+        for (size_t i = 0; i < segments.size(); ++i) {
+            EXPECT_NEAR(segments[i]->getWorldPosition().x, 1.0f + c.segments[i], 1e-4f);
+            EXPECT_NEAR(segments[i]->getWorldPosition().y, 3.0f, 1e-4f);
+            EXPECT_EQ(editor.selection().count(segments[i]), 1u);
+        }
+        EXPECT_NEAR(right->getWorldPosition().x, 1.0f + c.rightEnd, 1e-4f);
+        EXPECT_EQ(editor.selection().size(), segments.size() + 2);
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+        EXPECT_EQ(editor.mode(), 0);
+        ScreenManager::popAllScreens();
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+    }
+}
+
+TEST_F(EditorTest, ASteepTrackRunsUpwardsAndTurnsItsEnds) {
+    writeSegment(content, "path_smooth_mid.hs", 2.1f);
+    writeObject("spout_smooth", {"Type=spout"});
+    writeLevel("steep", "object A Low spout spout_smooth\nobject B High spout spout\nmap\n#A.B#\n");
+    EditorProbe& editor = open("steep");
+    InteractiveObject* low = editor.named("Low");
+    InteractiveObject* high = editor.named("High");
+    // The upper end is the left one: the track must still run from the lower end upwards.
+    high->setPositionForce(Vector2(0.0f, 6.0f));
+    low->setPositionForce(Vector2(0.0f + 1e-3f, 0.0f));
+    editor.choose({"Low", "High"});
+    editor.press(Links::kTrack);
+    const auto segments = objectsOf(editor, "/Objects/path_smooth_mid.hs");
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_NEAR(segments[0]->getWorldPosition().y, 2.0f, 1e-2f);
+    EXPECT_NEAR(segments[1]->getWorldPosition().y, 4.0f, 1e-2f);
+    EXPECT_NEAR(high->getWorldPosition().y, 6.0f, 1e-2f);
+    for (InteractiveObject* piece : {segments[0], segments[1], low, high}) {
+        EXPECT_GT(piece->getWorldAngle(), 0.0f);
+        EXPECT_NEAR(std::fabs(piece->getWorldAngle()), kPi / 2.0f, 1e-3f);
+    }
+}
+
+// Each would loop for ever, divide by zero or never end the placement.
+TEST_F(EditorTest, ATrackThatCannotBeLaidIsRefused) {
+    writeLevel("links", Links::kLevel);
+    const struct {
+        const char* what;
+        float width;
+        float apart;
+        bool segmentFile;
+    } cases[] = {
+        {"a step below 0", 0.05f, 5.0f, true},
+        {"a step so short that the track would need millions of segments", 0.1f + 1e-6f, 5.0f, true},
+        {"a segment without a picture", 0.0f, 5.0f, true},
+        {"ends at one place", 2.1f, 0.0f, true},
+        {"no segment file", 2.1f, 5.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        content.write("Objects/path_locking_mid.hs", "");
+        if (c.segmentFile) {
+            writeSegment(content, "path_locking_mid.hs", c.width);
+        }
+        EditorProbe& editor = open("links");
+        const size_t before = editor.objects().size();
+        editor.named("E")->setPositionForce(Vector2(1.0f, 3.0f));
+        editor.named("P")->setPositionForce(Vector2(1.0f + c.apart, 3.0f));
+        editor.choose({"E", "P"});
+        log.clear();
+        editor.press(Links::kTrack);
+        EXPECT_EQ(editor.objects().size(), before);
+        EXPECT_EQ(editor.mode(), 0);
+        EXPECT_TRUE(log.contains("no track laid") || log.contains("gave no object"));
+        ScreenManager::popAllScreens();
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+    }
+}
+
+TEST_F(EditorTest, PastedCopiesSitFourRightAndFourDownWithTheSourcesProperties) {
+    writeLevel("paste", "object A S1 spout spout Angle=30 Strength=7\nobject B sw switch switch\nmap\n#A.B#\n");
+    EditorProbe& editor = open("paste");
+    InteractiveObject* spout = editor.named("S1");
+    InteractiveObject* lever = editor.named("sw");
+    spout->setPositionForce(Vector2(2.0f, 1.0f));
+    lever->setPositionForce(Vector2(-3.0f, 5.0f));
+    editor.choose({"S1", "sw"});
+    editor.press(Links::kPaste);
+    ASSERT_EQ(editor.objects().size(), 4u);
+    EXPECT_EQ(editor.selection().count(spout) + editor.selection().count(lever), 0u);
+    EXPECT_EQ(editor.selection().size(), 2u);
+    const struct {
+        InteractiveObject* source;
+        const char* file;
+    } cases[] = {{spout, "/Objects/spout.hs"}, {lever, "/Objects/switch.hs"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto copies = objectsOf(editor, c.file);
+        ASSERT_EQ(copies.size(), 2u);
+        InteractiveObject* copy = copies[1];
+        EXPECT_NE(copy->getName(), c.source->getName());
+        EXPECT_EQ(editor.selection().count(copy), 1u);
+        EXPECT_NEAR(copy->getWorldPosition().x, c.source->getWorldPosition().x + 4.0f, 1e-4f);
+        EXPECT_NEAR(copy->getWorldPosition().y, c.source->getWorldPosition().y - 4.0f, 1e-4f);
+        EXPECT_NEAR(copy->getWorldAngle(), c.source->getWorldAngle(), 1e-5f);
+        EXPECT_EQ(editor.record(copy->getName()).properties.size(),
+                  editor.record(c.source->getName()).properties.size());
+    }
+    EXPECT_EQ(editor.record(objectsOf(editor, "/Objects/spout.hs")[1]->getName()).properties["Strength"].asString(),
+              "7");
+    ScreenManager::update(KDRTest::FlowRecorder::kFrame);
+    EXPECT_EQ(editor.mode(), 0);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ const char* const kLayouts[] = {
     "/Data/SN_FullScreenAlert.xml",
     "/Data/SN_Achievements.xml",
     "/Data/SN_Editor.xml",
+    "/Data/SN_EditorObjectSelect.xml",
+    "/Data/SN_EditorObjectEditor.xml",
     "/Data/Notifications/Standard_Notification.xml",
     "/Data/Notifications/HD_Assets_notification.xml",
     "/Data/SN_LevelSelect.xml",
