@@ -23,9 +23,15 @@ int64_t BlockImageSize(int64_t width, int64_t height, int64_t bytesPerBlock) {
     return ((width + 3) / 4) * ((height + 3) / 4) * bytesPerBlock;
 }
 
+// Past this many pixels no format fits an int, and the products below could overflow.
+const int64_t kMaxCountablePixels = static_cast<int64_t>(INT_MAX) * 8;
+
 int64_t ImageSize64(int width, int height, int format) {
     int64_t w = width;
     int64_t h = height;
+    if (w * h > kMaxCountablePixels) {
+        return static_cast<int64_t>(INT_MAX) + 1;
+    }
     switch (format) {
         case kTexFormatDXT1:
         case kTexFormatATC_RGB4:
