@@ -10,6 +10,10 @@ struct DeviceCapabilities {
 
     DeviceCapabilities();
 
+    // Fills the record from the current OpenGL ES 2.0 context.
+    void InitGLES20();
+    void ReadRendererStrings();
+
     std::string rendererString;
     std::string vendorString;
     std::string versionString;
@@ -65,6 +69,8 @@ struct DeviceCapabilities {
     bool queryFramebufferOnClear = false;
     bool useClientArraysForDynamicGeometry = false;
     bool hasDiscardFramebuffer = false;
+    // When set, requests for full screen are taken as windowed.
+    bool disallowFullScreen = false;
 };
 
 DeviceCapabilities& GetDeviceCaps();

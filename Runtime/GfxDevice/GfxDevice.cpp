@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/TextureIDAllocator.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 
 GfxDevice* gDevice = nullptr;
 int gThreadingMode = kGfxThreadingModeDirect;
-GfxDeviceFactory gFactory = nullptr;
+GfxDeviceFactory gFactory = CreateGLES20GfxDevice;
 GfxResourceReloader gTextureReloader = nullptr;
 GfxResourceReloader gShaderReloader = nullptr;
 GfxResourceReloader gRenderTextureReloader = nullptr;

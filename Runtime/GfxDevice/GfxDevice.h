@@ -200,7 +200,7 @@ void DestroyGfxDevice();
 GfxDevice* GetWorkerGfxDevice();
 bool IsRealGfxDeviceThreadOwner();
 
-// The device factory of the platform; the start-up path asks it for the GLES 2.0 device.
+// The factory of the GLES 2.0 device, CreateGLES20GfxDevice unless a test sets another.
 typedef GfxDevice* (*GfxDeviceFactory)();
 void SetGfxDeviceFactory(int renderer, GfxDeviceFactory factory);
 GfxDevice* CreateGfxDevice(int renderer);

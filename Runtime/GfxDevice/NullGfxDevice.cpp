@@ -1,40 +1,23 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 
-namespace {
-
-// One object per distinct description, so that callers may compare states by address.
-template <class Object, class Description>
-Object* FindOrAddState(std::vector<std::unique_ptr<Object>>& objects, const Description& description) {
-    for (const std::unique_ptr<Object>& object : objects) {
-        if (object->sourceState == description) {
-            return object.get();
-        }
-    }
-    objects.emplace_back(new Object());
-    objects.back()->sourceState = description;
-    return objects.back().get();
-}
-
-}  // namespace
-
 NullGfxDevice::NullGfxDevice() {}
 
 NullGfxDevice::~NullGfxDevice() {}
 
 BlendStateObject* NullGfxDevice::CreateBlendState(const GfxBlendState& state) {
-    return FindOrAddState(m_BlendStates, state);
+    return m_BlendStates.FindOrAdd(state);
 }
 
 DepthStateObject* NullGfxDevice::CreateDepthState(const GfxDepthState& state) {
-    return FindOrAddState(m_DepthStates, state);
+    return m_DepthStates.FindOrAdd(state);
 }
 
 StencilStateObject* NullGfxDevice::CreateStencilState(const GfxStencilState& state) {
-    return FindOrAddState(m_StencilStates, state);
+    return m_StencilStates.FindOrAdd(state);
 }
 
 RasterStateObject* NullGfxDevice::CreateRasterState(const GfxRasterState& state) {
-    return FindOrAddState(m_RasterStates, state);
+    return m_RasterStates.FindOrAdd(state);
 }
 
 void NullGfxDevice::SetViewMatrix(const Matrix4x4f& matrix) {

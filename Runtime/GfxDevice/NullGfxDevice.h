@@ -1,9 +1,7 @@
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-
-#include <memory>
-#include <vector>
+#include "Runtime/GfxDevice/StateObjectCache.h"
 
 // A device that draws nothing: it keeps the state that callers read back (matrices,
 // viewport, scissor, state objects, bound textures) so that code above the device runs
@@ -115,10 +113,10 @@ public:
     bool IsWindingInverted() const { return m_OddNegativeScale != m_UserInvertWinding; }
 
 private:
-    std::vector<std::unique_ptr<BlendStateObject>> m_BlendStates;
-    std::vector<std::unique_ptr<DepthStateObject>> m_DepthStates;
-    std::vector<std::unique_ptr<StencilStateObject>> m_StencilStates;
-    std::vector<std::unique_ptr<RasterStateObject>> m_RasterStates;
+    StateObjectCache<BlendStateObject, GfxBlendState> m_BlendStates;
+    StateObjectCache<DepthStateObject, GfxDepthState> m_DepthStates;
+    StateObjectCache<StencilStateObject, GfxStencilState> m_StencilStates;
+    StateObjectCache<RasterStateObject, GfxRasterState> m_RasterStates;
     const BlendStateObject* m_CurrentBlend = nullptr;
     const DepthStateObject* m_CurrentDepth = nullptr;
     const StencilStateObject* m_CurrentStencil = nullptr;

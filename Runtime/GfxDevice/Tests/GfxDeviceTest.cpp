@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,7 @@ TEST(GfxDeviceTest, OnlyTheGLES20DeviceIsMade) {
     EXPECT_FALSE(IsGfxDevice());
     SetGfxDeviceFactory(kGfxRendererOpenGLES20, nullptr);
     EXPECT_FALSE(InitializeGfxDevice());
+    SetGfxDeviceFactory(kGfxRendererOpenGLES20, CreateGLES20GfxDevice);
 
     bool expected[] = {true, true, false, false, false, false, true, false, false};
     for (int renderer = 0; renderer < 9; ++renderer) {
