@@ -173,7 +173,9 @@ int CalculateImageSizeWithMips(int width, int height, int format) {
     return CalculateImageMipMapSize(width, height, format, CalculateMipMapCount3D(width, height, 1));
 }
 
-bool IsDepthRenderTextureFormat(int renderTextureFormat) { return renderTextureFormat == 1 || renderTextureFormat == 3; }
+bool IsDepthRenderTextureFormat(int renderTextureFormat) {
+    return renderTextureFormat == 1 || renderTextureFormat == 3;
+}
 
 const char* GetTextureFormatString(int format) {
     static const char* const kNames[kTexFormatCount] = {

@@ -65,9 +65,10 @@ void ProbeRenderTextureFormats(DeviceCapabilities& caps) {
     gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 8, 8);
     gl.GenTextures(1, &texture);
 
-    caps.supportedRenderTextureFormats[4] = RenderTextureFormatWorks(texture, depth, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
-    caps.supportedRenderTextureFormats[5] = RenderTextureFormatWorks(texture, depth, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
-    caps.supportedRenderTextureFormats[6] = RenderTextureFormatWorks(texture, depth, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
+    bool* formats = caps.supportedRenderTextureFormats;
+    formats[4] = RenderTextureFormatWorks(texture, depth, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
+    formats[5] = RenderTextureFormatWorks(texture, depth, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
+    formats[6] = RenderTextureFormatWorks(texture, depth, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
 
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);

@@ -57,6 +57,18 @@ Vector4f ViewDirection(const Matrix4x4f& view, const float direction[3]) {
     return Vector4f(-rotated.x, -rotated.y, -rotated.z, 0.0f);
 }
 
+void ForgetTextureUnit(GfxDeviceGLES20::TextureUnitState& unit) {
+    unit.textureID = -1;
+    unit.dimension = 0;
+    unit.rgbCombiner = unit.alphaCombiner = -1;
+    unit.envColor = kUnknownColor;
+    unit.texGen = -1;
+    unit.matrix.SetIdentity();
+    unit.mipBias = 1000000.0f;
+    unit.matrixIsIdentity = true;
+    unit.texGenNeedsPositions = unit.texGenNeedsNormals = false;
+}
+
 }  // namespace
 
 void SetGLES20PlatformHooks(const GLES20PlatformHooks& hooks) { gPlatformHooks = hooks; }
@@ -101,15 +113,7 @@ void GfxDeviceGLES20::ForgetCachedState() {
     m_ColorWriteMask = -1;
     m_ConstantColor = kUnknownColor;
     for (TextureUnitState& unit : m_TextureUnits) {
-        unit.textureID = -1;
-        unit.dimension = 0;
-        unit.rgbCombiner = unit.alphaCombiner = -1;
-        unit.envColor = kUnknownColor;
-        unit.texGen = -1;
-        unit.matrix.SetIdentity();
-        unit.mipBias = 1000000.0f;
-        unit.matrixIsIdentity = true;
-        unit.texGenNeedsPositions = unit.texGenNeedsNormals = false;
+        ForgetTextureUnit(unit);
     }
     m_ActiveTextureUnitCount = 0;
     m_ActiveTextureUnit = -1;
@@ -554,9 +558,9 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
     if (!hasMipMap && filter == kTexFilterTrilinear) {
         filter = kTexFilterBilinear;
     }
-    gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR);
-    GLenum minFilter = hasMipMap ? Translate(kMipFilterGL, filter) : (filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR);
-    gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    GLenum plainFilter = filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR;
+    gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, plainFilter);
+    gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, hasMipMap ? Translate(kMipFilterGL, filter) : plainFilter);
 }
 
 void GfxDeviceGLES20::SetTextureBias(int unit, float bias) {
@@ -572,7 +576,8 @@ void GfxDeviceGLES20::SetTextureMatrix(int unit, int, int texGen, bool identity,
     TextureUnitState& state = m_TextureUnits[unit];
     state.texGen = texGen;
     state.texGenNeedsPositions = texGen == kTexGenObject || texGen == kTexGenEyeLinear;
-    state.texGenNeedsNormals = texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
+    state.texGenNeedsNormals =
+        texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
     if (identity || matrix == nullptr) {
         state.matrix.SetIdentity();
     } else {
@@ -590,15 +595,7 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture) {
         if (state.textureID != static_cast<int>(texture)) {
             continue;
         }
-        state.textureID = -1;
-        state.dimension = 0;
-        state.rgbCombiner = state.alphaCombiner = -1;
-        state.envColor = kUnknownColor;
-        state.texGen = -1;
-        state.matrix.SetIdentity();
-        state.mipBias = 1000000.0f;
-        state.matrixIsIdentity = true;
-        state.texGenNeedsPositions = state.texGenNeedsNormals = false;
+        ForgetTextureUnit(state);
         UpdateTexGenMasks(unit);
     }
 }
