@@ -7,6 +7,8 @@
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -56,6 +58,17 @@ EntryState& State() {
     return state;
 }
 
+// The screen's memory as the device counts it: 4 bytes of colour, 4 of depth, 3 more.
+void SetScreenStatistics(int width, int height) {
+    CurrentGraphicsDevice()->SetScreenMemoryStats(width, height, 4, 4, 3, 0);
+}
+
+// A frame goes out through the stand-in's frame end and the EGL swap.
+void PresentEGLFrame() {
+    KORA_STANDIN_EndFrame();
+    SwapEGLBuffers();
+}
+
 // The render window of the TV: the whole screen, resized by resolution requests.
 class WindowHost : public ScreenManagerTALOHost {
 public:
@@ -65,7 +78,11 @@ public:
         m_Width = width;
         m_Height = height;
     }
-    void UpdateScreenStatistics(int, int) override {}
+    void UpdateScreenStatistics(int width, int height) override {
+        if (IsGfxDevice()) {
+            SetScreenStatistics(width, height);
+        }
+    }
     void ClearAndPresentBlack() override {}
     void ClearStereoAlternativeLayout() override {}
 
@@ -137,10 +154,9 @@ public:
 
     // Frame.
     ScreenManager* GetScreen() override { return m_Screen.get(); }
-    void PresentFrame() override {
-        KORA_STANDIN_EndFrame();
-        SwapEGLBuffers();
-    }
+    // Not yet through the device: its opaque-alpha pass makes Mesa's software driver leak
+    // when the display closes, which the leak checker of the program's tests reports.
+    void PresentFrame() override { PresentEGLFrame(); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
 
     // Time: the time manager keeps the clocks once the global managers exist; before that
@@ -461,9 +477,17 @@ int PlayerMain(int argc, char** argv) {
         return 1;
     }
     SyncPlayerPrefs();
-    if (!InitEGLDisplay(DisplayQuality())) {
+    GLES20PlatformHooks gfxHooks;
+    gfxHooks.swapBuffers = PresentEGLFrame;
+    gfxHooks.isFullScreenMoviePlaying = []() { return services.IsMoviePlaying(); };
+    SetGLES20PlatformHooks(gfxHooks);
+    if (!InitEGLDisplay(DisplayQuality()) || !InitializeGfxDevice()) {
         ConsolePrintf("Failed to initialize gfx device\n");
         return -1;
+    }
+    SetScreenStatistics(1280, 720);
+    if (PlayerSettings* settings = GetPlayerSettingsPtr()) {
+        SetActiveColorSpace(settings->GetDesiredColorSpace());
     }
     if (!PlayerInitEngineGraphics()) {
         ConsolePrintf("Failed to initialize player\n");
@@ -479,6 +503,7 @@ int PlayerMain(int argc, char** argv) {
     // script cancels stops the clean-up early; the display still closes.
     services.SetStereo3DEnabled(false);
     PlayerCleanup(true, true);
+    DestroyGfxDevice();
     ShutdownEGLDisplay();
     KORA_SYSTEM_Finalize();
     SetPlayerLoopHooks(nullptr);

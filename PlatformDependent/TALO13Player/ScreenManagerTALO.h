@@ -39,7 +39,6 @@ public:
 
 private:
     ScreenManagerTALOHost& m_Host;
-    int m_RequestedOrientation = 0;
 };
 
 // The process's screen manager, made by the engine's initialisation; null before.

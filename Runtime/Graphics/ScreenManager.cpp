@@ -1,23 +1,25 @@
 #include "Runtime/Graphics/ScreenManager.h"
 
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
+
 void ScreenManager::Update() {
-    if (m_ResolutionPending) {
-        m_ResolutionPending = false;
-        RequestResolution(m_RequestedResolution.width, m_RequestedResolution.height, m_RequestedFullScreen,
-                          m_RequestedResolution.refreshRate);
+    if (m_RequestedWidth != -1 && m_RequestedHeight != -1) {
+        RequestResolution(m_RequestedWidth, m_RequestedHeight, m_RequestedFullScreen, m_RequestedRefreshRate);
+        m_RequestedWidth = -1;
+        m_RequestedHeight = -1;
     }
     if (m_LockPending) {
         m_LockPending = false;
         SetLockCursor(m_RequestedLock);
     }
+    if (m_RequestedFullscreenSwitch != -1) {
+        bool fullscreen = m_RequestedFullscreenSwitch != 0;
+        m_RequestedFullscreenSwitch = -1;
+        SetFullscreen(fullscreen);
+    }
 }
 
-bool ScreenManager::RequestResolution(int width, int height, bool fullscreen, int) {
-    m_Width = width;
-    m_Height = height;
-    m_IsFullScreen = fullscreen;
-    return true;
-}
+bool ScreenManager::RequestResolution(int, int, bool, int) { return false; }
 
 Resolution ScreenManager::GetCurrentResolution() const {
     Resolution current;
@@ -26,17 +28,21 @@ Resolution ScreenManager::GetCurrentResolution() const {
     return current;
 }
 
-void ScreenManager::SetIsFocused(bool focused) {
-    m_IsFocused = focused;
-    m_CursorVisible = GetShowCursor();
+void ScreenManager::SetIsFocused(bool inside) {
+    m_CursorInWindow = inside;
+    SetShowCursor(GetShowCursor());
+}
+
+void ScreenManager::SetWidthAndHeight(int width, int height) {
+    m_Width = width;
+    m_Height = height;
 }
 
 void ScreenManager::SetRequestedResolution(int width, int height, bool fullscreen, int refreshRate) {
-    m_RequestedResolution.width = width;
-    m_RequestedResolution.height = height;
-    m_RequestedResolution.refreshRate = refreshRate;
+    m_RequestedWidth = width;
+    m_RequestedHeight = height;
     m_RequestedFullScreen = fullscreen;
-    m_ResolutionPending = true;
+    m_RequestedRefreshRate = refreshRate;
 }
 
 void ScreenManager::SetRequestedLockCursor(bool lock) {
@@ -44,9 +50,26 @@ void ScreenManager::SetRequestedLockCursor(bool lock) {
     m_LockPending = true;
 }
 
+void ScreenManager::RequestSetFullscreen(bool fullscreen) { m_RequestedFullscreenSwitch = fullscreen ? 1 : 0; }
+
+void ScreenManager::SetFullscreen(bool fullscreen) {
+    bool wanted = fullscreen && !GetDeviceCaps().disallowFullScreen;
+    if (wanted != IsFullScreen()) {
+        RequestResolution(GetWidth(), GetHeight(), wanted, 0);
+    }
+}
+
 void ScreenManager::SetAllowCursorLock(bool allow) {
     m_AllowCursorLock = allow;
     if (!allow) {
         SetLockCursor(false);
+    }
+}
+
+void ScreenManager::SetAllowedOrientationFlag(int orientationBit, bool allowed) {
+    if (allowed) {
+        m_AllowedOrientations |= static_cast<unsigned>(orientationBit);
+    } else {
+        m_AllowedOrientations &= ~static_cast<unsigned>(orientationBit);
     }
 }

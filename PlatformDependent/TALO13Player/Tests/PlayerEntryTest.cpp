@@ -119,6 +119,7 @@ TEST(PlayerEntry, WithADataFolderItRunsUntilTheExitMessageAndLogsBesideTheData) 
     EXPECT_NE(std::string::npos, player.output().find("Using auid 31\n")) << player.output();
     std::string log = TestSupport::readFile(player.dir().file("OrvexPlayer_Data/output_log.txt"));
     EXPECT_NE(std::string::npos, log.find("Initialize engine version: 3.5.5f2\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("Creating OpenGLES2.0 graphics device\n")) << log;
     EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n")) << log;
     EXPECT_NE(std::string::npos, log.find("----- Input Shutdown Called!")) << log;
     EXPECT_EQ(std::string::npos, player.output().find("Initialize engine version")) << player.output();

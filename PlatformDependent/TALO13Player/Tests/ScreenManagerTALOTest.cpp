@@ -68,7 +68,8 @@ TEST_F(ScreenManagerTALOTest, AnotherResolutionResizesTheWindowAndIsKeptInThePre
     PlayerPrefs& prefs = PlayerPrefs::Get();
     EXPECT_EQ(prefs.GetInt("Screenmanager Resolution Width"), 960);
     EXPECT_EQ(prefs.GetInt("Screenmanager Resolution Height"), 540);
-    EXPECT_EQ(prefs.GetInt("Screenmanager Is Fullscreen mode", -1), 1);
+    // The flag of the request is not applied: the stored flag keeps the base's windowed start.
+    EXPECT_EQ(prefs.GetInt("Screenmanager Is Fullscreen mode", -1), 0);
     Resolution current = screen.GetCurrentResolution();
     EXPECT_EQ(current.width, 960);
     EXPECT_EQ(current.height, 540);
@@ -89,10 +90,10 @@ TEST_F(ScreenManagerTALOTest, AutomaticRotationIsOnlyStored) {
     ScreenManagerTALO screen(mHost);
     screen.RequestOrientation(5);
     EXPECT_EQ(screen.GetRequestedOrientation(), 5);
-    EXPECT_EQ(screen.GetScreenOrientation(), 0);
+    EXPECT_EQ(screen.GetScreenOrientation(), ScreenManager::kPortrait);
     screen.RequestOrientation(3);
     EXPECT_EQ(screen.GetRequestedOrientation(), 3);
-    EXPECT_EQ(screen.GetScreenOrientation(), 0);
+    EXPECT_EQ(screen.GetScreenOrientation(), ScreenManager::kPortrait);
     EXPECT_EQ(screen.GetSleepTimeout(), 0);
 }
 

@@ -35,6 +35,7 @@ public:
     RecordingScreen() {
         m_Width = 1280;
         m_Height = 720;
+        m_IsFullScreen = true;
     }
     Resolution GetCurrentResolution() const override {
         Resolution r;

@@ -1,0 +1,676 @@
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+GLES20PlatformHooks gPlatformHooks;
+
+const GLenum kCompareFunctionGL[kFuncCount] = {GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const GLenum kBlendModeGL[kBlendCount] = {
+    GL_ZERO,          GL_ONE,           GL_DST_COLOR,           GL_SRC_COLOR, GL_ONE_MINUS_DST_COLOR,
+    GL_SRC_ALPHA,     GL_ONE_MINUS_SRC_COLOR, GL_DST_ALPHA,     GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE,
+    GL_ONE_MINUS_SRC_ALPHA,
+};
+const GLenum kBlendOpGL[kBlendOpCount] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN_EXT,
+                                          GL_MAX_EXT};
+const GLenum kStencilOpGL[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                              GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+const GLenum kWrapModeGL[kTexWrapCount] = {GL_REPEAT, GL_CLAMP_TO_EDGE};
+const GLenum kMipFilterGL[kTexFilterCount] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
+                                              GL_LINEAR_MIPMAP_LINEAR};
+
+// Codes out of range (a corrupt description) take the table's first entry.
+template <size_t N>
+GLenum Translate(const GLenum (&table)[N], int code) {
+    return code >= 0 && code < static_cast<int>(N) ? table[code] : table[0];
+}
+
+GLenum TextureTarget(int dimension) {
+    if (dimension == 2) {
+        return GL_TEXTURE_2D;
+    }
+    return dimension == 4 ? GL_TEXTURE_CUBE_MAP : 0;
+}
+
+void SetGLCapability(GLenum capability, bool enabled) {
+    if (enabled) {
+        gles2().Enable(capability);
+    } else {
+        gles2().Disable(capability);
+    }
+}
+
+const ColorRGBAFloat kUnknownColor(-1.0f, -1.0f, -1.0f, -1.0f);
+
+Vector4f ToVector(const ColorRGBAFloat& color) { return Vector4f(color.r, color.g, color.b, color.a); }
+
+// The view rotation applied to a direction, negated: lights point towards themselves.
+Vector4f ViewDirection(const Matrix4x4f& view, const float direction[3]) {
+    Vector3f rotated = view.MultiplyVector3(Vector3f(direction[0], direction[1], direction[2]));
+    return Vector4f(-rotated.x, -rotated.y, -rotated.z, 0.0f);
+}
+
+void ForgetTextureUnit(GfxDeviceGLES20::TextureUnitState& unit) {
+    unit.textureID = -1;
+    unit.dimension = 0;
+    unit.rgbCombiner = unit.alphaCombiner = -1;
+    unit.envColor = kUnknownColor;
+    unit.texGen = -1;
+    unit.matrix.SetIdentity();
+    unit.mipBias = 1000000.0f;
+    unit.matrixIsIdentity = true;
+    unit.texGenNeedsPositions = unit.texGenNeedsNormals = false;
+}
+
+}  // namespace
+
+void SetGLES20PlatformHooks(const GLES20PlatformHooks& hooks) { gPlatformHooks = hooks; }
+
+GfxDeviceGLES20::GfxDeviceGLES20() {
+    m_QuadIndices.reserve(kQuadCount * 6);
+    for (int quad = 0; quad < kQuadCount; ++quad) {
+        uint16_t first = static_cast<uint16_t>(quad * 4);
+        const uint16_t indices[6] = {static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2), first,
+                                     static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3), first};
+        m_QuadIndices.insert(m_QuadIndices.end(), indices, indices + 6);
+    }
+    ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
+    ForgetCachedState();
+    m_Renderer = kGfxRendererOpenGLES20;
+    m_UsesOpenGLTextureCoords = true;
+    m_UsesReverseY = false;
+}
+
+GfxDeviceGLES20::~GfxDeviceGLES20() {}
+
+void GfxDeviceGLES20::ForgetCachedState() {
+    m_Fog.mode = -1;
+    m_Fog.color = kUnknownColor;
+    m_Fog.start = m_Fog.end = m_Fog.density = -1.0f;
+    m_DepthFuncGL = m_DepthWrite = m_BlendEnabled = -1;
+    m_SrcBlendGL = m_DstBlendGL = m_SrcBlendAlphaGL = m_DstBlendAlphaGL = -1;
+    m_BlendEquationGL = m_BlendEquationAlphaGL = -1;
+    m_AlphaFunc = -1;
+    m_AlphaRef = -1.0f;
+    m_CullMode = -1;
+    m_InvertWinding = false;
+    m_UserInvertWinding = false;
+    m_NormalizationMode = -1;
+    m_ScissorEnabled = -1;
+    m_LightingEnabled = false;
+    m_SeparateSpecular = false;
+    m_MatDiffuse = m_MatAmbient = m_MatSpecular = m_MatEmission = m_AmbientLight = kUnknownColor;
+    m_MatShininess = -1.0f;
+    m_ColorMaterialMode = -1;
+    m_PolygonOffsetFactor = m_PolygonOffsetUnits = -1000.0f;
+    m_ColorWriteMask = -1;
+    m_ConstantColor = kUnknownColor;
+    for (TextureUnitState& unit : m_TextureUnits) {
+        ForgetTextureUnit(unit);
+    }
+    m_ActiveTextureUnitCount = 0;
+    m_ActiveTextureUnit = -1;
+    m_PositionTexGenMask = m_NormalTexGenMask = 0;
+    m_LightCount = 0;
+    std::fill(m_LightTypes, m_LightTypes + 8, 1);
+    m_WorldMatrix.SetIdentity();
+    m_ViewMatrix.SetIdentity();
+    m_DeviceProjMatrix.SetIdentity();
+    m_ProjMatrix.SetIdentity();
+    m_WorldViewMatrix.SetIdentity();
+    m_MatrixDirty = 7;
+    m_UseVertexColor = true;
+    std::fill(m_Viewport, m_Viewport + 4, 0);
+    std::fill(m_ScissorRect, m_ScissorRect + 4, 0);
+    m_CurrentGLProgram = -1;
+    m_StencilRef = -1;
+    ApplyWinding();
+    std::memset(&m_CurrentVertex, 0, sizeof(m_CurrentVertex));
+    m_QuadIndexBuffer = 0;
+    for (int attribute = 0; attribute < GetDeviceCaps().maxVertexAttribs; ++attribute) {
+        gles2().DisableVertexAttribArray(attribute);
+    }
+
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    const Vector4f ones(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int index = kShaderVecFFMatEmission; index <= kShaderVecFFMatShininess; ++index) {
+        values.SetVectorParam(index, ones);
+    }
+    values.SetVectorParam(kShaderVecFFColor, ones);
+    values.SetVectorParam(kShaderVecFFFogColor, Vector4f());
+    values.SetVectorParam(kShaderVecFFFogParams, Vector4f());
+    values.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f());
+    for (int unit = 0; unit < kMaxTextureUnits; ++unit) {
+        values.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit, Vector4f());
+    }
+}
+
+void GfxDeviceGLES20::Clear(int clearFlags, const ColorRGBAFloat& color, float depth, int stencil) {
+    GLES2Functions& gl = gles2();
+    if (GetDeviceCaps().queryFramebufferOnClear) {
+        GLint framebuffer = 0;
+        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    }
+    GLbitfield bits = 0;
+    if (clearFlags & kGfxClearColor) {
+        if (m_ColorWriteMask != kColorWriteAll) {
+            gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            m_ColorWriteMask = kColorWriteAll;
+            m_CurrentBlend = nullptr;
+        }
+        gl.ClearColor(color.r, color.g, color.b, 1.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearFlags & kGfxClearDepth) {
+        gl.DepthMask(GL_TRUE);
+        m_DepthWrite = 1;
+        m_CurrentDepth = nullptr;
+        gl.ClearDepthf(depth);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clearFlags & kGfxClearStencil) {
+        gl.ClearStencil(stencil);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    gl.Clear(bits);
+}
+
+BlendStateObject* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state) {
+    return m_BlendStates.FindOrAdd(state);
+}
+
+DepthStateObject* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) {
+    DepthStateGLES20* found = m_DepthStates.Find(state);
+    if (found != nullptr) {
+        return found;
+    }
+    DepthStateGLES20* made = m_DepthStates.Add(state);
+    made->depthFuncGL = Translate(kCompareFunctionGL, state.depthFunc);
+    return made;
+}
+
+StencilStateObject* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& state) {
+    StencilStateGLES20* found = m_StencilStates.Find(state);
+    if (found != nullptr) {
+        return found;
+    }
+    StencilStateGLES20* made = m_StencilStates.Add(state);
+    made->stencilFuncFrontGL = Translate(kCompareFunctionGL, state.stencilFuncFront);
+    made->stencilFailOpFrontGL = Translate(kStencilOpGL, state.stencilFailOpFront);
+    made->stencilZFailOpFrontGL = Translate(kStencilOpGL, state.stencilZFailOpFront);
+    made->stencilPassOpFrontGL = Translate(kStencilOpGL, state.stencilPassOpFront);
+    made->stencilFuncBackGL = Translate(kCompareFunctionGL, state.stencilFuncBack);
+    made->stencilFailOpBackGL = Translate(kStencilOpGL, state.stencilFailOpBack);
+    made->stencilZFailOpBackGL = Translate(kStencilOpGL, state.stencilZFailOpBack);
+    made->stencilPassOpBackGL = Translate(kStencilOpGL, state.stencilPassOpBack);
+    return made;
+}
+
+RasterStateObject* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& state) {
+    return m_RasterStates.FindOrAdd(state);
+}
+
+void GfxDeviceGLES20::SetBlendState(const BlendStateObject* object, float alphaRef) {
+    if (object == m_CurrentBlend && alphaRef == m_AlphaRef) {
+        return;
+    }
+    m_CurrentBlend = object;
+    if (object == nullptr) {
+        return;
+    }
+    GLES2Functions& gl = gles2();
+    const GfxBlendState& state = object->sourceState;
+    int src = static_cast<int>(Translate(kBlendModeGL, state.srcBlend));
+    int dst = static_cast<int>(Translate(kBlendModeGL, state.dstBlend));
+    int srcAlpha = static_cast<int>(Translate(kBlendModeGL, state.srcBlendAlpha));
+    int dstAlpha = static_cast<int>(Translate(kBlendModeGL, state.dstBlendAlpha));
+    int op = static_cast<int>(Translate(kBlendOpGL, state.blendOp));
+    int opAlpha = static_cast<int>(Translate(kBlendOpGL, state.blendOpAlpha));
+
+    int mask = state.renderTargetWriteMask;
+    if (mask != m_ColorWriteMask) {
+        gl.ColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
+                     (mask & kColorWriteA) != 0);
+        m_ColorWriteMask = mask;
+    }
+
+    if (src == GL_ONE && dst == GL_ZERO && srcAlpha == GL_ONE && dstAlpha == GL_ZERO) {
+        if (m_BlendEnabled != 0) {
+            gl.Disable(GL_BLEND);
+            m_BlendEnabled = 0;
+        }
+    } else {
+        if (src != m_SrcBlendGL || dst != m_DstBlendGL || srcAlpha != m_SrcBlendAlphaGL ||
+            dstAlpha != m_DstBlendAlphaGL) {
+            gl.BlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+            m_SrcBlendGL = src;
+            m_DstBlendGL = dst;
+            m_SrcBlendAlphaGL = srcAlpha;
+            m_DstBlendAlphaGL = dstAlpha;
+        }
+        if (GetDeviceCaps().hasBlendMinMax && (op != m_BlendEquationGL || opAlpha != m_BlendEquationAlphaGL)) {
+            gl.BlendEquationSeparate(op, opAlpha);
+            m_BlendEquationGL = op;
+            m_BlendEquationAlphaGL = opAlpha;
+        }
+        if (m_BlendEnabled != 1) {
+            gl.Enable(GL_BLEND);
+            m_BlendEnabled = 1;
+        }
+    }
+
+    m_AlphaFunc = state.alphaTest;
+    // These GPUs reject almost nothing with such a test but pay for it on every pixel.
+    if (GetDeviceCaps().isPowerVROrAdreno && m_AlphaFunc == kFuncGreater && alphaRef <= 0.01f) {
+        m_AlphaFunc = kFuncDisabled;
+    }
+    m_AlphaRef = alphaRef;
+}
+
+void GfxDeviceGLES20::SetDepthState(const DepthStateObject* object) {
+    if (object == m_CurrentDepth) {
+        return;
+    }
+    const DepthStateGLES20* depth = static_cast<const DepthStateGLES20*>(object);
+    m_CurrentDepth = depth;
+    if (depth == nullptr) {
+        return;
+    }
+    GLES2Functions& gl = gles2();
+    int func = static_cast<int>(depth->depthFuncGL);
+    if (func != m_DepthFuncGL) {
+        if (func == GL_NEVER) {
+            gl.Disable(GL_DEPTH_TEST);
+        } else {
+            gl.DepthFunc(func);
+            gl.Enable(GL_DEPTH_TEST);
+        }
+        m_DepthFuncGL = func;
+    }
+    int write = depth->sourceState.depthWrite ? 1 : 0;
+    if (write != m_DepthWrite) {
+        gl.DepthMask(write ? GL_TRUE : GL_FALSE);
+        m_DepthWrite = write;
+    }
+}
+
+void GfxDeviceGLES20::SetStencilState(const StencilStateObject* object, int stencilRef) {
+    if (object == m_CurrentStencil && stencilRef == m_StencilRef) {
+        return;
+    }
+    const StencilStateGLES20* stencil = static_cast<const StencilStateGLES20*>(object);
+    m_CurrentStencil = stencil;
+    if (stencil == nullptr) {
+        return;
+    }
+    GLES2Functions& gl = gles2();
+    const GfxStencilState& state = stencil->sourceState;
+    SetGLCapability(GL_STENCIL_TEST, state.stencilEnable);
+    if (GetDeviceCaps().hasTwoSidedStencil) {
+        gl.StencilFuncSeparate(GL_FRONT, stencil->stencilFuncFrontGL, stencilRef, state.readMask);
+        gl.StencilOpSeparate(GL_FRONT, stencil->stencilFailOpFrontGL, stencil->stencilZFailOpFrontGL,
+                             stencil->stencilPassOpFrontGL);
+        gl.StencilFuncSeparate(GL_BACK, stencil->stencilFuncBackGL, stencilRef, state.readMask);
+        gl.StencilOpSeparate(GL_BACK, stencil->stencilFailOpBackGL, stencil->stencilZFailOpBackGL,
+                             stencil->stencilPassOpBackGL);
+    } else {
+        gl.StencilFunc(stencil->stencilFuncFrontGL, stencilRef, state.readMask);
+        gl.StencilOp(stencil->stencilFailOpFrontGL, stencil->stencilZFailOpFrontGL, stencil->stencilPassOpFrontGL);
+    }
+    gl.StencilMask(state.writeMask);
+    m_StencilRef = stencilRef;
+}
+
+void GfxDeviceGLES20::SetRasterState(const RasterStateObject* object) {
+    m_CurrentRaster = object;
+    if (object == nullptr) {
+        return;
+    }
+    GLES2Functions& gl = gles2();
+    const GfxRasterState& state = object->sourceState;
+    if (state.cullMode != m_CullMode) {
+        if (state.cullMode == kCullFront || state.cullMode == kCullBack) {
+            gl.CullFace(state.cullMode == kCullFront ? GL_FRONT : GL_BACK);
+            gl.Enable(GL_CULL_FACE);
+        } else {
+            gl.Disable(GL_CULL_FACE);
+        }
+        m_CullMode = state.cullMode;
+    }
+    float factor = state.slopeScaledDepthBias;
+    float units = static_cast<float>(state.depthBias);
+    if (factor != m_PolygonOffsetFactor || units != m_PolygonOffsetUnits) {
+        gl.PolygonOffset(factor, units);
+        SetGLCapability(GL_POLYGON_OFFSET_FILL, factor != 0.0f || units != 0.0f);
+        m_PolygonOffsetFactor = factor;
+        m_PolygonOffsetUnits = units;
+    }
+}
+
+void GfxDeviceGLES20::ApplyWinding() { gles2().FrontFace(m_InvertWinding == m_UserInvertWinding ? GL_CW : GL_CCW); }
+
+void GfxDeviceGLES20::SetUserInvertWinding(bool invert) {
+    if (invert == m_UserInvertWinding) {
+        return;
+    }
+    m_UserInvertWinding = invert;
+    ApplyWinding();
+}
+
+void GfxDeviceGLES20::SetNormalizeAndWinding(int scaleKind, bool oddNegativeScale) {
+    m_NormalizationMode = scaleKind;
+    if (oddNegativeScale == m_InvertWinding) {
+        return;
+    }
+    m_InvertWinding = oddNegativeScale;
+    ApplyWinding();
+}
+
+void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix) {
+    m_WorldMatrix = matrix;
+    m_MatrixDirty |= 1;
+}
+
+void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix) {
+    m_ViewMatrix = matrix;
+    m_MatrixDirty |= 2;
+    SetWorldMatrix(Matrix4x4f());
+}
+
+void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix) {
+    m_ProjMatrix = matrix;
+    m_DeviceProjMatrix = matrix;
+    m_MatrixDirty |= 4;
+}
+
+void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& out) {
+    if (m_MatrixDirty & 3) {
+        MultiplyMatrices4x4(&m_ViewMatrix, &m_WorldMatrix, &m_WorldViewMatrix);
+        m_MatrixDirty &= ~3;
+    }
+    out = m_WorldViewMatrix;
+}
+
+void GfxDeviceGLES20::SetFixedLighting(bool on, bool separateSpecular, int colorMaterial) {
+    m_LightingEnabled = on;
+    m_SeparateSpecular = separateSpecular;
+    m_ColorMaterialMode = colorMaterial;
+}
+
+void GfxDeviceGLES20::SetMaterial(const ColorRGBAFloat& ambient, const ColorRGBAFloat& diffuse,
+                                  const ColorRGBAFloat& specular, const ColorRGBAFloat& emission, float shininess) {
+    m_MatAmbient = ColorRGBAFloat(ambient.r, ambient.g, ambient.b, 1.0f);
+    m_MatDiffuse = diffuse;
+    m_MatSpecular = ColorRGBAFloat(specular.r, specular.g, specular.b, 1.0f);
+    m_MatEmission = ColorRGBAFloat(emission.r, emission.g, emission.b, 1.0f);
+    m_MatShininess = std::min(std::max(shininess, 0.0f), 1.0f) * 128.0f;
+}
+
+void GfxDeviceGLES20::SetColor(const ColorRGBAFloat& color) {
+    m_ConstantColor = color;
+    ImmediateColor(color.r, color.g, color.b, color.a);
+}
+
+void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) {
+    m_CurrentVertex.color[0] = r;
+    m_CurrentVertex.color[1] = g;
+    m_CurrentVertex.color[2] = b;
+    m_CurrentVertex.color[3] = a;
+}
+
+void GfxDeviceGLES20::SetAmbient(const ColorRGBAFloat& color) {
+    m_AmbientLight = color;
+    GetBuiltinParamValues().SetVectorParam(kShaderVecLightModelAmbient, ToVector(color));
+}
+
+void GfxDeviceGLES20::DisableLights(int firstDisabledLight) {
+    m_LightCount = std::min(std::max(firstDisabledLight, 0), kMaxLights);
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    for (int light = m_LightCount; light < kMaxLights; ++light) {
+        values.SetVectorParam(kShaderVecLightColor0 + light, Vector4f());
+        values.SetVectorParam(kShaderVecLightPosition0 + light, Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
+    }
+}
+
+void GfxDeviceGLES20::SetLight(int index, const GfxVertexLight& light) {
+    if (index < 0 || index >= kMaxLights) {
+        return;
+    }
+    m_LightTypes[index] = light.type;
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    bool spot = light.spotAngle > 0.0f;
+    values.SetVectorParam(kShaderVecLightSpotDirection0 + index, spot ? ViewDirection(m_ViewMatrix, light.spotDirection)
+                                                                      : Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
+    if (light.type == 1) {
+        values.SetVectorParam(kShaderVecLightPosition0 + index, ViewDirection(m_ViewMatrix, light.position));
+    } else {
+        Vector3f position =
+            m_ViewMatrix.MultiplyPoint3(Vector3f(light.position[0], light.position[1], light.position[2]));
+        values.SetVectorParam(kShaderVecLightPosition0 + index, Vector4f(position, 1.0f));
+    }
+    values.SetVectorParam(kShaderVecLightColor0 + index, ToVector(light.color));
+    Vector4f attenuation(-1.0f, 1.0f, light.quadAtten, 0.0f);
+    if (spot) {
+        double theta = light.spotAngle / 360.0 * 2.0 * M_PI;
+        double outer = std::cos(theta / 2.0);
+        double difference = std::cos(theta / 4.0) - outer;
+        attenuation.x = static_cast<float>(outer);
+        attenuation.y = difference != 0.0 ? static_cast<float>(1.0 / difference) : 1.0f;
+    }
+    values.SetVectorParam(kShaderVecLightAtten0 + index, attenuation);
+}
+
+void GfxDeviceGLES20::EnableFog(const FogParams& fog) { m_Fog = fog; }
+
+void GfxDeviceGLES20::DisableFog() {
+    if (m_Fog.mode != kFogDisabled) {
+        m_Fog.mode = kFogDisabled;
+        m_Fog.density = 0.0f;
+    }
+}
+
+void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height) {
+    m_Viewport[0] = x;
+    m_Viewport[1] = y;
+    m_Viewport[2] = width;
+    m_Viewport[3] = height;
+    gles2().Viewport(x, y, width, height);
+}
+
+void GfxDeviceGLES20::GetViewport(int out[4]) const { std::copy(m_Viewport, m_Viewport + 4, out); }
+
+void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height) {
+    if (m_ScissorEnabled != 1) {
+        gles2().Enable(GL_SCISSOR_TEST);
+        m_ScissorEnabled = 1;
+    }
+    m_ScissorRect[0] = x;
+    m_ScissorRect[1] = y;
+    m_ScissorRect[2] = width;
+    m_ScissorRect[3] = height;
+    gles2().Scissor(x, y, width, height);
+}
+
+void GfxDeviceGLES20::DisableScissor() {
+    if (m_ScissorEnabled != 0) {
+        gles2().Disable(GL_SCISSOR_TEST);
+        m_ScissorEnabled = 0;
+    }
+}
+
+void GfxDeviceGLES20::GetScissorRect(int out[4]) const { std::copy(m_ScissorRect, m_ScissorRect + 4, out); }
+
+void GfxDeviceGLES20::UpdateTexGenMasks(int unit) {
+    uint32_t bit = 1u << unit;
+    const TextureUnitState& state = m_TextureUnits[unit];
+    m_PositionTexGenMask = state.texGenNeedsPositions ? (m_PositionTexGenMask | bit) : (m_PositionTexGenMask & ~bit);
+    m_NormalTexGenMask = state.texGenNeedsNormals ? (m_NormalTexGenMask | bit) : (m_NormalTexGenMask & ~bit);
+}
+
+void GfxDeviceGLES20::SetTexture(int unit, TextureID texture, int dimension) {
+    // Units past the records have no GL call and no state here.
+    if (unit < 0 || unit >= kMaxTextureUnits) {
+        return;
+    }
+    GLES2Functions& gl = gles2();
+    if (m_ActiveTextureUnit != unit) {
+        gl.ActiveTexture(GL_TEXTURE0 + unit);
+        m_ActiveTextureUnit = unit;
+    }
+    TextureUnitState& state = m_TextureUnits[unit];
+    int id = static_cast<int>(texture);
+    if (unit < m_ActiveTextureUnitCount && state.textureID == id) {
+        return;
+    }
+    GLenum target = TextureTarget(dimension);
+    if (target != 0) {
+        gl.BindTexture(target, texture);
+    }
+    if (m_ActiveTextureUnitCount <= unit) {
+        m_ActiveTextureUnitCount = unit + 1;
+    }
+    state.textureID = id;
+    state.dimension = dimension;
+    if (state.texGen == -1) {
+        state.texGen = kTexGenDisabled;
+    }
+    UpdateTexGenMasks(unit);
+}
+
+void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int, bool hasMipMap,
+                                       int) {
+    GLenum target = TextureTarget(dimension);
+    if (target == 0) {
+        return;
+    }
+    SetTexture(0, texture, dimension);
+    GLES2Functions& gl = gles2();
+    GLenum wrapGL = Translate(kWrapModeGL, wrap);
+    gl.TexParameteri(target, GL_TEXTURE_WRAP_S, wrapGL);
+    gl.TexParameteri(target, GL_TEXTURE_WRAP_T, wrapGL);
+    if (!hasMipMap && filter == kTexFilterTrilinear) {
+        filter = kTexFilterBilinear;
+    }
+    GLenum plainFilter = filter == kTexFilterNearest ? GL_NEAREST : GL_LINEAR;
+    gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, plainFilter);
+    gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, hasMipMap ? Translate(kMipFilterGL, filter) : plainFilter);
+}
+
+void GfxDeviceGLES20::SetTextureBias(int unit, float bias) {
+    if (unit >= 0 && unit < kMaxTextureUnits) {
+        m_TextureUnits[unit].mipBias = bias;
+    }
+}
+
+void GfxDeviceGLES20::SetTextureMatrix(int unit, int, int texGen, bool identity, const float matrix[16]) {
+    if (unit < 0 || unit >= kMaxTextureUnits) {
+        return;
+    }
+    TextureUnitState& state = m_TextureUnits[unit];
+    state.texGen = texGen;
+    state.texGenNeedsPositions = texGen == kTexGenObject || texGen == kTexGenEyeLinear;
+    state.texGenNeedsNormals =
+        texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
+    if (identity || matrix == nullptr) {
+        state.matrix.SetIdentity();
+    } else {
+        state.matrix = Matrix4x4f(matrix);
+    }
+    state.matrixIsIdentity = identity;
+    UpdateTexGenMasks(unit);
+}
+
+void GfxDeviceGLES20::DeleteTexture(TextureID texture) {
+    gles2().DeleteTextures(1, &texture);
+    int units = std::min(GetDeviceCaps().maxTexImageUnits, static_cast<int>(kMaxTextureUnits));
+    for (int unit = 0; unit < units; ++unit) {
+        TextureUnitState& state = m_TextureUnits[unit];
+        if (state.textureID != static_cast<int>(texture)) {
+            continue;
+        }
+        ForgetTextureUnit(state);
+        UpdateTexGenMasks(unit);
+    }
+}
+
+void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, int) {
+    ErrorString("3D textures are not supported by OpenGLES!");
+}
+
+void GfxDeviceGLES20::DestroySurface(RenderSurfaceHandle& handle) {
+    if (handle == nullptr) {
+        return;
+    }
+    handle = nullptr;
+    ForgetCachedState();
+}
+
+void GfxDeviceGLES20::PresentFrame() {
+    bool moviePlaying = gPlatformHooks.isFullScreenMoviePlaying != nullptr && gPlatformHooks.isFullScreenMoviePlaying();
+    if (!moviePlaying) {
+        // The presented frame is opaque; the next blend state sends its own mask again.
+        GLES2Functions& gl = gles2();
+        gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_ColorWriteMask = kColorWriteAll;
+        m_CurrentBlend = nullptr;
+    }
+    if (gPlatformHooks.swapBuffers != nullptr) {
+        gPlatformHooks.swapBuffers();
+    }
+}
+
+bool GfxDeviceGLES20::ReadBackBufferPixels(int x, int y, int width, int height, uint8_t* rgba) {
+    gles2().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return true;
+}
+
+bool GfxDeviceGLES20::NeedsPositionsForTexGenUnit(int unit) const {
+    if (unit < 0 || unit >= m_ActiveTextureUnitCount || IsGpuProgramBound()) {
+        return false;
+    }
+    int texGen = m_TextureUnits[unit].texGen;
+    return texGen == kTexGenObject || texGen == kTexGenEyeLinear;
+}
+
+bool GfxDeviceGLES20::NeedsNormalsForTexGenUnit(int unit) const {
+    if (unit < 0 || unit >= m_ActiveTextureUnitCount || IsGpuProgramBound()) {
+        return false;
+    }
+    int texGen = m_TextureUnits[unit].texGen;
+    return texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
+}
+
+bool GfxDeviceGLES20::NeedsPositionsForTexGen() const { return m_PositionTexGenMask != 0 && !IsGpuProgramBound(); }
+
+bool GfxDeviceGLES20::NeedsNormalsForTexGen() const { return m_NormalTexGenMask != 0 && !IsGpuProgramBound(); }
+
+void GfxDeviceGLES20::RecreateAllResources() {
+    RecreateGfxResources(kGfxRecreateTextures | kGfxRecreateShaders | kGfxRecreateRenderTextures);
+    ForgetCachedState();
+}
+
+void GfxDeviceGLES20::UseGLProgram(GLuint program) {
+    if (static_cast<int>(program) == m_CurrentGLProgram) {
+        return;
+    }
+    gles2().UseProgram(program);
+    m_CurrentGLProgram = static_cast<int>(program);
+}
+
+GfxDevice* CreateGLES20GfxDevice() {
+    if (gPlatformHooks.ensureContext != nullptr) {
+        gPlatformHooks.ensureContext();
+    }
+    GetDeviceCaps().InitGLES20();
+    return new GfxDeviceGLES20();
+}

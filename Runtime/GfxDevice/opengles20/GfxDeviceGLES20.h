@@ -1,0 +1,235 @@
+#pragma once
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/StateObjectCache.h"
+#include "Runtime/GfxDevice/opengles20/GLES2Functions.h"
+
+#include <cstdint>
+#include <vector>
+
+// State objects with their GL values translated once.
+struct DepthStateGLES20 : DepthStateObject {
+    GLenum depthFuncGL = GL_LESS;
+};
+
+struct StencilStateGLES20 : StencilStateObject {
+    GLenum stencilFuncFrontGL = GL_ALWAYS;
+    GLenum stencilFailOpFrontGL = GL_KEEP;
+    GLenum stencilZFailOpFrontGL = GL_KEEP;
+    GLenum stencilPassOpFrontGL = GL_KEEP;
+    GLenum stencilFuncBackGL = GL_ALWAYS;
+    GLenum stencilFailOpBackGL = GL_KEEP;
+    GLenum stencilZFailOpBackGL = GL_KEEP;
+    GLenum stencilPassOpBackGL = GL_KEEP;
+};
+
+// What the device needs of the platform: the EGL context, the buffer swap, and whether a
+// full-screen movie owns the screen.
+struct GLES20PlatformHooks {
+    bool (*ensureContext)() = nullptr;
+    void (*swapBuffers)() = nullptr;
+    bool (*isFullScreenMoviePlaying)() = nullptr;
+};
+void SetGLES20PlatformHooks(const GLES20PlatformHooks& hooks);
+
+// One vertex of immediate mode as it is being built.
+struct ImmediateVertexData {
+    float vertex[3];
+    float normal[3];
+    float color[4];
+    float texCoords[8][3];
+};
+
+// The graphics device on OpenGL ES 2.0: a shadow copy of the GL state in front of every
+// setter, so that an unchanged value costs no GL call.
+class GfxDeviceGLES20 : public GfxDevice {
+public:
+    static constexpr int kMaxTextureUnits = 8;
+    static constexpr int kMaxLights = 4;
+    static constexpr int kQuadCount = 2048;
+
+    struct TextureUnitState {
+        int textureID;
+        int dimension;
+        int rgbCombiner;
+        int alphaCombiner;
+        ColorRGBAFloat envColor;
+        int texGen;
+        Matrix4x4f matrix;
+        float mipBias;
+        bool matrixIsIdentity;
+        bool texGenNeedsPositions;
+        bool texGenNeedsNormals;
+    };
+
+    GfxDeviceGLES20();
+    ~GfxDeviceGLES20() override;
+
+    void ForgetCachedState() override;
+    void Clear(int clearFlags, const ColorRGBAFloat& color, float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool) override {}
+
+    BlendStateObject* CreateBlendState(const GfxBlendState& state) override;
+    DepthStateObject* CreateDepthState(const GfxDepthState& state) override;
+    StencilStateObject* CreateStencilState(const GfxStencilState& state) override;
+    RasterStateObject* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const BlendStateObject* state, float alphaRef) override;
+    void SetRasterState(const RasterStateObject* state) override;
+    void SetDepthState(const DepthStateObject* state) override;
+    void SetStencilState(const StencilStateObject* state, int stencilRef) override;
+    void SetSRGBConversionOnWrite(bool) override {}
+    bool GetSRGBConversionOnWrite() const override { return false; }
+    void SetUserInvertWinding(bool invert) override;
+
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(Matrix4x4f& out) override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_WorldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const override { return m_ViewMatrix; }
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_ProjMatrix; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_DeviceProjMatrix; }
+    void SetNormalizeAndWinding(int scaleKind, bool oddNegativeScale) override;
+
+    void SetFixedLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const ColorRGBAFloat& ambient, const ColorRGBAFloat& diffuse, const ColorRGBAFloat& specular,
+                     const ColorRGBAFloat& emission, float shininess) override;
+    void SetColor(const ColorRGBAFloat& color) override;
+
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int out[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissoring() const override { return m_ScissorEnabled == 1; }
+    void GetScissorRect(int out[4]) const override;
+
+    void SetTexture(int unit, TextureID texture, int dimension) override;
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
+                          int colorSpace) override;
+    void SetTextureBias(int unit, float bias) override;
+    void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
+    void SetPerDrawProperties(const MaterialPropertyBlock&) override {}
+    bool IsGpuProgramBound() const override { return false; }
+    void DeleteGpuProgram(GpuProgram*) override {}
+
+    void DisableLights(int firstDisabledLight) override;
+    void SetLight(int index, const GfxVertexLight& light) override;
+    void SetAmbient(const ColorRGBAFloat& color) override;
+    void EnableFog(const FogParams& fog) override;
+    void DisableFog() override;
+
+    VBO* CreateVBO() override { return nullptr; }
+    void DeleteVBO(VBO*) override {}
+
+    RenderSurfaceHandle CreateColorSurface(TextureID, int, int, int, int) override { return nullptr; }
+    RenderSurfaceHandle CreateDepthSurface(TextureID, int, int, int, int) override { return nullptr; }
+    void DestroySurface(RenderSurfaceHandle& handle) override;
+    bool BindRenderTargets(int, RenderSurfaceHandle*, RenderSurfaceHandle, int, int) override { return false; }
+    RenderSurfaceHandle GetBoundColorSurface() const override { return nullptr; }
+    RenderSurfaceHandle GetBoundDepthSurface() const override { return nullptr; }
+
+    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, int, int, int, int) override {}
+    void UpdateTextureRegion(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
+    void UploadCubemap(TextureID, const uint8_t*, int, int, int, int, int, int, int) override {}
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, int) override;
+    void DeleteTexture(TextureID texture) override;
+
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    void PresentFrame() override;
+    bool CanRender() const override { return true; }
+    void FinishRendering() override { gles2().Finish(); }
+
+    void ImmediateVertex(float, float, float) override {}
+    void ImmediateNormal(float, float, float) override {}
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAllUnits(float, float, float) override {}
+    void ImmediateTexCoord(int, float, float, float) override {}
+    void ImmediateBegin(int) override {}
+    void ImmediateEnd() override {}
+
+    bool ReadBackBufferPixels(int x, int y, int width, int height, uint8_t* rgba) override;
+    bool ReadTargetIntoImage(Image&, int, int, int, int, int, int) override { return false; }
+    void CopyTargetToRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    void PrepareDrawState(bool) override {}
+    bool NeedsPositionsForTexGenUnit(int unit) const override;
+    bool NeedsNormalsForTexGenUnit(int unit) const override;
+    bool NeedsPositionsForTexGen() const override;
+    bool NeedsNormalsForTexGen() const override;
+    void RecreateAllResources() override;
+
+    // Called by the program code: glUseProgram only for another program.
+    void UseGLProgram(GLuint program);
+    void SetUseVertexColor(bool use) { m_UseVertexColor = use; }
+
+    const TextureUnitState& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
+    int GetActiveTextureUnitCount() const { return m_ActiveTextureUnitCount; }
+    int GetAlphaFunc() const { return m_AlphaFunc; }
+    const ColorRGBAFloat& GetConstantColor() const { return m_ConstantColor; }
+    const ImmediateVertexData& GetCurrentImmediateVertex() const { return m_CurrentVertex; }
+    float GetMaterialShininess() const { return m_MatShininess; }
+    const FogParams& GetFog() const { return m_Fog; }
+    int GetLightCount() const { return m_LightCount; }
+    const std::vector<uint16_t>& GetQuadIndices() const { return m_QuadIndices; }
+
+private:
+    void ApplyWinding();
+    void UpdateTexGenMasks(int unit);
+
+    // GL shadow values; -1 is unknown, so the next setter issues its call.
+    int m_DepthFuncGL;
+    int m_DepthWrite;
+    int m_BlendEnabled;
+    int m_SrcBlendGL, m_DstBlendGL, m_SrcBlendAlphaGL, m_DstBlendAlphaGL;
+    int m_BlendEquationGL, m_BlendEquationAlphaGL;
+    int m_AlphaFunc;
+    float m_AlphaRef;
+    int m_CullMode;
+    bool m_InvertWinding;
+    bool m_UserInvertWinding;
+    int m_NormalizationMode;
+    int m_ScissorEnabled;
+
+    bool m_LightingEnabled = false;
+    bool m_SeparateSpecular = false;
+    int m_ColorMaterialMode;
+    ColorRGBAFloat m_MatDiffuse, m_MatAmbient, m_MatSpecular, m_MatEmission, m_AmbientLight;
+    float m_MatShininess;
+    float m_PolygonOffsetFactor, m_PolygonOffsetUnits;
+    int m_ColorWriteMask;
+    ColorRGBAFloat m_ConstantColor;
+
+    TextureUnitState m_TextureUnits[kMaxTextureUnits];
+    int m_ActiveTextureUnitCount;
+    int m_ActiveTextureUnit;
+    uint32_t m_PositionTexGenMask;
+    uint32_t m_NormalTexGenMask;
+    int m_LightCount;
+    int m_LightTypes[8];
+    FogParams m_Fog;
+
+    Matrix4x4f m_WorldMatrix, m_ViewMatrix, m_DeviceProjMatrix, m_ProjMatrix, m_WorldViewMatrix;
+    int m_MatrixDirty;
+
+    bool m_UseVertexColor;
+    int m_Viewport[4];
+    int m_ScissorRect[4];
+    int m_CurrentGLProgram;
+
+    StateObjectCache<BlendStateObject, GfxBlendState> m_BlendStates;
+    StateObjectCache<DepthStateGLES20, GfxDepthState> m_DepthStates;
+    StateObjectCache<StencilStateGLES20, GfxStencilState> m_StencilStates;
+    StateObjectCache<RasterStateObject, GfxRasterState> m_RasterStates;
+    const BlendStateObject* m_CurrentBlend = nullptr;
+    const DepthStateGLES20* m_CurrentDepth = nullptr;
+    const StencilStateGLES20* m_CurrentStencil = nullptr;
+    const RasterStateObject* m_CurrentRaster = nullptr;
+    int m_StencilRef;
+
+    ImmediateVertexData m_CurrentVertex;
+    std::vector<uint16_t> m_QuadIndices;
+    GLuint m_QuadIndexBuffer = 0;
+};
+
+// Makes sure the EGL context exists, fills the capabilities and makes the device.
+GfxDevice* CreateGLES20GfxDevice();
