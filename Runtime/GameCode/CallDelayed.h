@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Utilities/MemoryPool.h"
 
 #include <cstddef>
 #include <map>
 #include <memory>
-
-class MemoryPool;
 
 // The node pool of the delayed calls: entries come and go every frame.
 MemoryPool& GetDelayedCallNodePool(size_t nodeSize);

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 inline std::vector<std::string>& SceneMessages() {
     static std::vector<std::string> messages;
     return messages;
+}
+
+// Run after each recorded message, so that a test can act from inside a receiver.
+inline std::function<void()>& AfterSceneMessage() {
+    static std::function<void()> action;
+    return action;
 }
 
 // MeshFilter stands in for a component that listens to the scene messages.
@@ -28,6 +35,9 @@ inline void RecordSceneMessage(Object* receiver, int messageIndex, MessageData& 
         line += std::string(" ") + reinterpret_cast<Component*>(data.data)->GetClassName();
     }
     SceneMessages().push_back(line);
+    if (AfterSceneMessage()) {
+        AfterSceneMessage()();
+    }
 }
 
 // The object model with every class initialised and the listening class's callbacks in
