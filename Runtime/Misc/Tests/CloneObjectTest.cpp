@@ -1,8 +1,7 @@
 #include "Runtime/Misc/CloneObject.h"
 
-#include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
-#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Misc/Tests/SceneAssetTestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -11,43 +10,7 @@
 
 namespace {
 
-// A component with references, one to a component and one to an asset.
-class LinkComponent : public Component {
-public:
-    LinkComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
-    int GetClassID() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 210; }
-    static void RegisterClass() { RegisterClassOf<LinkComponent>(Component::GetClassIDStatic(), "LinkComponent", false); }
-    DECLARE_OBJECT_SERIALIZE()
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        Component::Transfer(transfer);
-        transfer.Transfer(target, "m_Target");
-        transfer.Transfer(material, "m_Material");
-    }
-
-    PPtr<Component> target;
-    PPtr<NamedObject> material;
-};
-
-IMPLEMENT_OBJECT_SERIALIZE(LinkComponent)
-
-// A named asset whose name is its stored data.
-class NamedAsset : public NamedObject {
-public:
-    NamedAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetClassID() const override { return GetClassIDStatic(); }
-    static int GetClassIDStatic() { return 211; }
-    static void RegisterClass() { RegisterClassOf<NamedAsset>(NamedObject::GetClassIDStatic(), "NamedAsset", false); }
-    DECLARE_OBJECT_SERIALIZE()
-};
-
-IMPLEMENT_OBJECT_SERIALIZE(NamedAsset)
-
-const bool kLinkRegistered =
-    (Object::AddClassRegistration(LinkComponent::GetClassIDStatic(), LinkComponent::RegisterClass, nullptr, nullptr),
-     Object::AddClassRegistration(NamedAsset::GetClassIDStatic(), NamedAsset::RegisterClass, nullptr, nullptr), true);
+const bool kLinkRegistered = RegisterSceneAssetTestClasses();
 
 const int kMeshRendererClassID = 23;
 
@@ -58,8 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kLinkRegistered);
         StartSceneModel();
-        m_Material = Object::CreateByClassID(NamedAsset::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-        m_Material->SetName("Shiny");
+        m_Material = MakeAsset("Shiny");
         m_Parent = CreateGameObject("Parent", "MeshRenderer", nullptr);
         m_Child = CreateGameObject("Child", "Transform", "LinkComponent", nullptr);
         m_Grandchild = CreateGameObject("Grandchild", "Light", nullptr);
