@@ -103,18 +103,12 @@ void AddScriptRequirements(GameObject& gameObject, MonoScript& script) {
         return;
     }
     std::vector<MonoScript*>& adding = ScriptsBeingAdded();
-    if (std::find(adding.begin(), adding.end(), &script) != adding.end()) {
-        // A script that needs itself through its requirements would be added for ever.
-        ErrorStringObject(FormatString("Can't add the components that script %s requires: they require it in turn.",
-                                       script.GetName()),
-                          &gameObject);
-        return;
-    }
     adding.push_back(&script);
     for (const ComponentRequirement& requirement : gScriptRequirements(script)) {
         if (HoldsRequirement(gameObject, requirement)) {
             continue;
         }
+        // A script that needs itself, directly or through others, would be added for ever.
         if (requirement.script && std::find(adding.begin(), adding.end(), requirement.script) != adding.end()) {
             ErrorStringObject(FormatString("Can't add script %s, which script %s requires: they require each other.",
                                            requirement.script->GetName(), script.GetName()),
