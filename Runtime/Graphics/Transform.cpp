@@ -649,6 +649,10 @@ void Transform::RemoveBrokenChildren() {
         }
         LogDebugMessage(FormatString("%s (instance id %d)", problem, named), 0, ORVEX_SOURCE_UNIT(), __LINE__, kError,
                         named);
+        // A child without a game object forgets this father too, so that nothing walks to it.
+        if (child && child->GetParent() == this && !child->GetGameObjectPtr()) {
+            child->m_Father.SetObject(nullptr);
+        }
         m_Children.erase(m_Children.begin() + i);
     }
 }
@@ -672,8 +676,9 @@ void Transform::CheckConsistency() {
         RemoveFromParent();
         m_Father.SetObject(nullptr);
     }
+    // A transform without a game object is not put back into its father's children.
     Transform* father = GetParent();
-    if (father && !father->HasChildEntry(this)) {
+    if (father && GetGameObjectPtr() && !father->HasChildEntry(this)) {
         CachedObjectRef<Transform> entry;
         entry.SetObject(this);
         father->m_Children.push_back(entry);
