@@ -212,24 +212,14 @@ void GameObject::Deactivate(int mode) {
 
 void GameObject::SetActiveFlagsRecursively(bool active) {
     if (Transform* transform = TransformOf(*this)) {
-        for (int i = 0; i < transform->GetChildCount(); ++i) {
-            Transform* child = transform->GetChild(i);
-            if (child && child->GetGameObjectPtr()) {
-                child->GetGameObject().SetActiveFlagsRecursively(active);
-            }
-        }
+        ForEachChildGameObject(*transform, [&](GameObject& child) { child.SetActiveFlagsRecursively(active); });
     }
     m_IsActive = active ? 1 : 0;
 }
 
 void GameObject::ApplyActiveStateRecursively(bool active) {
     if (Transform* transform = TransformOf(*this)) {
-        for (int i = 0; i < transform->GetChildCount(); ++i) {
-            Transform* child = transform->GetChild(i);
-            if (child && child->GetGameObjectPtr()) {
-                child->GetGameObject().ApplyActiveStateRecursively(active);
-            }
-        }
+        ForEachChildGameObject(*transform, [&](GameObject& child) { child.ApplyActiveStateRecursively(active); });
     }
     for (int i = 0; i < GetComponentCount(); ++i) {
         Component* component = GetComponentAtIndex(i);

@@ -152,5 +152,16 @@ void Transform::Transfer(TransferFunction& transfer) {
     }
 }
 
+// Calls the function with the game object of each child that has one, in child order.
+template <class Function>
+void ForEachChildGameObject(Transform& transform, Function function) {
+    for (int i = 0; i < transform.GetChildCount(); ++i) {
+        Transform* child = transform.GetChild(i);
+        if (child && child->GetGameObjectPtr()) {
+            function(child->GetGameObject());
+        }
+    }
+}
+
 // The active game object's transform at a path through the whole scene, or null.
 Transform* FindActiveTransformByPath(const char* path);

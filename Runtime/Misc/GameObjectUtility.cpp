@@ -133,23 +133,13 @@ Transform* TransformOf(GameObject& gameObject) {
 void PrepareHierarchyForDestruction(GameObject& gameObject) {
     gameObject.BeforeGameObjectDestroy();
     if (Transform* transform = TransformOf(gameObject)) {
-        for (int i = 0; i < transform->GetChildCount(); ++i) {
-            Transform* child = transform->GetChild(i);
-            if (child && child->GetGameObjectPtr()) {
-                PrepareHierarchyForDestruction(child->GetGameObject());
-            }
-        }
+        ForEachChildGameObject(*transform, [&](GameObject& child) { PrepareHierarchyForDestruction(child); });
     }
 }
 
 void DeleteHierarchy(GameObject& gameObject) {
     if (Transform* transform = TransformOf(gameObject)) {
-        for (int i = 0; i < transform->GetChildCount(); ++i) {
-            Transform* child = transform->GetChild(i);
-            if (child && child->GetGameObjectPtr()) {
-                DeleteHierarchy(child->GetGameObject());
-            }
-        }
+        ForEachChildGameObject(*transform, [&](GameObject& child) { DeleteHierarchy(child); });
     }
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         DeleteObjectNow(gameObject.GetComponentAtIndex(i));
@@ -502,19 +492,9 @@ void DestroyGameObjectHierarchy(GameObject& gameObject) {
 }
 
 void DestroyTransformChildren(Transform& transform) {
-    for (int i = 0; i < transform.GetChildCount(); ++i) {
-        Transform* child = transform.GetChild(i);
-        if (child && child->GetGameObjectPtr()) {
-            PrepareHierarchyForDestruction(child->GetGameObject());
-        }
-    }
+    ForEachChildGameObject(transform, [&](GameObject& child) { PrepareHierarchyForDestruction(child); });
     transform.RemoveFromParent();
-    for (int i = 0; i < transform.GetChildCount(); ++i) {
-        Transform* child = transform.GetChild(i);
-        if (child && child->GetGameObjectPtr()) {
-            DeleteHierarchy(child->GetGameObject());
-        }
-    }
+    ForEachChildGameObject(transform, [&](GameObject& child) { DeleteHierarchy(child); });
 }
 
 namespace {

@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+// The transfer entry points defined in the class, for classes of a header.
+#define INLINE_OBJECT_SERIALIZE()                                                                 \
+    void VirtualRedirectTransfer(StreamWriteTransfer& transfer) override { Transfer(transfer); }    \
+    void VirtualRedirectTransfer(StreamReadTransfer& transfer) override { Transfer(transfer); }     \
+    void VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) override { Transfer(transfer); } \
+    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override { Transfer(transfer); }       \
+    void VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) override { Transfer(transfer); }
+
 // Deletions of the test assets, by name, as they happen.
 inline std::vector<std::string>& DeletedAssets() {
     static std::vector<std::string> deleted;
@@ -27,11 +35,7 @@ public:
         transfer.Transfer(target, "m_Target");
         transfer.Transfer(material, "m_Material");
     }
-    void VirtualRedirectTransfer(StreamWriteTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(StreamReadTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) override { Transfer(transfer); }
+    INLINE_OBJECT_SERIALIZE()
 
     PPtr<Component> target;
     PPtr<NamedObject> material;
@@ -51,11 +55,7 @@ public:
         NamedObject::Transfer(transfer);
         transfer.Transfer(dependency, "m_Dependency");
     }
-    void VirtualRedirectTransfer(StreamWriteTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(StreamReadTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) override { Transfer(transfer); }
+    INLINE_OBJECT_SERIALIZE()
 
     PPtr<NamedObject> dependency;
 };
