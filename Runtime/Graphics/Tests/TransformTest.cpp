@@ -122,6 +122,33 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
     EXPECT_TRUE(NearRotation(turn, child.GetRotation()));
 }
 
+TEST_F(TransformTest, TranslationRotationAndScaleMatricesComposeTheWorldMatrix) {
+    Transform& parent = Make("Parent");
+    Transform& child = Make("Child", &parent);
+    child.SetLocalTRS(Vector3f(1, 2, 0), AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.4f), Vector3f(3, 3, 3));
+    struct Case {
+        Vector3f parentScale;
+        bool nonUniform;
+        float uniformScale;
+    };
+    const Case cases[] = {{Vector3f(2, 2, 2), false, 6.0f}, {Vector3f(1, 2, 3), true, 1.0f}};
+    for (const Case& c : cases) {
+        parent.SetLocalTRS(Vector3f(0, 1, 5), AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.3f), c.parentScale);
+        Matrix4x4f tr, scale;
+        float uniform = 0.0f;
+        int kind = child.GetTRAndScaleMatrices(tr, scale, uniform);
+        EXPECT_EQ(c.nonUniform, (kind & kNonUniformScaleKind) != 0);
+        EXPECT_FLOAT_EQ(c.uniformScale, uniform);
+        EXPECT_EQ(c.nonUniform, !scale.IsIdentity());
+        Vector3f point(0.5f, -1, 2);
+        EXPECT_TRUE(Near(child.TransformPoint(point), (tr * scale).MultiplyPoint3(point), 0.001f));
+        Matrix4x4f worldScale;
+        child.GetWorldScaleMatrix(worldScale);
+        EXPECT_TRUE(Near(child.TransformPoint(point),
+                         child.GetLocalToWorldMatrixNoScale().MultiplyPoint3(worldScale.MultiplyPoint3(point)), 0.001f));
+    }
+}
+
 TEST_F(TransformTest, EulerAnglesInDegrees) {
     Transform& transform = Make("Turned");
     transform.SetLocalEulerAngles(Vector3f(0, 90, 0));
