@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +45,39 @@ std::string PathNameOf(InstanceID id) {
 const PersistentCollectorHooks kHooks = {LockMain, UnlockMain, UnloadFiles, PathNameOf};
 
 bool Alive(InstanceID id) { return Object::LookupObjectById(id) != nullptr; }
+
+// A stand-in managed heap: a weak handle's wrapper survives a collection only while a
+// script holds it.
+struct FakeHandles {
+    struct Handle {
+        void* wrapper;
+        bool weak;
+    };
+    static std::map<uint32_t, Handle>& Table() {
+        static std::map<uint32_t, Handle> table;
+        return table;
+    }
+    static std::set<void*>& HeldByScripts() {
+        static std::set<void*> held;
+        return held;
+    }
+    static uint32_t Add(void* wrapper, bool weak) {
+        static uint32_t next = 1;
+        Table()[next] = Handle{wrapper, weak};
+        return next++;
+    }
+    static uint32_t Strong(void* wrapper) { return Add(wrapper, false); }
+    static uint32_t Weak(void* wrapper) { return Add(wrapper, true); }
+    static void* Target(uint32_t handle) {
+        const Handle& entry = Table()[handle];
+        return entry.weak && !HeldByScripts().count(entry.wrapper) ? nullptr : entry.wrapper;
+    }
+    static void Free(uint32_t handle) { Table().erase(handle); }
+    static void Detach(void*) {}
+};
+
+const ScriptingHandleFunctions kFakeHandles = {FakeHandles::Strong, FakeHandles::Weak, FakeHandles::Target,
+                                              FakeHandles::Free, FakeHandles::Detach};
 
 // Everything made before a test is kept out of its collection as DontSave.
 class GarbageCollectSharedAssetsTest : public ::testing::Test {
@@ -173,4 +208,29 @@ TEST_F(GarbageCollectSharedAssetsTest, TheOverviewCountsBuiltinResourcesApart) {
     EXPECT_NE(std::string::npos, output.find("\tClass: NamedAsset Count: 1\n")) << output;
     stored->SetIsPersistent(false);
     DeleteObjectNow(settings);
+}
+
+TEST_F(GarbageCollectSharedAssetsTest, AssetsThatScriptsHoldStayOnlyWhenManagedReferencesCount) {
+    SetScriptingHandleFunctions(&kFakeHandles);
+    static int heldWrapper = 0, droppedWrapper = 0;
+    for (bool includeManaged : {false, true}) {
+        DeletedAssets().clear();
+        NamedAsset* held = MakeAsset("Held");
+        NamedAsset* dropped = MakeAsset("Dropped");
+        held->SetCachedScriptingObject(&heldWrapper);
+        dropped->SetCachedScriptingObject(&droppedWrapper);
+        FakeHandles::HeldByScripts() = {&heldWrapper};
+        InstanceID heldID = held->GetInstanceID();
+        testing::internal::CaptureStdout();
+        GarbageCollectSharedAssets(includeManaged);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(includeManaged, Alive(heldID));
+        EXPECT_NE(DeletedAssets().end(), std::find(DeletedAssets().begin(), DeletedAssets().end(), "Dropped"));
+        if (Object* object = Object::LookupObjectById(heldID)) {
+            EXPECT_EQ(&heldWrapper, object->GetCachedScriptingObject());
+            object->SetCachedScriptingObject(nullptr);
+            DeleteObjectNow(object);
+        }
+    }
+    SetScriptingHandleFunctions(nullptr);
 }
