@@ -1,11 +1,16 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -21,6 +26,14 @@
 #include "Runtime/Shaders/CGProgram.h"
 
 namespace {
+
+// The base of stand-ins of behaviours: no update manager to join yet.
+class StubBehaviour : public Behaviour {
+public:
+    StubBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
 
 // A stand-in of a class that is not built yet: an object of the real base that answers
 // the class's id. Delete its line from the list below when the class itself is built.
@@ -47,113 +60,108 @@ public:
 
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
-    STUB(1, GameObject, 18, false, EditorExtension) \
-    STUB(2, Component, 18, false, EditorExtension) \
-    STUB(4, Transform, 2, false, EditorExtension) \
-    STUB(8, Behaviour, 2, true, EditorExtension) \
     STUB(11, AudioManager, 6, false, GlobalGameManager) \
-    STUB(12, ParticleAnimator, 2, false, EditorExtension) \
-    STUB(15, EllipsoidParticleEmitter, 88, false, EditorExtension) \
-    STUB(17, Pipeline, 2, false, EditorExtension) \
-    STUB(20, Camera, 8, false, EditorExtension) \
+    STUB(12, ParticleAnimator, 2, false, Component) \
+    STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
+    STUB(17, Pipeline, 2, false, Component) \
+    STUB(20, Camera, 8, false, StubBehaviour) \
     STUB(21, Material, 130, false, NamedObject) \
-    STUB(23, MeshRenderer, 25, false, EditorExtension) \
-    STUB(25, Renderer, 2, true, EditorExtension) \
-    STUB(26, ParticleRenderer, 25, false, EditorExtension) \
+    STUB(23, MeshRenderer, 25, false, Component) \
+    STUB(25, Renderer, 2, true, Component) \
+    STUB(26, ParticleRenderer, 25, false, Component) \
     STUB(28, Texture2D, 27, false, UnbuiltTexture) \
     STUB(29, Scene, 3, false, LevelGameManager) \
     STUB(30, RenderManager, 6, false, GlobalGameManager) \
-    STUB(33, MeshFilter, 2, false, EditorExtension) \
-    STUB(41, OcclusionPortal, 2, false, EditorExtension) \
+    STUB(33, MeshFilter, 2, false, Component) \
+    STUB(41, OcclusionPortal, 2, false, Component) \
     STUB(43, Mesh, 130, false, NamedObject) \
-    STUB(45, Skybox, 8, false, EditorExtension) \
+    STUB(45, Skybox, 8, false, StubBehaviour) \
     STUB(48, Shader, 49, false, NamedObject) \
-    STUB(54, Rigidbody, 2, false, EditorExtension) \
+    STUB(54, Rigidbody, 2, false, Component) \
     STUB(55, PhysicsManager, 6, false, GlobalGameManager) \
-    STUB(56, Collider, 2, true, EditorExtension) \
-    STUB(57, Joint, 2, true, EditorExtension) \
-    STUB(59, HingeJoint, 57, false, EditorExtension) \
-    STUB(64, MeshCollider, 56, false, EditorExtension) \
-    STUB(65, BoxCollider, 56, false, EditorExtension) \
+    STUB(56, Collider, 2, true, Component) \
+    STUB(57, Joint, 2, true, Component) \
+    STUB(59, HingeJoint, 57, false, Component) \
+    STUB(64, MeshCollider, 56, false, Component) \
+    STUB(65, BoxCollider, 56, false, Component) \
     STUB(71, AnimationManager, 6, false, GlobalGameManager) \
     STUB(74, AnimationClip, 130, false, NamedObject) \
-    STUB(75, ConstantForce, 8, false, EditorExtension) \
-    STUB(76, WorldParticleCollider, 2, false, EditorExtension) \
-    STUB(81, AudioListener, 180, false, EditorExtension) \
-    STUB(82, AudioSource, 180, false, EditorExtension) \
+    STUB(75, ConstantForce, 8, false, StubBehaviour) \
+    STUB(76, WorldParticleCollider, 2, false, Component) \
+    STUB(81, AudioListener, 180, false, StubBehaviour) \
+    STUB(82, AudioSource, 180, false, StubBehaviour) \
     STUB(83, AudioClip, 130, false, NamedObject) \
     STUB(84, RenderTexture, 27, false, UnbuiltTexture) \
-    STUB(87, MeshParticleEmitter, 88, false, EditorExtension) \
-    STUB(88, ParticleEmitter, 2, true, EditorExtension) \
+    STUB(87, MeshParticleEmitter, 88, false, Component) \
+    STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(89, Cubemap, 28, false, UnbuiltTexture) \
-    STUB(92, GUILayer, 8, false, EditorExtension) \
+    STUB(92, GUILayer, 8, false, StubBehaviour) \
     STUB(94, ScriptMapper, 6, false, GlobalGameManager) \
-    STUB(96, TrailRenderer, 25, false, EditorExtension) \
-    STUB(98, DelayedCallManager, 6, false, GlobalGameManager) \
-    STUB(102, TextMesh, 2, false, EditorExtension) \
+    STUB(96, TrailRenderer, 25, false, Component) \
+    STUB(102, TextMesh, 2, false, Component) \
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
-    STUB(108, Light, 8, false, EditorExtension) \
-    STUB(111, Animation, 8, false, EditorExtension) \
-    STUB(114, MonoBehaviour, 8, false, EditorExtension) \
+    STUB(108, Light, 8, false, StubBehaviour) \
+    STUB(111, Animation, 8, false, StubBehaviour) \
+    STUB(114, MonoBehaviour, 8, false, StubBehaviour) \
     STUB(117, Texture3D, 28, false, UnbuiltTexture) \
-    STUB(119, Projector, 8, false, EditorExtension) \
-    STUB(120, LineRenderer, 25, false, EditorExtension) \
+    STUB(119, Projector, 8, false, StubBehaviour) \
+    STUB(120, LineRenderer, 25, false, Component) \
     STUB(121, Flare, 130, false, NamedObject) \
-    STUB(122, Halo, 8, false, EditorExtension) \
-    STUB(123, LensFlare, 8, false, EditorExtension) \
-    STUB(124, FlareLayer, 8, false, EditorExtension) \
-    STUB(125, HaloLayer, 8, false, EditorExtension) \
+    STUB(122, Halo, 8, false, StubBehaviour) \
+    STUB(123, LensFlare, 8, false, StubBehaviour) \
+    STUB(124, FlareLayer, 8, false, StubBehaviour) \
+    STUB(125, HaloLayer, 8, false, StubBehaviour) \
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(127, HaloManager, 3, false, LevelGameManager) \
     STUB(128, Font, 130, false, NamedObject) \
-    STUB(131, GUITexture, 133, false, EditorExtension) \
-    STUB(132, GUIText, 133, false, EditorExtension) \
-    STUB(133, GUIElement, 8, true, EditorExtension) \
+    STUB(131, GUITexture, 133, false, StubBehaviour) \
+    STUB(132, GUIText, 133, false, StubBehaviour) \
+    STUB(133, GUIElement, 8, true, StubBehaviour) \
     STUB(134, PhysicMaterial, 130, false, NamedObject) \
-    STUB(135, SphereCollider, 56, false, EditorExtension) \
-    STUB(136, CapsuleCollider, 56, false, EditorExtension) \
-    STUB(137, SkinnedMeshRenderer, 25, false, EditorExtension) \
-    STUB(138, FixedJoint, 57, false, EditorExtension) \
-    STUB(140, RaycastCollider, 56, false, EditorExtension) \
-    STUB(143, CharacterController, 56, false, EditorExtension) \
-    STUB(144, CharacterJoint, 57, false, EditorExtension) \
-    STUB(145, SpringJoint, 57, false, EditorExtension) \
-    STUB(146, WheelCollider, 56, false, EditorExtension) \
-    STUB(148, NetworkView, 8, false, EditorExtension) \
+    STUB(135, SphereCollider, 56, false, Component) \
+    STUB(136, CapsuleCollider, 56, false, Component) \
+    STUB(137, SkinnedMeshRenderer, 25, false, Component) \
+    STUB(138, FixedJoint, 57, false, Component) \
+    STUB(140, RaycastCollider, 56, false, Component) \
+    STUB(143, CharacterController, 56, false, Component) \
+    STUB(144, CharacterJoint, 57, false, Component) \
+    STUB(145, SpringJoint, 57, false, Component) \
+    STUB(146, WheelCollider, 56, false, Component) \
+    STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
-    STUB(153, ConfigurableJoint, 57, false, EditorExtension) \
-    STUB(154, TerrainCollider, 56, false, EditorExtension) \
+    STUB(153, ConfigurableJoint, 57, false, Component) \
+    STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(156, TerrainData, 130, false, NamedObject) \
     STUB(157, LightmapSettings, 3, false, LevelGameManager) \
-    STUB(160, InteractiveCloth, 183, false, EditorExtension) \
-    STUB(161, ClothRenderer, 25, false, EditorExtension) \
-    STUB(163, SkinnedCloth, 183, false, EditorExtension) \
-    STUB(164, AudioReverbFilter, 181, false, EditorExtension) \
-    STUB(165, AudioHighPassFilter, 181, false, EditorExtension) \
-    STUB(166, AudioChorusFilter, 181, false, EditorExtension) \
-    STUB(167, AudioReverbZone, 8, false, EditorExtension) \
-    STUB(168, AudioEchoFilter, 181, false, EditorExtension) \
-    STUB(169, AudioLowPassFilter, 181, false, EditorExtension) \
-    STUB(170, AudioDistortionFilter, 181, false, EditorExtension) \
-    STUB(180, AudioBehaviour, 8, true, EditorExtension) \
-    STUB(181, AudioFilter, 8, true, EditorExtension) \
-    STUB(182, WindZone, 8, false, EditorExtension) \
-    STUB(183, Cloth, 8, true, EditorExtension) \
+    STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
+    STUB(161, ClothRenderer, 25, false, Component) \
+    STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
+    STUB(164, AudioReverbFilter, 181, false, StubBehaviour) \
+    STUB(165, AudioHighPassFilter, 181, false, StubBehaviour) \
+    STUB(166, AudioChorusFilter, 181, false, StubBehaviour) \
+    STUB(167, AudioReverbZone, 8, false, StubBehaviour) \
+    STUB(168, AudioEchoFilter, 181, false, StubBehaviour) \
+    STUB(169, AudioLowPassFilter, 181, false, StubBehaviour) \
+    STUB(170, AudioDistortionFilter, 181, false, StubBehaviour) \
+    STUB(180, AudioBehaviour, 8, true, StubBehaviour) \
+    STUB(181, AudioFilter, 8, true, StubBehaviour) \
+    STUB(182, WindZone, 8, false, StubBehaviour) \
+    STUB(183, Cloth, 8, true, StubBehaviour) \
     STUB(184, SubstanceArchive, 130, false, NamedObject) \
     STUB(185, ProceduralMaterial, 21, false, NamedObject) \
     STUB(186, ProceduralTexture, 27, false, UnbuiltTexture) \
-    STUB(191, OffMeshLink, 2, false, EditorExtension) \
-    STUB(192, OcclusionArea, 2, false, EditorExtension) \
-    STUB(193, Tree, 2, false, EditorExtension) \
+    STUB(191, OffMeshLink, 2, false, Component) \
+    STUB(192, OcclusionArea, 2, false, Component) \
+    STUB(193, Tree, 2, false, Component) \
     STUB(194, NavMesh, 130, false, NamedObject) \
-    STUB(195, NavMeshAgent, 8, false, EditorExtension) \
+    STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
     STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
     STUB(197, LightProbes, 130, false, NamedObject) \
-    STUB(198, ParticleSystem, 2, false, EditorExtension) \
-    STUB(199, ParticleSystemRenderer, 25, false, EditorExtension) \
-    STUB(205, LODGroup, 2, false, EditorExtension) \
-    STUB(220, LightProbeGroup, 2, false, EditorExtension)
+    STUB(198, ParticleSystem, 2, false, Component) \
+    STUB(199, ParticleSystemRenderer, 25, false, Component) \
+    STUB(205, LODGroup, 2, false, Component) \
+    STUB(220, LightProbeGroup, 2, false, Component)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
     void Register##name() {                                                                               \
@@ -178,6 +186,13 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(EditorExtension::GetClassIDStatic(), EditorExtension::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(NamedObject::GetClassIDStatic(), NamedObject::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(GameObject::GetClassIDStatic(), GameObject::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Component::GetClassIDStatic(), Component::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Transform::GetClassIDStatic(), Transform::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Behaviour::GetClassIDStatic(), Behaviour::RegisterClass, Behaviour::InitializeClass,
+                                 Behaviour::CleanupClass);
+    Object::AddClassRegistration(DelayedCallManager::GetClassIDStatic(), DelayedCallManager::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(TimeManager::GetClassIDStatic(), TimeManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(QualitySettings::GetClassIDStatic(), QualitySettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NotificationManager::GetClassIDStatic(), NotificationManager::RegisterClass, nullptr,

@@ -112,3 +112,11 @@ void ComponentRequirement::Cleanup() {
     delete gTables;
     gTables = nullptr;
 }
+
+const std::vector<int>& FindRequiredComponents(int classID) {
+    return ComponentRequirement::GetRequiredComponentClasses(classID);
+}
+
+bool DoesClassAllowMultipleComponents(int classID) {
+    return ComponentRequirement::AllowsMultipleComponents(classID);
+}

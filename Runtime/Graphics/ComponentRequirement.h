@@ -13,3 +13,7 @@ public:
     // Drops the tables, so that the next query builds them from the registry again.
     static void Cleanup();
 };
+
+// The names the game-object code uses for the two queries.
+const std::vector<int>& FindRequiredComponents(int classID);
+bool DoesClassAllowMultipleComponents(int classID);

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Input/InputManager.h"
@@ -124,6 +125,7 @@ bool InitializeEngineGraphics() {
         CreateJobScheduler(ProcessorCount());
     }
     Object::InitializeAllClasses();
+    InitializeMessageHandlers();
     return true;
 }
 

@@ -111,6 +111,9 @@ struct ReportSourceUnit {
 #define WarningString(message) ORVEX_REPORT(message, kWarning)
 #define LogString(message) ORVEX_REPORT(message, kLog)
 #define AssertString(message) ORVEX_REPORT(message, kAssert)
+// An error whose context is an engine object (or none).
+#define ErrorStringObject(message, object) \
+    LogDebugMessage((message), 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, (object) ? (object)->GetInstanceID() : 0)
 
 // Reports a failed condition (mode 2) and goes on; the callers fall back.
 #define Assert(condition)                                                  \

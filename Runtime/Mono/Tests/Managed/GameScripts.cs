@@ -75,6 +75,10 @@ public class NeitherBehaviourNorAsset {}
 
 public abstract class AbstractBehaviour : MonoBehaviour {}
 
+public interface BehaviourContract {}
+
+public class GenericBehaviour<T> : MonoBehaviour {}
+
 public class Player : MonoBehaviour {}
 
 namespace Game
