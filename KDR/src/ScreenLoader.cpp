@@ -16,6 +16,7 @@
 #include "Screens/Screen_LevelSelect.h"
 #include "Screens/Screen_RodurTest.h"
 #include "Screens/Screen_Editor.h"
+#include "Screens/Screen_Popup.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
@@ -91,6 +92,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_GorbinDemo();
         case ST_Editor:
             return new Screen_Editor();
+        case ST_Popup:
+            return new Screen_Popup();
         default:
             return nullptr;
     }
