@@ -94,7 +94,9 @@ void Screen_Popup::_finishedLoadingWidgets(void* parameters) {
         mMessageColor = callout->getTextDisplayColor();
     }
     _announceUnlockedPack();
-    if (Widget_Label* tile = _getLabel(23)) {
+    // The pack's row is read after the layout: without it the layout's picture stays.
+    Widget_Label* tile = _getLabel(23);
+    if (tile && !mTileTextureName.empty()) {
         tile->setBGTexture(_texture("/Textures/" + mTileTextureName + ".jpg"));
     }
     if (!GameSettings::themeSuffix.empty() && mCharacterKind == 0) {

@@ -30,7 +30,7 @@ const struct {
     {ST_WorldSelect, true},
     {ST_MenuOverlay, false},
     {ST_Settings, true},
-    {ST_Popup, false},
+    {ST_Popup, true},
     {ST_Editor, true},
     {ST_EditorObjectSelect, false},
     {ST_EditorObjectEditor, false},
