@@ -111,6 +111,9 @@ private:
     void _transitionUpdate(float dt);
     bool _transitionIsMoving() const { return mCurtainValues[0].mDirection != 0; }
     void _placeBartlePanels(float progress);
+    // One particle of the popup's kind: a random angle and spin, its end size and fade set.
+    static void _emit(Vorlane::ParticleSet& set, const Vorlane::Vector2& position, const Vorlane::Vector2& previous,
+                      float size, float endSize, float life, float fadeLength, int texture);
     void _addPanelDust();
     void _particleFadeOut();
     void _addMysteryParticles(const Vorlane::Vector2& position, int count);

@@ -27,11 +27,6 @@ const int kPanelsExitSoundGroup = 241;
 const int kPanelsMeetSoundGroup = 242;
 const int kPanelDustCount = 20;
 
-float randomSpin() {
-    const float spin = degToRad(180.0f + static_cast<float>(std::rand() % 180));
-    return std::rand() % 2 == 0 ? -spin : spin;
-}
-
 void playGroup(int group) { SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f); }
 
 }  // namespace
@@ -129,6 +124,21 @@ void Screen_Popup::_placeBartlePanels(float progress) {
     _place(73, Vector2(q.x + b, q.y));
 }
 
+void Screen_Popup::_emit(ParticleSet& set, const Vector2& position, const Vector2& previous, float size,
+                         float endSize, float life, float fadeLength, int texture) {
+    const float angle = static_cast<float>(std::rand() % 360);
+    const float spin = degToRad(180.0f + static_cast<float>(std::rand() % 180));
+    const bool negated = std::rand() % 2 == 0;
+    int index = -1;
+    set.addParticle(1.0f, position, previous, angle, Vector2(size, size), Vector2::Zero, Vector2::Zero, life,
+                    negated ? -spin : spin, texture, index);
+    // A full set refuses the particle; there is nothing to finish then.
+    if (index != -1) {
+        set.setParticleEndSize(index, Vector2(endSize, endSize));
+        set.setParticleFadeLength(index, fadeLength);
+    }
+}
+
 void Screen_Popup::_addPanelDust() {
     if (!mAmbientParticles) {
         return;
@@ -140,15 +150,7 @@ void Screen_Popup::_addPanelDust() {
         const Vector2 step(x, randomRange(-2.25f, -1.75f));
         const float size = randomRange(0.24f, 0.3f) * width;
         const float life = randomRange(0.4f, 0.5f);
-        const float angle = static_cast<float>(std::rand() % 360);
-        const float spin = randomSpin();
-        int index = -1;
-        mAmbientParticles->addParticle(1.0f, position, position + step, angle, Vector2(size, size), Vector2::Zero,
-                                       Vector2::Zero, life, spin, randomRange(3, 9), index);
-        if (index != -1) {
-            mAmbientParticles->setParticleEndSize(index, Vector2(0.75f * size, 0.75f * size));
-            mAmbientParticles->setParticleFadeLength(index, 3.0f * life);
-        }
+        _emit(*mAmbientParticles, position, position + step, size, 0.75f * size, life, 3.0f * life, randomRange(3, 9));
     }
 }
 
@@ -161,15 +163,8 @@ void Screen_Popup::_addMysteryParticles(const Vector2& position, int count) {
         const Vector2 step(randomRange(-0.02f, 0.02f) * width, randomRange(-0.02f, 0.02f) * width);
         const float size = randomRange(0.075f, 0.125f) * width;
         const float life = randomRange(0.45f, 0.75f);
-        const float angle = static_cast<float>(std::rand() % 360);
-        const float spin = randomSpin();
-        int index = -1;
-        mBurstParticles->addParticle(1.0f, position, position + step, angle, Vector2(size, size), Vector2::Zero,
-                                     Vector2::Zero, life, spin, randomRange(18, 20), index);
-        if (index != -1) {
-            mBurstParticles->setParticleEndSize(index, Vector2(0.75f * size, 0.75f * size));
-            mBurstParticles->setParticleFadeLength(index, 1.1f * life);
-        }
+        _emit(*mBurstParticles, position, position + step, size, 0.75f * size, life, 1.1f * life,
+              randomRange(18, 20));
     }
 }
 

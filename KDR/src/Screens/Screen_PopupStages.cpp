@@ -42,11 +42,6 @@ Color fade(float x) { return Color(0, 0, 0, 0).lerp(Color::White, x); }
 
 Vector2 squash(float bounce) { return Vector2(1.0f + (bounce - 1.0f) / 2.0f, 1.0f - (bounce - 1.0f) / 2.0f); }
 
-float randomSpin() {
-    const float spin = degToRad(180.0f + static_cast<float>(std::rand() % 180));
-    return std::rand() % 2 == 0 ? -spin : spin;
-}
-
 }  // namespace
 
 float Screen_Popup::starStageDuration(int stars) {
@@ -348,15 +343,7 @@ void Screen_Popup::_addSteamPuff() {
     position.y += size / 2.0f;
     const Vector2 previous = position + Vector2(randomRange(-1.5f, 1.5f), randomRange(3.0f, 6.0f));
     const float life = std::fabs(position.x - 0.5f * width) * 0.01f + randomRange(0.4f, 0.5f);
-    const float angle = static_cast<float>(std::rand() % 360);
-    const float spin = randomSpin();
-    int index = -1;
-    mAmbientParticles->addParticle(1.0f, position, previous, angle, Vector2(size, size), Vector2::Zero,
-                                   Vector2::Zero, life, spin, randomRange(0, 2), index);
-    if (index != -1) {
-        mAmbientParticles->setParticleEndSize(index, Vector2(end, end));
-        mAmbientParticles->setParticleFadeLength(index, 3.0f * life);
-    }
+    _emit(*mAmbientParticles, position, previous, size, end, life, 3.0f * life, randomRange(0, 2));
 }
 
 void Screen_Popup::_addStageGlow() {
@@ -373,15 +360,7 @@ void Screen_Popup::_addStageGlow() {
     const Vector2 position(width * static_cast<float>(r) / 7.0f,
                            stage->getWorldPosition().y - height / 2.0f + height * 0.75f * arc);
     const float life = randomRange(0.25f, 0.5f);
-    const float angle = static_cast<float>(std::rand() % 360);
-    const float spin = randomSpin();
-    int index = -1;
-    mAmbientParticles->addParticle(1.0f, position, position, angle, Vector2(size, size), Vector2::Zero,
-                                   Vector2::Zero, life, spin, randomRange(16, 17), index);
-    if (index != -1) {
-        mAmbientParticles->setParticleEndSize(index, Vector2(end, end));
-        mAmbientParticles->setParticleFadeLength(index, 1.25f * life);
-    }
+    _emit(*mAmbientParticles, position, position, size, end, life, 1.25f * life, randomRange(16, 17));
 }
 
 // ---- The mystery finale -----------------------------------------------------------------
