@@ -11,6 +11,8 @@
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "ContentTools/PngFile.h"
 #include "Graphics/GUI/WidgetManager.h"
+#include "Graphics/OpenGL/GraphicsGL.h"
+#include "Platform/OESExtensions.h"
 #include "Graphics/Particles/ParticleSet.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/RenderTexture2D.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -68,6 +71,17 @@ struct PopupTestAccess {
     static const std::vector<std::string>& messages(Screen_Popup& p) { return p.mMessages; }
     static Vorlane::WidgetManager& widgets(Screen_Popup& p) { return *p.mWidgetManager; }
     static unsigned int bursts(Screen_Popup& p) { return p.mBurstParticles->getNumLiveParticles(); }
+    static Screen_Popup::CurtainValues& curtain(Screen_Popup& p) { return p.mCurtainValues[0]; }
+    static void enterCurtain(Screen_Popup& p, float d) { p._transitionEnter(d); }
+    static void exitCurtain(Screen_Popup& p, float d) { p._transitionExit(d); }
+    static void stepCurtain(Screen_Popup& p, float dt) { p._transitionUpdate(dt); }
+    static bool curtainMoving(Screen_Popup& p) { return p._transitionIsMoving(); }
+    static unsigned int ambient(Screen_Popup& p) { return p.mAmbientParticles->getNumLiveParticles(); }
+    static void burst(Screen_Popup& p, int count) { p._addMysteryParticles(Vorlane::Vector2(10.0f, 10.0f), count); }
+    static bool drawEnabled(Screen_Popup& p) { return p.mDrawEnabled; }
+    static bool updateEnabled(Screen_Popup& p) { return p.mUpdateEnabled; }
+    static float& stageTimeValue(Screen_Popup& p) { return p.mStageTime; }
+    static bool& levelReady(Screen_Popup& p) { return p.mLevelReady; }
     static std::string packCompletion(Screen_Popup& p) { return p._levelPackCompletionAchievement(); }
     static std::string threeStars(Screen_Popup& p) { return p._threeStarPackAchievement(); }
     static std::string collectibles(Screen_Popup& p) { return p._collectibleFoundAchievement(); }
@@ -572,6 +586,195 @@ TEST_F(Screen_PopupTest, TheAchievementsFollowThePacksProgress) {
     auto food = std::unique_ptr<Screen_Popup>(new Screen_Popup());
     food->loadPropertyList(props({{"CollectibleID", Property(1)}, {"BartleCollectible", Property(1)}}));
     EXPECT_EQ(Access::collectibles(*food), "");
+}
+
+TEST_F(Screen_PopupTest, ACurtainMoveRunsForItsDurationAndAnExitStartsFromTheEnd) {
+    Screen_Popup popup;
+    EXPECT_FALSE(Access::curtainMoving(popup));
+    Access::enterCurtain(popup, 0.5f);
+    EXPECT_EQ(Access::curtain(popup).mProgress, 0.0f);
+    for (int step = 1; step <= 15; ++step) {
+        EXPECT_TRUE(Access::curtainMoving(popup)) << step;
+        Access::stepCurtain(popup, 1.0f / 30.0f);
+    }
+    EXPECT_FALSE(Access::curtainMoving(popup));
+    EXPECT_EQ(Access::curtain(popup).mProgress, 1.0f);
+    // Halfway into an entry, an exit starts from the closed end.
+    Access::enterCurtain(popup, 0.5f);
+    Access::stepCurtain(popup, 0.1f);
+    Access::exitCurtain(popup, 0.5f);
+    EXPECT_EQ(Access::curtain(popup).mProgress, 1.0f);
+    EXPECT_EQ(Access::curtain(popup).mDirection, -1);
+    // A move of no length ends on its first step.
+    Access::enterCurtain(popup, 0.0f);
+    Access::stepCurtain(popup, 1.0f / 30.0f);
+    EXPECT_FALSE(Access::curtainMoving(popup));
+    EXPECT_EQ(Access::curtain(popup).mProgress, 1.0f);
+}
+
+TEST_F(Screen_PopupTest, TheSecondCharactersPanelsRaiseDustOnlyWhenTheyMeet) {
+    Screen_Popup& popup = open(props({{"IsBartle", Property(1)}, {"Stars", Property(1)}}));
+    for (int i = 0; i < 100 && Access::curtainMoving(popup); ++i) {
+        EXPECT_EQ(Access::ambient(popup), 0u);
+        Vorlane::ScreenManager::update(kFrame);
+    }
+    // Twenty puffs of dust from the seam, and no ambient particles of his own afterwards.
+    EXPECT_EQ(Access::ambient(popup), 20u);
+    Vorlane::Widget* left = Access::widgets(popup).getWidget(70);
+    Vorlane::Widget* right = Access::widgets(popup).getWidget(72);
+    EXPECT_FLOAT_EQ(left->getLocalPosition().x, 640.0f);
+    EXPECT_FLOAT_EQ(right->getLocalPosition().x, 640.0f);
+    frames(30);
+    EXPECT_EQ(Access::ambient(popup), 0u);
+    Access::exitCurtain(popup, 0.35f);
+    frames(30);
+    EXPECT_EQ(Access::ambient(popup), 0u) << "opening raises none";
+}
+
+TEST_F(Screen_PopupTest, SteamRisesOnceTheStarsShowAndStopsWhenTheResultsLeave) {
+    flow.place(3);
+    Screen_Popup& popup = open(props({{"Stars", Property(2)}}));
+    while (Access::stage(popup) < 3) {
+        EXPECT_EQ(Access::ambient(popup), 0u);
+        Vorlane::ScreenManager::update(kFrame);
+    }
+    revealAll(popup);
+    frames(20);
+    EXPECT_GT(Access::ambient(popup), 0u);
+    press(popup, 0);
+    unsigned int live = Access::ambient(popup);
+    for (int i = 0; i < 10; ++i) {
+        Vorlane::ScreenManager::update(kFrame);
+        EXPECT_LE(Access::ambient(popup), live);
+        live = Access::ambient(popup);
+    }
+    EXPECT_EQ(live, 0u) << "the particles left fade within an eighth of a second";
+    // A burst of none adds nothing; a full set refuses the rest.
+    Access::burst(popup, 0);
+    EXPECT_EQ(Access::bursts(popup), 0u);
+    Access::burst(popup, 60);
+    EXPECT_EQ(Access::bursts(popup), 50u);
+}
+
+TEST_F(Screen_PopupTest, TheCalloutLinesFollowOneAnotherAndTheLastStays) {
+    Screen_Popup& popup = open(props({{"Stars", Property(3)}, {"PlayTime", Property(10.0f)},
+                                      {"ParTime", Property(40.0f)}, {"IsHiScore", Property(1)},
+                                      {"AttemptPackUnlock", Property(0)}}));
+    ASSERT_EQ(Access::messages(popup), (std::vector<std::string>{"Bonus time: 0:31", "New high score!"}));
+    while (Access::stage(popup) < 4) {
+        Vorlane::ScreenManager::update(kFrame);
+    }
+    Vorlane::ScreenManager::update(kFrame);
+    EXPECT_EQ(label(popup, 26)->getText(), "Bonus time: 0:31");
+    // Shown for 1.525 s in all.
+    frames(46);
+    EXPECT_EQ(label(popup, 26)->getText(), "Bonus time: 0:31");
+    frames(3);
+    EXPECT_EQ(label(popup, 26)->getText(), "New high score!");
+    frames(200);
+    EXPECT_EQ(label(popup, 26)->getText(), "New high score!");
+    EXPECT_GT(label(popup, 26)->getTextDisplayColor().a, 200);
+}
+
+TEST_F(Screen_PopupTest, AnUnlockedPackIsAnnouncedTheFirstTimeOnly) {
+    Vorlane::DatabaseManager::queryDatabase("UPDATE LevelInfo SET Stars = 3 WHERE PackName = ?", {Property("LP_ONE")});
+    Vorlane::DatabaseManager::queryDatabase("UPDATE LevelPackInfo SET Unlocked = 0, HasAlerted = 0 WHERE PackName = ?",
+                                            {Property("LP_TWO")});
+    const PropertyList input = props({{"Stars", Property(3)}, {"NewStars", Property(1)}});
+    for (int visit = 0; visit < 2; ++visit) {
+        Screen_Popup& popup = open(input);
+        const std::vector<std::string>& lines = Access::messages(popup);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "A new pack is open!"), visit == 0 ? 1 : 0) << visit;
+        Vorlane::ScreenManager::shutdown();
+    }
+}
+
+TEST_F(Screen_PopupTest, TheContinueButtonNamesWhereItLeads) {
+    const struct {
+        const char* pack;
+        const char* level;
+        bool bonus;
+        bool secret;
+        int challenge;
+        const char* key;
+    } cases[] = {
+        {"LP_ONE", "LN_GOING_DOWN", false, false, -1, "CONTINUE"}, {"LP_ONE", "LN_GOING_DOWN", false, false, 2, "CHALLENGES"},
+        {"LP_BONUS", "LN_SB3", true, false, -1, "CREDITS"},        {"LP_BONUS", "LN_X", false, true, -1, "MAIN_MENU"},
+        {"LP_BONUS_BARTLE", "LN_X", true, false, -1, "CHALLENGES"}, {"LP_BONUS_MOON", "LN_X", true, false, -1, "COLLECTION"},
+        {"LP_OTHER", "LN_X", true, false, -1, "LEVELS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pack) + " " + c.level);
+        GameSettings::currentLevelPackName = c.pack;
+        GameSettings::currentLevelName = c.level;
+        GameSettings::currentLevelIsBonus = c.bonus;
+        GameSettings::currentLevelIsSecret = c.secret;
+        Screen_Popup& popup = open(props({{"ChallengeID", Property(c.challenge)}}));
+        auto* next = static_cast<Vorlane::Widget_PushButton*>(Access::widgets(popup).getWidget(1));
+        EXPECT_EQ(next->getDisplayText(), Vorlane::TextManager::getString(c.key));
+        Vorlane::ScreenManager::shutdown();
+    }
+}
+
+TEST_F(Screen_PopupTest, CoveredThePopupRestsUntilItIsOnTopAgain) {
+    Screen_Popup& popup = open(props({{"IsBartle", Property(1)}, {"Stars", Property(2)}}));
+    revealAll(popup);
+    flow.opened.clear();
+    press(popup, 3);
+    flow.settle();
+    ASSERT_FALSE(flow.opened.empty());
+    EXPECT_EQ(flow.opened.back().name, 27u) << "the food pyramid, over the popup";
+    EXPECT_FALSE(Access::drawEnabled(popup));
+    EXPECT_FALSE(Access::updateEnabled(popup));
+    const float covered = Access::stageTime(popup);
+    frames(10);
+    EXPECT_EQ(Access::stageTime(popup), covered);
+    Vorlane::ScreenManager::popScreen();
+    Vorlane::ScreenManager::commitScreenChanges();
+    frames(3);
+    EXPECT_TRUE(Access::drawEnabled(popup));
+    EXPECT_GT(Access::stageTime(popup), covered);
+}
+
+TEST_F(Screen_PopupTest, TheMysteryStageOffsetSinksOnlyOnceTheLevelIsReady) {
+    GameSettings::currentStoryline = 3;
+    Screen_Popup& popup = open(props({{"IsMystery", Property(1)}, {"Stars", Property(0)}, {"CurtainOnly", Property(1)}}));
+    Vorlane::Widget* stage = Access::widgets(popup).getWidget(200);
+    revealAll(popup);
+    const Vector2 settled = popup.getStageTranslation();
+    stage->setLocalPosition(stage->getLocalPosition() + Vector2(30.0f, 40.0f));
+    const Vector2 moved = popup.getStageTranslation();
+    EXPECT_FLOAT_EQ(moved.x, settled.x + 30.0f);
+    EXPECT_FLOAT_EQ(moved.y, settled.y + 40.0f);
+    Access::levelReady(popup) = true;
+    Access::stageTimeValue(popup) = 0.8f;
+    const Vector2 sinking = popup.getStageTranslation();
+    EXPECT_FLOAT_EQ(sinking.x, moved.x);
+    EXPECT_NEAR(sinking.y, moved.y + (1.5f * 720.0f - moved.y) * 0.5f, 1e-3f);
+}
+
+TEST_F(Screen_PopupTest, ACurtainOnlyPopupCoversTheScreenInBlackUntilItLeaves) {
+    Screen_Popup& popup = open(props({{"CurtainOnly", Property(1)}}));
+    TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, 64, 64);
+    const auto drawn = [&]() {
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        glDisable(GL_DEPTH_TEST);
+        Vorlane::GraphicsGL::setViewport(0, 0, 64, 64);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        popup.draw(1);
+        // The left edge, which the curtain, coming from the right, has not reached yet.
+        return context.pixel(1, 32);
+    };
+    const TestSupport::HeadlessGLContext::Pixel white = {255, 255, 255, 255}, black = {0, 0, 0, 255};
+    EXPECT_EQ(drawn(), black);
+    popup.startExiting();
+    Access::enterCurtain(popup, 10.0f);
+    EXPECT_EQ(drawn(), white);
+    EXPECT_FLOAT_EQ(Access::curtainDuration(popup), 0.15f);
+    Vorlane::ScreenManager::update(kFrame);
+    EXPECT_FLOAT_EQ(Access::curtainDuration(popup), 0.5f) << "a curtain-only popup opens in half a second";
+    EXPECT_GE(Access::stageTime(popup), 0.25f) << "and skips the fade-out";
 }
 
 // ---- With the play screen --------------------------------------------------------------
