@@ -61,10 +61,7 @@ void Screen_Popup::handleEvent(int widgetId, const Widget::WidgetActionRet&, Wid
                 return;
             }
             if (mCharacterKind == 2) {
-                stopMusic();
-                ScreenManager::popAllScreens();
-                ScreenManager::pushScreen(ST_Collectibles);
-                _commitWithStandardFade();
+                _leaveTo(ST_Collectibles);
             } else if (GameSettings::currentLevelIsBonus || GameSettings::currentLevelIsSecret || mChallengeID >= 0) {
                 backKeyPressed();
             } else if (GameSettings::nextLevelUnlockable()) {
@@ -114,14 +111,15 @@ void Screen_Popup::startExiting() {
     mLevelRequested = false;
 }
 
-void Screen_Popup::goLevelSelect() {
-    stopMusic();
-    ScreenManager::popAllScreens();
-    ScreenManager::pushScreen(ST_LevelSelect);
-    _commitWithStandardFade();
-}
+void Screen_Popup::goLevelSelect() { _leaveTo(ST_LevelSelect); }
 
+// Every way out replaces the stack once: a second press during the fade would stack a
+// second copy of the screen it leads to.
 void Screen_Popup::_leaveTo(unsigned int screen) {
+    if (mBackKeyLatched) {
+        return;
+    }
+    mBackKeyLatched = true;
     stopMusic();
     ScreenManager::popAllScreens();
     ScreenManager::pushScreen(screen);
@@ -132,7 +130,6 @@ void Screen_Popup::backKeyPressed() {
     if (mBackKeyLatched) {
         return;
     }
-    mBackKeyLatched = true;
     const bool bonusOrSecret = GameSettings::currentLevelIsBonus || GameSettings::currentLevelIsSecret;
     if (mChallengeID >= 0) {
         _leaveTo(ST_Challenges);

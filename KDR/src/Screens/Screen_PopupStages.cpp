@@ -195,7 +195,8 @@ void Screen_Popup::_stagePanelsAndStars(float dt) {
         }
     }
     const int first = tenStars ? 250 : 20;
-    const int count = tenStars ? mMysteryStars : mStars;
+    // Only the row's own stars exist; a larger count from the inputs grows nothing more.
+    const int count = std::min(tenStars ? mMysteryStars : mStars, tenStars ? 10 : 3);
     for (int i = 0; i < count; ++i) {
         if (Widget* star = _widget(first + i)) {
             const float c = _ease(mEaseInOutCurve, (mStageTime - kStarLength * static_cast<float>(i)) / kStarLength);

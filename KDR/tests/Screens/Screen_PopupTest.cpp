@@ -445,6 +445,20 @@ TEST_F(Screen_PopupTest, TheBackKeyLeavesOnceAlsoDuringTheReveal) {
     EXPECT_EQ(flow.opened.size(), 1u);
 }
 
+TEST_F(Screen_PopupTest, ALeaveByButtonRunsOnceToo) {
+    GameSettings::currentLevelPackName = "LP_ONE";
+    flow.place(3);
+    Screen_Popup& popup = open(props({{"Stars", Property(1)}}));
+    revealAll(popup);
+    flow.opened.clear();
+    press(popup, 2);
+    press(popup, 2);
+    popup.backKeyPressed();
+    flow.settle();
+    EXPECT_EQ(flow.stack(), std::vector<unsigned int>{2});
+    EXPECT_EQ(flow.opened.size(), 1u);
+}
+
 TEST_F(Screen_PopupTest, TheMysteryStarConvertsAndItsBurstIsReleasedOnce) {
     GameSettings::currentStoryline = 3;
     GameSettings::currentLevelIsMyst = true;
