@@ -28,6 +28,7 @@
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 #include "TestSupport/ToneWav.h"
+#include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -789,6 +790,36 @@ TEST_F(Screen_PopupTest, ACurtainOnlyPopupCoversTheScreenInBlackUntilItLeaves) {
     Vorlane::ScreenManager::update(kFrame);
     EXPECT_FLOAT_EQ(Access::curtainDuration(popup), 0.5f) << "a curtain-only popup opens in half a second";
     EXPECT_GE(Access::stageTime(popup), 0.25f) << "and skips the fade-out";
+}
+
+TEST_F(Screen_PopupTest, EveryCharactersResultsFindEveryPictureTheyAskFor) {
+    const struct {
+        int storyline;
+        const char* pack;
+        const char* character;
+    } cases[] = {{0, "LP_ONE", nullptr}, {2, "LP_LOST_ONE", nullptr}, {1, "LP_BARTLE_ONE", "IsBartle"},
+                 {3, "LP_MYSTERY", "IsMystery"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pack);
+        GameSettings::currentStoryline = c.storyline;
+        GameSettings::currentLevelPackName = c.pack;
+        VorlaneTest::LogCapture log;
+        // The collectibles' own pictures belong to the gallery's content and are not asked for here.
+        PropertyList input = props({{"Stars", Property(1)}, {"StarType", Property(2)}, {"MysteryStars", Property(10)}});
+        if (c.character) {
+            input.setValueForKey(c.character, Property(1));
+        }
+        Screen_Popup& popup = open(input);
+        revealAll(popup);
+        frames(40);
+        for (int pass = 1; pass <= 2; ++pass) {
+            popup.draw(pass);
+        }
+        for (const auto& entry : log.entries()) {
+            EXPECT_EQ(entry.message.find("FAILED TO FIND TEXTURE"), std::string::npos) << entry.message;
+        }
+        Vorlane::ScreenManager::shutdown();
+    }
 }
 
 // ---- With the play screen --------------------------------------------------------------
