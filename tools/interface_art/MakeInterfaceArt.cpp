@@ -557,7 +557,7 @@ std::vector<Picture> popupPictures() {
         {"tile_mystery_lighting.png", 256, 256, puff(rgb(230, 200, 255), 1.0f)},
     };
     for (int k = 1; k <= 3; ++k) {
-        list.push_back({"PARTICLE_BIG_STEAM_" + std::to_string(k) + ".png", 128, 128, puff(steam, 0.9f - 0.15f * k)});
+        list.push_back({"PARTICLE_BIG_STEAM_" + std::to_string(k) + ".png", 128, 128, puff(steam, 0.75f - 0.1f * k)});
     }
     for (int k = 1; k <= 7; ++k) {
         list.push_back({"particles_dust_cloud_" + std::to_string(k) + ".png", 64, 64, puff(dust, 0.5f + 0.05f * k)});
