@@ -168,7 +168,7 @@ protected:
         Vorlane::TextureManager::getManager()->clearCache();
     }
 
-    // The popup pushed over a recorded screen 1... or the real play screen when one is there.
+    // Pushes the popup over whatever the stack holds and runs its first frame.
     Screen_Popup& open(const PropertyList& properties) {
         Vorlane::ScreenManager::pushScreen(Cascadoria::ST_Popup, properties);
         Vorlane::ScreenManager::commitScreenChanges();
@@ -212,13 +212,14 @@ protected:
 
     TestSupport::TempDir dir;
     KDRTest::FlowRecorder flow;
-    // The results pushed by the play screen are only recorded.
+    // The results pushed by the play screen, or the play screen itself, are only recorded.
     bool recordPopup = false;
+    bool recordPlayScreen = false;
 
 private:
     void _gameScreens(void* data) {
         const unsigned int name = static_cast<Vorlane::ScreenLoaderParameters*>(data)->screenName;
-        if ((name == Cascadoria::ST_Popup && !recordPopup) || name == Cascadoria::ST_RodurTest) {
+        if ((name == Cascadoria::ST_Popup && !recordPopup) || (name == Cascadoria::ST_RodurTest && !recordPlayScreen)) {
             mLoader.screenFromName(data);
         }
     }
@@ -749,6 +750,30 @@ TEST_F(Screen_PopupTest, CoveredThePopupRestsUntilItIsOnTopAgain) {
     frames(3);
     EXPECT_TRUE(Access::drawEnabled(popup));
     EXPECT_GT(Access::stageTime(popup), covered);
+}
+
+TEST_F(Screen_PopupTest, BackOnTopOfAChallengeThePopupPlaysTheLevelAgain) {
+    recordPlayScreen = true;
+    GameSettings::currentLevelPackName = "LP_ONE";
+    GameSettings::currentLevelName = "LN_GOING_DOWN";
+    GameSettings::currentLevelIndex = 1;
+    GameSettings::currentLevelChallengeID = 4;
+    flow.place(3);
+    Screen_Popup& popup = open(props({{"IsBartle", Property(1)}, {"Stars", Property(1)}, {"ChallengeID", Property(4)}}));
+    revealAll(popup);
+    press(popup, 3);
+    flow.settle();
+    ASSERT_EQ(flow.stack(), (std::vector<unsigned int>{3, 7, 27}));
+    flow.opened.clear();
+    Vorlane::ScreenManager::popScreen();
+    Vorlane::ScreenManager::commitScreenChanges();
+    flow.settle();
+    // The pack's second level by ID, through the level flow's own start.
+    ASSERT_FALSE(flow.opened.empty());
+    EXPECT_EQ(flow.opened.back().name, 1u);
+    const std::vector<std::string>& level = flow.opened.back().properties;
+    EXPECT_NE(std::find(level.begin(), level.end(), "Level=s:/Levels/going_down.png"), level.end());
+    EXPECT_EQ(flow.stack(), std::vector<unsigned int>{1});
 }
 
 TEST_F(Screen_PopupTest, TheMysteryStageOffsetSinksOnlyOnceTheLevelIsReady) {
