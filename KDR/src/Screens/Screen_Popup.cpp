@@ -2,6 +2,7 @@
 // character, particles, curtain and the level pack's pictures.
 #include "Screens/Screen_Popup.h"
 
+#include "CallbackRelay.h"
 #include "GameConstants.h"
 #include "GameSettings.h"
 #include "PlayerDatabase.h"
@@ -129,12 +130,14 @@ Screen_Popup::Screen_Popup()
       mCurtainOnly(false),
       mRestartChallengePending(false),
       mMusicGroup(-1),
-      mMusicIndex(0) {
+      mMusicIndex(0),
+      mSoundArrived(CallbackRelay<Screen_Popup>::make(this, &Screen_Popup::_gotSE)) {
     ValueTweaker::mapTweakableValue("CURTAIN_DURATION", &mCurtainDuration, this);
     _setupRenderTextureBuffer();
 }
 
 Screen_Popup::~Screen_Popup() {
+    CallbackRelay<Screen_Popup>::disconnect(mSoundArrived);
     ValueTweaker::removeMappingsForOwner(this);
     CurveManager::getManager()->cancelCurveRequests(&mEaseInOutCurve);
     CurveManager::getManager()->cancelCurveRequests(&mEaseOutCurve);
@@ -222,8 +225,7 @@ void Screen_Popup::_chooseResultsMusic(const PropertyList& properties) {
         mMusicGroup = -1;
     }
     if (GameSettings::musicOn && mMusicGroup >= 0 && mCharacterKind != 1) {
-        sound->newSoundSpecific(mMusicGroup, mMusicIndex, makeMemberCallback(this, &Screen_Popup::_gotSE),
-                                PropertyList());
+        sound->newSoundSpecific(mMusicGroup, mMusicIndex, mSoundArrived, PropertyList());
     }
     sound->stopMusic();
 }

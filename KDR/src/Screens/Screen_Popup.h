@@ -272,6 +272,8 @@ private:
     // The results music chosen by the inputs: group -1 for none.
     int mMusicGroup;
     int mMusicIndex;
+    // The sound requests' answer, let go of when the popup goes.
+    Vorlane::CallbackPtr mSoundArrived;
 };
 
 }  // namespace Cascadoria

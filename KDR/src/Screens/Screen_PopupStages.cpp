@@ -158,9 +158,7 @@ void Screen_Popup::_startCharacterAnimation() {
         winSound = true;
     }
     if (GameSettings::musicOn && winSound) {
-        SoundManager::getInstancePtr()->newSoundSpecific(kWinSoundGroup, 0,
-                                                         makeMemberCallback(this, &Screen_Popup::_gotSE),
-                                                         PropertyList());
+        SoundManager::getInstancePtr()->newSoundSpecific(kWinSoundGroup, 0, mSoundArrived, PropertyList());
     }
 }
 
