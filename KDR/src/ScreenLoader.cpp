@@ -18,6 +18,7 @@
 #include "Screens/Screen_Editor.h"
 #include "Screens/Screen_EditorObjectEditor.h"
 #include "Screens/Screen_EditorObjectSelect.h"
+#include "Screens/Screen_Popup.h"
 
 #include "Screens/GameScreen.h"
 #include "Screens/Screen_Achievements.h"
@@ -103,6 +104,8 @@ Vorlane::GameScreen* newScreen(unsigned int screenType) {
             return new Screen_EditorObjectSelect();
         case ST_EditorObjectEditor:
             return new Screen_EditorObjectEditor();
+        case ST_Popup:
+            return new Screen_Popup();
         default:
             return nullptr;
     }

@@ -529,6 +529,48 @@ std::vector<Picture> screenPictures() {
     };
 }
 
+// A soft round cloud, dense in the middle and clear at its rim.
+Shader puff(const Rgb& colour, float alpha) {
+    return [=](float x, float y, float hx, float hy) {
+        const float d = std::hypot(x / hx, y / hy);
+        return Paint{colour, alpha * smooth(1.0f - d)};
+    };
+}
+
+// The results popup's pictures below Textures/: its spotlights, particles, curtains and the
+// packs' backdrops and lighting.
+std::vector<Picture> popupPictures() {
+    const Rgb steam = rgb(235, 240, 245), dust = rgb(180, 150, 110), glow = rgb(250, 215, 120);
+    std::vector<Picture> list = {
+        {"bartle_spotlight.jpg", 256, 256, spotlight(rgb(255, 230, 180))},
+        {"MD_result_spotlight.jpg", 256, 256, spotlight(rgb(230, 200, 255))},
+        {"MD_stage_glow.png", 64, 64, puff(glow, 1.0f)},
+        {"MD_stage_sparkle.png", 64, 64, star(glow)},
+        {"shower_curtain_02.png", 256, 256, stripes(rgb(120, 200, 90), rgb(240, 250, 235))},
+        {"shower_curtain_bonus.png", 256, 256, stripes(rgb(250, 215, 60), rgb(255, 250, 230))},
+        {"pattern_magic_curtain.png", 256, 256, stripes(rgb(110, 60, 160), rgb(60, 30, 100))},
+        {"tile_magenta.jpg", 256, 256, diagonalTile(rgb(230, 120, 200), rgb(190, 80, 160))},
+        {"tile_bartle.jpg", 256, 256, bricks(rgb(200, 120, 60), rgb(90, 60, 40))},
+        {"tile_lost.jpg", 256, 256, diagonalTile(rgb(170, 170, 170), rgb(130, 130, 130))},
+        {"tile_mystery.jpg", 256, 256, lattice(rgb(110, 60, 160), rgb(60, 30, 100))},
+        {"tile_lost_lighting.png", 256, 256, puff(rgb(255, 255, 255), 1.0f)},
+        {"tile_mystery_lighting.png", 256, 256, puff(rgb(230, 200, 255), 1.0f)},
+    };
+    for (int k = 1; k <= 3; ++k) {
+        list.push_back({"PARTICLE_BIG_STEAM_" + std::to_string(k) + ".png", 128, 128, puff(steam, 0.75f - 0.1f * k)});
+    }
+    for (int k = 1; k <= 7; ++k) {
+        list.push_back({"particles_dust_cloud_" + std::to_string(k) + ".png", 64, 64, puff(dust, 0.5f + 0.05f * k)});
+    }
+    for (int k = 1; k <= 3; ++k) {
+        for (const char* kind : {"A", "B"}) {
+            list.push_back({std::string("particles_dust_pebble_") + kind + std::to_string(k) + ".png", 32, 32,
+                            ring(shade(dust, 0.6f), 1.0f)});
+        }
+    }
+    return list;
+}
+
 // The main menu's pictures, by path below the content folder.
 std::vector<Picture> menuPictures() {
     const Rgb blue = rgb(70, 160, 220), yellow = rgb(250, 215, 60), white = rgb(255, 255, 255);
@@ -724,6 +766,9 @@ int main(int argc, char* argv[]) {
     }
     for (const Picture& picture : editorPictures()) {
         ok = writePicture(textures + picture.name + ".png", picture.width, picture.height, picture.shader) && ok;
+    }
+    for (const Picture& picture : popupPictures()) {
+        ok = writePicture(textures + picture.name, picture.width, picture.height, picture.shader) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -30,7 +30,7 @@ const struct {
     {ST_WorldSelect, true},
     {ST_MenuOverlay, true},
     {ST_Settings, true},
-    {ST_Popup, false},
+    {ST_Popup, true},
     {ST_Editor, true},
     {ST_EditorObjectSelect, true},
     {ST_EditorObjectEditor, true},

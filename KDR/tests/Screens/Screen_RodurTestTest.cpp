@@ -84,6 +84,9 @@ struct PlayScreenTestAccess {
     static float musicFadeTime(Screen_RodurTest& s) { return s.mMusicFadeTime; }
     static float collectibleBounceTimer(Screen_RodurTest& s) { return s.mCollectibleBounceTimer; }
     static int& attempts(Screen_RodurTest& s) { return s.mAttemptNumber; }
+    static bool& longTitle(Screen_RodurTest& s) { return s.mLongTitle; }
+    static bool& platinumFlag(Screen_RodurTest& s) { return s.mPlatinumRun; }
+    static int& playModeValue(Screen_RodurTest& s) { return s.mPlayMode; }
     static int& finished(Screen_RodurTest& s) { return s.mSessionTimesFinished; }
     static int& retried(Screen_RodurTest& s) { return s.mSessionTimesRetried; }
     static int& maxDucks(Screen_RodurTest& s) { return s.mMaxDucksSaved; }
@@ -572,6 +575,45 @@ TEST_F(Screen_RodurTestTest, TheWheelStepsTheSliderWithinItsEndsAndMovesTheCamer
     EXPECT_TRUE(Access::zoomHintDone(screen));
     EXPECT_FLOAT_EQ(Access::hintTimer(screen), 1.25f);
     EXPECT_FLOAT_EQ(Access::zoomHintWait(screen), 0.0f);
+}
+
+TEST_F(Screen_RodurTestTest, TheTimingQueriesFollowTheRunAndTheStoryline) {
+    Screen_RodurTest screen;
+    const struct {
+        int storyline;
+        int challenge;
+        bool bonus;
+        int plays;
+        bool longTitle;
+        bool platinum;
+        float title;
+        float win;
+        bool platinumRun;
+    } cases[] = {
+        {0, -1, false, 1, false, false, 2.0f, 3.25f, false}, {0, 4, false, 1, false, false, 4.0f, 3.25f, false},
+        {0, 4, false, 2, false, false, 2.0f, 3.25f, false},  {0, -1, false, 3, true, false, 4.0f, 3.25f, false},
+        {1, -1, false, 1, false, false, 2.0f, 4.25f, false}, {1, -1, true, 1, false, false, 2.0f, 3.25f, false},
+        {3, -1, false, 1, false, false, 2.0f, 3.25f, true},  {2, -1, false, 1, false, true, 2.0f, 3.25f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storyline * 1000 + c.challenge * 10 + c.plays);
+        GameSettings::currentStoryline = c.storyline;
+        GameSettings::currentLevelChallengeID = c.challenge;
+        GameSettings::currentLevelIsBonus = c.bonus;
+        Access::attempts(screen) = c.plays;
+        Access::longTitle(screen) = c.longTitle;
+        Access::platinumFlag(screen) = c.platinum;
+        EXPECT_FLOAT_EQ(screen._getTitleDuration(), c.title);
+        EXPECT_FLOAT_EQ(Screen_RodurTest::_getWinTimer(), c.win);
+        EXPECT_EQ(screen.isPlatinumRun(), c.platinumRun);
+    }
+    EXPECT_TRUE(screen._playing());
+    Access::playModeValue(screen) = 0;
+    EXPECT_FALSE(screen._playing());
+    // Watching is chosen by the input.
+    PropertyList watching = levelProperties("short");
+    watching.setValueForKey("JustWatching", Vorlane::Property(1));
+    EXPECT_FALSE(push(watching)._playing());
 }
 
 TEST_F(Screen_RodurTestTest, EveryTimerStartsIdle) {

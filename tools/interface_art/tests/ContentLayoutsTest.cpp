@@ -77,6 +77,11 @@ const char* const kLayouts[] = {
     "/Data/SN_FoodPyramid.xml",
     "/Data/SN_Hub.xml",
     "/Data/SN_GorbinDemo.xml",
+    "/Data/SN_Popup.xml",
+    "/Data/SN_Popup_Bartle.xml",
+    "/Data/SN_Popup_BartleChallenge.xml",
+    "/Data/SN_Popup_Mystery.xml",
+    "/Data/SN_Popup_MysteryChallenge.xml",
 };
 
 class NoScreen : public WidgetManagerEventHandler {
