@@ -1,12 +1,15 @@
 #include "GameInit.h"
 
 #include "Platform/GameMain.h"
+#include "Utilities/Logger.h"
 
 #include <cstdio>
 #include <cstring>
 
 // tidewell [--level <level file>]: the main menu, or that level straight away.
+// VORLANE_LOG=<severity> prints the engine's log from that severity on, on standard error.
 int main(int argc, char* argv[]) {
+    Vorlane::Logger::logToStandardErrorWhenAsked("VORLANE_LOG");
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--level") != 0) {
             continue;

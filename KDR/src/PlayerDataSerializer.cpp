@@ -7,6 +7,7 @@
 #include "Utilities/AchievementManager.h"
 #include "Utilities/DatabaseIterator.h"
 #include "Utilities/DatabaseManager.h"
+#include "Utilities/Logger.h"
 
 #include <algorithm>
 #include <climits>
@@ -120,6 +121,51 @@ bool absorb(std::map<Key, Record>& map, const Key& key, const Record& record) {
     }
     return mergeRecord(found->second, record);
 }
+
+// Keys from another copy that no local row matches still enter the maps, a later copy may
+// know them, but only so many beyond the table's own rows: a text of made-up keys must not
+// grow the maps, and the texts sent on from them, without bound.
+const size_t kMostUnknownKeysPerMap = 4096;
+
+// Which new keys of one remote text may enter its map; says once what it dropped.
+class KeyAdmission {
+public:
+    KeyAdmission(const char* table, const char* keyColumn)
+        : mTable(table),
+          mKeyColumn(keyColumn),
+          mLimit(static_cast<size_t>(std::max(0, DatabaseManager::sumColAsInt(std::string("SELECT COUNT(*) FROM ") +
+                                                                               table))) +
+                 kMostUnknownKeysPerMap) {}
+
+    ~KeyAdmission() {
+        if (mDropped > 0) {
+            Logger::printf("KDR", Logger::ERROR,
+                           "remote progress: %zu keys unknown to %s were dropped; a map keeps at most %zu of them\n",
+                           mDropped, mTable, kMostUnknownKeysPerMap);
+        }
+    }
+
+    KeyAdmission(const KeyAdmission&) = delete;
+    KeyAdmission& operator=(const KeyAdmission&) = delete;
+
+    // A key already in the map or one with a local row always enters; another only while the
+    // map holds fewer than the table's rows and the allowance.
+    template <typename Key, typename Record>
+    bool admits(const std::map<Key, Record>& map, const Key& key, const Property& rowKey) {
+        if (map.size() < mLimit || map.count(key) != 0 ||
+            DatabaseManager::numResults(mKeyColumn, mTable, isParameter(mKeyColumn), {rowKey}) > 0) {
+            return true;
+        }
+        ++mDropped;
+        return false;
+    }
+
+private:
+    const char* mTable;
+    const char* mKeyColumn;
+    size_t mLimit;
+    size_t mDropped = 0;
+};
 
 // The "key:value" entries of a text; entries without exactly one ":" are skipped.
 std::vector<std::pair<std::string, std::string> > entriesOf(const std::string& text) {
@@ -252,11 +298,15 @@ std::string serializeCollectibles(const std::map<unsigned int, Serializer::Colle
 
 typedef void (*CollectibleWriteBack)(unsigned int, Serializer::CollectibleInfo);
 
-bool mergeCollectibles(const std::string& text, std::map<unsigned int, Serializer::CollectibleInfo>& map,
-                       CollectibleWriteBack writeBack) {
+bool mergeCollectibles(const std::string& text, const char* table, const char* idColumn,
+                       std::map<unsigned int, Serializer::CollectibleInfo>& map, CollectibleWriteBack writeBack) {
     bool changed = false;
+    KeyAdmission admission(table, idColumn);
     for (const auto& entry : entriesOf(text)) {
         unsigned int id = readUnsigned(entry.first);
+        if (!admission.admits(map, id, unsignedValue(id))) {
+            continue;
+        }
         Serializer::CollectibleInfo info;
         info.unlocked = letterAt(entry.second, 0, 'U');
         info.viewed = letterAt(entry.second, 1, 'V');
@@ -433,7 +483,11 @@ std::string Serializer::serializeBartleFoodInfo() { return serializeCollectibles
 
 bool Serializer::deserializeAndMergeLevelPackInfo(const std::string& text) {
     bool changed = false;
+    KeyAdmission admission(LevelPackInfoTable, LevelPackInfoFieldNames[PI_PackName]);
     for (auto& entry : entriesOf(text)) {
+        if (!admission.admits(mLevelPackInfo, entry.first, Property(entry.first))) {
+            continue;
+        }
         LevelPackInfo info;
         info.unlocked = letterAt(entry.second, 0, 'U');
         info.hasPlayed = letterAt(entry.second, 1, 'P');
@@ -445,7 +499,13 @@ bool Serializer::deserializeAndMergeLevelPackInfo(const std::string& text) {
 
 bool Serializer::deserializeAndMergeLevelInfo(const std::string& text) {
     bool changed = false;
+    KeyAdmission admission(LevelInfoTable, LevelInfoFieldNames[LI_Name]);
     for (auto& entry : entriesOf(text)) {
+        int mask = 0;
+        if (!admission.admits(mLevelInfo, entry.first,
+                              Property(decodeLevelAndStorylineBitmaskFromKey(entry.first, mask)))) {
+            continue;
+        }
         std::vector<std::string> fields = StringHelper::split(entry.second, ',');
         LevelInfo info;
         if (fields.size() >= 5) {
@@ -463,7 +523,11 @@ bool Serializer::deserializeAndMergeLevelInfo(const std::string& text) {
 
 bool Serializer::deserializeAndMergeAchievementInfo(const std::string& text) {
     bool changed = false;
+    KeyAdmission admission(AchievementsTable, AchievementFieldNames[AC_ID]);
     for (auto& entry : entriesOf(text)) {
+        if (!admission.admits(mAchievementInfo, entry.first, Property(entry.first))) {
+            continue;
+        }
         AchievementInfo info;
         info.percent = readByte(entry.second);
         changed |= absorb(mAchievementInfo, entry.first, info);
@@ -473,13 +537,18 @@ bool Serializer::deserializeAndMergeAchievementInfo(const std::string& text) {
 }
 
 bool Serializer::deserializeAndMergeCollectibleInfo(const std::string& text) {
-    return mergeCollectibles(text, mCollectibleInfo, &Serializer::_updateLocalCollectibleInfo);
+    return mergeCollectibles(text, CollectibleInfoTable, CollectibleFieldNames[CI_ID], mCollectibleInfo,
+                             &Serializer::_updateLocalCollectibleInfo);
 }
 
 bool Serializer::deserializeAndMergeBartleChallengeInfo(const std::string& text) {
     bool changed = false;
+    KeyAdmission admission(BartleChallengeInfoTable, BartleChallengeInfoFieldNames[BC_ID]);
     for (const auto& entry : entriesOf(text)) {
         unsigned int id = readUnsigned(entry.first);
+        if (!admission.admits(mBartleChallengeInfo, id, unsignedValue(id))) {
+            continue;
+        }
         BartleChallengeInfo info;
         info.completed = letterAt(entry.second, 0, 'C');
         changed |= absorb(mBartleChallengeInfo, id, info);
@@ -489,7 +558,8 @@ bool Serializer::deserializeAndMergeBartleChallengeInfo(const std::string& text)
 }
 
 bool Serializer::deserializeAndMergeBartleFoodInfo(const std::string& text) {
-    return mergeCollectibles(text, mBartleFoodInfo, &Serializer::_updateLocalBartleFoodInfo);
+    return mergeCollectibles(text, FoodInfoTable, FoodInfoFieldNames[FI_ID], mBartleFoodInfo,
+                             &Serializer::_updateLocalBartleFoodInfo);
 }
 
 void Serializer::_updateLocalLevelPackInfo(std::string& packName, LevelPackInfo info) {

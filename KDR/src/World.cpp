@@ -82,6 +82,7 @@ World::World(float cellSize, int maxGridWidth)
       mHasDug(false),
       mLevelImageRead(false),
       mLevelLoaded(false),
+      mLevelFilesIntact(false),
       mRockScrapeTime(0.0f),
       mPlopsThisStep(0),
       mManyPlopsTime(0.0f),

@@ -515,6 +515,10 @@ public:
     // Loads once into a fresh world; `onDone` (may be empty) is invoked once, with a null
     // argument, when every object of the level has reported that it loaded.
     void loadLevel(const std::string& levelImage, const std::string& metaFile, Vorlane::CallbackPtr onDone);
+    // After a load: false when its image or metafile was missing or not read whole. Such a
+    // level still loads (without ground or without the metafile's objects), so a tool that
+    // must not pass it off as the level asks here.
+    bool levelFilesIntact() const { return mLevelFilesIntact; }
     // Before loadLevel: the level's requirement words, separated by spaces.
     void setLevelRequirements(std::string& requirements);
     // Moves the character's spout and the character along with the room.
@@ -1130,6 +1134,7 @@ private:
     bool mLevelImageRead;
     // Completion has been reported.
     bool mLevelLoaded;
+    bool mLevelFilesIntact;
     // Objects counted in mPendingLoads that have not reported yet.
     std::set<InteractiveObject*> mObjectsLoading;
 

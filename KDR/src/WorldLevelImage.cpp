@@ -53,6 +53,7 @@ void World::createGridFromFile(const std::string& imageName) {
     if (!mLevelImageRead && (!texture || !texture->isValid())) {
         Logger::printf("KDR", Logger::ERROR, "level image %s could not be read; the level has no ground\n",
                        imageName.c_str());
+        mLevelFilesIntact = false;
         _buildGridFromPixels(0, 0, 0, nullptr);
     }
 }
@@ -81,6 +82,7 @@ void World::_buildGridFromPixels(int imageWidth, int imageHeight, int stride, co
     if (width < 1 || height < 1) {
         Logger::printf("KDR", Logger::ERROR, "level image %s is %d x %d pixels; the level is one empty cell\n",
                        mLevelName.c_str(), imageWidth, imageHeight);
+        mLevelFilesIntact = false;
         width = maxi(width, 1);
         height = maxi(height, 1);
     }
@@ -90,6 +92,7 @@ void World::_buildGridFromPixels(int imageWidth, int imageHeight, int stride, co
         Logger::printf("KDR", Logger::ERROR,
                        "level image %s delivered %zu of its %zu pixels; the missing ones are empty\n",
                        mLevelName.c_str(), delivered, expected);
+        mLevelFilesIntact = false;
     }
 
     int skip = 0;

@@ -122,6 +122,7 @@ void World::loadLevel(const std::string& levelImage, const std::string& metaFile
     mMetaFileName = metaFile;
     mLoadDoneCallback = onDone;
     mLevelLoaded = false;
+    mLevelFilesIntact = true;
     mRoomPosition = Vector2(-1.0f, -1.0f);
     std::fill(mConverterFluidTypes.get(), mConverterFluidTypes.get() + FT_Size, false);
     std::fill(mTouchSpoutFluidTypes.get(), mTouchSpoutFluidTypes.get() + FT_Size, false);

@@ -157,6 +157,7 @@ void World::loadLevelMetaFileCallback(void* data) {
     if (!root) {
         Logger::printf("KDR", Logger::ERROR, "level metafile %s is missing or broken; the level has no objects from it\n",
                        mMetaFileName.c_str());
+        mLevelFilesIntact = false;
     }
 
     mPendingLoads = 1;

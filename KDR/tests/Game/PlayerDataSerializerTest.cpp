@@ -3,6 +3,7 @@
 #include "Support/PlayerDatabaseFixture.h"
 
 #include "Utilities/DatabaseIterator.h"
+#include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,55 @@ TEST_F(PlayerDataSerializerTest, AllSixTextsAreMergedEvenAfterAChange) {
     EXPECT_TRUE(mergeAll(remote));
     EXPECT_EQ(Rows{"1|0"}, rows("Unlocked, HasPlayed", "LevelPackInfo", 2, "PackName = 'LP_TWO'"));
     EXPECT_EQ((Rows{"0|1|1", "1|1|0"}), rows("ID, Unlocked, HasViewed", "FoodInfo", 3));
+}
+
+// Keys that no local row knows still enter the maps, but a text of made-up keys stops at
+// an allowance beyond the table's rows; known keys after them still merge.
+TEST_F(PlayerDataSerializerTest, UnknownRemoteKeysAreCappedPerMap) {
+    const size_t allowance = 4096;
+    Texts remote;
+    for (size_t i = 0; i < allowance + 900; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string id = std::to_string(1000 + i);
+        remote.packs += "LP_FAKE_" + n + ":UP;";
+        remote.levels += "LN_FAKE_" + n + ":3,U,1,1,-1;";
+        remote.achievements += "ACH_FAKE_" + n + ":9;";
+        remote.collectibles += id + ":UV;";
+        remote.challenges += id + ":C;";
+        remote.foods += id + ":UV;";
+    }
+    remote.packs += "LP_TWO:UP;";
+    remote.levels += "LN_ZERO:2,U,1,1,-1;";
+    remote.achievements += "ACH_NONE:255;";
+    remote.collectibles += "1:UV;";
+    remote.challenges += "1:C;";
+    remote.foods += "0:UV;";
+
+    VorlaneTest::LogCapture log;
+    EXPECT_TRUE(mergeAll(remote));
+
+    const struct {
+        const char* table;
+        size_t size;
+    } maps[] = {
+        {"LevelPackInfo", Serializer::mLevelPackInfo.size()},
+        {"LevelInfo", Serializer::mLevelInfo.size()},
+        {"Achievements", Serializer::mAchievementInfo.size()},
+        {"CollectibleInfo", Serializer::mCollectibleInfo.size()},
+        {"BartleChallengeInfo", Serializer::mBartleChallengeInfo.size()},
+        {"FoodInfo", Serializer::mBartleFoodInfo.size()},
+    };
+    for (const auto& map : maps) {
+        EXPECT_EQ(rows("ID", map.table, 1).size() + allowance + 1, map.size) << map.table;
+        EXPECT_TRUE(log.contains(std::string("keys unknown to ") + map.table + " were dropped")) << map.table;
+    }
+    EXPECT_EQ(6u, log.errorCount());
+    EXPECT_EQ(Rows{"1|1"}, rows("Unlocked, HasPlayed", "LevelPackInfo", 2, "PackName = 'LP_TWO'"));
+    EXPECT_EQ(Rows{"2|1"}, rows("Stars, Unlocked", "LevelInfo", 2, "Name = 'LN_ZERO'"));
+    EXPECT_EQ(Rows{"100.0"}, rows("PercentComplete", "Achievements", 1, "ID = 'ACH_NONE'"));
+    EXPECT_EQ(Rows{"1|1"}, rows("Unlocked, HasViewed", "CollectibleInfo", 2, "ID = 1"));
+    EXPECT_EQ(Rows{"1"}, rows("Completed", "BartleChallengeInfo", 1, "ID = 1"));
+    EXPECT_EQ(Rows{"1|1"}, rows("Unlocked, HasViewed", "FoodInfo", 2, "ID = 0"));
 }
 
 TEST_F(PlayerDataSerializerTest, MalformedEntriesAreSkippedOrReadWithDefaults) {

@@ -63,6 +63,7 @@ TEST_F(LevelLoadingTest, GeneratedLevelCompletesOnceAndLoadsWhatItsMapSays) {
                                 "goal Tobble preset=tobble feeders drain ducks=1\n"
                                 "bonus=0 mystery=0 pending=0\n");
     EXPECT_EQ(LevelLoadingAccess::effectTextures(*world), 60u);
+    EXPECT_TRUE(world->levelFilesIntact());
     for (const auto& entry : log.entries()) {
         EXPECT_NE(entry.severity, Vorlane::Logger::ERROR) << entry.message;
     }
@@ -238,6 +239,7 @@ TEST_F(LevelLoadingTest, BrokenMetafileRootStillCompletesWithTheRoomOfTheImage) 
     EXPECT_EQ(completions(), 1);
     EXPECT_GE(log.errorCount(), 1);
     EXPECT_TRUE(log.contains("broken.xml"));
+    EXPECT_FALSE(world->levelFilesIntact());
     EXPECT_EQ(dump(*world),
               "grid 3x1\nroom (0.00, 0.00)\nfluid\n"
               "object TOBBLE_SPOUT type=1 at (-4.00, 8.00) file=/Objects/tobble_shower_head.hs\n"
@@ -287,6 +289,7 @@ TEST_F(LevelLoadingTest, MissingOrBrokenFilesAreLoggedAndTheLoadStillCompletes) 
         std::unique_ptr<World> world = loadFile("/" + stem + ".png");
         EXPECT_EQ(completions(), 1);
         EXPECT_GT(log.errorCount(), errorsBefore);
+        EXPECT_FALSE(world->levelFilesIntact());
         EXPECT_EQ(LevelLoadingAccess::pendingLoads(*world), 0);
         EXPECT_GE(LevelLoadingAccess::grid(*world).getNumDivWidth(), 1);
         delete Vorlane::FileManager::getInstancePtr();

@@ -1,5 +1,7 @@
 #include "InputScript.h"
 
+#include "koraopenapi/KoraSystem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -13,6 +15,9 @@ namespace KoraInternal {
 
 namespace {
 
+// The word is taken whole: a NUL inside it must not end the number early.
+bool consumedWhole(const std::string& word, const char* end) { return end == word.c_str() + word.size(); }
+
 bool parseNumber(const std::string& word, long lowest, long highest, long& value) {
     if (word.empty()) {
         return false;
@@ -20,7 +25,7 @@ bool parseNumber(const std::string& word, long lowest, long highest, long& value
     char* end = nullptr;
     errno = 0;
     long parsed = std::strtol(word.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < lowest || parsed > highest) {
+    if (errno != 0 || !consumedWhole(word, end) || parsed < lowest || parsed > highest) {
         return false;
     }
     value = parsed;
@@ -34,7 +39,7 @@ bool parseFloat(const std::string& word, float& value) {
     char* end = nullptr;
     errno = 0;
     float parsed = std::strtof(word.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) {
+    if (errno != 0 || !consumedWhole(word, end) || !std::isfinite(parsed)) {
         return false;
     }
     value = parsed;
@@ -56,9 +61,32 @@ const SensorForm kSensorForms[] = {
     {"orientation", 8, 4, true},
 };
 
+// A word as a reason shows it: a NUL would cut the logged line short.
+std::string shown(const std::string& word) {
+    std::string text;
+    for (char c : word) {
+        text += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    return "'" + text + "'";
+}
+
 bool notInRange(const std::string& word, std::string& reason) {
-    reason = "'" + word + "' is not a number in range";
+    reason = shown(word) + " is not a number in range";
     return false;
+}
+
+// The callbacks take the condition as the API's enumeration; any other number is no event.
+bool isCondition(long value) {
+    switch (value) {
+        case KORA_KEY_COND_PRESS:
+        case KORA_KEY_COND_RELEASE:
+        case KORA_KEY_COND_REPEAT:
+        case KORA_KEY_COND_WHEEL:
+        case KORA_KEY_COND_MOVE:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // sensor <remote> <kind> <values...>
@@ -166,9 +194,13 @@ bool parseEvent(const std::vector<std::string>& words, InputEvent& event, std::s
         bool unsignedKey = (form->kind == InputEvent::Key && i == 0) || (form->kind == InputEvent::Pointer && i == 2);
         long lowest = unsignedKey ? 0 : INT_MIN;
         if (!parseNumber(words[i + 2], lowest, INT_MAX, numbers[i])) {
-            reason = "'" + words[i + 2] + "' is not a number in range";
-            return false;
+            return notInRange(words[i + 2], reason);
         }
+    }
+    const size_t conditionAt = form->kind == InputEvent::Key ? 1 : form->kind == InputEvent::Pointer ? 3 : 0;
+    if (conditionAt != 0 && !isCondition(numbers[conditionAt])) {
+        reason = shown(words[conditionAt + 2]) + " is not a condition (0, 1, 2, 4 or 6)";
+        return false;
     }
     event.kind = form->kind;
     switch (form->kind) {
@@ -216,7 +248,7 @@ std::vector<InputEvent> parseInputScript(const std::string& text, std::vector<st
         if (words.size() < 2) {
             reason = "an event needs a frame number and a name";
         } else if (!parseNumber(words[0], 0, LONG_MAX, event.frame)) {
-            reason = "'" + words[0] + "' is not a frame number";
+            reason = shown(words[0]) + " is not a frame number";
         } else if (parseEvent(words, event, reason)) {
             events.push_back(event);
             continue;

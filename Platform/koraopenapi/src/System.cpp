@@ -3,6 +3,7 @@
 #include "StandIn.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +25,10 @@ long numberFromEnvironment(const char* name, long fallback, long lowest) {
         return fallback;
     }
     char* end = nullptr;
+    errno = 0;
     long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || value < lowest) {
+    // Out of range reads as LONG_MAX, which would stand for a real setting.
+    if (errno != 0 || end == text || *end != '\0' || value < lowest) {
         reportError("%s=%s is not a number of at least %ld; using %ld", name, text, lowest, fallback);
         return fallback;
     }

@@ -75,6 +75,19 @@ TEST(InputScript, ReadsMotionSamplesAndGamePadEvents) {
     EXPECT_EQ(events[4].value, 1);
 }
 
+namespace {
+
+// The cases write a NUL byte as "\0" so that the line survives as a C string.
+std::string lineWithNuls(const char* line) {
+    std::string text(line);
+    for (size_t at = 0; (at = text.find("\\0", at)) != std::string::npos;) {
+        text.replace(at, 2, 1, '\0');
+    }
+    return text;
+}
+
+}  // namespace
+
 TEST(InputScript, SkipsLinesThatDoNotParseAndSaysWhich) {
     struct Case {
         const char* line;
@@ -99,10 +112,18 @@ TEST(InputScript, SkipsLinesThatDoNotParseAndSaysWhich) {
         {"3 sensor 0 pointer 1.5 2", "'1.5' is not a number in range"},
         {"3 gamepad stick 1 2", "'gamepad' takes button or axis, a code and a value"},
         {"3 gamepad axis 70000 2", "'70000' is not a number in range"},
+        {"3 key 412 99999", "'99999' is not a condition (0, 1, 2, 4 or 6)"},
+        {"3 key 412 3", "'3' is not a condition (0, 1, 2, 4 or 6)"},
+        {"3 pointer 1 2 272 -7", "'-7' is not a condition (0, 1, 2, 4 or 6)"},
+        {"3 pointer 1 2 272 2147483647", "'2147483647' is not a condition (0, 1, 2, 4 or 6)"},
+        // A NUL inside a word does not end the number early.
+        {"3 key 412\\0junk 1", "'412\\0junk' is not a number in range"},
+        {"3 sensor 0 gyro 1 2 3\\0", "'3\\0' is not a number in range"},
+        {"3\\0x key 412 1", "'3\\0x' is not a frame number"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
-        std::string text = std::string("1 system 3\n") + c.line + "\n";
+        std::string text = std::string("1 system 3\n") + lineWithNuls(c.line) + "\n";
         std::vector<InputEvent> events = parseInputScript(text, errors);
         EXPECT_EQ(events.size(), 1u) << c.line;
         ASSERT_EQ(errors.size(), 1u) << c.line;

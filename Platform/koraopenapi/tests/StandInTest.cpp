@@ -1,6 +1,9 @@
 #include "koraopenapi/KoraJournal.h"
 #include "koraopenapi/koraopenapi.h"
 
+#include "StandIn.h"
+
+#include "TestSupport/CapturedOutput.h"
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 
@@ -268,6 +271,31 @@ TEST_F(StandIn, AnswersThePlayersQuestionsFromTheEnvironment) {
     ::unsetenv("KORA_SAVE_DIRECTORY");
     ::unsetenv("KORA_LANGUAGE");
     ::unsetenv("KORA_DEVICE_ID");
+}
+
+TEST_F(StandIn, NumbersOutOfRangeInTheEnvironmentAreReportedAndTakeTheDefault) {
+    const struct {
+        const char* text;
+        long captureEvery;
+        double frameRate;
+    } cases[] = {
+        {"99999999999999999999", 60, 60.0},
+        {"-99999999999999999999", 60, 60.0},
+        {"12x", 60, 60.0},
+        {"30", 30, 30.0},
+    };
+    for (const auto& c : cases) {
+        ::setenv("KORA_FRAME_RATE", c.text, 1);
+        ::setenv("KORA_CAPTURE_EVERY", c.text, 1);
+        TestSupport::CapturedOutput errors(2);
+        const KoraInternal::Settings settings = KoraInternal::Settings::fromEnvironment();
+        EXPECT_EQ(settings.captureEvery, c.captureEvery) << c.text;
+        EXPECT_EQ(settings.frameRate, c.frameRate) << c.text;
+        const bool refused = c.captureEvery != 30;
+        EXPECT_EQ(refused, errors.text().find(std::string("KORA_FRAME_RATE=") + c.text + " is not a number") !=
+                               std::string::npos)
+            << c.text;
+    }
 }
 
 TEST_F(StandIn, KeepsVolumesMuteAndThe3DMode) {

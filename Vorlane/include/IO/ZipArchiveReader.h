@@ -34,7 +34,7 @@ public:
     // Makes the entry current and opens it for reading. False, with a logged error, for an
     // unknown name (the previous entry stays current), an entry minizip cannot open, an
     // encrypted one, or one whose directory sizes cannot be true (more compressed bytes than
-    // the archive holds, over 2 GB, or more than its compressed bytes can inflate to).
+    // the archive holds, over 256 MB, or more than 1000 times its compressed bytes).
     bool openFile(const std::string& name);
     // The low 32 bits of the current entry's uncompressed size.
     uint32_t getCurrentFileSize() const;

@@ -36,8 +36,10 @@ private:
     static void _sqlScriptRead(void* params);
 
     // A delete path of the pack inside the user store; false, logged, for one that is
-    // absolute, climbs out with "..", or has no store to go in.
+    // absolute, climbs out with "..", lies in a folder that is missing or that links out of
+    // the store, or has no store to go in.
     static bool _userStorePath(const std::string& path, std::string& resolved);
+    // A full path below the store whose folder, links followed, is in the store too.
     static bool _insideUserStore(const std::string& path);
     static void _deleteReporting(const std::string& path);
 };

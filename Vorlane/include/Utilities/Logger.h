@@ -24,6 +24,16 @@ public:
 
     // "VERBOSE" ... "FATAL"; anything else is a programming error.
     static const char* severityText(int severity);
+    // A severity by its name in any case ("warn", "ERROR"); false for anything else.
+    static bool severityFromText(const std::string& text, Severity& severity);
+
+    // A sink that writes each message of at least `minimum` severity on standard error, for
+    // tools and development runs where nobody would read the log otherwise.
+    static void logToStandardError(Severity minimum);
+    // Installs that sink when the environment variable names a severity (VORLANE_LOG=warn);
+    // without the variable logging stays as it is, a value that names none is reported on
+    // standard error. True when the sink was installed.
+    static bool logToStandardErrorWhenAsked(const char* variable);
 
 private:
     static Severity mMinimalSeverityToLog;

@@ -14,24 +14,26 @@ namespace {
 // Names are cut to 255 bytes, as the index's name buffer is 256 bytes.
 const uLong kNameBufferSize = 256;
 
-// Deflate turns no more than 258 bytes into 2 bits: at most 1032 to 1, plus a block header.
-const uint64_t kMostInflatedPerByte = 1032;
-const uint64_t kSmallestDeflatedEntry = 64;
+// An entry is read whole into memory: none of the game's files comes near this, and a
+// claimed size above it would have a small archive make the game allocate gigabytes.
+const uint64_t kLargestEntry = 256u * 1024u * 1024u;
+// Deflate reaches at most about 1032 to 1; real files stay far below this.
+const uint64_t kMostInflatedPerByte = 1000;
 
-// Why the directory's sizes of an entry cannot be true, or null. A reader allocates the
-// uncompressed size before reading, so a size the bytes cannot hold is refused up front.
+// Why the directory's sizes of an entry cannot be true or are not to be believed, or null.
+// A reader allocates the uncompressed size before reading, so such an entry is refused
+// up front.
 const char* impossibleSizes(const unz_file_info64& info, uint64_t archiveSize) {
     if (info.compressed_size > archiveSize) {
         return "its compressed size exceeds the archive";
     }
-    if (info.uncompressed_size > static_cast<uint64_t>(INT_MAX)) {
+    if (info.uncompressed_size > kLargestEntry) {
         return "it is too large";
     }
     if (info.compression_method == 0 && info.uncompressed_size != info.compressed_size) {
         return "it is stored but its sizes differ";
     }
-    if (info.compression_method == Z_DEFLATED &&
-        info.uncompressed_size > (info.compressed_size + kSmallestDeflatedEntry) * kMostInflatedPerByte) {
+    if (info.compression_method == Z_DEFLATED && info.uncompressed_size > info.compressed_size * kMostInflatedPerByte) {
         return "its size exceeds what its compressed bytes can inflate to";
     }
     return nullptr;

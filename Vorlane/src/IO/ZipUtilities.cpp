@@ -9,6 +9,7 @@
 #include "Utilities/Logger.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace Vorlane {
@@ -47,6 +48,31 @@ bool climbsOut(const std::string& path) {
         }
     }
     return false;
+}
+
+// The folder itself with every link resolved; empty when it cannot be resolved.
+std::string resolvedFolder(const std::string& folder) {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real) {
+        return std::string();
+    }
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+// Whether the folder that holds `path` lies in the store once links are followed: a folder
+// link inside the store must not carry a delete outside it. The last component is not
+// followed, so a link there is removed as the link it is.
+bool parentResolvesInside(const std::string& path, const std::string& store) {
+    const std::string base = resolvedFolder(store);
+    const size_t slash = path.rfind('/');
+    const std::string parent = resolvedFolder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    if (base.empty() || parent.empty()) {
+        return false;
+    }
+    return base == "/" || parent == base ||
+           (parent.size() > base.size() && parent.compare(0, base.size(), base) == 0 && parent[base.size()] == '/');
 }
 
 }  // namespace
@@ -208,7 +234,8 @@ bool ZipUtilities::_insideUserStore(const std::string& path) {
     if (base[base.size() - 1] != '/') {
         base += '/';
     }
-    return path.size() > base.size() && path.compare(0, base.size(), base) == 0;
+    return path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
+           parentResolvesInside(path, mUserStoreBasePath);
 }
 
 bool ZipUtilities::_userStorePath(const std::string& path, std::string& resolved) {
@@ -219,6 +246,8 @@ bool ZipUtilities::_userStorePath(const std::string& path, std::string& resolved
         refusal = "the path is not inside the user store";
     } else if (climbsOut(path)) {
         refusal = "the path leaves the user store";
+    } else if (!parentResolvesInside(StringHelper::appendPath(mUserStoreBasePath, path), mUserStoreBasePath)) {
+        refusal = "its folder is missing or lies outside the user store";
     }
     if (refusal) {
         Logger::printf("Vorlane", Logger::ERROR, "Update pack: delete of '%s' refused: %s\n", path.c_str(), refusal);

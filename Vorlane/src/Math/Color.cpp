@@ -1,7 +1,8 @@
 #include "Math/Color.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 namespace Vorlane {
 
@@ -18,15 +19,21 @@ int scaleChannel(unsigned char c, float f) {
     return Color::_truncate(static_cast<float>(c) * f);
 }
 
-// Up to four "%d" values; unread ones keep the defaults given.
+// Up to `expected` whitespace-separated integers; unread ones keep the defaults. Read as
+// long and clamped, so that a number past int's range saturates instead of wrapping.
 Color parseChannels(const std::string& text, int expected) {
-    int v[4] = {0, 0, 0, 255};
-    if (expected == 4) {
-        std::sscanf(text.c_str(), "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]);
-    } else {
-        std::sscanf(text.c_str(), "%d %d %d", &v[0], &v[1], &v[2]);
+    long v[4] = {0, 0, 0, 255};
+    const char* cursor = text.c_str();
+    for (int i = 0; i < expected; ++i) {
+        char* end = nullptr;
+        const long value = std::strtol(cursor, &end, 10);
+        if (end == cursor) {
+            break;
+        }
+        v[i] = std::clamp(value, 0L, 255L);
+        cursor = end;
     }
-    return Color(v[0], v[1], v[2], v[3]);
+    return Color(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
 }
 
 }  // namespace

@@ -26,9 +26,16 @@ const int kChecksPerStatement = 2000;
 int countStatementSteps(void* checks) { return ++*static_cast<int*>(checks) > kChecksPerStatement ? 1 : 0; }
 
 // A script (an update pack's among them) works on the player database alone: opening another
-// database file (ATTACH, VACUUM INTO) would let its text choose a path to write.
-int refuseOtherDatabaseFiles(void*, int action, const char*, const char*, const char*, const char*) {
-    return action == SQLITE_ATTACH || action == SQLITE_DETACH ? SQLITE_DENY : SQLITE_OK;
+// database file (ATTACH, VACUUM INTO) would let its text choose a path to write, and loading
+// an extension would let it run any code.
+int refuseOtherDatabaseFiles(void*, int action, const char*, const char* function, const char*, const char*) {
+    if (action == SQLITE_ATTACH || action == SQLITE_DETACH) {
+        return SQLITE_DENY;
+    }
+    if (action == SQLITE_FUNCTION && function && sqlite3_stricmp(function, "load_extension") == 0) {
+        return SQLITE_DENY;
+    }
+    return SQLITE_OK;
 }
 
 // The requested script path travels with the read: a handler may answer with a

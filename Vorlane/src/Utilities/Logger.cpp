@@ -4,6 +4,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <strings.h>
 #include <vector>
 
 namespace Vorlane {
@@ -42,6 +44,41 @@ void Logger::printf(const char* category, Severity severity, const char* format,
 
 void Logger::setSink(const Sink& newSink) {
     sink() = newSink;
+}
+
+bool Logger::severityFromText(const std::string& text, Severity& severity) {
+    for (int candidate = VERBOSE; candidate <= FATAL; ++candidate) {
+        if (strcasecmp(text.c_str(), severityText(candidate)) == 0) {
+            severity = static_cast<Severity>(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Logger::logToStandardError(Severity minimum) {
+    setSink([minimum](const char* category, Severity severity, const std::string& message) {
+        if (severity < minimum) {
+            return;
+        }
+        const bool ended = !message.empty() && message[message.size() - 1] == '\n';
+        std::fprintf(stderr, "%s %s: %s%s", category, severityText(severity), message.c_str(), ended ? "" : "\n");
+    });
+}
+
+bool Logger::logToStandardErrorWhenAsked(const char* variable) {
+    const char* text = std::getenv(variable);
+    if (!text || !*text) {
+        return false;
+    }
+    Severity minimum = VERBOSE;
+    if (!severityFromText(text, minimum)) {
+        std::fprintf(stderr, "%s=%s names no severity (verbose, debug, info, warn, error, fatal); the log stays off\n",
+                     variable, text);
+        return false;
+    }
+    logToStandardError(minimum);
+    return true;
 }
 
 const char* Logger::severityText(int idx) {

@@ -245,21 +245,30 @@ TEST(ZipArchiveTest, ADamagedDirectoryRecordKeepsTheEntriesBeforeIt) {
 // gigabytes before the read fails: the entry is refused when it is opened.
 TEST(ZipArchiveTest, AnEntryWhoseSizesCannotBeTrueIsRefused) {
     TestSupport::TempDir dir;
-    const std::vector<ZipEntry> entries = {{"a.txt", "alpha"}, {"text.txt", compressibleText(20000)}};
+    const std::vector<ZipEntry> compressible = {{"a.txt", "alpha"}, {"text.txt", compressibleText(20000)}};
+    // 300 KB that deflate cannot shrink: a claimed size inflate could reach is still too big.
+    const std::vector<ZipEntry> noisy = {{"a.txt", "alpha"}, {"text.txt", noisyBytes(300000)}};
     const struct {
         const char* label;
         std::string options;
-        uint32_t compressed;  // 0 keeps the entry's own
-        uint32_t uncompressed;
+        const std::vector<ZipEntry>& entries;
+        uint32_t compressed;    // 0 keeps the entry's own
+        uint32_t uncompressed;  // 0: `ratio` times the compressed size
+        uint32_t ratio;
         const char* reason;
     } cases[] = {
-        {"deflated, 3 GB", "", 0, 0xC0000000u, "it is too large"},
-        {"deflated, 1 GB", "", 0, 0x40000000u, "its size exceeds what its compressed bytes can inflate to"},
-        {"stored, sizes differ", "-0", 0, 30000, "it is stored but its sizes differ"},
-        {"compressed size past the end", "-0", 0x7FFFFFFFu, 0x7FFFFFFFu, "its compressed size exceeds the archive"},
+        {"deflated, 3 GB", "", compressible, 0, 0xC0000000u, 0, "it is too large"},
+        {"deflated, 290 MB from 300 KB", "", noisy, 0, 290u << 20, 0, "it is too large"},
+        {"deflated, 200 MB", "", compressible, 0, 200u << 20, 0,
+         "its size exceeds what its compressed bytes can inflate to"},
+        {"deflated, 1001 to 1", "", compressible, 0, 0, 1001,
+         "its size exceeds what its compressed bytes can inflate to"},
+        {"stored, sizes differ", "-0", compressible, 0, 30000, 0, "it is stored but its sizes differ"},
+        {"compressed size past the end", "-0", compressible, 0x7FFFFFFFu, 0x7FFFFFFFu, 0,
+         "its compressed size exceeds the archive"},
     };
     for (const auto& c : cases) {
-        std::string path = zipWithCommand(dir, std::string("sizes-") + c.label + ".zip", entries, c.options);
+        std::string path = zipWithCommand(dir, std::string("sizes-") + c.label + ".zip", c.entries, c.options);
         std::string bytes = TestSupport::readFile(path);
         // The sizes of text.txt in its directory record (offsets 20 and 24 of the record).
         size_t record = bytes.find(std::string("PK\x01\x02", 4));
@@ -273,7 +282,11 @@ TEST(ZipArchiveTest, AnEntryWhoseSizesCannotBeTrueIsRefused) {
         if (c.compressed) {
             put(record + 20, c.compressed);
         }
-        put(record + 24, c.uncompressed);
+        uint32_t compressed = 0;
+        for (int i = 3; i >= 0; --i) {
+            compressed = compressed << 8 | static_cast<unsigned char>(bytes[record + 20 + i]);
+        }
+        put(record + 24, c.uncompressed ? c.uncompressed : compressed * c.ratio);
         ASSERT_TRUE(TestSupport::writeFile(path, bytes));
         VorlaneTest::LogCapture log;
         ZipArchiveReader reader(path);

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -112,6 +115,34 @@ TEST_F(ZipUtilitiesTest, DeletesStayInsideTheUserStore) {
     EXPECT_TRUE(log.contains("Update pack: delete of '" + victim + "' refused"));
     EXPECT_TRUE(log.contains("Update pack: delete of 'old/../../" + outsideName +
                              "/victim.png' refused: the path leaves the user store"));
+}
+
+// A folder link inside the store that points outside it must not carry a delete out, with
+// or without a version; a link as the last component is removed as the link itself.
+TEST_F(ZipUtilitiesTest, DeletesDoNotFollowFolderLinksOutOfTheStore) {
+    const std::string victim = outside.write("victim.txt", "x");
+    outside.write("victim.ver", R"(<Version number="1"/>)");
+    const std::string target = outside.write("target.txt", "x");
+    const std::string inner = store.write("real/inner.txt", "x");
+    ASSERT_EQ(0, ::symlink(outside.path().c_str(), store.file("linkdir").c_str()));
+    ASSERT_EQ(0, ::symlink(store.file("real").c_str(), store.file("innerlink").c_str()));
+    ASSERT_EQ(0, ::symlink(target.c_str(), store.file("filelink.txt").c_str()));
+
+    TestSupport::CapturedOutput output;
+    VorlaneTest::LogCapture log;
+    apply(R"(<DeleteFiles><DeleteFile path="linkdir/victim.txt"/>
+             <DeleteFile path="linkdir/victim.txt" version="3"/>
+             <DeleteFile path="innerlink/inner.txt"/>
+             <DeleteFile path="filelink.txt"/></DeleteFiles>)");
+
+    EXPECT_TRUE(onDisk(victim));
+    EXPECT_TRUE(log.contains("delete of 'linkdir/victim.txt' refused: its folder is missing or lies outside the user store"));
+    EXPECT_EQ(2u, log.errorCount());
+    // A link whose target stays in the store is followed as before.
+    EXPECT_FALSE(onDisk(inner));
+    struct stat link;
+    EXPECT_NE(0, ::lstat(store.file("filelink.txt").c_str(), &link));
+    EXPECT_TRUE(onDisk(target));
 }
 
 TEST_F(ZipUtilitiesTest, WithoutAUserStoreNothingIsDeleted) {
@@ -239,6 +270,53 @@ TEST_F(ZipUtilitiesTest, AScriptIsDeletedOnlyWhenItRanWithoutError) {
         values.push_back(rows.getIntAtIndex(0));
     }
     EXPECT_EQ((std::vector<int>{1, 2, 3, 5}), values);
+}
+
+TEST_F(ZipUtilitiesTest, AScriptReachedThroughAFolderLinkOutOfTheStoreIsKept) {
+    openDatabase();
+    const std::string foreign = outside.write("foreign.sql", "INSERT INTO T VALUES (7);\n");
+    ASSERT_EQ(0, ::symlink(outside.path().c_str(), store.file("linkdir").c_str()));
+    const std::string named = store.file("linkdir/foreign.sql");
+    VorlaneTest::LogCapture log;
+    apply("<Files><SQLScripts><Script path=\"" + named + "\"/></SQLScripts></Files>");
+    EXPECT_TRUE(onDisk(foreign));
+    EXPECT_TRUE(log.contains("script " + named + " is outside the user store"));
+}
+
+// The pack's own statements run on the player database; its script cannot open or write
+// another database file.
+TEST_F(ZipUtilitiesTest, AScriptCannotWriteOutsideThePlayerDatabase) {
+    openDatabase();
+    const std::string attached = outside.file("attached.db");
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(attached.c_str(), &other));
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "CREATE TABLE kept (a);", nullptr, nullptr, nullptr));
+        sqlite3_close(other);
+    }
+    const std::string copy = outside.file("copy.db");
+    const std::string script = store.write("pack.sql", "INSERT INTO T VALUES (1);\n"
+                                                       "ATTACH DATABASE '" + attached + "' AS other;\n"
+                                                       "DROP TABLE other.kept;\n"
+                                                       "VACUUM INTO '" + copy + "';\n"
+                                                       "SELECT load_extension('/nonexistent/lib');\n");
+    const std::string update = store.write("update.sql", "UPDATE T SET x = 2 WHERE x = 1;\n");
+    VorlaneTest::LogCapture log;
+    apply("<Files><SQLScripts><Script path=\"" + script + "\"/><Script path=\"" + update +
+          "\"/></SQLScripts></Files>");
+
+    EXPECT_FALSE(onDisk(copy));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(attached.c_str(), &other));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(other, "SELECT a FROM kept;", nullptr, nullptr, nullptr));
+    sqlite3_close(other);
+    EXPECT_TRUE(onDisk(script));
+    EXPECT_FALSE(onDisk(update));
+    std::vector<int> values;
+    for (DatabaseIterator rows("SELECT x FROM T", DatabaseValues()); rows.next();) {
+        values.push_back(rows.getIntAtIndex(0));
+    }
+    EXPECT_EQ((std::vector<int>{2}), values);
 }
 
 TEST_F(ZipUtilitiesTest, TheDescriptionIsDeletedWhenAskedEvenWithAnotherRoot) {

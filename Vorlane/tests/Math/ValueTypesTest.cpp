@@ -95,6 +95,12 @@ TEST(ColorTest, ParsingWithAndWithoutAlpha) {
         {"", false, Color(0, 0, 0, 255)},
         {"1 2 3 4", true, Color(1, 2, 3, 4)},
         {"1 2", true, Color(1, 2, 0, 255)},
+        // Numbers past int's range saturate like any other channel out of 0-255.
+        {"4294967301 0 0", false, Color(255, 0, 0, 255)},
+        {"-4294967301 5 6", false, Color(0, 5, 6, 255)},
+        {"1 2 3 4294967296", true, Color(1, 2, 3, 255)},
+        {"99999999999999999999 1 2 3", true, Color(255, 1, 2, 3)},
+        {"-7 2x 9", false, Color(0, 2, 0, 255)},
     };
     for (const auto& c : cases) {
         Color parsed = c.rgba ? Color::parseColorFromStringRGBA(c.text) : Color::parseColorFromString(c.text);

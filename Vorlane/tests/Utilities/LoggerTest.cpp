@@ -2,11 +2,13 @@
 #include "Utilities/GUID.h"
 #include "Utilities/Logger.h"
 
+#include "TestSupport/CapturedOutput.h"
 #include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
 
 using namespace Vorlane;
@@ -34,6 +36,62 @@ TEST(LoggerTest, SilentWithoutASinkAndFormatsForOne) {
     EXPECT_EQ("Vorlane", log.entries()[0].category);
     EXPECT_EQ(Logger::INFO, log.entries()[0].severity);
     EXPECT_EQ("file a.png at 12", log.entries()[0].message);
+}
+
+TEST(LoggerTest, SeveritiesAreNamedInAnyCase) {
+    const struct {
+        const char* text;
+        bool known;
+        Logger::Severity severity;
+    } cases[] = {
+        {"warn", true, Logger::WARN}, {"ERROR", true, Logger::ERROR}, {"Verbose", true, Logger::VERBOSE},
+        {"fatal", true, Logger::FATAL}, {"warning", false, Logger::VERBOSE}, {"3", false, Logger::VERBOSE},
+        {"", false, Logger::VERBOSE},
+    };
+    for (const auto& c : cases) {
+        Logger::Severity severity = Logger::VERBOSE;
+        EXPECT_EQ(c.known, Logger::severityFromText(c.text, severity)) << c.text;
+        EXPECT_EQ(c.severity, severity) << c.text;
+    }
+}
+
+// Without a sink the log reaches nobody; the variable asks for it on standard error.
+TEST(LoggerTest, TheEnvironmentAsksForTheLogOnStandardError) {
+    const struct {
+        const char* value;  // null: unset
+        bool installed;
+        const char* printed;
+    } cases[] = {
+        {nullptr, false, ""},
+        {"warn", true, "KDR WARN: a warning\nKDR ERROR: an error\n"},
+        {"error", true, "KDR ERROR: an error\n"},
+        {"loud", false, "VORLANE_LOG_TEST=loud names no severity"},
+    };
+    for (const auto& c : cases) {
+        if (c.value) {
+            ::setenv("VORLANE_LOG_TEST", c.value, 1);
+        } else {
+            ::unsetenv("VORLANE_LOG_TEST");
+        }
+        const std::string label = c.value ? c.value : "unset";
+        Logger::setSink(Logger::Sink());
+        std::string printed;
+        {
+            TestSupport::CapturedOutput errors(2);
+            EXPECT_EQ(c.installed, Logger::logToStandardErrorWhenAsked("VORLANE_LOG_TEST")) << label;
+            Logger::printf("KDR", Logger::INFO, "some news\n");
+            Logger::printf("KDR", Logger::WARN, "a warning\n");
+            Logger::printf("KDR", Logger::ERROR, "an error");
+            printed = errors.text();
+        }
+        Logger::setSink(Logger::Sink());
+        if (c.value && !c.installed) {
+            EXPECT_EQ(0u, printed.find(c.printed)) << label << ": " << printed;
+        } else {
+            EXPECT_EQ(c.printed, printed) << label;
+        }
+    }
+    ::unsetenv("VORLANE_LOG_TEST");
 }
 
 TEST(DateTimeTest, PassedOnlyAfterTheCurrentSecond) {

@@ -46,11 +46,7 @@ int main(int argc, char** argv) {
     const std::string manifestPath = argv[1];
     const std::string contentFolder = argv[2];
     const std::string outputPath = argv[3];
-    Vorlane::Logger::setSink([](const char*, Vorlane::Logger::Severity severity, const std::string& message) {
-        if (severity >= Vorlane::Logger::WARN) {
-            std::fprintf(stderr, "%s", message.c_str());
-        }
-    });
+    Vorlane::Logger::logToStandardError(Vorlane::Logger::WARN);
 
     std::string text;
     if (!readText(manifestPath, text)) {

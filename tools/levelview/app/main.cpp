@@ -81,12 +81,11 @@ int main(int argc, char* argv[]) {
     }
     options.contentFolder = argv[1];
     options.level = argv[2];
-    // Errors, such as a level file that is not there, are the tool's to report.
-    Vorlane::Logger::setSink([](const char*, Vorlane::Logger::Severity severity, const std::string& message) {
-        if (severity >= Vorlane::Logger::ERROR) {
-            std::fprintf(stderr, "%s", message.c_str());
-        }
-    });
+    // Warnings and errors, such as a level image that cannot be read, are the tool's to
+    // report; VORLANE_LOG asks for more or less.
+    if (!Vorlane::Logger::logToStandardErrorWhenAsked("VORLANE_LOG")) {
+        Vorlane::Logger::logToStandardError(Vorlane::Logger::WARN);
+    }
 
     // Always off screen, whatever display the shell has.
     unsetenv("DISPLAY");

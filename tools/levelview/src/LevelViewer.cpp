@@ -120,6 +120,12 @@ bool LevelViewer::load() {
                                 mOptions.level.c_str());
         return false;
     }
+    // A level without its ground or its objects would draw as a plausible empty frame.
+    if (!mWorld->levelFilesIntact()) {
+        Vorlane::Logger::printf("KDR", Vorlane::Logger::ERROR, "levelview: the image or metafile of level %s did not load\n",
+                                mOptions.level.c_str());
+        return false;
+    }
 
     // The whole level in view, at the screen's shape.
     const Vorlane::AABB bounds = mWorld->getBounds();

@@ -33,7 +33,8 @@ public:
     LevelViewer(const LevelViewer&) = delete;
     LevelViewer& operator=(const LevelViewer&) = delete;
 
-    // False when the level's picture or metafile is missing or it did not finish loading.
+    // False when the level's picture or metafile is missing or could not be read, or the
+    // level did not finish loading.
     bool load();
     // Frames of the play screen at its fixed rate, each one world step.
     void step(int frames);
