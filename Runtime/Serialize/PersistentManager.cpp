@@ -181,6 +181,15 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     return file;
 }
 
+const ResourceDataSet* PersistentManager::GetResourceImages(int fileIndex) {
+    Mutex::AutoLock lock(m_MainLock);
+    if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size()) ||
+        m_Files[static_cast<size_t>(fileIndex)].file == nullptr) {
+        return nullptr;
+    }
+    return &m_Files[static_cast<size_t>(fileIndex)].images;
+}
+
 void PersistentManager::CloseFile(int fileIndex) {
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
     delete record.file;
@@ -198,8 +207,10 @@ bool PersistentManager::IsExternalAllowedForStream(const std::string& pathName) 
     if (IsRegisteredStreamName(pathName) || IsBuiltinResources(pathName)) {
         return true;
     }
+    // Drive letters count as absolute too: the file may come from any kind of machine.
+    const bool hasDrive = pathName.size() >= 2 && pathName[1] == ':';
     return !pathName.empty() && !IsAbsolutePath(pathName) && pathName[0] != '/' && pathName[0] != '\\' &&
-           !HasParentComponent(pathName);
+           !hasDrive && !HasParentComponent(pathName);
 }
 
 void PersistentManager::BuildFileIndexTables(int fileIndex) {

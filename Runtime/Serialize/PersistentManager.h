@@ -106,6 +106,8 @@ public:
     InstanceID FileIDAndPathIDToInstanceID(int fileID, int64_t pathID) override;
 
     Remapper& GetRemapper() { return m_Remapper; }
+    // The resource images of an open file (none when it is closed).
+    const ResourceDataSet* GetResourceImages(int fileIndex);
     int GetFileCount() const { return static_cast<int>(m_Files.size()); }
 
 protected:

@@ -59,10 +59,20 @@ public:
 
 inline bool StoredAsset::perInstanceLayout = false;
 
-inline void StartStoredObjects() {
-    StartObjectModel();
+inline void RegisterStoredAsset() {
     Object::RegisterClass(StoredAsset::GetClassIDStatic(), 0, "StoredAsset", sizeof(StoredAsset),
                           ProduceObject<StoredAsset>, false);
+}
+
+// The object model with the stored asset class among the registered classes.
+inline void StartStoredObjects() {
+    StartObjectModel();
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Object::AddClassRegistration(StoredAsset::GetClassIDStatic(), RegisterStoredAsset, nullptr, nullptr);
+        Object::RunClassRegistration();
+    }
 }
 
 // A stored asset made at run time with recognisable contents; the caller deletes it.
