@@ -842,6 +842,7 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
 }
 
 void PersistentManager::AwakeExtractedQueue(WakeQueue& queue) {
+    queue.SortByInstanceID();
     queue.CheckConsistency();
     queue.WakeSorted(kWakeFromThreadedLoad);
     m_IntegrationLock.Unlock();

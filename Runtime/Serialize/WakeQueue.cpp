@@ -36,11 +36,15 @@ void WakeQueue::Add(Object* object) {
     m_Buckets[BucketOf(entry.classID)].push_back(entry);
 }
 
-void WakeQueue::WakeSorted(int mode) {
+void WakeQueue::SortByInstanceID() {
     for (std::vector<Entry>& bucket : m_Buckets) {
         std::sort(bucket.begin(), bucket.end(),
                   [](const Entry& a, const Entry& b) { return a.instanceID < b.instanceID; });
     }
+}
+
+void WakeQueue::WakeSorted(int mode) {
+    SortByInstanceID();
     Wake(mode);
 }
 

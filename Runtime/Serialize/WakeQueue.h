@@ -20,6 +20,7 @@ public:
     void Add(Object* object);
     // Each bucket by ascending instance id: objects from files then wake in stored order.
     void WakeSorted(int mode);
+    void SortByInstanceID();
     void Wake(int mode);
     // Checks every queued object that can be had.
     void CheckConsistency();

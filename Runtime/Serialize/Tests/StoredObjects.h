@@ -6,7 +6,9 @@
 #include "SerializedTools/SerializedFileWriter.h"
 #include "TestSupport/TempDir.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 // What stored test objects did, in order, across all of them.
@@ -59,9 +61,33 @@ public:
 
 inline bool StoredAsset::perInstanceLayout = false;
 
+// A stored asset whose read waits until the test lets it go, so that a read can be caught
+// half done.
+class BlockingAsset : public StoredAsset {
+public:
+    BlockingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    static int GetClassIDStatic() { return 211; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    void VirtualRedirectTransfer(StreamReadTransfer& transfer) override {
+        reading.store(true);
+        while (!released.load()) std::this_thread::yield();
+        StoredAsset::VirtualRedirectTransfer(transfer);
+    }
+    static std::atomic<bool> reading;
+    static std::atomic<bool> released;
+};
+
+inline std::atomic<bool> BlockingAsset::reading{false};
+inline std::atomic<bool> BlockingAsset::released{true};
+
 inline void RegisterStoredAsset() {
     Object::RegisterClass(StoredAsset::GetClassIDStatic(), 0, "StoredAsset", sizeof(StoredAsset),
                           ProduceObject<StoredAsset>, false);
+}
+
+inline void RegisterBlockingAsset() {
+    Object::RegisterClass(BlockingAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "BlockingAsset",
+                          sizeof(BlockingAsset), ProduceObject<BlockingAsset>, false);
 }
 
 // The object model with the stored asset class among the registered classes.
@@ -71,6 +97,7 @@ inline void StartStoredObjects() {
     if (!registered) {
         registered = true;
         Object::AddClassRegistration(StoredAsset::GetClassIDStatic(), RegisterStoredAsset, nullptr, nullptr);
+        Object::AddClassRegistration(BlockingAsset::GetClassIDStatic(), RegisterBlockingAsset, nullptr, nullptr);
         Object::RunClassRegistration();
     }
 }
