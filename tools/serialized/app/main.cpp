@@ -1,12 +1,11 @@
 // Writes the sample data folder: one small serialized file per format version and byte
-// order (a text asset and the preload list that refers to it and to another file), each
+// order (two preload lists that refer to each other and to another file), each
 // with its type trees, and one without them.
 
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Misc/PreloadData.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -17,18 +16,19 @@
 namespace {
 
 bool WriteSample(const std::string& folder, uint32_t version, bool bigEndian, bool withTypeTrees) {
-    TextAsset* text = CreateObjectAtRuntime<TextAsset>();
-    text->SetName("greeting");
-    text->SetScript("Hello from a serialized file.\n");
-    PreloadData* preload = CreateObjectAtRuntime<PreloadData>();
-    preload->SetName("preload");
-    preload->SetAssets({PPtr<Object>(text->GetInstanceID()), PPtr<Object>(-1000)});
+    PreloadData* first = CreateObjectAtRuntime<PreloadData>();
+    first->SetName("first");
+    PreloadData* second = CreateObjectAtRuntime<PreloadData>();
+    second->SetName("second");
+    first->SetAssets({PPtr<Object>(second->GetInstanceID())});
+    second->SetAssets({PPtr<Object>(-1000), PPtr<Object>(first->GetInstanceID())});
 
     SerializedFileWriter writer(version, bigEndian);
-    writer.SetReference(text->GetInstanceID(), 0, 1);
+    writer.SetReference(first->GetInstanceID(), 0, 1);
+    writer.SetReference(second->GetInstanceID(), 0, 2);
     writer.SetReference(-1000, 1, 7);
-    writer.AddObject(1, *text, 0, withTypeTrees);
-    writer.AddObject(2, *preload, 1, withTypeTrees);
+    writer.AddObject(1, *first, 0, withTypeTrees);
+    writer.AddObject(2, *second, 0, false);
     ExternalFileRef external;
     external.pathName = "sharedassets1.assets";
     external.guid[0] = 0x12345678;
@@ -36,8 +36,8 @@ bool WriteSample(const std::string& folder, uint32_t version, bool bigEndian, bo
 
     const std::string name = FormatString("sample_v%u_%s%s.assets", version, bigEndian ? "be" : "le",
                                           withTypeTrees ? "" : "_notrees");
-    DeleteObjectNow(text);
-    DeleteObjectNow(preload);
+    DeleteObjectNow(first);
+    DeleteObjectNow(second);
     return writer.WriteToFile(JoinPath(folder, name));
 }
 
