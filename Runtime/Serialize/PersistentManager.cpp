@@ -439,10 +439,7 @@ bool PersistentManager::IsLoadableInstanceID(InstanceID id) {
         return true;
     }
     StoredObjectId identifier;
-    if (!m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
-        return false;
-    }
-    SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex);
+    SerializedFile* file = FileOfInstanceID(id, identifier);
     if (file == nullptr || !file->IsAvailable(identifier.pathID)) {
         return false;
     }
@@ -494,16 +491,20 @@ void PersistentManager::SeparateInstanceIDRanges() {
 
 // ---- loading on the main thread ----
 
+SerializedFile* PersistentManager::FileOfInstanceID(InstanceID id, StoredObjectId& identifier) {
+    if (!m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
+        return nullptr;
+    }
+    return GetSerializedFileAtIndex(identifier.serializedFileIndex);
+}
+
 Object* PersistentManager::LoadObject(InstanceID id) {
     Mutex::AutoLock lock(m_MainLock);
     if (Object* queued = ActivateQueuedObject(id)) {
         return queued;
     }
     StoredObjectId identifier;
-    if (!m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
-        return nullptr;
-    }
-    SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex);
+    SerializedFile* file = FileOfInstanceID(id, identifier);
     if (file == nullptr) {
         return nullptr;
     }
@@ -580,12 +581,15 @@ void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const 
     entry.completed.store(true, std::memory_order_release);
 }
 
-Object* PersistentManager::GetQueuedObject(InstanceID id) {
+bool PersistentManager::FindQueuedObject(InstanceID id, Object*& object) {
     Mutex::AutoLock lock(m_IntegrationLock);
     for (IntegrationEntry& entry : m_IntegrationQueue) {
-        if (entry.instanceID == id) return entry.object;
+        if (entry.instanceID == id) {
+            object = entry.object;
+            return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
 bool PersistentManager::IsQueuedOrLoading(InstanceID id) {
@@ -612,9 +616,11 @@ void PersistentManager::ClearOnDemandSet() {
 void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
     {
         Mutex::AutoLock lock(m_IntegrationLock);
-        for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        if (!m_IntegrationQueue.empty()) {
+            std::set<InstanceID> queued;
+            for (const IntegrationEntry& entry : m_IntegrationQueue) queued.insert(entry.instanceID);
             for (int i = 0; i < count; ++i) {
-                if (ids[i] == entry.instanceID) ids[i] = 0;
+                if (queued.count(ids[i]) != 0) ids[i] = 0;
             }
         }
     }
@@ -623,9 +629,13 @@ void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
     UnlockObjectMap();
 }
 
-void PersistentManager::ReadIntoQueue(SerializedFile& file, int32_t pathID, InstanceID id, bool persistent,
-                                      ThreadedLoadProgress* progress) {
+Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int32_t pathID, InstanceID id, bool persistent,
+                                         bool onDemand, ThreadedLoadProgress* progress) {
     IntegrationEntry* entry = AddIntegrationEntry(id);
+    if (onDemand) {
+        Mutex::AutoLock integration(m_IntegrationLock);
+        m_OnDemand.insert(id);
+    }
     const TypeTree* storedType = nullptr;
     bool safeLoaded = false;
     Object* object = nullptr;
@@ -633,38 +643,22 @@ void PersistentManager::ReadIntoQueue(SerializedFile& file, int32_t pathID, Inst
     entry->object = object;
     if (progress != nullptr) progress->ItemProcessed();
     CompleteIntegrationEntry(*entry, storedType, safeLoaded);
+    return object;
 }
 
 Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
     Mutex::AutoLock lock(m_MainLock);
-    {
-        Mutex::AutoLock integration(m_IntegrationLock);
-        for (IntegrationEntry& entry : m_IntegrationQueue) {
-            if (entry.instanceID == id) return entry.object;
-        }
+    Object* queued = nullptr;
+    if (FindQueuedObject(id, queued)) {
+        return queued;
     }
     StoredObjectId identifier;
-    if (!m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
-        return nullptr;
-    }
-    SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex);
+    SerializedFile* file = FileOfInstanceID(id, identifier);
     if (file == nullptr) {
         return nullptr;
     }
     ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
-    IntegrationEntry* entry = AddIntegrationEntry(id);
-    {
-        Mutex::AutoLock integration(m_IntegrationLock);
-        m_OnDemand.insert(id);
-    }
-    const TypeTree* storedType = nullptr;
-    bool safeLoaded = false;
-    Object* object = nullptr;
-    file->ReadObject(identifier.pathID, id, kCreateObjectFromNonMainThread, !m_Remapper.IsPreallocated(id),
-                     &storedType, &safeLoaded, &object);
-    entry->object = object;
-    CompleteIntegrationEntry(*entry, storedType, safeLoaded);
-    return object;
+    return ReadIntoQueue(*file, identifier.pathID, id, !m_Remapper.IsPreallocated(id), true, nullptr);
 }
 
 void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int count, ThreadedLoadProgress* progress) {
@@ -676,16 +670,13 @@ void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int co
     DropQueuedAndLiveIDs(wanted.data(), count);
     for (InstanceID id : wanted) {
         StoredObjectId identifier;
-        SerializedFile* file = nullptr;
-        if (id != 0 && !IsOnDemand(id) && m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
-            file = GetSerializedFileAtIndex(identifier.serializedFileIndex);
-        }
+        SerializedFile* file = id != 0 && !IsOnDemand(id) ? FileOfInstanceID(id, identifier) : nullptr;
         if (file == nullptr) {
             if (progress != nullptr) progress->ItemProcessed();
             continue;
         }
         ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
-        ReadIntoQueue(*file, identifier.pathID, id, true, progress);
+        ReadIntoQueue(*file, identifier.pathID, id, true, false, progress);
     }
     ClearOnDemandSet();
 }
@@ -729,7 +720,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
                 if (progress != nullptr) progress->ItemProcessed();
                 continue;
             }
-            ReadIntoQueue(*file, pathIDs[i], ids[i], !m_Remapper.IsPreallocated(ids[i]), progress);
+            ReadIntoQueue(*file, pathIDs[i], ids[i], !m_Remapper.IsPreallocated(ids[i]), false, progress);
         }
     }
     ClearOnDemandSet();

@@ -130,11 +130,15 @@ private:
     void BuildFileIndexTables(int fileIndex);
     bool IsExternalAllowedForStream(const std::string& pathName);
     void CloseFile(int fileIndex);
-    void ReadIntoQueue(SerializedFile& file, int32_t pathID, InstanceID id, bool persistent,
-                       ThreadedLoadProgress* progress);
+    SerializedFile* FileOfInstanceID(InstanceID id, StoredObjectId& identifier);
+    // Reads one object on this thread into a new queue entry; onDemand marks it read
+    // outside a batch.
+    Object* ReadIntoQueue(SerializedFile& file, int32_t pathID, InstanceID id, bool persistent, bool onDemand,
+                          ThreadedLoadProgress* progress);
     IntegrationEntry* AddIntegrationEntry(InstanceID id);
     void CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType, bool safeLoaded);
-    Object* GetQueuedObject(InstanceID id);
+    // Whether the id has a queue entry, and its object (null when the read made none).
+    bool FindQueuedObject(InstanceID id, Object*& object);
     bool IsQueuedOrLoading(InstanceID id);
     void DropQueuedAndLiveIDs(InstanceID* ids, int count);
     void ClearOnDemandSet();

@@ -283,17 +283,12 @@ const ObjectEntry* SerializedFile::FindEntry(int32_t localID) const {
     return &*found;
 }
 
-SerializedType* SerializedFile::ChooseType(const ObjectEntry& entry, Object& object, bool* rejected) {
-    *rejected = false;
-    if (m_Types.empty()) {
+SerializedType* SerializedFile::ChooseType(const ObjectEntry& entry, Object& object) {
+    auto found = m_Types.find(entry.typeID);
+    if (found == m_Types.end()) {
         return nullptr;
     }
-    SerializedType& type = m_Types[entry.typeID];
-    if (type.GetOldType() == nullptr) {
-        // Nothing to read the object's bytes with: the tolerant reader needs the stored tree.
-        *rejected = true;
-        return &type;
-    }
+    SerializedType& type = found->second;
     if (type.GetNewType() == nullptr && !object.HasPerInstanceLayout()) {
         std::unique_ptr<TypeTree> tree(new TypeTree());
         BuildTypeTree(object, *tree, static_cast<int>(m_Options) | kGeneratingForComparison);
@@ -308,6 +303,8 @@ void SerializedFile::ReadObject(int32_t localID, InstanceID instanceID, ObjectCr
     if (entry == nullptr || entry->unavailable != 0) {
         return;
     }
+    // With trees in the file, an object needs its stored tree: without it the bytes cannot
+    // be told apart from another layout.
     if (!m_Types.empty()) {
         auto stored = m_Types.find(entry->typeID);
         if (stored == m_Types.end() || stored->second.GetOldType() == nullptr) {
@@ -323,8 +320,7 @@ void SerializedFile::ReadObject(int32_t localID, InstanceID instanceID, ObjectCr
             return;
         }
     }
-    bool rejected = false;
-    SerializedType* type = ChooseType(*entry, **object, &rejected);
+    SerializedType* type = ChooseType(*entry, **object);
     (*object)->SetIsPersistent(persistent);
 
     int options = static_cast<int>(m_Options) | kTransferFileIDs;

@@ -103,7 +103,8 @@ private:
     bool ReadHeader();
     bool ReadMetadata(const uint8_t* data, size_t length, uint32_t version, uint32_t dataOffset, uint32_t dataEnd);
     const ObjectEntry* FindEntry(int32_t localID) const;
-    SerializedType* ChooseType(const ObjectEntry& entry, Object& object, bool* rejected);
+    // The entry's type record with the running class's tree made on first use; null without trees.
+    SerializedType* ChooseType(const ObjectEntry& entry, Object& object);
     void ReadStreamed(Object& object, const ObjectEntry& entry, int options);
     void ReadTolerant(Object& object, const ObjectEntry& entry, const TypeTree& storedType, int options);
 
