@@ -78,7 +78,11 @@ private:
 
 PersistentManager* GetPersistentManager() { return gPersistentManager; }
 
-PersistentManager::PersistentManager(int options, int blockBudget) : m_BlockBudget(blockBudget), m_Options(options) {
+PersistentManager::PersistentManager(int options, int blockBudget)
+    : m_BlockBudget(blockBudget),
+      m_Options(options),
+      m_EntryPool("Remapper pool", 64, 16384, kMemPoolAlloc),
+      m_IntegrationQueue(MemoryPoolAllocator<IntegrationEntry>(m_EntryPool)) {
     gPersistentManager = this;
     SetPersistentObjectSource(this);
 }

@@ -6,6 +6,8 @@
 #include "Runtime/Serialize/ResourceData.h"
 #include "Runtime/Serialize/ThreadedLoadProgress.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/MemoryPool.h"
+#include "Runtime/Utilities/MemoryPoolAllocator.h"
 
 #include <atomic>
 #include <cstdint>
@@ -162,7 +164,9 @@ private:
     Mutex m_IntegrationLock;
     Mutex m_NamesLock;
     std::atomic<bool> m_IntegrationAllowed{false};
-    std::list<IntegrationEntry> m_IntegrationQueue;
+    // The queue's nodes; used under the integration lock only.
+    MemoryPool m_EntryPool;
+    std::list<IntegrationEntry, MemoryPoolAllocator<IntegrationEntry> > m_IntegrationQueue;
     std::set<InstanceID> m_OnDemand;
 };
 

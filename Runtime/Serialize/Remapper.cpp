@@ -5,6 +5,17 @@
 #include <cstdint>
 #include <limits>
 
+namespace {
+// Large enough for a map node of either map on 64-bit machines.
+const size_t kNodeBlockSize = 64;
+const size_t kNodeChunkSize = 16384;
+}  // namespace
+
+Remapper::Remapper()
+    : m_NodePool("Remapper pool", kNodeBlockSize, kNodeChunkSize, kMemPoolAlloc),
+      m_IdentifierToInstanceID(std::less<StoredObjectId>(), IdentifierMap::allocator_type(m_NodePool)),
+      m_InstanceIDToIdentifier(std::less<InstanceID>(), ReverseMap::allocator_type(m_NodePool)) {}
+
 bool Remapper::IsInBlock(const StoredObjectId& identifier) const {
     // Only path ids 1..H have a place in the block; any other falls back to the maps.
     return m_PreallocatedFile != -1 && identifier.serializedFileIndex == m_PreallocatedFile &&

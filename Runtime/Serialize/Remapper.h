@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Utilities/MemoryPool.h"
+#include "Runtime/Utilities/MemoryPoolAllocator.h"
 
 #include <cstdint>
 #include <map>
@@ -27,6 +29,10 @@ struct StoredObjectId {
 // ids that neither map holds. Not locked: the persistent manager's main lock covers it.
 class Remapper {
 public:
+    Remapper();
+    Remapper(const Remapper&) = delete;
+    Remapper& operator=(const Remapper&) = delete;
+
     InstanceID GetOrCreateInstanceID(const StoredObjectId& identifier);
     bool InstanceIDToStoredObjectId(InstanceID id, StoredObjectId& identifier) const;
     bool IsKnown(InstanceID id) const { return m_InstanceIDToIdentifier.count(id) != 0; }
@@ -50,8 +56,17 @@ public:
 private:
     bool IsInBlock(const StoredObjectId& identifier) const;
 
-    std::map<StoredObjectId, InstanceID> m_IdentifierToInstanceID;
-    std::map<InstanceID, StoredObjectId> m_InstanceIDToIdentifier;
+    typedef std::map<StoredObjectId, InstanceID, std::less<StoredObjectId>,
+                     MemoryPoolAllocator<std::pair<const StoredObjectId, InstanceID> > >
+        IdentifierMap;
+    typedef std::map<InstanceID, StoredObjectId, std::less<InstanceID>,
+                     MemoryPoolAllocator<std::pair<const InstanceID, StoredObjectId> > >
+        ReverseMap;
+
+    // Both maps' nodes: thousands of stored objects take no heap allocation each.
+    MemoryPool m_NodePool;
+    IdentifierMap m_IdentifierToInstanceID;
+    ReverseMap m_InstanceIDToIdentifier;
     InstanceID m_HighestID = 0;
     InstanceID m_PreallocatedStart = 0;
     InstanceID m_PreallocatedEnd = 0;
