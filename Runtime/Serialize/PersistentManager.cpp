@@ -481,6 +481,51 @@ void PersistentManager::GetInstanceIDsAtPath(const std::string& pathName, std::s
     m_Remapper.GetLoadedInstanceIDsAtFile(index, ids);
 }
 
+int PersistentManager::CountInstanceIDsAtPath(const std::string& pathName) {
+    std::set<InstanceID> ids;
+    GetInstanceIDsAtPath(pathName, ids);
+    return static_cast<int>(ids.size());
+}
+
+void PersistentManager::GetInstanceIDsAtPath(const std::string& pathName, std::vector<InstanceID>& ids) {
+    std::set<InstanceID> found;
+    GetInstanceIDsAtPath(pathName, found);
+    ids.assign(found.begin(), found.end());
+}
+
+void PersistentManager::GetKnownInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, false);
+    if (index != -1) {
+        m_Remapper.GetInstanceIDsAtFile(index, ids);
+    }
+}
+
+void PersistentManager::GetAllPathIDsAtPath(const std::string& pathName, std::vector<int32_t>& pathIDs) {
+    Mutex::AutoLock lock(m_MainLock);
+    if (SerializedFile* file = GetSerializedFile(pathName)) {
+        file->GetAllFileIDs(pathIDs);
+    }
+}
+
+void PersistentManager::ResetHighestPathID(const std::string& pathName) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, false);
+    if (index != -1) {
+        m_Files[static_cast<size_t>(index)].highestPathID = 0;
+    }
+}
+
+int PersistentManager::GetSerializedClassIDOfInstance(InstanceID id) {
+    Mutex::AutoLock lock(m_MainLock);
+    StoredObjectId identifier;
+    SerializedFile* file = FileOfInstanceID(id, identifier);
+    if (file == nullptr || !file->IsAvailable(identifier.pathID)) {
+        return -1;
+    }
+    return file->GetClassID(identifier.pathID);
+}
+
 bool PersistentManager::IsFileEmpty(const std::string& pathName) {
     Mutex::AutoLock lock(m_MainLock);
     SerializedFile* file = GetSerializedFile(pathName);

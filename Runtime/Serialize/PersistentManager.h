@@ -77,6 +77,12 @@ public:
     bool IsLoadableInstanceID(InstanceID id);
     void GetLoadedInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids);
     void GetInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids);
+    int CountInstanceIDsAtPath(const std::string& pathName);
+    void GetInstanceIDsAtPath(const std::string& pathName, std::vector<InstanceID>& ids);
+    void GetKnownInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids);
+    void GetAllPathIDsAtPath(const std::string& pathName, std::vector<int32_t>& pathIDs);
+    void ResetHighestPathID(const std::string& pathName);
+    int GetSerializedClassIDOfInstance(InstanceID id);
     void SeparateInstanceIDRanges();
     InstanceID GetOrCreateInstanceIDLocked(const StoredObjectId& identifier);
     bool IsInstanceIDPersistent(InstanceID id);

@@ -330,6 +330,32 @@ TEST_F(PersistentManagerTest, IdsAtAPathCoverItsAvailableObjects) {
     std::set<InstanceID> loaded;
     m_Manager->GetLoadedInstanceIDsAtPath(path, loaded);
     EXPECT_EQ(std::set<InstanceID>{*ids.begin()}, loaded);
+
+    EXPECT_EQ(3, m_Manager->CountInstanceIDsAtPath(path));
+    std::vector<InstanceID> ascending;
+    m_Manager->GetInstanceIDsAtPath(path, ascending);
+    EXPECT_EQ(std::vector<InstanceID>(ids.begin(), ids.end()), ascending);
+    std::set<InstanceID> known;
+    m_Manager->GetKnownInstanceIDsAtPath(path, known);
+    EXPECT_EQ(ids, known);
+    std::vector<int32_t> pathIDs;
+    m_Manager->GetAllPathIDsAtPath(path, pathIDs);
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), pathIDs);
+    EXPECT_EQ(StoredAsset::GetClassIDStatic(), m_Manager->GetSerializedClassIDOfInstance(*ids.begin()));
+    EXPECT_EQ(-1, m_Manager->GetSerializedClassIDOfInstance(9999));
+}
+
+TEST_F(PersistentManagerTest, LoadingAFileCompletelyMakesEveryObjectLiveAndWoken) {
+    const std::string path = WriteAssetFile("complete.assets", 2);
+    StoredEvents().clear();
+    m_Manager->LoadFileCompletely(path);
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
+    for (int32_t pathID : {1, 2}) {
+        const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, pathID);
+        EXPECT_NE(nullptr, Object::LookupObjectById(id));
+        m_Loaded.push_back(id);
+    }
+    EXPECT_EQ((std::vector<std::string>{"check 2", "check 4", "wake 2 mode 3", "wake 4 mode 3"}), StoredEvents());
 }
 
 }  // namespace
