@@ -156,7 +156,6 @@ TEST_F(ThreadedLoadingTest, AnUncompletedFrontEntryStallsPerFrameIntegration) {
     DeleteObjectNow(blocking);
     const std::string path = m_Folder.write("stall.assets", BytesAsString(writer.Write()));
     const InstanceID blockingID = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
-    const std::vector<InstanceID> ids = IDs(3);
 
     BlockingAsset::released.store(false);
     std::thread reader([&] { m_Manager->ReadObjectOffMainThread(blockingID); });
@@ -176,7 +175,6 @@ TEST_F(ThreadedLoadingTest, AnUncompletedFrontEntryStallsPerFrameIntegration) {
     while (m_Manager->HasPendingIntegration()) m_Manager->IntegrateLoadedObjects(10.0f);
     waiting.join();
     EXPECT_NE(nullptr, Object::LookupObjectById(blockingID));
-    (void)ids;
 }
 
 TEST_F(ThreadedLoadingTest, ASceneBatchGetsAPreallocatedBlockOfIdsThatOutlivesNothing) {
