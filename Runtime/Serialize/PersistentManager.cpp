@@ -98,7 +98,6 @@ PersistentManager::~PersistentManager() {
             SetPersistentObjectSource(nullptr);
         }
     }
-    (void)m_Options;
 }
 
 void PersistentManager::AddFileSlot() {
@@ -109,11 +108,16 @@ void PersistentManager::AddFileSlot() {
 
 // ---- path names and files ----
 
+std::vector<std::pair<std::string, std::string> >::iterator PersistentManager::FindPathRemap(
+    const std::string& pathName) {
+    return std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), pathName,
+                            [](const std::pair<std::string, std::string>& entry, const std::string& name) {
+                                return LessIgnoringCase(entry.first, name);
+                            });
+}
+
 void PersistentManager::SetPathRemap(const std::string& pathName, const std::string& target) {
-    auto found = std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), pathName,
-                                  [](const std::pair<std::string, std::string>& entry, const std::string& name) {
-                                      return LessIgnoringCase(entry.first, name);
-                                  });
+    auto found = FindPathRemap(pathName);
     const bool present = found != m_PathRemaps.end() && StrICmp(found->first.c_str(), pathName.c_str()) == 0;
     if (target.empty()) {
         if (present) m_PathRemaps.erase(found);
@@ -125,10 +129,7 @@ void PersistentManager::SetPathRemap(const std::string& pathName, const std::str
 }
 
 std::string PersistentManager::RemapToAbsolutePath(const std::string& pathName) {
-    auto found = std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), pathName,
-                                  [](const std::pair<std::string, std::string>& entry, const std::string& name) {
-                                      return LessIgnoringCase(entry.first, name);
-                                  });
+    auto found = FindPathRemap(pathName);
     if (found != m_PathRemaps.end() && StrICmp(found->first.c_str(), pathName.c_str()) == 0) {
         return found->second;
     }

@@ -114,6 +114,7 @@ public:
     InstanceID FileIDAndPathIDToInstanceID(int fileID, int64_t pathID) override;
 
     Remapper& GetRemapper() { return m_Remapper; }
+    int GetOptions() const { return m_Options; }
     // The resource images of an open file (none when it is closed).
     const ResourceDataSet* GetResourceImages(int fileIndex);
     int GetFileCount() const { return static_cast<int>(m_Files.size()); }
@@ -133,6 +134,8 @@ private:
     };
     typedef std::vector<std::pair<int, int> > IndexTable;
 
+    // The pair of the path name or where it would go, compared without regard to case.
+    std::vector<std::pair<std::string, std::string> >::iterator FindPathRemap(const std::string& pathName);
     SerializedFile* GetSerializedFileAtIndex(int fileIndex);
     bool RegisterStream(int fileIndex, SerializedFile* file, const std::string& pathName);
     void BuildFileIndexTables(int fileIndex);
