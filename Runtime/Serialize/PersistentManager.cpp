@@ -883,8 +883,11 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
 }
 
 void PersistentManager::AwakeExtractedQueue(WakeQueue& queue) {
+    // Released before waking, as per-frame integration does: a wake may load an object on
+    // demand, which takes the main lock, and a loading thread holding that one may be
+    // waiting for this lock to queue its next object.
+    m_IntegrationLock.Unlock();
     queue.SortByInstanceID();
     queue.CheckConsistency();
-    queue.WakeSorted(kWakeFromThreadedLoad);
-    m_IntegrationLock.Unlock();
+    queue.Wake(kWakeFromThreadedLoad);
 }

@@ -44,6 +44,9 @@ public:
     void CheckConsistency() override { StoredEvents().push_back("check " + std::to_string(GetInstanceID())); }
     void WakeAfterLoad(int mode) override {
         StoredEvents().push_back("wake " + std::to_string(GetInstanceID()) + " mode " + std::to_string(mode));
+        if (resolveLinkOnWake) {
+            link.Resolve();
+        }
     }
     void WakeAfterLoadThreaded() override { threadedWakes.fetch_add(1); }
     bool HasPerInstanceLayout() const override { return perInstanceLayout; }
@@ -57,9 +60,12 @@ public:
     double ratio = 0;
     std::atomic<int> threadedWakes{0};
     static bool perInstanceLayout;
+    // Waking loads what the link points to, as a game object's wake reaches its components.
+    static bool resolveLinkOnWake;
 };
 
 inline bool StoredAsset::perInstanceLayout = false;
+inline bool StoredAsset::resolveLinkOnWake = false;
 
 // A stored asset whose read waits until the test lets it go, so that a read can be caught
 // half done.

@@ -16,11 +16,13 @@ protected:
         StartStoredObjects();
         BlockingAsset::released.store(true);
         BlockingAsset::reading.store(false);
+        StoredAsset::resolveLinkOnWake = false;
         m_Manager.reset(new PathNamePersistentManager(0, 2));
         m_Path = m_Folder.write("level1", BytesAsString(WriteAssets(9, false, 3)));
         StoredEvents().clear();
     }
     void TearDown() override {
+        StoredAsset::resolveLinkOnWake = false;
         m_Manager->IntegrateAllLoadedObjects();
         for (InstanceID id = 2; id <= 10100; id += 2) {
             if (Object* object = Object::LookupObjectById(id)) DeleteObjectNow(object);
@@ -175,6 +177,46 @@ TEST_F(ThreadedLoadingTest, AnUncompletedFrontEntryStallsPerFrameIntegration) {
     while (m_Manager->HasPendingIntegration()) m_Manager->IntegrateLoadedObjects(10.0f);
     waiting.join();
     EXPECT_NE(nullptr, Object::LookupObjectById(blockingID));
+}
+
+TEST_F(ThreadedLoadingTest, AWakeThatLoadsOnDemandDoesNotDeadlockWithTheNextBatch) {
+    // The integrated object's link points into another file, read when it wakes.
+    SerializedFileWriter linking(9, false);
+    StoredAsset* asset = MakeStoredAsset(1, "linking");
+    asset->link = PPtr<Object>(-90);
+    linking.SetReference(-90, 1, 2);
+    ExternalFileRef other;
+    other.pathName = m_Path;
+    linking.AddExternal(other);
+    linking.AddObject(1, *asset, 0, true);
+    DeleteObjectNow(asset);
+    const std::string linkingPath = m_Folder.write("linking.assets", BytesAsString(linking.Write()));
+    SerializedFileWriter next(9, false);
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    next.AddObject(1, *blocking, 0, true);
+    next.AddObject(2, *blocking, 0, false);
+    DeleteObjectNow(blocking);
+    const std::string nextPath = m_Folder.write("next.assets", BytesAsString(next.Write()));
+
+    OnLoadingThread([&] { m_Manager->LoadFileObjectsInBackground(linkingPath, nullptr, nullptr, -1, false, nullptr); });
+    // The next batch holds the main lock while its first object is read.
+    BlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(nextPath, nullptr, nullptr, -1, false, nullptr); });
+    while (!BlockingAsset::reading.load()) std::this_thread::yield();
+
+    StoredAsset::resolveLinkOnWake = true;
+    WakeQueue queue;
+    m_Manager->ExtractWakeQueue(queue);
+    // Its second object needs the integration lock, the wake below the main lock.
+    BlockingAsset::released.store(true);
+    m_Manager->AwakeExtractedQueue(queue);
+    loading.join();
+    StoredAsset::resolveLinkOnWake = false;
+
+    const InstanceID linked = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 2);
+    StoredAsset* target = static_cast<StoredAsset*>(Object::LookupObjectById(linked));
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ("asset 2", target->text);
 }
 
 TEST_F(ThreadedLoadingTest, ASceneBatchGetsAPreallocatedBlockOfIdsThatOutlivesNothing) {
