@@ -161,16 +161,17 @@ bool ReadTypeTreeBinary(TypeTree& tree, const uint8_t*& cursor, const uint8_t* e
     return ReadNode(tree, cursor, end, formatVersion, swap, 1);
 }
 
-void WriteTypeTreeBinary(const TypeTree& tree, std::vector<uint8_t>& buffer, bool swap) {
+void WriteTypeTreeBinary(const TypeTree& tree, std::vector<uint8_t>& buffer, bool swap, int formatVersion) {
     WriteString(tree.m_Type, buffer);
     WriteString(tree.m_Name, buffer);
     WriteNumber(tree.m_ByteSize, buffer, swap);
-    WriteNumber(tree.m_Index, buffer, swap);
+    if (formatVersion == 2) WriteNumber(int32_t(0), buffer, swap);
+    if (formatVersion != 3) WriteNumber(tree.m_Index, buffer, swap);
     WriteNumber(tree.m_IsArray, buffer, swap);
     WriteNumber(tree.m_Version, buffer, swap);
-    WriteNumber(tree.m_MetaFlag, buffer, swap);
+    if (formatVersion != 3) WriteNumber(tree.m_MetaFlag, buffer, swap);
     WriteNumber(static_cast<int32_t>(tree.m_Children.size()), buffer, swap);
     for (const TypeTree& child : tree.m_Children) {
-        WriteTypeTreeBinary(child, buffer, swap);
+        WriteTypeTreeBinary(child, buffer, swap, formatVersion);
     }
 }

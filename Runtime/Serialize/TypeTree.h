@@ -46,5 +46,6 @@ const TypeTree* FindTypeTreeNodeByPath(const TypeTree& tree, const char* path);
 // invalid-header report, on trees deeper than 50 levels, on more than 5000 or negative
 // children, and on data that runs past end.
 bool ReadTypeTreeBinary(TypeTree& tree, const uint8_t*& cursor, const uint8_t* end, int formatVersion, bool swap);
-// Appends the tree in the layout of format versions 4 and later.
-void WriteTypeTreeBinary(const TypeTree& tree, std::vector<uint8_t>& buffer, bool swap);
+// Appends the tree in the node layout of the format version: version 2 has an unused
+// number after the byte size, version 3 neither index nor meta flags, the others both.
+void WriteTypeTreeBinary(const TypeTree& tree, std::vector<uint8_t>& buffer, bool swap, int formatVersion = 9);

@@ -9,6 +9,8 @@ enum TransferOptions {
     kGeneratingForComparison = 0x2000,
     kCloningObject = 0x4000,
     kLoadingThreadObject = 0x800000,
+    // Objects of the built-in resources file: every one gets all hide flags.
+    kDefaultResourcesFile = 0x1000000,
 };
 
 // The meta flags handed with every field; the others are stored and not acted on.

@@ -1,0 +1,85 @@
+#include "Runtime/Misc/PersistentBundleServices.h"
+
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/Tests/OrvexRawWriter.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "SerializedTools/SerializedFileWriter.h"
+#include "TestSupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PersistentBundleServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartObjectModel();
+        m_Saved = AssetBundleLoader::GetServices();
+        m_Manager.reset(new PathNamePersistentManager(0, 2));
+        PersistentBundleServices::Install();
+    }
+    void TearDown() override {
+        AssetBundleLoader::SetServices(m_Saved);
+        m_Manager.reset();
+        PersistentBundleServices::ReleaseAll();
+    }
+    // A serialized file whose object 2 is the bundle object.
+    static std::string BundleFile() {
+        SerializedFileWriter writer(9, false);
+        writer.AddObjectData(1, 49, 0, std::vector<uint8_t>(12, 0));
+        writer.AddObjectData(2, static_cast<int16_t>(AssetBundle::GetClassIDStatic()), 0, {});
+        const std::vector<uint8_t> bytes = writer.Write();
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    AssetBundleLoaderServices m_Saved;
+    std::unique_ptr<PathNamePersistentManager> m_Manager;
+};
+
+TEST_F(PersistentBundleServicesTest, MemoryFilesAreCopiedRegisteredAndFound) {
+    const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
+    std::string bytes = BundleFile();
+    ASSERT_TRUE(services.registerMemoryFile("CustomAssetBundle-1", reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            bytes.size()));
+    // The registry holds its own copy.
+    bytes.assign(bytes.size(), '\0');
+    EXPECT_TRUE(services.isFileLoaded("CustomAssetBundle-1"));
+    EXPECT_TRUE(m_Manager->IsRegisteredStreamName("CustomAssetBundle-1"));
+    const int bundle = services.findBundleObject("CustomAssetBundle-1");
+    EXPECT_EQ(m_Manager->GetInstanceIDFromPathAndPathID("CustomAssetBundle-1", 2), bundle);
+    EXPECT_EQ(0, services.findBundleObject("nothing"));
+
+    services.unregisterFile("CustomAssetBundle-1");
+    EXPECT_FALSE(services.isFileLoaded("CustomAssetBundle-1"));
+    EXPECT_FALSE(m_Manager->IsRegisteredStreamName("CustomAssetBundle-1"));
+}
+
+TEST_F(PersistentBundleServicesTest, DiskFilesRegisterFromTheirOffsetOrWhole) {
+    const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
+    TestSupport::TempDir folder;
+    const std::string bytes = BundleFile();
+    const std::string bundle = folder.write("bundle.orvex3d", std::string(40, 'h') + bytes);
+    const std::string cached = folder.write("cached", bytes);
+    EXPECT_TRUE(services.registerExternalFile("BuildPlayer-a", bundle, 40, bytes.size()));
+    EXPECT_FALSE(services.registerExternalFile("BuildPlayer-b", bundle, uint64_t(1) << 33, bytes.size()));
+    EXPECT_TRUE(services.registerCachedFile("BuildPlayer-c", cached));
+    EXPECT_NE(0, services.findBundleObject("BuildPlayer-a"));
+    EXPECT_NE(0, services.findBundleObject("BuildPlayer-c"));
+}
+
+TEST_F(PersistentBundleServicesTest, AContainerInMemoryBecomesABundle) {
+    OrvexRawWriter container;
+    container.files.push_back({"CustomAssetBundle-2", BundleFile()});
+    const std::vector<unsigned char> bytes = container.Write();
+    const int bundle = AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), "memory");
+    EXPECT_EQ(m_Manager->GetInstanceIDFromPathAndPathID("CustomAssetBundle-2", 2), bundle);
+    if (Object* object = Object::LookupObjectById(bundle)) {
+        DeleteObjectNow(object);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,893 @@
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/TransferBase.h"
+#include "Runtime/Serialize/WakeQueue.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <algorithm>
+#include <chrono>
+
+const char* const PersistentManager::kBuiltinResourcesPath = "library/orvex default resources";
+
+namespace {
+
+PersistentManager* gPersistentManager = nullptr;
+
+const int kWakeFromLoad = 1;
+const int kWakeFromThreadedLoad = 3;
+
+double RealtimeSinceStartup() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool IsBuiltinResources(const std::string& pathName) {
+    return StrICmp(pathName.c_str(), PersistentManager::kBuiltinResourcesPath) == 0;
+}
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) { return StrICmp(a.c_str(), b.c_str()) < 0; }
+
+// Inserts or overwrites key -> value in a table sorted by key.
+void SetTableEntry(std::vector<std::pair<int, int> >& table, int key, int value) {
+    auto found = std::lower_bound(table.begin(), table.end(), key,
+                                  [](const std::pair<int, int>& entry, int k) { return entry.first < k; });
+    if (found != table.end() && found->first == key) {
+        found->second = value;
+    } else {
+        table.insert(found, std::make_pair(key, value));
+    }
+}
+
+bool FindTableEntry(const std::vector<std::pair<int, int> >& table, int key, int& value) {
+    auto found = std::lower_bound(table.begin(), table.end(), key,
+                                  [](const std::pair<int, int>& entry, int k) { return entry.first < k; });
+    if (found == table.end() || found->first != key) {
+        return false;
+    }
+    value = found->second;
+    return true;
+}
+
+bool HasParentComponent(const std::string& path) {
+    for (const std::string& part : SplitString(path, '/')) {
+        for (const std::string& piece : SplitString(part, '\\')) {
+            if (piece == "..") return true;
+        }
+    }
+    return false;
+}
+
+// Keeps a file index pushed while a file's references are converted.
+class ActiveFileScope {
+public:
+    ActiveFileScope(std::vector<int>& stack, int fileIndex) : m_Stack(stack) { m_Stack.push_back(fileIndex); }
+    ~ActiveFileScope() { m_Stack.pop_back(); }
+    ActiveFileScope(const ActiveFileScope&) = delete;
+    ActiveFileScope& operator=(const ActiveFileScope&) = delete;
+
+private:
+    std::vector<int>& m_Stack;
+};
+
+}  // namespace
+
+PersistentManager* GetPersistentManager() { return gPersistentManager; }
+
+PersistentManager::PersistentManager(int options, int blockBudget)
+    : m_BlockBudget(blockBudget),
+      m_Options(options),
+      m_EntryPool("Remapper pool", 64, 16384, kMemPoolAlloc),
+      m_IntegrationQueue(MemoryPoolAllocator<IntegrationEntry>(m_EntryPool)) {
+    gPersistentManager = this;
+    SetPersistentObjectSource(this);
+}
+
+PersistentManager::~PersistentManager() {
+    {
+        Mutex::AutoLock lock(m_MainLock);
+        for (size_t i = 0; i < m_Files.size(); ++i) CloseFile(static_cast<int>(i));
+        if (gPersistentManager == this) {
+            gPersistentManager = nullptr;
+        }
+        if (GetPersistentObjectSource() == this) {
+            SetPersistentObjectSource(nullptr);
+        }
+    }
+}
+
+void PersistentManager::AddFileSlot() {
+    m_Files.emplace_back();
+    m_GlobalToLocal.emplace_back();
+    m_LocalToGlobal.emplace_back();
+}
+
+// ---- path names and files ----
+
+std::vector<std::pair<std::string, std::string> >::iterator PersistentManager::FindPathRemap(
+    const std::string& pathName) {
+    return std::lower_bound(m_PathRemaps.begin(), m_PathRemaps.end(), pathName,
+                            [](const std::pair<std::string, std::string>& entry, const std::string& name) {
+                                return LessIgnoringCase(entry.first, name);
+                            });
+}
+
+void PersistentManager::SetPathRemap(const std::string& pathName, const std::string& target) {
+    auto found = FindPathRemap(pathName);
+    const bool present = found != m_PathRemaps.end() && StrICmp(found->first.c_str(), pathName.c_str()) == 0;
+    if (target.empty()) {
+        if (present) m_PathRemaps.erase(found);
+        return;
+    }
+    if (!present) {
+        m_PathRemaps.insert(found, std::make_pair(pathName, target));
+    }
+}
+
+std::string PersistentManager::RemapToAbsolutePath(const std::string& pathName) {
+    auto found = FindPathRemap(pathName);
+    if (found != m_PathRemaps.end() && StrICmp(found->first.c_str(), pathName.c_str()) == 0) {
+        return found->second;
+    }
+    return MakeAbsolutePath(pathName);
+}
+
+SerializedFile* PersistentManager::GetSerializedFile(const std::string& pathName) {
+    return GetSerializedFileAtIndex(InsertPathName(pathName, true));
+}
+
+bool PersistentManager::IsFileLoaded(const std::string& pathName) {
+    Mutex::AutoLock lock(m_MainLock);
+    int index = InsertPathName(pathName, false);
+    return index != -1 && m_Files[static_cast<size_t>(index)].file != nullptr;
+}
+
+bool PersistentManager::IsRegisteredStreamName(const std::string& pathName) {
+    Mutex::AutoLock lock(m_NamesLock);
+    return m_StreamNames.count(pathName) != 0;
+}
+
+SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
+    if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size())) {
+        return nullptr;
+    }
+    FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
+    if (record.file != nullptr) {
+        return record.file;
+    }
+    const std::string pathName = FileIndexToPathName(fileIndex);
+    if (pathName.empty()) {
+        return nullptr;
+    }
+    const std::string realPath = RemapToAbsolutePath(pathName);
+    if (!IsRegularFile(realPath)) {
+        return nullptr;
+    }
+    const int options = IsBuiltinResources(pathName) ? kDefaultResourcesFile : 0;
+    const char* const kExtensions[ResourceDataSet::kCount] = {"resG", "res", "resS"};
+    for (int image = 0; image < ResourceDataSet::kCount; ++image) {
+        const std::string imagePath = AppendExtension(realPath, kExtensions[image]);
+        if (IsRegularFile(imagePath)) {
+            record.images.images[image] = new ResourceData(imagePath, image == ResourceDataSet::kStreamedImage);
+        }
+    }
+    SerializedFile* file = new SerializedFile();
+    record.file = file;
+    if (!file->InitializeRead(realPath, record.images, kCacheBlockSize, m_BlockBudget, options, 0)) {
+        CloseFile(fileIndex);
+        return nullptr;
+    }
+    record.fromStream = false;
+    BuildFileIndexTables(fileIndex);
+    return file;
+}
+
+const ResourceDataSet* PersistentManager::GetResourceImages(int fileIndex) {
+    Mutex::AutoLock lock(m_MainLock);
+    if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size()) ||
+        m_Files[static_cast<size_t>(fileIndex)].file == nullptr) {
+        return nullptr;
+    }
+    return &m_Files[static_cast<size_t>(fileIndex)].images;
+}
+
+void PersistentManager::CloseFile(int fileIndex) {
+    FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
+    delete record.file;
+    record.file = nullptr;
+    for (ResourceData*& image : record.images.images) {
+        delete image;
+        image = nullptr;
+    }
+    record.fromStream = false;
+    m_GlobalToLocal[static_cast<size_t>(fileIndex)].clear();
+    m_LocalToGlobal[static_cast<size_t>(fileIndex)].clear();
+}
+
+bool PersistentManager::IsExternalAllowedForStream(const std::string& pathName) {
+    if (IsRegisteredStreamName(pathName) || IsBuiltinResources(pathName)) {
+        return true;
+    }
+    // Drive letters count as absolute too: the file may come from any kind of machine.
+    const bool hasDrive = pathName.size() >= 2 && pathName[1] == ':';
+    return !pathName.empty() && !IsAbsolutePath(pathName) && pathName[0] != '/' && pathName[0] != '\\' &&
+           !hasDrive && !HasParentComponent(pathName);
+}
+
+void PersistentManager::BuildFileIndexTables(int fileIndex) {
+    FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
+    SerializedFile& file = *record.file;
+    record.highestPathID = std::max(record.highestPathID, file.GetHighestID());
+    for (size_t i = 0; i < file.GetExternalCount(); ++i) {
+        const ExternalFileRef& external = file.GetExternal(i);
+        // A downloaded file must not reach files of the machine outside the data folder.
+        if (m_Files[static_cast<size_t>(fileIndex)].fromStream && !IsExternalAllowedForStream(external.pathName)) {
+            ErrorString(FormatString("The downloaded file '%s' refers to '%s', which it may not reach; its "
+                                     "references there are left empty.",
+                                     FileIndexToPathName(fileIndex).c_str(), external.pathName.c_str()));
+            continue;
+        }
+        const int global = InsertExternalFileRef(external, true);
+        const int fileID = static_cast<int>(i) + 1;
+        SetTableEntry(m_GlobalToLocal[static_cast<size_t>(fileIndex)], global, fileID);
+        SetTableEntry(m_LocalToGlobal[static_cast<size_t>(fileIndex)], fileID, global);
+    }
+    SetTableEntry(m_GlobalToLocal[static_cast<size_t>(fileIndex)], fileIndex, 0);
+    SetTableEntry(m_LocalToGlobal[static_cast<size_t>(fileIndex)], 0, fileIndex);
+}
+
+bool PersistentManager::RegisterStream(int fileIndex, SerializedFile* file, const std::string& pathName) {
+    FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
+    record.file = file;
+    record.fromStream = true;
+    {
+        // Before the tables: the stream may name itself among its externals.
+        Mutex::AutoLock names(m_NamesLock);
+        m_StreamNames.insert(pathName);
+    }
+    BuildFileIndexTables(fileIndex);
+    return true;
+}
+
+bool PersistentManager::LoadExternalStream(const std::string& pathName, const std::string& diskPath, int options,
+                                           uint32_t offset) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, true);
+    if (m_Files[static_cast<size_t>(index)].file != nullptr || !IsRegularFile(diskPath)) {
+        return false;
+    }
+    SerializedFile* file = new SerializedFile();
+    if (!file->InitializeRead(diskPath, ResourceDataSet(), kCacheBlockSize, m_BlockBudget, options, offset)) {
+        delete file;
+        return false;
+    }
+    return RegisterStream(index, file, pathName);
+}
+
+bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_t** blocks, uint32_t offset,
+                                             size_t length) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, true);
+    if (m_Files[static_cast<size_t>(index)].file != nullptr) {
+        ErrorString("Tryng to load a stream which is already loaded.");
+        return false;
+    }
+    const int options = IsBuiltinResources(pathName) ? (kDefaultResourcesFile | 0x100) : 0x100;
+    SerializedFile* file = new SerializedFile();
+    file->SetDisplayName(RemapToAbsolutePath(pathName));
+    if (!file->InitializeReadFromMemory(blocks, length, offset, options)) {
+        delete file;
+        return false;
+    }
+    return RegisterStream(index, file, pathName);
+}
+
+bool PersistentManager::LoadCachedStream(const std::string& pathName, const std::string& diskPath) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, true);
+    if (m_Files[static_cast<size_t>(index)].file != nullptr) {
+        // The open file stays: replacing it would pull it from under objects reading it.
+        ErrorString("Tryng to load a stream which is already loaded.");
+        return false;
+    }
+    if (!IsRegularFile(diskPath)) {
+        return false;
+    }
+    SerializedFile* file = new SerializedFile();
+    if (!file->InitializeRead(diskPath, ResourceDataSet(), kCacheBlockSize, m_BlockBudget, 0x100, 0)) {
+        delete file;
+        return false;
+    }
+    file->SetCachedStream(true);
+    return RegisterStream(index, file, pathName);
+}
+
+void PersistentManager::UnloadStream(const std::string& pathName) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, false);
+    if (index == -1 || m_Files[static_cast<size_t>(index)].file == nullptr) {
+        return;
+    }
+    CloseFile(index);
+    Mutex::AutoLock names(m_NamesLock);
+    m_StreamNames.erase(pathName);
+}
+
+void PersistentManager::UnloadUnflaggedFiles() {
+    Mutex::AutoLock lock(m_MainLock);
+    int closed = 0;
+    int kept = 0;
+    for (size_t i = 0; i < m_Files.size(); ++i) {
+        SerializedFile* file = m_Files[i].file;
+        if (file == nullptr) continue;
+        if (file->IsOpenedFromMemory() || file->IsCachedStream()) {
+            ++kept;
+            continue;
+        }
+        CloseFile(static_cast<int>(i));
+        ++closed;
+    }
+    ConsolePrintf("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
+                  closed, kept, 0);
+}
+
+void PersistentManager::UnloadAllStreams() {
+    Mutex::AutoLock lock(m_MainLock);
+    for (size_t i = 0; i < m_Files.size(); ++i) {
+        if (m_Files[i].file != nullptr) CloseFile(static_cast<int>(i));
+    }
+}
+
+void PersistentManager::UnloadMemoryStreams() {
+    Mutex::AutoLock lock(m_MainLock);
+    for (size_t i = 0; i < m_Files.size(); ++i) {
+        SerializedFile* file = m_Files[i].file;
+        if (file != nullptr && (file->IsOpenedFromMemory() || file->IsCachedStream())) CloseFile(static_cast<int>(i));
+    }
+    Mutex::AutoLock names(m_NamesLock);
+    m_StreamNames.clear();
+}
+
+bool PersistentManager::ForgetInstanceIDsAtPath(const std::string& pathName) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, false);
+    if (index == -1) {
+        return false;
+    }
+    std::set<InstanceID> removed;
+    m_Remapper.RemoveCompleteSerializedFileIndex(index, removed);
+    return true;
+}
+
+// ---- instance ids and references ----
+
+InstanceID PersistentManager::LocalIdentifierToInstanceID(int fileID, int32_t pathID) {
+    const int active = ActiveFile();
+    if (pathID == 0 || active == -1) {
+        return 0;
+    }
+    int global = active;
+    if (fileID != 0 && !FindTableEntry(m_LocalToGlobal[static_cast<size_t>(active)], fileID, global)) {
+        return 0;
+    }
+    return m_Remapper.GetOrCreateInstanceID(StoredObjectId(global, pathID));
+}
+
+void PersistentManager::InstanceIDToLocalIdentifier(InstanceID id, int& fileID, int32_t& pathID) {
+    fileID = 0;
+    pathID = 0;
+    StoredObjectId identifier;
+    const int active = ActiveFile();
+    if (id == 0 || active == -1 || !m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
+        return;
+    }
+    int local = 0;
+    if (!FindTableEntry(m_GlobalToLocal[static_cast<size_t>(active)], identifier.serializedFileIndex, local)) {
+        SerializedFile* file = m_Files[static_cast<size_t>(active)].file;
+        if (file == nullptr) {
+            return;
+        }
+        file->AddExternalRef(FileIndexToExternalFileRef(identifier.serializedFileIndex));
+        local = static_cast<int>(file->GetExternalCount());
+        SetTableEntry(m_GlobalToLocal[static_cast<size_t>(active)], identifier.serializedFileIndex, local);
+        SetTableEntry(m_LocalToGlobal[static_cast<size_t>(active)], local, identifier.serializedFileIndex);
+    }
+    fileID = local;
+    pathID = identifier.pathID;
+}
+
+void PersistentManager::InstanceIDToFileIDAndPathID(InstanceID id, int& fileID, int64_t& pathID) {
+    int32_t path = 0;
+    InstanceIDToLocalIdentifier(id, fileID, path);
+    pathID = path;
+}
+
+InstanceID PersistentManager::FileIDAndPathIDToInstanceID(int fileID, int64_t pathID) {
+    return LocalIdentifierToInstanceID(fileID, static_cast<int32_t>(pathID));
+}
+
+InstanceID PersistentManager::GetInstanceIDFromPathAndPathID(const std::string& pathName, int32_t pathID) {
+    Mutex::AutoLock lock(m_MainLock);
+    return m_Remapper.GetOrCreateInstanceID(StoredObjectId(InsertPathName(pathName, true), pathID));
+}
+
+InstanceID PersistentManager::GetOrCreateInstanceIDLocked(const StoredObjectId& identifier) {
+    Mutex::AutoLock lock(m_MainLock);
+    return m_Remapper.GetOrCreateInstanceID(identifier);
+}
+
+std::string PersistentManager::GetPathName(InstanceID id) {
+    Mutex::AutoLock lock(m_MainLock);
+    StoredObjectId identifier;
+    if (!m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
+        return std::string();
+    }
+    return FileIndexToPathName(identifier.serializedFileIndex);
+}
+
+int PersistentManager::GetSerializedClassID(const std::string& pathName, int32_t pathID) {
+    Mutex::AutoLock lock(m_MainLock);
+    SerializedFile* file = GetSerializedFile(pathName);
+    if (file == nullptr || !file->IsAvailable(pathID)) {
+        return -1;
+    }
+    return file->GetClassID(pathID);
+}
+
+bool PersistentManager::IsLoadableInstanceID(InstanceID id) {
+    Mutex::AutoLock lock(m_MainLock);
+    if (IsQueuedOrLoading(id)) {
+        return true;
+    }
+    StoredObjectId identifier;
+    SerializedFile* file = FileOfInstanceID(id, identifier);
+    if (file == nullptr || !file->IsAvailable(identifier.pathID)) {
+        return false;
+    }
+    const ClassRecord* record = Object::ClassInfoForId(file->GetClassID(identifier.pathID));
+    return record != nullptr && !record->isAbstract && record->factory != nullptr;
+}
+
+bool PersistentManager::IsInstanceIDPersistent(InstanceID id) {
+    Mutex::AutoLock lock(m_MainLock);
+    return m_Remapper.IsKnown(id);
+}
+
+int32_t PersistentManager::GetPathIDOfInstance(InstanceID id) {
+    Mutex::AutoLock lock(m_MainLock);
+    StoredObjectId identifier;
+    return m_Remapper.InstanceIDToStoredObjectId(id, identifier) ? identifier.pathID : 0;
+}
+
+void PersistentManager::GetLoadedInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, false);
+    if (index != -1) {
+        m_Remapper.GetLoadedInstanceIDsAtFile(index, ids);
+    }
+}
+
+void PersistentManager::GetInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, true);
+    if (SerializedFile* file = GetSerializedFileAtIndex(index)) {
+        std::vector<int32_t> pathIDs;
+        file->GetAllFileIDs(pathIDs);
+        for (int32_t pathID : pathIDs) ids.insert(m_Remapper.GetOrCreateInstanceID(StoredObjectId(index, pathID)));
+    }
+    m_Remapper.GetLoadedInstanceIDsAtFile(index, ids);
+}
+
+int PersistentManager::CountInstanceIDsAtPath(const std::string& pathName) {
+    std::set<InstanceID> ids;
+    GetInstanceIDsAtPath(pathName, ids);
+    return static_cast<int>(ids.size());
+}
+
+void PersistentManager::GetInstanceIDsAtPath(const std::string& pathName, std::vector<InstanceID>& ids) {
+    std::set<InstanceID> found;
+    GetInstanceIDsAtPath(pathName, found);
+    ids.assign(found.begin(), found.end());
+}
+
+void PersistentManager::GetKnownInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, false);
+    if (index != -1) {
+        m_Remapper.GetInstanceIDsAtFile(index, ids);
+    }
+}
+
+void PersistentManager::GetAllPathIDsAtPath(const std::string& pathName, std::vector<int32_t>& pathIDs) {
+    Mutex::AutoLock lock(m_MainLock);
+    if (SerializedFile* file = GetSerializedFile(pathName)) {
+        file->GetAllFileIDs(pathIDs);
+    }
+}
+
+void PersistentManager::ResetHighestPathID(const std::string& pathName) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, false);
+    if (index != -1) {
+        m_Files[static_cast<size_t>(index)].highestPathID = 0;
+    }
+}
+
+int PersistentManager::GetSerializedClassIDOfInstance(InstanceID id) {
+    Mutex::AutoLock lock(m_MainLock);
+    StoredObjectId identifier;
+    SerializedFile* file = FileOfInstanceID(id, identifier);
+    if (file == nullptr || !file->IsAvailable(identifier.pathID)) {
+        return -1;
+    }
+    return file->GetClassID(identifier.pathID);
+}
+
+bool PersistentManager::IsFileEmpty(const std::string& pathName) {
+    Mutex::AutoLock lock(m_MainLock);
+    SerializedFile* file = GetSerializedFile(pathName);
+    return file == nullptr || file->IsEmpty();
+}
+
+void PersistentManager::SeparateInstanceIDRanges() {
+    Mutex::AutoLock lock(m_MainLock);
+    m_Remapper.SeparateInstanceIDRange();
+    Object::SeparateRuntimeInstanceIDRange();
+}
+
+// ---- loading on the main thread ----
+
+SerializedFile* PersistentManager::FileOfInstanceID(InstanceID id, StoredObjectId& identifier) {
+    if (!m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
+        return nullptr;
+    }
+    return GetSerializedFileAtIndex(identifier.serializedFileIndex);
+}
+
+Object* PersistentManager::LoadObject(InstanceID id) {
+    Mutex::AutoLock lock(m_MainLock);
+    if (Object* queued = ActivateQueuedObject(id)) {
+        return queued;
+    }
+    StoredObjectId identifier;
+    SerializedFile* file = FileOfInstanceID(id, identifier);
+    if (file == nullptr) {
+        return nullptr;
+    }
+    Object* object = nullptr;
+    {
+        ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
+        file->ReadObject(identifier.pathID, id, kCreateObjectDefault, true, nullptr, nullptr, &object);
+    }
+    if (object != nullptr) {
+        object->CheckConsistency();
+        object->WakeAfterLoad(kWakeFromLoad);
+    }
+    return object;
+}
+
+bool PersistentManager::ReloadFromDisk(Object* object) {
+    Mutex::AutoLock lock(m_MainLock);
+    StoredObjectId identifier;
+    if (object == nullptr || !m_Remapper.InstanceIDToStoredObjectId(object->GetInstanceID(), identifier)) {
+        ErrorString("Trying to reload asset from disk that is not stored on disk");
+        return false;
+    }
+    SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex);
+    if (file == nullptr) {
+        ErrorString("Trying to reload asset but can't find object on disk");
+        return false;
+    }
+    {
+        ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
+        file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, nullptr,
+                         &object);
+    }
+    object->WakeAfterLoad(kWakeFromLoad);
+    return true;
+}
+
+void PersistentManager::DetachFromFile(InstanceID id, int mode) {
+    Object* live = Object::LookupObjectById(id);
+    if (live != nullptr && !live->IsPersistent()) {
+        return;
+    }
+    Mutex::AutoLock lock(m_MainLock);
+    if (mode == 1 || mode == 2) {
+        StoredObjectId identifier;
+        if (m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
+            if (SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex)) {
+                file->MarkObjectRemoved(identifier.pathID);
+            }
+        }
+    }
+    m_Remapper.RemoveCompleteID(id);
+    if (live != nullptr) {
+        live->SetIsPersistent(false);
+    }
+}
+
+// ---- threaded loading ----
+
+IntegrationEntry* PersistentManager::AddIntegrationEntry(InstanceID id) {
+    Mutex::AutoLock lock(m_IntegrationLock);
+    m_IntegrationQueue.emplace_back();
+    m_IntegrationQueue.back().instanceID = id;
+    return &m_IntegrationQueue.back();
+}
+
+void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType,
+                                                 bool safeLoaded) {
+    if (entry.object != nullptr) {
+        entry.storedType = storedType;
+        entry.safeLoaded = safeLoaded;
+        entry.object->WakeAfterLoadThreaded();
+    }
+    // Last: the main thread reads nothing of an entry before it sees it completed.
+    entry.completed.store(true, std::memory_order_release);
+}
+
+bool PersistentManager::FindQueuedObject(InstanceID id, Object*& object) {
+    Mutex::AutoLock lock(m_IntegrationLock);
+    for (IntegrationEntry& entry : m_IntegrationQueue) {
+        if (entry.instanceID == id) {
+            object = entry.object;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PersistentManager::IsQueuedOrLoading(InstanceID id) {
+    Mutex::AutoLock lock(m_IntegrationLock);
+    if (m_OnDemand.count(id) != 0) {
+        return true;
+    }
+    for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        if (entry.instanceID == id) return true;
+    }
+    return false;
+}
+
+bool PersistentManager::IsOnDemand(InstanceID id) {
+    Mutex::AutoLock lock(m_IntegrationLock);
+    return m_OnDemand.count(id) != 0;
+}
+
+void PersistentManager::ClearOnDemandSet() {
+    Mutex::AutoLock lock(m_IntegrationLock);
+    m_OnDemand.clear();
+}
+
+void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
+    {
+        Mutex::AutoLock lock(m_IntegrationLock);
+        if (!m_IntegrationQueue.empty()) {
+            std::set<InstanceID> queued;
+            for (const IntegrationEntry& entry : m_IntegrationQueue) queued.insert(entry.instanceID);
+            for (int i = 0; i < count; ++i) {
+                if (queued.count(ids[i]) != 0) ids[i] = 0;
+            }
+        }
+    }
+    LockObjectMap();
+    ClearLiveInstanceIDs(ids, count);
+    UnlockObjectMap();
+}
+
+Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int32_t pathID, InstanceID id, bool persistent,
+                                         bool onDemand, ThreadedLoadProgress* progress) {
+    IntegrationEntry* entry = AddIntegrationEntry(id);
+    if (onDemand) {
+        Mutex::AutoLock integration(m_IntegrationLock);
+        m_OnDemand.insert(id);
+    }
+    const TypeTree* storedType = nullptr;
+    bool safeLoaded = false;
+    Object* object = nullptr;
+    file.ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
+    entry->object = object;
+    if (progress != nullptr) progress->ItemProcessed();
+    CompleteIntegrationEntry(*entry, storedType, safeLoaded);
+    return object;
+}
+
+Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
+    Mutex::AutoLock lock(m_MainLock);
+    Object* queued = nullptr;
+    if (FindQueuedObject(id, queued)) {
+        return queued;
+    }
+    StoredObjectId identifier;
+    SerializedFile* file = FileOfInstanceID(id, identifier);
+    if (file == nullptr) {
+        return nullptr;
+    }
+    ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
+    return ReadIntoQueue(*file, identifier.pathID, id, !m_Remapper.IsPreallocated(id), true, nullptr);
+}
+
+void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int count, ThreadedLoadProgress* progress) {
+    if (count <= 0) {
+        return;
+    }
+    Mutex::AutoLock lock(m_MainLock);
+    std::vector<InstanceID> wanted(ids, ids + count);
+    DropQueuedAndLiveIDs(wanted.data(), count);
+    for (InstanceID id : wanted) {
+        StoredObjectId identifier;
+        SerializedFile* file = id != 0 && !IsOnDemand(id) ? FileOfInstanceID(id, identifier) : nullptr;
+        if (file == nullptr) {
+            if (progress != nullptr) progress->ItemProcessed();
+            continue;
+        }
+        ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
+        ReadIntoQueue(*file, identifier.pathID, id, true, false, progress);
+    }
+    ClearOnDemandSet();
+}
+
+void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName, const int32_t* pathIDs,
+                                                    InstanceID* instanceIDs, int count, bool preallocate,
+                                                    ThreadedLoadProgress* progress) {
+    Mutex::AutoLock lock(m_MainLock);
+    const int index = InsertPathName(pathName, true);
+    SerializedFile* file = GetSerializedFileAtIndex(index);
+    if (file == nullptr) {
+        return;
+    }
+    std::vector<int32_t> allIDs;
+    if (count == -1) {
+        file->GetAllFileIDs(allIDs);
+        pathIDs = allIDs.data();
+        count = static_cast<int>(allIDs.size());
+        instanceIDs = nullptr;
+        if (progress != nullptr) progress->AddItems(static_cast<float>(count));
+    }
+    if (count <= 0 || pathIDs == nullptr) {
+        return;
+    }
+    if (preallocate) {
+        const int32_t highest = std::max(0, *std::max_element(pathIDs, pathIDs + count));
+        if (!m_Remapper.PreallocateIDs(index, highest)) {
+            ErrorString(FormatString("The file '%s' holds more objects than instance ids are left; it is not loaded.",
+                                     pathName.c_str()));
+            return;
+        }
+    }
+    std::vector<InstanceID> ids(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) ids[i] = m_Remapper.GetOrCreateInstanceID(StoredObjectId(index, pathIDs[i]));
+    if (instanceIDs != nullptr) std::copy(ids.begin(), ids.end(), instanceIDs);
+    DropQueuedAndLiveIDs(ids.data(), count);
+    {
+        ActiveFileScope active(m_ActiveFiles, index);
+        for (int i = 0; i < count; ++i) {
+            if (ids[i] == 0 || IsOnDemand(ids[i])) {
+                if (progress != nullptr) progress->ItemProcessed();
+                continue;
+            }
+            ReadIntoQueue(*file, pathIDs[i], ids[i], !m_Remapper.IsPreallocated(ids[i]), false, progress);
+        }
+    }
+    ClearOnDemandSet();
+    if (preallocate) m_Remapper.ClearPreallocatedIDs();
+}
+
+void PersistentManager::LoadFileCompletely(const std::string& pathName) {
+    LoadFileObjectsInBackground(pathName, nullptr, nullptr, -1, false, nullptr);
+    IntegrateAllLoadedObjects();
+}
+
+void PersistentManager::WaitForThreadedIntegration() {
+    {
+        Mutex::AutoLock lock(m_IntegrationLock);
+        m_IntegrationAllowed.store(true, std::memory_order_release);
+    }
+    while (true) {
+        {
+            Mutex::AutoLock lock(m_IntegrationLock);
+            if (m_IntegrationQueue.empty()) break;
+        }
+        Thread::Sleep(0.1);
+    }
+    Mutex::AutoLock lock(m_IntegrationLock);
+    m_IntegrationAllowed.store(false, std::memory_order_release);
+}
+
+bool PersistentManager::HasPendingIntegration() {
+    Mutex::AutoLock lock(m_IntegrationLock);
+    return !m_IntegrationQueue.empty();
+}
+
+Object* PersistentManager::ActivateEntry(IntegrationEntry* entry) {
+    Object* object = entry->object;
+    for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end(); ++i) {
+        if (&*i == entry) {
+            m_IntegrationQueue.erase(i);
+            break;
+        }
+    }
+    if (object != nullptr) Object::RegisterInstanceIDLocked(object);
+    m_IntegrationLock.Unlock();
+    if (object != nullptr) {
+        object->CheckConsistency();
+        object->WakeAfterLoad(kWakeFromThreadedLoad);
+    }
+    return object;
+}
+
+Object* PersistentManager::ActivateQueuedObject(InstanceID id) {
+    m_IntegrationLock.Lock();
+    for (IntegrationEntry& entry : m_IntegrationQueue) {
+        if (entry.instanceID != id) continue;
+        if (!entry.completed.load(std::memory_order_acquire)) {
+            ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
+            break;
+        }
+        // An entry without an object is dropped and the object read here instead.
+        return ActivateEntry(&entry);
+    }
+    m_IntegrationLock.Unlock();
+    return nullptr;
+}
+
+void PersistentManager::IntegrateLoadedObjects(float budgetSeconds) {
+    if (!IsIntegrationAllowed() || !m_IntegrationLock.TryLock()) {
+        return;
+    }
+    const double start = RealtimeSinceStartup();
+    while (!m_IntegrationQueue.empty()) {
+        IntegrationEntry& front = m_IntegrationQueue.front();
+        if (!front.completed.load(std::memory_order_acquire)) {
+            ErrorString("Stalling Integration because ThreadAwake for object is not completed");
+            break;
+        }
+        ActivateEntry(&front);
+        if (!IsIntegrationAllowed() || !m_IntegrationLock.TryLock()) {
+            return;
+        }
+        if (RealtimeSinceStartup() - start > budgetSeconds) {
+            break;
+        }
+    }
+    m_IntegrationLock.Unlock();
+}
+
+void PersistentManager::IntegrateAllLoadedObjects() {
+    WakeQueue queue;
+    ExtractWakeQueue(queue);
+    AwakeExtractedQueue(queue);
+}
+
+void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
+    m_IntegrationLock.Lock();
+    LockObjectMap();
+    queue.Reserve(m_IntegrationQueue.size());
+    // Only completed entries: an object still being read stays queued for its reader.
+    for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
+        if (!i->completed.load(std::memory_order_acquire)) {
+            ++i;
+            continue;
+        }
+        if (i->object != nullptr) {
+            Object::RegisterInstanceID(i->object);
+            queue.Add(i->object);
+        }
+        i = m_IntegrationQueue.erase(i);
+    }
+    UnlockObjectMap();
+}
+
+void PersistentManager::AwakeExtractedQueue(WakeQueue& queue) {
+    // Released before waking, as per-frame integration does: a wake may load an object on
+    // demand, which takes the main lock, and a loading thread holding that one may be
+    // waiting for this lock to queue its next object.
+    m_IntegrationLock.Unlock();
+    queue.SortByInstanceID();
+    queue.CheckConsistency();
+    queue.Wake(kWakeFromThreadedLoad);
+}

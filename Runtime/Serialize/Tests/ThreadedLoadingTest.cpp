@@ -1,0 +1,287 @@
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Tests/StoredObjects.h"
+#include "Runtime/Serialize/WakeQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class ThreadedLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartStoredObjects();
+        BlockingAsset::released.store(true);
+        BlockingAsset::reading.store(false);
+        StoredAsset::resolveLinkOnWake = false;
+        m_Manager.reset(new PathNamePersistentManager(0, 2));
+        m_Path = m_Folder.write("level1", BytesAsString(WriteAssets(9, false, 3)));
+        StoredEvents().clear();
+    }
+    void TearDown() override {
+        StoredAsset::resolveLinkOnWake = false;
+        m_Manager->IntegrateAllLoadedObjects();
+        for (InstanceID id = 2; id <= 10100; id += 2) {
+            if (Object* object = Object::LookupObjectById(id)) DeleteObjectNow(object);
+        }
+        m_Manager.reset();
+    }
+    // Runs the work on a thread of its own and waits for it.
+    template <class Work>
+    void OnLoadingThread(Work work) {
+        std::thread thread(work);
+        thread.join();
+    }
+    std::vector<InstanceID> IDs(int count) {
+        std::vector<InstanceID> ids;
+        for (int pathID = 1; pathID <= count; ++pathID) ids.push_back(m_Manager->GetInstanceIDFromPathAndPathID(m_Path, pathID));
+        return ids;
+    }
+
+    TestSupport::TempDir m_Folder;
+    std::unique_ptr<PathNamePersistentManager> m_Manager;
+    std::string m_Path;
+};
+
+TEST_F(ThreadedLoadingTest, ABackgroundBatchWaitsForTheMainThreadThenWakesThroughTheQueue) {
+    std::atomic<float> shown{0.0f};
+    ThreadedLoadProgress progress(&shown, 0.9f, 0.0f);
+    OnLoadingThread([&] { m_Manager->LoadFileObjectsInBackground(m_Path, nullptr, nullptr, -1, false, &progress); });
+    EXPECT_FLOAT_EQ(0.9f, shown.load());
+    const std::vector<InstanceID> ids = IDs(3);
+    EXPECT_EQ((std::vector<InstanceID>{2, 4, 6}), ids);
+    for (InstanceID id : ids) {
+        EXPECT_EQ(nullptr, Object::LookupObjectById(id));
+        EXPECT_TRUE(m_Manager->IsLoadableInstanceID(id));
+    }
+    EXPECT_TRUE(m_Manager->HasPendingIntegration());
+
+    // Not allowed: nothing is integrated however many entries are complete.
+    m_Manager->IntegrateLoadedObjects(1.0f);
+    EXPECT_TRUE(StoredEvents().empty());
+
+    m_Manager->IntegrateAllLoadedObjects();
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
+    EXPECT_EQ((std::vector<std::string>{"check 2", "check 4", "check 6", "wake 2 mode 3", "wake 4 mode 3",
+                                        "wake 6 mode 3"}),
+              StoredEvents());
+    for (InstanceID id : ids) {
+        StoredAsset* asset = static_cast<StoredAsset*>(Object::LookupObjectById(id));
+        ASSERT_NE(nullptr, asset);
+        EXPECT_TRUE(asset->IsPersistent());
+        EXPECT_EQ(1, asset->threadedWakes.load());
+        EXPECT_EQ(id * 5, asset->number);
+    }
+}
+
+TEST_F(ThreadedLoadingTest, AZeroBudgetStillIntegratesOneObjectPerCallInOrder) {
+    std::thread loading([&] {
+        m_Manager->LoadFileObjectsInBackground(m_Path, nullptr, nullptr, -1, false, nullptr);
+        m_Manager->WaitForThreadedIntegration();
+    });
+    std::vector<size_t> wakesAfterCall;
+    while (loading.joinable()) {
+        if (!m_Manager->IsIntegrationAllowed()) {
+            if (!wakesAfterCall.empty() && !m_Manager->HasPendingIntegration()) {
+                loading.join();
+            }
+            std::this_thread::yield();
+            continue;
+        }
+        const bool pending = m_Manager->HasPendingIntegration();
+        const size_t before = StoredEvents().size();
+        m_Manager->IntegrateLoadedObjects(0.0f);
+        if (pending) {
+            EXPECT_GT(StoredEvents().size(), before);
+            wakesAfterCall.push_back(StoredEvents().size());
+        }
+    }
+    EXPECT_FALSE(m_Manager->IsIntegrationAllowed());
+    EXPECT_FALSE(wakesAfterCall.empty());
+    EXPECT_EQ((std::vector<std::string>{"check 2", "wake 2 mode 3", "check 4", "wake 4 mode 3", "check 6",
+                                        "wake 6 mode 3"}),
+              StoredEvents());
+}
+
+TEST_F(ThreadedLoadingTest, LoadingAQueuedObjectOnTheMainThreadActivatesItWithoutReadingAgain) {
+    OnLoadingThread([&] { m_Manager->LoadFileObjectsInBackground(m_Path, nullptr, nullptr, -1, false, nullptr); });
+    Object* object = m_Manager->LoadObject(4);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(object, Object::LookupObjectById(4));
+    EXPECT_EQ(1, static_cast<StoredAsset*>(object)->threadedWakes.load());
+    EXPECT_EQ((std::vector<std::string>{"check 4", "wake 4 mode 3"}), StoredEvents());
+    EXPECT_TRUE(m_Manager->HasPendingIntegration());
+}
+
+TEST_F(ThreadedLoadingTest, OnlyCompletedEntriesAreExtractedAndAStalledFrontStopsIntegration) {
+    SerializedFileWriter writer(9, false);
+    StoredAsset* plain = MakeStoredAsset(1, "plain");
+    writer.AddObject(1, *plain, 0, true);
+    DeleteObjectNow(plain);
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    writer.AddObject(2, *blocking, 1, true);
+    DeleteObjectNow(blocking);
+    const std::string path = m_Folder.write("blocking.assets", BytesAsString(writer.Write()));
+    const InstanceID plainID = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+    const InstanceID blockingID = m_Manager->GetInstanceIDFromPathAndPathID(path, 2);
+    StoredEvents().clear();
+
+    BlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr); });
+    while (!BlockingAsset::reading.load()) std::this_thread::yield();
+
+    WakeQueue queue;
+    m_Manager->ExtractWakeQueue(queue);
+    m_Manager->AwakeExtractedQueue(queue);
+    EXPECT_EQ(1u, queue.Size());
+    EXPECT_NE(nullptr, Object::LookupObjectById(plainID));
+    EXPECT_TRUE(m_Manager->HasPendingIntegration());
+    EXPECT_EQ(nullptr, Object::LookupObjectById(blockingID));
+
+    BlockingAsset::released.store(true);
+    loading.join();
+    m_Manager->IntegrateAllLoadedObjects();
+    ASSERT_NE(nullptr, Object::LookupObjectById(blockingID));
+    EXPECT_EQ((std::vector<std::string>{"check " + std::to_string(plainID), "wake " + std::to_string(plainID) + " mode 3",
+                                        "check " + std::to_string(blockingID),
+                                        "wake " + std::to_string(blockingID) + " mode 3"}),
+              StoredEvents());
+}
+
+TEST_F(ThreadedLoadingTest, AnUncompletedFrontEntryStallsPerFrameIntegration) {
+    SerializedFileWriter writer(9, false);
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    writer.AddObject(1, *blocking, 0, true);
+    DeleteObjectNow(blocking);
+    const std::string path = m_Folder.write("stall.assets", BytesAsString(writer.Write()));
+    const InstanceID blockingID = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+
+    BlockingAsset::released.store(false);
+    std::thread reader([&] { m_Manager->ReadObjectOffMainThread(blockingID); });
+    while (!BlockingAsset::reading.load()) std::this_thread::yield();
+    // The loading thread waits for integration while the other read is still under way.
+    std::thread waiting([&] { m_Manager->WaitForThreadedIntegration(); });
+    while (!m_Manager->IsIntegrationAllowed()) std::this_thread::yield();
+
+    ReportRecorder reports;
+    m_Manager->IntegrateLoadedObjects(10.0f);
+    EXPECT_EQ(std::vector<std::string>{"Stalling Integration because ThreadAwake for object is not completed"},
+              reports.messages());
+    EXPECT_EQ(nullptr, Object::LookupObjectById(blockingID));
+
+    BlockingAsset::released.store(true);
+    reader.join();
+    while (m_Manager->HasPendingIntegration()) m_Manager->IntegrateLoadedObjects(10.0f);
+    waiting.join();
+    EXPECT_NE(nullptr, Object::LookupObjectById(blockingID));
+}
+
+TEST_F(ThreadedLoadingTest, AWakeThatLoadsOnDemandDoesNotDeadlockWithTheNextBatch) {
+    // The integrated object's link points into another file, read when it wakes.
+    SerializedFileWriter linking(9, false);
+    StoredAsset* asset = MakeStoredAsset(1, "linking");
+    asset->link = PPtr<Object>(-90);
+    linking.SetReference(-90, 1, 2);
+    ExternalFileRef other;
+    other.pathName = m_Path;
+    linking.AddExternal(other);
+    linking.AddObject(1, *asset, 0, true);
+    DeleteObjectNow(asset);
+    const std::string linkingPath = m_Folder.write("linking.assets", BytesAsString(linking.Write()));
+    SerializedFileWriter next(9, false);
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    next.AddObject(1, *blocking, 0, true);
+    next.AddObject(2, *blocking, 0, false);
+    DeleteObjectNow(blocking);
+    const std::string nextPath = m_Folder.write("next.assets", BytesAsString(next.Write()));
+
+    OnLoadingThread([&] { m_Manager->LoadFileObjectsInBackground(linkingPath, nullptr, nullptr, -1, false, nullptr); });
+    // The next batch holds the main lock while its first object is read.
+    BlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(nextPath, nullptr, nullptr, -1, false, nullptr); });
+    while (!BlockingAsset::reading.load()) std::this_thread::yield();
+
+    StoredAsset::resolveLinkOnWake = true;
+    WakeQueue queue;
+    m_Manager->ExtractWakeQueue(queue);
+    // Its second object needs the integration lock, the wake below the main lock.
+    BlockingAsset::released.store(true);
+    m_Manager->AwakeExtractedQueue(queue);
+    loading.join();
+    StoredAsset::resolveLinkOnWake = false;
+
+    const InstanceID linked = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 2);
+    StoredAsset* target = static_cast<StoredAsset*>(Object::LookupObjectById(linked));
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ("asset 2", target->text);
+}
+
+TEST_F(ThreadedLoadingTest, ASceneBatchGetsAPreallocatedBlockOfIdsThatOutlivesNothing) {
+    SerializedFileWriter writer(9, false);
+    StoredAsset* asset = MakeStoredAsset(1, "scene");
+    asset->link = PPtr<Object>(-77);
+    writer.SetReference(-77, 0, 3);
+    for (int pathID = 1; pathID <= 5; ++pathID) writer.AddObject(pathID, *asset, 0, pathID == 1);
+    DeleteObjectNow(asset);
+    const std::string scene = m_Folder.write("level2", BytesAsString(writer.Write()));
+
+    m_Manager->SeparateInstanceIDRanges();
+    for (int pathID = 1; pathID <= 5; ++pathID) m_Manager->GetInstanceIDFromPathAndPathID("other", pathID);
+    ASSERT_EQ(10010, m_Manager->GetRemapper().GetHighestID());
+
+    const int32_t pathIDs[] = {1, 2, 3, 4, 5};
+    InstanceID ids[5] = {};
+    OnLoadingThread([&] { m_Manager->LoadFileObjectsInBackground(scene, pathIDs, ids, 5, true, nullptr); });
+    EXPECT_EQ((std::vector<InstanceID>{10014, 10016, 10018, 10020, 10022}), std::vector<InstanceID>(ids, ids + 5));
+    EXPECT_EQ(10022, m_Manager->GetRemapper().GetHighestID());
+    EXPECT_EQ(10024, m_Manager->GetInstanceIDFromPathAndPathID("other", 6));
+    EXPECT_EQ("", m_Manager->GetPathName(10016));
+
+    m_Manager->IntegrateAllLoadedObjects();
+    StoredAsset* first = static_cast<StoredAsset*>(Object::LookupObjectById(10014));
+    ASSERT_NE(nullptr, first);
+    EXPECT_FALSE(first->IsPersistent());
+    EXPECT_EQ(10018, first->link.GetInstanceID());
+}
+
+TEST_F(ThreadedLoadingTest, ABatchOfAMissingFileReadsNothingAndLeavesTheProgress) {
+    std::atomic<float> shown{0.25f};
+    ThreadedLoadProgress progress(&shown, 0.9f, 4.0f);
+    OnLoadingThread([&] {
+        m_Manager->LoadFileObjectsInBackground(m_Folder.file("missing"), nullptr, nullptr, -1, true, &progress);
+    });
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
+    EXPECT_FLOAT_EQ(0.25f, shown.load());
+    EXPECT_FLOAT_EQ(0.0f, progress.processedItems);
+    EXPECT_FALSE(m_Manager->GetRemapper().HasPreallocatedBlock());
+}
+
+TEST_F(ThreadedLoadingTest, WaitingWithAnEmptyQueueReturnsAtOnceAndLeavesIntegrationDisallowed) {
+    OnLoadingThread([&] { m_Manager->WaitForThreadedIntegration(); });
+    EXPECT_FALSE(m_Manager->IsIntegrationAllowed());
+}
+
+TEST_F(ThreadedLoadingTest, ABatchSkipsButCountsObjectsAlreadyReadOnDemandOrLive) {
+    const std::vector<InstanceID> ids = IDs(3);
+    std::atomic<float> shown{0.0f};
+    ThreadedLoadProgress progress(&shown, 0.9f, 4.0f);
+    Object* onDemand = nullptr;
+    OnLoadingThread([&] {
+        onDemand = m_Manager->ReadObjectOffMainThread(ids[1]);
+        EXPECT_EQ(onDemand, m_Manager->ReadObjectOffMainThread(ids[1]));
+    });
+    ASSERT_NE(nullptr, onDemand);
+    ASSERT_NE(nullptr, m_Manager->LoadObject(ids[2]));
+    StoredEvents().clear();
+    const InstanceID wanted[] = {ids[0], ids[1], ids[2], 0};
+    OnLoadingThread([&] { m_Manager->LoadObjectsOnLoadingThread(wanted, 4, &progress); });
+    EXPECT_FLOAT_EQ(0.9f, shown.load());
+    m_Manager->IntegrateAllLoadedObjects();
+    EXPECT_EQ(1, static_cast<StoredAsset*>(onDemand)->threadedWakes.load());
+    EXPECT_EQ((std::vector<std::string>{"check 2", "check 4", "wake 2 mode 3", "wake 4 mode 3"}), StoredEvents());
+}
+
+}  // namespace
