@@ -3,10 +3,10 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
 #include "Runtime/Serialize/Tests/TypeTreeWriter.h"
-#include "Runtime/Serialize/TransferNameConversions.h"
 
 #include <gtest/gtest.h>
 
@@ -266,7 +266,6 @@ TEST_F(SafeBinaryReadTest, RenamedFieldIsFoundUnderItsOldNameForItsOwnClassOnly)
     ReadTolerantly(camera, tree, bytes);
     EXPECT_FALSE(camera.m_AnimatePhysics);
     EXPECT_EQ(2, camera.m_Wrap);
-    TransferNameConversions::Clear();
 }
 
 template <bool kReverse>
@@ -660,6 +659,26 @@ TEST_F(SafeBinaryReadTest, RootOfAnotherNameIsReportedAndStillRead) {
     EXPECT_EQ(3, read.count);
     ASSERT_EQ(1u, reports.messages().size());
     EXPECT_EQ("name != m_OldBaseType->m_Name", reports.messages()[0]);
+}
+
+TEST_F(SafeBinaryReadTest, RegisteredClassReadsItsOlderFieldNamesThroughItsTolerantEntryPoint) {
+    Object::InitializeAllClasses();
+    PlayerSettings* settings = CreateObjectAtRuntime<PlayerSettings>();
+    TypeTree tree;
+    BuildTypeTree(*settings, tree, 0);
+    FindNode(tree, "defaultScreenWidthWeb")->m_Name = "defaultWebScreenWidth";
+    FindNode(tree, "defaultScreenHeightWeb")->m_Name = "defaultWebScreenHeight";
+    dynamic_array<uint8_t> bytes =
+        TypeTreeWriter().Set("defaultWebScreenWidth", 800).Set("defaultWebScreenHeight", 450).Write(tree);
+
+    MemoryCacheReader source(bytes);
+    SafeBinaryRead reader;
+    reader.InitRead(source, 0, bytes.size(), tree);
+    settings->VirtualRedirectTransfer(reader);
+    reader.End();
+    EXPECT_EQ(800, settings->defaultScreenWidthWeb);
+    EXPECT_EQ(450, settings->defaultScreenHeightWeb);
+    DeleteObjectNow(settings);
 }
 
 // Damaged trees and counts: a count is checked against the object's bytes before anything is

@@ -111,7 +111,7 @@ bool SafeBinaryRead::CheckStoredCount(int64_t count, const TypeTree& element, in
     const int64_t left = m_BaseBytePosition + m_BaseByteSize - Clamp(position);
     const int64_t perElement = std::max<int64_t>(MinimumStoredSize(element, left), 1);
     m_Cache.SetPosition(static_cast<size_t>(Clamp(position)));
-    return m_Cache.CheckCount(count, static_cast<size_t>(std::min(perElement, left + 1)));
+    return m_Cache.CheckCount(count, static_cast<size_t>(perElement));
 }
 
 int64_t SafeBinaryRead::SkipStoredNode(const TypeTree& node, int64_t position) {
@@ -401,9 +401,8 @@ bool SafeBinaryRead::IsEquivalentTypeName(const char* storedType, const char* ne
 
 namespace {
 
-// Reads the stored value as its own type through a reader whose root is the stored node,
-// then stores it with the usual integer rules (low bits kept, signed types sign-extended,
-// any non-zero value true).
+// The stored value read as its own type, stored with the usual integer rules: low bits
+// kept, signed types sign-extended, any non-zero value true.
 template <class Stored, class Target>
 bool ConvertStoredValue(void* data, SafeBinaryRead& outer) {
     Stored value{};

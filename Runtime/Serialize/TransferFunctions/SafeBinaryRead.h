@@ -17,8 +17,8 @@
 
 class SafeBinaryRead;
 
-// Reads a field stored with another type into the field at data, through a nested reader
-// over the stored value; answers true.
+// Reads the value of a field stored with another type (the reader's current field) and
+// stores it converted into the field at data; answers true.
 typedef bool (*FieldConverter)(void* data, SafeBinaryRead& transfer);
 
 // One level of the walk over the stored tree.
@@ -117,8 +117,7 @@ public:
     static FieldConverter FindConverter(const char* storedType, const char* newType);
     static bool IsEquivalentTypeName(const char* storedType, const char* newType);
 
-    // Reads the value stored at the current record into a value of the stored type, for a
-    // converter.
+    // Reads the current field's stored value as a value of its stored type, for a converter.
     template <class T>
     void ReadStoredValue(T& value);
 
