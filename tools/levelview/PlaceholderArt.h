@@ -17,12 +17,20 @@ inline float hash(unsigned int x, unsigned int y, unsigned int seed) {
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
 }
 
+// The lattice cell of a coordinate, wrapped into [0, period); left of the origin too, where
+// a plain conversion to unsigned is undefined.
+inline unsigned int wrapCell(float coordinate, unsigned int period) {
+    const long long cell = static_cast<long long>(std::floor(coordinate));
+    const long long wrapped = cell % static_cast<long long>(period);
+    return static_cast<unsigned int>(wrapped < 0 ? wrapped + period : wrapped);
+}
+
 // Value noise that wraps every `period` lattice cells, so that a tile repeats seamlessly.
 inline float noise(float u, float v, unsigned int period, unsigned int seed) {
     const float x = u * static_cast<float>(period);
     const float y = v * static_cast<float>(period);
-    const unsigned int x0 = static_cast<unsigned int>(x) % period;
-    const unsigned int y0 = static_cast<unsigned int>(y) % period;
+    const unsigned int x0 = wrapCell(x, period);
+    const unsigned int y0 = wrapCell(y, period);
     const unsigned int x1 = (x0 + 1) % period;
     const unsigned int y1 = (y0 + 1) % period;
     const float fx = x - std::floor(x);
