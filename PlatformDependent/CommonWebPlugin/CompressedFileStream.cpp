@@ -64,7 +64,7 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t* bytes, size_t length) {
 }
 
 void CompressedFileStream::FeedData(const uint8_t* bytes, size_t length) {
-    if (!m_Error.empty()) {
+    if (HasError()) {
         return;
     }
     if (m_OutputBuffer == nullptr) {

@@ -17,9 +17,16 @@ uint32_t ReadBigEndian(const uint8_t* bytes) {
 }  // namespace
 
 bool FileStream::ReadDirectory(const uint8_t* data, size_t length) {
+    if (!ParseDirectory(data, length)) {
+        SetError(kCantReadDirectory);
+        return false;
+    }
+    return true;
+}
+
+bool FileStream::ParseDirectory(const uint8_t* data, size_t length) {
     m_Entries.clear();
     if (length < 4) {
-        SetError(kCantReadDirectory);
         return false;
     }
     const uint32_t count = ReadBigEndian(data);
@@ -28,14 +35,12 @@ bool FileStream::ReadDirectory(const uint8_t* data, size_t length) {
     for (uint32_t i = 0; i < count; ++i) {
         const void* zero = std::memchr(data + position, 0, length - position);
         if (zero == nullptr) {
-            SetError(kCantReadDirectory);
             return false;
         }
         const size_t nameEnd = static_cast<size_t>(static_cast<const uint8_t*>(zero) - data);
         std::string name(reinterpret_cast<const char*>(data + position), nameEnd - position);
         position = nameEnd + 1;
         if (length - position < 8) {
-            SetError(kCantReadDirectory);
             return false;
         }
         const int64_t start = ReadBigEndian(data + position);
@@ -53,12 +58,8 @@ bool FileStream::ReadDirectoryFromFirstBlock(const uint8_t* firstBlock, size_t p
     if (firstBlock == nullptr) {
         return true;
     }
-    const bool hadError = !m_Error.empty();
-    bool read = ReadDirectory(firstBlock, std::min<size_t>(produced, FileStreamBlocks::kBlockSize));
-    if (tolerant && !hadError) {
-        m_Error.clear();
-    }
-    return read;
+    const size_t length = std::min<size_t>(produced, FileStreamBlocks::kBlockSize);
+    return tolerant ? ParseDirectory(firstBlock, length) : ReadDirectory(firstBlock, length);
 }
 
 const FileStreamEntry* FileStream::FindFile(const std::string& name) const {

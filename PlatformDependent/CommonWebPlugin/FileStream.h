@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,15 +53,31 @@ public:
     void ClearFiles() { m_Entries.clear(); }
 
     const std::vector<FileStreamEntry>& GetEntries() const { return m_Entries; }
-    const std::string& GetError() const { return m_Error; }
+    // The error text is set on the reading thread and read on the main thread.
+    std::string GetError() const {
+        std::lock_guard<std::mutex> lock(m_ErrorMutex);
+        return m_Error;
+    }
+    bool HasError() const {
+        std::lock_guard<std::mutex> lock(m_ErrorMutex);
+        return !m_Error.empty();
+    }
 
 protected:
-    void SetError(const std::string& text) { m_Error = text; }
+    void SetError(const std::string& text) {
+        std::lock_guard<std::mutex> lock(m_ErrorMutex);
+        m_Error = text;
+    }
+    // The directory parse without touching the error text.
+    bool ParseDirectory(const uint8_t* data, size_t length);
     // TryReadDirectory of the memory kinds: the directory from the first block, read only as
     // far as the data produced; with tolerant, a directory that has not fully arrived is no
     // error.
     bool ReadDirectoryFromFirstBlock(const uint8_t* firstBlock, size_t produced, bool tolerant);
 
     std::vector<FileStreamEntry> m_Entries;
+
+private:
+    mutable std::mutex m_ErrorMutex;
     std::string m_Error;
 };

@@ -20,7 +20,7 @@ void UncompressedFileStream::AddFile(const std::string& name, int32_t start, int
 }
 
 void UncompressedFileStream::FeedData(const uint8_t* bytes, size_t length) {
-    if (length == 0 || !m_Error.empty()) {
+    if (length == 0 || HasError()) {
         return;
     }
     if (!m_Blocks.IsReserved() && !m_Blocks.Reserve(static_cast<size_t>(m_ExpectedSize))) {
