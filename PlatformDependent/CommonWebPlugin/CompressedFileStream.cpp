@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -35,17 +36,6 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t* bytes, size_t length) {
         SetError(text);
         return false;
     }
-    LzmaDec_Construct(&m_Decoder);
-    SRes result = LzmaDec_Allocate(&m_Decoder, bytes, LZMA_PROPS_SIZE, &gDecoderAllocator);
-    if (result != SZ_OK) {
-        std::snprintf(text, sizeof(text),
-                      "Invalid Orvex Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)",
-                      static_cast<int>(result), bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]);
-        SetError(text);
-        return false;
-    }
-    LzmaDec_Init(&m_Decoder);
-    m_DecoderReady = true;
     // Only the low half of the 64-bit size is used; it is unsigned and capped, so a size
     // that does not fit is refused instead of read as negative.
     const uint32_t size = uint32_t(bytes[5]) | (uint32_t(bytes[6]) << 8) | (uint32_t(bytes[7]) << 16) |
@@ -55,6 +45,27 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t* bytes, size_t length) {
         SetError(text);
         return false;
     }
+    // No distance can reach further back than the data itself: a dictionary larger than
+    // the data would only let a header make the decoder allocate gigabytes.
+    uint8_t properties[LZMA_PROPS_SIZE];
+    std::memcpy(properties, bytes, LZMA_PROPS_SIZE);
+    const uint32_t dictionary = uint32_t(bytes[1]) | (uint32_t(bytes[2]) << 8) | (uint32_t(bytes[3]) << 16) |
+                                (uint32_t(bytes[4]) << 24);
+    const uint32_t needed = std::max<uint32_t>(size, 1u << 12);
+    if (dictionary > needed) {
+        for (int i = 0; i < 4; ++i) properties[1 + i] = static_cast<uint8_t>(needed >> (8 * i));
+    }
+    LzmaDec_Construct(&m_Decoder);
+    SRes result = LzmaDec_Allocate(&m_Decoder, properties, LZMA_PROPS_SIZE, &gDecoderAllocator);
+    if (result != SZ_OK) {
+        std::snprintf(text, sizeof(text),
+                      "Invalid Orvex Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)",
+                      static_cast<int>(result), bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]);
+        SetError(text);
+        return false;
+    }
+    LzmaDec_Init(&m_Decoder);
+    m_DecoderReady = true;
     m_OutputBuffer.reset(new (std::nothrow) uint8_t[kOutputBufferSize]);
     if (m_OutputBuffer == nullptr) {
         return false;

@@ -12,7 +12,7 @@ class FileStreamBlocks {
 public:
     static constexpr size_t kBlockSize = 102400;
     // The largest container data accepted: a bigger announced size is refused.
-    static constexpr size_t kMaximumSize = size_t(1) << 30;
+    static constexpr size_t kMaximumSize = size_t(256) << 20;
 
     FileStreamBlocks() {}
     FileStreamBlocks(const FileStreamBlocks&) = delete;

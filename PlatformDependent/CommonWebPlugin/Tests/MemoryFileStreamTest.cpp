@@ -177,6 +177,15 @@ TEST(MemoryFileStream, LzmaHeaderFaults) {
         EXPECT_EQ(16, stream.GetProcessedSize());
     }
     {
+        // A dictionary announced far larger than the data is only as large as the data.
+        std::vector<uint8_t> wide = compressed;
+        wide[1] = wide[2] = wide[3] = 0xF0, wide[4] = 0xFF;
+        CompressedFileStreamMemory stream;
+        stream.FeedData(wide.data(), wide.size());
+        EXPECT_EQ("", stream.GetError());
+        EXPECT_EQ(5000, stream.GetProcessedSize());
+    }
+    {
         std::vector<uint8_t> huge = compressed;
         huge[8] = 0xFF;  // about 4 GB announced
         CompressedFileStreamMemory stream;
