@@ -109,6 +109,9 @@ void CompressedFileStream::Decompress(const uint8_t* bytes, size_t length) {
         if (outputLength > 0) {
             WriteDecompressed(outputLength);
             m_ProcessedSize.store(GetProcessedSize() + static_cast<int32_t>(outputLength), std::memory_order_release);
+            if (HasError()) {
+                return;
+            }
         }
         if (inputLength == 0 && outputLength == 0) {
             return;

@@ -1,7 +1,9 @@
 #include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
 
+#include "PlatformDependent/CommonWebPlugin/CompressedFileStreamDiskCache.h"
 #include "PlatformDependent/CommonWebPlugin/CompressedFileStreamMemory.h"
 #include "PlatformDependent/CommonWebPlugin/UncompressedFileStream.h"
+#include "PlatformDependent/CommonWebPlugin/UncompressedFileStreamDiskCache.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -236,13 +238,14 @@ bool OrvexWebStream::ProcessChunk(const uint8_t* data, size_t length) {
 
 void OrvexWebStream::CreateFileStream() {
     std::lock_guard<std::recursive_mutex> lock(StreamsLock());
-    // The disk-cache kinds are not built yet: a container asked to be cached is kept in
-    // memory like any other.
+    const bool cached = !m_CacheKey.empty();
     if (m_Header.compressed) {
-        m_FileStream.reset(new CompressedFileStreamMemory());
+        m_FileStream.reset(cached ? static_cast<FileStream*>(new CompressedFileStreamDiskCache(m_CacheKey, m_CacheVersion))
+                                  : new CompressedFileStreamMemory());
         return;
     }
-    UncompressedFileStream* stored = new UncompressedFileStream();
+    UncompressedFileStream* stored =
+        cached ? new UncompressedFileStreamDiskCache(m_CacheKey, m_CacheVersion) : new UncompressedFileStream();
     stored->SetExpectedSize(int64_t(m_Header.completeFileSize) - int64_t(m_Header.headerSize));
     m_FileStream.reset(stored);
 }
@@ -284,7 +287,13 @@ void OrvexWebStream::UpdateLevels() {
     if (ready == GetLevelsReady()) {
         return;
     }
-    if (!m_FileStream->TryReadDirectory(true)) {
+    const int kind = m_FileStream->GetKind();
+    // A cache entry's files are usable only once it is committed.
+    if (kind == FileStream::kCompressedDiskCache || kind == FileStream::kUncompressedDiskCache) {
+        if (!IsDone()) {
+            return;
+        }
+    } else if (!m_FileStream->TryReadDirectory(true)) {
         return;
     }
     m_LevelsReady.store(ready, std::memory_order_release);

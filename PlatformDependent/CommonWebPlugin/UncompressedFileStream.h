@@ -24,6 +24,9 @@ public:
 
     uint8_t** GetBlocks() { return m_Blocks.GetBlocks(); }
 
+protected:
+    void SetReceived(int32_t received) { m_Received.store(received, std::memory_order_release); }
+
 private:
     int32_t m_ExpectedSize = 0;
     std::atomic<int32_t> m_Received{0};
