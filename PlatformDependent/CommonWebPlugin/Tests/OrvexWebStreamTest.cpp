@@ -150,6 +150,20 @@ TEST(OrvexWebStream, FailuresKeepTheirText) {
     }
 }
 
+TEST(OrvexWebStream, DataThatEndsShortOfItsSizeIsABadFileLength) {
+    for (bool compressed : {false, true}) {
+        WebStreamLayout layout;
+        layout.compressed = compressed;
+        std::vector<uint8_t> container = WriteWebStream({{"level0", Pattern(40000, 6)}}, layout);
+        HeldStream stream;
+        stream.Feed(container, 0, container.size() - 100, 1000, true);
+        stream->WaitForCompletion();
+        EXPECT_TRUE(stream->IsFailed()) << compressed;
+        EXPECT_EQ("Bad file length.", stream->GetError()) << compressed;
+        EXPECT_EQ(0, stream->GetLevelsReady());
+    }
+}
+
 TEST(OrvexWebStream, StreamWhoseHeaderNeverArrivedStopsItsThreadWhenReleased) {
     OrvexWebStream* stream = new OrvexWebStream("", 0);
     stream->Retain();
