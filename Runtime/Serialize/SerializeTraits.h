@@ -171,6 +171,21 @@ size_t MinimumStoredSize() {
     else return 1;
 }
 
+// Sizes a container that is about to be read; false, with the container emptied, when
+// the memory cannot be had.
+template <class Container>
+bool ResizeForReading(Container& container, size_t count) {
+    if constexpr (std::is_same<Container, dynamic_array<typename Container::value_type> >::value) {
+        if (!container.resize_initialized(count)) {
+            container.clear_dealloc();
+            return false;
+        }
+    } else {
+        container.resize(count);
+    }
+    return true;
+}
+
 template <class Container>
 void AppendElement(Container& container, typename ReadableElement<Container>::Type&& element) {
     if constexpr (IsAssociative<Container>::value) container.insert(container.end(), std::move(element));

@@ -17,8 +17,8 @@ inline float hash(unsigned int x, unsigned int y, unsigned int seed) {
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
 }
 
-// The lattice cell of a coordinate, wrapped into [0, period); coordinates left of or above
-// the tile wrap too (a negative float cast to unsigned is undefined).
+// The lattice cell of a coordinate, wrapped into [0, period); left of the origin too, where
+// a plain conversion to unsigned is undefined.
 inline unsigned int wrapCell(float coordinate, unsigned int period) {
     const long long cell = static_cast<long long>(std::floor(coordinate));
     const long long wrapped = cell % static_cast<long long>(period);

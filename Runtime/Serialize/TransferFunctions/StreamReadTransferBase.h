@@ -118,7 +118,7 @@ private:
     template <class T>
     void ReadBytes(T& data) {
         int32_t count = ReadCount(1);
-        if (!Resize(data, static_cast<size_t>(count))) {
+        if (!serialize::ResizeForReading(data, static_cast<size_t>(count))) {
             return;
         }
         if (count != 0) {
@@ -128,25 +128,12 @@ private:
     }
 
     template <class Container>
-    static bool Resize(Container& container, size_t count) {
-        if constexpr (std::is_same<Container, dynamic_array<typename Container::value_type> >::value) {
-            if (!container.resize_initialized(count)) {
-                container.clear_dealloc();
-                return false;
-            }
-        } else {
-            container.resize(count);
-        }
-        return true;
-    }
-
-    template <class Container>
     void ReadContainer(Container& container) {
         using namespace serialize;
         typedef typename ReadableElement<Container>::Type Element;
         int32_t count = ReadCount(MinimumStoredSize<Element>());
         if constexpr (IsIndexedSequence<Container>::value) {
-            if (!Resize(container, static_cast<size_t>(count))) {
+            if (!ResizeForReading(container, static_cast<size_t>(count))) {
                 return;
             }
             if constexpr (!kSwap && std::is_same<Element, Vector3f>::value) {

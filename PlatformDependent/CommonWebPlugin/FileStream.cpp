@@ -1,0 +1,72 @@
+#include "PlatformDependent/CommonWebPlugin/FileStream.h"
+
+#include "PlatformDependent/CommonWebPlugin/FileStreamBlocks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+const char* const kCantReadDirectory = "Invalid Orvex Web File (Can't read Directory).";
+
+uint32_t ReadBigEndian(const uint8_t* bytes) {
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+}
+
+}  // namespace
+
+bool FileStream::ReadDirectory(const uint8_t* data, size_t length) {
+    if (!ParseDirectory(data, length)) {
+        SetError(kCantReadDirectory);
+        return false;
+    }
+    return true;
+}
+
+bool FileStream::ParseDirectory(const uint8_t* data, size_t length) {
+    m_Entries.clear();
+    if (length < 4) {
+        return false;
+    }
+    const uint32_t count = ReadBigEndian(data);
+    size_t position = 4;
+    const int64_t expected = GetExpectedSize();
+    for (uint32_t i = 0; i < count; ++i) {
+        const void* zero = std::memchr(data + position, 0, length - position);
+        if (zero == nullptr) {
+            return false;
+        }
+        const size_t nameEnd = static_cast<size_t>(static_cast<const uint8_t*>(zero) - data);
+        std::string name(reinterpret_cast<const char*>(data + position), nameEnd - position);
+        position = nameEnd + 1;
+        if (length - position < 8) {
+            return false;
+        }
+        const int64_t start = ReadBigEndian(data + position);
+        const int64_t end = start + ReadBigEndian(data + position + 4);
+        position += 8;
+        if (end > expected || end > std::numeric_limits<int32_t>::max()) {
+            continue;
+        }
+        AddFile(name, static_cast<int32_t>(start), static_cast<int32_t>(end));
+    }
+    return true;
+}
+
+bool FileStream::ReadDirectoryFromFirstBlock(const uint8_t* firstBlock, size_t produced, bool tolerant) {
+    if (firstBlock == nullptr) {
+        return true;
+    }
+    const size_t length = std::min<size_t>(produced, FileStreamBlocks::kBlockSize);
+    return tolerant ? ParseDirectory(firstBlock, length) : ReadDirectory(firstBlock, length);
+}
+
+const FileStreamEntry* FileStream::FindFile(const std::string& name) const {
+    for (const FileStreamEntry& entry : m_Entries) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}

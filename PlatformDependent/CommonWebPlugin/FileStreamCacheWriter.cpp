@@ -1,0 +1,131 @@
+#include "PlatformDependent/CommonWebPlugin/FileStreamCacheWriter.h"
+
+#include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/DownloadCache.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char* const kCantWrite = "Couldn't write to cache file!";
+
+}  // namespace
+
+FileStreamCacheWriter::FileStreamCacheWriter(const std::string& cacheKey, int cacheVersion)
+    : m_CacheKey(cacheKey), m_CacheVersion(cacheVersion) {
+    if (GetCachingManager().GetCurrentCache() == nullptr) {
+        return;
+    }
+    m_TempFolder = CachingManager::GetTempFolder();
+    if (!m_TempFolder.empty()) {
+        m_Lock = std::fopen(JoinPath(m_TempFolder, "__lock").c_str(), "wb");
+    }
+}
+
+FileStreamCacheWriter::~FileStreamCacheWriter() {
+    CloseCurrent();
+    if (m_Lock != nullptr) {
+        std::fclose(m_Lock);
+    }
+    if (!m_TempFolder.empty() && IsDirectory(m_TempFolder)) {
+        DeleteRecursively(m_TempFolder);
+    }
+}
+
+bool FileStreamCacheWriter::IsWritableName(const std::string& name) {
+    return CachingManager::IsPlainFileName(name) && name != "." && name != "__lock" && name != "__info";
+}
+
+void FileStreamCacheWriter::CloseCurrent() {
+    if (m_Current != nullptr) {
+        std::fclose(m_Current);
+        m_Current = nullptr;
+    }
+    m_CurrentName.clear();
+}
+
+bool FileStreamCacheWriter::MakeRoom(uint64_t bytes) {
+    DownloadCache* cache = GetCachingManager().GetCurrentCache();
+    return cache != nullptr && cache->FreeSpace(bytes);
+}
+
+bool FileStreamCacheWriter::WritePiece(const std::vector<FileStreamEntry>& entries, int64_t position,
+                                       const uint8_t* bytes, size_t size, std::string& error) {
+    const int64_t length = static_cast<int64_t>(size);
+    bool waiting = true;
+    bool progress = true;
+    // Passes repeat while an entry waits for the open file to close, and only while they
+    // get somewhere: overlapping ranges never loop.
+    while (waiting && progress) {
+        waiting = false;
+        progress = false;
+        for (const FileStreamEntry& entry : entries) {
+            const int64_t skip = std::max<int64_t>(0, entry.start - position);
+            if (skip >= length || entry.end - position <= 0) {
+                continue;
+            }
+            if (entry.name != m_CurrentName || m_Current == nullptr) {
+                if (m_Current != nullptr) {
+                    waiting = true;
+                    continue;
+                }
+                if (m_TempFolder.empty() || !IsWritableName(entry.name) ||
+                    (m_Current = std::fopen(JoinPath(m_TempFolder, entry.name).c_str(), "wb")) == nullptr) {
+                    error = kCantWrite;
+                    return false;
+                }
+                m_CurrentName = entry.name;
+            }
+            const int64_t inFile = position + skip - entry.start;
+            const int64_t count = std::min(length - skip, entry.end - position - skip);
+            if (std::fseek(m_Current, static_cast<long>(inFile), SEEK_SET) != 0 ||
+                std::fwrite(bytes + skip, 1, static_cast<size_t>(count), m_Current) != static_cast<size_t>(count)) {
+                error = kCantWrite;
+                return false;
+            }
+            m_BytesWritten += static_cast<uint32_t>(count);
+            progress = true;
+            if (inFile + count == entry.end - entry.start) {
+                CloseCurrent();
+            }
+        }
+    }
+    return true;
+}
+
+bool FileStreamCacheWriter::Commit(const std::vector<FileStreamEntry>& entries, std::string& error) {
+    CloseCurrent();
+    DownloadCache* cache = GetCachingManager().GetCurrentCache();
+    const std::string cacheFolder =
+        cache != nullptr ? CachingManager::GetCacheFolder(*cache, std::string(), true) : std::string();
+    std::vector<std::string> names;
+    for (const FileStreamEntry& entry : entries) names.push_back(entry.name);
+    const uint32_t infoSize = m_TempFolder.empty() ? 0 : CachingManager::WriteEntryInfo(m_TempFolder, names, CachingManager::Now());
+    if (cacheFolder.empty() || infoSize == 0) {
+        error = "Couldn't write cache header file.";
+        return false;
+    }
+    m_BytesWritten += infoSize;
+    const std::string target = JoinPath(cacheFolder, CachingManager::CacheEntryName(m_CacheKey, m_CacheVersion));
+    if (IsDirectory(target) && !DeleteRecursively(target)) {
+        error = "Couldn't remove existing cached file.";
+        return false;
+    }
+    if (m_Lock != nullptr) {
+        std::fclose(m_Lock);
+        m_Lock = nullptr;
+    }
+    std::remove(JoinPath(m_TempFolder, "__lock").c_str());
+    if (std::rename(m_TempFolder.c_str(), target.c_str()) != 0) {
+        error = "Couldn't move cache data into place.";
+        return false;
+    }
+    ConsolePrintf("%s cached to %s\n", m_CacheKey.c_str(), target.c_str());
+    cache->AddEntry(target, m_BytesWritten);
+    m_TempFolder.clear();
+    return true;
+}
