@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
@@ -85,6 +86,7 @@ PersistentManager::PersistentManager(int options, int blockBudget)
       m_IntegrationQueue(MemoryPoolAllocator<IntegrationEntry>(m_EntryPool)) {
     gPersistentManager = this;
     SetPersistentObjectSource(this);
+    RegisterSafeBinaryReadConversions();
 }
 
 PersistentManager::~PersistentManager() {

@@ -5,6 +5,7 @@
 #include "Runtime/Serialize/BufferedCacheReader.h"
 #include "Runtime/Serialize/FileCacherRead.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
@@ -17,7 +18,15 @@
 namespace {
 
 const int kScriptComponentClassID = 114;
-TolerantObjectReader gTolerantReader = nullptr;
+size_t ReadWithSafeBinaryRead(Object& object, const TypeTree& storedType, CacheReaderBase& source, size_t position,
+                              size_t size, int options) {
+    SafeBinaryRead reader(options);
+    reader.InitRead(source, position, size, storedType);
+    object.VirtualRedirectTransfer(reader);
+    return reader.End();
+}
+
+TolerantObjectReader gTolerantReader = ReadWithSafeBinaryRead;
 
 // Walks the metadata buffer; every read checks the bytes left, and a failed read leaves
 // the cursor where it was.
@@ -111,6 +120,8 @@ SerializedFile::SerializedFile() {}
 SerializedFile::~SerializedFile() { delete m_Reader; }
 
 void SerializedFile::SetTolerantReader(TolerantObjectReader reader) { gTolerantReader = reader; }
+
+TolerantObjectReader SerializedFile::DefaultTolerantReader() { return ReadWithSafeBinaryRead; }
 
 bool SerializedFile::InitializeRead(const std::string& path, const ResourceDataSet& images, size_t blockSize,
                                     int blockBudget, int options, uint32_t baseOffset) {

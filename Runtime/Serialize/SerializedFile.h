@@ -96,7 +96,10 @@ public:
     void SetDisplayName(const std::string& name) { m_DisplayName = name; }
 
     static void ReportReadSizeMismatch(int classID, uint32_t byteSize, size_t consumed);
+    // Objects whose stored layout differs from the running class go through this reader;
+    // the default reads them with SafeBinaryRead, null leaves them as reset.
     static void SetTolerantReader(TolerantObjectReader reader);
+    static TolerantObjectReader DefaultTolerantReader();
 
 private:
     bool FinalizeInitialization(int options);

@@ -27,10 +27,7 @@ TEST(SampleFilesTest, EverySampleFileLoadsItsObjectsAndTheirReferences) {
     EXPECT_EQ(19u, names.size());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        // Version 3 trees carry no meta flags, so their objects are the tolerant reader's.
-        if (name.find("_v3_") != std::string::npos) {
-            continue;
-        }
+        // Version 3 trees carry no meta flags, so their objects go through the tolerant reader.
         PathNamePersistentManager manager(0, 2);
         const std::string& path = name;
         const InstanceID firstID = manager.GetInstanceIDFromPathAndPathID(path, 1);
