@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Shaders/CGProgram.h"
 
 namespace {
 
@@ -28,6 +30,19 @@ public:
     ClassStub(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {}
     int GetClassID() const override { return ID; }
     static int GetClassIDStatic() { return ID; }
+};
+
+// The C++ base of the texture classes that are not built yet, so that the texture walks may
+// treat every object of a class derived from Texture as one.
+class UnbuiltTexture : public Texture {
+public:
+    UnbuiltTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
+    int GetDimension() const override { return kTexDim2D; }
+    bool ExtractImage(Image*, int) const override { return false; }
+    int GetDataWidth() const override { return 0; }
+    int GetDataHeight() const override { return 0; }
+    bool HasMipMap() const override { return false; }
+    void UnloadFromGfxDevice(bool) override {}
 };
 
 // class id, name, registered base id, abstract, nearest base built in C++
@@ -45,8 +60,7 @@ public:
     STUB(23, MeshRenderer, 25, false, EditorExtension) \
     STUB(25, Renderer, 2, true, EditorExtension) \
     STUB(26, ParticleRenderer, 25, false, EditorExtension) \
-    STUB(27, Texture, 130, true, NamedObject) \
-    STUB(28, Texture2D, 27, false, NamedObject) \
+    STUB(28, Texture2D, 27, false, UnbuiltTexture) \
     STUB(29, Scene, 3, false, LevelGameManager) \
     STUB(30, RenderManager, 6, false, GlobalGameManager) \
     STUB(33, MeshFilter, 2, false, EditorExtension) \
@@ -68,10 +82,10 @@ public:
     STUB(81, AudioListener, 180, false, EditorExtension) \
     STUB(82, AudioSource, 180, false, EditorExtension) \
     STUB(83, AudioClip, 130, false, NamedObject) \
-    STUB(84, RenderTexture, 27, false, NamedObject) \
+    STUB(84, RenderTexture, 27, false, UnbuiltTexture) \
     STUB(87, MeshParticleEmitter, 88, false, EditorExtension) \
     STUB(88, ParticleEmitter, 2, true, EditorExtension) \
-    STUB(89, Cubemap, 28, false, NamedObject) \
+    STUB(89, Cubemap, 28, false, UnbuiltTexture) \
     STUB(92, GUILayer, 8, false, EditorExtension) \
     STUB(94, ScriptMapper, 6, false, GlobalGameManager) \
     STUB(96, TrailRenderer, 25, false, EditorExtension) \
@@ -79,10 +93,9 @@ public:
     STUB(102, TextMesh, 2, false, EditorExtension) \
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
     STUB(108, Light, 8, false, EditorExtension) \
-    STUB(109, CGProgram, 49, false, NamedObject) \
     STUB(111, Animation, 8, false, EditorExtension) \
     STUB(114, MonoBehaviour, 8, false, EditorExtension) \
-    STUB(117, Texture3D, 28, false, NamedObject) \
+    STUB(117, Texture3D, 28, false, UnbuiltTexture) \
     STUB(119, Projector, 8, false, EditorExtension) \
     STUB(120, LineRenderer, 25, false, EditorExtension) \
     STUB(121, Flare, 130, false, NamedObject) \
@@ -129,7 +142,7 @@ public:
     STUB(183, Cloth, 8, true, EditorExtension) \
     STUB(184, SubstanceArchive, 130, false, NamedObject) \
     STUB(185, ProceduralMaterial, 21, false, NamedObject) \
-    STUB(186, ProceduralTexture, 27, false, NamedObject) \
+    STUB(186, ProceduralTexture, 27, false, UnbuiltTexture) \
     STUB(191, OffMeshLink, 2, false, EditorExtension) \
     STUB(192, OcclusionArea, 2, false, EditorExtension) \
     STUB(193, Tree, 2, false, EditorExtension) \
@@ -181,6 +194,9 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(MonoManager::GetClassIDStatic(), MonoManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TextAsset::GetClassIDStatic(), TextAsset::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(MonoScript::GetClassIDStatic(), MonoScript::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(CGProgram::GetClassIDStatic(), CGProgram::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Texture::GetClassIDStatic(), Texture::RegisterClass, Texture::InitializeClass,
+                                 nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)
