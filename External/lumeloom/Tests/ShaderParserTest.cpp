@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using namespace Lumeloom;
 
@@ -574,6 +580,80 @@ TEST(ShaderParserTest, NumbersAsCountsSaturate) {
     PassParse negative = ParsePassBody("LOD -99999999999999999999");
     ASSERT_NE(nullptr, negative.pass);
     EXPECT_EQ(-2147483647 - 1, negative.pass->state.lod);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::filesystem::path> CorpusFiles(const char* folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LUMELOOM_CORPUS_DIR) / folder)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(ShaderParserCorpusTest, GoodTextsParseWithoutErrors) {
+    std::vector<std::filesystem::path> files = CorpusFiles("good");
+    ASSERT_FALSE(files.empty());
+    for (const auto& path : files) {
+        Parsed parsed = Parse(ReadFile(path));
+        EXPECT_NE(nullptr, parsed.shader) << path << ": " << FirstMessage(parsed.errors);
+        EXPECT_TRUE(parsed.errors.Empty()) << path << ": " << FirstMessage(parsed.errors);
+        if (parsed.shader) {
+            EXPECT_FALSE(parsed.shader->name.empty()) << path;
+        }
+    }
+}
+
+// Each bad text says on its first line what it gives: "// expect <line>: <message>".
+TEST(ShaderParserCorpusTest, BadTextsGiveTheirErrorAtTheirLine) {
+    std::vector<std::filesystem::path> files = CorpusFiles("bad");
+    ASSERT_FALSE(files.empty());
+    for (const auto& path : files) {
+        std::string text = ReadFile(path);
+        int line = 0;
+        char message[128] = {};
+        ASSERT_EQ(2, std::sscanf(text.c_str(), "// expect %d: %127[^\n]", &line, message)) << path;
+        Parsed parsed = Parse(text);
+        EXPECT_EQ(nullptr, parsed.shader) << path;
+        ASSERT_FALSE(parsed.errors.Empty()) << path;
+        EXPECT_EQ(message, FirstMessage(parsed.errors)) << path;
+        EXPECT_EQ(line, parsed.errors.GetErrors().begin()->line) << path;
+    }
+}
+
+TEST(ShaderParserCorpusTest, GoodTextsBuildTheirTrees) {
+    Parsed vertexLit = Parse(ReadFile(std::filesystem::path(LUMELOOM_CORPUS_DIR) / "good/transparent_vertex_lit.shader"));
+    ASSERT_NE(nullptr, vertexLit.shader);
+    EXPECT_EQ("Transparent/Diffuse", vertexLit.shader->fallback);
+    ASSERT_EQ(1u, vertexLit.shader->subShaders.size());
+    const ParserShaderState& state = PassAt(*vertexLit.shader, 0, 0).state;
+    EXPECT_FALSE(state.depthWrite);
+    EXPECT_EQ(5, state.alphaTest);
+    EXPECT_EQ(14, state.colorMask);
+    EXPECT_TRUE(state.lighting);
+    EXPECT_EQ(MakePropertyVector(ID("_SpecColor")), state.materialSpecular);
+    EXPECT_EQ(3u, vertexLit.shader->subShaders[0]->tags.size());
+    EXPECT_EQ(0x02010103u, PassAt(*vertexLit.shader, 0, 0).stages[0].colorCombiner);
+    EXPECT_EQ(0x01050107u, PassAt(*vertexLit.shader, 0, 0).stages[0].alphaCombiner);
+
+    Parsed programs = Parse(ReadFile(std::filesystem::path(LUMELOOM_CORPUS_DIR) / "good/programs.shader"));
+    ASSERT_NE(nullptr, programs.shader);
+    EXPECT_TRUE(programs.shader->fallbackOff);
+    ASSERT_EQ(3u, programs.shader->subShaders[0]->passes.size());
+    EXPECT_EQ(2, programs.shader->properties[0].textureDefault.texGenMode);
+    const ParserPass& pass = PassAt(*programs.shader, 0, 0);
+    ASSERT_EQ(1u, pass.programs[kProgramSlotVertex]->subPrograms.size());
+    EXPECT_NE(std::string::npos, pass.programs[kProgramSlotVertex]->subPrograms[0]->programText.find("gl_Position"));
+    EXPECT_EQ(100, programs.shader->subShaders[0]->lod);
 }
 
 }  // namespace
