@@ -21,8 +21,11 @@ inline float hash(unsigned int x, unsigned int y, unsigned int seed) {
 inline float noise(float u, float v, unsigned int period, unsigned int seed) {
     const float x = u * static_cast<float>(period);
     const float y = v * static_cast<float>(period);
-    const unsigned int x0 = static_cast<unsigned int>(x) % period;
-    const unsigned int y0 = static_cast<unsigned int>(y) % period;
+    // The cell below the point, wrapped into the period; negative coordinates wrap too
+    // (converting a negative float to unsigned is undefined).
+    const long long wrap = static_cast<long long>(period);
+    const unsigned int x0 = static_cast<unsigned int>(((static_cast<long long>(std::floor(x)) % wrap) + wrap) % wrap);
+    const unsigned int y0 = static_cast<unsigned int>(((static_cast<long long>(std::floor(y)) % wrap) + wrap) % wrap);
     const unsigned int x1 = (x0 + 1) % period;
     const unsigned int y1 = (y0 + 1) % period;
     const float fx = x - std::floor(x);
