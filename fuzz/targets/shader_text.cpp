@@ -3,8 +3,6 @@
 #include "External/lumeloom/Library/ShaderParser.h"
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
-#include "Runtime/Shaders/ShaderKeywordMap.h"
-#include "Runtime/Shaders/ShaderPropertyName.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ShaderErrorList errors;
     Lumeloom::ParseShaderText(reinterpret_cast<const char*>(data), size, Lumeloom::kRendererGLES, errors);
-    // Every input starts from empty registries, as the first shader of a run does.
-    Lumeloom::ShaderPropertyName::Cleanup();
-    ShaderKeywordMap::Cleanup();
+    // The tag map would grow with every new tag text; property names and keywords are kept,
+    // as they are across the shaders of one run.
     Lumeloom::ClearShaderTags();
     return 0;
 }
