@@ -399,7 +399,11 @@ const char kProgramShader[] =
     "} } }";
 
 TEST(ShaderParserTest, ProgramsKeepTheSubProgramsOfTheRenderer) {
+    ShaderKeywordMap::GetOrAddKeyword("SPOT");
+    const int keywordsBefore = ShaderKeywordMap::GetKeywordCount();
     Parsed parsed = Parse(kProgramShader, kRendererGLES);
+    // The skipped sub-program's keyword list is read but registers nothing.
+    EXPECT_EQ(keywordsBefore, ShaderKeywordMap::GetKeywordCount());
     ASSERT_NE(nullptr, parsed.shader) << FirstMessage(parsed.errors);
     EXPECT_TRUE(parsed.errors.Empty());
     const ParserPass& pass = PassAt(*parsed.shader, 0, 0);
