@@ -1,0 +1,5 @@
+// expect 40: Parse error: syntax error
+Shader "Bad/Line" {
+#line 40
+Blend One
+}

@@ -1,0 +1,4 @@
+// expect 3: Parse error: syntax error
+Shader "Bad/NoPass" {
+SubShader { }
+}
