@@ -18,6 +18,8 @@ public:
 
     bool IsSupported() const { return !m_NotSupported; }
     int GetKind() const { return m_Kind; }
+    // A program that needs more than the device has (texture units) is kept but not used.
+    void SetNotSupported() { m_NotSupported = true; }
 
 protected:
     int m_Kind = kKindUnknown;
