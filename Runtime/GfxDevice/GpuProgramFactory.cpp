@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GpuProgramFactory.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -20,7 +21,7 @@ const char* const kForeignTags[] = {
 const char kAtiFragmentTag[] = "!!ATIfs1.0";
 const char kGlesTag[] = "!!GLES";
 
-GlslGpuProgramFactory gGlslFactory = nullptr;
+GlslGpuProgramFactory gGlslFactory = CreateGlslGpuProgramGLES20;
 
 bool StartsWith(const char* text, const char* tag) { return std::strncmp(text, tag, std::strlen(tag)) == 0; }
 
@@ -94,4 +95,6 @@ GpuProgram* CreateGpuProgramFromText(int renderer, Lumeloom::SubProgram* subProg
     return nullptr;
 }
 
-void SetGlslGpuProgramFactory(GlslGpuProgramFactory factory) { gGlslFactory = factory; }
+void SetGlslGpuProgramFactory(GlslGpuProgramFactory factory) {
+    gGlslFactory = factory != nullptr ? factory : CreateGlslGpuProgramGLES20;
+}

@@ -17,7 +17,7 @@ bool IsGpuProgramTextUsable(const char* text);
 GpuProgram* CreateGpuProgramFromText(int renderer, Lumeloom::SubProgram* subProgram, const std::string& text,
                                      ShaderErrorList& errors);
 
-// Makes the GLSL program of a "!!GLES" text (the text behind the tag); the GLES device
-// module installs it.
+// Makes the GLSL program of a "!!GLES" text (the text behind the tag); tests put another
+// in front, null brings back the GLES 2.0 one.
 typedef GpuProgram* (*GlslGpuProgramFactory)(Lumeloom::SubProgram* subProgram, const char* text);
 void SetGlslGpuProgramFactory(GlslGpuProgramFactory factory);
