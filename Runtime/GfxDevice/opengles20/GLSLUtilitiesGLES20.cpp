@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/GLSLUtilitiesGLES20.h"
 
+#include "External/lumeloom/Library/PropertySheet.h"
 #include "External/lumeloom/Library/VertexChannelBinding.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -137,6 +138,15 @@ void AddUniform(GpuProgramParamSet& params, GLenum type, GLint location, const s
 }
 
 }  // namespace
+
+void BindGLESAttributeLocations(GLuint program) {
+    GLuint maxAttributes = static_cast<GLuint>(GetDeviceCaps().maxVertexAttribs);
+    for (const GLESAttribute& attribute : kGLESAttributeTable) {
+        if (attribute.location < maxAttributes) {
+            glBindAttribLocation(program, attribute.location, attribute.name);
+        }
+    }
+}
 
 void UseGLSLProgram(GLuint program) {
     GfxDevice* device = CurrentGraphicsDeviceUnchecked();
@@ -382,6 +392,34 @@ void DiscoverGLSLUniforms(GLuint program, GpuProgramParamSet& params) {
             std::string number = std::to_string(element);
             GLint elementLocation = glGetUniformLocation(program, (glslBase + "[" + number + "]").c_str());
             AddUniform(params, type, elementLocation, base + number);
+        }
+    }
+}
+
+void SendGLSLValueParameters(const GpuProgramParamSet& values, const Lumeloom::PropertySheet* sheet) {
+    int source = 0;
+    for (const GpuValueParam& param : values.GetValueParams()) {
+        if (param.rows == 1) {
+            if (param.columns == 1) {
+                glUniform1fv(param.location, 1, Lumeloom::GetFloatPropertyValue(sheet, param.nameID, &source));
+                continue;
+            }
+            const float* vector = Lumeloom::GetVectorPropertyValue(sheet, param.nameID, &source);
+            if (param.columns == 2) {
+                glUniform2fv(param.location, 1, vector);
+            } else if (param.columns == 3) {
+                glUniform3fv(param.location, 1, vector);
+            } else {
+                glUniform4fv(param.location, 1, vector);
+            }
+            continue;
+        }
+        const float* m = Lumeloom::GetMatrixPropertyValue(sheet, param.nameID, &source)->GetPtr();
+        if (param.rows == 3 && param.columns == 3) {
+            const float upperLeft[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+            glUniformMatrix3fv(param.location, 1, GL_FALSE, upperLeft);
+        } else {
+            glUniformMatrix4fv(param.location, 1, GL_FALSE, m);
         }
     }
 }

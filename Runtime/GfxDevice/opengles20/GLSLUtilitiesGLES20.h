@@ -7,6 +7,7 @@
 class GpuProgramParamSet;
 
 namespace Lumeloom {
+class PropertySheet;
 class VertexChannelBinding;
 }
 
@@ -43,8 +44,14 @@ bool CompileGLSLVertexShader(const std::string& text, Lumeloom::VertexChannelBin
                              GLuint* shader);
 bool CompileGLSLFragmentShader(const std::string& text, GLuint* shader);
 
+// Every engine attribute name at its fixed location, those the shaders lack included.
+void BindGLESAttributeLocations(GLuint program);
+
 // Through the device's cached current program when the GLES device is active.
 void UseGLSLProgram(GLuint program);
 
 // Records every uniform of a linked program under the engine's names.
 void DiscoverGLSLUniforms(GLuint program, GpuProgramParamSet& params);
+
+// Sends each vector and matrix parameter, in the set's order, its value from the sheet.
+void SendGLSLValueParameters(const GpuProgramParamSet& values, const Lumeloom::PropertySheet* sheet);

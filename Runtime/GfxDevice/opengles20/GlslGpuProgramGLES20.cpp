@@ -34,31 +34,8 @@ FogParams CurrentFog() {
 
 void SendValues(GpuProgramParamSet& params, const Lumeloom::PropertySheet* sheet) {
     const GpuProgramParamSet& values = params.GetValues();
+    SendGLSLValueParameters(values, sheet);
     int source = 0;
-    for (const GpuValueParam& param : values.GetValueParams()) {
-        if (param.rows == 1) {
-            if (param.columns == 1) {
-                glUniform1fv(param.location, 1, Lumeloom::GetFloatPropertyValue(sheet, param.nameID, &source));
-                continue;
-            }
-            const float* vector = Lumeloom::GetVectorPropertyValue(sheet, param.nameID, &source);
-            if (param.columns == 2) {
-                glUniform2fv(param.location, 1, vector);
-            } else if (param.columns == 3) {
-                glUniform3fv(param.location, 1, vector);
-            } else {
-                glUniform4fv(param.location, 1, vector);
-            }
-            continue;
-        }
-        const float* m = Lumeloom::GetMatrixPropertyValue(sheet, param.nameID, &source)->GetPtr();
-        if (param.rows == 3 && param.columns == 3) {
-            const float upperLeft[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
-            glUniformMatrix3fv(param.location, 1, GL_FALSE, upperLeft);
-        } else {
-            glUniformMatrix4fv(param.location, 1, GL_FALSE, m);
-        }
-    }
     int unit = 0;
     for (const GpuTextureParam& texture : values.GetTextureParams()) {
         Lumeloom::TexEnv* env = Lumeloom::GetTexEnvForProperty(sheet, texture.nameID, texture.dimension, &source);
