@@ -49,6 +49,26 @@ bool BuiltinIndex(int32_t id, uint32_t tag, int count, int* index) {
     return *index < count && BuiltinValues() != nullptr;
 }
 
+// The entry of the sheet, else of the global sheet; null (source: default) in neither.
+template <class Map>
+const typename Map::mapped_type* FindInSheets(const PropertySheet* sheet, int32_t id,
+                                             const Map& (PropertySheet::*getMap)() const, int* source) {
+    const PropertySheet* sheets[2] = {sheet, g_GlobalProperties};
+    for (int i = 0; i < 2; ++i) {
+        if (sheets[i] == nullptr) {
+            continue;
+        }
+        const Map& map = (sheets[i]->*getMap)();
+        typename Map::const_iterator found = map.find(id);
+        if (found != map.end()) {
+            *source = i == 0 ? kPropertyFromSheet : kPropertyFromGlobalSheet;
+            return &found->second;
+        }
+    }
+    *source = kPropertyFromDefault;
+    return nullptr;
+}
+
 bool IsUsable(const TexEnv* env, int wantedDimension) {
     return env != nullptr && env->GetTextureIDInUse() != 0 &&
            (wantedDimension == kTexDimAny || env->GetDimension() == wantedDimension);
@@ -295,19 +315,8 @@ const float* GetVectorPropertyValue(const PropertySheet* sheet, int32_t id, int*
         *source = kPropertyFromBuiltin;
         return &BuiltinValues()->GetVectorParam(index).x;
     }
-    const PropertySheet* sheets[2] = {sheet, g_GlobalProperties};
-    for (int i = 0; i < 2; ++i) {
-        if (sheets[i] == nullptr) {
-            continue;
-        }
-        PropertySheet::Vectors::const_iterator found = sheets[i]->GetVectors().find(id);
-        if (found != sheets[i]->GetVectors().end()) {
-            *source = i == 0 ? kPropertyFromSheet : kPropertyFromGlobalSheet;
-            return &found->second.x;
-        }
-    }
-    *source = kPropertyFromDefault;
-    return kDefaultVector;
+    const Vector4f* found = FindInSheets(sheet, id, &PropertySheet::GetVectors, source);
+    return found != nullptr ? &found->x : kDefaultVector;
 }
 
 const float* GetFloatPropertyValue(const PropertySheet* sheet, int32_t id, int* source) {
@@ -320,19 +329,8 @@ const float* GetFloatPropertyValue(const PropertySheet* sheet, int32_t id, int* 
         *source = kPropertyFromBuiltin;
         return &BuiltinValues()->GetVectorParam(index).x;
     }
-    const PropertySheet* sheets[2] = {sheet, g_GlobalProperties};
-    for (int i = 0; i < 2; ++i) {
-        if (sheets[i] == nullptr) {
-            continue;
-        }
-        PropertySheet::Floats::const_iterator found = sheets[i]->GetFloats().find(id);
-        if (found != sheets[i]->GetFloats().end()) {
-            *source = i == 0 ? kPropertyFromSheet : kPropertyFromGlobalSheet;
-            return &found->second;
-        }
-    }
-    *source = kPropertyFromDefault;
-    return &kDefaultFloat;
+    const float* found = FindInSheets(sheet, id, &PropertySheet::GetFloats, source);
+    return found != nullptr ? found : &kDefaultFloat;
 }
 
 const Matrix4x4f* GetMatrixPropertyValue(const PropertySheet* sheet, int32_t id, int* source) {
@@ -345,16 +343,8 @@ const Matrix4x4f* GetMatrixPropertyValue(const PropertySheet* sheet, int32_t id,
         *source = kPropertyFromBuiltin;
         return &BuiltinValues()->GetMatrixParam(index);
     }
-    const PropertySheet* sheets[2] = {sheet, g_GlobalProperties};
-    for (int i = 0; i < 2; ++i) {
-        const Matrix4x4f* found = sheets[i] != nullptr ? sheets[i]->FindMatrix(id) : nullptr;
-        if (found != nullptr) {
-            *source = i == 0 ? kPropertyFromSheet : kPropertyFromGlobalSheet;
-            return found;
-        }
-    }
-    *source = kPropertyFromDefault;
-    return &kDefaultMatrix;
+    const Matrix4x4f* found = FindInSheets(sheet, id, &PropertySheet::GetMatrices, source);
+    return found != nullptr ? found : &kDefaultMatrix;
 }
 
 TexEnv* FindBuiltinTexEnv(int32_t id) {

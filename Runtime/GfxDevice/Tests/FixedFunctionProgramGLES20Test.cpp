@@ -2,6 +2,7 @@
 
 #include "External/lumeloom/Library/PropertySheet.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionTextGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
@@ -40,24 +41,12 @@ std::string Line(int unit, uint32_t word, int channel) {
     return out.str();
 }
 
-class FixedFunctionProgramGLES20Test : public ::testing::Test {
+class FixedFunctionProgramGLES20Test : public GLES20DeviceTest {
 protected:
-    void SetUp() override {
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
-        ASSERT_TRUE(context.valid()) << context.error();
-        context.makeCurrent();
-        StartObjectModel();
-        TestSupport::CapturedOutput quiet;
-        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
-        SetGfxDevice(device.get());
-    }
     void TearDown() override {
         PurgeFixedFunctionCaches();
-        SetGfxDevice(nullptr);
-        device.reset();
+        GLES20DeviceTest::TearDown();
     }
-
-    std::unique_ptr<GfxDeviceGLES20> device;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "External/lumeloom/Library/SubProgram.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
 #include "Runtime/GfxDevice/opengles20/GLSLUtilitiesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -50,23 +51,8 @@ const char kLitProgram[] =
     "}\n"
     "#endif\n";
 
-class GlslGpuProgramGLES20Test : public ::testing::Test {
+class GlslGpuProgramGLES20Test : public GLES20DeviceTest {
 protected:
-    void SetUp() override {
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
-        ASSERT_TRUE(context.valid()) << context.error();
-        context.makeCurrent();
-        StartObjectModel();
-        TestSupport::CapturedOutput quiet;
-        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
-        SetGfxDevice(device.get());
-        Lumeloom::InitializeRuntime();
-    }
-    void TearDown() override {
-        Lumeloom::CleanupRuntime();
-        SetGfxDevice(nullptr);
-        device.reset();
-    }
     // Made through the device as a shader's sub-program would make it.
     GlslGpuProgramGLES20* Make(const std::string& text, std::string* console = nullptr) {
         ShaderErrorList errors;
@@ -81,7 +67,6 @@ protected:
     }
     static int32_t Id(const char* name) { return ShaderPropertyName::Create(name); }
 
-    std::unique_ptr<GfxDeviceGLES20> device;
     Lumeloom::SubProgram owner;
     std::vector<std::unique_ptr<GpuProgram>> programs;
 };
@@ -191,6 +176,23 @@ TEST_F(GlslGpuProgramGLES20Test, ProgramLinksAndRegistersItsUniformsUnderEngineN
     EXPECT_EQ(5, glGetAttribLocation(program->GetGLProgram(0), "_glesTANGENT"));
     EXPECT_EQ(2, glGetAttribLocation(program->GetGLProgram(0), "_glesNormal"));
     EXPECT_EQ(std::string::npos, program->GetSource().find("precision"));
+}
+
+TEST_F(GlslGpuProgramGLES20Test, UniformArraysRegisterOneParameterPerElement) {
+    ReportRecorder reports;
+    GlslGpuProgramGLES20* program = Make(
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform float big[150];\nuniform vec4 single[1];\n"
+        "void main() { gl_Position = _glesVertex * big[int(_glesVertex.w)] + single[0]; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n");
+    ASSERT_TRUE(program->IsSupported());
+    GpuProgramParamSet& params = owner.GetParams(0);
+    EXPECT_EQ(std::vector<std::string>{"GLSL: array sizes larger than 99 not supported"}, reports.messages());
+    EXPECT_NE(nullptr, params.FindVectorParam(Id("big0")));
+    EXPECT_NE(nullptr, params.FindVectorParam(Id("big98")));
+    EXPECT_EQ(nullptr, params.FindVectorParam(Id("big99")));
+    EXPECT_EQ(glGetUniformLocation(program->GetGLProgram(0), "big[7]"), params.FindVectorParam(Id("big7"))->location);
+    EXPECT_NE(nullptr, params.FindVectorParam(Id("single0")));
+    EXPECT_EQ(100u, params.GetValueParams().size());
 }
 
 TEST_F(GlslGpuProgramGLES20Test, TangentNamedOnceIsNotBound) {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -77,37 +76,13 @@ FixedFunctionProgramGLES20::FixedFunctionProgramGLES20(GLuint vertexShader, GLui
             glUniform1i(location, unit);
         }
     }
-    GLint count = 0;
-    glGetProgramiv(m_Program, GL_ACTIVE_UNIFORMS, &count);
-    std::vector<char> buffer(1024, '\0');
-    for (GLint index = 0; index < count; ++index) {
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(m_Program, static_cast<GLuint>(index), static_cast<GLsizei>(buffer.size()), &length, &size,
-                           &type, buffer.data());
-        std::string uniformName(buffer.data(), static_cast<size_t>(length));
-        GLint location = glGetUniformLocation(m_Program, uniformName.c_str());
+    GLuint program = m_Program;
+    GpuProgramParamSet& params = m_Params;
+    ForEachActiveUniform(program, [program, &params](const std::string& uniformName, GLint, GLenum type) {
         const GLESBuiltinUniform* row = FindBuiltinUniform(uniformName.c_str());
-        const char* name = row != nullptr ? row->engineName.c_str() : uniformName.c_str();
-        switch (type) {
-            case GL_FLOAT:
-            case GL_FLOAT_VEC2:
-            case GL_FLOAT_VEC3:
-            case GL_FLOAT_VEC4:
-                m_Params.AddVectorParam(location, type == GL_FLOAT ? 1 : static_cast<int>(type - GL_FLOAT_VEC2) + 2,
-                                        name);
-                break;
-            case GL_FLOAT_MAT3:
-                m_Params.AddMatrixParam(location, name, 3, 3);
-                break;
-            case GL_FLOAT_MAT4:
-                m_Params.AddMatrixParam(location, name, 4, 4);
-                break;
-            default:
-                break;
-        }
-    }
+        AddGLSLValueParameter(params, type, glGetUniformLocation(program, uniformName.c_str()),
+                              row != nullptr ? row->engineName : uniformName);
+    });
 }
 
 FixedFunctionProgramGLES20::~FixedFunctionProgramGLES20() {

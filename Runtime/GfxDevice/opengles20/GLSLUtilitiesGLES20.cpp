@@ -112,31 +112,6 @@ bool EndsWith(const std::string& text, const char* suffix) {
     return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
-void AddUniform(GpuProgramParamSet& params, GLenum type, GLint location, const std::string& name) {
-    switch (type) {
-        case GL_FLOAT:
-            params.AddVectorParam(location, 1, name.c_str());
-            break;
-        case GL_FLOAT_VEC2:
-            params.AddVectorParam(location, 2, name.c_str());
-            break;
-        case GL_FLOAT_VEC3:
-            params.AddVectorParam(location, 3, name.c_str());
-            break;
-        case GL_FLOAT_VEC4:
-            params.AddVectorParam(location, 4, name.c_str());
-            break;
-        case GL_FLOAT_MAT3:
-            params.AddMatrixParam(location, name.c_str(), 3, 3);
-            break;
-        case GL_FLOAT_MAT4:
-            params.AddMatrixParam(location, name.c_str(), 4, 4);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
 void BindGLESAttributeLocations(GLuint program) {
@@ -344,8 +319,8 @@ bool CompileGLSLFragmentShader(const std::string& text, GLuint* shader) {
     return true;
 }
 
-void DiscoverGLSLUniforms(GLuint program, GpuProgramParamSet& params) {
-    UseGLSLProgram(program);
+void ForEachActiveUniform(GLuint program,
+                          const std::function<void(const std::string& name, GLint size, GLenum type)>& visit) {
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     std::vector<char> buffer(1024, '\0');
@@ -355,18 +330,48 @@ void DiscoverGLSLUniforms(GLuint program, GpuProgramParamSet& params) {
         GLenum type = 0;
         glGetActiveUniform(program, static_cast<GLuint>(index), static_cast<GLsizei>(buffer.size()), &length, &size,
                            &type, buffer.data());
-        std::string uniformName(buffer.data(), static_cast<size_t>(length));
+        visit(std::string(buffer.data(), static_cast<size_t>(length)), size, type);
+    }
+}
+
+void AddGLSLValueParameter(GpuProgramParamSet& params, GLenum type, GLint location, const std::string& name) {
+    switch (type) {
+        case GL_FLOAT:
+            params.AddVectorParam(location, 1, name.c_str());
+            break;
+        case GL_FLOAT_VEC2:
+            params.AddVectorParam(location, 2, name.c_str());
+            break;
+        case GL_FLOAT_VEC3:
+            params.AddVectorParam(location, 3, name.c_str());
+            break;
+        case GL_FLOAT_VEC4:
+            params.AddVectorParam(location, 4, name.c_str());
+            break;
+        case GL_FLOAT_MAT3:
+            params.AddMatrixParam(location, name.c_str(), 3, 3);
+            break;
+        case GL_FLOAT_MAT4:
+            params.AddMatrixParam(location, name.c_str(), 4, 4);
+            break;
+        default:
+            break;
+    }
+}
+
+void DiscoverGLSLUniforms(GLuint program, GpuProgramParamSet& params) {
+    UseGLSLProgram(program);
+    ForEachActiveUniform(program, [program, &params](const std::string& uniformName, GLint size, GLenum type) {
         if (uniformName == kFogParamsName || uniformName == kFogColorName) {
-            continue;
+            return;
         }
         const GLESBuiltinUniform* row = FindBuiltinUniform(uniformName.c_str());
         std::string name = row != nullptr ? row->engineName : uniformName;
         if (uniformName.compare(0, 3, "gl_") == 0) {
-            continue;
+            return;
         }
         GLint location = glGetUniformLocation(program, uniformName.c_str());
-        bool endsInFirstElement = uniformName.size() >= 4 && EndsWith(uniformName, "[0]");
-        bool isArray = size >= 2 || endsInFirstElement;
+        bool isArray = size >= 2 || (uniformName.size() >= 4 && EndsWith(uniformName, "[0]"));
         std::string base = name;
         if (isArray) {
             if (size > kMaxUniformArraySize) {
@@ -381,19 +386,19 @@ void DiscoverGLSLUniforms(GLuint program, GpuProgramParamSet& params) {
         if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE) {
             glUniform1i(location, static_cast<GLint>(params.GetTextureParams().size()));
             params.AddTextureParam(location, name.c_str(), type == GL_SAMPLER_2D ? kTexDim2D : kTexDimCUBE);
-            continue;
+            return;
         }
         if (!isArray || size <= 1) {
-            AddUniform(params, type, location, name);
-            continue;
+            AddGLSLValueParameter(params, type, location, name);
+            return;
         }
         std::string glslBase = EndsWith(uniformName, "[0]") ? uniformName.substr(0, uniformName.size() - 3) : uniformName;
         for (GLint element = 0; element < size; ++element) {
             std::string number = std::to_string(element);
             GLint elementLocation = glGetUniformLocation(program, (glslBase + "[" + number + "]").c_str());
-            AddUniform(params, type, elementLocation, base + number);
+            AddGLSLValueParameter(params, type, elementLocation, base + number);
         }
-    }
+    });
 }
 
 void SendGLSLValueParameters(const GpuProgramParamSet& values, const Lumeloom::PropertySheet* sheet) {

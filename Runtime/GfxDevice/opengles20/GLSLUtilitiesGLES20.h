@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <string>
 
 class GpuProgramParamSet;
@@ -49,6 +50,11 @@ void BindGLESAttributeLocations(GLuint program);
 
 // Through the device's cached current program when the GLES device is active.
 void UseGLSLProgram(GLuint program);
+
+// Each active uniform of a linked program with its reported size and type.
+void ForEachActiveUniform(GLuint program, const std::function<void(const std::string& name, GLint size, GLenum type)>& visit);
+// A float, vector or matrix uniform as a value parameter; other types are left out.
+void AddGLSLValueParameter(GpuProgramParamSet& params, GLenum type, GLint location, const std::string& name);
 
 // Records every uniform of a linked program under the engine's names.
 void DiscoverGLSLUniforms(GLuint program, GpuProgramParamSet& params);
