@@ -29,7 +29,9 @@ int GetShaderChannelFromName(const char* name) {
     return kShaderChannelNone;
 }
 
-VertexChannelBinding::VertexChannelBinding() { std::memset(m_SourceForTarget, kVertexCompUnbound, sizeof(m_SourceForTarget)); }
+VertexChannelBinding::VertexChannelBinding() {
+    std::memset(m_SourceForTarget, kVertexCompUnbound, sizeof(m_SourceForTarget));
+}
 
 bool VertexChannelBinding::IsStandardPair(int source, int target) {
     return source >= 0 && source < kShaderChannelCount && kStandardTarget[source] == target;

@@ -194,7 +194,8 @@ std::string GenerateVertexProgramText(const FixedFunctionStateGLES20& state) {
     }
     if (state.lightingEnabled) {
         out << "    vec3 color        = " << emission << ".rgb + " << ambient
-            << (state.lights > 0 ? ".rgb * glstate_lightmodel_ambient.rgb;\n" : ".rgb * _glesLightModel.ambient.rgb;\n");
+            << (state.lights > 0 ? ".rgb * glstate_lightmodel_ambient.rgb;\n"
+                                 : ".rgb * _glesLightModel.ambient.rgb;\n");
         if (state.lights > 0) {
             out << "    vec3 eyeNormal    = normalize(_glesNormalMatrix * _glesNormal);\n";
             for (int j = 0; j < std::min<int>(state.lights, 4); ++j) {
@@ -255,8 +256,9 @@ std::string GenerateFragmentProgramText(const FixedFunctionStateGLES20& state) {
         }
         out << "    }\n";
     }
-    out << (state.fogMode > 0 ? "    gl_FragColor = vec4 (mix(_glesFogColor.rgb, color.rgb, _glesFogFactor), color.a);\n"
-                              : "    gl_FragColor = color;\n");
+    out << (state.fogMode > 0
+                ? "    gl_FragColor = vec4 (mix(_glesFogColor.rgb, color.rgb, _glesFogFactor), color.a);\n"
+                : "    gl_FragColor = color;\n");
     if (alphaTest) {
         const char* discardWhen = state.alphaTest > 0 && state.alphaTest < 8 ? kDiscardWhen[state.alphaTest] : "";
         out << "    if (color.a " << discardWhen << "_glesAlphaTestReference)\n        discard;\n";

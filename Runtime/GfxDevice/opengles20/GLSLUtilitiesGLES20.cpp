@@ -319,8 +319,7 @@ bool CompileGLSLFragmentShader(const std::string& text, GLuint* shader) {
     return true;
 }
 
-void ForEachActiveUniform(GLuint program,
-                          const std::function<void(const std::string& name, GLint size, GLenum type)>& visit) {
+void ForEachActiveUniform(GLuint program, const ActiveUniformVisitor& visit) {
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     std::vector<char> buffer(1024, '\0');
@@ -392,7 +391,8 @@ void DiscoverGLSLUniforms(GLuint program, GpuProgramParamSet& params) {
             AddGLSLValueParameter(params, type, location, name);
             return;
         }
-        std::string glslBase = EndsWith(uniformName, "[0]") ? uniformName.substr(0, uniformName.size() - 3) : uniformName;
+        std::string glslBase =
+            EndsWith(uniformName, "[0]") ? uniformName.substr(0, uniformName.size() - 3) : uniformName;
         for (GLint element = 0; element < size; ++element) {
             std::string number = std::to_string(element);
             GLint elementLocation = glGetUniformLocation(program, (glslBase + "[" + number + "]").c_str());

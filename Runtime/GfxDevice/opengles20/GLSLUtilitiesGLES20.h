@@ -52,7 +52,8 @@ void BindGLESAttributeLocations(GLuint program);
 void UseGLSLProgram(GLuint program);
 
 // Each active uniform of a linked program with its reported size and type.
-void ForEachActiveUniform(GLuint program, const std::function<void(const std::string& name, GLint size, GLenum type)>& visit);
+typedef std::function<void(const std::string& name, GLint size, GLenum type)> ActiveUniformVisitor;
+void ForEachActiveUniform(GLuint program, const ActiveUniformVisitor& visit);
 // A float, vector or matrix uniform as a value parameter; other types are left out.
 void AddGLSLValueParameter(GpuProgramParamSet& params, GLenum type, GLint location, const std::string& name);
 
