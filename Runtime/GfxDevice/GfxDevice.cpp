@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/GpuProgramFactory.h"
 #include "Runtime/GfxDevice/TextureIDAllocator.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -77,6 +78,11 @@ void GfxDevice::IssuePluginEvent(int eventID) {
     if (gPluginEventDispatcher != nullptr) {
         gPluginEventDispatcher(eventID);
     }
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(Lumeloom::SubProgram* subProgram, const std::string& text,
+                                        ShaderErrorList& errors) {
+    return CreateGpuProgramFromText(m_Renderer, subProgram, text, errors);
 }
 
 void GfxDevice::RegisterVBO(VBO* vbo) { m_VBOs.push_back(vbo); }

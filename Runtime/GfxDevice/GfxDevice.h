@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+namespace Lumeloom {
+class SubProgram;
+}
 class GpuProgram;
 class Image;
+class ShaderErrorList;
 class MaterialPropertyBlock;
 class RenderTexture;
 class VBO;
@@ -72,6 +76,10 @@ public:
     virtual void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetPerDrawProperties(const MaterialPropertyBlock& block) = 0;
 
+    // The program for one sub-program's text, picked by the text's kind tag; null when the
+    // device cannot run it.
+    virtual GpuProgram* CreateGpuProgram(Lumeloom::SubProgram* subProgram, const std::string& text,
+                                         ShaderErrorList& errors);
     virtual bool IsGpuProgramBound() const = 0;
     virtual void DeleteGpuProgram(GpuProgram* program) = 0;
 

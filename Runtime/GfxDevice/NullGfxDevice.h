@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/StateObjectCache.h"
 
 // A device that draws nothing: it keeps the state that callers read back (matrices,
@@ -55,7 +56,7 @@ public:
     void SetTextureMatrix(int, int, int, bool, const float[16]) override {}
     void SetPerDrawProperties(const MaterialPropertyBlock&) override {}
     bool IsGpuProgramBound() const override { return false; }
-    void DeleteGpuProgram(GpuProgram*) override {}
+    void DeleteGpuProgram(GpuProgram* program) override { delete program; }
 
     void DisableLights(int) override {}
     void SetLight(int, const GfxVertexLight&) override {}

@@ -86,6 +86,15 @@ void RecordingGfxDevice::SetTexture(int unit, TextureID texture, int dimension) 
     Record("SetTexture %d %u %d", unit, texture, dimension);
 }
 
+void RecordingGfxDevice::SetTextureBias(int unit, float bias) { Record("SetTextureBias %d %g", unit, bias); }
+
+// The matrix is written as its diagonal and translation, which is what placements change.
+void RecordingGfxDevice::SetTextureMatrix(int unit, int dimension, int texGen, bool identity,
+                                          const float matrix[16]) {
+    Record("SetTextureMatrix %d %d %d %d %g %g %g %g", unit, dimension, texGen, identity ? 1 : 0, matrix[0],
+           matrix[5], matrix[12], matrix[13]);
+}
+
 void RecordingGfxDevice::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                                           bool hasMipMap, int colorSpace) {
     Record("SetTextureParams %u %d %d %d %d %d %d", texture, dimension, filter, wrap, anisoLevel, hasMipMap ? 1 : 0,

@@ -27,6 +27,8 @@ public:
     void SetScissorRect(int x, int y, int width, int height) override;
     void DisableScissor() override;
     void SetTexture(int unit, TextureID texture, int dimension) override;
+    void SetTextureBias(int unit, float bias) override;
+    void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
                           int colorSpace) override;
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,

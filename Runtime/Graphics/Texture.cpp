@@ -1,10 +1,12 @@
 #include "Runtime/Graphics/Texture.h"
 
+#include "External/lumeloom/Library/TexEnv.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIDAllocator.h"
 #include "Runtime/Math/Color.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -28,7 +30,21 @@ void UnloadEveryTexture(bool sorted) {
 Texture::Texture(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode), m_TexID(TextureIDAllocator::Allocate()) {}
 
-Texture::~Texture() { TextureIDAllocator::Release(m_TexID); }
+Texture::~Texture() {
+    for (Lumeloom::TexEnv* env : m_TexEnvUsers) {
+        env->ForgetTexture();
+    }
+    TextureIDAllocator::Release(m_TexID);
+}
+
+void Texture::AddTexEnvUser(Lumeloom::TexEnv* env) { m_TexEnvUsers.push_back(env); }
+
+void Texture::RemoveTexEnvUser(Lumeloom::TexEnv* env) {
+    std::vector<Lumeloom::TexEnv*>::iterator found = std::find(m_TexEnvUsers.begin(), m_TexEnvUsers.end(), env);
+    if (found != m_TexEnvUsers.end()) {
+        m_TexEnvUsers.erase(found);
+    }
+}
 
 void Texture::RegisterClass() {
     Object::RegisterBaseClassFirst(NamedObject::GetClassIDStatic());
@@ -82,6 +98,9 @@ void Texture::SetMipMapBias(float bias) {
     }
     m_TextureSettings.m_MipBias = bias;
     ApplySettings();
+    for (Lumeloom::TexEnv* env : m_TexEnvUsers) {
+        env->SetMipBias(bias);
+    }
 }
 
 void Texture::SetColorSpaceUsage(int colorSpace) {
@@ -95,6 +114,9 @@ void Texture::SetColorSpaceUsage(int colorSpace) {
 void Texture::SetUVScale(float x, float y) {
     m_UVScaleX = x;
     m_UVScaleY = y;
+    for (Lumeloom::TexEnv* env : m_TexEnvUsers) {
+        env->SetCoordScale(x, y);
+    }
 }
 
 void Texture::SetTexelSize(float x, float y) {

@@ -4,7 +4,12 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/TextureSettings.h"
 
+#include <vector>
+
 class Image;
+namespace Lumeloom {
+class TexEnv;
+}
 
 // What every texture shares: its sampling settings, its device texture id, the colour
 // space of its data, its UV scale and texel size. The pixels live on the device; the
@@ -63,6 +68,11 @@ public:
 
     static void SetAnisotropicFilteringMode(int mode);
     static int GetAnisotropicFilteringMode();
+    // The texture environments bound to this texture; they follow its UV scale and bias.
+    void AddTexEnvUser(Lumeloom::TexEnv* env);
+    void RemoveTexEnvUser(Lumeloom::TexEnv* env);
+    const std::vector<Lumeloom::TexEnv*>& GetTexEnvUsers() const { return m_TexEnvUsers; }
+
     static void SetMasterTextureLimit(int limit, bool reloadNow);
     static int GetMasterTextureLimit();
     // Every texture gives up its device copy, to be uploaded again.
@@ -82,4 +92,5 @@ private:
     float m_UVScaleY = 1.0f;
     float m_TexelSizeX = 1.0f;
     float m_TexelSizeY = 1.0f;
+    std::vector<Lumeloom::TexEnv*> m_TexEnvUsers;
 };

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -655,6 +656,7 @@ bool GfxDeviceGLES20::NeedsPositionsForTexGen() const { return m_PositionTexGenM
 bool GfxDeviceGLES20::NeedsNormalsForTexGen() const { return m_NormalTexGenMask != 0 && !IsGpuProgramBound(); }
 
 void GfxDeviceGLES20::RecreateAllResources() {
+    PurgeFixedFunctionCaches();
     RecreateGfxResources(kGfxRecreateTextures | kGfxRecreateShaders | kGfxRecreateRenderTextures);
     ForgetCachedState();
 }

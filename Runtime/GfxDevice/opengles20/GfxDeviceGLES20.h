@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/StateObjectCache.h"
 #include "Runtime/GfxDevice/opengles20/GLES2Functions.h"
 
@@ -110,7 +111,7 @@ public:
     void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
     void SetPerDrawProperties(const MaterialPropertyBlock&) override {}
     bool IsGpuProgramBound() const override { return false; }
-    void DeleteGpuProgram(GpuProgram*) override {}
+    void DeleteGpuProgram(GpuProgram* program) override { delete program; }
 
     void DisableLights(int firstDisabledLight) override;
     void SetLight(int index, const GfxVertexLight& light) override;

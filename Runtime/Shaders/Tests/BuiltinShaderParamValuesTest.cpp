@@ -14,6 +14,6 @@ TEST(BuiltinShaderParamValuesTest, StartsZeroedWithLightPositionsOnTheXAxis) {
         }
     }
     for (int index = 0; index < kShaderTexEnvCount; ++index) {
-        EXPECT_EQ(0u, values.GetTexEnvParam(index).textureID);
+        EXPECT_EQ(0u, values.GetTexEnvParam(index).GetTextureIDInUse());
     }
 }

@@ -1,0 +1,303 @@
+#include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
+
+#include "External/lumeloom/Library/PropertySheet.h"
+#include "External/lumeloom/Library/SubProgram.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
+#include "Runtime/GfxDevice/opengles20/GLSLUtilitiesGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/ShaderErrorList.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
+
+#include <TestSupport/CapturedOutput.h>
+#include <TestSupport/HeadlessGLContext.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using Lumeloom::ShaderPropertyName;
+
+namespace {
+
+const char kLitProgram[] =
+    "uniform vec4 _Color;\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "attribute vec3 _glesNormal;\n"
+    "attribute vec4 _glesMultiTexCoord0;\n"
+    "#define TANGENT _glesTANGENT\n"
+    "attribute vec4 TANGENT;\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "uniform mat3 _glesNormalMatrix;\n"
+    "uniform vec4 tint[4];\n"
+    "varying vec4 colour;\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  colour = tint[0] + tint[1] + tint[2] + tint[3] + vec4(_glesNormalMatrix * _glesNormal, 0.0) + TANGENT;\n"
+    "  uv = _glesMultiTexCoord0.xy;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform sampler2D _MainTex;\n"
+    "uniform float _Cutoff;\n"
+    "varying vec4 colour;\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "  gl_FragColor = texture2D(_MainTex, uv) * _Color * colour * _Cutoff;\n"
+    "}\n"
+    "#endif\n";
+
+class GlslGpuProgramGLES20Test : public GLES20DeviceTest {
+protected:
+    // Made through the device as a shader's sub-program would make it.
+    GlslGpuProgramGLES20* Make(const std::string& text, std::string* console = nullptr) {
+        ShaderErrorList errors;
+        TestSupport::CapturedOutput output;
+        GpuProgram* program = device->CreateGpuProgram(&owner, "!!GLES" + text, errors);
+        if (console != nullptr) {
+            *console = output.text();
+        }
+        EXPECT_TRUE(errors.Empty());
+        programs.emplace_back(program);
+        return static_cast<GlslGpuProgramGLES20*>(program);
+    }
+    static int32_t Id(const char* name) { return ShaderPropertyName::Create(name); }
+
+    Lumeloom::SubProgram owner;
+    std::vector<std::unique_ptr<GpuProgram>> programs;
+};
+
+}  // namespace
+
+TEST(GLSLShaderSectionTest, SectionsAreSplitAtTheirMatchingEndif) {
+    struct Case {
+        const char* text;
+        const char* section;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"common\n#ifdef VERTEX\nv\n#endif\ntail", "\nv\n", "common\ntail"},
+        {"a#ifdef VERTEX\n#if X\nx\n#endif\nv\n#endif\nb", "\n#if X\nx\n#endif\nv\n", "ab"},
+        {"no sections here", "", "untouched"},
+        {"#ifdef VERTEX\n#if X\nunbalanced\n#endif\n", "", "untouched"},
+        {"#ifdef VERTEX\nv#endif", "\nv", ""},
+    };
+    for (const Case& c : cases) {
+        std::string rest = "untouched";
+        EXPECT_EQ(c.section, ExtractShaderSection("VERTEX", c.text, &rest)) << c.text;
+        EXPECT_EQ(c.rest, rest) << c.text;
+    }
+}
+
+TEST(GLSLFogPatchTest, FogIsComputedAfterThePositionAndMixedBeforeTheOutput) {
+    struct Case {
+        int mode;
+        const char* vertexLine;
+    };
+    const Case cases[] = {
+        {1, "  _orvex_FogVar = clamp (_orvex_FogParams.z * gl_Position.z + _orvex_FogParams.w, 0.0, 1.0);\n"},
+        {2, "  float _patchFog = _orvex_FogParams.y * gl_Position.z;\n"},
+        {3, "  float _patchFog = _orvex_FogParams.x * gl_Position.z;\n  _patchFog = _patchFog * _patchFog;\n"},
+    };
+    for (const Case& c : cases) {
+        std::string vertex = "void main() {\n  gl_Position = p;\n  x = 1;\n}\n";
+        std::string fragment = "void main() {\n  gl_FragColor = c;\n}\n";
+        ASSERT_TRUE(GLSLPatchFogSeparate(vertex, fragment, c.mode));
+        EXPECT_EQ(0u, vertex.find("uniform highp vec4 _orvex_FogParams;\nvarying lowp float _orvex_FogVar;\n"));
+        EXPECT_NE(std::string::npos, vertex.find(std::string("  gl_Position = p;\n") + c.vertexLine)) << c.mode;
+        EXPECT_EQ("uniform lowp vec4 _orvex_FogColor;\nvarying lowp float _orvex_FogVar;\n"
+                  "void main() {\n  lowp vec4 _patchFragColor;\n_patchFragColor = c;\n"
+                  "  _patchFragColor.rgb = mix (_orvex_FogColor.rgb, _patchFragColor.rgb, _orvex_FogVar); "
+                  "gl_FragColor = _patchFragColor;\n}\n",
+                  fragment);
+    }
+    std::string vertex = "void main() { gl_Position = p; }";
+    std::string silent = "void main() { }";
+    EXPECT_FALSE(GLSLPatchFogSeparate(vertex, silent, 1));
+    std::string noPosition = "void main() { }";
+    std::string fragment = "void main() { gl_FragColor = c; }";
+    EXPECT_FALSE(GLSLPatchFogSeparate(noPosition, fragment, 1));
+}
+
+TEST(GLSLBuiltinUniformTest, EitherNameFindsTheRow) {
+    struct Case {
+        const char* name;
+        int index;
+        const char* engineName;
+    };
+    const Case cases[] = {
+        {"gl_ModelViewProjectionMatrix", 2, "glstate_matrix_mvp"},
+        {"glstate_matrix_mvp", 2, "glstate_matrix_mvp"},
+        {"gl_TextureMatrix3", 9, "glstate_matrix_texture3"},
+        {"_glesLightSource[2].position", 21, "orvex_LightPosition2"},
+        {"glstate_light3_spotDirection", 26, "glstate_light3_spotDirection"},
+        {"_glesFrontMaterial.shininess", 36, "_glesFrontMaterial.shininess"},
+        {"_glesTextureEnvColor7", 47, "_glesTextureEnvColor7"},
+    };
+    for (const Case& c : cases) {
+        const GLESBuiltinUniform* row = FindBuiltinUniform(c.name);
+        ASSERT_NE(nullptr, row) << c.name;
+        EXPECT_EQ(c.index, row->index) << c.name;
+        EXPECT_EQ(c.engineName, row->engineName) << c.name;
+    }
+    EXPECT_EQ(nullptr, FindBuiltinUniform("_Color"));
+}
+
+TEST_F(GlslGpuProgramGLES20Test, ProgramLinksAndRegistersItsUniformsUnderEngineNames) {
+    GlslGpuProgramGLES20* program = Make(kLitProgram);
+    ASSERT_NE(nullptr, program);
+    EXPECT_TRUE(program->IsSupported());
+    EXPECT_EQ(GpuProgram::kKindGLSL, program->GetKind());
+    EXPECT_NE(0u, program->GetGLProgram(0));
+    EXPECT_EQ(4u, owner.GetParameterSetCount());
+
+    GpuProgramParamSet& params = owner.GetParams(0);
+    EXPECT_GE(params.GetBuiltinMatrixParam(kShaderInstanceMatMVP).location, 0);
+    EXPECT_EQ(3, params.GetBuiltinMatrixParam(kShaderInstanceMatNormalMatrix).rows);
+    for (const char* name : {"tint0", "tint1", "tint2", "tint3", "_Color", "_Cutoff"}) {
+        EXPECT_NE(nullptr, params.FindVectorParam(Id(name))) << name;
+    }
+    EXPECT_EQ(1, params.FindVectorParam(Id("_Cutoff"))->columns);
+    ASSERT_EQ(1u, params.GetTextureParams().size());
+    EXPECT_EQ(Id("_MainTex"), params.GetTextureParams()[0].nameID);
+    EXPECT_EQ(kTexDim2D, params.GetTextureParams()[0].dimension);
+
+    // Vertex, normal and the first coordinates at their standard targets; the tangent,
+    // named twice, at the first free coordinate target 7 and attribute location 5.
+    const Lumeloom::VertexChannelBinding& channels = owner.GetChannels();
+    EXPECT_EQ(0, channels.GetSource(1));
+    EXPECT_EQ(1, channels.GetSource(3));
+    EXPECT_EQ(3, channels.GetSource(5));
+    EXPECT_EQ(Lumeloom::kShaderChannelTangent, channels.GetSource(7));
+    EXPECT_EQ(5, glGetAttribLocation(program->GetGLProgram(0), "_glesTANGENT"));
+    EXPECT_EQ(2, glGetAttribLocation(program->GetGLProgram(0), "_glesNormal"));
+    EXPECT_EQ(std::string::npos, program->GetSource().find("precision"));
+}
+
+TEST_F(GlslGpuProgramGLES20Test, UniformArraysRegisterOneParameterPerElement) {
+    ReportRecorder reports;
+    GlslGpuProgramGLES20* program = Make(
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform float big[150];\nuniform vec4 single[1];\n"
+        "void main() { gl_Position = _glesVertex * big[int(_glesVertex.w)] + single[0]; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n");
+    ASSERT_TRUE(program->IsSupported());
+    GpuProgramParamSet& params = owner.GetParams(0);
+    EXPECT_EQ(std::vector<std::string>{"GLSL: array sizes larger than 99 not supported"}, reports.messages());
+    EXPECT_NE(nullptr, params.FindVectorParam(Id("big0")));
+    EXPECT_NE(nullptr, params.FindVectorParam(Id("big98")));
+    EXPECT_EQ(nullptr, params.FindVectorParam(Id("big99")));
+    EXPECT_EQ(glGetUniformLocation(program->GetGLProgram(0), "big[7]"), params.FindVectorParam(Id("big7"))->location);
+    EXPECT_NE(nullptr, params.FindVectorParam(Id("single0")));
+    EXPECT_EQ(100u, params.GetValueParams().size());
+}
+
+TEST_F(GlslGpuProgramGLES20Test, TangentNamedOnceIsNotBound) {
+    GlslGpuProgramGLES20* program = Make(
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\n// TANGENT\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n");
+    EXPECT_TRUE(program->IsSupported());
+    EXPECT_FALSE(owner.GetChannels().IsTargetBound(7));
+}
+
+TEST_F(GlslGpuProgramGLES20Test, BrokenProgramsAreNotSupported) {
+    struct Case {
+        const char* text;
+        const char* report;   // in the log
+        const char* console;  // printed
+    };
+    const Case cases[] = {
+        {"#ifdef VERTEX\nattribute vec4 _gles_unused__;\nvoid main() { gl_Position = _gles_unused__; }\n#endif\n"
+         "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
+         "Shader uses too many vertex attributes for this platform", ""},
+        {"#ifdef VERTEX\nvoid main() { gl_Position = undefinedThing; }\n#endif\n"
+         "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
+         nullptr, "GLES20: failed to compile vertex shader:\n"},
+        {"#ifdef VERTEX\nvoid main() { gl_Position = vec4(0.0); }\n#endif\n"
+         "#ifdef FRAGMENT\nvoid main() { gl_FragColor = nope; }\n#endif\n",
+         nullptr, "GLES20: failed to compile fragment shader:\nprecision mediump float;\n"},
+    };
+    for (const Case& c : cases) {
+        ReportRecorder reports;
+        std::string console;
+        GlslGpuProgramGLES20* program = Make(c.text, &console);
+        EXPECT_FALSE(program->IsSupported()) << c.text;
+        if (c.report != nullptr) {
+            EXPECT_EQ(std::vector<std::string>{c.report}, reports.messages());
+        }
+        EXPECT_NE(std::string::npos, console.find(c.console)) << console;
+    }
+    GlslGpuProgramGLES20* empty = Make("");
+    EXPECT_TRUE(empty->IsSupported());
+    EXPECT_EQ(0, empty->ApplyGLSLProgram(nullptr));
+}
+
+TEST_F(GlslGpuProgramGLES20Test, FogVariantsBuildOnceAndGetTheirUniforms) {
+    GlslGpuProgramGLES20* program = Make(kLitProgram);
+    for (int mode = 1; mode <= 3; ++mode) {
+        EXPECT_EQ(mode, program->PrepareFogVariant(mode)) << mode;
+        GLuint variant = program->GetGLProgram(mode);
+        EXPECT_NE(0u, variant);
+        EXPECT_GE(program->GetFogColorLocation(mode), 0);
+        EXPECT_GE(program->GetFogParamsLocation(mode), 0);
+        EXPECT_EQ(variant, program->GetGLProgram(program->PrepareFogVariant(mode)));
+        EXPECT_NE(nullptr, owner.GetParams(mode).FindVectorParam(Id("_Color"))) << mode;
+    }
+    EXPECT_EQ(0, program->PrepareFogVariant(0));
+
+    GlslGpuProgramGLES20* silent = Make(
+        "#ifdef VERTEX\nvoid main() { gl_Position = vec4(0.0); }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { }\n#endif\n");
+    ASSERT_TRUE(silent->IsSupported());
+    EXPECT_EQ(0, silent->PrepareFogVariant(kFogLinear));
+    EXPECT_EQ(0u, silent->GetGLProgram(kFogLinear));
+}
+
+TEST_F(GlslGpuProgramGLES20Test, ApplySendsTheSheetValuesAndTheFogOfTheDevice) {
+    GlslGpuProgramGLES20* program = Make(kLitProgram);
+    Lumeloom::PropertySheet sheet;
+    sheet.SetVector(Id("_Color"), 0.25f, 0.5f, 0.75f, 1.0f);
+    sheet.SetFloat(Id("_Cutoff"), 0.125f);
+    sheet.SetVector(Id("tint2"), 2, 3, 4, 5);
+
+    EXPECT_EQ(0, program->ApplyGLSLProgram(&sheet));
+    GLuint plain = program->GetGLProgram(0);
+    float values[4] = {};
+    glGetUniformfv(plain, glGetUniformLocation(plain, "_Color"), values);
+    EXPECT_EQ(0.5f, values[1]);
+    glGetUniformfv(plain, glGetUniformLocation(plain, "_Cutoff"), values);
+    EXPECT_EQ(0.125f, values[0]);
+    glGetUniformfv(plain, glGetUniformLocation(plain, "tint[2]"), values);
+    EXPECT_EQ(4.0f, values[2]);
+
+    FogParams fog;
+    fog.mode = kFogLinear;
+    fog.start = 10.0f;
+    fog.end = 10.0f;
+    fog.density = 1.0f;
+    fog.color = ColorRGBAFloat(0.5f, 0.25f, 0.125f, 1.0f);
+    device->EnableFog(fog);
+    ASSERT_EQ(kFogLinear, program->ApplyGLSLProgram(&sheet));
+    GLuint fogged = program->GetGLProgram(kFogLinear);
+    glGetUniformfv(fogged, program->GetFogParamsLocation(kFogLinear), values);
+    EXPECT_FLOAT_EQ(1.2011224f, values[0]);
+    EXPECT_FLOAT_EQ(1.442695f, values[1]);
+    EXPECT_EQ(0.0f, values[2]);
+    EXPECT_EQ(0.0f, values[3]);
+    glGetUniformfv(fogged, program->GetFogColorLocation(kFogLinear), values);
+    EXPECT_EQ(0.25f, values[1]);
+    glGetUniformfv(fogged, glGetUniformLocation(fogged, "_Color"), values);
+    EXPECT_EQ(0.75f, values[2]);
+
+    fog.start = 0.0f;
+    fog.end = 4.0f;
+    device->EnableFog(fog);
+    program->ApplyGLSLProgram(&sheet);
+    glGetUniformfv(fogged, program->GetFogParamsLocation(kFogLinear), values);
+    EXPECT_EQ(-0.25f, values[2]);
+    EXPECT_EQ(1.0f, values[3]);
+    device->DisableFog();
+}
