@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptClassCache.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -150,7 +151,6 @@ void DeleteHierarchy(GameObject& gameObject) {
 }  // namespace
 
 Component* ProduceAndAttachComponent(GameObject& gameObject, int classID, MonoScript* script, std::string* error) {
-    (void)script;
     Object* produced = Object::CreateByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
     if (!produced || !produced->IsDerivedFrom(Component::GetClassIDStatic())) {
         if (produced) {
@@ -165,6 +165,9 @@ Component* ProduceAndAttachComponent(GameObject& gameObject, int classID, MonoSc
     Component* component = static_cast<Component*>(produced);
     component->Reset();
     gameObject.AddComponentInternal(component);
+    if (classID == kMonoBehaviourClassID) {
+        static_cast<MonoBehaviour*>(component)->SetScript(PPtr<MonoScript>(script));
+    }
     component->Reset();
     component->ResetToContext();
     component->WakeAfterLoad(4);
@@ -336,8 +339,15 @@ Component* FindComponentByClassOrScript(GameObject& gameObject, int classID, Mon
     if (classID != kMonoBehaviourClassID) {
         return gameObject.FindComponentDerivedFrom(classID);
     }
-    // Script components carry no script of their own yet, so none can match one.
-    (void)script;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        if (gameObject.GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID) {
+            continue;
+        }
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(i));
+        if (script == nullptr || behaviour->GetScript().GetInstanceID() == script->GetInstanceID()) {
+            return behaviour;
+        }
+    }
     return nullptr;
 }
 
@@ -404,12 +414,19 @@ std::string ObjectToString(Object* object) {
         return "null";
     }
     std::string typeName = object->GetClassID() == kMonoBehaviourClassID
-                               ? std::string()
+                               ? static_cast<MonoBehaviour*>(object)->GetScriptFullClassName()
                                : std::string(kEngineNamespacePrefix) + object->GetClassName();
     return FormatString("%s (%s)", object->GetName(), typeName.c_str());
 }
 
-std::string GetComponentDisplayName(Component& component) { return component.GetClassName(); }
+std::string GetComponentDisplayName(Component& component) {
+    if (component.GetClassID() == kMonoBehaviourClassID) {
+        if (MonoScript* script = static_cast<MonoBehaviour&>(component).GetScriptPtr()) {
+            return std::string(script->GetName()) + " (Script)";
+        }
+    }
+    return component.GetClassName();
+}
 
 bool CanRemoveComponent(Component& component, std::string* error) {
     if (error) {
@@ -507,7 +524,9 @@ bool DestroyComponentWithChecks(Component& component, bool skipDependencyCheck) 
         component.BeforeComponentDestroy();
         return true;
     }
-    if (gameObject->IsBeingDestroyed()) {
+    bool scriptBeingDestroyed = component.GetClassID() == kMonoBehaviourClassID &&
+                                static_cast<MonoBehaviour&>(component).IsBeingDestroyed();
+    if (scriptBeingDestroyed || gameObject->IsBeingDestroyed()) {
         ErrorStringObject(kDestroyingMultipleTimes, &component);
         return false;
     }

@@ -40,7 +40,9 @@ namespace OrvexEngine
     public class CachedFile {}
     public class CacheIndex {}
     public class GUIStyle {}
-    public class Event {}
+    [StructLayout(LayoutKind.Sequential)]
+    public class Event { public int type; }
+    public class ExitGUIException : Exception {}
     public class AnimationEvent {}
     public class AsyncOperation {}
     public class AssetBundleRequest : AsyncOperation {}
@@ -170,6 +172,29 @@ namespace OrvexEngine
 
     public static class GUIUtility
     {
+        // What the GUI frame calls saw, for the tests of the call protocol.
+        public static string calls = "";
+        static Event current;
+
+        public static void SetBeginGUIArguments(Event evt, int skin, int instanceID, int useLayout, IDList idList)
+        {
+            current = evt;
+            calls += "SetBeginGUIArguments(" + skin + "," + useLayout + "," + (instanceID != 0 ? "id" : "0") + "," + (idList != null && idList.m_Ptr != IntPtr.Zero ? "list" : "none") + ");";
+        }
+        public static void BeginGUI() { calls += "BeginGUI;"; }
+        // A mouse press is used by the frame.
+        public static void EndGUI(int layoutType, int lastInPass, IDList idList)
+        {
+            calls += "EndGUI(" + layoutType + "," + lastInPass + ");";
+            if (current.type == 0)
+                current.type = 12;
+        }
+        public static bool EndGUIFromException(Exception exception)
+        {
+            calls += "EndGUIFromException;";
+            return exception is ExitGUIException;
+        }
+
         static int keyboardControl;
         public static int Internal_GetKeyboardControl() { return keyboardControl; }
         public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; }
