@@ -4,7 +4,9 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Graphics/ComponentRequirement.h"
@@ -419,6 +421,38 @@ std::string ObjectToString(Object* object) {
     return FormatString("%s (%s)", object->GetName(), typeName.c_str());
 }
 
+namespace {
+
+// The component types a script class requires through its attributes.
+std::vector<MonoClass*> RequiredScriptingClasses(MonoClass* klass) {
+    std::vector<MonoClass*> classes;
+    MonoMethod* method = GetScriptingManagerPtr() ? GetScriptingManager().GetCommonClasses().getRequiredComponents : nullptr;
+    if (method == nullptr) {
+        return classes;
+    }
+    void* arguments[1] = {TypeObjectForClass(klass)};
+    MonoArray* types = reinterpret_cast<MonoArray*>(CallStaticMethod(method, arguments));
+    for (int i = 0; i < ManagedArrayLengthOrZero(types); ++i) {
+        MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i);
+        if (MonoClass* required = type != nullptr ? ClassFromReflectionType(type) : nullptr) {
+            classes.push_back(required);
+        }
+    }
+    return classes;
+}
+
+}  // namespace
+
+bool IsComponentOfScriptingClass(Component& component, MonoClass* klass) {
+    MonoClass* componentClass = nullptr;
+    if (component.GetClassID() == kMonoBehaviourClassID) {
+        componentClass = static_cast<MonoBehaviour&>(component).GetScriptClass();
+    } else if (GetScriptingManagerPtr() && component.GetClassID() < GetScriptingManager().GetClassIDTableSize()) {
+        componentClass = GetScriptingManager().ClassIDToScriptingClass(component.GetClassID());
+    }
+    return ScriptingClassIsSubclassOf(componentClass, klass);
+}
+
 std::string GetComponentDisplayName(Component& component) {
     if (component.GetClassID() == kMonoBehaviourClassID) {
         if (MonoScript* script = static_cast<MonoBehaviour&>(component).GetScriptPtr()) {
@@ -445,18 +479,39 @@ bool CanRemoveComponent(Component& component, std::string* error) {
         return false;
     }
     std::string dependants;
-    int sameKind = 0;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i) {
-        int entryClassID = gameObject->GetComponentClassIDAtIndex(i);
-        sameKind += entryClassID == classID ? 1 : 0;
-        const std::vector<int>& required = FindRequiredComponents(entryClassID);
-        if (std::find(required.begin(), required.end(), classID) == required.end()) {
-            continue;
-        }
+    auto addDependant = [&](const std::string& name) {
         if (!dependants.empty()) {
             dependants += ", ";
         }
-        dependants += Object::ClassIDToString(entryClassID);
+        dependants += name;
+    };
+    MonoClass* componentScriptClass =
+        classID == kMonoBehaviourClassID ? static_cast<MonoBehaviour&>(component).GetScriptClass() : nullptr;
+    int sameKind = 0;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i) {
+        int entryClassID = gameObject->GetComponentClassIDAtIndex(i);
+        if (entryClassID == kMonoBehaviourClassID && classID == kMonoBehaviourClassID) {
+            MonoClass* entryClass = static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(i))->GetScriptClass();
+            sameKind += entryClass == componentScriptClass ? 1 : 0;
+        } else {
+            sameKind += entryClassID == classID ? 1 : 0;
+        }
+        const std::vector<int>& required = FindRequiredComponents(entryClassID);
+        if (std::find(required.begin(), required.end(), classID) != required.end()) {
+            addDependant(Object::ClassIDToString(entryClassID));
+        }
+        if (entryClassID != kMonoBehaviourClassID) {
+            continue;
+        }
+        MonoClass* entryClass = static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(i))->GetScriptClass();
+        if (entryClass == nullptr) {
+            continue;
+        }
+        for (MonoClass* requiredClass : RequiredScriptingClasses(entryClass)) {
+            if (IsComponentOfScriptingClass(component, requiredClass)) {
+                addDependant(GetClassName(entryClass) + " (Script)");
+            }
+        }
     }
     // Another component of the same kind satisfies the dependants.
     if (dependants.empty() || sameKind >= 2) {

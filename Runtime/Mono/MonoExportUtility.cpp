@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -215,7 +216,44 @@ void CollectDescendants(GameObject& gameObject, std::vector<InstanceID>& out) {
 
 }  // namespace
 
-void InstallScriptingHandleFunctions() { SetScriptingHandleFunctions(&kHandles); }
+namespace {
+
+// The components a script's class requires through its attributes: engine classes by class
+// id, script classes by their script asset; types with neither are left out.
+std::vector<ScriptRequirement> ScriptRequirementsOf(MonoScript& script) {
+    std::vector<ScriptRequirement> requirements;
+    MonoMethod* method = GetScriptingManager().GetCommonClasses().getRequiredComponents;
+    if (method == nullptr || script.GetClass() == nullptr) {
+        return requirements;
+    }
+    void* arguments[1] = {TypeObjectForClass(script.GetClass())};
+    MonoArray* types = reinterpret_cast<MonoArray*>(CallStaticMethod(method, arguments));
+    for (int i = 0; i < ManagedArrayLengthOrZero(types); ++i) {
+        MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i);
+        MonoClass* klass = type != nullptr ? ClassFromReflectionType(type) : nullptr;
+        if (klass == nullptr) {
+            continue;
+        }
+        if (strcasecmp(mono_class_get_namespace(klass), "OrvexEngine") == 0) {
+            int classID = Object::StringToClassIDFromString(GetClassName(klass));
+            if (classID >= 0 && Object::IsClassDerivedFrom(classID, kComponentClassID)) {
+                requirements.push_back({classID, nullptr});
+                continue;
+            }
+        }
+        if (MonoScript* required = ScriptClassCache::Find(klass)) {
+            requirements.push_back({MonoBehaviour::GetClassIDStatic(), required});
+        }
+    }
+    return requirements;
+}
+
+}  // namespace
+
+void InstallScriptingHandleFunctions() {
+    SetScriptingHandleFunctions(&kHandles);
+    SetScriptRequirementsFunction(ScriptRequirementsOf);
+}
 
 int GetInstanceIDFromScriptingWrapper(MonoObject* wrapper) {
     return wrapper != nullptr ? FieldAt<int32_t>(wrapper, Layout().instanceID) : 0;

@@ -9,9 +9,11 @@ class GameObject;
 class MonoScript;
 struct InputEvent;
 
+// Installs the wrapper handles and the script requirements of the object model.
+void InstallScriptingHandleFunctions();
+
 // Wrappers: the managed objects that stand for engine objects. Their first two fields are
 // the native object's instance id and a cached native pointer.
-void InstallScriptingHandleFunctions();
 int GetInstanceIDFromScriptingWrapper(MonoObject* wrapper);
 Object* WrapperCachedPointer(MonoObject* wrapper);
 void SetWrapperFields(MonoObject* wrapper, int instanceID, Object* object);

@@ -54,6 +54,8 @@ protected:
             mono_add_internal_call("Hooks::Native", reinterpret_cast<const void*>(HooksNative));
         }
         NativeHook() = nullptr;
+        // Other test fixtures put their own requirement answers in place.
+        InstallScriptingHandleFunctions();
         time = CreateObjectAtRuntime<TimeManager>(4);
         time->SetTime(0.0);
         SetManagerInContext(kTimeManager, time);
@@ -456,4 +458,32 @@ TEST_F(MonoBehaviourTest, OnGUIExceptionsAndParametersAreHandled) {
         EXPECT_EQ("", GUICalls());
     }
     EXPECT_FALSE(AddScript(*Make("none"), "Receiver")->DoGUI(&used, 0, 0, 0, 0));
+}
+
+TEST_F(MonoBehaviourTest, AScriptRequiredByAnotherScriptCannotBeRemovedWhileItIsTheOnlyOne) {
+    GameObject* gameObject = Make("a");
+    MonoBehaviour* receiver = AddScript(*gameObject, "Receiver");
+    AddScript(*gameObject, "NeedsReceiver");
+    EXPECT_TRUE(IsComponentOfScriptingClass(*receiver, GameClass("Receiver")));
+    EXPECT_TRUE(IsComponentOfScriptingClass(TransformOf(*gameObject), GetMonoManager().GetEngineClass("Component")));
+    EXPECT_FALSE(IsComponentOfScriptingClass(TransformOf(*gameObject), GameClass("Receiver")));
+    std::string error;
+    EXPECT_FALSE(CanRemoveComponent(*receiver, &error));
+    EXPECT_EQ("Can't remove Receiver (Script) because NeedsReceiver (Script) depends on it", error);
+    MonoBehaviour* derived = AddScript(*gameObject, "DerivedReceiver");
+    EXPECT_TRUE(IsComponentOfScriptingClass(*derived, GameClass("Receiver")));
+    // A component of another script class does not stand in for it.
+    EXPECT_FALSE(CanRemoveComponent(*receiver, &error));
+    AddScript(*gameObject, "Receiver");
+    EXPECT_TRUE(CanRemoveComponent(*receiver, &error));
+    EXPECT_EQ("", error);
+}
+
+TEST_F(MonoBehaviourTest, AddingAScriptAddsTheScriptsItRequiresFirst) {
+    GameObject* gameObject = Make("a");
+    Script("Receiver");
+    AddScript(*gameObject, "NeedsReceiver");
+    ASSERT_EQ(3, gameObject->GetComponentCount());
+    EXPECT_EQ("Receiver", static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(1))->GetScriptClassName());
+    EXPECT_EQ("NeedsReceiver", static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(2))->GetScriptClassName());
 }

@@ -220,3 +220,6 @@ public class GUIWithParameter : MonoBehaviour
 {
     void OnGUI(int unexpected) {}
 }
+
+[RequireComponent(typeof(Receiver))]
+public class NeedsReceiver : MonoBehaviour {}

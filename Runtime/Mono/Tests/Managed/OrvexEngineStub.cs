@@ -93,6 +93,13 @@ namespace OrvexEngine
     public sealed class ImageEffectTransformsToLDR : Attribute {}
     public sealed class RPC : Attribute {}
 
+    [AttributeUsage(AttributeTargets.Class, AllowMultiple = true, Inherited = true)]
+    public sealed class RequireComponent : Attribute
+    {
+        public Type m_Type0;
+        public RequireComponent(Type requiredComponent) { m_Type0 = requiredComponent; }
+    }
+
     public class OrvexException : Exception
     {
         public OrvexException() {}
@@ -122,7 +129,13 @@ namespace OrvexEngine
 
     public static class AttributeHelperEngine
     {
-        public static Type[] GetRequiredComponents(Type klass) { return null; }
+        public static Type[] GetRequiredComponents(Type klass)
+        {
+            List<Type> required = new List<Type>();
+            foreach (RequireComponent attribute in klass.GetCustomAttributes(typeof(RequireComponent), true))
+                required.Add(attribute.m_Type0);
+            return required.Count == 0 ? null : required.ToArray();
+        }
         public static bool CheckIsEditorScript(Type klass) { return false; }
     }
 
