@@ -487,3 +487,58 @@ TEST_F(MonoBehaviourTest, AddingAScriptAddsTheScriptsItRequiresFirst) {
     EXPECT_EQ("Receiver", static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(1))->GetScriptClassName());
     EXPECT_EQ("NeedsReceiver", static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(2))->GetScriptClassName());
 }
+
+TEST_F(MonoBehaviourTest, ScriptableObjectsAreMadeByNameOnlyForScriptableObjectScripts) {
+    Script("Receiver");
+    Script("SettingsAsset");
+    {
+        ReportRecorder reports;
+        EXPECT_EQ(nullptr, CreateScriptableObjectByName("Receiver"));
+        EXPECT_TRUE(Reported(reports, "Instance of Receiver couldn't be created. The the script class needs to derive "
+                                      "from ScriptableObject."));
+        EXPECT_EQ(nullptr, CreateScriptableObjectByName("Missing"));
+        EXPECT_TRUE(Reported(reports, "Instance of Missing couldn't be created because there is no script with that name."));
+    }
+    MonoObject* instance = CreateScriptableObjectByName("SettingsAsset");
+    ASSERT_NE(nullptr, instance);
+    Object* native = ScriptingObjectToNative(instance);
+    ASSERT_NE(nullptr, native);
+    ASSERT_EQ(114, native->GetClassID());
+    MonoBehaviour* asset = static_cast<MonoBehaviour*>(native);
+    EXPECT_EQ(nullptr, asset->GetGameObjectPtr());
+    EXPECT_EQ(MonoScript::kScriptTypeScriptableObjectDerived, asset->GetScriptType());
+    // Kept by the scene search although it has no game object.
+    MonoArray* found = FindAllObjectsOfType(TypeOf("SettingsAsset"), kFindSceneObjects);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(1, ManagedArrayLength(found));
+    DestroyObjectWithChecks(asset);
+}
+
+TEST_F(MonoBehaviourTest, DestroyWithoutDelayDisablesTheBehavioursOfTheObjectAndItsChildrenAtOnce) {
+    GameObject* parent = Make("parent");
+    GameObject* child = Make("child");
+    GameObject* grandchild = Make("grandchild");
+    TransformOf(*child).SetParent(&TransformOf(*parent));
+    TransformOf(*grandchild).SetParent(&TransformOf(*child));
+    MonoBehaviour* parentScript = AddScript(*parent, "Receiver");
+    MonoBehaviour* childScript = AddScript(*child, "Receiver");
+    MonoBehaviour* grandchildScript = AddScript(*grandchild, "Receiver");
+    const bool wasRunning = IsPlayerRunning();
+    SetPlayerRunning(false);
+    {
+        ReportRecorder reports;
+        ScriptingDestroyObject(parent, 0.0f);
+        EXPECT_TRUE(Reported(reports, "Destroy may not be called from edit mode!"));
+        EXPECT_TRUE(parentScript->GetEnabled());
+    }
+    SetPlayerRunning(true);
+    InstanceID parentID = parent->GetInstanceID();
+    ScriptingDestroyObject(parent, 0.0f);
+    EXPECT_FALSE(parentScript->GetEnabled());
+    EXPECT_FALSE(childScript->GetEnabled());
+    EXPECT_TRUE(grandchildScript->GetEnabled());
+    EXPECT_NE(nullptr, Object::LookupObjectById(parentID));
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(nullptr, Object::LookupObjectById(parentID));
+    SetPlayerRunning(wasRunning);
+}
