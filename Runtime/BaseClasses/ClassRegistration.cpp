@@ -20,6 +20,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -102,7 +103,6 @@ public:
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
     STUB(108, Light, 8, false, StubBehaviour) \
     STUB(111, Animation, 8, false, StubBehaviour) \
-    STUB(114, MonoBehaviour, 8, false, StubBehaviour) \
     STUB(117, Texture3D, 28, false, UnbuiltTexture) \
     STUB(119, Projector, 8, false, StubBehaviour) \
     STUB(120, LineRenderer, 25, false, Component) \
@@ -209,6 +209,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(MonoManager::GetClassIDStatic(), MonoManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TextAsset::GetClassIDStatic(), TextAsset::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(MonoScript::GetClassIDStatic(), MonoScript::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(MonoBehaviour::GetClassIDStatic(), MonoBehaviour::RegisterClass,
+                                 MonoBehaviour::InitializeClass, nullptr);
     Object::AddClassRegistration(CGProgram::GetClassIDStatic(), CGProgram::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture::GetClassIDStatic(), Texture::RegisterClass, Texture::InitializeClass,
                                  nullptr);

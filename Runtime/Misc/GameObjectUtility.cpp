@@ -3,7 +3,10 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Graphics/ComponentRequirement.h"
@@ -150,7 +153,6 @@ void DeleteHierarchy(GameObject& gameObject) {
 }  // namespace
 
 Component* ProduceAndAttachComponent(GameObject& gameObject, int classID, MonoScript* script, std::string* error) {
-    (void)script;
     Object* produced = Object::CreateByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
     if (!produced || !produced->IsDerivedFrom(Component::GetClassIDStatic())) {
         if (produced) {
@@ -165,6 +167,9 @@ Component* ProduceAndAttachComponent(GameObject& gameObject, int classID, MonoSc
     Component* component = static_cast<Component*>(produced);
     component->Reset();
     gameObject.AddComponentInternal(component);
+    if (classID == kMonoBehaviourClassID) {
+        static_cast<MonoBehaviour*>(component)->SetScript(PPtr<MonoScript>(script));
+    }
     component->Reset();
     component->ResetToContext();
     component->WakeAfterLoad(4);
@@ -336,8 +341,15 @@ Component* FindComponentByClassOrScript(GameObject& gameObject, int classID, Mon
     if (classID != kMonoBehaviourClassID) {
         return gameObject.FindComponentDerivedFrom(classID);
     }
-    // Script components carry no script of their own yet, so none can match one.
-    (void)script;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        if (gameObject.GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID) {
+            continue;
+        }
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(i));
+        if (script == nullptr || behaviour->GetScript().GetInstanceID() == script->GetInstanceID()) {
+            return behaviour;
+        }
+    }
     return nullptr;
 }
 
@@ -404,12 +416,51 @@ std::string ObjectToString(Object* object) {
         return "null";
     }
     std::string typeName = object->GetClassID() == kMonoBehaviourClassID
-                               ? std::string()
+                               ? static_cast<MonoBehaviour*>(object)->GetScriptFullClassName()
                                : std::string(kEngineNamespacePrefix) + object->GetClassName();
     return FormatString("%s (%s)", object->GetName(), typeName.c_str());
 }
 
-std::string GetComponentDisplayName(Component& component) { return component.GetClassName(); }
+namespace {
+
+// The component types a script class requires through its attributes.
+std::vector<MonoClass*> RequiredScriptingClasses(MonoClass* klass) {
+    std::vector<MonoClass*> classes;
+    MonoMethod* method = GetScriptingManagerPtr() ? GetScriptingManager().GetCommonClasses().getRequiredComponents : nullptr;
+    if (method == nullptr) {
+        return classes;
+    }
+    void* arguments[1] = {TypeObjectForClass(klass)};
+    MonoArray* types = reinterpret_cast<MonoArray*>(CallStaticMethod(method, arguments));
+    for (int i = 0; i < ManagedArrayLengthOrZero(types); ++i) {
+        MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i);
+        if (MonoClass* required = type != nullptr ? ClassFromReflectionType(type) : nullptr) {
+            classes.push_back(required);
+        }
+    }
+    return classes;
+}
+
+}  // namespace
+
+bool IsComponentOfScriptingClass(Component& component, MonoClass* klass) {
+    MonoClass* componentClass = nullptr;
+    if (component.GetClassID() == kMonoBehaviourClassID) {
+        componentClass = static_cast<MonoBehaviour&>(component).GetScriptClass();
+    } else if (GetScriptingManagerPtr() && component.GetClassID() < GetScriptingManager().GetClassIDTableSize()) {
+        componentClass = GetScriptingManager().ClassIDToScriptingClass(component.GetClassID());
+    }
+    return ScriptingClassIsSubclassOf(componentClass, klass);
+}
+
+std::string GetComponentDisplayName(Component& component) {
+    if (component.GetClassID() == kMonoBehaviourClassID) {
+        if (MonoScript* script = static_cast<MonoBehaviour&>(component).GetScriptPtr()) {
+            return std::string(script->GetName()) + " (Script)";
+        }
+    }
+    return component.GetClassName();
+}
 
 bool CanRemoveComponent(Component& component, std::string* error) {
     if (error) {
@@ -428,18 +479,39 @@ bool CanRemoveComponent(Component& component, std::string* error) {
         return false;
     }
     std::string dependants;
-    int sameKind = 0;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i) {
-        int entryClassID = gameObject->GetComponentClassIDAtIndex(i);
-        sameKind += entryClassID == classID ? 1 : 0;
-        const std::vector<int>& required = FindRequiredComponents(entryClassID);
-        if (std::find(required.begin(), required.end(), classID) == required.end()) {
-            continue;
-        }
+    auto addDependant = [&](const std::string& name) {
         if (!dependants.empty()) {
             dependants += ", ";
         }
-        dependants += Object::ClassIDToString(entryClassID);
+        dependants += name;
+    };
+    MonoClass* componentScriptClass =
+        classID == kMonoBehaviourClassID ? static_cast<MonoBehaviour&>(component).GetScriptClass() : nullptr;
+    int sameKind = 0;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i) {
+        int entryClassID = gameObject->GetComponentClassIDAtIndex(i);
+        if (entryClassID == kMonoBehaviourClassID && classID == kMonoBehaviourClassID) {
+            MonoClass* entryClass = static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(i))->GetScriptClass();
+            sameKind += entryClass == componentScriptClass ? 1 : 0;
+        } else {
+            sameKind += entryClassID == classID ? 1 : 0;
+        }
+        const std::vector<int>& required = FindRequiredComponents(entryClassID);
+        if (std::find(required.begin(), required.end(), classID) != required.end()) {
+            addDependant(Object::ClassIDToString(entryClassID));
+        }
+        if (entryClassID != kMonoBehaviourClassID) {
+            continue;
+        }
+        MonoClass* entryClass = static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(i))->GetScriptClass();
+        if (entryClass == nullptr) {
+            continue;
+        }
+        for (MonoClass* requiredClass : RequiredScriptingClasses(entryClass)) {
+            if (IsComponentOfScriptingClass(component, requiredClass)) {
+                addDependant(GetClassName(entryClass) + " (Script)");
+            }
+        }
     }
     // Another component of the same kind satisfies the dependants.
     if (dependants.empty() || sameKind >= 2) {
@@ -507,7 +579,9 @@ bool DestroyComponentWithChecks(Component& component, bool skipDependencyCheck) 
         component.BeforeComponentDestroy();
         return true;
     }
-    if (gameObject->IsBeingDestroyed()) {
+    bool scriptBeingDestroyed = component.GetClassID() == kMonoBehaviourClassID &&
+                                static_cast<MonoBehaviour&>(component).IsBeingDestroyed();
+    if (scriptBeingDestroyed || gameObject->IsBeingDestroyed()) {
         ErrorStringObject(kDestroyingMultipleTimes, &component);
         return false;
     }

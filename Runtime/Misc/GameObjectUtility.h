@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Mono/MonoIncludes.h"
 
 #include <cstdarg>
 #include <string>
@@ -49,6 +50,9 @@ std::string ObjectToString(Object* object);
 Component* ProduceAndAttachComponent(GameObject& gameObject, int classID, MonoScript* script, std::string* error);
 
 std::string GetComponentDisplayName(Component& component);
+// The component's managed class (a script component's script class) is the class or
+// derives from it, interfaces included.
+bool IsComponentOfScriptingClass(Component& component, MonoClass* klass);
 // False, with the reason in the error text, when something on the game object depends on it.
 bool CanRemoveComponent(Component& component, std::string* error);
 

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/InternalCall.h"
+#include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -11,6 +12,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -495,6 +497,7 @@ bool InitializeManagedRuntime(const std::vector<std::string>& assemblyPaths, con
     mono_runtime_set_main_args(argc, const_cast<char**>(argv));
     mono_thread_set_main(mono_thread_current());
     RegisterAllInternalCalls();
+    InstallScriptingHandleFunctions();
     return true;
 }
 
@@ -568,13 +571,62 @@ namespace {
 
 // A pointer to what the method receives for the argument, or null when the argument does
 // not fit the parameter directly.
-void* DirectArgument(MonoType* parameter, MonoObject* argument) {
+// Storage of a primitive argument converted to the parameter's type.
+union ConvertedArgument {
+    int32_t i4;
+    float r4;
+    double r8;
+};
+
+int32_t SaturatedInt(double value) {
+    if (value != value) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// An int parameter takes a float or double (truncated, saturated), a float parameter an
+// int or double, a double parameter an int or float.
+void* ConvertPrimitive(int kind, int argumentKind, void* value, ConvertedArgument& storage) {
+    bool fromInt = argumentKind == MONO_TYPE_I4;
+    bool fromFloat = argumentKind == MONO_TYPE_R4;
+    bool fromDouble = argumentKind == MONO_TYPE_R8;
+    if (kind == MONO_TYPE_I4 && (fromFloat || fromDouble)) {
+        storage.i4 = SaturatedInt(fromFloat ? *static_cast<float*>(value) : *static_cast<double*>(value));
+        return &storage.i4;
+    }
+    if (kind == MONO_TYPE_R4 && (fromInt || fromDouble)) {
+        storage.r4 = fromInt ? static_cast<float>(*static_cast<int32_t*>(value))
+                             : static_cast<float>(*static_cast<double*>(value));
+        return &storage.r4;
+    }
+    if (kind == MONO_TYPE_R8 && (fromInt || fromFloat)) {
+        storage.r8 = fromInt ? *static_cast<int32_t*>(value) : *static_cast<float*>(value);
+        return &storage.r8;
+    }
+    return nullptr;
+}
+
+void* DirectArgument(MonoType* parameter, MonoObject* argument, ConvertedArgument& storage) {
     int kind = mono_type_get_type(parameter);
     MonoClass* parameterClass = mono_class_from_mono_type(parameter);
     MonoClass* argumentClass = argument != nullptr ? mono_object_get_class(argument) : nullptr;
     if (kind >= MONO_TYPE_BOOLEAN && kind <= MONO_TYPE_R8) {
-        bool sameKind = argumentClass != nullptr && mono_type_get_type(mono_class_get_type(argumentClass)) == kind;
-        return sameKind ? mono_object_unbox(argument) : nullptr;
+        if (argumentClass == nullptr) {
+            return nullptr;
+        }
+        int argumentKind = mono_type_get_type(mono_class_get_type(argumentClass));
+        if (argumentKind == kind) {
+            return mono_object_unbox(argument);
+        }
+        bool numeric = argumentKind == MONO_TYPE_I4 || argumentKind == MONO_TYPE_R4 || argumentKind == MONO_TYPE_R8;
+        return numeric ? ConvertPrimitive(kind, argumentKind, mono_object_unbox(argument), storage) : nullptr;
     }
     if (kind == MONO_TYPE_VALUETYPE) {
         return argumentClass == parameterClass && argument != nullptr ? mono_object_unbox(argument) : nullptr;
@@ -645,7 +697,8 @@ MonoObject* InvokeMethodChecked(MonoClass* klass, MonoObject* instance, MonoMeth
     }
     void* iterator = nullptr;
     MonoType* parameter = mono_signature_get_params(signature, &iterator);
-    void* direct = DirectArgument(parameter, argument);
+    ConvertedArgument storage;
+    void* direct = DirectArgument(parameter, argument, storage);
     if (direct != nullptr) {
         void* arguments[1] = {direct};
         return InvokeLogged(method, instance, arguments, context);

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/Tests/MonoTestSupport.h"
 
@@ -28,6 +29,8 @@ class GameObjectUtilityScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(MonoManager::kReloadSucceeded, loaded.Load());
+        // Script components join the update managers that class initialisation makes.
+        StartSceneModel();
         gameObject = CreateObjectAtRuntime<GameObject>(4);
         gameObject->Activate();
         Requirements().clear();

@@ -130,7 +130,8 @@ TEST(MonoManager, CommonClassesAreResolvedAndAbsentOptionalOnesStayNull) {
     EXPECT_NE(nullptr, common.iEnumerator);
     EXPECT_NE(nullptr, common.floatArray);
     EXPECT_NE(nullptr, common.extractStringFromExceptionInternal);
-    EXPECT_EQ(nullptr, common.beginGUI);
+    EXPECT_NE(nullptr, common.beginGUI);
+    EXPECT_EQ(nullptr, common.beginTabControlSearch);
     EXPECT_EQ(nullptr, common.cullAllTerrains);
     EXPECT_FALSE(Contains(reports.messages(), "couldn't be found"));
 }

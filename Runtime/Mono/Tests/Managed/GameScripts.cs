@@ -146,3 +146,80 @@ public static class PluginCalls
 
     public static int Answer() { return orvex_test_plugin_answer(); }
 }
+
+// What the script-component tests' scripts did, in order; Hooks.Native lets a test act from
+// inside a script call.
+public static class Record
+{
+    public static string calls = "";
+    public static void Add(string call) { calls += call + ";"; }
+}
+
+public static class Hooks
+{
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void Native(string what);
+}
+
+public class LifeCycle : MonoBehaviour
+{
+    void Awake() { Record.Add("Awake"); Hooks.Native("Awake"); }
+    void OnEnable() { Record.Add("OnEnable"); }
+    void Start() { Record.Add("Start"); }
+    void Update() { Record.Add("Update"); }
+    void LateUpdate() { Record.Add("LateUpdate"); }
+    void OnDisable() { Record.Add("OnDisable"); }
+    void OnDestroy() { Record.Add("OnDestroy"); }
+}
+
+public class AwakeOnly : MonoBehaviour
+{
+    void Awake() { Record.Add("AwakeOnly.Awake"); }
+    void Start() { Record.Add("AwakeOnly.Start"); }
+}
+
+public class Receiver : MonoBehaviour
+{
+    void NoArguments() { Record.Add("none"); }
+    void TakesInt(int value) { Record.Add("int " + value); }
+    void TakesFloat(float value) { Record.Add(value == 3.0f ? "float 3" : "float other"); }
+    void TakesDouble(double value) { Record.Add(value == 2.5 ? "double 2.5" : "double other"); }
+    void TakesString(string value) { Record.Add("string " + value); }
+    void TakesTwo(int a, int b) { Record.Add("two"); }
+    void Hit() { Record.Add(label + " hit"); Hooks.Native("Hit"); }
+    void OnBecameVisible() { Record.Add("OnBecameVisible"); }
+    void OnWillRenderObject() { Record.Add("OnWillRenderObject"); }
+    void OnLevelWasLoaded(int level) { Record.Add("level " + level); }
+    void Counted() { Record.Add("Counted"); }
+    public string label = "";
+}
+
+public class OtherReceiver : MonoBehaviour
+{
+    void Hit() { Record.Add("other hit"); }
+}
+
+public class DerivedReceiver : Receiver {}
+
+public class GUIScript : MonoBehaviour
+{
+    void OnGUI() { Record.Add("OnGUI"); }
+}
+
+public class GUIExits : MonoBehaviour
+{
+    void OnGUI() { throw new ExitGUIException(); }
+}
+
+public class GUIThrows : MonoBehaviour
+{
+    void OnGUI() { throw new InvalidOperationException("gui failed"); }
+}
+
+public class GUIWithParameter : MonoBehaviour
+{
+    void OnGUI(int unexpected) {}
+}
+
+[RequireComponent(typeof(Receiver))]
+public class NeedsReceiver : MonoBehaviour {}

@@ -40,7 +40,9 @@ namespace OrvexEngine
     public class CachedFile {}
     public class CacheIndex {}
     public class GUIStyle {}
-    public class Event {}
+    [StructLayout(LayoutKind.Sequential)]
+    public class Event { public int type; }
+    public class ExitGUIException : Exception {}
     public class AnimationEvent {}
     public class AsyncOperation {}
     public class AssetBundleRequest : AsyncOperation {}
@@ -91,6 +93,13 @@ namespace OrvexEngine
     public sealed class ImageEffectTransformsToLDR : Attribute {}
     public sealed class RPC : Attribute {}
 
+    [AttributeUsage(AttributeTargets.Class, AllowMultiple = true, Inherited = true)]
+    public sealed class RequireComponent : Attribute
+    {
+        public Type m_Type0;
+        public RequireComponent(Type requiredComponent) { m_Type0 = requiredComponent; }
+    }
+
     public class OrvexException : Exception
     {
         public OrvexException() {}
@@ -120,7 +129,13 @@ namespace OrvexEngine
 
     public static class AttributeHelperEngine
     {
-        public static Type[] GetRequiredComponents(Type klass) { return null; }
+        public static Type[] GetRequiredComponents(Type klass)
+        {
+            List<Type> required = new List<Type>();
+            foreach (RequireComponent attribute in klass.GetCustomAttributes(typeof(RequireComponent), true))
+                required.Add(attribute.m_Type0);
+            return required.Count == 0 ? null : required.ToArray();
+        }
         public static bool CheckIsEditorScript(Type klass) { return false; }
     }
 
@@ -170,6 +185,29 @@ namespace OrvexEngine
 
     public static class GUIUtility
     {
+        // What the GUI frame calls saw, for the tests of the call protocol.
+        public static string calls = "";
+        static Event current;
+
+        public static void SetBeginGUIArguments(Event evt, int skin, int instanceID, int useLayout, IDList idList)
+        {
+            current = evt;
+            calls += "SetBeginGUIArguments(" + skin + "," + useLayout + "," + (instanceID != 0 ? "id" : "0") + "," + (idList != null && idList.m_Ptr != IntPtr.Zero ? "list" : "none") + ");";
+        }
+        public static void BeginGUI() { calls += "BeginGUI;"; }
+        // A mouse press is used by the frame.
+        public static void EndGUI(int layoutType, int lastInPass, IDList idList)
+        {
+            calls += "EndGUI(" + layoutType + "," + lastInPass + ");";
+            if (current.type == 0)
+                current.type = 12;
+        }
+        public static bool EndGUIFromException(Exception exception)
+        {
+            calls += "EndGUIFromException;";
+            return exception is ExitGUIException;
+        }
+
         static int keyboardControl;
         public static int Internal_GetKeyboardControl() { return keyboardControl; }
         public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; }
