@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "SerializedTools/SerializedFileWriter.h"
 #include "TestSupport/TempDir.h"
 
@@ -28,6 +29,7 @@ public:
     void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) override { Transfer(transfer); }
+    void VirtualRedirectTransfer(SafeBinaryRead& transfer) override { Transfer(transfer); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
