@@ -1,12 +1,15 @@
 // The latency of a batch of 1,000 jobs in one group, submitted and waited for, with the
 // machine's workers, with one and with none (every job inside its submission): tiny jobs
 // show the scheduler's own cost per job, jobs of about 10 microseconds of work how far
-// the workers speed work up. The counter "cores" is the machine's processor count.
+// the workers speed work up. The counter "cores" is the machine's processor count, "load"
+// its one-minute load average as the run ends: on a shared machine the workers get no
+// more than their share of the cores.
 #include "Runtime/Threads/JobScheduler.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -59,6 +62,11 @@ int MachineProcessors() {
     return processors > 0 ? processors : 1;
 }
 
+double MachineLoad() {
+    double load[1];
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
 int MachineWorkers() { return MachineProcessors() > 1 ? MachineProcessors() - 1 : 1; }
 
 void RunThousandJobs(benchmark::State& state, JobScheduler::JobFunction function, void* data) {
@@ -73,6 +81,7 @@ void RunThousandJobs(benchmark::State& state, JobScheduler::JobFunction function
     state.counters["per_job"] = benchmark::Counter(static_cast<double>(state.iterations()) * kJobs,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["cores"] = MachineProcessors();
+    state.counters["load"] = MachineLoad();
 }
 
 void BM_ThousandTinyJobs(benchmark::State& state) {
