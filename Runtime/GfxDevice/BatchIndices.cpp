@@ -29,8 +29,9 @@ int AppendIndicesForStaticBatch(uint16_t* dest, int count, int capacity, const u
 }
 
 int OffsetIndicesForDynamicBatch(uint16_t* dest, int room, const uint16_t* src, int n, int firstVertex,
-                                 int batchVertexCount, bool strips) {
-    const bool join = strips && batchVertexCount > 0 && n > 0;
+                                 int batchVertexCount, int batchIndexCount, bool strips) {
+    // Without an earlier index there is nothing to join to.
+    const bool join = strips && batchVertexCount > 0 && batchIndexCount > 0 && n > 0;
     if (n < 0 || StripIndexCount(n, strips, join) > room) return -1;
     const int diff = batchVertexCount - firstVertex;
     uint16_t* out = dest;

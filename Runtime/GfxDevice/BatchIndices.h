@@ -10,7 +10,8 @@
 // Appends src to the count indices already in dest (room for capacity); the new count.
 int AppendIndicesForStaticBatch(uint16_t* dest, int count, int capacity, const uint16_t* src, int n, bool strips);
 
-// Writes src shifted by batchVertexCount - firstVertex at dest; with strips and a non-empty
-// batch the index just in front of dest starts the join. The number written.
+// Writes src shifted by batchVertexCount - firstVertex at dest; with strips and indices
+// already in the batch (batchIndexCount), the index just in front of dest starts the join.
+// The number written.
 int OffsetIndicesForDynamicBatch(uint16_t* dest, int room, const uint16_t* src, int n, int firstVertex,
-                                 int batchVertexCount, bool strips);
+                                 int batchVertexCount, int batchIndexCount, bool strips);

@@ -390,7 +390,8 @@ bool GfxDevice::AddToDynamicBatch(const Matrix4x4f& matrix, const VertexStreamBu
         return false;
     }
     const int written = OffsetIndicesForDynamicBatch(batch.indexWrite, batch.maxIndices - batch.indexCount, indexData,
-                                                     indexCount, firstVertex, batch.vertexCount, batch.strips);
+                                                     indexCount, firstVertex, batch.vertexCount, batch.indexCount,
+                                                     batch.strips);
     if (written < 0) {
         ErrorString("A mesh does not fit into the dynamic batch; it is left out");
         return false;

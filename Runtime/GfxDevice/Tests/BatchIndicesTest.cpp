@@ -55,27 +55,33 @@ TEST(BatchIndicesTest, WhatWouldPassTheCapacityIsRefusedUntouched) {
 TEST(BatchIndicesTest, DynamicBatchShiftsIndicesToWhereTheMeshStarts) {
     Indices dest(16);
     const uint16_t triangle[3] = {0, 1, 2};
-    int written = OffsetIndicesForDynamicBatch(dest.data(), 16, triangle, 3, 0, 0, false);
+    int written = OffsetIndicesForDynamicBatch(dest.data(), 16, triangle, 3, 0, 0, 0, false);
     ASSERT_EQ(3, written);
-    written = OffsetIndicesForDynamicBatch(dest.data() + 3, 13, triangle, 3, 0, 3, false);
+    written = OffsetIndicesForDynamicBatch(dest.data() + 3, 13, triangle, 3, 0, 3, 3, false);
     ASSERT_EQ(3, written);
     EXPECT_EQ(Indices({0, 1, 2, 3, 4, 5}), Indices(dest.begin(), dest.begin() + 6));
 
     // Indices that count from the mesh's first vertex 10 land at the batch's vertex 3.
     const uint16_t offsetTriangle[3] = {10, 11, 12};
-    written = OffsetIndicesForDynamicBatch(dest.data() + 6, 10, offsetTriangle, 3, 10, 3, false);
+    written = OffsetIndicesForDynamicBatch(dest.data() + 6, 10, offsetTriangle, 3, 10, 3, 6, false);
     EXPECT_EQ(Indices({3, 4, 5}), Indices(dest.begin() + 6, dest.begin() + 9));
 }
 
 TEST(BatchIndicesTest, DynamicBatchJoinsStrips) {
     Indices dest(16);
     const uint16_t strip[4] = {0, 1, 2, 3};
-    int written = OffsetIndicesForDynamicBatch(dest.data(), 16, strip, 4, 0, 0, true);
+    int written = OffsetIndicesForDynamicBatch(dest.data(), 16, strip, 4, 0, 0, 0, true);
     ASSERT_EQ(4, written);
-    written = OffsetIndicesForDynamicBatch(dest.data() + 4, 12, strip, 4, 0, 4, true);
+    written = OffsetIndicesForDynamicBatch(dest.data() + 4, 12, strip, 4, 0, 4, 4, true);
     ASSERT_EQ(6, written);
     EXPECT_EQ(Indices({0, 1, 2, 3, 3, 4, 4, 5, 6, 7}), Indices(dest.begin(), dest.begin() + 10));
-    EXPECT_EQ(-1, OffsetIndicesForDynamicBatch(dest.data() + 10, 5, strip, 4, 0, 8, true));
+    EXPECT_EQ(-1, OffsetIndicesForDynamicBatch(dest.data() + 10, 5, strip, 4, 0, 8, 10, true));
+
+    // Vertices but no index yet: no join reads in front of the chunk.
+    Indices fresh(8, 0xABCD);
+    written = OffsetIndicesForDynamicBatch(fresh.data() + 1, 7, strip, 4, 0, 4, 0, true);
+    EXPECT_EQ(4, written);
+    EXPECT_EQ(Indices({0xABCD, 4, 5, 6, 7}), Indices(fresh.begin(), fresh.begin() + 5));
 }
 
 }  // namespace
