@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/VertexKernels.h"
 #include "Runtime/Math/Random.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -13,20 +14,27 @@ const int kBones = 32;
 struct SkinningInput {
     std::vector<Matrix4x4f> bones;
     std::vector<float> vertices;
-    std::vector<BoneInfluence4> influences;
+    std::vector<int32_t> influences1;
+    std::vector<BoneInfluence2> influences2;
+    std::vector<BoneInfluence4> influences4;
     std::vector<float> out;
 
-    SkinningInput() : bones(kBones), influences(kVertices) {
+    SkinningInput() : bones(kBones), influences1(kVertices), influences2(kVertices), influences4(kVertices) {
         Random random(5);
         for (Matrix4x4f& bone : bones)
             bone.SetTranslate(Vector3f(random.Range(-1, 1), random.Range(-1, 1), random.Range(-1, 1)));
         vertices.resize(SkinLayoutStride(kSkinPNT4) / 4 * kVertices);
         for (float& value : vertices)
             value = random.Range(-1, 1);
-        for (BoneInfluence4& influence : influences) {
+        for (int v = 0; v < kVertices; ++v) {
+            influences1[v] = static_cast<int32_t>(random.Get() % kBones);
+            for (int b = 0; b < 2; ++b) {
+                influences2[v].weight[b] = 0.5f;
+                influences2[v].index[b] = static_cast<int>(random.Get() % kBones);
+            }
             for (int b = 0; b < 4; ++b) {
-                influence.weight[b] = 0.25f;
-                influence.index[b] = static_cast<int>(random.Get() % kBones);
+                influences4[v].weight[b] = 0.25f;
+                influences4[v].index[b] = static_cast<int>(random.Get() % kBones);
             }
         }
         out.resize(vertices.size());
@@ -43,11 +51,15 @@ void BM_SkinVertices(benchmark::State& state) {
     const SkinningInput& input = Input();
     const KernelForm form = static_cast<KernelForm>(state.range(0));
     const int layout = static_cast<int>(state.range(2));
-    const SkinningKernel kernel = GetSkinningKernel(form, static_cast<int>(state.range(1)), layout);
+    const int bones = static_cast<int>(state.range(1));
+    const SkinningKernel kernel = GetSkinningKernel(form, bones, layout);
+    const void* influences = bones == 1   ? static_cast<const void*>(input.influences1.data())
+                             : bones == 2 ? static_cast<const void*>(input.influences2.data())
+                                          : static_cast<const void*>(input.influences4.data());
     const float* end = input.vertices.data() + SkinLayoutStride(layout) / 4 * kVertices;
     std::vector<float> out(input.out.size());
     for (auto _ : state) {
-        kernel(input.bones.data(), input.vertices.data(), end, input.influences.data(), out.data());
+        kernel(input.bones.data(), input.vertices.data(), end, influences, out.data());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * kVertices);
