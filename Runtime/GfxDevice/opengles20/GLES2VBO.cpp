@@ -78,19 +78,17 @@ void GLES2VBO::UpdateVertexData(const VertexStreamBuffer& buffer) {
     m_Layout.vertexCount = buffer.vertexCount;
 
     GLES2Functions& gl = gles2();
-    const bool existed = m_VertexBuffers[0] != 0;
-    if (!existed) gl.GenBuffers(BufferCount(), m_VertexBuffers);
-    for (int index = 1; index < 3; ++index) {
-        if (index < BufferCount() && m_VertexBuffers[index] == 0) {
-            gl.GenBuffers(1, &m_VertexBuffers[index]);
-            Upload(m_VertexBuffers[index], false);
-        } else if (index >= BufferCount() && m_VertexBuffers[index] != 0) {
-            gl.DeleteBuffers(1, &m_VertexBuffers[index]);
-            m_VertexBuffers[index] = 0;
+    for (int index = 0; index < 3; ++index) {
+        GLuint& buffer = m_VertexBuffers[index];
+        if (index >= BufferCount()) {
+            if (buffer != 0) gl.DeleteBuffers(1, &buffer);
+            buffer = 0;
+            continue;
         }
+        const bool existed = buffer != 0;
+        if (!existed) gl.GenBuffers(1, &buffer);
+        Upload(buffer, existed && sameSize);
     }
-    for (int index = 0; index < BufferCount(); ++index)
-        Upload(m_VertexBuffers[index], existed && sameSize);
     m_CurrentBuffer = 0;
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
 }

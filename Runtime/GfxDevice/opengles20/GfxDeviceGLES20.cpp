@@ -98,7 +98,9 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
     m_UsesReverseY = false;
 }
 
-GfxDeviceGLES20::~GfxDeviceGLES20() {}
+GfxDeviceGLES20::~GfxDeviceGLES20() {
+    if (m_QuadIndexBuffer != 0) gles2().DeleteBuffers(1, &m_QuadIndexBuffer);
+}
 
 void GfxDeviceGLES20::ForgetCachedState() {
     m_Fog.mode = -1;
