@@ -1,12 +1,18 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GpuProgramFactory.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/TextureIDAllocator.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PlayerLoopUtility.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 #include <chrono>
 
 namespace {
@@ -220,3 +226,198 @@ void RecreateGfxResources(int flags) {
 }
 
 void SetPluginEventDispatcher(PluginEventDispatcher dispatcher) { gPluginEventDispatcher = dispatcher; }
+
+int SkinMeshJob(void* userData) {
+    SkinningJobInfo& info = *static_cast<SkinningJobInfo*>(userData);
+    info.kernel(info.boneMatrices, info.inVertices, info.inVerticesEnd, info.influences, info.destination);
+    return 0;
+}
+
+void GfxDevice::StartSkinningJobs(int count) {
+    JobScheduler* scheduler = GetJobScheduler();
+    m_SkinJobGroup = scheduler ? scheduler->CreateJobGroup(1) : -1;
+    m_SkinJobs.clear();
+    m_SkinJobs.reserve(std::max(count, 0));
+    m_SkinJobsOutstanding = true;
+}
+
+bool GfxDevice::QueueSkinningJob(const SkinningJobInfo& info, VBO* vbo) {
+    SkinJob job = {info, vbo};
+    if (vbo) {
+        VertexStreamBuffer mapped;
+        if (!vbo->MapVertexStream(mapped)) {
+            job.info.ReleaseScratch();
+            return false;
+        }
+        job.info.destination = mapped.channels[kShaderChannelVertex];
+    }
+    JobScheduler* scheduler = GetJobScheduler();
+    // Workers hold pointers into the records: before the array grows past what was
+    // reserved, the jobs already queued must be done.
+    if (m_SkinJobs.size() == m_SkinJobs.capacity() && scheduler && m_SkinJobGroup >= 0)
+        scheduler->WaitForGroup(m_SkinJobGroup);
+    m_SkinJobs.push_back(job);
+    SkinningJobInfo* record = &m_SkinJobs.back().info;
+    if (!scheduler || m_SkinJobGroup < 0 || !scheduler->SubmitJob(m_SkinJobGroup, SkinMeshJob, record, nullptr))
+        SkinMeshJob(record);
+    return true;
+}
+
+void GfxDevice::FinishSkinningJobs() {
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler && m_SkinJobGroup >= 0) scheduler->WaitForGroup(m_SkinJobGroup);
+    for (SkinJob& job : m_SkinJobs) {
+        if (job.vbo) job.vbo->UnmapVertexStream();
+        job.info.ReleaseScratch();
+    }
+    m_SkinJobs.clear();
+    m_SkinJobGroup = -1;
+    m_SkinJobsOutstanding = false;
+}
+
+void GfxDevice::AddBatchStatistics(int64_t startTime, int objectCount, bool strips, int indexCount,
+                                   int vertexCount) {
+    if (!m_FrameStats.statsEnabled) return;
+    GfxDeviceStats::Counters& counters = m_FrameStats.counters;
+    counters.batches += 1;
+    counters.batchedDrawCalls += objectCount;
+    counters.batchTime += GetTimeNanoseconds() - startTime;
+    counters.batchedTriangles += strips ? indexCount - 2 : indexCount / 3;
+    counters.batchedVertices += vertexCount;
+}
+
+void GfxDevice::StartStaticBatch(const VertexChannelBinding& channels, bool strips) {
+    StaticBatch& batch = m_StaticBatch;
+    if (batch.indices.empty()) batch.indices.resize(GetStaticBatchIndexLimit());
+    batch.startTime = GetTimeNanoseconds();
+    batch.channels = channels;
+    batch.indexCount = batch.vertexCount = batch.objectCount = 0;
+    batch.minVertex = 0xFFFFFFFFu;
+    batch.maxVertex = 0;
+    batch.strips = strips;
+    batch.open = true;
+}
+
+bool GfxDevice::AddToStaticBatch(unsigned firstVertex, int vertexCount, int firstIndexByte, const void* indexData,
+                                 int indexCount) {
+    StaticBatch& batch = m_StaticBatch;
+    assert(batch.open);
+    const uint16_t* source = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(indexData) + firstIndexByte);
+    const int count = AppendIndicesForStaticBatch(batch.indices.data(), batch.indexCount,
+                                                  static_cast<int>(batch.indices.size()), source, indexCount,
+                                                  batch.strips);
+    if (count < 0) {
+        ErrorString("A sub-mesh does not fit into the static batch; it is left out");
+        return false;
+    }
+    batch.indexCount = count;
+    batch.vertexCount += vertexCount;
+    batch.minVertex = std::min(batch.minVertex, firstVertex);
+    batch.maxVertex = std::max(batch.maxVertex, firstVertex + static_cast<unsigned>(vertexCount));
+    batch.objectCount += 1;
+    return true;
+}
+
+void GfxDevice::DrawStaticBatch(VBO* vbo, const Matrix4x4f& matrix, int transformType, int triangleCount,
+                                uint32_t missingChannels) {
+    StaticBatch& batch = m_StaticBatch;
+    SetWorldMatrixAndType(matrix, transformType);
+    vbo->DrawCustomIndexed(batch.channels, batch.indices.data(), batch.indexCount, batch.strips ? 1 : 0,
+                           triangleCount, batch.minVertex, batch.maxVertex, batch.vertexCount, missingChannels);
+    AddBatchStatistics(batch.startTime, batch.objectCount, batch.strips, batch.indexCount, batch.vertexCount);
+    batch.open = false;
+}
+
+void GfxDevice::StartDynamicBatch(const VertexChannelBinding& channels, uint32_t channelMask, int maxVertices,
+                                  int maxIndices, bool strips) {
+    DynamicBatch& batch = m_DynamicBatch;
+    batch.startTime = GetTimeNanoseconds();
+    batch.channels = channels;
+    batch.channelMask = channelMask;
+    batch.maxVertices = maxVertices;
+    batch.maxIndices = maxIndices;
+    batch.strips = strips;
+    batch.vertexCount = batch.indexCount = batch.objectCount = 0;
+    batch.vertexStride = VertexStrideForChannelMask(channelMask);
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    DynamicVBO* buffer = GetDynamicVBO();
+    batch.granted = buffer && buffer->GetChunk(channelMask, maxVertices, maxIndices,
+                                               strips ? DynamicVBO::kIndexedTriangleStrip : DynamicVBO::kIndexedTriangles,
+                                               &vertices, &indices);
+    batch.vertexWrite = static_cast<uint8_t*>(vertices);
+    batch.indexWrite = static_cast<uint16_t*>(indices);
+}
+
+namespace {
+
+// Per vertex, the channels of the mask in order; positions and directions through the
+// matrix (directions not renormalised), the rest copied.
+uint8_t* TransformVerticesForDynamicBatch(uint8_t* dest, const Matrix4x4f& matrix, const VertexStreamBuffer& streams,
+                                          uint32_t channelMask, int firstVertex, int count) {
+    const uint8_t* sources[kShaderChannelCount];
+    int steps[kShaderChannelCount];
+    for (int channel = 0; channel < kShaderChannelCount; ++channel) {
+        steps[channel] = streams.stride != 0 ? streams.stride : VertexChannelSize(channel);
+        const bool present = streams.channels[channel] && (channelMask & (1u << channel));
+        sources[channel] = present ? streams.channels[channel] + firstVertex * steps[channel] : nullptr;
+    }
+    const float* m = matrix.m_Data;
+    for (int vertex = 0; vertex < count; ++vertex) {
+        for (int channel = 0; channel < kShaderChannelCount; ++channel) {
+            if (!sources[channel]) continue;
+            const uint8_t* source = sources[channel] + vertex * steps[channel];
+            const int size = VertexChannelSize(channel);
+            const bool point = channel == kShaderChannelVertex;
+            if (point || channel == kShaderChannelNormal || channel == kShaderChannelTangent) {
+                float in[4], out[4];
+                std::memcpy(in, source, size);
+                for (int r = 0; r < 3; ++r)
+                    out[r] = m[r] * in[0] + m[4 + r] * in[1] + m[8 + r] * in[2] + (point ? m[12 + r] : 0.0f);
+                out[3] = in[3];
+                std::memcpy(dest, out, size);
+            } else {
+                std::memcpy(dest, source, size);
+            }
+            dest += size;
+        }
+    }
+    return dest;
+}
+
+}  // namespace
+
+bool GfxDevice::AddToDynamicBatch(const Matrix4x4f& matrix, const VertexStreamBuffer& streams, int firstVertex,
+                                  int vertexCount, const uint16_t* indexData, int indexCount) {
+    DynamicBatch& batch = m_DynamicBatch;
+    if (!batch.granted) return false;
+    if (batch.vertexCount + vertexCount > batch.maxVertices) {
+        ErrorString("A mesh does not fit into the dynamic batch; it is left out");
+        return false;
+    }
+    const int written = OffsetIndicesForDynamicBatch(batch.indexWrite, batch.maxIndices - batch.indexCount, indexData,
+                                                     indexCount, firstVertex, batch.vertexCount, batch.indexCount,
+                                                     batch.strips);
+    if (written < 0) {
+        ErrorString("A mesh does not fit into the dynamic batch; it is left out");
+        return false;
+    }
+    batch.vertexWrite = TransformVerticesForDynamicBatch(batch.vertexWrite, matrix, streams, batch.channelMask,
+                                                         firstVertex, vertexCount);
+    batch.indexWrite += written;
+    batch.indexCount += written;
+    batch.vertexCount += vertexCount;
+    batch.objectCount += 1;
+    return true;
+}
+
+void GfxDevice::DrawDynamicBatch(int transformType, int triangleCount) {
+    DynamicBatch& batch = m_DynamicBatch;
+    DynamicVBO* buffer = GetDynamicVBO();
+    if (!batch.granted || !buffer) return;
+    buffer->ReleaseChunk(batch.vertexCount, batch.indexCount);
+    SetWorldMatrixAndType(Matrix4x4f(), transformType);
+    buffer->DrawChunk(batch.channels, triangleCount);
+    AddBatchStatistics(batch.startTime, batch.objectCount, batch.strips, batch.indexCount, batch.vertexCount);
+    batch.granted = false;
+}

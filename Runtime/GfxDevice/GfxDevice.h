@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/SkinningJobInfo.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/BuiltinShaderParamValues.h"
+#include "Runtime/Shaders/VertexChannelBinding.h"
 
 #include <string>
 #include <vector>
@@ -10,12 +13,12 @@
 namespace Lumeloom {
 class SubProgram;
 }
+class DynamicVBO;
 class GpuProgram;
 class Image;
 class ShaderErrorList;
 class MaterialPropertyBlock;
 class RenderTexture;
-class VBO;
 
 // The one interface through which the engine player draws. The base keeps statistics, the
 // built-in parameter values, the vertex-buffer registry and the identifiers; every other
@@ -91,6 +94,36 @@ public:
 
     virtual VBO* CreateVBO() = 0;
     virtual void DeleteVBO(VBO* vbo) = 0;
+    // The shared buffer for geometry built every draw; null on a device without one.
+    virtual DynamicVBO* GetDynamicVBO() { return nullptr; }
+
+    // CPU skinning on the worker threads: start, queue any number, finish before drawing.
+    virtual void StartSkinningJobs(int count);
+    virtual bool QueueSkinningJob(const SkinningJobInfo& info, VBO* vbo);
+    virtual void FinishSkinningJobs();
+    bool AreSkinningJobsOutstanding() const { return m_SkinJobsOutstanding; }
+
+    // Sub-meshes sharing one vertex buffer, drawn with one index list of at most
+    // GetStaticBatchIndexLimit() indices.
+    virtual void StartStaticBatch(const VertexChannelBinding& channels, bool strips);
+    // False (the batch unchanged) when the sub-mesh's indices would not fit.
+    virtual bool AddToStaticBatch(unsigned firstVertex, int vertexCount, int firstIndexByte, const void* indexData,
+                                  int indexCount);
+    virtual void DrawStaticBatch(VBO* vbo, const Matrix4x4f& matrix, int transformType, int triangleCount,
+                                 uint32_t missingChannels);
+    int GetStaticBatchIndexCount() const { return m_StaticBatch.indexCount; }
+    const uint16_t* GetStaticBatchIndices() const { return m_StaticBatch.indices.data(); }
+    unsigned GetStaticBatchMinVertex() const { return m_StaticBatch.minVertex; }
+    unsigned GetStaticBatchMaxVertex() const { return m_StaticBatch.maxVertex; }
+
+    // Small meshes transformed on the CPU into the dynamic buffer and drawn with one call.
+    virtual void StartDynamicBatch(const VertexChannelBinding& channels, uint32_t channelMask, int maxVertices,
+                                   int maxIndices, bool strips);
+    // False (nothing written) when the mesh would pass the chunk's vertices or indices.
+    virtual bool AddToDynamicBatch(const Matrix4x4f& matrix, const VertexStreamBuffer& streams, int firstVertex,
+                                   int vertexCount, const uint16_t* indexData, int indexCount);
+    virtual void DrawDynamicBatch(int transformType, int triangleCount);
+    bool IsDynamicBatchGranted() const { return m_DynamicBatch.granted; }
 
     virtual RenderSurfaceHandle CreateColorSurface(TextureID texture, int width, int height, int format,
                                                    int flags) = 0;
@@ -187,6 +220,39 @@ protected:
     bool m_UsesReverseY = false;
 
 private:
+    struct StaticBatch {
+        VertexChannelBinding channels;
+        std::vector<uint16_t> indices;
+        int indexCount = 0, vertexCount = 0, objectCount = 0;
+        unsigned minVertex = 0xFFFFFFFFu, maxVertex = 0;
+        bool strips = false;
+        bool open = false;
+        int64_t startTime = 0;
+    };
+    struct DynamicBatch {
+        VertexChannelBinding channels;
+        uint32_t channelMask = 0;
+        int maxVertices = 0, maxIndices = 0;
+        bool strips = false;
+        int vertexStride = 0;
+        int vertexCount = 0, indexCount = 0, objectCount = 0;
+        uint8_t* vertexWrite = nullptr;
+        uint16_t* indexWrite = nullptr;
+        int64_t startTime = 0;
+        bool granted = false;
+    };
+    struct SkinJob {
+        SkinningJobInfo info;
+        VBO* vbo;
+    };
+    void AddBatchStatistics(int64_t startTime, int objectCount, bool strips, int indexCount, int vertexCount);
+
+    StaticBatch m_StaticBatch;
+    DynamicBatch m_DynamicBatch;
+    int m_SkinJobGroup = -1;
+    std::vector<SkinJob> m_SkinJobs;
+    bool m_SkinJobsOutstanding = false;
+
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxDeviceStats m_FrameStats;
     GfxDeviceStats m_SavedFrameStats;

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/Tests/GLES2TestDriver.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 
@@ -126,6 +127,55 @@ void DeleteTextures(GLsizei count, const GLuint* textures) {
     Real().DeleteTextures(count, textures);
 }
 void UseProgram(GLuint program) { Record("UseProgram", {Hex(program)}); Real().UseProgram(program); }
+void BindBuffer(GLenum target, GLuint buffer) {
+    Record("BindBuffer", {Hex(target), Hex(buffer)});
+    Real().BindBuffer(target, buffer);
+}
+void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    Record("BufferData", {Hex(target), std::to_string(size), Hex(usage)});
+    Real().BufferData(target, size, data, usage);
+}
+void BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    Record("BufferSubData", {Hex(target), std::to_string(offset), std::to_string(size)});
+    Real().BufferSubData(target, offset, size, data);
+}
+void DeleteBuffers(GLsizei count, const GLuint* buffers) {
+    Record("DeleteBuffers", {std::to_string(count)});
+    Real().DeleteBuffers(count, buffers);
+}
+void EnableVertexAttribArray(GLuint index) {
+    Record("EnableVertexAttribArray", {std::to_string(index)});
+    Real().EnableVertexAttribArray(index);
+}
+// Offsets into a bound buffer are small; client pointers are not written down.
+void VertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                         const void* pointer) {
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(pointer);
+    Record("VertexAttribPointer", {std::to_string(index), std::to_string(size), Hex(type), Hex(normalized),
+                                   std::to_string(stride), offset < 65536 ? std::to_string(offset) : "client"});
+    Real().VertexAttribPointer(index, size, type, normalized, stride, pointer);
+}
+void DrawArrays(GLenum mode, GLint first, GLsizei count) {
+    Record("DrawArrays", {Hex(mode), std::to_string(first), std::to_string(count)});
+    Real().DrawArrays(mode, first, count);
+}
+void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    Record("DrawElements", {Hex(mode), std::to_string(count), Hex(type)});
+    Real().DrawElements(mode, count, type, indices);
+}
+void RecordMatrix(const char* name, GLint location, int size, const GLfloat* value) {
+    std::vector<std::string> arguments = {std::to_string(location)};
+    for (int i = 0; i < size; ++i) arguments.push_back(Number(value[i]));
+    Record(name, arguments);
+}
+void UniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) {
+    RecordMatrix("UniformMatrix4fv", location, 16, value);
+    Real().UniformMatrix4fv(location, count, transpose, value);
+}
+void UniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) {
+    RecordMatrix("UniformMatrix3fv", location, 9, value);
+    Real().UniformMatrix3fv(location, count, transpose, value);
+}
 
 }  // namespace
 
@@ -164,6 +214,16 @@ GLES2TestDriver::GLES2TestDriver() {
     table.TexParameteri = TexParameteri;
     table.DeleteTextures = DeleteTextures;
     table.UseProgram = UseProgram;
+    table.BindBuffer = BindBuffer;
+    table.BufferData = BufferData;
+    table.BufferSubData = BufferSubData;
+    table.DeleteBuffers = DeleteBuffers;
+    table.EnableVertexAttribArray = EnableVertexAttribArray;
+    table.VertexAttribPointer = VertexAttribPointer;
+    table.DrawArrays = DrawArrays;
+    table.DrawElements = DrawElements;
+    table.UniformMatrix4fv = UniformMatrix4fv;
+    table.UniformMatrix3fv = UniformMatrix3fv;
 }
 
 GLES2TestDriver::~GLES2TestDriver() {

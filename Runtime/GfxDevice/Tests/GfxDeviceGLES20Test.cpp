@@ -388,7 +388,7 @@ TEST_F(GfxDeviceGLES20Test, LightsMaterialAndColor) {
 
     device->SetColor(ColorRGBAFloat(0.2f, 0.4f, 0.6f, 1.0f));
     EXPECT_EQ(ColorRGBAFloat(0.2f, 0.4f, 0.6f, 1.0f), device->GetConstantColor());
-    EXPECT_EQ(0.4f, device->GetCurrentImmediateVertex().color[1]);
+    EXPECT_EQ(102, device->GetCurrentImmediateVertex().color[1]);
 
     device->SetAmbient(grey);
     EXPECT_EQ(Vector4f(0.5f, 0.5f, 0.5f, 0.5f), values.GetVectorParam(kShaderVecLightModelAmbient));

@@ -49,6 +49,17 @@ const GLES2Functions& GLES2Functions::Real() {
         glReadPixels,
         glCopyTexSubImage2D,
         glFinish,
+        glGenBuffers,
+        glDeleteBuffers,
+        glBindBuffer,
+        glBufferData,
+        glBufferSubData,
+        glEnableVertexAttribArray,
+        glVertexAttribPointer,
+        glDrawArrays,
+        glDrawElements,
+        glUniformMatrix3fv,
+        glUniformMatrix4fv,
     };
     return table;
 }

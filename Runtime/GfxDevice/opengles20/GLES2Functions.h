@@ -58,6 +58,19 @@ struct GLES2Functions {
     void (*CopyTexSubImage2D)(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y,
                               GLsizei width, GLsizei height);
     void (*Finish)();
+    // Vertex buffers, attributes, draws and the per-draw matrices.
+    void (*GenBuffers)(GLsizei count, GLuint* buffers);
+    void (*DeleteBuffers)(GLsizei count, const GLuint* buffers);
+    void (*BindBuffer)(GLenum target, GLuint buffer);
+    void (*BufferData)(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
+    void (*BufferSubData)(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
+    void (*EnableVertexAttribArray)(GLuint index);
+    void (*VertexAttribPointer)(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                const void* pointer);
+    void (*DrawArrays)(GLenum mode, GLint first, GLsizei count);
+    void (*DrawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
+    void (*UniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
+    void (*UniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
 
     // The table of the real GL functions.
     static const GLES2Functions& Real();

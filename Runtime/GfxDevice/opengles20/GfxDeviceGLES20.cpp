@@ -1,8 +1,14 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
+#include "Runtime/GfxDevice/VertexKernels.h"
+#include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/VertexAttributesGLES20.h"
+
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +80,10 @@ void ForgetTextureUnit(GfxDeviceGLES20::TextureUnitState& unit) {
 
 void SetGLES20PlatformHooks(const GLES20PlatformHooks& hooks) { gPlatformHooks = hooks; }
 
+void* GetGLES20ProcAddress(const char* name) {
+    return gPlatformHooks.getProcAddress ? gPlatformHooks.getProcAddress(name) : nullptr;
+}
+
 GfxDeviceGLES20::GfxDeviceGLES20() {
     m_QuadIndices.reserve(kQuadCount * 6);
     for (int quad = 0; quad < kQuadCount; ++quad) {
@@ -89,7 +99,9 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
     m_UsesReverseY = false;
 }
 
-GfxDeviceGLES20::~GfxDeviceGLES20() {}
+GfxDeviceGLES20::~GfxDeviceGLES20() {
+    if (m_QuadIndexBuffer != 0) gles2().DeleteBuffers(1, &m_QuadIndexBuffer);
+}
 
 void GfxDeviceGLES20::ForgetCachedState() {
     m_Fog.mode = -1;
@@ -135,9 +147,7 @@ void GfxDeviceGLES20::ForgetCachedState() {
     ApplyWinding();
     std::memset(&m_CurrentVertex, 0, sizeof(m_CurrentVertex));
     m_QuadIndexBuffer = 0;
-    for (int attribute = 0; attribute < GetDeviceCaps().maxVertexAttribs; ++attribute) {
-        gles2().DisableVertexAttribArray(attribute);
-    }
+    DisableAllVertexAttributes();
 
     BuiltinShaderParamValues& values = GetBuiltinParamValues();
     const Vector4f ones(1.0f, 1.0f, 1.0f, 1.0f);
@@ -420,10 +430,9 @@ void GfxDeviceGLES20::SetColor(const ColorRGBAFloat& color) {
 }
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) {
-    m_CurrentVertex.color[0] = r;
-    m_CurrentVertex.color[1] = g;
-    m_CurrentVertex.color[2] = b;
-    m_CurrentVertex.color[3] = a;
+    const float components[4] = {r, g, b, a};
+    for (int i = 0; i < 4; ++i)
+        m_CurrentVertex.color[i] = static_cast<uint8_t>(std::min(std::max(components[i], 0.0f), 1.0f) * 255.0f);
 }
 
 void GfxDeviceGLES20::SetAmbient(const ColorRGBAFloat& color) {
@@ -675,4 +684,262 @@ GfxDevice* CreateGLES20GfxDevice() {
     }
     GetDeviceCaps().InitGLES20();
     return new GfxDeviceGLES20();
+}
+
+VBO* GfxDeviceGLES20::CreateVBO() { return new GLES2VBO(*this); }
+
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { delete vbo; }
+
+DynamicVBO* GfxDeviceGLES20::GetDynamicVBO() { return &GetDynamicGLES2VBO(); }
+
+DynamicGLES2VBO& GfxDeviceGLES20::GetDynamicGLES2VBO() {
+    if (!m_DynamicVBO) m_DynamicVBO.reset(new DynamicGLES2VBO(*this));
+    return *m_DynamicVBO;
+}
+
+namespace {
+
+float ColumnLength(const Matrix4x4f& m, int column) {
+    const float* c = m.m_Data + 4 * column;
+    return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+}
+
+Matrix4x4f WithoutTranslation(Matrix4x4f m) {
+    m.m_Data[12] = m.m_Data[13] = m.m_Data[14] = 0.0f;
+    return m;
+}
+
+Matrix4x4f Product(const Matrix4x4f& a, const Matrix4x4f& b) {
+    Matrix4x4f out;
+    MultiplyMatrices4x4(a.m_Data, b.m_Data, out.m_Data);
+    return out;
+}
+
+Matrix4x4f AffineInverse(const Matrix4x4f& m) {
+    Matrix4x4f inverse;
+    if (!m.InvertGeneral3D(inverse)) inverse.SetIdentity();
+    return inverse;
+}
+
+void ScaleUpper3x3(Matrix4x4f& m, float scale) {
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            m.Get(row, column) *= scale;
+}
+
+}  // namespace
+
+Matrix4x4f GfxDeviceGLES20::CalculateTextureMatrix(int unit) const {
+    Matrix4x4f identity;
+    if (unit >= m_ActiveTextureUnitCount) return identity;
+    const TextureUnitState& state = m_TextureUnits[unit];
+    switch (state.texGen) {
+        case kTexGenDisabled:
+        case kTexGenObject:
+            return state.matrixIsIdentity ? identity : state.matrix;
+        case kTexGenSphereMap: {
+            const float length = ColumnLength(m_WorldViewMatrix, 0);
+            const float scale = length > 0.0f ? 0.5f / length : 0.0f;
+            Matrix4x4f sphere;
+            sphere.SetScale(Vector3f(scale, scale, 0.0f));
+            sphere.m_Data[12] = sphere.m_Data[13] = 0.5f;
+            return Product(state.matrix, Product(sphere, WithoutTranslation(m_WorldViewMatrix)));
+        }
+        case kTexGenEyeLinear:
+            return Product(state.matrix, m_WorldViewMatrix);
+        case kTexGenCubeReflect:
+        case kTexGenCubeNormal: {
+            const float length = ColumnLength(m_WorldMatrix, 0);
+            Matrix4x4f m = WithoutTranslation(m_WorldViewMatrix);
+            if (length > 0.0f)
+                for (int i = 0; i < 12; ++i) m.m_Data[i] /= length;
+            return m;
+        }
+        default:
+            ErrorString(FormatString("Unknown TexGen mode %d", state.texGen));
+            return identity;
+    }
+}
+
+void GfxDeviceGLES20::PrepareDrawState(bool) {
+    if (m_MatrixDirty & 3) {
+        MultiplyMatrices4x4(m_ViewMatrix.m_Data, m_WorldMatrix.m_Data, m_WorldViewMatrix.m_Data);
+        m_MatrixDirty &= ~3;
+    }
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    if (m_LightingEnabled) {
+        values.SetVectorParam(kShaderVecFFMatEmission, ToVector(m_MatEmission));
+        values.SetVectorParam(kShaderVecFFMatAmbient, ToVector(m_MatAmbient));
+        values.SetVectorParam(kShaderVecFFMatDiffuse, ToVector(m_MatDiffuse));
+        values.SetVectorParam(kShaderVecFFMatSpecular, ToVector(m_MatSpecular));
+        values.SetVectorParam(kShaderVecFFMatShininess,
+                              Vector4f(m_MatShininess, m_MatShininess, m_MatShininess, m_MatShininess));
+    }
+    if (m_Fog.mode >= kFogLinear) {
+        values.SetVectorParam(kShaderVecFFFogColor, ToVector(m_Fog.color));
+        float z = 0.0f, w = 0.0f;
+        if (m_Fog.mode == kFogLinear) {
+            const float range = m_Fog.end - m_Fog.start;
+            const float k = std::fabs(range) > 0.0001f ? 1.0f / range : 0.0f;
+            z = -k;
+            w = m_Fog.end * k;
+        }
+        values.SetVectorParam(kShaderVecFFFogParams,
+                              Vector4f(m_Fog.density * 1.2011224f, m_Fog.density * 1.4426950f, z, w));
+    }
+    values.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(m_AlphaRef, m_AlphaRef, m_AlphaRef, m_AlphaRef));
+    if (!IsGpuProgramBound()) {
+        values.SetVectorParam(kShaderVecFFColor, ToVector(m_ConstantColor));
+        for (int unit = 0; unit < m_ActiveTextureUnitCount; ++unit)
+            values.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit, ToVector(m_TextureUnits[unit].envColor));
+    }
+    SendPerDrawMatrices();
+}
+
+void GfxDeviceGLES20::SendPerDrawMatrices() {
+    const GLint* locations = m_PerDrawMatrixLocations;
+    if (!locations) return;
+    GLES2Functions& gl = gles2();
+    auto send = [&](int slot, const Matrix4x4f& m) {
+        if (locations[slot] >= 0) gl.UniformMatrix4fv(locations[slot], 1, GL_FALSE, m.m_Data);
+    };
+    const bool halfScale = m_NormalizationMode == 2;
+    const float scale = GetBuiltinParamValues().GetVectorParam(kShaderVecScale).w;
+    if (locations[kPerDrawMVP] >= 0) send(kPerDrawMVP, Product(m_DeviceProjMatrix, m_WorldViewMatrix));
+    send(kPerDrawModelView, m_WorldViewMatrix);
+    send(kPerDrawProjection, m_DeviceProjMatrix);
+    send(kPerDrawObject2World, m_WorldMatrix);
+    if (locations[kPerDrawTransposeModelView] >= 0) {
+        Matrix4x4f transposed;
+        TransposeMatrix4x4(m_WorldViewMatrix.m_Data, transposed.m_Data);
+        send(kPerDrawTransposeModelView, transposed);
+    }
+    if (locations[kPerDrawInvTransModelView] >= 0) {
+        Matrix4x4f inverseTransposed;
+        TransposeMatrix4x4(AffineInverse(m_WorldViewMatrix).m_Data, inverseTransposed.m_Data);
+        send(kPerDrawInvTransModelView, inverseTransposed);
+    }
+    if (locations[kPerDrawWorld2Object] >= 0) {
+        Matrix4x4f world = m_WorldMatrix;
+        if (halfScale) ScaleUpper3x3(world, scale);
+        send(kPerDrawWorld2Object, AffineInverse(world));
+    }
+    if (locations[kPerDrawNormalMatrix] >= 0) {
+        float normal[9];
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                normal[3 * column + row] = m_WorldViewMatrix.Get(row, column) * (halfScale ? scale : 1.0f);
+        gl.UniformMatrix3fv(locations[kPerDrawNormalMatrix], 1, GL_FALSE, normal);
+    }
+    for (int unit = 0; unit < kMaxTextureUnits; ++unit)
+        if (locations[kPerDrawTexture0 + unit] >= 0) send(kPerDrawTexture0 + unit, CalculateTextureMatrix(unit));
+}
+
+void GfxDeviceGLES20::ImmediateBegin(int primitiveType) {
+    m_ImmediateMode = primitiveType;
+    m_ImmediateVertices.clear();
+}
+
+void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) {
+    // Drawn in pieces at whole primitives, so that the quad indices and the scratch suffice.
+    const int count = static_cast<int>(m_ImmediateVertices.size());
+    if (count > kImmediateFlushCount) {
+        const int primitive = m_ImmediateMode == kPrimitiveTriangles ? 3 : 4;
+        if (count % primitive == 0) {
+            const int mode = m_ImmediateMode;
+            ImmediateEnd();
+            ImmediateBegin(mode);
+        }
+    }
+    m_CurrentVertex.vertex[0] = x;
+    m_CurrentVertex.vertex[1] = y;
+    m_CurrentVertex.vertex[2] = z;
+    m_ImmediateVertices.push_back(m_CurrentVertex);
+}
+
+void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z) {
+    m_CurrentVertex.normal[0] = x;
+    m_CurrentVertex.normal[1] = y;
+    m_CurrentVertex.normal[2] = z;
+}
+
+void GfxDeviceGLES20::ImmediateTexCoordAllUnits(float x, float y, float z) {
+    const int units = std::min(GetDeviceCaps().maxTexCoords, kMaxTextureUnits);
+    for (int unit = 0; unit < units; ++unit) {
+        m_CurrentVertex.texCoords[unit][0] = x;
+        m_CurrentVertex.texCoords[unit][1] = y;
+        m_CurrentVertex.texCoords[unit][2] = z;
+    }
+}
+
+void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z) {
+    if (unit < 0 || unit >= kMaxTextureUnits) {
+        ErrorString("Invalid unit for texcoord");
+        return;
+    }
+    m_CurrentVertex.texCoords[unit][0] = x;
+    m_CurrentVertex.texCoords[unit][1] = y;
+    m_CurrentVertex.texCoords[unit][2] = z;
+}
+
+void GfxDeviceGLES20::ImmediateEnd() {
+    const int count = static_cast<int>(m_ImmediateVertices.size());
+    if (count == 0) return;
+    DisableAllVertexAttributes();
+    const int bytes = count * static_cast<int>(sizeof(ImmediateVertexData));
+    uint8_t* vertices = static_cast<uint8_t*>(GetDynamicGLES2VBO().GetScratch(GL_ARRAY_BUFFER, bytes));
+    std::memcpy(vertices, m_ImmediateVertices.data(), bytes);
+
+    GLES2Functions& gl = gles2();
+    const bool quads = m_ImmediateMode == kPrimitiveQuads;
+    if (quads && m_QuadIndexBuffer == 0) {
+        gl.GenBuffers(1, &m_QuadIndexBuffer);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, kImmediateQuadIndexBytes, m_QuadIndices.data(), GL_STATIC_DRAW);
+    }
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? m_QuadIndexBuffer : 0);
+
+    const GLsizei stride = sizeof(ImmediateVertexData);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, vertices);
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, vertices + 12);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, vertices + 24);
+    const DeviceCapabilities& caps = GetDeviceCaps();
+    for (int unit = 0; unit < caps.maxTexImageUnits && unit < kMaxTextureUnits && 3 + unit < caps.maxVertexAttribs;
+         ++unit) {
+        gl.EnableVertexAttribArray(3 + unit);
+        gl.VertexAttribPointer(3 + unit, 3, GL_FLOAT, GL_FALSE, stride, vertices + 28 + 12 * unit);
+    }
+
+    PrepareDrawState(false);
+    int triangles = 0;
+    switch (m_ImmediateMode) {
+        case kPrimitiveTriangles:
+            gl.DrawArrays(GL_TRIANGLES, 0, count);
+            triangles = count / 3;
+            break;
+        case kPrimitiveTriangleStripDeprecated:
+            gl.DrawArrays(GL_TRIANGLE_STRIP, 0, count);
+            triangles = std::max(count - 2, 0);
+            break;
+        case kPrimitiveQuads: {
+            // Whole quads only: a trailing partial quad would index vertices that were never sent.
+            const int whole = count & ~3;
+            gl.DrawElements(GL_TRIANGLES, whole / 2 * 3, GL_UNSIGNED_SHORT, nullptr);
+            triangles = whole / 2;
+            break;
+        }
+        default:
+            gl.DrawArrays(GL_LINES, 0, count);
+            triangles = count / 2;
+            break;
+    }
+    GetFrameStats().AddDrawCall(triangles, count, triangles);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    DisableAllVertexAttributes();
+    m_ImmediateVertices.clear();
 }

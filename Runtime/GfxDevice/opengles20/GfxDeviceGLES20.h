@@ -6,7 +6,11 @@
 #include "Runtime/GfxDevice/opengles20/GLES2Functions.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class DynamicGLES2VBO;
+class DynamicVBO;
 
 // State objects with their GL values translated once.
 struct DepthStateGLES20 : DepthStateObject {
@@ -30,15 +34,33 @@ struct GLES20PlatformHooks {
     bool (*ensureContext)() = nullptr;
     void (*swapBuffers)() = nullptr;
     bool (*isFullScreenMoviePlaying)() = nullptr;
+    // Extension entry points (the buffer mapping ones); may stay null.
+    void* (*getProcAddress)(const char* name) = nullptr;
 };
 void SetGLES20PlatformHooks(const GLES20PlatformHooks& hooks);
+void* GetGLES20ProcAddress(const char* name);
 
-// One vertex of immediate mode as it is being built.
+// One vertex of immediate mode, in the layout the GPU reads.
 struct ImmediateVertexData {
     float vertex[3];
     float normal[3];
-    float color[4];
+    uint8_t color[4];
     float texCoords[8][3];
+};
+static_assert(sizeof(ImmediateVertexData) == 124, "immediate vertices are 124 bytes apart");
+
+// Uniform locations of the per-draw matrices in the current program, -1 where it lacks one.
+enum PerDrawMatrix {
+    kPerDrawMVP,
+    kPerDrawModelView,
+    kPerDrawObject2World,
+    kPerDrawProjection,
+    kPerDrawWorld2Object,
+    kPerDrawTransposeModelView,
+    kPerDrawInvTransModelView,
+    kPerDrawTexture0,
+    kPerDrawNormalMatrix = kPerDrawTexture0 + 8,
+    kPerDrawMatrixCount
 };
 
 // The graphics device on OpenGL ES 2.0: a shadow copy of the GL state in front of every
@@ -48,6 +70,10 @@ public:
     static constexpr int kMaxTextureUnits = 8;
     static constexpr int kMaxLights = 4;
     static constexpr int kQuadCount = 2048;
+    // Immediate mode draws what it holds once a vertex would pass this count.
+    static constexpr int kImmediateFlushCount = 2043;
+    // The GL quad index buffer holds the first 1024 quads.
+    static constexpr int kImmediateQuadIndexBytes = 12288;
 
     struct TextureUnitState {
         int textureID;
@@ -119,8 +145,10 @@ public:
     void EnableFog(const FogParams& fog) override;
     void DisableFog() override;
 
-    VBO* CreateVBO() override { return nullptr; }
-    void DeleteVBO(VBO*) override {}
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO* GetDynamicVBO() override;
+    DynamicGLES2VBO& GetDynamicGLES2VBO();
 
     RenderSurfaceHandle CreateColorSurface(TextureID, int, int, int, int) override { return nullptr; }
     RenderSurfaceHandle CreateDepthSurface(TextureID, int, int, int, int) override { return nullptr; }
@@ -141,18 +169,18 @@ public:
     bool CanRender() const override { return true; }
     void FinishRendering() override { gles2().Finish(); }
 
-    void ImmediateVertex(float, float, float) override {}
-    void ImmediateNormal(float, float, float) override {}
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAllUnits(float, float, float) override {}
-    void ImmediateTexCoord(int, float, float, float) override {}
-    void ImmediateBegin(int) override {}
-    void ImmediateEnd() override {}
+    void ImmediateTexCoordAllUnits(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int primitiveType) override;
+    void ImmediateEnd() override;
 
     bool ReadBackBufferPixels(int x, int y, int width, int height, uint8_t* rgba) override;
     bool ReadTargetIntoImage(Image&, int, int, int, int, int, int) override { return false; }
     void CopyTargetToRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
-    void PrepareDrawState(bool) override {}
+    void PrepareDrawState(bool unused) override;
     bool NeedsPositionsForTexGenUnit(int unit) const override;
     bool NeedsNormalsForTexGenUnit(int unit) const override;
     bool NeedsPositionsForTexGen() const override;
@@ -162,6 +190,13 @@ public:
     // Called by the program code: glUseProgram only for another program.
     void UseGLProgram(GLuint program);
     void SetUseVertexColor(bool use) { m_UseVertexColor = use; }
+    bool GetUseVertexColor() const { return m_UseVertexColor; }
+    // The program code points this at the current program's locations (kPerDrawMatrixCount
+    // entries); null sends no matrices.
+    void SetPerDrawMatrixLocations(const GLint* locations) { m_PerDrawMatrixLocations = locations; }
+    // The texture matrix that feeds unit's coordinates, from its generation mode.
+    Matrix4x4f CalculateTextureMatrix(int unit) const;
+    const std::vector<ImmediateVertexData>& GetImmediateVertices() const { return m_ImmediateVertices; }
 
     const TextureUnitState& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
     int GetActiveTextureUnitCount() const { return m_ActiveTextureUnitCount; }
@@ -175,6 +210,7 @@ public:
 
 private:
     void ApplyWinding();
+    void SendPerDrawMatrices();
     void UpdateTexGenMasks(int unit);
 
     // GL shadow values; -1 is unknown, so the next setter issues its call.
@@ -228,6 +264,10 @@ private:
     int m_StencilRef;
 
     ImmediateVertexData m_CurrentVertex;
+    std::vector<ImmediateVertexData> m_ImmediateVertices;
+    int m_ImmediateMode = kPrimitiveTriangles;
+    std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
+    const GLint* m_PerDrawMatrixLocations = nullptr;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
 };
