@@ -77,12 +77,14 @@ void BindVertexAttributes(const GfxDevice& device, const VertexChannelBinding& c
     for (int channel = 0; channel < 5; ++channel)
         if (missingChannels & (1u << channel)) targets &= ~(1u << kTargetOfMissingChannel[channel]);
     GLES2Functions& gl = gles2();
-    for (int target = 1; target < VertexChannelBinding::kTargetCount; ++target) {
+    // Targets 1 (position) to 12 (coordinates of stage 7) feed fixed attributes.
+    const int kFedTargets = 13;
+    for (int target = 1; target < kFedTargets; ++target) {
         const int location = VertexAttributeLocation(target);
         if (location < 0) continue;
         const uint32_t bit = 1u << target;
         const int source = channels.GetSource(target);
-        if ((targets & bit) && source >= 0) {
+        if ((targets & bit) && source >= 0 && source < kShaderChannelCount) {
             if (!(gEnabledTargets & bit)) gl.EnableVertexAttribArray(location);
             PointAttribute(location, source, target == 2, stride, layout.channels[source]);
         } else if (gEnabledTargets & bit) {
