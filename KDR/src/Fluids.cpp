@@ -102,7 +102,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
         fluid.used = false;
     }
     mCollisionBehaviorTable.fill(nullptr);
-    mContactParameters.records.reserve(CascadoriaConstants::DEFAULT_COLLISION_RECORD_AMOUNT);
+    mContactParameters.records.reserve(_mostContactsPerStep());
     // Every particle the types have room for stands in three strips; three more entries let
     // the scan read four at a time from the last one.
     const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size * 3 + 3;
@@ -502,8 +502,18 @@ void Fluids::addCollisionBehavior(int fluidA, int fluidB, CollisionBehavior* beh
         VORLANE_ASSERT(owned.get() != behavior);
     }
     mCollisionBehaviors.emplace_back(behavior);
+    // A crowded step then records its contacts without asking the heap.
+    if (behavior->getRecords().capacity() < _mostContactsPerStep()) {
+        behavior->getRecords().reserve(_mostContactsPerStep());
+    }
     mCollisionBehaviorTable[static_cast<size_t>(fluidA * FT_Size + fluidB)] = behavior;
     mCollisionBehaviorTable[static_cast<size_t>(fluidB * FT_Size + fluidA)] = behavior;
+}
+
+size_t Fluids::_mostContactsPerStep() const {
+    // Every contact but those of steam with other types is a pair; steam records at most one
+    // such contact per particle, since its first sets the particle's collided flag.
+    return static_cast<size_t>(PAIR_BUFFER_SIZE) + static_cast<size_t>(mCapacity);
 }
 
 Fluids::CollisionBehavior* Fluids::getCollisionBehavior(int fluidA, int fluidB) const {

@@ -314,6 +314,8 @@ private:
     Vorlane::FluidParticle& _particle(const ParticleDescription& particleDesc);
 
     void _registerTweakables();
+    // How many contact records one step can make in all, whatever its behaviours.
+    size_t _mostContactsPerStep() const;
     // Lays the neighbour grid over the bounds for the current H: geometry, fresh cell lists,
     // neighbour lists, and every particle unfiled. The grid radius becomes H.
     void _rebuildGrids();

@@ -454,6 +454,40 @@ TEST(FluidsStepTest, ContactsReachTheCallbacksInRegistrationOrderOnceEach) {
     }
 }
 
+// Where the records of each callback lay and how many there were.
+struct RecordRoom {
+    std::vector<const void*> places;
+    std::vector<size_t> counts;
+    void onContact(void* parameters) {
+        const auto& records = static_cast<Fluids::FluidCollisionCallbackParameters*>(parameters)->records;
+        places.push_back(records.data());
+        counts.push_back(records.size());
+    }
+};
+
+TEST(FluidsStepTest, AStepFullOfContactsRecordsThemInTheRoomTakenAtRegistration) {
+    std::unique_ptr<Fluids> fluids = makeFluids();
+    RecordRoom room;
+    Fluids::CollisionBehavior* mudMud =
+        new Fluids::CollisionBehavior(static_cast<Fluids::FluidCollisionBehavior>(0), -1, -1, false);
+    mudMud->setCollisionCallback(Vorlane::makeMemberCallback(&room, &RecordRoom::onContact));
+    fluids->addCollisionBehavior(FT_Mud, FT_Mud, mudMud);
+    const void* taken = mudMud->getRecords().data();
+    // A heap of mud that fills the pair buffer with mud-with-mud contacts.
+    for (int i = 0; i < NUM_PARTICLES; ++i) {
+        addAt(*fluids, FT_Mud, Vector2(0.6f * static_cast<float>(i % 20), 0.6f * static_cast<float>(i / 20)), 60.0f);
+    }
+    for (int step = 0; step < 3; ++step) {
+        fluids->update(DT);
+        EXPECT_TRUE(fluids->getPairBufferFull());
+        EXPECT_EQ(taken, mudMud->getRecords().data()) << "step " << step;
+    }
+    ASSERT_EQ(3u, room.places.size());
+    EXPECT_EQ(static_cast<size_t>(Fluids::PAIR_BUFFER_SIZE), room.counts[0]);
+    EXPECT_EQ(room.places[0], room.places[1]);
+    EXPECT_EQ(room.places[0], room.places[2]);
+}
+
 TEST(FluidsStepTest, ADampingEntryScalesTheMotionForItsStepsAndIsThenErased) {
     std::unique_ptr<Fluids> fluids = makeFluids();
     fluids->setAccelerometer(Vector2(0.0f, 0.0f));
