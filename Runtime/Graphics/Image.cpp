@@ -85,7 +85,8 @@ void ImageView::BlitImage(const ImageView& source, ImageBlitMode mode) const {
         ImagingKit::Copy(KitSurface(*this), KitSurface(source));
         return;
     }
-    ImagingKit::ScaleFilter filter = mode == kImageBlitNearestScale ? ImagingKit::kFilterNearest : ImagingKit::kFilterBilinear;
+    ImagingKit::ScaleFilter filter =
+        mode == kImageBlitNearestScale ? ImagingKit::kFilterNearest : ImagingKit::kFilterBilinear;
     ImagingKit::Scale(KitSurface(*this), KitSurface(source), filter);
 }
 

@@ -179,9 +179,9 @@ void DecodeWrapped(const uint8_t* source, int width, int height, bool twoBits, u
             int by = Wrap(y - kBlockHeight / 2, height) / kBlockHeight;
             int bx1 = Wrap(bx + 1, blocksAcross);
             int by1 = Wrap(by + 1, blocksDown);
-            uint32_t indices[2][2] = {{Twiddle(blocksDown, blocksAcross, by, bx), Twiddle(blocksDown, blocksAcross, by, bx1)},
-                                      {Twiddle(blocksDown, blocksAcross, by1, bx),
-                                       Twiddle(blocksDown, blocksAcross, by1, bx1)}};
+            uint32_t indices[2][2] = {
+                {Twiddle(blocksDown, blocksAcross, by, bx), Twiddle(blocksDown, blocksAcross, by, bx1)},
+                {Twiddle(blocksDown, blocksAcross, by1, bx), Twiddle(blocksDown, blocksAcross, by1, bx1)}};
             if (std::memcmp(indices, previous, sizeof(indices)) != 0) {
                 for (int i = 0; i < 2; ++i) {
                     for (int j = 0; j < 2; ++j) {

@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/ImagePixels.h"
 
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Graphics/Tests/ReportLog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +12,6 @@
 namespace {
 
 typedef std::vector<uint8_t> Bytes;
-
-// The reports made while it lives.
-class ReportLog {
-public:
-    ReportLog() {
-        Messages().clear();
-        SetLogMessageCallback([](const std::string& message, const std::string&, int) { Messages().push_back(message); },
-                              true);
-    }
-    ~ReportLog() { SetLogMessageCallback(nullptr); }
-    static std::vector<std::string>& Messages() {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-};
 
 const char kReadMessage[] = "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT";
 const char kWriteMessage[] = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";

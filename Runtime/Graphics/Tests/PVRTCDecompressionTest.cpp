@@ -89,8 +89,8 @@ TEST(PVRTCDecompressionTest, ModulationWeightsBlendColoursAAndB) {
         }
     }
     for (const Case& c : cases) {
-        std::vector<Pixel> pixels =
-            Decode(kTexFormatPVRTC_RGBA4, 8, 8, SolidImage(8, 8, false, modulation, kOpaqueWhiteB | kOpaqueBlackA | c.modeBit));
+        uint32_t colors = kOpaqueWhiteB | kOpaqueBlackA | c.modeBit;
+        std::vector<Pixel> pixels = Decode(kTexFormatPVRTC_RGBA4, 8, 8, SolidImage(8, 8, false, modulation, colors));
         for (int i = 0; i < 64; ++i) {
             EXPECT_EQ(c.expected[i % 4], pixels[i]) << "mode " << c.modeBit << " pixel " << i;
         }

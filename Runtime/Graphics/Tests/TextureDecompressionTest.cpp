@@ -52,7 +52,10 @@ TEST(TextureDecompressionTest, DXT1ColourModes) {
         {"four colours", 0xF800, 0x001F, {{255, 0, 0, 255}, {0, 0, 255, 255}, {170, 0, 85, 255}, {85, 0, 170, 255}}},
         {"three colours", 0x001F, 0xF800, {{0, 0, 255, 255}, {255, 0, 0, 255}, {127, 0, 127, 255}, {0, 0, 0, 0}}},
         {"equal colours", 0x07E0, 0x07E0, {{0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 0, 0, 0}}},
-        {"expanded channels", 0x8410, 0x0000, {{132, 130, 132, 255}, {0, 0, 0, 255}, {88, 86, 88, 255}, {44, 43, 44, 255}}},
+        {"expanded channels",
+         0x8410,
+         0x0000,
+         {{132, 130, 132, 255}, {0, 0, 0, 255}, {88, 86, 88, 255}, {44, 43, 44, 255}}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> out = Decode(kTexFormatDXT1, 4, 4, ColorBlock(c.color0, c.color1, kEveryIndex), 4, 16);
@@ -137,7 +140,8 @@ TEST(TextureDecompressionTest, DXT5AlphaTables) {
 
 TEST(TextureDecompressionTest, FormatsWithoutADecoderWriteNothing) {
     uint8_t source[64] = {};
-    for (int format : {int(kTexFormatRGBA32), int(kTexFormatETC_RGB4), int(kTexFormatATC_RGB4), int(kTexFormatWiiCMPR), 0, 99}) {
+    const int formats[] = {kTexFormatRGBA32, kTexFormatETC_RGB4, kTexFormatATC_RGB4, kTexFormatWiiCMPR, 0, 99};
+    for (int format : formats) {
         std::vector<uint32_t> out(16, 7u);
         EXPECT_FALSE(DecompressCompressedTextureImage(format, 4, 4, source, 4, 4, out.data())) << format;
         EXPECT_FALSE(DecompressCompressedTextureImage(format, 4, 4, source, 4, 4, out.data(), 1)) << format;

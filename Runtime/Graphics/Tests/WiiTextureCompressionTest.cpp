@@ -2,7 +2,7 @@
 
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Graphics/Tests/ReportLog.h"
 
 #include <TestSupport/CapturedOutput.h>
 #include <gtest/gtest.h>
@@ -14,20 +14,6 @@
 namespace {
 
 typedef std::vector<uint8_t> Bytes;
-
-class ReportLog {
-public:
-    ReportLog() {
-        Messages().clear();
-        SetLogMessageCallback([](const std::string& message, const std::string&, int) { Messages().push_back(message); },
-                              true);
-    }
-    ~ReportLog() { SetLogMessageCallback(nullptr); }
-    static std::vector<std::string>& Messages() {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-};
 
 Bytes Pack(int sourceFormat, int width, int height, const Bytes& source, int destinationFormat) {
     Bytes out(CalculateWiiImageSize(destinationFormat, width, height), 0);
