@@ -49,6 +49,10 @@ const GLES2Functions& GLES2Functions::Real() {
         glReadPixels,
         glCopyTexSubImage2D,
         glFinish,
+        glPixelStorei,
+        glCompressedTexImage2D,
+        glTexSubImage2D,
+        glGenerateMipmap,
     };
     return table;
 }

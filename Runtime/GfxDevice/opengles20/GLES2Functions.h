@@ -58,6 +58,12 @@ struct GLES2Functions {
     void (*CopyTexSubImage2D)(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y,
                               GLsizei width, GLsizei height);
     void (*Finish)();
+    void (*PixelStorei)(GLenum name, GLint value);
+    void (*CompressedTexImage2D)(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
+                                 GLint border, GLsizei imageSize, const void* data);
+    void (*TexSubImage2D)(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
+                          GLenum format, GLenum type, const void* pixels);
+    void (*GenerateMipmap)(GLenum target);
 
     // The table of the real GL functions.
     static const GLES2Functions& Real();

@@ -1,6 +1,8 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -598,6 +600,34 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture) {
         ForgetTextureUnit(state);
         UpdateTexGenMasks(unit);
     }
+}
+
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int, int width,
+                                      int height, int format, int mipCount, int, int skipMipLevels, int, int) {
+    UploadTexture2DGLES20(*this, texture, dimension, data, width, height, format, mipCount, skipMipLevels);
+}
+
+void GfxDeviceGLES20::UpdateTextureRegion(TextureID texture, const uint8_t* data, int, int mipLevel, int x, int y,
+                                          int width, int height, int format, int) {
+    UpdateTextureRegionGLES20(*this, texture, data, mipLevel, x, y, width, height, format);
+}
+
+void GfxDeviceGLES20::UploadCubemap(TextureID texture, const uint8_t* data, int, int faceDataSize, int size,
+                                    int format, int mipCount, int, int) {
+    UploadCubemapGLES20(*this, texture, data, faceDataSize, size, format, mipCount);
+}
+
+bool GfxDeviceGLES20::ReadTargetIntoImage(Image& image, int left, int bottom, int width, int height, int destX,
+                                          int destY) {
+    return ReadTargetIntoImageGLES20(image, left, bottom, width, height, destX, destY);
+}
+
+void GfxDeviceGLES20::CopyTargetToRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int x, int y,
+                                                int width, int height) {
+    if (color == nullptr) {
+        return;
+    }
+    CopyTargetToTextureGLES20(*this, color->textureID, x, y, width, height);
 }
 
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, int) {

@@ -128,9 +128,13 @@ public:
     RenderSurfaceHandle GetBoundColorSurface() const override { return nullptr; }
     RenderSurfaceHandle GetBoundDepthSurface() const override { return nullptr; }
 
-    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, int, int, int, int) override {}
-    void UpdateTextureRegion(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
-    void UploadCubemap(TextureID, const uint8_t*, int, int, int, int, int, int, int) override {}
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
+                         int format, int mipCount, int uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override;
+    void UpdateTextureRegion(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                             int width, int height, int format, int colorSpace) override;
+    void UploadCubemap(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
+                       int mipCount, int uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, int) override;
     void DeleteTexture(TextureID texture) override;
 
@@ -149,8 +153,10 @@ public:
     void ImmediateEnd() override {}
 
     bool ReadBackBufferPixels(int x, int y, int width, int height, uint8_t* rgba) override;
-    bool ReadTargetIntoImage(Image&, int, int, int, int, int, int) override { return false; }
-    void CopyTargetToRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    bool ReadTargetIntoImage(Image& image, int left, int bottom, int width, int height, int destX,
+                             int destY) override;
+    void CopyTargetToRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                                   int height) override;
     void PrepareDrawState(bool) override {}
     bool NeedsPositionsForTexGenUnit(int unit) const override;
     bool NeedsNormalsForTexGenUnit(int unit) const override;
