@@ -453,3 +453,11 @@ int Texture2D::PendingUploadCount() {
 }
 
 void Texture2D::SetReloadFromDiskFunction(void (*reload)(Object& object)) { gReloadFromDisk = reload; }
+
+bool Texture2D::UploadQueueIsFree() {
+    if (!gUploadQueueMutex.TryLock()) {
+        return false;
+    }
+    gUploadQueueMutex.Unlock();
+    return true;
+}

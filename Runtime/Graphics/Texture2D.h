@@ -59,6 +59,8 @@ public:
     // Uploads the textures that the loading thread queued.
     static void UploadPendingTextures();
     static int PendingUploadCount();
+    // Whether the loading thread could queue now (false while a large batch uploads).
+    static bool UploadQueueIsFree();
     // How a texture whose CPU copy was dropped is read again from its file (the persistent
     // manager installs it).
     static void SetReloadFromDiskFunction(void (*reload)(Object& object));
