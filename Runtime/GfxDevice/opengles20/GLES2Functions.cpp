@@ -53,6 +53,7 @@ const GLES2Functions& GLES2Functions::Real() {
         glCompressedTexImage2D,
         glTexSubImage2D,
         glGenerateMipmap,
+        glGetRenderbufferParameteriv,
     };
     return table;
 }

@@ -64,6 +64,7 @@ struct GLES2Functions {
     void (*TexSubImage2D)(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
                           GLenum format, GLenum type, const void* pixels);
     void (*GenerateMipmap)(GLenum target);
+    void (*GetRenderbufferParameteriv)(GLenum target, GLenum name, GLint* values);
 
     // The table of the real GL functions.
     static const GLES2Functions& Real();

@@ -90,7 +90,12 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
     m_UsesReverseY = false;
 }
 
-GfxDeviceGLES20::~GfxDeviceGLES20() {}
+GfxDeviceGLES20::~GfxDeviceGLES20() {
+    if (m_ScratchFramebuffer != 0) {
+        gles2().DeleteFramebuffers(1, &m_ScratchFramebuffer);
+    }
+    ResetRenderTargetStateGLES20();
+}
 
 void GfxDeviceGLES20::ForgetCachedState() {
     m_Fog.mode = -1;
@@ -161,7 +166,7 @@ void GfxDeviceGLES20::Clear(int clearFlags, const ColorRGBAFloat& color, float d
         gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     }
     GLbitfield bits = 0;
-    if (clearFlags & kGfxClearColor) {
+    if ((clearFlags & kGfxClearColor) && IsActiveRenderTargetWithColorGLES20()) {
         if (m_ColorWriteMask != kColorWriteAll) {
             gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             m_ColorWriteMask = kColorWriteAll;
@@ -634,13 +639,40 @@ void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, 
     ErrorString("3D textures are not supported by OpenGLES!");
 }
 
+RenderSurfaceHandle GfxDeviceGLES20::CreateColorSurface(TextureID texture, int width, int height, int format,
+                                                        int flags) {
+    return CreateColorSurfaceGLES20(*this, texture, width, height, format, flags);
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateDepthSurface(TextureID texture, int width, int height, int depthFormat,
+                                                        int) {
+    return CreateDepthSurfaceGLES20(*this, texture, width, height, depthFormat);
+}
+
 void GfxDeviceGLES20::DestroySurface(RenderSurfaceHandle& handle) {
     if (handle == nullptr) {
         return;
     }
-    handle = nullptr;
+    DestroySurfaceGLES20(*this, handle);
     ForgetCachedState();
 }
+
+bool GfxDeviceGLES20::BindRenderTargets(int count, RenderSurfaceHandle* colorHandles, RenderSurfaceHandle depthHandle,
+                                        int cubeFace, int) {
+    if (m_ScratchFramebuffer == 0) {
+        gles2().GenFramebuffers(1, &m_ScratchFramebuffer);
+    }
+    RenderSurfaceHandle color = count > 0 && colorHandles != nullptr ? colorHandles[0] : nullptr;
+    if (!SetRenderTargetGLES20(*this, color, depthHandle, cubeFace, m_ScratchFramebuffer)) {
+        return false;
+    }
+    m_CurrentBlend = nullptr;
+    return true;
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::GetBoundColorSurface() const { return GetActiveColorSurfaceGLES20(); }
+
+RenderSurfaceHandle GfxDeviceGLES20::GetBoundDepthSurface() const { return GetActiveDepthSurfaceGLES20(); }
 
 void GfxDeviceGLES20::PresentFrame() {
     bool moviePlaying = gPlatformHooks.isFullScreenMoviePlaying != nullptr && gPlatformHooks.isFullScreenMoviePlaying();

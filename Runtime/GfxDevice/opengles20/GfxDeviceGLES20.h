@@ -121,12 +121,14 @@ public:
     VBO* CreateVBO() override { return nullptr; }
     void DeleteVBO(VBO*) override {}
 
-    RenderSurfaceHandle CreateColorSurface(TextureID, int, int, int, int) override { return nullptr; }
-    RenderSurfaceHandle CreateDepthSurface(TextureID, int, int, int, int) override { return nullptr; }
+    RenderSurfaceHandle CreateColorSurface(TextureID texture, int width, int height, int format, int flags) override;
+    RenderSurfaceHandle CreateDepthSurface(TextureID texture, int width, int height, int depthFormat,
+                                           int flags) override;
     void DestroySurface(RenderSurfaceHandle& handle) override;
-    bool BindRenderTargets(int, RenderSurfaceHandle*, RenderSurfaceHandle, int, int) override { return false; }
-    RenderSurfaceHandle GetBoundColorSurface() const override { return nullptr; }
-    RenderSurfaceHandle GetBoundDepthSurface() const override { return nullptr; }
+    bool BindRenderTargets(int count, RenderSurfaceHandle* colorHandles, RenderSurfaceHandle depthHandle,
+                           int cubeFace, int flags) override;
+    RenderSurfaceHandle GetBoundColorSurface() const override;
+    RenderSurfaceHandle GetBoundDepthSurface() const override;
 
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
                          int format, int mipCount, int uploadFlags, int skipMipLevels, int usageMode,
@@ -235,6 +237,8 @@ private:
     ImmediateVertexData m_CurrentVertex;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
+    // The one framebuffer object that every render texture draws through.
+    GLuint m_ScratchFramebuffer = 0;
 };
 
 // Makes sure the EGL context exists, fills the capabilities and makes the device.
