@@ -107,8 +107,7 @@ void FillDither(uint8_t* p, int x, int y, int z, int width, int, int depth) {
 }
 
 template <class T>
-T* CreateHidden() {
-    T* texture = CreateObjectAtRuntime<T>(4, kMemTexture);
+T* Hidden(T* texture) {
     texture->SetHideFlags(kBuiltinHideFlags);
     return texture;
 }
@@ -133,7 +132,7 @@ float LightAttenuationCurve(float t) {
 }
 
 Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinTextureFill2D fill, bool mipMapped) {
-    Texture2D* texture = CreateHidden<Texture2D>();
+    Texture2D* texture = Hidden(CreateTexture2D(4, kMemDefault));
     texture->InitTexture(width, height, format, mipMapped ? Texture2D::kInitMipMap : 0, 1);
     texture->GetSettings().m_Aniso = 0;
     int step = BytesPerPixelForFormat(format);
@@ -152,7 +151,7 @@ Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinText
 }
 
 Texture2D* CreateBuiltinTexture2D16(int width, int height, int format, BuiltinTextureFill2D16 fill, bool mipMapped) {
-    Texture2D* texture = CreateHidden<Texture2D>();
+    Texture2D* texture = Hidden(CreateTexture2D(4, kMemDefault));
     texture->InitTexture(width, height, format, mipMapped ? Texture2D::kInitMipMap : 0, 1);
     texture->GetSettings().m_Aniso = 0;
     int step = BytesPerPixelForFormat(format) / 2 * 2;
@@ -173,7 +172,7 @@ Texture2D* CreateBuiltinTexture2D16(int width, int height, int format, BuiltinTe
 }
 
 Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, int format, BuiltinTextureFill3D fill) {
-    Texture3D* texture = CreateHidden<Texture3D>();
+    Texture3D* texture = Hidden(CreateTexture3D(4, kMemDefault));
     texture->InitTexture(width, height, format, 0, depth);
     int step = BytesPerPixelForFormat(format);
     uint8_t* pixel = texture->GetRawImageData();
@@ -189,7 +188,7 @@ Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, int format, 
 }
 
 Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinCubemapFill fill) {
-    Cubemap* texture = CreateHidden<Cubemap>();
+    Cubemap* texture = Hidden(CreateCubemap(4, kMemDefault));
     texture->InitTexture(size, size, format, 0, 6);
     int step = BytesPerPixelForFormat(format);
     uint8_t* pixel = texture->GetRawImageData();

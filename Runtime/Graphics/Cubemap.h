@@ -17,3 +17,8 @@ public:
     // The image count is always 6.
     bool InitTexture(int width, int height, int format, int flags = kInitMipMap, int imageCount = 6) override;
 };
+
+// A new Cubemap made by code: a run-time id, its defaults, and its wake with awakeMode.
+inline Cubemap* CreateCubemap(int awakeMode = 4, MemoryLabel label = kMemTexture) {
+    return CreateObjectAtRuntime<Cubemap>(awakeMode, label);
+}

@@ -148,3 +148,8 @@ void Texture2D::Transfer(TransferFunction& transfer) {
         SwapImageBytes(byteCount);
     }
 }
+
+// A new Texture2D made by code: a run-time id, its defaults, and its wake with awakeMode.
+inline Texture2D* CreateTexture2D(int awakeMode = 4, MemoryLabel label = kMemTexture) {
+    return CreateObjectAtRuntime<Texture2D>(awakeMode, label);
+}

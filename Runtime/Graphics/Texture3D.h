@@ -17,3 +17,8 @@ public:
     bool InitTexture(int width, int height, int format, int flags, int depth) override;
     int GetDepth() const { return m_ImageCount; }
 };
+
+// A new Texture3D made by code: a run-time id, its defaults, and its wake with awakeMode.
+inline Texture3D* CreateTexture3D(int awakeMode = 4, MemoryLabel label = kMemTexture) {
+    return CreateObjectAtRuntime<Texture3D>(awakeMode, label);
+}

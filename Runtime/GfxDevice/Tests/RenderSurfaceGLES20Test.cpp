@@ -115,4 +115,12 @@ TEST_F(RenderSurfaceGLES20Test, WindowFormatFromItsBitDepths) {
         driver.overrideInteger(GL_ALPHA_BITS, c.alpha);
         EXPECT_EQ(c.format, GetCurrentTargetFormatGLES20()) << c.red << c.green << c.blue << c.alpha;
     }
+    driver.overrideInteger(GL_RED_BITS, 5);
+    driver.overrideInteger(GL_GREEN_BITS, 6);
+    driver.overrideInteger(GL_BLUE_BITS, 5);
+    driver.overrideInteger(GL_ALPHA_BITS, 0);
+    GetDeviceCaps().supportedRenderTextureFormats[4] = true;
+    EXPECT_EQ(4, device->GetPreferredRTFormat());
+    GetDeviceCaps().supportedRenderTextureFormats[4] = false;
+    EXPECT_EQ(0, device->GetPreferredRTFormat());
 }

@@ -674,6 +674,13 @@ RenderSurfaceHandle GfxDeviceGLES20::GetBoundColorSurface() const { return GetAc
 
 RenderSurfaceHandle GfxDeviceGLES20::GetBoundDepthSurface() const { return GetActiveDepthSurfaceGLES20(); }
 
+int GfxDeviceGLES20::GetPreferredRTFormat() const {
+    int format = GetCurrentTargetFormatGLES20();
+    bool supported = format >= 0 && format < DeviceCapabilities::kRenderTextureFormatCount &&
+                     GetDeviceCaps().supportedRenderTextureFormats[format];
+    return supported ? format : 0;
+}
+
 void GfxDeviceGLES20::PresentFrame() {
     bool moviePlaying = gPlatformHooks.isFullScreenMoviePlaying != nullptr && gPlatformHooks.isFullScreenMoviePlaying();
     if (!moviePlaying) {

@@ -129,6 +129,9 @@ public:
                            int cubeFace, int flags) override;
     RenderSurfaceHandle GetBoundColorSurface() const override;
     RenderSurfaceHandle GetBoundDepthSurface() const override;
+    // The current target's format when the device can render to it, else 0.
+    int GetPreferredRTFormat() const override;
+    int GetPreferredHDRRTFormat() const override { return GetPreferredRTFormat(); }
 
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
                          int format, int mipCount, int uploadFlags, int skipMipLevels, int usageMode,
