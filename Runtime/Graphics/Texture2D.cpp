@@ -45,9 +45,7 @@ struct UploadImages {
 }  // namespace
 
 Texture2D::Texture2D(MemoryLabel label, ObjectCreationMode mode)
-    : Texture(label, mode), m_UnscaledTexID(CurrentGraphicsDeviceUnchecked() != nullptr
-                                                ? CurrentGraphicsDeviceUnchecked()->AllocateTextureID()
-                                                : TextureIDAllocator::Allocate()) {}
+    : Texture(label, mode), m_UnscaledTexID(TextureIDAllocator::Allocate()) {}
 
 Texture2D::~Texture2D() {
     DestroyTexture();
