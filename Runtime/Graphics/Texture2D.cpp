@@ -92,6 +92,11 @@ bool Texture2D::StoredSizeIsConsistent(unsigned byteCount) const {
     int needed = m_MipMap ? CalculateImageSizeWithMips(m_Width, m_Height, m_TextureFormat)
                           : CalculateImageSize(m_Width, m_Height, m_TextureFormat);
     int64_t stored = static_cast<int64_t>(m_ImageCount) * m_CompleteImageSize;
+    if (needed <= 0) {
+        // Formats valid in files but without a storage size here hold no pixels.
+        ReportTextureError("Texture data has an invalid size or format", this);
+        return false;
+    }
     if (m_CompleteImageSize < needed || static_cast<int64_t>(byteCount) < stored) {
         ReportTextureError("Texture data is shorter than its images", this);
         return false;
@@ -265,6 +270,9 @@ bool Texture2D::ExtractImage(const ImageView& destination, bool scale, int image
 
 namespace {
 
+// PVRTC blocks are twiddled over the whole image, so no block copy can pad them.
+bool HasLinearBlockRows(int format) { return format < kTexFormatPVRTC_RGB2 || format > kTexFormatPVRTC_RGBA4; }
+
 // Images of the device size: every image with its device mip chain, filled level by level.
 void PrepareDeviceImages(const Texture2D& texture, bool scaled, UploadImages& images) {
     int format = texture.GetTextureFormat();
@@ -274,6 +282,10 @@ void PrepareDeviceImages(const Texture2D& texture, bool scaled, UploadImages& im
     images.format = scaled && compressed ? kTexFormatRGBA32 : format;
     int levels = texture.CountDeviceMipmaps();
     images.imageSize = CalculateImageMipMapSize(images.width, images.height, images.format, levels);
+    if (images.imageSize <= 0) {
+        images.imageSize = 0;
+        return;
+    }
     images.storage.assign(static_cast<size_t>(images.imageSize) * texture.GetImageCount() + 16, 0);
     images.data = images.storage.data();
     for (int image = 0; image < texture.GetImageCount(); ++image) {
@@ -283,6 +295,9 @@ void PrepareDeviceImages(const Texture2D& texture, bool scaled, UploadImages& im
             uint8_t* levelData = images.data + static_cast<size_t>(image) * images.imageSize +
                                  CalculateImageMipMapSize(images.width, images.height, images.format, level);
             if (!scaled && compressed) {
+                if (!HasLinearBlockRows(format)) {
+                    continue;  // the level stays cleared
+                }
                 int sourceLevel = std::min(texture.CountMipmaps() - 1, level);
                 int sourceWidth = std::max(1, texture.GetDataWidth() >> sourceLevel);
                 int sourceHeight = std::max(1, texture.GetDataHeight() >> sourceLevel);
