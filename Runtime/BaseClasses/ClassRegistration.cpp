@@ -9,7 +9,10 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -70,7 +73,6 @@ public:
     STUB(23, MeshRenderer, 25, false, Component) \
     STUB(25, Renderer, 2, true, Component) \
     STUB(26, ParticleRenderer, 25, false, Component) \
-    STUB(28, Texture2D, 27, false, UnbuiltTexture) \
     STUB(29, Scene, 3, false, LevelGameManager) \
     STUB(30, RenderManager, 6, false, GlobalGameManager) \
     STUB(33, MeshFilter, 2, false, Component) \
@@ -95,7 +97,6 @@ public:
     STUB(84, RenderTexture, 27, false, UnbuiltTexture) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
-    STUB(89, Cubemap, 28, false, UnbuiltTexture) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
     STUB(94, ScriptMapper, 6, false, GlobalGameManager) \
     STUB(96, TrailRenderer, 25, false, Component) \
@@ -103,7 +104,6 @@ public:
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
     STUB(108, Light, 8, false, StubBehaviour) \
     STUB(111, Animation, 8, false, StubBehaviour) \
-    STUB(117, Texture3D, 28, false, UnbuiltTexture) \
     STUB(119, Projector, 8, false, StubBehaviour) \
     STUB(120, LineRenderer, 25, false, Component) \
     STUB(121, Flare, 130, false, NamedObject) \
@@ -214,6 +214,9 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(CGProgram::GetClassIDStatic(), CGProgram::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture::GetClassIDStatic(), Texture::RegisterClass, Texture::InitializeClass,
                                  nullptr);
+    Object::AddClassRegistration(Texture2D::GetClassIDStatic(), Texture2D::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Cubemap::GetClassIDStatic(), Cubemap::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

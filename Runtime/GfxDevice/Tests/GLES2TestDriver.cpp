@@ -176,6 +176,22 @@ void UniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose, const 
     RecordMatrix("UniformMatrix3fv", location, 9, value);
     Real().UniformMatrix3fv(location, count, transpose, value);
 }
+void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                GLenum format, GLenum type, const void* pixels) {
+    Record("TexImage2D", {Hex(target), Hex(level), Hex(internalFormat), Hex(width), Hex(height), Hex(border),
+                          Hex(format), Hex(type)});
+    Real().TexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+void CompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
+                          GLint border, GLsizei imageSize, const void* data) {
+    Record("CompressedTexImage2D", {Hex(target), Hex(level), Hex(internalFormat), Hex(width), Hex(height),
+                                    Hex(border), Hex(imageSize)});
+    Real().CompressedTexImage2D(target, level, internalFormat, width, height, border, imageSize, data);
+void TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
+                   GLenum type, const void* pixels) {
+    Record("TexSubImage2D", {Hex(target), Hex(level), Hex(x), Hex(y), Hex(width), Hex(height), Hex(format),
+                             Hex(type)});
+    Real().TexSubImage2D(target, level, x, y, width, height, format, type, pixels);
+void PixelStorei(GLenum name, GLint value) { Record("PixelStorei", {Hex(name), Hex(value)}); Real().PixelStorei(name, value); }
 
 }  // namespace
 
@@ -224,6 +240,10 @@ GLES2TestDriver::GLES2TestDriver() {
     table.DrawElements = DrawElements;
     table.UniformMatrix4fv = UniformMatrix4fv;
     table.UniformMatrix3fv = UniformMatrix3fv;
+    table.TexImage2D = TexImage2D;
+    table.CompressedTexImage2D = CompressedTexImage2D;
+    table.TexSubImage2D = TexSubImage2D;
+    table.PixelStorei = PixelStorei;
 }
 
 GLES2TestDriver::~GLES2TestDriver() {

@@ -60,6 +60,11 @@ const GLES2Functions& GLES2Functions::Real() {
         glDrawElements,
         glUniformMatrix3fv,
         glUniformMatrix4fv,
+        glPixelStorei,
+        glCompressedTexImage2D,
+        glTexSubImage2D,
+        glGenerateMipmap,
+        glGetRenderbufferParameteriv,
     };
     return table;
 }

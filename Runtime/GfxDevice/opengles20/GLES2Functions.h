@@ -71,6 +71,13 @@ struct GLES2Functions {
     void (*DrawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
     void (*UniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
     void (*UniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
+    void (*PixelStorei)(GLenum name, GLint value);
+    void (*CompressedTexImage2D)(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
+                                 GLint border, GLsizei imageSize, const void* data);
+    void (*TexSubImage2D)(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLsizei width, GLsizei height,
+                          GLenum format, GLenum type, const void* pixels);
+    void (*GenerateMipmap)(GLenum target);
+    void (*GetRenderbufferParameteriv)(GLenum target, GLenum name, GLint* values);
 
     // The table of the real GL functions.
     static const GLES2Functions& Real();

@@ -7,6 +7,8 @@
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -101,6 +103,10 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
 
 GfxDeviceGLES20::~GfxDeviceGLES20() {
     if (m_QuadIndexBuffer != 0) gles2().DeleteBuffers(1, &m_QuadIndexBuffer);
+    if (m_ScratchFramebuffer != 0) {
+        gles2().DeleteFramebuffers(1, &m_ScratchFramebuffer);
+    }
+    ResetRenderTargetStateGLES20();
 }
 
 void GfxDeviceGLES20::ForgetCachedState() {
@@ -170,7 +176,7 @@ void GfxDeviceGLES20::Clear(int clearFlags, const ColorRGBAFloat& color, float d
         gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     }
     GLbitfield bits = 0;
-    if (clearFlags & kGfxClearColor) {
+    if ((clearFlags & kGfxClearColor) && IsActiveRenderTargetWithColorGLES20()) {
         if (m_ColorWriteMask != kColorWriteAll) {
             gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             m_ColorWriteMask = kColorWriteAll;
@@ -610,16 +616,78 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture) {
     }
 }
 
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int, int width,
+                                      int height, int format, int mipCount, int, int skipMipLevels, int, int) {
+    UploadTexture2DGLES20(*this, texture, dimension, data, width, height, format, mipCount, skipMipLevels);
+}
+
+void GfxDeviceGLES20::UpdateTextureRegion(TextureID texture, const uint8_t* data, int, int mipLevel, int x, int y,
+                                          int width, int height, int format, int) {
+    UpdateTextureRegionGLES20(*this, texture, data, mipLevel, x, y, width, height, format);
+}
+
+void GfxDeviceGLES20::UploadCubemap(TextureID texture, const uint8_t* data, int, int faceDataSize, int size,
+                                    int format, int mipCount, int, int) {
+    UploadCubemapGLES20(*this, texture, data, faceDataSize, size, format, mipCount);
+}
+
+bool GfxDeviceGLES20::ReadTargetIntoImage(Image& image, int left, int bottom, int width, int height, int destX,
+                                          int destY) {
+    return ReadTargetIntoImageGLES20(image, left, bottom, width, height, destX, destY);
+}
+
+void GfxDeviceGLES20::CopyTargetToRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int x, int y,
+                                                int width, int height) {
+    if (color == nullptr) {
+        return;
+    }
+    CopyTargetToTextureGLES20(*this, color->textureID, x, y, width, height);
+}
+
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, int) {
     ErrorString("3D textures are not supported by OpenGLES!");
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateColorSurface(TextureID texture, int width, int height, int format,
+                                                        int flags) {
+    return CreateColorSurfaceGLES20(*this, texture, width, height, format, flags);
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateDepthSurface(TextureID texture, int width, int height, int depthFormat,
+                                                        int) {
+    return CreateDepthSurfaceGLES20(*this, texture, width, height, depthFormat);
 }
 
 void GfxDeviceGLES20::DestroySurface(RenderSurfaceHandle& handle) {
     if (handle == nullptr) {
         return;
     }
-    handle = nullptr;
+    DestroySurfaceGLES20(*this, handle);
     ForgetCachedState();
+}
+
+bool GfxDeviceGLES20::BindRenderTargets(int count, RenderSurfaceHandle* colorHandles, RenderSurfaceHandle depthHandle,
+                                        int cubeFace, int) {
+    if (m_ScratchFramebuffer == 0) {
+        gles2().GenFramebuffers(1, &m_ScratchFramebuffer);
+    }
+    RenderSurfaceHandle color = count > 0 && colorHandles != nullptr ? colorHandles[0] : nullptr;
+    if (!SetRenderTargetGLES20(*this, color, depthHandle, cubeFace, m_ScratchFramebuffer)) {
+        return false;
+    }
+    m_CurrentBlend = nullptr;
+    return true;
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::GetBoundColorSurface() const { return GetActiveColorSurfaceGLES20(); }
+
+RenderSurfaceHandle GfxDeviceGLES20::GetBoundDepthSurface() const { return GetActiveDepthSurfaceGLES20(); }
+
+int GfxDeviceGLES20::GetPreferredRTFormat() const {
+    int format = GetCurrentTargetFormatGLES20();
+    bool supported = format >= 0 && format < DeviceCapabilities::kRenderTextureFormatCount &&
+                     GetDeviceCaps().supportedRenderTextureFormats[format];
+    return supported ? format : 0;
 }
 
 void GfxDeviceGLES20::PresentFrame() {

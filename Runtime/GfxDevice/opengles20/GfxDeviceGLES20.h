@@ -150,16 +150,25 @@ public:
     DynamicVBO* GetDynamicVBO() override;
     DynamicGLES2VBO& GetDynamicGLES2VBO();
 
-    RenderSurfaceHandle CreateColorSurface(TextureID, int, int, int, int) override { return nullptr; }
-    RenderSurfaceHandle CreateDepthSurface(TextureID, int, int, int, int) override { return nullptr; }
+    RenderSurfaceHandle CreateColorSurface(TextureID texture, int width, int height, int format, int flags) override;
+    RenderSurfaceHandle CreateDepthSurface(TextureID texture, int width, int height, int depthFormat,
+                                           int flags) override;
     void DestroySurface(RenderSurfaceHandle& handle) override;
-    bool BindRenderTargets(int, RenderSurfaceHandle*, RenderSurfaceHandle, int, int) override { return false; }
-    RenderSurfaceHandle GetBoundColorSurface() const override { return nullptr; }
-    RenderSurfaceHandle GetBoundDepthSurface() const override { return nullptr; }
+    bool BindRenderTargets(int count, RenderSurfaceHandle* colorHandles, RenderSurfaceHandle depthHandle,
+                           int cubeFace, int flags) override;
+    RenderSurfaceHandle GetBoundColorSurface() const override;
+    RenderSurfaceHandle GetBoundDepthSurface() const override;
+    // The current target's format when the device can render to it, else 0.
+    int GetPreferredRTFormat() const override;
+    int GetPreferredHDRRTFormat() const override { return GetPreferredRTFormat(); }
 
-    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, int, int, int, int) override {}
-    void UpdateTextureRegion(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
-    void UploadCubemap(TextureID, const uint8_t*, int, int, int, int, int, int, int) override {}
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
+                         int format, int mipCount, int uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override;
+    void UpdateTextureRegion(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                             int width, int height, int format, int colorSpace) override;
+    void UploadCubemap(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
+                       int mipCount, int uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, int) override;
     void DeleteTexture(TextureID texture) override;
 
@@ -178,8 +187,10 @@ public:
     void ImmediateEnd() override;
 
     bool ReadBackBufferPixels(int x, int y, int width, int height, uint8_t* rgba) override;
-    bool ReadTargetIntoImage(Image&, int, int, int, int, int, int) override { return false; }
-    void CopyTargetToRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    bool ReadTargetIntoImage(Image& image, int left, int bottom, int width, int height, int destX,
+                             int destY) override;
+    void CopyTargetToRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                                   int height) override;
     void PrepareDrawState(bool unused) override;
     bool NeedsPositionsForTexGenUnit(int unit) const override;
     bool NeedsNormalsForTexGenUnit(int unit) const override;
@@ -270,6 +281,8 @@ private:
     const GLint* m_PerDrawMatrixLocations = nullptr;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
+    // The one framebuffer object that every render texture draws through.
+    GLuint m_ScratchFramebuffer = 0;
 };
 
 // Makes sure the EGL context exists, fills the capabilities and makes the device.

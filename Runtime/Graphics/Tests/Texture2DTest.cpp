@@ -1,0 +1,336 @@
+#include "Runtime/Graphics/Texture2D.h"
+
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Tests/ReportLog.h"
+#include "Runtime/Serialize/Tests/StreamTestSupport.h"
+
+#include <TestSupport/CapturedOutput.h>
+#include <TestSupport/HeadlessGLContext.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class Texture2DTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartObjectModel();
+        SetGfxDevice(&recorder);
+    }
+    void TearDown() override {
+        for (Object* object : made) {
+            DeleteObjectNow(object);
+        }
+        SetGfxDevice(nullptr);
+    }
+    Texture2D* Make() {
+        Texture2D* texture = CreateObjectAtRuntime<Texture2D>();
+        made.push_back(texture);
+        return texture;
+    }
+
+    RecordingGfxDevice recorder;
+    std::vector<Object*> made;
+};
+
+// Pixels (2x, 4y, 0, 255) of a texture of RGBA 32 bit.
+void FillGradient(Texture2D& texture) {
+    uint8_t* pixel = texture.GetRawImageData();
+    for (int y = 0; y < texture.GetDataHeight(); ++y) {
+        for (int x = 0; x < texture.GetDataWidth(); ++x, pixel += 4) {
+            pixel[0] = static_cast<uint8_t>(2 * x);
+            pixel[1] = static_cast<uint8_t>(4 * y);
+            pixel[2] = 0;
+            pixel[3] = 255;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(Texture2DTest, InitTextureRefusesOutOfRangeSizesAndInvalidFormats) {
+    struct Case {
+        int width, height, format;
+        bool accepted;
+        const char* message;
+    } cases[] = {
+        {10000, 4, kTexFormatRGBA32, true, nullptr},
+        {10001, 4, kTexFormatRGBA32, false, "Texture has out of range widht / height"},
+        {-3, 4, kTexFormatRGBA32, false, "Texture has out of range widht / height"},
+        {4, -1, kTexFormatRGBA32, false, "Texture has out of range widht / height"},
+        {0, 4, kTexFormatRGBA32, true, nullptr},
+        {4, 4, 25, false, "TextureFormat is invalid!"},
+    };
+    for (const Case& c : cases) {
+        Texture2D* texture = Make();
+        ReportLog log;
+        EXPECT_EQ(c.accepted, texture->InitTexture(c.width, c.height, c.format, 0, 1)) << c.width;
+        if (c.message != nullptr) {
+            ASSERT_EQ(1u, ReportLog::Messages().size());
+            EXPECT_EQ(c.message, ReportLog::Messages()[0]);
+            EXPECT_EQ(0, texture->GetDataWidth());
+        }
+    }
+    Texture2D* empty = Make();
+    ASSERT_TRUE(empty->InitTexture(0, 4, kTexFormatRGBA32, 0, 1));
+    recorder.calls.clear();
+    empty->UpdateImageDataDontTouchMipmap();
+    EXPECT_TRUE(recorder.CallsOf("UploadTexture2D").empty());
+}
+
+TEST_F(Texture2DTest, NonReadableTextureDropsItsCPUCopyAfterUpload) {
+    for (bool readable : {true, false}) {
+        Texture2D* texture = Make();
+        ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatRGBA32, 0, 1));
+        texture->SetIsReadable(readable);
+        texture->UpdateImageDataDontTouchMipmap();
+        EXPECT_EQ(readable, texture->GetRawImageData() != nullptr);
+        EXPECT_EQ(readable ? 64 * 64 * 4 : 0, texture->GetCompleteImageSize());
+        EXPECT_TRUE(texture->IsUploaded());
+    }
+    Texture2D* applied = Make();
+    ASSERT_TRUE(applied->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    applied->Apply(false, true);
+    EXPECT_EQ(nullptr, applied->GetRawImageData());
+    EXPECT_TRUE(applied->IsUnreloadable());
+    ReportLog log;
+    applied->UploadTexture(false);
+    EXPECT_EQ((std::vector<std::string>{"No Texture memory available to upload"}), ReportLog::Messages());
+}
+
+TEST_F(Texture2DTest, StoredFormRoundTripsNatively) {
+    Texture2D* texture = Make();
+    ASSERT_TRUE(texture->InitTexture(4, 2, kTexFormatRGB565, Texture2D::kInitMipMap, 1));
+    for (int i = 0; i < texture->GetCompleteImageSize(); ++i) {
+        texture->GetRawImageData()[i] = static_cast<uint8_t>(i * 7);
+    }
+    texture->SetName("tiles");
+    texture->SetReadAllowed(false);
+    texture->GetSettings().m_WrapMode = 1;
+    dynamic_array<uint8_t> bytes = WriteToBytes(*texture);
+
+    Texture2D* read = Make();
+    EXPECT_EQ(bytes.size(), ReadFromBytes<StreamReadTransfer>(*read, bytes));
+    EXPECT_STREQ("tiles", read->GetName());
+    EXPECT_EQ(4, read->GetDataWidth());
+    EXPECT_EQ(2, read->GetDataHeight());
+    EXPECT_EQ(4, read->GetGLWidth());
+    EXPECT_EQ(kTexFormatRGB565, read->GetTextureFormat());
+    EXPECT_TRUE(read->HasMipMap());
+    EXPECT_FALSE(read->GetReadAllowed());
+    EXPECT_EQ(1, read->GetWrapMode());
+    EXPECT_FALSE(read->IsUploaded());
+    ASSERT_EQ(texture->GetCompleteImageSize(), read->GetCompleteImageSize());
+    EXPECT_EQ(0, std::memcmp(texture->GetRawImageData(), read->GetRawImageData(), read->GetCompleteImageSize()));
+}
+
+TEST_F(Texture2DTest, ByteSwappedStoredFormSwapsSixteenBitPixels) {
+    // A 2 x 1 RGB 16 bit texture as a big-endian writer stores it.
+    const std::vector<uint8_t> stored = {
+        0, 0, 0, 2, 'a', 'b', 0, 0,  // m_Name
+        0, 0, 0, 2, 0, 0, 0, 1,      // width, height
+        0, 0, 0, 4, 0, 0, 0, 7,      // complete image size, format 7
+        0, 1, 1, 0,                  // mip map, readable, read allowed, alignment
+        0, 0, 0, 1, 0, 0, 0, 2,      // image count, dimension
+        0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,  // filter, aniso, bias, wrap
+        0, 0, 0, 0, 0, 0, 0, 0,      // lightmap format, colour space
+        0, 0, 0, 4, 0x12, 0x34, 0xAB, 0xCD,  // image data
+    };
+    Texture2D* texture = Make();
+    EXPECT_EQ(stored.size(), ReadFromBytes<StreamReadSwapTransfer>(*texture, Bytes(stored), kSwapEndianness));
+    ASSERT_NE(nullptr, texture->GetRawImageData());
+    uint16_t pixels[2];
+    std::memcpy(pixels, texture->GetRawImageData(), 4);
+    EXPECT_EQ(0x1234, pixels[0]);
+    EXPECT_EQ(0xABCD, pixels[1]);
+    EXPECT_STREQ("ab", texture->GetName());
+    EXPECT_EQ(2, texture->GetDataWidth());
+    EXPECT_EQ(1, texture->GetFilterMode());
+}
+
+TEST_F(Texture2DTest, StoredByteCountShorterThanTheImagesIsRefused) {
+    Texture2D* texture = Make();
+    ASSERT_TRUE(texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1));
+    dynamic_array<uint8_t> bytes = WriteToBytes(*texture);
+    // The count says 16 bytes and 16 bytes follow, but the texture's figures need 256.
+    size_t countAt = bytes.size() - 256 - 4;
+    uint32_t shortCount = 16;
+    std::memcpy(&bytes[countAt], &shortCount, 4);
+    std::vector<uint8_t> cut = ToVector(bytes);
+    cut.resize(countAt + 4 + 16);
+    bytes = Bytes(cut);
+
+    Texture2D* read = Make();
+    ReportLog log;
+    ReadFromBytes<StreamReadTransfer>(*read, bytes);
+    EXPECT_EQ((std::vector<std::string>{"Texture data is shorter than its images"}), ReportLog::Messages());
+    EXPECT_EQ(nullptr, read->GetRawImageData());
+    EXPECT_EQ(0, read->GetCompleteImageSize());
+    read->WakeAfterLoad(0);
+    EXPECT_TRUE(recorder.CallsOf("UploadTexture2D").empty());
+}
+
+TEST_F(Texture2DTest, QueuedTextureDestroyedBeforeUploadIsDropped) {
+    Texture2D* kept = Make();
+    Texture2D* destroyed = CreateObjectAtRuntime<Texture2D>();
+    ASSERT_TRUE(kept->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    ASSERT_TRUE(destroyed->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    std::thread loader([&] {
+        destroyed->WakeAfterLoadThreaded();
+        kept->WakeAfterLoadThreaded();
+    });
+    loader.join();
+    EXPECT_EQ(2, Texture2D::PendingUploadCount());
+    DeleteObjectNow(destroyed);
+    recorder.calls.clear();
+    Texture2D::UploadPendingTextures();
+    ASSERT_EQ(1u, recorder.CallsOf("UploadTexture2D").size());
+    EXPECT_EQ(0u, recorder.CallsOf("UploadTexture2D")[0].find("UploadTexture2D " +
+                                                              std::to_string(kept->GetTextureID()) + " "));
+    EXPECT_EQ(0, Texture2D::PendingUploadCount());
+}
+
+namespace {
+
+// Notes, at each upload, whether the loading thread could queue meanwhile.
+class QueueWatchingDevice : public RecordingGfxDevice {
+public:
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
+                         int format, int mipCount, int uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override {
+        bool free = false;
+        std::thread other([&] { free = Texture2D::UploadQueueIsFree(); });
+        other.join();
+        queueFree.push_back(free);
+        RecordingGfxDevice::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
+                                            uploadFlags, skipMipLevels, usageMode, colorSpace);
+    }
+    std::vector<bool> queueFree;
+};
+
+}  // namespace
+
+TEST_F(Texture2DTest, LargeQueuedBatchUploadsWithTheQueueHeld) {
+    QueueWatchingDevice watcher;
+    SetGfxDevice(&watcher);
+    struct Case {
+        int side;
+        bool queueFree;
+    } cases[] = {{256, true}, {512, false}};  // 256 KiB and 1 MiB of pixels, around the 512 KiB rule
+    for (const Case& c : cases) {
+        Texture2D* texture = Make();
+        ASSERT_TRUE(texture->InitTexture(c.side, c.side, kTexFormatRGBA32, 0, 1));
+        std::thread loader([&] { texture->WakeAfterLoadThreaded(); });
+        loader.join();
+        watcher.queueFree.clear();
+        Texture2D::UploadPendingTextures();
+        EXPECT_EQ(std::vector<bool>{c.queueFree}, watcher.queueFree) << c.side;
+    }
+    EXPECT_TRUE(Texture2D::UploadQueueIsFree());
+    SetGfxDevice(&recorder);
+}
+
+namespace {
+
+class Texture2DOnDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartObjectModel();
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
+        ASSERT_TRUE(context.valid()) << context.error();
+        context.makeCurrent();
+        ResetExtensionCache();
+        TestSupport::CapturedOutput output;
+        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
+        savedCaps = GetDeviceCaps();
+        SetGfxDevice(device.get());
+    }
+    void TearDown() override {
+        if (texture != nullptr) {
+            DeleteObjectNow(texture);
+        }
+        SetGfxDevice(nullptr);
+        device.reset();
+        GetDeviceCaps() = savedCaps;
+        ResetExtensionCache();
+    }
+
+    std::vector<uint8_t> ReadTexture(TextureID id, int width, int height) {
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+        EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        device->ForgetCachedState();
+        return pixels;
+    }
+
+    std::unique_ptr<GfxDeviceGLES20> device;
+    DeviceCapabilities savedCaps;
+    Texture2D* texture = nullptr;
+};
+
+std::vector<uint8_t> PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
+    size_t at = (static_cast<size_t>(y) * width + x) * 4;
+    return std::vector<uint8_t>(&pixels[at], &pixels[at + 4]);
+}
+
+}  // namespace
+
+TEST_F(Texture2DOnDeviceTest, NonPowerOfTwoTextureGoesUpScaledAndPadded) {
+    texture = CreateObjectAtRuntime<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(100, 60, kTexFormatRGBA32, 0, 1));
+    FillGradient(*texture);
+    texture->UpdateImageDataDontTouchMipmap();
+    ASSERT_TRUE(texture->IsUnscaledUploaded());
+    ASSERT_NE(texture->GetTextureID(), texture->GetUnscaledTextureID());
+    EXPECT_EQ(128, texture->GetGLWidth());
+    EXPECT_EQ(64, texture->GetGLHeight());
+
+    std::vector<uint8_t> padded = ReadTexture(texture->GetUnscaledTextureID(), 128, 64);
+    struct Case {
+        int x, y;
+        std::vector<uint8_t> pixel;
+    } paddedCases[] = {
+        {0, 0, {0, 0, 0, 255}},       {99, 59, {198, 236, 0, 255}}, {127, 10, {198, 40, 0, 255}},
+        {10, 63, {20, 236, 0, 255}}, {127, 63, {198, 236, 0, 255}}, {50, 30, {100, 120, 0, 255}},
+    };
+    for (const Case& c : paddedCases) {
+        EXPECT_EQ(c.pixel, PixelAt(padded, 128, c.x, c.y)) << c.x << "," << c.y;
+    }
+    // The scaled copy stretches the whole picture over the device size.
+    std::vector<uint8_t> scaled = ReadTexture(texture->GetTextureID(), 128, 64);
+    std::vector<uint8_t> corner = PixelAt(scaled, 128, 127, 63);
+    EXPECT_NEAR(198, corner[0], 3);
+    EXPECT_NEAR(236, corner[1], 5);
+    std::vector<uint8_t> middle = PixelAt(scaled, 128, 64, 32);
+    EXPECT_NEAR(100, middle[0], 4);
+    EXPECT_NEAR(120, middle[1], 6);
+}
+
+TEST_F(Texture2DOnDeviceTest, CompressedNonPowerOfTwoTextureUploadsDecodedScaledCopy) {
+    // 12 x 12 DXT1 of pure green blocks.
+    texture = CreateObjectAtRuntime<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(12, 12, kTexFormatDXT1, 0, 1));
+    for (int block = 0; block < 9; ++block) {
+        const uint8_t green[8] = {0xE0, 0x07, 0xE0, 0x07, 0, 0, 0, 0};
+        std::memcpy(texture->GetRawImageData() + block * 8, green, 8);
+    }
+    texture->UpdateImageDataDontTouchMipmap();
+    std::vector<uint8_t> scaled = ReadTexture(texture->GetTextureID(), 16, 16);
+    EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), PixelAt(scaled, 16, 15, 15));
+}
