@@ -29,20 +29,13 @@ struct BuiltinTextureState {
 
 BuiltinTextureState gState;
 
-// What binding a texture environment does: the texture on the slot and its texel figures in
-// the slot's vector.
+// The texture on the device's slot, its texel figures in the slot's vector.
 void BindBuiltin(Texture& texture, int slot, int texelVector) {
     GfxDevice* device = CurrentGraphicsDeviceUnchecked();
     if (device == nullptr) {
         return;
     }
-    BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
-    BuiltinTextureEntry& entry = values.GetWritableTexEnvParam(slot);
-    entry.textureID = texture.GetTextureID();
-    entry.dimension = texture.GetDimension();
-    values.SetVectorParam(texelVector, Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(),
-                                                static_cast<float>(texture.GetGLWidth()),
-                                                static_cast<float>(texture.GetGLHeight())));
+    device->GetBuiltinParamValues().GetWritableTexEnvParam(slot).BindTextureObject(&texture, nullptr, texelVector);
 }
 
 void SetRGBA(uint8_t* pixel, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -181,16 +181,19 @@ void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
     Record("TexImage2D", {Hex(target), Hex(level), Hex(internalFormat), Hex(width), Hex(height), Hex(border),
                           Hex(format), Hex(type)});
     Real().TexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
 void CompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
                           GLint border, GLsizei imageSize, const void* data) {
     Record("CompressedTexImage2D", {Hex(target), Hex(level), Hex(internalFormat), Hex(width), Hex(height),
                                     Hex(border), Hex(imageSize)});
     Real().CompressedTexImage2D(target, level, internalFormat, width, height, border, imageSize, data);
+}
 void TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                    GLenum type, const void* pixels) {
     Record("TexSubImage2D", {Hex(target), Hex(level), Hex(x), Hex(y), Hex(width), Hex(height), Hex(format),
                              Hex(type)});
     Real().TexSubImage2D(target, level, x, y, width, height, format, type, pixels);
+}
 void PixelStorei(GLenum name, GLint value) { Record("PixelStorei", {Hex(name), Hex(value)}); Real().PixelStorei(name, value); }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
         std::vector<Object*> textures;
         return Object::FindObjectsOfType(Texture::GetClassIDStatic(), &textures, false);
     }
-    const BuiltinTextureEntry& Slot(int slot) { return recorder.GetBuiltinParamValues().GetTexEnvParam(slot); }
+    const Lumeloom::TexEnv& Slot(int slot) { return recorder.GetBuiltinParamValues().GetTexEnvParam(slot); }
 
     RecordingGfxDevice recorder;
     DeviceCapabilities savedCaps;
@@ -57,17 +57,17 @@ TEST_F(BuiltinTexturesTest, DeviceWithoutVolumesGetsTheTwoDimensionalSetOnce) {
     EXPECT_EQ(0u, GetDefaultTextureID(kTexDimCUBE));
     EXPECT_NE(0u, GetDefaultTextureID(kTexDim2D));
     EXPECT_EQ(GetDefaultTextureID(kTexDim2D), GetDefaultTextureID(kTexDimAny));
-    EXPECT_EQ(0u, Slot(12).textureID);
+    EXPECT_EQ(0u, Slot(12).GetAssignedTextureID());
     EXPECT_EQ(nullptr, GetDitherMaskTexture());
 
     Texture2D* white = GetWhiteTexture();
     ASSERT_NE(nullptr, white);
     EXPECT_EQ(13, white->GetHideFlags());
-    EXPECT_EQ(white->GetTextureID(), Slot(0).textureID);
-    EXPECT_EQ(kTexDim2D, Slot(0).dimension);
+    EXPECT_EQ(white->GetTextureID(), Slot(0).GetAssignedTextureID());
+    EXPECT_EQ(kTexDim2D, Slot(0).GetDimension());
     EXPECT_EQ(Vector4f(0.25f, 0.25f, 4.0f, 4.0f), recorder.GetBuiltinParamValues().GetVectorParam(63));
     for (int slot : {1, 8, 9, 10, 11}) {
-        EXPECT_EQ(GetBlackTextureID(), Slot(slot).textureID) << slot;
+        EXPECT_EQ(GetBlackTextureID(), Slot(slot).GetAssignedTextureID()) << slot;
     }
     EXPECT_EQ(kTexFormatAlpha8, GetLightFalloffTexture()->GetTextureFormat());
     EXPECT_EQ(1, GetLightFalloffTexture()->GetWrapMode());
@@ -106,7 +106,7 @@ TEST_F(BuiltinTexturesTest, PixelValues) {
 
     Texture3D* dither = GetDitherMaskTexture();
     ASSERT_NE(nullptr, dither);
-    EXPECT_EQ(dither->GetTextureID(), Slot(12).textureID);
+    EXPECT_EQ(dither->GetTextureID(), Slot(12).GetAssignedTextureID());
     EXPECT_EQ(0, dither->GetFilterMode());
     const uint8_t* slices = dither->GetRawImageData();
     for (int j = 0; j < 16; ++j) {
@@ -126,16 +126,16 @@ TEST_F(BuiltinTexturesTest, RampAndRandomRotationAreTheSameEveryRun) {
     Object::FindObjectsOfType(Texture2D::GetClassIDStatic(), &textures, false);
     for (Object* object : textures) {
         Texture2D* texture = static_cast<Texture2D*>(object);
-        if (texture->GetTextureID() == Slot(5).textureID) {
+        if (texture->GetTextureID() == Slot(5).GetAssignedTextureID()) {
             ramp = texture;
         }
-        if (texture->GetTextureID() == Slot(13).textureID) {
+        if (texture->GetTextureID() == Slot(13).GetAssignedTextureID()) {
             rotation = texture;
         }
     }
     ASSERT_NE(nullptr, ramp);
     ASSERT_NE(nullptr, rotation);
-    EXPECT_EQ(Slot(5).textureID, Slot(6).textureID);
+    EXPECT_EQ(Slot(5).GetAssignedTextureID(), Slot(6).GetAssignedTextureID());
     const uint8_t* row = ramp->GetRawImageData();
     for (int x : {0, 77, 255}) {
         EXPECT_EQ((std::vector<uint8_t>(4, static_cast<uint8_t>(x))), std::vector<uint8_t>(row + x * 4, row + x * 4 + 4));
@@ -154,7 +154,7 @@ TEST_F(BuiltinTexturesTest, RampAndRandomRotationAreTheSameEveryRun) {
     Object::FindObjectsOfType(Texture2D::GetClassIDStatic(), &textures, false);
     for (Object* object : textures) {
         Texture2D* texture = static_cast<Texture2D*>(object);
-        if (texture->GetTextureID() == Slot(13).textureID) {
+        if (texture->GetTextureID() == Slot(13).GetAssignedTextureID()) {
             EXPECT_EQ(first, std::vector<uint8_t>(texture->GetRawImageData(), texture->GetRawImageData() + first.size()));
         }
     }
