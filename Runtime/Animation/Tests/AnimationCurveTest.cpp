@@ -1,6 +1,9 @@
 #include "Runtime/Animation/AnimationCurve.h"
 
+#include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
+#include "Runtime/Serialize/Tests/TypeTreeWriter.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -400,6 +403,38 @@ TypeTree CurveTypeTree(AnimationCurve<T>& curve) {
     return tree;
 }
 
+// Reads the curve's stored bytes through the tolerant reader with the stored tree given.
+template <class T>
+void ReadTolerantly(AnimationCurve<T>& curve, const TypeTree& tree, const dynamic_array<uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    SafeBinaryRead reader;
+    reader.InitRead(source, 0, bytes.size(), tree);
+    reader.Transfer(curve, "Base");
+    reader.End();
+}
+
+template <class T>
+void ExpectTolerantReads(AnimationCurve<T> curve) {
+    dynamic_array<uint8_t> bytes = WriteToBytes(curve);
+    TypeTree tree = GeneratedTree(curve);
+    AnimationCurve<T> read;
+    read.AddKey(Keyframe<T>(5, curve.GetKey(0).value));
+    read.Evaluate(0.25f);
+    ReadTolerantly(read, tree, bytes);
+    ExpectSameCurve(curve, read);
+
+    // A layout written before the post-infinity mode was stored: the field keeps its default.
+    tree.m_Children.remove_if([](const TypeTree& child) { return child.m_Name == "m_PostInfinity"; });
+    bytes.resize_uninitialized(bytes.size() - 4);
+    AnimationCurve<T> older;
+    const int defaultPostInfinity = older.GetPostInfinityMode();
+    ReadTolerantly(older, tree, bytes);
+    ASSERT_EQ(curve.GetKeyCount(), older.GetKeyCount());
+    EXPECT_EQ(curve.GetKey(2).time, older.GetKey(2).time);
+    EXPECT_EQ(curve.GetPreInfinityMode(), older.GetPreInfinityMode());
+    EXPECT_EQ(defaultPostInfinity, older.GetPostInfinityMode());
+}
+
 template <class T>
 void ExpectTypeTree(const char* valueType) {
     AnimationCurve<T> curve;
@@ -430,6 +465,12 @@ TEST(AnimationCurveTest, ThreeValueTypesRoundTripNativeAndByteSwapped) {
     ExpectRoundTrips(ThreeKeys(1.0f, -2.5f, 3.25f));
     ExpectRoundTrips(ThreeKeys(Vector3f(1, 2, 3), Vector3f(-4, 5, 6), Vector3f(7, 8, -9)));
     ExpectRoundTrips(ThreeKeys(Quaternionf(0, 0, 0, 1), Quaternionf(0.5f, 0.5f, 0.5f, 0.5f), Quaternionf(1, 0, 0, 0)));
+}
+
+TEST(AnimationCurveTest, ThreeValueTypesReadThroughTheTolerantReaderAlsoFromAnOlderLayout) {
+    ExpectTolerantReads(ThreeKeys(1.0f, -2.5f, 3.25f));
+    ExpectTolerantReads(ThreeKeys(Vector3f(1, 2, 3), Vector3f(-4, 5, 6), Vector3f(7, 8, -9)));
+    ExpectTolerantReads(ThreeKeys(Quaternionf(0, 0, 0, 1), Quaternionf(0.5f, 0.5f, 0.5f, 0.5f), Quaternionf(1, 0, 0, 0)));
 }
 
 TEST(AnimationCurveTest, TypeTreesNameTheCurveTheKeyAndTheValueType) {
