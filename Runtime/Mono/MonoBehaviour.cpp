@@ -5,9 +5,11 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -95,6 +97,31 @@ void MonoBehaviour::InitializeClass() {
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+
+template <class TransferFunction>
+void MonoBehaviour::TransferFieldsOfInstance(TransferFunction& transfer) {
+    MonoObject* instance = GetInstance();
+    const ScriptingManager* scripting = GetScriptingManagerPtr();
+    if (instance == nullptr || m_ScriptClass == nullptr || scripting == nullptr) {
+        return;
+    }
+    ScriptFieldContext context{instance, m_ScriptClass, ClassSerializesPrivateFields(m_ScriptClass),
+                               &scripting->GetCommonClasses(), 0};
+    TransferScriptFields(context, transfer);
+}
+
+void MonoBehaviour::TransferInstanceFields(StreamWriteTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(StreamReadTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(StreamReadSwapTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(ReferenceRemapTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(TypeTreeTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(SafeBinaryRead& transfer) {
+    if (GetInstance() != nullptr && m_ScriptClass != nullptr) {
+        // Fields stored under former names are looked up for the script class.
+        transfer.SetCurrentTypeName(mono_class_get_name(m_ScriptClass));
+    }
+    TransferFieldsOfInstance(transfer);
+}
 
 MonoScript* MonoBehaviour::GetScriptPtr() const {
     Object* script = Object::LookupObjectById(m_Script.GetInstanceID());

@@ -5,8 +5,11 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 
+#include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
+
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 struct InputEvent;
 
@@ -87,8 +90,17 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    // The managed instance's serialized fields, after the head.
+    void TransferInstanceFields(StreamWriteTransfer& transfer);
+    void TransferInstanceFields(StreamReadTransfer& transfer);
+    void TransferInstanceFields(StreamReadSwapTransfer& transfer);
+    void TransferInstanceFields(ReferenceRemapTransfer& transfer);
+    void TransferInstanceFields(TypeTreeTransfer& transfer);
+    void TransferInstanceFields(SafeBinaryRead& transfer);
 
 private:
+    template <class TransferFunction>
+    void TransferFieldsOfInstance(TransferFunction& transfer);
     MonoMethod* MethodAt(int slot) const;
     bool IsGameObjectActive();
     void CallOnGUI(const InputEvent* event, int a, int b, int c, int d, bool& used);
@@ -113,8 +125,24 @@ private:
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer) {
     Behaviour::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script");
-    transfer.Transfer(m_Name, "m_Name");
+    if constexpr (std::is_same<TransferFunction, ReferenceRemapTransfer>::value) {
+        PPtr<MonoScript> script = m_Script;
+        transfer.Transfer(script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", 1);
+        if (transfer.WritesBack()) {
+            SetScript(script);
+        }
+    } else if (transfer.IsReading()) {
+        PPtr<MonoScript> script = m_Script;
+        transfer.Transfer(script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", 1);
+        // A changed script replaces the instance before its fields are read.
+        SetScript(script);
+    } else {
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", 1);
+    }
+    TransferInstanceFields(transfer);
 }
 
 // The behaviours with OnGUI and with OnRenderObject, in registration order, for the GUI and

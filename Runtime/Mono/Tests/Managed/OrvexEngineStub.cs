@@ -39,7 +39,8 @@ namespace OrvexEngine
     public class HostData {}
     public class CachedFile {}
     public class CacheIndex {}
-    public class GUIStyle {}
+    [Serializable]
+    public class GUIStyle { public int applied; public void Apply() { applied++; } }
     [StructLayout(LayoutKind.Sequential)]
     public class Event { public int type; }
     public class ExitGUIException : Exception {}
