@@ -12,6 +12,7 @@
 #include <type_traits>
 
 struct InputEvent;
+class Coroutine;
 
 // The GUI-ID list's record: the managed list points back at it through its first field.
 struct GUIState {
@@ -53,6 +54,8 @@ public:
     MonoScript* GetScriptPtr() const;
     void RebuildInstance(MonoObject* instance);
     void ReleaseInstance();
+    // The script asset is going away: no delayed call may reach the instance it made.
+    void DropScriptInstance();
     MonoObject* GetInstance() const { return static_cast<MonoObject*>(GetCachedScriptingObject()); }
     // The managed object still points at this component.
     bool IsInstanceBound() const;
@@ -75,9 +78,15 @@ public:
     void CallMethodIfActive(int slot);
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument);
     MonoObject* InvokeMethodOrCoroutine(MonoMethod* method, MonoObject* argument);
-    // A returned enumerator would start a coroutine; the caller keeps the returned value.
-    MonoObject* HandleCoroutineReturn(MonoObject* returned);
-    void StopAllCoroutines() {}
+    // A method declared to return an enumerator starts a coroutine with what it returned.
+    Coroutine* HandleCoroutineReturn(MonoMethod* method, MonoObject* returned);
+    Coroutine* CreateCoroutine(MonoObject* enumerator, MonoMethod* method);
+    // The scripting calls; they answer the managed coroutine object, or null.
+    MonoObject* StartCoroutineAuto(MonoObject* enumerator);
+    MonoObject* StartCoroutineByName(const char* name, MonoObject* argument);
+    void StopCoroutine(const char* name);
+    void StopAllCoroutines();
+    size_t GetCoroutineCount() const { return m_Coroutines.Size(); }
 
     void CallAwake();
     void CallStart();
@@ -105,7 +114,10 @@ private:
     bool IsGameObjectActive();
     void CallOnGUI(const InputEvent* event, int a, int b, int c, int d, bool& used);
 
+    MonoObject* WrapCoroutine(Coroutine* coroutine);
+
     GUIState* m_GUIState;
+    List m_Coroutines;
     PPtr<MonoScript> m_Script;
     std::string m_Name;
     MonoClass* m_ScriptClass;

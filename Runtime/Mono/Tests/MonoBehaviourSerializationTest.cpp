@@ -463,6 +463,18 @@ TEST_F(MonoBehaviourSerializationTest, StoredElementCountsThatCannotBeRightReadE
     }
 }
 
+TEST_F(MonoBehaviourSerializationTest, DestroyingTheScriptDropsTheInstancesItMade) {
+    MonoBehaviour* behaviour = AddScript("AccessFields");
+    ASSERT_NE(nullptr, behaviour->GetInstance());
+    ScriptingInvoke(*behaviour, "Missing", 5.0f, 1.0f);
+    ASSERT_TRUE(ScriptingIsInvokingAll(*behaviour));
+    MonoScript* script = scripts.back();
+    scripts.pop_back();
+    DeleteObjectNow(script);
+    EXPECT_EQ(nullptr, behaviour->GetInstance());
+    EXPECT_FALSE(ScriptingIsInvokingAll(*behaviour));
+}
+
 TEST(ScriptElementCount, Plausibility) {
     struct Case {
         int64_t count;

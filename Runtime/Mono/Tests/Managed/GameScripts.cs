@@ -323,3 +323,65 @@ public class ChainFields : MonoBehaviour { public ChainA a; public SelfNested se
 
 public class OnlyInners : MonoBehaviour { public Inner[] inners; }
 public class OnlyList : MonoBehaviour { public List<int> list; }
+
+// Coroutines: each step appends to a log that the tests read.
+public class CoroutineLog { public static string log = ""; }
+
+public class Waits : MonoBehaviour
+{
+    IEnumerator Start()
+    {
+        CoroutineLog.log += "a;";
+        yield return null;
+        CoroutineLog.log += "b;";
+        yield return new WaitForSeconds(1.0f);
+        CoroutineLog.log += "c;";
+        yield return new WaitForFixedUpdate();
+        CoroutineLog.log += "d;";
+        yield return new WaitForEndOfFrame();
+        CoroutineLog.log += "e;";
+        yield return 5;
+        CoroutineLog.log += "f;";
+        yield return new WaitForSeconds(float.NaN);
+        CoroutineLog.log += "g;";
+    }
+}
+
+public class NestedWaits : MonoBehaviour
+{
+    IEnumerator Start()
+    {
+        CoroutineLog.log += "outer;";
+        Coroutine inner = StartCoroutine_Auto(Inner());
+        yield return inner;
+        CoroutineLog.log += "after;";
+        yield return null;
+        yield return inner;
+        CoroutineLog.log += "finished at once;";
+    }
+    IEnumerator Inner()
+    {
+        CoroutineLog.log += "inner;";
+        yield return null;
+        CoroutineLog.log += "inner done;";
+    }
+}
+
+public class Ticker : MonoBehaviour
+{
+    void Start() { StartCoroutine("Tick", null); }
+    public IEnumerator Tick()
+    {
+        while (true)
+        {
+            CoroutineLog.log += "tick;";
+            yield return null;
+        }
+    }
+    public void StopTicking() { StopCoroutine("Tick"); }
+}
+
+public class Instant : MonoBehaviour
+{
+    IEnumerator Start() { CoroutineLog.log += "instant;"; yield break; }
+}
