@@ -5,9 +5,12 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -29,9 +32,19 @@ void ReportError(const std::string& text, const Object* context) {
     LogDebugMessage(text, 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, context ? context->GetInstanceID() : 0);
 }
 
+void ReportLog(const std::string& text, const Object* context) {
+    LogDebugMessage(text, 0, ORVEX_SOURCE_UNIT(), __LINE__, kLog, context ? context->GetInstanceID() : 0);
+}
+
 std::string Format(const char* format, const std::string& value) {
     char text[1024];
     std::snprintf(text, sizeof(text), format, value.c_str());
+    return text;
+}
+
+std::string Format(const char* format, const std::string& first, const std::string& second) {
+    char text[1024];
+    std::snprintf(text, sizeof(text), format, first.c_str(), second.c_str());
     return text;
 }
 
@@ -95,6 +108,31 @@ void MonoBehaviour::InitializeClass() {
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+
+template <class TransferFunction>
+void MonoBehaviour::TransferFieldsOfInstance(TransferFunction& transfer) {
+    MonoObject* instance = GetInstance();
+    const ScriptingManager* scripting = GetScriptingManagerPtr();
+    if (instance == nullptr || m_ScriptClass == nullptr || scripting == nullptr) {
+        return;
+    }
+    ScriptFieldContext context{instance, m_ScriptClass, ClassSerializesPrivateFields(m_ScriptClass),
+                               &scripting->GetCommonClasses(), 0};
+    TransferScriptFields(context, transfer);
+}
+
+void MonoBehaviour::TransferInstanceFields(StreamWriteTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(StreamReadTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(StreamReadSwapTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(ReferenceRemapTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(TypeTreeTransfer& transfer) { TransferFieldsOfInstance(transfer); }
+void MonoBehaviour::TransferInstanceFields(SafeBinaryRead& transfer) {
+    if (GetInstance() != nullptr && m_ScriptClass != nullptr) {
+        // Fields stored under former names are looked up for the script class.
+        transfer.SetCurrentTypeName(mono_class_get_name(m_ScriptClass));
+    }
+    TransferFieldsOfInstance(transfer);
+}
 
 MonoScript* MonoBehaviour::GetScriptPtr() const {
     Object* script = Object::LookupObjectById(m_Script.GetInstanceID());
@@ -205,6 +243,13 @@ void MonoBehaviour::RebuildInstance(MonoObject* instance) {
     m_HasMethods = true;
 }
 
+void MonoBehaviour::DropScriptInstance() {
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
+        calls->CancelAllCallDelayed(this);
+    }
+    ReleaseInstance();
+}
+
 void MonoBehaviour::ReleaseInstance() {
     if (MonoObject* instance = GetInstance()) {
         SetWrapperFields(instance, 0, nullptr);
@@ -283,10 +328,108 @@ MonoObject* MonoBehaviour::InvokeMethodWithArgument(MonoMethod* method, MonoObje
 
 MonoObject* MonoBehaviour::InvokeMethodOrCoroutine(MonoMethod* method, MonoObject* argument) {
     MonoObject* result = InvokeMethodWithArgument(method, argument);
-    return result != nullptr ? HandleCoroutineReturn(result) : nullptr;
+    if (result != nullptr) {
+        HandleCoroutineReturn(method, result);
+    }
+    return result;
 }
 
-MonoObject* MonoBehaviour::HandleCoroutineReturn(MonoObject* returned) { return returned; }
+Coroutine* MonoBehaviour::HandleCoroutineReturn(MonoMethod* method, MonoObject* returned) {
+    const ScriptingManager* scripting = GetScriptingManagerPtr();
+    if (returned == nullptr || method == nullptr || scripting == nullptr) {
+        return nullptr;
+    }
+    MonoType* returnType = mono_signature_get_return_type(mono_method_signature(method));
+    if (returnType == nullptr || mono_class_from_mono_type(returnType) != scripting->GetCommonClasses().iEnumerator) {
+        return nullptr;
+    }
+    return CreateCoroutine(returned, method);
+}
+
+Coroutine* MonoBehaviour::CreateCoroutine(MonoObject* enumerator, MonoMethod* method) {
+    Coroutine::ProcessQueuedReleases();
+    MonoClass* klass = mono_object_get_class(enumerator);
+    MonoMethod* moveNext = FindParameterlessInstanceMethod(klass, "MoveNext");
+    MonoMethod* current = FindInstanceMethodEndingWith(klass, "get_Current");
+    if (moveNext == nullptr || current == nullptr) {
+        if (method != nullptr) {
+            ReportLog(Format("Coroutine '%s' couldn't be started!", mono_method_get_name(method)), this);
+        } else {
+            ReportLog("Coroutine couldn't be started!", this);
+        }
+        return nullptr;
+    }
+    Coroutine* coroutine = new Coroutine(enumerator, method, moveNext, current, this);
+    m_Coroutines.PushBack(*coroutine);
+    coroutine->Run();
+    // Still held by something it waits for: the creator lets go and hands it out.
+    bool waiting = coroutine->GetReferenceCount() > 1;
+    coroutine->DropReference();
+    return waiting ? coroutine : nullptr;
+}
+
+MonoObject* MonoBehaviour::WrapCoroutine(Coroutine* coroutine) {
+    MonoClass* klass = GetScriptingManager().GetCommonClasses().coroutine;
+    if (coroutine == nullptr || klass == nullptr) {
+        return nullptr;
+    }
+    coroutine->SetReferencedByManaged();
+    MonoObject* wrapper = mono_object_new(mono_domain_get(), klass);
+    *reinterpret_cast<Coroutine**>(reinterpret_cast<char*>(wrapper) + sizeof(MonoObject)) = coroutine;
+    return wrapper;
+}
+
+MonoObject* MonoBehaviour::StartCoroutineAuto(MonoObject* enumerator) {
+    if (!IsGameObjectActive()) {
+        ReportError(Format("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()),
+                    this);
+        return nullptr;
+    }
+    return WrapCoroutine(CreateCoroutine(enumerator, nullptr));
+}
+
+MonoObject* MonoBehaviour::StartCoroutineByName(const char* name, MonoObject* argument) {
+    if (!IsGameObjectActive()) {
+        ReportError(Format("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", name,
+                           GetName()),
+                    this);
+        return nullptr;
+    }
+    MonoMethod* method = FindMethod(name);
+    if (method == nullptr) {
+        ReportError(Format("Coroutine '%s' couldn't be started!", name), this);
+        return nullptr;
+    }
+    MonoObject* returned = InvokeMethodWithArgument(method, argument);
+    return WrapCoroutine(HandleCoroutineReturn(method, returned));
+}
+
+namespace {
+
+bool IsCoroutineNamed(void* userData, void* name) {
+    MonoMethod* method = static_cast<Coroutine*>(userData)->GetMethod();
+    return method != nullptr && std::strcmp(mono_method_get_name(method), static_cast<const char*>(name)) == 0;
+}
+
+}  // namespace
+
+void MonoBehaviour::StopCoroutine(const char* name) {
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
+        calls->CancelCallDelayed(this, Coroutine::Continue, IsCoroutineNamed, const_cast<char*>(name));
+    }
+}
+
+void MonoBehaviour::StopAllCoroutines() {
+    if (m_Coroutines.empty()) {
+        return;
+    }
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
+        calls->CancelCallDelayed(this, Coroutine::Continue, nullptr, nullptr);
+    }
+    while (!m_Coroutines.empty()) {
+        static_cast<Coroutine*>(m_Coroutines.First())->Detach();
+    }
+}
 
 void MonoBehaviour::CallAwake() {
     if (m_DidAwake || GetInstance() == nullptr || !IsGameObjectActive()) {

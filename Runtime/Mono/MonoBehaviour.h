@@ -5,10 +5,14 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 
+#include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
+
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 struct InputEvent;
+class Coroutine;
 
 // The GUI-ID list's record: the managed list points back at it through its first field.
 struct GUIState {
@@ -50,6 +54,8 @@ public:
     MonoScript* GetScriptPtr() const;
     void RebuildInstance(MonoObject* instance);
     void ReleaseInstance();
+    // The script asset is going away: no delayed call may reach the instance it made.
+    void DropScriptInstance();
     MonoObject* GetInstance() const { return static_cast<MonoObject*>(GetCachedScriptingObject()); }
     // The managed object still points at this component.
     bool IsInstanceBound() const;
@@ -72,9 +78,15 @@ public:
     void CallMethodIfActive(int slot);
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument);
     MonoObject* InvokeMethodOrCoroutine(MonoMethod* method, MonoObject* argument);
-    // A returned enumerator would start a coroutine; the caller keeps the returned value.
-    MonoObject* HandleCoroutineReturn(MonoObject* returned);
-    void StopAllCoroutines() {}
+    // A method declared to return an enumerator starts a coroutine with what it returned.
+    Coroutine* HandleCoroutineReturn(MonoMethod* method, MonoObject* returned);
+    Coroutine* CreateCoroutine(MonoObject* enumerator, MonoMethod* method);
+    // The scripting calls; they answer the managed coroutine object, or null.
+    MonoObject* StartCoroutineAuto(MonoObject* enumerator);
+    MonoObject* StartCoroutineByName(const char* name, MonoObject* argument);
+    void StopCoroutine(const char* name);
+    void StopAllCoroutines();
+    size_t GetCoroutineCount() const { return m_Coroutines.Size(); }
 
     void CallAwake();
     void CallStart();
@@ -87,13 +99,25 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    // The managed instance's serialized fields, after the head.
+    void TransferInstanceFields(StreamWriteTransfer& transfer);
+    void TransferInstanceFields(StreamReadTransfer& transfer);
+    void TransferInstanceFields(StreamReadSwapTransfer& transfer);
+    void TransferInstanceFields(ReferenceRemapTransfer& transfer);
+    void TransferInstanceFields(TypeTreeTransfer& transfer);
+    void TransferInstanceFields(SafeBinaryRead& transfer);
 
 private:
+    template <class TransferFunction>
+    void TransferFieldsOfInstance(TransferFunction& transfer);
     MonoMethod* MethodAt(int slot) const;
     bool IsGameObjectActive();
     void CallOnGUI(const InputEvent* event, int a, int b, int c, int d, bool& used);
 
+    MonoObject* WrapCoroutine(Coroutine* coroutine);
+
     GUIState* m_GUIState;
+    List m_Coroutines;
     PPtr<MonoScript> m_Script;
     std::string m_Name;
     MonoClass* m_ScriptClass;
@@ -113,8 +137,24 @@ private:
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer) {
     Behaviour::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script");
-    transfer.Transfer(m_Name, "m_Name");
+    if constexpr (std::is_same<TransferFunction, ReferenceRemapTransfer>::value) {
+        PPtr<MonoScript> script = m_Script;
+        transfer.Transfer(script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", 1);
+        if (transfer.WritesBack()) {
+            SetScript(script);
+        }
+    } else if (transfer.IsReading()) {
+        PPtr<MonoScript> script = m_Script;
+        transfer.Transfer(script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", 1);
+        // A changed script replaces the instance before its fields are read.
+        SetScript(script);
+    } else {
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", 1);
+    }
+    TransferInstanceFields(transfer);
 }
 
 // The behaviours with OnGUI and with OnRenderObject, in registration order, for the GUI and

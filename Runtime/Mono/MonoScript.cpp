@@ -1,12 +1,16 @@
 #include "Runtime/Mono/MonoScript.h"
 
+#include "Runtime/Mono/MonoBehaviour.h"
+
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -62,7 +66,17 @@ MonoScript::MonoScript(MemoryLabel label, ObjectCreationMode mode)
       m_ScriptType(kScriptTypeNotInitialized),
       m_IsEditorScript(false) {}
 
-MonoScript::~MonoScript() { ClearMethodMap(); }
+MonoScript::~MonoScript() {
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfType(MonoBehaviour::GetClassIDStatic(), &behaviours, false);
+    for (Object* object : behaviours) {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+        if (behaviour->GetScript().GetInstanceID() == GetInstanceID() && behaviour->GetInstance() != nullptr) {
+            behaviour->DropScriptInstance();
+        }
+    }
+    ClearMethodMap();
+}
 
 void MonoScript::RegisterClass() { RegisterClassOf<MonoScript>(TextAsset::GetClassIDStatic(), "MonoScript", false); }
 

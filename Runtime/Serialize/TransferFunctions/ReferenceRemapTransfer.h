@@ -20,6 +20,7 @@ public:
     bool IsReading() const { return false; }
     bool IsWriting() const { return false; }
     bool IsRemapPPtrTransfer() const { return true; }
+    bool WritesBack() const { return m_WriteBack; }
     void SetVersion(int) {}
     bool IsVersionAtMost(int) const { return false; }
     void Align() {}

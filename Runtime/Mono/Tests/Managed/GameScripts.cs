@@ -2,6 +2,7 @@
 // helpers the managed-call tests run.
 using System;
 using System.Collections;
+using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 using OrvexEngine;
@@ -223,3 +224,164 @@ public class GUIWithParameter : MonoBehaviour
 
 [RequireComponent(typeof(Receiver))]
 public class NeedsReceiver : MonoBehaviour {}
+
+// Script field serialization: every field kind, and the fields that never take part.
+public enum ByteKind : byte { A = 1, B = 200 }
+public enum IntKind { X = 5, Y = 70000 }
+public enum ShortKind : short { S = 3 }
+
+[Serializable]
+public class Inner { public int value = 7; public string note; }
+
+public class PlainInner { public int value; }
+
+public class FieldBase : MonoBehaviour
+{
+    public int baseValue;
+    private int basePrivate;
+    [SerializeField] private int baseMarked;
+    public int BasePrivate { get { return basePrivate; } set { basePrivate = value; } }
+    public int BaseMarked { get { return baseMarked; } set { baseMarked = value; } }
+}
+
+[SerializePrivateVariables]
+public class AllFields : FieldBase
+{
+    public bool flag;
+    public byte small;
+    public int number;
+    public float ratio;
+    public double precise;
+    public string text;
+    public Vector2 v2;
+    public Vector3 v3;
+    public Vector4 v4;
+    public Rect rect;
+    public Quaternion rotation;
+    public Matrix4x4 matrix;
+    public Bounds bounds;
+    public Color color;
+    public Color32 color32;
+    public LayerMask mask;
+    public ByteKind byteKind;
+    public IntKind intKind;
+    public ShortKind shortKind;
+    public Transform target;
+    public AllFields peer;
+    public Inner inner;
+    public PlainInner plainInner;
+    public GUIStyle style;
+    private int privateValue;
+    public static int staticValue;
+    public const int constant = 1;
+    public readonly int readOnly = 0;
+    [NonSerialized] public int notSerialized;
+    public sbyte signedByte;
+    public short shortValue;
+    public uint unsignedValue;
+    public long longValue;
+    public char character;
+    public object anything;
+    public int[,] grid;
+    public int[] numbers;
+    public List<int> list = new List<int>(4) { 1, 2 };
+    public bool[] flags;
+    public byte[] bytes;
+    public string[] names;
+    public Vector3[] points;
+    public Color32[] colors;
+    public IntKind[] kinds;
+    public Inner[] inners;
+    public List<Inner> innerList;
+    public Transform[] targets;
+    public double[] doubles;
+    public Bounds[] boundsArray;
+    public int[][] jagged;
+    public List<List<int>> lists;
+    public Dictionary<int, int> table;
+    public int PrivateValue { get { return privateValue; } set { privateValue = value; } }
+}
+
+public class AccessFields : MonoBehaviour
+{
+    private int hidden;
+    [SerializeField] private int shown;
+    protected int family;
+    internal int assembly;
+    protected internal int familyOrAssembly;
+    public int visible;
+}
+
+[Serializable]
+public class ChainA { public int before; public ChainB b; public int after; }
+[Serializable]
+public class ChainB { public int x; public ChainA a; }
+[Serializable]
+public class SelfNested { public int x; public SelfNested self; public SelfNested[] children; }
+
+public class ChainFields : MonoBehaviour { public ChainA a; public SelfNested self; }
+
+public class OnlyInners : MonoBehaviour { public Inner[] inners; }
+public class OnlyList : MonoBehaviour { public List<int> list; }
+
+// Coroutines: each step appends to a log that the tests read.
+public class CoroutineLog { public static string log = ""; }
+
+public class Waits : MonoBehaviour
+{
+    IEnumerator Start()
+    {
+        CoroutineLog.log += "a;";
+        yield return null;
+        CoroutineLog.log += "b;";
+        yield return new WaitForSeconds(1.0f);
+        CoroutineLog.log += "c;";
+        yield return new WaitForFixedUpdate();
+        CoroutineLog.log += "d;";
+        yield return new WaitForEndOfFrame();
+        CoroutineLog.log += "e;";
+        yield return 5;
+        CoroutineLog.log += "f;";
+        yield return new WaitForSeconds(float.NaN);
+        CoroutineLog.log += "g;";
+    }
+}
+
+public class NestedWaits : MonoBehaviour
+{
+    IEnumerator Start()
+    {
+        CoroutineLog.log += "outer;";
+        Coroutine inner = StartCoroutine_Auto(Inner());
+        yield return inner;
+        CoroutineLog.log += "after;";
+        yield return null;
+        yield return inner;
+        CoroutineLog.log += "finished at once;";
+    }
+    IEnumerator Inner()
+    {
+        CoroutineLog.log += "inner;";
+        yield return null;
+        CoroutineLog.log += "inner done;";
+    }
+}
+
+public class Ticker : MonoBehaviour
+{
+    void Start() { StartCoroutine("Tick", null); }
+    public IEnumerator Tick()
+    {
+        while (true)
+        {
+            CoroutineLog.log += "tick;";
+            yield return null;
+        }
+    }
+    public void StopTicking() { StopCoroutine("Tick"); }
+}
+
+public class Instant : MonoBehaviour
+{
+    IEnumerator Start() { CoroutineLog.log += "instant;"; yield break; }
+}

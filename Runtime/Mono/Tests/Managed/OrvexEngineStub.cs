@@ -5,6 +5,7 @@ using System.Collections;
 using System.Collections.Generic;
 using System.Diagnostics;
 using System.Reflection;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 using System.Text;
 
@@ -19,7 +20,13 @@ namespace OrvexEngine
 
     public class Component : Object {}
     public class Behaviour : Component {}
-    public class MonoBehaviour : Behaviour {}
+    public class MonoBehaviour : Behaviour
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern Coroutine StartCoroutine_Auto(IEnumerator routine);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern Coroutine StartCoroutine(string methodName, object value);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopCoroutine(string methodName);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopAllCoroutines();
+    }
     public class ScriptableObject : Object {}
     public class GameObject : Object {}
     public class Transform : Component {}
@@ -39,7 +46,8 @@ namespace OrvexEngine
     public class HostData {}
     public class CachedFile {}
     public class CacheIndex {}
-    public class GUIStyle {}
+    [Serializable]
+    public class GUIStyle { public int applied; public void Apply() { applied++; } }
     [StructLayout(LayoutKind.Sequential)]
     public class Event { public int type; }
     public class ExitGUIException : Exception {}
@@ -52,10 +60,15 @@ namespace OrvexEngine
     public class WaitForEndOfFrame : YieldInstruction {}
 
     [StructLayout(LayoutKind.Sequential)]
-    public class WaitForSeconds : YieldInstruction { public float m_Seconds; }
+    public class WaitForSeconds : YieldInstruction { public float m_Seconds; public WaitForSeconds(float seconds) { m_Seconds = seconds; } }
 
     [StructLayout(LayoutKind.Sequential)]
-    public class Coroutine : YieldInstruction { public IntPtr m_Ptr; }
+    public class Coroutine : YieldInstruction
+    {
+        public IntPtr m_Ptr;
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void ReleaseCoroutine();
+        ~Coroutine() { ReleaseCoroutine(); }
+    }
 
     [StructLayout(LayoutKind.Sequential)]
     public class AnimationCurve { public IntPtr m_Ptr; }

@@ -1,0 +1,176 @@
+#include "Runtime/Mono/Coroutine.h"
+
+#include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoExportUtility.h"
+#include "Runtime/Mono/ScriptClassCache.h"
+#include "Runtime/Mono/Tests/MonoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class CoroutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(MonoManager::kReloadSucceeded, loaded.Load());
+        StartSceneModel();
+        InstallScriptingHandleFunctions();
+        time = CreateObjectAtRuntime<TimeManager>(4);
+        time->SetTime(0.0);
+        SetManagerInContext(kTimeManager, time);
+        calls = CreateObjectAtRuntime<DelayedCallManager>(4);
+        SetManagerInContext(kDelayedCallManager, calls);
+        TakeLog();
+    }
+    void TearDown() override {
+        for (InstanceID id : gameObjects) {
+            if (Object* live = Object::LookupObjectById(id)) DestroyObjectWithChecks(live);
+        }
+        for (MonoScript* script : scripts) DeleteObjectNow(script);
+        DeleteObjectNow(calls);
+        SetManagerInContext(kDelayedCallManager, nullptr);
+        DeleteObjectNow(time);
+        SetManagerInContext(kTimeManager, nullptr);
+    }
+    MonoBehaviour* AddScript(const char* className) {
+        MonoScript* script = CreateObjectAtRuntime<MonoScript>(2);
+        scripts.push_back(script);
+        script->SetName(className);
+        script->InitWithNames("", className, "", "Assembly-CSharp.dll", false);
+        script->WakeAfterLoad(0);
+        ScriptClassCache::Insert(script);
+        GameObject* gameObject = MakeGameObject(className, true);
+        gameObjects.push_back(gameObject->GetInstanceID());
+        std::string error;
+        Component* component = AddComponent(*gameObject, 114, script, &error);
+        EXPECT_EQ("", error);
+        return static_cast<MonoBehaviour*>(component);
+    }
+    std::string TakeLog() {
+        MonoClass* klass = GameClass("CoroutineLog");
+        std::string log = StaticStringField(klass, "log");
+        MonoClassField* field = mono_class_get_field_from_name(klass, "log");
+        mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), field, NewManagedString(""));
+        return log;
+    }
+    // The passes of one frame at game time t that the coroutines wait for.
+    void NextFrame(double t) {
+        time->Update();
+        time->SetTime(t);
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    }
+
+    LoadedMonoManager loaded;
+    TimeManager* time = nullptr;
+    DelayedCallManager* calls = nullptr;
+    std::vector<InstanceID> gameObjects;
+    std::vector<MonoScript*> scripts;
+};
+
+TEST_F(CoroutineTest, EachYieldResumesInItsPass) {
+    MonoBehaviour* behaviour = AddScript("Waits");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("a;", TakeLog());
+    // A null yield never resumes in the frame it was made in.
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ("", TakeLog());
+    NextFrame(0.1);
+    EXPECT_EQ("b;", TakeLog());
+    NextFrame(0.5);
+    EXPECT_EQ("", TakeLog());
+    NextFrame(1.2);
+    EXPECT_EQ("c;", TakeLog());
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kEndOfFrame);
+    EXPECT_EQ("", TakeLog());
+    calls->Update(DelayedCallManager::kRunFixedFrameRate);
+    EXPECT_EQ("d;", TakeLog());
+    calls->Update(DelayedCallManager::kEndOfFrame);
+    EXPECT_EQ("e;", TakeLog());
+    // A yielded number is no delay: the next frame.
+    NextFrame(1.3);
+    EXPECT_EQ("f;", TakeLog());
+    EXPECT_EQ(1u, behaviour->GetCoroutineCount());
+    // A NaN wait counts as no wait.
+    NextFrame(1.4);
+    EXPECT_EQ("g;", TakeLog());
+    EXPECT_EQ(0u, behaviour->GetCoroutineCount());
+    EXPECT_EQ(0u, calls->GetCallCount());
+}
+
+TEST_F(CoroutineTest, ACoroutineWaitsForAnotherAndContinuesAtOnceWhenItIsDone) {
+    MonoBehaviour* behaviour = AddScript("NestedWaits");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("outer;inner;", TakeLog());
+    EXPECT_EQ(2u, behaviour->GetCoroutineCount());
+    // The inner one finishes and resumes the outer one in the same step.
+    NextFrame(0.1);
+    EXPECT_EQ("inner done;after;", TakeLog());
+    // Yielding the finished one goes straight on.
+    NextFrame(0.2);
+    EXPECT_EQ("finished at once;", TakeLog());
+    EXPECT_EQ(0u, behaviour->GetCoroutineCount());
+}
+
+TEST_F(CoroutineTest, ACoroutineThatEndsBeforeItsFirstYieldLeavesNothing) {
+    MonoBehaviour* behaviour = AddScript("Instant");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("instant;", TakeLog());
+    EXPECT_EQ(0u, behaviour->GetCoroutineCount());
+}
+
+TEST_F(CoroutineTest, StopByNameAndStopAll) {
+    MonoBehaviour* behaviour = AddScript("Ticker");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    NextFrame(0.1);
+    EXPECT_EQ("tick;tick;", TakeLog());
+    behaviour->StopCoroutine("Start");
+    NextFrame(0.2);
+    EXPECT_EQ("tick;", TakeLog());
+    behaviour->StopCoroutine("Tick");
+    NextFrame(0.3);
+    EXPECT_EQ("", TakeLog());
+    EXPECT_EQ(0u, behaviour->GetCoroutineCount());
+
+    MonoBehaviour* other = AddScript("Ticker");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("tick;", TakeLog());
+    other->StopAllCoroutines();
+    NextFrame(0.4);
+    EXPECT_EQ("", TakeLog());
+    EXPECT_EQ(0u, other->GetCoroutineCount());
+    // Deactivating the game object stops them as well.
+    MonoBehaviour* third = AddScript("Ticker");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    TakeLog();
+    third->GetGameObject().Deactivate(0);
+    NextFrame(0.5);
+    EXPECT_EQ("", TakeLog());
+}
+
+TEST_F(CoroutineTest, AWrapperReleasedOffTheMainThreadIsFreedOnTheMainThread) {
+    MonoBehaviour* behaviour = AddScript("Waits");
+    MonoObject* enumerator = behaviour->InvokeMethodWithArgument(behaviour->FindMethod("Start"), nullptr);
+    TakeLog();
+    MonoObject* wrapper = behaviour->StartCoroutineAuto(enumerator);
+    ASSERT_NE(nullptr, wrapper);
+    Coroutine** slot = reinterpret_cast<Coroutine**>(reinterpret_cast<char*>(wrapper) + sizeof(MonoObject));
+    Coroutine* coroutine = *slot;
+    // As the wrapper's release does: its finalizer must not release it again.
+    *slot = nullptr;
+    behaviour->StopAllCoroutines();
+    // Stopped, but the wrapper still points at it.
+    EXPECT_TRUE(coroutine->IsFinished());
+    std::thread collector([coroutine] { Coroutine::Release(coroutine); });
+    collector.join();
+    EXPECT_TRUE(coroutine->IsFinished());
+    Coroutine::ProcessQueuedReleases();
+}
+
+}  // namespace
