@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/Tests/GLES2TestDriver.h"
 #include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Threads/JobScheduler.h"
 
@@ -312,20 +313,60 @@ TEST_F(GLES2VBOTest, FogParametersFollowTheFogMode) {
 }
 
 TEST_F(GLES2VBOTest, OnlyTheMatricesTheProgramHasAreSent) {
-    GLint locations[kPerDrawMatrixCount];
-    for (GLint& location : locations) location = -1;
-    locations[kPerDrawNormalMatrix] = 7;
-    device->SetPerDrawMatrixLocations(locations);
+    // A lit key with a light is the emulation that needs the normal matrix.
+    device->SetFixedLighting(true, false, kColorMatDisabled);
+    GfxVertexLight light;
+    light.type = 1;
+    device->SetLight(0, light);
+    device->DisableLights(1);
     Matrix4x4f view;
     view.SetScale(Vector3f(2, 4, 6));
     device->SetViewMatrix(view);
     device->SetNormalizeAndWinding(kUniformScaleTransformType, false);
     device->SetNormalScale(0.5f);
+    FixedFunctionProgramGLES20* program = GetFixedFunctionProgram(device->MakeFixedFunctionState());
+    const BuiltinMatrixParamSlot* slots = program->GetParams().GetBuiltinMatrixParams();
+    size_t used = 0;
+    for (int slot = 0; slot < kPerDrawMatrixCount; ++slot) used += slots[slot].location >= 0 ? 1 : 0;
+    ASSERT_GE(slots[kPerDrawNormalMatrix].location, 0);
     driver.reset(new GLES2TestDriver());
     device->PrepareDrawState(false);
-    EXPECT_TRUE(driver->callsStartingWith("UniformMatrix4fv").empty());
-    EXPECT_EQ((Calls{"UniformMatrix3fv(7, 1, 0, 0, 0, 2, 0, 0, 0, 3)"}), driver->callsStartingWith("UniformMatrix3fv"));
-    device->SetPerDrawMatrixLocations(nullptr);
+    EXPECT_EQ(used, driver->callsStartingWith("UniformMatrix").size());
+    const Calls normal = driver->callsStartingWith("UniformMatrix3fv");
+    ASSERT_EQ(1u, normal.size());
+    EXPECT_NE(std::string::npos, normal[0].find(", 1, 0, 0, 0, 2, 0, 0, 0, 3)")) << normal[0];
+}
+
+TEST_F(GLES2VBOTest, ATriangleDrawnWithoutAProgramGoesThroughTheFixedFunctionEmulation) {
+    const ColoredVertex vertices[3] = {{{-1, -1, 0}, {0, 255, 0, 255}},
+                                       {{0, -1, 0}, {0, 255, 0, 255}},
+                                       {{-1, 1, 0}, {0, 255, 0, 255}}};
+    VertexStreamBuffer streams;
+    streams.channels[kShaderChannelVertex] = const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(vertices[0].position));
+    streams.channels[kShaderChannelColor] = const_cast<uint8_t*>(vertices[0].color);
+    streams.stride = sizeof(ColoredVertex);
+    streams.vertexCount = 3;
+    const uint16_t indices[3] = {0, 1, 2};
+    IndexBufferData indexData;
+    indexData.indices = indices;
+    indexData.count = 3;
+    VBO* vbo = device->CreateVBO();
+    vbo->UpdateVertexData(streams);
+    vbo->UpdateIndexData(indexData);
+    ASSERT_FALSE(device->IsGpuProgramBound());
+
+    device->Clear(kGfxClearColor, ColorRGBAFloat(0, 0, 1, 1), 1.0f, 0);
+    vbo->DrawVBO(PositionAndColor(), 0, 3, 0, 1, 0, 3, 0);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLint>(GetFixedFunctionProgram(device->MakeFixedFunctionState())->GetGLProgram()), current);
+
+    uint8_t inside[4], outside[4];
+    ReadPixel(4, 4, inside);
+    ReadPixel(60, 60, outside);
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), (std::vector<int>{inside[0], inside[1], inside[2]}));
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), (std::vector<int>{outside[0], outside[1], outside[2]}));
+    device->DeleteVBO(vbo);
 }
 
 TEST_F(GLES2VBOTest, StaticBatchDrawsOneListOverTheSharedBuffer) {

@@ -458,3 +458,46 @@ TEST_F(GfxDeviceGLES20Test, VolumeTexturesAreRefused) {
     SetLogMessageCallback(nullptr);
     EXPECT_EQ((std::vector<std::string>{"3D textures are not supported by OpenGLES!"}), reports);
 }
+
+TEST_F(GfxDeviceGLES20Test, FixedFunctionKeyRoundsPointLightsAndMapsTheStates) {
+    struct Case {
+        int lightType;
+        int8_t expectedLights;
+        bool expectedDirectionalOnly;
+    };
+    const Case cases[] = {{0, 4, false}, {1, 3, true}};
+    for (const Case& c : cases) {
+        device->SetFixedLighting(true, true, kColorMatEmission);
+        GfxVertexLight light;
+        light.type = c.lightType;
+        for (int index = 0; index < 3; ++index) device->SetLight(index, light);
+        device->DisableLights(3);
+        const FixedFunctionStateGLES20 state = device->MakeFixedFunctionState();
+        EXPECT_TRUE(state.lightingEnabled);
+        EXPECT_EQ(c.expectedLights, state.lights);
+        EXPECT_EQ(c.expectedDirectionalOnly, state.onlyDirectionalLights);
+        EXPECT_TRUE(state.specularEnabled);
+        EXPECT_TRUE(state.useVertexColorAsEmission);
+        EXPECT_FALSE(state.useVertexColorAsAmbientAndDiffuse);
+    }
+    device->SetFixedLighting(false, false, kColorMatDisabled);
+    EXPECT_EQ(0, device->MakeFixedFunctionState().lights);
+}
+
+TEST_F(GfxDeviceGLES20Test, FixedFunctionKeyTestsAlphaOnlyForARealComparison) {
+    const int functions[] = {kFuncDisabled, kFuncNever, kFuncAlways, kFuncGreater};
+    const int8_t expected[] = {0, 0, 0, static_cast<int8_t>(kFuncGreater)};
+    for (int i = 0; i < 4; ++i) {
+        device->SetBlendState(Blend(kBlendOne, kBlendZero, kBlendOne, kBlendZero, kBlendOpAdd, 15, functions[i]), 0.5f);
+        EXPECT_EQ(expected[i], device->MakeFixedFunctionState().alphaTest) << functions[i];
+    }
+}
+
+TEST_F(GfxDeviceGLES20Test, UnknownColorMaterialModeIsReportedAndSetsNoColorFlag) {
+    device->SetFixedLighting(true, false, 7);
+    TestSupport::CapturedOutput output;
+    const FixedFunctionStateGLES20 state = device->MakeFixedFunctionState();
+    EXPECT_NE(std::string::npos, output.text().find("Unsupported color material mode"));
+    EXPECT_FALSE(state.useVertexColorAsEmission);
+    EXPECT_FALSE(state.useVertexColorAsAmbientAndDiffuse);
+}

@@ -7,6 +7,10 @@
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "External/lumeloom/Library/PropertySheet.h"
+#include "External/lumeloom/Library/SubProgram.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -102,6 +106,8 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20() {
+    // The emulation's programs are objects of this device's context.
+    PurgeFixedFunctionCaches();
     if (m_QuadIndexBuffer != 0) gles2().DeleteBuffers(1, &m_QuadIndexBuffer);
     if (m_ScratchFramebuffer != 0) {
         gles2().DeleteFramebuffers(1, &m_ScratchFramebuffer);
@@ -856,12 +862,91 @@ void GfxDeviceGLES20::PrepareDrawState(bool) {
                               Vector4f(m_Fog.density * 1.2011224f, m_Fog.density * 1.4426950f, z, w));
     }
     values.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(m_AlphaRef, m_AlphaRef, m_AlphaRef, m_AlphaRef));
-    if (!IsGpuProgramBound()) {
+    if (m_BoundProgram != nullptr) {
+        const int variant = std::max(m_BoundProgram->ApplyGLSLProgram(m_BoundProperties), 0);
+        Lumeloom::SubProgram* owner = m_BoundProgram->GetOwner();
+        if (owner != nullptr) UseProgramMatrixTable(owner->GetParams(variant).GetBuiltinMatrixParams());
+    } else {
         values.SetVectorParam(kShaderVecFFColor, ToVector(m_ConstantColor));
         for (int unit = 0; unit < m_ActiveTextureUnitCount; ++unit)
             values.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit, ToVector(m_TextureUnits[unit].envColor));
+        ApplyFixedFunctionProgram();
     }
     SendPerDrawMatrices();
+}
+
+void GfxDeviceGLES20::BindGpuProgram(GlslGpuProgramGLES20* program, const Lumeloom::PropertySheet* properties) {
+    m_BoundProgram = program;
+    m_BoundProperties = properties;
+}
+
+void GfxDeviceGLES20::DeleteGpuProgram(GpuProgram* program) {
+    // A deleted program must not be applied by the next draw.
+    if (program != nullptr && program == m_BoundProgram) BindGpuProgram(nullptr, nullptr);
+    delete program;
+}
+
+void GfxDeviceGLES20::UseProgramMatrixTable(const BuiltinMatrixParamSlot* slots) {
+    for (int slot = 0; slot < kPerDrawMatrixCount; ++slot) m_ProgramMatrixLocations[slot] = slots[slot].location;
+    m_PerDrawMatrixLocations = m_ProgramMatrixLocations;
+}
+
+void GfxDeviceGLES20::ApplyFixedFunctionProgram() {
+    // Generated once per distinct key; one that failed to build stays cached, reported once.
+    FixedFunctionProgramGLES20* program = GetFixedFunctionProgram(MakeFixedFunctionState());
+    const Lumeloom::PropertySheet* sheet = m_BoundProperties != nullptr ? m_BoundProperties : Lumeloom::g_GlobalProperties;
+    if (sheet == nullptr) {
+        static const Lumeloom::PropertySheet* empty = new Lumeloom::PropertySheet();
+        sheet = empty;
+    }
+    program->ApplyGpuProgram(*sheet);
+    UseProgramMatrixTable(program->GetParams().GetBuiltinMatrixParams());
+}
+
+FixedFunctionStateGLES20 GfxDeviceGLES20::MakeFixedFunctionState() const {
+    static const int kDirectionalLight = 1;
+    FixedFunctionStateGLES20 state;
+    if (m_LightingEnabled) {
+        state.lightingEnabled = true;
+        bool directionalOnly = true;
+        for (int light = 0; light < m_LightCount; ++light)
+            if (m_LightTypes[light] != kDirectionalLight) directionalOnly = false;
+        state.onlyDirectionalLights = directionalOnly;
+        // Point and spot lights share one program per four lights.
+        state.lights = static_cast<int8_t>(directionalOnly ? m_LightCount : (m_LightCount + 3) / 4 * 4);
+        state.specularEnabled = m_SeparateSpecular;
+        switch (m_ColorMaterialMode) {
+            case kColorMatDisabled:
+                break;
+            case kColorMatEmission:
+                state.useVertexColorAsEmission = true;
+                break;
+            case kColorMatAmbientAndDiffuse:
+                state.useVertexColorAsAmbientAndDiffuse = true;
+                break;
+            default:
+                ErrorString("Unsupported color material mode");
+                break;
+        }
+    } else {
+        state.lightingEnabled = false;
+        state.lights = 0;
+    }
+    state.useUniformInsteadOfVertexColor = !m_UseVertexColor;
+    state.texUnitCount = m_ActiveTextureUnitCount;
+    for (int unit = 0; unit < m_ActiveTextureUnitCount && unit < kMaxTextureUnits; ++unit) {
+        const TextureUnitState& texture = m_TextureUnits[unit];
+        state.texUnitCube[unit] = texture.dimension == kTexDimCUBE;
+        state.texUnitColorCombiner[unit] = static_cast<uint32_t>(texture.rgbCombiner);
+        state.texUnitAlphaCombiner[unit] = static_cast<uint32_t>(texture.alphaCombiner);
+        state.texUnitGen[unit] = texture.texGen;
+    }
+    state.fogMode = static_cast<int8_t>(m_Fog.mode < 0 ? 0 : m_Fog.mode);
+    const bool noTest = m_AlphaFunc < 0 || m_AlphaFunc == kFuncDisabled || m_AlphaFunc == kFuncNever ||
+                        m_AlphaFunc == kFuncAlways;
+    state.alphaTest = static_cast<int8_t>(noTest ? 0 : m_AlphaFunc);
+    state.addSpecularAfterTexturing = false;
+    return state;
 }
 
 void GfxDeviceGLES20::SendPerDrawMatrices() {

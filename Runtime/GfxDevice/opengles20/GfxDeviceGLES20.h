@@ -2,6 +2,8 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
+#include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
 #include "Runtime/GfxDevice/StateObjectCache.h"
 #include "Runtime/GfxDevice/opengles20/GLES2Functions.h"
 
@@ -10,6 +12,10 @@
 #include <vector>
 
 class DynamicGLES2VBO;
+class GlslGpuProgramGLES20;
+namespace Lumeloom {
+class PropertySheet;
+}
 class DynamicVBO;
 
 // State objects with their GL values translated once.
@@ -136,8 +142,8 @@ public:
     void SetTextureBias(int unit, float bias) override;
     void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
     void SetPerDrawProperties(const MaterialPropertyBlock&) override {}
-    bool IsGpuProgramBound() const override { return false; }
-    void DeleteGpuProgram(GpuProgram* program) override { delete program; }
+    bool IsGpuProgramBound() const override { return m_BoundProgram != nullptr; }
+    void DeleteGpuProgram(GpuProgram* program) override;
 
     void DisableLights(int firstDisabledLight) override;
     void SetLight(int index, const GfxVertexLight& light) override;
@@ -205,6 +211,11 @@ public:
     // The program code points this at the current program's locations (kPerDrawMatrixCount
     // entries); null sends no matrices.
     void SetPerDrawMatrixLocations(const GLint* locations) { m_PerDrawMatrixLocations = locations; }
+    // The GLSL program the next draws apply with its properties; null returns them to the
+    // fixed-function emulation.
+    void BindGpuProgram(GlslGpuProgramGLES20* program, const Lumeloom::PropertySheet* properties);
+    // The emulation key for the current fixed-function state.
+    FixedFunctionStateGLES20 MakeFixedFunctionState() const;
     // The texture matrix that feeds unit's coordinates, from its generation mode.
     Matrix4x4f CalculateTextureMatrix(int unit) const;
     const std::vector<ImmediateVertexData>& GetImmediateVertices() const { return m_ImmediateVertices; }
@@ -222,6 +233,8 @@ public:
 private:
     void ApplyWinding();
     void SendPerDrawMatrices();
+    void ApplyFixedFunctionProgram();
+    void UseProgramMatrixTable(const BuiltinMatrixParamSlot* slots);
     void UpdateTexGenMasks(int unit);
 
     // GL shadow values; -1 is unknown, so the next setter issues its call.
@@ -279,6 +292,9 @@ private:
     int m_ImmediateMode = kPrimitiveTriangles;
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
     const GLint* m_PerDrawMatrixLocations = nullptr;
+    GLint m_ProgramMatrixLocations[kPerDrawMatrixCount];
+    GlslGpuProgramGLES20* m_BoundProgram = nullptr;
+    const Lumeloom::PropertySheet* m_BoundProperties = nullptr;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
     // The one framebuffer object that every render texture draws through.

@@ -27,6 +27,7 @@ public:
     // the variant, 0 when the program never built.
     int ApplyGLSLProgram(const Lumeloom::PropertySheet* sheet);
 
+    Lumeloom::SubProgram* GetOwner() const { return m_Owner; }
     const std::string& GetVertexText() const { return m_VertexText; }
     GLint GetFogColorLocation(int variant) const { return m_FogColorLocations[variant]; }
     GLint GetFogParamsLocation(int variant) const { return m_FogParamsLocations[variant]; }
