@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
+#include "Runtime/GfxDevice/Tests/GLES2TestDriver.h"
 #include "Runtime/GfxDevice/opengles20/GLSLUtilitiesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -300,4 +301,23 @@ TEST_F(GlslGpuProgramGLES20Test, ApplySendsTheSheetValuesAndTheFogOfTheDevice) {
     EXPECT_EQ(-0.25f, values[2]);
     EXPECT_EQ(1.0f, values[3]);
     device->DisableFog();
+}
+
+TEST_F(GlslGpuProgramGLES20Test, BoundProgramIsAppliedAndGetsOnlyTheMatricesItHas) {
+    GlslGpuProgramGLES20* program = Make(kLitProgram);
+    Lumeloom::PropertySheet sheet;
+    device->BindGpuProgram(program, &sheet);
+    ASSERT_TRUE(device->IsGpuProgramBound());
+    std::unique_ptr<GLES2TestDriver> driver(new GLES2TestDriver());
+    device->PrepareDrawState(false);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLint>(program->GetGLProgram(0)), current);
+    // Only the MVP and the normal matrix: no call for the matrices the program lacks.
+    EXPECT_EQ(1u, driver->callsStartingWith("UniformMatrix4fv").size());
+    EXPECT_EQ(1u, driver->callsStartingWith("UniformMatrix3fv").size());
+    driver.reset();
+    device->DeleteGpuProgram(programs.back().release());
+    programs.pop_back();
+    EXPECT_FALSE(device->IsGpuProgramBound());
 }
