@@ -125,6 +125,30 @@ struct Everything {
     }
 };
 
+TEST_F(SafeBinaryReadTest, EndIsAfterTheFurthestByteReadWhateverWasWalkedLast) {
+    Thing current;
+    TypeTree stored = GeneratedTree(current);
+    FinishTree(stored);
+    dynamic_array<uint8_t> bytes = TypeTreeWriter()
+                                       .Set("count", 5)
+                                       .SetFloat("scale", 2.5)
+                                       .SetText("label", "hello")
+                                       .Set("visible", 1)
+                                       .Set("added", 9)
+                                       .Write(stored);
+    Thing read;
+    EXPECT_EQ(bytes.size(), ReadTolerantly(read, stored, bytes));
+
+    // The last field asked for is gone, so its search walks the stored fields from the
+    // start; reading still ends after "visible", before its padding.
+    RemoveChild(stored, "added");
+    bytes.resize_uninitialized(bytes.size() - 4);
+    Thing older;
+    EXPECT_EQ(bytes.size() - 3, ReadTolerantly(older, stored, bytes));
+    EXPECT_EQ(1, older.visible);
+    EXPECT_EQ(77, older.added);
+}
+
 TEST_F(SafeBinaryReadTest, CurrentLayoutReadsBackWhatTheStreamedWriterWrote) {
     Everything written;
     written.flag = true;

@@ -13,22 +13,6 @@
 
 namespace {
 
-// Stands in for the tolerant reader where the stored layout only differs in what a version
-// does not store: the bytes are those of the streamed layout.
-size_t ReadAsStreamed(Object& object, const TypeTree&, CacheReaderBase& source, size_t position, size_t size,
-                      int options) {
-    if (options & kSwapEndianness) {
-        StreamReadSwapTransfer transfer(options);
-        transfer.GetCachedReader().InitRead(source, position, size);
-        object.VirtualRedirectTransfer(transfer);
-        return transfer.GetCachedReader().End();
-    }
-    StreamReadTransfer transfer(options);
-    transfer.GetCachedReader().InitRead(source, position, size);
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCachedReader().End();
-}
-
 const std::string kCorrupted = "Failed to read file 'MemoryStream' because it is corrupted.";
 
 // A serialized file opened over bytes that it keeps alive.
@@ -76,7 +60,7 @@ uint32_t HeaderField(const std::vector<uint8_t>& bytes, size_t offset) {
 
 TEST_F(SerializedFileTest, WriterFilesOfEveryVersionAndByteOrderReadBack) {
     // Version 3 trees keep no meta flags, so its objects always take the tolerant reader.
-    SerializedFile::SetTolerantReader(ReadAsStreamed);
+    SerializedFile::SetTolerantReader(SerializedFile::DefaultTolerantReader());
     const uint32_t kVersions[] = {0, 2, 3, 4, 5, 6, 7, 8, 9};
     for (uint32_t version : kVersions) {
         for (bool bigEndian : {false, true}) {

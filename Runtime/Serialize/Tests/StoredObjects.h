@@ -29,7 +29,7 @@ public:
     void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) override { Transfer(transfer); }
-    void VirtualRedirectTransfer(SafeBinaryRead& transfer) override { Transfer(transfer); }
+    void VirtualRedirectTransfer(SafeBinaryRead& transfer) override { transfer.TransferRoot(*this); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {

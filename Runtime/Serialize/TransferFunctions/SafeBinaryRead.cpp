@@ -58,13 +58,17 @@ void SafeBinaryRead::InitRead(CacheReaderBase& source, size_t position, size_t s
     m_Source = &source;
     m_BaseBytePosition = static_cast<int64_t>(position);
     m_BaseByteSize = static_cast<int64_t>(size);
+    m_FurthestRead = m_BaseBytePosition;
     m_OldBaseType = &oldBaseType;
     m_Positions.clear();
     m_Arrays.clear();
     m_Cache.InitRead(source, position, size);
 }
 
-size_t SafeBinaryRead::End() { return m_Cache.End(); }
+size_t SafeBinaryRead::End() {
+    m_Cache.End();
+    return static_cast<size_t>(m_FurthestRead);
+}
 
 SafeBinaryReadPosition& SafeBinaryRead::Current() {
     Assert(!m_Positions.empty());
@@ -96,6 +100,7 @@ void SafeBinaryRead::ReadBytesAt(int64_t position, void* destination, size_t siz
     }
     m_Cache.SetPosition(static_cast<size_t>(position));
     m_Cache.Read(destination, size);
+    m_FurthestRead = std::max(m_FurthestRead, position + static_cast<int64_t>(size));
 }
 
 int32_t SafeBinaryRead::ReadCountAt(int64_t position) {

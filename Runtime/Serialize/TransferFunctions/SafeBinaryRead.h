@@ -67,7 +67,8 @@ public:
     // The object's bytes [position, position + size) of source, stored with the layout
     // oldBaseType describes. The tree belongs to the caller and must outlive the reading.
     void InitRead(CacheReaderBase& source, size_t position, size_t size, const TypeTree& oldBaseType);
-    // Ends reading; returns the position of the last byte read plus one.
+    // Ends reading; returns the position after the furthest byte read (fields are read
+    // in any order and skipped fields are walked, so the cursor says nothing).
     size_t End();
     BufferedCacheReader& GetCachedReader() { return m_Cache; }
 
@@ -153,6 +154,7 @@ private:
     BufferedCacheReader m_Cache;
     int64_t m_BaseBytePosition = 0;
     int64_t m_BaseByteSize = 0;
+    int64_t m_FurthestRead = 0;
     const TypeTree* m_OldBaseType = nullptr;
     std::deque<SafeBinaryReadPosition> m_Positions;
     std::vector<SafeBinaryReadArrayPosition> m_Arrays;

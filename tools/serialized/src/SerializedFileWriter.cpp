@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
 #include "Runtime/Utilities/FileUtilities.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -37,57 +38,80 @@ private:
     PersistentObjectSource* m_Previous;
 };
 
-class StreamSwapper {
+// Copies streamed data along its tree, swapping its numbers and keeping or dropping the
+// padding that aligns fields.
+class StreamRecoder {
 public:
-    explicit StreamSwapper(std::vector<uint8_t>& data) : m_Data(data) {}
+    StreamRecoder(const std::vector<uint8_t>& data, bool swap, bool keepPadding)
+        : m_Data(data), m_Swap(swap), m_KeepPadding(keepPadding) {}
 
-    bool Swap(const TypeTree& node) {
+    bool Copy(const TypeTree& node) {
         if (node.m_IsArray) {
-            if (!SwapArray(node)) return false;
+            if (!CopyArray(node)) return false;
         } else if (node.m_Children.empty()) {
-            if (!SwapLeaf(node.m_ByteSize)) return false;
+            if (!CopyLeaf(node.m_ByteSize)) return false;
         } else {
             for (const TypeTree& child : node.m_Children) {
-                if (!Swap(child)) return false;
+                if (!Copy(child)) return false;
             }
         }
-        if (node.m_MetaFlag & kAlignAfter) m_Position = (m_Position + 3) & ~size_t(3);
-        return m_Position <= m_Data.size();
+        if (node.m_MetaFlag & kAlignAfter) {
+            const size_t aligned = (m_Position + 3) & ~size_t(3);
+            if (aligned > m_Data.size()) return false;
+            if (m_KeepPadding) m_Out.insert(m_Out.end(), m_Data.begin() + m_Position, m_Data.begin() + aligned);
+            m_Position = aligned;
+        }
+        return true;
     }
     bool AtEnd() const { return m_Position == m_Data.size(); }
+    std::vector<uint8_t>& Out() { return m_Out; }
 
 private:
-    bool SwapArray(const TypeTree& node) {
+    bool CopyArray(const TypeTree& node) {
         if (node.m_Children.size() != 2) return false;
         int32_t count = 0;
         if (m_Position + 4 > m_Data.size()) return false;
         std::memcpy(&count, &m_Data[m_Position], 4);
-        if (!SwapLeaf(4) || count < 0) return false;
+        if (!CopyLeaf(4) || count < 0) return false;
         const TypeTree& element = node.m_Children.back();
         for (int32_t i = 0; i < count; ++i) {
-            if (!Swap(element)) return false;
+            if (!Copy(element)) return false;
         }
         return true;
     }
-    bool SwapLeaf(int size) {
+    bool CopyLeaf(int size) {
         if (size < 0 || m_Position + static_cast<size_t>(size) > m_Data.size()) return false;
-        if (size == 2 || size == 4 || size == 8) {
-            uint8_t* bytes = &m_Data[m_Position];
-            for (int i = 0; i < size / 2; ++i) std::swap(bytes[i], bytes[size - 1 - i]);
+        const size_t first = m_Out.size();
+        m_Out.insert(m_Out.end(), m_Data.begin() + m_Position, m_Data.begin() + m_Position + size);
+        if (m_Swap && (size == 2 || size == 4 || size == 8)) {
+            std::reverse(m_Out.begin() + first, m_Out.end());
         }
         m_Position += static_cast<size_t>(size);
         return true;
     }
 
-    std::vector<uint8_t>& m_Data;
+    const std::vector<uint8_t>& m_Data;
+    bool m_Swap;
+    bool m_KeepPadding;
     size_t m_Position = 0;
+    std::vector<uint8_t> m_Out;
 };
+
+bool RecodeStreamedData(const TypeTree& tree, std::vector<uint8_t>& data, bool swap, bool keepPadding) {
+    StreamRecoder recoder(data, swap, keepPadding);
+    if (!recoder.Copy(tree) || !recoder.AtEnd()) return false;
+    data.swap(recoder.Out());
+    return true;
+}
 
 }  // namespace
 
 bool SwapStreamedData(const TypeTree& tree, std::vector<uint8_t>& data) {
-    StreamSwapper swapper(data);
-    return swapper.Swap(tree) && swapper.AtEnd();
+    return RecodeStreamedData(tree, data, true, true);
+}
+
+bool DropStreamedPadding(const TypeTree& tree, std::vector<uint8_t>& data, bool swap) {
+    return RecodeStreamedData(tree, data, swap, false);
 }
 
 void PatchBigEndian32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
@@ -124,7 +148,10 @@ void SerializedFileWriter::AddObject(int64_t localID, Object& object, int32_t ty
     std::vector<uint8_t> data(bytes.begin(), bytes.end());
     TypeTree tree;
     BuildTypeTree(object, tree, 0);
-    if (m_BigEndian) {
+    if (m_Version == 3) {
+        // Version 3 trees keep no alignment flags, so the data is written without padding.
+        DropStreamedPadding(tree, data, m_BigEndian);
+    } else if (m_BigEndian) {
         SwapStreamedData(tree, data);
     }
     if (addType) {

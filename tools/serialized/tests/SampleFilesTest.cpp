@@ -27,11 +27,6 @@ TEST(SampleFilesTest, EverySampleFileLoadsItsObjectsAndTheirReferences) {
     EXPECT_EQ(19u, names.size());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        // Version 3 trees carry no meta flags, so their objects are the tolerant reader's; the
-        // writer's version 3 files do not read back through it yet.
-        if (name.find("_v3_") != std::string::npos) {
-            continue;
-        }
         PathNamePersistentManager manager(0, 2);
         const std::string& path = name;
         const InstanceID firstID = manager.GetInstanceIDFromPathAndPathID(path, 1);

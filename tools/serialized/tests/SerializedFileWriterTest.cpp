@@ -51,6 +51,20 @@ TEST(SerializedFileWriterTest, StreamedDataIsSwappedAlongItsTree) {
     EXPECT_FALSE(SwapStreamedData(RecordTree(), shortData));
 }
 
+TEST(SerializedFileWriterTest, PaddingIsDroppedAlongTheTreeInEitherByteOrder) {
+    const std::vector<uint8_t> data = {7, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c', 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<uint8_t> little = data;
+    ASSERT_TRUE(DropStreamedPadding(RecordTree(), little, false));
+    EXPECT_EQ((std::vector<uint8_t>{7, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c', 1, 2, 3, 4, 5, 6, 7, 8}), little);
+    std::vector<uint8_t> big = data;
+    ASSERT_TRUE(DropStreamedPadding(RecordTree(), big, true));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 7, 0, 0, 0, 3, 'a', 'b', 'c', 8, 7, 6, 5, 4, 3, 2, 1}), big);
+
+    std::vector<uint8_t> shortData = {7, 0, 0, 0, 9, 0, 0, 0, 'a'};
+    EXPECT_FALSE(DropStreamedPadding(RecordTree(), shortData, false));
+    EXPECT_EQ(9u, shortData.size());
+}
+
 TEST(SerializedFileWriterTest, OlderTreeNodeFormsReadBackInTheirVersion) {
     const TypeTree tree = RecordTree();
     for (int version : {2, 3, 4, 9}) {

@@ -78,6 +78,9 @@ private:
 // Turns an object's little-endian streamed data into big-endian, led by its type tree.
 // False when the data does not follow the tree.
 bool SwapStreamedData(const TypeTree& tree, std::vector<uint8_t>& data);
+// Removes the padding that aligns fields from an object's streamed data (swapped to
+// big-endian on request), as a layout without alignment stores it. False as above.
+bool DropStreamedPadding(const TypeTree& tree, std::vector<uint8_t>& data, bool swap);
 
 // Sets a 32-bit big-endian field of a written header (damaged fixtures).
 void PatchBigEndian32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
