@@ -410,7 +410,7 @@ void ReadTolerantly(AnimationCurve<T>& curve, const TypeTree& tree, const dynami
     SafeBinaryRead reader;
     reader.InitRead(source, 0, bytes.size(), tree);
     reader.Transfer(curve, "Base");
-    reader.End();
+    EXPECT_EQ(bytes.size(), reader.End());
 }
 
 template <class T>
