@@ -226,7 +226,9 @@ TEST_F(MonoBehaviourTest, SendMessageConvertsItsArgumentOrReportsTheMismatch) {
         ReportRecorder reports;
         EXPECT_TRUE(SendMessageToGameObject(*gameObject, c.method, c.argument)) << c.method;
         EXPECT_EQ(c.recorded, TakeRecorded()) << c.method;
-        if (c.report) EXPECT_TRUE(Reported(reports, c.report)) << c.method;
+        if (c.report) {
+            EXPECT_TRUE(Reported(reports, c.report)) << c.method;
+        }
     }
 }
 
