@@ -6,7 +6,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
-#include "Runtime/Mono/Tests/MonoTestSupport.h"
+#include "Runtime/Mono/Tests/ScriptSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,42 +16,11 @@
 
 namespace {
 
-class CoroutineTest : public ::testing::Test {
+class CoroutineTest : public ScriptSceneTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(MonoManager::kReloadSucceeded, loaded.Load());
-        StartSceneModel();
-        InstallScriptingHandleFunctions();
-        time = CreateObjectAtRuntime<TimeManager>(4);
-        time->SetTime(0.0);
-        SetManagerInContext(kTimeManager, time);
-        calls = CreateObjectAtRuntime<DelayedCallManager>(4);
-        SetManagerInContext(kDelayedCallManager, calls);
+        ScriptSceneTest::SetUp();
         TakeLog();
-    }
-    void TearDown() override {
-        for (InstanceID id : gameObjects) {
-            if (Object* live = Object::LookupObjectById(id)) DestroyObjectWithChecks(live);
-        }
-        for (MonoScript* script : scripts) DeleteObjectNow(script);
-        DeleteObjectNow(calls);
-        SetManagerInContext(kDelayedCallManager, nullptr);
-        DeleteObjectNow(time);
-        SetManagerInContext(kTimeManager, nullptr);
-    }
-    MonoBehaviour* AddScript(const char* className) {
-        MonoScript* script = CreateObjectAtRuntime<MonoScript>(2);
-        scripts.push_back(script);
-        script->SetName(className);
-        script->InitWithNames("", className, "", "Assembly-CSharp.dll", false);
-        script->WakeAfterLoad(0);
-        ScriptClassCache::Insert(script);
-        GameObject* gameObject = MakeGameObject(className, true);
-        gameObjects.push_back(gameObject->GetInstanceID());
-        std::string error;
-        Component* component = AddComponent(*gameObject, 114, script, &error);
-        EXPECT_EQ("", error);
-        return static_cast<MonoBehaviour*>(component);
     }
     std::string TakeLog() {
         MonoClass* klass = GameClass("CoroutineLog");
@@ -66,12 +35,6 @@ protected:
         time->SetTime(t);
         calls->Update(DelayedCallManager::kRunDynamicFrameRate);
     }
-
-    LoadedMonoManager loaded;
-    TimeManager* time = nullptr;
-    DelayedCallManager* calls = nullptr;
-    std::vector<InstanceID> gameObjects;
-    std::vector<MonoScript*> scripts;
 };
 
 TEST_F(CoroutineTest, EachYieldResumesInItsPass) {

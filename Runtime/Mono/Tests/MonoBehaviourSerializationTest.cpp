@@ -8,7 +8,7 @@
 #include "Runtime/Mono/MonoBehaviourSerialization_Array.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
-#include "Runtime/Mono/Tests/MonoTestSupport.h"
+#include "Runtime/Mono/Tests/ScriptSceneTest.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
@@ -112,41 +112,8 @@ private:
     size_t m_Position = 0;
 };
 
-class MonoBehaviourSerializationTest : public ::testing::Test {
+class MonoBehaviourSerializationTest : public ScriptSceneTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(MonoManager::kReloadSucceeded, loaded.Load());
-        StartSceneModel();
-        InstallScriptingHandleFunctions();
-        time = CreateObjectAtRuntime<TimeManager>(4);
-        SetManagerInContext(kTimeManager, time);
-        calls = CreateObjectAtRuntime<DelayedCallManager>(4);
-        SetManagerInContext(kDelayedCallManager, calls);
-    }
-    void TearDown() override {
-        for (InstanceID id : gameObjects) {
-            if (Object* live = Object::LookupObjectById(id)) DestroyObjectWithChecks(live);
-        }
-        for (MonoScript* script : scripts) DeleteObjectNow(script);
-        DeleteObjectNow(calls);
-        SetManagerInContext(kDelayedCallManager, nullptr);
-        DeleteObjectNow(time);
-        SetManagerInContext(kTimeManager, nullptr);
-    }
-    MonoBehaviour* AddScript(const char* className) {
-        MonoScript* script = CreateObjectAtRuntime<MonoScript>(2);
-        scripts.push_back(script);
-        script->SetName(className);
-        script->InitWithNames("", className, "", "Assembly-CSharp.dll", false);
-        script->WakeAfterLoad(0);
-        ScriptClassCache::Insert(script);
-        GameObject* gameObject = MakeGameObject(className, true);
-        gameObjects.push_back(gameObject->GetInstanceID());
-        std::string error;
-        Component* component = AddComponent(*gameObject, 114, script, &error);
-        EXPECT_EQ("", error);
-        return static_cast<MonoBehaviour*>(component);
-    }
     const CommonScriptingClasses& Common() { return GetScriptingManager().GetCommonClasses(); }
     TypeTree TreeOf(MonoBehaviour& behaviour) {
         TypeTree tree;
@@ -260,12 +227,6 @@ protected:
         EXPECT_EQ(2, Get<int>(list, "_size"));
         EXPECT_EQ(std::vector<int>({1, 2}), Elements<int>(Get<MonoArray*>(list, "_items")));
     }
-
-    LoadedMonoManager loaded;
-    TimeManager* time = nullptr;
-    DelayedCallManager* calls = nullptr;
-    std::vector<InstanceID> gameObjects;
-    std::vector<MonoScript*> scripts;
 };
 
 TEST_F(MonoBehaviourSerializationTest, EveryFieldKindRoundTripsNativelySwappedAndTolerantly) {

@@ -7,7 +7,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
-#include "Runtime/Mono/Tests/MonoTestSupport.h"
+#include "Runtime/Mono/Tests/ScriptSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -43,59 +43,24 @@ bool Reported(const ReportRecorder& reports, const std::string& text) {
     return false;
 }
 
-class MonoBehaviourTest : public ::testing::Test {
+class MonoBehaviourTest : public ScriptSceneTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(MonoManager::kReloadSucceeded, loaded.Load());
-        StartSceneModel();
+        ScriptSceneTest::SetUp();
         static bool hooked = false;
         if (!hooked) {
             hooked = true;
             mono_add_internal_call("Hooks::Native", reinterpret_cast<const void*>(HooksNative));
         }
         NativeHook() = nullptr;
-        // Other test fixtures put their own requirement answers in place.
-        InstallScriptingHandleFunctions();
-        time = CreateObjectAtRuntime<TimeManager>(4);
-        time->SetTime(0.0);
-        SetManagerInContext(kTimeManager, time);
-        calls = CreateObjectAtRuntime<DelayedCallManager>(4);
-        SetManagerInContext(kDelayedCallManager, calls);
         SetStaticString(GameClass("Record"), "calls", "");
         SetStaticString(GetMonoManager().GetEngineClass("GUIUtility"), "calls", "");
     }
     void TearDown() override {
         NativeHook() = nullptr;
-        for (InstanceID id : gameObjects) {
-            if (Object* live = Object::LookupObjectById(id)) DestroyObjectWithChecks(live);
-        }
-        for (MonoScript* script : scripts) DeleteObjectNow(script);
-        DeleteObjectNow(calls);
-        SetManagerInContext(kDelayedCallManager, nullptr);
-        DeleteObjectNow(time);
-        SetManagerInContext(kTimeManager, nullptr);
+        ScriptSceneTest::TearDown();
     }
 
-    MonoScript* Script(const char* className) {
-        MonoScript* script = CreateObjectAtRuntime<MonoScript>(2);
-        scripts.push_back(script);
-        script->SetName(className);
-        script->InitWithNames("", className, "", "Assembly-CSharp.dll", false);
-        script->WakeAfterLoad(0);
-        ScriptClassCache::Insert(script);
-        return script;
-    }
-    GameObject* Make(const char* name, bool active = true) {
-        GameObject* gameObject = MakeGameObject(name, active);
-        gameObjects.push_back(gameObject->GetInstanceID());
-        return gameObject;
-    }
-    MonoBehaviour* AddScript(GameObject& gameObject, const char* className) {
-        std::string error;
-        Component* component = AddComponent(gameObject, 114, Script(className), &error);
-        EXPECT_EQ("", error);
-        return static_cast<MonoBehaviour*>(component);
-    }
     std::string Recorded() { return StaticStringField(GameClass("Record"), "calls"); }
     std::string TakeRecorded() {
         std::string recorded = Recorded();
@@ -112,12 +77,6 @@ protected:
     void Label(MonoBehaviour& behaviour, const char* label) {
         ASSERT_TRUE(SetFieldValueByName(behaviour.GetInstance(), "label", NewManagedString(label)));
     }
-
-    LoadedMonoManager loaded;
-    TimeManager* time = nullptr;
-    DelayedCallManager* calls = nullptr;
-    std::vector<InstanceID> gameObjects;
-    std::vector<MonoScript*> scripts;
 };
 
 MonoObject* BoxInt(int value) { return mono_value_box(mono_domain_get(), mono_get_int32_class(), &value); }
