@@ -14,6 +14,9 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 # only optimised code shows (dropped stores, reordered reads) fail the tests too.
 set(CMAKE_C_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
+# Test programs keep full debug info for sanitizer reports; compressing it when linking
+# keeps a build folder gigabytes smaller.
+set(CMAKE_EXE_LINKER_FLAGS_DEBUG "-Wl,--compress-debug-sections=zlib")
 
 if(PROJECT_SANITIZE AND PROJECT_TSAN)
   message(FATAL_ERROR "PROJECT_SANITIZE and PROJECT_TSAN exclude each other")
