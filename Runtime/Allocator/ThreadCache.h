@@ -6,7 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// GCC names AddressSanitizer with a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ORVEX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ORVEX_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -90,7 +99,7 @@ public:
     // Under AddressSanitizer, data of cached blocks (past the link) and the slack behind a
     // live block's requested size are unaddressable.
     static void Poison(const void* begin, size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVEX_ADDRESS_SANITIZER)
         ASAN_POISON_MEMORY_REGION(begin, size);
 #else
         (void)begin;
@@ -98,7 +107,7 @@ public:
 #endif
     }
     static void Unpoison(const void* begin, size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVEX_ADDRESS_SANITIZER)
         ASAN_UNPOISON_MEMORY_REGION(begin, size);
 #else
         (void)begin;
