@@ -3,15 +3,22 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/RecordingVBO.h"
 #include "Runtime/Graphics/Tests/ReportLog.h"
+#include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Mono/TextAsset.h"
+
+#include <TestSupport/CapturedOutput.h>
+#include <TestSupport/HeadlessGLContext.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -552,6 +559,64 @@ TEST_F(MeshTest, ChangesReleaseTheLastDeviceUse) {
     mesh->SetNormals(normals, 4);
     mesh->SetNormals(normals, 4);
     EXPECT_EQ(device.CallsOf("NotifyMeshChanged"), (std::vector<std::string>{"NotifyMeshChanged 7"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh drawn through the GLES 2.0 device on the headless context, read back.
+class MeshDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
+        ASSERT_TRUE(context.valid()) << context.error();
+        context.makeCurrent();
+        StartMeshTests();
+        ResetExtensionCache();
+        savedCaps = GetDeviceCaps();
+        TestSupport::CapturedOutput quiet;
+        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
+        SetGfxDevice(device.get());
+        device->SetViewport(0, 0, 64, 64);
+    }
+    void TearDown() override {
+        if (mesh != nullptr) DeleteObjectNow(mesh);
+        SetGfxDevice(nullptr);
+        device.reset();
+        GetDeviceCaps() = savedCaps;
+        ResetExtensionCache();
+    }
+    std::vector<int> Pixel(int x, int y) {
+        uint8_t rgba[4] = {};
+        device->ReadBackBufferPixels(x, y, 1, 1, rgba);
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    std::unique_ptr<GfxDeviceGLES20> device;
+    DeviceCapabilities savedCaps;
+    Mesh* mesh = nullptr;
+};
+
+TEST_F(MeshDrawTest, AQuadOnTheLeftHalfReadsBack) {
+    mesh = CreateObjectAtRuntime<Mesh>();
+    const Vector3f positions[4] = {{-1, -1, 0}, {0, -1, 0}, {-1, 1, 0}, {0, 1, 0}};
+    ASSERT_TRUE(mesh->SetVertices(positions, 4));
+    const ColorRGBAByte green(0, 255, 0, 255);
+    const ColorRGBAByte colors[4] = {green, green, green, green};
+    ASSERT_TRUE(mesh->SetColors32(colors, 4));
+    const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_TRUE(mesh->SetSubMeshIndices(triangles, 6, 0, kIndicesRebuildCollision));
+    mesh->Optimize();  // drawn as the strip it became
+    ASSERT_EQ(mesh->GetSubMeshFast(0).isTriStrip, 1u);
+
+    device->Clear(kGfxClearColor, ColorRGBAFloat(0, 0, 1, 1), 1.0f, 0);
+    VertexChannelBinding binding;
+    binding.Bind(kShaderChannelVertex, 1);
+    binding.Bind(kShaderChannelColor, 2);
+    MeshDrawing::DrawMesh(*device, binding, *mesh, 0);
+    EXPECT_EQ(Pixel(8, 32), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(Pixel(56, 32), (std::vector<int>{0, 0, 255}));
 }
 
 }  // namespace
