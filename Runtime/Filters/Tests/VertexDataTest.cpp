@@ -245,7 +245,8 @@ TEST(VertexData, BadStoresAreRefusedAsEmpty) {
         {"alignment not a power of two", [](StoredVertexData& s) { s.streams[1].align = 12; }},
         {"alignment zero", [](StoredVertexData& s) { s.streams[0].align = 0; }},
         {"fewer bytes than the layout", [](StoredVertexData& s) { s.bytes.resize(40); }},
-        {"count whose layout wraps 32 bits", [](StoredVertexData& s) { s.count = 0x20000000; }},
+        // 2^30 x 12 and 2^30 x 4 bytes both wrap to 0 in 32 bits.
+        {"count whose layout wraps 32 bits", [](StoredVertexData& s) { s.count = 0x40000000; }},
     };
     for (const BadStoreCase& c : cases) {
         StoredVertexData stored = TwoStreamsOfFive();
@@ -275,6 +276,13 @@ TEST(VertexData, StoredOffsetsAreRecomputedAndChannelsCutToTheStreams) {
     EXPECT_EQ(data.GetStream(1).offset, 64u);
     EXPECT_EQ(data.GetStream(1).stride, 4u);
     EXPECT_EQ(data.GetDataSize(), 200u);
+
+    // Read again into a store that already has this channel set and count.
+    stored.channels = kVertexMaskVertex | kVertexMaskColor;
+    stored.bytes.resize(84);
+    ReadFromBytes<StreamReadTransfer>(data, stored.Encode());
+    EXPECT_EQ(data.GetStream(1).offset, 64u);
+    EXPECT_EQ(data.GetChannel(kVertexChannelColor).offset, 64u);
 }
 
 TEST(VertexData, ResizingAStoredMultiStreamStoreMovesItsChannels) {
