@@ -706,15 +706,19 @@ void Mesh::FillVertexStreamBuffer(VertexStreamBuffer& buffer, unsigned wantedCha
     buffer.vertexCount = static_cast<int>(GetVertexCount());
 }
 
+IndexBufferData Mesh::GetIndexBufferData() const {
+    IndexBufferData indices;
+    indices.indices = m_IndexBuffer.empty() ? nullptr : m_IndexBuffer.data();
+    indices.count = static_cast<int>(m_IndexBuffer.size() / 2);
+    return indices;
+}
+
 bool Mesh::UploadToVBO(unsigned wantedChannels, unsigned& missingChannels, VBO& target) {
     if (m_IndexBuffer.empty()) return false;
     VertexStreamBuffer buffer;
     FillVertexStreamBuffer(buffer, wantedChannels, missingChannels);
     target.UpdateVertexData(buffer);
-    IndexBufferData indices;
-    indices.indices = m_IndexBuffer.data();
-    indices.count = static_cast<int>(m_IndexBuffer.size() / 2);
-    target.UpdateIndexData(indices);
+    target.UpdateIndexData(GetIndexBufferData());
     return true;
 }
 
@@ -734,12 +738,7 @@ VBO* Mesh::GetSharedVBO(unsigned requiredChannels, unsigned& missingChannels) {
     unsigned missing = 0;
     FillVertexStreamBuffer(buffer, wanted, missing);
     if (m_VerticesDirty || wanted != m_UploadedChannels || lost) m_VBO->UpdateVertexData(buffer);
-    if (m_IndicesDirty || lost) {
-        IndexBufferData indices;
-        indices.indices = m_IndexBuffer.data();
-        indices.count = static_cast<int>(m_IndexBuffer.size() / 2);
-        m_VBO->UpdateIndexData(indices);
-    }
+    if (m_IndicesDirty || lost) m_VBO->UpdateIndexData(GetIndexBufferData());
     m_UploadedChannels = wanted;
     m_VerticesDirty = m_IndicesDirty = false;
     m_MissingChannels = missing;

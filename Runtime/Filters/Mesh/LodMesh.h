@@ -105,6 +105,8 @@ public:
     void ExtractUV(int set, Vector2f* out) const;
     const AABB& GetBounds() const { return m_LocalAABB; }
     const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
+    // The whole index buffer as the device takes it.
+    IndexBufferData GetIndexBufferData() const;
 
     // Script-facing setters; each reports misuse with the engine's texts and changes nothing.
     bool SetVertices(const Vector3f* data, int count);

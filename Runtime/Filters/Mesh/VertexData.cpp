@@ -69,6 +69,17 @@ int GetVertexFormatSize(int format) {
     return kVertexFormatSize[format];
 }
 
+unsigned CalculateVertexStride(const VertexStreamBuffer& buffer) {
+    unsigned stride = 0;
+    for (int c = 0; c < kVertexChannelCount; ++c)
+        if (buffer.channels[c] != nullptr) stride += kChannelByteSize[c];
+    return stride;
+}
+
+size_t CalculateVertexBufferSize(const VertexStreamBuffer& buffer) {
+    return size_t(CalculateVertexStride(buffer)) * size_t(buffer.vertexCount > 0 ? buffer.vertexCount : 0);
+}
+
 StreamInfo::StreamInfo(uint32_t mask, uint32_t alignment)
     : channelMask(mask), offset(0), stride(VertexData::GetStrideForChannels(mask)), align(alignment) {}
 

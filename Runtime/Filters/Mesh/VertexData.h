@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 
@@ -31,6 +32,9 @@ enum { kVertexStreamCount = 4, kVertexStreamAlign = 16, kVertexDataPadding = 16 
 
 // Byte size of one component of a vertex format; format 0 is the 4-byte float.
 int GetVertexFormatSize(int format);
+// Sum of the sizes of the channels whose pointer is set, and that times the vertex count.
+unsigned CalculateVertexStride(const VertexStreamBuffer& buffer);
+size_t CalculateVertexBufferSize(const VertexStreamBuffer& buffer);
 
 struct StreamInfo {
     uint32_t channelMask = 0;

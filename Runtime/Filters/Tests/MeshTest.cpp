@@ -549,6 +549,13 @@ TEST_F(MeshTest, AnEmptyIndexBufferHasNoBuffer) {
     EXPECT_EQ(mesh->GetSharedVBO(kVertexMaskVertex, missing), nullptr);
     RecordingVBO own(device);
     EXPECT_FALSE(mesh->UploadToVBO(kVertexMaskVertex, missing, own));
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetSubMeshIndices(triangle, 3, 0, kIndicesRebuildCollision);
+    device.calls.clear();
+    EXPECT_TRUE(mesh->UploadToVBO(kVertexMaskVertex | kVertexMaskNormal, missing, own));
+    EXPECT_EQ(missing, unsigned(kVertexMaskNormal));
+    EXPECT_EQ(Uploads(), (std::vector<std::string>{"UpdateVertexData 1 3", "UpdateIndexData 3"}));
+    EXPECT_EQ(mesh->GetIndexBufferData().count, 3);
 }
 
 TEST_F(MeshTest, ChangesReleaseTheLastDeviceUse) {

@@ -58,6 +58,13 @@ TEST(VertexData, ChannelTables) {
     EXPECT_EQ(GetVertexFormatSize(0), 4);
     EXPECT_EQ(VertexData::GetStrideForChannels(kVertexMaskAll), 60u);
     EXPECT_EQ(VertexData::GetStrideForChannels(11), 32u);
+    uint8_t block[4];
+    VertexStreamBuffer buffer;
+    buffer.channels[kVertexChannelVertex] = block;
+    buffer.channels[kVertexChannelColor] = block;
+    buffer.vertexCount = 3;
+    EXPECT_EQ(CalculateVertexStride(buffer), 16u);
+    EXPECT_EQ(CalculateVertexBufferSize(buffer), 48u);
 }
 
 TEST(VertexData, ResizeLaysOutOneStream) {
