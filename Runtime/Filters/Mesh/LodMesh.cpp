@@ -148,16 +148,19 @@ void Mesh::AddChannels(unsigned channels) {
 }
 
 void Mesh::InitChannelsToDefault(unsigned first, unsigned count, unsigned channels) {
-    const VertexData& data = m_VertexData;
-    channels &= data.GetChannelMask();
+    channels &= GetAvailableChannels();
+    const bool uv1FromUV0 = m_VertexData.HasChannel(kVertexChannelUV0);
+    const StrideIterator<Vector3f> positions = GetVertexBegin(), normals = GetNormalIterator();
+    const StrideIterator<ColorRGBAByte> colors = GetColorIterator();
+    const StrideIterator<Vector2f> uv0 = GetUVIterator(0), uv1 = GetUVIterator(1);
+    const StrideIterator<Vector4f> tangents = GetTangentIterator();
     for (unsigned i = first; i < first + count; ++i) {
-        if (channels & kVertexMaskVertex) GetVertexBegin()[i] = Vector3f(0, 0, 0);
-        if (channels & kVertexMaskNormal) GetNormalIterator()[i] = Vector3f(0, 0, 0);
-        if (channels & kVertexMaskColor) GetColorIterator()[i] = ColorRGBAByte(255, 255, 255, 255);
-        if (channels & kVertexMaskUV0) GetUVIterator(0)[i] = Vector2f(0, 0);
-        if (channels & kVertexMaskTangent) GetTangentIterator()[i] = Vector4f(0, 0, 0, 0);
-        if (channels & kVertexMaskUV1)
-            GetUVIterator(1)[i] = data.HasChannel(kVertexChannelUV0) ? GetUVIterator(0)[i] : Vector2f(0, 0);
+        if (channels & kVertexMaskVertex) positions[i] = Vector3f(0, 0, 0);
+        if (channels & kVertexMaskNormal) normals[i] = Vector3f(0, 0, 0);
+        if (channels & kVertexMaskColor) colors[i] = ColorRGBAByte(255, 255, 255, 255);
+        if (channels & kVertexMaskUV0) uv0[i] = Vector2f(0, 0);
+        if (channels & kVertexMaskTangent) tangents[i] = Vector4f(0, 0, 0, 0);
+        if (channels & kVertexMaskUV1) uv1[i] = uv1FromUV0 ? uv0[i] : Vector2f(0, 0);
     }
 }
 
@@ -439,44 +442,37 @@ bool Mesh::SetSubMeshCount(int count) {
     return true;
 }
 
-void Mesh::GetSubMeshTriangles(int subMesh, dynamic_array<uint32_t>& out) const {
-    out.clear();
-    if (static_cast<unsigned>(subMesh) >= m_SubMeshes.size()) {
-        ErrorStringObject("Failed getting triangles. Submesh index is out of bounds.", this);
-        return;
-    }
+bool Mesh::IsReadableSubMesh(int subMesh) const {
+    if (static_cast<unsigned>(subMesh) < m_SubMeshes.size()) return true;
+    ErrorStringObject("Failed getting triangles. Submesh index is out of bounds.", this);
+    return false;
+}
+
+void Mesh::AppendSubMeshIndices(int subMesh, bool asTriangles, dynamic_array<uint32_t>& out) const {
     const SubMesh& source = m_SubMeshes[subMesh];
     const uint16_t* indices = GetSubMeshIndexPointer(subMesh);
-    if (source.isTriStrip) {
+    if (source.isTriStrip && asTriangles) {
         AppendStripAsTriangles32(indices, int(source.indexCount), out);
         return;
     }
-    out.resize_uninitialized(source.indexCount);
-    std::copy(indices, indices + source.indexCount, out.data());
+    const size_t before = out.size();
+    out.resize_uninitialized(before + source.indexCount, true);
+    std::copy(indices, indices + source.indexCount, out.data() + before);
+}
+
+void Mesh::GetSubMeshTriangles(int subMesh, dynamic_array<uint32_t>& out) const {
+    out.clear();
+    if (IsReadableSubMesh(subMesh)) AppendSubMeshIndices(subMesh, true, out);
 }
 
 void Mesh::GetTriangles(dynamic_array<uint32_t>& out) const {
     out.clear();
-    dynamic_array<uint32_t> part(kMemGeometryTemp);
-    for (int s = 0; s < GetSubMeshCount(); ++s) {
-        GetSubMeshTriangles(s, part);
-        const size_t before = out.size();
-        out.resize_uninitialized(before + part.size(), true);
-        std::copy(part.begin(), part.end(), out.data() + before);
-    }
+    for (int s = 0; s < GetSubMeshCount(); ++s) AppendSubMeshIndices(s, true, out);
 }
 
 void Mesh::GetTriangleStrip(int subMesh, dynamic_array<uint32_t>& out) const {
     out.clear();
-    if (static_cast<unsigned>(subMesh) >= m_SubMeshes.size()) {
-        ErrorStringObject("Failed getting triangles. Submesh index is out of bounds.", this);
-        return;
-    }
-    const SubMesh& source = m_SubMeshes[subMesh];
-    if (!source.isTriStrip) return;
-    const uint16_t* indices = GetSubMeshIndexPointer(subMesh);
-    out.resize_uninitialized(source.indexCount);
-    std::copy(indices, indices + source.indexCount, out.data());
+    if (IsReadableSubMesh(subMesh) && m_SubMeshes[subMesh].isTriStrip) AppendSubMeshIndices(subMesh, false, out);
 }
 
 void Mesh::Clear(bool keepVertexLayout) {
@@ -682,7 +678,10 @@ void Mesh::FillVertexStreamBuffer(VertexStreamBuffer& buffer, unsigned wantedCha
     // The device reads every channel with one stride: a stored split store is laid out again.
     int usedStreams = 0;
     for (int s = 0; s < kVertexStreamCount; ++s) usedStreams += m_VertexData.GetStream(s).channelMask != 0 ? 1 : 0;
-    if (usedStreams > 1) m_VertexData.Resize(GetVertexCount(), available);
+    if (usedStreams > 1) {
+        ReleaseLastDeviceUse();
+        m_VertexData.Resize(GetVertexCount(), available);
+    }
     if ((wantedChannels & kVertexMaskColor) && !(available & kVertexMaskColor)) {
         AddChannels(kVertexMaskColor);
         InitChannelsToDefault(0, GetVertexCount(), kVertexMaskColor);

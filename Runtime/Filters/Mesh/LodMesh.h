@@ -170,6 +170,10 @@ private:
     void NotifyBoundsChanged();
     bool SetChannel(int channel, const char* name, const void* data, int count, bool floatColors);
     bool AnyIndexAtLeast(unsigned count) const;
+    // False, reported, for a sub-mesh number a read may not use.
+    bool IsReadableSubMesh(int subMesh) const;
+    // A list as it is; a strip as its triangles when asTriangles, else as it is.
+    void AppendSubMeshIndices(int subMesh, bool asTriangles, dynamic_array<uint32_t>& out) const;
     void ComputeSubMeshRange(SubMesh& subMesh) const;
     AABB BoundsOfIndices(const SubMesh& subMesh) const;
     void ResizeIndexRange(SubMesh& subMesh, uint32_t newByteCount);
