@@ -188,6 +188,9 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     m_ImageData = oldData;
     if ((flags & kInitKeepBuffers) == 0) {
         DestroyTexture();
+    } else {
+        // The device textures stay; the old pixels have no other owner.
+        FreeImageData();
     }
     m_TextureDimension = kTexDim2D;
     m_Width = width;
