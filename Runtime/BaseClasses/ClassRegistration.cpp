@@ -10,6 +10,9 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/ProceduralMaterial.h"
+#include "Runtime/Graphics/ProceduralTexture.h"
+#include "Runtime/Graphics/SubstanceArchive.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -148,9 +151,6 @@ public:
     STUB(181, AudioFilter, 8, true, StubBehaviour) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(183, Cloth, 8, true, StubBehaviour) \
-    STUB(184, SubstanceArchive, 130, false, NamedObject) \
-    STUB(185, ProceduralMaterial, 21, false, NamedObject) \
-    STUB(186, ProceduralTexture, 27, false, UnbuiltTexture) \
     STUB(191, OffMeshLink, 2, false, Component) \
     STUB(192, OcclusionArea, 2, false, Component) \
     STUB(193, Tree, 2, false, Component) \
@@ -216,6 +216,12 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(Texture2D::GetClassIDStatic(), Texture2D::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Cubemap::GetClassIDStatic(), Cubemap::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(SubstanceArchive::GetClassIDStatic(), SubstanceArchive::RegisterClass,
+                                 SubstanceArchive::InitializeClass, SubstanceArchive::CleanupClass);
+    Object::AddClassRegistration(ProceduralMaterial::GetClassIDStatic(), ProceduralMaterial::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(ProceduralTexture::GetClassIDStatic(), ProceduralTexture::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
