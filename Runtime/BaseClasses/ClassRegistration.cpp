@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralTexture.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SubstanceArchive.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -52,19 +53,6 @@ public:
     static int GetClassIDStatic() { return ID; }
 };
 
-// The C++ base of the texture classes that are not built yet, so that the texture walks may
-// treat every object of a class derived from Texture as one.
-class UnbuiltTexture : public Texture {
-public:
-    UnbuiltTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
-    int GetDimension() const override { return kTexDim2D; }
-    bool ExtractImage(Image*, int) const override { return false; }
-    int GetDataWidth() const override { return 0; }
-    int GetDataHeight() const override { return 0; }
-    bool HasMipMap() const override { return false; }
-    void UnloadFromGfxDevice(bool) override {}
-};
-
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
     STUB(11, AudioManager, 6, false, GlobalGameManager) \
@@ -97,7 +85,6 @@ public:
     STUB(81, AudioListener, 180, false, StubBehaviour) \
     STUB(82, AudioSource, 180, false, StubBehaviour) \
     STUB(83, AudioClip, 130, false, NamedObject) \
-    STUB(84, RenderTexture, 27, false, UnbuiltTexture) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
@@ -223,6 +210,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(ProceduralTexture::GetClassIDStatic(), ProceduralTexture::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(RenderTexture::GetClassIDStatic(), RenderTexture::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageFiles.h"
 #include "Runtime/Graphics/ImagePixels.h"
+#include "Runtime/Graphics/RenderWindow.h"
 #include "Runtime/Graphics/TextureAtlas.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Math/ByteOrder.h"
@@ -39,7 +40,6 @@ void ReportTextureError(const std::string& message, const Object* texture) {
 }
 
 void (*gReloadFromDisk)(Object& object) = nullptr;
-void (*gWindowOrigin)(float& x, float& y) = nullptr;
 
 int CeilLog2(int value) { return value <= 1 ? 0 : FloorLog2(static_cast<uint32_t>(value - 1)) + 1; }
 
@@ -489,8 +489,6 @@ bool Texture2D::UploadQueueIsFree() {
     return true;
 }
 
-void Texture2D::SetWindowOriginFunction(void (*origin)(float& x, float& y)) { gWindowOrigin = origin; }
-
 uint8_t* Texture2D::LevelData(int imageIndex, int mipLevel) const {
     if (m_ImageData == nullptr || imageIndex < 0 || imageIndex >= m_ImageCount || !IsValidMipLevel(mipLevel)) {
         return nullptr;
@@ -670,12 +668,10 @@ void Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, 
     if (device == nullptr) {
         return;
     }
-    if (device->GetActiveRenderTexture() == nullptr && gWindowOrigin != nullptr) {
-        float originX = 0.0f;
-        float originY = 0.0f;
-        gWindowOrigin(originX, originY);
-        x = static_cast<int>(x + originX);
-        y = static_cast<int>(y + originY);
+    if (device->GetActiveRenderTexture() == nullptr) {
+        Rectf window = GetRenderWindowRect();
+        x = static_cast<int>(x + window.x);
+        y = static_cast<int>(y + window.y);
     }
     if (x < 0) {
         width += x;

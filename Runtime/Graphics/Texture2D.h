@@ -81,8 +81,6 @@ public:
     // Packs the textures into this one; rectangles in normalised atlas coordinates, one per entry.
     bool PackTextures(int maximumSize, int count, Texture2D* const* textures, Rectf* rectangles, int padding,
                       bool upload, bool makeNoLongerReadable);
-    // Where the back buffer's window starts, which read-back from the back buffer offsets by.
-    static void SetWindowOriginFunction(void (*origin)(float& x, float& y));
 
     // Uploads the textures that the loading thread queued.
     static void UploadPendingTextures();

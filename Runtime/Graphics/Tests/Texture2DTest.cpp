@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/RenderWindow.h"
 #include "Runtime/Graphics/Tests/ReportLog.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
 
@@ -487,11 +488,7 @@ void PaintBackBuffer() {
     glDisable(GL_SCISSOR_TEST);
 }
 
-int OriginX = 0;
-void ShiftedOrigin(float& x, float& y) {
-    x = OriginX + 0.7f;
-    y = 0.0f;
-}
+Rectf ShiftedWindow() { return Rectf(7.7f, 0.0f, 64.0f, 64.0f); }
 
 }  // namespace
 
@@ -517,10 +514,9 @@ TEST_F(Texture2DOnDeviceTest, ReadPixelsClipsTheSourceAndRefusesDestinationsOuts
     EXPECT_EQ(255, texture->GetRawImageData()[(7 * 128 + 0) * 4 + 3]);
     EXPECT_EQ(0, texture->GetRawImageData()[(4 * 128 + 0) * 4 + 3]);
     // The back buffer's window origin moves the read.
-    OriginX = 7;
-    Texture2D::SetWindowOriginFunction(ShiftedOrigin);
+    SetRenderWindowRectFunction(ShiftedWindow);
     texture->ReadPixels(0, 0, 4, 4, 1, 120, 0, false, false);
-    Texture2D::SetWindowOriginFunction(nullptr);
+    SetRenderWindowRectFunction(nullptr);
     EXPECT_EQ(255, texture->GetRawImageData()[122 * 4 + 1]) << "column 9 is red";
     EXPECT_EQ(0, texture->GetRawImageData()[123 * 4 + 1]) << "column 10 is green";
     EXPECT_EQ(255, texture->GetRawImageData()[123 * 4 + 2]) << "column 10 is green";
