@@ -1,6 +1,5 @@
 #include "Runtime/Graphics/ImageFiles.h"
 
-#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -194,10 +193,10 @@ const uint8_t* GetErrorPictureRGB24() {
     return picture.pixels;
 }
 
-bool DecodeImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, bool compressRequested,
+bool DecodeImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, bool,
                             bool makeNoLongerReadable) {
-    // No device here compresses while loading, so the request never changes the outcome.
-    (void)(compressRequested && GetDeviceCaps().hasDXTCompressionOnLoad);
+    // Compression is asked for only where hasDXTCompressionOnLoad is set, which no device
+    // here sets: pixels always come out uncompressed.
     bool decoded = bytes != nullptr && (DecodeJPEGIntoTexture(texture, bytes, size) ||
                                         DecodePNGIntoTexture(texture, bytes, size));
     if (!decoded && texture.InitTexture(kErrorPictureSize, kErrorPictureSize, kTexFormatRGB24, 0, 1)) {

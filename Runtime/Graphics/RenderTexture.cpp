@@ -243,10 +243,10 @@ bool RenderTexture::Create() {
         return false;
     }
     TextureID colorID = m_TexID;
-    TextureID depthID;
+    TextureID depthID = 0;
     m_SecondaryTexIDUsed = false;
     if (DepthFormatIsTextureOnly(m_ColorFormat)) {
-        colorID = TextureID();
+        colorID = 0;
         depthID = m_TexID;
     } else if (!m_IsCubemap && m_DepthFormat != kDepthFormatNone && caps.hasDepthStencilTexture) {
         depthID = m_SecondaryTexID;
@@ -317,14 +317,8 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height) {
     if (m_ColorHandle == nullptr) {
         return;
     }
-    if (x < 0) {
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        height += y;
-        y = 0;
-    }
+    ClipSpanToOrigin(x, width);
+    ClipSpanToOrigin(y, height);
     width = std::min(width, m_Width);
     height = std::min(height, m_Height);
     GfxDevice* device = CurrentGraphicsDevice();

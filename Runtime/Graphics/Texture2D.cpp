@@ -673,14 +673,8 @@ void Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, 
         x = static_cast<int>(x + window.x);
         y = static_cast<int>(y + window.y);
     }
-    if (x < 0) {
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        height += y;
-        y = 0;
-    }
+    ClipSpanToOrigin(x, width);
+    ClipSpanToOrigin(y, height);
     if (static_cast<int64_t>(width) + destX > m_Width) {
         width = m_Width - destX;
     }

@@ -3,14 +3,11 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Graphics/Tests/ReportLog.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
 
-#include <TestSupport/CapturedOutput.h>
-#include <TestSupport/HeadlessGLContext.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -117,24 +114,15 @@ class RenderTextureOnDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartObjectModel();
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
-        ASSERT_TRUE(context.valid()) << context.error();
-        context.makeCurrent();
-        ResetExtensionCache();
-        TestSupport::CapturedOutput output;
-        savedCaps = GetDeviceCaps();
-        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
-        SetGfxDevice(device.get());
+        ASSERT_TRUE(scope.Start());
+        device = scope.device.get();
     }
     void TearDown() override {
         RenderTexture::SetActive(nullptr);
         for (Object* object : made) {
             DeleteObjectNow(object);
         }
-        SetGfxDevice(nullptr);
-        device.reset();
-        GetDeviceCaps() = savedCaps;
-        ResetExtensionCache();
+        scope.Stop();
     }
     template <class T>
     T* Make() {
@@ -150,8 +138,8 @@ protected:
         return texture;
     }
 
-    std::unique_ptr<GfxDeviceGLES20> device;
-    DeviceCapabilities savedCaps;
+    GLES20DeviceScope scope;
+    GfxDeviceGLES20* device = nullptr;
     std::vector<Object*> made;
 };
 

@@ -1,17 +1,13 @@
 #include "Runtime/Graphics/Screenshot.h"
 
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
-#include "Runtime/GfxDevice/DeviceCapabilities.h"
-#include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/ImageFiles.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderWindow.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Graphics/Tests/ReportLog.h"
 
-#include <TestSupport/CapturedOutput.h>
-#include <TestSupport/HeadlessGLContext.h>
 #include <TestSupport/TempDir.h>
 #include <gtest/gtest.h>
 
@@ -42,14 +38,8 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartObjectModel();
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
-        ASSERT_TRUE(context.valid()) << context.error();
-        context.makeCurrent();
-        ResetExtensionCache();
-        TestSupport::CapturedOutput output;
-        savedCaps = GetDeviceCaps();
-        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
-        SetGfxDevice(device.get());
+        ASSERT_TRUE(scope.Start());
+        device = scope.device.get();
         SetRenderWindowRectFunction(Window);
         UseWindow(640, 480);
     }
@@ -61,10 +51,7 @@ protected:
         for (Object* object : made) {
             DeleteObjectNow(object);
         }
-        SetGfxDevice(nullptr);
-        device.reset();
-        GetDeviceCaps() = savedCaps;
-        ResetExtensionCache();
+        scope.Stop();
     }
     void UseWindow(int width, int height) {
         gWindow = Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
@@ -87,8 +74,8 @@ protected:
     }
 
     TestSupport::TempDir folder;
-    std::unique_ptr<GfxDeviceGLES20> device;
-    DeviceCapabilities savedCaps;
+    GLES20DeviceScope scope;
+    GfxDeviceGLES20* device = nullptr;
     std::vector<Object*> made;
 };
 

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Graphics/RenderWindow.h"
 #include "Runtime/Graphics/Tests/ReportLog.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
@@ -381,23 +382,14 @@ class Texture2DOnDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartObjectModel();
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
-        ASSERT_TRUE(context.valid()) << context.error();
-        context.makeCurrent();
-        ResetExtensionCache();
-        TestSupport::CapturedOutput output;
-        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
-        savedCaps = GetDeviceCaps();
-        SetGfxDevice(device.get());
+        ASSERT_TRUE(scope.Start());
+        device = scope.device.get();
     }
     void TearDown() override {
         if (texture != nullptr) {
             DeleteObjectNow(texture);
         }
-        SetGfxDevice(nullptr);
-        device.reset();
-        GetDeviceCaps() = savedCaps;
-        ResetExtensionCache();
+        scope.Stop();
     }
 
     std::vector<uint8_t> ReadTexture(TextureID id, int width, int height) {
@@ -414,8 +406,8 @@ protected:
         return pixels;
     }
 
-    std::unique_ptr<GfxDeviceGLES20> device;
-    DeviceCapabilities savedCaps;
+    GLES20DeviceScope scope;
+    GfxDeviceGLES20* device = nullptr;
     Texture2D* texture = nullptr;
 };
 
