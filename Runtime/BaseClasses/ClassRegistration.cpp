@@ -210,7 +210,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(ProceduralTexture::GetClassIDStatic(), ProceduralTexture::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
-    Object::AddClassRegistration(RenderTexture::GetClassIDStatic(), RenderTexture::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(RenderTexture::GetClassIDStatic(), RenderTexture::RegisterClass,
+                                 RenderTexture::InitializeClass, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -79,6 +79,8 @@ void RenderTexture::RegisterClass() {
     RegisterClassOf<RenderTexture>(Texture::GetClassIDStatic(), "RenderTexture", false);
 }
 
+void RenderTexture::InitializeClass() { SetGfxResourceReloader(kGfxRecreateRenderTextures, RenderTexture::ReleaseAll); }
+
 IMPLEMENT_OBJECT_SERIALIZE(RenderTexture)
 
 bool RenderTexture::ColorFormatIsDepth() const { return IsDepthRenderTextureFormat(m_ColorFormat); }

@@ -32,6 +32,8 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 84; }
     static void RegisterClass();
+    // The device releases every render texture when it recreates its resources.
+    static void InitializeClass();
 
     DECLARE_OBJECT_SERIALIZE()
     template <class TransferFunction>
