@@ -11,6 +11,10 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/ProceduralMaterial.h"
+#include "Runtime/Graphics/ProceduralTexture.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/SubstanceArchive.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -50,19 +54,6 @@ public:
     static int GetClassIDStatic() { return ID; }
 };
 
-// The C++ base of the texture classes that are not built yet, so that the texture walks may
-// treat every object of a class derived from Texture as one.
-class UnbuiltTexture : public Texture {
-public:
-    UnbuiltTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
-    int GetDimension() const override { return kTexDim2D; }
-    bool ExtractImage(Image*, int) const override { return false; }
-    int GetDataWidth() const override { return 0; }
-    int GetDataHeight() const override { return 0; }
-    bool HasMipMap() const override { return false; }
-    void UnloadFromGfxDevice(bool) override {}
-};
-
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
     STUB(11, AudioManager, 6, false, GlobalGameManager) \
@@ -94,7 +85,6 @@ public:
     STUB(81, AudioListener, 180, false, StubBehaviour) \
     STUB(82, AudioSource, 180, false, StubBehaviour) \
     STUB(83, AudioClip, 130, false, NamedObject) \
-    STUB(84, RenderTexture, 27, false, UnbuiltTexture) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
@@ -148,9 +138,6 @@ public:
     STUB(181, AudioFilter, 8, true, StubBehaviour) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(183, Cloth, 8, true, StubBehaviour) \
-    STUB(184, SubstanceArchive, 130, false, NamedObject) \
-    STUB(185, ProceduralMaterial, 21, false, NamedObject) \
-    STUB(186, ProceduralTexture, 27, false, UnbuiltTexture) \
     STUB(191, OffMeshLink, 2, false, Component) \
     STUB(192, OcclusionArea, 2, false, Component) \
     STUB(193, Tree, 2, false, Component) \
@@ -216,8 +203,16 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(Texture2D::GetClassIDStatic(), Texture2D::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Cubemap::GetClassIDStatic(), Cubemap::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(SubstanceArchive::GetClassIDStatic(), SubstanceArchive::RegisterClass,
+                                 SubstanceArchive::InitializeClass, SubstanceArchive::CleanupClass);
+    Object::AddClassRegistration(ProceduralMaterial::GetClassIDStatic(), ProceduralMaterial::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(ProceduralTexture::GetClassIDStatic(), ProceduralTexture::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Mesh::GetClassIDStatic(), Mesh::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(RenderTexture::GetClassIDStatic(), RenderTexture::RegisterClass,
+                                 RenderTexture::InitializeClass, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

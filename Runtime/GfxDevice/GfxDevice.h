@@ -16,6 +16,7 @@ class SubProgram;
 class DynamicVBO;
 class GpuProgram;
 class Image;
+class ImageView;
 class ShaderErrorList;
 class MaterialPropertyBlock;
 class RenderTexture;
@@ -174,7 +175,7 @@ public:
 
     // Pixels come back bottom row first.
     virtual bool ReadBackBufferPixels(int x, int y, int width, int height, uint8_t* rgba) = 0;
-    virtual bool ReadTargetIntoImage(Image& image, int left, int bottom, int width, int height, int destX,
+    virtual bool ReadTargetIntoImage(const ImageView& image, int left, int bottom, int width, int height, int destX,
                                      int destY) = 0;
     virtual void CopyTargetToRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
                                            int width, int height) = 0;

@@ -96,7 +96,7 @@ public:
     void ImmediateEnd() override {}
 
     bool ReadBackBufferPixels(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadTargetIntoImage(Image&, int, int, int, int, int, int) override { return false; }
+    bool ReadTargetIntoImage(const ImageView&, int, int, int, int, int, int) override { return false; }
     void CopyTargetToRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
     void PrepareDrawState(bool) override {}
     bool NeedsPositionsForTexGenUnit(int) const override { return false; }

@@ -1,14 +1,21 @@
 #include "Runtime/Graphics/Texture2D.h"
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIDAllocator.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageFiles.h"
+#include "Runtime/Graphics/ImagePixels.h"
+#include "Runtime/Graphics/RenderWindow.h"
+#include "Runtime/Graphics/TextureAtlas.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Math/ByteOrder.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +33,10 @@ std::vector<InstanceID> gUploadQueue;
 
 void ReportTextureError(const char* message, const Object* texture) {
     LogDebugMessage(message, 0, "Runtime/Graphics/Texture2D", 0, kError, texture ? texture->GetInstanceID() : 0);
+}
+
+void ReportTextureError(const std::string& message, const Object* texture) {
+    ReportTextureError(message.c_str(), texture);
 }
 
 void (*gReloadFromDisk)(Object& object) = nullptr;
@@ -177,6 +188,9 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     m_ImageData = oldData;
     if ((flags & kInitKeepBuffers) == 0) {
         DestroyTexture();
+    } else {
+        // The device textures stay; the old pixels have no other owner.
+        FreeImageData();
     }
     m_TextureDimension = kTexDim2D;
     m_Width = width;
@@ -472,5 +486,293 @@ bool Texture2D::UploadQueueIsFree() {
         return false;
     }
     gUploadQueueMutex.Unlock();
+    return true;
+}
+
+uint8_t* Texture2D::LevelData(int imageIndex, int mipLevel) const {
+    if (m_ImageData == nullptr || imageIndex < 0 || imageIndex >= m_ImageCount || !IsValidMipLevel(mipLevel)) {
+        return nullptr;
+    }
+    return m_ImageData + static_cast<size_t>(imageIndex) * m_CompleteImageSize +
+           CalculateImageMipMapSize(m_Width, m_Height, m_TextureFormat, mipLevel);
+}
+
+bool Texture2D::CheckReadable() const {
+    if (m_ImageData != nullptr) {
+        return true;
+    }
+    if (m_IsReadable) {
+        ReportTextureError(FormatString("Texture '%s' has no data", GetName()), this);
+    } else {
+        ReportTextureError(FormatString("Texture '%s' is not readable, the texture memory can not be accessed from "
+                                        "scripts. You can make the texture readable in the Texture Import Settings.",
+                                        GetName()),
+                           this);
+    }
+    return false;
+}
+
+bool Texture2D::CheckImageIndex(int imageIndex, const char* operation) const {
+    if (imageIndex >= 0 && imageIndex < m_ImageCount) {
+        return true;
+    }
+    ReportTextureError(
+        FormatString("%s called on an undefined image (valid values are 0 - %d", operation, m_ImageCount - 1), this);
+    return false;
+}
+
+void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAFloat& color) {
+    if (!CheckReadable() || !CheckImageIndex(imageIndex, "SetPixel")) {
+        return;
+    }
+    ImageView level;
+    if (!GetImageReference(&level, imageIndex, 0)) {
+        ReportTextureError(IsCompressedTextureFormat(m_TextureFormat)
+                               ? "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8"
+                               : "Unable to retrieve image reference",
+                           this);
+        return;
+    }
+    level.SetPixel(x, y, static_cast<ImageWrapMode>(GetWrapMode()), color);
+}
+
+ColorRGBAFloat Texture2D::GetPixel(int imageIndex, int x, int y) const {
+    if (!CheckReadable() || !CheckImageIndex(imageIndex, "GetPixel")) {
+        return ColorRGBAFloat(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    return ColorRGBAFloat(GetPixelFromData(LevelData(imageIndex, 0), m_Width, m_Height, m_TextureFormat,
+                                           static_cast<ImageWrapMode>(GetWrapMode()), x, y));
+}
+
+ColorRGBAFloat Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const {
+    if (!CheckReadable() || !CheckImageIndex(imageIndex, "GetPixelBilinear")) {
+        return ColorRGBAFloat(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    return GetPixelBilinearFromData(LevelData(imageIndex, 0), m_Width, m_Height, m_TextureFormat,
+                                    static_cast<ImageWrapMode>(GetWrapMode()), u, v);
+}
+
+void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, int colorCount, const ColorRGBAFloat* colors,
+                          int mipLevel, int imageIndex) {
+    if (blockWidth == 0 || blockHeight == 0 || !CheckReadable()) {
+        return;
+    }
+    if (!IsValidMipLevel(mipLevel)) {
+        ReportTextureError("Invalid mip level", this);
+        return;
+    }
+    if (!CheckImageIndex(imageIndex, "SetPixels")) {
+        return;
+    }
+    SetPixelsToData(LevelData(imageIndex, mipLevel), std::max(1, m_Width >> mipLevel),
+                    std::max(1, m_Height >> mipLevel), m_TextureFormat, x, y, blockWidth, blockHeight, colorCount,
+                    colors);
+}
+
+bool Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight, int mipLevel, ColorRGBAFloat* colors,
+                          int imageIndex) const {
+    if (blockWidth == 0 || blockHeight == 0) {
+        return true;
+    }
+    if (!CheckReadable()) {
+        return false;
+    }
+    if (!IsValidMipLevel(mipLevel)) {
+        ReportTextureError("Invalid mip level", this);
+        return false;
+    }
+    if (!CheckImageIndex(imageIndex, "GetPixels")) {
+        return false;
+    }
+    return GetPixelsFromData(LevelData(imageIndex, mipLevel), std::max(1, m_Width >> mipLevel),
+                             std::max(1, m_Height >> mipLevel), m_TextureFormat, x, y, blockWidth, blockHeight,
+                             colors);
+}
+
+bool Texture2D::GetPixels32(int mipLevel, ColorRGBAByte* colors) const {
+    if (m_ImageData == nullptr) {
+        return false;
+    }
+    if (!IsValidMipLevel(mipLevel)) {
+        ReportTextureError("Invalid mip level", this);
+        return false;
+    }
+    int width = std::max(1, m_Width >> mipLevel);
+    int height = std::max(1, m_Height >> mipLevel);
+    ImageView destination(width, height, width * 4, kTexFormatRGBA32, colors);
+    if (!IsCompressedTextureFormat(m_TextureFormat)) {
+        ImageView level;
+        if (!GetImageReference(&level, 0, mipLevel)) {
+            return false;
+        }
+        destination.BlitImage(level, kImageBlitCopy);
+        return true;
+    }
+    bool decodable = (m_TextureFormat >= kTexFormatDXT1 && m_TextureFormat <= kTexFormatWiiCMPR) ||
+                     (m_TextureFormat >= kTexFormatPVRTC_RGB2 && m_TextureFormat <= kTexFormatATC_RGBA8);
+    if (!decodable) {
+        return false;
+    }
+    // The decoder writes whole blocks: decode into a buffer of block-rounded sides, keep the level's part.
+    // Two-bit PVRTC levels are stored at least 8 rows high; a 16-row decode would read past the last level.
+    int block = GetTextureFormatBlockSize(m_TextureFormat);
+    bool twoBitPVRTC = m_TextureFormat == kTexFormatPVRTC_RGB2 || m_TextureFormat == kTexFormatPVRTC_RGBA2;
+    int rowBlock = twoBitPVRTC ? 8 : block;
+    int blockWidth = (std::max(width, block) + block - 1) / block * block;
+    int blockHeight = (std::max(height, rowBlock) + rowBlock - 1) / rowBlock * rowBlock;
+    Image decoded(blockWidth, blockHeight, kTexFormatRGBA32);
+    std::memset(decoded.GetImageData(), 0, static_cast<size_t>(blockWidth) * blockHeight * 4);
+    // Formats the decoder does not know leave the colours cleared.
+    DecompressCompressedTextureImage(m_TextureFormat, blockWidth, blockHeight, LevelData(0, mipLevel), blockWidth,
+                                     blockHeight, reinterpret_cast<uint32_t*>(decoded.GetImageData()));
+    destination.BlitImage(ImageView::SubRect(decoded, 0, 0, width, height), kImageBlitCopy);
+    return true;
+}
+
+bool Texture2D::SetPixels32(const ColorRGBAByte* colors, int mipLevel) {
+    if (m_ImageData == nullptr || IsCompressedTextureFormat(m_TextureFormat)) {
+        return false;
+    }
+    if (!IsValidMipLevel(mipLevel)) {
+        ReportTextureError("Invalid mip level", this);
+        return false;
+    }
+    ImageView level;
+    if (!GetImageReference(&level, 0, mipLevel)) {
+        return false;
+    }
+    int width = level.GetWidth();
+    ImageView source(width, level.GetHeight(), width * 4, kTexFormatRGBA32, const_cast<ColorRGBAByte*>(colors));
+    level.BlitImage(source, kImageBlitCopy);
+    return true;
+}
+
+void Texture2D::ReadPixels(int imageIndex, int x, int y, int width, int height, int destX, int destY, bool flip,
+                           bool rebuildMipmaps) {
+    if (imageIndex < 0 || imageIndex >= m_ImageCount) {
+        ReportTextureError(FormatString("ReadPixels called on undefined image %d (valid values are 0 - %d",
+                                        imageIndex, m_ImageCount - 1),
+                           this);
+        return;
+    }
+    if (m_TextureFormat != kTexFormatARGB32 && m_TextureFormat != kTexFormatRGB24) {
+        ReportTextureError("Unsupported image format - the texture needs to be ARGB32 or RGB24", this);
+        return;
+    }
+    ImageView level;
+    if (!GetImageReference(&level, imageIndex, 0)) {
+        ReportTextureError("Unable to retrieve image reference", this);
+        return;
+    }
+    GfxDevice* device = CurrentGraphicsDeviceUnchecked();
+    if (device == nullptr) {
+        return;
+    }
+    if (device->GetActiveRenderTexture() == nullptr) {
+        Rectf window = GetRenderWindowRect();
+        x = static_cast<int>(x + window.x);
+        y = static_cast<int>(y + window.y);
+    }
+    ClipSpanToOrigin(x, width);
+    ClipSpanToOrigin(y, height);
+    if (static_cast<int64_t>(width) + destX > m_Width) {
+        width = m_Width - destX;
+    }
+    if (static_cast<int64_t>(height) + destY > m_Height) {
+        height = m_Height - destY;
+    }
+    // A destination that starts outside the texture, or nothing left to read, would write
+    // outside the level.
+    if (destX < 0 || destY < 0 || destX >= m_Width || destY >= m_Height || width <= 0 || height <= 0) {
+        ReportTextureError("ReadPixels called with a destination rectangle outside the texture", this);
+        return;
+    }
+    if (!device->ReadTargetIntoImage(level, x, y, width, height, destX, destY)) {
+        return;
+    }
+    if (flip) {
+        ImageView::SubRect(level, destX, destY, width, height).FlipImageY();
+    }
+    if (rebuildMipmaps && m_MipMap) {
+        RebuildMipMap();
+    }
+}
+
+bool Texture2D::Resize(int width, int height, int format, bool mipMap) {
+    if (!m_IsReadable) {
+        ReportTextureError("Texture is not readable.", this);
+        return false;
+    }
+    if (IsCompressedTextureFormat(format)) {
+        ReportTextureError("Can't resize to a compressed texture format", this);
+        return false;
+    }
+    return InitTexture(width, height, format, mipMap ? kInitMipMap : 0, 1);
+}
+
+void Texture2D::Compress(bool) {
+    if (!m_IsReadable) {
+        ReportTextureError(FormatString("Texture '%s' is not readable, Compress will not work. You can make the "
+                                        "texture readable in the Texture Import Settings.",
+                                        GetName()),
+                           this);
+    }
+}
+
+bool Texture2D::EncodeToPNG(std::vector<uint8_t>& bytes) const {
+    if (m_TextureFormat != kTexFormatARGB32 && m_TextureFormat != kTexFormatRGB24) {
+        ReportTextureError("Unsupported image format - the texture needs to be ARGB32 or RGB24", this);
+        return false;
+    }
+    ImageView level;
+    if (!GetImageReference(&level, 0, 0)) {
+        ReportTextureError("Unable to retrieve image reference", this);
+        return false;
+    }
+    if (!EncodeImageToPNG(level, bytes)) {
+        ReportTextureError("Failed to encode to PNG", this);
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::PackTextures(int maximumSize, int count, Texture2D* const* textures, Rectf* rectangles, int padding,
+                             bool upload, bool makeNoLongerReadable) {
+    std::vector<Texture2D*> unique;
+    std::vector<int> uniqueIndex(static_cast<size_t>(std::max(count, 0)), -1);
+    for (int i = 0; i < count; ++i) {
+        if (textures[i] == nullptr) {
+            rectangles[i] = Rectf();
+            continue;
+        }
+        auto found = std::find(unique.begin(), unique.end(), textures[i]);
+        uniqueIndex[i] = static_cast<int>(found - unique.begin());
+        if (found == unique.end()) {
+            unique.push_back(textures[i]);
+        }
+    }
+    if (!unique.empty()) {
+        std::vector<Rectf> uniqueRectangles(unique.size());
+        int maximum = std::min(maximumSize, GetDeviceCaps().maxTextureSize);
+        if (!PackTexturesIntoAtlas(*this, maximum, static_cast<int>(unique.size()), unique.data(),
+                                   uniqueRectangles.data(), padding, upload ? 0 : kInitKeepBuffers)) {
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (uniqueIndex[i] >= 0) {
+                rectangles[i] = uniqueRectangles[uniqueIndex[i]];
+            }
+        }
+    }
+    if (upload) {
+        if (!IsCompressedTextureFormat(m_TextureFormat)) {
+            RebuildMipMap();
+        }
+        if (makeNoLongerReadable) {
+            m_IsReadable = false;
+            m_IsUnreloadable = false;
+        }
+        WakeAfterLoad(0);
+    }
     return true;
 }

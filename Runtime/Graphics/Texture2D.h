@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 #include <cstdint>
+#include <vector>
 
 class ImageView;
+struct Rectf;
 
 // The engine's image asset: one CPU buffer with every image and mip level, uploaded to the
 // device, kept or dropped after upload as its readability says. Cube maps and volume
@@ -56,6 +59,29 @@ public:
     // The level closest to the destination's size, scaled bilinearly or copied and padded.
     bool ExtractImage(const ImageView& destination, bool scale, int imageIndex) const;
 
+    // Pixel access on the CPU copy (scripts, terrain, cameras); Apply sends the changes.
+    bool CheckReadable() const;
+    void SetPixel(int imageIndex, int x, int y, const ColorRGBAFloat& color);
+    ColorRGBAFloat GetPixel(int imageIndex, int x, int y) const;
+    ColorRGBAFloat GetPixelBilinear(int imageIndex, float u, float v) const;
+    void SetPixels(int x, int y, int blockWidth, int blockHeight, int colorCount, const ColorRGBAFloat* colors,
+                   int mipLevel, int imageIndex);
+    bool GetPixels(int x, int y, int blockWidth, int blockHeight, int mipLevel, ColorRGBAFloat* colors,
+                   int imageIndex) const;
+    // Level mipLevel of image 0 as max(1, side >> level) colours across and down.
+    bool GetPixels32(int mipLevel, ColorRGBAByte* colors) const;
+    bool SetPixels32(const ColorRGBAByte* colors, int mipLevel);
+    // The current render target (the back buffer when none is active) into level 0.
+    void ReadPixels(int imageIndex, int x, int y, int width, int height, int destX, int destY, bool flip,
+                    bool rebuildMipmaps);
+    bool Resize(int width, int height, int format, bool mipMap);
+    // Only checks readability: no compressor runs on this player.
+    void Compress(bool highQuality);
+    bool EncodeToPNG(std::vector<uint8_t>& bytes) const;
+    // Packs the textures into this one; rectangles in normalised atlas coordinates, one per entry.
+    bool PackTextures(int maximumSize, int count, Texture2D* const* textures, Rectf* rectangles, int padding,
+                      bool upload, bool makeNoLongerReadable);
+
     // Uploads the textures that the loading thread queued.
     static void UploadPendingTextures();
     static int PendingUploadCount();
@@ -77,6 +103,7 @@ public:
     bool IsUploaded() const { return m_TextureUploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledTextureUploaded; }
     bool IsUnreloadable() const { return m_IsUnreloadable; }
+    void SetUnreloadable(bool unreloadable) { m_IsUnreloadable = unreloadable; }
     bool HasPowerOfTwoSize() const { return m_PowerOfTwo; }
 
 protected:
@@ -109,6 +136,10 @@ private:
     void SetDeviceSizeAndTexelSize();
     // The stored figures describe a buffer the bytes can fill.
     bool StoredSizeIsConsistent(unsigned byteCount) const;
+    // Level mipLevel of image imageIndex; null unless both exist.
+    uint8_t* LevelData(int imageIndex, int mipLevel) const;
+    bool IsValidMipLevel(int mipLevel) const { return mipLevel >= 0 && mipLevel < CountMipmaps(); }
+    bool CheckImageIndex(int imageIndex, const char* operation) const;
     // Data of the other byte order: 4-byte units for float pixels, 2-byte units for 16-bit ones.
     void SwapImageBytes(unsigned byteCount);
 };

@@ -35,3 +35,11 @@ inline void ClipRect(Rectf& rect, const Rectf& bounds) {
     rect.width = std::max(xMax - rect.x, 0.0f);
     rect.height = std::max(yMax - rect.y, 0.0f);
 }
+
+// A span that starts below 0 loses the part before 0 and starts there.
+inline void ClipSpanToOrigin(int& start, int& size) {
+    if (start < 0) {
+        size += start;
+        start = 0;
+    }
+}

@@ -637,7 +637,7 @@ void GfxDeviceGLES20::UploadCubemap(TextureID texture, const uint8_t* data, int,
     UploadCubemapGLES20(*this, texture, data, faceDataSize, size, format, mipCount);
 }
 
-bool GfxDeviceGLES20::ReadTargetIntoImage(Image& image, int left, int bottom, int width, int height, int destX,
+bool GfxDeviceGLES20::ReadTargetIntoImage(const ImageView& image, int left, int bottom, int width, int height, int destX,
                                           int destY) {
     return ReadTargetIntoImageGLES20(image, left, bottom, width, height, destX, destY);
 }

@@ -193,7 +193,7 @@ public:
     void ImmediateEnd() override;
 
     bool ReadBackBufferPixels(int x, int y, int width, int height, uint8_t* rgba) override;
-    bool ReadTargetIntoImage(Image& image, int left, int bottom, int width, int height, int destX,
+    bool ReadTargetIntoImage(const ImageView& image, int left, int bottom, int width, int height, int destX,
                              int destY) override;
     void CopyTargetToRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                    int height) override;

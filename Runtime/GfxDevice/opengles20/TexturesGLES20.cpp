@@ -255,7 +255,7 @@ void UploadCubemapGLES20(GfxDevice& device, TextureID texture, const uint8_t* fa
     }
 }
 
-bool ReadTargetIntoImageGLES20(Image& image, int left, int bottom, int width, int height, int destX, int destY) {
+bool ReadTargetIntoImageGLES20(const ImageView& image, int left, int bottom, int width, int height, int destX, int destY) {
     int format = image.GetFormat();
     int bytesPerPixel = BytesPerPixelForFormat(format);
     if (format != kTexFormatRGBA32 && format != kTexFormatAlpha8 && format != kTexFormatRGB24 &&

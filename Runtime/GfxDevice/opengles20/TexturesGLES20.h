@@ -6,6 +6,7 @@
 
 class GfxDevice;
 class Image;
+class ImageView;
 
 // The GL side of texture uploads and read-back on OpenGL ES 2.0; formats the GPU cannot
 // take are converted or decompressed on the way.
@@ -27,5 +28,5 @@ void UpdateTextureRegionGLES20(GfxDevice& device, TextureID texture, const uint8
                                int width, int height, int format);
 void UploadCubemapGLES20(GfxDevice& device, TextureID texture, const uint8_t* faceData, int faceDataSize,
                          int faceSize, int format, int mipCount);
-bool ReadTargetIntoImageGLES20(Image& image, int left, int bottom, int width, int height, int destX, int destY);
+bool ReadTargetIntoImageGLES20(const ImageView& image, int left, int bottom, int width, int height, int destX, int destY);
 void CopyTargetToTextureGLES20(GfxDevice& device, TextureID texture, int x, int y, int width, int height);

@@ -6,6 +6,8 @@
 #include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
+#include "Runtime/Graphics/RenderWindow.h"
 #include "Runtime/Graphics/Tests/ReportLog.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
 
@@ -15,7 +17,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -242,27 +246,150 @@ TEST_F(Texture2DTest, LargeQueuedBatchUploadsWithTheQueueHeld) {
 
 namespace {
 
+// A 16 x 16 DXT1 texture with its mip chain, every block pure green.
+Texture2D* MakeGreenDXT1(Texture2D* texture) {
+    texture->InitTexture(16, 16, kTexFormatDXT1, Texture2D::kInitMipMap, 1);
+    const uint8_t green[8] = {0xE0, 0x07, 0xE0, 0x07, 0, 0, 0, 0};
+    for (int offset = 0; offset + 8 <= texture->GetCompleteImageSize(); offset += 8) {
+        std::memcpy(texture->GetRawImageData() + offset, green, 8);
+    }
+    return texture;
+}
+
+}  // namespace
+
+TEST_F(Texture2DTest, PixelAccessRefusesUndefinedImagesAndMipLevels) {
+    Texture2D* texture = Make();
+    texture->InitTexture(4, 4, kTexFormatARGB32, Texture2D::kInitMipMap, 1);
+    texture->SetName("tile");
+    std::vector<ColorRGBAFloat> colors(16);
+    std::vector<ColorRGBAByte> bytes(16);
+    struct Case {
+        const char* what;
+        std::function<bool()> call;
+        const char* message;
+    } cases[] = {
+        {"SetPixel at the image count", [&] { texture->SetPixel(1, 0, 0, ColorRGBAFloat(0, 0, 0, 0)); return false; },
+         "SetPixel called on an undefined image (valid values are 0 - 0"},
+        {"SetPixel at -1", [&] { texture->SetPixel(-1, 0, 0, ColorRGBAFloat(0, 0, 0, 0)); return false; },
+         "SetPixel called on an undefined image (valid values are 0 - 0"},
+        {"GetPixel", [&] { return texture->GetPixel(1, 0, 0).r != 1.0f; },
+         "GetPixel called on an undefined image (valid values are 0 - 0"},
+        {"GetPixelBilinear", [&] { return texture->GetPixelBilinear(-1, 0, 0).g != 1.0f; },
+         "GetPixelBilinear called on an undefined image (valid values are 0 - 0"},
+        {"GetPixels past the levels", [&] { return texture->GetPixels(0, 0, 1, 1, 3, colors.data(), 0); },
+         "Invalid mip level"},
+        {"SetPixels below level 0",
+         [&] { texture->SetPixels(0, 0, 1, 1, 16, colors.data(), -1, 0); return false; }, "Invalid mip level"},
+        {"GetPixels32 past the levels", [&] { return texture->GetPixels32(3, bytes.data()); }, "Invalid mip level"},
+        {"SetPixels32 below level 0", [&] { return texture->SetPixels32(bytes.data(), -1); }, "Invalid mip level"},
+        {"ReadPixels", [&] { texture->ReadPixels(2, 0, 0, 4, 4, 0, 0, false, false); return false; },
+         "ReadPixels called on undefined image 2 (valid values are 0 - 0"},
+    };
+    for (const Case& c : cases) {
+        ReportLog log;
+        EXPECT_FALSE(c.call()) << c.what;
+        ASSERT_EQ(1u, ReportLog::Messages().size()) << c.what;
+        EXPECT_EQ(c.message, ReportLog::Messages()[0]) << c.what;
+    }
+}
+
+TEST_F(Texture2DTest, PixelsWrittenAndReadBackThroughEachAccess) {
+    Texture2D* texture = Make();
+    texture->InitTexture(4, 2, kTexFormatARGB32, 0, 1);
+    texture->SetPixel(0, 5, 1, ColorRGBAFloat(1.0f, 0.0f, 0.0f, 1.0f));  // wraps to column 1
+    ColorRGBAFloat red = texture->GetPixel(0, 1, 1);
+    EXPECT_EQ(1.0f, red.r);
+    EXPECT_EQ(0.0f, red.g);
+    std::vector<ColorRGBAByte> colors(8, ColorRGBAByte(10, 20, 30, 40));
+    ASSERT_TRUE(texture->SetPixels32(colors.data(), 0));
+    const uint8_t argb[4] = {40, 10, 20, 30};
+    EXPECT_EQ(0, std::memcmp(argb, texture->GetRawImageData() + 7 * 4, 4));
+    std::vector<ColorRGBAByte> back(8);
+    ASSERT_TRUE(texture->GetPixels32(0, back.data()));
+    EXPECT_EQ(colors[7].GetUInt32(), back[7].GetUInt32());
+}
+
+TEST_F(Texture2DTest, NonReadableTextureRefusesPixelAccessAfterUpload) {
+    Texture2D* texture = Make();
+    texture->InitTexture(4, 4, kTexFormatARGB32, 0, 1);
+    texture->SetName("sky");
+    texture->Apply(false, true);
+    ReportLog log;
+    ColorRGBAFloat color = texture->GetPixel(0, 0, 0);
+    EXPECT_EQ(1.0f, color.r);
+    EXPECT_EQ(1.0f, color.a);
+    texture->Compress(true);
+    EXPECT_FALSE(texture->Resize(8, 8, kTexFormatRGB24, false));
+    ASSERT_EQ(3u, ReportLog::Messages().size());
+    EXPECT_EQ("Texture 'sky' is not readable, the texture memory can not be accessed from scripts. You can make the "
+              "texture readable in the Texture Import Settings.",
+              ReportLog::Messages()[0]);
+    EXPECT_EQ("Texture 'sky' is not readable, Compress will not work. You can make the texture readable in the "
+              "Texture Import Settings.",
+              ReportLog::Messages()[1]);
+    EXPECT_EQ("Texture is not readable.", ReportLog::Messages()[2]);
+}
+
+TEST_F(Texture2DTest, GetPixels32DecodesCompressedLevels) {
+    Texture2D* texture = MakeGreenDXT1(Make());
+    std::vector<ColorRGBAByte> colors(4, ColorRGBAByte(1, 2, 3, 4));
+    ASSERT_TRUE(texture->GetPixels32(3, colors.data()));
+    for (const ColorRGBAByte& color : colors) {
+        EXPECT_EQ(ColorRGBAByte(0, 255, 0, 255).GetUInt32(), color.GetUInt32());
+    }
+    // Small levels of every decodable format decode within the stored level, the rest clear.
+    struct Case {
+        int format;
+        int level;
+    } cases[] = {{kTexFormatPVRTC_RGB2, 4}, {kTexFormatPVRTC_RGBA4, 3}, {kTexFormatDXT5, 4}, {kTexFormatETC_RGB4, 2}};
+    for (const Case& c : cases) {
+        Texture2D* small = Make();
+        ASSERT_TRUE(small->InitTexture(16, 16, c.format, Texture2D::kInitMipMap, 1));
+        std::memset(small->GetRawImageData(), 0x5A, small->GetCompleteImageSize());
+        std::vector<ColorRGBAByte> out(16);
+        EXPECT_TRUE(small->GetPixels32(c.level, out.data())) << c.format;
+    }
+    Texture2D* atf = Make();
+    ASSERT_TRUE(atf->InitTexture(16, 16, kTexFormatFlashATF_RGB_DXT1, 0, 1));
+    EXPECT_FALSE(atf->GetPixels32(0, colors.data()));
+}
+
+TEST_F(Texture2DTest, ResizeEncodeAndFormatRefusals) {
+    Texture2D* texture = Make();
+    texture->InitTexture(4, 4, kTexFormatARGB32, 0, 1);
+    ASSERT_TRUE(texture->Resize(10, 20, kTexFormatRGB24, false));
+    EXPECT_EQ(10, texture->GetDataWidth());
+    EXPECT_EQ(kTexFormatRGB24, texture->GetTextureFormat());
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(texture->EncodeToPNG(png));
+    EXPECT_FALSE(png.empty());
+
+    ReportLog log;
+    EXPECT_FALSE(texture->Resize(8, 8, kTexFormatDXT1, false));
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+    EXPECT_FALSE(texture->EncodeToPNG(png));
+    texture->ReadPixels(0, 0, 0, 4, 4, 0, 0, false, false);
+    std::vector<std::string> expected = {"Can't resize to a compressed texture format",
+                                         "Unsupported image format - the texture needs to be ARGB32 or RGB24",
+                                         "Unsupported image format - the texture needs to be ARGB32 or RGB24"};
+    EXPECT_EQ(expected, ReportLog::Messages());
+}
+
+namespace {
+
 class Texture2DOnDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartObjectModel();
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
-        ASSERT_TRUE(context.valid()) << context.error();
-        context.makeCurrent();
-        ResetExtensionCache();
-        TestSupport::CapturedOutput output;
-        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
-        savedCaps = GetDeviceCaps();
-        SetGfxDevice(device.get());
+        ASSERT_TRUE(scope.Start());
+        device = scope.device.get();
     }
     void TearDown() override {
         if (texture != nullptr) {
             DeleteObjectNow(texture);
         }
-        SetGfxDevice(nullptr);
-        device.reset();
-        GetDeviceCaps() = savedCaps;
-        ResetExtensionCache();
+        scope.Stop();
     }
 
     std::vector<uint8_t> ReadTexture(TextureID id, int width, int height) {
@@ -279,8 +406,8 @@ protected:
         return pixels;
     }
 
-    std::unique_ptr<GfxDeviceGLES20> device;
-    DeviceCapabilities savedCaps;
+    GLES20DeviceScope scope;
+    GfxDeviceGLES20* device = nullptr;
     Texture2D* texture = nullptr;
 };
 
@@ -333,4 +460,66 @@ TEST_F(Texture2DOnDeviceTest, CompressedNonPowerOfTwoTextureUploadsDecodedScaled
     texture->UpdateImageDataDontTouchMipmap();
     std::vector<uint8_t> scaled = ReadTexture(texture->GetTextureID(), 16, 16);
     EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), PixelAt(scaled, 16, 15, 15));
+}
+
+namespace {
+
+// Columns below 10 red, the rest green; rows below 2 get blue too.
+void PaintBackBuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    struct Band {
+        int x, y, width, height;
+        float r, g, b;
+    } bands[] = {{0, 0, 64, 64, 0, 1, 0}, {0, 0, 10, 64, 1, 0, 0}, {0, 0, 64, 2, 0, 1, 1}};
+    for (const Band& band : bands) {
+        glScissor(band.x, band.y, band.width, band.height);
+        glClearColor(band.r, band.g, band.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+Rectf ShiftedWindow() { return Rectf(7.7f, 0.0f, 64.0f, 64.0f); }
+
+}  // namespace
+
+TEST_F(Texture2DOnDeviceTest, ReadPixelsClipsTheSourceAndRefusesDestinationsOutside) {
+    texture = CreateObjectAtRuntime<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(128, 8, kTexFormatARGB32, 0, 1));
+    std::memset(texture->GetRawImageData(), 0, texture->GetCompleteImageSize());
+    PaintBackBuffer();
+    device->ForgetCachedState();
+    // x = -10, width 100: 90 columns from column 0, placed from destX 5.
+    texture->ReadPixels(0, -10, 2, 100, 4, 5, 1, false, false);
+    struct Case {
+        int x, y;
+        uint8_t a, r, g, b;
+    } cases[] = {{4, 1, 0, 0, 0, 0}, {5, 1, 255, 255, 0, 0}, {14, 1, 255, 255, 0, 0}, {15, 1, 255, 0, 255, 0},
+                 {68, 4, 255, 0, 255, 0}, {5, 5, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        const uint8_t* p = texture->GetRawImageData() + (c.y * 128 + c.x) * 4;
+        EXPECT_EQ((std::vector<uint8_t>{c.a, c.r, c.g, c.b}), std::vector<uint8_t>(p, p + 4)) << c.x << "," << c.y;
+    }
+    // Flipped: the blue rows of the target end up at the top of the rectangle.
+    texture->ReadPixels(0, 20, 0, 4, 4, 0, 4, true, false);
+    EXPECT_EQ(255, texture->GetRawImageData()[(7 * 128 + 0) * 4 + 3]);
+    EXPECT_EQ(0, texture->GetRawImageData()[(4 * 128 + 0) * 4 + 3]);
+    // The back buffer's window origin moves the read.
+    SetRenderWindowRectFunction(ShiftedWindow);
+    texture->ReadPixels(0, 0, 4, 4, 1, 120, 0, false, false);
+    SetRenderWindowRectFunction(nullptr);
+    EXPECT_EQ(255, texture->GetRawImageData()[122 * 4 + 1]) << "column 9 is red";
+    EXPECT_EQ(0, texture->GetRawImageData()[123 * 4 + 1]) << "column 10 is green";
+    EXPECT_EQ(255, texture->GetRawImageData()[123 * 4 + 2]) << "column 10 is green";
+
+    ReportLog log;
+    struct Outside {
+        int destX, destY, width, height;
+    } outside[] = {{128, 0, 4, 4}, {-1, 0, 4, 4}, {0, 8, 4, 4}, {0, -3, 4, 4}, {0, 0, 0, 4}};
+    for (const Outside& o : outside) {
+        texture->ReadPixels(0, 0, 0, o.width, o.height, o.destX, o.destY, false, false);
+    }
+    ASSERT_EQ(5u, ReportLog::Messages().size());
+    EXPECT_EQ("ReadPixels called with a destination rectangle outside the texture", ReportLog::Messages()[0]);
 }
