@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -700,4 +702,68 @@ TEST(TiledNavMesh, CorruptTileSetsAreRefused) {
         EXPECT_FALSE(LoadTileSet(bad, &status)) << c.name;
         EXPECT_EQ(c.status, status) << c.name;
     }
+}
+
+// Writes the fixtures as seeds of the tile-set fuzz target:
+// NAV_FUZZ_SEED_DIR=fuzz/corpus/nav_tile_set orvex_tests_navigation
+//   --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST(TiledNavMesh, DISABLED_WriteFuzzSeeds) {
+    const char* dir = std::getenv("NAV_FUZZ_SEED_DIR");
+    ASSERT_NE(nullptr, dir);
+    auto write = [dir](const char* name, const std::vector<unsigned char>& blob) {
+        FILE* file = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+        ASSERT_NE(nullptr, file);
+        std::fwrite(blob.data(), 1, blob.size(), file);
+        std::fclose(file);
+    };
+    const TiledNavMeshParams params = TestMeshParams(4);
+    TestTileSpec detailed;
+    detailed.detail = true;
+    detailed.detailRaise = 0.5f;
+    detailed.heightMesh = true;
+    detailed.links.push_back(Link(2, 0, 2, 7, 0, 7, true));
+    const std::vector<unsigned char> one = PackTileSet(params, {{TestTileRef(params, 0), BuildTestTile(detailed)}});
+    write("one_tile", one);
+
+    std::vector<TestTileSetEntry> grid;
+    for (int i = 0; i < 4; ++i) {
+        TestTileSpec spec;
+        spec.x = i % 2;
+        spec.y = i / 2;
+        spec.quads = 1 + i % 2;
+        spec.boundsTree = i != 3;
+        grid.push_back({TestTileRef(params, static_cast<uint32_t>(i)), BuildTestTile(spec)});
+    }
+    write("grid_2x2", PackTileSet(params, grid));
+
+    TestTileSpec left;
+    left.quads = 1;
+    left.links.push_back(Link(8, 0, 3, 12, 0, 3, true));
+    TestTileSpec right;
+    right.x = 1;
+    write("offmesh_border",
+          PackTileSet(params, {{TestTileRef(params, 0), BuildTestTile(left)}, {TestTileRef(params, 1), BuildTestTile(right)}}));
+
+    TestTileSpec ground;
+    ground.links.push_back(Link(2, 0, 2, 7, 5, 7, true));
+    TestTileSpec upper;
+    upper.layer = 1;
+    upper.height = 5.0f;
+    write("two_layers", PackTileSet(params, {{TestTileRef(params, 0), BuildTestTile(ground)},
+                                             {TestTileRef(params, 1), BuildTestTile(upper)}}));
+    write("empty_set", PackTileSet(params, {}));
+    write("skipped_entry", PackTileSet(params, {{0, {}}, {TestTileRef(params, 1), BuildTestTile(TestTileSpec())}}));
+
+    std::vector<unsigned char> truncated(one.begin(), one.end() - 5);
+    write("corrupt_truncated", truncated);
+    std::vector<unsigned char> count = one;
+    WriteAt<int32_t>(count, 8, 2);
+    write("corrupt_tile_count", count);
+    const TileLayout l = LayoutOf(BuildTestTile(detailed));
+    std::vector<unsigned char> index = one;
+    WriteAt<uint16_t>(index, 48 + l.polys + 4, 500);
+    write("corrupt_vertex_index", index);
+    std::vector<unsigned char> escape = one;
+    WriteAt<int32_t>(escape, 48 + l.bvNodes + 12, -100);
+    write("corrupt_escape_offset", escape);
 }
