@@ -2,6 +2,7 @@
 
 #include "Runtime/Navigation/NavAllocator.h"
 #include "Runtime/Navigation/NavMeshMath.h"
+#include "Runtime/Navigation/NavQueryFilter.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cfloat>
@@ -193,7 +194,11 @@ TiledNavMesh::TiledNavMesh()
       m_SaltBits(0),
       m_TileBits(0),
       m_PolyBits(0),
-      m_ChangeCounter(1) {}
+      m_ChangeCounter(1),
+      m_HasTiles(false),
+      m_CellMin{0, 0},
+      m_CellMax{0, 0},
+      m_PolyCountTotal(0) {}
 
 TiledNavMesh::~TiledNavMesh() {
     for (int i = 0; i < m_SlotCount; ++i) {
@@ -374,10 +379,21 @@ NavStatus TiledNavMesh::AddTile(unsigned char* data, int size, int flags, TileRe
     tile->bvTree = sections.bvTree;
     tile->offMeshCons = sections.offMeshCons;
 
-    tile->linksFreeList = header->maxLinkCount > 0 ? 0 : kNavNullLink;
+    tile->linksFreeList = header->maxLinkCount > 0 ? 0u : uint32_t(kNavNullLink);
     for (int i = 0; i < header->maxLinkCount; ++i) {
         tile->links[i].next = i + 1 < header->maxLinkCount ? static_cast<uint32_t>(i + 1) : kNavNullLink;
     }
+
+    if (!m_HasTiles) {
+        m_CellMin[0] = m_CellMax[0] = header->x;
+        m_CellMin[1] = m_CellMax[1] = header->y;
+        m_HasTiles = true;
+    }
+    m_CellMin[0] = NavMin(m_CellMin[0], header->x);
+    m_CellMin[1] = NavMin(m_CellMin[1], header->y);
+    m_CellMax[0] = NavMax(m_CellMax[0], header->x);
+    m_CellMax[1] = NavMax(m_CellMax[1], header->y);
+    m_PolyCountTotal += header->polyCount;
 
     tile->header = header;
     tile->data = data;
@@ -440,6 +456,7 @@ NavStatus TiledNavMesh::RemoveTile(TileRef ref, unsigned char** data, int* size)
         for (int i = 0; i < count; ++i) UnconnectExtLinks(neighbours[i], tile);
     }
 
+    m_PolyCountTotal -= tile->header->polyCount;
     if (tile->flags & kNavTileFreeData) {
         NavFree(tile->data);
         tile->data = nullptr;
@@ -593,9 +610,9 @@ void TiledNavMesh::ConnectExtOffMeshLinks(NavMeshTile* tile, NavMeshTile* target
     if (!tile || !target) return;
     // Within one cell the other layer's connections that end inside the cell are linked;
     // their links are marked as crossing to another layer so that removal trims them.
-    const uint8_t wanted = side >= 0 ? static_cast<uint8_t>(OppositeSide(side)) : kNavNoSide;
-    const uint8_t targetSide = side >= 0 ? static_cast<uint8_t>(OppositeSide(side)) : kNavSameCellSide;
-    const uint8_t tileSide = side >= 0 ? static_cast<uint8_t>(side) : kNavSameCellSide;
+    const uint8_t wanted = side >= 0 ? static_cast<uint8_t>(OppositeSide(side)) : uint8_t(kNavNoSide);
+    const uint8_t targetSide = side >= 0 ? static_cast<uint8_t>(OppositeSide(side)) : uint8_t(kNavSameCellSide);
+    const uint8_t tileSide = side >= 0 ? static_cast<uint8_t>(side) : uint8_t(kNavSameCellSide);
     const TileRef targetBase = GetTileRef(target);
     for (int i = 0; i < target->header->offMeshConCount; ++i) {
         const NavMeshOffMeshLink& con = target->offMeshCons[i];
@@ -637,8 +654,16 @@ void TiledNavMesh::UnconnectExtLinks(NavMeshTile* tile, const NavMeshTile* targe
     }
 }
 
+bool TiledNavMesh::GetTileCellRange(int* minX, int* minY, int* maxX, int* maxY) const {
+    *minX = m_CellMin[0];
+    *minY = m_CellMin[1];
+    *maxX = m_CellMax[0];
+    *maxY = m_CellMax[1];
+    return m_HasTiles;
+}
+
 int TiledNavMesh::QueryPolygonsInTile(const NavMeshTile* tile, const float* qmin, const float* qmax,
-                                      PolygonRef* polys, int maxPolys) const {
+                                      PolygonRef* polys, int maxPolys, const NavQueryFilter* filter) const {
     const NavMeshTileHeader& h = *tile->header;
     const TileRef base = GetTileRef(tile);
     int count = 0;
@@ -653,12 +678,17 @@ int TiledNavMesh::QueryPolygonsInTile(const NavMeshTile* tile, const float* qmin
             bmin[axis] = static_cast<uint16_t>(NavTruncate(qfac * lo, 0, 0xFFFF) & 0xFFFE);
             bmax[axis] = static_cast<uint16_t>(NavTruncate(qfac * hi + 1.0f, 0, 0xFFFF) | 1);
         }
+        // The node section may be longer than the tree (the builder reserves two nodes a
+        // polygon); nodes past the root's subtree are not part of it.
         const NavMeshBoundsNode* node = tile->bvTree;
-        const NavMeshBoundsNode* end = tile->bvTree + h.bvNodeCount;
+        const int64_t treeNodes = node->i < 0 ? -int64_t(node->i) : 1;
+        const NavMeshBoundsNode* end = tile->bvTree + NavMin<int64_t>(h.bvNodeCount, treeNodes);
         while (node < end) {
             const bool overlap = OverlapQuantBounds(bmin, bmax, node->bmin, node->bmax);
             const bool isLeaf = node->i >= 0;
-            if (isLeaf && overlap && count < maxPolys) polys[count++] = base | static_cast<PolygonRef>(node->i);
+            if (isLeaf && overlap && count < maxPolys && (!filter || filter->PassFilter(tile->polys[node->i]))) {
+                polys[count++] = base | static_cast<PolygonRef>(node->i);
+            }
             if (overlap || isLeaf) node++;
             else node += -node->i;
         }
@@ -673,7 +703,9 @@ int TiledNavMesh::QueryPolygonsInTile(const NavMeshTile* tile, const float* qmin
             VecMin(bmin, &tile->verts[poly.verts[j] * 3]);
             VecMax(bmax, &tile->verts[poly.verts[j] * 3]);
         }
-        if (OverlapBounds(qmin, qmax, bmin, bmax) && count < maxPolys) polys[count++] = base | static_cast<PolygonRef>(i);
+        if (OverlapBounds(qmin, qmax, bmin, bmax) && count < maxPolys && (!filter || filter->PassFilter(poly))) {
+            polys[count++] = base | static_cast<PolygonRef>(i);
+        }
     }
     return count;
 }

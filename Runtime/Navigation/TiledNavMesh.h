@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class NavQueryFilter;
+
 // The run-time navigation mesh: a grid of tiles linked into one walkable surface, whose
 // polygons are named by salted references.
 class TiledNavMesh {
@@ -35,6 +37,10 @@ public:
     const NavMeshTile* GetTile(int index) const { return &m_Tiles[index]; }
     void CalcTileLoc(const float* pos, int* x, int* y) const;
     int GetLoadedTileCount() const { return m_LoadedTileCount; }
+    // The grid cells that tiles have been added to so far; false when none was.
+    bool GetTileCellRange(int* minX, int* minY, int* maxX, int* maxY) const;
+    // Polygons of all tiles in the mesh: no walk over the mesh visits more of them.
+    int64_t GetPolyCountTotal() const { return m_PolyCountTotal; }
 
     NavStatus GetTileAndPolyByRef(PolygonRef ref, const NavMeshTile** tile, const NavMeshPolygon** poly) const;
     void GetTileAndPolyByRefUnchecked(PolygonRef ref, const NavMeshTile** tile, const NavMeshPolygon** poly) const;
@@ -77,8 +83,9 @@ public:
     // Nearest ground polygon of one tile to centre within the box centre +- halfExtents.
     PolygonRef FindNearestPolyInTile(const NavMeshTile* tile, const float* centre, const float* halfExtents,
                                      float* nearest) const;
+    // Ground polygons whose bounds overlap the box, only those that pass when a filter is given.
     int QueryPolygonsInTile(const NavMeshTile* tile, const float* qmin, const float* qmax, PolygonRef* polys,
-                            int maxPolys) const;
+                            int maxPolys, const NavQueryFilter* filter = nullptr) const;
     void ClosestPointOnPolyInTile(const NavMeshTile* tile, int polyIndex, const float* pos, float* closest) const;
 
 private:
@@ -119,4 +126,8 @@ private:
     uint32_t m_TileBits;
     uint32_t m_PolyBits;
     uint32_t m_ChangeCounter;
+    bool m_HasTiles;
+    int m_CellMin[2];
+    int m_CellMax[2];
+    int64_t m_PolyCountTotal;
 };

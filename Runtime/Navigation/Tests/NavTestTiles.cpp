@@ -11,13 +11,14 @@ std::vector<unsigned char> BuildTestTile(const TestTileSpec& spec) {
     const int step = kTestTileCells / q;
     const uint16_t yq = static_cast<uint16_t>(1.0f / kTestCellHeight);
     float bmin[3] = {spec.shifted ? spec.shiftX : spec.x * kTestTileWidth, spec.height - 1.0f, spec.y * kTestTileWidth};
-    float bmax[3] = {bmin[0] + kTestTileWidth, spec.height + 1.0f + spec.detailRaise, bmin[2] + kTestTileWidth};
+    float bmax[3] = {bmin[0] + kTestTileWidth, spec.height + 1.0f + spec.detailRaise + spec.slope * kTestTileWidth,
+                     bmin[2] + kTestTileWidth};
 
     std::vector<uint16_t> verts;
     for (int iz = 0; iz <= q; ++iz) {
         for (int ix = 0; ix <= q; ++ix) {
             verts.push_back(static_cast<uint16_t>(ix * step));
-            verts.push_back(yq);
+            verts.push_back(static_cast<uint16_t>(yq + spec.slope * ix * step * kTestCellSize / kTestCellHeight + 0.5f));
             verts.push_back(static_cast<uint16_t>(iz * step));
         }
     }
@@ -33,16 +34,26 @@ std::vector<unsigned char> BuildTestTile(const TestTileSpec& spec) {
     for (int qz = 0; qz < q; ++qz) {
         for (int qx = 0; qx < q; ++qx) {
             const uint16_t corners[4] = {vertex(qx, qz), vertex(qx, qz + 1), vertex(qx + 1, qz + 1), vertex(qx + 1, qz)};
-            const uint16_t neis[4] = {
-                qx > 0 ? polygon(qx - 1, qz) : uint16_t(0x8000),
-                qz + 1 < q ? polygon(qx, qz + 1) : uint16_t(0x8001),
-                qx + 1 < q ? polygon(qx + 1, qz) : uint16_t(0x8002),
-                qz > 0 ? polygon(qx, qz - 1) : uint16_t(0x8003),
+            const uint16_t border = spec.portals ? 0x8000 : 0x800F;
+            uint16_t neis[4] = {
+                qx > 0 ? polygon(qx - 1, qz) : uint16_t(border | 0),
+                qz + 1 < q ? polygon(qx, qz + 1) : uint16_t(border | 1),
+                qx + 1 < q ? polygon(qx + 1, qz) : uint16_t(border | 2),
+                qz > 0 ? polygon(qx, qz - 1) : uint16_t(border | 3),
             };
+            for (const std::pair<int, int>& closed : spec.closedBorders) {
+                if (closed.first == polygon(qx, qz) && (neis[closed.second] & 0x8000)) neis[closed.second] = 0x800F;
+            }
             for (int j = 0; j < nvp; ++j) polys.push_back(j < 4 ? corners[j] : 0xFFFF);
             for (int j = 0; j < nvp; ++j) polys.push_back(j < 4 ? neis[j] : 0);
             flags.push_back(1);
             areas.push_back(0);
+            for (const std::pair<int, uint8_t>& area : spec.areas) {
+                if (area.first == polygon(qx, qz)) areas.back() = area.second;
+            }
+            for (const std::pair<int, uint32_t>& flag : spec.flags) {
+                if (flag.first == polygon(qx, qz)) flags.back() = flag.second;
+            }
             if (!spec.detail) continue;
             const uint32_t base = static_cast<uint32_t>(detailVerts.size() / 3);
             for (uint16_t corner : corners) {
@@ -108,7 +119,7 @@ std::vector<unsigned char> BuildTestTile(const TestTileSpec& spec) {
     params.tileLayer = spec.layer;
     VecCopy(params.bmin, bmin);
     VecCopy(params.bmax, bmax);
-    params.tileFlags = spec.heightMesh ? kNavTileFlagHeightMesh : 0;
+    params.tileFlags = spec.heightMesh ? uint32_t(kNavTileFlagHeightMesh) : 0u;
     params.walkableHeight = 2.0f;
     params.walkableRadius = 0.5f;
     params.walkableClimb = kTestWalkableClimb;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,11 @@ struct TestTileSpec {
     bool detail = false;  // a raised centre vertex per polygon, four detail triangles each
     float detailRaise = 0.0f;
     bool heightMesh = false;
+    bool portals = true;     // border edges are portals toward the neighbouring tiles
+    float slope = 0.0f;      // height gained per world unit along x
+    std::vector<std::pair<int, int>> closedBorders;  // (polygon, edge) border edges made walls
+    std::vector<std::pair<int, uint8_t>> areas;      // (polygon, area); others area 0
+    std::vector<std::pair<int, uint32_t>> flags;     // (polygon, flags); others flags 1
     std::vector<TestOffMeshLink> links;
 };
 

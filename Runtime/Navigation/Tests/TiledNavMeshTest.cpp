@@ -172,9 +172,13 @@ TEST(TiledNavMesh, BorderPortalsCarryTheRangeTheNeighbourCovers) {
     for (bool leftFirst : {true, false}) {
         MeshPtr mesh = EmptyMesh(2);
         TileRef leftRef = 0, rightRef = 0;
-        if (leftFirst) ASSERT_EQ(kNavSuccess, AddCopy(*mesh, BuildTestTile(left), &leftRef));
+        if (leftFirst) {
+            ASSERT_EQ(kNavSuccess, AddCopy(*mesh, BuildTestTile(left), &leftRef));
+        }
         ASSERT_EQ(kNavSuccess, AddCopy(*mesh, BuildTestTile(right), &rightRef));
-        if (!leftFirst) ASSERT_EQ(kNavSuccess, AddCopy(*mesh, BuildTestTile(left), &leftRef));
+        if (!leftFirst) {
+            ASSERT_EQ(kNavSuccess, AddCopy(*mesh, BuildTestTile(left), &leftRef));
+        }
         const NavMeshTile* l = mesh->GetTileByRef(leftRef);
         const NavMeshTile* r = mesh->GetTileByRef(rightRef);
 
