@@ -723,3 +723,46 @@ TEST(NavQuery, Neighbourhoods) {
     // Two columns of four polygons lie under the strip.
     EXPECT_EQ(8, count);
 }
+
+TEST(NavQuery, RaysThroughLinksThatLoopEnd) {
+    World world({Walled()});
+    NavMeshTile* tile = const_cast<NavMeshTile*>(world.mesh->GetTile(0));
+    // Polygon 1's link back to polygon 0 is moved onto its east wall, so that a ray east
+    // would pass from 1 to 0 and back again for ever.
+    bool moved = false;
+    for (uint32_t i = tile->polys[1].firstLink; i != kNavNullLink; i = tile->links[i].next) {
+        if (tile->links[i].ref != (world.refs[0] | 0)) continue;
+        tile->links[i].edge = 2;
+        moved = true;
+    }
+    ASSERT_TRUE(moved);
+    NavQueryFilter filter;
+    const float start[3] = {2.5f, 0, 2.5f}, end[3] = {30, 0, 2.5f};
+    float t, hit[3], normal[3], cost;
+    uint32_t hitFlags;
+    PolygonRef path[64];
+    int count = 0;
+    EXPECT_EQ(kNavFailure, world.query->CastRay(world.refs[0] | 0, start, end, &filter, &t, hit, normal, path, &count, 64));
+    EXPECT_EQ(4, count);
+    EXPECT_EQ(kNavFailure, world.query->CastRayWithCost(world.refs[0] | 0, start, end, &filter, &t, normal, &hitFlags, &cost));
+}
+
+TEST(NavQuery, WideRaySpacingFallsBackToTheRadius) {
+    std::vector<unsigned char> tile = BuildTestTile(Walled());
+    NavMeshTileHeader header = HeaderOf(tile);
+    header.walkableRadius = 0.0f;
+    WriteAt(tile, 0, header);
+    const TiledNavMeshParams params = TestMeshParams(1);
+    MeshPtr mesh = LoadTileSet(PackTileSet(params, {{TestTileRef(params, 0), tile}}));
+    ASSERT_TRUE(mesh);
+    QueryPtr query(NavQuery::Create());
+    ASSERT_EQ(kNavSuccess, query->Init(mesh.get(), 16));
+    NavQueryFilter filter;
+    const float start[3] = {2.5f, 0, 2.5f}, end[3] = {9.0f, 0, 2.5f};
+    float t, hit[3], normal[3];
+    PolygonRef path[8];
+    int count = 0;
+    ASSERT_EQ(kNavSuccess, query->CastWideRay(TestTileRef(params, 0), start, end, &filter, 1.5f, &t, hit, normal, path,
+                                              &count, 8));
+    EXPECT_NEAR((7.5f / 8.0f * 6.5f - 1.5f) / 6.5f, t, 1e-4f);
+}
