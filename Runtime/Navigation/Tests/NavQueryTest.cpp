@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -765,4 +766,42 @@ TEST(NavQuery, WideRaySpacingFallsBackToTheRadius) {
     ASSERT_EQ(kNavSuccess, query->CastWideRay(TestTileRef(params, 0), start, end, &filter, 1.5f, &t, hit, normal, path,
                                               &count, 8));
     EXPECT_NEAR((7.5f / 8.0f * 6.5f - 1.5f) / 6.5f, t, 1e-4f);
+}
+
+namespace {
+
+int g_QueryAllocations = 0;
+
+void* CountingAllocate(size_t size, NavAllocHint) {
+    g_QueryAllocations++;
+    return std::malloc(size);
+}
+
+}  // namespace
+
+TEST(NavQuery, NothingIsAllocatedAfterInit) {
+    TestTileSpec spec;
+    spec.quads = 4;
+    spec.links.push_back(Link(1, 1, 9, 9, true));
+    World world({spec});
+    NavQueryFilter filter;
+    filter.SetRadius(0.5f);
+    const float start[3] = {1, 0, 1}, end[3] = {9, 0, 6};
+    g_QueryAllocations = 0;
+    SetNavAllocator(CountingAllocate, nullptr);
+    const std::vector<PolygonRef> path = world.Path(start, end, filter);
+    float corners[16 * 3], t, hit[3], normal[3], result[3], distance;
+    int count = 0;
+    world.query->FindCornerPath(start, end, path.data(), static_cast<int>(path.size()), 0, corners, nullptr, nullptr,
+                                &count, 16);
+    PolygonRef refs[32];
+    world.query->CastWideRay(path[0], start, end, &filter, 1.0f, &t, hit, normal, refs, &count, 32);
+    world.query->SlideAlongSurface(path[0], start, end, &filter, result, refs, &count, 32);
+    world.query->DistanceToWall(path[0], start, 5.0f, &filter, &distance, hit, normal);
+    PolygonRef nearest = 0;
+    const float extents[3] = {1, 1, 1};
+    world.query->FindNearestPolyAwayFromWalls(start, extents, &filter, &nearest, result);
+    SetNavAllocator(nullptr, nullptr);
+    EXPECT_EQ(0, g_QueryAllocations);
+    EXPECT_FALSE(path.empty());
 }
