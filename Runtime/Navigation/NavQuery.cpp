@@ -109,49 +109,35 @@ void NavQuery::Destroy(NavQuery* query) {
     NavFree(query);
 }
 
+namespace {
+
+// Keeps a pool or heap that is big enough (emptied), replaces a smaller one.
+template <class T, class... Args>
+bool Provide(T*& object, int wanted, int have, Args... args) {
+    if (object && have >= wanted) {
+        object->Clear();
+        return true;
+    }
+    NavDelete(object);
+    object = NavNew<T>(args...);
+    if (object && !object->IsValid()) {
+        NavDelete(object);
+        object = nullptr;
+    }
+    return object != nullptr;
+}
+
+}  // namespace
+
 NavStatus NavQuery::Init(const TiledNavMesh* mesh, int maxNodes) {
     if (maxNodes <= 0 || maxNodes > 65535) return kNavFailure | kNavInvalidParam;
     m_Mesh = mesh;
     ClearPathSearch();
-    if (m_NodePool && m_NodePool->GetMaxNodes() < maxNodes) {
-        NavDelete(m_NodePool);
-        m_NodePool = nullptr;
-    }
-    if (!m_NodePool) {
-        int hashSize = static_cast<int>(NextPow2(static_cast<uint32_t>(maxNodes / 4)));
-        if (hashSize < 1) hashSize = 1;
-        m_NodePool = NavNew<SearchNodePool>(maxNodes, hashSize);
-        if (m_NodePool && !m_NodePool->IsValid()) {
-            NavDelete(m_NodePool);
-            m_NodePool = nullptr;
-        }
-        if (!m_NodePool) return kNavFailure | kNavOutOfMemory;
-    } else {
-        m_NodePool->Clear();
-    }
-    if (!m_TinyNodePool) {
-        m_TinyNodePool = NavNew<SearchNodePool>(kTinyPoolNodes, kTinyPoolBuckets);
-        if (m_TinyNodePool && !m_TinyNodePool->IsValid()) {
-            NavDelete(m_TinyNodePool);
-            m_TinyNodePool = nullptr;
-        }
-        if (!m_TinyNodePool) return kNavFailure | kNavOutOfMemory;
-    } else {
-        m_TinyNodePool->Clear();
-    }
-    if (m_OpenList && m_OpenList->Capacity() < maxNodes) {
-        NavDelete(m_OpenList);
-        m_OpenList = nullptr;
-    }
-    if (!m_OpenList) {
-        m_OpenList = NavNew<SearchNodeHeap>(maxNodes);
-        if (m_OpenList && !m_OpenList->IsValid()) {
-            NavDelete(m_OpenList);
-            m_OpenList = nullptr;
-        }
-        if (!m_OpenList) return kNavFailure | kNavOutOfMemory;
-    } else {
-        m_OpenList->Clear();
+    const int hashSize = NavMax(1, static_cast<int>(NextPow2(static_cast<uint32_t>(maxNodes / 4))));
+    if (!Provide(m_NodePool, maxNodes, m_NodePool ? m_NodePool->GetMaxNodes() : 0, maxNodes, hashSize) ||
+        !Provide(m_TinyNodePool, 1, m_TinyNodePool ? 1 : 0, kTinyPoolNodes, kTinyPoolBuckets) ||
+        !Provide(m_OpenList, maxNodes, m_OpenList ? m_OpenList->Capacity() : 0, maxNodes)) {
+        return kNavFailure | kNavOutOfMemory;
     }
     return kNavSuccess;
 }
@@ -211,29 +197,11 @@ NavStatus NavQuery::FindNearestPoly(const float* centre, const float* halfExtent
     if (NavStatusFailed(QueryPolygons(centre, halfExtents, filter, polys, &count, kMaxNearestCandidates))) {
         return kNavFailure | kNavInvalidParam;
     }
-    PolygonRef nearest = 0;
-    float nearestDistanceSqr = kFloatMax;
-    for (int i = 0; i < count; ++i) {
-        float closest[3];
-        ClosestPointOnPoly(polys[i], centre, closest);
-        const float d = VecDistSqr(centre, closest);
-        if (d < nearestDistanceSqr) {
-            if (nearestPoint) VecCopy(nearestPoint, closest);
-            nearestDistanceSqr = d;
-            nearest = polys[i];
-        }
-    }
-    *nearestRef = nearest;
+    *nearestRef = NearestOf(polys, count, centre, nearestPoint);
     return kNavSuccess;
 }
 
-PolygonRef NavQuery::FindNearestPolyInTile(const NavMeshTile* tile, const float* centre, const float* halfExtents,
-                                           const NavQueryFilter* filter, float* nearestPoint) const {
-    float bmin[3], bmax[3];
-    VecSub(bmin, centre, halfExtents);
-    VecAdd(bmax, centre, halfExtents);
-    PolygonRef polys[kMaxNearestCandidates];
-    const int count = QueryPolygonsInTile(tile, bmin, bmax, filter, polys, kMaxNearestCandidates);
+PolygonRef NavQuery::NearestOf(const PolygonRef* polys, int count, const float* centre, float* nearestPoint) const {
     PolygonRef nearest = 0;
     float nearestDistanceSqr = kFloatMax;
     for (int i = 0; i < count; ++i) {
@@ -247,6 +215,16 @@ PolygonRef NavQuery::FindNearestPolyInTile(const NavMeshTile* tile, const float*
         }
     }
     return nearest;
+}
+
+PolygonRef NavQuery::FindNearestPolyInTile(const NavMeshTile* tile, const float* centre, const float* halfExtents,
+                                           const NavQueryFilter* filter, float* nearestPoint) const {
+    float bmin[3], bmax[3];
+    VecSub(bmin, centre, halfExtents);
+    VecAdd(bmax, centre, halfExtents);
+    PolygonRef polys[kMaxNearestCandidates];
+    const int count = QueryPolygonsInTile(tile, bmin, bmax, filter, polys, kMaxNearestCandidates);
+    return NearestOf(polys, count, centre, nearestPoint);
 }
 
 NavStatus NavQuery::FindNearestPolyAwayFromWalls(const float* centre, const float* halfExtents,

@@ -124,6 +124,7 @@ private:
     NavStatus CollectPolysAround(PolygonRef startRef, const float* centre, float radius, const float* shape,
                                  int shapeCount, const NavQueryFilter* filter, PolygonRef* refs, PolygonRef* parents,
                                  float* costs, int* count, int maxCount);
+    PolygonRef NearestOf(const PolygonRef* polys, int count, const float* centre, float* nearestPoint) const;
     int WritePathFrom(SearchNode* endNode, PolygonRef* path, int maxPath, bool* truncated);
     void ClearPathSearch();
 
