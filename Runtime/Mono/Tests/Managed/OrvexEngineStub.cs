@@ -11,26 +11,11 @@ using System.Text;
 
 namespace OrvexEngine
 {
-    [StructLayout(LayoutKind.Sequential)]
-    public class Object
-    {
-        public int m_InstanceID;
-        public IntPtr m_CachedPtr;
-    }
-
-    public class Component : Object {}
     public class Behaviour : Component {}
-    public class MonoBehaviour : Behaviour
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern Coroutine StartCoroutine_Auto(IEnumerator routine);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern Coroutine StartCoroutine(string methodName, object value);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopCoroutine(string methodName);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopAllCoroutines();
-    }
-    public class ScriptableObject : Object {}
-    public class GameObject : Object {}
-    public class Transform : Component {}
     public class Camera : Behaviour {}
+    public class Light : Behaviour {}
+    public class Material : Object {}
+    public class AnimationClip : Object {}
     public class Texture : Object {}
     public class RenderTexture : Texture {}
     public class Collider : Component {}
@@ -61,14 +46,6 @@ namespace OrvexEngine
 
     [StructLayout(LayoutKind.Sequential)]
     public class WaitForSeconds : YieldInstruction { public float m_Seconds; public WaitForSeconds(float seconds) { m_Seconds = seconds; } }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public class Coroutine : YieldInstruction
-    {
-        public IntPtr m_Ptr;
-        [MethodImpl(MethodImplOptions.InternalCall)] extern void ReleaseCoroutine();
-        ~Coroutine() { ReleaseCoroutine(); }
-    }
 
     [StructLayout(LayoutKind.Sequential)]
     public class AnimationCurve { public IntPtr m_Ptr; }
