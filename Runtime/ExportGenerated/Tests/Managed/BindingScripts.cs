@@ -77,7 +77,7 @@ public static class BindingScripts
     public static void SetFixedDeltaTime(float value) { Time.fixedDeltaTime = value; }
     public static void SetMaximumDeltaTime(float value) { Time.maximumDeltaTime = value; }
     public static void SetTimeScale(float value) { Time.timeScale = value; }
-    public static string TimeSettings() { return Time.fixedDeltaTime.ToString("R") + " " + Time.maximumDeltaTime.ToString("R") + " " + Time.timeScale.ToString("R"); }
+    public static float[] TimeSettings() { return new float[] { Time.fixedDeltaTime, Time.maximumDeltaTime, Time.timeScale }; }
 
     public static string SeedAfterValue(int seed)
     {
@@ -88,7 +88,7 @@ public static class BindingScripts
     }
     public static string Ranges()
     {
-        string text = Random.Range(5.0f, 5.0f).ToString("R") + " " + Random.Range(3, 3);
+        string text = (Random.Range(5.0f, 5.0f) == 5.0f) + " " + Random.Range(3, 3);
         int low = 5, high = 5;
         for (int i = 0; i < 200; i++)
         {
