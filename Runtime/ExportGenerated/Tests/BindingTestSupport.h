@@ -41,6 +41,26 @@ inline ManagedOutcome InvokeManaged(MonoMethod* method, void* self, void** argum
     return outcome;
 }
 
+// Every report with its log type, as the log callback hears it.
+class TypedReports {
+public:
+    TypedReports() {
+        Lines().clear();
+        SetLogMessageCallback(Record);
+    }
+    ~TypedReports() { SetLogMessageCallback(nullptr); }
+    const std::vector<std::string>& lines() const { return Lines(); }
+
+private:
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Record(const std::string& message, const std::string&, int type) {
+        Lines().push_back(std::to_string(type) + " " + message);
+    }
+};
+
 inline MonoClass* EngineClass(const char* name) {
     return mono_class_from_name(GetMonoManager().GetEngineImage(), "OrvexEngine", name);
 }

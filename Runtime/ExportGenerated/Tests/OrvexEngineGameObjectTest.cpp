@@ -4,26 +4,6 @@
 
 namespace {
 
-// Every report with its log type, as the log callback hears it.
-class TypedReports {
-public:
-    TypedReports() {
-        Lines().clear();
-        SetLogMessageCallback(Record);
-    }
-    ~TypedReports() { SetLogMessageCallback(nullptr); }
-    const std::vector<std::string>& lines() const { return Lines(); }
-
-private:
-    static std::vector<std::string>& Lines() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    static void Record(const std::string& message, const std::string&, int type) {
-        Lines().push_back(std::to_string(type) + " " + message);
-    }
-};
-
 MonoString* Text(const char* text) { return NewManagedString(text); }
 
 }  // namespace

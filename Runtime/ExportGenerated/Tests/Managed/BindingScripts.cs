@@ -127,3 +127,9 @@ public static class BindingScripts
         }
     }
 }
+
+public static class ComponentScripts
+{
+    public static string GameObjectOf(Component component) { return component.gameObject == null ? "null" : component.gameObject.name; }
+    public static Transform TransformOf(Component component) { return component.transform; }
+}
