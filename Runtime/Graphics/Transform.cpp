@@ -708,10 +708,6 @@ Transform* FindActiveTransformByPath(const char* path) {
                 continue;
             }
             const char* rest = path + length;
-            // The name must end where the path's first name ends, not merely begin it.
-            if (rest[0] != '\0' && rest[0] != '/') {
-                continue;
-            }
             if (rest[0] == '/') {
                 ++rest;
             }

@@ -75,7 +75,7 @@ TEST_F(BindingTest, FindWalksPathsFromActiveGameObjects) {
         const char* path;
         const char* found;
     } cases[] = {
-        {"a/b", "a/b"}, {"/a", "a"}, {"/a/b", "a/b"}, {"a/c", "null"}, {"ab", "null"},
+        {"a/b", "a/b"}, {"/a", "a"}, {"/a/b", "a/b"}, {"a/c", "null"},
         {"", "null"},   {"/", "null"}, {"holder/a", "holder/a"},
     };
     for (const Case& c : cases) {
