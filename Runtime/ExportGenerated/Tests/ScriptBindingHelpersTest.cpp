@@ -20,6 +20,7 @@ const SelfCase kSelfUnits[] = {
     {"Transform", "Transform"},
     {"MonoBehaviour", "MonoBehaviour"},
     {"BaseClass", "ScriptableObject"},
+    {"Behaviour", "Behaviour"},
 };
 
 const BindingUnit* UnitNamed(const char* name) {
@@ -81,7 +82,8 @@ protected:
     MonoObject* DestroyedWrapper(const char* managedClass) {
         GameObject* gameObject = Make("doomed");
         MonoObject* wrapper = nullptr;
-        if (std::strcmp(managedClass, "MonoBehaviour") == 0 || std::strcmp(managedClass, "ScriptableObject") == 0) {
+        if (std::strcmp(managedClass, "MonoBehaviour") == 0 || std::strcmp(managedClass, "ScriptableObject") == 0 ||
+            std::strcmp(managedClass, "Behaviour") == 0) {
             wrapper = AddScript(*gameObject, "Receiver")->GetInstance();
         } else if (std::strcmp(managedClass, "Transform") == 0 || std::strcmp(managedClass, "Component") == 0) {
             wrapper = GetScriptingObject(gameObject->FindComponentOfExactClass(Transform::GetClassIDStatic()));
@@ -140,8 +142,9 @@ TEST_F(SelfResolution, EveryEntryOnADestroyedOrUnattachedSelfRaisesAnEmptyNullRe
             ++walked;
         }
     }
-    // Object 5, Component 28, GameObject 37, Transform 31, MonoBehaviour 12, ScriptableObject 1.
-    EXPECT_EQ(5 + 28 + 37 + 31 + 12 + 1, walked);
+    // Object 5, Component 28, GameObject 37, Transform 31, MonoBehaviour 12, ScriptableObject 1,
+    // Behaviour 2.
+    EXPECT_EQ(5 + 28 + 37 + 31 + 12 + 1 + 2, walked);
 }
 
 TEST_F(SelfResolution, AWrapperOfAnotherClassResolvesToNullEvenWithItsCachedPointer) {

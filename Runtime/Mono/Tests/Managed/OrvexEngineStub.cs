@@ -11,7 +11,6 @@ using System.Text;
 
 namespace OrvexEngine
 {
-    public class Behaviour : Component {}
     public class Camera : Behaviour {}
     public class Light : Behaviour {}
     public class Material : Object {}
@@ -37,7 +36,6 @@ namespace OrvexEngine
     public class Event { public int type; }
     public class ExitGUIException : Exception {}
     public class AnimationEvent {}
-    public class AsyncOperation {}
     public class AssetBundleRequest : AsyncOperation {}
     public class AssetBundleCreateRequest : AsyncOperation {}
     public class YieldInstruction {}
@@ -64,7 +62,6 @@ namespace OrvexEngine
     public struct Particle { public Vector3 position, velocity; public float energy, startEnergy, size, rotation, angularVelocity; }
     public struct Color { public float r, g, b, a; }
     public struct Color32 { public byte r, g, b, a; }
-    public struct LayerMask { public int m_Mask; }
     public struct BoneWeight { public float weight0; public int boneIndex0; }
     public struct Keyframe { public float time, value, inTangent, outTangent; }
     public struct RaycastHit { public Vector3 point; }
