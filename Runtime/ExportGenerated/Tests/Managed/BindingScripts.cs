@@ -133,3 +133,11 @@ public static class ComponentScripts
     public static string GameObjectOf(Component component) { return component.gameObject == null ? "null" : component.gameObject.name; }
     public static Transform TransformOf(Component component) { return component.transform; }
 }
+
+public class Settings : ScriptableObject {}
+
+public static class ScriptableScripts
+{
+    public static ScriptableObject MadeWithNew() { return new Settings(); }
+    public static ScriptableObject ByName(string name) { return ScriptableObject.CreateInstance(name); }
+}
