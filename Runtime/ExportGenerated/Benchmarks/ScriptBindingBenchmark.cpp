@@ -61,9 +61,12 @@ void BM_TransformPositionCachedPointerAgainstIdMap(benchmark::State& state) {
     MonoMethod* byID = mono_class_get_method_from_name(scripts, "PositionRoundTripsByID", 2);
     double cachedSeconds = 0.0;
     double idSeconds = 0.0;
+    // A first pass of each compiles the scripts and warms the caches before anything counts.
+    SecondsOf(cached, transform);
+    SecondsOf(byID, transform);
     for (auto _ : state) {
-        cachedSeconds += SecondsOf(cached, transform);
         idSeconds += SecondsOf(byID, transform);
+        cachedSeconds += SecondsOf(cached, transform);
     }
     state.counters["cached_ms"] = cachedSeconds * 1000.0 / state.iterations();
     state.counters["id_map_ms"] = idSeconds * 1000.0 / state.iterations();
