@@ -1,6 +1,8 @@
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Utilities/AsyncOperation.h"
 
 Object* ScriptingObjectToNativeOfClass(MonoObject* wrapper, int classID) {
     if (wrapper == nullptr) {
@@ -34,4 +36,17 @@ void RaiseIfNullArgument(const void* argument) {
     if (argument == nullptr) {
         RaiseNullException("(null)");
     }
+}
+
+MonoObject* NewScriptingAsyncOperation(AsyncOperation* operation) {
+    MonoObject* wrapper = operation != nullptr ? NewManagedObject(GetScriptingManager().GetCommonClasses().asyncOperation)
+                                               : nullptr;
+    if (wrapper == nullptr) {
+        if (operation != nullptr) {
+            operation->Release();
+        }
+        return nullptr;
+    }
+    *reinterpret_cast<void**>(reinterpret_cast<char*>(wrapper) + sizeof(MonoObject)) = operation;
+    return wrapper;
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class AsyncOperation;
+
 // The engine object of the class (or a derived one) behind a wrapper, or null. The cached
 // pointer spares the map lookup but gets the same class test as a resolved object, so a
 // wrapper of another class never passes as this one.
@@ -29,6 +31,10 @@ T& ScriptingObjectToNativeOrRaise(MonoObject* wrapper) {
 // The native object held in the first field of a managed class that wraps one.
 void* ScriptingWrapperPointer(MonoObject* wrapper);
 void* ScriptingWrapperPointerOrRaise(MonoObject* wrapper);
+
+// A new managed AsyncOperation that holds the caller's reference to the operation and lets
+// go of it when collected.
+MonoObject* NewScriptingAsyncOperation(AsyncOperation* operation);
 
 // A required managed argument that is no engine object (a type, a routine).
 void RaiseIfNullArgument(const void* argument);

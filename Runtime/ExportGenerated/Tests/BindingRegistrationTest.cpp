@@ -46,7 +46,7 @@ std::set<std::string> DeclaredInternalCalls(MonoImage* image) {
 
 TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
     const std::map<std::string, int> built = {
-        {"BaseClass", 21},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
+        {"BaseClass", 28},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
         {"MonoBehaviour", 13}, {"Transform", 31},     {"Time", 16},   {"Behaviour", 2},         {"OrvexEngineDebug", 7},
         {"Random", 9},
     };

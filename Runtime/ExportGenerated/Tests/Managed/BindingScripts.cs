@@ -141,3 +141,20 @@ public static class ScriptableScripts
     public static ScriptableObject MadeWithNew() { return new Settings(); }
     public static ScriptableObject ByName(string name) { return ScriptableObject.CreateInstance(name); }
 }
+
+public static class ResourceScripts
+{
+    public static string LoadAllNames(string folder)
+    {
+        string text = "";
+        foreach (Object found in Resources.LoadAll(folder, typeof(GameObject)))
+            text += found.name + ";";
+        return text;
+    }
+    public static string LoadBody(string path)
+    {
+        Component body = Resources.Load(path, typeof(Rigidbody)) as Component;
+        return body == null ? "null" : body.GetType().Name + " of " + body.gameObject.name;
+    }
+    public static Object LoadWithoutType(string path) { return Resources.Load(path, null); }
+}
