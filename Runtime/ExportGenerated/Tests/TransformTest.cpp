@@ -60,3 +60,30 @@ TEST_F(BindingTest, DetachChildrenMovesEveryChildToTheRootKeepingItsWorldPositio
         EXPECT_FLOAT_EQ(10.0f, TransformOf(*child).GetPosition().x) << child->GetName();
     }
 }
+
+TEST_F(BindingTest, RotateAroundLocalTurnsBeforeTheOldRotationAndRotateAroundAfterIt) {
+    const float quarter = 1.5707964f;
+    Quaternionf start = AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), quarter);
+    Quaternionf turn = AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), quarter);
+    struct Case {
+        const char* method;
+        Quaternionf expected;
+    } cases[] = {
+        {"RotateAroundLocalX", NormalizeSafeQuaternion(turn * start)},
+        // The world x axis is the local z axis once turned a quarter about y.
+        {"RotateAroundWorldX",
+         NormalizeSafeQuaternion(start * AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), quarter))},
+    };
+    for (const Case& c : cases) {
+        GameObject* gameObject = Make("turned");
+        TransformOf(*gameObject).SetLocalRotation(start);
+        float angle = quarter;
+        ManagedOutcome outcome = Script(c.method, {Wrapper(*gameObject), &angle});
+        ASSERT_FALSE(outcome.raised) << outcome.Exception();
+        Quaternionf after = TransformOf(*gameObject).GetLocalRotation();
+        EXPECT_NEAR(c.expected.x, after.x, 1e-5f) << c.method;
+        EXPECT_NEAR(c.expected.y, after.y, 1e-5f) << c.method;
+        EXPECT_NEAR(c.expected.z, after.z, 1e-5f) << c.method;
+        EXPECT_NEAR(c.expected.w, after.w, 1e-5f) << c.method;
+    }
+}

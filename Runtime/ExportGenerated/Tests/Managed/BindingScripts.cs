@@ -72,6 +72,8 @@ public static class BindingScripts
     public static void SetParent(Transform transform, Transform parent) { transform.parent = parent; }
     public static void LookAtOwnPosition(Transform transform) { transform.LookAt(transform.position, new Vector3 { y = 1 }); }
     public static void DetachChildren(Transform transform) { transform.DetachChildren(); }
+    public static void RotateAroundLocalX(Transform transform, float angle) { transform.RotateAroundLocal(new Vector3 { x = 1 }, angle); }
+    public static void RotateAroundWorldX(Transform transform, float angle) { transform.RotateAround(new Vector3 { x = 1 }, angle); }
     public static string Parent(Transform transform) { return transform.parent == null ? "root" : transform.parent.name; }
 
     public static void SetFixedDeltaTime(float value) { Time.fixedDeltaTime = value; }
