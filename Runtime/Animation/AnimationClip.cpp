@@ -110,7 +110,7 @@ bool AnimationClip::SetComponentCurve(CurveList<Record>& records, const std::str
     auto found = FindPath(records, path);
     if (curve == nullptr) {
         if (property != names[0] && property != names[1]) {
-            ErrorString(std::string("Can't remove individual ") + removalKind + " animation curve " + property +
+            ErrorString(std::string("Can't remove individual ") + removalKind + " " + property +
                         " you must remove the entire animation curve with " + wholeName + ".");
             return false;
         }
@@ -172,13 +172,13 @@ void AnimationClip::SetCurve(const std::string& path, int classID, const PPtr<Mo
     bool changed = false;
     const bool transform = classID == kTransformClassID;
     if (transform && (StartsWith(property, kRotationNames[0]) || StartsWith(property, kRotationNames[1]))) {
-        changed = SetComponentCurve(m_RotationCurves, path, property, curve, "xyzw", kRotationNames, "animation rotation",
+        changed = SetComponentCurve(m_RotationCurves, path, property, curve, "xyzw", kRotationNames, "animation rotation curve",
                                     kRotationNames[0]);
     } else if (transform && (StartsWith(property, kPositionNames[0]) || StartsWith(property, kPositionNames[1]))) {
-        changed = SetComponentCurve(m_PositionCurves, path, property, curve, "xyz", kPositionNames, "position",
+        changed = SetComponentCurve(m_PositionCurves, path, property, curve, "xyz", kPositionNames, "position animation curve",
                                     kPositionNames[0]);
     } else if (transform && (StartsWith(property, kScaleNames[0]) || StartsWith(property, kScaleNames[1]))) {
-        changed = SetComponentCurve(m_ScaleCurves, path, property, curve, "xyz", kScaleNames, "scale", kScaleNames[0]);
+        changed = SetComponentCurve(m_ScaleCurves, path, property, curve, "xyz", kScaleNames, "scale animation curve", kScaleNames[0]);
     } else {
         changed = SetFloatCurve(path, classID, script, property, curve);
     }
