@@ -1,6 +1,8 @@
 #include "Runtime/Animation/AnimationClip.h"
 
+#include "Runtime/Animation/AnimationBindings.h"
 #include "Runtime/Animation/AnimationCurveUtility.h"
+#include "Runtime/Mono/InternalCall.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -70,6 +72,7 @@ void AnimationClip::RegisterClass() {
 
 void AnimationClip::InitializeClass() {
     TransferNameConversions::Register("AnimationClip", "m_UseCompression", "m_Compressed");
+    AddInternalCallRegistration(RegisterAnimationBindings);
 }
 
 void AnimationClip::SetUsersCallback(UsersCallback callback) {
