@@ -82,8 +82,9 @@ void SetLocalBounds(MonoObject* self, AABB* value) { ClipOf(self).SetBounds(*val
 
 // The managed curve's native curve: its first field.
 const AnimationCurve<float>* NativeCurve(MonoObject* curve) {
-    return curve != nullptr ? *reinterpret_cast<AnimationCurve<float>**>(reinterpret_cast<char*>(curve) + sizeof(MonoObject))
-                            : nullptr;
+    return curve != nullptr
+               ? *reinterpret_cast<AnimationCurve<float>**>(reinterpret_cast<char*>(curve) + sizeof(MonoObject))
+               : nullptr;
 }
 
 void SetCurve(MonoObject* self, MonoString* relativePath, MonoReflectionType* type, MonoString* propertyName,

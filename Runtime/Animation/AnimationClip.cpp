@@ -175,13 +175,14 @@ void AnimationClip::SetCurve(const std::string& path, int classID, const PPtr<Mo
     bool changed = false;
     const bool transform = classID == kTransformClassID;
     if (transform && (StartsWith(property, kRotationNames[0]) || StartsWith(property, kRotationNames[1]))) {
-        changed = SetComponentCurve(m_RotationCurves, path, property, curve, "xyzw", kRotationNames, "animation rotation curve",
-                                    kRotationNames[0]);
+        changed = SetComponentCurve(m_RotationCurves, path, property, curve, "xyzw", kRotationNames,
+                                    "animation rotation curve", kRotationNames[0]);
     } else if (transform && (StartsWith(property, kPositionNames[0]) || StartsWith(property, kPositionNames[1]))) {
-        changed = SetComponentCurve(m_PositionCurves, path, property, curve, "xyz", kPositionNames, "position animation curve",
-                                    kPositionNames[0]);
+        changed = SetComponentCurve(m_PositionCurves, path, property, curve, "xyz", kPositionNames,
+                                    "position animation curve", kPositionNames[0]);
     } else if (transform && (StartsWith(property, kScaleNames[0]) || StartsWith(property, kScaleNames[1]))) {
-        changed = SetComponentCurve(m_ScaleCurves, path, property, curve, "xyz", kScaleNames, "scale animation curve", kScaleNames[0]);
+        changed = SetComponentCurve(m_ScaleCurves, path, property, curve, "xyz", kScaleNames, "scale animation curve",
+                                    kScaleNames[0]);
     } else {
         changed = SetFloatCurve(path, classID, script, property, curve);
     }
@@ -244,8 +245,9 @@ void AnimationClip::DecompressRotationCurves(const CompressedCurves& curves) {
     m_RotationCurves.resize(curves.size());
     for (size_t i = 0; i < curves.size(); ++i) {
         if (curves[i].DecompressQuatCurve(m_RotationCurves[i])) continue;
-        ErrorStringObject("Animation Clip " + std::string(GetName()) + " has a damaged compressed rotation curve for '" +
-                              curves[i].m_Path + "'; the curve is left empty.",
-                          this);
+        const std::string message = "Animation Clip " + std::string(GetName()) +
+                                    " has a damaged compressed rotation curve for '" + curves[i].m_Path +
+                                    "'; the curve is left empty.";
+        ErrorStringObject(message, this);
     }
 }

@@ -68,7 +68,8 @@ EventArgument BuildArgument(MonoMethod* method, AnimationEvent& event, Animation
                 return argument;
             }
             if (klass != nullptr && ScriptingClassIsSubclassOf(klass, common.engineObject)) {
-                argument.slots[0] = ScriptingWrapperForInstanceID(event.objectReferenceParameter.GetInstanceID(), false);
+                argument.slots[0] =
+                    ScriptingWrapperForInstanceID(event.objectReferenceParameter.GetInstanceID(), false);
                 return argument;
             }
             break;

@@ -84,7 +84,8 @@ protected:
         Quaternionf slope(0.1f, 0.2f, -0.3f, 0.05f);
         rotation.curve.AddKey(Keyframe<Quaternionf>(0, Quaternionf(0, 0, 0, 1), slope, slope));
         rotation.curve.AddKey(Keyframe<Quaternionf>(0.5f, Quaternionf(0, 0.6f, 0, 0.8f), slope, slope));
-        rotation.curve.AddKey(Keyframe<Quaternionf>(1.004f, Quaternionf(0.6f, 0, 0, 0.8f), slope, Quaternionf(0, 0, 0, 0)));
+        rotation.curve.AddKey(
+            Keyframe<Quaternionf>(1.004f, Quaternionf(0.6f, 0, 0, 0.8f), slope, Quaternionf(0, 0, 0, 0)));
         rotation.curve.SetPostInfinity(kWrapModeLoop);
         target.GetRotationCurves().push_back(rotation);
         QuaternionCurve second("Hips/Head");

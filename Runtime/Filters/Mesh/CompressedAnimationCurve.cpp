@@ -56,7 +56,8 @@ void CompressedAnimationCurve::CompressQuatCurve(const QuaternionCurve& source) 
         slopes[k] = curve.GetKey(k).inSlope;
         if (separateOutSlopes) slopes[keyCount + k] = curve.GetKey(k).outSlope;
     }
-    m_Slopes.PackFloats(&slopes.data()->x, 4, sizeof(Quaternionf), static_cast<int>(slopes.size()), kSlopeBits, false);
+    m_Slopes.PackFloats(reinterpret_cast<float*>(slopes.data()), 4, sizeof(Quaternionf),
+                        static_cast<int>(slopes.size()), kSlopeBits, false);
 
     m_PreInfinity = curve.GetPreInfinityMode();
     m_PostInfinity = curve.GetPostInfinityMode();
@@ -87,7 +88,8 @@ bool CompressedAnimationCurve::DecompressQuatCurve(QuaternionCurve& destination)
     m_Values.UnpackQuats(values.data());
     const bool separateOutSlopes = m_Slopes.m_NumItems == static_cast<uint64_t>(keyCount) * 8;
     std::vector<Quaternionf> slopes(separateOutSlopes ? keyCount * 2 : keyCount);
-    m_Slopes.UnpackFloats(&slopes.data()->x, 4, sizeof(Quaternionf), 0, static_cast<int>(slopes.size()));
+    m_Slopes.UnpackFloats(reinterpret_cast<float*>(slopes.data()), 4, sizeof(Quaternionf), 0,
+                          static_cast<int>(slopes.size()));
 
     uint32_t sum = 0;
     for (int k = 0; k < keyCount; ++k) {

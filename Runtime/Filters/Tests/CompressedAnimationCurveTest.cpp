@@ -142,6 +142,14 @@ TEST(CompressedAnimationCurveTest, SteppedKeysPackAndDecodeToFiniteSlopes) {
     }
 }
 
+TEST(CompressedAnimationCurveTest, ACurveWithoutKeysStoresAndReadsNothing) {
+    CompressedAnimationCurve record;
+    record.CompressQuatCurve(Curve({}));
+    EXPECT_EQ(0u, record.m_Times.m_NumItems);
+    EXPECT_EQ(0u, record.m_Slopes.m_NumItems);
+    EXPECT_EQ(0, Decompressed(record).curve.GetKeyCount());
+}
+
 TEST(CompressedAnimationCurveTest, InconsistentRecordsDecodeToAnEmptyCurve) {
     CompressedAnimationCurve good;
     good.CompressQuatCurve(ThreeKeys(0.0f, 0.5f, 1.0f));

@@ -38,7 +38,8 @@ Quaternionf RoundTrip(const Quaternionf& q, PackedBitVectorQuat* packedOut = nul
 }
 
 uint32_t Word(const PackedBitVectorQuat& packed) {
-    return packed.m_Data[0] | packed.m_Data[1] << 8 | packed.m_Data[2] << 16 | static_cast<uint32_t>(packed.m_Data[3]) << 24;
+    return packed.m_Data[0] | packed.m_Data[1] << 8 | packed.m_Data[2] << 16 |
+           static_cast<uint32_t>(packed.m_Data[3]) << 24;
 }
 
 }  // namespace
