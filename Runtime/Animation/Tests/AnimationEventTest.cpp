@@ -1,5 +1,7 @@
-#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEvent.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Tests/EventMeddling.h"
 
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -13,15 +15,6 @@
 
 namespace {
 
-std::function<void()>& Meddling() {
-    static std::function<void()> meddling;
-    return meddling;
-}
-
-void Meddle() {
-    if (Meddling()) Meddling()();
-}
-
 MonoObject* StandInStateObject(AnimationState*) {
     return NewManagedObject(GetScriptingManager().GetCommonClasses().animationState);
 }
@@ -30,11 +23,7 @@ class AnimationEventTest : public ScriptSceneTest {
 protected:
     void SetUp() override {
         ScriptSceneTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            mono_add_internal_call("EventMeddler::Meddle", reinterpret_cast<const void*>(&Meddle));
-        }
+        RegisterEventMeddling();
         CallStatic("Clear");
         event.time = 0.5f;
         event.functionName = "Fire";
@@ -43,7 +32,7 @@ protected:
         event.intParameter = 2;
     }
     void TearDown() override {
-        Meddling() = nullptr;
+        EventMeddling() = nullptr;
         SetAnimationStateScriptingObjectFunction(nullptr);
         ScriptSceneTest::TearDown();
     }
@@ -156,7 +145,7 @@ TEST_F(AnimationEventTest, AnExceptionIsLoggedAndDeliveryGoesOn) {
 
 TEST_F(AnimationEventTest, AMethodThatDestroysTheNextComponentEndsItsDelivery) {
     GameObject& gameObject = With({"EventMeddler", "EventNoArgument", "EventInt"});
-    Meddling() = [&] { DestroyObjectWithChecks(gameObject.GetComponentAtIndex(2)); };
+    EventMeddling() = [&] { DestroyObjectWithChecks(gameObject.GetComponentAtIndex(2)); };
     EXPECT_EQ(1, Fire(gameObject));
     EXPECT_EQ("meddle;int 2;", Log());
 }
@@ -165,7 +154,7 @@ TEST_F(AnimationEventTest, AMethodThatAddsEventsToTheClipLeavesTheDeliveredEvent
     AnimationClip* clip = CreateObjectAtRuntime<AnimationClip>();
     clip->AddEvent(event);
     GameObject& gameObject = With({"EventMeddler", "EventRecord"});
-    Meddling() = [&] {
+    EventMeddling() = [&] {
         for (int i = 0; i < 64; ++i) clip->AddEvent(event);
     };
     EXPECT_EQ(1, FireAnimationEvent(clip->GetEvents()[0], nullptr, AnimationOf(gameObject)));
