@@ -262,8 +262,8 @@ bool AnimationState::WalkEvents(float target, bool forward, Component& sender, f
         const int oldSign = Sign(m_Speed);
         const unsigned timeSets = m_TimeSets;
         FireAnimationEvent(events[m_EventCursor], this, sender);
-        // The handler may have destroyed the component or the clip.
-        if (Object::LookupObjectById(senderID) == nullptr || m_Clip == nullptr) return false;
+        // The handler may have destroyed the component or the clip, or removed this state.
+        if (Object::LookupObjectById(senderID) == nullptr || m_Clip == nullptr || HasFlag(kRemove)) return false;
         if (m_CursorState != kCursorReseek) {
             m_EventCursor += forward ? 1 : -1;
             continue;
