@@ -76,6 +76,7 @@ void Animation::InitializeClass() {
     TransferNameConversions::Register("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
     TransferNameConversions::Register("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
     AnimationClip::SetUsersCallback(AnimationState::OnClipUsersChanged);
+    SetAnimationStateScriptingObjectFunction([](AnimationState* state) { return state->GetScriptingObject(); });
 }
 
 void Animation::SetSampler(Sampler sampler) { gSampler = sampler; }
@@ -326,7 +327,8 @@ void Animation::RewindByName(const std::string& name) {
 }
 
 bool Animation::IsPlaying() const {
-    return std::any_of(m_States.begin(), m_States.end(), [](const AnimationState* state) { return state->IsEnabled(); });
+    return std::any_of(m_States.begin(), m_States.end(),
+                       [](const AnimationState* state) { return state->IsEnabled(); });
 }
 
 bool Animation::IsPlayingByName(const std::string& name) {

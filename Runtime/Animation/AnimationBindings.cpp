@@ -1,6 +1,8 @@
 #include "Runtime/Animation/AnimationBindings.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Mono/InternalCall.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -8,6 +10,7 @@
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
 #include "Runtime/Utilities/LogAssert.h"
+
 
 namespace {
 
@@ -107,6 +110,143 @@ void SetCurve(MonoObject* self, MonoString* relativePath, MonoReflectionType* ty
                   NativeCurve(curve));
 }
 
+// OrvexEngine.AnimationState: the wrapper's first field is the state.
+AnimationState& StateOf(MonoObject* self) {
+    AnimationState* state = AnimationState::FromScriptingObject(self);
+    if (state == nullptr) {
+        RaiseNullException("The AnimationState has been destroyed");
+    }
+    return *state;
+}
+
+MonoObject* WrapperOf(AnimationState* state) { return state != nullptr ? state->GetScriptingObject() : nullptr; }
+
+bool GetStateEnabled(MonoObject* self) { return StateOf(self).IsEnabled(); }
+void SetStateEnabled(MonoObject* self, bool value) { StateOf(self).SetEnabled(value); }
+float GetStateWeight(MonoObject* self) { return StateOf(self).GetWeight(); }
+void SetStateWeight(MonoObject* self, float value) { StateOf(self).SetWeight(value); }
+int GetStateWrapMode(MonoObject* self) { return StateOf(self).GetWrapMode(); }
+void SetStateWrapMode(MonoObject* self, int value) { StateOf(self).SetWrapMode(value); }
+float GetStateTime(MonoObject* self) { return static_cast<float>(StateOf(self).GetTime()); }
+void SetStateTime(MonoObject* self, float value) { StateOf(self).SetTime(value); }
+float GetStateNormalizedTime(MonoObject* self) { return StateOf(self).GetNormalizedTime(); }
+void SetStateNormalizedTime(MonoObject* self, float value) { StateOf(self).SetNormalizedTime(value); }
+float GetStateSpeed(MonoObject* self) { return StateOf(self).GetSpeed(); }
+void SetStateSpeed(MonoObject* self, float value) { StateOf(self).SetSpeed(value); }
+float GetStateNormalizedSpeed(MonoObject* self) { return StateOf(self).GetNormalizedSpeed(); }
+void SetStateNormalizedSpeed(MonoObject* self, float value) { StateOf(self).SetNormalizedSpeed(value); }
+float GetStateLength(MonoObject* self) { return StateOf(self).GetLength(); }
+int GetStateLayer(MonoObject* self) { return StateOf(self).GetLayer(); }
+void SetStateLayer(MonoObject* self, int value) { StateOf(self).SetLayer(value); }
+MonoObject* GetStateClip(MonoObject* self) { return GetScriptingObject(StateOf(self).GetClip()); }
+MonoString* GetStateName(MonoObject* self) { return NewManagedString(StateOf(self).GetName()); }
+void SetStateName(MonoObject* self, MonoString* value) { StateOf(self).SetName(ConvertManagedString(value)); }
+int GetStateBlendMode(MonoObject* self) { return StateOf(self).GetBlendMode(); }
+void SetStateBlendMode(MonoObject* self, int value) { StateOf(self).SetBlendMode(value); }
+
+Transform& TransformOf(MonoObject* wrapper) {
+    Object* transform = wrapper != nullptr ? ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(wrapper),
+                                                                 Transform::GetClassIDStatic())
+                                           : nullptr;
+    if (transform == nullptr) {
+        RaiseNullExceptionObject(wrapper);
+    }
+    return *static_cast<Transform*>(transform);
+}
+
+void AddMixingTransform(MonoObject* self, MonoObject* transform, bool recursive) {
+    StateOf(self).AddMixingTransform(TransformOf(transform), recursive);
+}
+void RemoveMixingTransform(MonoObject* self, MonoObject* transform) {
+    StateOf(self).RemoveMixingTransform(TransformOf(transform));
+}
+
+// OrvexEngine.Animation.
+Animation& AnimationOf(MonoObject* self) {
+    Object* animation = self != nullptr ? ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(self),
+                                                              Animation::GetClassIDStatic())
+                                        : nullptr;
+    if (animation == nullptr) {
+        RaiseNullExceptionObject(self);
+    }
+    return *static_cast<Animation*>(animation);
+}
+
+AnimationClip* ClipOrNull(MonoObject* wrapper) {
+    return static_cast<AnimationClip*>(
+        ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(wrapper), AnimationClip::GetClassIDStatic()));
+}
+
+MonoObject* GetDefaultClip(MonoObject* self) { return GetScriptingObject(AnimationOf(self).GetClip().Resolve()); }
+void SetDefaultClip(MonoObject* self, MonoObject* clip) {
+    AnimationOf(self).SetClip(PPtr<AnimationClip>(GetInstanceIDFromScriptingWrapper(clip)));
+}
+bool GetPlayAutomatically(MonoObject* self) { return AnimationOf(self).GetPlayAutomatically(); }
+void SetPlayAutomatically(MonoObject* self, bool value) { AnimationOf(self).SetPlayAutomatically(value); }
+int GetAnimationWrapMode(MonoObject* self) { return AnimationOf(self).GetWrapMode(); }
+void SetAnimationWrapMode(MonoObject* self, int value) { AnimationOf(self).SetWrapMode(value); }
+bool GetAnimatePhysics(MonoObject* self) { return AnimationOf(self).GetAnimatePhysics(); }
+void SetAnimatePhysics(MonoObject* self, bool value) { AnimationOf(self).SetAnimatePhysics(value); }
+bool GetIsPlaying(MonoObject* self) { return AnimationOf(self).IsPlaying(); }
+bool IsPlayingByName(MonoObject* self, MonoString* name) {
+    return AnimationOf(self).IsPlayingByName(ConvertManagedString(name));
+}
+void StopAll(MonoObject* self) { AnimationOf(self).Stop(); }
+void StopByName(MonoObject* self, MonoString* name) { AnimationOf(self).StopByName(ConvertManagedString(name)); }
+void RewindAll(MonoObject* self) { AnimationOf(self).Rewind(); }
+void RewindByName(MonoObject* self, MonoString* name) { AnimationOf(self).RewindByName(ConvertManagedString(name)); }
+void SampleAll(MonoObject* self) { AnimationOf(self).Sample(); }
+bool PlayByName(MonoObject* self, MonoString* name, int mode) {
+    return AnimationOf(self).Play(ConvertManagedString(name), mode);
+}
+void CrossFadeByName(MonoObject* self, MonoString* name, float fadeLength, int mode) {
+    AnimationOf(self).CrossFade(ConvertManagedString(name), fadeLength, mode);
+}
+void BlendByName(MonoObject* self, MonoString* name, float targetWeight, float fadeLength) {
+    AnimationOf(self).Blend(ConvertManagedString(name), targetWeight, fadeLength);
+}
+MonoObject* CrossFadeQueued(MonoObject* self, MonoString* name, float fadeLength, int queue, int mode) {
+    return WrapperOf(AnimationOf(self).CrossFadeQueuedByName(ConvertManagedString(name), fadeLength, queue, mode));
+}
+MonoObject* PlayQueued(MonoObject* self, MonoString* name, int queue, int mode) {
+    return WrapperOf(AnimationOf(self).CrossFadeQueuedByName(ConvertManagedString(name), 0.0f, queue, mode));
+}
+void AddClipToAnimation(MonoObject* self, MonoObject* clip, MonoString* name, int firstFrame, int lastFrame,
+                        bool addLoopFrame) {
+    Animation& animation = AnimationOf(self);
+    AnimationClip* attached = ClipOrNull(clip);
+    if (attached == nullptr) {
+        RaiseNullExceptionObject(clip);
+    }
+    animation.AddClip(*attached, ConvertManagedString(name), firstFrame, lastFrame, addLoopFrame);
+}
+void RemoveClipFromAnimation(MonoObject* self, MonoObject* clip) {
+    Animation& animation = AnimationOf(self);
+    if (AnimationClip* attached = ClipOrNull(clip)) animation.RemoveClip(*attached);
+}
+void RemoveClipByName(MonoObject* self, MonoString* name) {
+    AnimationOf(self).RemoveClipByName(ConvertManagedString(name));
+}
+int GetClipCount(MonoObject* self) { return AnimationOf(self).GetClipCount(); }
+bool PlayDefaultAnimation(MonoObject* self, int mode) { return AnimationOf(self).PlayDefaultAnimation(mode); }
+void SyncLayer(MonoObject* self, int layer) { AnimationOf(self).SyncLayer(layer); }
+MonoObject* GetStateByName(MonoObject* self, MonoString* name) {
+    return WrapperOf(AnimationOf(self).GetState(ConvertManagedString(name)));
+}
+MonoObject* GetStateAtIndex(MonoObject* self, int index) {
+    Animation& animation = AnimationOf(self);
+    animation.BuildStateList();
+    if (index < 0 || index >= animation.GetStateCount()) {
+        RaiseIndexOutOfRangeException("Animation State out of bounds!");
+    }
+    return WrapperOf(animation.GetStateAtIndex(index));
+}
+int GetStateCount(MonoObject* self) {
+    Animation& animation = AnimationOf(self);
+    animation.BuildStateList();
+    return animation.GetStateCount();
+}
+
 }  // namespace
 
 void RegisterAnimationBindings() {
@@ -141,4 +281,59 @@ void RegisterAnimationBindings() {
     RegisterInternalCall<&AddEvent>("OrvexEngine.AnimationClip::AddEventInternal");
     RegisterInternalCall<&GetLocalBounds>("OrvexEngine.AnimationClip::INTERNAL_get_localBounds");
     RegisterInternalCall<&SetLocalBounds>("OrvexEngine.AnimationClip::INTERNAL_set_localBounds");
+
+    RegisterInternalCall<&GetStateEnabled>("OrvexEngine.AnimationState::get_enabled");
+    RegisterInternalCall<&SetStateEnabled>("OrvexEngine.AnimationState::set_enabled");
+    RegisterInternalCall<&GetStateWeight>("OrvexEngine.AnimationState::get_weight");
+    RegisterInternalCall<&SetStateWeight>("OrvexEngine.AnimationState::set_weight");
+    RegisterInternalCall<&GetStateWrapMode>("OrvexEngine.AnimationState::get_wrapMode");
+    RegisterInternalCall<&SetStateWrapMode>("OrvexEngine.AnimationState::set_wrapMode");
+    RegisterInternalCall<&GetStateTime>("OrvexEngine.AnimationState::get_time");
+    RegisterInternalCall<&SetStateTime>("OrvexEngine.AnimationState::set_time");
+    RegisterInternalCall<&GetStateNormalizedTime>("OrvexEngine.AnimationState::get_normalizedTime");
+    RegisterInternalCall<&SetStateNormalizedTime>("OrvexEngine.AnimationState::set_normalizedTime");
+    RegisterInternalCall<&GetStateSpeed>("OrvexEngine.AnimationState::get_speed");
+    RegisterInternalCall<&SetStateSpeed>("OrvexEngine.AnimationState::set_speed");
+    RegisterInternalCall<&GetStateNormalizedSpeed>("OrvexEngine.AnimationState::get_normalizedSpeed");
+    RegisterInternalCall<&SetStateNormalizedSpeed>("OrvexEngine.AnimationState::set_normalizedSpeed");
+    RegisterInternalCall<&GetStateLength>("OrvexEngine.AnimationState::get_length");
+    RegisterInternalCall<&GetStateLayer>("OrvexEngine.AnimationState::get_layer");
+    RegisterInternalCall<&SetStateLayer>("OrvexEngine.AnimationState::set_layer");
+    RegisterInternalCall<&GetStateClip>("OrvexEngine.AnimationState::get_clip");
+    RegisterInternalCall<&GetStateName>("OrvexEngine.AnimationState::get_name");
+    RegisterInternalCall<&SetStateName>("OrvexEngine.AnimationState::set_name");
+    RegisterInternalCall<&GetStateBlendMode>("OrvexEngine.AnimationState::get_blendMode");
+    RegisterInternalCall<&SetStateBlendMode>("OrvexEngine.AnimationState::set_blendMode");
+    RegisterInternalCall<&AddMixingTransform>("OrvexEngine.AnimationState::AddMixingTransform");
+    RegisterInternalCall<&RemoveMixingTransform>("OrvexEngine.AnimationState::RemoveMixingTransform");
+
+    RegisterInternalCall<&GetDefaultClip>("OrvexEngine.Animation::get_clip");
+    RegisterInternalCall<&SetDefaultClip>("OrvexEngine.Animation::set_clip");
+    RegisterInternalCall<&GetPlayAutomatically>("OrvexEngine.Animation::get_playAutomatically");
+    RegisterInternalCall<&SetPlayAutomatically>("OrvexEngine.Animation::set_playAutomatically");
+    RegisterInternalCall<&GetAnimationWrapMode>("OrvexEngine.Animation::get_wrapMode");
+    RegisterInternalCall<&SetAnimationWrapMode>("OrvexEngine.Animation::set_wrapMode");
+    RegisterInternalCall<&GetAnimatePhysics>("OrvexEngine.Animation::get_animatePhysics");
+    RegisterInternalCall<&SetAnimatePhysics>("OrvexEngine.Animation::set_animatePhysics");
+    RegisterInternalCall<&GetIsPlaying>("OrvexEngine.Animation::get_isPlaying");
+    RegisterInternalCall<&IsPlayingByName>("OrvexEngine.Animation::IsPlaying");
+    RegisterInternalCall<&StopAll>("OrvexEngine.Animation::Stop");
+    RegisterInternalCall<&StopByName>("OrvexEngine.Animation::Internal_StopByName");
+    RegisterInternalCall<&RewindAll>("OrvexEngine.Animation::Rewind");
+    RegisterInternalCall<&RewindByName>("OrvexEngine.Animation::Internal_RewindByName");
+    RegisterInternalCall<&SampleAll>("OrvexEngine.Animation::Sample");
+    RegisterInternalCall<&PlayByName>("OrvexEngine.Animation::Play");
+    RegisterInternalCall<&CrossFadeByName>("OrvexEngine.Animation::CrossFade");
+    RegisterInternalCall<&BlendByName>("OrvexEngine.Animation::Blend");
+    RegisterInternalCall<&CrossFadeQueued>("OrvexEngine.Animation::CrossFadeQueued");
+    RegisterInternalCall<&PlayQueued>("OrvexEngine.Animation::PlayQueued");
+    RegisterInternalCall<&AddClipToAnimation>("OrvexEngine.Animation::AddClip");
+    RegisterInternalCall<&RemoveClipFromAnimation>("OrvexEngine.Animation::RemoveClip");
+    RegisterInternalCall<&RemoveClipByName>("OrvexEngine.Animation::RemoveClip2");
+    RegisterInternalCall<&GetClipCount>("OrvexEngine.Animation::GetClipCount");
+    RegisterInternalCall<&PlayDefaultAnimation>("OrvexEngine.Animation::PlayDefaultAnimation");
+    RegisterInternalCall<&SyncLayer>("OrvexEngine.Animation::SyncLayer");
+    RegisterInternalCall<&GetStateByName>("OrvexEngine.Animation::GetState");
+    RegisterInternalCall<&GetStateAtIndex>("OrvexEngine.Animation::GetStateAtIndex");
+    RegisterInternalCall<&GetStateCount>("OrvexEngine.Animation::GetStateCount");
 }

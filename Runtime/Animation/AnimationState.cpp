@@ -7,6 +7,8 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/FloatConversion.h"
+#include "Runtime/Mono/MonoExportUtility.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -27,6 +29,7 @@ double RepeatRangeDouble(double t, double start, double end) {
 }
 
 bool IsPingPongTurnOdd(double time, float start, float end) {
+    if (!(end - start > 0.0f)) return false;
     return (FloorToInt(static_cast<float>((time - start) / (end - start))) & 1) != 0;
 }
 
@@ -34,7 +37,22 @@ bool IsPingPongTurnOdd(double time, float start, float end) {
 
 AnimationState::AnimationState() { m_ClipLink.owner = this; }
 
-AnimationState::~AnimationState() { m_Clip = nullptr; }
+AnimationState::~AnimationState() {
+    m_Clip = nullptr;
+    ReleaseManagedPeer(&m_ScriptHandle);
+}
+
+MonoObject* AnimationState::GetScriptingObject() {
+    const ScriptingManager* scripting = GetScriptingManagerPtr();
+    MonoClass* klass = scripting != nullptr ? scripting->GetCommonClasses().animationState : nullptr;
+    return klass != nullptr ? GetOrCreateManagedPeer(&m_ScriptHandle, klass) : nullptr;
+}
+
+AnimationState* AnimationState::FromScriptingObject(MonoObject* wrapper) {
+    if (wrapper == nullptr) return nullptr;
+    void* handle = *reinterpret_cast<void**>(reinterpret_cast<char*>(wrapper) + sizeof(MonoObject));
+    return reinterpret_cast<AnimationState*>(handle);
+}
 
 void AnimationState::Init(const std::string& name, AnimationClip* clip, double now, int wrapMode, bool isClone) {
     m_Clip = clip;
@@ -202,7 +220,8 @@ bool AnimationState::UpdateAnimation(double now, Component& sender) {
     float wrapped = candidate;
     switch (wrapMode) {
         case kWrapModeLoop:
-            if (candidate >= end || candidate < start) wrapped = static_cast<float>(RepeatRangeDouble(newTime, start, end));
+            if (candidate >= end || candidate < start)
+                wrapped = static_cast<float>(RepeatRangeDouble(newTime, start, end));
             break;
         case kWrapModeOnce:
         case kWrapModeClampForever:

@@ -3,6 +3,9 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/LinkedList.h"
 
+#include "Runtime/Mono/MonoIncludes.h"
+
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -65,6 +68,9 @@ public:
     // The clip-users callback: the clips' states re-read range and events, or lose a
     // destroyed clip.
     static void OnClipUsersChanged(AnimationClip* clip, List& users);
+    // The script wrapper, made on first request and detached when the state goes.
+    MonoObject* GetScriptingObject();
+    static AnimationState* FromScriptingObject(MonoObject* wrapper);
 
     bool IsEnabled() const { return (m_Flags & kEnabled) != 0; }
     bool IsFading() const { return (m_Flags & kFading) != 0; }
@@ -121,6 +127,8 @@ private:
     bool WalkEvents(float target, bool forward, Component& sender, float mapStart, double mapBase, bool mapNegate);
     void Reseek(bool forward);
 
+    // First, so that the wrapper's pointer to the handle is a pointer to the state.
+    uint32_t m_ScriptHandle = 0;
     float m_Weight = 0.0f;
     float m_WrappedTime = 0.0f;
     double m_Time = 0.0;

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationBindings.h"
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Tests/AnimationTestScene.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
 
@@ -34,4 +35,23 @@ TEST_F(AnimationBindingsTest, ScriptsMakeClipsAndEventsThroughTheBindings) {
     };
     EXPECT_EQ(expected, reports.messages());
     DeleteObjectNow(clip);
+}
+
+namespace {
+
+class AnimationComponentBindingsTest : public AnimationTestScene {};
+
+}  // namespace
+
+TEST_F(AnimationComponentBindingsTest, ScriptsPlayQueueAndStopThroughTheBindings) {
+    AnimationClip* walk = Clip("walk", 0, 3, {}, kWrapModeLoop);
+    Animation& animation = Animated({walk, Clip("run", 0, 1)});
+    MonoObject* wrapper = GetScriptingObject(&animation);
+    ASSERT_NE(nullptr, wrapper);
+    void* arguments[] = {wrapper};
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(GameMethod("AnimationScripting", "Run"), nullptr, arguments, &exception);
+    ASSERT_EQ(nullptr, exception) << ExceptionToString(exception);
+    EXPECT_EQ("2 2 True True True walk 2 2 3 walk - Queued Clone 3 True False Animation State out of bounds!",
+              ConvertManagedString(reinterpret_cast<MonoString*>(result)));
 }

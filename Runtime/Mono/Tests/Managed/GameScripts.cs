@@ -462,3 +462,23 @@ public static class ClipScripting
         return made + "|" + (int)clip.length + " " + (int)clip.frameRate + " " + clip.wrapMode + " " + (int)clip.localBounds.extents.y + "|" + clip.m_InstanceID;
     }
 }
+
+// Drives an animation component and its states through the bindings.
+public static class AnimationScripting
+{
+    public static string Run(Animation animation)
+    {
+        string text = animation.GetStateCount() + " " + animation.GetClipCount();
+        AnimationState walk = animation.GetState("walk");
+        walk.layer = 2;
+        walk.speed = 2;
+        animation.Play("walk", 0);
+        text += " " + animation.isPlaying + " " + animation.IsPlaying("walk") + " " + walk.enabled + " " + walk.name + " " + walk.layer + " " + (int)walk.speed + " " + (int)walk.length;
+        AnimationState clone = animation.PlayQueued("walk", 0, 0);
+        text += " " + clone.name + " " + animation.GetStateCount() + " " + (animation.GetStateAtIndex(0) == walk);
+        animation.Stop("walk");
+        text += " " + animation.isPlaying;
+        try { animation.GetStateAtIndex(99); } catch (IndexOutOfRangeException e) { text += " " + e.Message; }
+        return text;
+    }
+}

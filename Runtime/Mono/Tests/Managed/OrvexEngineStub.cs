@@ -37,7 +37,6 @@ namespace OrvexEngine
     public class BoxCollider : Collider {}
     public class Rigidbody : Component {}
     public class Mesh : Object {}
-    public class AnimationState {}
     public class WWW {}
     public class BitStream {}
     public class Collision {}
@@ -94,6 +93,58 @@ namespace OrvexEngine
         public extern string functionName { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern float time { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern AnimationState animationState { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+    }
+
+    // Refers to a state of an animation component; the state detaches it when it goes.
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class AnimationState
+    {
+        internal IntPtr m_Ptr;
+        public extern bool enabled { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float weight { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int wrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float time { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float normalizedTime { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float speed { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float normalizedSpeed { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float length { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern int layer { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern AnimationClip clip { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern string name { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int blendMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void AddMixingTransform(Transform mix, bool recursive);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void RemoveMixingTransform(Transform mix);
+    }
+
+    public sealed class Animation : Behaviour
+    {
+        public extern AnimationClip clip { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool playAutomatically { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int wrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool animatePhysics { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool isPlaying { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool IsPlaying(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Stop();
+        public void Stop(string name) { Internal_StopByName(name); }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Internal_StopByName(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Rewind();
+        public void Rewind(string name) { Internal_RewindByName(name); }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Internal_RewindByName(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Sample();
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool Play(string animation, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void CrossFade(string animation, float fadeLength, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Blend(string animation, float targetWeight, float fadeLength);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState CrossFadeQueued(string animation, float fadeLength, int queue, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState PlayQueued(string animation, int queue, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void AddClip(AnimationClip clip, string newName, int firstFrame, int lastFrame, bool addLoopFrame);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void RemoveClip(AnimationClip clip);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void RemoveClip2(string clipName);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern int GetClipCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool PlayDefaultAnimation(int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void SyncLayer(int layer);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState GetState(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState GetStateAtIndex(int index);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern int GetStateCount();
     }
 
     public sealed class AnimationClip : Object
