@@ -266,3 +266,34 @@ TEST_F(AnimationTest, AClipKeyedAtOneTimePlaysWithoutNotANumber) {
         for (const SampledState& sampled : sampling) EXPECT_FALSE(std::isnan(sampled.wrappedTime));
     }
 }
+
+TEST_F(AnimationTest, LoadingPlaysTheDefaultClipWhileThePlayerRunsAndDeactivationStops) {
+    SetPlayerRunning(true);
+    AnimationClip* walk = Clip("walk", 0, 1, {}, kWrapModeLoop);
+    Animation& animation = Animated({walk});
+    EXPECT_FALSE(animation.IsLinkedInManager());
+    animation.SetClip(PPtr<AnimationClip>(walk));
+    animation.WakeAfterLoad(0x2);
+    EXPECT_FALSE(animation.IsPlaying());
+    animation.WakeAfterLoad(0x8);
+    EXPECT_TRUE(animation.IsPlayingByName("walk"));
+    EXPECT_TRUE(animation.IsLinkedInManager());
+    animation.SetAnimatePhysics(true);
+    EXPECT_TRUE(manager->GetFrameList().empty());
+    EXPECT_FALSE(manager->GetPhysicsStepList().empty());
+
+    animation.Deactivate(1);
+    EXPECT_TRUE(animation.IsPlaying());
+    animation.Deactivate(0);
+    EXPECT_FALSE(animation.IsPlaying());
+    EXPECT_TRUE(animation.IsLinkedInManager());
+}
+
+TEST_F(AnimationTest, ADefaultClipWithoutItsStateIsLoggedAndNotPlayed) {
+    Animation& animation = Animated({Clip("walk", 0, 1)});
+    animation.SetClip(PPtr<AnimationClip>(Clip("other", 0, 1)));
+    ReportRecorder reports;
+    EXPECT_FALSE(animation.PlayDefaultAnimation(0));
+    EXPECT_EQ(std::vector<std::string>{"Default clip could not be found in attached animations list."},
+              reports.messages());
+}
