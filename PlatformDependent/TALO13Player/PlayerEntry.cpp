@@ -6,6 +6,7 @@
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -200,6 +201,13 @@ public:
     void DidSyncLevelLoad() override {
         if (TimeManager* time = GetTimeManagerPtr()) {
             time->DidSyncLevelLoad();
+        }
+    }
+
+    // Animation: the fixed-step components inside each fixed step, the others once a frame.
+    void UpdateAnimation() override {
+        if (AnimationManager* animation = GetAnimationManagerPtr()) {
+            animation->Update();
         }
     }
 

@@ -1,5 +1,8 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
@@ -78,8 +81,6 @@ public:
     STUB(59, HingeJoint, 57, false, Component) \
     STUB(64, MeshCollider, 56, false, Component) \
     STUB(65, BoxCollider, 56, false, Component) \
-    STUB(71, AnimationManager, 6, false, GlobalGameManager) \
-    STUB(74, AnimationClip, 130, false, NamedObject) \
     STUB(75, ConstantForce, 8, false, StubBehaviour) \
     STUB(76, WorldParticleCollider, 2, false, Component) \
     STUB(81, AudioListener, 180, false, StubBehaviour) \
@@ -93,7 +94,6 @@ public:
     STUB(102, TextMesh, 2, false, Component) \
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
     STUB(108, Light, 8, false, StubBehaviour) \
-    STUB(111, Animation, 8, false, StubBehaviour) \
     STUB(119, Projector, 8, false, StubBehaviour) \
     STUB(120, LineRenderer, 25, false, Component) \
     STUB(121, Flare, 130, false, NamedObject) \
@@ -213,6 +213,12 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Mesh::GetClassIDStatic(), Mesh::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(RenderTexture::GetClassIDStatic(), RenderTexture::RegisterClass,
                                  RenderTexture::InitializeClass, nullptr);
+    Object::AddClassRegistration(AnimationClip::GetClassIDStatic(), AnimationClip::RegisterClass,
+                                 AnimationClip::InitializeClass, nullptr);
+    Object::AddClassRegistration(Animation::GetClassIDStatic(), Animation::RegisterClass, Animation::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(AnimationManager::GetClassIDStatic(), AnimationManager::RegisterClass, nullptr,
+                                 nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -21,7 +21,6 @@ namespace OrvexEngine
     public class BoxCollider : Collider {}
     public class Rigidbody : Component {}
     public class Mesh : Object {}
-    public class AnimationState {}
     public class WWW {}
     public class BitStream {}
     public class Collision {}
@@ -35,7 +34,6 @@ namespace OrvexEngine
     [StructLayout(LayoutKind.Sequential)]
     public class Event { public int type; }
     public class ExitGUIException : Exception {}
-    public class AnimationEvent {}
     public class AssetBundleRequest : AsyncOperation {}
     public class AssetBundleCreateRequest : AsyncOperation {}
     public class YieldInstruction {}
@@ -47,6 +45,100 @@ namespace OrvexEngine
 
     [StructLayout(LayoutKind.Sequential)]
     public class AnimationCurve { public IntPtr m_Ptr; }
+
+    // Owns a native event made by the constructor, or refers to one being delivered.
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class AnimationEvent
+    {
+        internal IntPtr m_Ptr;
+        int m_OwnsData;
+
+        public AnimationEvent() { m_OwnsData = 1; Create(); }
+        ~AnimationEvent() { if (m_OwnsData != 0) Destroy(); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Create();
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Destroy();
+
+        public extern string data { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern string stringParameter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float floatParameter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int intParameter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int messageOptions { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern Object objectReferenceParameter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern string functionName { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float time { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern AnimationState animationState { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+    }
+
+    // Refers to a state of an animation component; the state detaches it when it goes.
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class AnimationState
+    {
+        internal IntPtr m_Ptr;
+        public extern bool enabled { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float weight { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int wrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float time { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float normalizedTime { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float speed { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float normalizedSpeed { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float length { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern int layer { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern AnimationClip clip { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern string name { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int blendMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void AddMixingTransform(Transform mix, bool recursive);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void RemoveMixingTransform(Transform mix);
+    }
+
+    public sealed class Animation : Behaviour
+    {
+        public extern AnimationClip clip { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool playAutomatically { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int wrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool animatePhysics { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool isPlaying { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool IsPlaying(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Stop();
+        public void Stop(string name) { Internal_StopByName(name); }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Internal_StopByName(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Rewind();
+        public void Rewind(string name) { Internal_RewindByName(name); }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Internal_RewindByName(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Sample();
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool Play(string animation, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void CrossFade(string animation, float fadeLength, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Blend(string animation, float targetWeight, float fadeLength);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState CrossFadeQueued(string animation, float fadeLength, int queue, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState PlayQueued(string animation, int queue, int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void AddClip(AnimationClip clip, string newName, int firstFrame, int lastFrame, bool addLoopFrame);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void RemoveClip(AnimationClip clip);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void RemoveClip2(string clipName);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern int GetClipCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool PlayDefaultAnimation(int mode);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void SyncLayer(int layer);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState GetState(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState GetStateAtIndex(int index);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern int GetStateCount();
+    }
+
+    public sealed class AnimationClip : Object
+    {
+        public AnimationClip() { Internal_CreateAnimationClip(this); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_CreateAnimationClip(AnimationClip self);
+
+        public extern float length { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern float frameRate { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern int wrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void SetCurve(string relativePath, Type type, string propertyName, AnimationCurve curve);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void EnsureQuaternionContinuity();
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void ClearCurves();
+        public void AddEvent(AnimationEvent evt) { AddEventInternal(evt); }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void AddEventInternal(object evt);
+        public Bounds localBounds { get { Bounds b; INTERNAL_get_localBounds(out b); return b; } set { INTERNAL_set_localBounds(ref value); } }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_localBounds(out Bounds value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_set_localBounds(ref Bounds value);
+    }
 
     [StructLayout(LayoutKind.Sequential)]
     public class IDList { public IntPtr m_Ptr; }

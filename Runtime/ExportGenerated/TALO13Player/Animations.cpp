@@ -1,0 +1,425 @@
+#include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/Mono/InternalCall.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoExportUtility.h"
+#include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Mono/ScriptClassCache.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+
+namespace {
+
+// AnimationEvent: the native event pointer, then whether the script object owns it.
+AnimationEvent*& EventSlot(MonoObject* self) {
+    return *reinterpret_cast<AnimationEvent**>(reinterpret_cast<char*>(self) + sizeof(MonoObject));
+}
+
+AnimationEvent& EventOf(MonoObject* self) {
+    if (self == nullptr || EventSlot(self) == nullptr) {
+        RaiseNullException("The AnimationEvent no longer refers to an event");
+    }
+    return *EventSlot(self);
+}
+
+void CreateEvent(MonoObject* self) { EventSlot(self) = new AnimationEvent(); }
+
+void DestroyEvent(MonoObject* self) {
+    delete EventSlot(self);
+    EventSlot(self) = nullptr;
+}
+
+MonoString* GetData(MonoObject* self) { return NewManagedString(EventOf(self).data); }
+void SetData(MonoObject* self, MonoString* value) { EventOf(self).data = ConvertManagedString(value); }
+MonoString* GetFunctionName(MonoObject* self) { return NewManagedString(EventOf(self).functionName); }
+void SetFunctionName(MonoObject* self, MonoString* value) { EventOf(self).functionName = ConvertManagedString(value); }
+float GetFloatParameter(MonoObject* self) { return EventOf(self).floatParameter; }
+void SetFloatParameter(MonoObject* self, float value) { EventOf(self).floatParameter = value; }
+int GetIntParameter(MonoObject* self) { return EventOf(self).intParameter; }
+void SetIntParameter(MonoObject* self, int value) { EventOf(self).intParameter = value; }
+int GetMessageOptions(MonoObject* self) { return EventOf(self).messageOptions; }
+void SetMessageOptions(MonoObject* self, int value) { EventOf(self).messageOptions = value; }
+float GetTime(MonoObject* self) { return EventOf(self).time; }
+void SetTime(MonoObject* self, float value) { EventOf(self).time = value; }
+MonoObject* GetObjectReference(MonoObject* self) {
+    return ScriptingWrapperForInstanceID(EventOf(self).objectReferenceParameter.GetInstanceID(), false);
+}
+void SetObjectReference(MonoObject* self, MonoObject* value) {
+    EventOf(self).objectReferenceParameter = PPtr<Object>(GetInstanceIDFromScriptingWrapper(value));
+}
+MonoObject* GetAnimationState(MonoObject* self) { return AnimationStateScriptingObject(EventOf(self).stateSender); }
+
+AnimationClip& ClipOf(MonoObject* self) {
+    Object* clip = self != nullptr ? ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(self),
+                                                         AnimationClip::GetClassIDStatic())
+                                   : nullptr;
+    if (clip == nullptr) {
+        RaiseNullExceptionObject(self);
+    }
+    return *static_cast<AnimationClip*>(clip);
+}
+
+void CreateClip(MonoObject* self) {
+    Object* clip = Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault);
+    if (clip == nullptr) {
+        return;
+    }
+    clip->Reset();
+    clip->WakeAfterLoad(4);
+    AttachScriptingObject(self, clip);
+}
+
+float GetLength(MonoObject* self) { return ClipOf(self).GetLength(); }
+float GetFrameRate(MonoObject* self) { return ClipOf(self).GetSampleRate(); }
+int GetWrapMode(MonoObject* self) { return ClipOf(self).GetWrapMode(); }
+void SetWrapMode(MonoObject* self, int value) { ClipOf(self).SetWrapMode(value); }
+void EnsureQuaternionContinuity(MonoObject* self) { ClipOf(self).EnsureQuaternionContinuity(); }
+void ClearCurves(MonoObject* self) { ClipOf(self).ClearCurves(); }
+void AddEvent(MonoObject* self, MonoObject* event) { ClipOf(self).AddEvent(EventOf(event)); }
+void GetLocalBounds(MonoObject* self, AABB* value) { *value = ClipOf(self).GetBounds(); }
+void SetLocalBounds(MonoObject* self, AABB* value) { ClipOf(self).SetBounds(*value); }
+
+// The managed curve's native curve: its first field.
+const AnimationCurve<float>* NativeCurve(MonoObject* curve) {
+    return curve != nullptr
+               ? *reinterpret_cast<AnimationCurve<float>**>(reinterpret_cast<char*>(curve) + sizeof(MonoObject))
+               : nullptr;
+}
+
+void SetCurve(MonoObject* self, MonoString* relativePath, MonoReflectionType* type, MonoString* propertyName,
+              MonoObject* curve) {
+    AnimationClip& clip = ClipOf(self);
+    MonoClass* klass = type != nullptr ? ClassFromReflectionType(type) : nullptr;
+    int classID = klass != nullptr ? ClassIDForScriptingClass(klass) : -1;
+    if (classID < 0 || !Object::IsClassDerivedFrom(classID, Component::GetClassIDStatic())) {
+        classID = -1;
+    }
+    PPtr<MonoScript> script;
+    if (classID == MonoBehaviour::GetClassIDStatic()) {
+        script = ScriptClassCache::Find(klass);
+        if (script.GetInstanceID() == 0) {
+            ErrorString("The script class couldn't be found");
+            return;
+        }
+    }
+    clip.SetCurve(ConvertManagedString(relativePath), classID, script, ConvertManagedString(propertyName),
+                  NativeCurve(curve));
+}
+
+// OrvexEngine.AnimationState: the wrapper's first field is the state.
+AnimationState& StateOf(MonoObject* self) {
+    AnimationState* state = AnimationState::FromScriptingObject(self);
+    if (state == nullptr) {
+        RaiseNullException("The AnimationState has been destroyed");
+    }
+    return *state;
+}
+
+MonoObject* WrapperOf(AnimationState* state) { return state != nullptr ? state->GetScriptingObject() : nullptr; }
+
+bool GetStateEnabled(MonoObject* self) { return StateOf(self).IsEnabled(); }
+void SetStateEnabled(MonoObject* self, bool value) { StateOf(self).SetEnabled(value); }
+float GetStateWeight(MonoObject* self) { return StateOf(self).GetWeight(); }
+void SetStateWeight(MonoObject* self, float value) { StateOf(self).SetWeight(value); }
+int GetStateWrapMode(MonoObject* self) { return StateOf(self).GetWrapMode(); }
+void SetStateWrapMode(MonoObject* self, int value) { StateOf(self).SetWrapMode(value); }
+float GetStateTime(MonoObject* self) { return static_cast<float>(StateOf(self).GetTime()); }
+void SetStateTime(MonoObject* self, float value) { StateOf(self).SetTime(value); }
+float GetStateNormalizedTime(MonoObject* self) { return StateOf(self).GetNormalizedTime(); }
+void SetStateNormalizedTime(MonoObject* self, float value) { StateOf(self).SetNormalizedTime(value); }
+float GetStateSpeed(MonoObject* self) { return StateOf(self).GetSpeed(); }
+void SetStateSpeed(MonoObject* self, float value) { StateOf(self).SetSpeed(value); }
+float GetStateNormalizedSpeed(MonoObject* self) { return StateOf(self).GetNormalizedSpeed(); }
+void SetStateNormalizedSpeed(MonoObject* self, float value) { StateOf(self).SetNormalizedSpeed(value); }
+float GetStateLength(MonoObject* self) { return StateOf(self).GetLength(); }
+int GetStateLayer(MonoObject* self) { return StateOf(self).GetLayer(); }
+void SetStateLayer(MonoObject* self, int value) { StateOf(self).SetLayer(value); }
+MonoObject* GetStateClip(MonoObject* self) { return GetScriptingObject(StateOf(self).GetClip()); }
+MonoString* GetStateName(MonoObject* self) { return NewManagedString(StateOf(self).GetName()); }
+void SetStateName(MonoObject* self, MonoString* value) { StateOf(self).SetName(ConvertManagedString(value)); }
+int GetStateBlendMode(MonoObject* self) { return StateOf(self).GetBlendMode(); }
+void SetStateBlendMode(MonoObject* self, int value) { StateOf(self).SetBlendMode(value); }
+
+Transform& TransformOf(MonoObject* wrapper) {
+    Object* transform = wrapper != nullptr ? ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(wrapper),
+                                                                 Transform::GetClassIDStatic())
+                                           : nullptr;
+    if (transform == nullptr) {
+        RaiseNullExceptionObject(wrapper);
+    }
+    return *static_cast<Transform*>(transform);
+}
+
+void AddMixingTransform(MonoObject* self, MonoObject* transform, bool recursive) {
+    StateOf(self).AddMixingTransform(TransformOf(transform), recursive);
+}
+void RemoveMixingTransform(MonoObject* self, MonoObject* transform) {
+    StateOf(self).RemoveMixingTransform(TransformOf(transform));
+}
+
+// OrvexEngine.Animation.
+Animation& AnimationOf(MonoObject* self) {
+    Object* animation = self != nullptr ? ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(self),
+                                                              Animation::GetClassIDStatic())
+                                        : nullptr;
+    if (animation == nullptr) {
+        RaiseNullExceptionObject(self);
+    }
+    return *static_cast<Animation*>(animation);
+}
+
+AnimationClip* ClipOrNull(MonoObject* wrapper) {
+    return static_cast<AnimationClip*>(
+        ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(wrapper), AnimationClip::GetClassIDStatic()));
+}
+
+MonoObject* GetDefaultClip(MonoObject* self) { return GetScriptingObject(AnimationOf(self).GetClip().Resolve()); }
+void SetDefaultClip(MonoObject* self, MonoObject* clip) {
+    AnimationOf(self).SetClip(PPtr<AnimationClip>(GetInstanceIDFromScriptingWrapper(clip)));
+}
+bool GetPlayAutomatically(MonoObject* self) { return AnimationOf(self).GetPlayAutomatically(); }
+void SetPlayAutomatically(MonoObject* self, bool value) { AnimationOf(self).SetPlayAutomatically(value); }
+int GetAnimationWrapMode(MonoObject* self) { return AnimationOf(self).GetWrapMode(); }
+void SetAnimationWrapMode(MonoObject* self, int value) { AnimationOf(self).SetWrapMode(value); }
+bool GetAnimatePhysics(MonoObject* self) { return AnimationOf(self).GetAnimatePhysics(); }
+void SetAnimatePhysics(MonoObject* self, bool value) { AnimationOf(self).SetAnimatePhysics(value); }
+bool GetIsPlaying(MonoObject* self) { return AnimationOf(self).IsPlaying(); }
+bool IsPlayingByName(MonoObject* self, MonoString* name) {
+    return AnimationOf(self).IsPlayingByName(ConvertManagedString(name));
+}
+void StopAll(MonoObject* self) { AnimationOf(self).Stop(); }
+void StopByName(MonoObject* self, MonoString* name) { AnimationOf(self).StopByName(ConvertManagedString(name)); }
+void RewindAll(MonoObject* self) { AnimationOf(self).Rewind(); }
+void RewindByName(MonoObject* self, MonoString* name) { AnimationOf(self).RewindByName(ConvertManagedString(name)); }
+void SampleAll(MonoObject* self) { AnimationOf(self).Sample(); }
+bool PlayByName(MonoObject* self, MonoString* name, int mode) {
+    return AnimationOf(self).Play(ConvertManagedString(name), mode);
+}
+void CrossFadeByName(MonoObject* self, MonoString* name, float fadeLength, int mode) {
+    AnimationOf(self).CrossFade(ConvertManagedString(name), fadeLength, mode);
+}
+void BlendByName(MonoObject* self, MonoString* name, float targetWeight, float fadeLength) {
+    AnimationOf(self).Blend(ConvertManagedString(name), targetWeight, fadeLength);
+}
+MonoObject* CrossFadeQueued(MonoObject* self, MonoString* name, float fadeLength, int queue, int mode) {
+    return WrapperOf(AnimationOf(self).CrossFadeQueuedByName(ConvertManagedString(name), fadeLength, queue, mode));
+}
+MonoObject* PlayQueued(MonoObject* self, MonoString* name, int queue, int mode) {
+    return WrapperOf(AnimationOf(self).CrossFadeQueuedByName(ConvertManagedString(name), 0.0f, queue, mode));
+}
+void AddClipToAnimation(MonoObject* self, MonoObject* clip, MonoString* name, int firstFrame, int lastFrame,
+                        bool addLoopFrame) {
+    Animation& animation = AnimationOf(self);
+    AnimationClip* attached = ClipOrNull(clip);
+    if (attached == nullptr) {
+        RaiseNullExceptionObject(clip);
+    }
+    animation.AddClip(*attached, ConvertManagedString(name), firstFrame, lastFrame, addLoopFrame);
+}
+void RemoveClipFromAnimation(MonoObject* self, MonoObject* clip) {
+    Animation& animation = AnimationOf(self);
+    if (AnimationClip* attached = ClipOrNull(clip)) animation.RemoveClip(*attached);
+}
+void RemoveClipByName(MonoObject* self, MonoString* name) {
+    AnimationOf(self).RemoveClipByName(ConvertManagedString(name));
+}
+int GetClipCount(MonoObject* self) { return AnimationOf(self).GetClipCount(); }
+bool PlayDefaultAnimation(MonoObject* self, int mode) { return AnimationOf(self).PlayDefaultAnimation(mode); }
+void SyncLayer(MonoObject* self, int layer) { AnimationOf(self).SyncLayer(layer); }
+MonoObject* GetStateByName(MonoObject* self, MonoString* name) {
+    return WrapperOf(AnimationOf(self).GetState(ConvertManagedString(name)));
+}
+MonoObject* GetStateAtIndex(MonoObject* self, int index) {
+    Animation& animation = AnimationOf(self);
+    animation.BuildStateList();
+    if (index < 0 || index >= animation.GetStateCount()) {
+        RaiseIndexOutOfRangeException("Animation State out of bounds!");
+    }
+    return WrapperOf(animation.GetStateAtIndex(index));
+}
+int GetStateCount(MonoObject* self) {
+    Animation& animation = AnimationOf(self);
+    animation.BuildStateList();
+    return animation.GetStateCount();
+}
+
+const char* const kNames[] = {
+    "OrvexEngine.AnimationEvent::Create",
+    "OrvexEngine.AnimationEvent::Destroy",
+    "OrvexEngine.AnimationEvent::get_data",
+    "OrvexEngine.AnimationEvent::set_data",
+    "OrvexEngine.AnimationEvent::get_stringParameter",
+    "OrvexEngine.AnimationEvent::set_stringParameter",
+    "OrvexEngine.AnimationEvent::get_floatParameter",
+    "OrvexEngine.AnimationEvent::set_floatParameter",
+    "OrvexEngine.AnimationEvent::get_intParameter",
+    "OrvexEngine.AnimationEvent::set_intParameter",
+    "OrvexEngine.AnimationEvent::get_messageOptions",
+    "OrvexEngine.AnimationEvent::set_messageOptions",
+    "OrvexEngine.AnimationEvent::get_objectReferenceParameter",
+    "OrvexEngine.AnimationEvent::set_objectReferenceParameter",
+    "OrvexEngine.AnimationEvent::get_functionName",
+    "OrvexEngine.AnimationEvent::set_functionName",
+    "OrvexEngine.AnimationEvent::get_time",
+    "OrvexEngine.AnimationEvent::set_time",
+    "OrvexEngine.AnimationEvent::get_animationState",
+    "OrvexEngine.AnimationClip::Internal_CreateAnimationClip",
+    "OrvexEngine.AnimationClip::get_length",
+    "OrvexEngine.AnimationClip::get_frameRate",
+    "OrvexEngine.AnimationClip::get_wrapMode",
+    "OrvexEngine.AnimationClip::set_wrapMode",
+    "OrvexEngine.AnimationClip::SetCurve",
+    "OrvexEngine.AnimationClip::EnsureQuaternionContinuity",
+    "OrvexEngine.AnimationClip::ClearCurves",
+    "OrvexEngine.AnimationClip::AddEventInternal",
+    "OrvexEngine.AnimationClip::INTERNAL_get_localBounds",
+    "OrvexEngine.AnimationClip::INTERNAL_set_localBounds",
+    "OrvexEngine.AnimationState::get_enabled",
+    "OrvexEngine.AnimationState::set_enabled",
+    "OrvexEngine.AnimationState::get_weight",
+    "OrvexEngine.AnimationState::set_weight",
+    "OrvexEngine.AnimationState::get_wrapMode",
+    "OrvexEngine.AnimationState::set_wrapMode",
+    "OrvexEngine.AnimationState::get_time",
+    "OrvexEngine.AnimationState::set_time",
+    "OrvexEngine.AnimationState::get_normalizedTime",
+    "OrvexEngine.AnimationState::set_normalizedTime",
+    "OrvexEngine.AnimationState::get_speed",
+    "OrvexEngine.AnimationState::set_speed",
+    "OrvexEngine.AnimationState::get_normalizedSpeed",
+    "OrvexEngine.AnimationState::set_normalizedSpeed",
+    "OrvexEngine.AnimationState::get_length",
+    "OrvexEngine.AnimationState::get_layer",
+    "OrvexEngine.AnimationState::set_layer",
+    "OrvexEngine.AnimationState::get_clip",
+    "OrvexEngine.AnimationState::get_name",
+    "OrvexEngine.AnimationState::set_name",
+    "OrvexEngine.AnimationState::get_blendMode",
+    "OrvexEngine.AnimationState::set_blendMode",
+    "OrvexEngine.AnimationState::AddMixingTransform",
+    "OrvexEngine.AnimationState::RemoveMixingTransform",
+    "OrvexEngine.Animation::get_clip",
+    "OrvexEngine.Animation::set_clip",
+    "OrvexEngine.Animation::get_playAutomatically",
+    "OrvexEngine.Animation::set_playAutomatically",
+    "OrvexEngine.Animation::get_wrapMode",
+    "OrvexEngine.Animation::set_wrapMode",
+    "OrvexEngine.Animation::get_animatePhysics",
+    "OrvexEngine.Animation::set_animatePhysics",
+    "OrvexEngine.Animation::get_isPlaying",
+    "OrvexEngine.Animation::IsPlaying",
+    "OrvexEngine.Animation::Stop",
+    "OrvexEngine.Animation::Internal_StopByName",
+    "OrvexEngine.Animation::Rewind",
+    "OrvexEngine.Animation::Internal_RewindByName",
+    "OrvexEngine.Animation::Sample",
+    "OrvexEngine.Animation::Play",
+    "OrvexEngine.Animation::CrossFade",
+    "OrvexEngine.Animation::Blend",
+    "OrvexEngine.Animation::CrossFadeQueued",
+    "OrvexEngine.Animation::PlayQueued",
+    "OrvexEngine.Animation::AddClip",
+    "OrvexEngine.Animation::RemoveClip",
+    "OrvexEngine.Animation::RemoveClip2",
+    "OrvexEngine.Animation::GetClipCount",
+    "OrvexEngine.Animation::PlayDefaultAnimation",
+    "OrvexEngine.Animation::SyncLayer",
+    "OrvexEngine.Animation::GetState",
+    "OrvexEngine.Animation::GetStateAtIndex",
+    "OrvexEngine.Animation::GetStateCount",
+    nullptr,
+};
+
+const void* const kFunctions[] = {
+    ORVEX_BINDING(CreateEvent),
+    ORVEX_BINDING(DestroyEvent),
+    ORVEX_BINDING(GetData),
+    ORVEX_BINDING(SetData),
+    ORVEX_BINDING(GetData),
+    ORVEX_BINDING(SetData),
+    ORVEX_BINDING(GetFloatParameter),
+    ORVEX_BINDING(SetFloatParameter),
+    ORVEX_BINDING(GetIntParameter),
+    ORVEX_BINDING(SetIntParameter),
+    ORVEX_BINDING(GetMessageOptions),
+    ORVEX_BINDING(SetMessageOptions),
+    ORVEX_BINDING(GetObjectReference),
+    ORVEX_BINDING(SetObjectReference),
+    ORVEX_BINDING(GetFunctionName),
+    ORVEX_BINDING(SetFunctionName),
+    ORVEX_BINDING(GetTime),
+    ORVEX_BINDING(SetTime),
+    ORVEX_BINDING(GetAnimationState),
+    ORVEX_BINDING(CreateClip),
+    ORVEX_BINDING(GetLength),
+    ORVEX_BINDING(GetFrameRate),
+    ORVEX_BINDING(GetWrapMode),
+    ORVEX_BINDING(SetWrapMode),
+    ORVEX_BINDING(SetCurve),
+    ORVEX_BINDING(EnsureQuaternionContinuity),
+    ORVEX_BINDING(ClearCurves),
+    ORVEX_BINDING(AddEvent),
+    ORVEX_BINDING(GetLocalBounds),
+    ORVEX_BINDING(SetLocalBounds),
+    ORVEX_BINDING(GetStateEnabled),
+    ORVEX_BINDING(SetStateEnabled),
+    ORVEX_BINDING(GetStateWeight),
+    ORVEX_BINDING(SetStateWeight),
+    ORVEX_BINDING(GetStateWrapMode),
+    ORVEX_BINDING(SetStateWrapMode),
+    ORVEX_BINDING(GetStateTime),
+    ORVEX_BINDING(SetStateTime),
+    ORVEX_BINDING(GetStateNormalizedTime),
+    ORVEX_BINDING(SetStateNormalizedTime),
+    ORVEX_BINDING(GetStateSpeed),
+    ORVEX_BINDING(SetStateSpeed),
+    ORVEX_BINDING(GetStateNormalizedSpeed),
+    ORVEX_BINDING(SetStateNormalizedSpeed),
+    ORVEX_BINDING(GetStateLength),
+    ORVEX_BINDING(GetStateLayer),
+    ORVEX_BINDING(SetStateLayer),
+    ORVEX_BINDING(GetStateClip),
+    ORVEX_BINDING(GetStateName),
+    ORVEX_BINDING(SetStateName),
+    ORVEX_BINDING(GetStateBlendMode),
+    ORVEX_BINDING(SetStateBlendMode),
+    ORVEX_BINDING(AddMixingTransform),
+    ORVEX_BINDING(RemoveMixingTransform),
+    ORVEX_BINDING(GetDefaultClip),
+    ORVEX_BINDING(SetDefaultClip),
+    ORVEX_BINDING(GetPlayAutomatically),
+    ORVEX_BINDING(SetPlayAutomatically),
+    ORVEX_BINDING(GetAnimationWrapMode),
+    ORVEX_BINDING(SetAnimationWrapMode),
+    ORVEX_BINDING(GetAnimatePhysics),
+    ORVEX_BINDING(SetAnimatePhysics),
+    ORVEX_BINDING(GetIsPlaying),
+    ORVEX_BINDING(IsPlayingByName),
+    ORVEX_BINDING(StopAll),
+    ORVEX_BINDING(StopByName),
+    ORVEX_BINDING(RewindAll),
+    ORVEX_BINDING(RewindByName),
+    ORVEX_BINDING(SampleAll),
+    ORVEX_BINDING(PlayByName),
+    ORVEX_BINDING(CrossFadeByName),
+    ORVEX_BINDING(BlendByName),
+    ORVEX_BINDING(CrossFadeQueued),
+    ORVEX_BINDING(PlayQueued),
+    ORVEX_BINDING(AddClipToAnimation),
+    ORVEX_BINDING(RemoveClipFromAnimation),
+    ORVEX_BINDING(RemoveClipByName),
+    ORVEX_BINDING(GetClipCount),
+    ORVEX_BINDING(PlayDefaultAnimation),
+    ORVEX_BINDING(SyncLayer),
+    ORVEX_BINDING(GetStateByName),
+    ORVEX_BINDING(GetStateAtIndex),
+    ORVEX_BINDING(GetStateCount),
+};
+
+}  // namespace
+
+ORVEX_BINDING_UNIT(AnimationsBindings, "Animations", kNames, kFunctions)
