@@ -14,7 +14,6 @@ namespace OrvexEngine
     public class Camera : Behaviour {}
     public class Light : Behaviour {}
     public class Material : Object {}
-    public class AnimationClip : Object {}
     public class Texture : Object {}
     public class RenderTexture : Texture {}
     public class Collider : Component {}
