@@ -28,6 +28,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace {
 
@@ -79,7 +81,6 @@ public:
     STUB(41, OcclusionPortal, 2, false, Component) \
     STUB(43, Mesh, 130, false, NamedObject) \
     STUB(45, Skybox, 8, false, StubBehaviour) \
-    STUB(48, Shader, 49, false, NamedObject) \
     STUB(54, Rigidbody, 2, false, Component) \
     STUB(55, PhysicsManager, 6, false, GlobalGameManager) \
     STUB(56, Collider, 2, true, Component) \
@@ -98,7 +99,6 @@ public:
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
-    STUB(94, ScriptMapper, 6, false, GlobalGameManager) \
     STUB(96, TrailRenderer, 25, false, Component) \
     STUB(102, TextMesh, 2, false, Component) \
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
@@ -212,6 +212,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(MonoBehaviour::GetClassIDStatic(), MonoBehaviour::RegisterClass,
                                  MonoBehaviour::InitializeClass, nullptr);
     Object::AddClassRegistration(CGProgram::GetClassIDStatic(), CGProgram::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Shader::GetClassIDStatic(), Shader::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(ScriptMapper::GetClassIDStatic(), ScriptMapper::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture::GetClassIDStatic(), Texture::RegisterClass, Texture::InitializeClass,
                                  nullptr);
     Object::AddClassRegistration(Texture2D::GetClassIDStatic(), Texture2D::RegisterClass, nullptr, nullptr);

@@ -61,6 +61,11 @@ public:
     void SetPlacementComponent(int index, float value);
     void SetMatrix(const Matrix4x4f& matrix);
     void SetTexGenMode(int mode) { m_TexGenMode = mode; }
+    // A texture stage's matrix property replaces the environment's own matrix.
+    void SetMatrixPropertyID(int32_t id) {
+        m_MatrixPropertyID = id;
+        m_IsIdentity = 0;
+    }
     // Called by the bound texture when its UV scale or bias changes.
     void SetCoordScale(float x, float y);
     void SetMipBias(float bias);
