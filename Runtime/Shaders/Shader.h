@@ -20,7 +20,7 @@ class VertexChannelBinding;
 class ShaderMaterialUser : public ListNode {
 public:
     virtual ~ShaderMaterialUser() = default;
-    // Bit 31 set: the queue follows the shader; clear: a custom queue.
+    // Bits 0-30 the queue, bit 31 set for a queue chosen explicitly.
     virtual uint32_t& RenderQueueWord() = 0;
     virtual void ReleasePassCaches() = 0;
 };
@@ -29,8 +29,6 @@ public:
 // yields nothing usable draws with the default shader (magenta).
 class Shader : public TextAsset {
 public:
-    static constexpr int kRenderQueueFollowsShader = static_cast<int>(0x80000000u);
-
     Shader(MemoryLabel label, ObjectCreationMode mode);
     ~Shader() override;
 
