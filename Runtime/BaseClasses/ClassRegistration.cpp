@@ -212,7 +212,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(MonoBehaviour::GetClassIDStatic(), MonoBehaviour::RegisterClass,
                                  MonoBehaviour::InitializeClass, nullptr);
     Object::AddClassRegistration(CGProgram::GetClassIDStatic(), CGProgram::RegisterClass, nullptr, nullptr);
-    Object::AddClassRegistration(Shader::GetClassIDStatic(), Shader::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Shader::GetClassIDStatic(), Shader::RegisterClass, Shader::InitializeClass,
+                                 Shader::Cleanup);
     Object::AddClassRegistration(ScriptMapper::GetClassIDStatic(), ScriptMapper::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture::GetClassIDStatic(), Texture::RegisterClass, Texture::InitializeClass,
                                  nullptr);

@@ -270,6 +270,8 @@ void Shader::ReloadAll() {
     }
 }
 
+void Shader::InitializeClass() { SetGfxResourceReloader(kGfxRecreateShaders, Shader::ReloadAll); }
+
 void Shader::Cleanup() {
     // Shaders that outlive the shared default must not destroy it as their own later.
     for (Shader* shader : AllShaders()) {

@@ -71,7 +71,10 @@ public:
     int GetMaximumLOD() const;
     static void SetGlobalMaximumLOD(int lod);
     static int GetGlobalMaximumLOD();
+    // Installs the reload that runs when the device recreates its resources.
+    static void InitializeClass();
     static void ReloadAll();
+    // Player shutdown: the shared default runtime shader and the shader runtime go.
     static void Cleanup();
 
 private:

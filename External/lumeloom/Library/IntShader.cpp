@@ -168,7 +168,8 @@ int ParseRenderQueue(const std::string& value) {
         if (upper.size() == length) return entry.queue;
         const char* rest = upper.c_str() + length;
         char* end = nullptr;
-        const long offset = std::strtol(rest, &end, 10);
+        long offset = std::strtol(rest, &end, 10);
+        offset = offset > INT32_MAX ? INT32_MAX : (offset < INT32_MIN ? INT32_MIN : offset);
         // Only an integer with at least one digit counts; the offset is held to the int range.
         bool hasDigit = false;
         for (const char* c = rest; c != end; ++c) hasDigit = hasDigit || std::isdigit(static_cast<unsigned char>(*c));

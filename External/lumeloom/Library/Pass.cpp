@@ -95,7 +95,13 @@ void ForgetGrabTextures() {
 Pass::Pass(int kind) : m_Kind(kind) {}
 
 Pass::~Pass() {
-    if (m_TextureStageSet != nullptr) CurrentGraphicsDevice()->DeleteTextureStages(m_TextureStageSet);
+    // Passes may outlive the device at shutdown; the set is then a plain record.
+    GfxDevice* device = CurrentGraphicsDeviceUnchecked();
+    if (device != nullptr) {
+        device->DeleteTextureStages(m_TextureStageSet);
+    } else {
+        delete m_TextureStageSet;
+    }
     for (Program*& program : m_State.programs) {
         if (program != nullptr) program->Release();
         program = nullptr;

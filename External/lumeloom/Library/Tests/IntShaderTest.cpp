@@ -24,7 +24,7 @@ TEST_F(IntShaderTest, QueueTagValuesNameTheirQueueWithAnOffset) {
     } cases[] = {
         {"Transparent+1", 3001, false}, {"Geometry-10", 1990, false}, {"Overlay", 4000, false},
         {"alphatest", 2450, false},     {"Background+0", 1000, false}, {"Transparent+x", 2000, true},
-        {"Foreground", 2000, true},
+        {"Foreground", 2000, true},     {"Overlay+99999999999", INT32_MAX, false},
     };
     for (const auto& c : cases) {
         ReportRecorder reports;
