@@ -3,12 +3,14 @@
 #include "External/lumeloom/Library/Pass.h"
 #include "External/lumeloom/Library/PropertySheet.h"
 #include "External/lumeloom/Library/ShaderParser.h"
+#include "External/lumeloom/Library/ShaderParserState.h"
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "External/lumeloom/Library/TexEnv.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <cctype>
 #include <cstdio>
@@ -19,15 +21,6 @@
 namespace Lumeloom {
 
 namespace {
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    return UpperCase(a) == UpperCase(b);
-}
 
 void AddDefaultProperty(PropertySheet& sheet, const ParserProperty& property) {
     const int32_t id = ShaderPropertyName::CreateFromString(property.name);
@@ -149,7 +142,7 @@ void IntShader::ComputeSelection() {
     const int queue = first.GetTag(GetShaderTagID("QUEUE"));
     if (queue != -1) m_RenderQueue = ParseRenderQueue(GetShaderTagName(queue));
     const int ignoreProjector = first.GetTag(GetShaderTagID("IGNOREPROJECTOR"));
-    m_IgnoreProjector = ignoreProjector != -1 && EqualsIgnoringCase(GetShaderTagName(ignoreProjector), "true");
+    m_IgnoreProjector = ignoreProjector != -1 && StrICmp(GetShaderTagName(ignoreProjector).c_str(), "true") == 0;
 }
 
 int ParseRenderQueue(const std::string& value) {
@@ -161,7 +154,7 @@ int ParseRenderQueue(const std::string& value) {
                    {"ALPHATEST", kQueueAlphaTest},
                    {"TRANSPARENT", kQueueTransparent},
                    {"OVERLAY", kQueueOverlay}};
-    const std::string upper = UpperCase(value);
+    const std::string upper = ParserState::UpperCase(value);
     for (const auto& entry : kQueues) {
         const size_t length = std::strlen(entry.name);
         if (upper.compare(0, length, entry.name) != 0) continue;

@@ -2,6 +2,7 @@
 
 #include "External/lumeloom/Library/Program.h"
 #include "External/lumeloom/Library/PropertySheet.h"
+#include "External/lumeloom/Library/ShaderParserState.h"
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "External/lumeloom/Library/SubProgram.h"
 #include "External/lumeloom/Library/TexEnv.h"
@@ -30,11 +31,6 @@ GrabTexture* g_DefaultGrabTexture = nullptr;
 std::vector<std::pair<int32_t, GrabTexture*>> g_NamedGrabTextures;
 
 enum { kTargetAllTexCoords = 4, kTargetFirstTexCoord = 5, kTargetColor = 2, kTargetNormal = 3, kTargetVertex = 1 };
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 void AddPropertyID(std::vector<int32_t>& ids, int32_t id) {
     if (id != -1 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
@@ -151,12 +147,7 @@ Pass* Pass::CreateFromParsed(const ParserPass& parsed, ShaderErrorList& errors, 
     blend.alphaToMask = in.alphaToMask ? 1 : 0;
     state.blendState = device->CreateBlendState(blend);
 
-    uint8_t sources[kVertexCompCount];
-    for (int target = 0; target < kVertexCompCount; ++target) {
-        int source = in.channels.source[target];
-        sources[target] = source < 0 ? static_cast<uint8_t>(kVertexCompUnbound) : static_cast<uint8_t>(source);
-    }
-    pass->m_Channels.CopyFrom(in.channels.boundTargets, in.channels.usedSources, sources);
+    pass->m_Channels = MakeVertexChannelBinding(in.channels);
     pass->m_Tags = in.tags;
     pass->m_Name = in.passName;
 
@@ -185,7 +176,8 @@ Pass* Pass::CreateGrabPass(const ParserGrabPass& parsed) {
     Pass* pass = new Pass(kGrab);
     pass->m_Name = parsed.name;
     pass->m_Tags = parsed.tags;
-    pass->m_GrabTextureName = parsed.textureName.empty() ? -1 : ShaderPropertyName::CreateFromString(parsed.textureName);
+    pass->m_GrabTextureName =
+        parsed.textureName.empty() ? -1 : ShaderPropertyName::CreateFromString(parsed.textureName);
     return pass;
 }
 
@@ -221,7 +213,7 @@ int Pass::ComputeLightMode() {
     int lightMode = m_State.lighting ? kLightModeVertex : kLightModeAlways;
     int value = GetTag(GetShaderTagID("LIGHTMODE"));
     if (value != -1) {
-        std::string name = UpperCase(GetShaderTagName(value));
+        std::string name = ParserState::UpperCase(GetShaderTagName(value));
         lightMode = kLightModeAlways;
         const char* const* found = std::find(kLightModeNames, kLightModeNames + kLightModeCount, name);
         if (found != kLightModeNames + kLightModeCount) {
@@ -232,7 +224,8 @@ int Pass::ComputeLightMode() {
     }
     uint32_t softVegetation = 0;
     int options = GetTag(GetShaderTagID("REQUIREOPTIONS"));
-    if (options != -1 && UpperCase(GetShaderTagName(options)).find("SOFTVEGETATION") != std::string::npos) {
+    if (options != -1 &&
+        ParserState::UpperCase(GetShaderTagName(options)).find("SOFTVEGETATION") != std::string::npos) {
         softVegetation = 1;
     }
     m_Flags = static_cast<uint32_t>(lightMode) << 16 | softVegetation;

@@ -32,12 +32,7 @@ uint64_t ShadowKeywordMask() {
 SubProgramDescription Describe(const ParserSubProgram& parsed) {
     SubProgramDescription description;
     description.text = parsed.programText;
-    uint8_t sources[kVertexCompCount];
-    for (int target = 0; target < kVertexCompCount; ++target) {
-        int source = parsed.channels.source[target];
-        sources[target] = source < 0 ? static_cast<uint8_t>(kVertexCompUnbound) : static_cast<uint8_t>(source);
-    }
-    description.binding.CopyFrom(parsed.channels.boundTargets, parsed.channels.usedSources, sources);
+    description.binding = MakeVertexChannelBinding(parsed.channels);
     auto addValues = [&description](const std::vector<ParserVectorParam>& vectors,
                                     const std::vector<ParserMatrixParam>& matrices) {
         for (const ParserVectorParam& v : vectors) description.vectors.push_back({v.name, v.index, v.componentCount});

@@ -14,7 +14,8 @@ namespace Lumeloom {
 namespace {
 
 bool IsShadowPass(const Pass& pass) {
-    return pass.HasTagValue(GetShaderTagID("LIGHTMODE"), GetShaderTagID("SHADOWCASTER"), GetShaderTagID("SHADOWCOLLECTOR"));
+    return pass.HasTagValue(GetShaderTagID("LIGHTMODE"), GetShaderTagID("SHADOWCASTER"),
+                            GetShaderTagID("SHADOWCOLLECTOR"));
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ public:
     float GetOffsetX() const { return m_Placement[kOffsetX]; }
     float GetOffsetY() const { return m_Placement[kOffsetY]; }
     float GetRotation() const { return m_Placement[kRotation]; }
+    float GetRotationCentreX() const { return m_Placement[kCentreX]; }
+    float GetRotationCentreY() const { return m_Placement[kCentreY]; }
 
     // "NONE", "1D", "2D", "3D", "cubemap", "any"; "unknown" outside 0..5.
     static const char* GetDimensionName(int dimension);
