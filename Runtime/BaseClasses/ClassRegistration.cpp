@@ -10,6 +10,8 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/LightProbeGroup.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -28,6 +30,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
@@ -71,7 +74,6 @@ public:
     STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
     STUB(17, Pipeline, 2, false, Component) \
     STUB(20, Camera, 8, false, StubBehaviour) \
-    STUB(21, Material, 130, false, NamedObject) \
     STUB(23, MeshRenderer, 25, false, Component) \
     STUB(25, Renderer, 2, true, Component) \
     STUB(26, ParticleRenderer, 25, false, Component) \
@@ -133,7 +135,6 @@ public:
     STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(156, TerrainData, 130, false, NamedObject) \
-    STUB(157, LightmapSettings, 3, false, LevelGameManager) \
     STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
     STUB(161, ClothRenderer, 25, false, Component) \
     STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
@@ -149,7 +150,7 @@ public:
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(183, Cloth, 8, true, StubBehaviour) \
     STUB(184, SubstanceArchive, 130, false, NamedObject) \
-    STUB(185, ProceduralMaterial, 21, false, NamedObject) \
+    STUB(185, ProceduralMaterial, 21, false, Material) \
     STUB(186, ProceduralTexture, 27, false, UnbuiltTexture) \
     STUB(191, OffMeshLink, 2, false, Component) \
     STUB(192, OcclusionArea, 2, false, Component) \
@@ -160,8 +161,7 @@ public:
     STUB(197, LightProbes, 130, false, NamedObject) \
     STUB(198, ParticleSystem, 2, false, Component) \
     STUB(199, ParticleSystemRenderer, 25, false, Component) \
-    STUB(205, LODGroup, 2, false, Component) \
-    STUB(220, LightProbeGroup, 2, false, Component)
+    STUB(205, LODGroup, 2, false, Component)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
     void Register##name() {                                                                               \
@@ -214,12 +214,17 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(CGProgram::GetClassIDStatic(), CGProgram::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Shader::GetClassIDStatic(), Shader::RegisterClass, Shader::InitializeClass,
                                  Shader::Cleanup);
+    Object::AddClassRegistration(Material::GetClassIDStatic(), Material::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(ScriptMapper::GetClassIDStatic(), ScriptMapper::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture::GetClassIDStatic(), Texture::RegisterClass, Texture::InitializeClass,
                                  nullptr);
     Object::AddClassRegistration(Texture2D::GetClassIDStatic(), Texture2D::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Cubemap::GetClassIDStatic(), Cubemap::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(LightmapSettings::GetClassIDStatic(), LightmapSettings::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(LightProbeGroup::GetClassIDStatic(), LightProbeGroup::RegisterClass, nullptr,
+                                 nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -176,7 +176,7 @@ bool Shader::IsSupported() const { return m_RuntimeShader != g_DefaultRuntimeSha
 
 Lumeloom::PropertySheet* Shader::CreatePropertySheetCopy() const {
     const Lumeloom::IntShader* shader = m_RuntimeShader != nullptr ? m_RuntimeShader : g_DefaultRuntimeShader;
-    return shader->CreatePropertySheetCopy();
+    return shader != nullptr ? shader->CreatePropertySheetCopy() : new Lumeloom::PropertySheet();
 }
 
 const Lumeloom::VertexChannelBinding* Shader::ApplyPass(int subShader, int pass, const Lumeloom::PropertySheet* sheet) {

@@ -92,7 +92,8 @@ TEST_F(ScriptMapperTest, AUsePassThatFindsNothingDropsItsSubShader) {
 
 TEST_F(ScriptMapperTest, FallbacksAreFoundThroughTheMapAndShareTheirPasses) {
     Shader* base = assets->Unparsed("Base", "Shader \"Base\" { SubShader { LOD 100 Pass { Name \"P\" } } }");
-    Shader* top = assets->Parsed("Top", "Shader \"Top\" { SubShader { Pass { Blend One DstColor } } Fallback \"Base\" }");
+    Shader* top =
+        assets->Parsed("Top", "Shader \"Top\" { SubShader { Pass { Blend One DstColor } } Fallback \"Base\" }");
     ASSERT_TRUE(top->IsSupported());
     const Lumeloom::IntShader& runtime = *top->GetRuntimeShader();
     ASSERT_EQ(1, runtime.GetSubShaderCount());

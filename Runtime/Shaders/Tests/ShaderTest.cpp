@@ -213,7 +213,8 @@ TEST_F(ShaderTest, ANewMaximumLODGivesNonCustomMaterialsTheShadersQueue) {
 }
 
 TEST_F(ShaderTest, TheGlobalMaximumLODReselectsEveryShader) {
-    Shader* shader = assets->Parsed("", "Shader \"Lod\" { SubShader { LOD 300 Pass { } } SubShader { LOD 100 Pass { } } }");
+    Shader* shader =
+        assets->Parsed("", "Shader \"Lod\" { SubShader { LOD 300 Pass { } } SubShader { LOD 100 Pass { } } }");
     const int saved = Shader::GetGlobalMaximumLOD();
     Shader::SetGlobalMaximumLOD(150);
     EXPECT_EQ(1, shader->GetRuntimeShader()->GetSubShaderForPath(Lumeloom::kPathVertexLit));
@@ -243,7 +244,8 @@ TEST_F(ShaderTest, TheGrabPassFillsItsTextureAndLaterPassesSampleIt) {
     EXPECT_EQ(1, services.grabs);
     EXPECT_EQ(7, services.lastColorFormat);
     EXPECT_EQ(kBlue, services.ReadTexture(services.live[0]));
-    Lumeloom::TexEnv* env = Lumeloom::g_GlobalProperties->FindTexEnv(Lumeloom::ShaderPropertyName::Create("_GrabTexture"));
+    Lumeloom::TexEnv* env =
+        Lumeloom::g_GlobalProperties->FindTexEnv(Lumeloom::ShaderPropertyName::Create("_GrabTexture"));
     ASSERT_NE(nullptr, env);
     EXPECT_EQ(Lumeloom::kTexGenEyeLinear, env->GetTexGenMode());
 
