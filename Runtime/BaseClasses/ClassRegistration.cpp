@@ -9,6 +9,8 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Filters/Pipeline.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LightProbeGroup.h"
 #include "Runtime/Graphics/LightmapSettings.h"
@@ -44,6 +46,13 @@ public:
     void RemoveFromManager() override {}
 };
 
+// The base of stand-ins of renderers: nothing to draw, no bounds of its own.
+class StubRenderer : public Renderer {
+public:
+    StubRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererMesh) {}
+    void Render(int, const Lumeloom::VertexChannelBinding&) override {}
+};
+
 // A stand-in of a class that is not built yet: an object of the real base that answers
 // the class's id. Delete its line from the list below when the class itself is built.
 template <int ID, class Base>
@@ -72,11 +81,9 @@ public:
     STUB(11, AudioManager, 6, false, GlobalGameManager) \
     STUB(12, ParticleAnimator, 2, false, Component) \
     STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
-    STUB(17, Pipeline, 2, false, Component) \
     STUB(20, Camera, 8, false, StubBehaviour) \
-    STUB(23, MeshRenderer, 25, false, Component) \
-    STUB(25, Renderer, 2, true, Component) \
-    STUB(26, ParticleRenderer, 25, false, Component) \
+    STUB(23, MeshRenderer, 25, false, StubRenderer) \
+    STUB(26, ParticleRenderer, 25, false, StubRenderer) \
     STUB(29, Scene, 3, false, LevelGameManager) \
     STUB(30, RenderManager, 6, false, GlobalGameManager) \
     STUB(33, MeshFilter, 2, false, Component) \
@@ -101,13 +108,13 @@ public:
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
-    STUB(96, TrailRenderer, 25, false, Component) \
+    STUB(96, TrailRenderer, 25, false, StubRenderer) \
     STUB(102, TextMesh, 2, false, Component) \
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
     STUB(108, Light, 8, false, StubBehaviour) \
     STUB(111, Animation, 8, false, StubBehaviour) \
     STUB(119, Projector, 8, false, StubBehaviour) \
-    STUB(120, LineRenderer, 25, false, Component) \
+    STUB(120, LineRenderer, 25, false, StubRenderer) \
     STUB(121, Flare, 130, false, NamedObject) \
     STUB(122, Halo, 8, false, StubBehaviour) \
     STUB(123, LensFlare, 8, false, StubBehaviour) \
@@ -122,7 +129,7 @@ public:
     STUB(134, PhysicMaterial, 130, false, NamedObject) \
     STUB(135, SphereCollider, 56, false, Component) \
     STUB(136, CapsuleCollider, 56, false, Component) \
-    STUB(137, SkinnedMeshRenderer, 25, false, Component) \
+    STUB(137, SkinnedMeshRenderer, 25, false, StubRenderer) \
     STUB(138, FixedJoint, 57, false, Component) \
     STUB(140, RaycastCollider, 56, false, Component) \
     STUB(143, CharacterController, 56, false, Component) \
@@ -136,7 +143,7 @@ public:
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(156, TerrainData, 130, false, NamedObject) \
     STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
-    STUB(161, ClothRenderer, 25, false, Component) \
+    STUB(161, ClothRenderer, 25, false, StubRenderer) \
     STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
     STUB(164, AudioReverbFilter, 181, false, StubBehaviour) \
     STUB(165, AudioHighPassFilter, 181, false, StubBehaviour) \
@@ -160,7 +167,7 @@ public:
     STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
     STUB(197, LightProbes, 130, false, NamedObject) \
     STUB(198, ParticleSystem, 2, false, Component) \
-    STUB(199, ParticleSystemRenderer, 25, false, Component) \
+    STUB(199, ParticleSystemRenderer, 25, false, StubRenderer) \
     STUB(205, LODGroup, 2, false, Component)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
@@ -221,6 +228,9 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Texture2D::GetClassIDStatic(), Texture2D::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Cubemap::GetClassIDStatic(), Cubemap::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Pipeline::GetClassIDStatic(), Pipeline::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Renderer::GetClassIDStatic(), Renderer::RegisterClass, Renderer::InitializeClass,
+                                 nullptr);
     Object::AddClassRegistration(LightmapSettings::GetClassIDStatic(), LightmapSettings::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(LightProbeGroup::GetClassIDStatic(), LightProbeGroup::RegisterClass, nullptr,

@@ -3,6 +3,7 @@
 #include "External/lumeloom/Library/IntShader.h"
 #include "External/lumeloom/Library/Pass.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
@@ -134,6 +135,29 @@ TEST_F(ScriptMapperTest, ADestroyedShaderLeavesTheMap) {
     int id = -1;
     EXPECT_EQ(nullptr, ScriptMapper::FindRuntimeShader("Gone", &id));
     EXPECT_EQ(0, id);
+}
+
+struct CollectIDs : GenerateIDFunctor {
+    std::vector<InstanceID> seen;
+    InstanceID RemapInstanceID(InstanceID id, int) override {
+        seen.push_back(id);
+        return id + 1000;
+    }
+};
+
+TEST_F(ScriptMapperTest, RemappingAShaderVisitsTheShadersItUsesWithoutChangingThem) {
+    Shader* diffuse = assets->Unparsed("Diffuse", kDiffuse);
+    Shader* base = assets->Unparsed("Base", "Shader \"Base\" { SubShader { Pass { } } }");
+    Shader* user = assets->Parsed("User", "Shader \"User\" { SubShader { UsePass \"Diffuse/BASE\" } "
+                                          "Fallback \"Base\" }");
+    CollectIDs collect;
+    ReferenceRemapTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&collect);
+    user->VirtualRedirectTransfer(remap);
+    const std::vector<InstanceID> expected = {diffuse->GetInstanceID(), base->GetInstanceID(), base->GetInstanceID()};
+    EXPECT_EQ(expected, collect.seen);
+    EXPECT_EQ((std::vector<int>{diffuse->GetInstanceID(), base->GetInstanceID()}),
+              user->GetRuntimeShader()->GetUsedShaders());
 }
 
 // The stored form: pairs of a shader reference and its name.
