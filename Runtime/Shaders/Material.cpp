@@ -5,6 +5,7 @@
 #include "External/lumeloom/Library/PropertySheet.h"
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "External/lumeloom/Library/TexEnv.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/ImagePixels.h"
 #include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -112,11 +113,14 @@ Material* Material::CreateWithShaderText(const char* text, int hideFlags) {
 }
 
 Material* Material::GetOrCreateInstance(Material* shared, Object* owner, bool quiet) {
-    (void)quiet;  // the player always runs its world, so the edit-mode warning never applies
     if (shared == nullptr) shared = GetBuiltinResource<Material>("Default-Diffuse.mat");
     if (shared == nullptr) return nullptr;
     const InstanceID ownerID = owner != nullptr ? owner->GetInstanceID() : 0;
     if (shared->m_InstanceOwner == ownerID) return shared;
+    if (!quiet && !IsPlayerRunning()) {
+        ErrorString("Instantiating material due to calling renderer.material during edit mode. This will leak "
+                    "materials into the scene. You most likely want to use renderer.sharedMaterial instead.");
+    }
     Material* copy = CreateObjectAtRuntime<Material>(4);
     copy->SetName((std::string(shared->NamedObject::GetName()) + " (Instance)").c_str());
     copy->m_Shader = shared->m_Shader;

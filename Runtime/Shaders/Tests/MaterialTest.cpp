@@ -267,6 +267,17 @@ TEST_F(MaterialTest, InstancesAreNamedForTheirOwnerAndMadeOncePerOwner) {
     EXPECT_EQ(instance, Material::GetOrCreateInstance(instance, firstOwner, true));
     Material* again = Keep(Material::GetOrCreateInstance(instance, secondOwner, true));
     EXPECT_STREQ("Rock (Instance) (Instance)", again->GetName());
+    // Outside a running world a script's request is reported, and still served.
+    SetPlayerRunning(false);
+    {
+        ReportRecorder reports;
+        Material* edited = Keep(Material::GetOrCreateInstance(rock, secondOwner, false));
+        EXPECT_NE(rock, edited);
+        ASSERT_EQ(1u, reports.messages().size());
+        EXPECT_EQ(0u, reports.messages()[0].find("Instantiating material due to calling renderer.material during "
+                                                 "edit mode."));
+    }
+    SetPlayerRunning(true);
     // The copies have sheets of their own.
     instance->SetColor(ID("_Color"), ColorRGBAFloat(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(1, rock->GetColor(ID("_Color")).g);
