@@ -8,6 +8,7 @@
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Input/InputManager.h"
@@ -158,6 +159,7 @@ public:
     // Not yet through the device: its opaque-alpha pass makes Mesa's software driver leak
     // when the display closes, which the leak checker of the program's tests reports.
     void PresentFrame() override { PresentEGLFrame(); }
+    void RefreshChangedRenderers() override { Renderer::RefreshChangedRenderers(); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
 
     // Time: the time manager keeps the clocks once the global managers exist; before that

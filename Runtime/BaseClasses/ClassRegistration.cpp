@@ -13,7 +13,11 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Pipeline.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/LightProbeGroup.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -36,6 +40,9 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace {
 
@@ -45,6 +52,13 @@ public:
     StubBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     void AddToManager() override {}
     void RemoveFromManager() override {}
+};
+
+// The base of stand-ins of renderers: nothing to draw, no bounds of its own.
+class StubRenderer : public Renderer {
+public:
+    StubRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererMesh) {}
+    void Render(int, const Lumeloom::VertexChannelBinding&) override {}
 };
 
 // A stand-in of a class that is not built yet: an object of the real base that answers
@@ -62,18 +76,14 @@ public:
     STUB(11, AudioManager, 6, false, GlobalGameManager) \
     STUB(12, ParticleAnimator, 2, false, Component) \
     STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
-    STUB(17, Pipeline, 2, false, Component) \
     STUB(20, Camera, 8, false, StubBehaviour) \
-    STUB(21, Material, 130, false, NamedObject) \
-    STUB(23, MeshRenderer, 25, false, Component) \
-    STUB(25, Renderer, 2, true, Component) \
-    STUB(26, ParticleRenderer, 25, false, Component) \
+    STUB(23, MeshRenderer, 25, false, StubRenderer) \
+    STUB(26, ParticleRenderer, 25, false, StubRenderer) \
     STUB(29, Scene, 3, false, LevelGameManager) \
     STUB(30, RenderManager, 6, false, GlobalGameManager) \
     STUB(33, MeshFilter, 2, false, Component) \
     STUB(41, OcclusionPortal, 2, false, Component) \
     STUB(45, Skybox, 8, false, StubBehaviour) \
-    STUB(48, Shader, 49, false, NamedObject) \
     STUB(54, Rigidbody, 2, false, Component) \
     STUB(55, PhysicsManager, 6, false, GlobalGameManager) \
     STUB(56, Collider, 2, true, Component) \
@@ -89,13 +99,12 @@ public:
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
-    STUB(94, ScriptMapper, 6, false, GlobalGameManager) \
-    STUB(96, TrailRenderer, 25, false, Component) \
+    STUB(96, TrailRenderer, 25, false, StubRenderer) \
     STUB(102, TextMesh, 2, false, Component) \
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
     STUB(108, Light, 8, false, StubBehaviour) \
     STUB(119, Projector, 8, false, StubBehaviour) \
-    STUB(120, LineRenderer, 25, false, Component) \
+    STUB(120, LineRenderer, 25, false, StubRenderer) \
     STUB(121, Flare, 130, false, NamedObject) \
     STUB(122, Halo, 8, false, StubBehaviour) \
     STUB(123, LensFlare, 8, false, StubBehaviour) \
@@ -110,7 +119,7 @@ public:
     STUB(134, PhysicMaterial, 130, false, NamedObject) \
     STUB(135, SphereCollider, 56, false, Component) \
     STUB(136, CapsuleCollider, 56, false, Component) \
-    STUB(137, SkinnedMeshRenderer, 25, false, Component) \
+    STUB(137, SkinnedMeshRenderer, 25, false, StubRenderer) \
     STUB(138, FixedJoint, 57, false, Component) \
     STUB(140, RaycastCollider, 56, false, Component) \
     STUB(143, CharacterController, 56, false, Component) \
@@ -123,9 +132,8 @@ public:
     STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(156, TerrainData, 130, false, NamedObject) \
-    STUB(157, LightmapSettings, 3, false, LevelGameManager) \
     STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
-    STUB(161, ClothRenderer, 25, false, Component) \
+    STUB(161, ClothRenderer, 25, false, StubRenderer) \
     STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
     STUB(164, AudioReverbFilter, 181, false, StubBehaviour) \
     STUB(165, AudioHighPassFilter, 181, false, StubBehaviour) \
@@ -146,9 +154,8 @@ public:
     STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
     STUB(197, LightProbes, 130, false, NamedObject) \
     STUB(198, ParticleSystem, 2, false, Component) \
-    STUB(199, ParticleSystemRenderer, 25, false, Component) \
-    STUB(205, LODGroup, 2, false, Component) \
-    STUB(220, LightProbeGroup, 2, false, Component)
+    STUB(199, ParticleSystemRenderer, 25, false, StubRenderer) \
+    STUB(205, LODGroup, 2, false, Component)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
     void Register##name() {                                                                               \
@@ -199,6 +206,10 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(MonoBehaviour::GetClassIDStatic(), MonoBehaviour::RegisterClass,
                                  MonoBehaviour::InitializeClass, nullptr);
     Object::AddClassRegistration(CGProgram::GetClassIDStatic(), CGProgram::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Shader::GetClassIDStatic(), Shader::RegisterClass, Shader::InitializeClass,
+                                 Shader::Cleanup);
+    Object::AddClassRegistration(Material::GetClassIDStatic(), Material::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(ScriptMapper::GetClassIDStatic(), ScriptMapper::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture::GetClassIDStatic(), Texture::RegisterClass, Texture::InitializeClass,
                                  nullptr);
     Object::AddClassRegistration(Texture2D::GetClassIDStatic(), Texture2D::RegisterClass, nullptr, nullptr);
@@ -218,6 +229,13 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Animation::GetClassIDStatic(), Animation::RegisterClass, Animation::InitializeClass,
                                  nullptr);
     Object::AddClassRegistration(AnimationManager::GetClassIDStatic(), AnimationManager::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(Pipeline::GetClassIDStatic(), Pipeline::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Renderer::GetClassIDStatic(), Renderer::RegisterClass, Renderer::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(LightmapSettings::GetClassIDStatic(), LightmapSettings::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(LightProbeGroup::GetClassIDStatic(), LightProbeGroup::RegisterClass, nullptr,
                                  nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);

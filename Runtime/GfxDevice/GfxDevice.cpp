@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "External/lumeloom/Library/PropertySheet.h"
 #include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GpuProgramFactory.h"
@@ -47,6 +48,54 @@ void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformTyp
 
 void GfxDevice::SetNormalScale(float scale) {
     m_BuiltinParamValues.SetVectorParam(kShaderVecScale, Vector4f(0.0f, 0.0f, 0.0f, scale));
+}
+
+namespace {
+
+ColorRGBAFloat ResolveColor(const Lumeloom::VectorVal& value, const Lumeloom::PropertySheet* sheet) {
+    Vector4f v = Lumeloom::ResolveVectorProperty(value, sheet);
+    return ColorRGBAFloat(v.x, v.y, v.z, v.w);
+}
+
+}  // namespace
+
+void GfxDevice::SetBlendStateFromProperty(const BlendStateObject* state, const Lumeloom::FloatVal& alphaRef,
+                                          const Lumeloom::PropertySheet* sheet) {
+    SetBlendState(state, Lumeloom::ResolveFloatProperty(alphaRef, sheet));
+}
+
+void GfxDevice::SetMaterialFromProperties(const Lumeloom::VectorVal& ambient, const Lumeloom::VectorVal& diffuse,
+                                          const Lumeloom::VectorVal& specular, const Lumeloom::VectorVal& emission,
+                                          const Lumeloom::FloatVal& shininess,
+                                          const Lumeloom::PropertySheet* sheet) {
+    SetMaterial(ResolveColor(ambient, sheet), ResolveColor(diffuse, sheet), ResolveColor(specular, sheet),
+                ResolveColor(emission, sheet), Lumeloom::ResolveFloatProperty(shininess, sheet));
+}
+
+void GfxDevice::SetColorFromProperty(const Lumeloom::VectorVal& color, const Lumeloom::PropertySheet* sheet) {
+    SetColor(ResolveColor(color, sheet));
+}
+
+void GfxDevice::EnableFogFromProperties(int mode, const Lumeloom::FloatVal& start, const Lumeloom::FloatVal& end,
+                                        const Lumeloom::FloatVal& density, const Lumeloom::VectorVal& color,
+                                        const Lumeloom::PropertySheet* sheet) {
+    FogParams fog;
+    fog.mode = mode;
+    fog.start = Lumeloom::ResolveFloatProperty(start, sheet);
+    fog.end = Lumeloom::ResolveFloatProperty(end, sheet);
+    fog.density = Lumeloom::ResolveFloatProperty(density, sheet);
+    fog.color = ResolveColor(color, sheet);
+    EnableFog(fog);
+}
+
+TextureCombinersHandle GfxDevice::CreateTextureStages(int count, const Lumeloom::TextureStage* stages,
+                                                      const Lumeloom::PropertySheet*, bool, bool) {
+    return new TextureCombiners{count, stages};
+}
+
+void GfxDevice::DeleteTextureStages(TextureCombinersHandle& handle) {
+    delete handle;
+    handle = nullptr;
 }
 
 bool GfxDevice::IsRenderTargetSizeSupported(int width, int height) const {

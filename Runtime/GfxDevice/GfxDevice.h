@@ -11,7 +11,11 @@
 #include <vector>
 
 namespace Lumeloom {
+class PropertySheet;
 class SubProgram;
+struct FloatVal;
+struct TextureStage;
+struct VectorVal;
 }
 class DynamicVBO;
 class GpuProgram;
@@ -20,6 +24,13 @@ class ImageView;
 class ShaderErrorList;
 class MaterialPropertyBlock;
 class RenderTexture;
+
+// A pass's texture stages as the device took them; made by CreateTextureStages.
+struct TextureCombiners {
+    int count;
+    const Lumeloom::TextureStage* stages;
+};
+typedef TextureCombiners* TextureCombinersHandle;
 
 // The one interface through which the engine player draws. The base keeps statistics, the
 // built-in parameter values, the vertex-buffer registry and the identifiers; every other
@@ -41,6 +52,8 @@ public:
     virtual StencilStateObject* CreateStencilState(const GfxStencilState& state) = 0;
     virtual RasterStateObject* CreateRasterState(const GfxRasterState& state) = 0;
     virtual void SetBlendState(const BlendStateObject* state, float alphaRef) = 0;
+    void SetBlendStateFromProperty(const BlendStateObject* state, const Lumeloom::FloatVal& alphaRef,
+                                   const Lumeloom::PropertySheet* sheet);
     virtual void SetRasterState(const RasterStateObject* state) = 0;
     virtual void SetDepthState(const DepthStateObject* state) = 0;
     virtual void SetStencilState(const StencilStateObject* state, int stencilRef) = 0;
@@ -65,6 +78,19 @@ public:
     virtual void SetMaterial(const ColorRGBAFloat& ambient, const ColorRGBAFloat& diffuse,
                              const ColorRGBAFloat& specular, const ColorRGBAFloat& emission, float shininess) = 0;
     virtual void SetColor(const ColorRGBAFloat& color) = 0;
+    void SetMaterialFromProperties(const Lumeloom::VectorVal& ambient, const Lumeloom::VectorVal& diffuse,
+                                   const Lumeloom::VectorVal& specular, const Lumeloom::VectorVal& emission,
+                                   const Lumeloom::FloatVal& shininess, const Lumeloom::PropertySheet* sheet);
+    void SetColorFromProperty(const Lumeloom::VectorVal& color, const Lumeloom::PropertySheet* sheet);
+
+    // The stages array stays the caller's. Null when the device cannot run the stages.
+    virtual TextureCombinersHandle CreateTextureStages(int count, const Lumeloom::TextureStage* stages,
+                                                       const Lumeloom::PropertySheet* sheet, bool vertexLighting,
+                                                       bool separateSpecular);
+    virtual void DeleteTextureStages(TextureCombinersHandle& handle);
+    virtual void SetTextureStages(TextureCombinersHandle handle, const Lumeloom::PropertySheet* sheet) {
+        (void)handle, (void)sheet;
+    }
 
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     virtual void GetViewport(int out[4]) const = 0;
@@ -84,6 +110,10 @@ public:
     // device cannot run it.
     virtual GpuProgram* CreateGpuProgram(Lumeloom::SubProgram* subProgram, const std::string& text,
                                          ShaderErrorList& errors);
+    // The programs the next draws use; null for both returns to fixed-function drawing.
+    virtual void BindGpuProgram(GpuProgram* vertex, GpuProgram* fragment, const Lumeloom::PropertySheet* sheet) {
+        (void)vertex, (void)fragment, (void)sheet;
+    }
     virtual bool IsGpuProgramBound() const = 0;
     virtual void DeleteGpuProgram(GpuProgram* program) = 0;
 
@@ -91,6 +121,9 @@ public:
     virtual void SetLight(int index, const GfxVertexLight& light) = 0;
     virtual void SetAmbient(const ColorRGBAFloat& color) = 0;
     virtual void EnableFog(const FogParams& fog) = 0;
+    void EnableFogFromProperties(int mode, const Lumeloom::FloatVal& start, const Lumeloom::FloatVal& end,
+                                 const Lumeloom::FloatVal& density, const Lumeloom::VectorVal& color,
+                                 const Lumeloom::PropertySheet* sheet);
     virtual void DisableFog() = 0;
 
     virtual VBO* CreateVBO() = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/ProceduralTexture.h"
 #include "Runtime/Graphics/SubstanceArchive.h"
 #include "Runtime/Graphics/SubstanceInput.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Shaders/Material.h"
 
 #include <string>
 #include <vector>
@@ -15,12 +15,12 @@ class Texture;
 
 // A material whose textures a procedural package would generate. This player runs no
 // generator: the material keeps its inputs and outputs, and its textures show their baked
-// pixels. The material part is the named object's until the material class is built.
-class ProceduralMaterial : public NamedObject {
+// pixels.
+class ProceduralMaterial : public Material {
 public:
     enum Flags { kFlagClearedByClone = 0x02 | 0x20, kFlagSetByClone = 0x08 | 0x80, kFlagOutputPending = 0x20 };
 
-    ProceduralMaterial(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    ProceduralMaterial(MemoryLabel label, ObjectCreationMode mode) : Material(label, mode) {}
 
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 185; }
@@ -29,8 +29,6 @@ public:
     DECLARE_OBJECT_SERIALIZE()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
-
-    void WakeAfterLoadThreaded() override {}
 
     // A run-time copy for material instantiation; the caller copies the material part.
     ProceduralMaterial* Clone() const;
@@ -90,7 +88,7 @@ private:
 
 template <class TransferFunction>
 void ProceduralMaterial::Transfer(TransferFunction& transfer) {
-    NamedObject::Transfer(transfer);
+    Material::Transfer(transfer);
     transfer.SetVersion(3);
     transfer.Transfer(m_SubstancePackage, "m_SubstancePackage");
     if (transfer.IsReading() && transfer.IsVersionAtMost(2) && !transfer.IsVersionAtMost(0)) {

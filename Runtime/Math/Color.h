@@ -103,3 +103,8 @@ enum ColorSpace {
 };
 void SetActiveColorSpace(int colorSpace);
 int GetActiveColorSpace();
+// The sRGB curve from gamma to linear; from 1 upwards a plain power of 2.4.
+float GammaToLinearSpace(float value);
+// Converted only while the active colour space is linear; alpha never is.
+float GammaToActiveColorSpaceValue(float value);
+ColorRGBAFloat GammaToActiveColorSpace(const ColorRGBAFloat& color);

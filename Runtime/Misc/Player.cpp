@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -126,6 +127,7 @@ bool InitializeEngineGraphics() {
     }
     Object::InitializeAllClasses();
     InitializeMessageHandlers();
+    CreateRendererIdentityTransform();
     return true;
 }
 
@@ -238,6 +240,7 @@ void CleanupEngine() {
             table.managers[slot] = nullptr;
         }
     }
+    DestroyRendererIdentityTransform();
     Object::CleanupAllClasses();
     DestroyJobScheduler();
     GetPlayerEngineHooks().DestroyScreenManager();

@@ -76,6 +76,17 @@ ParserShaderState::ParserShaderState()
       fogDensity(MakePropertyFloat(ShaderPropertyName::Create("orvex_FogDensity"))),
       fogColor(MakePropertyVector(ShaderPropertyName::Create("orvex_FogColor"))) {}
 
+VertexChannelBinding MakeVertexChannelBinding(const ParserChannels& channels) {
+    uint8_t sources[kVertexCompCount];
+    for (int target = 0; target < kVertexCompCount; ++target) {
+        const int source = channels.source[target];
+        sources[target] = source < 0 ? static_cast<uint8_t>(kVertexCompUnbound) : static_cast<uint8_t>(source);
+    }
+    VertexChannelBinding binding;
+    binding.CopyFrom(channels.boundTargets, channels.usedSources, sources);
+    return binding;
+}
+
 ParserSubProgram::ParserSubProgram() {
     vectorParams.reserve(8);
     matrixParams.reserve(4);

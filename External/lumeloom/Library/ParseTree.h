@@ -1,6 +1,7 @@
 #pragma once
 
 #include "External/lumeloom/Library/PropertyValues.h"
+#include "External/lumeloom/Library/VertexChannelBinding.h"
 #include "Runtime/Shaders/ShaderKeywordSet.h"
 
 #include <cstdint>
@@ -56,6 +57,9 @@ struct ParserChannels {
     static bool IsValidBinding(int sourceChannel, int target);
     bool IsBound(int target) const;
 };
+
+// The binding a pass or sub-program keeps of the parsed pairs; the default flag recomputed.
+VertexChannelBinding MakeVertexChannelBinding(const ParserChannels& channels);
 
 // Source channel of a name ("vertex", "normal", "color", "texcoord", "texcoord1",
 // "tangent", any case), -1 for any other name.

@@ -1,5 +1,7 @@
 #include "External/lumeloom/Library/Program.h"
 
+#include "External/lumeloom/Library/ParseTree.h"
+
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Shaders/ShaderKeywordMap.h"
@@ -27,7 +29,35 @@ uint64_t ShadowKeywordMask() {
     return mask;
 }
 
+SubProgramDescription Describe(const ParserSubProgram& parsed) {
+    SubProgramDescription description;
+    description.text = parsed.programText;
+    description.binding = MakeVertexChannelBinding(parsed.channels);
+    auto addValues = [&description](const std::vector<ParserVectorParam>& vectors,
+                                    const std::vector<ParserMatrixParam>& matrices) {
+        for (const ParserVectorParam& v : vectors) description.vectors.push_back({v.name, v.index, v.componentCount});
+        for (const ParserMatrixParam& m : matrices) description.matrices.push_back({m.name, m.index, m.rowCount});
+    };
+    addValues(parsed.vectorParams, parsed.matrixParams);
+    // Only the first constant buffer is used.
+    if (!parsed.constantBuffers.empty()) {
+        addValues(parsed.constantBuffers[0].vectorParams, parsed.constantBuffers[0].matrixParams);
+    }
+    for (const ParserTextureParam& t : parsed.textureParams) {
+        description.textures.push_back({t.name, t.unit, t.dimension});
+    }
+    return description;
+}
+
 }  // namespace
+
+Program* Program::CreateFromParsed(const ParserProgram& parsed, ShaderErrorList& errors) {
+    Program* program = new Program(parsed.subPrograms.size());
+    for (const std::unique_ptr<ParserSubProgram>& sub : parsed.subPrograms) {
+        program->AddSubProgram(SubProgram::Create(Describe(*sub), errors), sub->keywords.GetMask());
+    }
+    return program;
+}
 
 Program::Program(size_t capacity) {
     m_SubPrograms.reserve(capacity);

@@ -10,6 +10,8 @@ class ShaderErrorList;
 
 namespace Lumeloom {
 
+struct ParserProgram;
+
 // A vertex or fragment program of a pass: its compiled variants, each tagged with the
 // keywords it was compiled for; a draw uses the variant that fits the enabled keywords best.
 class Program : public ThreadSharedObject {
@@ -19,6 +21,8 @@ public:
     Program(const std::vector<SubProgramDescription>& variants, const std::vector<uint64_t>& keywordMasks,
             ShaderErrorList& errors);
     ~Program() override;
+    // Every parsed variant of the program, with its keyword set.
+    static Program* CreateFromParsed(const ParserProgram& parsed, ShaderErrorList& errors);
 
     // Keeps a supported sub-program; an unsupported one is destroyed and marks the program.
     void AddSubProgram(SubProgram* sub, uint64_t keywordMask);

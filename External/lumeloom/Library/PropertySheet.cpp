@@ -1,5 +1,7 @@
 #include "External/lumeloom/Library/PropertySheet.h"
 
+#include "External/lumeloom/Library/ShaderTags.h"
+
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
@@ -465,6 +467,7 @@ void CleanupRuntime() {
         env = nullptr;
     }
     ShaderPropertyName::Cleanup();
+    ClearShaderTags();
 }
 
 }  // namespace Lumeloom

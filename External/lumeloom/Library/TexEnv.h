@@ -61,6 +61,11 @@ public:
     void SetPlacementComponent(int index, float value);
     void SetMatrix(const Matrix4x4f& matrix);
     void SetTexGenMode(int mode) { m_TexGenMode = mode; }
+    // A texture stage's matrix property replaces the environment's own matrix.
+    void SetMatrixPropertyID(int32_t id) {
+        m_MatrixPropertyID = id;
+        m_IsIdentity = 0;
+    }
     // Called by the bound texture when its UV scale or bias changes.
     void SetCoordScale(float x, float y);
     void SetMipBias(float bias);
@@ -95,6 +100,8 @@ public:
     float GetOffsetX() const { return m_Placement[kOffsetX]; }
     float GetOffsetY() const { return m_Placement[kOffsetY]; }
     float GetRotation() const { return m_Placement[kRotation]; }
+    float GetRotationCentreX() const { return m_Placement[kCentreX]; }
+    float GetRotationCentreY() const { return m_Placement[kCentreY]; }
 
     // "NONE", "1D", "2D", "3D", "cubemap", "any"; "unknown" outside 0..5.
     static const char* GetDimensionName(int dimension);

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "External/lumeloom/Library/PropertySheet.h"
 #include "External/lumeloom/Library/SubProgram.h"
+#include "External/lumeloom/Library/TextureStage.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -873,6 +874,49 @@ void GfxDeviceGLES20::PrepareDrawState(bool) {
         ApplyFixedFunctionProgram();
     }
     SendPerDrawMatrices();
+}
+
+TextureCombinersHandle GfxDeviceGLES20::CreateTextureStages(int count, const Lumeloom::TextureStage* stages,
+                                                            const Lumeloom::PropertySheet*, bool, bool) {
+    // Each stage needs a coordinate attribute after position, normal and colour.
+    if (count + 3 >= GetDeviceCaps().maxVertexAttribs) {
+        return nullptr;
+    }
+    return new TextureCombiners{count, stages};
+}
+
+void GfxDeviceGLES20::SetTextureStages(TextureCombinersHandle handle, const Lumeloom::PropertySheet* sheet) {
+    const int unitLimit = std::min(GetDeviceCaps().maxTexImageUnits, static_cast<int>(kMaxTextureUnits));
+    const int count = std::min(unitLimit, handle->count);
+    for (int unit = 0; unit < count; ++unit) {
+        const Lumeloom::TextureStage& stage = handle->stages[unit];
+        Lumeloom::TexEnv* env = Lumeloom::GetTexEnvForStage(stage, sheet);
+        Lumeloom::TextureStageRecord record;
+        env->PrepareStage(stage.texture, sheet, record);
+        Lumeloom::TexEnv::ApplyTextureStage(unit, record);
+        Vector4f color = Lumeloom::ResolveVectorProperty(stage.constantColor, sheet);
+        TextureUnitState& state = m_TextureUnits[unit];
+        state.envColor = ColorRGBAFloat(color.x, color.y, color.z, color.w);
+        state.rgbCombiner = static_cast<int>(stage.colorCombiner);
+        state.alphaCombiner = static_cast<int>(stage.alphaCombiner);
+    }
+    m_ActiveTextureUnitCount = count;
+    for (int unit = count; unit < unitLimit; ++unit) {
+        m_PositionTexGenMask &= ~(1u << unit);
+        m_NormalTexGenMask &= ~(1u << unit);
+    }
+    BindGpuProgram(static_cast<GlslGpuProgramGLES20*>(nullptr), m_BoundProperties);
+    if (m_ActiveTextureUnit != 0) {
+        gles2().ActiveTexture(GL_TEXTURE0);
+        m_ActiveTextureUnit = 0;
+    }
+}
+
+void GfxDeviceGLES20::BindGpuProgram(GpuProgram* vertex, GpuProgram*, const Lumeloom::PropertySheet* sheet) {
+    GlslGpuProgramGLES20* glsl = vertex != nullptr && vertex->GetKind() == GpuProgram::kKindGLSL
+                                     ? static_cast<GlslGpuProgramGLES20*>(vertex)
+                                     : nullptr;
+    BindGpuProgram(glsl, sheet);
 }
 
 void GfxDeviceGLES20::BindGpuProgram(GlslGpuProgramGLES20* program, const Lumeloom::PropertySheet* properties) {

@@ -142,6 +142,12 @@ public:
     void SetTextureBias(int unit, float bias) override;
     void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
     void SetPerDrawProperties(const MaterialPropertyBlock&) override {}
+    TextureCombinersHandle CreateTextureStages(int count, const Lumeloom::TextureStage* stages,
+                                               const Lumeloom::PropertySheet* sheet, bool vertexLighting,
+                                               bool separateSpecular) override;
+    void SetTextureStages(TextureCombinersHandle handle, const Lumeloom::PropertySheet* sheet) override;
+    // Only a GLSL vertex program is bound; the fragment stage is in the same GLSL program.
+    void BindGpuProgram(GpuProgram* vertex, GpuProgram* fragment, const Lumeloom::PropertySheet* sheet) override;
     bool IsGpuProgramBound() const override { return m_BoundProgram != nullptr; }
     void DeleteGpuProgram(GpuProgram* program) override;
 

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+
+#include <cstdint>
+#include <memory>
+
+class Material;
+namespace Lumeloom {
+class VertexChannelBinding;
+}
+
+enum RendererType {
+    kRendererMesh = 1,
+    kRendererSkinnedMesh = 2,
+    kRendererCloth = 3,
+    kRendererParticle = 4,
+    kRendererTrail = 5,
+    kRendererLine = 6,
+    kRendererIntermediate = 7,
+};
+
+// What the cameras, the culling and the render loops know of anything they draw.
+class BaseRenderer {
+public:
+    static constexpr uint8_t kNoLightmap = 255;
+    static constexpr uint8_t kLightmapWithoutTable = 254;
+
+    explicit BaseRenderer(RendererType type) : m_RendererType(static_cast<uint8_t>(type)) {}
+    virtual ~BaseRenderer() = default;
+    BaseRenderer(const BaseRenderer&) = delete;
+    BaseRenderer& operator=(const BaseRenderer&) = delete;
+
+    virtual void Render(int subsetIndex, const Lumeloom::VertexChannelBinding& channels) = 0;
+    virtual void RefreshCachedTransform() = 0;
+    virtual void OnBecameVisible() { m_IsVisibleInScene = true; }
+    virtual void OnBecameInvisible() { m_IsVisibleInScene = false; }
+    virtual int GetLayer() const = 0;
+    virtual float GetSortDistanceBias() const { return 0.0f; }
+    virtual int GetMaterialCount() const = 0;
+    virtual PPtr<Material> GetMaterial(int index) const = 0;
+    virtual int GetSubsetIndex(int index) const { return index; }
+    virtual int GetStaticBatchIndex() const { return 0; }
+
+    RendererType GetRendererType() const { return static_cast<RendererType>(m_RendererType); }
+    // -1 or 0..255 is stored as a byte (-1 as 255); anything else is reported and stored as 255.
+    void SetLightmapIndex(int index);
+    // 255 reads back as -1.
+    int GetLightmapIndex() const { return m_LightmapIndex == kNoLightmap ? -1 : m_LightmapIndex; }
+    bool HasLightmapFromTable() const { return m_LightmapIndex < kLightmapWithoutTable; }
+    bool HasAnyLightmap() const { return m_LightmapIndex != kNoLightmap; }
+    const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
+
+    // The world box, recomputed first when the transform or the bounds changed.
+    const AABB& GetCachedTransform();
+    const AABB& GetLocalAABB();
+    const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
+    int GetTransformType() const { return m_TransformType; }
+    float GetInverseScale() const { return m_InverseScale; }
+
+    MaterialPropertyBlock& GetOrCreateCustomProperties();
+    const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties.get(); }
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    void ClearPropertyBlock() { m_CustomProperties.reset(); }
+
+    bool m_CastShadows = true;
+    bool m_ReceiveShadows = true;
+
+protected:
+    Vector4f m_LightmapTilingOffset = Vector4f(1, 1, 0, 0);
+    uint8_t m_RendererType;
+    uint8_t m_LightmapIndex = kNoLightmap;
+    bool m_IsVisibleInScene = false;
+    bool m_TransformDirty = true;
+    bool m_BoundsDirty = true;
+    Matrix4x4f m_WorldMatrix = Matrix4x4f::identity;
+    AABB m_WorldAABB;
+    AABB m_LocalAABB;
+    float m_InverseScale = 1.0f;
+    int m_TransformType = 0;
+    std::unique_ptr<MaterialPropertyBlock> m_CustomProperties;
+};
