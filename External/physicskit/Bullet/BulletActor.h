@@ -102,6 +102,12 @@ public:
     btRigidBody* Body() const { return m_Body.get(); }
     bool IsKinematic() const { return m_Body && (m_BodyFlags & NX_BF_KINEMATIC); }
     bool IsAwake() const { return m_Body && !isSleeping(); }
+    bool HasTrigger() const {
+        for (const BulletShapeCore* core : m_Cores) {
+            if (core->IsTrigger()) return true;
+        }
+        return false;
+    }
     const std::vector<BulletShapeCore*>& Cores() const { return m_Cores; }
     // The shape of a compound child, or of a static collision object.
     BulletShapeCore* CoreOfChild(int childIndex) const;

@@ -9,7 +9,8 @@ namespace {
 const NxU32 kTriangleMeshTag = 0x3154584E;  // "NXT1"
 const NxU32 kConvexMeshTag = 0x3143584E;    // "NXC1"
 const NxU32 kEndTag = 0x21444E45;           // "END!"
-const NxU32 kMaxElements = 1u << 22;
+// Far beyond what 16-bit indices reach; keeps a bad count from asking for gigabytes.
+const NxU32 kMaxElements = 1u << 20;
 
 NxVec3 PointAt(const void* points, NxU32 stride, NxU32 index) {
     return *reinterpret_cast<const NxVec3*>(static_cast<const unsigned char*>(points) + size_t(index) * stride);

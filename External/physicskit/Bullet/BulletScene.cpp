@@ -484,6 +484,9 @@ BulletShapeCore* BulletScene::CoreOf(const btCollisionObject* object, int shapeP
 void BulletScene::AfterCollisionDetection() {
     for (int m = 0; m < m_Dispatcher->getNumManifolds(); ++m) {
         btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
+        const BulletActor* actor0 = ActorOf(manifold->getBody0());
+        const BulletActor* actor1 = ActorOf(manifold->getBody1());
+        if (!actor0 || !actor1 || (!actor0->HasTrigger() && !actor1->HasTrigger())) continue;
         for (int p = manifold->getNumContacts() - 1; p >= 0; --p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             BulletShapeCore* core0 = CoreOf(manifold->getBody0(), point.m_partId0, point.m_index0);
@@ -528,6 +531,10 @@ void BulletScene::CollectContacts(NxReal timeStep) {
         BulletActor* actor0 = ActorOf(manifold->getBody0());
         BulletActor* actor1 = ActorOf(manifold->getBody1());
         if (!actor0 || !actor1 || actor0 == actor1 || manifold->getNumContacts() == 0) continue;
+        // Pairs nobody asked about are not followed.
+        NxU32 wanted = getActorGroupPairFlags(actor0->getGroup(), actor1->getGroup()) |
+                       getActorPairFlags(*actor0, *actor1);
+        if (!(wanted & NX_NOTIFY_ALL)) continue;
         bool swapped = actor0->Serial() > actor1->Serial();
         NxContactShapePair shapes;
         NxContactPatch patch;

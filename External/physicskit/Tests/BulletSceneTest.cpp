@@ -416,4 +416,36 @@ TEST_F(BulletSceneTest, ResizingAShapeInPlaceChangesWhatRaysHit) {
     EXPECT_NEAR(bounds.max.y, 2.0f, 1e-4f);
 }
 
+TEST_F(BulletSceneTest, AHeightFieldStartsAtItsOriginAndCarriesASphere) {
+    // Three by three samples: rows along X, columns along Z, the middle raised.
+    NxHeightFieldSample samples[9] = {};
+    samples[4].height = 10;
+    NxHeightFieldDesc field;
+    field.nbRows = 3;
+    field.nbColumns = 3;
+    field.samples = samples;
+    NxHeightField* heights = sdk->createHeightField(field);
+    ASSERT_NE(heights, nullptr);
+    EXPECT_EQ(heights->getHeight(1, 1), 10.0f);
+    NxHeightFieldShapeDesc shape;
+    shape.heightField = heights;
+    shape.heightScale = 0.1f;
+    shape.rowScale = 2;
+    shape.columnScale = 2;
+    NxActor* terrain = Actor(shape, NxVec3(10, 0, 10), 0);
+    ASSERT_NE(terrain, nullptr);
+    struct Case {
+        NxReal x, z, height;
+    } cases[] = {{12, 12, 1}, {11, 12, 0.5f}, {12, 11, 0.5f}};
+    for (const Case& c : cases) {
+        NxRaycastHit hit;
+        ASSERT_EQ(scene->raycastClosestShape(NxRay(NxVec3(c.x, 5, c.z), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit),
+                  terrain->getShapes()[0]);
+        EXPECT_NEAR(hit.worldImpact.y, c.height, 1e-3f) << c.x << " " << c.z;
+    }
+    NxActor* ball = Sphere(NxVec3(12, 3, 12), 0.25f, 1);
+    Step(120);
+    EXPECT_NEAR(ball->getGlobalPosition().y, 1.25f, 0.1f);
+}
+
 }  // namespace

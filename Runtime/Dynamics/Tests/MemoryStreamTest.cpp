@@ -1,5 +1,7 @@
 #include "Runtime/Dynamics/MemoryStream.h"
 
+#include "External/physicskit/NxPhysics.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,6 +64,39 @@ TEST(MemoryStreamTest, ReadsPastTheWrittenLengthOrTheCapacityAnswerZeroAndStay) 
     MemoryStream empty;
     EXPECT_EQ(empty.readFloat(), 0.0f);
     EXPECT_EQ(empty.GetReadPosition(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The stream as the cooking uses it: created empty, written by the kit, read back by it.
+TEST(MemoryStreamTest, CarriesACookedMeshFromTheCookingToTheSDK) {
+    NxSelectPhysicsKit(nullptr);
+    NxPhysicsSDK* sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION);
+    ASSERT_NE(sdk, nullptr);
+    ASSERT_TRUE(NxInitCooking());
+    NxVec3 points[4] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    NxU16 indices[6] = {0, 2, 1, 0, 3, 2};
+    NxTriangleMeshDesc desc;
+    desc.numVertices = 4;
+    desc.numTriangles = 2;
+    desc.pointStrideBytes = sizeof(NxVec3);
+    desc.triangleStrideBytes = 3 * sizeof(NxU16);
+    desc.points = points;
+    desc.triangles = indices;
+    desc.flags = NX_MF_16_BIT_INDICES;
+    MemoryStream stream(0);
+    ASSERT_TRUE(NxCookTriangleMesh(desc, stream));
+    EXPECT_EQ(stream.GetCapacity(), 4096u);
+    NxTriangleMesh* mesh = sdk->createTriangleMesh(stream);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getVertexCount(), 4u);
+    EXPECT_EQ(mesh->getTriangleCount(), 2u);
+    EXPECT_EQ(stream.GetReadPosition(), stream.GetLength());
+    sdk->releaseTriangleMesh(*mesh);
+    NxCloseCooking();
+    sdk->release();
 }
 
 }  // namespace
