@@ -448,4 +448,69 @@ TEST_F(BulletSceneTest, AHeightFieldStartsAtItsOriginAndCarriesASphere) {
     EXPECT_NEAR(ball->getGlobalPosition().y, 1.25f, 0.1f);
 }
 
+TEST_F(BulletSceneTest, ASleepingBodyWakesForItsCounterAndDisabledCollisionLetsItFall) {
+    NxActor* floor = Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
+    NxActor* box = Box(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    box->putToSleep();
+    EXPECT_TRUE(box->isSleeping());
+    Step(10);
+    EXPECT_TRUE(box->isSleeping());
+    box->wakeUp(0.4f);
+    EXPECT_FALSE(box->isSleeping());
+    box->raiseActorFlag(NX_AF_DISABLE_COLLISION);
+    EXPECT_TRUE(box->readActorFlag(NX_AF_DISABLE_COLLISION));
+    Step(30);
+    EXPECT_LT(box->getGlobalPosition().y, 0.0f);
+    EXPECT_EQ(scene->getNbStaticShapes(), 1u);
+    EXPECT_EQ(scene->getNbDynamicShapes(), 1u);
+    scene->releaseActor(*floor);
+    EXPECT_EQ(scene->getNbActors(), 1u);
+}
+
+TEST_F(BulletSceneTest, AKinematicBodyEntersAStaticTriggerButPassesStaticShapes) {
+    TriggerRecorder triggers;
+    scene->setUserTriggerReport(&triggers);
+    NxBoxShapeDesc zone;
+    zone.dimensions = NxVec3(1, 1, 1);
+    zone.shapeFlags |= NX_TRIGGER_ENABLE;
+    Actor(zone, NxVec3(3, 0, 0), 0);
+    Box(NxVec3(6, 0, 0), NxVec3(0.5f, 2, 2), 0);
+    NxActor* mover = Box(NxVec3(0, 0, 0), NxVec3(0.25f, 0.25f, 0.25f), 1);
+    mover->raiseBodyFlag(NX_BF_KINEMATIC);
+    for (int i = 1; i <= 80; ++i) {
+        mover->moveGlobalPosition(NxVec3(i * 0.1f, 0, 0));
+        Step();
+    }
+    EXPECT_NEAR(mover->getGlobalPosition().x, 8.0f, 1e-4f);
+    EXPECT_EQ(std::count(triggers.events.begin(), triggers.events.end(), NX_TRIGGER_ENTER), 1);
+    EXPECT_EQ(std::count(triggers.events.begin(), triggers.events.end(), NX_TRIGGER_LEAVE), 1);
+}
+
+TEST_F(BulletSceneTest, FixedTimingStepsInWholeMaximumTimeSteps) {
+    scene->setTiming(0.1f, 8, NX_TIMESTEP_FIXED);
+    scene->setGravity(NxVec3(0, 0, 0));
+    NxActor* body = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    body->setLinearVelocity(NxVec3(1, 0, 0));
+    Step(1, 0.05f);
+    EXPECT_EQ(body->getGlobalPosition().x, 0.0f);
+    Step(1, 0.05f);
+    EXPECT_NEAR(body->getGlobalPosition().x, 0.1f, 1e-4f);
+    Step(1, 0.35f);
+    EXPECT_NEAR(body->getGlobalPosition().x, 0.4f, 1e-4f);
+}
+
+TEST_F(BulletSceneTest, BadNumbersAreRefusedWithAnErrorAndChangeNothing) {
+    NxActor* body = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxReal nan = std::nanf("");
+    body->setGlobalPosition(NxVec3(nan, 0, 0));
+    scene->setGravity(NxVec3(0, nan, 0));
+    scene->simulate(-1);
+    EXPECT_FALSE(sdk->setParameter(NX_SKIN_WIDTH, nan));
+    EXPECT_EQ(output.errors.size(), 4u);
+    EXPECT_EQ(body->getGlobalPosition(), NxVec3(0, 0, 0));
+    NxVec3 gravity;
+    scene->getGravity(gravity);
+    EXPECT_EQ(gravity, NxVec3(0, -9.81f, 0));
+}
+
 }  // namespace
