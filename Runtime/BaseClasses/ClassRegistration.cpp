@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -81,7 +82,6 @@ public:
     STUB(45, Skybox, 8, false, StubBehaviour) \
     STUB(48, Shader, 49, false, NamedObject) \
     STUB(54, Rigidbody, 2, false, Component) \
-    STUB(55, PhysicsManager, 6, false, GlobalGameManager) \
     STUB(56, Collider, 2, true, Component) \
     STUB(57, Joint, 2, true, Component) \
     STUB(59, HingeJoint, 57, false, Component) \
@@ -194,6 +194,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(DelayedCallManager::GetClassIDStatic(), DelayedCallManager::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(TimeManager::GetClassIDStatic(), TimeManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(PhysicsManager::GetClassIDStatic(), PhysicsManager::RegisterClass,
+                                 PhysicsManager::InitializeClass, PhysicsManager::CleanupClass);
     Object::AddClassRegistration(QualitySettings::GetClassIDStatic(), QualitySettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NotificationManager::GetClassIDStatic(), NotificationManager::RegisterClass, nullptr,
                                  nullptr);

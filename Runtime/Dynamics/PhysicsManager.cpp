@@ -1,0 +1,247 @@
+#include "Runtime/Dynamics/PhysicsManager.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/ErrorStream.h"
+#include "Runtime/Dynamics/NovodexAllocator.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+
+IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
+
+namespace {
+
+const Vector3f kDefaultGravity(0, -9.81f, 0);
+const NxReal kClothTimestep = 1.0f / 60.0f;
+
+NovodexAllocator gAllocator;
+ErrorStream gErrorStream;
+NxPhysicsSDK* gSDK = nullptr;
+NxScene* gMainScene = nullptr;
+NxScene* gInactiveBodiesScene = nullptr;
+std::vector<NxScene*> gClothScenes;
+
+int ProcessorCount() {
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+NxSceneDesc PhysicsSceneDesc() {
+    NxSceneDesc desc;
+    desc.maxTimestep = kClothTimestep;
+    desc.maxIter = 8;
+    desc.timeStepMethod = NX_TIMESTEP_FIXED;
+    desc.flags = NX_SF_DISABLE_SCENE_MUTEX;
+    desc.gravity = NxVec3(0, 0, 0);
+    return desc;
+}
+
+NxU32 ContactReportFlags(int actorGroup) {
+    static const NxU32 flags[3] = {0, NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH, NX_NOTIFY_ALL};
+    return flags[actorGroup];
+}
+
+void CreatePhysicsScenes() {
+    NxSceneDesc desc = PhysicsSceneDesc();
+    if (!gInactiveBodiesScene) gInactiveBodiesScene = gSDK->createScene(desc);
+    gMainScene = gSDK->createScene(desc);
+    if (!gMainScene) {
+        ErrorString("Couldn't load physics");
+        return;
+    }
+    gMainScene->setGravity(NxVec3(kDefaultGravity.x, kDefaultGravity.y, kDefaultGravity.z));
+    // Each simulate call advances the main scene by exactly the time it is given.
+    gMainScene->setTiming(1.0f, 8, NX_TIMESTEP_VARIABLE);
+
+    // Slots that still hold a scene keep it: cloths kept across a load release through it.
+    size_t slots = static_cast<size_t>(ClothScenePoolSize(ProcessorCount()));
+    if (gClothScenes.size() < slots) gClothScenes.resize(slots, nullptr);
+
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) gMainScene->setActorGroupPairFlags(i, j, ContactReportFlags(i) | ContactReportFlags(j));
+    }
+    gMainScene->setGroupCollisionFlag(3, 3, false);
+
+    NxMaterialDesc frictionless;
+    frictionless.dirOfAnisotropy = NxVec3(1, 0, 0);
+    gMainScene->createMaterial(frictionless);
+    frictionless.flags = NX_MF_DISABLE_FRICTION;
+    gMainScene->createMaterial(frictionless);
+}
+
+void ReleaseScene(NxScene*& scene) {
+    if (scene) gSDK->releaseScene(*scene);
+    scene = nullptr;
+}
+
+bool SetParameter(NxParameter parameter, float value) { return gSDK && gSDK->setParameter(parameter, value); }
+float GetParameter(NxParameter parameter) { return gSDK ? gSDK->getParameter(parameter) : 0.0f; }
+
+}  // namespace
+
+int ClothScenePoolSize(int processorCount) { return processorCount < 2 ? 1 : std::min(4 * processorCount, 32); }
+
+const std::vector<NxScene*>& GetClothScenePool() { return gClothScenes; }
+NxPhysicsSDK* GetPhysicsSDK() { return gSDK; }
+NxScene* GetPhysicsScene() { return gMainScene; }
+NxScene* GetInactiveBodiesScene() { return gInactiveBodiesScene; }
+PhysicsManager* GetPhysicsManagerPtr() { return GetGlobalManagerTyped<PhysicsManager>(kPhysicsManager); }
+
+void PhysicsManager::RegisterClass() {
+    RegisterClassOf<PhysicsManager>(GlobalGameManager::GetClassIDStatic(), "PhysicsManager", false);
+}
+
+void PhysicsManager::InitializeClass() {
+    TransferNameConversions::Register("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    if (gSDK) return;
+    NxPhysicsSDKDesc desc;
+    gSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &gAllocator, &gErrorStream, desc);
+    if (!gSDK) {
+        ErrorString("Couldn't load physics");
+        return;
+    }
+    if (!NxInitCooking(nullptr, &gErrorStream)) {
+        ErrorString("Couldn't load physics ");
+        return;
+    }
+    gSDK->setParameter(NX_IMPROVED_SPRING_SOLVER, 0);
+    CreatePhysicsScenes();
+}
+
+void PhysicsManager::CleanupClass() {
+    if (!gSDK) return;
+    ReleaseScene(gMainScene);
+    ReleaseScene(gInactiveBodiesScene);
+    for (NxScene*& scene : gClothScenes) ReleaseScene(scene);
+    gClothScenes.clear();
+    NxCloseCooking();
+    gSDK->release();
+    gSDK = nullptr;
+}
+
+PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode),
+      m_Gravity(kDefaultGravity),
+      m_SolverIterationCount(6),
+      m_RaycastsHitTriggers(true),
+      m_LayerCollisionMatrix(kLayers, 0xFFFFFFFFu),
+      m_SmoothedClothTime(0) {
+    if (!gSDK) return;
+    gSDK->setParameter(NX_SKIN_WIDTH, 0.01f);
+    gSDK->setParameter(NX_CONTINUOUS_CD, 1.0f);
+    gSDK->setParameter(NX_CCD_EPSILON, 0.01f);
+}
+
+void PhysicsManager::Reset() {
+    if (!gSDK) return;
+    m_Gravity = kDefaultGravity;
+    m_LayerCollisionMatrix.assign(kLayers, 0xFFFFFFFFu);
+    m_SolverIterationCount = 6;
+    gSDK->setParameter(NX_SKIN_WIDTH, 0.01f);
+}
+
+void PhysicsManager::WakeAfterLoad(int) {
+    if (!gSDK || !gMainScene) return;
+    gMainScene->setGravity(NxVec3(m_Gravity.x, m_Gravity.y, m_Gravity.z));
+    ApplyLayerCollisionMatrix();
+}
+
+void PhysicsManager::SetGravity(const Vector3f& gravity) {
+    m_Gravity = gravity;
+    if (gMainScene) gMainScene->setGravity(NxVec3(gravity.x, gravity.y, gravity.z));
+}
+
+float PhysicsManager::GetBounceThreshold() const { return -GetParameter(NX_BOUNCE_THRESHOLD); }
+void PhysicsManager::SetBounceThreshold(float threshold) { SetParameter(NX_BOUNCE_THRESHOLD, -threshold); }
+float PhysicsManager::GetSleepVelocity() const { return std::sqrt(GetParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED)); }
+void PhysicsManager::SetSleepVelocity(float velocity) { SetParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, velocity * velocity); }
+float PhysicsManager::GetSleepAngularVelocity() const { return std::sqrt(GetParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED)); }
+void PhysicsManager::SetSleepAngularVelocity(float velocity) {
+    SetParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED, velocity * velocity);
+}
+float PhysicsManager::GetMaxAngularVelocity() const { return GetParameter(NX_MAX_ANGULAR_VELOCITY); }
+void PhysicsManager::SetMaxAngularVelocity(float velocity) { SetParameter(NX_MAX_ANGULAR_VELOCITY, velocity); }
+float PhysicsManager::GetMinPenetrationForPenalty() const { return gSDK ? gSDK->getParameter(NX_SKIN_WIDTH) : 1.0f; }
+void PhysicsManager::SetMinPenetrationForPenalty(float penetration) { SetParameter(NX_SKIN_WIDTH, penetration); }
+
+void PhysicsManager::SetSolverIterationCount(int count) {
+    if (!gSDK) return;
+    m_SolverIterationCount = std::clamp(count, 1, 100);
+}
+
+void PhysicsManager::ApplyLayerCollisionMatrix() {
+    if (!gMainScene) return;
+    m_LayerCollisionMatrix.resize(kLayers, 0xFFFFFFFFu);
+    for (int i = 0; i < kLayers; ++i) {
+        for (int j = i; j < kLayers; ++j) gMainScene->setGroupCollisionFlag(i, j, (m_LayerCollisionMatrix[i] >> j) & 1);
+    }
+}
+
+static bool ValidLayers(int layer1, int layer2) {
+    if (layer1 >= 0 && layer1 < PhysicsManager::kLayers && layer2 >= 0 && layer2 < PhysicsManager::kLayers) return true;
+    char message[64];
+    std::snprintf(message, sizeof(message), "layer numbers must be between 0 and %d", PhysicsManager::kLayers);
+    ErrorString(message);
+    return false;
+}
+
+void PhysicsManager::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (!ValidLayers(layer1, layer2)) return;
+    if (gMainScene) gMainScene->setGroupCollisionFlag(layer1, layer2, !ignore);
+    m_LayerCollisionMatrix.resize(kLayers, 0xFFFFFFFFu);
+    if (ignore) {
+        m_LayerCollisionMatrix[layer1] &= ~(1u << layer2);
+        m_LayerCollisionMatrix[layer2] &= ~(1u << layer1);
+    } else {
+        m_LayerCollisionMatrix[layer1] |= 1u << layer2;
+        m_LayerCollisionMatrix[layer2] |= 1u << layer1;
+    }
+}
+
+bool PhysicsManager::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (!ValidLayers(layer1, layer2)) return false;
+    return gMainScene && !gMainScene->getGroupCollisionFlag(layer1, layer2);
+}
+
+int PhysicsManager::DepthBucket(int depth) {
+    if (depth <= 62) return std::max(depth, 0);
+    ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+    return kDepthBuckets - 1;
+}
+
+void PhysicsManager::ZeroTimeStep() {
+    if (!gMainScene) return;
+    gMainScene->simulate(0);
+    gMainScene->flushStream();
+    gMainScene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+}
+
+void PhysicsManager::FixedUpdate() {
+    if (!gMainScene) return;
+    if (gInactiveBodiesScene) gInactiveBodiesScene->flushCaches();
+    TimeManager* time = GetTimeManagerPtr();
+    gMainScene->simulate(time ? time->GetFixedDeltaTime() : kClothTimestep);
+    gMainScene->flushStream();
+    gMainScene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+}
+
+bool PhysicsManager::SceneEnded() { return RecreateSceneIfEmpty(); }
+
+bool PhysicsManager::RecreateSceneIfEmpty() {
+    if (!gSDK || !gMainScene) return false;
+    if (gMainScene->getNbActors() != 0 || gMainScene->getNbStaticShapes() != 0 || gMainScene->getNbJoints() != 0) {
+        return false;
+    }
+    // Pool scenes that still hold cloths are kept (the cloths release through them).
+    for (NxScene*& scene : gClothScenes) {
+        if (scene && scene->getNbActors() == 0) ReleaseScene(scene);
+    }
+    ReleaseScene(gMainScene);
+    CreatePhysicsScenes();
+    WakeAfterLoad(0);
+    return true;
+}

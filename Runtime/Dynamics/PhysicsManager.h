@@ -1,0 +1,111 @@
+#pragma once
+
+#include "External/physicskit/NxPhysics.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+
+#include <cstdint>
+#include <vector>
+
+// The physics world: the kit's scenes, the world settings and the layer collision matrix.
+// Five of its float settings live in kit parameters, not in the manager.
+class PhysicsManager : public GlobalGameManager {
+public:
+    PhysicsManager(MemoryLabel label, ObjectCreationMode mode);
+
+    int GetClassID() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 55; }
+    static void RegisterClass();
+    // Class initialisation and clean-up: the SDK, the cooking and the scenes.
+    static void InitializeClass();
+    static void CleanupClass();
+    DECLARE_OBJECT_SERIALIZE()
+
+    void WakeAfterLoad(int mode) override;
+    void Reset() override;
+    void ZeroTimeStep() override;
+    void FixedStep() override { FixedUpdate(); }
+    bool SceneEnded() override;
+
+    void FixedUpdate();
+    // Rebuilds the main scene when nothing lives in it any more; answers whether it did.
+    bool RecreateSceneIfEmpty();
+
+    const Vector3f& GetGravity() const { return m_Gravity; }
+    void SetGravity(const Vector3f& gravity);
+    float GetBounceThreshold() const;
+    void SetBounceThreshold(float threshold);
+    float GetSleepVelocity() const;
+    void SetSleepVelocity(float velocity);
+    float GetSleepAngularVelocity() const;
+    void SetSleepAngularVelocity(float velocity);
+    float GetMaxAngularVelocity() const;
+    void SetMaxAngularVelocity(float velocity);
+    float GetMinPenetrationForPenalty() const;
+    void SetMinPenetrationForPenalty(float penetration);
+    int GetSolverIterationCount() const { return m_SolverIterationCount; }
+    void SetSolverIterationCount(int count);
+    bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
+
+    void ApplyLayerCollisionMatrix();
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+    const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
+    // The depth bucket of a rigid body nested depth levels deep; beyond 62 it is the last.
+    static int DepthBucket(int depth);
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static constexpr int kDepthBuckets = 64;
+    static constexpr int kLayers = 32;
+
+private:
+    Vector3f m_Gravity;
+    // The default material's class is not built yet; the reference keeps its place.
+    PPtr<NamedObject> m_DefaultMaterial;
+    int m_SolverIterationCount;
+    bool m_RaycastsHitTriggers;
+    std::vector<uint32_t> m_LayerCollisionMatrix;
+    float m_SmoothedClothTime;
+};
+
+template <class TransferFunction>
+void PhysicsManager::Transfer(TransferFunction& transfer) {
+    GlobalGameManager::Transfer(transfer);
+    transfer.Transfer(m_Gravity, "m_Gravity");
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
+    // Every transfer starts from the kit's values: writing stores them, and a tolerant read
+    // that finds no field leaves the kit as it was.
+    float bounce = GetBounceThreshold(), sleep = GetSleepVelocity(), sleepAngular = GetSleepAngularVelocity();
+    float maxAngular = GetMaxAngularVelocity(), penetration = GetMinPenetrationForPenalty();
+    transfer.Transfer(bounce, "m_BounceThreshold");
+    transfer.Transfer(sleep, "m_SleepVelocity");
+    transfer.Transfer(sleepAngular, "m_SleepAngularVelocity");
+    transfer.Transfer(maxAngular, "m_MaxAngularVelocity");
+    transfer.Transfer(penetration, "m_MinPenetrationForPenalty");
+    transfer.Transfer(m_SolverIterationCount, "m_SolverIterationCount");
+    transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
+    transfer.Align();
+    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
+    if (transfer.IsReading()) {
+        SetBounceThreshold(bounce);
+        SetSleepVelocity(sleep);
+        SetSleepAngularVelocity(sleepAngular);
+        SetMaxAngularVelocity(maxAngular);
+        SetMinPenetrationForPenalty(penetration);
+        SetSolverIterationCount(m_SolverIterationCount);
+    }
+}
+
+PhysicsManager* GetPhysicsManagerPtr();
+NxPhysicsSDK* GetPhysicsSDK();
+NxScene* GetPhysicsScene();
+NxScene* GetInactiveBodiesScene();
+// Cloth scene slots: one below two processors, else four per processor up to 32.
+int ClothScenePoolSize(int processorCount);
+const std::vector<NxScene*>& GetClothScenePool();
