@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -117,7 +118,6 @@ public:
     STUB(131, GUITexture, 133, false, StubBehaviour) \
     STUB(132, GUIText, 133, false, StubBehaviour) \
     STUB(133, GUIElement, 8, true, StubBehaviour) \
-    STUB(134, PhysicMaterial, 130, false, NamedObject) \
     STUB(135, SphereCollider, 56, false, Component) \
     STUB(136, CapsuleCollider, 56, false, Component) \
     STUB(137, SkinnedMeshRenderer, 25, false, Component) \
@@ -196,6 +196,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(TimeManager::GetClassIDStatic(), TimeManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(PhysicsManager::GetClassIDStatic(), PhysicsManager::RegisterClass,
                                  PhysicsManager::InitializeClass, PhysicsManager::CleanupClass);
+    Object::AddClassRegistration(PhysicMaterial::GetClassIDStatic(), PhysicMaterial::RegisterClass,
+                                 PhysicMaterial::InitializeClass, nullptr);
     Object::AddClassRegistration(QualitySettings::GetClassIDStatic(), QualitySettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NotificationManager::GetClassIDStatic(), NotificationManager::RegisterClass, nullptr,
                                  nullptr);

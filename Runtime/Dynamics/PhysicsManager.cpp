@@ -78,6 +78,29 @@ void ReleaseScene(NxScene*& scene) {
     scene = nullptr;
 }
 
+struct SavedMaterial {
+    PhysicMaterial* material;
+    NxMaterialDesc desc;
+};
+
+// Every material's kit description, its kit material released and its link cleared.
+std::vector<SavedMaterial> CollectMaterialDescs() {
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(PhysicMaterial::GetClassIDStatic(), &objects, true);
+    std::vector<SavedMaterial> saved;
+    for (Object* object : objects) {
+        auto* material = static_cast<PhysicMaterial*>(object);
+        NxMaterial* kitMaterial = material->GetKitMaterial();
+        if (!kitMaterial) continue;
+        SavedMaterial entry{material, NxMaterialDesc()};
+        kitMaterial->saveToDesc(entry.desc);
+        if (gMainScene) gMainScene->releaseMaterial(*kitMaterial);
+        material->ForgetKitMaterial();
+        saved.push_back(entry);
+    }
+    return saved;
+}
+
 bool SetParameter(NxParameter parameter, float value) { return gSDK && gSDK->setParameter(parameter, value); }
 float GetParameter(NxParameter parameter) { return gSDK ? gSDK->getParameter(parameter) : 0.0f; }
 
@@ -114,6 +137,7 @@ void PhysicsManager::InitializeClass() {
 
 void PhysicsManager::CleanupClass() {
     if (!gSDK) return;
+    CollectMaterialDescs();
     ReleaseScene(gMainScene);
     ReleaseScene(gInactiveBodiesScene);
     for (NxScene*& scene : gClothScenes) ReleaseScene(scene);
@@ -126,6 +150,7 @@ void PhysicsManager::CleanupClass() {
 PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode),
       m_Gravity(kDefaultGravity),
+      m_CachedDefaultMaterial(nullptr),
       m_SolverIterationCount(6),
       m_RaycastsHitTriggers(true),
       m_LayerCollisionMatrix(kLayers, 0xFFFFFFFFu),
@@ -134,6 +159,7 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     gSDK->setParameter(NX_SKIN_WIDTH, 0.01f);
     gSDK->setParameter(NX_CONTINUOUS_CD, 1.0f);
     gSDK->setParameter(NX_CCD_EPSILON, 0.01f);
+    ApplyDefaultMaterial();
 }
 
 void PhysicsManager::Reset() {
@@ -148,6 +174,25 @@ void PhysicsManager::WakeAfterLoad(int) {
     if (!gSDK || !gMainScene) return;
     gMainScene->setGravity(NxVec3(m_Gravity.x, m_Gravity.y, m_Gravity.z));
     ApplyLayerCollisionMatrix();
+    if (GetPhysicsManagerPtr() == this) ApplyDefaultMaterial();
+}
+
+void PhysicsManager::SetDefaultMaterial(PhysicMaterial* material) {
+    m_DefaultMaterial = PPtr<PhysicMaterial>(material);
+    ApplyDefaultMaterial();
+}
+
+void PhysicsManager::ApplyDefaultMaterial() {
+    m_CachedDefaultMaterial = m_DefaultMaterial.Resolve();
+    if (!gMainScene) return;
+    if (m_CachedDefaultMaterial) {
+        m_CachedDefaultMaterial->CopyToDefault();
+        return;
+    }
+    NxMaterialDesc builtIn;
+    builtIn.dynamicFriction = builtIn.staticFriction = 0.6f;
+    builtIn.dirOfAnisotropy = NxVec3(1, 0, 0);
+    gMainScene->getMaterialFromIndex(0)->loadFromDesc(builtIn);
 }
 
 void PhysicsManager::SetGravity(const Vector3f& gravity) {
@@ -240,8 +285,13 @@ bool PhysicsManager::RecreateSceneIfEmpty() {
     for (NxScene*& scene : gClothScenes) {
         if (scene && scene->getNbActors() == 0) ReleaseScene(scene);
     }
+    std::vector<SavedMaterial> materials = CollectMaterialDescs();
     ReleaseScene(gMainScene);
     CreatePhysicsScenes();
+    for (const SavedMaterial& saved : materials) {
+        saved.material->CreateKitMaterial(saved.desc);
+        saved.material->WakeAfterLoad(0);
+    }
     WakeAfterLoad(0);
     return true;
 }

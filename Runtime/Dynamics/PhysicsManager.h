@@ -2,8 +2,8 @@
 
 #include "External/physicskit/NxPhysics.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -52,6 +52,10 @@ public:
     void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
 
     void ApplyLayerCollisionMatrix();
+    // The default material's description in index 0, or the built-in values without one.
+    void ApplyDefaultMaterial();
+    void SetDefaultMaterial(PhysicMaterial* material);
+    PhysicMaterial* GetCachedDefaultMaterial() const { return m_CachedDefaultMaterial; }
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
@@ -66,8 +70,8 @@ public:
 
 private:
     Vector3f m_Gravity;
-    // The default material's class is not built yet; the reference keeps its place.
-    PPtr<NamedObject> m_DefaultMaterial;
+    PPtr<PhysicMaterial> m_DefaultMaterial;
+    PhysicMaterial* m_CachedDefaultMaterial;
     int m_SolverIterationCount;
     bool m_RaycastsHitTriggers;
     std::vector<uint32_t> m_LayerCollisionMatrix;
