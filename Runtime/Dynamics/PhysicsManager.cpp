@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/ErrorStream.h"
 #include "Runtime/Dynamics/NovodexAllocator.h"
+#include "Runtime/Dynamics/CollideShapesReport.h"
+#include "Runtime/Dynamics/RaycastCollector.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -294,4 +296,102 @@ bool PhysicsManager::RecreateSceneIfEmpty() {
     }
     WakeAfterLoad(0);
     return true;
+}
+
+namespace {
+
+const float kInfiniteSweep = 1e6f;
+
+std::vector<RaycastHit> gRaycastAllHits;
+std::vector<RaycastHit> gCapsuleCastAllHits;
+
+NxVec3 ToKit(const Vector3f& v) { return NxVec3(v.x, v.y, v.z); }
+
+NxRay KitRay(const Vector3f& origin, const Vector3f& direction) { return NxRay(ToKit(origin), ToKit(direction)); }
+
+// Rays beyond the largest float are cast as long as it; sweeps that long sweep 1e6.
+float RayDistance(float distance) { return distance > NX_MAX_REAL ? NX_MAX_REAL : distance; }
+float SweepDistance(float distance) { return distance > NX_MAX_REAL ? kInfiniteSweep : distance; }
+
+NxU32 Sweep(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction, float distance,
+            NxU32 flags, int layerMask, NxSweepQueryHit* hits, NxU32 room) {
+    NxCapsule capsule(ToKit(point1), ToKit(point2), radius);
+    NxVec3 motion = ToKit(direction) * distance;
+    return gMainScene->linearCapsuleSweep(capsule, motion, flags, nullptr, room, hits, nullptr,
+                                          static_cast<NxU32>(layerMask));
+}
+
+}  // namespace
+
+bool PhysicsManager::RaycastTest(const Vector3f& origin, const Vector3f& direction, float distance,
+                                 int layerMask) const {
+    if (!gMainScene) return false;
+    return gMainScene->raycastAnyShape(KitRay(origin, direction), NX_ALL_SHAPES, static_cast<NxU32>(layerMask),
+                                       RayDistance(distance));
+}
+
+bool PhysicsManager::Raycast(const Vector3f& origin, const Vector3f& direction, float distance, RaycastHit& hit,
+                             int layerMask) const {
+    if (!gMainScene) return false;
+    NxRaycastHit kitHit;
+    if (!gMainScene->raycastClosestShape(KitRay(origin, direction), NX_ALL_SHAPES, kitHit,
+                                         static_cast<NxU32>(layerMask), RayDistance(distance), 0xFFFFFFFF)) {
+        return false;
+    }
+    hit = ConvertRaycastHit(kitHit);
+    return true;
+}
+
+const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const Vector3f& origin, const Vector3f& direction,
+                                                          float distance, int layerMask) const {
+    gRaycastAllHits.clear();
+    if (!gMainScene) return gRaycastAllHits;
+    RaycastCollector collector(gRaycastAllHits);
+    gMainScene->raycastAllShapes(KitRay(origin, direction), collector, NX_ALL_SHAPES, static_cast<NxU32>(layerMask),
+                                 RayDistance(distance), 0xFFFFFFFF);
+    return gRaycastAllHits;
+}
+
+bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius,
+                                 const Vector3f& direction, float distance, RaycastHit& hit, int layerMask) const {
+    if (!gMainScene) return false;
+    float length = SweepDistance(distance);
+    NxSweepQueryHit kitHit;
+    if (Sweep(point1, point2, radius, direction, length, NX_SF_STATICS | NX_SF_DYNAMICS, layerMask, &kitHit, 1) == 0) {
+        return false;
+    }
+    hit = ConvertSweepHit(kitHit, length);
+    return true;
+}
+
+const std::vector<RaycastHit>& PhysicsManager::CapsuleCastAll(const Vector3f& point1, const Vector3f& point2,
+                                                              float radius, const Vector3f& direction,
+                                                              float distance, int layerMask) const {
+    gCapsuleCastAllHits.clear();
+    if (!gMainScene) return gCapsuleCastAllHits;
+    float length = SweepDistance(distance);
+    NxSweepQueryHit hits[kMaxSweepHits];
+    NxU32 count = Sweep(point1, point2, radius, direction, length, NX_SF_STATICS | NX_SF_DYNAMICS | NX_SF_ALL_HITS,
+                        layerMask, hits, kMaxSweepHits);
+    for (NxU32 i = 0; i < count; ++i) gCapsuleCastAllHits.push_back(ConvertSweepHit(hits[i], length));
+    return gCapsuleCastAllHits;
+}
+
+bool PhysicsManager::CheckSphere(const Vector3f& centre, float radius, int layerMask) const {
+    return gMainScene &&
+           gMainScene->checkOverlapSphere(NxSphere(ToKit(centre), radius), NX_ALL_SHAPES, static_cast<NxU32>(layerMask));
+}
+
+bool PhysicsManager::CheckCapsule(const Vector3f& point1, const Vector3f& point2, float radius, int layerMask) const {
+    return gMainScene && gMainScene->checkOverlapCapsule(NxCapsule(ToKit(point1), ToKit(point2), radius),
+                                                         NX_ALL_SHAPES, static_cast<NxU32>(layerMask));
+}
+
+const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& centre, float radius, int layerMask) {
+    m_OverlapResults.clear();
+    if (!gMainScene) return m_OverlapResults;
+    NxSphere sphere(ToKit(centre), radius);
+    CollideShapesReport report(sphere, m_OverlapResults);
+    gMainScene->overlapSphereShapes(sphere, NX_ALL_SHAPES, 0, nullptr, &report, static_cast<NxU32>(layerMask), false);
+    return m_OverlapResults;
 }

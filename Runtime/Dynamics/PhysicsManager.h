@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -62,9 +63,25 @@ public:
     // The depth bucket of a rigid body nested depth levels deep; beyond 62 it is the last.
     static int DepthBucket(int depth);
 
+    // Scene queries on the main scene; the layer mask is the kit's active-groups mask and
+    // directions are unit length. The lists stay valid until the same query runs again.
+    bool RaycastTest(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask) const;
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float distance, RaycastHit& hit,
+                 int layerMask) const;
+    const std::vector<RaycastHit>& RaycastAll(const Vector3f& origin, const Vector3f& direction, float distance,
+                                              int layerMask) const;
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                     float distance, RaycastHit& hit, int layerMask) const;
+    const std::vector<RaycastHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius,
+                                                  const Vector3f& direction, float distance, int layerMask) const;
+    bool CheckSphere(const Vector3f& centre, float radius, int layerMask) const;
+    bool CheckCapsule(const Vector3f& point1, const Vector3f& point2, float radius, int layerMask) const;
+    const std::vector<Collider*>& OverlapSphere(const Vector3f& centre, float radius, int layerMask);
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    static constexpr int kMaxSweepHits = 128;
     static constexpr int kDepthBuckets = 64;
     static constexpr int kLayers = 32;
 
@@ -76,6 +93,7 @@ private:
     bool m_RaycastsHitTriggers;
     std::vector<uint32_t> m_LayerCollisionMatrix;
     float m_SmoothedClothTime;
+    std::vector<Collider*> m_OverlapResults;
 };
 
 template <class TransferFunction>
