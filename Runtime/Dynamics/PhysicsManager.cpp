@@ -6,6 +6,7 @@
 #include "Runtime/Dynamics/CollideShapesReport.h"
 #include "Runtime/Dynamics/RaycastCollector.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -47,17 +48,27 @@ NxU32 ContactReportFlags(int actorGroup) {
     return flags[actorGroup];
 }
 
+NxScene* CreateVariableScene() {
+    NxScene* scene = gSDK->createScene(PhysicsSceneDesc());
+    if (!scene) return nullptr;
+    scene->setGravity(NxVec3(kDefaultGravity.x, kDefaultGravity.y, kDefaultGravity.z));
+    // Each simulate call advances the scene by exactly the time it is given.
+    scene->setTiming(1.0f, 8, NX_TIMESTEP_VARIABLE);
+    return scene;
+}
+
+// The particles of a scene's cloths; the kit has no cloths until the cloth components
+// bring them, so every pool scene is empty for now.
+NxU32 ClothLoad(NxScene&) { return 0; }
+
 void CreatePhysicsScenes() {
     NxSceneDesc desc = PhysicsSceneDesc();
     if (!gInactiveBodiesScene) gInactiveBodiesScene = gSDK->createScene(desc);
-    gMainScene = gSDK->createScene(desc);
+    gMainScene = CreateVariableScene();
     if (!gMainScene) {
         ErrorString("Couldn't load physics");
         return;
     }
-    gMainScene->setGravity(NxVec3(kDefaultGravity.x, kDefaultGravity.y, kDefaultGravity.z));
-    // Each simulate call advances the main scene by exactly the time it is given.
-    gMainScene->setTiming(1.0f, 8, NX_TIMESTEP_VARIABLE);
 
     // Slots that still hold a scene keep it: cloths kept across a load release through it.
     size_t slots = static_cast<size_t>(ClothScenePoolSize(ProcessorCount()));
@@ -394,4 +405,78 @@ const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& cent
     CollideShapesReport report(sphere, m_OverlapResults);
     gMainScene->overlapSphereShapes(sphere, NX_ALL_SHAPES, 0, nullptr, &report, static_cast<NxU32>(layerMask), false);
     return m_OverlapResults;
+}
+
+NxScene* GetClothScene() {
+    if (!gSDK) return nullptr;
+    NxScene* best = nullptr;
+    NxU32 bestLoad = 0;
+    for (NxScene*& slot : gClothScenes) {
+        if (!slot) slot = CreateVariableScene();
+        if (!slot) continue;
+        NxU32 load = ClothLoad(*slot);
+        if (load == 0) return slot;
+        if (!best || load < bestLoad) {
+            best = slot;
+            bestLoad = load;
+        }
+    }
+    return best;
+}
+
+void PhysicsManager::SimulateClothScene(NxScene& scene, float fixedDeltaTime, float smoothedTime,
+                                        const Vector3f& gravity) {
+    // A frame time of 0, or one so small that the ratio overflows, would give the scene
+    // infinite gravity.
+    float ratio = fixedDeltaTime / smoothedTime;
+    if (!(smoothedTime > 0) || !std::isfinite(ratio)) return;
+    scene.setGravity(NxVec3(gravity.x * ratio, gravity.y * ratio, gravity.z * ratio));
+    scene.simulate(smoothedTime);
+    scene.flushStream();
+    scene.fetchResults(NX_RIGID_BODY_FINISHED, true);
+}
+
+namespace {
+
+struct ClothJob {
+    NxScene* scene;
+    float fixedDeltaTime, smoothedTime;
+    Vector3f gravity;
+};
+
+// Reused from frame to frame.
+std::vector<ClothJob> gClothJobs;
+
+int RunClothJob(void* data) {
+    auto* job = static_cast<ClothJob*>(data);
+    PhysicsManager::SimulateClothScene(*job->scene, job->fixedDeltaTime, job->smoothedTime, job->gravity);
+    return 0;
+}
+
+}  // namespace
+
+void PhysicsManager::UpdateClothScenes() {
+    TimeManager* time = GetTimeManagerPtr();
+    float delta = time ? time->GetDeltaTime() : 0.0f;
+    m_SmoothedClothTime = m_SmoothedClothTime == 0 ? delta : 0.99f * m_SmoothedClothTime + 0.01f * delta;
+    if (gClothScenes.empty() || !gSDK) return;
+    float fixedDelta = time ? time->GetFixedDeltaTime() : kClothTimestep;
+    std::vector<ClothJob>& jobs = gClothJobs;
+    jobs.clear();
+    jobs.reserve(gClothScenes.size());
+    for (NxScene*& scene : gClothScenes) {
+        if (!scene) continue;
+        if (ClothLoad(*scene) == 0) {
+            ReleaseScene(scene);
+            continue;
+        }
+        jobs.push_back({scene, fixedDelta, m_SmoothedClothTime, m_Gravity});
+    }
+    if (jobs.empty()) return;
+    JobScheduler* scheduler = GetJobScheduler();
+    JobScheduler::JobGroupID group = scheduler ? scheduler->CreateJobGroup(0) : -1;
+    for (ClothJob& job : jobs) {
+        if (group < 0 || !scheduler->SubmitJob(group, RunClothJob, &job, nullptr)) RunClothJob(&job);
+    }
+    if (group >= 0) scheduler->WaitForGroup(group);
 }

@@ -32,6 +32,13 @@ public:
     bool SceneEnded() override;
 
     void FixedUpdate();
+    // Once per rendered frame: the smoothed frame time, then every pool scene that holds
+    // cloths is stepped and the others are released.
+    void UpdateClothScenes();
+    float GetSmoothedClothTime() const { return m_SmoothedClothTime; }
+    // One cloth scene's step by the smoothed frame time, gravity scaled by fixed delta /
+    // smoothed time. Nothing is scaled or stepped while that ratio is not finite.
+    static void SimulateClothScene(NxScene& scene, float fixedDeltaTime, float smoothedTime, const Vector3f& gravity);
     // Rebuilds the main scene when nothing lives in it any more; answers whether it did.
     bool RecreateSceneIfEmpty();
 
@@ -131,3 +138,5 @@ NxScene* GetInactiveBodiesScene();
 // Cloth scene slots: one below two processors, else four per processor up to 32.
 int ClothScenePoolSize(int processorCount);
 const std::vector<NxScene*>& GetClothScenePool();
+// The pool scene for a new cloth: an empty slot gets a new scene; else the least loaded.
+NxScene* GetClothScene();

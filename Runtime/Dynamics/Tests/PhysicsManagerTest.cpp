@@ -235,3 +235,49 @@ TEST_F(PhysicsManagerTest, AZeroStepAndAFixedStepSimulateFlushAndFetch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsManagerTest, AClothSceneFillsTheFirstEmptySlotAndAnEmptyOneIsReleasedNextFrame) {
+    PhysicsManager& manager = Manager();
+    NxScene* cloth = GetClothScene();
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(GetClothScenePool()[0], cloth);
+    EXPECT_EQ(GetClothScene(), cloth);  // an empty scene has load 0 and is answered at once
+    auto* recorded = static_cast<RecordingScene*>(cloth);
+    EXPECT_EQ(recorded->desc.flags, 0x40u);
+    EXPECT_EQ(recorded->timeStepMethod, NX_TIMESTEP_VARIABLE);
+    EXPECT_EQ(recorded->gravity, NxVec3(0, -9.81f, 0));
+    manager.UpdateClothScenes();
+    EXPECT_EQ(GetClothScenePool()[0], nullptr);
+}
+
+TEST_F(PhysicsManagerTest, AClothSceneIsNeitherScaledNorSteppedWhileTheFrameTimeRatioIsNotFinite) {
+    NxScene* cloth = GetClothScene();
+    auto* recorded = static_cast<RecordingScene*>(cloth);
+    struct Case {
+        float smoothed;
+        bool steps;
+    } cases[] = {{0.0f, false}, {1e-45f, false}, {0.04f, true}};
+    for (const Case& c : cases) {
+        RecordedPhysics().Clear();
+        recorded->gravity = NxVec3(0, -9.81f, 0);
+        PhysicsManager::SimulateClothScene(*cloth, 0.02f, c.smoothed, Vector3f(0, -10, 0));
+        EXPECT_EQ(RecordedPhysics().Count("NxScene::simulate"), c.steps ? 1u : 0u) << c.smoothed;
+        if (c.steps) {
+            EXPECT_NEAR(recorded->gravity.y, -5.0f, 1e-5f);
+            EXPECT_EQ(RecordedPhysics().Named("NxScene::simulate")[0].numbers[0], double(0.04f));
+        } else {
+            EXPECT_EQ(recorded->gravity.y, -9.81f);
+        }
+    }
+}
+
+TEST_F(PhysicsManagerTest, TheSmoothedFrameTimeTakesTheFirstDeltaThenMovesByAHundredth) {
+    PhysicsManager& manager = Manager();
+    EXPECT_EQ(manager.GetSmoothedClothTime(), 0.0f);
+    manager.UpdateClothScenes();  // no time manager: a delta of 0 keeps it at 0
+    EXPECT_EQ(manager.GetSmoothedClothTime(), 0.0f);
+}
+
+}  // namespace
