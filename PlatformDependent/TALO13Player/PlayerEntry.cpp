@@ -209,6 +209,9 @@ public:
     void PhysicsSceneEnded() override {
         if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->RecreateSceneIfEmpty();
     }
+    void PhysicsPreRenderUpdate() override {
+        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->UpdateClothScenes();
+    }
     void DidSyncLevelLoad() override {
         if (TimeManager* time = GetTimeManagerPtr()) {
             time->DidSyncLevelLoad();
