@@ -8,6 +8,7 @@
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -199,6 +200,20 @@ public:
         if (TimeManager* time = GetTimeManagerPtr()) {
             time->SetPause();
         }
+    }
+
+    // Physics: the zero-length step, the fixed step and the rebuild after a level's objects went.
+    void PhysicsZeroTimeStep() override {
+        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->ZeroTimeStep();
+    }
+    void PhysicsFixedStep() override {
+        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->FixedUpdate();
+    }
+    void PhysicsSceneEnded() override {
+        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->RecreateSceneIfEmpty();
+    }
+    void PhysicsPreRenderUpdate() override {
+        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->UpdateClothScenes();
     }
     void DidSyncLevelLoad() override {
         if (TimeManager* time = GetTimeManagerPtr()) {

@@ -27,6 +27,8 @@
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -85,7 +87,6 @@ public:
     STUB(41, OcclusionPortal, 2, false, Component) \
     STUB(45, Skybox, 8, false, StubBehaviour) \
     STUB(54, Rigidbody, 2, false, Component) \
-    STUB(55, PhysicsManager, 6, false, GlobalGameManager) \
     STUB(56, Collider, 2, true, Component) \
     STUB(57, Joint, 2, true, Component) \
     STUB(59, HingeJoint, 57, false, Component) \
@@ -116,7 +117,6 @@ public:
     STUB(131, GUITexture, 133, false, StubBehaviour) \
     STUB(132, GUIText, 133, false, StubBehaviour) \
     STUB(133, GUIElement, 8, true, StubBehaviour) \
-    STUB(134, PhysicMaterial, 130, false, NamedObject) \
     STUB(135, SphereCollider, 56, false, Component) \
     STUB(136, CapsuleCollider, 56, false, Component) \
     STUB(137, SkinnedMeshRenderer, 25, false, StubRenderer) \
@@ -188,6 +188,10 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(DelayedCallManager::GetClassIDStatic(), DelayedCallManager::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(TimeManager::GetClassIDStatic(), TimeManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(PhysicsManager::GetClassIDStatic(), PhysicsManager::RegisterClass,
+                                 PhysicsManager::InitializeClass, PhysicsManager::CleanupClass);
+    Object::AddClassRegistration(PhysicMaterial::GetClassIDStatic(), PhysicMaterial::RegisterClass,
+                                 PhysicMaterial::InitializeClass, nullptr);
     Object::AddClassRegistration(QualitySettings::GetClassIDStatic(), QualitySettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NotificationManager::GetClassIDStatic(), NotificationManager::RegisterClass, nullptr,
                                  nullptr);
