@@ -1,0 +1,301 @@
+#include "Runtime/Navigation/AgentCorridor.h"
+
+#include "Runtime/Navigation/NavMeshMath.h"
+#include "Runtime/Navigation/NavQuery.h"
+#include "Runtime/Navigation/Tests/NavTestTiles.h"
+#include "Runtime/Navigation/Tests/NavTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+typedef std::vector<PolygonRef> Refs;
+typedef int (*MergeFunction)(PolygonRef*, int, int, const PolygonRef*, int);
+
+struct MergeCase {
+    const char* name;
+    MergeFunction merge;
+    Refs path;
+    Refs visited;
+    int capacity;
+    Refs expected;
+};
+
+TestOffMeshLink Link(float sx, float sz, float ex, float ez, bool bidirectional) {
+    TestOffMeshLink link;
+    link.start[0] = sx;
+    link.start[1] = 0;
+    link.start[2] = sz;
+    link.end[0] = ex;
+    link.end[1] = 0;
+    link.end[2] = ez;
+    link.bidirectional = bidirectional;
+    return link;
+}
+
+// Four linked tiles along x: a corridor 40 long and 10 wide, walls on both long sides, the
+// detail mesh raising each polygon's centre.
+std::vector<TestTileSpec> Corridor(int quads = 2) {
+    std::vector<TestTileSpec> specs;
+    for (int i = 0; i < 4; ++i) {
+        TestTileSpec spec;
+        spec.x = i;
+        spec.quads = quads;
+        spec.detail = true;
+        spec.detailRaise = 0.75f;
+        specs.push_back(spec);
+    }
+    return specs;
+}
+
+// One tile whose polygons 1 and 2 the filter of flags 1 rejects, so the only way from
+// polygon 0 to polygon 3 is the link (polygon 4) from (2, 2) to (7, 7).
+TestTileSpec LinkedTile(bool bidirectional) {
+    TestTileSpec spec;
+    spec.flags = {{1, 2}, {2, 2}};
+    spec.links.push_back(Link(2, 2, 7, 7, bidirectional));
+    return spec;
+}
+
+Vector3f V(float x, float y, float z) { return Vector3f(x, y, z); }
+
+Refs PathOf(const AgentCorridor& corridor) {
+    return Refs(corridor.GetPath(), corridor.GetPath() + corridor.GetPathCount());
+}
+
+}  // namespace
+
+TEST(AgentCorridor, Merges) {
+    const MergeCase cases[] = {
+        {"start moved on", MergeCorridorStartMoved, {1, 2, 3, 4}, {1, 2}, 8, {2, 3, 4}},
+        {"start moved off the path", MergeCorridorStartMoved, {2, 3, 4}, {2, 9}, 8, {9, 2, 3, 4}},
+        {"start moved, nothing shared", MergeCorridorStartMoved, {1, 2, 3}, {7, 8}, 8, {1, 2, 3}},
+        {"start moved, cut at capacity", MergeCorridorStartMoved, {1, 2, 3, 4}, {1, 7, 8}, 4, {8, 7, 1, 2}},
+        {"end moved on", MergeCorridorEndMoved, {1, 2, 3}, {3, 5, 6}, 8, {1, 2, 3, 5, 6}},
+        {"end moved back", MergeCorridorEndMoved, {1, 2, 3}, {3, 2}, 8, {1, 2}},
+        {"end moved, nothing shared", MergeCorridorEndMoved, {1, 2, 3}, {7, 8}, 8, {1, 2, 3}},
+        {"end moved, cut at capacity", MergeCorridorEndMoved, {1, 2, 3}, {3, 5, 6}, 4, {1, 2, 3, 5}},
+        {"shortcut", MergeCorridorStartShortcut, {1, 2, 3, 4, 5}, {1, 9, 4}, 8, {1, 9, 4, 5}},
+        {"shortcut at its first polygon", MergeCorridorStartShortcut, {1, 2, 3}, {3, 7}, 8, {1, 2, 3}},
+        {"shortcut, nothing shared", MergeCorridorStartShortcut, {1, 2, 3}, {7, 8}, 8, {1, 2, 3}},
+        {"shortcut, cut at capacity", MergeCorridorStartShortcut, {1, 2, 3, 4, 5}, {1, 6, 7, 8, 9, 4}, 6,
+         {1, 6, 7, 8, 9, 4}},
+    };
+    for (const MergeCase& c : cases) {
+        Refs path = c.path;
+        path.resize(c.capacity, 0xDEADu);
+        const int count = c.merge(path.data(), static_cast<int>(c.path.size()), c.capacity, c.visited.data(),
+                                  static_cast<int>(c.visited.size()));
+        ASSERT_GE(count, 0) << c.name;
+        ASSERT_LE(count, c.capacity) << c.name;
+        path.resize(count);
+        EXPECT_EQ(c.expected, path) << c.name;
+    }
+}
+
+TEST(AgentCorridor, InitResetAndJump) {
+    TestWorld world({TestTileSpec()});
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 4));
+    EXPECT_EQ(world.mesh->GetChangeCounter(), corridor.GetMeshStamp());
+    EXPECT_EQ(0, corridor.GetPathCount());
+    const PolygonRef p0 = world.refs[0] | 0, p3 = world.refs[0] | 3;
+    corridor.Reset(p0, V(1, 0, 1));
+    EXPECT_EQ(Refs({p0}), PathOf(corridor));
+    EXPECT_FLOAT_EQ(1.0f, corridor.GetTarget().x);
+    const PolygonRef path[] = {p0, world.refs[0] | 1, p3, p3, p3};
+    corridor.SetCorridor(V(8, 0, 8), path, 5, true);
+    EXPECT_EQ(4, corridor.GetPathCount());  // cut at the capacity
+    EXPECT_TRUE(corridor.IsValid() && corridor.IsPartial());
+    corridor.SetPartial(false);
+    corridor.MarkPathStale();
+    EXPECT_EQ(0u, corridor.GetMeshStamp());
+    corridor.JumpToTarget();
+    EXPECT_EQ(Refs({p3}), PathOf(corridor));
+    EXPECT_FLOAT_EQ(8.0f, corridor.GetPosition().z);
+    corridor.Free();
+    EXPECT_EQ(0, corridor.GetCapacity());
+}
+
+TEST(AgentCorridor, NoCornersOnTheTarget) {
+    TestWorld world({TestTileSpec()});
+    NavQueryFilter filter;
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
+    const PolygonRef p0 = world.refs[0] | 0;
+    corridor.Reset(p0, V(2, 0, 2));
+    corridor.SetCorridor(V(2, 0, 2), &p0, 1, false);
+    float points[4 * 3];
+    uint8_t flags[4];
+    PolygonRef polygons[4];
+    EXPECT_EQ(0, corridor.FindCorners(points, flags, polygons, 4, *world.query, filter));
+    // Away from it the target is the one corner, flagged as the end.
+    corridor.SetCorridor(V(4, 0, 3), &p0, 1, false);
+    ASSERT_EQ(1, corridor.FindCorners(points, flags, polygons, 4, *world.query, filter));
+    EXPECT_EQ(kNavCornerEnd, flags[0]);
+    EXPECT_FLOAT_EQ(4.0f, points[0]);
+}
+
+TEST(AgentCorridor, CornersEndAtAnOffMeshEntry) {
+    TestWorld world({LinkedTile(false)});
+    NavQueryFilter filter(1);
+    const float start[3] = {1, 0, 1}, end[3] = {8, 0, 8};
+    const Refs path = world.Path(start, end, filter);
+    ASSERT_EQ(3u, path.size());
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
+    corridor.Reset(path[0], V(1, 0, 1));
+    corridor.SetCorridor(V(8, 0, 8), path.data(), 3, false);
+
+    float raw[8 * 3];
+    uint8_t rawFlags[8];
+    PolygonRef rawRefs[8];
+    int rawCount = 0;
+    world.query->FindCornerPath(start, end, path.data(), 3, 0, raw, rawFlags, rawRefs, &rawCount, 8);
+    float points[8 * 3];
+    uint8_t flags[8];
+    PolygonRef polygons[8];
+    const int count = corridor.FindCorners(points, flags, polygons, 8, *world.query, filter);
+    ASSERT_GT(count, 0);
+    EXPECT_LT(count, rawCount);
+    EXPECT_EQ(kNavCornerOffMeshConnection, flags[count - 1]);
+    EXPECT_EQ(path[1], polygons[count - 1]);
+    EXPECT_FLOAT_EQ(2.0f, points[(count - 1) * 3]);
+}
+
+TEST(AgentCorridor, MoveOverBothDirectionsOfALink) {
+    TestWorld world({LinkedTile(true)});
+    NavQueryFilter filter(1);
+    struct Case {
+        float from[3], to[3];
+        float expectStart, expectEnd;  // x (and z) of the end points in travel order
+    };
+    const Case cases[] = {{{1, 0, 1}, {8, 0, 8}, 2, 7}, {{8, 0, 8}, {1, 0, 1}, 7, 2}};
+    for (const Case& c : cases) {
+        const Refs path = world.Path(c.from, c.to, filter);
+        ASSERT_EQ(3u, path.size());
+        AgentCorridor corridor;
+        ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
+        corridor.Reset(path[0], Vector3f(c.from));
+        corridor.SetCorridor(Vector3f(c.to), path.data(), 3, false);
+        PolygonRef refs[2] = {};
+        Vector3f start, end;
+        ASSERT_TRUE(corridor.MoveOverOffMeshLink(path[1], refs, start, end, *world.query)) << c.expectStart;
+        EXPECT_EQ(path[0], refs[0]);
+        EXPECT_EQ(path[1], refs[1]);
+        EXPECT_NEAR(c.expectStart, start.x, 1e-4f);
+        EXPECT_NEAR(c.expectStart, start.z, 1e-4f);
+        EXPECT_NEAR(c.expectEnd, end.x, 1e-4f);
+        EXPECT_NEAR(c.expectEnd, end.z, 1e-4f);
+        EXPECT_EQ(Refs({path[2]}), PathOf(corridor));
+        EXPECT_FLOAT_EQ(end.x, corridor.GetPosition().x);
+        // A link that is not on the path is refused.
+        EXPECT_FALSE(corridor.MoveOverOffMeshLink(path[1], refs, start, end, *world.query));
+    }
+}
+
+TEST(AgentCorridor, HeightOnlyMoveKeepsTheCorridor) {
+    TestWorld world(Corridor());
+    NavQueryFilter filter;
+    const float start[3] = {1, 0, 5}, end[3] = {39, 0, 5};
+    const Refs path = world.Path(start, end, filter);
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 256));
+    corridor.Reset(path[0], Vector3f(start));
+    corridor.SetCorridor(Vector3f(end), path.data(), static_cast<int>(path.size()), false);
+    corridor.MovePosition(V(1, 3, 5), *world.query, filter);
+    EXPECT_EQ(path, PathOf(corridor));
+    EXPECT_FLOAT_EQ(0.0f, corridor.GetPosition().y);
+}
+
+TEST(AgentCorridor, WalkStaysOnTheSurfaceInsideTheWalls) {
+    TestWorld world(Corridor());
+    NavQueryFilter filter;
+    const float start[3] = {1, 0, 5}, end[3] = {39, 0, 5};
+    const Refs path = world.Path(start, end, filter);
+    ASSERT_GE(path.size(), 4u);
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 256));
+    corridor.Reset(path[0], Vector3f(start));
+    corridor.SetCorridor(Vector3f(end), path.data(), static_cast<int>(path.size()), false);
+    // Forward along x while swinging across z well past both walls.
+    for (int step = 1; step <= 150; ++step) {
+        const Vector3f& p = corridor.GetPosition();
+        const Vector3f wanted(p.x + 0.3f, p.y, 5.0f + 9.0f * std::sin(step * 0.2f));
+        corridor.MovePosition(wanted, *world.query, filter);
+        const Vector3f& now = corridor.GetPosition();
+        ASSERT_GE(now.z, -1e-4f) << step;
+        ASSERT_LE(now.z, 10.0f + 1e-4f) << step;
+        float closest[3];
+        ASSERT_EQ(kNavSuccess, world.query->ClosestPointOnPoly(corridor.GetPath()[0], now.GetPtr(), closest));
+        ASSERT_NEAR(0.0f, VecDist2DSqr(closest, now.GetPtr()), 1e-6f) << step;
+        float height = -100.0f;
+        ASSERT_EQ(kNavSuccess, world.query->GetPolyHeight(corridor.GetPath()[0], now.GetPtr(), &height));
+        ASSERT_NEAR(height, now.y, 1e-4f) << step;
+        ASSERT_EQ(path.back(), corridor.GetLastPolygon()) << step;
+    }
+    EXPECT_GT(corridor.GetPosition().x, 30.0f);
+    EXPECT_LT(corridor.GetPathCount(), static_cast<int>(path.size()));
+}
+
+TEST(AgentCorridor, TargetMovesAlongTheCorridor) {
+    TestWorld world(Corridor());
+    NavQueryFilter filter;
+    const float start[3] = {1, 0, 5};
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 256));
+    const PolygonRef first = world.Nearest(1, 0, 5);
+    corridor.Reset(first, Vector3f(start));
+    corridor.MoveTargetPosition(V(14, 0, 5), *world.query, filter);
+    EXPECT_EQ(world.Nearest(14, 0, 5), corridor.GetLastPolygon());
+    EXPECT_EQ(first, corridor.GetFirstPolygon());
+    EXPECT_NEAR(14.0f, corridor.GetTarget().x, 1e-4f);
+    // Pushed into the wall, the target stops at it.
+    corridor.MoveTargetPosition(V(14, 0, 25), *world.query, filter);
+    EXPECT_NEAR(10.0f, corridor.GetTarget().z, 1e-4f);
+}
+
+TEST(AgentCorridor, VisibilityShortcut) {
+    TestWorld world({TestTileSpec()});
+    NavQueryFilter filter;
+    const Refs detour = {world.refs[0] | 0, world.refs[0] | 1, world.refs[0] | 3, world.refs[0] | 2};
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
+    corridor.Reset(detour[0], V(2.5f, 0, 2.5f));
+    corridor.SetCorridor(V(2.5f, 0, 7.5f), detour.data(), 4, false);
+    corridor.OptimizePathVisibility(V(2.5f, 0, 2.505f), 5, *world.query, filter);  // too close: nothing
+    EXPECT_EQ(detour, PathOf(corridor));
+    corridor.OptimizePathVisibility(V(2.5f, 0, 7.5f), 5, *world.query, filter);
+    EXPECT_EQ(Refs({detour[0], detour[3]}), PathOf(corridor));
+}
+
+TEST(AgentCorridor, TopologyShortcutWithinEightIterations) {
+    TestWorld world({TestTileSpec()});
+    NavQueryFilter filter;
+    const Refs detour = {world.refs[0] | 0, world.refs[0] | 1, world.refs[0] | 3, world.refs[0] | 2};
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
+    corridor.Reset(detour[0], V(2.5f, 0, 2.5f));
+    corridor.SetCorridor(V(2.5f, 0, 7.5f), detour.data(), 4, false);
+    EXPECT_TRUE(corridor.OptimizePathTopology(*world.query, filter));
+    EXPECT_EQ(Refs({detour[0], detour[3]}), PathOf(corridor));
+    // Two polygons are too few to shorten.
+    EXPECT_FALSE(corridor.OptimizePathTopology(*world.query, filter));
+}
+
+TEST(AgentCorridor, TopologySearchOverEightIterationsChangesNothing) {
+    TestWorld world(Corridor(4));
+    NavQueryFilter filter;
+    const float start[3] = {1, 0, 5}, end[3] = {39, 0, 5};
+    const Refs path = world.Path(start, end, filter);
+    ASSERT_GT(path.size(), 8u);
+    AgentCorridor corridor;
+    ASSERT_TRUE(corridor.Init(world.mesh.get(), 256));
+    corridor.Reset(path[0], Vector3f(start));
+    corridor.SetCorridor(Vector3f(end), path.data(), static_cast<int>(path.size()), false);
+    EXPECT_FALSE(corridor.OptimizePathTopology(*world.query, filter));
+    EXPECT_EQ(path, PathOf(corridor));
+}
