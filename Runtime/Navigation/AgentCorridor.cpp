@@ -152,7 +152,7 @@ int AgentCorridor::FindCorners(float* points, uint8_t* flags, PolygonRef* polygo
 
 void AgentCorridor::OptimizePathVisibility(const Vector3f& next, float range, const NavQuery& query,
                                            const NavQueryFilter& filter) {
-    if (!m_PathCount) return;
+    if (!m_PathCount || range <= 0.0f) return;
     float distance = VecDist2D(m_Position.GetPtr(), next.GetPtr());
     if (distance < 0.01f) return;
     distance = NavMin(distance + 0.01f, range);

@@ -202,6 +202,18 @@ float VelocitySampler::ScoreSample(const Vector3f& candidate, const Vector3f& po
     return score;
 }
 
+int VelocitySampler::ConsiderSample(const Vector3f& candidate, float limitSqr, const Vector3f& position,
+                                    float radius, const Vector3f& velocity, const Vector3f& desiredVelocity,
+                                    const Vector3f& steeringTarget, float& lowest, Vector3f& best) const {
+    if (candidate.x * candidate.x + candidate.z * candidate.z > limitSqr) return 0;
+    const float score = ScoreSample(candidate, position, radius, velocity, desiredVelocity, steeringTarget);
+    if (score < lowest) {
+        lowest = score;
+        best = candidate;
+    }
+    return 1;
+}
+
 int VelocitySampler::SampleGrid(const Vector3f& position, float radius, float touchRadius, float maxSpeed,
                                 const Vector3f& velocity, const Vector3f& desiredVelocity,
                                 const Vector3f& steeringTarget, Vector3f& outVelocity,
@@ -219,13 +231,8 @@ int VelocitySampler::SampleGrid(const Vector3f& position, float radius, float to
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const Vector3f candidate(centreX + x * cs - half, 0.0f, centreZ + y * cs - half);
-            if (candidate.x * candidate.x + candidate.z * candidate.z > limitSqr) continue;
-            const float score = ScoreSample(candidate, position, radius, velocity, desiredVelocity, steeringTarget);
-            ++scored;
-            if (score < lowest) {
-                lowest = score;
-                outVelocity = candidate;
-            }
+            scored += ConsiderSample(candidate, limitSqr, position, radius, velocity, desiredVelocity,
+                                     steeringTarget, lowest, outVelocity);
         }
     }
     return scored;
@@ -267,13 +274,8 @@ int VelocitySampler::SampleAdaptive(const Vector3f& position, float radius, floa
         float lowest = FLT_MAX;
         for (int i = 0; i < points; ++i) {
             const Vector3f candidate(result.x + cr * pattern[i * 2], 0.0f, result.z + cr * pattern[i * 2 + 1]);
-            if (candidate.x * candidate.x + candidate.z * candidate.z > limitSqr) continue;
-            const float score = ScoreSample(candidate, position, radius, velocity, desiredVelocity, steeringTarget);
-            ++scored;
-            if (score < lowest) {
-                lowest = score;
-                best = candidate;
-            }
+            scored += ConsiderSample(candidate, limitSqr, position, radius, velocity, desiredVelocity,
+                                     steeringTarget, lowest, best);
         }
         result = best;
         cr *= 0.5f;

@@ -70,6 +70,11 @@ public:
 private:
     void Free();
     void Prepare(const Vector3f& position, const Vector3f& desiredVelocity, float touchRadius);
+    // Scores a candidate within the speed limit and keeps it when it is strictly better;
+    // returns 1 when it was scored.
+    int ConsiderSample(const Vector3f& candidate, float limitSqr, const Vector3f& position, float radius,
+                       const Vector3f& velocity, const Vector3f& desiredVelocity, const Vector3f& steeringTarget,
+                       float& lowest, Vector3f& best) const;
 
     AvoidancePreset m_Preset;
     float m_InverseHorizonTime;

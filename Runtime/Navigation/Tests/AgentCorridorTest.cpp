@@ -2,6 +2,7 @@
 
 #include "Runtime/Navigation/NavMeshMath.h"
 #include "Runtime/Navigation/NavQuery.h"
+#include "Runtime/Navigation/Tests/NavAllocationCounter.h"
 #include "Runtime/Navigation/Tests/NavTestTiles.h"
 #include "Runtime/Navigation/Tests/NavTestWorld.h"
 
@@ -24,18 +25,6 @@ struct MergeCase {
     Refs expected;
 };
 
-TestOffMeshLink Link(float sx, float sz, float ex, float ez, bool bidirectional) {
-    TestOffMeshLink link;
-    link.start[0] = sx;
-    link.start[1] = 0;
-    link.start[2] = sz;
-    link.end[0] = ex;
-    link.end[1] = 0;
-    link.end[2] = ez;
-    link.bidirectional = bidirectional;
-    return link;
-}
-
 // Four linked tiles along x: a corridor 40 long and 10 wide, walls on both long sides, the
 // detail mesh raising each polygon's centre.
 std::vector<TestTileSpec> Corridor(int quads = 2) {
@@ -56,7 +45,7 @@ std::vector<TestTileSpec> Corridor(int quads = 2) {
 TestTileSpec LinkedTile(bool bidirectional) {
     TestTileSpec spec;
     spec.flags = {{1, 2}, {2, 2}};
-    spec.links.push_back(Link(2, 2, 7, 7, bidirectional));
+    spec.links.push_back(TestLink(2, 2, 7, 7, bidirectional));
     return spec;
 }
 
@@ -65,6 +54,29 @@ Vector3f V(float x, float y, float z) { return Vector3f(x, y, z); }
 Refs PathOf(const AgentCorridor& corridor) {
     return Refs(corridor.GetPath(), corridor.GetPath() + corridor.GetPathCount());
 }
+
+// A corridor of the given capacity standing at start on path[0], following path to end.
+bool Follow(AgentCorridor& corridor, const TestWorld& world, const Refs& path, const Vector3f& start,
+            const Vector3f& end, int capacity) {
+    if (path.empty() || !corridor.Init(world.mesh.get(), capacity)) return false;
+    corridor.Reset(path[0], start);
+    corridor.SetCorridor(end, path.data(), static_cast<int>(path.size()), false);
+    return true;
+}
+
+// An agent at (1, 0, 5) on the corridor tiles, following the path to (39, 0, 5).
+struct CorridorWalk {
+    TestWorld world;
+    NavQueryFilter filter;
+    Refs path;
+    AgentCorridor corridor;
+
+    explicit CorridorWalk(int quads = 2) : world(Corridor(quads)) {
+        const float start[3] = {1, 0, 5}, end[3] = {39, 0, 5};
+        path = world.Path(start, end, filter);
+        EXPECT_TRUE(Follow(corridor, world, path, Vector3f(start), Vector3f(end), 256));
+    }
+};
 
 }  // namespace
 
@@ -146,9 +158,7 @@ TEST(AgentCorridor, CornersEndAtAnOffMeshEntry) {
     const Refs path = world.Path(start, end, filter);
     ASSERT_EQ(3u, path.size());
     AgentCorridor corridor;
-    ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
-    corridor.Reset(path[0], V(1, 0, 1));
-    corridor.SetCorridor(V(8, 0, 8), path.data(), 3, false);
+    ASSERT_TRUE(Follow(corridor, world, path, V(1, 0, 1), V(8, 0, 8), 16));
 
     float raw[8 * 3];
     uint8_t rawFlags[8];
@@ -178,9 +188,7 @@ TEST(AgentCorridor, MoveOverBothDirectionsOfALink) {
         const Refs path = world.Path(c.from, c.to, filter);
         ASSERT_EQ(3u, path.size());
         AgentCorridor corridor;
-        ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
-        corridor.Reset(path[0], Vector3f(c.from));
-        corridor.SetCorridor(Vector3f(c.to), path.data(), 3, false);
+        ASSERT_TRUE(Follow(corridor, world, path, Vector3f(c.from), Vector3f(c.to), 16));
         PolygonRef refs[2] = {};
         Vector3f start, end;
         ASSERT_TRUE(corridor.MoveOverOffMeshLink(path[1], refs, start, end, *world.query)) << c.expectStart;
@@ -198,29 +206,23 @@ TEST(AgentCorridor, MoveOverBothDirectionsOfALink) {
 }
 
 TEST(AgentCorridor, HeightOnlyMoveKeepsTheCorridor) {
-    TestWorld world(Corridor());
-    NavQueryFilter filter;
-    const float start[3] = {1, 0, 5}, end[3] = {39, 0, 5};
-    const Refs path = world.Path(start, end, filter);
-    AgentCorridor corridor;
-    ASSERT_TRUE(corridor.Init(world.mesh.get(), 256));
-    corridor.Reset(path[0], Vector3f(start));
-    corridor.SetCorridor(Vector3f(end), path.data(), static_cast<int>(path.size()), false);
+    CorridorWalk walk;
+    TestWorld& world = walk.world;
+    NavQueryFilter& filter = walk.filter;
+    const Refs& path = walk.path;
+    AgentCorridor& corridor = walk.corridor;
     corridor.MovePosition(V(1, 3, 5), *world.query, filter);
     EXPECT_EQ(path, PathOf(corridor));
     EXPECT_FLOAT_EQ(0.0f, corridor.GetPosition().y);
 }
 
 TEST(AgentCorridor, WalkStaysOnTheSurfaceInsideTheWalls) {
-    TestWorld world(Corridor());
-    NavQueryFilter filter;
-    const float start[3] = {1, 0, 5}, end[3] = {39, 0, 5};
-    const Refs path = world.Path(start, end, filter);
+    CorridorWalk walk;
+    TestWorld& world = walk.world;
+    NavQueryFilter& filter = walk.filter;
+    const Refs& path = walk.path;
+    AgentCorridor& corridor = walk.corridor;
     ASSERT_GE(path.size(), 4u);
-    AgentCorridor corridor;
-    ASSERT_TRUE(corridor.Init(world.mesh.get(), 256));
-    corridor.Reset(path[0], Vector3f(start));
-    corridor.SetCorridor(Vector3f(end), path.data(), static_cast<int>(path.size()), false);
     // Forward along x while swinging across z well past both walls.
     for (int step = 1; step <= 150; ++step) {
         const Vector3f& p = corridor.GetPosition();
@@ -263,9 +265,7 @@ TEST(AgentCorridor, VisibilityShortcut) {
     NavQueryFilter filter;
     const Refs detour = {world.refs[0] | 0, world.refs[0] | 1, world.refs[0] | 3, world.refs[0] | 2};
     AgentCorridor corridor;
-    ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
-    corridor.Reset(detour[0], V(2.5f, 0, 2.5f));
-    corridor.SetCorridor(V(2.5f, 0, 7.5f), detour.data(), 4, false);
+    ASSERT_TRUE(Follow(corridor, world, detour, V(2.5f, 0, 2.5f), V(2.5f, 0, 7.5f), 16));
     corridor.OptimizePathVisibility(V(2.5f, 0, 2.505f), 5, *world.query, filter);  // too close: nothing
     EXPECT_EQ(detour, PathOf(corridor));
     corridor.OptimizePathVisibility(V(2.5f, 0, 7.5f), 5, *world.query, filter);
@@ -277,9 +277,7 @@ TEST(AgentCorridor, TopologyShortcutWithinEightIterations) {
     NavQueryFilter filter;
     const Refs detour = {world.refs[0] | 0, world.refs[0] | 1, world.refs[0] | 3, world.refs[0] | 2};
     AgentCorridor corridor;
-    ASSERT_TRUE(corridor.Init(world.mesh.get(), 16));
-    corridor.Reset(detour[0], V(2.5f, 0, 2.5f));
-    corridor.SetCorridor(V(2.5f, 0, 7.5f), detour.data(), 4, false);
+    ASSERT_TRUE(Follow(corridor, world, detour, V(2.5f, 0, 2.5f), V(2.5f, 0, 7.5f), 16));
     EXPECT_TRUE(corridor.OptimizePathTopology(*world.query, filter));
     EXPECT_EQ(Refs({detour[0], detour[3]}), PathOf(corridor));
     // Two polygons are too few to shorten.
@@ -287,15 +285,32 @@ TEST(AgentCorridor, TopologyShortcutWithinEightIterations) {
 }
 
 TEST(AgentCorridor, TopologySearchOverEightIterationsChangesNothing) {
-    TestWorld world(Corridor(4));
-    NavQueryFilter filter;
-    const float start[3] = {1, 0, 5}, end[3] = {39, 0, 5};
-    const Refs path = world.Path(start, end, filter);
+    CorridorWalk walk(4);
+    TestWorld& world = walk.world;
+    NavQueryFilter& filter = walk.filter;
+    const Refs& path = walk.path;
+    AgentCorridor& corridor = walk.corridor;
     ASSERT_GT(path.size(), 8u);
-    AgentCorridor corridor;
-    ASSERT_TRUE(corridor.Init(world.mesh.get(), 256));
-    corridor.Reset(path[0], Vector3f(start));
-    corridor.SetCorridor(Vector3f(end), path.data(), static_cast<int>(path.size()), false);
     EXPECT_FALSE(corridor.OptimizePathTopology(*world.query, filter));
     EXPECT_EQ(path, PathOf(corridor));
+}
+
+TEST(AgentCorridor, UpdatesAllocateNothingAfterInit) {
+    CorridorWalk walk;
+    TestWorld& world = walk.world;
+    NavQueryFilter& filter = walk.filter;
+    AgentCorridor& corridor = walk.corridor;
+    NavAllocationCounter counter;
+    float points[4 * 3];
+    uint8_t flags[4];
+    PolygonRef polygons[4];
+    for (int step = 0; step < 20; ++step) {
+        const Vector3f& p = corridor.GetPosition();
+        corridor.MovePosition(V(p.x + 0.5f, p.y, 5.0f), *world.query, filter);
+        const int n = corridor.FindCorners(points, flags, polygons, 4, *world.query, filter);
+        if (n > 0) corridor.OptimizePathVisibility(Vector3f(points), 6.0f, *world.query, filter);
+        corridor.OptimizePathTopology(*world.query, filter);
+        corridor.MoveTargetPosition(V(39, 0, 4), *world.query, filter);
+    }
+    EXPECT_EQ(0, NavAllocationCounter::Blocks());
 }

@@ -26,18 +26,6 @@ TestTileSpec Walled(int quads = 2) {
     return spec;
 }
 
-TestOffMeshLink Link(float sx, float sz, float ex, float ez, bool bidirectional) {
-    TestOffMeshLink link;
-    link.start[0] = sx;
-    link.start[1] = 0;
-    link.start[2] = sz;
-    link.end[0] = ex;
-    link.end[1] = 0;
-    link.end[2] = ez;
-    link.bidirectional = bidirectional;
-    return link;
-}
-
 }  // namespace
 
 TEST(NavQueryFilter, PassAndCost) {
@@ -242,7 +230,7 @@ TEST(NavQuery, CornerPathRules) {
 TEST(NavQuery, OffMeshConnectionCorner) {
     TestTileSpec spec;
     spec.flags = {{1, 2}, {2, 2}};
-    spec.links.push_back(Link(2, 2, 7, 7, false));
+    spec.links.push_back(TestLink(2, 2, 7, 7, false));
     World world({spec});
     NavQueryFilter filter(1);
     const float start[3] = {1, 0, 1}, end[3] = {8, 0, 8};
@@ -432,7 +420,7 @@ TEST(NavQuery, HeightsFromDetailMeshes) {
 TEST(NavQuery, HeightsOnSlopesEdgesAndLinks) {
     TestTileSpec sloped;
     sloped.slope = 0.1f;
-    sloped.links.push_back(Link(2, 2, 7, 7, true));
+    sloped.links.push_back(TestLink(2, 2, 7, 7, true));
     World world({sloped});
     const PolygonRef p0 = world.refs[0] | 0;
     float h = 0;
@@ -738,7 +726,7 @@ void* CountingAllocate(size_t size, NavAllocHint) {
 TEST(NavQuery, NothingIsAllocatedAfterInit) {
     TestTileSpec spec;
     spec.quads = 4;
-    spec.links.push_back(Link(1, 1, 9, 9, true));
+    spec.links.push_back(TestLink(1, 1, 9, 9, true));
     World world({spec});
     NavQueryFilter filter;
     filter.SetRadius(0.5f);

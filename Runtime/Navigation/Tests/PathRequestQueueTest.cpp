@@ -1,6 +1,7 @@
 #include "Runtime/Navigation/PathRequestQueue.h"
 
 #include "Runtime/Navigation/NavQuery.h"
+#include "Runtime/Navigation/Tests/NavAllocationCounter.h"
 #include "Runtime/Navigation/Tests/NavTestTiles.h"
 #include "Runtime/Navigation/Tests/NavTestWorld.h"
 
@@ -41,7 +42,7 @@ struct Fixture {
 
     Refs Result(uint32_t handle) {
         Refs path(256);
-        int count = -1;
+        int count = 0;
         EXPECT_EQ(kNavSuccess, queue.GetPathResult(handle, path.data(), &count, 256));
         path.resize(count);
         return path;
@@ -135,4 +136,19 @@ TEST(PathRequestQueue, FailedStartIsKeptAsFinished) {
     int count = -1;
     EXPECT_EQ(kNavSuccess, f.queue.GetPathResult(handle, path.data(), &count, 4));
     EXPECT_EQ(0, count);
+}
+
+TEST(PathRequestQueue, RequestsAndUpdatesAllocateNothingAfterInit) {
+    Fixture f(LongStrip());
+    NavAllocationCounter counter;
+    for (int round = 0; round < 3; ++round) {
+        const uint32_t a = f.Request(1, 5, 39, 5);
+        const uint32_t b = f.Request(39, 1, 1, 9);
+        for (int i = 0; i < 2; ++i) f.queue.Update(100);
+        ASSERT_TRUE(NavStatusSucceed(f.queue.GetRequestStatus(a))) << round << " " << f.queue.GetRequestStatus(a);
+        ASSERT_TRUE(NavStatusSucceed(f.queue.GetRequestStatus(b))) << round << " " << f.queue.GetRequestStatus(b);
+        EXPECT_FALSE(f.Result(a).empty());
+        EXPECT_FALSE(f.Result(b).empty());
+    }
+    EXPECT_EQ(0, NavAllocationCounter::Blocks());
 }

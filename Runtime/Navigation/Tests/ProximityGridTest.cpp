@@ -1,22 +1,14 @@
 #include "Runtime/Navigation/ProximityGrid.h"
 
-#include "Runtime/Navigation/NavAllocator.h"
+#include "Runtime/Navigation/Tests/NavAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 typedef std::vector<uint16_t> Ids;
-
-int g_TemporaryBlocks = 0;
-
-void* CountingAllocate(size_t size, NavAllocHint hint) {
-    if (hint == kNavAllocTemporary) ++g_TemporaryBlocks;
-    return std::malloc(size);
-}
 
 Ids Query(const ProximityGrid& grid, float x, float z, float radius, int maximum = 16) {
     Ids ids(maximum);
@@ -104,13 +96,18 @@ TEST(ProximityGrid, LargeMaximaTakeScratchFromTheAllocator) {
     ASSERT_TRUE(grid.Init(1200, 1.0f));
     for (int i = 0; i < 1100; ++i) grid.AddItem(static_cast<uint16_t>(i), 1.5f, 0.5f, 1.5f, 0.5f);
     grid.AddItem(2000, 0.5f, 0.5f, 0.5f, 0.5f);
-    SetNavAllocator(CountingAllocate, std::free);
-    g_TemporaryBlocks = 0;
-    const Ids small = Query(grid, 0.9f, 0.5f, 0.2f, 64);
-    EXPECT_EQ(0, g_TemporaryBlocks);
-    const Ids large = Query(grid, 0.9f, 0.5f, 0.2f, 1500);
-    EXPECT_EQ(1, g_TemporaryBlocks);
-    SetNavAllocator(nullptr, nullptr);
+    Ids small, large;
+    {
+        NavAllocationCounter counter;
+        small = Query(grid, 0.9f, 0.5f, 0.2f, 64);
+        EXPECT_EQ(0, NavAllocationCounter::Blocks());
+        large = Query(grid, 0.9f, 0.5f, 0.2f, 1500);
+        EXPECT_EQ(1, NavAllocationCounter::TemporaryBlocks());
+        // Rebuilding the grid takes nothing either.
+        grid.Clear();
+        grid.AddItem(1, 0.5f, 0.5f, 1.5f, 1.5f);
+        EXPECT_EQ(1, NavAllocationCounter::Blocks());
+    }
     EXPECT_EQ(64u, small.size());
     ASSERT_EQ(1101u, large.size());
     EXPECT_EQ(2000, large[0]);
