@@ -263,23 +263,23 @@ TEST(AgentCorridor, TargetMovesAlongTheCorridor) {
 TEST(AgentCorridor, VisibilityShortcut) {
     TestWorld world({TestTileSpec()});
     NavQueryFilter filter;
-    const Refs detour = {world.refs[0] | 0, world.refs[0] | 1, world.refs[0] | 3, world.refs[0] | 2};
+    const Refs roundabout = {world.refs[0] | 0, world.refs[0] | 1, world.refs[0] | 3, world.refs[0] | 2};
     AgentCorridor corridor;
-    ASSERT_TRUE(Follow(corridor, world, detour, V(2.5f, 0, 2.5f), V(2.5f, 0, 7.5f), 16));
+    ASSERT_TRUE(Follow(corridor, world, roundabout, V(2.5f, 0, 2.5f), V(2.5f, 0, 7.5f), 16));
     corridor.OptimizePathVisibility(V(2.5f, 0, 2.505f), 5, *world.query, filter);  // too close: nothing
-    EXPECT_EQ(detour, PathOf(corridor));
+    EXPECT_EQ(roundabout, PathOf(corridor));
     corridor.OptimizePathVisibility(V(2.5f, 0, 7.5f), 5, *world.query, filter);
-    EXPECT_EQ(Refs({detour[0], detour[3]}), PathOf(corridor));
+    EXPECT_EQ(Refs({roundabout[0], roundabout[3]}), PathOf(corridor));
 }
 
 TEST(AgentCorridor, TopologyShortcutWithinEightIterations) {
     TestWorld world({TestTileSpec()});
     NavQueryFilter filter;
-    const Refs detour = {world.refs[0] | 0, world.refs[0] | 1, world.refs[0] | 3, world.refs[0] | 2};
+    const Refs roundabout = {world.refs[0] | 0, world.refs[0] | 1, world.refs[0] | 3, world.refs[0] | 2};
     AgentCorridor corridor;
-    ASSERT_TRUE(Follow(corridor, world, detour, V(2.5f, 0, 2.5f), V(2.5f, 0, 7.5f), 16));
+    ASSERT_TRUE(Follow(corridor, world, roundabout, V(2.5f, 0, 2.5f), V(2.5f, 0, 7.5f), 16));
     EXPECT_TRUE(corridor.OptimizePathTopology(*world.query, filter));
-    EXPECT_EQ(Refs({detour[0], detour[3]}), PathOf(corridor));
+    EXPECT_EQ(Refs({roundabout[0], roundabout[3]}), PathOf(corridor));
     // Two polygons are too few to shorten.
     EXPECT_FALSE(corridor.OptimizePathTopology(*world.query, filter));
 }
