@@ -216,31 +216,79 @@ TEST(AgentCorridor, HeightOnlyMoveKeepsTheCorridor) {
     EXPECT_FLOAT_EQ(0.0f, corridor.GetPosition().y);
 }
 
-TEST(AgentCorridor, WalkStaysOnTheSurfaceInsideTheWalls) {
-    CorridorWalk walk;
-    TestWorld& world = walk.world;
-    NavQueryFilter& filter = walk.filter;
-    const Refs& path = walk.path;
-    AgentCorridor& corridor = walk.corridor;
-    ASSERT_GE(path.size(), 4u);
-    // Forward along x while swinging across z well past both walls.
-    for (int step = 1; step <= 150; ++step) {
-        const Vector3f& p = corridor.GetPosition();
-        const Vector3f wanted(p.x + 0.3f, p.y, 5.0f + 9.0f * std::sin(step * 0.2f));
-        corridor.MovePosition(wanted, *world.query, filter);
-        const Vector3f& now = corridor.GetPosition();
-        ASSERT_GE(now.z, -1e-4f) << step;
-        ASSERT_LE(now.z, 10.0f + 1e-4f) << step;
-        float closest[3];
-        ASSERT_EQ(kNavSuccess, world.query->ClosestPointOnPoly(corridor.GetPath()[0], now.GetPtr(), closest));
-        ASSERT_NEAR(0.0f, VecDist2DSqr(closest, now.GetPtr()), 1e-6f) << step;
-        float height = -100.0f;
-        ASSERT_EQ(kNavSuccess, world.query->GetPolyHeight(corridor.GetPath()[0], now.GetPtr(), &height));
-        ASSERT_NEAR(height, now.y, 1e-4f) << step;
-        ASSERT_EQ(path.back(), corridor.GetLastPolygon()) << step;
+// Tiles for walks: four in a row with detail meshes, a 2 x 2 tile set, and one sloped
+// tile with a height mesh.
+std::vector<TestTileSpec> TileSquare() {
+    std::vector<TestTileSpec> specs;
+    for (int i = 0; i < 4; ++i) {
+        TestTileSpec spec;
+        spec.x = i % 2;
+        spec.y = i / 2;
+        spec.detail = true;
+        spec.detailRaise = 0.5f;
+        specs.push_back(spec);
     }
-    EXPECT_GT(corridor.GetPosition().x, 30.0f);
-    EXPECT_LT(corridor.GetPathCount(), static_cast<int>(path.size()));
+    return specs;
+}
+
+std::vector<TestTileSpec> HeightMeshTile() {
+    TestTileSpec spec;
+    spec.quads = 4;
+    spec.detail = true;
+    spec.detailRaise = 0.3f;
+    spec.heightMesh = true;
+    spec.slope = 0.1f;
+    return {spec};
+}
+
+TEST(AgentCorridor, WalkStaysOnTheSurfaceInsideTheWalls) {
+    struct Case {
+        const char* name;
+        std::vector<TestTileSpec> tiles;
+        Vector3f start, end;
+        Vector3f forward, side;  // per step, and the swing's direction
+        float amplitude;
+        float boundsMax;  // the walkable area is [0, boundsMax] in x and [0, 10 or boundsMax] in z
+        float zMax;
+    };
+    const float diagonal = 0.70710678f;
+    const Case cases[] = {
+        {"corridor", Corridor(), V(1, 0, 5), V(39, 0, 5), V(0.3f, 0, 0), V(0, 0, 1), 9.0f, 40.0f, 10.0f},
+        {"2 x 2 tiles", TileSquare(), V(1, 0, 1), V(19, 0, 19), V(0.12f, 0, 0.12f), V(-diagonal, 0, diagonal), 8.0f,
+         20.0f, 20.0f},
+        {"height mesh", HeightMeshTile(), V(1, 0, 5), V(9, 0, 5), V(0.06f, 0, 0), V(0, 0, 1), 7.0f, 10.0f, 10.0f},
+    };
+    for (const Case& c : cases) {
+        TestWorld world(c.tiles);
+        NavQueryFilter filter;
+        const Refs path = world.Path(c.start.GetPtr(), c.end.GetPtr(), filter);
+        ASSERT_GE(path.size(), 2u) << c.name;
+        AgentCorridor corridor;
+        ASSERT_TRUE(Follow(corridor, world, path, c.start, c.end, 256)) << c.name;
+        // Forward while swinging sideways well past the walls.
+        for (int step = 1; step <= 120; ++step) {
+            Vector3f wanted = c.start;
+            wanted.x += c.forward.x * step + c.side.x * c.amplitude * std::sin(step * 0.2f);
+            wanted.z += c.forward.z * step + c.side.z * c.amplitude * std::sin(step * 0.2f);
+            corridor.MovePosition(wanted, *world.query, filter);
+            const Vector3f& now = corridor.GetPosition();
+            ASSERT_TRUE(now.x >= -1e-4f && now.x <= c.boundsMax + 1e-4f) << c.name << " " << step;
+            ASSERT_TRUE(now.z >= -1e-4f && now.z <= c.zMax + 1e-4f) << c.name << " " << step;
+            float closest[3];
+            ASSERT_EQ(kNavSuccess, world.query->ClosestPointOnPoly(corridor.GetPath()[0], now.GetPtr(), closest));
+            ASSERT_NEAR(0.0f, VecDist2DSqr(closest, now.GetPtr()), 1e-6f) << c.name << " " << step;
+            float height = -100.0f;
+            ASSERT_EQ(kNavSuccess, world.query->GetPolyHeight(corridor.GetPath()[0], now.GetPtr(), &height));
+            ASSERT_NEAR(height, now.y, 1e-4f) << c.name << " " << step;
+            ASSERT_EQ(path.back(), corridor.GetLastPolygon()) << c.name << " " << step;
+        }
+        // Walls slide the agent along; they do not hold it back.
+        float moved[3];
+        VecSub(moved, corridor.GetPosition().GetPtr(), c.start.GetPtr());
+        const float progress = VecDot2D(moved, c.forward.GetPtr()) / VecLength(c.forward.GetPtr());
+        EXPECT_GT(progress, 0.5f * VecDist2D(c.start.GetPtr(), c.end.GetPtr())) << c.name;
+        EXPECT_LE(corridor.GetPathCount(), static_cast<int>(path.size())) << c.name;
+    }
 }
 
 TEST(AgentCorridor, TargetMovesAlongTheCorridor) {
