@@ -4,6 +4,7 @@
 #include "Runtime/Navigation/NavMeshMath.h"
 #include "Runtime/Navigation/TileDataBuilder.h"
 #include "Runtime/Navigation/Tests/NavTestTiles.h"
+#include "Runtime/Navigation/Tests/NavTestWorld.h"
 #include "Runtime/Navigation/dtHeightQuery.h"
 
 #include <gtest/gtest.h>
@@ -16,70 +17,13 @@
 
 namespace {
 
-struct QueryDeleter {
-    void operator()(NavQuery* query) const { NavQuery::Destroy(query); }
-};
-typedef std::unique_ptr<NavQuery, QueryDeleter> QueryPtr;
-
-// A mesh of the given tiles and a query over it.
-struct World {
-    MeshPtr mesh;
-    QueryPtr query;
-    std::vector<TileRef> refs;
-
-    explicit World(const std::vector<TestTileSpec>& specs, int maxNodes = 256) {
-        const TiledNavMeshParams params = TestMeshParams(static_cast<int>(NextPow2(uint32_t(specs.size()))), 64);
-        std::vector<TestTileSetEntry> entries;
-        for (size_t i = 0; i < specs.size(); ++i) {
-            entries.push_back({TestTileRef(params, static_cast<uint32_t>(i)), BuildTestTile(specs[i])});
-            refs.push_back(entries.back().ref);
-        }
-        mesh = LoadTileSet(PackTileSet(params, entries));
-        EXPECT_TRUE(mesh);
-        query.reset(NavQuery::Create());
-        EXPECT_EQ(kNavSuccess, query->Init(mesh.get(), maxNodes));
-    }
-
-    PolygonRef Nearest(float x, float y, float z, const NavQueryFilter& filter = NavQueryFilter()) const {
-        const float centre[3] = {x, y, z};
-        const float extents[3] = {0.1f, 2.0f, 0.1f};
-        PolygonRef ref = 0;
-        query->FindNearestPoly(centre, extents, &filter, &ref, nullptr);
-        return ref;
-    }
-
-    std::vector<PolygonRef> Path(const float* start, const float* end, const NavQueryFilter& filter,
-                                 NavStatus* finish = nullptr) {
-        const PolygonRef startRef = Nearest(start[0], start[1], start[2], filter);
-        const PolygonRef endRef = Nearest(end[0], end[1], end[2], filter);
-        query->BeginPathSearch(startRef, endRef, start, end, &filter);
-        query->ContinuePathSearch(65535, nullptr);
-        std::vector<PolygonRef> path(256);
-        int count = 0;
-        const NavStatus status = query->FinishPathSearch(path.data(), &count, 256);
-        if (finish) *finish = status;
-        path.resize(count);
-        return path;
-    }
-};
+typedef TestWorld World;
 
 TestTileSpec Walled(int quads = 2) {
     TestTileSpec spec;
     spec.quads = quads;
     spec.portals = false;
     return spec;
-}
-
-TestOffMeshLink Link(float sx, float sz, float ex, float ez, bool bidirectional) {
-    TestOffMeshLink link;
-    link.start[0] = sx;
-    link.start[1] = 0;
-    link.start[2] = sz;
-    link.end[0] = ex;
-    link.end[1] = 0;
-    link.end[2] = ez;
-    link.bidirectional = bidirectional;
-    return link;
 }
 
 }  // namespace
@@ -286,7 +230,7 @@ TEST(NavQuery, CornerPathRules) {
 TEST(NavQuery, OffMeshConnectionCorner) {
     TestTileSpec spec;
     spec.flags = {{1, 2}, {2, 2}};
-    spec.links.push_back(Link(2, 2, 7, 7, false));
+    spec.links.push_back(TestLink(2, 2, 7, 7, false));
     World world({spec});
     NavQueryFilter filter(1);
     const float start[3] = {1, 0, 1}, end[3] = {8, 0, 8};
@@ -476,7 +420,7 @@ TEST(NavQuery, HeightsFromDetailMeshes) {
 TEST(NavQuery, HeightsOnSlopesEdgesAndLinks) {
     TestTileSpec sloped;
     sloped.slope = 0.1f;
-    sloped.links.push_back(Link(2, 2, 7, 7, true));
+    sloped.links.push_back(TestLink(2, 2, 7, 7, true));
     World world({sloped});
     const PolygonRef p0 = world.refs[0] | 0;
     float h = 0;
@@ -782,7 +726,7 @@ void* CountingAllocate(size_t size, NavAllocHint) {
 TEST(NavQuery, NothingIsAllocatedAfterInit) {
     TestTileSpec spec;
     spec.quads = 4;
-    spec.links.push_back(Link(1, 1, 9, 9, true));
+    spec.links.push_back(TestLink(1, 1, 9, 9, true));
     World world({spec});
     NavQueryFilter filter;
     filter.SetRadius(0.5f);

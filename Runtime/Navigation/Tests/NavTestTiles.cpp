@@ -6,6 +6,18 @@
 
 #include <cstring>
 
+TestOffMeshLink TestLink(float sx, float sz, float ex, float ez, bool bidirectional) {
+    TestOffMeshLink link;
+    link.start[0] = sx;
+    link.start[1] = 0;
+    link.start[2] = sz;
+    link.end[0] = ex;
+    link.end[1] = 0;
+    link.end[2] = ez;
+    link.bidirectional = bidirectional;
+    return link;
+}
+
 std::vector<unsigned char> BuildTestTile(const TestTileSpec& spec) {
     const int q = spec.quads;
     const int step = kTestTileCells / q;

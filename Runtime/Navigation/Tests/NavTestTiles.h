@@ -23,6 +23,9 @@ struct TestOffMeshLink {
     uint8_t area = 0;
 };
 
+// A link on the ground (height 0) from (sx, sz) to (ex, ez).
+TestOffMeshLink TestLink(float sx, float sz, float ex, float ez, bool bidirectional);
+
 struct TestTileSpec {
     int x = 0;
     int y = 0;
