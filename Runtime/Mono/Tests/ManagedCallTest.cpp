@@ -90,6 +90,8 @@ TEST_F(ManagedCall, MethodSearchWalksTheAncestors) {
     EXPECT_EQ(nullptr, FindMethodInClassHierarchy(derived, "Update", kStaticMethod));
     MonoMethod* toString = FindParameterlessInstanceMethod(derived, "ToString");
     ASSERT_NE(nullptr, toString);
-    EXPECT_EQ(mono_get_object_class(), mono_method_get_class(toString));
+    // The engine's Object overrides it, as every engine object names itself.
+    EXPECT_EQ(mono_class_from_name(GetMonoManager().GetEngineImage(), "OrvexEngine", "Object"),
+              mono_method_get_class(toString));
     EXPECT_NE(nullptr, FindInstanceMethodEndingWith(derived, "date"));
 }

@@ -11,26 +11,10 @@ using System.Text;
 
 namespace OrvexEngine
 {
-    [StructLayout(LayoutKind.Sequential)]
-    public class Object
-    {
-        public int m_InstanceID;
-        public IntPtr m_CachedPtr;
-    }
-
-    public class Component : Object {}
-    public class Behaviour : Component {}
-    public class MonoBehaviour : Behaviour
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern Coroutine StartCoroutine_Auto(IEnumerator routine);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern Coroutine StartCoroutine(string methodName, object value);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopCoroutine(string methodName);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopAllCoroutines();
-    }
-    public class ScriptableObject : Object {}
-    public class GameObject : Object {}
-    public class Transform : Component {}
     public class Camera : Behaviour {}
+    public class Light : Behaviour {}
+    public class Material : Object {}
+    public class AnimationClip : Object {}
     public class Texture : Object {}
     public class RenderTexture : Texture {}
     public class Collider : Component {}
@@ -52,7 +36,6 @@ namespace OrvexEngine
     public class Event { public int type; }
     public class ExitGUIException : Exception {}
     public class AnimationEvent {}
-    public class AsyncOperation {}
     public class AssetBundleRequest : AsyncOperation {}
     public class AssetBundleCreateRequest : AsyncOperation {}
     public class YieldInstruction {}
@@ -61,14 +44,6 @@ namespace OrvexEngine
 
     [StructLayout(LayoutKind.Sequential)]
     public class WaitForSeconds : YieldInstruction { public float m_Seconds; public WaitForSeconds(float seconds) { m_Seconds = seconds; } }
-
-    [StructLayout(LayoutKind.Sequential)]
-    public class Coroutine : YieldInstruction
-    {
-        public IntPtr m_Ptr;
-        [MethodImpl(MethodImplOptions.InternalCall)] extern void ReleaseCoroutine();
-        ~Coroutine() { ReleaseCoroutine(); }
-    }
 
     [StructLayout(LayoutKind.Sequential)]
     public class AnimationCurve { public IntPtr m_Ptr; }
@@ -87,7 +62,6 @@ namespace OrvexEngine
     public struct Particle { public Vector3 position, velocity; public float energy, startEnergy, size, rotation, angularVelocity; }
     public struct Color { public float r, g, b, a; }
     public struct Color32 { public byte r, g, b, a; }
-    public struct LayerMask { public int m_Mask; }
     public struct BoneWeight { public float weight0; public int boneIndex0; }
     public struct Keyframe { public float time, value, inTangent, outTangent; }
     public struct RaycastHit { public Vector3 point; }

@@ -1,0 +1,118 @@
+#include <benchmark/benchmark.h>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
+#include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Utilities/FileUtilities.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kRoundTrips = 1000000;
+
+// The runtime with the stub engine assembly and the binding test scripts, once.
+MonoClass* BindingScriptsClass() {
+    static MonoClass* scripts = [] {
+        StartSceneModel();
+        std::string data = ORVEX_BINDING_BENCH_DATA;
+        SetCurrentDirectory(data);
+        static const char* argv[] = {"OrvexPlayer"};
+        if (!InitializeManagedRuntime({data + "/Managed", "/usr/lib/mono/4.5"}, data + "/Managed/", 1, argv)) {
+            return static_cast<MonoClass*>(nullptr);
+        }
+        MonoManager* manager = static_cast<MonoManager*>(
+            Object::CreateByClassID(MonoManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInContext(kMonoManager, manager);
+        manager->SetAssemblyNames({"OrvexEngine.dll", "", "Assembly-CSharp.dll"});
+        if (manager->ReloadAssembly(manager->SelectAssemblies()) != MonoManager::kReloadSucceeded) {
+            return static_cast<MonoClass*>(nullptr);
+        }
+        InstallScriptingHandleFunctions();
+        return manager->FindClass("BindingScripts", "");
+    }();
+    return scripts;
+}
+
+double SecondsOf(MonoMethod* method, MonoObject* transform) {
+    int count = kRoundTrips;
+    void* arguments[] = {transform, &count};
+    auto start = std::chrono::steady_clock::now();
+    mono_runtime_invoke(method, nullptr, arguments, nullptr);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// 10^6 reads and writes of a transform's position from a script, through the wrapper's
+// cached pointer and with the pointer cleared before every call, so that each resolves its
+// instance id through the live-object map.
+void BM_TransformPositionCachedPointerAgainstIdMap(benchmark::State& state) {
+    MonoClass* scripts = BindingScriptsClass();
+    if (scripts == nullptr) {
+        state.SkipWithError("the managed runtime did not start");
+        return;
+    }
+    GameObject* gameObject = MakeGameObject("bench");
+    MonoObject* transform = GetScriptingObject(gameObject->FindComponentOfExactClass(Transform::GetClassIDStatic()));
+    uint32_t handle = mono_gchandle_new(transform, true);
+    MonoMethod* cached = mono_class_get_method_from_name(scripts, "PositionRoundTrips", 2);
+    MonoMethod* byID = mono_class_get_method_from_name(scripts, "PositionRoundTripsByID", 2);
+    double cachedSeconds = 0.0;
+    double idSeconds = 0.0;
+    // A first pass of each compiles the scripts and warms the caches before anything counts.
+    SecondsOf(cached, transform);
+    SecondsOf(byID, transform);
+    for (auto _ : state) {
+        idSeconds += SecondsOf(byID, transform);
+        cachedSeconds += SecondsOf(cached, transform);
+    }
+    state.counters["cached_ms"] = cachedSeconds * 1000.0 / state.iterations();
+    state.counters["id_map_ms"] = idSeconds * 1000.0 / state.iterations();
+    state.counters["id_map_over_cached"] = idSeconds / cachedSeconds;
+    mono_gchandle_free(handle);
+    DestroyObjectWithChecks(gameObject);
+}
+BENCHMARK(BM_TransformPositionCachedPointerAgainstIdMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10^6 conversions of a short ASCII managed string: the unit-by-unit copy against the
+// runtime's UTF-8 conversion of the same text.
+void BM_ShortAsciiStringAgainstUtf8Conversion(benchmark::State& state) {
+    if (BindingScriptsClass() == nullptr) {
+        state.SkipWithError("the managed runtime did not start");
+        return;
+    }
+    MonoString* text = NewManagedString("OrvexEngine.Transform::INTERNAL_get_position");
+    uint32_t handle = mono_gchandle_new(reinterpret_cast<MonoObject*>(text), true);
+    double shortSeconds = 0.0;
+    double utf8Seconds = 0.0;
+    size_t length = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRoundTrips; ++i) {
+            std::string converted = ManagedStringToStdString(text);
+            length += converted.size();
+            benchmark::DoNotOptimize(converted.data());
+        }
+        auto middle = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRoundTrips; ++i) {
+            char* utf8 = mono_string_to_utf8(text);
+            std::string converted(utf8);
+            mono_free(utf8);
+            length += converted.size();
+            benchmark::DoNotOptimize(converted.data());
+        }
+        auto end = std::chrono::steady_clock::now();
+        shortSeconds += std::chrono::duration<double>(middle - start).count();
+        utf8Seconds += std::chrono::duration<double>(end - middle).count();
+    }
+    benchmark::DoNotOptimize(length);
+    state.counters["short_ascii_ms"] = shortSeconds * 1000.0 / state.iterations();
+    state.counters["utf8_ms"] = utf8Seconds * 1000.0 / state.iterations();
+    state.counters["utf8_over_short_ascii"] = utf8Seconds / shortSeconds;
+    mono_gchandle_free(handle);
+}
+BENCHMARK(BM_ShortAsciiStringAgainstUtf8Conversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

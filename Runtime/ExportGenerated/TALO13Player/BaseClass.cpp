@@ -1,0 +1,235 @@
+#include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+#include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Misc/BuiltinResourceStore.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Utilities/StringUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace {
+
+int LayerMask_NameToLayer(MonoString* name) { return StringToLayer(ManagedStringToStdString(name)); }
+
+MonoString* LayerMask_LayerToName(int layer) { return NewManagedString(LayerToString(layer)); }
+
+// Runs from the wrapper's finalizer, on the collector's thread. A wrapper that never got a
+// native coroutine has nothing to hand back.
+void Coroutine_ReleaseCoroutine(MonoObject* self) {
+    Coroutine** slot = reinterpret_cast<Coroutine**>(reinterpret_cast<char*>(self) + sizeof(MonoObject));
+    Coroutine* coroutine = *slot;
+    if (coroutine == nullptr) {
+        return;
+    }
+    *slot = nullptr;
+    Coroutine::Release(coroutine);
+}
+
+void ScriptableObject_ctor(MonoObject* self) { CreateScriptableObject(self); }
+
+MonoObject* ScriptableObject_CreateInstance(MonoString* className) {
+    return CreateScriptableObjectByName(ManagedStringToStdString(className));
+}
+
+MonoObject* ScriptableObject_CreateInstanceFromType(MonoReflectionType* type) {
+    return CreateScriptableObjectFromType(type);
+}
+
+void ScriptableObject_INTERNAL_CALL_SetDirty(MonoObject* self) { ScriptingObjectToNativeOrRaise<MonoBehaviour>(self); }
+
+// The resource's wrapper when its managed class is the type, else the first component of the
+// type when it is a game object; the objects it depends on are loaded with it.
+MonoObject* KeptResource(Object* object, MonoReflectionType* type, MonoClass* klass) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    MonoObject* wrapper = GetScriptingObject(object);
+    MonoObject* kept = nullptr;
+    if (wrapper != nullptr && ScriptingClassIsSubclassOf(mono_object_get_class(wrapper), klass)) {
+        kept = wrapper;
+    } else if (object->GetClassID() == GameObject::GetClassIDStatic()) {
+        kept = GetScriptingComponentOfType(static_cast<GameObject&>(*object), type);
+    }
+    if (kept != nullptr) {
+        GetResourceManager().PreloadDependencies(object->GetInstanceID());
+    }
+    return kept;
+}
+
+// At a folder boundary: the folder is empty, is the whole path, or ends where a "/" follows.
+bool InResourceFolder(const std::string& path, const std::string& folder) {
+    if (folder.empty()) {
+        return true;
+    }
+    if (path.compare(0, folder.size(), folder) != 0) {
+        return false;
+    }
+    return path.size() == folder.size() || path[folder.size()] == '/';
+}
+
+MonoObject* Resources_Load(MonoString* path, MonoReflectionType* type) {
+    RaiseIfNullArgument(type);
+    MonoClass* klass = ClassFromReflectionType(type);
+    ResourceManager::Range range = GetResourceManager().GetPathRange(ToLower(ManagedStringToStdString(path)));
+    for (ResourceManager::Container::const_iterator entry = range.first; entry != range.second; ++entry) {
+        if (MonoObject* kept = KeptResource(entry->second, type, klass)) {
+            return kept;
+        }
+    }
+    return nullptr;
+}
+
+MonoArray* Resources_LoadAll(MonoString* path, MonoReflectionType* type) {
+    RaiseIfNullArgument(type);
+    MonoClass* klass = ClassFromReflectionType(type);
+    std::string folder = ToLower(ManagedStringToStdString(path));
+    std::vector<MonoObject*> kept;
+    ResourceManager::Range all = GetResourceManager().GetAll();
+    for (ResourceManager::Container::const_iterator entry = all.first; entry != all.second; ++entry) {
+        if (!InResourceFolder(ToLower(entry->first), folder)) {
+            continue;
+        }
+        if (MonoObject* wrapper = KeptResource(entry->second, type, klass)) {
+            kept.push_back(wrapper);
+        }
+    }
+    MonoArray* array = NewManagedArray(GetScriptingManager().ClassIDToScriptingClass(Object::GetClassIDStatic()),
+                                       static_cast<int>(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i) {
+        mono_array_setref(array, i, kept[i]);
+    }
+    return array;
+}
+
+MonoObject* Resources_GetBuiltinResource(MonoReflectionType* type, MonoString* path) {
+    MonoClass* klass = type != nullptr ? ClassFromReflectionType(type) : nullptr;
+    int classID = klass != nullptr ? ClassIDForScriptingClass(klass) : -1;
+    if (classID < 0) {
+        return nullptr;
+    }
+    Object* resource = GetBuiltinResourceStore().GetResource(classID, ManagedStringToStdString(path));
+    MonoObject* wrapper = GetScriptingObject(resource);
+    return wrapper != nullptr && ScriptingClassIsSubclassOf(mono_object_get_class(wrapper), klass) ? wrapper : nullptr;
+}
+
+MonoObject* Resources_LoadAssetAtPath(MonoString* path, MonoReflectionType* type) {
+    (void)path;
+    (void)type;
+    return nullptr;
+}
+
+MonoArray* Resources_FindObjectsOfTypeAll(MonoReflectionType* type) { return FindAllObjectsOfType(type, kFindAnything); }
+
+void Resources_UnloadAsset(MonoObject* assetToUnload) {
+    if (Object* object = ScriptingObjectToNative<Object>(assetToUnload)) {
+        UnloadAssetForScript(object);
+    }
+}
+
+MonoObject* Resources_UnloadUnusedAssets() {
+    return NewScriptingAsyncOperation(GetPreloadManager().UnloadUnusedAssetsAsync());
+}
+
+// Profiling is not part of this player.
+MonoBoolean Profiler_get_supported() { return false; }
+MonoBoolean Profiler_get_enabled() { return false; }
+void Profiler_set_enabled(MonoBoolean enabled) {
+    (void)enabled;
+    ErrorString("Profiler is not supported in this build");
+}
+MonoBoolean Profiler_get_enableBinaryLog() { return false; }
+void Profiler_set_enableBinaryLog(MonoBoolean enabled) {
+    (void)enabled;
+    ErrorString("Profiler is not supported in this build");
+}
+MonoString* Profiler_get_logFile() { return nullptr; }
+void Profiler_set_logFile(MonoString* file) {
+    (void)file;
+    ErrorString("Profiler is not supported in this build");
+}
+uint32_t Profiler_get_usedHeapSize() { return 0; }
+int Profiler_GetRuntimeMemorySize(MonoObject* object) {
+    (void)object;
+    return 0;
+}
+void Profiler_AddFramesFromFile(MonoString* file) { (void)file; }
+void Profiler_BeginSample(MonoString* name, MonoObject* targetObject) {
+    (void)name;
+    (void)targetObject;
+}
+void Profiler_BeginSampleOnly(MonoString* name) { (void)name; }
+void Profiler_EndSample() {}
+
+void Reproduction_CaptureScreenshot() { RaiseOrvexException("This method only works with internal development builds."); }
+
+const char* const kNames[] = {
+    "OrvexEngine.LayerMask::NameToLayer",
+    "OrvexEngine.LayerMask::LayerToName",
+    "OrvexEngine.Coroutine::ReleaseCoroutine",
+    "OrvexEngine.ScriptableObject::.ctor",
+    "OrvexEngine.ScriptableObject::CreateInstance",
+    "OrvexEngine.ScriptableObject::CreateInstanceFromType",
+    "OrvexEngine.ScriptableObject::INTERNAL_CALL_SetDirty",
+    "OrvexEngine.Resources::Load",
+    "OrvexEngine.Resources::LoadAll",
+    "OrvexEngine.Resources::GetBuiltinResource",
+    "OrvexEngine.Resources::LoadAssetAtPath",
+    "OrvexEngine.Resources::FindObjectsOfTypeAll",
+    "OrvexEngine.Resources::UnloadAsset",
+    "OrvexEngine.Resources::UnloadUnusedAssets",
+    "OrvexEngine.Profiler::get_supported",
+    "OrvexEngine.Profiler::get_enabled",
+    "OrvexEngine.Profiler::set_enabled",
+    "OrvexEngine.Profiler::get_enableBinaryLog",
+    "OrvexEngine.Profiler::set_enableBinaryLog",
+    "OrvexEngine.Profiler::get_logFile",
+    "OrvexEngine.Profiler::set_logFile",
+    "OrvexEngine.Profiler::get_usedHeapSize",
+    "OrvexEngine.Profiler::GetRuntimeMemorySize",
+    "OrvexEngine.Profiler::AddFramesFromFile",
+    "OrvexEngine.Profiler::BeginSample",
+    "OrvexEngine.Profiler::BeginSampleOnly",
+    "OrvexEngine.Profiler::EndSample",
+    "OrvexEngineInternal.Reproduction::CaptureScreenshot",
+    nullptr,
+};
+
+const void* const kFunctions[] = {
+    ORVEX_BINDING(LayerMask_NameToLayer),
+    ORVEX_BINDING(LayerMask_LayerToName),
+    ORVEX_BINDING(Coroutine_ReleaseCoroutine),
+    ORVEX_BINDING(ScriptableObject_ctor),
+    ORVEX_BINDING(ScriptableObject_CreateInstance),
+    ORVEX_BINDING(ScriptableObject_CreateInstanceFromType),
+    ORVEX_BINDING(ScriptableObject_INTERNAL_CALL_SetDirty),
+    ORVEX_BINDING(Resources_Load),
+    ORVEX_BINDING(Resources_LoadAll),
+    ORVEX_BINDING(Resources_GetBuiltinResource),
+    ORVEX_BINDING(Resources_LoadAssetAtPath),
+    ORVEX_BINDING(Resources_FindObjectsOfTypeAll),
+    ORVEX_BINDING(Resources_UnloadAsset),
+    ORVEX_BINDING(Resources_UnloadUnusedAssets),
+    ORVEX_BINDING(Profiler_get_supported),
+    ORVEX_BINDING(Profiler_get_enabled),
+    ORVEX_BINDING(Profiler_set_enabled),
+    ORVEX_BINDING(Profiler_get_enableBinaryLog),
+    ORVEX_BINDING(Profiler_set_enableBinaryLog),
+    ORVEX_BINDING(Profiler_get_logFile),
+    ORVEX_BINDING(Profiler_set_logFile),
+    ORVEX_BINDING(Profiler_get_usedHeapSize),
+    ORVEX_BINDING(Profiler_GetRuntimeMemorySize),
+    ORVEX_BINDING(Profiler_AddFramesFromFile),
+    ORVEX_BINDING(Profiler_BeginSample),
+    ORVEX_BINDING(Profiler_BeginSampleOnly),
+    ORVEX_BINDING(Profiler_EndSample),
+    ORVEX_BINDING(Reproduction_CaptureScreenshot),
+};
+
+}  // namespace
+
+ORVEX_BINDING_UNIT(BaseClassBindings, "BaseClass", kNames, kFunctions)

@@ -1,0 +1,37 @@
+#include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+
+// Units whose entries are not built yet: each registers nothing until its own source
+// replaces its line here.
+#define ORVEX_PENDING_UNIT(accessor, unitName)                     \
+    const BindingUnit& accessor() {                                \
+        static const char* const names[] = {nullptr};              \
+        static const BindingUnit unit = {unitName, names, nullptr}; \
+        return unit;                                               \
+    }
+
+ORVEX_PENDING_UNIT(AnimationsBindings, "Animations")
+ORVEX_PENDING_UNIT(GraphicsBindings, "Graphics")
+ORVEX_PENDING_UNIT(GUIBindings, "GUI")
+ORVEX_PENDING_UNIT(GUIUtilityBindings, "GUIUtility")
+ORVEX_PENDING_UNIT(GizmosBindings, "Gizmos")
+ORVEX_PENDING_UNIT(MathBindings, "Math")
+ORVEX_PENDING_UNIT(ParticleSystemBindings, "ParticleSystem")
+ORVEX_PENDING_UNIT(NavMeshBindings, "NavMesh")
+ORVEX_PENDING_UNIT(NavMeshPathBindings, "NavMeshPathBindings")
+ORVEX_PENDING_UNIT(NavMeshAgentBindings, "NavMeshAgent")
+ORVEX_PENDING_UNIT(OrvexEngineCameraBindings, "OrvexEngineCamera")
+ORVEX_PENDING_UNIT(LODGroupBindings, "LODGroup")
+ORVEX_PENDING_UNIT(LightBindings, "Light")
+ORVEX_PENDING_UNIT(InputBindings, "Input")
+ORVEX_PENDING_UNIT(OrvexEngineApplicationBindings, "OrvexEngineApplication")
+ORVEX_PENDING_UNIT(AndroidJNIBindings, "AndroidJNI")
+ORVEX_PENDING_UNIT(LightProbeGroupBindings, "LightProbeGroup")
+ORVEX_PENDING_UNIT(NetworkBindings, "Network")
+ORVEX_PENDING_UNIT(NewDynamicsBindings, "NewDynamics")
+ORVEX_PENDING_UNIT(TextAssetBindings, "TextAsset")
+ORVEX_PENDING_UNIT(TerrainsBindings, "Terrains")
+ORVEX_PENDING_UNIT(UtilsBindings, "Utils")
+ORVEX_PENDING_UNIT(ProceduralMaterialBindings, "ProceduralMaterial")
+ORVEX_PENDING_UNIT(DTVBindings, "DTV")
+ORVEX_PENDING_UNIT(DTVStatsBindings, "DTVStats")
+ORVEX_PENDING_UNIT(Stereo3dBindings, "Stereo3d")

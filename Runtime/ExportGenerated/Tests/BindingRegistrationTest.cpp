@@ -1,0 +1,92 @@
+#include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+
+#include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
+
+#include <mono/metadata/tokentype.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The method implementation flag of internal calls in the assembly's metadata.
+const uint32_t kInternalCallImplementation = 0x1000;
+
+std::set<std::string> RegisteredNames() {
+    std::set<std::string> names;
+    for (const BindingTableRow& row : BindingTable()) {
+        const BindingUnit& unit = row.unit();
+        for (int i = 0; row.registered && unit.names[i] != nullptr; ++i) {
+            names.insert(unit.names[i]);
+        }
+    }
+    return names;
+}
+
+// Every method of the engine assembly implemented by the runtime's internal calls.
+std::set<std::string> DeclaredInternalCalls(MonoImage* image) {
+    std::set<std::string> names;
+    int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
+    for (int row = 1; row < rows; ++row) {
+        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | static_cast<uint32_t>(row + 1));
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(klass, &iterator)) {
+            uint32_t implementation = 0;
+            mono_method_get_flags(method, &implementation);
+            if (implementation & kInternalCallImplementation) {
+                names.insert(std::string(mono_class_get_namespace(klass)) + "." + mono_class_get_name(klass) +
+                             "::" + mono_method_get_name(method));
+            }
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
+    const std::map<std::string, int> built = {
+        {"BaseClass", 28},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
+        {"MonoBehaviour", 13}, {"Transform", 31},     {"Time", 16},   {"Behaviour", 2},         {"OrvexEngineDebug", 7},
+        {"Random", 9},
+    };
+    const auto& table = BindingTable();
+    const char* order[] = {"BaseClass", "Animations", "Graphics", "GUI", "GUIUtility", "Gizmos", "Math",
+                           "ParticleSystem", "NavMesh", "NavMeshPathBindings", "NavMeshAgent", "AsyncOperation",
+                           "Object", "OrvexEngineCamera", "Component", "OrvexEngineGameObject", "MonoBehaviour",
+                           "Transform", "LODGroup", "Time", "Behaviour", "OrvexEngineDebug", "Light", "Random",
+                           "Input", "OrvexEngineApplication", "AndroidJNI", "LightProbeGroup", "Network",
+                           "NewDynamics", "TextAsset", "Terrains", "Utils", "ProceduralMaterial", "DTV", "DTVStats",
+                           "Stereo3d"};
+    ASSERT_EQ(sizeof(order) / sizeof(order[0]), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const BindingUnit& unit = table[i].unit();
+        EXPECT_STREQ(order[i], unit.name);
+        EXPECT_EQ(std::string(unit.name) != "AndroidJNI", table[i].registered) << unit.name;
+        auto count = built.find(unit.name);
+        if (count != built.end()) {
+            EXPECT_EQ(count->second, BindingUnitEntryCount(unit)) << unit.name;
+        }
+    }
+}
+
+TEST(BindingRegistration, NoNameIsRegisteredTwice) {
+    std::set<std::string> seen;
+    for (const BindingTableRow& row : BindingTable()) {
+        const BindingUnit& unit = row.unit();
+        for (int i = 0; unit.names[i] != nullptr; ++i) {
+            EXPECT_TRUE(seen.insert(unit.names[i]).second) << unit.names[i];
+        }
+    }
+}
+
+TEST_F(BindingTest, TheEngineAssemblysInternalCallsAreExactlyTheRegisteredNames) {
+    std::set<std::string> declared = DeclaredInternalCalls(GetMonoManager().GetEngineImage());
+    std::set<std::string> registered = RegisteredNames();
+    for (const std::string& name : declared) {
+        EXPECT_TRUE(registered.count(name)) << "declared but not registered: " << name;
+    }
+    for (const std::string& name : registered) {
+        EXPECT_TRUE(declared.count(name)) << "registered but not declared: " << name;
+    }
+}

@@ -1,0 +1,162 @@
+// Scripts of the binding tests: each static method drives bindings the way a game script
+// would and answers what it saw; raised exceptions reach the test.
+using System;
+using Object = OrvexEngine.Object;
+using Random = OrvexEngine.Random;
+using System.Collections;
+using OrvexEngine;
+
+public class UnusedScript : MonoBehaviour {}
+
+public class Receiver : MonoBehaviour
+{
+    public static string heard = "";
+    void Hear(object value) { heard += name + ":" + value + ";"; }
+}
+
+public class Invoked : MonoBehaviour
+{
+    public static int calls;
+    void Ping() { calls++; }
+}
+
+public static class BindingScripts
+{
+    static string Names(GameObject gameObject)
+    {
+        Component[] components = gameObject.GetComponents(typeof(Component));
+        string text = "'" + gameObject.name + "'";
+        foreach (Component component in components)
+            text += " " + component.GetType().Name;
+        return text;
+    }
+
+    public static GameObject MakeUnnamed() { return new GameObject(); }
+    public static GameObject MakeNamed(string name) { return new GameObject(name); }
+    public static string Describe(GameObject gameObject) { return Names(gameObject); }
+
+    public static string AddByNames(GameObject gameObject)
+    {
+        Component first = gameObject.AddComponent("OrvexEngine.Rigidbody");
+        Component second = gameObject.GetComponent("Rigidbody");
+        Component again = gameObject.AddComponent("Rigidbody");
+        return (first != null) + " " + (first == second) + " " + (again == null) + " " + Names(gameObject);
+    }
+
+    public static Component AddByName(GameObject gameObject, string name) { return gameObject.AddComponent(name); }
+    public static Component AddUnusedScript(GameObject gameObject) { return gameObject.AddComponent(typeof(UnusedScript)); }
+    public static Component AddMaterial(GameObject gameObject) { return gameObject.AddComponent(typeof(Material)); }
+
+    public static string DestroyNow(Object target)
+    {
+        Object.Destroy(target);
+        return target.name + " " + (target == null);
+    }
+    public static string AfterDestruction(Object target) { return (target == null) + " " + target.ToString(); }
+    public static void DestroyNothing() { Object.Destroy(null); Object.DestroyImmediate(null); Object.Destroy(null, 2.0f); }
+    public static string CloneName(Object target) { return Object.Instantiate(target).name; }
+    public static string Text(Object target) { return target.ToString(); }
+
+    public static string Find(string path)
+    {
+        GameObject found = GameObject.Find(path);
+        return found == null ? "null" : found.transform.parent == null ? found.name : found.transform.parent.name + "/" + found.name;
+    }
+
+    public static string StaticFlag(GameObject gameObject) { gameObject.isStatic = true; return gameObject.isStatic.ToString(); }
+    public static void SendHear(GameObject gameObject, string value) { gameObject.SendMessage("Hear", value, 1); }
+    public static void BroadcastHear(GameObject gameObject, string value) { gameObject.BroadcastMessage("Hear", value, 0); }
+    public static string Heard() { string text = Receiver.heard; Receiver.heard = ""; return text; }
+
+    public static Transform Child(Transform transform, int index) { return transform.GetChild(index); }
+    public static void SetParent(Transform transform, Transform parent) { transform.parent = parent; }
+    public static void LookAtOwnPosition(Transform transform) { transform.LookAt(transform.position, new Vector3 { y = 1 }); }
+    public static void DetachChildren(Transform transform) { transform.DetachChildren(); }
+    public static void RotateAroundLocalX(Transform transform, float angle) { transform.RotateAroundLocal(new Vector3 { x = 1 }, angle); }
+    public static void RotateAroundWorldX(Transform transform, float angle) { transform.RotateAround(new Vector3 { x = 1 }, angle); }
+    public static string Parent(Transform transform) { return transform.parent == null ? "root" : transform.parent.name; }
+
+    public static void SetFixedDeltaTime(float value) { Time.fixedDeltaTime = value; }
+    public static void SetMaximumDeltaTime(float value) { Time.maximumDeltaTime = value; }
+    public static void SetTimeScale(float value) { Time.timeScale = value; }
+    public static float[] TimeSettings() { return new float[] { Time.fixedDeltaTime, Time.maximumDeltaTime, Time.timeScale }; }
+
+    public static string SeedAfterValue(int seed)
+    {
+        Random.seed = seed;
+        int before = Random.seed;
+        float value = Random.value;
+        return before + " " + unchecked((uint)Random.seed) + " " + (value >= 0 && value < 1);
+    }
+    public static string Ranges()
+    {
+        string text = (Random.Range(5.0f, 5.0f) == 5.0f) + " " + Random.Range(3, 3);
+        int low = 5, high = 5;
+        for (int i = 0; i < 200; i++)
+        {
+            int value = Random.Range(5, 2);
+            low = Math.Min(low, value);
+            high = Math.Max(high, value);
+        }
+        return text + " " + low + ".." + high;
+    }
+
+    public static void InvokeRepeating(MonoBehaviour behaviour, float rate) { behaviour.InvokeRepeating("Ping", 0, rate); }
+    public static bool IsInvoking(MonoBehaviour behaviour) { return behaviour.IsInvoking("Ping"); }
+    public static void StartNullRoutine(MonoBehaviour behaviour) { behaviour.StartCoroutine((IEnumerator)null); }
+
+    public static void Log(int level, string message, Object context)
+    {
+        if (level == 0) Debug.Log(message, context);
+        else if (level == 1) Debug.LogWarning(message);
+        else Debug.LogError(message);
+    }
+
+    public static void PositionRoundTrips(Transform transform, int count)
+    {
+        for (int i = 0; i < count; i++)
+            transform.position = transform.position;
+    }
+    // Without the cached pointer every call resolves the instance id.
+    public static void PositionRoundTripsByID(Transform transform, int count)
+    {
+        for (int i = 0; i < count; i++)
+        {
+            transform.m_CachedPtr = IntPtr.Zero;
+            Vector3 position = transform.position;
+            transform.m_CachedPtr = IntPtr.Zero;
+            transform.position = position;
+        }
+    }
+}
+
+public static class ComponentScripts
+{
+    public static string GameObjectOf(Component component) { return component.gameObject == null ? "null" : component.gameObject.name; }
+    public static Transform TransformOf(Component component) { return component.transform; }
+}
+
+public class Settings : ScriptableObject {}
+
+public static class ScriptableScripts
+{
+    public static ScriptableObject MadeWithNew() { return new Settings(); }
+    public static ScriptableObject ByName(string name) { return ScriptableObject.CreateInstance(name); }
+}
+
+public static class ResourceScripts
+{
+    public static string LoadAllNames(string folder)
+    {
+        string text = "";
+        foreach (Object found in Resources.LoadAll(folder, typeof(GameObject)))
+            text += found.name + ";";
+        return text;
+    }
+    public static string LoadBody(string path)
+    {
+        Component body = Resources.Load(path, typeof(Rigidbody)) as Component;
+        return body == null ? "null" : body.GetType().Name + " of " + body.gameObject.name;
+    }
+    public static Object LoadWithoutType(string path) { return Resources.Load(path, null); }
+}
