@@ -5,6 +5,7 @@
 #include "PlatformDependent/TALO13Player/PlayerPrefs.h"
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
+#include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -472,6 +473,7 @@ int PlayerMain(int argc, char** argv) {
     SetPlayerEngineHooks(&services);
     SetPlayerLoopHooks(&services);
     GetTVInput().SetHost(&services);
+    InstallTALOPlatformServices();
     if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
         ConsolePrintf("Failed to initialize player\n");
         return 1;

@@ -160,3 +160,61 @@ public static class ResourceScripts
     }
     public static Object LoadWithoutType(string path) { return Resources.Load(path, null); }
 }
+
+public static class InputScripts
+{
+    public static bool KeyByCode(int code) { return Input.GetKeyInt(code); }
+    public static bool KeyByName(string name) { return Input.GetKeyString(name); }
+    public static bool MouseButton(int button) { return Input.GetMouseButton(button); }
+    public static float Axis(string name) { return Input.GetAxis(name); }
+    public static bool Button(string name) { return Input.GetButton(name) || Input.GetButtonDown(name) || Input.GetButtonUp(name); }
+    public static void Touch(int index) { Input.GetTouch(index); }
+    public static void AccelerationEvent(int index) { Input.GetAccelerationEvent(index); }
+    public static string Joysticks() { return string.Join(",", Input.GetJoystickNames()); }
+    public static float[] Mouse() { Vector3 p = Input.mousePosition; return new float[] { p.x, p.y, p.z }; }
+    public static float SetGyroInterval(int remote, float seconds)
+    {
+        Gyroscope.setUpdateInterval_Internal(remote, seconds);
+        return Gyroscope.getUpdateInterval_Internal(remote);
+    }
+    public static float[] Attitude(int remote)
+    {
+        Quaternion q = Gyroscope.attitude_Internal(remote);
+        return new float[] { q.x, q.y, q.z, q.w };
+    }
+    public static double[] LastLocation()
+    {
+        LocationInfo info = LocationService.lastData;
+        return new double[] { info.latitude, info.longitude, info.altitude, info.horizontalAccuracy, info.verticalAccuracy,
+                              info.timestamp };
+    }
+    public static string Sensors()
+    {
+        Vector3 raw = Compass.rawVector;
+        bool zeros = Compass.trueHeading == 0 && Compass.magneticHeading == 0 && raw.x == 0 && raw.y == 0 && raw.z == 0 &&
+                     Compass.timestamp == 0;
+        return Compass.enabled + " " + zeros + " " + Input.touchCount + " " + Input.deviceOrientation + " " +
+               LocationService.status + " " + LocationService.isEnabledByUser + " " + Input.isGyroAvailable + " " +
+               Input.mainGyroIndex_Internal();
+    }
+}
+
+public static class PrefsScripts
+{
+    public static void SetString(string key, string value) { PlayerPrefs.SetString(key, value); }
+    public static void SetFloat(string key, float value) { PlayerPrefs.SetFloat(key, value); }
+    public static void SetInt(string key, int value) { PlayerPrefs.SetInt(key, value); }
+    public static string Read(string key)
+    {
+        return PlayerPrefs.GetInt(key, -9) + " " + PlayerPrefs.GetString(key, "none") + " " + PlayerPrefs.HasKey(key);
+    }
+    public static float ReadFloat(string key) { return PlayerPrefs.GetFloat(key, -9f); }
+    public static void Delete(string key) { PlayerPrefs.DeleteKey(key); }
+    public static void Save() { PlayerPrefs.Save(); }
+    public static string Device()
+    {
+        return SystemInfo.deviceModel + " " + SystemInfo.deviceName + " " + SystemInfo.processorCount + " " +
+               SystemInfo.deviceType + " " + SystemInfo.supportsGyroscope + " " + SystemInfo.supportsShadows;
+    }
+    public static bool RenderTextureFormat(int format) { return SystemInfo.SupportsRenderTextureFormat(format); }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Runtime/Misc/PlatformServices.h"
+
+// The platform services as this player has them: the TV input bridge's remotes and state,
+// the preferences store synced with its file, the device's system information.
+class TALOPlatformServices : public PlatformServices {
+public:
+    void ResetInputState() override;
+    Quaternionf GetGyroAttitude(int remote) override;
+    Vector3f GetGyroGravity(int remote) override;
+    Vector3f GetGyroUserAcceleration(int remote) override;
+    Vector3f GetGyroRotationRate(int remote) override;
+    bool IsGyroEnabled(int remote) override;
+    void SetGyroEnabled(int remote, bool enabled) override;
+    float GetGyroUpdateInterval(int remote) override;
+    void SetGyroUpdateInterval(int remote, float seconds) override;
+
+    bool SetPrefInt(const std::string& key, int value) override;
+    bool SetPrefFloat(const std::string& key, float value) override;
+    bool SetPrefString(const std::string& key, const std::string& value) override;
+    int GetPrefInt(const std::string& key, int defaultValue) override;
+    float GetPrefFloat(const std::string& key, float defaultValue) override;
+    std::string GetPrefString(const std::string& key, const std::string& defaultValue) override;
+    bool HasPrefKey(const std::string& key) override;
+    void DeletePrefKey(const std::string& key) override;
+    void DeleteAllPrefs() override;
+    void SavePrefs() override;
+
+    std::string GetDeviceModel() override;
+    std::string GetDeviceName() override;
+    std::string GetDeviceUniqueIdentifier() override;
+    std::string GetOperatingSystem() override;
+    std::string GetProcessorType() override;
+    int GetProcessorCount() override;
+    int GetSystemMemoryMB() override;
+};
+
+// Makes the process's services the ones the bindings reach; the player calls it at start-up.
+void InstallTALOPlatformServices();
