@@ -1,5 +1,6 @@
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 
+#include "PlatformDependent/TALO13Player/PlayerEntry.h"
 #include "PlatformDependent/TALO13Player/PlayerPrefs.h"
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
@@ -48,6 +49,9 @@ std::string TALOPlatformServices::GetOperatingSystem() { return systeminfo::GetO
 std::string TALOPlatformServices::GetProcessorType() { return systeminfo::GetProcessorType(); }
 int TALOPlatformServices::GetProcessorCount() { return systeminfo::GetProcessorCount(); }
 int TALOPlatformServices::GetSystemMemoryMB() { return systeminfo::GetPhysicalMemoryMB(); }
+int TALOPlatformServices::GetSystemLanguage() { return systeminfo::GetSystemLanguage(); }
+int TALOPlatformServices::GetTargetFrameRate() { return ::GetTargetFrameRate(); }
+void TALOPlatformServices::SetTargetFrameRate(int rate) { ::SetTargetFrameRate(rate); }
 
 void InstallTALOPlatformServices() {
     static TALOPlatformServices services;

@@ -34,6 +34,9 @@ public:
     std::string GetProcessorType() override;
     int GetProcessorCount() override;
     int GetSystemMemoryMB() override;
+    int GetSystemLanguage() override;
+    int GetTargetFrameRate() override;
+    void SetTargetFrameRate(int rate) override;
 };
 
 // Makes the process's services the ones the bindings reach; the player calls it at start-up.

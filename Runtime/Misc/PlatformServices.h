@@ -54,6 +54,12 @@ public:
     virtual std::string GetProcessorType() { return std::string(); }
     virtual int GetProcessorCount() { return 0; }
     virtual int GetSystemMemoryMB() { return 0; }
+    // 40 is the managed SystemLanguage's Unknown.
+    virtual int GetSystemLanguage() { return 40; }
+
+    // The frame loop's target rate, -1 for none.
+    virtual int GetTargetFrameRate() { return -1; }
+    virtual void SetTargetFrameRate(int rate) { (void)rate; }
 };
 
 // Null returns to the base that has nothing.

@@ -218,3 +218,35 @@ public static class PrefsScripts
     }
     public static bool RenderTextureFormat(int format) { return SystemInfo.SupportsRenderTextureFormat(format); }
 }
+
+public static class ApplicationScripts
+{
+    public static float[] StreamProgress(int level)
+    {
+        return new float[] { Application.GetStreamProgressForLevel(level), Application.CanStreamedLevelBeLoaded(level) ? 1f : 0f };
+    }
+    public static int LevelCount() { return Application.levelCount; }
+    public static void Screenshot(string file, int superSize) { Application.CaptureScreenshot(file, superSize); }
+    public static bool Authorized(int mode) { return Application.HasUserAuthorization(mode); }
+    public static string Fixed()
+    {
+        return Application.orvexVersion + " " + Application.platform + " " + Application.isEditor + " " +
+               Application.isWebPlayer + " " + Application.webSecurityEnabled + " '" + Application.webSecurityHostUrl + "' " +
+               Application.streamedBytes + " " + (Application.GetStreamProgressForLevelByName("any") == 1f);
+    }
+    public static string LogHeard(string message)
+    {
+        Application.lastLog = "";
+        Application.SetLogCallbackDefined(true, false);
+        Debug.Log(message);
+        Application.SetLogCallbackDefined(false, false);
+        string heard = Application.lastLog;
+        Application.lastLog = "";
+        Debug.Log(message + " again");
+        return heard + "|" + Application.lastLog;
+    }
+    public static void Quit() { Application.Quit(); }
+    public static void CancelQuit() { Application.CancelQuit(); }
+    public static int NumericVersion(string version) { return Application.GetNumericOrvexVersion(version); }
+    public static int TargetFrameRate(int rate) { Application.targetFrameRate = rate; return Application.targetFrameRate; }
+}

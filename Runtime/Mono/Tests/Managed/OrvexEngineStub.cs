@@ -199,9 +199,4 @@ namespace OrvexEngine
         public static int Internal_GetKeyboardControl() { return keyboardControl; }
         public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; }
     }
-
-    public static class Application
-    {
-        public static void CallLogCallback(string logString, string stackTrace, int type) {}
-    }
 }
