@@ -48,7 +48,7 @@ TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
     const std::map<std::string, int> built = {
         {"BaseClass", 64},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
         {"MonoBehaviour", 13}, {"Transform", 31},     {"Time", 16},   {"Behaviour", 2},         {"OrvexEngineDebug", 7},
-        {"Random", 9},        {"Input", 58},         {"OrvexEngineApplication", 45},
+        {"Random", 9},        {"Input", 58},         {"OrvexEngineApplication", 45}, {"Utils", 39},
     };
     const auto& table = BindingTable();
     const char* order[] = {"BaseClass", "Animations", "Graphics", "GUI", "GUIUtility", "Gizmos", "Math",

@@ -250,3 +250,18 @@ public static class ApplicationScripts
     public static int NumericVersion(string version) { return Application.GetNumericOrvexVersion(version); }
     public static int TargetFrameRate(int rate) { Application.targetFrameRate = rate; return Application.targetFrameRate; }
 }
+
+public static class WWWScripts
+{
+    public static WWW Start(string url, string[] headers) { return new WWW(url, null, headers); }
+    public static WWW Post(string url, string[] headers) { return new WWW(url, new byte[] { 104, 105 }, headers); }
+    public static WWW Cached(string url) { return new WWW(url, 3); }
+    public static bool IsDone(WWW www) { return www.isDone; }
+    public static int Size(WWW www) { return www.size; }
+    public static string Error(WWW www) { return www.error; }
+    public static byte[] Bytes(WWW www) { return www.bytes; }
+    public static string Url(WWW www) { return www.url; }
+    public static void Dispose(WWW www) { www.Dispose(); }
+    public static string Fetch(string url) { return WWW.GetURL(url); }
+    public static void Log(string text) { OrvexLogWriter.WriteStringToOrvexLog(text); }
+}

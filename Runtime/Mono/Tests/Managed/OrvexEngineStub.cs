@@ -17,19 +17,18 @@ namespace OrvexEngine
     public class AnimationClip : Object {}
     public class Texture : Object {}
     public class RenderTexture : Texture {}
+    public class Texture2D : Texture {}
     public class Collider : Component {}
     public class BoxCollider : Collider {}
     public class Rigidbody : Component {}
     public class Mesh : Object {}
     public class AnimationState {}
-    public class WWW {}
     public class BitStream {}
     public class Collision {}
     public class ContactPoint {}
     public class ControllerColliderHit {}
     public class HostData {}
     public class CachedFile {}
-    public class CacheIndex {}
     [Serializable]
     public class GUIStyle { public int applied; public void Apply() { applied++; } }
     [StructLayout(LayoutKind.Sequential)]

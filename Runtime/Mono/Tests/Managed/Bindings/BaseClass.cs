@@ -65,6 +65,8 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EndSample();
     }
 
+    public sealed class AssetBundle : Object {}
+
     public sealed class PlayerPrefs
     {
         [MethodImpl(MethodImplOptions.InternalCall)] static extern bool TrySetInt(string key, int value);
