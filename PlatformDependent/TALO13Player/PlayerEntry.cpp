@@ -473,7 +473,7 @@ int PlayerMain(int argc, char** argv) {
     SetPlayerEngineHooks(&services);
     SetPlayerLoopHooks(&services);
     GetTVInput().SetHost(&services);
-    InstallTALOPlatformServices();
+    InstallTALOPlatformServices(&services.Movie());
     if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
         ConsolePrintf("Failed to initialize player\n");
         return 1;

@@ -1,9 +1,14 @@
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 
+#include "PlatformDependent/TALO13Player/MoviePlayback.h"
 #include "PlatformDependent/TALO13Player/PlayerEntry.h"
 #include "PlatformDependent/TALO13Player/PlayerPrefs.h"
+#include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
+#include "Runtime/Camera/StereoSettings.h"
+
+#include <koraopenapi/KoraMotion.h>
 
 void TALOPlatformServices::ResetInputState() { GetTVInput().ResetTVInputState(); }
 Quaternionf TALOPlatformServices::GetGyroAttitude(int remote) { return GetTVInput().GetGyroAttitude(remote); }
@@ -53,7 +58,34 @@ int TALOPlatformServices::GetSystemLanguage() { return systeminfo::GetSystemLang
 int TALOPlatformServices::GetTargetFrameRate() { return ::GetTargetFrameRate(); }
 void TALOPlatformServices::SetTargetFrameRate(int rate) { ::SetTargetFrameRate(rate); }
 
-void InstallTALOPlatformServices() {
+void TALOPlatformServices::CalibrateMotion(int remote) { GetTVInput().CalibrateMotion(remote); }
+void TALOPlatformServices::StartMultiRemotePairing() { GetTVInput().StartMultiRemotePairing(); }
+void TALOPlatformServices::CompleteMultiRemotePairing() { GetTVInput().CompleteMultiRemotePairing(); }
+// The TV's alignment takes one value: the script's first argument.
+void TALOPlatformServices::SetAutoAlignment(int value, int, int, int) { KORA_MRCU_SetAutoAlignment(value); }
+bool TALOPlatformServices::IsHomeButtonDisabled() { return ::IsHomeButtonDisabled(); }
+void TALOPlatformServices::SetHomeButtonDisabled(bool disabled) { ::SetHomeButtonDisabled(disabled); }
+// The movie plays over a black screen whatever the colour asked for.
+void TALOPlatformServices::PlayMovieFullScreen(const std::string& path, const ColorRGBAFloat&, int controlMode,
+                                               float volume) {
+    if (movie != nullptr) {
+        movie->PlayFullScreen(path, controlMode, volume);
+    }
+}
+
+namespace {
+
+void ShowStereoMode(int mode) {
+    if (ScreenManagerTALO* screen = GetScreenManagerPtr()) {
+        screen->SetStereo3DMode(mode);
+    }
+}
+
+}  // namespace
+
+void InstallTALOPlatformServices(MoviePlayback* movie) {
     static TALOPlatformServices services;
+    services.movie = movie;
     SetPlatformServices(&services);
+    StereoSettings::SetModeSwitch(ShowStereoMode);
 }

@@ -2,6 +2,8 @@
 
 #include "Runtime/Misc/PlatformServices.h"
 
+class MoviePlayback;
+
 // The platform services as this player has them: the TV input bridge's remotes and state,
 // the preferences store synced with its file, the device's system information.
 class TALOPlatformServices : public PlatformServices {
@@ -37,7 +39,19 @@ public:
     int GetSystemLanguage() override;
     int GetTargetFrameRate() override;
     void SetTargetFrameRate(int rate) override;
+
+    void CalibrateMotion(int remote) override;
+    void StartMultiRemotePairing() override;
+    void CompleteMultiRemotePairing() override;
+    void SetAutoAlignment(int value, int second, int third, int fourth) override;
+    bool IsHomeButtonDisabled() override;
+    void SetHomeButtonDisabled(bool disabled) override;
+    void PlayMovieFullScreen(const std::string& path, const ColorRGBAFloat& color, int controlMode,
+                             float volume) override;
+
+    MoviePlayback* movie = nullptr;
 };
 
-// Makes the process's services the ones the bindings reach; the player calls it at start-up.
-void InstallTALOPlatformServices();
+// Makes the process's services the ones the bindings reach, and the screen manager the one
+// that shows the stereo mode; the player calls it at start-up with its movie player.
+void InstallTALOPlatformServices(MoviePlayback* movie = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -60,6 +61,27 @@ public:
     // The frame loop's target rate, -1 for none.
     virtual int GetTargetFrameRate() { return -1; }
     virtual void SetTargetFrameRate(int rate) { (void)rate; }
+
+    // The motion remotes: a new reference orientation, pairing several, automatic alignment.
+    virtual void CalibrateMotion(int remote) { (void)remote; }
+    virtual void StartMultiRemotePairing() {}
+    virtual void CompleteMultiRemotePairing() {}
+    virtual void SetAutoAlignment(int value, int second, int third, int fourth) {
+        (void)value;
+        (void)second;
+        (void)third;
+        (void)fourth;
+    }
+    // Whether the TV's home button is kept from leaving the game.
+    virtual bool IsHomeButtonDisabled() { return false; }
+    virtual void SetHomeButtonDisabled(bool disabled) { (void)disabled; }
+    virtual void PlayMovieFullScreen(const std::string& path, const ColorRGBAFloat& color, int controlMode,
+                                     float volume) {
+        (void)path;
+        (void)color;
+        (void)controlMode;
+        (void)volume;
+    }
 };
 
 // Null returns to the base that has nothing.

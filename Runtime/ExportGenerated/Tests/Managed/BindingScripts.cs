@@ -265,3 +265,27 @@ public static class WWWScripts
     public static string Fetch(string url) { return WWW.GetURL(url); }
     public static void Log(string text) { OrvexLogWriter.WriteStringToOrvexLog(text); }
 }
+
+public static class TVScripts
+{
+    public static bool SetEnabled(bool enabled) { Stereo3d.enabled = enabled; return Stereo3d.enabled; }
+    public static void SetMode(int mode) { Stereo3d.mode = mode; }
+    public static void SetMaxSeparation(float value) { Stereo3d.maxSeparation = value; }
+    public static float CameraSeparation(Camera camera) { return Stereo3d.GetCameraMaxSeparation(camera); }
+    public static void SetCameraSeparation(Camera camera, float value) { Stereo3d.SetCameraMaxSeparation(camera, value); }
+    public static bool Overridden(Camera camera) { return Stereo3d.IsCameraMaxSeparationOverridden(camera); }
+    public static void ResetCamera(Camera camera) { Stereo3d.ResetCameraMaxSeparation(camera); }
+    public static string TexturePath(int device) { return DTV.GetPointerTexturePath(device); }
+    public static void SetTexture(int device, string path) { Vector2 hotSpot = new Vector2(); hotSpot.x = 3; DTV.INTERNAL_CALL_SetPointerTextureForDevice(device, path, ref hotSpot); }
+    public static void ForceButton(int device, int button, bool pressed) { DTV.ForcePointerButton(device, button, pressed); }
+    public static int PointerAsMouse(int device) { DTV.SetPointerAsMouse(device); return DTV.GetPointerAsMouse(); }
+    public static string Talo()
+    {
+        return DTV.Talo.targetDevice + " " + DTV.Talo.loggedIn + " " + DTV.Talo.username + " " +
+               DTV.Talo.autoAlignment_Internal(7, 1, 2, 3) + " " + DTV.IsControllerConnected(0) + " " +
+               DTV.Camera.enabled + " " + DTV.Camera.depthMode_Internal + " " + (DTV.Camera.depthTexture == null);
+    }
+    public static float[] JointRotation() { Quaternion q = DTV.Camera.GetJointRotation_Internal(1); return new float[] { q.x, q.y, q.z, q.w }; }
+    public static string ScreenRes() { return DTVStats.screenRes; }
+    public static string Bytes(long count) { return DTVRuntimeStats.FormatBytes(count); }
+}
