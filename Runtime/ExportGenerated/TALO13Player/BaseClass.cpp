@@ -7,6 +7,8 @@
 #include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/PlatformServices.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleCreateRequest.h"
 #include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -232,6 +234,62 @@ MonoBoolean SystemInfo_get_supportsVibration() { return true; }
 MonoBoolean SystemInfo_get_supportsGyroscope() { return true; }
 int SystemInfo_get_deviceType() { return 1; }
 
+AssetBundle& Bundle(MonoObject* self) { return ScriptingObjectToNativeOrRaise<AssetBundle>(self); }
+
+// Loading from bundle files and out of bundles is not part of this player yet.
+void ReportBundleLoadingMissing(const char* entry) {
+    ErrorString(std::string("AssetBundle.") + entry + " is not supported by this player yet");
+}
+
+MonoObject* AssetBundle_CreateFromFile(MonoString* path) {
+    (void)path;
+    ReportBundleLoadingMissing("CreateFromFile");
+    return nullptr;
+}
+MonoObject* AssetBundle_CreateFromMemory(MonoArray* bytes) {
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(mono_array_addr_with_size(bytes, 1, 0));
+    AssetBundleCreateRequest* request = new AssetBundleCreateRequest(data, ManagedArrayLength(bytes));
+    return NewScriptingAsyncOperationOfClass(request, GetScriptingManager().GetCommonClasses().assetBundleCreateRequest);
+}
+MonoObject* AssetBundle_get_mainAsset(MonoObject* self) {
+    return ScriptingWrapperForInstanceID(Bundle(self).GetMainAsset().asset.GetInstanceID(), false);
+}
+MonoBoolean AssetBundle_Contains(MonoObject* self, MonoString* name) {
+    return Bundle(self).Contains(ToLower(ManagedStringToStdString(name)));
+}
+MonoObject* AssetBundle_Load(MonoObject* self, MonoString* name, MonoReflectionType* type) {
+    Bundle(self);
+    (void)name;
+    RaiseIfNullArgument(type);
+    ReportBundleLoadingMissing("Load");
+    return nullptr;
+}
+MonoArray* AssetBundle_LoadAll(MonoObject* self, MonoReflectionType* type) {
+    Bundle(self);
+    RaiseIfNullArgument(type);
+    ReportBundleLoadingMissing("LoadAll");
+    return NewManagedArray(GetScriptingManager().GetCommonClasses().engineObject, 0);
+}
+MonoObject* AssetBundle_LoadAsync(MonoObject* self, MonoString* name, MonoReflectionType* type) {
+    Bundle(self);
+    (void)name;
+    (void)type;
+    ReportBundleLoadingMissing("LoadAsync");
+    return nullptr;
+}
+void AssetBundle_Unload(MonoObject* self, MonoBoolean unloadAllLoadedObjects) {
+    Bundle(self);
+    (void)unloadAllLoadedObjects;
+    ReportBundleLoadingMissing("Unload");
+}
+MonoObject* AssetBundleCreateRequest_get_assetBundle(MonoObject* self) {
+    AssetBundleCreateRequest* request = static_cast<AssetBundleCreateRequest*>(ScriptingWrapperPointerOrRaise(self));
+    return ScriptingWrapperForInstanceID(request->GetAssetBundle(), false);
+}
+
 const char* const kNames[] = {
     "OrvexEngine.LayerMask::NameToLayer",
     "OrvexEngine.LayerMask::LayerToName",
@@ -297,6 +355,15 @@ const char* const kNames[] = {
     "OrvexEngine.SystemInfo::get_supportsVibration",
     "OrvexEngine.SystemInfo::get_supportsGyroscope",
     "OrvexEngine.SystemInfo::get_deviceType",
+    "OrvexEngine.AssetBundle::CreateFromFile",
+    "OrvexEngine.AssetBundle::CreateFromMemory",
+    "OrvexEngine.AssetBundle::get_mainAsset",
+    "OrvexEngine.AssetBundle::Contains",
+    "OrvexEngine.AssetBundle::Load",
+    "OrvexEngine.AssetBundle::LoadAll",
+    "OrvexEngine.AssetBundle::LoadAsync",
+    "OrvexEngine.AssetBundle::Unload",
+    "OrvexEngine.AssetBundleCreateRequest::get_assetBundle",
     nullptr,
 };
 
@@ -365,6 +432,15 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(SystemInfo_get_supportsVibration),
     ORVEX_BINDING(SystemInfo_get_supportsGyroscope),
     ORVEX_BINDING(SystemInfo_get_deviceType),
+    ORVEX_BINDING(AssetBundle_CreateFromFile),
+    ORVEX_BINDING(AssetBundle_CreateFromMemory),
+    ORVEX_BINDING(AssetBundle_get_mainAsset),
+    ORVEX_BINDING(AssetBundle_Contains),
+    ORVEX_BINDING(AssetBundle_Load),
+    ORVEX_BINDING(AssetBundle_LoadAll),
+    ORVEX_BINDING(AssetBundle_LoadAsync),
+    ORVEX_BINDING(AssetBundle_Unload),
+    ORVEX_BINDING(AssetBundleCreateRequest_get_assetBundle),
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ std::set<std::string> DeclaredInternalCalls(MonoImage* image) {
 
 TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
     const std::map<std::string, int> built = {
-        {"BaseClass", 64},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
+        {"BaseClass", 73},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
         {"MonoBehaviour", 13}, {"Transform", 31},     {"Time", 16},   {"Behaviour", 2},         {"OrvexEngineDebug", 7},
         {"Random", 9},        {"Input", 58},         {"OrvexEngineApplication", 45}, {"Utils", 39},
         {"Stereo3d", 23},     {"DTV", 42},           {"DTVStats", 25},

@@ -289,3 +289,15 @@ public static class TVScripts
     public static string ScreenRes() { return DTVStats.screenRes; }
     public static string Bytes(long count) { return DTVRuntimeStats.FormatBytes(count); }
 }
+
+public static class BundleScripts
+{
+    public static AssetBundleCreateRequest FromMemory(byte[] bytes) { return AssetBundle.CreateFromMemory(bytes); }
+    public static string BundleOfMemory(byte[] bytes)
+    {
+        AssetBundleCreateRequest request = AssetBundle.CreateFromMemory(bytes);
+        return request.isDone + " " + (request.assetBundle == null ? "null" : "bundle");
+    }
+    public static string Contains(AssetBundle bundle, string name) { return bundle.Contains(name) + " " + bundle.Contains("tex/b"); }
+    public static Object LoadWithoutType(AssetBundle bundle) { return bundle.Load("tex/a", null); }
+}

@@ -36,7 +36,6 @@ namespace OrvexEngine
     public class ExitGUIException : Exception {}
     public class AnimationEvent {}
     public class AssetBundleRequest : AsyncOperation {}
-    public class AssetBundleCreateRequest : AsyncOperation {}
     public class YieldInstruction {}
     public class WaitForFixedUpdate : YieldInstruction {}
     public class WaitForEndOfFrame : YieldInstruction {}

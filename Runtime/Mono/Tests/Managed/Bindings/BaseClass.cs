@@ -65,7 +65,22 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EndSample();
     }
 
-    public sealed class AssetBundle : Object {}
+    public sealed class AssetBundle : Object
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern AssetBundle CreateFromFile(string path);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern AssetBundleCreateRequest CreateFromMemory(byte[] binary);
+        public extern Object mainAsset { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool Contains(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern Object Load(string name, System.Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern Object[] LoadAll(System.Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AssetBundleRequest LoadAsync(string name, System.Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Unload(bool unloadAllLoadedObjects);
+    }
+
+    public class AssetBundleCreateRequest : AsyncOperation
+    {
+        public extern AssetBundle assetBundle { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+    }
 
     public sealed class PlayerPrefs
     {
