@@ -109,7 +109,9 @@ void Application_CommitSuicide(int mode) {
         std::fflush(stdout);
         std::abort();
     } else if (mode == 1) {
+        // The report path logs fatal errors but does not stop, so the end comes here.
         LogDebugMessage("Intentionally caused fatal error", 0, ORVEX_SOURCE_UNIT(), __LINE__, kFatalErrorMode);
+        std::abort();
     } else if (mode == 2) {
         std::abort();
     }

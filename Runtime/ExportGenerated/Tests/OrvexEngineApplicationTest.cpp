@@ -80,3 +80,13 @@ TEST_F(ApplicationBindingTest, TheLogCallbackHearsReportsOnlyWhileDefined) {
     ASSERT_FALSE(outcome.raised) << outcome.Exception();
     EXPECT_EQ("3 hello|", ManagedText(outcome.result));
 }
+
+// Each dying mode runs in a child process of its own.
+TEST_F(ApplicationBindingTest, CommitSuicideEndsTheProcessInModesZeroToTwoOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int mode : {0, 1, 2}) {
+        EXPECT_DEATH(Call("Suicide", {&mode}), "") << mode;
+    }
+    int harmless = 3;
+    EXPECT_FALSE(Call("Suicide", {&harmless}).raised);
+}

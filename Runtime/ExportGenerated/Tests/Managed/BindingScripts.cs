@@ -248,6 +248,7 @@ public static class ApplicationScripts
     public static void Quit() { Application.Quit(); }
     public static void CancelQuit() { Application.CancelQuit(); }
     public static int NumericVersion(string version) { return Application.GetNumericOrvexVersion(version); }
+    public static void Suicide(int mode) { Application.CommitSuicide(mode); }
     public static int TargetFrameRate(int rate) { Application.targetFrameRate = rate; return Application.targetFrameRate; }
 }
 
