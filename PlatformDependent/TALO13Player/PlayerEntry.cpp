@@ -5,6 +5,7 @@
 #include "PlatformDependent/TALO13Player/PlayerPrefs.h"
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
+#include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -497,6 +498,7 @@ int PlayerMain(int argc, char** argv) {
     SetPlayerEngineHooks(&services);
     SetPlayerLoopHooks(&services);
     GetTVInput().SetHost(&services);
+    InstallTALOPlatformServices(&services.Movie());
     if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
         ConsolePrintf("Failed to initialize player\n");
         return 1;

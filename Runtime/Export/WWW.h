@@ -49,6 +49,7 @@ public:
     virtual int GetAccessPolicy() { return 1; }
     virtual Kind GetKind() const = 0;
     virtual void SetThreadPriority(ThreadPriority priority) { m_ThreadPriority = priority; }
+    ThreadPriority GetThreadPriority() const { return m_ThreadPriority; }
     // The instance id of the bundle made from the downloaded container, 0 for none. The same
     // download answers with the same bundle while that bundle lives.
     virtual int GetAssetBundle();

@@ -139,6 +139,8 @@ void RequestScreenshot(const std::string& fileName, int superSize) {
 
 bool IsScreenshotRequested() { return gPendingPath != nullptr; }
 
+int GetRequestedScreenshotSuperSize() { return gSuperSize; }
+
 void SetScreenshotTileRenderer(void (*render)(int row, int column, int superSize)) { gRenderTile = render; }
 
 void UpdateCaptureScreenshot() {

@@ -11,6 +11,8 @@ void RequestScreenshot(const std::string& fileName, int superSize);
 void UpdateCaptureScreenshot();
 void WaitForScreenshotWriter();
 bool IsScreenshotRequested();
+// The super size of the pending request, as clamped.
+int GetRequestedScreenshotSuperSize();
 
 // Renders the frame again for the tile (row, column) of a super-size capture: the cameras'
 // projections shifted by the tile's sub-pixel offset, then the cameras and the GUI. Until the

@@ -3,6 +3,12 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Misc/PlatformServices.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleCreateRequest.h"
 #include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -167,6 +173,123 @@ void Profiler_EndSample() {}
 
 void Reproduction_CaptureScreenshot() { RaiseOrvexException("This method only works with internal development builds."); }
 
+PlatformServices& Platform() { return GetPlatformServices(); }
+
+MonoBoolean PlayerPrefs_TrySetInt(MonoString* key, int value) {
+    return Platform().SetPrefInt(ManagedStringToStdString(key), value);
+}
+MonoBoolean PlayerPrefs_TrySetFloat(MonoString* key, float value) {
+    return Platform().SetPrefFloat(ManagedStringToStdString(key), value);
+}
+MonoBoolean PlayerPrefs_TrySetSetString(MonoString* key, MonoString* value) {
+    return Platform().SetPrefString(ManagedStringToStdString(key), ManagedStringToStdString(value));
+}
+int PlayerPrefs_GetInt(MonoString* key, int defaultValue) {
+    return Platform().GetPrefInt(ManagedStringToStdString(key), defaultValue);
+}
+float PlayerPrefs_GetFloat(MonoString* key, float defaultValue) {
+    return Platform().GetPrefFloat(ManagedStringToStdString(key), defaultValue);
+}
+MonoString* PlayerPrefs_GetString(MonoString* key, MonoString* defaultValue) {
+    return NewManagedString(
+        Platform().GetPrefString(ManagedStringToStdString(key), ManagedStringToStdString(defaultValue)));
+}
+MonoBoolean PlayerPrefs_HasKey(MonoString* key) { return Platform().HasPrefKey(ManagedStringToStdString(key)); }
+void PlayerPrefs_DeleteKey(MonoString* key) { Platform().DeletePrefKey(ManagedStringToStdString(key)); }
+void PlayerPrefs_DeleteAll() { Platform().DeleteAllPrefs(); }
+void PlayerPrefs_Save() { Platform().SavePrefs(); }
+
+const DeviceCapabilities& Caps() { return GetDeviceCaps(); }
+
+int SystemInfo_get_graphicsMemorySize() { return static_cast<int>(Caps().videoMemoryMB); }
+MonoString* SystemInfo_get_graphicsDeviceName() { return NewManagedString(Caps().rendererString); }
+MonoString* SystemInfo_get_graphicsDeviceVendor() { return NewManagedString(Caps().vendorString); }
+int SystemInfo_get_graphicsDeviceID() { return Caps().rendererID; }
+int SystemInfo_get_graphicsDeviceVendorID() { return Caps().vendorID; }
+MonoString* SystemInfo_get_graphicsDeviceVersion() { return NewManagedString(Caps().deviceVersionString); }
+int SystemInfo_get_graphicsShaderLevel() { return Caps().shaderCaps; }
+int SystemInfo_get_graphicsPixelFillrate() { return GetGraphicsPixelFillrate(Caps().vendorID, Caps().rendererID); }
+MonoBoolean SystemInfo_get_supportsVertexPrograms() { return Caps().hasVertexPrograms; }
+MonoBoolean SystemInfo_get_supportsRenderTextures() { return RenderTexture::IsEnabled(); }
+MonoBoolean SystemInfo_SupportsRenderTextureFormat(int format) {
+    if (!RenderTexture::IsEnabled() || format < 0 || format >= DeviceCapabilities::kRenderTextureFormatCount) {
+        return false;
+    }
+    return Caps().supportedRenderTextureFormats[format];
+}
+int SystemInfo_get_supportedRenderTargetCount() { return RenderTexture::IsEnabled() ? Caps().maxMRTs : 0; }
+MonoBoolean SystemInfo_get_supportsImageEffects() { return RenderTexture::IsEnabled() && Caps().npotSupport > 0; }
+// The build settings carry no shadow flag on this player, so shadows are never offered.
+MonoBoolean SystemInfo_get_supportsShadows() { return false; }
+MonoString* SystemInfo_get_deviceModel() { return NewManagedString(Platform().GetDeviceModel()); }
+MonoString* SystemInfo_get_deviceName() { return NewManagedString(Platform().GetDeviceName()); }
+MonoString* SystemInfo_get_deviceUniqueIdentifier() { return NewManagedString(Platform().GetDeviceUniqueIdentifier()); }
+MonoString* SystemInfo_get_operatingSystem() { return NewManagedString(Platform().GetOperatingSystem()); }
+MonoString* SystemInfo_get_processorType() { return NewManagedString(Platform().GetProcessorType()); }
+int SystemInfo_get_processorCount() { return Platform().GetProcessorCount(); }
+int SystemInfo_get_systemMemorySize() { return Platform().GetSystemMemoryMB(); }
+MonoBoolean SystemInfo_get_supportsAccelerometer() { return true; }
+MonoBoolean SystemInfo_get_supportsLocationService() { return true; }
+MonoBoolean SystemInfo_get_supportsVibration() { return true; }
+MonoBoolean SystemInfo_get_supportsGyroscope() { return true; }
+int SystemInfo_get_deviceType() { return 1; }
+
+AssetBundle& Bundle(MonoObject* self) { return ScriptingObjectToNativeOrRaise<AssetBundle>(self); }
+
+// Loading from bundle files and out of bundles is not part of this player yet.
+void ReportBundleLoadingMissing(const char* entry) {
+    ErrorString(std::string("AssetBundle.") + entry + " is not supported by this player yet");
+}
+
+MonoObject* AssetBundle_CreateFromFile(MonoString* path) {
+    (void)path;
+    ReportBundleLoadingMissing("CreateFromFile");
+    return nullptr;
+}
+MonoObject* AssetBundle_CreateFromMemory(MonoArray* bytes) {
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(mono_array_addr_with_size(bytes, 1, 0));
+    AssetBundleCreateRequest* request = new AssetBundleCreateRequest(data, ManagedArrayLength(bytes));
+    return NewScriptingAsyncOperationOfClass(request, GetScriptingManager().GetCommonClasses().assetBundleCreateRequest);
+}
+MonoObject* AssetBundle_get_mainAsset(MonoObject* self) {
+    return ScriptingWrapperForInstanceID(Bundle(self).GetMainAsset().asset.GetInstanceID(), false);
+}
+MonoBoolean AssetBundle_Contains(MonoObject* self, MonoString* name) {
+    return Bundle(self).Contains(ToLower(ManagedStringToStdString(name)));
+}
+MonoObject* AssetBundle_Load(MonoObject* self, MonoString* name, MonoReflectionType* type) {
+    Bundle(self);
+    (void)name;
+    RaiseIfNullArgument(type);
+    ReportBundleLoadingMissing("Load");
+    return nullptr;
+}
+MonoArray* AssetBundle_LoadAll(MonoObject* self, MonoReflectionType* type) {
+    Bundle(self);
+    RaiseIfNullArgument(type);
+    ReportBundleLoadingMissing("LoadAll");
+    return NewManagedArray(GetScriptingManager().GetCommonClasses().engineObject, 0);
+}
+MonoObject* AssetBundle_LoadAsync(MonoObject* self, MonoString* name, MonoReflectionType* type) {
+    Bundle(self);
+    (void)name;
+    (void)type;
+    ReportBundleLoadingMissing("LoadAsync");
+    return nullptr;
+}
+void AssetBundle_Unload(MonoObject* self, MonoBoolean unloadAllLoadedObjects) {
+    Bundle(self);
+    (void)unloadAllLoadedObjects;
+    ReportBundleLoadingMissing("Unload");
+}
+MonoObject* AssetBundleCreateRequest_get_assetBundle(MonoObject* self) {
+    AssetBundleCreateRequest* request = static_cast<AssetBundleCreateRequest*>(ScriptingWrapperPointerOrRaise(self));
+    return ScriptingWrapperForInstanceID(request->GetAssetBundle(), false);
+}
+
 const char* const kNames[] = {
     "OrvexEngine.LayerMask::NameToLayer",
     "OrvexEngine.LayerMask::LayerToName",
@@ -196,6 +319,51 @@ const char* const kNames[] = {
     "OrvexEngine.Profiler::BeginSampleOnly",
     "OrvexEngine.Profiler::EndSample",
     "OrvexEngineInternal.Reproduction::CaptureScreenshot",
+    "OrvexEngine.PlayerPrefs::TrySetInt",
+    "OrvexEngine.PlayerPrefs::TrySetFloat",
+    "OrvexEngine.PlayerPrefs::TrySetSetString",
+    "OrvexEngine.PlayerPrefs::GetInt",
+    "OrvexEngine.PlayerPrefs::GetFloat",
+    "OrvexEngine.PlayerPrefs::GetString",
+    "OrvexEngine.PlayerPrefs::HasKey",
+    "OrvexEngine.PlayerPrefs::DeleteKey",
+    "OrvexEngine.PlayerPrefs::DeleteAll",
+    "OrvexEngine.PlayerPrefs::Save",
+    "OrvexEngine.SystemInfo::get_graphicsMemorySize",
+    "OrvexEngine.SystemInfo::get_graphicsDeviceName",
+    "OrvexEngine.SystemInfo::get_graphicsDeviceVendor",
+    "OrvexEngine.SystemInfo::get_graphicsDeviceID",
+    "OrvexEngine.SystemInfo::get_graphicsDeviceVendorID",
+    "OrvexEngine.SystemInfo::get_graphicsDeviceVersion",
+    "OrvexEngine.SystemInfo::get_graphicsShaderLevel",
+    "OrvexEngine.SystemInfo::get_graphicsPixelFillrate",
+    "OrvexEngine.SystemInfo::get_supportsVertexPrograms",
+    "OrvexEngine.SystemInfo::get_supportsRenderTextures",
+    "OrvexEngine.SystemInfo::SupportsRenderTextureFormat",
+    "OrvexEngine.SystemInfo::get_supportedRenderTargetCount",
+    "OrvexEngine.SystemInfo::get_supportsImageEffects",
+    "OrvexEngine.SystemInfo::get_supportsShadows",
+    "OrvexEngine.SystemInfo::get_deviceModel",
+    "OrvexEngine.SystemInfo::get_deviceName",
+    "OrvexEngine.SystemInfo::get_deviceUniqueIdentifier",
+    "OrvexEngine.SystemInfo::get_operatingSystem",
+    "OrvexEngine.SystemInfo::get_processorType",
+    "OrvexEngine.SystemInfo::get_processorCount",
+    "OrvexEngine.SystemInfo::get_systemMemorySize",
+    "OrvexEngine.SystemInfo::get_supportsAccelerometer",
+    "OrvexEngine.SystemInfo::get_supportsLocationService",
+    "OrvexEngine.SystemInfo::get_supportsVibration",
+    "OrvexEngine.SystemInfo::get_supportsGyroscope",
+    "OrvexEngine.SystemInfo::get_deviceType",
+    "OrvexEngine.AssetBundle::CreateFromFile",
+    "OrvexEngine.AssetBundle::CreateFromMemory",
+    "OrvexEngine.AssetBundle::get_mainAsset",
+    "OrvexEngine.AssetBundle::Contains",
+    "OrvexEngine.AssetBundle::Load",
+    "OrvexEngine.AssetBundle::LoadAll",
+    "OrvexEngine.AssetBundle::LoadAsync",
+    "OrvexEngine.AssetBundle::Unload",
+    "OrvexEngine.AssetBundleCreateRequest::get_assetBundle",
     nullptr,
 };
 
@@ -228,6 +396,51 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(Profiler_BeginSampleOnly),
     ORVEX_BINDING(Profiler_EndSample),
     ORVEX_BINDING(Reproduction_CaptureScreenshot),
+    ORVEX_BINDING(PlayerPrefs_TrySetInt),
+    ORVEX_BINDING(PlayerPrefs_TrySetFloat),
+    ORVEX_BINDING(PlayerPrefs_TrySetSetString),
+    ORVEX_BINDING(PlayerPrefs_GetInt),
+    ORVEX_BINDING(PlayerPrefs_GetFloat),
+    ORVEX_BINDING(PlayerPrefs_GetString),
+    ORVEX_BINDING(PlayerPrefs_HasKey),
+    ORVEX_BINDING(PlayerPrefs_DeleteKey),
+    ORVEX_BINDING(PlayerPrefs_DeleteAll),
+    ORVEX_BINDING(PlayerPrefs_Save),
+    ORVEX_BINDING(SystemInfo_get_graphicsMemorySize),
+    ORVEX_BINDING(SystemInfo_get_graphicsDeviceName),
+    ORVEX_BINDING(SystemInfo_get_graphicsDeviceVendor),
+    ORVEX_BINDING(SystemInfo_get_graphicsDeviceID),
+    ORVEX_BINDING(SystemInfo_get_graphicsDeviceVendorID),
+    ORVEX_BINDING(SystemInfo_get_graphicsDeviceVersion),
+    ORVEX_BINDING(SystemInfo_get_graphicsShaderLevel),
+    ORVEX_BINDING(SystemInfo_get_graphicsPixelFillrate),
+    ORVEX_BINDING(SystemInfo_get_supportsVertexPrograms),
+    ORVEX_BINDING(SystemInfo_get_supportsRenderTextures),
+    ORVEX_BINDING(SystemInfo_SupportsRenderTextureFormat),
+    ORVEX_BINDING(SystemInfo_get_supportedRenderTargetCount),
+    ORVEX_BINDING(SystemInfo_get_supportsImageEffects),
+    ORVEX_BINDING(SystemInfo_get_supportsShadows),
+    ORVEX_BINDING(SystemInfo_get_deviceModel),
+    ORVEX_BINDING(SystemInfo_get_deviceName),
+    ORVEX_BINDING(SystemInfo_get_deviceUniqueIdentifier),
+    ORVEX_BINDING(SystemInfo_get_operatingSystem),
+    ORVEX_BINDING(SystemInfo_get_processorType),
+    ORVEX_BINDING(SystemInfo_get_processorCount),
+    ORVEX_BINDING(SystemInfo_get_systemMemorySize),
+    ORVEX_BINDING(SystemInfo_get_supportsAccelerometer),
+    ORVEX_BINDING(SystemInfo_get_supportsLocationService),
+    ORVEX_BINDING(SystemInfo_get_supportsVibration),
+    ORVEX_BINDING(SystemInfo_get_supportsGyroscope),
+    ORVEX_BINDING(SystemInfo_get_deviceType),
+    ORVEX_BINDING(AssetBundle_CreateFromFile),
+    ORVEX_BINDING(AssetBundle_CreateFromMemory),
+    ORVEX_BINDING(AssetBundle_get_mainAsset),
+    ORVEX_BINDING(AssetBundle_Contains),
+    ORVEX_BINDING(AssetBundle_Load),
+    ORVEX_BINDING(AssetBundle_LoadAll),
+    ORVEX_BINDING(AssetBundle_LoadAsync),
+    ORVEX_BINDING(AssetBundle_Unload),
+    ORVEX_BINDING(AssetBundleCreateRequest_get_assetBundle),
 };
 
 }  // namespace

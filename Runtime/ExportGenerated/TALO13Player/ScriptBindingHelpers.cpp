@@ -39,8 +39,11 @@ void RaiseIfNullArgument(const void* argument) {
 }
 
 MonoObject* NewScriptingAsyncOperation(AsyncOperation* operation) {
-    MonoObject* wrapper = operation != nullptr ? NewManagedObject(GetScriptingManager().GetCommonClasses().asyncOperation)
-                                               : nullptr;
+    return NewScriptingAsyncOperationOfClass(operation, GetScriptingManager().GetCommonClasses().asyncOperation);
+}
+
+MonoObject* NewScriptingAsyncOperationOfClass(AsyncOperation* operation, MonoClass* klass) {
+    MonoObject* wrapper = operation != nullptr ? NewManagedObject(klass) : nullptr;
     if (wrapper == nullptr) {
         if (operation != nullptr) {
             operation->Release();

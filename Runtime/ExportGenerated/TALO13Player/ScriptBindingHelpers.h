@@ -35,6 +35,8 @@ void* ScriptingWrapperPointerOrRaise(MonoObject* wrapper);
 // A new managed AsyncOperation that holds the caller's reference to the operation and lets
 // go of it when collected.
 MonoObject* NewScriptingAsyncOperation(AsyncOperation* operation);
+// The same with a managed class derived from AsyncOperation.
+MonoObject* NewScriptingAsyncOperationOfClass(AsyncOperation* operation, MonoClass* klass);
 
 // A required managed argument that is no engine object (a type, a routine).
 void RaiseIfNullArgument(const void* argument);

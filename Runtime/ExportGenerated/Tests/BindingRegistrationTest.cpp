@@ -23,6 +23,14 @@ std::set<std::string> RegisteredNames() {
     return names;
 }
 
+// As the runtime names internal calls: nested classes after their outer class and a '/'.
+std::string ClassName(MonoClass* klass) {
+    if (MonoClass* outer = mono_class_get_nesting_type(klass)) {
+        return ClassName(outer) + "/" + mono_class_get_name(klass);
+    }
+    return std::string(mono_class_get_namespace(klass)) + "." + mono_class_get_name(klass);
+}
+
 // Every method of the engine assembly implemented by the runtime's internal calls.
 std::set<std::string> DeclaredInternalCalls(MonoImage* image) {
     std::set<std::string> names;
@@ -34,8 +42,7 @@ std::set<std::string> DeclaredInternalCalls(MonoImage* image) {
             uint32_t implementation = 0;
             mono_method_get_flags(method, &implementation);
             if (implementation & kInternalCallImplementation) {
-                names.insert(std::string(mono_class_get_namespace(klass)) + "." + mono_class_get_name(klass) +
-                             "::" + mono_method_get_name(method));
+                names.insert(ClassName(klass) + "::" + mono_method_get_name(method));
             }
         }
     }
@@ -46,9 +53,10 @@ std::set<std::string> DeclaredInternalCalls(MonoImage* image) {
 
 TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
     const std::map<std::string, int> built = {
-        {"BaseClass", 28},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
+        {"BaseClass", 73},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
         {"MonoBehaviour", 13}, {"Transform", 31},     {"Time", 16},   {"Behaviour", 2},         {"OrvexEngineDebug", 7},
-        {"Random", 9},
+        {"Random", 9},        {"Input", 58},         {"OrvexEngineApplication", 45}, {"Utils", 39},
+        {"Stereo3d", 23},     {"DTV", 42},           {"DTVStats", 25},
     };
     const auto& table = BindingTable();
     const char* order[] = {"BaseClass", "Animations", "Graphics", "GUI", "GUIUtility", "Gizmos", "Math",

@@ -160,3 +160,145 @@ public static class ResourceScripts
     }
     public static Object LoadWithoutType(string path) { return Resources.Load(path, null); }
 }
+
+public static class InputScripts
+{
+    public static bool KeyByCode(int code) { return Input.GetKeyInt(code); }
+    public static bool KeyByName(string name) { return Input.GetKeyString(name); }
+    public static bool MouseButton(int button) { return Input.GetMouseButton(button); }
+    public static float Axis(string name) { return Input.GetAxis(name); }
+    public static bool Button(string name) { return Input.GetButton(name) || Input.GetButtonDown(name) || Input.GetButtonUp(name); }
+    public static void Touch(int index) { Input.GetTouch(index); }
+    public static void AccelerationEvent(int index) { Input.GetAccelerationEvent(index); }
+    public static string Joysticks() { return string.Join(",", Input.GetJoystickNames()); }
+    public static float[] Mouse() { Vector3 p = Input.mousePosition; return new float[] { p.x, p.y, p.z }; }
+    public static float SetGyroInterval(int remote, float seconds)
+    {
+        Gyroscope.setUpdateInterval_Internal(remote, seconds);
+        return Gyroscope.getUpdateInterval_Internal(remote);
+    }
+    public static float[] Attitude(int remote)
+    {
+        Quaternion q = Gyroscope.attitude_Internal(remote);
+        return new float[] { q.x, q.y, q.z, q.w };
+    }
+    public static double[] LastLocation()
+    {
+        LocationInfo info = LocationService.lastData;
+        return new double[] { info.latitude, info.longitude, info.altitude, info.horizontalAccuracy, info.verticalAccuracy,
+                              info.timestamp };
+    }
+    public static string Sensors()
+    {
+        Vector3 raw = Compass.rawVector;
+        bool zeros = Compass.trueHeading == 0 && Compass.magneticHeading == 0 && raw.x == 0 && raw.y == 0 && raw.z == 0 &&
+                     Compass.timestamp == 0;
+        return Compass.enabled + " " + zeros + " " + Input.touchCount + " " + Input.deviceOrientation + " " +
+               LocationService.status + " " + LocationService.isEnabledByUser + " " + Input.isGyroAvailable + " " +
+               Input.mainGyroIndex_Internal();
+    }
+}
+
+public static class PrefsScripts
+{
+    public static void SetString(string key, string value) { PlayerPrefs.SetString(key, value); }
+    public static void SetFloat(string key, float value) { PlayerPrefs.SetFloat(key, value); }
+    public static void SetInt(string key, int value) { PlayerPrefs.SetInt(key, value); }
+    public static string Read(string key)
+    {
+        return PlayerPrefs.GetInt(key, -9) + " " + PlayerPrefs.GetString(key, "none") + " " + PlayerPrefs.HasKey(key);
+    }
+    public static float ReadFloat(string key) { return PlayerPrefs.GetFloat(key, -9f); }
+    public static void Delete(string key) { PlayerPrefs.DeleteKey(key); }
+    public static void Save() { PlayerPrefs.Save(); }
+    public static string Device()
+    {
+        return SystemInfo.deviceModel + " " + SystemInfo.deviceName + " " + SystemInfo.processorCount + " " +
+               SystemInfo.deviceType + " " + SystemInfo.supportsGyroscope + " " + SystemInfo.supportsShadows;
+    }
+    public static bool RenderTextureFormat(int format) { return SystemInfo.SupportsRenderTextureFormat(format); }
+}
+
+public static class ApplicationScripts
+{
+    public static float[] StreamProgress(int level)
+    {
+        return new float[] { Application.GetStreamProgressForLevel(level), Application.CanStreamedLevelBeLoaded(level) ? 1f : 0f };
+    }
+    public static int LevelCount() { return Application.levelCount; }
+    public static void Screenshot(string file, int superSize) { Application.CaptureScreenshot(file, superSize); }
+    public static bool Authorized(int mode) { return Application.HasUserAuthorization(mode); }
+    public static string Fixed()
+    {
+        return Application.orvexVersion + " " + Application.platform + " " + Application.isEditor + " " +
+               Application.isWebPlayer + " " + Application.webSecurityEnabled + " '" + Application.webSecurityHostUrl + "' " +
+               Application.streamedBytes + " " + (Application.GetStreamProgressForLevelByName("any") == 1f);
+    }
+    public static string LogHeard(string message)
+    {
+        Application.lastLog = "";
+        Application.SetLogCallbackDefined(true, false);
+        Debug.Log(message);
+        Application.SetLogCallbackDefined(false, false);
+        string heard = Application.lastLog;
+        Application.lastLog = "";
+        Debug.Log(message + " again");
+        return heard + "|" + Application.lastLog;
+    }
+    public static void Quit() { Application.Quit(); }
+    public static void CancelQuit() { Application.CancelQuit(); }
+    public static int NumericVersion(string version) { return Application.GetNumericOrvexVersion(version); }
+    public static void Suicide(int mode) { Application.CommitSuicide(mode); }
+    public static int TargetFrameRate(int rate) { Application.targetFrameRate = rate; return Application.targetFrameRate; }
+}
+
+public static class WWWScripts
+{
+    public static WWW Start(string url, string[] headers) { return new WWW(url, null, headers); }
+    public static WWW Post(string url, string[] headers) { return new WWW(url, new byte[] { 104, 105 }, headers); }
+    public static WWW Cached(string url) { return new WWW(url, 3); }
+    public static bool IsDone(WWW www) { return www.isDone; }
+    public static int Size(WWW www) { return www.size; }
+    public static string Error(WWW www) { return www.error; }
+    public static byte[] Bytes(WWW www) { return www.bytes; }
+    public static string Url(WWW www) { return www.url; }
+    public static void Dispose(WWW www) { www.Dispose(); }
+    public static string Fetch(string url) { return WWW.GetURL(url); }
+    public static void Log(string text) { OrvexLogWriter.WriteStringToOrvexLog(text); }
+}
+
+public static class TVScripts
+{
+    public static bool SetEnabled(bool enabled) { Stereo3d.enabled = enabled; return Stereo3d.enabled; }
+    public static void SetMode(int mode) { Stereo3d.mode = mode; }
+    public static void SetMaxSeparation(float value) { Stereo3d.maxSeparation = value; }
+    public static float CameraSeparation(Camera camera) { return Stereo3d.GetCameraMaxSeparation(camera); }
+    public static void SetCameraSeparation(Camera camera, float value) { Stereo3d.SetCameraMaxSeparation(camera, value); }
+    public static bool Overridden(Camera camera) { return Stereo3d.IsCameraMaxSeparationOverridden(camera); }
+    public static void ResetCamera(Camera camera) { Stereo3d.ResetCameraMaxSeparation(camera); }
+    public static string TexturePath(int device) { return DTV.GetPointerTexturePath(device); }
+    public static void SetTexture(int device, string path) { Vector2 hotSpot = new Vector2(); hotSpot.x = 3; DTV.INTERNAL_CALL_SetPointerTextureForDevice(device, path, ref hotSpot); }
+    public static void ForceButton(int device, int button, bool pressed) { DTV.ForcePointerButton(device, button, pressed); }
+    public static int PointerAsMouse(int device) { DTV.SetPointerAsMouse(device); return DTV.GetPointerAsMouse(); }
+    public static string Talo()
+    {
+        return DTV.Talo.targetDevice + " " + DTV.Talo.loggedIn + " " + DTV.Talo.username + " " +
+               DTV.Talo.autoAlignment_Internal(7, 1, 2, 3) + " " + DTV.IsControllerConnected(0) + " " +
+               DTV.Camera.enabled + " " + DTV.Camera.depthMode_Internal + " " + (DTV.Camera.depthTexture == null);
+    }
+    public static float[] JointRotation() { Quaternion q = DTV.Camera.GetJointRotation_Internal(1); return new float[] { q.x, q.y, q.z, q.w }; }
+    public static string ScreenRes() { return DTVStats.screenRes; }
+    public static string Bytes(long count) { return DTVRuntimeStats.FormatBytes(count); }
+}
+
+public static class BundleScripts
+{
+    public static AssetBundleCreateRequest FromMemory(byte[] bytes) { return AssetBundle.CreateFromMemory(bytes); }
+    public static string BundleOfMemory(byte[] bytes)
+    {
+        AssetBundleCreateRequest request = AssetBundle.CreateFromMemory(bytes);
+        return request.isDone + " " + (request.assetBundle == null ? "null" : "bundle");
+    }
+    public static string Contains(AssetBundle bundle, string name) { return bundle.Contains(name) + " " + bundle.Contains("tex/b"); }
+    public static Object LoadWithoutType(AssetBundle bundle) { return bundle.Load("tex/a", null); }
+}

@@ -16,25 +16,23 @@ namespace OrvexEngine
     public class Material : Object {}
     public class Texture : Object {}
     public class RenderTexture : Texture {}
+    public class Texture2D : Texture {}
     public class Collider : Component {}
     public class BoxCollider : Collider {}
     public class Rigidbody : Component {}
     public class Mesh : Object {}
-    public class WWW {}
     public class BitStream {}
     public class Collision {}
     public class ContactPoint {}
     public class ControllerColliderHit {}
     public class HostData {}
     public class CachedFile {}
-    public class CacheIndex {}
     [Serializable]
     public class GUIStyle { public int applied; public void Apply() { applied++; } }
     [StructLayout(LayoutKind.Sequential)]
     public class Event { public int type; }
     public class ExitGUIException : Exception {}
     public class AssetBundleRequest : AsyncOperation {}
-    public class AssetBundleCreateRequest : AsyncOperation {}
     public class YieldInstruction {}
     public class WaitForFixedUpdate : YieldInstruction {}
     public class WaitForEndOfFrame : YieldInstruction {}
@@ -289,10 +287,5 @@ namespace OrvexEngine
         static int keyboardControl;
         public static int Internal_GetKeyboardControl() { return keyboardControl; }
         public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; }
-    }
-
-    public static class Application
-    {
-        public static void CallLogCallback(string logString, string stackTrace, int type) {}
     }
 }

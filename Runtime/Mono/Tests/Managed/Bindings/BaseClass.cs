@@ -64,6 +64,70 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void BeginSampleOnly(string name);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EndSample();
     }
+
+    public sealed class AssetBundle : Object
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern AssetBundle CreateFromFile(string path);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern AssetBundleCreateRequest CreateFromMemory(byte[] binary);
+        public extern Object mainAsset { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool Contains(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern Object Load(string name, System.Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern Object[] LoadAll(System.Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AssetBundleRequest LoadAsync(string name, System.Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Unload(bool unloadAllLoadedObjects);
+    }
+
+    public class AssetBundleCreateRequest : AsyncOperation
+    {
+        public extern AssetBundle assetBundle { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+    }
+
+    public sealed class PlayerPrefs
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool TrySetInt(string key, int value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool TrySetFloat(string key, float value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool TrySetSetString(string key, string value);
+        public static void SetInt(string key, int value) { TrySetInt(key, value); }
+        public static void SetFloat(string key, float value) { TrySetFloat(key, value); }
+        public static void SetString(string key, string value) { TrySetSetString(key, value); }
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int GetInt(string key, int defaultValue);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern float GetFloat(string key, float defaultValue);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string GetString(string key, string defaultValue);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool HasKey(string key);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void DeleteKey(string key);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void DeleteAll();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Save();
+    }
+
+    public sealed class SystemInfo
+    {
+        public static extern int graphicsMemorySize { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string graphicsDeviceName { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string graphicsDeviceVendor { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int graphicsDeviceID { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int graphicsDeviceVendorID { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string graphicsDeviceVersion { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int graphicsShaderLevel { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int graphicsPixelFillrate { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool supportsVertexPrograms { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool supportsRenderTextures { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool SupportsRenderTextureFormat(int format);
+        public static extern int supportedRenderTargetCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool supportsImageEffects { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool supportsShadows { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string deviceModel { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string deviceName { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string deviceUniqueIdentifier { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string operatingSystem { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern string processorType { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int processorCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int systemMemorySize { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool supportsAccelerometer { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool supportsLocationService { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool supportsVibration { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern bool supportsGyroscope { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public static extern int deviceType { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+    }
 }
 
 namespace OrvexEngineInternal
