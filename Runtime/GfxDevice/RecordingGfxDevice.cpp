@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 
+#include "Runtime/GfxDevice/RecordingVBO.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -115,3 +117,13 @@ void RecordingGfxDevice::BeginFrame() { Record("BeginFrame"); }
 void RecordingGfxDevice::EndFrame() { Record("EndFrame"); }
 
 void RecordingGfxDevice::PresentFrame() { Record("PresentFrame"); }
+
+VBO* RecordingGfxDevice::CreateVBO() {
+    return new RecordingVBO(*this);
+}
+
+void RecordingGfxDevice::DeleteVBO(VBO* vbo) {
+    delete vbo;
+}
+
+void RecordingGfxDevice::NotifyMeshChanged(int frame) { Record("NotifyMeshChanged %d", frame); }

@@ -38,6 +38,12 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void PresentFrame() override;
+    // A RecordingVBO whose uploads come here.
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    void NotifyMeshChanged(int frame) override;
+
+    void RecordLine(const std::string& line) { calls.push_back(line); }
 
 private:
     void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
