@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
@@ -88,7 +89,6 @@ public:
     STUB(64, MeshCollider, 56, false, Component) \
     STUB(65, BoxCollider, 56, false, Component) \
     STUB(71, AnimationManager, 6, false, GlobalGameManager) \
-    STUB(74, AnimationClip, 130, false, NamedObject) \
     STUB(75, ConstantForce, 8, false, StubBehaviour) \
     STUB(76, WorldParticleCollider, 2, false, Component) \
     STUB(81, AudioListener, 180, false, StubBehaviour) \
@@ -218,6 +218,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Cubemap::GetClassIDStatic(), Cubemap::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Mesh::GetClassIDStatic(), Mesh::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AnimationClip::GetClassIDStatic(), AnimationClip::RegisterClass,
+                                 AnimationClip::InitializeClass, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -5,6 +5,9 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 MonoBehaviour& BehaviourOf(MonoObject* self) {
@@ -44,7 +47,27 @@ void ReleaseCoroutine(MonoObject* self) {
     Coroutine::Release(coroutine);
 }
 
+typedef void (*InternalCallRegistration)();
+
+std::vector<InternalCallRegistration>& ModuleRegistrations() {
+    static std::vector<InternalCallRegistration> registrations;
+    return registrations;
+}
+
+bool gInternalCallsRegistered = false;
+
 }  // namespace
+
+void AddInternalCallRegistration(void (*registration)()) {
+    std::vector<InternalCallRegistration>& registrations = ModuleRegistrations();
+    if (std::find(registrations.begin(), registrations.end(), registration) != registrations.end()) {
+        return;
+    }
+    registrations.push_back(registration);
+    if (gInternalCallsRegistered) {
+        registration();
+    }
+}
 
 void RegisterAllInternalCalls() {
     RegisterInternalCall<&StartCoroutineAuto>("OrvexEngine.MonoBehaviour::StartCoroutine_Auto");
@@ -52,4 +75,8 @@ void RegisterAllInternalCalls() {
     RegisterInternalCall<&StopCoroutineByName>("OrvexEngine.MonoBehaviour::StopCoroutine");
     RegisterInternalCall<&StopAllCoroutines>("OrvexEngine.MonoBehaviour::StopAllCoroutines");
     RegisterInternalCall<&ReleaseCoroutine>("OrvexEngine.Coroutine::ReleaseCoroutine");
+    gInternalCallsRegistered = true;
+    for (InternalCallRegistration registration : ModuleRegistrations()) {
+        registration();
+    }
 }

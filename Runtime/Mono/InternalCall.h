@@ -38,3 +38,7 @@ void RegisterInternalCall(const char* managedName) {
 
 // Every scripting binding of the player; the runtime start-up calls it last.
 void RegisterAllInternalCalls();
+
+// A module's bindings, registered with the rest, or at once when the runtime already runs.
+// Modules above the scripting layer add theirs during class initialisation.
+void AddInternalCallRegistration(void (*registration)());

@@ -385,3 +385,80 @@ public class Instant : MonoBehaviour
 {
     IEnumerator Start() { CoroutineLog.log += "instant;"; yield break; }
 }
+
+// Animation event receivers: each records what its method received in EventLog.calls.
+public static class EventLog
+{
+    public static string calls = "";
+    public static AnimationEvent kept;
+    public static void Clear() { calls = ""; kept = null; }
+    // What the event kept from a call reads now.
+    public static string KeptFunctionName()
+    {
+        try { return kept.functionName; }
+        catch (NullReferenceException) { return "detached"; }
+    }
+}
+
+public enum EventKind { None, First, Second }
+
+public class EventNoArgument : MonoBehaviour { void Fire() { EventLog.calls += "none;"; } }
+public class EventFloat : MonoBehaviour
+{
+    // Tenths as an integer: formatting a float needs native parts the test runtime lacks.
+    void Fire(float value) { EventLog.calls += "float tenths " + (int)(value * 10) + ";"; }
+}
+public class EventInt : MonoBehaviour { void Fire(int value) { EventLog.calls += "int " + value + ";"; } }
+public class EventString : MonoBehaviour { void Fire(string value) { EventLog.calls += "string " + value + ";"; } }
+public class EventEnum : MonoBehaviour { void Fire(EventKind value) { EventLog.calls += "enum " + value + ";"; } }
+public class EventDouble : MonoBehaviour { void Fire(double value) { EventLog.calls += "double;"; } }
+public class EventTwo : MonoBehaviour { void Fire(int a, int b) { EventLog.calls += "two;"; } }
+public class EventSilent : MonoBehaviour { void Other() { EventLog.calls += "other;"; } }
+public class EventThrows : MonoBehaviour { void Fire() { EventLog.calls += "throws;"; throw new InvalidOperationException("event failed"); } }
+public class EventObject : MonoBehaviour
+{
+    void Fire(OrvexEngine.Object value) { EventLog.calls += "object " + (value == null ? "null" : "set") + ";"; }
+}
+public class EventRecord : MonoBehaviour
+{
+    void Fire(AnimationEvent e)
+    {
+        EventLog.kept = e;
+        EventLog.calls += "event " + e.functionName + " " + e.data + " " + e.intParameter + " " + (e.animationState != null ? "state" : "nostate") + ";";
+    }
+}
+public class EventCoroutine : MonoBehaviour
+{
+    IEnumerator Fire() { EventLog.calls += "coroutine;"; yield return null; EventLog.calls += "resumed;"; }
+}
+// Calls back into the test, which destroys a component or adds an event to the clip.
+public class EventMeddler : MonoBehaviour
+{
+    [MethodImpl(MethodImplOptions.InternalCall)] static extern void Meddle();
+    void Fire() { EventLog.calls += "meddle;"; Meddle(); }
+}
+
+// Drives the clip and event bindings the way a game script would.
+public static class ClipScripting
+{
+    public static string Run()
+    {
+        AnimationClip clip = new AnimationClip();
+        AnimationEvent e = new AnimationEvent();
+        e.time = 3;
+        e.functionName = "Late";
+        e.stringParameter = "text";
+        e.intParameter = 4;
+        e.messageOptions = 1;
+        string made = e.data + " " + e.intParameter + " " + (int)e.time + " " + e.functionName + " " + e.messageOptions + " " + (e.objectReferenceParameter == null ? "none" : "object");
+        clip.AddEvent(e);
+        clip.wrapMode = 2;
+        Bounds bounds = new Bounds();
+        bounds.extents.y = 2;
+        clip.localBounds = bounds;
+        clip.SetCurve("", typeof(GameObject), "m_IsActive", null);
+        clip.SetCurve("", typeof(EventNoArgument), "speed", null);
+        clip.SetCurve("Arm", typeof(Transform), "localScale.x", null);
+        return made + "|" + (int)clip.length + " " + (int)clip.frameRate + " " + clip.wrapMode + " " + (int)clip.localBounds.extents.y + "|" + clip.m_InstanceID;
+    }
+}

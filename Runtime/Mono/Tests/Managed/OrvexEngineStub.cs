@@ -51,7 +51,6 @@ namespace OrvexEngine
     [StructLayout(LayoutKind.Sequential)]
     public class Event { public int type; }
     public class ExitGUIException : Exception {}
-    public class AnimationEvent {}
     public class AsyncOperation {}
     public class AssetBundleRequest : AsyncOperation {}
     public class AssetBundleCreateRequest : AsyncOperation {}
@@ -72,6 +71,48 @@ namespace OrvexEngine
 
     [StructLayout(LayoutKind.Sequential)]
     public class AnimationCurve { public IntPtr m_Ptr; }
+
+    // Owns a native event made by the constructor, or refers to one being delivered.
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class AnimationEvent
+    {
+        internal IntPtr m_Ptr;
+        int m_OwnsData;
+
+        public AnimationEvent() { m_OwnsData = 1; Create(); }
+        ~AnimationEvent() { if (m_OwnsData != 0) Destroy(); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Create();
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Destroy();
+
+        public extern string data { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern string stringParameter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float floatParameter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int intParameter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int messageOptions { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern Object objectReferenceParameter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern string functionName { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float time { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern AnimationState animationState { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+    }
+
+    public sealed class AnimationClip : Object
+    {
+        public AnimationClip() { Internal_CreateAnimationClip(this); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_CreateAnimationClip(AnimationClip self);
+
+        public extern float length { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern float frameRate { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern int wrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void SetCurve(string relativePath, Type type, string propertyName, AnimationCurve curve);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void EnsureQuaternionContinuity();
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void ClearCurves();
+        public void AddEvent(AnimationEvent evt) { AddEventInternal(evt); }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void AddEventInternal(object evt);
+        public Bounds localBounds { get { Bounds b; INTERNAL_get_localBounds(out b); return b; } set { INTERNAL_set_localBounds(ref value); } }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_localBounds(out Bounds value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_set_localBounds(ref Bounds value);
+    }
 
     [StructLayout(LayoutKind.Sequential)]
     public class IDList { public IntPtr m_Ptr; }

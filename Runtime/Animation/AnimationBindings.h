@@ -1,0 +1,4 @@
+#pragma once
+
+// The scripting bindings of OrvexEngine.AnimationClip and OrvexEngine.AnimationEvent.
+void RegisterAnimationBindings();

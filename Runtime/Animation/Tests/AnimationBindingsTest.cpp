@@ -1,0 +1,37 @@
+#include "Runtime/Animation/AnimationBindings.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Mono/Tests/ScriptSceneTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class AnimationBindingsTest : public ScriptSceneTest {};
+
+TEST_F(AnimationBindingsTest, ScriptsMakeClipsAndEventsThroughTheBindings) {
+    ReportRecorder reports;
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(GameMethod("ClipScripting", "Run"), nullptr, nullptr, &exception);
+    ASSERT_EQ(nullptr, exception) << ExceptionToString(exception);
+    std::string text = ConvertManagedString(reinterpret_cast<MonoString*>(result));
+    const std::string prefix = "text 4 3 Late 1 none|3 60 2 2|";
+    ASSERT_EQ(prefix, text.substr(0, prefix.size()));
+
+    AnimationClip* clip = static_cast<AnimationClip*>(
+        ResolveInstanceIDAs(std::stoi(text.substr(prefix.size())), AnimationClip::GetClassIDStatic()));
+    ASSERT_NE(nullptr, clip);
+    ASSERT_EQ(1u, clip->GetEvents().size());
+    EXPECT_EQ("text", clip->GetEvents()[0].data);
+    EXPECT_EQ(3.0f, clip->GetEvents()[0].time);
+    const std::vector<std::string> expected = {
+        "Can't assign curve because the type does not inherit from Component.",
+        "The script class couldn't be found",
+        "Can't remove individual scale animation curve localScale.x you must remove the entire animation curve with "
+        "m_LocalScale.",
+    };
+    EXPECT_EQ(expected, reports.messages());
+    DeleteObjectNow(clip);
+}
