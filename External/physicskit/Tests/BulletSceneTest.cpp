@@ -1,0 +1,451 @@
+#include "External/physicskit/Tests/KitTestScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class BulletSceneTest : public KitTestScene {};
+
+struct TriggerRecorder : NxUserTriggerReport {
+    void onTrigger(NxShape& trigger, NxShape& other, NxTriggerFlag status) override {
+        events.push_back(status);
+        lastTrigger = &trigger;
+        lastOther = &other;
+    }
+    std::vector<int> events;
+    NxShape* lastTrigger = nullptr;
+    NxShape* lastOther = nullptr;
+};
+
+struct ContactRecorder : NxUserContactReport {
+    void onContactNotify(NxContactPair& pair, NxU32 events) override {
+        this->events.push_back(events);
+        normalForce = pair.sumNormalForce;
+        NxContactStreamIterator it(pair.stream);
+        points = 0;
+        while (it.goNextPair()) {
+            shapes[0] = it.getShape(0);
+            shapes[1] = it.getShape(1);
+            while (it.goNextPatch()) {
+                patchNormal = it.getPatchNormal();
+                while (it.goNextPoint()) ++points;
+            }
+        }
+        actors[0] = pair.actors[0];
+        actors[1] = pair.actors[1];
+    }
+    std::vector<NxU32> events;
+    NxVec3 normalForce, patchNormal;
+    NxShape* shapes[2] = {};
+    NxActor* actors[2] = {};
+    int points = 0;
+};
+
+TEST_F(BulletSceneTest, ADroppedBoxComesToRestOnAStaticBoxAndSleeps) {
+    Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
+    NxActor* box = Box(NxVec3(0, 2, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    ASSERT_TRUE(box && box->isDynamic());
+    bool slept = false;
+    for (int i = 0; i < 600 && !slept; ++i) {
+        Step();
+        slept = box->isSleeping();
+    }
+    EXPECT_TRUE(slept);
+    EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.05f);
+    EXPECT_NEAR(box->getGlobalPosition().x, 0.0f, 0.05f);
+    EXPECT_TRUE(output.errors.empty());
+}
+
+TEST_F(BulletSceneTest, RestitutionOneBouncesBackNearTheDropHeightAndZeroStays) {
+    NxMaterialIndex bouncy = Material(0.5f, 1, NX_CM_MAX);
+    NxMaterialIndex dead = Material(0.5f, 0);
+    Box(NxVec3(0, -0.5f, 0), NxVec3(20, 0.5f, 20), 0, 0, dead);
+    NxActor* high = Sphere(NxVec3(0, 3, 0), 0.5f, 1, bouncy);
+    NxActor* flat = Sphere(NxVec3(5, 3, 0), 0.5f, 1, dead);
+    NxReal bouncePeak = -1, flatRise = 0;
+    bool rising = false;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        if (high->getLinearVelocity().y > 0.5f) rising = true;
+        if (rising) bouncePeak = std::max(bouncePeak, high->getGlobalPosition().y);
+        if (i > 60) flatRise = std::max(flatRise, flat->getGlobalPosition().y - 0.5f);
+    }
+    EXPECT_NEAR(bouncePeak, 3.0f, 0.35f);
+    EXPECT_LT(flatRise, 0.05f);
+}
+
+TEST_F(BulletSceneTest, CombineModesPickTheBounceOfTheirName) {
+    struct Case {
+        NxCombineMode mode;
+        bool bounces;
+    } cases[] = {{NX_CM_MAX, true}, {NX_CM_MIN, false}, {NX_CM_MULTIPLY, false}, {NX_CM_AVERAGE, true}};
+    NxMaterialIndex floorMaterial = Material(0.5f, 0);
+    Box(NxVec3(0, -0.5f, 0), NxVec3(50, 0.5f, 50), 0, 0, floorMaterial);
+    std::vector<NxActor*> balls;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        balls.push_back(Sphere(NxVec3(NxReal(i) * 4, 3, 0), 0.5f, 1, Material(0.5f, 1, cases[i].mode)));
+    }
+    // The balls land after about 43 steps; the peaks after that tell the bounce.
+    std::vector<NxReal> peaks(balls.size(), 0);
+    for (int step = 0; step < 150; ++step) {
+        Step();
+        for (size_t i = 0; step > 50 && i < balls.size(); ++i) {
+            peaks[i] = std::max(peaks[i], balls[i]->getGlobalPosition().y);
+        }
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(static_cast<int>(cases[i].mode));
+        EXPECT_EQ(peaks[i] > 0.8f, cases[i].bounces) << peaks[i];
+    }
+    EXPECT_GT(peaks[0], peaks[3] + 0.5f);
+}
+
+TEST_F(BulletSceneTest, AClearedGroupFlagOrAnIgnoredPairLetsBodiesPass) {
+    Box(NxVec3(0, -0.5f, 0), NxVec3(50, 0.5f, 50), 0, 3);
+    NxActor* grouped = Box(NxVec3(0, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1, 5);
+    NxActor* ignored = Box(NxVec3(4, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1, 0);
+    NxActor* resting = Box(NxVec3(8, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1, 0);
+    Step(30);
+    ASSERT_NEAR(grouped->getGlobalPosition().y, 0.5f, 0.05f);
+    scene->setGroupCollisionFlag(3, 5, false);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(5, 3));
+    NxActor* floor = scene->getActors()[0];
+    scene->setShapePairFlags(*floor->getShapes()[0], *ignored->getShapes()[0], NX_IGNORE_PAIR);
+    EXPECT_EQ(scene->getShapePairFlags(*ignored->getShapes()[0], *floor->getShapes()[0]), NxU32(NX_IGNORE_PAIR));
+    grouped->wakeUp();
+    ignored->wakeUp();
+    Step(60);
+    EXPECT_LT(grouped->getGlobalPosition().y, -1.0f);
+    EXPECT_LT(ignored->getGlobalPosition().y, -1.0f);
+    EXPECT_NEAR(resting->getGlobalPosition().y, 0.5f, 0.05f);
+}
+
+TEST_F(BulletSceneTest, ATriggerReportsEnterStayEachStepAndLeave) {
+    TriggerRecorder triggers;
+    scene->setUserTriggerReport(&triggers);
+    NxBoxShapeDesc zone;
+    zone.dimensions = NxVec3(1, 1, 1);
+    zone.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxActor* trigger = Actor(zone, NxVec3(0, 0, 0), 0);
+    NxSphereShapeDesc ball;
+    ball.radius = 0.25f;
+    NxActorDesc actor;
+    actor.shapes.push_back(&ball);
+    actor.globalPose = At(NxVec3(-3, 0, 0));
+    NxBodyDesc body;
+    body.mass = 1;
+    body.flags |= NX_BF_DISABLE_GRAVITY;
+    body.linearVelocity = NxVec3(3, 0, 0);
+    actor.body = &body;
+    NxActor* mover = scene->createActor(actor);
+    Step(120);
+
+    auto first = std::find(triggers.events.begin(), triggers.events.end(), NX_TRIGGER_ENTER);
+    ASSERT_NE(first, triggers.events.end());
+    EXPECT_EQ(std::count(triggers.events.begin(), triggers.events.end(), NX_TRIGGER_ENTER), 1);
+    EXPECT_EQ(std::count(triggers.events.begin(), triggers.events.end(), NX_TRIGGER_LEAVE), 1);
+    auto leave = std::find(triggers.events.begin(), triggers.events.end(), NX_TRIGGER_LEAVE);
+    // Crossing 2.5 units at 3 units a second takes about 50 steps, each reported as a stay.
+    EXPECT_TRUE(std::all_of(first + 1, leave, [](int e) { return e == NX_TRIGGER_STAY; }));
+    EXPECT_NEAR(leave - first, 50, 6);
+    EXPECT_EQ(triggers.lastTrigger, trigger->getShapes()[0]);
+    EXPECT_EQ(triggers.lastOther, mover->getShapes()[0]);
+    // A trigger pushes nothing.
+    EXPECT_NEAR(mover->getLinearVelocity().x, 3.0f, 1e-3f);
+}
+
+TEST_F(BulletSceneTest, ARestingBoxReportsStartContinueAndEndWithANormalForceNearItsWeight) {
+    ContactRecorder contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 1, NX_NOTIFY_ALL);
+    NxActor* floor = Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
+    NxActor* box = Box(NxVec3(0, 0.52f, 0), NxVec3(0.5f, 0.5f, 0.5f), 2);
+    box->setGroup(1);
+    Step(20);
+    ASSERT_GE(contacts.events.size(), 2u);
+    EXPECT_EQ(contacts.events.front(), NxU32(NX_NOTIFY_ON_START_TOUCH));
+    EXPECT_EQ(contacts.events.back(), NxU32(NX_NOTIFY_ON_TOUCH));
+    EXPECT_NEAR(contacts.normalForce.magnitude(), 2 * 9.81f, 2.0f);
+    EXPECT_GT(contacts.points, 0);
+    EXPECT_EQ(contacts.actors[0], floor);
+    EXPECT_LT(contacts.patchNormal.y, -0.9f);  // from shape 1 (the box) towards shape 0 (the floor)
+
+    box->setGlobalPosition(NxVec3(0, 5, 0));
+    Step();
+    EXPECT_EQ(contacts.events.back(), NxU32(NX_NOTIFY_ON_END_TOUCH));
+}
+
+TEST_F(BulletSceneTest, AContactReportMarksAShapeReleasedBeforeTheFetch) {
+    ContactRecorder contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_START_TOUCH);
+    Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
+    NxActor* box = Box(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    struct FlagReader : NxUserContactReport {
+        void onContactNotify(NxContactPair& pair, NxU32) override {
+            NxContactStreamIterator it(pair.stream);
+            while (it.goNextPair()) {
+                flags = it.getShapeFlags();
+                shape1 = it.getShape(1);
+            }
+        }
+        NxU32 flags = 0;
+        NxShape* shape1 = reinterpret_cast<NxShape*>(1);
+    } reader;
+    scene->setUserContactReport(&reader);
+    scene->simulate(1.0f / 60.0f);
+    box->releaseShape(*box->getShapes()[0]);
+    scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    EXPECT_EQ(reader.flags & NX_SPF_SHAPE1_DELETED, NxU32(NX_SPF_SHAPE1_DELETED));
+    EXPECT_EQ(reader.shape1, nullptr);
+}
+
+TEST_F(BulletSceneTest, AFastSmallSphereWithASkeletonStaysOutOfAThinWall) {
+    sdk->setParameter(NX_CONTINUOUS_CD, 1);
+    scene->setGravity(NxVec3(0, 0, 0));
+    Box(NxVec3(5, 0, 0), NxVec3(0.02f, 3, 3), 0);
+    NxVec3 points[6] = {{0, -0.05f, 0}, {-0.05f, 0, 0}, {0, 0, -0.05f}, {0.05f, 0, 0}, {0, 0, 0.05f}, {0, 0.05f, 0}};
+    NxU32 triangles[24] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
+    NxSimpleTriangleMesh skeletonMesh;
+    skeletonMesh.numVertices = 6;
+    skeletonMesh.numTriangles = 8;
+    skeletonMesh.pointStrideBytes = sizeof(NxVec3);
+    skeletonMesh.triangleStrideBytes = 3 * sizeof(NxU32);
+    skeletonMesh.points = points;
+    skeletonMesh.triangles = triangles;
+    NxCCDSkeleton* skeleton = sdk->createCCDSkeleton(skeletonMesh);
+    ASSERT_NE(skeleton, nullptr);
+
+    auto fire = [&](NxCCDSkeleton* withSkeleton) {
+        NxSphereShapeDesc ball;
+        ball.radius = 0.1f;
+        ball.ccdSkeleton = withSkeleton;
+        NxActorDesc actor;
+        actor.shapes.push_back(&ball);
+        NxBodyDesc body;
+        body.mass = 0.1f;
+        body.linearVelocity = NxVec3(300, 0, 0);
+        actor.body = &body;
+        actor.globalPose = At(NxVec3(0, withSkeleton ? 1.0f : -1.0f, 0));
+        return scene->createActor(actor);
+    };
+    NxActor* guarded = fire(skeleton);
+    NxActor* plain = fire(nullptr);
+    Step(10);
+    EXPECT_LT(guarded->getGlobalPosition().x, 5.0f);
+    EXPECT_GT(plain->getGlobalPosition().x, 5.0f);
+}
+
+TEST_F(BulletSceneTest, AKinematicMovePushesABox) {
+    Box(NxVec3(0, -0.5f, 0), NxVec3(50, 0.5f, 50), 0);
+    NxActor* pusher = Box(NxVec3(-2, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    pusher->raiseBodyFlag(NX_BF_KINEMATIC);
+    NxActor* box = Box(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    for (int i = 1; i <= 60; ++i) {
+        pusher->moveGlobalPosition(NxVec3(-2 + i * 0.05f, 0.5f, 0));
+        Step();
+    }
+    EXPECT_NEAR(pusher->getGlobalPosition().x, 1.0f, 1e-3f);
+    EXPECT_GT(box->getGlobalPosition().x, 1.5f);
+}
+
+TEST_F(BulletSceneTest, FrozenRotationsHoldUnderATorque) {
+    scene->setGravity(NxVec3(0, 0, 0));
+    NxActor* frozen = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxActor* free = Box(NxVec3(3, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    frozen->raiseBodyFlag(NX_BF_FROZEN_ROT);
+    for (NxActor* actor : {frozen, free}) actor->addTorque(NxVec3(3, 5, 7), NX_IMPULSE);
+    Step(30);
+    NxQuat q = frozen->getGlobalOrientationQuat();
+    EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-5f);
+    EXPECT_LT(std::fabs(free->getGlobalOrientationQuat().w), 0.99f);
+}
+
+TEST_F(BulletSceneTest, ForcesByModeChangeTheVelocityAsTheirModeSays) {
+    scene->setGravity(NxVec3(0, 0, 0));
+    struct Case {
+        NxForceMode mode;
+        NxReal expected;  // x velocity of a 2 kg body after one 0.5 s step of (4, 0, 0)
+    } cases[] = {{NX_FORCE, 1}, {NX_IMPULSE, 2}, {NX_VELOCITY_CHANGE, 4}, {NX_SMOOTH_IMPULSE, 2},
+                 {NX_SMOOTH_VELOCITY_CHANGE, 4}, {NX_ACCELERATION, 2}};
+    for (const Case& c : cases) {
+        NxActor* body = Box(NxVec3(0, NxReal(c.mode) * 5, 0), NxVec3(0.5f, 0.5f, 0.5f), 2);
+        body->addForce(NxVec3(4, 0, 0), c.mode);
+        Step(1, 0.5f);
+        EXPECT_NEAR(body->getLinearVelocity().x, c.expected, 1e-3f) << "mode " << c.mode;
+    }
+}
+
+TEST_F(BulletSceneTest, MassFromShapesFollowsDensityOrTheTotalMassAndSkipsTriggers) {
+    NxBoxShapeDesc solid;
+    solid.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    solid.localPose.t = NxVec3(1, 0, 0);
+    NxSphereShapeDesc sensor;
+    sensor.radius = 3;
+    sensor.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxActorDesc desc;
+    desc.shapes = {&solid, &sensor};
+    NxBodyDesc body;
+    body.mass = 1;
+    desc.body = &body;
+    NxActor* actor = scene->createActor(desc);
+    ASSERT_TRUE(actor->updateMassFromShapes(3, 0));
+    EXPECT_NEAR(actor->getMass(), 3.0f, 1e-4f);
+    EXPECT_NEAR(actor->getCMassLocalPosition().x, 1.0f, 1e-4f);
+    ASSERT_TRUE(actor->updateMassFromShapes(0, 6));
+    EXPECT_NEAR(actor->getMass(), 6.0f, 1e-4f);
+    EXPECT_NEAR(actor->getMassSpaceInertiaTensor().x, 6.0f / 6.0f, 1e-3f);  // m (a^2 + a^2) / 12 with a = 1
+}
+
+TEST_F(BulletSceneTest, BodyStateCarriesIntoAnotherScene) {
+    NxActor* body = Box(NxVec3(0, 10, 0), NxVec3(0.5f, 0.5f, 0.5f), 3);
+    body->setLinearVelocity(NxVec3(1, 2, 3));
+    body->setAngularVelocity(NxVec3(0.5f, 0, 0));
+    body->raiseBodyFlag(NX_BF_FROZEN_POS_Z);
+    NxBodyDesc saved;
+    ASSERT_TRUE(body->saveBodyToDesc(saved));
+    NxActorDesc moved;
+    moved.body = &saved;
+    moved.globalPose = body->getGlobalPose();
+    NxSceneDesc otherDesc;
+    NxScene* other = sdk->createScene(otherDesc);
+    NxActor* copy = other->createActor(moved);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getMass(), 3.0f);
+    EXPECT_EQ(copy->getLinearVelocity(), NxVec3(1, 2, 3));
+    EXPECT_EQ(copy->getAngularVelocity(), NxVec3(0.5f, 0, 0));
+    EXPECT_TRUE(copy->readBodyFlag(NX_BF_FROZEN_POS_Z));
+    EXPECT_EQ(copy->getNbShapes(), 0u);
+}
+
+TEST_F(BulletSceneTest, AZeroStepMakesATeleportVisibleToQueriesWithoutMovingAnything) {
+    NxActor* box = Box(NxVec3(0, 5, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    box->setGlobalPosition(NxVec3(10, 0, 0));
+    scene->simulate(0);
+    scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    NxRaycastHit hit;
+    EXPECT_EQ(scene->raycastClosestShape(NxRay(NxVec3(10, 10, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit),
+              box->getShapes()[0]);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_EQ(box->getGlobalPosition(), NxVec3(10, 0, 0));
+    EXPECT_EQ(box->getLinearVelocity(), NxVec3(0, 0, 0));
+}
+
+TEST_F(BulletSceneTest, RaysHonourTheGroupMaskTheShapeTypeAndTheRaycastFlag) {
+    NxActor* near = Box(NxVec3(0, 0, 2), NxVec3(0.5f, 0.5f, 0.5f), 0, 4);
+    NxActor* far = Box(NxVec3(0, 0, 6), NxVec3(0.5f, 0.5f, 0.5f), 1, 2);
+    NxRay ray(NxVec3(0, 0, 0), NxVec3(0, 0, 1));
+    NxRaycastHit hit;
+    EXPECT_EQ(scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit), near->getShapes()[0]);
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+    EXPECT_EQ(scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit, 1u << 2), far->getShapes()[0]);
+    EXPECT_EQ(scene->raycastClosestShape(ray, NX_DYNAMIC_SHAPES, hit), far->getShapes()[0]);
+    EXPECT_FALSE(scene->raycastAnyShape(ray, NX_ALL_SHAPES, 0xFFFFFFFF, 1.0f));
+    near->getShapes()[0]->setFlag(NX_SF_DISABLE_RAYCASTING, true);
+    EXPECT_EQ(scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit), far->getShapes()[0]);
+
+    struct Collect : NxUserRaycastReport {
+        bool onHit(const NxRaycastHit& h) override {
+            distances.push_back(h.distance);
+            return true;
+        }
+        std::vector<NxReal> distances;
+    } all;
+    near->getShapes()[0]->setFlag(NX_SF_DISABLE_RAYCASTING, false);
+    EXPECT_EQ(scene->raycastAllShapes(ray, all, NX_ALL_SHAPES), 2u);
+    ASSERT_EQ(all.distances.size(), 2u);
+    EXPECT_NEAR(all.distances[0], 1.5f, 1e-4f);
+    EXPECT_NEAR(all.distances[1], 5.5f, 1e-4f);
+}
+
+TEST_F(BulletSceneTest, SpheresAndCapsulesCheckOverlapsAndBoundsReportTouchingShapes) {
+    NxActor* box = Box(NxVec3(0, 0, 0), NxVec3(1, 1, 1), 0);
+    EXPECT_TRUE(scene->checkOverlapSphere(NxSphere(NxVec3(1.4f, 0, 0), 0.5f)));
+    EXPECT_FALSE(scene->checkOverlapSphere(NxSphere(NxVec3(1.6f, 0, 0), 0.5f)));
+    EXPECT_TRUE(scene->checkOverlapCapsule(NxCapsule(NxVec3(1.3f, -5, 0), NxVec3(1.3f, 5, 0), 0.5f)));
+    EXPECT_FALSE(scene->checkOverlapSphere(NxSphere(NxVec3(1.4f, 0, 0), 0.5f), NX_ALL_SHAPES, 0x2));
+
+    // A turned box's bounds reach past its corner: a sphere there meets them, not the box.
+    NxMat34 turned;
+    turned.M = NxMat33::fromQuat(NxQuat(0, 0, std::sin(0.3927f), std::cos(0.3927f)));
+    turned.t = NxVec3(10, 0, 0);
+    box->setGlobalPose(turned);
+    NxSphere corner(NxVec3(10 + 1.38f, 1.38f, 0), 0.1f);
+    NxShape* shapes[4];
+    EXPECT_EQ(scene->overlapSphereShapes(corner, NX_ALL_SHAPES, 4, shapes, nullptr), 1u);
+    EXPECT_FALSE(shapes[0]->checkOverlapSphere(corner));
+    EXPECT_EQ(scene->overlapSphereShapes(corner, NX_ALL_SHAPES, 4, shapes, nullptr, 0xFFFFFFFF, true), 0u);
+}
+
+TEST_F(BulletSceneTest, AnAllHitsSweepStopsAtItsRoom) {
+    for (int i = 0; i < 150; ++i) Box(NxVec3(0, 0, 2.0f + i), NxVec3(0.3f, 0.3f, 0.3f), 0);
+    std::vector<NxSweepQueryHit> hits(128);
+    NxCapsule capsule(NxVec3(0, -0.5f, 0), NxVec3(0, 0.5f, 0), 0.2f);
+    NxU32 count = scene->linearCapsuleSweep(capsule, NxVec3(0, 0, 1000), NX_SF_STATICS | NX_SF_DYNAMICS | NX_SF_ALL_HITS,
+                                            nullptr, 128, hits.data(), nullptr);
+    EXPECT_EQ(count, 128u);
+    EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(),
+                               [](const NxSweepQueryHit& a, const NxSweepQueryHit& b) { return a.t < b.t; }));
+    EXPECT_NEAR(hits[0].t * 1000, 2.0f - 0.3f - 0.2f, 0.02f);
+    NxU32 first = scene->linearCapsuleSweep(capsule, NxVec3(0, 0, 1000), NX_SF_STATICS, nullptr, 128, hits.data(),
+                                            nullptr);
+    EXPECT_EQ(first, 1u);
+}
+
+TEST_F(BulletSceneTest, AnActorSweepIgnoresItsOwnShapes) {
+    NxActor* mover = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxActor* wall = Box(NxVec3(5, 0, 0), NxVec3(0.5f, 2, 2), 0);
+    NxSweepQueryHit hit;
+    ASSERT_EQ(mover->linearSweep(NxVec3(10, 0, 0), NX_SF_STATICS | NX_SF_DYNAMICS, nullptr, 1, &hit, nullptr), 1u);
+    EXPECT_EQ(hit.hitShape, wall->getShapes()[0]);
+    EXPECT_NEAR(hit.t * 10, 4.0f, 0.02f);
+}
+
+TEST_F(BulletSceneTest, ResizingAShapeInPlaceChangesWhatRaysHit) {
+    NxActor* box = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 0);
+    NxRay ray(NxVec3(0, 5, 0), NxVec3(0, -1, 0));
+    NxRaycastHit hit;
+    ASSERT_TRUE(box->getShapes()[0]->raycast(ray, 100, 0xFFFFFFFF, hit, false));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    box->getShapes()[0]->isBox()->setDimensions(NxVec3(2, 2, 2));
+    ASSERT_NE(scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit), nullptr);
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    NxBounds3 bounds;
+    box->getShapes()[0]->getWorldBounds(bounds);
+    EXPECT_NEAR(bounds.max.y, 2.0f, 1e-4f);
+}
+
+TEST_F(BulletSceneTest, AHeightFieldStartsAtItsOriginAndCarriesASphere) {
+    // Three by three samples: rows along X, columns along Z, the middle raised.
+    NxHeightFieldSample samples[9] = {};
+    samples[4].height = 10;
+    NxHeightFieldDesc field;
+    field.nbRows = 3;
+    field.nbColumns = 3;
+    field.samples = samples;
+    NxHeightField* heights = sdk->createHeightField(field);
+    ASSERT_NE(heights, nullptr);
+    EXPECT_EQ(heights->getHeight(1, 1), 10.0f);
+    NxHeightFieldShapeDesc shape;
+    shape.heightField = heights;
+    shape.heightScale = 0.1f;
+    shape.rowScale = 2;
+    shape.columnScale = 2;
+    NxActor* terrain = Actor(shape, NxVec3(10, 0, 10), 0);
+    ASSERT_NE(terrain, nullptr);
+    struct Case {
+        NxReal x, z, height;
+    } cases[] = {{12, 12, 1}, {11, 12, 0.5f}, {12, 11, 0.5f}};
+    for (const Case& c : cases) {
+        NxRaycastHit hit;
+        ASSERT_EQ(scene->raycastClosestShape(NxRay(NxVec3(c.x, 5, c.z), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit),
+                  terrain->getShapes()[0]);
+        EXPECT_NEAR(hit.worldImpact.y, c.height, 1e-3f) << c.x << " " << c.z;
+    }
+    NxActor* ball = Sphere(NxVec3(12, 3, 12), 0.25f, 1);
+    Step(120);
+    EXPECT_NEAR(ball->getGlobalPosition().y, 1.25f, 0.1f);
+}
+
+}  // namespace
