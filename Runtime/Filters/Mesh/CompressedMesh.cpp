@@ -14,10 +14,24 @@ const int kUVBits = 16;
 const int kDirectionBits = 8;
 const uint32_t kWeightSteps = 31;
 
-float* ChannelFloats(const Mesh& mesh, int channel, int& stride) {
+float* ChannelFloats(const Mesh& mesh, int channel) {
     const ChannelInfo& info = mesh.GetVertexData().GetChannel(channel);
-    stride = static_cast<int>(info.stride);
     return reinterpret_cast<float*>(mesh.GetVertexData().GetDataPtr() + info.offset);
+}
+
+int ChannelStride(const Mesh& mesh, int channel) {
+    return static_cast<int>(mesh.GetVertexData().GetChannel(channel).stride);
+}
+
+// The first items floats of every vertex of a channel.
+void PackChannel(PackedBitVectorFloat& out, const Mesh& mesh, int channel, int items, int bitSize, bool adjust) {
+    out.PackFloats(ChannelFloats(mesh, channel), items, ChannelStride(mesh, channel),
+                   static_cast<int>(mesh.GetVertexCount()), bitSize, adjust);
+}
+
+void UnpackChannel(const PackedBitVectorFloat& in, const Mesh& mesh, int channel, int items, int firstItem) {
+    in.UnpackFloats(ChannelFloats(mesh, channel), items, ChannelStride(mesh, channel), firstItem,
+                    static_cast<int>(mesh.GetVertexCount()));
 }
 
 // Rebuilds z of a unit direction from x and y; a negative sign bit negates it.
@@ -111,9 +125,8 @@ void CompressedMesh::Compress(const Mesh& mesh, int level) {
     *this = CompressedMesh();
     const int count = static_cast<int>(mesh.GetVertexCount());
     const VertexData& data = mesh.GetVertexData();
-    int stride = 0;
     if (data.HasChannel(kVertexChannelVertex)) {
-        m_Vertices.PackFloats(ChannelFloats(mesh, kVertexChannelVertex, stride), 3, stride, count, kPositionBits, false);
+        PackChannel(m_Vertices, mesh, kVertexChannelVertex, 3, kPositionBits, false);
     }
 
     const dynamic_array<uint8_t>& indexBytes = mesh.GetIndexBuffer();
@@ -124,7 +137,7 @@ void CompressedMesh::Compress(const Mesh& mesh, int level) {
 
     const bool hasUV0 = data.HasChannel(kVertexChannelUV0), hasUV1 = data.HasChannel(kVertexChannelUV1);
     if (hasUV0 && !hasUV1) {
-        m_UV.PackFloats(ChannelFloats(mesh, kVertexChannelUV0, stride), 2, stride, count, kUVBits, true);
+        PackChannel(m_UV, mesh, kVertexChannelUV0, 2, kUVBits, true);
     } else if (hasUV0) {
         std::vector<Vector2f> joined(static_cast<size_t>(count) * 2);
         mesh.ExtractUV(0, joined.data());
@@ -137,16 +150,14 @@ void CompressedMesh::Compress(const Mesh& mesh, int level) {
     }
 
     if (data.HasChannel(kVertexChannelNormal)) {
-        m_Normals.PackFloats(ChannelFloats(mesh, kVertexChannelNormal, stride), 2, stride, count, kDirectionBits,
-                             false);
+        PackChannel(m_Normals, mesh, kVertexChannelNormal, 2, kDirectionBits, false);
         std::vector<uint32_t> signs(count);
         StrideIterator<Vector3f> normals = mesh.GetNormalIterator();
         for (int i = 0; i < count; ++i, ++normals) signs[i] = normals->z > 0.0f ? 1u : 0u;
         m_NormalSigns.PackInts(signs.data(), count);
     }
     if (data.HasChannel(kVertexChannelTangent)) {
-        m_Tangents.PackFloats(ChannelFloats(mesh, kVertexChannelTangent, stride), 2, stride, count, kDirectionBits,
-                              false);
+        PackChannel(m_Tangents, mesh, kVertexChannelTangent, 2, kDirectionBits, false);
         std::vector<uint32_t> signs(static_cast<size_t>(count) * 2);
         StrideIterator<Vector4f> tangents = mesh.GetTangentIterator();
         for (int i = 0; i < count; ++i, ++tangents) {
@@ -203,11 +214,10 @@ bool CompressedMesh::Decompress(Mesh& mesh) const {
     mesh.ResizeVertices(count, channels);
     if (count == 0) return true;
 
-    int stride = 0;
     const int n = static_cast<int>(count);
-    if (channels & kVertexMaskVertex) m_Vertices.UnpackFloats(ChannelFloats(mesh, kVertexChannelVertex, stride), 3, stride, 0, n);
-    if (channels & kVertexMaskUV0) m_UV.UnpackFloats(ChannelFloats(mesh, kVertexChannelUV0, stride), 2, stride, 0, n);
-    if (channels & kVertexMaskUV1) m_UV.UnpackFloats(ChannelFloats(mesh, kVertexChannelUV1, stride), 2, stride, 2 * n, n);
+    if (channels & kVertexMaskVertex) UnpackChannel(m_Vertices, mesh, kVertexChannelVertex, 3, 0);
+    if (channels & kVertexMaskUV0) UnpackChannel(m_UV, mesh, kVertexChannelUV0, 2, 0);
+    if (channels & kVertexMaskUV1) UnpackChannel(m_UV, mesh, kVertexChannelUV1, 2, 2 * n);
 
     if (m_BindPoses.m_NumItems != 0) {
         mesh.m_BindPose.resize_uninitialized(m_BindPoses.m_NumItems / 16);
@@ -218,15 +228,14 @@ bool CompressedMesh::Decompress(Mesh& mesh) const {
     if (channels & kVertexMaskNormal) {
         std::vector<uint32_t> signs(m_NormalSigns.m_NumItems);
         m_NormalSigns.UnpackInts(signs.data());
-        float* normals = ChannelFloats(mesh, kVertexChannelNormal, stride);
-        m_Normals.UnpackFloats(normals, 2, stride, 0, n);
+        UnpackChannel(m_Normals, mesh, kVertexChannelNormal, 2, 0);
         StrideIterator<Vector3f> normal = mesh.GetNormalIterator();
         for (int i = 0; i < n; ++i, ++normal) RebuildZ(normal->x, normal->y, normal->z, signs[i]);
     }
     if (channels & kVertexMaskTangent) {
         std::vector<uint32_t> signs(m_TangentSigns.m_NumItems);
         m_TangentSigns.UnpackInts(signs.data());
-        m_Tangents.UnpackFloats(ChannelFloats(mesh, kVertexChannelTangent, stride), 2, stride, 0, n);
+        UnpackChannel(m_Tangents, mesh, kVertexChannelTangent, 2, 0);
         StrideIterator<Vector4f> tangent = mesh.GetTangentIterator();
         for (int i = 0; i < n; ++i, ++tangent) {
             RebuildZ(tangent->x, tangent->y, tangent->z, signs[2 * i]);
