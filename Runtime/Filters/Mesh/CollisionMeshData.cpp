@@ -68,7 +68,7 @@ bool CookInto(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, unsigned 
     desc.triangleStrideBytes = 3 * sizeof(uint16_t);
     desc.points = positions.data();
     desc.triangles = triangles.data();
-    desc.flags = NX_MF_16_BIT_INDICES | ((cookFlags & kCookFlipWinding) != 0 ? NX_MF_FLIPNORMALS : 0u);
+    desc.flags = NxU32(NX_MF_16_BIT_INDICES) | ((cookFlags & kCookFlipWinding) != 0 ? NxU32(NX_MF_FLIPNORMALS) : 0u);
     return NxCookTriangleMesh(desc, stream);
 }
 
