@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,6 +49,12 @@ void RebuildZ(float& x, float& y, float& z, uint32_t positive) {
     if (positive == 0) z = -z;
 }
 
+// Weights read from a file may lie outside 0..1 or be no number.
+uint32_t WeightSteps(float weight) {
+    if (!(weight > 0.0f)) return 0;
+    return static_cast<uint32_t>(std::min(weight, 1.0f) * kWeightSteps);
+}
+
 void CompressSkin(const dynamic_array<BoneInfluence>& skin, PackedBitVectorInt& weightsOut,
                   PackedBitVectorInt& bonesOut) {
     std::vector<uint32_t> weights, bones;
@@ -60,7 +67,7 @@ void CompressSkin(const dynamic_array<BoneInfluence>& skin, PackedBitVectorInt& 
         uint32_t sum = 0;
         int appended = 0;
         for (int k = 0; k < 3 && k <= last && sum <= kWeightSteps - 1; ++k) {
-            const uint32_t q = static_cast<uint32_t>(std::max(0.0f, influence.weight[k]) * kWeightSteps);
+            const uint32_t q = WeightSteps(influence.weight[k]);
             weights.push_back(q);
             bones.push_back(static_cast<uint32_t>(influence.boneIndex[k]));
             sum += q;

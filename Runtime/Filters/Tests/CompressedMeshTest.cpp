@@ -177,6 +177,7 @@ TEST_F(CompressedMeshTest, SkinCodingStoresWeightsInThirtyFirsts) {
         {"four quarters", Influence({0.25f, 0.25f, 0.25f, 0.25f}, {1, 2, 3, 4}), {7, 7, 7}, {1, 2, 3, 4},
          Influence({7 / 31.0f, 7 / 31.0f, 7 / 31.0f, 10 / 31.0f}, {1, 2, 3, 4})},
         {"one bone", Influence({1.0f}, {5}), {31}, {5}, Influence({1.0f}, {5})},
+        {"weights out of range", Influence({7.5f, std::nanf("")}, {2, 3}), {31}, {2}, Influence({1.0f}, {2})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
