@@ -149,7 +149,7 @@ void CompressedMesh::Compress(const Mesh& mesh, int level) {
         std::vector<Vector2f> joined(static_cast<size_t>(count) * 2);
         mesh.ExtractUV(0, joined.data());
         mesh.ExtractUV(1, joined.data() + count);
-        m_UV.PackFloats(&joined[0].x, 2, sizeof(Vector2f), count * 2, kUVBits, true);
+        m_UV.PackFloats(reinterpret_cast<const float*>(joined.data()), 2, sizeof(Vector2f), count * 2, kUVBits, true);
     } else if (hasUV1) {
         ErrorStringObject("Mesh compression doesn't work on Meshes wich only have a UV1 channel but no UV0 channel. "
                           "UVs will be dropped.",

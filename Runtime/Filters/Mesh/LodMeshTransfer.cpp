@@ -194,7 +194,9 @@ void Mesh::ReadStoredGeometryTolerantly(SafeBinaryRead& transfer) {
     if (oldLevels) ReadOldLevelsOfDetail(transfer);
     if (oldRanges) {
         for (SubMesh& subMesh : m_SubMeshes) {
-            if (subMesh.firstByte + 2ull * subMesh.indexCount > m_IndexBuffer.size()) continue;
+            // Ranges that miss the buffer are left to the checks after reading.
+            if ((subMesh.firstByte & 1u) != 0 || subMesh.firstByte + 2ull * subMesh.indexCount > m_IndexBuffer.size())
+                continue;
             ComputeSubMeshRange(subMesh);
             subMesh.localAABB = BoundsOfIndices(subMesh);
         }

@@ -217,6 +217,9 @@ TEST_F(MeshTransferTest, CompressedFileHoldsNoPlainGeometryAndReadsBackTheWholeM
         EXPECT_TRUE(skin.empty());
         EXPECT_EQ(0u, vertices.GetVertexCount());
         EXPECT_EQ(0u, vertices.GetChannelMask());
+        EXPECT_EQ(StreamInfo(kVertexMaskAll, 16), vertices.GetStream(0));
+        EXPECT_EQ(60u, vertices.GetStream(0).stride);
+        EXPECT_EQ(StreamInfo(0, 16), vertices.GetStream(3));
     }
     for (Mesh* read : ReadEveryWay(*source)) {
         EXPECT_EQ(Indices(*source), Indices(*read));
