@@ -212,14 +212,19 @@ TEST_F(MeshTransferTest, CompressedFileHoldsNoPlainGeometryAndReadsBackTheWholeM
         reader.Transfer(indices, "m_IndexBuffer");
         reader.Transfer(skin, "m_Skin");
         reader.Transfer(vertices, "m_VertexData");
+        StreamInfo streams[2];
+        ASSERT_NE(SafeBinaryRead::kNotFound, reader.EnterField("m_VertexData", "VertexData"));
+        reader.Transfer(streams[0], "m_Streams[0]");
+        reader.Transfer(streams[1], "m_Streams[3]");
         reader.LeaveField();
+        reader.LeaveField();
+        EXPECT_EQ(StreamInfo(kVertexMaskAll, 16), streams[0]);
+        EXPECT_EQ(60u, streams[0].stride);
+        EXPECT_EQ(StreamInfo(0, 16), streams[1]);
         EXPECT_TRUE(indices.empty());
         EXPECT_TRUE(skin.empty());
         EXPECT_EQ(0u, vertices.GetVertexCount());
         EXPECT_EQ(0u, vertices.GetChannelMask());
-        EXPECT_EQ(StreamInfo(kVertexMaskAll, 16), vertices.GetStream(0));
-        EXPECT_EQ(60u, vertices.GetStream(0).stride);
-        EXPECT_EQ(StreamInfo(0, 16), vertices.GetStream(3));
     }
     for (Mesh* read : ReadEveryWay(*source)) {
         EXPECT_EQ(Indices(*source), Indices(*read));
