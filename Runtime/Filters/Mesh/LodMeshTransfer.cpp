@@ -311,3 +311,11 @@ void Mesh::EmptyGeometry(bool dropVertices) {
 }
 
 void Mesh::WakeAfterLoadThreaded() { m_CollisionMesh.CookWhileLoading(*this, m_MeshUsageFlags); }
+
+// Callers outside this file transfer a mesh directly (copies, tests); every transfer is made here.
+template void Mesh::Transfer(StreamWriteTransfer&);
+template void Mesh::Transfer(StreamReadTransfer&);
+template void Mesh::Transfer(StreamReadSwapTransfer&);
+template void Mesh::Transfer(SafeBinaryRead&);
+template void Mesh::Transfer(TypeTreeTransfer&);
+template void Mesh::Transfer(ReferenceRemapTransfer&);
