@@ -123,6 +123,7 @@ int ClothScenePoolSize(int processorCount) { return processorCount < 2 ? 1 : std
 
 const std::vector<NxScene*>& GetClothScenePool() { return gClothScenes; }
 NxPhysicsSDK* GetPhysicsSDK() { return gSDK; }
+void SetPhysicsSDK(NxPhysicsSDK* sdk) { gSDK = sdk; }
 NxScene* GetPhysicsScene() { return gMainScene; }
 NxScene* GetInactiveBodiesScene() { return gInactiveBodiesScene; }
 PhysicsManager* GetPhysicsManagerPtr() { return GetGlobalManagerTyped<PhysicsManager>(kPhysicsManager); }

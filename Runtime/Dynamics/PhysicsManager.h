@@ -133,6 +133,8 @@ void PhysicsManager::Transfer(TransferFunction& transfer) {
 
 PhysicsManager* GetPhysicsManagerPtr();
 NxPhysicsSDK* GetPhysicsSDK();
+// Code that cooks without the manager started (tests) hands in a kit's SDK; null takes it back.
+void SetPhysicsSDK(NxPhysicsSDK* sdk);
 NxScene* GetPhysicsScene();
 NxScene* GetInactiveBodiesScene();
 // Cloth scene slots: one below two processors, else four per processor up to 32.

@@ -69,6 +69,7 @@ void Mesh::Reset() {
 
 void Mesh::WakeAfterLoad(int mode) {
     NamedObject::WakeAfterLoad(mode);
+    m_CollisionMesh.AwakeFromLoad(mode);
     EnsureVBO();
     m_BoneSpaceBounds.clear();
     m_Skin2.clear();
@@ -115,7 +116,7 @@ void Mesh::SetChannelsDirty(unsigned channels, bool indicesChanged) {
     if (channels != 0) m_VerticesDirty = true;
     if (indicesChanged) m_IndicesDirty = true;
     if ((channels & kVertexMaskVertex) != 0 || indicesChanged) {
-        m_CollisionDataStale = true;
+        m_CollisionMesh.MarkStale();
         m_BoneSpaceBounds.clear();
     }
     NotifyUsers(kDidModifyMesh);
@@ -415,7 +416,7 @@ bool Mesh::SetSubMeshIndices(const void* indices, int count, int subMesh, int fl
         target.localAABB = BoundsOfIndices(target);
         NotifyBoundsChanged();
     }
-    if (flags & kIndicesRebuildCollision) m_CollisionDataStale = true;
+    if (flags & kIndicesRebuildCollision) m_CollisionMesh.MarkStale();
     SetChannelsDirty(0, true);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/GfxDevice/MeshDrawing.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -25,12 +27,37 @@ struct SubMesh {
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     AABB localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+
+    static const char* GetTypeString() { return "SubMesh"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        transfer.Transfer(isTriStrip, "isTriStrip");
+        transfer.Transfer(triangleCount, "triangleCount");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+    }
 };
 
 // Up to four weighted bones per vertex; weight 0 marks an unused influence.
 struct BoneInfluence {
     float weight[4] = {0, 0, 0, 0};
     int32_t boneIndex[4] = {0, 0, 0, 0};
+
+    static const char* GetTypeString() { return "BoneInfluence"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(weight[0], "weight[0]");
+        transfer.Transfer(weight[1], "weight[1]");
+        transfer.Transfer(weight[2], "weight[2]");
+        transfer.Transfer(weight[3], "weight[3]");
+        transfer.Transfer(boneIndex[0], "boneIndex[0]");
+        transfer.Transfer(boneIndex[1], "boneIndex[1]");
+        transfer.Transfer(boneIndex[2], "boneIndex[2]");
+        transfer.Transfer(boneIndex[3], "boneIndex[3]");
+    }
 };
 
 // A one-frame renderer drawing a mesh: told when the bounds change and when the mesh goes.
@@ -64,9 +91,20 @@ public:
     static void RegisterClass();
     void Reset() override;
     void WakeAfterLoad(int mode) override;
+    // Cooks the collision streams that m_MeshUsageFlags asks for, on the loading thread.
+    void WakeAfterLoadThreaded() override;
     bool SkipsReferenceScan() const override { return true; }
 
     enum { kMaxVertexCount = 65535 };
+    enum { kCurrentSerializedVersion = 6 };
+
+    DECLARE_OBJECT_SERIALIZE()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
+    int GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int flags) { m_MeshUsageFlags = flags; }
 
     // A user's link in the mesh's user list; the owner gets the mesh's messages.
     class UserNode : public ListNode {
@@ -152,7 +190,11 @@ public:
     void InitChannelsToDefault(unsigned first, unsigned count, unsigned channels);
     // Static batching and skinning record the frame in which the device got this mesh's data.
     void RecordDeviceUse(int frameMarker);
-    bool IsCollisionDataStale() const { return m_CollisionDataStale; }
+    bool IsCollisionDataStale() const { return m_CollisionMesh.IsStale(); }
+    // The shared physics meshes, cooked unscaled on first use; null when cooking fails.
+    NxTriangleMesh* GetSharedTriangleMesh() { return m_CollisionMesh.GetSharedTriangleMesh(*this); }
+    NxConvexMesh* GetSharedConvexMesh() { return m_CollisionMesh.GetSharedConvexMesh(*this); }
+    CollisionMeshData& GetCollisionMeshData() { return m_CollisionMesh; }
 
     // Device access.
     VBO* GetSharedVBO(unsigned requiredChannels, unsigned& missingChannels);
@@ -165,6 +207,21 @@ public:
     VBO* GetVBOForChannels(const VertexChannelBinding& channels, uint32_t& missingChannels) override;
 
 private:
+    friend class CompressedMesh;
+    template <class TransferFunction>
+    void TransferStoredGeometry(TransferFunction& transfer);
+    template <class TransferFunction>
+    void ReadStoredGeometry(TransferFunction& transfer);
+    void ReadStoredGeometryTolerantly(SafeBinaryRead& transfer);
+    void ReadOldVertexArrays(SafeBinaryRead& transfer);
+    void ReadOldLevelsOfDetail(SafeBinaryRead& transfer);
+    void ReadOldTangentSpace(SafeBinaryRead& transfer);
+    void SwapIndexBufferBytes();
+    // After a read: geometry whose ranges, indices or counts do not fit is reported and
+    // dropped, so that nothing drawn or skinned reads outside the buffers.
+    void CheckReadGeometry();
+    // No vertices when dropVertices, no indices, one default sub-mesh, no skin.
+    void EmptyGeometry(bool dropVertices);
     void ReleaseLastDeviceUse();
     void NotifyUsers(const MessageIdentifier& message);
     void NotifyBoundsChanged();
@@ -194,7 +251,7 @@ private:
     dynamic_array<int> m_Skin1;
     int m_MaxBoneIndex = -1;
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    bool m_CollisionDataStale = false;
+    CollisionMeshData m_CollisionMesh;
     List m_Users;
     List m_IntermediateUsers;
     int m_LastDeviceUseFrame = 0;

@@ -195,8 +195,9 @@ void CopyVertexChannels(const void* source, unsigned count, const ChannelInfo* s
 void VertexData::SwapEndianData() {
     if (m_Data == nullptr) return;
     for (const StreamInfo& stream : m_Streams) {
-        const unsigned mask = stream.channelMask & m_CurrentChannels;
-        if (mask == 0) continue;
+        // Stored masks may carry bits of no channel; such a stream holds no bytes to swap.
+        const unsigned mask = stream.channelMask & m_CurrentChannels & kVertexMaskAll;
+        if (mask == 0 || stream.stride == 0) continue;
         uint8_t* vertex = m_Data + stream.offset;
         for (unsigned v = 0; v < m_VertexCount; ++v, vertex += stream.stride) {
             uint8_t* value = vertex;

@@ -379,3 +379,16 @@ TEST(VertexData, TransformVerticesStridedPacksEveryChannelSet) {
 }
 
 }  // namespace
+
+// Without the mask check the swap walks four billion vertices.
+TEST(VertexData, ByteSwappedReadOfAStreamOfNoChannelSwapsNothing) {
+    StoredVertexData stored;
+    stored.bigEndian = true;
+    stored.channels = 0xFF00FF00u;
+    stored.count = 0xFFFFFFFFu;
+    stored.streams[0] = StreamInfo(0xFF00FF00u, 4);
+    stored.bytes.assign(48, 0xBE);
+    VertexData data;
+    ReadFromBytes<StreamReadSwapTransfer>(data, stored.Encode(), kSwapEndianness);
+    EXPECT_EQ(0u, data.GetChannelMask() & kVertexMaskAll);
+}
