@@ -148,6 +148,34 @@ TEST_F(CurveBinderTest, FieldsBindByTheirStoredType) {
     EXPECT_FALSE(Bind(AnimatedFields::GetClassIDStatic(), fields, "m_Missing", bound));
 }
 
+TEST_F(CurveBinderTest, ScriptFieldsBindInsideTheScriptObject) {
+    MonoBehaviour& behaviour = *AddScript(child->GetGameObject(), "AllFields");
+    MonoObject* instance = behaviour.GetInstance();
+    ASSERT_NE(nullptr, instance);
+    AnimationClip* clip = EmptyClip("A");
+    for (const char* attribute : {"ratio", "v3.y", "flag", "number", "missing"}) {
+        AddFloat(*clip, "Child", CurveBinder::kScriptClassID, attribute, 0.75f);
+        clip->GetFloatCurves().back().script = behaviour.GetScript();
+    }
+    Animation& animation = AnimatedRoot({clip});
+    Enable(animation, "A", 1.0f);
+    animation.Sample();
+    ASSERT_EQ(3u, animation.GetBoundCurves().size());
+    EXPECT_EQ(CurveBinder::kBindFloat, animation.GetBoundCurves()[0].type);
+    EXPECT_EQ(CurveBinder::kBindFloat, animation.GetBoundCurves()[1].type);
+    EXPECT_EQ(CurveBinder::kBindBool, animation.GetBoundCurves()[2].type);
+    MonoClass* klass = mono_object_get_class(instance);
+    float ratio = 0.0f;
+    mono_field_get_value(instance, mono_class_get_field_from_name(klass, "ratio"), &ratio);
+    EXPECT_FLOAT_EQ(0.75f, ratio);
+    Vector3f v3;
+    mono_field_get_value(instance, mono_class_get_field_from_name(klass, "v3"), &v3);
+    EXPECT_FLOAT_EQ(0.75f, v3.y);
+    uint8_t flag = 0;
+    mono_field_get_value(instance, mono_class_get_field_from_name(klass, "flag"), &flag);
+    EXPECT_EQ(1, flag);
+}
+
 TEST_F(CurveBinderTest, SiblingClassesBindThroughTheirOwnTrees) {
     AnimatedFields& fields = Add<AnimatedFields>(*root);
     AnimatedSibling& sibling = Add<AnimatedSibling>(*child);
