@@ -44,7 +44,7 @@ public:
         float fadeLength;
         AnimationState* state;
     };
-    // Writes the blended states into the bound targets; none until the sampler is built.
+    // Writes the blended states into the bound targets; tests put a recorder in its place.
     typedef void (*Sampler)(Animation& animation);
 
     Animation(MemoryLabel label, ObjectCreationMode mode);
