@@ -1,12 +1,19 @@
 #include "Runtime/Animation/Animation.h"
 
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/AnimationSampler.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/NotificationManager.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,13 +25,19 @@ namespace {
 
 const char* const kQueuedCloneSuffix = " - Queued Clone";
 
-Animation::Sampler gSampler = nullptr;
+Animation::Sampler gSampler = AnimationSampler::SampleStates;
 
 // States of a component destroyed by an event handler during its own update: the walk that
 // is still running in one of them ends before they are deleted.
 std::vector<AnimationState*>& OrphanedStates() {
     static std::vector<AnimationState*> states;
     return states;
+}
+
+Transform* TransformOf(Component& component) {
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject == nullptr) return nullptr;
+    return static_cast<Transform*>(gameObject->FindComponentDerivedFrom(Transform::GetClassIDStatic()));
 }
 
 void DeleteOrphanedStates() {
@@ -62,6 +75,9 @@ Animation::Animation(MemoryLabel label, ObjectCreationMode mode) : Behaviour(lab
 
 Animation::~Animation() {
     m_ManagerLink.Unlink();
+    m_CullingLink.Unlink();
+    ClearVisibilityRenderers();
+    if (!m_BoundCurves.empty()) StopObservingTargets();
     m_Queue.clear();
     for (AnimationState* state : m_States) {
         if (m_Updating) OrphanedStates().push_back(state);
@@ -79,16 +95,24 @@ void Animation::InitializeClass() {
     SetAnimationStateScriptingObjectFunction([](AnimationState* state) { return state->GetScriptingObject(); });
 }
 
-void Animation::SetSampler(Sampler sampler) { gSampler = sampler; }
+void Animation::SetSampler(Sampler sampler) {
+    gSampler = sampler != nullptr ? sampler : AnimationSampler::SampleStates;
+}
 
 void Animation::WakeAfterLoad(int mode) {
     Behaviour::WakeAfterLoad(mode);
+    ClearVisibilityRenderers();
+    m_CullingLink.Unlink();
+    if (m_CullingType == kCullingBasedOnClipBounds) RecomputeClipBounds();
+    if (m_CullingType == kCullingBasedOnClipBounds || m_CullingType == kCullingBasedOnUserBounds) AddToCullingList();
+    if (m_CullingType == kCullingBasedOnRenderers && !m_States.empty()) RegisterVisibilityRenderers();
     const bool loadedOrActivated = (mode & (0x1 | 0x4 | 0x8)) != 0;
     if (m_PlayAutomatically && loadedOrActivated && IsActive() && IsPlayerRunning()) PlayDefaultAnimation(kStopAll);
 }
 
 void Animation::Deactivate(int mode) {
     if (mode != 1) Stop();
+    ClearBindings();
 }
 
 void Animation::AddToManager() {
@@ -131,6 +155,7 @@ void Animation::BuildStateList() {
         if (AnimationClip* clip = entry.Resolve()) m_States.push_back(MakeState(*clip));
     }
     m_DirtyFlags |= kRebindDirty;
+    if (m_CullingType == kCullingBasedOnRenderers) RegisterVisibilityRenderers();
     AddToManager();
 }
 
@@ -485,8 +510,9 @@ void Animation::SortStatesIfNeeded() {
 }
 
 void Animation::SampleStates() {
+    if ((m_DirtyFlags & kRebindDirty) != 0) RebuildBindings();
     SortStatesIfNeeded();
-    if (gSampler != nullptr) gSampler(*this);
+    gSampler(*this);
 }
 
 void Animation::UpdateAnimation(double time) {
@@ -542,5 +568,308 @@ void Animation::UpdateAnimation(double time) {
     if (contributing || started) SampleStates();
     for (size_t i = 0; i < stopCount; ++i) {
         if (stops[i] != nullptr) stops[i]->UndoLastSample();
+    }
+}
+
+// Bindings.
+
+void Animation::TargetDestroyed(Object* object, void* userData, InstanceID instanceID) {
+    (void)object;
+    (void)instanceID;
+    static_cast<Animation*>(userData)->ClearBindings();
+}
+
+void Animation::StopObservingTargets() {
+    if (NotificationManager* notifications = GetNotificationManagerPtr()) {
+        notifications->RemoveObserver(kDestroyedComponentNotification, this);
+    }
+}
+
+namespace {
+
+template <class Record>
+CurveTargetKey KeyOfTransformCurve(Record& record, const char* attribute) {
+    CurveTargetKey key;
+    key.path = record.path;
+    key.classID = CurveBinder::kTransformClassID;
+    key.attribute = attribute;
+    // The clip keeps the hash of its records; 0 means not computed yet.
+    if (record.hash == 0) record.hash = static_cast<int>(CurveBinder::HashCurveID(record.path, attribute, 4));
+    key.hash = static_cast<uint32_t>(record.hash);
+    return key;
+}
+
+CurveTargetKey KeyOfFloatCurve(FloatCurve& record) {
+    CurveTargetKey key;
+    key.path = record.path;
+    key.classID = record.classID;
+    key.attribute = record.attribute;
+    key.script = record.script;
+    if (record.hash == 0) {
+        record.hash = static_cast<int>(CurveBinder::HashCurveID(record.path, record.attribute, record.classID));
+    }
+    key.hash = static_cast<uint32_t>(record.hash);
+    return key;
+}
+
+// Calls visit(key, curve slot value) for every curve of the clip, rotations, positions,
+// scales and floats in that order.
+template <class Visit>
+void ForEachClipCurve(AnimationClip& clip, Visit visit) {
+    AnimationState::BoundCurve bound;
+    for (QuaternionCurve& record : clip.GetRotationCurves()) {
+        bound.curve = &record.curve;
+        visit(KeyOfTransformCurve(record, "m_LocalRotation"), bound, record.curve.GetKeyCount());
+    }
+    for (Vector3Curve& record : clip.GetPositionCurves()) {
+        bound.curve = &record.curve;
+        visit(KeyOfTransformCurve(record, "m_LocalPosition"), bound, record.curve.GetKeyCount());
+    }
+    for (Vector3Curve& record : clip.GetScaleCurves()) {
+        bound.curve = &record.curve;
+        visit(KeyOfTransformCurve(record, "m_LocalScale"), bound, record.curve.GetKeyCount());
+    }
+    for (FloatCurve& record : clip.GetFloatCurves()) {
+        bound.curve = &record.curve;
+        visit(KeyOfFloatCurve(record), bound, record.curve.GetKeyCount());
+    }
+}
+
+}  // namespace
+
+void Animation::RebuildBindings() {
+    CurveIDSet ids;
+    ids.reserve(1024);
+    Transform* root = TransformOf(*this);
+    if (!m_BoundCurves.empty()) StopObservingTargets();
+    if (root != nullptr) {
+        for (AnimationState* state : m_States) {
+            AnimationClip* clip = state->GetClip();
+            if (clip == nullptr) continue;
+            ForEachClipCurve(*clip, [&](const CurveTargetKey& key, AnimationState::BoundCurve, int) {
+                ids.emplace(key, static_cast<int>(ids.size()));
+            });
+        }
+    }
+    m_BoundCurves.clear();
+    m_MaterialBindings.clear();
+    if (root != nullptr) {
+        CurveBinder::Get().BindCurves(ids, *root, m_BoundCurves, m_MaterialBindings, m_AnimatedTransforms,
+                                      m_TransformChannelMask);
+    } else {
+        m_AnimatedTransforms.clear();
+        m_TransformChannelMask = 0;
+    }
+    if (NotificationManager* notifications = GetNotificationManagerPtr()) {
+        for (const CurveBinding& bound : m_BoundCurves) {
+            if (bound.targetComponent != nullptr) {
+                notifications->AddObserver(kDestroyedComponentNotification, TargetDestroyed, this,
+                                           bound.targetComponent);
+            }
+        }
+    }
+    for (AnimationState* state : m_States) {
+        AnimationState::CurveTable& table = state->GetCurveTable();
+        table.assign(m_BoundCurves.size(), AnimationState::BoundCurve());
+        state->SetFlag(AnimationState::kOwnsCurves, true);
+        AnimationClip* clip = state->GetClip();
+        if (clip == nullptr) continue;
+        ForEachClipCurve(*clip, [&](const CurveTargetKey& key, AnimationState::BoundCurve curve, int keys) {
+            if (keys < 2) return;
+            auto found = ids.find(key);
+            if (found == ids.end()) return;
+            const CurveBinding& bound = m_BoundCurves[static_cast<size_t>(found->second)];
+            const uint32_t type = bound.type & CurveBinder::kTypeMask;
+            const bool transformChannel = type >= CurveBinder::kBindLocalRotation && type <= CurveBinder::kBindLocalScale;
+            if (transformChannel && !state->ShouldUseCurve(*static_cast<Transform*>(bound.targetComponent))) return;
+            table[static_cast<size_t>(found->second)] = curve;
+        });
+    }
+    m_ActiveStateCount = 0;
+    m_DirtyFlags &= ~kRebindDirty;
+}
+
+void Animation::ClearBindings() {
+    if (m_BoundCurves.empty()) return;
+    StopObservingTargets();
+    m_BoundCurves.clear();
+    m_MaterialBindings.clear();
+    m_AnimatedTransforms.clear();
+    m_ActiveStateCount = 0;
+    m_DirtyFlags |= kRebindDirty;
+}
+
+bool Animation::RebuildActiveStateCache() {
+    int count = 0;
+    bool changed = false;
+    bool tooMany = false;
+    for (size_t i = 0; i < m_States.size(); ++i) {
+        AnimationState* state = m_States[i];
+        if (!state->IsContributing() || state->GetBlendMode() != AnimationState::kBlend) continue;
+        if (m_ActiveStates[count] != state) changed = true;
+        m_ActiveStates[count++] = state;
+        if (count == kActiveStateCacheSize) {
+            tooMany = i + 1 < m_States.size();
+            break;
+        }
+    }
+    if (tooMany) {
+        // Forces the masks to be rebuilt once the states fit again.
+        m_ActiveStateCount = 0;
+        return false;
+    }
+    if (!changed && count == m_ActiveStateCount) return true;
+    m_ActiveStateCount = count;
+    for (size_t k = 0; k < m_BoundCurves.size(); ++k) {
+        uint32_t mask = 0;
+        for (int l = 0; l < count; ++l) {
+            const AnimationState::CurveTable& table = m_ActiveStates[l]->GetCurveTable();
+            if (k < table.size() && table[k].curve != nullptr) mask |= 1u << l;
+        }
+        m_BoundCurves[k].stateMask = mask;
+    }
+    return true;
+}
+
+// Culling.
+
+List& Animation::CullingList() {
+    static List list;
+    return list;
+}
+
+void Animation::AddToCullingList() {
+    if (m_CullingLink.IsInList()) return;
+    m_CullingLink.owner = this;
+    m_CullingLink.seen = false;
+    CullingList().PushBack(m_CullingLink);
+}
+
+void Animation::UpdateCullingSettings(int cullingType) {
+    if (cullingType == m_CullingType) return;
+    if (m_CullingType == kCullingBasedOnRenderers) ClearVisibilityRenderers();
+    if (m_CullingType == kCullingBasedOnClipBounds || m_CullingType == kCullingBasedOnUserBounds) {
+        m_CullingLink.Unlink();
+    }
+    m_CullingType = cullingType;
+    if (cullingType == kCullingBasedOnClipBounds || cullingType == kCullingBasedOnUserBounds) {
+        if (cullingType == kCullingBasedOnClipBounds) RecomputeClipBounds();
+        AddToCullingList();
+    } else if (cullingType == kCullingBasedOnRenderers) {
+        if (!m_States.empty()) RegisterVisibilityRenderers();
+    } else if (cullingType == kCullingAlways) {
+        AddToManager();
+    }
+}
+
+void Animation::SetLocalBounds(const AABB& bounds) {
+    m_UserAABB = bounds;
+    UpdateCullingSettings(kCullingBasedOnUserBounds);
+}
+
+void Animation::ClearVisibilityRenderers() {
+    for (Renderer* renderer : m_VisibilityRenderers) renderer->SetCullingAnimation(nullptr);
+    m_VisibilityRenderers.clear();
+}
+
+bool Animation::RegisterRenderersBelow(Transform& transform) {
+    if (GameObject* gameObject = transform.GetGameObjectPtr()) {
+        if (Renderer* renderer = static_cast<Renderer*>(gameObject->FindComponentDerivedFrom(CurveBinder::kRendererClassID))) {
+            if (renderer->GetCullingAnimation() != nullptr) return false;
+            m_VisibilityRenderers.push_back(renderer);
+            renderer->SetCullingAnimation(this);
+        }
+    }
+    bool complete = true;
+    for (int i = 0; i < transform.GetChildCount(); ++i) {
+        if (Transform* child = transform.GetChild(i)) complete = RegisterRenderersBelow(*child) && complete;
+    }
+    return complete;
+}
+
+void Animation::RegisterVisibilityRenderers() {
+    ClearVisibilityRenderers();
+    Transform* root = TransformOf(*this);
+    if (root == nullptr) return;
+    if (RegisterRenderersBelow(*root)) {
+        RecomputeVisibility();
+        return;
+    }
+    // Another component already culls by a renderer of this hierarchy.
+    m_CullingType = kCullingAlways;
+    ClearVisibilityRenderers();
+    LogDebugMessage(FormatString("Multiple visibility culling animations in the same hierarchy, animation culling "
+                                 "for animation component in %s will be turned off.",
+                                 GetName()),
+                    0, ORVEX_SOURCE_UNIT(), __LINE__, kLog, GetInstanceID());
+    AddToManager();
+}
+
+void Animation::RemoveVisibilityRenderer(Renderer& renderer) {
+    auto found = std::find(m_VisibilityRenderers.begin(), m_VisibilityRenderers.end(), &renderer);
+    if (found == m_VisibilityRenderers.end()) return;
+    *found = m_VisibilityRenderers.back();
+    m_VisibilityRenderers.pop_back();
+}
+
+void Animation::RecomputeVisibility() {
+    SetVisible(std::any_of(m_VisibilityRenderers.begin(), m_VisibilityRenderers.end(),
+                           [](const Renderer* renderer) { return renderer->IsVisibleInScene(); }));
+}
+
+void Animation::SetVisible(bool visible) {
+    m_Visible = visible;
+    if (!IsPlayerRunning()) return;
+    const bool wasLinked = m_ManagerLink.IsInList();
+    AddToManager();
+    if (m_ManagerLink.IsInList() && !wasLinked) UpdateAnimation(GetCurTime());
+}
+
+AABB Animation::GetLocalBounds() const {
+    if (m_CullingType == kCullingBasedOnClipBounds) return m_ClipBounds;
+    if (m_CullingType == kCullingBasedOnUserBounds) return m_UserAABB;
+    return AABB(Vector3f(), Vector3f());
+}
+
+AABB Animation::GetWorldBounds() {
+    AABB world = AABB(Vector3f(), Vector3f());
+    Transform* transform = TransformOf(*this);
+    if (transform == nullptr) return GetLocalBounds();
+    TransformAABB(GetLocalBounds(), transform->GetLocalToWorldMatrix(), world);
+    return world;
+}
+
+void Animation::RecomputeClipBounds() {
+    MinMaxAABB box;
+    bool any = false;
+    for (const PPtr<AnimationClip>& entry : m_Animations) {
+        AnimationClip* clip = entry.Resolve();
+        if (clip == nullptr) continue;
+        box.Encapsulate(clip->GetBounds().GetMin());
+        box.Encapsulate(clip->GetBounds().GetMax());
+        any = true;
+    }
+    m_ClipBounds = any ? AABB(box) : AABB(Vector3f(), Vector3f());
+}
+
+void Animation::CullBounds(bool (*isVisible)(Animation& animation, const AABB& worldBounds, void* camera),
+                           void* camera) {
+    for (ListNode* node = CullingList().First(); node != CullingList().End();) {
+        CullingLink& link = static_cast<CullingLink&>(*node);
+        node = node->GetNext();
+        if (link.seen) continue;
+        Animation& animation = *link.owner;
+        if (!isVisible(animation, animation.GetWorldBounds(), camera)) continue;
+        link.seen = true;
+        animation.SetVisible(true);
+    }
+}
+
+void Animation::EndCullingFrame() {
+    for (ListNode* node = CullingList().First(); node != CullingList().End();) {
+        CullingLink& link = static_cast<CullingLink&>(*node);
+        node = node->GetNext();
+        if (!link.seen) link.owner->SetVisible(false);
+        link.seen = false;
     }
 }

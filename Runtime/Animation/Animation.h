@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/CurveBinder.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -17,11 +18,20 @@
 // Plays animation clips on its game object and the hierarchy below: one state per attached
 // clip plus queued clones, the play, cross-fade, blend, queue, stop and rewind commands, and
 // the per-step update that advances the states and hands them to the sampler.
+class Renderer;
+
 class Animation : public Behaviour {
 public:
     enum PlayMode { kStopSameLayer = 0, kQueuePlay = 1, kStopAll = 4 };
     enum DirtyFlags { kRebindDirty = 1, kResortDirty = 2 };
-    enum CullingType { kCullingAlways = 0, kCullingBasedOnRenderers = 1 };
+    enum CullingType {
+        kCullingAlways = 0,
+        kCullingBasedOnRenderers = 1,
+        kCullingBasedOnClipBounds = 2,
+        kCullingBasedOnUserBounds = 3,
+    };
+    // Active states whose curves fit one 32-bit mask per bound curve.
+    static constexpr int kActiveStateCacheSize = 32;
     static constexpr int kWholeClipFirst = std::numeric_limits<int>::min();
     static constexpr int kWholeClipLast = std::numeric_limits<int>::max();
 
@@ -34,7 +44,7 @@ public:
         float fadeLength;
         AnimationState* state;
     };
-    // Writes the blended states into the bound targets; none until the sampler is built.
+    // Writes the blended states into the bound targets; tests put a recorder in its place.
     typedef void (*Sampler)(Animation& animation);
 
     Animation(MemoryLabel label, ObjectCreationMode mode);
@@ -100,7 +110,41 @@ public:
     int GetDirtyFlags() const { return m_DirtyFlags; }
     bool IsLinkedInManager() const { return m_ManagerLink.IsInList(); }
     static Animation& OwnerOfManagerLink(ListNode& link) { return *static_cast<ManagerLink&>(link).owner; }
+    // Null restores the blending sampler.
     static void SetSampler(Sampler sampler);
+
+    // Bindings of the states' curves to their targets, rebuilt when the rebind flag is set.
+    void RebuildBindings();
+    void ClearBindings();
+    CurveBinder::BoundCurves& GetBoundCurves() { return m_BoundCurves; }
+    const CurveBinder::MaterialBindings& GetMaterialBindings() const { return m_MaterialBindings; }
+    const CurveBinder::Transforms& GetAnimatedTransforms() const { return m_AnimatedTransforms; }
+    int GetTransformChannelMask() const { return m_TransformChannelMask; }
+    // Rebuilds the cache of contributing blend-mode-0 states; false when more states contribute
+    // than it holds.
+    bool RebuildActiveStateCache();
+    int GetActiveStateCount() const { return m_ActiveStateCount; }
+    AnimationState* const* GetActiveStates() const { return m_ActiveStates; }
+
+    // Culling.
+    void UpdateCullingSettings(int cullingType);
+    void SetVisible(bool visible);
+    bool IsVisible() const { return m_Visible; }
+    void RecomputeVisibility();
+    void RemoveVisibilityRenderer(Renderer& renderer);
+    const AnimationArray<Renderer*>& GetVisibilityRenderers() const { return m_VisibilityRenderers; }
+    void SetLocalBounds(const AABB& bounds);
+    AABB GetLocalBounds() const;
+    AABB GetWorldBounds();
+    void RecomputeClipBounds();
+    // The component that a renderer reports its visibility to; null when none.
+    static Animation* VisibilityOwnerOf(const Renderer& renderer);
+    // The scene's list of bounds-culled components and its per-frame pass.
+    static List& CullingList();
+    static Animation& OwnerOfCullingLink(ListNode& link) { return *static_cast<CullingLink&>(link).owner; }
+    static void CullBounds(bool (*isVisible)(Animation& animation, const AABB& worldBounds, void* camera),
+                           void* camera);
+    static void EndCullingFrame();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -109,6 +153,17 @@ private:
     struct ManagerLink : ListNode {
         Animation* owner = nullptr;
     };
+    struct CullingLink : ListNode {
+        Animation* owner = nullptr;
+        bool seen = false;
+    };
+
+    static void TargetDestroyed(Object* object, void* userData, InstanceID instanceID);
+    void StopObservingTargets();
+    void RegisterVisibilityRenderers();
+    void ClearVisibilityRenderers();
+    bool RegisterRenderersBelow(Transform& transform);
+    void AddToCullingList();
 
     AnimationState* MakeState(AnimationClip& clip);
     bool IsOwnState(const AnimationState& state) const;
@@ -139,6 +194,17 @@ private:
     ManagerLink m_ManagerLink;
     std::set<int> m_SyncedLayers;
     AnimationArray<QueuedAnimation> m_Queue;
+
+    CurveBinder::BoundCurves m_BoundCurves;
+    CurveBinder::MaterialBindings m_MaterialBindings;
+    CurveBinder::Transforms m_AnimatedTransforms;
+    int m_TransformChannelMask = 0;
+    AnimationState* m_ActiveStates[kActiveStateCacheSize] = {};
+    int m_ActiveStateCount = 0;
+
+    AnimationArray<Renderer*> m_VisibilityRenderers;
+    AABB m_ClipBounds;
+    CullingLink m_CullingLink;
 };
 
 template <class TransferFunction>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/LinkedList.h"
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class AnimationClip;
 class Component;
@@ -31,6 +34,19 @@ public:
     enum CursorState { kCursorValid = 0, kCursorReseek = 1, kCursorNoEventAhead = 2, kCursorHeld = 3 };
     enum DirtyMask { kRebindDirty = 1, kResortDirty = 2 };
     enum BlendMode { kBlend = 0, kAdditive = 1 };
+
+    // The state's own curve for one bound target; which member is set follows the target's
+    // binding type (rotation, position or scale, or a float for every other type).
+    struct BoundCurve {
+        const void* curve = nullptr;
+        const AnimationCurve<Quaternionf>* Rotation() const {
+            return static_cast<const AnimationCurve<Quaternionf>*>(curve);
+        }
+        const AnimationCurve<Vector3f>* Vector3() const { return static_cast<const AnimationCurve<Vector3f>*>(curve); }
+        const AnimationCurve<float>* Scalar() const { return static_cast<const AnimationCurve<float>*>(curve); }
+    };
+    // One slot per bound curve of the component, null where the clip has no curve for it.
+    typedef std::vector<BoundCurve, stl_allocator<BoundCurve, kMemAnimation> > CurveTable;
 
     AnimationState();
     ~AnimationState();
@@ -108,6 +124,8 @@ public:
     void ClearDirtyMask() { m_DirtyMask = 0; }
     double GetLastUpdateTime() const { return m_LastUpdateTime; }
     const std::map<InstanceID, bool>& GetMixingTransforms() const { return m_MixingTransforms; }
+    CurveTable& GetCurveTable() { return m_Curves; }
+    const CurveTable& GetCurveTable() const { return m_Curves; }
 
 private:
     // The state's link in its clip's list of users.
@@ -158,4 +176,5 @@ private:
     std::string m_Name;
     std::string m_SourceName;
     std::map<InstanceID, bool> m_MixingTransforms;
+    CurveTable m_Curves;
 };

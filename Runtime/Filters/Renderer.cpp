@@ -1,5 +1,6 @@
 #include "Runtime/Filters/Renderer.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/RendererScene.h"
@@ -51,7 +52,10 @@ Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode, RendererType type
     m_ChangedNode.owner = this;
 }
 
-Renderer::~Renderer() { m_ChangedNode.Unlink(); }
+Renderer::~Renderer() {
+    m_ChangedNode.Unlink();
+    if (m_CullingAnimation != nullptr) m_CullingAnimation->RemoveVisibilityRenderer(*this);
+}
 
 GameObject* Renderer::GetGameObjectIfAny() const { return const_cast<Renderer*>(this)->GetGameObjectPtr(); }
 
@@ -173,11 +177,13 @@ void Renderer::SetTransformDirty() {
 
 void Renderer::OnBecameVisible() {
     BaseRenderer::OnBecameVisible();
+    if (m_CullingAnimation != nullptr) m_CullingAnimation->SetVisible(true);
     if (GameObject* gameObject = GetGameObjectIfAny()) gameObject->SendMessage(kBecameVisible);
 }
 
 void Renderer::OnBecameInvisible() {
     BaseRenderer::OnBecameInvisible();
+    if (m_CullingAnimation != nullptr) m_CullingAnimation->RecomputeVisibility();
     if (GameObject* gameObject = GetGameObjectIfAny()) gameObject->SendMessage(kBecameInvisible);
 }
 

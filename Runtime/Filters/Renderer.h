@@ -14,6 +14,8 @@
 // The abstract component every renderer derives from: stored renderer fields, materials,
 // static-batch sub-mesh indices and the registration with the scene's renderer registry,
 // which waits in the list of changed renderers until the next refresh.
+class Animation;
+
 class Renderer : public Component, public BaseRenderer {
 public:
     Renderer(MemoryLabel label, ObjectCreationMode mode, RendererType type);
@@ -54,6 +56,9 @@ public:
     void SetSceneHandle(int handle) { m_SceneHandle = handle; }
     int GetSceneHandle() const { return m_SceneHandle; }
     bool IsVisibleInScene() const { return m_SceneHandle != -1 && m_IsVisibleInScene; }
+    // The animation component that animates only while this renderer is seen; null when none.
+    Animation* GetCullingAnimation() const { return m_CullingAnimation; }
+    void SetCullingAnimation(Animation* animation) { m_CullingAnimation = animation; }
     void SetInChangedList(bool listed);
     bool IsInChangedList() const { return m_ChangedNode.IsInList(); }
     static void RefreshChangedRenderers();
@@ -86,6 +91,7 @@ private:
     GameObject* GetGameObjectIfAny() const;
 
     int m_SceneHandle = -1;
+    Animation* m_CullingAnimation = nullptr;
     ChangedNode m_ChangedNode;
     std::vector<PPtr<Material>> m_Materials;
     std::vector<uint32_t> m_SubsetIndices;

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Animation.h"
 
 #include "Runtime/Animation/Tests/AnimationTestScene.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
@@ -296,4 +297,144 @@ TEST_F(AnimationTest, ADefaultClipWithoutItsStateIsLoggedAndNotPlayed) {
     EXPECT_FALSE(animation.PlayDefaultAnimation(0));
     EXPECT_EQ(std::vector<std::string>{"Default clip could not be found in attached animations list."},
               reports.messages());
+}
+
+namespace {
+
+const int kMeshRendererClassID = 23;
+
+// Culling: components on hierarchies with mesh renderers that the tests make visible.
+class AnimationCullingTest : public AnimationTestScene {
+protected:
+    Renderer& AddRenderer(GameObject& gameObject) {
+        std::string error;
+        Renderer* renderer =
+            static_cast<Renderer*>(AddComponent(gameObject, kMeshRendererClassID, nullptr, &error));
+        EXPECT_EQ("", error);
+        return *renderer;
+    }
+    GameObject& ChildOf(GameObject& parent, const char* name) {
+        GameObject* child = Make(name);
+        TransformOf(*child).SetParent(&TransformOf(parent));
+        return *child;
+    }
+    static void BecomeVisible(Renderer& renderer) {
+        renderer.SetSceneHandle(0);
+        renderer.OnBecameVisible();
+    }
+};
+
+}  // namespace
+
+TEST_F(AnimationCullingTest, SettingLocalBoundsCullsByThem) {
+    Animation& animation = Animated({Clip("walk", 0, 1)});
+    animation.SetLocalBounds(AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)));
+    EXPECT_EQ(Animation::kCullingBasedOnUserBounds, animation.GetCullingType());
+    EXPECT_EQ(AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)), animation.GetLocalBounds());
+    TransformOf(animation.GetGameObject()).SetLocalPosition(Vector3f(10, 0, 0));
+    EXPECT_EQ(AABB(Vector3f(11, 2, 3), Vector3f(1, 1, 1)), animation.GetWorldBounds());
+    ASSERT_EQ(1u, Animation::CullingList().Size());
+    animation.UpdateCullingSettings(Animation::kCullingAlways);
+    EXPECT_TRUE(Animation::CullingList().empty());
+}
+
+TEST_F(AnimationCullingTest, ClipBoundsWithoutAClipAreTheZeroBoxAtTheTransform) {
+    Animation& animation = Animated({});
+    animation.GetClips().push_back(PPtr<AnimationClip>(987654));
+    TransformOf(animation.GetGameObject()).SetLocalPosition(Vector3f(4, 5, 6));
+    animation.UpdateCullingSettings(Animation::kCullingBasedOnClipBounds);
+    EXPECT_EQ(AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)), animation.GetLocalBounds());
+    EXPECT_EQ(AABB(Vector3f(4, 5, 6), Vector3f(0, 0, 0)), animation.GetWorldBounds());
+
+    AnimationClip* a = Clip("a", 0, 1);
+    a->SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    AnimationClip* b = Clip("b", 0, 1);
+    b->SetBounds(AABB(Vector3f(4, 0, 0), Vector3f(1, 1, 1)));
+    animation.GetClips().push_back(PPtr<AnimationClip>(a));
+    animation.GetClips().push_back(PPtr<AnimationClip>(b));
+    animation.RecomputeClipBounds();
+    EXPECT_EQ(AABB(Vector3f(2, 0, 0), Vector3f(3, 1, 1)), animation.GetLocalBounds());
+}
+
+TEST_F(AnimationCullingTest, TheScenePassShowsAndHidesBoundsCulledComponents) {
+    SetPlayerRunning(true);
+    Animation& seen = Animated({Clip("walk", 0, 1)}, "Seen");
+    Animation& hidden = Animated({Clip("walk", 0, 1)}, "Hidden");
+    seen.UpdateCullingSettings(Animation::kCullingBasedOnUserBounds);
+    hidden.UpdateCullingSettings(Animation::kCullingBasedOnUserBounds);
+    seen.Play("walk", 0);
+    hidden.Play("walk", 0);
+    EXPECT_FALSE(seen.IsLinkedInManager());
+    auto visibleIfSeen = [](Animation& animation, const AABB&, void* wanted) { return &animation == wanted; };
+    Animation::CullBounds(visibleIfSeen, &seen);
+    EXPECT_TRUE(seen.IsLinkedInManager());
+    EXPECT_FALSE(hidden.IsLinkedInManager());
+    Animation::EndCullingFrame();
+    EXPECT_TRUE(seen.IsVisible());
+    Animation::EndCullingFrame();
+    EXPECT_FALSE(seen.IsVisible());
+    EXPECT_FALSE(seen.IsLinkedInManager());
+}
+
+TEST_F(AnimationCullingTest, ARendererBecomingVisibleLinksAndAdvancesAtOnce) {
+    SetPlayerRunning(true);
+    Animation& animation = Animated({Clip("walk", 0, 10)});
+    Renderer& renderer = AddRenderer(animation.GetGameObject());
+    animation.UpdateCullingSettings(Animation::kCullingBasedOnRenderers);
+    animation.Play("walk", 0);
+    ASSERT_EQ(1u, animation.GetVisibilityRenderers().size());
+    EXPECT_EQ(&animation, renderer.GetCullingAnimation());
+    EXPECT_FALSE(animation.IsLinkedInManager());
+    now = 2.0;
+    time->SetTime(now);
+    Samplings().clear();
+    BecomeVisible(renderer);
+    EXPECT_TRUE(animation.IsLinkedInManager());
+    ASSERT_EQ(1u, Samplings().size());
+    EXPECT_FLOAT_EQ(2.0f, Samplings()[0][0].wrappedTime);
+    // Hidden again: unlinked.
+    renderer.RemoveFromScene();
+    EXPECT_FALSE(animation.IsLinkedInManager());
+    // Culling off while invisible: the next update animates.
+    animation.UpdateCullingSettings(Animation::kCullingAlways);
+    EXPECT_TRUE(animation.IsLinkedInManager());
+    EXPECT_EQ(nullptr, renderer.GetCullingAnimation());
+    Samplings().clear();
+    Frame(1.0);
+    EXPECT_EQ(1u, Samplings().size());
+}
+
+TEST_F(AnimationCullingTest, ANestedRendererOfAnotherComponentTurnsCullingOff) {
+    Animation& outer = Animated({Clip("walk", 0, 1)}, "Outer");
+    Renderer& outerRenderer = AddRenderer(outer.GetGameObject());
+    GameObject& middle = ChildOf(outer.GetGameObject(), "Middle");
+    GameObject& inner = ChildOf(middle, "Inner");
+    GameObject& below = ChildOf(inner, "Below");
+    GameObject& side = ChildOf(outer.GetGameObject(), "Side");
+    Renderer& sideRenderer = AddRenderer(side);
+    Renderer& belowRenderer = AddRenderer(below);
+    std::string error;
+    Animation& innerAnimation = *static_cast<Animation*>(AddComponent(inner, 111, nullptr, &error));
+    Renderer& innerRenderer = AddRenderer(inner);
+    innerAnimation.GetClips().push_back(PPtr<AnimationClip>(Clip("walk", 0, 1)));
+    innerAnimation.BuildStateList();
+    innerAnimation.UpdateCullingSettings(Animation::kCullingBasedOnRenderers);
+    ASSERT_EQ(2u, innerAnimation.GetVisibilityRenderers().size());
+
+    outer.BuildStateList();
+    ReportRecorder reports;
+    outer.UpdateCullingSettings(Animation::kCullingBasedOnRenderers);
+    EXPECT_EQ(Animation::kCullingAlways, outer.GetCullingType());
+    EXPECT_TRUE(outer.GetVisibilityRenderers().empty());
+    EXPECT_EQ(nullptr, outerRenderer.GetCullingAnimation());
+    EXPECT_EQ(nullptr, sideRenderer.GetCullingAnimation());
+    EXPECT_EQ(&innerAnimation, innerRenderer.GetCullingAnimation());
+    EXPECT_EQ(&innerAnimation, belowRenderer.GetCullingAnimation());
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_EQ("Multiple visibility culling animations in the same hierarchy, animation culling for animation "
+              "component in Outer will be turned off.",
+              reports.messages()[0]);
+    // A destroyed renderer leaves the list of the component that culls by it.
+    DestroyObjectWithChecks(&belowRenderer);
+    EXPECT_EQ(1u, innerAnimation.GetVisibilityRenderers().size());
 }

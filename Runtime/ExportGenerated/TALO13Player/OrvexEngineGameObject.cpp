@@ -1,3 +1,5 @@
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSampler.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 #include "Runtime/ExportGenerated/TALO13Player/GameObjectExport.h"
@@ -115,13 +117,14 @@ void GameObject_BroadcastMessage(MonoObject* self, MonoString* methodName, MonoO
     ScriptingBroadcastMessage(Self(self), methodName, value);
 }
 
-// The player has no animation clips to sample yet: the clip is still required.
 void GameObject_SampleAnimation(MonoObject* self, MonoObject* clip, float time) {
-    (void)time;
-    Self(self);
-    if (ScriptingObjectToNativeOfClass(clip, kAnimationClipClassID) == nullptr) {
+    GameObject& gameObject = Self(self);
+    AnimationClip* native = static_cast<AnimationClip*>(ScriptingObjectToNativeOfClass(clip, kAnimationClipClassID));
+    if (native == nullptr) {
         RaiseNullExceptionObject(clip);
+        return;
     }
+    AnimationSampler::SampleAnimationClip(gameObject, *native, time, native->GetWrapMode());
 }
 
 void GameObject_PlayAnimation(MonoObject* self, MonoObject* animation) {
