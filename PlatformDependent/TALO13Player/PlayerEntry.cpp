@@ -6,6 +6,7 @@
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -200,6 +201,18 @@ public:
     void DidSyncLevelLoad() override {
         if (TimeManager* time = GetTimeManagerPtr()) {
             time->DidSyncLevelLoad();
+        }
+    }
+
+    // Audio, once the global managers exist.
+    void AudioFixedUpdate() override {
+        if (AudioManager* audio = GetAudioManagerPtr()) {
+            audio->FixedUpdate();
+        }
+    }
+    void AudioUpdate() override {
+        if (AudioManager* audio = GetAudioManagerPtr()) {
+            audio->Update();
         }
     }
 
