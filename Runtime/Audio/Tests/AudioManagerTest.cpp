@@ -435,3 +435,24 @@ TEST_F(AudioManagerTest, TheDeviceListCallbackPicksTheFirstDriver) {
               AudioManager::SystemCallback(system, FMOD_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED, nullptr, nullptr));
     EXPECT_EQ(FMOD_OK, AudioManager::SystemCallback(system, FMOD_SYSTEM_CALLBACKTYPE_THREADCREATED, nullptr, nullptr));
 }
+
+TEST_F(AudioManagerTest, AFailedRestartLeavesNoGroupsAndEverythingAfterItIsClean) {
+    ScopedGlobalManager<AudioManager> manager(kAudioManager);
+    manager->WakeAfterLoad(0);
+    ASSERT_NE(nullptr, manager->GetMasterGroup());
+    ReportRecorder reports;
+    AudioKitTesting::FailCall("System::init", FMOD_ERR_OUTPUT_INIT);
+    manager->SetSpeakerMode(FMOD_SPEAKERMODE_QUAD);
+    ASSERT_NE(nullptr, manager->GetFMODSystem());
+    EXPECT_EQ(nullptr, manager->GetMasterGroup());
+    EXPECT_EQ(nullptr, manager->GetEngineGroup());
+    EXPECT_EQ(nullptr, manager->GetScriptSampleBuffers());
+    manager->WakeAfterLoad(0);
+    manager->SetVolume(0.5f);
+    EXPECT_EQ(1.0f, manager->GetVolume());
+    manager->Update();
+    EXPECT_FALSE(reports.messages().empty());
+    for (const std::string& message : reports.messages()) {
+        EXPECT_EQ(std::string("FMOD failed to initialize ... ") + FMOD_ErrorString(FMOD_ERR_OUTPUT_INIT), message);
+    }
+}
