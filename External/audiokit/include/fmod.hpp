@@ -374,6 +374,8 @@ public:
 
     // The TV port: a non-zero argument suspends the output, 0 resumes it.
     FMOD_RESULT setOutputSuspended(int suspend);
+    // The last argument of setOutputSuspended (0 while never suspended).
+    FMOD_RESULT getOutputSuspended(int* suspend);
     // Pulled outputs only: mixes count blocks of the DSP buffer length into out (count x
     // length x output channels interleaved floats; null drops them).
     FMOD_RESULT mixBlocks(int count, float* out);

@@ -299,6 +299,15 @@ FMOD_RESULT System::unlockDSP() { return Impl(this)->UnlockDSP(); }
 
 FMOD_RESULT System::setOutputSuspended(int suspend) {
     Impl(this)->suspended = suspend != 0;
+    Impl(this)->suspendArgument = suspend;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::getOutputSuspended(int* suspend) {
+    if (suspend == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *suspend = Impl(this)->suspendArgument;
     return FMOD_OK;
 }
 

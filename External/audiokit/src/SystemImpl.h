@@ -95,6 +95,7 @@ public:
     ChannelGroupImpl* master = nullptr;
     uint64_t clock = 0;
     std::atomic<bool> suspended{false};
+    std::atomic<int> suspendArgument{0};
 
 private:
     SystemImpl() = default;

@@ -292,6 +292,9 @@ TEST_F(AudioManagerTest, PauseThenResumeSuspendsAndResumesTheOutputAndTheSources
     playing.channel->getPosition(&before, FMOD_TIMEUNIT_PCM);
 
     EXPECT_EQ(FMOD_OK, manager->SetPause(true));
+    int port = 0;
+    manager->GetFMODSystem()->getOutputSuspended(&port);
+    EXPECT_EQ(1000, port);
     EXPECT_TRUE(manager->GetPause());
     EXPECT_TRUE(playing.pausedBySource);
     EXPECT_FALSE(finished.pausedBySource);
@@ -304,6 +307,8 @@ TEST_F(AudioManagerTest, PauseThenResumeSuspendsAndResumesTheOutputAndTheSources
     playing.calls.clear();
     finished.calls.clear();
     EXPECT_EQ(FMOD_OK, manager->SetPause(false));
+    manager->GetFMODSystem()->getOutputSuspended(&port);
+    EXPECT_EQ(0, port);
     EXPECT_FALSE(playing.pausedBySource);
     EXPECT_EQ(std::vector<std::string>{"one-shots resumed"}, playing.calls);
     EXPECT_EQ(std::vector<std::string>{"one-shots resumed"}, finished.calls);
