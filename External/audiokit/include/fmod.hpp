@@ -117,9 +117,17 @@ enum : int {
 typedef int FMOD_SOUND_TYPE;
 enum : int {
     FMOD_SOUND_TYPE_UNKNOWN = 0,
+    FMOD_SOUND_TYPE_AIFF = 1,
+    FMOD_SOUND_TYPE_FLAC = 6,
+    FMOD_SOUND_TYPE_IT = 9,
+    FMOD_SOUND_TYPE_MOD = 11,
+    FMOD_SOUND_TYPE_MPEG = 12,
+    FMOD_SOUND_TYPE_OGGVORBIS = 13,
     FMOD_SOUND_TYPE_RAW = 15,
+    FMOD_SOUND_TYPE_S3M = 16,
     FMOD_SOUND_TYPE_USER = 18,
     FMOD_SOUND_TYPE_WAV = 19,
+    FMOD_SOUND_TYPE_XM = 20,
 };
 
 typedef int FMOD_DSP_RESAMPLER;
@@ -401,6 +409,11 @@ public:
     FMOD_RESULT getDefaults(float* frequency, float* volume, float* pan, int* priority);
     FMOD_RESULT setUserData(void* userdata);
     FMOD_RESULT getUserData(void** userdata);
+    // The sample data in the sound's own format from a byte offset; a range past the end
+    // wraps to the start in the second part. Unlock writes what was changed back.
+    FMOD_RESULT lock(unsigned int offset, unsigned int length, void** ptr1, void** ptr2, unsigned int* len1,
+                     unsigned int* len2);
+    FMOD_RESULT unlock(void* ptr1, void* ptr2, unsigned int len1, unsigned int len2);
 
 private:
     friend class SoundImpl;

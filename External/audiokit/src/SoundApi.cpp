@@ -135,4 +135,17 @@ FMOD_RESULT Sound::getUserData(void** userdata) {
     return FMOD_OK;
 }
 
+FMOD_RESULT Sound::lock(unsigned int offset, unsigned int length, void** ptr1, void** ptr2, unsigned int* len1,
+                        unsigned int* len2) {
+    SoundImpl* sound = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(sound->system->lock);
+    return sound->Lock(offset, length, ptr1, ptr2, len1, len2);
+}
+
+FMOD_RESULT Sound::unlock(void* ptr1, void* ptr2, unsigned int len1, unsigned int len2) {
+    SoundImpl* sound = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(sound->system->lock);
+    return sound->Unlock(ptr1, ptr2, len1, len2);
+}
+
 }  // namespace FMOD

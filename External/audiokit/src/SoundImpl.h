@@ -19,6 +19,9 @@ public:
     // Decodes raw PCM of the given format; false for a format it cannot read.
     bool DecodePCM(const void* data, unsigned int bytes, FMOD_SOUND_FORMAT sourceFormat, int sourceChannels);
     unsigned int BytesPerFrame() const;
+    FMOD_RESULT Lock(unsigned int offset, unsigned int length, void** first, void** second, unsigned int* firstLength,
+                     unsigned int* secondLength);
+    FMOD_RESULT Unlock(void* first, void* second, unsigned int firstLength, unsigned int secondLength);
     static int BitsOf(FMOD_SOUND_FORMAT format);
 
     SystemImpl* system;
@@ -33,6 +36,11 @@ public:
     float defaultPan = 0.0f;
     int defaultPriority = 128;
     void* userData = nullptr;
+    // The bytes handed out by Lock, in the sound's format.
+    std::vector<unsigned char> locked;
+    unsigned int lockedOffset = 0;
+    unsigned int lockedFirst = 0;
+    unsigned int lockedSecond = 0;
 };
 
 }  // namespace FMOD

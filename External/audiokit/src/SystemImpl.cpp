@@ -2,6 +2,7 @@
 
 #include "KitTesting.h"
 #include "OpenALOutput.h"
+#include "SndfileDecoder.h"
 #include "WavFileOutput.h"
 
 #include <algorithm>
@@ -546,14 +547,11 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
     if (!user && nameOrData == nullptr) {
         return FMOD_ERR_INVALID_PARAM;
     }
-    if (!user && !(mode & FMOD_OPENRAW)) {
-        // Container formats are read by the decoders, which this kit does not have yet.
-        return FMOD_ERR_FORMAT;
-    }
+    bool raw = user || (mode & FMOD_OPENRAW) != 0;
     FMOD_SOUND_FORMAT format = info && info->format != FMOD_SOUND_FORMAT_NONE ? info->format : FMOD_SOUND_FORMAT_PCM16;
     int channels = info && info->numchannels > 0 ? info->numchannels : (user ? 0 : 2);
     int frequency = info && info->defaultfrequency > 0 ? info->defaultfrequency : (user ? 0 : 44100);
-    if (SoundImpl::BitsOf(format) == 0 || channels <= 0 || channels > 16 || frequency <= 0) {
+    if (raw && (SoundImpl::BitsOf(format) == 0 || channels <= 0 || channels > 16 || frequency <= 0)) {
         return FMOD_ERR_INVALID_PARAM;
     }
     std::unique_ptr<SoundImpl> made(new SoundImpl(this));
@@ -583,7 +581,20 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
         }
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    made->DecodePCM(bytes.data(), static_cast<unsigned int>(bytes.size()), format, channels);
+    if (raw) {
+        made->DecodePCM(bytes.data(), static_cast<unsigned int>(bytes.size()), format, channels);
+    } else {
+        DecodedSound decoded;
+        if (!DecodeContainer(bytes.data(), bytes.size(), decoded)) {
+            return FMOD_ERR_FORMAT;
+        }
+        made->type = decoded.type;
+        made->format = decoded.format;
+        made->channels = decoded.channels;
+        made->defaultFrequency = static_cast<float>(decoded.frequency);
+        made->frames = static_cast<unsigned int>(decoded.samples.size() / decoded.channels);
+        made->samples.swap(decoded.samples);
+    }
     std::lock_guard<std::recursive_mutex> guard(lock);
     m_Sounds.insert(made.get());
     *sound = made.release();
