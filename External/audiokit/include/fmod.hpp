@@ -199,6 +199,16 @@ struct FMOD_VECTOR {
     float z;
 };
 
+typedef int FMOD_DSP_FFT_WINDOW;
+enum : int {
+    FMOD_DSP_FFT_WINDOW_RECT = 0,
+    FMOD_DSP_FFT_WINDOW_TRIANGLE = 1,
+    FMOD_DSP_FFT_WINDOW_HAMMING = 2,
+    FMOD_DSP_FFT_WINDOW_HANNING = 3,
+    FMOD_DSP_FFT_WINDOW_BLACKMAN = 4,
+    FMOD_DSP_FFT_WINDOW_BLACKMANHARRIS = 5,
+};
+
 typedef struct FMOD_SYSTEM FMOD_SYSTEM;
 typedef struct FMOD_SOUND FMOD_SOUND;
 typedef struct FMOD_CHANNEL FMOD_CHANNEL;
@@ -414,6 +424,9 @@ public:
     FMOD_RESULT lock(unsigned int offset, unsigned int length, void** ptr1, void** ptr2, unsigned int* len1,
                      unsigned int* len2);
     FMOD_RESULT unlock(void* ptr1, void* ptr2, unsigned int len1, unsigned int len2);
+    // Bytes the kit holds for the sound; the bits choose nothing here.
+    FMOD_RESULT getMemoryInfo(unsigned int memorybits, unsigned int event_memorybits, unsigned int* memoryused,
+                              void* memoryused_details);
 
 private:
     friend class SoundImpl;
@@ -447,6 +460,33 @@ public:
     FMOD_RESULT isPlaying(bool* isplaying);
     FMOD_RESULT setUserData(void* userdata);
     FMOD_RESULT getUserData(void** userdata);
+    // Loop and dimension bits, as Sound::setMode.
+    FMOD_RESULT setMode(FMOD_MODE mode);
+    FMOD_RESULT getMode(FMOD_MODE* mode);
+    // -1 left, 0 centre, 1 right.
+    FMOD_RESULT setPan(float pan);
+    FMOD_RESULT getPan(float* pan);
+
+    // 3D: a channel of a 3D sound is attenuated by distance (inverse, linear or through the
+    // roll-off callback once per block), by its cone, panned by its direction and pitched
+    // by doppler.
+    FMOD_RESULT set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel);
+    FMOD_RESULT get3DAttributes(FMOD_VECTOR* pos, FMOD_VECTOR* vel);
+    FMOD_RESULT set3DMinMaxDistance(float mindistance, float maxdistance);
+    FMOD_RESULT get3DMinMaxDistance(float* mindistance, float* maxdistance);
+    FMOD_RESULT set3DConeSettings(float insideconeangle, float outsideconeangle, float outsidevolume);
+    FMOD_RESULT get3DConeSettings(float* insideconeangle, float* outsideconeangle, float* outsidevolume);
+    FMOD_RESULT set3DConeOrientation(FMOD_VECTOR* orientation);
+    FMOD_RESULT set3DDopplerLevel(float level);
+    FMOD_RESULT get3DDopplerLevel(float* level);
+    // 0 pans as 2D, 1 fully by direction.
+    FMOD_RESULT set3DPanLevel(float level);
+    FMOD_RESULT get3DPanLevel(float* level);
+    // Degrees, 0 to 360: how far the sound spreads over the speakers.
+    FMOD_RESULT set3DSpread(float angle);
+    FMOD_RESULT get3DSpread(float* angle);
+    // The gain of distance, cone and volume applied in the last block.
+    FMOD_RESULT getAudibility(float* audibility);
 
 private:
     Channel() = delete;
@@ -472,6 +512,11 @@ public:
     FMOD_RESULT getName(char* name, int namelen);
     FMOD_RESULT setUserData(void* userdata);
     FMOD_RESULT getUserData(void** userdata);
+    // The group's latest output: numvalues samples of one channel, the newest last.
+    FMOD_RESULT getWaveData(float* wavearray, int numvalues, int channeloffset);
+    // Magnitudes of numvalues bands (a power of two, 64 to 8192) from 0 to half the rate,
+    // over the latest 2 x numvalues samples of one channel.
+    FMOD_RESULT getSpectrum(float* spectrumarray, int numvalues, int channeloffset, FMOD_DSP_FFT_WINDOW windowtype);
 
 private:
     friend class ChannelGroupImpl;

@@ -207,4 +207,162 @@ FMOD_RESULT Channel::isPlaying(bool* isplaying) {
 FMOD_RESULT Channel::setUserData(void* userdata) { return Write(this, userdata, &Voice::userData); }
 FMOD_RESULT Channel::getUserData(void** userdata) { return Read(this, userdata, &Voice::userData); }
 
+namespace {
+
+constexpr FMOD_MODE kLoopBits = FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI;
+constexpr FMOD_MODE kDimensionBits = FMOD_2D | FMOD_3D;
+
+bool Finite(const FMOD_VECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+FMOD_RESULT WriteUnit(Channel* channel, float value, float Voice::*field) {
+    if (std::isfinite(value) && (value < 0.0f || value > 1.0f)) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    return WriteFloat(channel, value, field);
+}
+
+}  // namespace
+
+FMOD_RESULT Channel::setMode(FMOD_MODE mode) {
+    return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        if (mode & kLoopBits) {
+            voice.mode = (voice.mode & ~kLoopBits) | (mode & kLoopBits);
+            voice.loop = (mode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0 && !(mode & FMOD_LOOP_OFF);
+        }
+        if (mode & kDimensionBits) {
+            voice.mode = (voice.mode & ~kDimensionBits) | (mode & kDimensionBits);
+        }
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT Channel::getMode(FMOD_MODE* mode) { return Read(this, mode, &Voice::mode); }
+
+FMOD_RESULT Channel::setPan(float pan) {
+    if (std::isfinite(pan) && (pan < -1.0f || pan > 1.0f)) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    return WriteFloat(this, pan, &Voice::pan);
+}
+
+FMOD_RESULT Channel::getPan(float* pan) { return Read(this, pan, &Voice::pan); }
+
+FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel) {
+    if ((pos != nullptr && !Finite(*pos)) || (vel != nullptr && !Finite(*vel))) {
+        return FMOD_ERR_INVALID_FLOAT;
+    }
+    return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        if (!(voice.mode & FMOD_3D)) {
+            return FMOD_ERR_NEEDS3D;
+        }
+        if (pos != nullptr) {
+            voice.position3D = *pos;
+        }
+        if (vel != nullptr) {
+            voice.velocity3D = *vel;
+        }
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT Channel::get3DAttributes(FMOD_VECTOR* pos, FMOD_VECTOR* vel) {
+    return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        if (pos != nullptr) {
+            *pos = voice.position3D;
+        }
+        if (vel != nullptr) {
+            *vel = voice.velocity3D;
+        }
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT Channel::set3DMinMaxDistance(float mindistance, float maxdistance) {
+    if (!std::isfinite(mindistance) || !std::isfinite(maxdistance)) {
+        return FMOD_ERR_INVALID_FLOAT;
+    }
+    if (mindistance < 0.0f || maxdistance < mindistance) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        voice.minDistance = mindistance;
+        voice.maxDistance = maxdistance;
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT Channel::get3DMinMaxDistance(float* mindistance, float* maxdistance) {
+    return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        if (mindistance != nullptr) {
+            *mindistance = voice.minDistance;
+        }
+        if (maxdistance != nullptr) {
+            *maxdistance = voice.maxDistance;
+        }
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT Channel::set3DConeSettings(float insideconeangle, float outsideconeangle, float outsidevolume) {
+    if (!std::isfinite(insideconeangle) || !std::isfinite(outsideconeangle) || !std::isfinite(outsidevolume)) {
+        return FMOD_ERR_INVALID_FLOAT;
+    }
+    if (insideconeangle < 0.0f || outsideconeangle < insideconeangle || outsideconeangle > 360.0f ||
+        outsidevolume < 0.0f || outsidevolume > 1.0f) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        voice.coneInside = insideconeangle;
+        voice.coneOutside = outsideconeangle;
+        voice.coneOutsideVolume = outsidevolume;
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT Channel::get3DConeSettings(float* insideconeangle, float* outsideconeangle, float* outsidevolume) {
+    return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        if (insideconeangle != nullptr) {
+            *insideconeangle = voice.coneInside;
+        }
+        if (outsideconeangle != nullptr) {
+            *outsideconeangle = voice.coneOutside;
+        }
+        if (outsidevolume != nullptr) {
+            *outsidevolume = voice.coneOutsideVolume;
+        }
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT Channel::set3DConeOrientation(FMOD_VECTOR* orientation) {
+    if (orientation == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    if (!Finite(*orientation)) {
+        return FMOD_ERR_INVALID_FLOAT;
+    }
+    return Write(this, *orientation, &Voice::coneOrientation);
+}
+
+FMOD_RESULT Channel::set3DDopplerLevel(float level) {
+    if (std::isfinite(level) && (level < 0.0f || level > 5.0f)) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    return WriteFloat(this, level, &Voice::dopplerLevel);
+}
+
+FMOD_RESULT Channel::get3DDopplerLevel(float* level) { return Read(this, level, &Voice::dopplerLevel); }
+FMOD_RESULT Channel::set3DPanLevel(float level) { return WriteUnit(this, level, &Voice::panLevel); }
+FMOD_RESULT Channel::get3DPanLevel(float* level) { return Read(this, level, &Voice::panLevel); }
+
+FMOD_RESULT Channel::set3DSpread(float angle) {
+    if (std::isfinite(angle) && (angle < 0.0f || angle > 360.0f)) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    return WriteFloat(this, angle, &Voice::spread);
+}
+
+FMOD_RESULT Channel::get3DSpread(float* angle) { return Read(this, angle, &Voice::spread); }
+FMOD_RESULT Channel::getAudibility(float* audibility) { return Read(this, audibility, &Voice::audibility); }
+
 }  // namespace FMOD

@@ -1,3 +1,4 @@
+#include "Spectrum.h"
 #include "SystemImpl.h"
 
 #include <cmath>
@@ -100,5 +101,26 @@ FMOD_RESULT ChannelGroup::getName(char* name, int namelen) {
 
 FMOD_RESULT ChannelGroup::setUserData(void* userdata) { return Write(this, userdata, &ChannelGroupImpl::userData); }
 FMOD_RESULT ChannelGroup::getUserData(void** userdata) { return Read(this, userdata, &ChannelGroupImpl::userData); }
+
+FMOD_RESULT ChannelGroup::getWaveData(float* wavearray, int numvalues, int channeloffset) {
+    return Impl(this)->system->ReadHistory(*Impl(this), numvalues, channeloffset, wavearray);
+}
+
+FMOD_RESULT ChannelGroup::getSpectrum(float* spectrumarray, int numvalues, int channeloffset,
+                                      FMOD_DSP_FFT_WINDOW windowtype) {
+    if (spectrumarray == nullptr || numvalues < 64 || numvalues > 8192 || (numvalues & (numvalues - 1)) != 0 ||
+        windowtype < FMOD_DSP_FFT_WINDOW_RECT || windowtype > FMOD_DSP_FFT_WINDOW_BLACKMANHARRIS) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    ChannelGroupImpl* group = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(group->system->lock);
+    group->historyCopy.resize(static_cast<size_t>(2 * numvalues));
+    FMOD_RESULT result = group->system->ReadHistory(*group, 2 * numvalues, channeloffset, group->historyCopy.data());
+    if (result != FMOD_OK) {
+        return result;
+    }
+    ComputeSpectrum(group->historyCopy.data(), numvalues, windowtype, spectrumarray, group->spectrumScratch);
+    return FMOD_OK;
+}
 
 }  // namespace FMOD

@@ -2,6 +2,7 @@
 
 #include "fmod.hpp"
 
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     // Mixing space of one block, sized at the system's init.
     std::vector<float> mix;
     std::vector<float> scratch;
+    // The latest output frames, kept once wave data or a spectrum was asked for.
+    std::vector<float> history;
+    std::vector<float> historyCopy;
+    std::vector<std::complex<float> > spectrumScratch;
+    size_t historyWrite = 0;
 };
 
 }  // namespace FMOD

@@ -148,4 +148,15 @@ FMOD_RESULT Sound::unlock(void* ptr1, void* ptr2, unsigned int len1, unsigned in
     return sound->Unlock(ptr1, ptr2, len1, len2);
 }
 
+FMOD_RESULT Sound::getMemoryInfo(unsigned int, unsigned int, unsigned int* memoryused, void*) {
+    if (memoryused == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    SoundImpl* sound = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(sound->system->lock);
+    *memoryused = static_cast<unsigned int>(sizeof(SoundImpl) + sound->samples.capacity() * sizeof(float) +
+                                            sound->locked.capacity());
+    return FMOD_OK;
+}
+
 }  // namespace FMOD

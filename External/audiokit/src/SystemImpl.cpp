@@ -407,6 +407,9 @@ void SystemImpl::MixGroup(ChannelGroupImpl& group, float* destination, bool pare
     }
     RunChain(group);
     float gain = group.muted ? 0.0f : group.volume;
+    if (!group.history.empty()) {
+        RecordHistory(group, gain);
+    }
     for (size_t i = 0; i < group.mix.size(); ++i) {
         destination[i] += group.mix[i] * gain;
     }
@@ -429,6 +432,88 @@ void SystemImpl::RunChain(ChannelGroupImpl& group) {
     }
 }
 
+namespace {
+
+float Dot(const FMOD_VECTOR& a, const FMOD_VECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+FMOD_VECTOR Minus(const FMOD_VECTOR& a, const FMOD_VECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// Left and right gains of a pan: the centre keeps both sides whole.
+void PanGains(float pan, float& left, float& right) {
+    pan = std::max(-1.0f, std::min(1.0f, pan));
+    left = pan <= 0.0f ? 1.0f : 1.0f - pan;
+    right = pan >= 0.0f ? 1.0f : 1.0f + pan;
+}
+
+float ConeGain(const Voice& voice, const FMOD_VECTOR& toListener, float distance) {
+    if ((voice.coneInside >= 360.0f && voice.coneOutside >= 360.0f) || distance <= 0.0f) {
+        return 1.0f;
+    }
+    float length = std::sqrt(Dot(voice.coneOrientation, voice.coneOrientation));
+    if (length <= 0.0f) {
+        return 1.0f;
+    }
+    float cosine = Dot(voice.coneOrientation, toListener) / (length * distance);
+    float angle = 2.0f * static_cast<float>(std::acos(std::max(-1.0f, std::min(1.0f, cosine))) * 180.0 / M_PI);
+    if (angle <= voice.coneInside) {
+        return 1.0f;
+    }
+    if (angle >= voice.coneOutside || voice.coneOutside <= voice.coneInside) {
+        return voice.coneOutsideVolume;
+    }
+    float t = (angle - voice.coneInside) / (voice.coneOutside - voice.coneInside);
+    return 1.0f + (voice.coneOutsideVolume - 1.0f) * t;
+}
+
+}  // namespace
+
+SystemImpl::Placement SystemImpl::PlaceVoice(Voice& voice) {
+    float gain = voice.muted ? 0.0f : voice.volume;
+    Placement placement = {1.0f, 1.0f, 1.0f};
+    float pan = voice.pan;
+    if (voice.mode & FMOD_3D) {
+        bool headRelative = (voice.mode & FMOD_3D_HEADRELATIVE) != 0;
+        FMOD_VECTOR offset = headRelative ? voice.position3D : Minus(voice.position3D, listenerPosition);
+        float distance = std::sqrt(Dot(offset, offset));
+        float attenuation = 1.0f;
+        float minimum = std::max(voice.minDistance, 0.0f);
+        float maximum = std::max(voice.maxDistance, minimum);
+        if ((voice.mode & FMOD_3D_CUSTOMROLLOFF) && rolloffCallback != nullptr) {
+            attenuation = rolloffCallback(
+                reinterpret_cast<FMOD_CHANNEL*>(HandleOf(static_cast<size_t>(&voice - voices.data()))), distance);
+        } else if (voice.mode & FMOD_3D_LINEARROLLOFF) {
+            attenuation = distance <= minimum ? 1.0f
+                          : distance >= maximum ? 0.0f
+                                                : (maximum - distance) / (maximum - minimum);
+        } else {
+            float clamped = std::min(distance, maximum);
+            attenuation = clamped <= minimum ? 1.0f : minimum / (minimum + rolloffScale * (clamped - minimum));
+        }
+        FMOD_VECTOR toListener = {-offset.x, -offset.y, -offset.z};
+        gain *= attenuation * ConeGain(voice, toListener, distance);
+        FMOD_VECTOR right = headRelative ? FMOD_VECTOR{1, 0, 0}
+                                         : FMOD_VECTOR{listenerUp.y * listenerForward.z - listenerUp.z * listenerForward.y,
+                                                       listenerUp.z * listenerForward.x - listenerUp.x * listenerForward.z,
+                                                       listenerUp.x * listenerForward.y - listenerUp.y * listenerForward.x};
+        float side = distance > 0.0f ? Dot(offset, right) / distance : 0.0f;
+        float directional = side * (1.0f - std::max(0.0f, std::min(360.0f, voice.spread)) / 360.0f);
+        pan = pan * (1.0f - voice.panLevel) + directional * voice.panLevel;
+        float scale = dopplerScale * voice.dopplerLevel;
+        if (distance > 0.0f && scale > 0.0f) {
+            float speed = 340.0f * distanceFactor;
+            float away = Dot(voice.velocity3D, offset) / distance;
+            float toward = headRelative ? 0.0f : Dot(listenerVelocity, offset) / distance;
+            float ratio = (speed + toward * scale) / std::max(speed * 0.1f, speed + away * scale);
+            placement.stepScale = std::max(0.1f, std::min(10.0f, ratio));
+        }
+    }
+    PanGains(pan, placement.left, placement.right);
+    placement.left *= gain;
+    placement.right *= gain;
+    voice.audibility = gain;
+    return placement;
+}
+
 void SystemImpl::RenderVoice(Voice& voice, float* mix) {
     if (voice.paused) {
         return;
@@ -449,12 +534,17 @@ void SystemImpl::RenderVoice(Voice& voice, float* mix) {
         last = voice.endClock > clock ? static_cast<unsigned int>(voice.endClock - clock) : 0;
         last = std::max(first, last);
     }
-    float gain = voice.muted ? 0.0f : voice.volume;
-    double step = voice.frequency / sampleRate;
+    // The roll-off callback may stop this very channel.
+    Placement placement = PlaceVoice(voice);
+    if (!voice.playing) {
+        return;
+    }
+    double step = voice.frequency * placement.stepScale / sampleRate;
     bool interpolate = resampler != FMOD_DSP_RESAMPLER_NOINTERP;
     int channels = sound.channels;
     int outputs = m_OutputChannels;
     double length = sound.frames;
+    float average = (placement.left + placement.right) * 0.5f;
     for (unsigned int frame = first; frame < last; ++frame) {
         if (voice.position >= length || voice.position < 0.0) {
             if (!voice.loop) {
@@ -473,21 +563,24 @@ void SystemImpl::RenderVoice(Voice& voice, float* mix) {
         const float* a = &sound.samples[static_cast<size_t>(index) * channels];
         const float* b = &sound.samples[static_cast<size_t>(next) * channels];
         if (channels == 1) {
-            float sample = (a[0] + (b[0] - a[0]) * fraction) * gain;
-            out[0] += sample;
+            float sample = a[0] + (b[0] - a[0]) * fraction;
             if (outputs > 1) {
-                out[1] += sample;
+                out[0] += sample * placement.left;
+                out[1] += sample * placement.right;
+            } else {
+                out[0] += sample * average;
             }
         } else if (outputs == 1) {
             float sum = 0.0f;
             for (int c = 0; c < channels; ++c) {
                 sum += a[c] + (b[c] - a[c]) * fraction;
             }
-            out[0] += sum / channels * gain;
+            out[0] += sum / channels * average;
         } else {
             int shared = std::min(channels, outputs);
             for (int c = 0; c < shared; ++c) {
-                out[c] += (a[c] + (b[c] - a[c]) * fraction) * gain;
+                float side = c == 0 ? placement.left : (c == 1 ? placement.right : average);
+                out[c] += (a[c] + (b[c] - a[c]) * fraction) * side;
             }
         }
         voice.position += step;
@@ -495,6 +588,35 @@ void SystemImpl::RenderVoice(Voice& voice, float* mix) {
     if (endsHere) {
         EndVoice(voice);
     }
+}
+
+void SystemImpl::RecordHistory(ChannelGroupImpl& group, float gain) {
+    size_t frameSize = static_cast<size_t>(m_OutputChannels);
+    size_t capacity = group.history.size() / frameSize;
+    for (unsigned int frame = 0; frame < bufferLength; ++frame) {
+        for (size_t c = 0; c < frameSize; ++c) {
+            group.history[group.historyWrite * frameSize + c] = group.mix[frame * frameSize + c] * gain;
+        }
+        group.historyWrite = (group.historyWrite + 1) % capacity;
+    }
+}
+
+FMOD_RESULT SystemImpl::ReadHistory(ChannelGroupImpl& group, int frames, int channel, float* out) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (out == nullptr || frames <= 0 || frames > kHistoryFrames || channel < 0 || channel >= m_OutputChannels) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    size_t frameSize = static_cast<size_t>(m_OutputChannels);
+    if (group.history.size() != kHistoryFrames * frameSize) {
+        group.history.assign(kHistoryFrames * frameSize, 0.0f);
+        group.historyWrite = 0;
+    }
+    size_t start = (group.historyWrite + kHistoryFrames - static_cast<size_t>(frames)) % kHistoryFrames;
+    for (int i = 0; i < frames; ++i) {
+        out[i] = group.history[((start + static_cast<size_t>(i)) % kHistoryFrames) * frameSize +
+                               static_cast<size_t>(channel)];
+    }
+    return FMOD_OK;
 }
 
 void SystemImpl::EndVoice(Voice& voice) {
@@ -517,6 +639,7 @@ void SystemImpl::SizeBuffers(ChannelGroupImpl& group) {
     size_t size = static_cast<size_t>(bufferLength) * m_OutputChannels;
     group.mix.assign(size, 0.0f);
     group.scratch.assign(size, 0.0f);
+    group.history.clear();
     for (ChannelGroupImpl* child : group.children) {
         SizeBuffers(*child);
     }
@@ -781,6 +904,8 @@ FMOD_RESULT SystemImpl::PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, boo
     voice.volume = sound->defaultVolume;
     voice.frequency = sound->defaultFrequency;
     voice.priority = sound->defaultPriority;
+    voice.pan = sound->defaultPan;
+    voice.mode = sound->mode;
     voice.paused = paused;
     if (channel != nullptr) {
         *channel = HandleOf(chosen);

@@ -61,6 +61,9 @@ public:
     void EndVoice(Voice& voice);
     int CountVoices(const ChannelGroupImpl* group);
     int OutputChannels() const { return m_OutputChannels; }
+    // The newest frames of a group's output, interleaved; kept from the first request on.
+    FMOD_RESULT ReadHistory(ChannelGroupImpl& group, int frames, int channel, float* out);
+    static constexpr int kHistoryFrames = 16384;
     bool IsInitialized() const { return m_Initialized; }
 
     std::recursive_mutex lock;
@@ -107,6 +110,13 @@ private:
     void MixGroup(ChannelGroupImpl& group, float* destination, bool parentPaused);
     void RunChain(ChannelGroupImpl& group);
     void RenderVoice(Voice& voice, float* mix);
+    struct Placement {
+        float left;
+        float right;
+        float stepScale;
+    };
+    Placement PlaceVoice(Voice& voice);
+    void RecordHistory(ChannelGroupImpl& group, float gain);
     void SizeBuffers(ChannelGroupImpl& group);
     void EndVoicesOf(const SoundImpl* sound);
     Channel* HandleOf(size_t index) const;

@@ -26,6 +26,20 @@ struct Voice {
     uint64_t startClock = 0;
     uint64_t endClock = 0;
     void* userData = nullptr;
+    FMOD_MODE mode = 0;
+    float pan = 0.0f;
+    FMOD_VECTOR position3D = {0, 0, 0};
+    FMOD_VECTOR velocity3D = {0, 0, 0};
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
+    float coneInside = 360.0f;
+    float coneOutside = 360.0f;
+    float coneOutsideVolume = 1.0f;
+    FMOD_VECTOR coneOrientation = {0, 0, 1};
+    float dopplerLevel = 1.0f;
+    float panLevel = 1.0f;
+    float spread = 0.0f;
+    float audibility = 1.0f;
 };
 
 }  // namespace FMOD
