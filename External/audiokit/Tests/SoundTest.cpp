@@ -154,3 +154,51 @@ TEST(AudioKitSound, LockShowsTheSamplesInTheirFormatWrapsAtTheEndAndUnlockWrites
     sound->unlock(first, second, firstLength, secondLength);
     EXPECT_EQ(FMOD_ERR_INVALID_PARAM, sound->lock(16, 4, &first, &second, &firstLength, &secondLength));
 }
+
+namespace {
+
+void PutBigEndian16(std::string& bytes, size_t at, unsigned int value) {
+    bytes[at] = static_cast<char>(value >> 8);
+    bytes[at + 1] = static_cast<char>(value & 0xFF);
+}
+
+// A four-channel module: one looping square-wave sample struck on the first row.
+std::string SquareWaveModule() {
+    std::string bytes(1084 + 1024 + 64, '\0');
+    const size_t sample = 20;
+    PutBigEndian16(bytes, sample + 22, 32);
+    bytes[sample + 25] = 64;
+    PutBigEndian16(bytes, sample + 26, 0);
+    PutBigEndian16(bytes, sample + 28, 32);
+    bytes[950] = 1;
+    bytes[951] = 127;
+    bytes.replace(1080, 4, "M.K.");
+    const unsigned int period = 428;
+    bytes[1084] = static_cast<char>(period >> 8);
+    bytes[1085] = static_cast<char>(period & 0xFF);
+    bytes[1086] = static_cast<char>(1 << 4);
+    for (size_t i = 0; i < 64; ++i) {
+        bytes[1084 + 1024 + i] = static_cast<char>((i / 8) % 2 == 0 ? 100 : -100);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(AudioKitSound, TrackerModulesRenderToStereoWithTheirType) {
+    PulledSystem kit;
+    FMOD::Sound* sound = SoundFromBytes(kit.system, SquareWaveModule());
+    ASSERT_NE(nullptr, sound);
+    FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+    int channels = 0;
+    sound->getFormat(&type, nullptr, &channels, nullptr);
+    EXPECT_EQ(FMOD_SOUND_TYPE_MOD, type);
+    EXPECT_EQ(2, channels);
+    unsigned int milliseconds = 0;
+    sound->getLength(&milliseconds, FMOD_TIMEUNIT_MS);
+    // 64 rows of 6 ticks at 125 beats per minute.
+    EXPECT_NEAR(7680.0, milliseconds, 100.0);
+    FMOD::Channel* channel = nullptr;
+    kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+    EXPECT_GT(Peak(kit.Left(20)), 0.05f);
+}

@@ -3,6 +3,7 @@
 #include "KitTesting.h"
 #include "OpenALOutput.h"
 #include "SndfileDecoder.h"
+#include "TrackerDecoder.h"
 #include "WavFileOutput.h"
 
 #include <algorithm>
@@ -708,7 +709,8 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
         made->DecodePCM(bytes.data(), static_cast<unsigned int>(bytes.size()), format, channels);
     } else {
         DecodedSound decoded;
-        if (!DecodeContainer(bytes.data(), bytes.size(), decoded)) {
+        if (!DecodeContainer(bytes.data(), bytes.size(), decoded) &&
+            !DecodeTracker(bytes.data(), bytes.size(), sampleRate, decoded)) {
             return FMOD_ERR_FORMAT;
         }
         made->type = decoded.type;
