@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
@@ -93,7 +94,6 @@ public:
     STUB(76, WorldParticleCollider, 2, false, Component) \
     STUB(81, AudioListener, 180, false, StubBehaviour) \
     STUB(82, AudioSource, 180, false, StubBehaviour) \
-    STUB(83, AudioClip, 130, false, NamedObject) \
     STUB(84, RenderTexture, 27, false, UnbuiltTexture) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
@@ -218,6 +218,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Cubemap::GetClassIDStatic(), Cubemap::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Texture3D::GetClassIDStatic(), Texture3D::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(AudioManager::GetClassIDStatic(), AudioManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AudioClip::GetClassIDStatic(), AudioClip::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

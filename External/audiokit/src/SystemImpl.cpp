@@ -704,6 +704,13 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
             return FMOD_ERR_FILE_NOTFOUND;
         }
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        // A region of the file, as a stream of a clip inside a bigger file asks.
+        if (info != nullptr && info->length > 0) {
+            size_t begin = std::min<size_t>(info->fileoffset, bytes.size());
+            size_t end = std::min<size_t>(begin + info->length, bytes.size());
+            bytes = std::vector<unsigned char>(bytes.begin() + static_cast<long>(begin),
+                                               bytes.begin() + static_cast<long>(end));
+        }
     }
     if (raw) {
         made->DecodePCM(bytes.data(), static_cast<unsigned int>(bytes.size()), format, channels);
