@@ -25,7 +25,56 @@ FMOD_RESULT ScaleBlock(FMOD_DSP_STATE* state, float* in, float* out, unsigned in
     return FMOD_OK;
 }
 
+// Reads the object a channel's user data points at, as the engine's roll-off reads its source.
+float RolloffFromTarget(FMOD_CHANNEL* channel, float) {
+    void* userData = nullptr;
+    if (reinterpret_cast<FMOD::Channel*>(channel)->getUserData(&userData) != FMOD_OK || userData == nullptr) {
+        return 0.0f;
+    }
+    CallbackTarget* target = static_cast<CallbackTarget*>(userData);
+    ++target->calls;
+    return target->gain;
+}
+
 }  // namespace
+
+TEST(AudioKitMixerThread, StoppingA3DChannelEndsItsRolloffCallbacksBeforeItsObjectGoes) {
+    AudioKitTesting::ClearAll();
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD::System_Create(&system));
+    system->setOutput(FMOD_OUTPUTTYPE_NOSOUND);
+    system->setDSPBufferSize(64, 2);
+    system->setSoftwareFormat(96000, FMOD_SOUND_FORMAT_PCM16, 0, 6, FMOD_DSP_RESAMPLER_LINEAR);
+    ASSERT_EQ(FMOD_OK, system->init(100, FMOD_INIT_NORMAL, nullptr));
+    system->set3DRolloffCallback(RolloffFromTarget);
+    std::vector<float> data(20000, 0.25f);
+    FMOD_CREATESOUNDEXINFO info = {};
+    info.cbsize = sizeof(info);
+    info.length = static_cast<unsigned int>(data.size() * sizeof(float));
+    info.numchannels = 1;
+    info.defaultfrequency = 96000;
+    info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(data.data()),
+                                           FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_LOOP_NORMAL | FMOD_3D |
+                                               FMOD_3D_CUSTOMROLLOFF,
+                                           &info, &sound));
+    int totalCalls = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::unique_ptr<CallbackTarget> target(new CallbackTarget());
+        FMOD::Channel* channel = nullptr;
+        system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+        channel->setUserData(target.get());
+        FMOD_VECTOR position = {0, 0, 2};
+        channel->set3DAttributes(&position, nullptr);
+        std::this_thread::sleep_for(std::chrono::microseconds(400 + 89 * (round % 5)));
+        ASSERT_EQ(FMOD_OK, channel->stop());
+        totalCalls += target->calls.load();
+        target.reset();
+    }
+    EXPECT_GT(totalCalls, 0);
+    EXPECT_EQ(FMOD_OK, system->release());
+}
 
 TEST(AudioKitMixerThread, StoppingChannelsAndReleasingGroupsAndDSPsWhileItMixesIsClean) {
     AudioKitTesting::ClearAll();
