@@ -202,3 +202,86 @@ TEST(AudioKitSound, TrackerModulesRenderToStereoWithTheirType) {
     kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
     EXPECT_GT(Peak(kit.Left(20)), 0.05f);
 }
+
+namespace {
+
+struct ReaderLog {
+    unsigned int largest = 0;
+    unsigned int total = 0;
+};
+
+FMOD_RESULT FillWithQuarter(FMOD_SOUND* sound, void* data, unsigned int bytes) {
+    void* userData = nullptr;
+    reinterpret_cast<FMOD::Sound*>(sound)->getUserData(&userData);
+    ReaderLog* log = static_cast<ReaderLog*>(userData);
+    log->largest = std::max(log->largest, bytes);
+    log->total += bytes;
+    float* samples = static_cast<float*>(data);
+    for (unsigned int i = 0; i < bytes / 4; ++i) {
+        samples[i] = 0.25f;
+    }
+    return FMOD_OK;
+}
+
+}  // namespace
+
+TEST(AudioKitSound, AUserSoundsReaderIsAskedForAtMost16384BytesAtATime) {
+    PulledSystem kit;
+    ReaderLog log;
+    FMOD_CREATESOUNDEXINFO info = {};
+    info.cbsize = sizeof(info);
+    info.numchannels = 2;
+    info.defaultfrequency = 48000;
+    info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    info.length = 48000 * 2 * 4;
+    info.pcmreadcallback = FillWithQuarter;
+    info.userdata = &log;
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(FMOD_OK, kit.system->createSound(nullptr, FMOD_OPENUSER | FMOD_LOOP_OFF, &info, &sound));
+    EXPECT_EQ(16384u, log.largest);
+    EXPECT_EQ(info.length, log.total);
+    unsigned int frames = 0;
+    sound->getLength(&frames, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(48000u, frames);
+    FMOD::Channel* channel = nullptr;
+    kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+    EXPECT_FLOAT_EQ(0.25f, kit.Left(1)[5]);
+}
+
+TEST(AudioKitSound, RawPCMOfEveryFormatDecodesToTheSameLevel) {
+    PulledSystem kit;
+    const unsigned char pcm8[] = {64};
+    const unsigned char pcm16[] = {0x00, 0x40};
+    const unsigned char pcm24[] = {0x00, 0x00, 0x40};
+    const unsigned char pcm32[] = {0x00, 0x00, 0x00, 0x40};
+    struct Case {
+        FMOD_SOUND_FORMAT format;
+        const unsigned char* data;
+        unsigned int bytes;
+    };
+    const Case cases[] = {{FMOD_SOUND_FORMAT_PCM8, pcm8, 1},
+                          {FMOD_SOUND_FORMAT_PCM16, pcm16, 2},
+                          {FMOD_SOUND_FORMAT_PCM24, pcm24, 3},
+                          {FMOD_SOUND_FORMAT_PCM32, pcm32, 4}};
+    for (const Case& c : cases) {
+        FMOD_CREATESOUNDEXINFO info = {};
+        info.cbsize = sizeof(info);
+        info.length = c.bytes;
+        info.numchannels = 1;
+        info.defaultfrequency = 48000;
+        info.format = c.format;
+        FMOD::Sound* sound = nullptr;
+        ASSERT_EQ(FMOD_OK, kit.system->createSound(reinterpret_cast<const char*>(c.data),
+                                                   FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_LOOP_NORMAL, &info, &sound));
+        sound->setMode(FMOD_LOOP_NORMAL);
+        FMOD::Channel* channel = nullptr;
+        kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+        EXPECT_FLOAT_EQ(0.5f, kit.Left(1)[100]) << c.format;
+        sound->release();
+    }
+    FMOD_CREATESOUNDEXINFO info = {};
+    info.cbsize = sizeof(info);
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(FMOD_ERR_FORMAT, kit.system->createSound(reinterpret_cast<const char*>(pcm8), FMOD_OPENMEMORY, &info,
+                                                       &sound));
+}
