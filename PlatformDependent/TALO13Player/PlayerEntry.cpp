@@ -7,6 +7,7 @@
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -210,6 +211,18 @@ public:
     void UpdateAnimation() override {
         if (AnimationManager* animation = GetAnimationManagerPtr()) {
             animation->Update();
+        }
+    }
+
+    // Audio, once the global managers exist.
+    void AudioFixedUpdate() override {
+        if (AudioManager* audio = GetAudioManagerPtr()) {
+            audio->FixedUpdate();
+        }
+    }
+    void AudioUpdate() override {
+        if (AudioManager* audio = GetAudioManagerPtr()) {
+            audio->Update();
         }
     }
 
