@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform.h"
@@ -406,12 +407,8 @@ FMOD_RESULT AudioManager::SystemCallback(FMOD_SYSTEM* system, FMOD_SYSTEM_CALLBA
 }
 
 float AudioManager::RolloffCallback(FMOD_CHANNEL* channel, float distance) {
-    void* userData = nullptr;
-    if (channel == nullptr ||
-        reinterpret_cast<FMOD::Channel*>(channel)->getUserData(&userData) != FMOD_OK || userData == nullptr) {
-        return 0.0f;
-    }
-    return static_cast<AudioSourceEntry*>(userData)->GetRolloffAttenuation(distance);
+    AudioSourceEntry* source = AudioSource::GetSourceFromChannel(reinterpret_cast<FMOD::Channel*>(channel));
+    return source != nullptr ? source->GetRolloffAttenuation(distance) : 0.0f;
 }
 
 void AudioManager::SetScriptFilterLookup(ScriptFilterLookup lookup) { gScriptFilterLookup = lookup; }

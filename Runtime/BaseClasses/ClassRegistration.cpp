@@ -3,8 +3,10 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
@@ -95,7 +97,6 @@ public:
     STUB(75, ConstantForce, 8, false, StubBehaviour) \
     STUB(76, WorldParticleCollider, 2, false, Component) \
     STUB(81, AudioListener, 180, false, StubBehaviour) \
-    STUB(82, AudioSource, 180, false, StubBehaviour) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
@@ -142,7 +143,6 @@ public:
     STUB(168, AudioEchoFilter, 181, false, StubBehaviour) \
     STUB(169, AudioLowPassFilter, 181, false, StubBehaviour) \
     STUB(170, AudioDistortionFilter, 181, false, StubBehaviour) \
-    STUB(180, AudioBehaviour, 8, true, StubBehaviour) \
     STUB(181, AudioFilter, 8, true, StubBehaviour) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(183, Cloth, 8, true, StubBehaviour) \
@@ -239,6 +239,9 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(AudioManager::GetClassIDStatic(), AudioManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(AudioClip::GetClassIDStatic(), AudioClip::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AudioBehaviour::GetClassIDStatic(), AudioBehaviour::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AudioSource::GetClassIDStatic(), AudioSource::RegisterClass,
+                                 AudioSource::InitializeClass, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)
