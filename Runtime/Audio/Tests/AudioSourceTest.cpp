@@ -87,6 +87,8 @@ protected:
     std::vector<AudioClip*> clips;
 };
 
+constexpr int kLowPassFilterID = 169;
+
 bool ChannelPaused(FMOD::Channel* channel) {
     bool paused = false;
     channel->getPaused(&paused);
@@ -385,6 +387,57 @@ TEST_F(AudioSourceTest, AStillFrameGivesNoVelocity) {
     EXPECT_FLOAT_EQ(3.0f, position.x);
     // No time manager: the frame has no length, so the move from the origin is no speed.
     EXPECT_FLOAT_EQ(0.0f, velocity.x);
+}
+
+namespace {
+
+class StillListener : public AudioListenerEntry {
+public:
+    void Update() override {}
+    void FixedUpdate() override {}
+    void ReleaseKitObjects() override {}
+    Vector3f GetLastPosition() const override { return Vector3f(0, 0, 0); }
+};
+
+AnimationCurve<float> gLowPassCurve;
+std::vector<float> gCutoffs;
+
+}  // namespace
+
+TEST_F(AudioSourceTest, TheThreeDUpdateSetsPanLevelSpreadAndTheLowPassCutoffByDistance) {
+    AudioSource& source = Source(Clip(44100 * 2));
+    AddComponent(source.GetGameObject(), kLowPassFilterID, nullptr, nullptr);
+    AudioSourceHooks hooks;
+    hooks.lowPassCurve = [](Component&) { return &gLowPassCurve; };
+    hooks.setLowPassCutoff = [](Component&, float cutoff) { gCutoffs.push_back(cutoff); };
+    AudioSource::SetHooks(hooks);
+    const Keyframe<float> rising[2] = {Keyframe<float>(0, 0, 1, 1), Keyframe<float>(1, 1, 1, 1)};
+    gLowPassCurve.Assign(rising, rising + 2);
+    gCutoffs.clear();
+    source.GetPanLevelCurve().Assign(rising, rising + 2);
+    const Keyframe<float> half[2] = {Keyframe<float>(0, 0, 0.5f, 0.5f), Keyframe<float>(1, 0.5f, 0.5f, 0.5f)};
+    source.GetSpreadCurve().Assign(half, half + 2);
+    source.SetMaxDistance(20.0f);
+    source.SetVelocityUpdateMode(AudioSource::kVelocityDynamic);
+    StillListener listener;
+    Manager().AddListener(listener);
+    TransformOf(source.GetGameObject()).SetPosition(Vector3f(10, 0, 0));
+    source.Play(0);
+    Manager().Update();
+    TransformOf(source.GetGameObject()).SetPosition(Vector3f(0, 0, 40));
+    Manager().Update();
+    Manager().RemoveListener(listener);
+    AudioSource::SetHooks(AudioSourceHooks());
+    float panLevel = 0.0f;
+    float spread = 0.0f;
+    source.GetMainChannel()->get3DPanLevel(&panLevel);
+    source.GetMainChannel()->get3DSpread(&spread);
+    // Beyond MaxDistance the curves hold their last keys.
+    EXPECT_NEAR(1.0f, panLevel, 1e-5f);
+    EXPECT_NEAR(180.0f, spread, 1e-3f);
+    ASSERT_GE(gCutoffs.size(), 2u);
+    EXPECT_NEAR(22000.0f - 0.5f * 21990.0f, gCutoffs[gCutoffs.size() - 2], 1e-2f);
+    EXPECT_NEAR(10.0f, gCutoffs.back(), 1e-2f);
 }
 
 namespace {
