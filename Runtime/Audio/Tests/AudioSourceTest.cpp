@@ -66,7 +66,8 @@ protected:
     AudioSource& Source(AudioClip* clip, const char* name = "speaker", bool active = true) {
         GameObject* gameObject = MakeGameObject(name, active);
         gameObjects.push_back(gameObject);
-        AudioSource* source = static_cast<AudioSource*>(AddComponent(*gameObject, AudioSource::GetClassIDStatic(), nullptr, nullptr));
+        AudioSource* source = static_cast<AudioSource*>(
+            AddComponent(*gameObject, AudioSource::GetClassIDStatic(), nullptr, nullptr));
         EXPECT_NE(nullptr, source);
         source->SetClip(clip);
         return *source;
