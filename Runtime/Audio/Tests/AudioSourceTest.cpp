@@ -89,6 +89,7 @@ protected:
 };
 
 constexpr int kLowPassFilterID = 169;
+constexpr int kRigidbodyID = 54;
 
 bool ChannelPaused(FMOD::Channel* channel) {
     bool paused = false;
@@ -388,6 +389,29 @@ TEST_F(AudioSourceTest, AStillFrameGivesNoVelocity) {
     EXPECT_FLOAT_EQ(3.0f, position.x);
     // No time manager: the frame has no length, so the move from the origin is no speed.
     EXPECT_FLOAT_EQ(0.0f, velocity.x);
+}
+
+TEST_F(AudioSourceTest, ARigidBodyGivesTheVelocityAndAFinishedOneShotIsDroppedByTheUpdate) {
+    AudioClip* clip = Clip(44100 * 2);
+    AudioSource& source = Source(clip);
+    AddComponent(source.GetGameObject(), kRigidbodyID, nullptr, nullptr);
+    AudioSourceHooks hooks;
+    hooks.bodyVelocity = [](Component&) { return Vector3f(0, 0, 7); };
+    AudioSource::SetHooks(hooks);
+    source.Play(0);
+    source.PlayOneShot(*Clip(16), 1.0f);
+    Manager().Update();
+    Manager().FixedUpdate();
+    AudioSource::SetHooks(AudioSourceHooks());
+    EXPECT_EQ(AudioSource::kVelocityFixed, source.GetVelocityUpdateMode());
+    FMOD_VECTOR position = {};
+    FMOD_VECTOR velocity = {};
+    source.GetMainChannel()->get3DAttributes(&position, &velocity);
+    EXPECT_FLOAT_EQ(7.0f, velocity.z);
+    Mix(2);
+    Manager().FixedUpdate();
+    EXPECT_EQ(0, source.GetOneShotCount());
+    EXPECT_TRUE(source.IsPlaying());
 }
 
 namespace {
