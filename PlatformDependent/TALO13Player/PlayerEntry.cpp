@@ -8,6 +8,7 @@
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Renderer.h"
@@ -226,6 +227,18 @@ public:
     void UpdateAnimation() override {
         if (AnimationManager* animation = GetAnimationManagerPtr()) {
             animation->Update();
+        }
+    }
+
+    // Audio, once the global managers exist.
+    void AudioFixedUpdate() override {
+        if (AudioManager* audio = GetAudioManagerPtr()) {
+            audio->FixedUpdate();
+        }
+    }
+    void AudioUpdate() override {
+        if (AudioManager* audio = GetAudioManagerPtr()) {
+            audio->Update();
         }
     }
 

@@ -3,6 +3,10 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Audio/AudioBehaviour.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
@@ -75,7 +79,6 @@ public:
 
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
-    STUB(11, AudioManager, 6, false, GlobalGameManager) \
     STUB(12, ParticleAnimator, 2, false, Component) \
     STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
     STUB(20, Camera, 8, false, StubBehaviour) \
@@ -95,8 +98,6 @@ public:
     STUB(75, ConstantForce, 8, false, StubBehaviour) \
     STUB(76, WorldParticleCollider, 2, false, Component) \
     STUB(81, AudioListener, 180, false, StubBehaviour) \
-    STUB(82, AudioSource, 180, false, StubBehaviour) \
-    STUB(83, AudioClip, 130, false, NamedObject) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
@@ -142,7 +143,6 @@ public:
     STUB(168, AudioEchoFilter, 181, false, StubBehaviour) \
     STUB(169, AudioLowPassFilter, 181, false, StubBehaviour) \
     STUB(170, AudioDistortionFilter, 181, false, StubBehaviour) \
-    STUB(180, AudioBehaviour, 8, true, StubBehaviour) \
     STUB(181, AudioFilter, 8, true, StubBehaviour) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(183, Cloth, 8, true, StubBehaviour) \
@@ -241,6 +241,11 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(LightProbeGroup::GetClassIDStatic(), LightProbeGroup::RegisterClass, nullptr,
                                  nullptr);
+    Object::AddClassRegistration(AudioManager::GetClassIDStatic(), AudioManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AudioClip::GetClassIDStatic(), AudioClip::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AudioBehaviour::GetClassIDStatic(), AudioBehaviour::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AudioSource::GetClassIDStatic(), AudioSource::RegisterClass,
+                                 AudioSource::InitializeClass, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -117,6 +117,22 @@ int ManagedArrayLength(MonoArray* array) { return static_cast<int>(mono_array_le
 
 int ManagedArrayLengthOrZero(MonoArray* array) { return array != nullptr ? ManagedArrayLength(array) : 0; }
 
+namespace {
+
+// The runtime's array header: object header (vtable, sync), bounds, then the length.
+struct ManagedArrayHeader {
+    void* vtable;
+    void* synchronisation;
+    void* bounds;
+    uintptr_t length;
+};
+
+}  // namespace
+
+void SetManagedArrayLength(MonoArray* array, int length) {
+    reinterpret_cast<ManagedArrayHeader*>(array)->length = static_cast<uintptr_t>(length);
+}
+
 MonoArray* NewManagedArray(MonoClass* elementClass, int length) {
     return mono_array_new(mono_domain_get(), elementClass, length);
 }

@@ -30,6 +30,9 @@ void ManagedStringArrayToVector(MonoArray* array, std::vector<std::string>& out)
 int ManagedArrayLength(MonoArray* array);
 int ManagedArrayLengthOrZero(MonoArray* array);
 MonoArray* NewManagedArray(MonoClass* elementClass, int length);
+// Rewrites a one-dimensional array's length in place, allocating nothing: the array shows
+// fewer elements than it holds. The length must not exceed the array's real size.
+void SetManagedArrayLength(MonoArray* array, int length);
 MonoArray* NewManagedArray2D(int length0, int length1, MonoClass* elementClass);
 MonoArray* NewManagedArray3D(int length0, int length1, int length2, MonoClass* elementClass);
 

@@ -122,6 +122,8 @@ public:
 
     bool IsReading() const { return false; }
     bool IsVersionAtMost(int) const { return false; }
+    bool IsVersion(int) const { return false; }
+    int GetFlags() const { return 0; }
     void SetVersion(int version) { m_Stack.back()->version = version; }
     void Align() {
         if (!m_Stack.back()->children.empty()) m_Stack.back()->children.back().alignAfter = true;
@@ -182,6 +184,9 @@ public:
     // The stored version of the record being read.
     bool IsVersionAtMost(int version) const { return m_Stack.back()->version <= version; }
     bool IsVersion(int version) const { return m_Stack.back()->version == version; }
+    // The reader's flags, as a file's byte order sets them.
+    int flags = 0;
+    int GetFlags() const { return flags; }
     void SetVersion(int) {}
     void Align() {}
 
@@ -262,6 +267,8 @@ public:
 
     bool IsReading() const { return false; }
     bool IsVersionAtMost(int) const { return false; }
+    bool IsVersion(int) const { return false; }
+    int GetFlags() const { return 0; }
     void SetVersion(int) {}
     void Align() {}
 
@@ -326,8 +333,9 @@ StoredNode Write(T& object, const std::string& className) {
 }
 
 template <class T>
-void Read(T& object, const StoredNode& stored) {
+void Read(T& object, const StoredNode& stored, int flags = 0) {
     ReadTransfer reader(stored);
+    reader.flags = flags;
     object.Transfer(reader);
 }
 

@@ -1,0 +1,943 @@
+#include "SystemImpl.h"
+
+#include "KitTesting.h"
+#include "OpenALOutput.h"
+#include "SndfileDecoder.h"
+#include "TrackerDecoder.h"
+#include "WavFileOutput.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace FMOD {
+
+namespace {
+
+static_assert(sizeof(uintptr_t) == 8, "channel handles pack a 40-bit generation");
+
+constexpr int kMaxSystems = 256;
+constexpr int kMaxChannels = 4093;
+constexpr unsigned int kMaxBufferLength = 16384;
+// Script-made sounds are read in pieces no larger than the decode buffer.
+constexpr unsigned int kReadChunkBytes = 16384;
+constexpr uint64_t kGenerationMask = (uint64_t(1) << 40) - 1;
+
+std::array<std::atomic<SystemImpl*>, kMaxSystems> gSystems{};
+
+int ChannelsOfSpeakerMode(FMOD_SPEAKERMODE mode, int rawChannels) {
+    switch (mode) {
+    case FMOD_SPEAKERMODE_RAW:
+        return rawChannels > 0 ? rawChannels : 2;
+    case FMOD_SPEAKERMODE_MONO:
+        return 1;
+    case FMOD_SPEAKERMODE_QUAD:
+        return 4;
+    case FMOD_SPEAKERMODE_SURROUND:
+        return 5;
+    case FMOD_SPEAKERMODE_5POINT1:
+        return 6;
+    case FMOD_SPEAKERMODE_7POINT1:
+        return 8;
+    default:
+        return 2;
+    }
+}
+
+bool IsDeviceOutput(FMOD_OUTPUTTYPE type) { return type == FMOD_OUTPUTTYPE_AUTODETECT || type == FMOD_OUTPUTTYPE_OPENAL; }
+
+}  // namespace
+
+FMOD_RESULT SystemImpl::Create(System** system) {
+    if (system == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *system = nullptr;
+    if (FMOD_RESULT injected = InjectedResult("System_Create")) {
+        return injected;
+    }
+    SystemImpl* created = new SystemImpl();
+    for (int slot = 0; slot < kMaxSystems; ++slot) {
+        SystemImpl* expected = nullptr;
+        if (gSystems[slot].compare_exchange_strong(expected, created)) {
+            created->m_Slot = slot;
+            *system = created;
+            return FMOD_OK;
+        }
+    }
+    delete created;
+    return FMOD_ERR_MEMORY;
+}
+
+FMOD_RESULT SystemImpl::Release() {
+    Close();
+    for (SoundImpl* sound : m_Sounds) {
+        delete sound;
+    }
+    for (ChannelGroupImpl* group : m_Groups) {
+        delete group;
+    }
+    for (DSPImpl* dsp : m_DSPs) {
+        delete dsp;
+    }
+    gSystems[m_Slot] = nullptr;
+    delete this;
+    return FMOD_OK;
+}
+
+// Handle bits: 4-15 the channel index, 16-23 the system's slot, 24-63 the generation.
+Channel* SystemImpl::HandleOf(size_t index) const {
+    uintptr_t value = (static_cast<uintptr_t>(voices[index].generation & kGenerationMask) << 24) |
+                      (static_cast<uintptr_t>(m_Slot) << 16) | (static_cast<uintptr_t>(index) << 4);
+    return reinterpret_cast<Channel*>(value);
+}
+
+SystemImpl* SystemImpl::LockVoice(Channel* channel, Voice*& voice, std::unique_lock<std::recursive_mutex>& guard) {
+    uintptr_t value = reinterpret_cast<uintptr_t>(channel);
+    size_t index = (value >> 4) & 0xFFF;
+    int slot = static_cast<int>((value >> 16) & 0xFF);
+    uint64_t generation = value >> 24;
+    SystemImpl* system = gSystems[slot].load();
+    if (system == nullptr || generation == 0) {
+        return nullptr;
+    }
+    guard = std::unique_lock<std::recursive_mutex>(system->lock);
+    if (index >= system->voices.size()) {
+        return nullptr;
+    }
+    Voice& candidate = system->voices[index];
+    if (!candidate.playing || (candidate.generation & kGenerationMask) != generation) {
+        return nullptr;
+    }
+    voice = &candidate;
+    return system;
+}
+
+FMOD_RESULT SystemImpl::SetOutput(FMOD_OUTPUTTYPE output) {
+    if (FMOD_RESULT injected = InjectedResult("System::setOutput")) {
+        return injected;
+    }
+    if (m_Initialized) {
+        return FMOD_ERR_INITIALIZED;
+    }
+    if (output < FMOD_OUTPUTTYPE_AUTODETECT || output > FMOD_OUTPUTTYPE_OPENAL || output == FMOD_OUTPUTTYPE_UNKNOWN) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    outputType = output;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::GetNumDrivers(int* count) {
+    if (count == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *count = 0;
+    if (FMOD_RESULT injected = InjectedResult("System::getNumDrivers")) {
+        return injected;
+    }
+    if (!IsDeviceOutput(outputType)) {
+        *count = 1;
+        return FMOD_OK;
+    }
+    StandInDevices standIn = GetStandInDevices();
+    if (standIn.active) {
+        *count = standIn.count;
+        return FMOD_OK;
+    }
+    m_DriverNames = OpenALOutput::ListDevices();
+    *count = static_cast<int>(m_DriverNames.size());
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::GetDriverCaps(int id, FMOD_CAPS* caps, int* rate, FMOD_SPEAKERMODE* mode) {
+    if (FMOD_RESULT injected = InjectedResult("System::getDriverCaps")) {
+        return injected;
+    }
+    int count = 0;
+    GetNumDrivers(&count);
+    if (id < 0 || id >= count) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    FMOD_CAPS driverCaps = FMOD_CAPS_OUTPUT_FORMAT_PCM16;
+    FMOD_SPEAKERMODE driverMode = FMOD_SPEAKERMODE_STEREO;
+    if (!IsDeviceOutput(outputType)) {
+        driverCaps = FMOD_CAPS_NONE;
+    } else if (GetStandInDevices().active) {
+        driverCaps = GetStandInDevices().caps;
+        driverMode = GetStandInDevices().speakerMode;
+    }
+    if (caps != nullptr) {
+        *caps = driverCaps;
+    }
+    if (rate != nullptr) {
+        *rate = sampleRate;
+    }
+    if (mode != nullptr) {
+        *mode = driverMode;
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::GetDriverName(int id, char* name, int length) {
+    int count = 0;
+    GetNumDrivers(&count);
+    if (id < 0 || id >= count) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    std::string text = !IsDeviceOutput(outputType) ? "No sound"
+                       : static_cast<size_t>(id) < m_DriverNames.size() ? m_DriverNames[id]
+                                                                        : "Stand-in device";
+    if (name != nullptr && length > 0) {
+        std::strncpy(name, text.c_str(), static_cast<size_t>(length) - 1);
+        name[length - 1] = '\0';
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::SetDriver(int id) {
+    int count = 0;
+    GetNumDrivers(&count);
+    if (id < 0 || (id >= count && count > 0)) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    driver = id;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::SetSoftwareFormat(int rate, FMOD_SOUND_FORMAT format, int outputChannels, int inputChannels,
+                                          FMOD_DSP_RESAMPLER method) {
+    if (m_Initialized) {
+        return FMOD_ERR_INITIALIZED;
+    }
+    if (rate < 8000 || rate > 192000 || format < FMOD_SOUND_FORMAT_PCM8 || format > FMOD_SOUND_FORMAT_PCMFLOAT ||
+        outputChannels < 0 || outputChannels > 16 || inputChannels < 0 || inputChannels > 16 ||
+        method < FMOD_DSP_RESAMPLER_NOINTERP || method > FMOD_DSP_RESAMPLER_SPLINE) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    sampleRate = rate;
+    softwareFormat = format;
+    softwareOutputChannels = outputChannels;
+    maxInputChannels = inputChannels;
+    resampler = method;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::SetDSPBufferSize(unsigned int length, int count) {
+    if (m_Initialized) {
+        return FMOD_ERR_INITIALIZED;
+    }
+    if (length < 16 || length > kMaxBufferLength || count < 2 || count > 64) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    bufferLength = length;
+    bufferCount = count;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::SetSpeakerMode(FMOD_SPEAKERMODE mode) {
+    if (FMOD_RESULT injected = InjectedResult("System::setSpeakerMode")) {
+        return injected;
+    }
+    if (m_Initialized) {
+        return FMOD_ERR_INITIALIZED;
+    }
+    if (mode < FMOD_SPEAKERMODE_RAW || mode >= FMOD_SPEAKERMODE_MAX) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    speakerMode = mode;
+    return FMOD_OK;
+}
+
+std::unique_ptr<KitOutput> SystemImpl::MakeOutput() {
+    switch (outputType) {
+    case FMOD_OUTPUTTYPE_NOSOUND:
+        return std::unique_ptr<KitOutput>(new NullOutput(true));
+    case FMOD_OUTPUTTYPE_NOSOUND_NRT:
+        m_Pulled = true;
+        return std::unique_ptr<KitOutput>(new NullOutput(false));
+    case FMOD_OUTPUTTYPE_WAVWRITER:
+        return std::unique_ptr<KitOutput>(new WavFileOutput(outputFileName, true));
+    case FMOD_OUTPUTTYPE_WAVWRITER_NRT:
+        m_Pulled = true;
+        return std::unique_ptr<KitOutput>(new WavFileOutput(outputFileName, false));
+    default:
+        break;
+    }
+    StandInDevices standIn = GetStandInDevices();
+    if (standIn.active) {
+        m_Pulled = standIn.count > 0;
+        return std::unique_ptr<KitOutput>(new NullOutput(!m_Pulled));
+    }
+    m_DriverNames = OpenALOutput::ListDevices();
+    if (m_DriverNames.empty()) {
+        return std::unique_ptr<KitOutput>(new NullOutput(true));
+    }
+    size_t chosen = static_cast<size_t>(driver) < m_DriverNames.size() ? static_cast<size_t>(driver) : 0;
+    return std::unique_ptr<KitOutput>(new OpenALOutput(m_DriverNames[chosen]));
+}
+
+FMOD_RESULT SystemImpl::Init(int maxChannels) {
+    if (FMOD_RESULT injected = InjectedResult("System::init")) {
+        return injected;
+    }
+    if (m_Initialized) {
+        return FMOD_ERR_INITIALIZED;
+    }
+    if (maxChannels <= 0 || maxChannels > kMaxChannels) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    m_Pulled = false;
+    m_OutputChannels = ChannelsOfSpeakerMode(speakerMode, softwareOutputChannels);
+    std::unique_ptr<KitOutput> output = MakeOutput();
+    if (!output->Open(sampleRate, m_OutputChannels, static_cast<int>(bufferLength), bufferCount)) {
+        return FMOD_ERR_OUTPUT_INIT;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    m_Output = std::move(output);
+    voices.assign(static_cast<size_t>(maxChannels), Voice());
+    m_Block.assign(static_cast<size_t>(bufferLength) * m_OutputChannels, 0.0f);
+    master = new ChannelGroupImpl(this, "master");
+    m_Groups.insert(master);
+    SizeBuffers(*master);
+    clock = 0;
+    m_Initialized = true;
+    if (!m_Pulled) {
+        m_Running = true;
+        m_Mixer = std::thread(&SystemImpl::MixerLoop, this);
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::Close() {
+    if (!m_Initialized) {
+        return FMOD_OK;
+    }
+    // The mixer finishes its block, callbacks included, before anything goes.
+    m_Running = false;
+    if (m_Mixer.joinable()) {
+        m_Mixer.join();
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (Voice& voice : voices) {
+        EndVoice(voice);
+    }
+    voices.clear();
+    for (ChannelGroupImpl* child : master->children) {
+        child->parent = nullptr;
+    }
+    for (DSPImpl* dsp : master->chain) {
+        dsp->group = nullptr;
+    }
+    m_Groups.erase(master);
+    delete master;
+    master = nullptr;
+    m_Output->Close();
+    m_Output.reset();
+    m_Initialized = false;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::Update() {
+    if (TakeDeviceListChange() && callback != nullptr) {
+        callback(reinterpret_cast<FMOD_SYSTEM*>(static_cast<System*>(this)),
+                 FMOD_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED, nullptr, nullptr);
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    if (m_Pulled) {
+        MixBlocks(1, nullptr);
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::MixBlocks(int count, float* out) {
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    if (!m_Pulled) {
+        return FMOD_ERR_UNSUPPORTED;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (int i = 0; i < count; ++i) {
+        MixBlock(m_Block.data());
+        m_Output->Write(m_Block.data(), static_cast<int>(bufferLength));
+        if (out != nullptr) {
+            std::copy(m_Block.begin(), m_Block.end(), out + static_cast<size_t>(i) * m_Block.size());
+        }
+    }
+    return FMOD_OK;
+}
+
+void SystemImpl::MixerLoop() {
+    while (m_Running.load()) {
+        if (suspended.load() || !m_Output->WaitForRoom()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        {
+            std::lock_guard<std::recursive_mutex> guard(lock);
+            MixBlock(m_Block.data());
+        }
+        m_Output->Write(m_Block.data(), static_cast<int>(bufferLength));
+    }
+}
+
+void SystemImpl::MixBlock(float* out) {
+    std::fill(out, out + static_cast<size_t>(bufferLength) * m_OutputChannels, 0.0f);
+    MixGroup(*master, out, false);
+    clock += bufferLength;
+}
+
+void SystemImpl::MixGroup(ChannelGroupImpl& group, float* destination, bool parentPaused) {
+    bool paused = parentPaused || group.paused;
+    std::fill(group.mix.begin(), group.mix.end(), 0.0f);
+    if (!paused) {
+        for (Voice& voice : voices) {
+            if (voice.playing && voice.group == &group) {
+                RenderVoice(voice, group.mix.data());
+            }
+        }
+    }
+    for (ChannelGroupImpl* child : group.children) {
+        MixGroup(*child, group.mix.data(), paused);
+    }
+    RunChain(group);
+    float gain = group.muted ? 0.0f : group.volume;
+    if (!group.history.empty()) {
+        RecordHistory(group, gain);
+    }
+    for (size_t i = 0; i < group.mix.size(); ++i) {
+        destination[i] += group.mix[i] * gain;
+    }
+}
+
+void SystemImpl::RunChain(ChannelGroupImpl& group) {
+    float* in = group.mix.data();
+    float* out = group.scratch.data();
+    for (DSPImpl* dsp : group.chain) {
+        if (!dsp->active || dsp->bypass || dsp->description.read == nullptr) {
+            continue;
+        }
+        // An output the callback leaves untouched passes the input on.
+        std::copy(in, in + group.mix.size(), out);
+        dsp->description.read(&dsp->state, in, out, bufferLength, m_OutputChannels, m_OutputChannels);
+        std::swap(in, out);
+    }
+    if (in != group.mix.data()) {
+        std::copy(in, in + group.mix.size(), group.mix.data());
+    }
+}
+
+namespace {
+
+float Dot(const FMOD_VECTOR& a, const FMOD_VECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+FMOD_VECTOR Minus(const FMOD_VECTOR& a, const FMOD_VECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// Left and right gains of a pan: the centre keeps both sides whole.
+void PanGains(float pan, float& left, float& right) {
+    pan = std::max(-1.0f, std::min(1.0f, pan));
+    left = pan <= 0.0f ? 1.0f : 1.0f - pan;
+    right = pan >= 0.0f ? 1.0f : 1.0f + pan;
+}
+
+float ConeGain(const Voice& voice, const FMOD_VECTOR& toListener, float distance) {
+    if ((voice.coneInside >= 360.0f && voice.coneOutside >= 360.0f) || distance <= 0.0f) {
+        return 1.0f;
+    }
+    float length = std::sqrt(Dot(voice.coneOrientation, voice.coneOrientation));
+    if (length <= 0.0f) {
+        return 1.0f;
+    }
+    float cosine = Dot(voice.coneOrientation, toListener) / (length * distance);
+    float angle = 2.0f * static_cast<float>(std::acos(std::max(-1.0f, std::min(1.0f, cosine))) * 180.0 / M_PI);
+    if (angle <= voice.coneInside) {
+        return 1.0f;
+    }
+    if (angle >= voice.coneOutside || voice.coneOutside <= voice.coneInside) {
+        return voice.coneOutsideVolume;
+    }
+    float t = (angle - voice.coneInside) / (voice.coneOutside - voice.coneInside);
+    return 1.0f + (voice.coneOutsideVolume - 1.0f) * t;
+}
+
+}  // namespace
+
+SystemImpl::Placement SystemImpl::PlaceVoice(Voice& voice) {
+    float gain = voice.muted ? 0.0f : voice.volume;
+    Placement placement = {1.0f, 1.0f, 1.0f};
+    float pan = voice.pan;
+    if (voice.mode & FMOD_3D) {
+        bool headRelative = (voice.mode & FMOD_3D_HEADRELATIVE) != 0;
+        FMOD_VECTOR offset = headRelative ? voice.position3D : Minus(voice.position3D, listenerPosition);
+        float distance = std::sqrt(Dot(offset, offset));
+        float attenuation = 1.0f;
+        float minimum = std::max(voice.minDistance, 0.0f);
+        float maximum = std::max(voice.maxDistance, minimum);
+        if ((voice.mode & FMOD_3D_CUSTOMROLLOFF) && rolloffCallback != nullptr) {
+            attenuation = rolloffCallback(
+                reinterpret_cast<FMOD_CHANNEL*>(HandleOf(static_cast<size_t>(&voice - voices.data()))), distance);
+        } else if (voice.mode & FMOD_3D_LINEARROLLOFF) {
+            attenuation = distance <= minimum ? 1.0f
+                          : distance >= maximum ? 0.0f
+                                                : (maximum - distance) / (maximum - minimum);
+        } else {
+            float clamped = std::min(distance, maximum);
+            attenuation = clamped <= minimum ? 1.0f : minimum / (minimum + rolloffScale * (clamped - minimum));
+        }
+        FMOD_VECTOR toListener = {-offset.x, -offset.y, -offset.z};
+        gain *= attenuation * ConeGain(voice, toListener, distance);
+        FMOD_VECTOR right = headRelative ? FMOD_VECTOR{1, 0, 0}
+                                         : FMOD_VECTOR{listenerUp.y * listenerForward.z - listenerUp.z * listenerForward.y,
+                                                       listenerUp.z * listenerForward.x - listenerUp.x * listenerForward.z,
+                                                       listenerUp.x * listenerForward.y - listenerUp.y * listenerForward.x};
+        float side = distance > 0.0f ? Dot(offset, right) / distance : 0.0f;
+        float directional = side * (1.0f - std::max(0.0f, std::min(360.0f, voice.spread)) / 360.0f);
+        pan = pan * (1.0f - voice.panLevel) + directional * voice.panLevel;
+        float scale = dopplerScale * voice.dopplerLevel;
+        if (distance > 0.0f && scale > 0.0f) {
+            float speed = 340.0f * distanceFactor;
+            float away = Dot(voice.velocity3D, offset) / distance;
+            float toward = headRelative ? 0.0f : Dot(listenerVelocity, offset) / distance;
+            float ratio = (speed + toward * scale) / std::max(speed * 0.1f, speed + away * scale);
+            placement.stepScale = std::max(0.1f, std::min(10.0f, ratio));
+        }
+    }
+    PanGains(pan, placement.left, placement.right);
+    placement.left *= gain;
+    placement.right *= gain;
+    voice.audibility = gain;
+    return placement;
+}
+
+void SystemImpl::RenderVoice(Voice& voice, float* mix) {
+    if (voice.paused) {
+        return;
+    }
+    uint64_t blockEnd = clock + bufferLength;
+    if (voice.startClock >= blockEnd) {
+        return;
+    }
+    const SoundImpl& sound = *voice.sound;
+    if (sound.frames == 0) {
+        EndVoice(voice);
+        return;
+    }
+    unsigned int first = voice.startClock > clock ? static_cast<unsigned int>(voice.startClock - clock) : 0;
+    unsigned int last = bufferLength;
+    bool endsHere = voice.endClock != 0 && voice.endClock <= blockEnd;
+    if (endsHere) {
+        last = voice.endClock > clock ? static_cast<unsigned int>(voice.endClock - clock) : 0;
+        last = std::max(first, last);
+    }
+    // The roll-off callback may stop this very channel.
+    Placement placement = PlaceVoice(voice);
+    if (!voice.playing) {
+        return;
+    }
+    double step = voice.frequency * placement.stepScale / sampleRate;
+    bool interpolate = resampler != FMOD_DSP_RESAMPLER_NOINTERP;
+    int channels = sound.channels;
+    int outputs = m_OutputChannels;
+    double length = sound.frames;
+    float average = (placement.left + placement.right) * 0.5f;
+    for (unsigned int frame = first; frame < last; ++frame) {
+        if (voice.position >= length || voice.position < 0.0) {
+            if (!voice.loop) {
+                EndVoice(voice);
+                return;
+            }
+            voice.position = std::fmod(voice.position, length);
+            if (voice.position < 0.0) {
+                voice.position += length;
+            }
+        }
+        unsigned int index = static_cast<unsigned int>(voice.position);
+        float fraction = interpolate ? static_cast<float>(voice.position - index) : 0.0f;
+        unsigned int next = index + 1 < sound.frames ? index + 1 : (voice.loop ? 0 : index);
+        float* out = mix + static_cast<size_t>(frame) * outputs;
+        const float* a = &sound.samples[static_cast<size_t>(index) * channels];
+        const float* b = &sound.samples[static_cast<size_t>(next) * channels];
+        if (channels == 1) {
+            float sample = a[0] + (b[0] - a[0]) * fraction;
+            if (outputs > 1) {
+                out[0] += sample * placement.left;
+                out[1] += sample * placement.right;
+            } else {
+                out[0] += sample * average;
+            }
+        } else if (outputs == 1) {
+            float sum = 0.0f;
+            for (int c = 0; c < channels; ++c) {
+                sum += a[c] + (b[c] - a[c]) * fraction;
+            }
+            out[0] += sum / channels * average;
+        } else {
+            int shared = std::min(channels, outputs);
+            for (int c = 0; c < shared; ++c) {
+                float side = c == 0 ? placement.left : (c == 1 ? placement.right : average);
+                out[c] += (a[c] + (b[c] - a[c]) * fraction) * side;
+            }
+        }
+        voice.position += step;
+    }
+    if (endsHere) {
+        EndVoice(voice);
+    }
+}
+
+void SystemImpl::RecordHistory(ChannelGroupImpl& group, float gain) {
+    size_t frameSize = static_cast<size_t>(m_OutputChannels);
+    size_t capacity = group.history.size() / frameSize;
+    for (unsigned int frame = 0; frame < bufferLength; ++frame) {
+        for (size_t c = 0; c < frameSize; ++c) {
+            group.history[group.historyWrite * frameSize + c] = group.mix[frame * frameSize + c] * gain;
+        }
+        group.historyWrite = (group.historyWrite + 1) % capacity;
+    }
+}
+
+FMOD_RESULT SystemImpl::ReadHistory(ChannelGroupImpl& group, int frames, int channel, float* out) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (out == nullptr || frames <= 0 || frames > kHistoryFrames || channel < 0 || channel >= m_OutputChannels) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    size_t frameSize = static_cast<size_t>(m_OutputChannels);
+    if (group.history.size() != kHistoryFrames * frameSize) {
+        group.history.assign(kHistoryFrames * frameSize, 0.0f);
+        group.historyWrite = 0;
+    }
+    size_t start = (group.historyWrite + kHistoryFrames - static_cast<size_t>(frames)) % kHistoryFrames;
+    for (int i = 0; i < frames; ++i) {
+        out[i] = group.history[((start + static_cast<size_t>(i)) % kHistoryFrames) * frameSize +
+                               static_cast<size_t>(channel)];
+    }
+    return FMOD_OK;
+}
+
+void SystemImpl::EndVoice(Voice& voice) {
+    voice.playing = false;
+    voice.sound = nullptr;
+    voice.group = nullptr;
+    voice.userData = nullptr;
+}
+
+int SystemImpl::CountVoices(const ChannelGroupImpl* group) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    int count = 0;
+    for (const Voice& voice : voices) {
+        count += voice.playing && voice.group == group ? 1 : 0;
+    }
+    return count;
+}
+
+void SystemImpl::SizeBuffers(ChannelGroupImpl& group) {
+    size_t size = static_cast<size_t>(bufferLength) * m_OutputChannels;
+    group.mix.assign(size, 0.0f);
+    group.scratch.assign(size, 0.0f);
+    group.history.clear();
+    for (ChannelGroupImpl* child : group.children) {
+        SizeBuffers(*child);
+    }
+}
+
+void SystemImpl::EndVoicesOf(const SoundImpl* sound) {
+    for (Voice& voice : voices) {
+        if (voice.playing && voice.sound == sound) {
+            EndVoice(voice);
+        }
+    }
+}
+
+FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, const FMOD_CREATESOUNDEXINFO* info,
+                                    Sound** sound) {
+    if (sound == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *sound = nullptr;
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    bool user = (mode & FMOD_OPENUSER) != 0;
+    bool memory = (mode & (FMOD_OPENMEMORY | FMOD_OPENMEMORY_POINT)) != 0;
+    if ((user || memory) && info == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    if (!user && nameOrData == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    bool raw = user || (mode & FMOD_OPENRAW) != 0;
+    FMOD_SOUND_FORMAT format = info && info->format != FMOD_SOUND_FORMAT_NONE ? info->format : FMOD_SOUND_FORMAT_PCM16;
+    int channels = info && info->numchannels > 0 ? info->numchannels : (user ? 0 : 2);
+    int frequency = info && info->defaultfrequency > 0 ? info->defaultfrequency : (user ? 0 : 44100);
+    if (raw && (SoundImpl::BitsOf(format) == 0 || channels <= 0 || channels > 16 || frequency <= 0)) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    std::unique_ptr<SoundImpl> made(new SoundImpl(this));
+    made->mode = mode;
+    made->userData = info ? info->userdata : nullptr;
+    made->defaultFrequency = static_cast<float>(frequency);
+    made->type = user ? FMOD_SOUND_TYPE_USER : FMOD_SOUND_TYPE_RAW;
+    std::vector<unsigned char> bytes;
+    if (user) {
+        unsigned int frameBytes = static_cast<unsigned int>(channels * SoundImpl::BitsOf(format) / 8);
+        bytes.assign(info->length / frameBytes * frameBytes, 0);
+        // The reader sees the sound as its own (user data and all) while it fills it.
+        *sound = made.get();
+        for (size_t offset = 0; info->pcmreadcallback != nullptr && offset < bytes.size(); offset += kReadChunkBytes) {
+            unsigned int piece = static_cast<unsigned int>(std::min<size_t>(kReadChunkBytes, bytes.size() - offset));
+            info->pcmreadcallback(reinterpret_cast<FMOD_SOUND*>(static_cast<Sound*>(made.get())), &bytes[offset],
+                                  piece);
+        }
+        *sound = nullptr;
+    } else if (memory) {
+        const unsigned char* data = reinterpret_cast<const unsigned char*>(nameOrData) + info->fileoffset;
+        bytes.assign(data, data + info->length);
+    } else {
+        std::ifstream file(nameOrData, std::ios::binary);
+        if (!file) {
+            return FMOD_ERR_FILE_NOTFOUND;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        // A region of the file, as a stream of a clip inside a bigger file asks.
+        if (info != nullptr && info->length > 0) {
+            size_t begin = std::min<size_t>(info->fileoffset, bytes.size());
+            size_t end = std::min<size_t>(begin + info->length, bytes.size());
+            bytes = std::vector<unsigned char>(bytes.begin() + static_cast<long>(begin),
+                                               bytes.begin() + static_cast<long>(end));
+        }
+    }
+    if (raw) {
+        made->DecodePCM(bytes.data(), static_cast<unsigned int>(bytes.size()), format, channels);
+    } else {
+        DecodedSound decoded;
+        if (!DecodeContainer(bytes.data(), bytes.size(), decoded) &&
+            !DecodeTracker(bytes.data(), bytes.size(), sampleRate, decoded)) {
+            return FMOD_ERR_FORMAT;
+        }
+        made->type = decoded.type;
+        made->format = decoded.format;
+        made->channels = decoded.channels;
+        made->defaultFrequency = static_cast<float>(decoded.frequency);
+        made->frames = static_cast<unsigned int>(decoded.samples.size() / decoded.channels);
+        made->samples.swap(decoded.samples);
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    m_Sounds.insert(made.get());
+    *sound = made.release();
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::ReleaseSound(SoundImpl* sound) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    EndVoicesOf(sound);
+    m_Sounds.erase(sound);
+    delete sound;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::CreateGroup(const char* name, ChannelGroup** group) {
+    if (group == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *group = nullptr;
+    if (FMOD_RESULT injected = InjectedResult("System::createChannelGroup")) {
+        return injected;
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    ChannelGroupImpl* made = new ChannelGroupImpl(this, name);
+    SizeBuffers(*made);
+    made->parent = master;
+    master->children.push_back(made);
+    m_Groups.insert(made);
+    *group = made;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::ReleaseGroup(ChannelGroupImpl* group) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (group == master) {
+        // The master group lives as long as the system is initialized.
+        return FMOD_OK;
+    }
+    for (Voice& voice : voices) {
+        if (voice.playing && voice.group == group) {
+            voice.group = master;
+        }
+    }
+    for (ChannelGroupImpl* child : group->children) {
+        child->parent = master;
+        if (master != nullptr) {
+            master->children.push_back(child);
+        }
+    }
+    for (DSPImpl* dsp : group->chain) {
+        dsp->group = nullptr;
+    }
+    if (group->parent != nullptr) {
+        std::vector<ChannelGroupImpl*>& siblings = group->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), group), siblings.end());
+    }
+    m_Groups.erase(group);
+    delete group;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::AddGroup(ChannelGroupImpl* parent, ChannelGroupImpl* child) {
+    if (child == nullptr || child == master) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (ChannelGroupImpl* at = parent; at != nullptr; at = at->parent) {
+        if (at == child) {
+            return FMOD_ERR_DSP_CONNECTION;
+        }
+    }
+    if (child->parent != nullptr) {
+        std::vector<ChannelGroupImpl*>& siblings = child->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+    }
+    child->parent = parent;
+    parent->children.push_back(child);
+    SizeBuffers(*child);
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::StopGroup(ChannelGroupImpl* group) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (Voice& voice : voices) {
+        if (voice.playing && voice.group == group) {
+            EndVoice(voice);
+        }
+    }
+    for (ChannelGroupImpl* child : group->children) {
+        StopGroup(child);
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::CreateDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp) {
+    if (dsp == nullptr || description == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *dsp = nullptr;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    DSPImpl* made = new DSPImpl(this, *description);
+    m_DSPs.insert(made);
+    if (description->create != nullptr) {
+        description->create(&made->state);
+    }
+    *dsp = made;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::ReleaseDSP(DSPImpl* dsp) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    RemoveDSP(dsp);
+    if (dsp->description.release != nullptr) {
+        dsp->description.release(&dsp->state);
+    }
+    m_DSPs.erase(dsp);
+    delete dsp;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::AddDSP(ChannelGroupImpl* group, DSPImpl* dsp) {
+    if (dsp == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    RemoveDSP(dsp);
+    group->chain.push_back(dsp);
+    dsp->group = group;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::RemoveDSP(DSPImpl* dsp) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (dsp->group != nullptr) {
+        std::vector<DSPImpl*>& chain = dsp->group->chain;
+        chain.erase(std::remove(chain.begin(), chain.end(), dsp), chain.end());
+        dsp->group = nullptr;
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, bool paused, Channel** channel) {
+    if (channel != nullptr) {
+        *channel = nullptr;
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    if (sound == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    size_t chosen = voices.size();
+    if (index >= 0) {
+        if (static_cast<size_t>(index) >= voices.size()) {
+            return FMOD_ERR_INVALID_PARAM;
+        }
+        chosen = static_cast<size_t>(index);
+    } else {
+        for (size_t i = 0; i < voices.size() && chosen == voices.size(); ++i) {
+            chosen = voices[i].playing ? chosen : i;
+        }
+        // All busy: the least important playback gives way, if it matters no more than this one.
+        if (chosen == voices.size()) {
+            size_t weakest = 0;
+            for (size_t j = 1; j < voices.size(); ++j) {
+                weakest = voices[j].priority > voices[weakest].priority ? j : weakest;
+            }
+            if (voices[weakest].priority < sound->defaultPriority) {
+                return FMOD_ERR_CHANNEL_ALLOC;
+            }
+            chosen = weakest;
+        }
+    }
+    Voice& voice = voices[chosen];
+    voice = Voice{voice.generation + 1};
+    voice.playing = true;
+    voice.sound = sound;
+    voice.group = master;
+    voice.loop = (sound->mode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0 && !(sound->mode & FMOD_LOOP_OFF);
+    voice.volume = sound->defaultVolume;
+    voice.frequency = sound->defaultFrequency;
+    voice.priority = sound->defaultPriority;
+    voice.pan = sound->defaultPan;
+    voice.mode = sound->mode;
+    voice.paused = paused;
+    if (channel != nullptr) {
+        *channel = HandleOf(chosen);
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::LockDSP() {
+    lock.lock();
+    m_LockOwner = std::this_thread::get_id();
+    ++m_LockDepth;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::UnlockDSP() {
+    if (m_LockOwner.load() != std::this_thread::get_id() || m_LockDepth == 0) {
+        return FMOD_ERR_BADCOMMAND;
+    }
+    if (--m_LockDepth == 0) {
+        m_LockOwner = std::thread::id();
+    }
+    lock.unlock();
+    return FMOD_OK;
+}
+
+}  // namespace FMOD
