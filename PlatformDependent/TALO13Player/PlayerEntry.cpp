@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -201,7 +202,12 @@ public:
         if (TimeManager* time = GetTimeManagerPtr()) {
             time->DidSyncLevelLoad();
         }
+        // The loaded level's systems take their first step before its first frame.
+        ParticleSystem::UpdateAll();
     }
+
+    // Particles.
+    void UpdateParticleSystems() override { ParticleSystem::UpdateAll(); }
 
     // Input bridge.
     bool IsMoviePlaying() override { return m_Movie.IsPlaying(); }

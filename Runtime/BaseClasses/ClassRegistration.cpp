@@ -11,6 +11,7 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -145,7 +146,6 @@ public:
     STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
     STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
     STUB(197, LightProbes, 130, false, NamedObject) \
-    STUB(198, ParticleSystem, 2, false, Component) \
     STUB(199, ParticleSystemRenderer, 25, false, Component) \
     STUB(205, LODGroup, 2, false, Component) \
     STUB(220, LightProbeGroup, 2, false, Component)
@@ -213,6 +213,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Mesh::GetClassIDStatic(), Mesh::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(RenderTexture::GetClassIDStatic(), RenderTexture::RegisterClass,
                                  RenderTexture::InitializeClass, nullptr);
+    Object::AddClassRegistration(ParticleSystem::GetClassIDStatic(), ParticleSystem::RegisterClass,
+                                 ParticleSystem::InitializeClass, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)
