@@ -6,6 +6,7 @@
 namespace {
 
 const float kWrapSlack = 0.0001f;
+const float kMaxAmount = 1.0e8f;
 
 }  // namespace
 
@@ -27,8 +28,12 @@ EmissionCount EmissionSettings::CountEmission(EmissionClock& clock, const Vector
     else if (b >= a) amount = rateAt(b) * (b - a);
     else amount = rateAt(b) * b + rateAt(length) * (length - a);
 
+    // A rate read from data may be huge or not a number; the count must stay an int.
+    if (!(amount >= 0.0f)) amount = 0.0f;
+    amount = std::min(amount, kMaxAmount);
     clock.interval = amount >= 0.0001f ? 1.0f / amount : 1.0f;
     clock.remainder += amount;
+    if (!(clock.remainder >= 0.0f && clock.remainder <= kMaxAmount)) clock.remainder = 0.0f;
     const int numContinuous = static_cast<int>(std::floor(clock.remainder));
     clock.remainder -= static_cast<float>(numContinuous);
 

@@ -361,7 +361,7 @@ void ParticleSystem::StepSimulation(float step) {
     ParticleSystemRuntime& rt = *m_Runtime;
     const ParticleSystemConfig& config = *m_Config;
     ConsumeDelay(rt.delayLeft, rt.accumulatedTime);
-    const int stepsLeft = static_cast<int>(rt.accumulatedTime / step) - 1;
+    const int stepsLeft = static_cast<int>(std::min(static_cast<double>(rt.accumulatedTime) / step, 1.0e9)) - 1;
     while (rt.accumulatedTime >= step) {
         const float t0 = rt.time;
         rt.time += step;

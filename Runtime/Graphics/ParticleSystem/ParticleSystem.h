@@ -120,6 +120,9 @@ public:
     int GetParticleCount() const { return static_cast<int>(m_Particles.count()); }
     int GetParticles(ParticleRecord* records, int arrayLength);
     void SetParticles(const ParticleRecord* records, int arrayLength, int size);
+    // The script start colour: the maximum colour of startColor as floats.
+    ColorRGBAFloat GetStartColor() const { return ColorRGBAFloat(initial.startColor.maxColor); }
+    void SetStartColor(const ColorRGBAFloat& value) { initial.startColor.maxColor = ColorRGBAByte::FromColorRGBAFloat(value); }
 
     // The simulation pieces, public for the modules and the renderer.
     void Advance(float dt, bool fixedStep);
