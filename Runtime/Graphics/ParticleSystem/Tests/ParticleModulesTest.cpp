@@ -5,6 +5,8 @@
 #include "Runtime/Graphics/ParticleSystem/SizeBySpeedModule.h"
 #include "Runtime/Graphics/ParticleSystem/SizeModule.h"
 #include "Runtime/Graphics/ParticleSystem/UVModule.h"
+#include "Runtime/Graphics/ParticleSystem/VelocityModule.h"
+#include "Runtime/Math/Quaternion.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,41 @@ TEST(UVModuleTest, SingleRowPicksTheStoredRow) {
     float frame = -1.0f;
     uv.Update(ps, &frame);
     EXPECT_NEAR(2 * 0.25f + 0.5f * 0.25f, frame, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VelocityModuleTest, WorldSpaceVelocityIsCarriedIntoLocalSimulation) {
+    VelocityModule module;
+    module.inWorldSpace = true;
+    module.x.SetScalar(1.0f);
+    module.y.SetScalar(0.0f);
+    module.z.SetScalar(0.0f);
+    ParticleArrays ps = OneParticle(Vector3f(0, 0, 0));
+    ParticleModuleContext context = {&ps, Matrix4x4f(), true, Vector3f(0, 0, 0)};
+    // The emitter is turned 90 degrees about z: world +x is local -y.
+    context.localToWorld.SetTR(Vector3f(5, 0, 0), AxisAngleToQuaternion(Vector3f(0, 0, 1), 3.14159265f / 2));
+    module.Update(context, 0, 1);
+    EXPECT_TRUE(CompareApproximately(Vector3f(0, -1, 0), ps.animatedVelocity[0], 1e-5f));
+    module.inWorldSpace = false;
+    ps.animatedVelocity[0] = Vector3f(0, 0, 0);
+    module.Update(context, 0, 1);
+    EXPECT_EQ(Vector3f(1, 0, 0), ps.animatedVelocity[0]);
+}
+
+TEST(InitialModuleTest, GravityIsScaledAndCarriedIntoLocalSpace) {
+    InitialModule initial;
+    initial.gravityModifier = 2.0f;
+    ParticleArrays ps = OneParticle(Vector3f(0, 0, 0));
+    ps.rotationalSpeed[0] = 3.0f;
+    ps.animatedVelocity[0] = Vector3f(1, 1, 1);
+    ParticleModuleContext context = {&ps, Matrix4x4f(), false, Vector3f(0, -10, 0)};
+    initial.Update(context, 0, 1, 0.1f);
+    EXPECT_TRUE(CompareApproximately(Vector3f(0, -2, 0), ps.velocity[0], 1e-5f));
+    EXPECT_EQ(Vector3f(0, 0, 0), ps.animatedVelocity[0]);
+    EXPECT_EQ(0.0f, ps.rotationalSpeed[0]);
 }
 
 }  // namespace

@@ -56,6 +56,20 @@ TEST(SubEmitterTest, DeathBurstAlongTheDyingParticlesMotion) {
     EXPECT_FALSE(sub->GetRuntime().playing);
 }
 
+// Outside a frame's update there is no request room: records dropped by SetParticles fire
+// no death sub-emitter.
+TEST(SubEmitterTest, SetParticlesRemovalsRequestNothing) {
+    ParticleSystem* sub = MakeBurstSub(10);
+    ParticleSystem* parent = ParentWithSub(sub, kSubEmitterDeath);
+    Frame({parent, sub});
+    std::vector<ParticleRecord> records(3, MakeRecord(5.0f));
+    records[1].lifetime = -1.0f;
+    parent->SetParticles(records.data(), 3, 3);
+    EXPECT_EQ(2, parent->GetParticleCount());
+    Frame({parent, sub});
+    EXPECT_EQ(0, sub->GetParticleCount());
+}
+
 TEST(SubEmitterTest, BirthWindowFollowsTheSubsDelayAndLength) {
     ParticleSystem* sub = MakeBurstSub(0);
     sub->emission.settings.burstCount = 0;
