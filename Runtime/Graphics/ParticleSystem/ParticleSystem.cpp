@@ -38,12 +38,6 @@ float FixedDeltaTime() {
     return time ? time->GetFixedDeltaTime() : 0.02f;
 }
 
-Matrix4x4f RotationAndScale(const Matrix4x4f& m) {
-    Matrix4x4f r = m;
-    r[12] = r[13] = r[14] = 0.0f;
-    return r;
-}
-
 bool HasRenderer(ParticleSystem& system) {
     GameObject* gameObject = system.GetGameObjectPtr();
     return gameObject && gameObject->FindComponentOfExactClass(kRendererClassID) != nullptr;

@@ -50,6 +50,13 @@ inline float SpeedFraction(const ParticleArrays& ps, size_t i, float low, float 
     return q < 0.0f ? 0.0f : (q > 1.0f ? 1.0f : q);
 }
 
+// The matrix without its translation: turns directions and velocities.
+inline Matrix4x4f RotationAndScale(const Matrix4x4f& m) {
+    Matrix4x4f r = m;
+    r[12] = r[13] = r[14] = 0.0f;
+    return r;
+}
+
 // The transform from a module's space into the simulation space; false when both agree.
 bool GetModuleSpaceTransform(bool inWorldSpace, const ParticleModuleContext& context, Matrix4x4f& out);
 

@@ -9,12 +9,6 @@ namespace {
 
 const float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
-Matrix4x4f RotationAndScale(const Matrix4x4f& m) {
-    Matrix4x4f r = m;
-    r[12] = r[13] = r[14] = 0.0f;
-    return r;
-}
-
 Vector3f UnitOrZero(const Vector3f& v) {
     const float length = Magnitude(v);
     return length > 0.00001f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
