@@ -19,7 +19,8 @@ void UVModule::Update(const ParticleArrays& ps, float* frames) const {
     float rows = 0.0f;
     if (animationType == kSingleRow) {
         rows = static_cast<float>(tilesY);
-        h = 1.0f / static_cast<float>(tilesX * tilesY) * static_cast<float>(tilesX);
+        // Multiplied as floats: stored tile counts may be large enough to overflow an int.
+        h = 1.0f / (static_cast<float>(tilesX) * static_cast<float>(tilesY)) * static_cast<float>(tilesX);
     }
     for (size_t i = 0; i < ps.count(); ++i) {
         const float value = cycles * frameOverTime.Evaluate(NormalizedAge(ps, i), ps.randomValue[i]);
