@@ -14,6 +14,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -221,6 +222,8 @@ public:
         if (TimeManager* time = GetTimeManagerPtr()) {
             time->DidSyncLevelLoad();
         }
+        // The loaded level's systems take their first step before its first frame.
+        ParticleSystem::UpdateAll();
     }
 
     // Animation: the fixed-step components inside each fixed step, the others once a frame.
@@ -241,6 +244,9 @@ public:
             audio->Update();
         }
     }
+
+    // Particles.
+    void UpdateParticleSystems() override { ParticleSystem::UpdateAll(); }
 
     // Input bridge.
     bool IsMoviePlaying() override { return m_Movie.IsPlaying(); }

@@ -105,6 +105,8 @@ public:
     // give the end segments. -1 only with fewer than two keys.
     int FindSegment(CurveCache<T>& hint, float t) const;
 
+    // The cubic between keys lhs and rhs, in time relative to the left key plus offset.
+    void CalculateSegment(CurveCache<T>& cache, int lhs, int rhs, float offset) const;
     int GetKeyCount() const { return static_cast<int>(m_Curve.size()); }
     const Key& GetKey(int index) const { return m_Curve[index]; }
     // Direct key access for editing; the caller invalidates afterwards.
@@ -120,7 +122,6 @@ public:
 
 private:
     void FindSegmentKeys(int guess, float t, int& lhs, int& rhs) const;
-    void CalculateSegment(CurveCache<T>& cache, int lhs, int rhs, float offset) const;
     float WrapTime(float t) const;
     bool HasSpan() const;
 

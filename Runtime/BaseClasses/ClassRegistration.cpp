@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LightProbeGroup.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -153,7 +154,6 @@ public:
     STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
     STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
     STUB(197, LightProbes, 130, false, NamedObject) \
-    STUB(198, ParticleSystem, 2, false, Component) \
     STUB(199, ParticleSystemRenderer, 25, false, StubRenderer) \
     STUB(205, LODGroup, 2, false, Component)
 
@@ -246,6 +246,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(AudioBehaviour::GetClassIDStatic(), AudioBehaviour::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(AudioSource::GetClassIDStatic(), AudioSource::RegisterClass,
                                  AudioSource::InitializeClass, nullptr);
+    Object::AddClassRegistration(ParticleSystem::GetClassIDStatic(), ParticleSystem::RegisterClass,
+                                 ParticleSystem::InitializeClass, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)
