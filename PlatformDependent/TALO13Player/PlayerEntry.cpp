@@ -8,6 +8,8 @@
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -109,6 +111,13 @@ public:
 // What the engine, the frame and the input bridge reach on this platform, as far as it is
 // built: the screen manager, the movie player, the preferences, the display's frames.
 class PlayerServices : public PlayerEngineHooks, public PlayerLoopHooks, public TVInputHost {
+public:
+    void RenderOffscreenCameras() override {
+        if (RenderManager* manager = GetRenderManagerPtr()) manager->RenderOffscreenCameras();
+    }
+    void RenderCameras() override {
+        if (RenderManager* manager = GetRenderManagerPtr()) manager->RenderCameras();
+    }
 public:
     PlayerServices() : m_Movie(m_MovieHost) {}
 
@@ -481,6 +490,7 @@ int PlayerMain(int argc, char** argv) {
     static PlayerServices services;
     SetPlayerEngineHooks(&services);
     SetPlayerLoopHooks(&services);
+    SetPlatformStereo3DModeFunction([](int mode) { KORA_S3D_SetAllMode(mode, 0); });
     GetTVInput().SetHost(&services);
     if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
         ConsolePrintf("Failed to initialize player\n");
