@@ -490,7 +490,7 @@ int PlayerMain(int argc, char** argv) {
     static PlayerServices services;
     SetPlayerEngineHooks(&services);
     SetPlayerLoopHooks(&services);
-    SetPlatformStereo3DModeFunction([](int mode) { KORA_S3D_SetAllMode(mode, 0); });
+    SetPlatformStereo3DModeFunction([](int mode) { SetStereo3DMode(mode); });
     GetTVInput().SetHost(&services);
     if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
         ConsolePrintf("Failed to initialize player\n");

@@ -3,12 +3,17 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/CameraPixelMatrix.h"
 #include "Runtime/Camera/CameraRenderSteps.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -610,6 +615,32 @@ void RunStep(void (*step)(Camera&), Camera& camera) {
     if (step != nullptr) step(camera);
 }
 
+// What an outside-loop render puts back: viewport, render target, current camera, matrices.
+struct SavedRenderState {
+    int viewport[4];
+    RenderTexture* activeTexture;
+    Camera* camera;
+    DeviceMatrices matrices;
+};
+
+SavedRenderState SaveRenderState() {
+    SavedRenderState saved;
+    CurrentGraphicsDevice()->GetViewport(saved.viewport);
+    saved.activeTexture = RenderTexture::GetActive();
+    RenderManager* manager = GetRenderManagerPtr();
+    saved.camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    saved.matrices = SaveDeviceMatrices();
+    return saved;
+}
+
+void RestoreRenderState(const SavedRenderState& saved) {
+    if (RenderManager* manager = GetRenderManagerPtr()) manager->SetCurrentCamera(saved.camera);
+    if (saved.camera != nullptr) saved.camera->SetupRender(0);
+    RenderTexture::SetActive(saved.activeTexture);
+    CurrentGraphicsDevice()->SetViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    RestoreDeviceMatrices(saved.matrices);
+}
+
 // Counts the camera culling passes and renders in progress.
 int gRendersInProgress = 0;
 
@@ -735,29 +766,17 @@ void Camera::Render(bool explicitReplacement, Shader* shader, const std::string&
 }
 
 void Camera::RenderOutsideLoop(int flags, Shader* shader, const std::string& tag) {
-    RenderManager* manager = GetRenderManagerPtr();
-    GfxDevice& device = *CurrentGraphicsDevice();
+    Renderer::RefreshChangedRenderers();
     const bool restore = (flags & kRenderFlagDontRestore) == 0;
-    int viewport[4];
-    device.GetViewport(viewport);
-    RenderTexture* activeTexture = RenderTexture::GetActive();
-    Camera* previousCamera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-    const Matrix4x4f world = device.GetWorldMatrix(), view = device.GetViewMatrix(),
-                     projection = device.GetProjectionMatrix();
-    if (manager != nullptr) manager->SetCurrentCamera(this);
+    const SavedRenderState saved = SaveRenderState();
+    if (RenderManager* manager = GetRenderManagerPtr()) manager->SetCurrentCamera(this);
     if (m_ImplicitAspect) ResetAspect();
     Cull(true, m_UseOcclusionCulling);
+    GfxDevice& device = *CurrentGraphicsDevice();
     device.BeginFrame();
     DoRender(flags | kRenderFlagExplicitShaderOrDisabled, shader, tag);
     device.EndFrame();
-    if (!restore) return;
-    if (manager != nullptr) manager->SetCurrentCamera(previousCamera);
-    if (previousCamera != nullptr) previousCamera->SetupRender(0);
-    RenderTexture::SetActive(activeTexture);
-    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    device.SetWorldMatrix(world);
-    device.SetViewMatrix(view);
-    device.SetProjectionMatrix(projection);
+    if (restore) RestoreRenderState(saved);
 }
 
 void Camera::Clear() {
@@ -768,4 +787,119 @@ void Camera::Clear() {
     const int mask = ClearFlagsToDeviceMask(GetClearFlags(), HasSkyboxMaterial());
     if (mask != 0) device.Clear(mask, m_BackGroundColor, 1.0f, 0);
     device.DisableScissor();
+}
+
+void Camera::CalculateCullingParameters(CameraCullingParameters& parameters) const {
+    parameters.worldToClip = GetWorldToClipMatrix();
+    parameters.position = GetPosition();
+    parameters.lodPosition = parameters.position;
+    float baseFarDistance = 0.0f;
+    CalculateFrustumPlanes(parameters.planes, parameters.worldToClip, m_FarClip, baseFarDistance, false);
+    parameters.planeCount = kPlaneCount;
+    parameters.fieldOfView = m_FieldOfView;
+    parameters.orthographicSize = m_OrthographicSize;
+    parameters.cameraPixelHeight = static_cast<int>(GetScreenViewportRect().height);
+    parameters.cullingMask = m_CullingMask.m_Bits;
+    parameters.orthographic = m_Orthographic;
+    parameters.useOcclusionCulling = m_UseOcclusionCulling;
+    if (m_LayerCullSpherical) {
+        std::memcpy(parameters.layerFarCullDistances, m_LayerCullDistances, sizeof(m_LayerCullDistances));
+        parameters.layerCullMode = 2;
+        return;
+    }
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        const float distance = m_LayerCullDistances[layer] != 0.0f ? m_LayerCullDistances[layer] : m_FarClip;
+        parameters.layerFarCullDistances[layer] = baseFarDistance + distance;
+    }
+    parameters.layerCullMode = 1;
+}
+
+Matrix4x4f Camera::CubeFaceViewMatrix(int face, const Vector3f& position) {
+    static const float kRows[6][3][3] = {
+        {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+    };
+    Matrix4x4f rotation;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) rotation.Get(row, column) = kRows[face][row][column];
+    }
+    Matrix4x4f translation;
+    translation.SetTranslate(-position);
+    return rotation * translation;
+}
+
+bool Camera::RenderToCubemap(Cubemap* cubemap, int faceMask) {
+    if (cubemap == nullptr) {
+        ErrorString("Cubemap is null");
+        return false;
+    }
+    const int format = cubemap->GetTextureFormat();
+    if (format != kTexFormatARGB32 && format != kTexFormatRGB24) {
+        ErrorString("Unsupported cubemap format - needs to be ARGB32 or RGB24");
+        return false;
+    }
+    if (!RenderTexture::IsEnabled()) return false;
+    Renderer::RefreshChangedRenderers();
+    const int size = cubemap->GetDataWidth();
+    RenderTexture* temporary = GetRenderBufferManager().GetTemporary(size, size, 16, 0, false, false, 0);
+    if (temporary == nullptr) {
+        ErrorString("Error while rendering to cubemap - failed to get temporary render texture");
+        return false;
+    }
+    RenderCubeFaces(temporary, cubemap, faceMask);
+    GetRenderBufferManager().ReleaseTemporary(temporary);
+    cubemap->Apply(false, false);
+    return true;
+}
+
+bool Camera::RenderToCubemap(RenderTexture* cube, int faceMask) {
+    if (cube == nullptr || !cube->GetIsCubemap()) {
+        ErrorString("Render texture must be a cubemap");
+        return false;
+    }
+    const DeviceCapabilities& caps = GetDeviceCaps();
+    if (!caps.hasRenderToTexture || !caps.hasRenderToCubemap) return false;
+    return RenderCubeFaces(cube, nullptr, faceMask);
+}
+
+bool Camera::RenderCubeFaces(RenderTexture* target, Cubemap* readBack, int faceMask) {
+    GfxDevice& device = *CurrentGraphicsDevice();
+    const SavedRenderState saved = SaveRenderState();
+    if (RenderManager* manager = GetRenderManagerPtr()) manager->SetCurrentCamera(this);
+    const PPtr<RenderTexture> keptTarget = m_TargetTexture;
+    const float keptFov = m_FieldOfView, keptAspect = m_Aspect;
+    const bool keptImplicitAspect = m_ImplicitAspect;
+    const int keptPath = m_RenderingPath;
+    m_TargetTexture = target;
+    m_FieldOfView = 90.0f;
+    m_Aspect = 1.0f;
+    m_ImplicitAspect = false;
+    if (m_RenderingPath == 2) m_RenderingPath = 1;
+    MarkProjectionDirty();
+    device.SetUserInvertWinding(true);
+    const Vector3f position = GetPosition();
+    for (int face = 0; face < 6; ++face) {
+        if ((faceMask & (1 << face)) == 0) continue;
+        SetWorldToCameraMatrix(CubeFaceViewMatrix(face, position));
+        if (readBack == nullptr) m_CurrentCubeFace = face;
+        Cull(true, m_UseOcclusionCulling);
+        DoRender(kRenderFlagExplicitShaderOrDisabled, nullptr, "");
+        if (readBack != nullptr) {
+            RenderTexture::SetActive(target);
+            const int size = readBack->GetDataWidth();
+            readBack->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
+        }
+    }
+    device.SetUserInvertWinding(false);
+    m_TargetTexture = keptTarget;
+    m_FieldOfView = keptFov;
+    m_Aspect = keptAspect;
+    m_ImplicitAspect = keptImplicitAspect;
+    m_RenderingPath = keptPath;
+    m_CurrentCubeFace = -1;
+    m_ImplicitWorldToCamera = true;
+    m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = true;
+    RestoreRenderState(saved);
+    return true;
 }

@@ -15,8 +15,27 @@
 #include <type_traits>
 #include <vector>
 
+class Cubemap;
 class RenderTexture;
 class Shader;
+
+// What one culling pass of a camera asks of the scene.
+struct CameraCullingParameters {
+    Matrix4x4f worldToClip;
+    Vector3f position;
+    Vector3f lodPosition;
+    Plane planes[6];
+    int planeCount = 6;
+    float fieldOfView = 60.0f;
+    float orthographicSize = 100.0f;
+    int cameraPixelHeight = 0;
+    uint32_t cullingMask = 0;
+    bool orthographic = false;
+    bool useOcclusionCulling = true;
+    // 1 planar far planes per layer, 2 spherical distances.
+    int layerCullMode = 1;
+    float layerFarCullDistances[32] = {};
+};
 
 // The component through which a scene is seen: projection and view, the viewport inside the
 // screen or a target texture, what is cleared, which layers are drawn and how far, and the
@@ -154,6 +173,12 @@ public:
     void SetCameraShaderProps();
     void RenderOutsideLoop(int flags, Shader* shader, const std::string& tag);
     void Clear();
+    // Renders the faces of the mask into a cube texture; false when nothing could be rendered.
+    bool RenderToCubemap(Cubemap* cubemap, int faceMask);
+    bool RenderToCubemap(RenderTexture* cube, int faceMask);
+    // The view matrix of a cube face seen from a position.
+    static Matrix4x4f CubeFaceViewMatrix(int face, const Vector3f& position);
+    void CalculateCullingParameters(CameraCullingParameters& parameters) const;
     // True while a level skybox material would be drawn for this camera.
     bool HasSkyboxMaterial() const;
     Vector3f GetPosition() const;
@@ -167,6 +192,7 @@ public:
 private:
     friend class CameraTestAccess;
     void UpgradeClearFlags();
+    bool RenderCubeFaces(RenderTexture* target, Cubemap* readBack, int faceMask);
     void CheckHDR();
     void ReAddToManager();
     void MarkProjectionDirty() {

@@ -3,11 +3,31 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderSteps.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/CameraPixelMatrix.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderWindow.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywordMap.h"
+#include "External/lumeloom/Library/IntShader.h"
+#include "External/lumeloom/Library/Pass.h"
+#include "External/lumeloom/Library/Program.h"
+#include "External/lumeloom/Library/PropertySheet.h"
+#include "External/lumeloom/Library/SubShader.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -20,6 +40,15 @@ Rectf CurrentWindowRect() {
     return manager != nullptr ? manager->GetWindowRectWithOrigin() : Rectf();
 }
 
+// Temporary textures of size -1 take the current camera's pixel size.
+bool CurrentCameraPixelRect(Rectf& rect) {
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr) return false;
+    rect = camera->GetPixelRect();
+    return true;
+}
+
 }  // namespace
 
 RenderManager::RenderManager(MemoryLabel label, ObjectCreationMode mode)
@@ -27,6 +56,7 @@ RenderManager::RenderManager(MemoryLabel label, ObjectCreationMode mode)
     const int viewport[4] = {0, 0, 128, 128};
     SetCurrentViewport(viewport);
     SetRenderWindowRectFunction(CurrentWindowRect);
+    RenderBufferManager::SetCurrentCameraPixelRectFunction(CurrentCameraPixelRect);
 }
 
 void RenderManager::RegisterClass() {
@@ -167,4 +197,153 @@ void RenderManager::CallOnRenderObject() {
         node = cursor.GetNext();
         cursor.RemoveFromList();
     }
+}
+
+namespace {
+
+struct LightmapKeywords {
+    int lightmapOff = ShaderKeywordMap::GetOrAddKeyword("LIGHTMAP_OFF");
+    int lightmapOn = ShaderKeywordMap::GetOrAddKeyword("LIGHTMAP_ON");
+    int directionalOff = ShaderKeywordMap::GetOrAddKeyword("DIRLIGHTMAP_OFF");
+    int directionalOn = ShaderKeywordMap::GetOrAddKeyword("DIRLIGHTMAP_ON");
+};
+
+const LightmapKeywords& GetLightmapKeywords() {
+    static LightmapKeywords keywords;
+    return keywords;
+}
+
+void SwitchKeywords(int on, int off) {
+    GetGlobalShaderKeywords().Enable(on);
+    GetGlobalShaderKeywords().Disable(off);
+}
+
+void SetBuiltinTexture(const char* name, TextureID texture) {
+    int32_t index = -1;
+    if (!FindBuiltinTexEnvParam(name, &index)) return;
+    if (texture == 0) texture = GetDefaultTextureID(kTexDim2D);
+    CurrentGraphicsDevice()->GetBuiltinParamValues().GetWritableTexEnvParam(index).SetTexture(texture, kTexDim2D,
+                                                                                           nullptr, nullptr);
+}
+
+}  // namespace
+
+bool SetupLightmaps(int lightmapIndex, const Vector4f& tilingOffset, bool setMatrix) {
+    const LightmapKeywords& keywords = GetLightmapKeywords();
+    LightmapSettings* settings = GetLightmapSettingsPtr();
+    const LightmapEntry entry = settings != nullptr ? LightmapEntryForIndex(*settings, lightmapIndex) : LightmapEntry();
+    if (entry.lightmap == 0) {
+        SwitchKeywords(keywords.lightmapOff, keywords.lightmapOn);
+        SwitchKeywords(keywords.directionalOff, keywords.directionalOn);
+        return false;
+    }
+    SwitchKeywords(keywords.lightmapOn, keywords.lightmapOff);
+    if (settings->GetLightmapsMode() == 2) SwitchKeywords(keywords.directionalOn, keywords.directionalOff);
+    else SwitchKeywords(keywords.directionalOff, keywords.directionalOn);
+    SetBuiltinTexture("orvex_Lightmap", entry.lightmap);
+    SetBuiltinTexture("orvex_LightmapInd", entry.indirect);
+    SetBuiltinTexture("orvex_LightmapThird", entry.third);
+    BuiltinShaderParamValues& values = CurrentGraphicsDevice()->GetBuiltinParamValues();
+    int32_t index = -1;
+    if (FindBuiltinVectorParam("orvex_LightmapST", &index)) values.SetVectorParam(index, tilingOffset);
+    if (setMatrix && FindBuiltinMatrixParam("orvex_LightmapMatrix", &index)) {
+        Matrix4x4f matrix;
+        matrix[0] = tilingOffset.x;
+        matrix[5] = tilingOffset.y;
+        matrix[12] = tilingOffset.z;
+        matrix[13] = tilingOffset.w;
+        values.SetMatrixParam(index, matrix);
+    }
+    return true;
+}
+
+bool IsPassAllowedByQuality(int pass, Material* material) {
+    Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    Lumeloom::IntShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr || runtime->GetSubShaderCount() == 0) return true;
+    Lumeloom::SubShader& subShader = runtime->GetSubShader(0);
+    if (pass < 0 || pass >= subShader.GetPassCount()) return true;
+    QualitySettings* quality = GetQualitySettingsPtr();
+    const int options = quality != nullptr && quality->GetCurrent().softVegetation ? 1 : 0;
+    const int required = subShader.GetPass(pass)->RequiresSoftVegetation() ? 1 : 0;
+    return (required & ~options) == 0;
+}
+
+void GfxDeviceSetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType) {
+    CurrentGraphicsDevice()->SetWorldMatrixAndType(matrix, transformType);
+}
+
+void SetWorldMatrixFromTransform(Transform& transform) {
+    Matrix4x4f matrix;
+    const int type = transform.GetLocalToWorldMatrix(matrix);
+    GfxDeviceSetWorldMatrixAndType(matrix, type);
+}
+
+namespace {
+
+// The program with more keyword variants; the fragment program on a tie.
+Lumeloom::Program* ProgramWithMostVariants(const Lumeloom::ShaderState& state) {
+    Lumeloom::Program* vertex = state.programs[Lumeloom::kProgramSlotVertex];
+    Lumeloom::Program* fragment = state.programs[Lumeloom::kProgramSlotFragment];
+    if (vertex == nullptr) return fragment;
+    if (fragment == nullptr) return vertex;
+    return vertex->GetSubProgramCount() > fragment->GetSubProgramCount() ? vertex : fragment;
+}
+
+void DrawWarmupTriangle(DynamicVBO& vbo, const Lumeloom::VertexChannelBinding* channels) {
+    if (channels != nullptr) vbo.DrawChunk(*channels, 1);
+}
+
+}  // namespace
+
+void WarmupAllShaders() {
+    TimeManager* time = GetTimeManagerPtr();
+    const double start = time != nullptr ? time->GetRealtime() : 0.0;
+    GfxDevice& device = *CurrentGraphicsDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (vbo == nullptr || !vbo->GetChunk(63, 3, 0, 0, &vertices, &indices)) return;
+    std::fill_n(static_cast<uint8_t*>(vertices), 3 * 60, uint8_t(0));
+    vbo->ReleaseChunk(3, 0);
+    const DeviceMatrices saved = SaveDeviceMatrices();
+    LoadOrthoMatrix(-1.0f, 100.0f);
+    std::set<const Lumeloom::Pass*> seenPasses;
+    std::set<const Lumeloom::Program*> seenPrograms;
+    std::vector<Object*> shaders;
+    Object::FindObjectsOfType(Shader::GetClassIDStatic(), &shaders, false);
+    int shaderCount = 0, combinations = 0;
+    for (Object* object : shaders) {
+        Lumeloom::IntShader* runtime = static_cast<Shader*>(object)->GetRuntimeShader();
+        if (runtime == nullptr) continue;
+        const ShaderKeywordSet keptKeywords = GetGlobalShaderKeywords();
+        int count = 0;
+        for (int s = 0; s < runtime->GetSubShaderCount(); ++s) {
+            Lumeloom::SubShader& subShader = runtime->GetSubShader(s);
+            for (int p = 0; p < subShader.GetPassCount(); ++p) {
+                Lumeloom::Pass* pass = subShader.GetPass(p);
+                if (pass == nullptr || pass->GetKind() != Lumeloom::Pass::kNormal || !seenPasses.insert(pass).second) {
+                    continue;
+                }
+                Lumeloom::Program* program = ProgramWithMostVariants(pass->GetState());
+                if (program == nullptr) {
+                    DrawWarmupTriangle(*vbo, pass->Apply(Lumeloom::g_GlobalProperties));
+                    ++count;
+                    continue;
+                }
+                if (!seenPrograms.insert(program).second) continue;
+                for (size_t v = 0; v < program->GetSubProgramCount(); ++v) {
+                    GetGlobalShaderKeywords().SetMask(program->GetKeywordMask(v));
+                    DrawWarmupTriangle(*vbo, pass->Apply(Lumeloom::g_GlobalProperties));
+                }
+                count += static_cast<int>(program->GetSubProgramCount());
+            }
+        }
+        GetGlobalShaderKeywords() = keptKeywords;
+        combinations += count;
+        ++shaderCount;
+    }
+    RestoreDeviceMatrices(saved);
+    const double end = time != nullptr ? time->GetRealtime() : start;
+    ConsolePrintf("Shader warmup: %i shaders %i combinations %.3fs\n", shaderCount, combinations, end - start);
 }

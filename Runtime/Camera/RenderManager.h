@@ -74,5 +74,20 @@ private:
     Renderables m_Renderables;
 };
 
+class Material;
+class Matrix4x4f;
+class Transform;
+struct Vector4f;
+
+// Lightmap keywords and textures for one renderer; false when its slot has no lightmap.
+bool SetupLightmaps(int lightmapIndex, const Vector4f& tilingOffset, bool setMatrix);
+// The pass's required quality options must all be in the current quality level.
+bool IsPassAllowedByQuality(int pass, Material* material);
+void GfxDeviceSetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType);
+void SetWorldMatrixFromTransform(Transform& transform);
+// Draws one triangle with every pass and keyword combination of every live shader, so that
+// the driver compiles them before the game needs them.
+void WarmupAllShaders();
+
 RenderManager* GetRenderManagerPtr();
 RenderManager& GetRenderManager();

@@ -1,12 +1,11 @@
 #include "Runtime/Camera/Camera.h"
 
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/RecordingGfxDevice.h"
-#include "Runtime/Graphics/Transform.h"
-#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Camera/Tests/RenderTestFixture.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/Tests/StreamTestSupport.h"
+#include "Runtime/Serialize/Tests/TypeTreeWriter.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +14,9 @@
 
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public RenderTestFixture {
 protected:
-    void SetUp() override {
-        StartObjectModel();
-        manager = CreateObjectAtRuntime<RenderManager>();
-        SetManagerInContext(kRenderManager, manager);
-        manager->SetWindowRect(Rectf(0, 0, 1280, 720));
-        SetGfxDevice(&device);
-    }
-    void TearDown() override {
-        for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
-        SetGfxDevice(nullptr);
-        SetManagerInContext(kRenderManager, nullptr);
-        DestroyObjectFromInstanceID(manager->GetInstanceID());
-    }
-    Camera& MakeCamera(float depth = 0.0f) {
-        GameObject* gameObject = CreateGameObject("Eye", "Transform", "Camera", nullptr);
-        gameObjects.push_back(gameObject);
-        Camera& camera = *static_cast<Camera*>(gameObject->FindComponentDerivedFrom(Camera::GetClassIDStatic()));
-        camera.SetDepth(depth);
-        return camera;
-    }
-
-    RenderManager* manager = nullptr;
-    RecordingGfxDevice device;
-    std::vector<GameObject*> gameObjects;
+    Camera& MakeCamera(float depth = 0.0f) { return RenderTestFixture::MakeCamera("Eye", depth); }
 };
 
 TEST_F(CameraTest, ConsistencyRepairsNearAndFarPlanes) {
@@ -151,41 +127,112 @@ TEST_F(CameraTest, ClearFlagsMapOntoTheDeviceMask) {
 
 TEST_F(CameraTest, FrameWithoutTimeGivesZeroVelocity) {
     Camera& camera = MakeCamera();
-    static_cast<Transform*>(camera.GetGameObjectPtr()->FindComponentDerivedFrom(Transform::GetClassIDStatic()))
-        ->SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
+    TransformOf(camera).SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
     camera.UpdateVelocity(0.0f);
     EXPECT_EQ(0.0f, camera.GetVelocity().x);
     EXPECT_FALSE(std::isnan(camera.GetVelocity().x));
 }
 
-TEST_F(CameraTest, RenderManagerOrdersCamerasByDepth) {
-    Camera& a = MakeCamera(0.0f);
-    Camera& b = MakeCamera(-1.0f);
-    Camera& c = MakeCamera(0.0f);
-    Camera& d = MakeCamera(2.0f);
-    std::vector<Camera*> expected{&b, &a, &c, &d};
-    EXPECT_EQ(expected, manager->GetAllCameras());
-    a.SetDepth(5.0f);
-    expected = {&b, &c, &d, &a};
-    EXPECT_EQ(expected, manager->GetAllCameras());
-}
-
-TEST_F(CameraTest, RemovingTheCurrentCameraMakesTheFirstOnScreenCurrent) {
-    Camera& a = MakeCamera(0.0f);
-    Camera& b = MakeCamera(1.0f);
-    manager->SetCurrentCamera(&b);
-    manager->RemoveCamera(&b);
-    EXPECT_EQ(&a, manager->GetCurrentCamera());
-}
-
-TEST_F(CameraTest, SolidColourCameraClearsEverythingOnce) {
+TEST_F(CameraTest, TransformMoveMarksTheViewDirty) {
     Camera& camera = MakeCamera();
-    camera.SetClearFlags(Camera::kSolidColor);
-    device.calls.clear();
-    manager->RenderCameras();
-    EXPECT_EQ(1u, device.CallsOf("Clear").size());
-    ASSERT_FALSE(device.CallsOf("Clear").empty());
-    EXPECT_EQ(0u, device.CallsOf("Clear")[0].find("Clear 7 "));
+    EXPECT_FLOAT_EQ(0.0f, camera.GetWorldToCameraMatrix().GetPosition().x);
+    TransformOf(camera).SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(-2.0f, camera.GetWorldToCameraMatrix().GetPosition().x);
+    EXPECT_FLOAT_EQ(-1.0f, camera.GetWorldToCameraMatrix().Get(2, 2));
+}
+
+TEST_F(CameraTest, FirstLayoutReadsTheViewportRecordAndTheOldOrthographicName) {
+    Camera& camera = MakeCamera();
+    TypeTree tree;
+    BuildTypeTree(camera, tree, 0);
+    // Behaviour fields and m_ClearFlags as generated, then the first layout's order.
+    TypeTree::TypeTreeList generated;
+    generated.swap(tree.m_Children);
+    auto take = [&](const char* name) {
+        for (auto it = generated.begin(); it != generated.end(); ++it) {
+            if (it->m_Name == name) {
+                tree.m_Children.splice(tree.m_Children.end(), generated, it);
+                return;
+            }
+        }
+    };
+    for (const char* name : {"m_GameObject", "m_Enabled", "m_ClearFlags", "m_NormalizedViewPortRect",
+                             "m_BackGroundColor"}) {
+        take(name);
+    }
+    TypeTree& viewport = AddNode(tree, "m_Viewport", "Viewport");
+    for (const char* name : {"orthgraphic size", "nearClip", "farClip", "fov", "aspect"}) {
+        AddNode(viewport, name, "float", 4);
+    }
+    AddNode(viewport, "is ortho graphic", "bool", 1, kAlignAfter);
+    take("m_Depth");
+    take("m_CullingMask");
+    tree.m_Version = 1;
+    FinishTree(tree);
+    dynamic_array<uint8_t> bytes = TypeTreeWriter()
+                                       .Set("m_Enabled", 1)
+                                       .Set("m_ClearFlags", 2)
+                                       .SetFloat("m_NormalizedViewPortRect.width", 1)
+                                       .SetFloat("m_NormalizedViewPortRect.height", 1)
+                                       .SetFloat("m_Viewport.orthgraphic size", 7)
+                                       .SetFloat("m_Viewport.nearClip", 0.5)
+                                       .SetFloat("m_Viewport.farClip", 300)
+                                       .SetFloat("m_Viewport.fov", 40)
+                                       .SetFloat("m_Viewport.aspect", 3)
+                                       .Set("m_Viewport.is ortho graphic", 1)
+                                       .SetFloat("m_Depth", 4)
+                                       .Set("m_CullingMask.m_Bits", 5)
+                                       .Write(tree);
+    MemoryCacheReader source(bytes);
+    SafeBinaryRead reader;
+    reader.InitRead(source, 0, bytes.size(), tree);
+    camera.VirtualRedirectTransfer(reader);
+    reader.End();
+    EXPECT_FLOAT_EQ(7.0f, camera.GetOrthographicSize());
+    EXPECT_FLOAT_EQ(0.5f, camera.GetNear());
+    EXPECT_FLOAT_EQ(300.0f, camera.GetFar());
+    EXPECT_FLOAT_EQ(40.0f, camera.GetFov());
+    EXPECT_TRUE(camera.GetOrthographic());
+    EXPECT_FLOAT_EQ(4.0f, camera.GetDepth());
+    EXPECT_EQ(5u, camera.GetCullingMask());
+}
+
+TEST_F(CameraTest, CurrentLayoutRoundTripsThroughTheTolerantReader) {
+    Camera& source = MakeCamera();
+    source.SetFov(35.0f);
+    source.SetOrthographic(true);
+    source.SetCullingMask(0x30);
+    source.SetRenderingPath(0);
+    TypeTree tree;
+    BuildTypeTree(source, tree, 0);
+    dynamic_array<uint8_t> bytes = WriteToBytes(source);
+    Camera& target = MakeCamera();
+    MemoryCacheReader input(bytes);
+    SafeBinaryRead reader;
+    reader.InitRead(input, 0, bytes.size(), tree);
+    target.VirtualRedirectTransfer(reader);
+    reader.End();
+    EXPECT_FLOAT_EQ(35.0f, target.GetFov());
+    EXPECT_TRUE(target.GetOrthographic());
+    EXPECT_EQ(0x30u, target.GetCullingMask());
+    EXPECT_EQ(0, target.GetRenderingPath());
+    EXPECT_EQ(2, tree.m_Version);
+}
+
+TEST_F(CameraTest, CubeFaceViewMatricesLookAlongTheirAxes) {
+    const Vector3f looks[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int face = 0; face < 6; ++face) {
+        const Matrix4x4f view = Camera::CubeFaceViewMatrix(face, Vector3f(1.0f, 2.0f, 3.0f));
+        // The camera looks down negative z of its view space.
+        const Vector3f ahead = view.MultiplyPoint3(Vector3f(1.0f, 2.0f, 3.0f) + looks[face]);
+        EXPECT_NEAR(-1.0f, ahead.z, 1e-5f) << face;
+        EXPECT_NEAR(0.0f, ahead.x, 1e-5f) << face;
+        EXPECT_NEAR(0.0f, ahead.y, 1e-5f) << face;
+    }
+    const Matrix4x4f view = Camera::CubeFaceViewMatrix(2, Vector3f(0, 0, 0));
+    EXPECT_EQ(1.0f, view.Get(0, 0));
+    EXPECT_EQ(1.0f, view.Get(1, 2));
+    EXPECT_EQ(-1.0f, view.Get(2, 1));
 }
 
 }  // namespace

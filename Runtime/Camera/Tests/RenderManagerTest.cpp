@@ -1,0 +1,128 @@
+#include "Runtime/Camera/RenderManager.h"
+
+#include "Runtime/Camera/Tests/RenderTestFixture.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Shaders/ShaderKeywordMap.h"
+#include "TestSupport/CapturedOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+namespace {
+
+class RenderManagerTest : public RenderTestFixture {};
+
+std::vector<std::string> EventsStartingWith(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& event : RenderTest::Events()) {
+        if (event.compare(0, prefix.size(), prefix) == 0) found.push_back(event);
+    }
+    return found;
+}
+
+TEST_F(RenderManagerTest, CamerasRenderInDepthOrderWithEqualDepthsInAdditionOrder) {
+    MakeCamera("A", 0.0f);
+    MakeCamera("B", -1.0f);
+    MakeCamera("C", 0.0f);
+    MakeCamera("D", 2.0f);
+    manager->RenderCameras();
+    EXPECT_EQ((std::vector<std::string>{"cull B", "cull A", "cull C", "cull D"}), EventsStartingWith("cull"));
+}
+
+TEST_F(RenderManagerTest, ADepthChangeResortsAtOnce) {
+    Camera& a = MakeCamera("A", 0.0f);
+    Camera& b = MakeCamera("B", 1.0f);
+    a.SetDepth(5.0f);
+    EXPECT_EQ((std::vector<Camera*>{&b, &a}), manager->GetAllCameras());
+}
+
+TEST_F(RenderManagerTest, AllCamerasListsOnScreenBeforeOffScreen) {
+    RenderTexture* texture = Keep(CreateObjectAtRuntime<RenderTexture>());
+    Camera& offScreen = MakeCamera("Off", -5.0f);
+    offScreen.SetTargetTexture(texture);
+    Camera& onScreen = MakeCamera("On", 3.0f);
+    EXPECT_EQ((std::vector<Camera*>{&onScreen, &offScreen}), manager->GetAllCameras());
+    EXPECT_EQ(1u, manager->GetOffscreenCameras().size());
+}
+
+TEST_F(RenderManagerTest, TargetSetDuringOnPreCullMovesTheCameraAfterThePass) {
+    RenderTexture* texture = Keep(CreateObjectAtRuntime<RenderTexture>());
+    MakeCamera("First", 0.0f);
+    Camera& second = MakeCamera("Second", 1.0f);
+    size_t onScreenDuringPass = 0;
+    RenderTest::OnEvent() = [&](const std::string& event) {
+        if (event == "First OnPreCull") second.SetTargetTexture(texture);
+        if (event == "Second OnPreCull") onScreenDuringPass = manager->GetOnscreenCameras().size();
+    };
+    manager->RenderCameras();
+    EXPECT_EQ(2u, onScreenDuringPass);
+    EXPECT_EQ(1u, manager->GetOnscreenCameras().size());
+    EXPECT_EQ(1u, manager->GetOffscreenCameras().size());
+}
+
+TEST_F(RenderManagerTest, RemovingTheCurrentCameraMakesTheFirstOnScreenCurrent) {
+    Camera& a = MakeCamera("A", 0.0f);
+    Camera& b = MakeCamera("B", 1.0f);
+    manager->SetCurrentCamera(&b);
+    b.SetEnabled(false);
+    EXPECT_EQ(&a, manager->GetCurrentCamera());
+    EXPECT_EQ((std::vector<Camera*>{&a}), manager->GetAllCameras());
+}
+
+TEST_F(RenderManagerTest, RenderablesAreKeptByQueueAndRemovedEverywhere) {
+    struct Drawn : Renderable {
+        void RenderRenderable(int) override {}
+    } first, second;
+    manager->AddRenderable(3000, &first);
+    manager->AddRenderable(2501, &second);
+    manager->AddRenderable(2501, &first);
+    ASSERT_EQ(3u, manager->GetRenderables().size());
+    EXPECT_EQ(&second, manager->GetRenderables().begin()->second);
+    manager->RemoveRenderable(&first);
+    EXPECT_EQ(1u, manager->GetRenderables().size());
+}
+
+TEST_F(RenderManagerTest, MissingLightmapLeavesTheOffKeywordsOn) {
+    const int lightmapOff = ShaderKeywordMap::GetOrAddKeyword("LIGHTMAP_OFF");
+    const int lightmapOn = ShaderKeywordMap::GetOrAddKeyword("LIGHTMAP_ON");
+    const int directionalOff = ShaderKeywordMap::GetOrAddKeyword("DIRLIGHTMAP_OFF");
+    GetGlobalShaderKeywords().Enable(lightmapOn);
+    EXPECT_FALSE(SetupLightmaps(3, Vector4f(1, 1, 0, 0), true));
+    EXPECT_TRUE(GetGlobalShaderKeywords().IsEnabled(lightmapOff));
+    EXPECT_TRUE(GetGlobalShaderKeywords().IsEnabled(directionalOff));
+    EXPECT_FALSE(GetGlobalShaderKeywords().IsEnabled(lightmapOn));
+}
+
+TEST_F(RenderManagerTest, SoftVegetationPassIsRefusedWithoutTheQualityOption) {
+    Material* material = MakeMaterial(
+        "Shader \"Test/Vegetation\" { SubShader { Pass { Tags { \"REQUIREOPTIONS\" = \"SoftVegetation\" } } "
+        "Pass { } } }");
+    ASSERT_NE(nullptr, material);
+    QualitySettings* quality = Keep(CreateObjectAtRuntime<QualitySettings>());
+    SetManagerInContext(kQualitySettings, quality);
+    quality->SetSoftVegetation(false);
+    EXPECT_FALSE(IsPassAllowedByQuality(0, material));
+    EXPECT_TRUE(IsPassAllowedByQuality(1, material));
+    quality->SetSoftVegetation(true);
+    EXPECT_EQ(quality->GetCurrent().softVegetation, IsPassAllowedByQuality(0, material));
+    SetManagerInContext(kQualitySettings, nullptr);
+}
+
+TEST_F(RenderManagerTest, WarmupPrintsItsCounts) {
+    StartRendering(true, 64, 64);
+    if (!started) return;
+    MakeMaterial("Shader \"Test/Warm\" { SubShader { Pass { Color (1,0,0,1) } } }");
+    TestSupport::CapturedOutput output;
+    WarmupAllShaders();
+    const std::string printed = output.text();
+    EXPECT_TRUE(std::regex_search(printed, std::regex("Shader warmup: [1-9][0-9]* shaders [1-9][0-9]* combinations "
+                                                      "[0-9]+\\.[0-9]{3}s")))
+        << printed;
+}
+
+}  // namespace
