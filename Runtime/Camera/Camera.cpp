@@ -842,7 +842,7 @@ bool Camera::RenderToCubemap(Cubemap* cubemap, int faceMask) {
     if (!RenderTexture::IsEnabled()) return false;
     Renderer::RefreshChangedRenderers();
     const int size = cubemap->GetDataWidth();
-    RenderTexture* temporary = GetRenderBufferManager().GetTemporary(size, size, 16, 0, false, false, 0);
+    RenderTexture* temporary = GetRenderBufferManager().GetTemporary(size, size, kDepthFormat16, 0, false, false, 0);
     if (temporary == nullptr) {
         ErrorString("Error while rendering to cubemap - failed to get temporary render texture");
         return false;
@@ -884,9 +884,9 @@ bool Camera::RenderCubeFaces(RenderTexture* target, Cubemap* readBack, int faceM
         SetWorldToCameraMatrix(CubeFaceViewMatrix(face, position));
         if (readBack == nullptr) m_CurrentCubeFace = face;
         Cull(true, m_UseOcclusionCulling);
+        RenderTexture::SetActive(target, readBack == nullptr ? face : -1);
         DoRender(kRenderFlagExplicitShaderOrDisabled, nullptr, "");
         if (readBack != nullptr) {
-            RenderTexture::SetActive(target);
             const int size = readBack->GetDataWidth();
             readBack->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
         }

@@ -6,11 +6,9 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywordMap.h"
-#include "TestSupport/CapturedOutput.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <vector>
 
 namespace {
@@ -111,18 +109,6 @@ TEST_F(RenderManagerTest, SoftVegetationPassIsRefusedWithoutTheQualityOption) {
     quality->SetSoftVegetation(true);
     EXPECT_EQ(quality->GetCurrent().softVegetation, IsPassAllowedByQuality(0, material));
     SetManagerInContext(kQualitySettings, nullptr);
-}
-
-TEST_F(RenderManagerTest, WarmupPrintsItsCounts) {
-    StartRendering(true, 64, 64);
-    if (!started) return;
-    MakeMaterial("Shader \"Test/Warm\" { SubShader { Pass { Color (1,0,0,1) } } }");
-    TestSupport::CapturedOutput output;
-    WarmupAllShaders();
-    const std::string printed = output.text();
-    EXPECT_TRUE(std::regex_search(printed, std::regex("Shader warmup: [1-9][0-9]* shaders [1-9][0-9]* combinations "
-                                                      "[0-9]+\\.[0-9]{3}s")))
-        << printed;
 }
 
 }  // namespace

@@ -122,7 +122,10 @@ protected:
     }
     Material* MakeMaterial(const char* shaderText) {
         Material* material = Material::CreateWithShaderText(shaderText, 0);
-        if (material != nullptr) objects.push_back(material);
+        if (material == nullptr) return nullptr;
+        // The shader's device state belongs to this test's device: it goes with the test.
+        objects.push_back(material);
+        if (Shader* shader = material->GetShader()) objects.push_back(shader);
         return material;
     }
     template <class T>
