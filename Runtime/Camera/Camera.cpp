@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Camera.h"
 
+#include "External/lumeloom/Library/Pass.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -16,6 +17,10 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderKeywordMap.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -78,6 +83,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mo
 }
 
 Camera::~Camera() {
+    ReleaseDepthTextures();
     if (RenderManager* manager = GetRenderManagerPtr()) manager->RemoveCamera(this);
 }
 
@@ -646,6 +652,19 @@ int gRendersInProgress = 0;
 
 }  // namespace
 
+// Terrains belong to the game's managed assemblies; they cull themselves when they exist.
+void CullAllTerrains(uint32_t cullingMask) {
+    MonoManager* mono = GetMonoManagerPtr();
+    MonoClass* terrain = mono != nullptr ? mono->FindClass("Terrain", "OrvexEngine") : nullptr;
+    MonoMethod* method = terrain != nullptr ? mono_class_get_method_from_name(terrain, "CullAllTerrains", 1) : nullptr;
+    if (method == nullptr) return;
+    int32_t mask = static_cast<int32_t>(cullingMask);
+    void* arguments[] = {&mask};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr) ErrorString(ExceptionToString(exception));
+}
+
 bool Camera::HasSkyboxMaterial() const { return LevelSkyboxMaterialExists(); }
 
 void Camera::Cull(bool explicitCull, bool useOcclusion) {
@@ -653,6 +672,7 @@ void Camera::Cull(bool explicitCull, bool useOcclusion) {
     if (!IsValidToRender()) return;
     ++gRendersInProgress;
     if (GameObject* gameObject = GetGameObjectPtr()) gameObject->SendMessage(kPreCull);
+    if (m_CullingMask.m_Bits != 0) CullAllTerrains(m_CullingMask.m_Bits);
     if ((IsActive() && GetEnabled()) || explicitCull) RunStep(GetCameraRenderSteps().cull, *this);
     --gRendersInProgress;
 }
@@ -665,6 +685,7 @@ void Camera::DoRender(int flags, Shader* replacementShader, const std::string& t
     ++gRendersInProgress;
     UpdateVelocity(GetDeltaTime());
     if (RenderManager* manager = GetRenderManagerPtr()) manager->SetCurrentCamera(this);
+    UpdateDepthTextures();
     Transform* transform = CameraTransform(*this);
     const Vector3f basePosition = GetPosition();
     const bool sideBySide = IsStereo3DSideBySide();
@@ -689,6 +710,8 @@ void Camera::DoRender(int flags, Shader* replacementShader, const std::string& t
     if (sideBySide && transform != nullptr) transform->SetPosition(basePosition);
     if (drawExtras && !explicitRender) RunStep(GetCameraRenderSteps().guiLayer, *this);
     --gRendersInProgress;
+    Lumeloom::ReleaseGrabTextures();
+    ReleaseDepthTextures();
 }
 
 void Camera::SetupRender(int flags) {
@@ -713,6 +736,14 @@ void Camera::SetupRender(int flags) {
     device.SetProjectionMatrix(GetProjectionMatrix());
     device.SetViewMatrix(GetWorldToCameraMatrix());
     SetCameraShaderProps();
+    if ((flags & kSetupTargetAndViewport) != 0 && m_CurrentTargetTexture != nullptr) {
+        const int format = device.GetPreferredHDRRTFormat();
+        const bool supported = format >= 0 && format < DeviceCapabilities::kRenderTextureFormatCount &&
+                               GetDeviceCaps().supportedRenderTextureFormats[format];
+        QualitySettings* quality = GetQualitySettingsPtr();
+        const bool antiAliased = quality != nullptr && quality->GetCurrent().antiAliasing > 0;
+        m_UsesHDRNow = supported && (!antiAliased || CalculateRenderingPath() == 2);
+    }
 }
 
 void Camera::SetCameraShaderProps() {
@@ -739,7 +770,8 @@ void Camera::SetCameraShaderProps() {
                      Vector4f(rect.width, rect.height, 1.0f + 1.0f / rect.width, 1.0f + 1.0f / rect.height));
     const float ratio = farPlane / nearPlane;
     SetBuiltinVector("_ZBufferParams", Vector4f(1.0f - ratio, ratio, (1.0f - ratio) / farPlane, ratio / farPlane));
-    SetBuiltinVector("orvex_ColorSpaceGrey", Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
+    const float grey = GammaToActiveColorSpaceValue(0.5f);
+    SetBuiltinVector("orvex_ColorSpaceGrey", Vector4f(grey, grey, grey, 0.5f));
 }
 
 void Camera::Render(bool explicitReplacement, Shader* shader, const std::string& tag) {
@@ -748,6 +780,9 @@ void Camera::Render(bool explicitReplacement, Shader* shader, const std::string&
     GameObject* gameObject = GetGameObjectPtr();
     if (!explicitReplacement && gameObject != nullptr) gameObject->SendMessage(kPreRender);
     GfxDevice& device = *CurrentGraphicsDevice();
+    RenderTexture* active = RenderTexture::GetActive();
+    device.SetSRGBConversionOnWrite(active != nullptr ? active->GetSRGBReadWrite()
+                                                      : GetActiveColorSpace() == kLinearColorSpace);
     if (!(IsStereo3DSideBySide() && GetStereo3DEye() == 0)) {
         const bool skybox = !explicitReplacement && HasSkyboxMaterial();
         int rect[4];
@@ -755,7 +790,7 @@ void Camera::Render(bool explicitReplacement, Shader* shader, const std::string&
         AdjustViewportForStereo3D(rect[0], rect[1], rect[2], rect[3]);
         device.SetScissorRect(rect[0], rect[1], rect[2], rect[3]);
         const int mask = ClearFlagsToDeviceMask(GetClearFlags(), skybox);
-        if (mask != 0) device.Clear(mask, m_BackGroundColor, 1.0f, 0);
+        if (mask != 0) device.Clear(mask, GammaToActiveColorSpace(m_BackGroundColor), 1.0f, 0);
         device.DisableScissor();
     }
     device.SetSRGBConversionOnWrite(false);
@@ -902,4 +937,61 @@ bool Camera::RenderCubeFaces(RenderTexture* target, Cubemap* readBack, int faceM
     m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = true;
     RestoreRenderState(saved);
     return true;
+}
+
+void Camera::UpdateDepthTextures() {
+    const int softParticlesKeyword = ShaderKeywordMap::GetOrAddKeyword("SOFTPARTICLES_ON");
+    GetGlobalShaderKeywords().Disable(softParticlesKeyword);
+    QualitySettings* quality = GetQualitySettingsPtr();
+    const bool soft = quality != nullptr && quality->GetCurrent().softParticles;
+    const bool deferred = CalculateRenderingPath() == 2;
+    if (soft && deferred) GetGlobalShaderKeywords().Enable(softParticlesKeyword);
+    // The GLES 2.0 device has no deferred path of its own, so deferred wants the depth texture.
+    int wanted = m_DepthTextureMode;
+    if (deferred) wanted = (wanted | 1) & ~2;
+    const DeviceCapabilities& caps = GetDeviceCaps();
+    if (wanted == 0 || !RenderTexture::IsEnabled() || caps.shaderCaps < 20 || !caps.hasDepthTexture ||
+        !IsValidToRender()) {
+        return;
+    }
+    if (soft && (wanted & 1) != 0) GetGlobalShaderKeywords().Enable(softParticlesKeyword);
+    if ((wanted & 1) != 0) {
+        m_DepthTexture = RenderDepthTexture(m_DepthTexture, "Hidden/Camera-DepthTexture", 1,
+                                            ColorRGBAFloat(1, 1, 1, 1), "_CameraDepthTexture");
+    }
+    if ((wanted & 2) != 0) {
+        m_DepthNormalsTexture = RenderDepthTexture(m_DepthNormalsTexture, "Hidden/Camera-DepthNormalTexture", 0,
+                                                   ColorRGBAFloat(0.5f, 0.5f, 1, 1), "_CameraDepthNormalsTexture");
+    }
+    RenderTexture::SetActive(nullptr);
+}
+
+RenderTexture* Camera::RenderDepthTexture(RenderTexture* previous, const char* shaderName, int format,
+                                          const ColorRGBAFloat& clearColor, const char* globalName) {
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    Shader* shader = mapper != nullptr ? mapper->LookupShader(shaderName) : nullptr;
+    if (shader == nullptr || shader->GetRuntimeShader() == nullptr) return previous;
+    GetRenderBufferManager().ReleaseTemporary(previous);
+    const Rectf rect = GetScreenViewportRect();
+    RenderTexture* texture = GetRenderBufferManager().GetTemporary(static_cast<int>(rect.width),
+                                                                   static_cast<int>(rect.height), kDepthFormat24,
+                                                                   format, false, false, 0);
+    if (texture == nullptr) return nullptr;
+    RenderTexture::SetActive(texture);
+    GfxDevice& device = *CurrentGraphicsDevice();
+    device.Clear(kClearColor | kClearDepth | kClearStencil, clearColor, 1.0f, 0);
+    SetupRender(0);
+    ++gRendersInProgress;
+    RunStep(GetCameraRenderSteps().renderLoop, *this);
+    --gRendersInProgress;
+    device.SetNormalizeAndWinding(0, false);
+    texture->SetGlobalShaderProperty(globalName);
+    return texture;
+}
+
+void Camera::ReleaseDepthTextures() {
+    if (m_DepthTexture == nullptr && m_DepthNormalsTexture == nullptr) return;
+    GetRenderBufferManager().ReleaseTemporary(m_DepthTexture);
+    GetRenderBufferManager().ReleaseTemporary(m_DepthNormalsTexture);
+    m_DepthTexture = m_DepthNormalsTexture = nullptr;
 }

@@ -179,6 +179,9 @@ public:
     // The view matrix of a cube face seen from a position.
     static Matrix4x4f CubeFaceViewMatrix(int face, const Vector3f& position);
     void CalculateCullingParameters(CameraCullingParameters& parameters) const;
+    void UpdateDepthTextures();
+    void ReleaseDepthTextures();
+    bool GetUsesHDR() const { return m_HDR && m_UsesHDRNow; }
     // True while a level skybox material would be drawn for this camera.
     bool HasSkyboxMaterial() const;
     Vector3f GetPosition() const;
@@ -193,6 +196,8 @@ private:
     friend class CameraTestAccess;
     void UpgradeClearFlags();
     bool RenderCubeFaces(RenderTexture* target, Cubemap* readBack, int faceMask);
+    RenderTexture* RenderDepthTexture(RenderTexture* previous, const char* shaderName, int format,
+                                      const ColorRGBAFloat& clearColor, const char* globalName);
     void CheckHDR();
     void ReAddToManager();
     void MarkProjectionDirty() {
@@ -235,6 +240,9 @@ private:
     std::string m_ReplacementTag;
     int m_DepthTextureMode = 0;
     RenderTexture* m_CurrentTargetTexture = nullptr;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+    bool m_UsesHDRNow = false;
     int m_CurrentCubeFace = -1;
     Vector3f m_Velocity;
     Vector3f m_LastPosition;

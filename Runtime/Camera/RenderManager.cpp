@@ -4,12 +4,14 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderSteps.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/CameraGrabPassServices.h"
 #include "Runtime/Camera/CameraPixelMatrix.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderWindow.h"
+#include "Runtime/Graphics/Screenshot.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Vector4.h"
@@ -49,6 +51,37 @@ bool CurrentCameraPixelRect(Rectf& rect) {
     return true;
 }
 
+// One tile of a super-size screenshot: every on-screen camera's projection shifted by the
+// tile's sub-pixel offset, then the cameras drawn; after the last tile the projections
+// are derived from the cameras' parameters again.
+void RenderScreenshotTile(int row, int column, int superSize) {
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr || superSize <= 0) return;
+    const float n = static_cast<float>(superSize);
+    for (const PPtr<Camera>& entry : manager->GetOnscreenCameras()) {
+        Camera* camera = entry;
+        if (camera == nullptr) continue;
+        camera->ResetProjectionMatrix();
+        const Rectf rect = camera->GetPixelRect();
+        Matrix4x4f projection = camera->GetProjectionMatrix();
+        const float dx = (column / n - 0.5f) / (rect.width * 0.5f);
+        const float dy = (row / n - 0.5f) / (rect.height * 0.5f);
+        if (camera->GetOrthographic()) {
+            projection[12] -= dx;
+            projection[13] -= dy;
+        } else {
+            projection[8] += dx;
+            projection[9] += dy;
+        }
+        camera->SetProjectionMatrix(projection);
+    }
+    manager->RenderCameras();
+    if (row != superSize - 1 || column != superSize - 1) return;
+    for (const PPtr<Camera>& entry : manager->GetOnscreenCameras()) {
+        if (Camera* camera = entry) camera->ResetProjectionMatrix();
+    }
+}
+
 }  // namespace
 
 RenderManager::RenderManager(MemoryLabel label, ObjectCreationMode mode)
@@ -57,6 +90,9 @@ RenderManager::RenderManager(MemoryLabel label, ObjectCreationMode mode)
     SetCurrentViewport(viewport);
     SetRenderWindowRectFunction(CurrentWindowRect);
     RenderBufferManager::SetCurrentCameraPixelRectFunction(CurrentCameraPixelRect);
+    SetScreenshotTileRenderer(RenderScreenshotTile);
+    static CameraGrabPassServices grabServices;
+    Lumeloom::SetGrabPassServices(&grabServices);
 }
 
 void RenderManager::RegisterClass() {

@@ -1,6 +1,8 @@
 #include "Runtime/Camera/RenderManager.h"
 
+#include "Runtime/Camera/CameraGrabPassServices.h"
 #include "Runtime/Camera/Tests/RenderTestFixture.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Math/Vector4.h"
@@ -109,6 +111,36 @@ TEST_F(RenderManagerTest, SoftVegetationPassIsRefusedWithoutTheQualityOption) {
     quality->SetSoftVegetation(true);
     EXPECT_EQ(quality->GetCurrent().softVegetation, IsPassAllowedByQuality(0, material));
     SetManagerInContext(kQualitySettings, nullptr);
+}
+
+TEST_F(RenderManagerTest, TemporaryOfSizeMinusOneTakesTheCurrentCamerasSize) {
+    Camera& camera = MakeCamera("Eye");
+    camera.SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 0.25f));
+    manager->SetCurrentCamera(&camera);
+    RenderTexture* texture = GetRenderBufferManager().GetTemporary(-1, -1, 0, 0, false, false, 0);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(640, texture->GetDataWidth());
+    EXPECT_EQ(180, texture->GetDataHeight());
+    GetRenderBufferManager().ReleaseTemporary(texture);
+    GetRenderBufferManager().Cleanup();
+}
+
+TEST_F(RenderManagerTest, GrabPassSeesTheCurrentCamera) {
+    CameraGrabPassServices services;
+    float rect[4] = {};
+    bool hdr = true;
+    Matrix4x4f projection;
+    EXPECT_FALSE(services.GetCurrentCamera(rect, &hdr, &projection));
+    Camera& camera = MakeCamera("Eye");
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0, 0.5f, 1));
+    manager->SetCurrentCamera(&camera);
+    ASSERT_TRUE(services.GetCurrentCamera(rect, &hdr, &projection));
+    EXPECT_EQ(640.0f, rect[0]);
+    EXPECT_EQ(640.0f, rect[2]);
+    EXPECT_FALSE(hdr);
+    EXPECT_TRUE(CompareApproximately(camera.GetProjectionMatrix(), projection));
+    int width = 0, height = 0;
+    EXPECT_FALSE(services.GetActiveRenderTextureSize(&width, &height));
 }
 
 }  // namespace
