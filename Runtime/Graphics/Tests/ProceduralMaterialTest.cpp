@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -101,9 +103,12 @@ TEST_F(ProceduralMaterialTest, VersionTwoLayoutReadsTheSquareMaximumSize) {
     ASSERT_NE(tree.m_Children.end(), width);
     width->m_Name = "m_MaximumSize";
     tree.m_Children.remove_if([](const TypeTree& child) { return child.m_Name == "m_Height"; });
-    // Name (4) and package reference (8) come first, then the two sizes.
+    // The material part comes first; the two sizes stand together after the package.
     std::vector<uint8_t> older(bytes.begin(), bytes.end());
-    older.erase(older.begin() + 16, older.begin() + 20);
+    const uint8_t sizes[] = {10, 0, 0, 0, 77, 0, 0, 0};
+    auto at = std::search(older.begin(), older.end(), std::begin(sizes), std::end(sizes));
+    ASSERT_NE(older.end(), at);
+    older.erase(at + 4, at + 8);
     dynamic_array<uint8_t> olderBytes = Bytes(older);
 
     ProceduralMaterial* read = Make();
