@@ -1,10 +1,8 @@
 #include "PlatformDependent/TALO13Player/DisplayTALO.h"
 
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-#include <koraopenapi/KoraS3D.h>
 #include <koraopenapi/KoraStandIn.h>
 #include <koraopenapi/KoraSystem.h>
 
@@ -157,16 +155,4 @@ void ShutdownEGLDisplay() {
     }
     eglTerminate(gEGL.display);
     gEGL = EGLState();
-}
-
-int SetStereo3DMode(int mode) {
-    if (IsGfxDevice()) {
-        CurrentGraphicsDevice()->PresentFrame();
-        CurrentGraphicsDevice()->PresentFrame();
-    }
-    if (mode == 2) {
-        ConsolePrintf("2dTo3d not supported on 2013 TALO!\n");
-        return 0;
-    }
-    return KORA_S3D_SetAllMode(mode == 0 ? 0 : 1, 0);
 }

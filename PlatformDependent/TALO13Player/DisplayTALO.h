@@ -22,7 +22,3 @@ std::vector<EGLint> EGLConfigAttributes(const DisplayQuality& quality, bool head
 int InitEGLDisplay(const DisplayQuality& quality);
 void SwapEGLBuffers();
 void ShutdownEGLDisplay();
-
-// Switches the TV's 3D mode after presenting the frame twice: 0 off, 1 and 3 side by side;
-// 2 (2D-to-3D conversion) is refused with a console line. Answers the API's status.
-int SetStereo3DMode(int mode);

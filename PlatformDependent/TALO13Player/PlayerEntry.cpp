@@ -112,14 +112,14 @@ public:
 // built: the screen manager, the movie player, the preferences, the display's frames.
 class PlayerServices : public PlayerEngineHooks, public PlayerLoopHooks, public TVInputHost {
 public:
+    PlayerServices() : m_Movie(m_MovieHost) {}
+
     void RenderOffscreenCameras() override {
         if (RenderManager* manager = GetRenderManagerPtr()) manager->RenderOffscreenCameras();
     }
     void RenderCameras() override {
         if (RenderManager* manager = GetRenderManagerPtr()) manager->RenderCameras();
     }
-public:
-    PlayerServices() : m_Movie(m_MovieHost) {}
 
     MoviePlayback& Movie() { return m_Movie; }
 
@@ -490,7 +490,9 @@ int PlayerMain(int argc, char** argv) {
     static PlayerServices services;
     SetPlayerEngineHooks(&services);
     SetPlayerLoopHooks(&services);
-    SetPlatformStereo3DModeFunction([](int mode) { SetStereo3DMode(mode); });
+    SetPlatformStereo3DModeFunction([](int mode) {
+        if (ScreenManagerTALO* screen = GetScreenManagerPtr()) screen->SetStereo3DMode(mode);
+    });
     GetTVInput().SetHost(&services);
     if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
         ConsolePrintf("Failed to initialize player\n");

@@ -6,7 +6,6 @@
 #include "TestSupport/VirtualDisplay.h"
 
 #include <koraopenapi/KoraJournal.h>
-#include <koraopenapi/KoraS3D.h>
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -156,19 +155,4 @@ TEST_F(DisplayTALO, OpensA1280x720WindowUnderXvfb) {
     }
     KORA_SYSTEM_Finalize();
     ::unsetenv("DISPLAY");
-}
-
-TEST_F(DisplayTALO, StereoModesReachTheTVAsOnOrOffAndConversionIsRefused) {
-    const struct {
-        int mode, tvMode;
-        bool refused;
-    } cases[] = {{1, 1, false}, {0, 0, false}, {3, 1, false}, {2, 1, true}};
-    for (const auto& c : cases) {
-        TestSupport::CapturedOutput output;
-        SetStereo3DMode(c.mode);
-        const std::string printed = output.text();
-        EXPECT_EQ(c.tvMode, KORA_STANDIN_S3DMode()) << c.mode;
-        EXPECT_EQ(c.refused, printed.find("2dTo3d not supported on 2013 TALO!") != std::string::npos) << c.mode;
-    }
-    SetStereo3DMode(0);
 }
