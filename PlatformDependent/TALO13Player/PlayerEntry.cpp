@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -115,6 +116,13 @@ public:
 class PlayerServices : public PlayerEngineHooks, public PlayerLoopHooks, public TVInputHost {
 public:
     PlayerServices() : m_Movie(m_MovieHost) {}
+
+    void RenderOffscreenCameras() override {
+        if (RenderManager* manager = GetRenderManagerPtr()) manager->RenderOffscreenCameras();
+    }
+    void RenderCameras() override {
+        if (RenderManager* manager = GetRenderManagerPtr()) manager->RenderCameras();
+    }
 
     MoviePlayback& Movie() { return m_Movie; }
 

@@ -6,7 +6,7 @@
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
-#include "Runtime/Camera/StereoSettings.h"
+#include "Runtime/Camera/Stereo3D.h"
 
 #include <koraopenapi/KoraMotion.h>
 
@@ -87,5 +87,5 @@ void InstallTALOPlatformServices(MoviePlayback* movie) {
     static TALOPlatformServices services;
     services.movie = movie;
     SetPlatformServices(&services);
-    StereoSettings::SetModeSwitch(ShowStereoMode);
+    SetPlatformStereo3DModeFunction(ShowStereoMode);
 }

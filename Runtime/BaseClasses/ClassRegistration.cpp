@@ -14,6 +14,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
@@ -82,11 +84,9 @@ public:
 #define ORVEX_CLASS_STUBS(STUB) \
     STUB(12, ParticleAnimator, 2, false, Component) \
     STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
-    STUB(20, Camera, 8, false, StubBehaviour) \
     STUB(23, MeshRenderer, 25, false, StubRenderer) \
     STUB(26, ParticleRenderer, 25, false, StubRenderer) \
     STUB(29, Scene, 3, false, LevelGameManager) \
-    STUB(30, RenderManager, 6, false, GlobalGameManager) \
     STUB(33, MeshFilter, 2, false, Component) \
     STUB(41, OcclusionPortal, 2, false, Component) \
     STUB(45, Skybox, 8, false, StubBehaviour) \
@@ -248,6 +248,8 @@ void RegisterAllClasses() {
                                  AudioSource::InitializeClass, nullptr);
     Object::AddClassRegistration(ParticleSystem::GetClassIDStatic(), ParticleSystem::RegisterClass,
                                  ParticleSystem::InitializeClass, nullptr);
+    Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);
+    Object::AddClassRegistration(RenderManager::GetClassIDStatic(), RenderManager::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

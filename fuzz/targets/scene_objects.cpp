@@ -16,11 +16,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-const int kClasses[] = {1, 4, 33, 114};
+// Game object, transform, a component stand-in, a script component and a camera.
+const int kClasses[] = {1, 4, 33, 114, 20};
 const size_t kMaximumObjects = 8;
 
 void StartOnce() {
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<InstanceID> ids;
     std::vector<Object*> objects;
     while (size >= 3 && objects.size() < kMaximumObjects) {
-        int classID = kClasses[data[0] % 4];
+        int classID = kClasses[data[0] % std::size(kClasses)];
         size_t length = std::min<size_t>(size - 3, data[1] | (data[2] << 8));
         InstanceID id = static_cast<InstanceID>(2 * (objects.size() + 1));
         objects.push_back(ReadObject(classID, id, data + 3, length));

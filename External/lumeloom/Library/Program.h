@@ -36,6 +36,7 @@ public:
     uint32_t GetChannelsMask();
     size_t GetSubProgramCount() const { return m_SubPrograms.size(); }
     SubProgram* GetSubProgram(size_t index) const { return m_SubPrograms[index]; }
+    uint64_t GetKeywordMask(size_t index) const { return m_KeywordMasks[index]; }
 
 private:
     std::vector<SubProgram*> m_SubPrograms;

@@ -1,58 +1,46 @@
-#include "Runtime/Camera/StereoSettings.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 
 namespace {
 
-const int kCameraClassID = 20;
-
-StereoSettings& Stereo() { return GetStereoSettings(); }
-
-// Cameras come by wrapper without raising; 0 for one that does not resolve.
-InstanceID CameraID(MonoObject* camera) {
-    Object* object = ScriptingObjectToNativeOfClass(camera, kCameraClassID);
-    return object != nullptr ? object->GetInstanceID() : 0;
+// Cameras come by wrapper without raising; null for one that does not resolve.
+Camera* CameraOf(MonoObject* camera) {
+    return static_cast<Camera*>(ScriptingObjectToNativeOfClass(camera, Camera::GetClassIDStatic()));
 }
 
-MonoBoolean Stereo3d_get_enabled() { return Stereo().IsEnabled(); }
-void Stereo3d_set_enabled(MonoBoolean enabled) { Stereo().SetEnabled(ManagedBool(enabled)); }
-int Stereo3d_get_mode() { return Stereo().GetMode(); }
-void Stereo3d_set_mode(int mode) { Stereo().SetMode(mode); }
-int Stereo3d_get_guiDepth() { return Stereo().guiDepth; }
-void Stereo3d_set_guiDepth(int depth) { Stereo().guiDepth = depth; }
-float Stereo3d_get_cursorDepth() { return Stereo().cursorDepth; }
-void Stereo3d_set_cursorDepth(float depth) { Stereo().cursorDepth = depth; }
-float Stereo3d_get_maxSeparation() { return Stereo().maxSeparation; }
-void Stereo3d_set_maxSeparation(float value) { Stereo().maxSeparation = value; }
-float Stereo3d_get_maxGUISeparation() { return Stereo().maxGUISeparation; }
-void Stereo3d_set_maxGUISeparation(float value) { Stereo().maxGUISeparation = value; }
-float Stereo3d_get_targetOffset() { return Stereo().targetOffset; }
-void Stereo3d_set_targetOffset(float value) { Stereo().targetOffset = value; }
-float Stereo3d_get_targetTightness() { return Stereo().targetTightness; }
-void Stereo3d_set_targetTightness(float value) { Stereo().targetTightness = value; }
+MonoBoolean Stereo3d_get_enabled() { return IsStereo3DEnabled(); }
+void Stereo3d_set_enabled(MonoBoolean enabled) { SetStereo3DEnabled(ManagedBool(enabled)); }
+int Stereo3d_get_mode() { return GetStereo3DMode(); }
+void Stereo3d_set_mode(int mode) { SetStereo3DModeSetting(mode); }
+int Stereo3d_get_guiDepth() { return static_cast<int>(GetStereo3DGUIDepth()); }
+void Stereo3d_set_guiDepth(int depth) { SetStereo3DGUIDepth(static_cast<float>(depth)); }
+float Stereo3d_get_cursorDepth() { return GetStereo3DCursorDepth(); }
+void Stereo3d_set_cursorDepth(float depth) { SetStereo3DCursorDepth(depth); }
+float Stereo3d_get_maxSeparation() { return GetStereo3DMaxSeparation(); }
+void Stereo3d_set_maxSeparation(float value) { SetStereo3DMaxSeparation(value); }
+float Stereo3d_get_maxGUISeparation() { return GetStereo3DMaxGUISeparation(); }
+void Stereo3d_set_maxGUISeparation(float value) { SetStereo3DMaxGUISeparation(value); }
+float Stereo3d_get_targetOffset() { return GetStereo3DTargetOffset(); }
+void Stereo3d_set_targetOffset(float value) { SetStereo3DTargetOffset(value); }
+float Stereo3d_get_targetTightness() { return GetStereo3DTargetTightness(); }
+void Stereo3d_set_targetTightness(float value) { SetStereo3DTargetTightness(value); }
 MonoObject* Stereo3d_get_target() {
-    Object* target = Object::LookupObjectById(Stereo().target);
+    Object* target = GetStereo3DTarget();
     return target != nullptr ? GetScriptingObject(target) : nullptr;
 }
 void Stereo3d_set_target(MonoObject* transform) {
-    Stereo().target = transform != nullptr ? GetInstanceIDFromScriptingWrapper(transform) : 0;
+    SetStereo3DTarget(transform != nullptr ? Object::LookupObjectById(GetInstanceIDFromScriptingWrapper(transform))
+                                           : nullptr);
 }
-void Stereo3d_SetCameraMaxSeparation(MonoObject* camera, float value) {
-    InstanceID id = CameraID(camera);
-    if (id != 0) {
-        Stereo().SetCameraMaxSeparation(id, value);
-    }
-}
-float Stereo3d_GetCameraMaxSeparation(MonoObject* camera) {
-    InstanceID id = CameraID(camera);
-    return id != 0 ? Stereo().GetCameraMaxSeparation(id) : 0.0f;
-}
+void Stereo3d_SetCameraMaxSeparation(MonoObject* camera, float value) { SetCameraMaxSeparation(CameraOf(camera), value); }
+float Stereo3d_GetCameraMaxSeparation(MonoObject* camera) { return GetCameraMaxSeparation(CameraOf(camera)); }
 MonoBoolean Stereo3d_IsCameraMaxSeparationOverridden(MonoObject* camera) {
-    InstanceID id = CameraID(camera);
-    return id != 0 && Stereo().IsCameraMaxSeparationOverridden(id);
+    return IsCameraMaxSeparationOverridden(CameraOf(camera));
 }
-void Stereo3d_ResetCameraMaxSeparation(MonoObject* camera) { Stereo().ResetCameraMaxSeparation(CameraID(camera)); }
-void Stereo3d_ResetAllCameraMaxSeparation() { Stereo().ResetAllCameraMaxSeparation(); }
+void Stereo3d_ResetCameraMaxSeparation(MonoObject* camera) { ResetCameraMaxSeparation(CameraOf(camera)); }
+void Stereo3d_ResetAllCameraMaxSeparation() { ResetAllCameraMaxSeparation(); }
 
 const char* const kNames[] = {
     "OrvexEngine.Stereo3d::get_enabled",

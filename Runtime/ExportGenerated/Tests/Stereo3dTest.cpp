@@ -1,6 +1,6 @@
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
-#include "Runtime/Camera/StereoSettings.h"
+#include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 
 #include <koraopenapi/KoraJournal.h>
@@ -21,7 +21,7 @@ class Stereo3dBindingTest : public BindingTest {
 protected:
     void SetUp() override {
         BindingTest::SetUp();
-        GetStereoSettings().Reset();
+        ResetStereo3DSettings();
         SetScreenManager(&screen);
         InstallTALOPlatformServices();
         KoraJournal::clear();
@@ -29,7 +29,7 @@ protected:
     void TearDown() override {
         SetPlatformServices(nullptr);
         SetScreenManager(nullptr);
-        GetStereoSettings().Reset();
+        ResetStereo3DSettings();
         BindingTest::TearDown();
     }
     ManagedOutcome Call(const char* method, std::vector<void*> arguments = {}) {

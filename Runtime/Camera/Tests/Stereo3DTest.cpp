@@ -1,0 +1,140 @@
+#include "Runtime/Camera/Stereo3D.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Geometry/Plane.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int>& TVModes() {
+    static std::vector<int> modes;
+    return modes;
+}
+
+class Stereo3DTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartObjectModel();
+        ResetStereo3DSettings();
+        TVModes().clear();
+        SetPlatformStereo3DModeFunction([](int mode) { TVModes().push_back(mode); });
+        manager = CreateObjectAtRuntime<RenderManager>();
+        SetManagerInContext(kRenderManager, manager);
+        manager->SetWindowRect(Rectf(0, 0, 1280, 720));
+    }
+    void TearDown() override {
+        for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
+        SetManagerInContext(kRenderManager, nullptr);
+        DestroyObjectFromInstanceID(manager->GetInstanceID());
+        SetPlatformStereo3DModeFunction(nullptr);
+        ResetStereo3DSettings();
+    }
+    Camera& MakeCamera() {
+        GameObject* gameObject = CreateGameObject("Eye", "Transform", "Camera", nullptr);
+        gameObjects.push_back(gameObject);
+        return *static_cast<Camera*>(gameObject->FindComponentDerivedFrom(Camera::GetClassIDStatic()));
+    }
+
+    RenderManager* manager = nullptr;
+    std::vector<GameObject*> gameObjects;
+};
+
+TEST_F(Stereo3DTest, SwitchingOnWithModeZeroStaysOffAndSendsZero) {
+    SetStereo3DModeSetting(0);
+    SetStereo3DEnabled(true);
+    EXPECT_FALSE(IsStereo3DEnabled());
+    EXPECT_EQ(std::vector<int>{0}, TVModes());
+}
+
+TEST_F(Stereo3DTest, ChangingTheModeWhileOnReappliesIt) {
+    SetStereo3DEnabled(true);
+    SetStereo3DModeSetting(3);
+    EXPECT_EQ((std::vector<int>{1, 0, 3}), TVModes());
+    EXPECT_TRUE(IsStereo3DEnabled());
+    EXPECT_FALSE(IsStereo3DSideBySide());
+}
+
+TEST_F(Stereo3DTest, ModeThreeKeeps2DViewportsButOffsetsTheGUI) {
+    SetStereo3DModeSetting(3);
+    SetStereo3DEnabled(true);
+    int x = 0, y = 0, width = 1280, height = 720;
+    AdjustViewportForStereo3D(x, y, width, height);
+    EXPECT_EQ(0, x);
+    EXPECT_EQ(1280, width);
+    EXPECT_NE(0.0f, GetStereo3DEyeOffset(false));
+}
+
+TEST_F(Stereo3DTest, GUIDepthIsClampedToPlusMinusOne) {
+    SetStereo3DEnabled(true);
+    SetStereo3DEye(0);
+    const float full = GetStereo3DEyeOffset(false);
+    SetStereo3DGUIDepth(5.0f);
+    EXPECT_FLOAT_EQ(full, GetStereo3DEyeOffset(true));
+    SetStereo3DGUIDepth(-3.0f);
+    EXPECT_FLOAT_EQ(-full, GetStereo3DEyeOffset(true));
+    SetStereo3DEye(1);
+    EXPECT_FLOAT_EQ(full, GetStereo3DEyeOffset(true));
+    EXPECT_FLOAT_EQ(25.0f * 0.8783784f, full);
+}
+
+TEST_F(Stereo3DTest, CameraOverrideOfZeroGivesThatCameraNoSeparation) {
+    SetStereo3DEnabled(true);
+    Camera& still = MakeCamera();
+    Camera& other = MakeCamera();
+    SetCameraMaxSeparation(&still, 0.0f);
+    manager->SetCurrentCamera(&still);
+    EXPECT_EQ(0.0f, GetStereo3DSeparation(false));
+    manager->SetCurrentCamera(&other);
+    EXPECT_FLOAT_EQ(0.8783784f, GetStereo3DSeparation(false));
+    EXPECT_TRUE(IsCameraMaxSeparationOverridden(&still));
+    EXPECT_FALSE(IsCameraMaxSeparationOverridden(nullptr));
+    EXPECT_EQ(0.0f, GetCameraMaxSeparation(nullptr));
+    ResetAllCameraMaxSeparation();
+    EXPECT_FALSE(IsCameraMaxSeparationOverridden(&still));
+}
+
+TEST_F(Stereo3DTest, FullWidthViewportBecomesTheEyesHalf) {
+    SetStereo3DEnabled(true);
+    const struct {
+        int eye, x;
+    } cases[] = {{0, 640}, {1, 0}};
+    for (const auto& c : cases) {
+        SetStereo3DEye(c.eye);
+        int x = 0, y = 0, width = 1280, height = 720;
+        AdjustViewportForStereo3D(x, y, width, height);
+        EXPECT_EQ(c.x, x) << c.eye;
+        EXPECT_EQ(640, width) << c.eye;
+        EXPECT_EQ(720, height) << c.eye;
+    }
+}
+
+TEST_F(Stereo3DTest, FrustumWidensByTheSeparationAtTheConvergenceDistance) {
+    SetStereo3DEnabled(true);
+    Camera& camera = MakeCamera();
+    manager->SetCurrentCamera(&camera);
+    SetStereo3DTargetOffset(2.0f);
+    Plane left(1, 0, 0, 0), right(-1, 0, 0, 0);
+    ExpandFrustumForStereo3D(camera, left, right);
+    const float d = 0.8783784f * 0.5f * camera.GetNear() / -2.0f;
+    EXPECT_FLOAT_EQ(-d, left.distance);
+    EXPECT_FLOAT_EQ(d, right.distance);
+}
+
+TEST_F(Stereo3DTest, ZeroTargetOffsetLeavesThePlanesAsTheyAre) {
+    SetStereo3DEnabled(true);
+    Camera& camera = MakeCamera();
+    SetStereo3DTargetOffset(0.0f);
+    Plane left(1, 0, 0, 0.5f), right(-1, 0, 0, 0.5f);
+    ExpandFrustumForStereo3D(camera, left, right);
+    EXPECT_EQ(0.5f, left.distance);
+    EXPECT_EQ(0.5f, right.distance);
+}
+
+}  // namespace
