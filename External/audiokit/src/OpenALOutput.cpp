@@ -46,6 +46,17 @@ bool IsSoundDevice(const char* name) {
     return std::strcmp(name, "No Output") != 0 && std::strcmp(name, "Wave File Writer") != 0;
 }
 
+// A listed device that does not open (a sound system's default with no card behind it) is
+// no driver, so that the player starts on the no-sound output instead of failing.
+bool Opens(const char* name) {
+    ALCdevice* device = alcOpenDevice(name);
+    if (device == nullptr) {
+        return false;
+    }
+    alcCloseDevice(device);
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> OpenALOutput::ListDevices() {
@@ -57,7 +68,7 @@ std::vector<std::string> OpenALOutput::ListDevices() {
         list = alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
     }
     for (const ALCchar* name = list; name != nullptr && *name != '\0'; name += std::strlen(name) + 1) {
-        if (IsSoundDevice(name)) {
+        if (IsSoundDevice(name) && Opens(name)) {
             names.push_back(name);
         }
     }
