@@ -159,7 +159,6 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
             ++scene->m_Substeps;
         },
         this, false);
-    std::fill(std::begin(m_GroupCollision), std::end(m_GroupCollision), 0xFFFFFFFFu);
     NxMaterialDesc defaultMaterial;
     defaultMaterial.dynamicFriction = 0.5f;
     defaultMaterial.staticFriction = 0.5f;
@@ -372,23 +371,16 @@ const NxMaterialDesc& BulletScene::MaterialDesc(NxMaterialIndex index) const {
 }
 
 void BulletScene::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable) {
-    if (group1 >= 32 || group2 >= 32) {
+    if (!NxGroupCollisionMatrix::IsGroup(group1) || !NxGroupCollisionMatrix::IsGroup(group2)) {
         BULLET_KIT_ERROR(m_SDK, NXE_INVALID_PARAMETER, "Scene::setGroupCollisionFlag: groups are 0 to 31");
         return;
     }
-    if (enable) {
-        m_GroupCollision[group1] |= 1u << group2;
-        m_GroupCollision[group2] |= 1u << group1;
-    } else {
-        m_GroupCollision[group1] &= ~(1u << group2);
-        m_GroupCollision[group2] &= ~(1u << group1);
-    }
+    m_GroupCollision.Set(group1, group2, enable);
     m_RefilterAll = true;
 }
 
 bool BulletScene::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const {
-    if (group1 >= 32 || group2 >= 32) return false;
-    return (m_GroupCollision[group1] >> group2) & 1;
+    return m_GroupCollision.Get(group1, group2);
 }
 
 void BulletScene::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) {

@@ -2,6 +2,7 @@
 
 #include "External/physicskit/Bullet/BulletActor.h"
 #include "External/physicskit/Bullet/BulletMaterial.h"
+#include "External/physicskit/NxGroupCollisionMatrix.h"
 #include "External/physicskit/NxScene.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -165,7 +166,7 @@ private:
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
     std::vector<NxActor*> m_ActorPointers;
     std::vector<std::unique_ptr<BulletMaterial>> m_Materials;  // by index; null for a free index
-    NxU32 m_GroupCollision[32];
+    NxGroupCollisionMatrix m_GroupCollision;
     std::map<std::pair<NxActorGroup, NxActorGroup>, NxU32> m_ActorGroupPairFlags;
     std::map<SerialPair, NxU32> m_ActorPairFlags;
     std::map<SerialPair, NxU32> m_ShapePairFlags;

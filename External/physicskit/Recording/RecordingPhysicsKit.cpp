@@ -339,7 +339,6 @@ RecordingScene::RecordingScene(NxPhysicsSDK& sdk, const NxSceneDesc& sceneDesc)
       contactReport(sceneDesc.userContactReport),
       userNotify(sceneDesc.userNotify),
       m_SDK(sdk) {
-    std::fill(std::begin(groupCollision), std::end(groupCollision), 0xFFFFFFFFu);
     materials.push_back(std::make_unique<RecordingMaterial>(0, NxMaterialDesc()));
 }
 
@@ -421,18 +420,11 @@ NxMaterialIndex RecordingScene::getHighestMaterialIndex() const {
 
 void RecordingScene::setGroupCollisionFlag(NxCollisionGroup a, NxCollisionGroup b, bool enable) {
     RECORD("NxScene::setGroupCollisionFlag", {double(a), double(b), double(enable)});
-    if (a >= 32 || b >= 32) return;
-    if (enable) {
-        groupCollision[a] |= 1u << b;
-        groupCollision[b] |= 1u << a;
-    } else {
-        groupCollision[a] &= ~(1u << b);
-        groupCollision[b] &= ~(1u << a);
-    }
+    groupCollision.Set(a, b, enable);
 }
 
 bool RecordingScene::getGroupCollisionFlag(NxCollisionGroup a, NxCollisionGroup b) const {
-    return a < 32 && b < 32 && ((groupCollision[a] >> b) & 1);
+    return groupCollision.Get(a, b);
 }
 
 void RecordingScene::setActorGroupPairFlags(NxActorGroup a, NxActorGroup b, NxU32 flags) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "External/physicskit/NxGroupCollisionMatrix.h"
 #include "External/physicskit/NxPhysics.h"
 
 #include <map>
@@ -319,7 +320,7 @@ public:
     NxUserTriggerReport* triggerReport;
     NxUserContactReport* contactReport;
     NxUserNotify* userNotify;
-    NxU32 groupCollision[32];
+    NxGroupCollisionMatrix groupCollision;
     std::map<std::pair<NxActorGroup, NxActorGroup>, NxU32> actorGroupPairFlags;
     std::map<std::pair<const void*, const void*>, NxU32> actorPairFlags;
     std::map<std::pair<const void*, const void*>, NxU32> shapePairFlags;
