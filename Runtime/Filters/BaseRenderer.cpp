@@ -10,17 +10,12 @@ void BaseRenderer::SetLightmapIndex(int index) {
     m_LightmapIndex = static_cast<uint8_t>(index & 0xFF);
 }
 
-const AABB& BaseRenderer::GetCachedTransform() {
+const TransformInfo& BaseRenderer::GetCullData() {
     if (m_TransformDirty || m_BoundsDirty) {
         RefreshCachedTransform();
         m_TransformDirty = m_BoundsDirty = false;
     }
-    return m_WorldAABB;
-}
-
-const AABB& BaseRenderer::GetLocalAABB() {
-    GetCachedTransform();
-    return m_LocalAABB;
+    return m_TransformInfo;
 }
 
 MaterialPropertyBlock& BaseRenderer::GetOrCreateCustomProperties() {

@@ -24,6 +24,15 @@ enum RendererType {
     kRendererIntermediate = 7,
 };
 
+// A renderer's transform data as the culler copies it into each visible record.
+struct TransformInfo {
+    Matrix4x4f worldMatrix = Matrix4x4f::identity;
+    AABB worldAABB;
+    AABB localAABB;
+    float invScale = 1.0f;
+    int transformType = 0;
+};
+
 // What the cameras, the culling and the render loops know of anything they draw.
 class BaseRenderer {
 public:
@@ -55,12 +64,14 @@ public:
     bool HasAnyLightmap() const { return m_LightmapIndex != kNoLightmap; }
     const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
 
-    // The world box, recomputed first when the transform or the bounds changed.
-    const AABB& GetCachedTransform();
-    const AABB& GetLocalAABB();
-    const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
-    int GetTransformType() const { return m_TransformType; }
-    float GetInverseScale() const { return m_InverseScale; }
+    // The transform data, recomputed first when the transform or the bounds changed.
+    const TransformInfo& GetCullData();
+    // The world box of GetCullData.
+    const AABB& GetCachedTransform() { return GetCullData().worldAABB; }
+    const AABB& GetLocalAABB() { return GetCullData().localAABB; }
+    const Matrix4x4f& GetWorldMatrix() const { return m_TransformInfo.worldMatrix; }
+    int GetTransformType() const { return m_TransformInfo.transformType; }
+    float GetInverseScale() const { return m_TransformInfo.invScale; }
 
     MaterialPropertyBlock& GetOrCreateCustomProperties();
     const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties.get(); }
@@ -77,10 +88,6 @@ protected:
     bool m_IsVisibleInScene = false;
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
-    Matrix4x4f m_WorldMatrix = Matrix4x4f::identity;
-    AABB m_WorldAABB;
-    AABB m_LocalAABB;
-    float m_InverseScale = 1.0f;
-    int m_TransformType = 0;
+    TransformInfo m_TransformInfo;
     std::unique_ptr<MaterialPropertyBlock> m_CustomProperties;
 };

@@ -206,22 +206,23 @@ Transform& Renderer::GetDrawingTransform() {
 
 void Renderer::RefreshCachedTransform() {
     Transform& transform = GetDrawingTransform();
+    TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty) {
-        m_InverseScale = 1.0f;
-        m_TransformType = transform.GetLocalToWorldMatrix(m_WorldMatrix);
+        info.invScale = 1.0f;
+        info.transformType = transform.GetLocalToWorldMatrix(info.worldMatrix);
     }
     if (m_BoundsDirty) UpdateLocalAABB();
-    TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
-    if ((m_TransformType & 6) != 0) {
+    TransformAABB(info.localAABB, info.worldMatrix, info.worldAABB);
+    if ((info.transformType & 6) != 0) {
         Matrix4x4f scale;
         float uniformScale = 1.0f;
-        const int bits = transform.GetTRAndScaleMatrices(m_WorldMatrix, scale, uniformScale);
-        m_InverseScale = uniformScale != 0.0f ? 1.0f / uniformScale : 1.0f;
+        const int bits = transform.GetTRAndScaleMatrices(info.worldMatrix, scale, uniformScale);
+        info.invScale = uniformScale != 0.0f ? 1.0f / uniformScale : 1.0f;
         if ((bits & 4) != 0) {
             UpdateLocalAABB();
             AABB scaled;
-            TransformAABB(m_LocalAABB, scale, scaled);
-            m_LocalAABB = scaled;
+            TransformAABB(info.localAABB, scale, scaled);
+            info.localAABB = scaled;
         }
     }
 }
