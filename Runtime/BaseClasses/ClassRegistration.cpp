@@ -19,6 +19,8 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Mesh/LodMeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -84,10 +86,8 @@ public:
 #define ORVEX_CLASS_STUBS(STUB) \
     STUB(12, ParticleAnimator, 2, false, Component) \
     STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
-    STUB(23, MeshRenderer, 25, false, StubRenderer) \
     STUB(26, ParticleRenderer, 25, false, StubRenderer) \
     STUB(29, Scene, 3, false, LevelGameManager) \
-    STUB(33, MeshFilter, 2, false, Component) \
     STUB(41, OcclusionPortal, 2, false, Component) \
     STUB(45, Skybox, 8, false, StubBehaviour) \
     STUB(54, Rigidbody, 2, false, Component) \
@@ -236,6 +236,10 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(Pipeline::GetClassIDStatic(), Pipeline::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Renderer::GetClassIDStatic(), Renderer::RegisterClass, Renderer::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(MeshRenderer::GetClassIDStatic(), MeshRenderer::RegisterClass,
+                                 MeshRenderer::InitializeClass, nullptr);
+    Object::AddClassRegistration(MeshFilter::GetClassIDStatic(), MeshFilter::RegisterClass, MeshFilter::InitializeClass,
                                  nullptr);
     Object::AddClassRegistration(LightmapSettings::GetClassIDStatic(), LightmapSettings::RegisterClass, nullptr,
                                  nullptr);

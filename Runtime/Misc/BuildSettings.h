@@ -33,6 +33,7 @@ public:
     uint32_t GetNumericVersion() const { return m_NumericVersion; }
     const std::string& GetVersion() const { return m_Version; }
     bool GetEnableDynamicBatching() const { return m_EnableDynamicBatching; }
+    void SetEnableDynamicBatching(bool enable) { m_EnableDynamicBatching = enable; }
     bool GetIsDebugBuild() const { return m_IsDebugBuild; }
     bool GetLogToSharedFolder() const { return m_LogToSharedFolder; }
 

@@ -184,6 +184,11 @@ public:
 
     // Engine users.
     void SetChannelsDirty(unsigned channels, bool indicesChanged);
+    // Raw lists for the combiners, which rebuild a mesh whole and then call SetChannelsDirty.
+    dynamic_array<SubMesh>& GetSubMeshesForChange() { return m_SubMeshes; }
+    dynamic_array<uint8_t>& GetIndexBufferForChange() { return m_IndexBuffer; }
+    dynamic_array<BoneInfluence>& GetBoneWeightsForChange() { return m_Skin; }
+    dynamic_array<Matrix4x4f>& GetBindposesForChange() { return m_BindPose; }
     void ClearDerivedCaches();
     unsigned ResizeVertices(unsigned count, unsigned channels, const VertexData* layoutTemplate = nullptr);
     void AddChannels(unsigned channels);
