@@ -77,13 +77,16 @@ bool HasOffDiagonalTerm(const Matrix4x4f& m) {
 
 }  // namespace
 
-Camera::Camera(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_CullingMask(0xFFFFFFFFu) {
+Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_CullingMask(0xFFFFFFFFu), m_RenderLoopContext(RenderLoopContext::Create(*this)) {
     Reset();
     std::memset(m_LayerCullDistances, 0, sizeof(m_LayerCullDistances));
 }
 
 Camera::~Camera() {
     ReleaseDepthTextures();
+    m_RenderLoopContext->ReleaseTemporaryTextures();
+    RenderLoopContext::Destroy(m_RenderLoopContext);
     if (RenderManager* manager = GetRenderManagerPtr()) manager->RemoveCamera(this);
 }
 
@@ -711,6 +714,7 @@ void Camera::DoRender(int flags, Shader* replacementShader, const std::string& t
     if (drawExtras && !explicitRender) RunStep(GetCameraRenderSteps().guiLayer, *this);
     --gRendersInProgress;
     Lumeloom::ReleaseGrabTextures();
+    m_RenderLoopContext->ReleaseTemporaryTextures();
     ReleaseDepthTextures();
 }
 
@@ -775,7 +779,6 @@ void Camera::SetCameraShaderProps() {
 }
 
 void Camera::Render(bool explicitReplacement, Shader* shader, const std::string& tag) {
-    (void)tag;
     if (!IsValidToRender()) return;
     GameObject* gameObject = GetGameObjectPtr();
     if (!explicitReplacement && gameObject != nullptr) gameObject->SendMessage(kPreRender);
@@ -794,8 +797,7 @@ void Camera::Render(bool explicitReplacement, Shader* shader, const std::string&
         device.DisableScissor();
     }
     device.SetSRGBConversionOnWrite(false);
-    (void)shader;
-    RunStep(GetCameraRenderSteps().renderLoop, *this);
+    if (GetCameraRenderSteps().renderLoop) GetCameraRenderSteps().renderLoop(*this, shader, tag);
     device.SetNormalizeAndWinding(0, false);
     if (!explicitReplacement && gameObject != nullptr) gameObject->SendMessage(kPostRender);
 }
@@ -982,7 +984,7 @@ RenderTexture* Camera::RenderDepthTexture(RenderTexture* previous, const char* s
     device.Clear(kClearColor | kClearDepth | kClearStencil, clearColor, 1.0f, 0);
     SetupRender(0);
     ++gRendersInProgress;
-    RunStep(GetCameraRenderSteps().renderLoop, *this);
+    if (GetCameraRenderSteps().renderLoop) GetCameraRenderSteps().renderLoop(*this, shader, "RenderType");
     --gRendersInProgress;
     device.SetNormalizeAndWinding(0, false);
     texture->SetGlobalShaderProperty(globalName);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class Cubemap;
+class RenderLoopContext;
 class RenderTexture;
 class Shader;
 
@@ -185,6 +186,7 @@ public:
     // True while a level skybox material would be drawn for this camera.
     bool HasSkyboxMaterial() const;
     Vector3f GetPosition() const;
+    RenderLoopContext& GetRenderLoopContext() { return *m_RenderLoopContext; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -246,6 +248,7 @@ private:
     int m_CurrentCubeFace = -1;
     Vector3f m_Velocity;
     Vector3f m_LastPosition;
+    RenderLoopContext* m_RenderLoopContext;
 };
 
 template <class TransferFunction>

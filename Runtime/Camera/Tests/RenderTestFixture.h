@@ -91,7 +91,7 @@ protected:
         }
         CameraRenderSteps& steps = GetCameraRenderSteps();
         steps.cull = [](Camera& camera) { RenderTest::RecordStep("cull", camera); };
-        steps.renderLoop = [](Camera& camera) { RenderTest::RecordStep("renderLoop", camera); };
+        steps.renderLoop = [](Camera& camera, Shader*, const std::string&) { RenderTest::RecordStep("renderLoop", camera); };
         steps.imageEffects = [](Camera& camera) { RenderTest::RecordStep("imageEffects", camera); };
         steps.flares = [](Camera& camera) { RenderTest::RecordStep("flares", camera); };
         steps.guiLayer = [](Camera& camera) { RenderTest::RecordStep("guiLayer", camera); };
