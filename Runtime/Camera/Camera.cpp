@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/CameraPixelMatrix.h"
 #include "Runtime/Camera/CameraRenderSteps.h"
+#include "Runtime/Camera/RenderLoops/BuiltinDepthShaders.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -971,6 +972,8 @@ void Camera::UpdateDepthTextures() {
 RenderTexture* Camera::RenderDepthTexture(RenderTexture* previous, const char* shaderName, int format,
                                           const ColorRGBAFloat& clearColor, const char* globalName) {
     ScriptMapper* mapper = GetScriptMapperPtr();
+    // The engine's own depth shaders stand in when the built-in resources do not bring them.
+    if (mapper != nullptr) AddBuiltinDepthShaders(*mapper);
     Shader* shader = mapper != nullptr ? mapper->LookupShader(shaderName) : nullptr;
     if (shader == nullptr || shader->GetRuntimeShader() == nullptr) return previous;
     GetRenderBufferManager().ReleaseTemporary(previous);

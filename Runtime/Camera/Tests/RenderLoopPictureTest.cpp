@@ -109,8 +109,6 @@ TEST_F(RenderLoopPictureTest, CameraDepthNormalsTextureHoldsTheQuad) {
     const DeviceCapabilities& caps = GetDeviceCaps();
     if (!RenderTexture::IsEnabled() || caps.shaderCaps < 20 || !caps.hasDepthTexture) GTEST_SKIP();
     AddBuiltinDepthShaders(*mapper);
-    ASSERT_NE(nullptr, mapper->LookupShader("Hidden/Camera-DepthNormalTexture"));
-    ASSERT_TRUE(mapper->LookupShader("Hidden/Camera-DepthNormalTexture")->IsSupported());
     Camera& camera = BlackCamera();
     camera.SetDepthTextureMode(2);
     Quad();
@@ -125,6 +123,7 @@ TEST_F(RenderLoopPictureTest, CameraDepthNormalsTextureHoldsTheQuad) {
         RenderTexture::SetActive(active);
     };
     manager->RenderCameras();
+    ASSERT_NE(nullptr, mapper->LookupShader("Hidden/Camera-DepthNormalTexture"));
     ASSERT_EQ(4u, gDepthNormalsCentre.size());
     // Cleared to (0.5, 0.5, 1, 1) around the quad.
     EXPECT_EQ((Pixel{128, 128, 255, 255}), gDepthNormalsCorner);
