@@ -146,7 +146,9 @@ void RenderVisibleWithReplacementShader(const dynamic_array<VisibleRenderer>& vi
     Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     const Matrix4x4f worldToCamera = camera != nullptr ? camera->GetWorldToCameraMatrix() : Matrix4x4f();
     const int tagID = tag.empty() ? -1 : Lumeloom::GetShaderTagID(tag);
-    std::vector<ReplacementDraw> draws;
+    // Main thread only; the capacity stays from frame to frame.
+    static std::vector<ReplacementDraw> draws;
+    draws.clear();
     for (const VisibleRenderer& entry : visible) {
         if (entry.renderer == nullptr) continue;
         for (int i = 0; i < entry.renderer->GetMaterialCount(); ++i) {

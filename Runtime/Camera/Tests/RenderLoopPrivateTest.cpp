@@ -212,6 +212,28 @@ TEST_F(RenderLoopTest, ReplacementDrawsNearestFirst) {
     EXPECT_EQ((Log{"near 0", "far 0"}), FakeRenderer::Log());
 }
 
+TEST_F(RenderLoopTest, CameraRenderRunsTheLoopOfItsPathOverTheCullingOutput) {
+    GetCameraRenderSteps() = CameraRenderSteps();
+    static FakeRenderer renderer("r");
+    renderer.materials = {QueueMaterial(2000)};
+    static dynamic_array<VisibleRenderer> visible;
+    visible.clear();
+    visible.push_back(Visible(renderer, Vector3f(0, 0, 5)));
+    GetRenderLoopHooks().visibleRenderers = [](Camera&) -> const dynamic_array<VisibleRenderer>* { return &visible; };
+    camera->SetRenderingPath(kRenderPathVertexLit);
+    camera->RenderOutsideLoop(Camera::kSetupTargetAndViewport, nullptr, "");
+    EXPECT_EQ((Log{"lights", "vertexlit opaque 2000", "skybox", "effects opaque", "vertexlit transparent",
+                   "end lights", "effects"}),
+              Steps());
+    // With a replacement shader the loop is not run: the objects are drawn with that shader.
+    Steps().clear();
+    Shader* replacement = MakeMaterial("Shader \"Test/R\" { SubShader { Pass { } } }")->GetShader();
+    camera->RenderOutsideLoop(Camera::kSetupTargetAndViewport, replacement, "");
+    EXPECT_EQ(Log(), Steps());
+    EXPECT_EQ(Log{"r 0"}, FakeRenderer::Log());
+    renderer.materials.clear();
+}
+
 class RecordingRenderable : public Renderable {
 public:
     void RenderRenderable(int queue) override { Steps().push_back("renderable " + std::to_string(queue)); }

@@ -73,9 +73,10 @@ struct Scene {
     }
 };
 
+// Kept to the end of the program: the device and the objects must not go before the context.
 Scene& TheScene() {
-    static Scene scene;
-    return scene;
+    static Scene* scene = new Scene();
+    return *scene;
 }
 
 void BM_RenderInstanceListSmallMeshes(benchmark::State& state) {
