@@ -25,7 +25,7 @@
 // listening component ("Name OnPreCull") and the frame steps reached ("cull Name").
 namespace RenderTest {
 
-// MeshFilter is still a stand-in without messages of its own: it listens here.
+// MeshFilter receives none of the camera messages itself: it listens to them here.
 constexpr int kListenerClassID = 33;
 
 inline std::vector<std::string>& Events() {
