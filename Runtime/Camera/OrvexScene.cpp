@@ -286,7 +286,7 @@ void Scene::CullOcclusion(SceneCullingParameters& parameters, SceneCullCallback 
             if (BoxIntersectsPlanes(m_Bounds[i], parameters)) list[count++] = i;
         }
     } else {
-        OcclusionKit& kit = GetOcclusionKit();
+        OcclusionKit& kit = Kit();
         ScratchIndices visible(listSize);
         OcclusionIndexList indexList;
         indexList.indices = visible.data();
@@ -379,8 +379,10 @@ void Scene::BeginCameraRender() {
 }
 
 int Scene::GetOcclusionObjectCount() const {
-    return m_OcclusionData != nullptr ? GetOcclusionKit().GetObjectCount(*m_OcclusionData) : 0;
+    return m_OcclusionData != nullptr ? Kit().GetObjectCount(*m_OcclusionData) : 0;
 }
+
+OcclusionKit& Scene::Kit() const { return m_Kit != nullptr ? *m_Kit : GetOcclusionKit(); }
 
 void Scene::SwapNodes(int a, int b) {
     std::swap(m_Nodes[a], m_Nodes[b]);
@@ -391,7 +393,7 @@ void Scene::SwapNodes(int a, int b) {
 }
 
 void Scene::ResetPVSNodes() {
-    OcclusionKit& kit = GetOcclusionKit();
+    OcclusionKit& kit = Kit();
     if (m_OcclusionQuery != nullptr) kit.DestroyQuery(m_OcclusionQuery);
     m_OcclusionQuery = nullptr;
     delete[] m_QueryStorage;
@@ -409,7 +411,7 @@ void Scene::InitializeOcclusion() {
     RecalculateDirtyBounds();
     ResetPVSNodes();
     if (m_OcclusionData == nullptr) return;
-    OcclusionKit& kit = GetOcclusionKit();
+    OcclusionKit& kit = Kit();
     const int objectCount = kit.GetObjectCount(*m_OcclusionData);
     for (int i = 0; i < objectCount; ++i) {
         const uint32_t userID = kit.GetObjectUserID(*m_OcclusionData, i);
@@ -453,14 +455,15 @@ void Scene::InitializeOcclusion() {
 
 void Scene::CleanupOcclusion() {
     ResetPVSNodes();
-    if (m_OcclusionData != nullptr) GetOcclusionKit().DestroyOcclusionData(m_OcclusionData);
+    if (m_OcclusionData != nullptr) Kit().DestroyOcclusionData(m_OcclusionData);
     m_OcclusionData = nullptr;
 }
 
 bool Scene::LoadOcclusionData(const uint8_t* bytes, size_t size) {
     ApplyPendingRemovals();
     CleanupOcclusion();
-    if (bytes != nullptr && size != 0) m_OcclusionData = GetOcclusionKit().LoadOcclusionData(bytes, size);
+    m_Kit = &GetOcclusionKit();
+    if (bytes != nullptr && size != 0) m_OcclusionData = m_Kit->LoadOcclusionData(bytes, size);
     m_OcclusionSetupPending = true;
     return m_OcclusionData != nullptr;
 }
@@ -469,14 +472,14 @@ void Scene::ReadOcclusionBytes(const std::vector<uint8_t>& bytes) { LoadOcclusio
 
 std::vector<uint8_t> Scene::OcclusionBytes() const {
     if (m_OcclusionData == nullptr) return std::vector<uint8_t>();
-    const OcclusionKit& kit = GetOcclusionKit();
+    const OcclusionKit& kit = Kit();
     const uint8_t* bytes = kit.OcclusionDataBytes(*m_OcclusionData);
     return std::vector<uint8_t>(bytes, bytes + kit.OcclusionDataSize(*m_OcclusionData));
 }
 
 void Scene::SetPortalOpen(int gateIndex, bool open) {
     if (m_OcclusionQuery == nullptr || m_GateState == nullptr) return;
-    if (gateIndex < 0 || gateIndex >= GetOcclusionKit().GetGateCount(*m_OcclusionData)) {
+    if (gateIndex < 0 || gateIndex >= Kit().GetGateCount(*m_OcclusionData)) {
         ErrorString("Invalid portal index");
         return;
     }

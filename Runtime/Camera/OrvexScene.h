@@ -12,6 +12,7 @@
 
 class Animation;
 class OcclusionData;
+class OcclusionKit;
 class OcclusionPortal;
 class OcclusionQuery;
 class Renderer;
@@ -100,6 +101,8 @@ private:
                                    SceneCullCallback callback, void* userData);
     void CullAnimations(SceneCullingParameters& parameters);
     void NotifyBecameVisible();
+    // The kit that made the loaded data: only it may query or destroy it.
+    OcclusionKit& Kit() const;
     void ReadOcclusionBytes(const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> OcclusionBytes() const;
 
@@ -115,6 +118,7 @@ private:
     char* m_QueryStorage = nullptr;
     uint32_t* m_GateState = nullptr;
     OcclusionData* m_OcclusionData = nullptr;
+    OcclusionKit* m_Kit = nullptr;
     uint32_t m_QueryMode = 1;
     int m_LockCount = 0;
     bool m_OcclusionSetupPending = false;
