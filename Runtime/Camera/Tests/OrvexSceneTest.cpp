@@ -3,6 +3,10 @@
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/Tests/SceneTestSupport.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/StreamWriteTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -378,4 +382,54 @@ TEST_F(SceneFixture, RejectedOcclusionDataLeavesFrustumCulling) {
     scene->BeginCameraRender();
     EXPECT_FALSE(scene->HasOcclusionQuery());
     EXPECT_EQ(Kept{&box}, Cull(SceneTest::CameraAtOrigin()));
+}
+
+namespace {
+
+dynamic_array<uint8_t> WriteScene(Orvex::Scene& scene) {
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamWriteTransfer writer(0);
+    writer.GetCachedWriter().InitWrite(sink);
+    scene.VirtualRedirectTransfer(writer);
+    writer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void ReadScene(Orvex::Scene& scene, const dynamic_array<uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamReadTransfer reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    scene.VirtualRedirectTransfer(reader);
+    reader.GetCachedReader().End();
+}
+
+}  // namespace
+
+TEST_F(SceneOcclusionTest, TheStoredFormKeepsTheDataQueryModeAndReferences) {
+    Renderer& renderer = MakeRenderer("Static", Vector3f(0, 0, -10));
+    scene->GetPVSObjectsArray() = {PPtr<Renderer>(&renderer)};
+    scene->SetQueryMode(3);
+    Load(TestOcclusionKit::kFlagFinalList, {Object(0, Box(0, 0, -10))});
+    const dynamic_array<uint8_t> bytes = WriteScene(*scene);
+
+    Orvex::Scene* copy = CreateObjectAtRuntime<Orvex::Scene>();
+    SetRendererScene(scene);
+    ReadScene(*copy, bytes);
+    EXPECT_TRUE(copy->HasOcclusionData());
+    EXPECT_EQ(1, copy->GetOcclusionObjectCount());
+    ASSERT_EQ(1u, copy->GetPVSObjectsArray().size());
+    EXPECT_EQ(renderer.GetInstanceID(), copy->GetPVSObjectsArray()[0].GetInstanceID());
+    EXPECT_EQ(WriteScene(*scene).size(), WriteScene(*copy).size());
+    DestroyObjectFromInstanceID(copy->GetInstanceID());
+    SetRendererScene(scene);
+
+    // Bytes the kit rejects leave the scene without data.
+    Orvex::Scene* empty = CreateObjectAtRuntime<Orvex::Scene>();
+    SetOcclusionKit(nullptr);
+    ReadScene(*empty, bytes);
+    EXPECT_FALSE(empty->HasOcclusionData());
+    DestroyObjectFromInstanceID(empty->GetInstanceID());
+    SetOcclusionKit(&kit);
+    SetRendererScene(scene);
 }
