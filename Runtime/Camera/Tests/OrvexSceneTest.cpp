@@ -174,6 +174,22 @@ TEST_F(SceneFixture, RemovalsDeferredInTheBecameInvisibleLoopGoBeforeTheNextUnlo
     for (int i = 0; i < scene->GetNodeCount(); ++i) EXPECT_EQ(0, scene->GetNode(i).pendingRemoval);
 }
 
+TEST_F(SceneFixture, ARendererRemovingItselfInTheBecameInvisibleLoopDoesNotHideOthersFromIt) {
+    FakeRenderer& a = Add("A", Vector3f(0, 0, -10));
+    Add("B", Vector3f(0, 0, -11));
+    Add("C", Vector3f(0, 0, -12));
+    Cull(SceneTest::CameraAtOrigin());
+    scene->NotifyBecameInvisible();
+    Events().clear();
+    a.onInvisible = [&] { Remove(a); };
+    scene->NotifyBecameInvisible();
+    EXPECT_EQ((std::vector<std::string>{"A OnBecameInvisible", "B OnBecameInvisible", "C OnBecameInvisible"}),
+              Events());
+    EXPECT_EQ(3, scene->GetNodeCount());
+    scene->ApplyPendingRemovals();
+    EXPECT_EQ(2, scene->GetNodeCount());
+}
+
 TEST_F(SceneFixture, RemovingMovesTheLastNodeEvenWhenItIsAPlaceholder) {
     FakeRenderer& first = Add("First", Vector3f(0, 0, -10));
     scene->AddRendererNode(nullptr, 0, Box(0, 0, -20));
