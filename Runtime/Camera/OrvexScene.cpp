@@ -76,6 +76,10 @@ void SceneBeginCameraRenderStep() {
     if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->BeginCameraRender();
 }
 
+// The renderers register with the scene in the level-manager slot: while a level change
+// destroys the old level's renderers, the old scene is still there.
+RendererScene* SceneInSlot() { return Orvex::GetScenePtr(); }
+
 void SceneApplyPendingRemovalsStep() {
     if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->ApplyPendingRemovals();
 }
@@ -114,6 +118,7 @@ void Scene::InitializeClass() {
     steps.sceneBeginCameraRender = SceneBeginCameraRenderStep;
     steps.sceneApplyPendingRemovals = SceneApplyPendingRemovalsStep;
     steps.cull = CullCameraThroughScene;
+    SetRendererSceneSource(SceneInSlot);
 }
 
 void Scene::CleanupClass() {
@@ -121,6 +126,7 @@ void Scene::CleanupClass() {
     steps.sceneBeginCameraRender = nullptr;
     steps.sceneApplyPendingRemovals = nullptr;
     steps.cull = nullptr;
+    SetRendererSceneSource(nullptr);
 }
 
 Scene::Scene(MemoryLabel label, ObjectCreationMode mode)
@@ -129,9 +135,7 @@ Scene::Scene(MemoryLabel label, ObjectCreationMode mode)
       m_Nodes(kMemRenderer),
       m_Bounds(kMemRenderer),
       m_Visibility(kMemRenderer),
-      m_DirtyBounds(kMemRenderer) {
-    if (mode != kCreateObjectFromNonMainThread) SetRendererScene(this);
-}
+      m_DirtyBounds(kMemRenderer) {}
 
 Scene::~Scene() {
     m_FrameIntermediateRenderers.Delete(0);

@@ -37,5 +37,8 @@ public:
     virtual void QueueBoundsUpdate(int handle) = 0;
 };
 
+// An installed scene overrides the source (tests, tools); null returns to the source.
 void SetRendererScene(RendererScene* scene);
+// Where the level's scene is found when none is installed; the scene code sets it.
+void SetRendererSceneSource(RendererScene* (*source)());
 RendererScene* GetRendererScene();

@@ -2,6 +2,7 @@
 #include "Runtime/Camera/Tests/RenderTestFixture.h"
 #include "Runtime/Camera/Tests/SceneTestSupport.h"
 #include "External/lumeloom/Library/VertexChannelBinding.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +122,26 @@ TEST_F(IntermediateRendererTest, RenderersSharePoolChunks) {
     }
     EXPECT_EQ(1u, IntermediateRenderer::GetPoolChunkCount());
     for (IntermediateRenderer* renderer : renderers) delete renderer;
+}
+
+TEST_F(IntermediateRendererTest, CustomPropertiesThatTheSubShaderUsesGoIntoTheMaterial) {
+    Material* material = MakeMaterial(
+        "Shader \"Test/Tinted\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) _Shininess (\"S\", Float) = 0.5 } "
+        "SubShader { Pass { Color [_Color] } } }");
+    ASSERT_NE(nullptr, material);
+    const int32_t color = Lumeloom::ShaderPropertyName::Create("_Color");
+    const int32_t shininess = Lumeloom::ShaderPropertyName::Create("_Shininess");
+    IntermediateRenderer renderer(Matrix4x4f(), nullptr, PPtr<Material>(material), 0, true, true, 0);
+    EXPECT_FALSE(renderer.ApplyCustomProperties(*material, material->GetShader(), 0));
+
+    MaterialPropertyBlock block;
+    block.AddPropertyVector(color, Vector4f(0.25f, 0.5f, 0.75f, 1.0f));
+    block.AddPropertyFloat(shininess, 0.9f);
+    renderer.SetPropertyBlock(block);
+    EXPECT_TRUE(renderer.ApplyCustomProperties(*material, material->GetShader(), 0));
+    const ColorRGBAFloat applied = material->GetColor(color);
+    EXPECT_FLOAT_EQ(0.5f, applied.g);
+    EXPECT_FLOAT_EQ(0.75f, applied.b);
+    // Not used by the sub-shader's passes: left alone.
+    EXPECT_FLOAT_EQ(0.5f, material->GetFloat(shininess));
 }
