@@ -7,6 +7,8 @@
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/OrvexScene.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -172,6 +174,13 @@ public:
     // when the display closes, which the leak checker of the program's tests reports.
     void PresentFrame() override { PresentEGLFrame(); }
     void RefreshChangedRenderers() override { Renderer::RefreshChangedRenderers(); }
+    void ClearCuller() override { Culler::FlushAllCullers(); }
+    void UpdateSceneVisibility() override {
+        if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->NotifyBecameInvisible();
+    }
+    void SceneEndOfFrame() override {
+        if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->ClearIntermediateRenderers();
+    }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
 
     // Time: the time manager keeps the clocks once the global managers exist; before that

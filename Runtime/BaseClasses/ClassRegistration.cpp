@@ -15,6 +15,10 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/OrvexScene.h"
+#include "Runtime/Camera/PVSVolume.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
@@ -87,8 +91,6 @@ public:
     STUB(12, ParticleAnimator, 2, false, Component) \
     STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
     STUB(26, ParticleRenderer, 25, false, StubRenderer) \
-    STUB(29, Scene, 3, false, LevelGameManager) \
-    STUB(41, OcclusionPortal, 2, false, Component) \
     STUB(45, Skybox, 8, false, StubBehaviour) \
     STUB(54, Rigidbody, 2, false, Component) \
     STUB(56, Collider, 2, true, Component) \
@@ -148,14 +150,12 @@ public:
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(183, Cloth, 8, true, StubBehaviour) \
     STUB(191, OffMeshLink, 2, false, Component) \
-    STUB(192, OcclusionArea, 2, false, Component) \
     STUB(193, Tree, 2, false, Component) \
     STUB(194, NavMesh, 130, false, NamedObject) \
     STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
     STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
     STUB(197, LightProbes, 130, false, NamedObject) \
-    STUB(199, ParticleSystemRenderer, 25, false, StubRenderer) \
-    STUB(205, LODGroup, 2, false, Component)
+    STUB(199, ParticleSystemRenderer, 25, false, StubRenderer)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
     void Register##name() {                                                                               \
@@ -253,6 +253,14 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(ParticleSystem::GetClassIDStatic(), ParticleSystem::RegisterClass,
                                  ParticleSystem::InitializeClass, nullptr);
     Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);
+    Object::AddClassRegistration(Orvex::Scene::GetClassIDStatic(), Orvex::Scene::RegisterClass,
+                                 Orvex::Scene::InitializeClass, Orvex::Scene::CleanupClass);
+    Object::AddClassRegistration(LODGroup::GetClassIDStatic(), LODGroup::RegisterClass, LODGroup::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(OcclusionPortal::GetClassIDStatic(), OcclusionPortal::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(OcclusionArea::GetClassIDStatic(), OcclusionArea::RegisterClass,
+                                 OcclusionArea::InitializeClass, nullptr);
     Object::AddClassRegistration(RenderManager::GetClassIDStatic(), RenderManager::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);

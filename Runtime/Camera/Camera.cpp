@@ -7,6 +7,8 @@
 #include "Runtime/Camera/CameraPixelMatrix.h"
 #include "Runtime/Camera/CameraRenderSteps.h"
 #include "Runtime/Camera/RenderLoops/BuiltinDepthShaders.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -79,8 +81,12 @@ bool HasOffDiagonalTerm(const Matrix4x4f& m) {
 }  // namespace
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_CullingMask(0xFFFFFFFFu), m_RenderLoopContext(RenderLoopContext::Create(*this)) {
+    : Behaviour(label, mode),
+      m_CullingMask(0xFFFFFFFFu),
+      m_RenderLoopContext(RenderLoopContext::Create(*this)),
+      m_VisibleRenderers(kMemRenderer) {
     Reset();
+    m_VisibleRenderers.reserve(200);
     std::memset(m_LayerCullDistances, 0, sizeof(m_LayerCullDistances));
 }
 
@@ -175,6 +181,7 @@ void Camera::AddToManager() {
 }
 
 void Camera::RemoveFromManager() {
+    if (m_Culler) m_Culler->Flush();
     if (RenderManager* manager = GetRenderManagerPtr()) manager->RemoveCamera(this);
 }
 
@@ -651,9 +658,6 @@ void RestoreRenderState(const SavedRenderState& saved) {
     RestoreDeviceMatrices(saved.matrices);
 }
 
-// Counts the camera culling passes and renders in progress.
-int gRendersInProgress = 0;
-
 }  // namespace
 
 // Terrains belong to the game's managed assemblies; they cull themselves when they exist.
@@ -669,16 +673,21 @@ void CullAllTerrains(uint32_t cullingMask) {
     if (exception != nullptr) ErrorString(ExceptionToString(exception));
 }
 
+Culler& Camera::GetCuller() {
+    if (!m_Culler) m_Culler.reset(new Culler());
+    return *m_Culler;
+}
+
 bool Camera::HasSkyboxMaterial() const { return LevelSkyboxMaterialExists(); }
 
 void Camera::Cull(bool explicitCull, bool useOcclusion) {
     (void)useOcclusion;
     if (!IsValidToRender()) return;
-    ++gRendersInProgress;
+    Culler::SetRendersInProgress(true);
     if (GameObject* gameObject = GetGameObjectPtr()) gameObject->SendMessage(kPreCull);
     if (m_CullingMask.m_Bits != 0) CullAllTerrains(m_CullingMask.m_Bits);
     if ((IsActive() && GetEnabled()) || explicitCull) RunStep(GetCameraRenderSteps().cull, *this);
-    --gRendersInProgress;
+    Culler::SetRendersInProgress(false);
 }
 
 void Camera::DoRender(int flags, Shader* replacementShader, const std::string& tag) {
@@ -686,7 +695,7 @@ void Camera::DoRender(int flags, Shader* replacementShader, const std::string& t
     const bool explicitRender = replacementShader != nullptr;
     Shader* shader = explicitRender ? replacementShader : static_cast<Shader*>(m_ReplacementShader);
     const std::string& shaderTag = explicitRender ? tag : m_ReplacementTag;
-    ++gRendersInProgress;
+    Culler::SetRendersInProgress(true);
     UpdateVelocity(GetDeltaTime());
     if (RenderManager* manager = GetRenderManagerPtr()) manager->SetCurrentCamera(this);
     UpdateDepthTextures();
@@ -713,7 +722,9 @@ void Camera::DoRender(int flags, Shader* replacementShader, const std::string& t
     }
     if (sideBySide && transform != nullptr) transform->SetPosition(basePosition);
     if (drawExtras && !explicitRender) RunStep(GetCameraRenderSteps().guiLayer, *this);
-    --gRendersInProgress;
+    // Draws handed to this camera last for its render only.
+    m_IntermediateRenderers.Delete(0);
+    Culler::SetRendersInProgress(false);
     Lumeloom::ReleaseGrabTextures();
     m_RenderLoopContext->ReleaseTemporaryTextures();
     ReleaseDepthTextures();
@@ -986,9 +997,9 @@ RenderTexture* Camera::RenderDepthTexture(RenderTexture* previous, const char* s
     GfxDevice& device = *CurrentGraphicsDevice();
     device.Clear(kClearColor | kClearDepth | kClearStencil, clearColor, 1.0f, 0);
     SetupRender(0);
-    ++gRendersInProgress;
+    Culler::SetRendersInProgress(true);
     if (GetCameraRenderSteps().renderLoop) GetCameraRenderSteps().renderLoop(*this, shader, "RenderType");
-    --gRendersInProgress;
+    Culler::SetRendersInProgress(false);
     device.SetNormalizeAndWinding(0, false);
     texture->SetGlobalShaderProperty(globalName);
     return texture;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/IntermediateRenderers.h"
+#include "Runtime/Camera/RenderLoops/VisibleRenderer.h"
+#include "Runtime/Camera/SceneCullingParameters.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Geometry/Ray.h"
@@ -11,32 +14,19 @@
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/BitField.h"
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 class Cubemap;
 class RenderLoopContext;
+class Culler;
 class RenderTexture;
 class Shader;
 
 // What one culling pass of a camera asks of the scene.
-struct CameraCullingParameters {
-    Matrix4x4f worldToClip;
-    Vector3f position;
-    Vector3f lodPosition;
-    Plane planes[6];
-    int planeCount = 6;
-    float fieldOfView = 60.0f;
-    float orthographicSize = 100.0f;
-    int cameraPixelHeight = 0;
-    uint32_t cullingMask = 0;
-    bool orthographic = false;
-    bool useOcclusionCulling = true;
-    // 1 planar far planes per layer, 2 spherical distances.
-    int layerCullMode = 1;
-    float layerFarCullDistances[32] = {};
-};
+using CameraCullingParameters = SceneCullingParameters;
 
 // The component through which a scene is seen: projection and view, the viewport inside the
 // screen or a target texture, what is cleared, which layers are drawn and how far, and the
@@ -188,6 +178,12 @@ public:
     Vector3f GetPosition() const;
     RenderLoopContext& GetRenderLoopContext() { return *m_RenderLoopContext; }
 
+    // The culler is made on the first culling pass.
+    Culler& GetCuller();
+    dynamic_array<VisibleRenderer>& GetVisibleRenderers() { return m_VisibleRenderers; }
+    // One-frame draws given to this camera; deleted after its render.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
@@ -249,6 +245,10 @@ private:
     Vector3f m_Velocity;
     Vector3f m_LastPosition;
     RenderLoopContext* m_RenderLoopContext;
+    dynamic_array<VisibleRenderer> m_VisibleRenderers;
+    IntermediateRenderers m_IntermediateRenderers;
+    // After the list it fills, so that it goes first.
+    std::unique_ptr<Culler> m_Culler;
 };
 
 template <class TransferFunction>

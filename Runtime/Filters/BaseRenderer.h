@@ -10,6 +10,7 @@
 #include <memory>
 
 class Material;
+class Shader;
 namespace Lumeloom {
 class VertexChannelBinding;
 }
@@ -54,6 +55,11 @@ public:
     virtual PPtr<Material> GetMaterial(int index) const = 0;
     virtual int GetSubsetIndex(int index) const { return index; }
     virtual int GetStaticBatchIndex() const { return 0; }
+    virtual uint32_t GetLayerMask() const { return 1u << (static_cast<uint32_t>(GetLayer()) & 31u); }
+    // Sent by the culler to renderers whose game object handles it.
+    virtual void OnWillRenderObject() {}
+    // The scene moved the renderer's node; -1 = not registered.
+    virtual void SetSceneHandle(int handle) { (void)handle; }
 
     RendererType GetRendererType() const { return static_cast<RendererType>(m_RendererType); }
     // -1 or 0..255 is stored as a byte (-1 as 255); anything else is reported and stored as 255.
@@ -77,6 +83,10 @@ public:
     const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties.get(); }
     void SetPropertyBlock(const MaterialPropertyBlock& block);
     void ClearPropertyBlock() { m_CustomProperties.reset(); }
+    // Copies the custom properties that the sub-shader uses into the material; false when
+    // the renderer has none.
+    bool ApplyCustomProperties(Material& material, Shader* shader, int subShaderIndex) const;
+    bool GetIsVisible() const { return m_IsVisibleInScene; }
 
     bool m_CastShadows = true;
     bool m_ReceiveShadows = true;

@@ -52,9 +52,21 @@ Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode, RendererType type
     m_ChangedNode.owner = this;
 }
 
+RendererLODLink& GetRendererLODLink() {
+    static RendererLODLink link;
+    return link;
+}
+
 Renderer::~Renderer() {
     m_ChangedNode.Unlink();
+    if (m_LODGroup != nullptr && GetRendererLODLink().rendererDestroyed) {
+        GetRendererLODLink().rendererDestroyed(*m_LODGroup, *this);
+    }
     if (m_CullingAnimation != nullptr) m_CullingAnimation->RemoveVisibilityRenderer(*this);
+    // A destroyed renderer must not stay in a node (while the scene is locked the node waits
+    // for removal and is no longer called).
+    RendererScene* scene = GetRendererScene();
+    if (m_SceneHandle != -1 && scene != nullptr) scene->RemoveRenderer(m_SceneHandle);
 }
 
 GameObject* Renderer::GetGameObjectIfAny() const { return const_cast<Renderer*>(this)->GetGameObjectPtr(); }
@@ -125,9 +137,15 @@ void Renderer::UpdateSceneNode() {
     GameObject* gameObject = GetGameObjectIfAny();
     node.needsWillRender = gameObject != nullptr && (gameObject->GetSupportedMessages() & kWillRenderMessageBit) != 0;
     node.layer = GetLayer();
-    // Level-of-detail groups are not part of the player yet: every renderer is in none.
     node.lodGroupIndex = 0;
     node.lodMask = 0;
+    if (m_LODGroup != nullptr && GetRendererLODLink().indexAndMask) {
+        int index = 0;
+        uint32_t mask = 0;
+        GetRendererLODLink().indexAndMask(*m_LODGroup, *this, index, mask);
+        node.lodGroupIndex = index;
+        node.lodMask = mask;
+    }
 }
 
 void Renderer::UpdateSceneLayer() {
@@ -185,6 +203,10 @@ void Renderer::OnBecameInvisible() {
     BaseRenderer::OnBecameInvisible();
     if (m_CullingAnimation != nullptr) m_CullingAnimation->RecomputeVisibility();
     if (GameObject* gameObject = GetGameObjectIfAny()) gameObject->SendMessage(kBecameInvisible);
+}
+
+void Renderer::OnWillRenderObject() {
+    if (GameObject* gameObject = GetGameObjectIfAny()) gameObject->SendMessage(kOnWillRenderObject);
 }
 
 int Renderer::GetLayer() const {

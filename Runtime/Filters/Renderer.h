@@ -15,6 +15,7 @@
 // static-batch sub-mesh indices and the registration with the scene's renderer registry,
 // which waits in the list of changed renderers until the next refresh.
 class Animation;
+class LODGroup;
 
 class Renderer : public Component, public BaseRenderer {
 public:
@@ -53,12 +54,16 @@ public:
     void RemoveFromScene();
     void UpdateSceneNode();
     void UpdateSceneLayer();
-    void SetSceneHandle(int handle) { m_SceneHandle = handle; }
+    void SetSceneHandle(int handle) override { m_SceneHandle = handle; }
     int GetSceneHandle() const { return m_SceneHandle; }
     bool IsVisibleInScene() const { return m_SceneHandle != -1 && m_IsVisibleInScene; }
     // The animation component that animates only while this renderer is seen; null when none.
     Animation* GetCullingAnimation() const { return m_CullingAnimation; }
     void SetCullingAnimation(Animation* animation) { m_CullingAnimation = animation; }
+    // The level-of-detail group whose levels list this renderer; null when none.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
+    void OnWillRenderObject() override;
     void SetInChangedList(bool listed);
     bool IsInChangedList() const { return m_ChangedNode.IsInList(); }
     static void RefreshChangedRenderers();
@@ -92,6 +97,7 @@ private:
 
     int m_SceneHandle = -1;
     Animation* m_CullingAnimation = nullptr;
+    LODGroup* m_LODGroup = nullptr;
     ChangedNode m_ChangedNode;
     std::vector<PPtr<Material>> m_Materials;
     std::vector<uint32_t> m_SubsetIndices;
@@ -115,6 +121,14 @@ void Renderer::Transfer(TransferFunction& transfer) {
     transfer.Align();
     transfer.Transfer(m_LightProbeAnchor, "m_LightProbeAnchor");
 }
+
+// How a renderer reaches its level-of-detail group, installed by the group's unit (which
+// sits above the renderers).
+struct RendererLODLink {
+    void (*indexAndMask)(LODGroup& group, const Renderer& renderer, int& index, uint32_t& mask) = nullptr;
+    void (*rendererDestroyed)(LODGroup& group, Renderer& renderer) = nullptr;
+};
+RendererLODLink& GetRendererLODLink();
 
 // The hidden identity transform that statically batched renderers without a root draw with.
 void CreateRendererIdentityTransform();

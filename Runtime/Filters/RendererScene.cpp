@@ -3,9 +3,15 @@
 namespace {
 
 RendererScene* g_RendererScene = nullptr;
+RendererScene* (*g_Source)() = nullptr;
 
 }  // namespace
 
 void SetRendererScene(RendererScene* scene) { g_RendererScene = scene; }
 
-RendererScene* GetRendererScene() { return g_RendererScene; }
+void SetRendererSceneSource(RendererScene* (*source)()) { g_Source = source; }
+
+RendererScene* GetRendererScene() {
+    if (g_RendererScene != nullptr) return g_RendererScene;
+    return g_Source != nullptr ? g_Source() : nullptr;
+}

@@ -22,7 +22,8 @@ constexpr float kNoLodFade = 0.999f;
 const dynamic_array<VisibleRenderer>& CullingOutput(Camera& camera) {
     static const dynamic_array<VisibleRenderer> kNone;
     const RenderLoopHooks& hooks = GetRenderLoopHooks();
-    const dynamic_array<VisibleRenderer>* visible = hooks.visibleRenderers ? hooks.visibleRenderers(camera) : nullptr;
+    if (!hooks.visibleRenderers) return camera.GetVisibleRenderers();
+    const dynamic_array<VisibleRenderer>* visible = hooks.visibleRenderers(camera);
     return visible != nullptr ? *visible : kNone;
 }
 

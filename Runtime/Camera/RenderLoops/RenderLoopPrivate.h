@@ -12,8 +12,8 @@ class RenderTexture;
 class Shader;
 
 // What the render-loop core calls of the light manager, the shadows, the two shading loops,
-// the skybox, the image filters and the culler. Their modules fill the entries; a null
-// entry does nothing (no culling output reads as an empty list).
+// the skybox and the image filters. Their modules fill the entries; a null entry does
+// nothing. The culling output is the camera's visible list unless a test replaces it.
 struct RenderLoopHooks {
     void (*startLightCulling)(RenderLoopContext& context, bool deferred) = nullptr;
     void (*endLightCulling)(RenderLoopContext& context) = nullptr;

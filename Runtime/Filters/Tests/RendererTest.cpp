@@ -26,9 +26,11 @@ public:
         bounds.push_back(AABB());
         return static_cast<int>(nodes.size()) - 1;
     }
-    void RemoveRenderer(int handle) override {
+    BaseRenderer* RemoveRenderer(int handle) override {
         removed.push_back(handle);
+        BaseRenderer* renderer = nodes[static_cast<size_t>(handle)].renderer;
         nodes[static_cast<size_t>(handle)].renderer = nullptr;
+        return renderer;
     }
     RendererSceneNode& GetNode(int handle) override { return nodes[static_cast<size_t>(handle)]; }
     AABB& GetBounds(int handle) override { return bounds[static_cast<size_t>(handle)]; }
