@@ -78,7 +78,9 @@ Light::~Light() {
 
 void Light::RegisterClass() { RegisterClassOf<Light>(Behaviour::GetClassIDStatic(), "Light", false); }
 
-void Light::InitializeClass() { RegisterMessageCallback(GetClassIDStatic(), kTransformChanged, OnTransformChangedMessage, 0); }
+void Light::InitializeClass() {
+    RegisterMessageCallback(GetClassIDStatic(), kTransformChanged, OnTransformChangedMessage, 0);
+}
 
 void Light::Reset() {
     m_Shadows = ShadowSettings();
@@ -384,7 +386,8 @@ void Light::SetPropsToVedoriDid(float fade) const {
     const LightShaderValues& values = GetLightShaderValues();
     const ColorRGBAFloat color = m_FinalColor * fade;
     BuiltinShaderParamValues& params = CurrentGraphicsDevice()->GetBuiltinParamValues();
-    if (values.lightColor0 >= 0) params.SetVectorParam(values.lightColor0, Vector4f(color.r, color.g, color.b, color.a));
+    if (values.lightColor0 >= 0)
+        params.SetVectorParam(values.lightColor0, Vector4f(color.r, color.g, color.b, color.a));
     if (m_LightTexture == 0 || Lumeloom::g_GlobalProperties == nullptr) return;
     Texture* texture = static_cast<Texture*>(ResolveInstanceIDAs(m_LightTexture, Texture::GetClassIDStatic()));
     if (texture != nullptr) Lumeloom::g_GlobalProperties->SetTexture(values.lightTexture0, texture);

@@ -68,7 +68,13 @@ public:
     enum Lightmapping { kRealtimeOnly = 0, kLightmappingAuto = 1, kBakedOnly = 2 };
     enum LightTextureKind { kSpotCookie = 0, kPointTexture = 1, kDirectionalCookie = 2, kNoLightTexture = 3 };
     // The five light keywords are the first predefined keyword indices.
-    enum Keyword { kKeywordSpot = 0, kKeywordDirectional, kKeywordDirectionalCookie, kKeywordPoint, kKeywordPointCookie };
+    enum Keyword {
+        kKeywordSpot = 0,
+        kKeywordDirectional,
+        kKeywordDirectionalCookie,
+        kKeywordPoint,
+        kKeywordPointCookie
+    };
 
     Light(MemoryLabel label, ObjectCreationMode mode);
     ~Light() override;

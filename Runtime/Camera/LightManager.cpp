@@ -124,12 +124,14 @@ void LightManager::UpdateMainLight(Light* light) {
 void LightManager::RecalculateMainLight() {
     m_MainLight = nullptr;
     m_MainLightBrightness = 0.0f;
-    for (ListNode* node = m_Lights.First(); node != m_Lights.End(); node = node->GetNext()) UpdateMainLight(LightOf(node));
+    for (ListNode* node = m_Lights.First(); node != m_Lights.End(); node = node->GetNext())
+        UpdateMainLight(LightOf(node));
 }
 
 std::vector<Light*> LightManager::GetAllLights() const {
     std::vector<Light*> lights;
-    for (ListNode* node = m_Lights.First(); node != m_Lights.End(); node = node->GetNext()) lights.push_back(LightOf(node));
+    for (ListNode* node = m_Lights.First(); node != m_Lights.End(); node = node->GetNext())
+        lights.push_back(LightOf(node));
     return lights;
 }
 
@@ -361,7 +363,8 @@ size_t LightManager::FindForwardLights(const VisibleRenderer& object, bool light
                 AddLightToSH(info, *cutLight, sh, 1.0f - fade);
             } else {
                 const bool hitCap = vertexCount >= kMaxForwardVertexLights;
-                for (int v = std::min(vertexCount, kMaxForwardVertexLights - 1); v > 0; --v) vertexLights[v] = vertexLights[v - 1];
+                for (int v = std::min(vertexCount, kMaxForwardVertexLights - 1); v > 0; --v)
+                    vertexLights[v] = vertexLights[v - 1];
                 vertexLights[0] = cutLight;
                 vertexCount = std::min(vertexCount + 1, kMaxForwardVertexLights);
                 if (hitCap) --vertexCountForFade;
@@ -371,7 +374,8 @@ size_t LightManager::FindForwardLights(const VisibleRenderer& object, bool light
     float lastVertexFade = 1.0f;
     if (vertexCount > 0) {
         float vertexFade = 1.0f;
-        if (ComputeLightFade(sorted, count, pixelCount + vertexCountForFade - 1, vertexFade)) lastVertexFade = vertexFade;
+        if (ComputeLightFade(sorted, count, pixelCount + vertexCountForFade - 1, vertexFade))
+            lastVertexFade = vertexFade;
     }
 
     const size_t vertexOffset = output.Grow(sizeof(Light*) * static_cast<size_t>(vertexCount));
@@ -449,8 +453,8 @@ void SetSHConstants(const float sh[27]) {
     for (int channel = 0; channel < 3; ++channel) {
         const float* l = sh + channel;
         auto at = [l](int k) { return l[k * 3]; };
-        SetVector(values.sh[channel],
-                  Vector4f(-0.325735f * at(3), -0.325735f * at(1), 0.325735f * at(2), 0.282095f * at(0) - 0.078848f * at(6)));
+        SetVector(values.sh[channel], Vector4f(-0.325735f * at(3), -0.325735f * at(1), 0.325735f * at(2),
+                                               0.282095f * at(0) - 0.078848f * at(6)));
         SetVector(values.sh[3 + channel],
                   Vector4f(0.273137f * at(4), -0.273137f * at(5), 0.236544f * at(6), -0.273137f * at(7)));
     }
@@ -513,7 +517,8 @@ void SetupVertexLights(int count, Light* const* lights) {
 void SetupVertexLightsForScript(const std::vector<Light*>& lights) {
     GfxDevice& device = *CurrentGraphicsDevice();
     RenderSettings* settings = GetRenderSettingsPtr();
-    ColorRGBAFloat ambient = GammaToActiveColorSpace(settings != nullptr ? settings->GetAmbientLight() : ColorRGBAFloat());
+    ColorRGBAFloat ambient =
+        GammaToActiveColorSpace(settings != nullptr ? settings->GetAmbientLight() : ColorRGBAFloat());
     ambient.r *= 0.5f;
     ambient.g *= 0.5f;
     ambient.b *= 0.5f;

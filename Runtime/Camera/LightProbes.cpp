@@ -78,7 +78,9 @@ bool ClampWeights(Vector4f& weights) {
 
 }  // namespace
 
-void LightProbes::RegisterClass() { RegisterClassOf<LightProbes>(NamedObject::GetClassIDStatic(), "LightProbes", false); }
+void LightProbes::RegisterClass() {
+    RegisterClassOf<LightProbes>(NamedObject::GetClassIDStatic(), "LightProbes", false);
+}
 
 void LightProbes::SetData(const std::vector<Vector3f>& positions, const std::vector<ProbeCoefficients>& coefficients,
                           const std::vector<Tetrahedron>& tetrahedra, const std::vector<Vector3f>& hullRays) {

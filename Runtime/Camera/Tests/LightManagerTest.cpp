@@ -3,6 +3,9 @@
 #include "Runtime/Camera/RenderLoops/VisibleRenderer.h"
 #include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Camera/Tests/LightTestFixture.h"
+#include "Runtime/Camera/Tests/ProbeSetGenerator.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
 #include "Runtime/Shaders/ShaderKeywordMap.h"
@@ -16,6 +19,12 @@
 namespace {
 
 const float kAmbientToSH = 3.5449078f;
+
+class ProbeLitRenderer : public Renderer {
+public:
+    ProbeLitRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererMesh) {}
+    void Render(int, const Lumeloom::VertexChannelBinding&) override {}
+};
 
 class LightManagerTest : public LightTestFixture {
 protected:
@@ -176,6 +185,28 @@ TEST_F(LightManagerTest, ObjectWithoutLightsGetsTheAmbientInTheFirstCoefficient)
     EXPECT_FLOAT_EQ(0.4f * kAmbientToSH, block.sh[1]);
     EXPECT_FLOAT_EQ(0.6f * kAmbientToSH, block.sh[2]);
     for (int i = 3; i < 27; ++i) EXPECT_EQ(0.0f, block.sh[i]) << i;
+}
+
+TEST_F(LightManagerTest, ProbesOfTheLightmapSettingsAddToTheSHOfProbeLitRenderers) {
+    LightmapSettings* lightmaps = Keep(CreateObjectAtRuntime<LightmapSettings>());
+    SetManagerInContext(kLightmapSettings, lightmaps);
+    LightProbes* probes = Keep(CreateObjectAtRuntime<LightProbes>());
+    ProbeSet().Apply(*probes);
+    lightmaps->SetLightProbes(probes);
+    ProbeLitRenderer* renderer = Keep(CreateObjectAtRuntime<ProbeLitRenderer>());
+    renderer->m_UseLightProbes = true;
+    object.renderer = renderer;
+    // At probe 2, away from the hull face the walk starts on.
+    object.transformInfo.worldAABB = AABB(Vector3f(0, 2, 0), Vector3f(0.5f, 0.5f, 0.5f));
+    renderer->SetLastLightProbeTetIndex(3);
+    const ForwardLightsBlock& block = Find(4, false, ColorRGBAFloat(0.5f, 0, 0, 1));
+    EXPECT_NEAR(0.5f * kAmbientToSH + 200.0f, block.sh[0], 1e-3f);
+    EXPECT_NEAR(226.0f, block.sh[26], 1e-3f);
+    EXPECT_EQ(0, renderer->GetLastLightProbeTetIndex());
+    renderer->m_UseLightProbes = false;
+    const ForwardLightsBlock& unlit = Find(4);
+    EXPECT_EQ(0.0f, unlit.sh[26]);
+    SetManagerInContext(kLightmapSettings, nullptr);
 }
 
 TEST_F(LightManagerTest, VertexLitRecordsHoldTheStrongestLightsVisibleOrNot) {
