@@ -69,10 +69,13 @@ LightEffectServices& GetLightEffectServices() {
 
 Light::Light(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) { UpdateSpotAngleValues(); }
 
-Light::~Light() {
-    // A light destroyed while added must not stay the manager's main light.
-    if (!IsInList()) return;
-    if (LightManager* manager = GetLevelLightManager()) manager->RemoveLight(this);
+Light::~Light() { ForgetInManager(); }
+
+// A light that is waking re-evaluates the main light before it is linked, so one that is
+// not linked may still be the main light: neither may stay behind in the manager.
+void Light::ForgetInManager() {
+    LightManager* manager = GetLevelLightManager();
+    if (manager != nullptr && (IsInList() || manager->GetMainLight() == this)) manager->RemoveLight(this);
     else Unlink();
 }
 
@@ -135,10 +138,7 @@ void Light::AddToManager() {
 }
 
 void Light::RemoveFromManager() {
-    if (IsInList()) {
-        if (LightManager* manager = GetLevelLightManager()) manager->RemoveLight(this);
-        else Unlink();
-    }
+    ForgetInManager();
     LightEffectServices& services = GetLightEffectServices();
     if (m_HaloHandle != 0 && services.deleteHalo != nullptr) services.deleteHalo(m_HaloHandle);
     m_HaloHandle = 0;

@@ -169,6 +169,7 @@ public:
 
 private:
     void CacheTransform();
+    void ForgetInManager();
     void UpdateSpotAngleValues();
     void UpdateMainLightIfAdded();
     bool IsEnabledAndActive();

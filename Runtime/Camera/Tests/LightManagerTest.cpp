@@ -86,6 +86,19 @@ TEST_F(LightManagerTest, FirstOfEquallyBrightDirectionalLightsStaysMainUntilDimm
     EXPECT_EQ(&second, Manager().GetMainLight());
 }
 
+TEST_F(LightManagerTest, DestroyedLightDoesNotStayMainEvenWhenNotLinked) {
+    Light& light = MakeLight(Light::kDirectional);
+    light.SetEnabled(false);
+    EXPECT_EQ(nullptr, Manager().GetMainLight());
+    // A light waking on an active game object weighs in before it is linked.
+    Manager().UpdateMainLight(&light);
+    ASSERT_EQ(&light, Manager().GetMainLight());
+    GameObject* gameObject = gameObjects.back();
+    gameObjects.pop_back();
+    DestroyGameObjectHierarchy(*gameObject);
+    EXPECT_EQ(nullptr, Manager().GetMainLight());
+}
+
 TEST_F(LightManagerTest, NotImportantDirectionalLightIsNeverMainAndGoesToSH) {
     Light& light = MakeLight(Light::kDirectional);
     light.SetRenderMode(Light::kRenderNotImportant);
