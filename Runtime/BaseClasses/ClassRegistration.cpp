@@ -19,7 +19,10 @@
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/OrvexScene.h"
 #include "Runtime/Camera/PVSVolume.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
@@ -106,8 +109,6 @@ public:
     STUB(92, GUILayer, 8, false, StubBehaviour) \
     STUB(96, TrailRenderer, 25, false, StubRenderer) \
     STUB(102, TextMesh, 2, false, Component) \
-    STUB(104, RenderSettings, 3, false, LevelGameManager) \
-    STUB(108, Light, 8, false, StubBehaviour) \
     STUB(119, Projector, 8, false, StubBehaviour) \
     STUB(120, LineRenderer, 25, false, StubRenderer) \
     STUB(121, Flare, 130, false, NamedObject) \
@@ -154,7 +155,6 @@ public:
     STUB(194, NavMesh, 130, false, NamedObject) \
     STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
     STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
-    STUB(197, LightProbes, 130, false, NamedObject) \
     STUB(199, ParticleSystemRenderer, 25, false, StubRenderer)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
@@ -262,6 +262,10 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(OcclusionArea::GetClassIDStatic(), OcclusionArea::RegisterClass,
                                  OcclusionArea::InitializeClass, nullptr);
     Object::AddClassRegistration(RenderManager::GetClassIDStatic(), RenderManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(RenderSettings::GetClassIDStatic(), RenderSettings::RegisterClass,
+                                 RenderSettings::InitializeClass, nullptr);
+    Object::AddClassRegistration(Light::GetClassIDStatic(), Light::RegisterClass, Light::InitializeClass, nullptr);
+    Object::AddClassRegistration(LightProbes::GetClassIDStatic(), LightProbes::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -75,6 +75,9 @@ public:
     Matrix4x4f GetWorldToLocalMatrix() { return GetDrawingTransform().GetWorldToLocalMatrix(); }
     // Null for no box: the renderer's own world box is used.
     Vector3f GetLightProbePosition(const AABB* nodeBox);
+    // The light-probe cell found last, where the next lookup starts; -1 for none.
+    int GetLastLightProbeTetIndex() const { return m_LastLightProbeTetrahedron; }
+    void SetLastLightProbeTetIndex(int index) { m_LastLightProbeTetrahedron = index; }
 
     void SetMaterial(PPtr<Material> material, int index) { m_Materials[static_cast<size_t>(index)] = material; }
     void SetMaterialCount(int count);

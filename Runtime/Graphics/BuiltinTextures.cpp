@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Math/Random.h"
+#include "Runtime/Misc/BuiltinResourceStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@ struct BuiltinTextureState {
     InstanceID attenuation = 0;
     InstanceID lightFalloff = 0;
     InstanceID dither = 0;
+    InstanceID softCookie = 0;
     TextureID defaults[6] = {0, 0, 0, 0, 0, 0};
     Random random;
 };
@@ -78,6 +80,15 @@ void FillAttenuation(uint8_t* p, int x, int y, int width, int height) {
     float dy = static_cast<float>(y - halfHeight) / halfHeight;
     float d = std::min(1.0f, dx * dx + dy * dy);
     p[0] = static_cast<uint8_t>(std::floor((1.0f - d) * 255.0f + 0.5f));
+}
+
+// A round spot with a smooth edge that reaches zero before the border, so that a clamped
+// spot cookie lights nothing outside its cone.
+void FillSoftCookie(uint8_t* p, int x, int y, int width, int height) {
+    float dx = (x + 0.5f) / (width * 0.5f) - 1.0f;
+    float dy = (y + 0.5f) / (height * 0.5f) - 1.0f;
+    float v = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) * 1.1f);
+    p[0] = static_cast<uint8_t>(std::floor(v * v * (3.0f - 2.0f * v) * 255.0f + 0.5f));
 }
 
 void FillFalloff8(uint8_t* p, int x, int, int, int) {
@@ -242,6 +253,11 @@ void InitializeBuiltinTextures() {
                              : CreateBuiltinTexture2D(1024, 1, kTexFormatAlpha8, FillFalloff8, false);
     falloff->SetWrapMode(1);
     gState.lightFalloff = falloff->GetInstanceID();
+    Texture2D* softCookie = CreateBuiltinTexture2D(64, 64, kTexFormatAlpha8, FillSoftCookie, true);
+    softCookie->SetWrapMode(1);
+    softCookie->SetName("Soft.psd");
+    gState.softCookie = softCookie->GetInstanceID();
+    GetBuiltinResourceStore().SetGeneratedResource(Texture2D::GetClassIDStatic(), "Soft.psd", gState.softCookie);
 
     Texture2D* default2D = CreateBuiltinTexture2D(16, 16, kTexFormatRGBA32, FillDefault, false);
     gState.defaults[kTexDim2D] = default2D->GetTextureID();
@@ -271,6 +287,8 @@ TextureID GetBlackTextureID() {
     Texture2D* black = Resolve<Texture2D>(gState.black);
     return black != nullptr ? black->GetTextureID() : 0;
 }
+
+Texture2D* GetSoftSpotCookieTexture() { return Resolve<Texture2D>(gState.softCookie); }
 
 Texture2D* GetAttenuationTexture() { return Resolve<Texture2D>(gState.attenuation); }
 Texture2D* GetLightFalloffTexture() { return Resolve<Texture2D>(gState.lightFalloff); }

@@ -30,6 +30,8 @@ Texture2D* GetWhiteTexture();
 TextureID GetBlackTextureID();
 Texture2D* GetAttenuationTexture();
 Texture2D* GetLightFalloffTexture();
+// The default spot cookie, also the built-in resource "Soft.psd".
+Texture2D* GetSoftSpotCookieTexture();
 Texture3D* GetDitherMaskTexture();
 // 0 for dimensions without a default.
 TextureID GetDefaultTextureID(int dimension);

@@ -190,6 +190,17 @@ Object* BuiltinResourceStore::GetResource(int classID, const std::string& name) 
     return nullptr;
 }
 
+void BuiltinResourceStore::SetGeneratedResource(int classID, const char* name, InstanceID instanceID) {
+    RegisterResources();
+    Entry key = {name, classID, 0, instanceID};
+    std::vector<Entry>::iterator found = std::lower_bound(m_Entries.begin(), m_Entries.end(), key, EntryLess);
+    if (found != m_Entries.end() && found->classID == classID && std::strcmp(found->name, name) == 0) {
+        found->instanceID = instanceID;
+        return;
+    }
+    m_Entries.insert(found, key);
+}
+
 void BuiltinResourceStore::Clear() {
     m_Entries.clear();
     m_ResourcePath.clear();

@@ -31,6 +31,10 @@ public:
     // hold it, and null with an error when the file does not give an object of that class.
     Object* GetResource(int classID, const std::string& name) const;
 
+    // Makes an object built at run time the resource of that name and class, in place of
+    // the file's (registering the table first when needed); the name must outlive the store.
+    void SetGeneratedResource(int classID, const char* name, InstanceID instanceID);
+
     // Empties the table (process shutdown, tests).
     void Clear();
 

@@ -21,8 +21,8 @@
 
 namespace {
 
-// Game object, transform, a component stand-in, a script component and a camera.
-const int kClasses[] = {1, 4, 33, 114, 20};
+// Game object, transform, a component stand-in, a script component, a camera and a light.
+const int kClasses[] = {1, 4, 33, 114, 20, 108};
 const size_t kMaximumObjects = 8;
 
 void StartOnce() {

@@ -49,7 +49,7 @@ TEST_F(BuiltinTexturesTest, DeviceWithoutVolumesGetsTheTwoDimensionalSetOnce) {
     GetDeviceCaps().supportedTextureFormats[kTexFormatAlphaLum16] = false;
     InitializeBuiltinTextures();
     int count = TextureCount();
-    EXPECT_EQ(10, count);
+    EXPECT_EQ(11, count);
     InitializeBuiltinTextures();
     EXPECT_EQ(count, TextureCount());
 
