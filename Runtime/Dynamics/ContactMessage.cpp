@@ -2,6 +2,8 @@
 
 #include "Runtime/Dynamics/PhysicsConversions.h"
 
+#include <utility>
+
 namespace {
 
 Collider* FirstShapeCollider(const NxActor* actor) {
@@ -38,4 +40,14 @@ void ContactMessage::onContactNotify(NxContactPair& pair, NxU32 events) {
             while (stream.goNextPoint()) record.contacts.push_back({collider0, collider1, FromNx(stream.getPoint()), normal});
         }
     }
+}
+
+CollisionView ViewForReceiver(const ContactRecord& record) {
+    if (record.flipped == 0) return {record.rigidbody1, record.collider1, -record.relativeVelocity, record.contacts};
+    CollisionView view{record.rigidbody0, record.collider0, record.relativeVelocity, record.contacts};
+    for (ContactPointRecord& point : view.contacts) {
+        point.normal = -point.normal;
+        std::swap(point.collider0, point.collider1);
+    }
+    return view;
 }

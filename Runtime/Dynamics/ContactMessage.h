@@ -31,6 +31,17 @@ struct ContactRecord {
     std::vector<ContactPointRecord> contacts;
 };
 
+// A record as the side named by flipped sees it: the other side's body and collider; for
+// side 0 the relative velocity negated, for side 1 the normals negated and each point's
+// two colliders swapped.
+struct CollisionView {
+    Rigidbody* rigidbody;
+    Collider* collider;
+    Vector3f relativeVelocity;
+    std::vector<ContactPointRecord> contacts;
+};
+CollisionView ViewForReceiver(const ContactRecord& record);
+
 class ContactMessage : public NxUserContactReport {
 public:
     explicit ContactMessage(std::vector<ContactRecord>& queue) : m_Queue(queue) {}
