@@ -167,4 +167,22 @@ TEST_F(ContactMessageTest, APairWhoseActorLostItsShapesReportsANullCollider) {
     EXPECT_EQ(PhysicsMessages(), (std::vector<std::string>{"bare OnCollisionEnter ground v0", "ground OnCollisionEnter null v0"}));
 }
 
+TEST_F(ContactMessageTest, ABrokenJointIsToldOnlyWhileActiveAndIsDestroyedEitherWay) {
+    // Any component stands in for the joint: the dispatch knows it by instance id.
+    GameObject& active = MakeObject("active");
+    Listen(active);
+    Component& activeJoint = Add<BoxCollider>(active);
+    GameObject& hidden = MakeObject("hidden", Vector3f(), nullptr, false);
+    Listen(hidden);
+    Component& hiddenJoint = Add<BoxCollider>(hidden);
+    int activeID = activeJoint.GetInstanceID(), hiddenID = hiddenJoint.GetInstanceID();
+    Physics().GetJointBreakQueue().push_back({250, activeID});
+    Physics().GetJointBreakQueue().push_back({100, hiddenID});
+    Physics().DispatchReports();
+    EXPECT_EQ(PhysicsMessages(), (std::vector<std::string>{"active OnJointBreak 250"}));
+    EXPECT_EQ(::Object::LookupObjectById(activeID), nullptr);
+    EXPECT_EQ(::Object::LookupObjectById(hiddenID), nullptr);
+    EXPECT_TRUE(Physics().GetJointBreakQueue().empty());
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ inline void RecordPhysicsMessage(Object* receiver, int messageIndex, MessageData
         line += " " + NameOf(view.collider);
         line += view.relativeVelocity.y > 0 ? " v+" : view.relativeVelocity.y < 0 ? " v-" : " v0";
         if (!view.contacts.empty()) line += view.contacts[0].normal.y > 0 ? " n+" : " n-";
+    } else if (data.type == MessageIdentifier::kFloatParameter) {
+        float value;
+        std::memcpy(&value, &data.data, sizeof(value));
+        line += " " + std::to_string(static_cast<int>(value));
     } else {
         line += " " + NameOf(reinterpret_cast<Component*>(data.data));
     }
@@ -89,6 +94,8 @@ inline void StartPhysicsScene() {
         RegisterMessageCallback(PhysicsListener::GetClassIDStatic(), *message, RecordPhysicsMessage,
                                 Collider::GetClassIDStatic());
     }
+    RegisterMessageCallback(PhysicsListener::GetClassIDStatic(), kOnJointBreak, RecordPhysicsMessage,
+                            MessageIdentifier::kFloatParameter);
     InitializeMessageHandlers();
 }
 
