@@ -45,6 +45,7 @@ Vector3f BoxCollider::GetScaledHalfExtents() {
 
 void BoxCollider::Create(Rigidbody* ignoredBody) {
     if (m_Shape) ReleaseShape();
+    if (!GetTransformPtr()) return;
     NxBoxShapeDesc desc;
     desc.dimensions = ToNx(GetScaledHalfExtents());
     FinalizeCreate(desc, true, ignoredBody);

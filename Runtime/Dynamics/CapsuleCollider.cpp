@@ -76,6 +76,7 @@ NxMat34 CapsuleCollider::GetWorldPose() {
 
 void CapsuleCollider::Create(Rigidbody* ignoredBody) {
     if (m_Shape) ReleaseShape();
+    if (!GetTransformPtr()) return;
     NxCapsuleShapeDesc desc;
     GetScaledRadiusAndHeight(desc.radius, desc.height);
     FinalizeCreate(desc, true, ignoredBody);

@@ -60,8 +60,12 @@ void Collider::InitializeClass() {
     RegisterMessageCallback(GetClassIDStatic(), kTransformChanged, OnTransformChanged, MessageIdentifier::kIntParameter);
 }
 
-Transform& Collider::GetTransform() {
-    return *static_cast<Transform*>(GetGameObject().FindComponentOfExactClass(Transform::GetClassIDStatic()));
+Transform& Collider::GetTransform() { return *GetTransformPtr(); }
+
+Transform* Collider::GetTransformPtr() {
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? static_cast<Transform*>(gameObject->FindComponentOfExactClass(Transform::GetClassIDStatic()))
+                      : nullptr;
 }
 
 void Collider::WakeAfterLoad(int mode) {
@@ -141,9 +145,7 @@ void Collider::ApplyLayer() {
 }
 
 Rigidbody* Collider::FindBodyInHierarchy(Rigidbody* ignoredBody) {
-    GameObject* gameObject = GetGameObjectPtr();
-    Transform* transform = gameObject ? &GetTransform() : nullptr;
-    for (; transform; transform = transform->GetParent()) {
+    for (Transform* transform = GetTransformPtr(); transform; transform = transform->GetParent()) {
         GameObject* owner = transform->GetGameObjectPtr();
         if (!owner) continue;
         auto* body = static_cast<Rigidbody*>(owner->FindComponentDerivedFrom(Rigidbody::GetClassIDStatic()));
@@ -158,6 +160,7 @@ void Collider::FinalizeCreate(NxShapeDesc& desc, bool setMaterial, Rigidbody* ig
         PhysicsManager* manager = GetPhysicsManagerPtr();
         if (manager && !manager->GetRaycastsHitTriggers()) desc.shapeFlags |= NX_SF_DISABLE_RAYCASTING;
     }
+    if (!GetTransformPtr()) return;
     Rigidbody* body = FindBodyInHierarchy(ignoredBody);
     desc.userData = this;
     if (setMaterial) desc.materialIndex = GetMaterialIndex();
@@ -280,11 +283,12 @@ AABB Collider::ShapeWorldBounds() const {
 
 AABB Collider::GetBounds() {
     if (m_Shape) return ShapeWorldBounds();
-    return AABB(GetTransform().GetPosition(), Vector3f(0, 0, 0));
+    Transform* transform = GetTransformPtr();
+    return AABB(transform ? transform->GetPosition() : Vector3f(), Vector3f(0, 0, 0));
 }
 
 Vector3f Collider::ClosestPointOnBounds(const Vector3f& point) {
-    if (!m_Shape) return GetTransform().GetPosition();
+    if (!m_Shape) return GetBounds().m_Center;
     AABB bounds = GetBounds();
     Vector3f d = point - bounds.m_Center;
     float excess = 0;

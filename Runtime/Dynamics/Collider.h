@@ -75,9 +75,11 @@ public:
     bool ComputeCenteredPoseInBody(Transform& own, Transform& body, const Vector3f& centre, NxMat34& out);
     void ApplyCenteredWorldPose(const Vector3f& centre);
     Transform& GetTransform();
+    // Null while the collider is on no game object or its object has no transform.
+    Transform* GetTransformPtr();
 
 protected:
-    bool IsActiveAndEnabled() { return m_Enabled && IsActive(); }
+    bool IsActiveAndEnabled() { return m_Enabled && IsActive() && GetTransformPtr(); }
     // The kit's world bounds of the shape as centre and extents.
     AABB ShapeWorldBounds() const;
     // The primitives' transform change: parent check, pose in the body or the world, mass

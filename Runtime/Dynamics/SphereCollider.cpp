@@ -49,6 +49,7 @@ float SphereCollider::GetScaledRadius() {
 
 void SphereCollider::Create(Rigidbody* ignoredBody) {
     if (m_Shape) ReleaseShape();
+    if (!GetTransformPtr()) return;
     NxSphereShapeDesc desc;
     desc.radius = GetScaledRadius();
     FinalizeCreate(desc, true, ignoredBody);
