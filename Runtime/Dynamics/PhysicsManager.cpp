@@ -522,6 +522,7 @@ const float kInfiniteSweep = 1e6f;
 
 std::vector<RaycastHit> gRaycastAllHits;
 std::vector<RaycastHit> gCapsuleCastAllHits;
+std::vector<RaycastHit> gSweepTestAllHits;
 
 NxVec3 ToKit(const Vector3f& v) { return NxVec3(v.x, v.y, v.z); }
 
@@ -614,7 +615,7 @@ const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& cent
     return m_OverlapResults;
 }
 
-std::vector<RaycastHit>& GetSweepHitList() { return gCapsuleCastAllHits; }
+std::vector<RaycastHit>& GetSweepHitList() { return gSweepTestAllHits; }
 
 NxScene* GetClothScene() {
     if (!gSDK) return nullptr;

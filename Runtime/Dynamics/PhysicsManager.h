@@ -173,5 +173,5 @@ int ClothScenePoolSize(int processorCount);
 const std::vector<NxScene*>& GetClothScenePool();
 // The pool scene for a new cloth: an empty slot gets a new scene; else the least loaded.
 NxScene* GetClothScene();
-// The process-wide list of the last sweep that answers every hit.
+// The process-wide hit list of the rigid bodies' sweep of every hit.
 std::vector<RaycastHit>& GetSweepHitList();

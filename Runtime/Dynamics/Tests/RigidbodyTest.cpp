@@ -165,8 +165,13 @@ TEST_F(RigidbodyTest, SweepTestFindsTheGroundBelowAtItsDistance) {
     RaycastHit hit;
     ASSERT_TRUE(body.SweepTest(Vector3f(0, -1, 0), std::numeric_limits<float>::infinity(), hit));
     EXPECT_NEAR(hit.distance, 4.5f, 0.05f);
+    const std::vector<RaycastHit>& casts =
+        Physics().CapsuleCastAll(Vector3f(3, 5, 0), Vector3f(3, 6, 0), 0.5f, Vector3f(0, -1, 0), 100, -1);
+    ASSERT_EQ(casts.size(), 1u);
     EXPECT_EQ(body.SweepTestAll(Vector3f(0, -1, 0), 100).size(), 1u);
     EXPECT_TRUE(body.SweepTestAll(Vector3f(0, 1, 0), 100).empty());
+    // The bodies' sweeps keep a list of their own.
+    EXPECT_EQ(casts.size(), 1u);
 }
 
 }  // namespace
