@@ -226,8 +226,14 @@ public:
     void PhysicsZeroTimeStep() override {
         if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->ZeroTimeStep();
     }
+    void PhysicsPrepareFixedSteps() override {
+        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->ResetInterpolations();
+    }
     void PhysicsFixedStep() override {
         if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->FixedUpdate();
+    }
+    void PhysicsInterpolate() override {
+        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->Interpolate();
     }
     void PhysicsSceneEnded() override {
         if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->RecreateSceneIfEmpty();

@@ -43,7 +43,13 @@
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -95,13 +101,9 @@ public:
     STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
     STUB(26, ParticleRenderer, 25, false, StubRenderer) \
     STUB(45, Skybox, 8, false, StubBehaviour) \
-    STUB(54, Rigidbody, 2, false, Component) \
-    STUB(56, Collider, 2, true, Component) \
     STUB(57, Joint, 2, true, Component) \
     STUB(59, HingeJoint, 57, false, Component) \
     STUB(64, MeshCollider, 56, false, Component) \
-    STUB(65, BoxCollider, 56, false, Component) \
-    STUB(75, ConstantForce, 8, false, StubBehaviour) \
     STUB(76, WorldParticleCollider, 2, false, Component) \
     STUB(81, AudioListener, 180, false, StubBehaviour) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
@@ -122,8 +124,6 @@ public:
     STUB(131, GUITexture, 133, false, StubBehaviour) \
     STUB(132, GUIText, 133, false, StubBehaviour) \
     STUB(133, GUIElement, 8, true, StubBehaviour) \
-    STUB(135, SphereCollider, 56, false, Component) \
-    STUB(136, CapsuleCollider, 56, false, Component) \
     STUB(137, SkinnedMeshRenderer, 25, false, StubRenderer) \
     STUB(138, FixedJoint, 57, false, Component) \
     STUB(140, RaycastCollider, 56, false, Component) \
@@ -192,6 +192,15 @@ void RegisterAllClasses() {
                                  PhysicsManager::InitializeClass, PhysicsManager::CleanupClass);
     Object::AddClassRegistration(PhysicMaterial::GetClassIDStatic(), PhysicMaterial::RegisterClass,
                                  PhysicMaterial::InitializeClass, nullptr);
+    Object::AddClassRegistration(Rigidbody::GetClassIDStatic(), Rigidbody::RegisterClass, Rigidbody::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(Collider::GetClassIDStatic(), Collider::RegisterClass, Collider::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(BoxCollider::GetClassIDStatic(), BoxCollider::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(SphereCollider::GetClassIDStatic(), SphereCollider::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(CapsuleCollider::GetClassIDStatic(), CapsuleCollider::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(ConstantForce::GetClassIDStatic(), ConstantForce::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(QualitySettings::GetClassIDStatic(), QualitySettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NotificationManager::GetClassIDStatic(), NotificationManager::RegisterClass, nullptr,
                                  nullptr);

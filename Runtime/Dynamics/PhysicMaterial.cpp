@@ -9,7 +9,7 @@
 IMPLEMENT_OBJECT_SERIALIZE(PhysicMaterial)
 
 PhysicMaterial::PhysicMaterial(MemoryLabel label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_Material(nullptr), m_MaterialIndex(-1) {
+    : NamedObject(label, mode), m_Material(nullptr), m_MaterialIndex(-1), m_Owner(0) {
     Reset();
 }
 
@@ -132,4 +132,15 @@ void PhysicMaterial::SetFrictionDirection2(const Vector3f& direction) {
     m_FrictionDirection2 = direction;
     ApplyAnisotropy();
     UpdateDefault();
+}
+
+void PhysicMaterial::CopyValuesFrom(const PhysicMaterial& other) {
+    m_DynamicFriction = other.m_DynamicFriction;
+    m_StaticFriction = other.m_StaticFriction;
+    m_Bounciness = other.m_Bounciness;
+    m_FrictionCombine = other.m_FrictionCombine;
+    m_BounceCombine = other.m_BounceCombine;
+    m_FrictionDirection2 = other.m_FrictionDirection2;
+    m_DynamicFriction2 = other.m_DynamicFriction2;
+    m_StaticFriction2 = other.m_StaticFriction2;
 }

@@ -49,6 +49,12 @@ public:
     void ForgetKitMaterial() { m_Material = nullptr; m_MaterialIndex = -1; }
     void CreateKitMaterial(const NxMaterialDesc& desc);
 
+    // The collider this material was copied for; 0 for shared materials.
+    int GetOwner() const { return m_Owner; }
+    void SetOwner(int colliderInstanceID) { m_Owner = colliderInstanceID; }
+    // The eight serialized values of another material.
+    void CopyValuesFrom(const PhysicMaterial& other);
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
@@ -61,6 +67,7 @@ private:
     float m_DynamicFriction2, m_StaticFriction2;
     NxMaterial* m_Material;
     int m_MaterialIndex;
+    int m_Owner;
 };
 
 template <class TransferFunction>

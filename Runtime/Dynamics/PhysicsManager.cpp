@@ -4,6 +4,11 @@
 #include "Runtime/Dynamics/ErrorStream.h"
 #include "Runtime/Dynamics/NovodexAllocator.h"
 #include "Runtime/Dynamics/CollideShapesReport.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysicsConversions.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/RaycastCollector.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -12,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unistd.h>
 
 IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
@@ -114,6 +120,8 @@ std::vector<SavedMaterial> CollectMaterialDescs() {
     return saved;
 }
 
+void DeleteSceneReports();
+
 bool SetParameter(NxParameter parameter, float value) { return gSDK && gSDK->setParameter(parameter, value); }
 float GetParameter(NxParameter parameter) { return gSDK ? gSDK->getParameter(parameter) : 0.0f; }
 
@@ -152,6 +160,7 @@ void PhysicsManager::InitializeClass() {
 void PhysicsManager::CleanupClass() {
     if (!gSDK) return;
     CollectMaterialDescs();
+    DeleteSceneReports();
     ReleaseScene(gMainScene);
     ReleaseScene(gInactiveBodiesScene);
     for (NxScene*& scene : gClothScenes) ReleaseScene(scene);
@@ -174,6 +183,41 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     gSDK->setParameter(NX_CONTINUOUS_CD, 1.0f);
     gSDK->setParameter(NX_CCD_EPSILON, 0.01f);
     ApplyDefaultMaterial();
+    CreateReports();
+}
+
+PhysicsManager::~PhysicsManager() {
+    DeleteReports();
+    // Bodies outlive no manager: their nodes leave its lists.
+    for (List& bucket : m_DepthBuckets) bucket.Clear();
+    m_InterpolationList.Clear();
+}
+
+void PhysicsManager::DeleteReports() { DeleteSceneReports(); }
+
+namespace {
+
+void DeleteSceneReports() {
+    if (!gMainScene) return;
+    NxUserTriggerReport* trigger = gMainScene->getUserTriggerReport();
+    gMainScene->setUserTriggerReport(nullptr);
+    delete trigger;
+    NxUserContactReport* contact = gMainScene->getUserContactReport();
+    gMainScene->setUserContactReport(nullptr);
+    delete contact;
+    NxUserNotify* notify = gMainScene->getUserNotify();
+    gMainScene->setUserNotify(nullptr);
+    delete notify;
+}
+
+}  // namespace
+
+void PhysicsManager::CreateReports() {
+    if (!gMainScene) return;
+    DeleteReports();
+    gMainScene->setUserTriggerReport(new TriggerMessage(m_TriggerQueue));
+    gMainScene->setUserContactReport(new ContactMessage(m_ContactQueue));
+    gMainScene->setUserNotify(new BrokenJointMessage(m_JointBreakQueue));
 }
 
 void PhysicsManager::Reset() {
@@ -272,6 +316,23 @@ int PhysicsManager::DepthBucket(int depth) {
     return kDepthBuckets - 1;
 }
 
+void PhysicsManager::AddRigidbodyByDepth(int depth, RigidbodyListNode& node) {
+    m_DepthBuckets[DepthBucket(depth)].PushBack(node);
+}
+
+void PhysicsManager::SetTransformMessagesEnabled(bool enabled) { SetColliderTransformMessagesEnabled(enabled); }
+bool PhysicsManager::GetTransformMessagesEnabled() const { return GetColliderTransformMessagesEnabled(); }
+
+void PhysicsManager::IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore) {
+    NxShape* shape1 = collider1 ? collider1->GetShape() : nullptr;
+    NxShape* shape2 = collider2 ? collider2->GetShape() : nullptr;
+    if (!shape1 || !shape2 || !gMainScene) {
+        ErrorString("Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision");
+        return;
+    }
+    gMainScene->setShapePairFlags(*shape1, *shape2, ignore ? NX_IGNORE_PAIR : 0);
+}
+
 void PhysicsManager::ZeroTimeStep() {
     if (!gMainScene) return;
     gMainScene->simulate(0);
@@ -281,11 +342,154 @@ void PhysicsManager::ZeroTimeStep() {
 
 void PhysicsManager::FixedUpdate() {
     if (!gMainScene) return;
+    for (ListNode* node = m_InterpolationList.First(); node != m_InterpolationList.End(); node = node->GetNext()) {
+        auto& info = *static_cast<RigidbodyInterpolationInfo*>(node);
+        info.disabled = false;
+        NxActor* actor = info.body->GetActor();
+        if (info.body->GetInterpolation() == Rigidbody::kInterpolate && actor) {
+            info.position = FromNx(actor->getGlobalPosition());
+            info.rotation = FromNx(actor->getGlobalOrientationQuat());
+        }
+    }
+
     if (gInactiveBodiesScene) gInactiveBodiesScene->flushCaches();
     TimeManager* time = GetTimeManagerPtr();
     gMainScene->simulate(time ? time->GetFixedDeltaTime() : kClothTimestep);
     gMainScene->flushStream();
     gMainScene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+
+    // Parents first, so that a nested body's pose is not moved again by its parent.
+    SetTransformMessagesEnabled(false);
+    for (List& bucket : m_DepthBuckets) {
+        for (ListNode* node = bucket.First(); node != bucket.End();) {
+            Rigidbody* body = static_cast<RigidbodyListNode*>(node)->GetOwner();
+            node = node->GetNext();
+            NxActor* actor = body->GetActor();
+            Transform* transform = body->GetTransformPtr();
+            if (!actor || !transform || actor->isSleeping() || body->GetMovedByTransform()) continue;
+            transform->SetPositionAndRotation(FromNx(actor->getGlobalPosition()),
+                                              FromNx(actor->getGlobalOrientationQuat()));
+        }
+    }
+    SetTransformMessagesEnabled(true);
+    DispatchReports();
+}
+
+namespace {
+
+void SendToGameObject(Component* target, const MessageIdentifier& message, MessageData& data) {
+    if (GameObject* gameObject = target ? target->GetGameObjectPtr() : nullptr) gameObject->SendMessage(message, data);
+}
+
+}  // namespace
+
+void PhysicsManager::DispatchReports() {
+    SetDisableImmediateDestruction(true);
+
+    for (size_t i = 0; i < m_TriggerQueue.size(); ++i) {
+        TriggerRecord record = m_TriggerQueue[i];
+        const MessageIdentifier& message = record.status == NX_TRIGGER_ENTER   ? kOnTriggerEnter
+                                           : record.status == NX_TRIGGER_LEAVE ? kOnTriggerExit
+                                                                               : kOnTriggerStay;
+        MessageData toTrigger;
+        toTrigger.type = Collider::GetClassIDStatic();
+        toTrigger.data = reinterpret_cast<intptr_t>(record.other);
+        SendToGameObject(record.trigger, message, toTrigger);
+        // Asked again now: an earlier handler may have released the other shape.
+        Component* other = record.other;
+        if (record.other) {
+            if (Rigidbody* body = record.other->GetAttachedRigidbody()) other = body;
+        }
+        MessageData toOther;
+        toOther.type = Collider::GetClassIDStatic();
+        toOther.data = reinterpret_cast<intptr_t>(record.trigger);
+        SendToGameObject(other, message, toOther);
+    }
+    m_TriggerQueue.clear();
+
+    static const MessageIdentifier* const kContactMessages[3] = {&kOnCollisionEnter, &kOnCollisionExit,
+                                                                 &kOnCollisionStay};
+    static const int32_t kContactEvents[3] = {NX_NOTIFY_ON_START_TOUCH, NX_NOTIFY_ON_END_TOUCH, NX_NOTIFY_ON_TOUCH};
+    for (size_t i = 0; i < m_ContactQueue.size(); ++i) {
+        ContactRecord& record = m_ContactQueue[i];
+        for (int kind = 0; kind < 3; ++kind) {
+            if (!(record.events & kContactEvents[kind])) continue;
+            for (uint8_t side = 0; side < 2; ++side) {
+                record.flipped = side;
+                Component* target = side == 0 ? (record.rigidbody0 ? static_cast<Component*>(record.rigidbody0)
+                                                                   : static_cast<Component*>(record.collider0))
+                                              : (record.rigidbody1 ? static_cast<Component*>(record.rigidbody1)
+                                                                   : static_cast<Component*>(record.collider1));
+                MessageData data;
+                data.type = MessageIdentifier::kCollisionParameter;
+                data.data = reinterpret_cast<intptr_t>(&record);
+                SendToGameObject(target, *kContactMessages[kind], data);
+            }
+        }
+    }
+    m_ContactQueue.clear();
+
+    for (size_t i = 0; i < m_JointBreakQueue.size(); ++i) {
+        JointBreakRecord record = m_JointBreakQueue[i];
+        auto* joint = static_cast<Component*>(Object::LookupObjectById(record.jointInstanceID));
+        if (joint && joint->IsActive()) {
+            MessageData data;
+            data.type = MessageIdentifier::kFloatParameter;
+            std::memcpy(&data.data, &record.impulse, sizeof(record.impulse));
+            joint->GetGameObject().SendMessage(kOnJointBreak, data);
+        }
+        joint = static_cast<Component*>(Object::LookupObjectById(record.jointInstanceID));
+        if (joint && joint->GetGameObjectPtr()) {
+            SetDisableImmediateDestruction(false);
+            DestroyObjectWithChecks(joint);
+            SetDisableImmediateDestruction(true);
+        }
+    }
+    m_JointBreakQueue.clear();
+
+    SetDisableImmediateDestruction(false);
+}
+
+void PhysicsManager::ResetInterpolations() {
+    for (ListNode* node = m_InterpolationList.First(); node != m_InterpolationList.End(); node = node->GetNext()) {
+        Rigidbody* body = static_cast<RigidbodyInterpolationInfo*>(node)->body;
+        NxActor* actor = body->GetActor();
+        Transform* transform = body->GetTransformPtr();
+        if (!actor || !transform || actor->isSleeping()) continue;
+        transform->SetPositionAndRotationWithoutNotification(FromNx(actor->getGlobalPosition()),
+                                                             FromNx(actor->getGlobalOrientationQuat()));
+    }
+}
+
+void PhysicsManager::Interpolate() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (!time) return;
+    SetTransformMessagesEnabled(false);
+    float dt = static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedTime());
+    float fixedDelta = time->GetFixedDeltaTime();
+    float t = fixedDelta > 0 ? std::clamp(dt / fixedDelta, 0.0f, 1.0f) : 1.0f;
+    for (ListNode* node = m_InterpolationList.First(); node != m_InterpolationList.End(); node = node->GetNext()) {
+        auto& info = *static_cast<RigidbodyInterpolationInfo*>(node);
+        NxActor* actor = info.body->GetActor();
+        Transform* transform = info.body->GetTransformPtr();
+        if (info.disabled || !actor || !transform || actor->isSleeping()) continue;
+        Vector3f position = FromNx(actor->getGlobalPosition());
+        Quaternionf rotation = FromNx(actor->getGlobalOrientationQuat());
+        if (info.body->GetInterpolation() == Rigidbody::kInterpolate) {
+            position = Lerp(info.position, position, t);
+            rotation = Slerp(info.rotation, rotation, t);
+        } else if (info.body->GetInterpolation() == Rigidbody::kExtrapolate) {
+            Vector3f angular = FromNx(actor->getAngularVelocity());
+            float speed = Magnitude(angular);
+            Quaternionf turn = speed > 1e-5f ? AxisAngleToQuaternion(angular / speed, speed * dt) : Quaternionf::identity();
+            position = position + FromNx(actor->getLinearVelocity()) * dt;
+            rotation = NormalizeQuaternion(turn * rotation);
+        } else {
+            continue;
+        }
+        transform->SetPositionAndRotation(position, rotation);
+    }
+    SetTransformMessagesEnabled(true);
 }
 
 bool PhysicsManager::SceneEnded() { return RecreateSceneIfEmpty(); }
@@ -300,8 +504,10 @@ bool PhysicsManager::RecreateSceneIfEmpty() {
         if (scene && scene->getNbActors() == 0) ReleaseScene(scene);
     }
     std::vector<SavedMaterial> materials = CollectMaterialDescs();
+    DeleteReports();
     ReleaseScene(gMainScene);
     CreatePhysicsScenes();
+    CreateReports();
     for (const SavedMaterial& saved : materials) {
         saved.material->CreateKitMaterial(saved.desc);
         saved.material->WakeAfterLoad(0);
@@ -316,6 +522,7 @@ const float kInfiniteSweep = 1e6f;
 
 std::vector<RaycastHit> gRaycastAllHits;
 std::vector<RaycastHit> gCapsuleCastAllHits;
+std::vector<RaycastHit> gSweepTestAllHits;
 
 NxVec3 ToKit(const Vector3f& v) { return NxVec3(v.x, v.y, v.z); }
 
@@ -407,6 +614,8 @@ const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& cent
     gMainScene->overlapSphereShapes(sphere, NX_ALL_SHAPES, 0, nullptr, &report, static_cast<NxU32>(layerMask), false);
     return m_OverlapResults;
 }
+
+std::vector<RaycastHit>& GetSweepHitList() { return gSweepTestAllHits; }
 
 NxScene* GetClothScene() {
     if (!gSDK) return nullptr;

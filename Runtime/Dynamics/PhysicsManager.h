@@ -3,12 +3,17 @@
 #include "External/physicskit/NxPhysics.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Dynamics/BrokenJointMessage.h"
+#include "Runtime/Dynamics/ContactMessage.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/TriggerMessage.h"
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The physics world: the kit's scenes, the world settings and the layer collision matrix.
@@ -16,6 +21,7 @@
 class PhysicsManager : public GlobalGameManager {
 public:
     PhysicsManager(MemoryLabel label, ObjectCreationMode mode);
+    ~PhysicsManager() override;
 
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 55; }
@@ -29,9 +35,29 @@ public:
     void Reset() override;
     void ZeroTimeStep() override;
     void FixedStep() override { FixedUpdate(); }
+    void PrepareFixedSteps() override { ResetInterpolations(); }
+    void InterpolateAfterFixedSteps() override { Interpolate(); }
     bool SceneEnded() override;
 
     void FixedUpdate();
+    // First fixed step of a frame: interpolated bodies' transforms back to the simulated pose.
+    void ResetInterpolations();
+    // After the fixed steps: interpolated and extrapolated bodies between the steps.
+    void Interpolate();
+    // Poses written by physics reach no collider (and no awake body) while this is off.
+    void SetTransformMessagesEnabled(bool enabled);
+    bool GetTransformMessagesEnabled() const;
+    void AddRigidbodyByDepth(int depth, RigidbodyListNode& node);
+    void AddInterpolation(RigidbodyInterpolationInfo& info) { m_InterpolationList.PushBack(info); }
+    void IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore);
+    // The report objects of the main scene: removed and deleted, then installed anew.
+    void CreateReports();
+    void DeleteReports();
+    // The queued records, sent to scripts after the pose write-back.
+    void DispatchReports();
+    std::vector<TriggerRecord>& GetTriggerQueue() { return m_TriggerQueue; }
+    std::vector<ContactRecord>& GetContactQueue() { return m_ContactQueue; }
+    std::vector<JointBreakRecord>& GetJointBreakQueue() { return m_JointBreakQueue; }
     // Once per rendered frame: the smoothed frame time, then every pool scene that holds
     // cloths is stepped and the others are released.
     void UpdateClothScenes();
@@ -101,6 +127,11 @@ private:
     std::vector<uint32_t> m_LayerCollisionMatrix;
     float m_SmoothedClothTime;
     std::vector<Collider*> m_OverlapResults;
+    std::vector<TriggerRecord> m_TriggerQueue;
+    std::vector<ContactRecord> m_ContactQueue;
+    std::vector<JointBreakRecord> m_JointBreakQueue;
+    List m_InterpolationList;
+    List m_DepthBuckets[kDepthBuckets];
 };
 
 template <class TransferFunction>
@@ -142,3 +173,5 @@ int ClothScenePoolSize(int processorCount);
 const std::vector<NxScene*>& GetClothScenePool();
 // The pool scene for a new cloth: an empty slot gets a new scene; else the least loaded.
 NxScene* GetClothScene();
+// The process-wide hit list of the rigid bodies' sweep of every hit.
+std::vector<RaycastHit>& GetSweepHitList();

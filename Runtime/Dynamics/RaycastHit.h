@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Collider;
+class Mesh;
 
 // One query hit. The script struct shares this layout: the collider pointer is replaced by
 // the collider's scripting object when the hits are handed to scripts.
@@ -18,6 +19,19 @@ struct RaycastHit {
     float distance = 0;
     Vector2f barycentricCoordinate;
     Collider* collider = nullptr;
+
+    // The texture coordinate at a hit: the mesh collider's mesh interpolated over the face,
+    // the terrain's position across its size, (0, 0) for other colliders.
+    static Vector2f CalculateRaycastTexCoord(Collider* collider, const Vector2f& barycentric, const Vector3f& point,
+                                             uint32_t faceIndex, int texCoordSet);
+    // Set 1 when asked for and present, else set 0 when present, else (0, 0).
+    static Vector2f MeshTexCoord(const Mesh& mesh, uint32_t faceIndex, const Vector2f& barycentric, int texCoordSet);
+
+    // The collider classes that come later answer their mesh or their terrain coordinate.
+    typedef Mesh* (*ColliderMeshFunction)(Collider& meshCollider);
+    typedef Vector2f (*TerrainTexCoordFunction)(Collider& terrainCollider, const Vector3f& point);
+    static void SetColliderMeshFunction(ColliderMeshFunction function);
+    static void SetTerrainTexCoordFunction(TerrainTexCoordFunction function);
 };
 
 static_assert(offsetof(RaycastHit, normal) == 12, "RaycastHit layout");

@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/ContactMessage.h"
+#include "Runtime/Dynamics/ConvertCollisionToScripting.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Mono/Coroutine.h"
@@ -652,7 +654,7 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageIndex, MessageDat
             argument = mono_value_box(mono_domain_get(), mono_get_single_class(), &floatValue);
             break;
         case MessageIdentifier::kCollisionParameter:
-            // The physics kit builds the managed collision once it exists.
+            argument = ConvertCollisionToScripting(*reinterpret_cast<const ContactRecord*>(data.data));
             break;
         case MessageIdentifier::kManagedObjectParameter: {
             argument = reinterpret_cast<MonoObject*>(data.data);

@@ -21,8 +21,9 @@
 
 namespace {
 
-// Game object, transform, a component stand-in, a script component, a camera and a light.
-const int kClasses[] = {1, 4, 33, 114, 20, 108};
+// Game object, transform, mesh filter, script component, camera, light, and the physics
+// components: rigid body, box, sphere and capsule colliders, constant force.
+const int kClasses[] = {1, 4, 33, 114, 20, 108, 54, 65, 135, 136, 75};
 const size_t kMaximumObjects = 8;
 
 void StartOnce() {

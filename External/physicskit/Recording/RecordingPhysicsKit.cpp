@@ -572,6 +572,10 @@ NxCCDSkeleton* RecordingPhysicsSDK::createCCDSkeleton(const NxSimpleTriangleMesh
     RECORD("NxPhysicsSDK::createCCDSkeleton", {double(mesh.numVertices), double(mesh.numTriangles), double(mesh.pointStrideBytes),
                                                double(mesh.triangleStrideBytes), double(mesh.flags)});
     skeletonMeshes.push_back(mesh);
+    const auto* points = static_cast<const NxReal*>(mesh.points);
+    const auto* indices = static_cast<const NxU32*>(mesh.triangles);
+    skeletonPoints.emplace_back(points, points + (points ? mesh.numVertices * 3 : 0));
+    skeletonIndices.emplace_back(indices, indices + (indices ? mesh.numTriangles * 3 : 0));
     return dataKeeper->createCCDSkeleton(mesh);
 }
 void RecordingPhysicsSDK::releaseCCDSkeleton(NxCCDSkeleton& skeleton) { RECORD("NxPhysicsSDK::releaseCCDSkeleton"); dataKeeper->releaseCCDSkeleton(skeleton); }

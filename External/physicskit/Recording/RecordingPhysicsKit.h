@@ -363,4 +363,7 @@ public:
     // Meshes and skeletons made here: the Bullet kit's objects, which only hold data.
     NxPhysicsSDK* dataKeeper;
     std::vector<NxSimpleTriangleMesh> skeletonMeshes;
+    // Copies of each skeleton's points (x, y, z) and indices, whose buffers the caller owns.
+    std::vector<std::vector<NxReal>> skeletonPoints;
+    std::vector<std::vector<NxU32>> skeletonIndices;
 };

@@ -482,3 +482,18 @@ public static class AnimationScripting
         return text;
     }
 }
+
+// What a script learns of its collisions: the other collider, the first normal and whether
+// the first point names this side's collider first.
+public class CollisionLog : MonoBehaviour
+{
+    public static string log = "";
+    void OnCollisionEnter(Collision collision)
+    {
+        ContactPoint[] contacts = collision.contacts;
+        log += (collision.collider == null ? "none" : "other");
+        log += contacts.Length == 0 ? " nopoints" : (contacts[0].normal.y > 0 ? " up" : " down");
+        if (contacts.Length > 0) log += contacts[0].thisCollider == collision.collider ? " swapped" : " own";
+        log += collision.rigidbody == null ? " static;" : " body;";
+    }
+}

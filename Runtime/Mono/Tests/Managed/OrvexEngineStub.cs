@@ -22,8 +22,31 @@ namespace OrvexEngine
     public class Rigidbody : Component {}
     public class Mesh : Object {}
     public class BitStream {}
-    public class Collision {}
-    public class ContactPoint {}
+    // What a receiving side sees of a contact: filled in by native code.
+    [StructLayout(LayoutKind.Sequential)]
+    public class Collision
+    {
+        internal Vector3 m_RelativeVelocity;
+        internal Rigidbody m_Rigidbody;
+        internal Collider m_Collider;
+        internal ContactPoint[] m_Contacts;
+        public Vector3 relativeVelocity { get { return m_RelativeVelocity; } }
+        public Rigidbody rigidbody { get { return m_Rigidbody; } }
+        public Collider collider { get { return m_Collider; } }
+        public ContactPoint[] contacts { get { return m_Contacts; } }
+    }
+    [StructLayout(LayoutKind.Sequential)]
+    public struct ContactPoint
+    {
+        internal Vector3 m_Point;
+        internal Vector3 m_Normal;
+        internal Collider m_ThisCollider;
+        internal Collider m_OtherCollider;
+        public Vector3 point { get { return m_Point; } }
+        public Vector3 normal { get { return m_Normal; } }
+        public Collider thisCollider { get { return m_ThisCollider; } }
+        public Collider otherCollider { get { return m_OtherCollider; } }
+    }
     public class ControllerColliderHit {}
     public class HostData {}
     public class CachedFile {}
@@ -153,7 +176,17 @@ namespace OrvexEngine
     public struct Color32 { public byte r, g, b, a; }
     public struct BoneWeight { public float weight0; public int boneIndex0; }
     public struct Keyframe { public float time, value, inTangent, outTangent; }
-    public struct RaycastHit { public Vector3 point; }
+    // The native hit record's layout, the collider pointer replaced by its object.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct RaycastHit
+    {
+        public Vector3 point;
+        public Vector3 normal;
+        public uint faceID;
+        public float distance;
+        public Vector2 barycentricCoordinate;
+        public Collider collider;
+    }
     public struct NetworkPlayer { public int index; }
     public struct NetworkViewID { public int a, b, c; }
     public struct NetworkMessageInfo { public double timestamp; }
