@@ -238,6 +238,10 @@ FMOD_RESULT System::createDSP(FMOD_DSP_DESCRIPTION* description, DSP** dsp) {
     return Impl(this)->CreateDSP(description, dsp);
 }
 
+FMOD_RESULT System::createDSPByType(FMOD_DSP_TYPE type, DSP** dsp) { return Impl(this)->CreateDSPByType(type, dsp); }
+
+FMOD_RESULT System::createReverb(Reverb** reverb) { return Impl(this)->CreateReverb(reverb); }
+
 FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** channelgroup) {
     return Impl(this)->CreateGroup(name, channelgroup);
 }

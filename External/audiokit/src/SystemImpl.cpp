@@ -84,6 +84,9 @@ FMOD_RESULT SystemImpl::Release() {
     for (DSPImpl* dsp : m_DSPs) {
         delete dsp;
     }
+    for (ReverbImpl* reverb : m_Reverbs) {
+        delete reverb;
+    }
     gSystems[m_Slot] = nullptr;
     delete this;
     return FMOD_OK;
@@ -406,6 +409,9 @@ void SystemImpl::MixGroup(ChannelGroupImpl& group, float* destination, bool pare
     for (ChannelGroupImpl* child : group.children) {
         MixGroup(*child, group.mix.data(), paused);
     }
+    if (&group == master) {
+        RunReverbs(group);
+    }
     RunChain(group);
     float gain = group.muted ? 0.0f : group.volume;
     if (!group.history.empty()) {
@@ -420,16 +426,52 @@ void SystemImpl::RunChain(ChannelGroupImpl& group) {
     float* in = group.mix.data();
     float* out = group.scratch.data();
     for (DSPImpl* dsp : group.chain) {
-        if (!dsp->active || dsp->bypass || dsp->description.read == nullptr) {
+        // An effect made for another channel count (before a restart) sits out.
+        bool runs = dsp->effect != nullptr ? dsp->effect->Channels() == m_OutputChannels
+                                           : dsp->description.read != nullptr;
+        if (!dsp->active || dsp->bypass || !runs) {
             continue;
         }
-        // An output the callback leaves untouched passes the input on.
-        std::copy(in, in + group.mix.size(), out);
-        dsp->description.read(&dsp->state, in, out, bufferLength, m_OutputChannels, m_OutputChannels);
+        if (dsp->effect != nullptr) {
+            dsp->effect->Process(in, out, bufferLength);
+        } else {
+            // An output the callback leaves untouched passes the input on.
+            std::copy(in, in + group.mix.size(), out);
+            dsp->description.read(&dsp->state, in, out, bufferLength, m_OutputChannels, m_OutputChannels);
+        }
         std::swap(in, out);
     }
     if (in != group.mix.data()) {
         std::copy(in, in + group.mix.size(), group.mix.data());
+    }
+}
+
+float SystemImpl::ReverbWeight(const ReverbImpl& reverb) const {
+    float dx = listenerPosition.x - reverb.position.x;
+    float dy = listenerPosition.y - reverb.position.y;
+    float dz = listenerPosition.z - reverb.position.z;
+    float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    float minimum = std::max(reverb.minDistance, 0.0f);
+    float maximum = std::max(reverb.maxDistance, minimum);
+    if (distance <= minimum) {
+        return 1.0f;
+    }
+    return distance >= maximum ? 0.0f : (maximum - distance) / (maximum - minimum);
+}
+
+// The 3D reverbs the listener stands in, each heard at its weight, over the master's input.
+void SystemImpl::RunReverbs(ChannelGroupImpl& group) {
+    bool copied = false;
+    for (ReverbImpl* reverb : m_Reverbs) {
+        float weight = reverb->active ? ReverbWeight(*reverb) : 0.0f;
+        if (weight <= 0.0f || reverb->network.Channels() != m_OutputChannels) {
+            continue;
+        }
+        if (!copied) {
+            std::copy(group.mix.begin(), group.mix.end(), group.scratch.begin());
+            copied = true;
+        }
+        reverb->network.AddWet(group.scratch.data(), group.mix.data(), bufferLength, weight);
     }
 }
 
@@ -829,6 +871,9 @@ FMOD_RESULT SystemImpl::CreateDSP(const FMOD_DSP_DESCRIPTION* description, DSP**
         return FMOD_ERR_INVALID_PARAM;
     }
     *dsp = nullptr;
+    if (FMOD_RESULT injected = InjectedResult("System::createDSP")) {
+        return injected;
+    }
     std::lock_guard<std::recursive_mutex> guard(lock);
     DSPImpl* made = new DSPImpl(this, *description);
     m_DSPs.insert(made);
@@ -836,6 +881,56 @@ FMOD_RESULT SystemImpl::CreateDSP(const FMOD_DSP_DESCRIPTION* description, DSP**
         description->create(&made->state);
     }
     *dsp = made;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::CreateDSPByType(FMOD_DSP_TYPE type, DSP** dsp) {
+    if (dsp == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *dsp = nullptr;
+    if (FMOD_RESULT injected = InjectedResult("System::createDSPByType")) {
+        return injected;
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    std::unique_ptr<BuiltinEffect> effect = BuiltinEffect::Make(type, sampleRate, m_OutputChannels);
+    if (effect == nullptr) {
+        return FMOD_ERR_UNSUPPORTED;
+    }
+    FMOD_DSP_DESCRIPTION description = {};
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    DSPImpl* made = new DSPImpl(this, description);
+    made->type = type;
+    made->effect = std::move(effect);
+    m_DSPs.insert(made);
+    *dsp = made;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::CreateReverb(Reverb** reverb) {
+    if (reverb == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *reverb = nullptr;
+    if (FMOD_RESULT injected = InjectedResult("System::createReverb")) {
+        return injected;
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    ReverbImpl* made = new ReverbImpl(this, sampleRate, m_OutputChannels);
+    m_Reverbs.insert(made);
+    *reverb = made;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::ReleaseReverb(ReverbImpl* reverb) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    m_Reverbs.erase(reverb);
+    delete reverb;
     return FMOD_OK;
 }
 

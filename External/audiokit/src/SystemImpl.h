@@ -3,6 +3,7 @@
 #include "ChannelGroupImpl.h"
 #include "DSPImpl.h"
 #include "KitOutput.h"
+#include "ReverbImpl.h"
 #include "SoundImpl.h"
 #include "Voice.h"
 #include "fmod.hpp"
@@ -51,6 +52,9 @@ public:
     FMOD_RESULT AddGroup(ChannelGroupImpl* parent, ChannelGroupImpl* child);
     FMOD_RESULT StopGroup(ChannelGroupImpl* group);
     FMOD_RESULT CreateDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp);
+    FMOD_RESULT CreateDSPByType(FMOD_DSP_TYPE type, DSP** dsp);
+    FMOD_RESULT CreateReverb(Reverb** reverb);
+    FMOD_RESULT ReleaseReverb(ReverbImpl* reverb);
     FMOD_RESULT ReleaseDSP(DSPImpl* dsp);
     FMOD_RESULT AddDSP(ChannelGroupImpl* group, DSPImpl* dsp);
     FMOD_RESULT RemoveDSP(DSPImpl* dsp);
@@ -109,6 +113,8 @@ private:
     void MixBlock(float* out);
     void MixGroup(ChannelGroupImpl& group, float* destination, bool parentPaused);
     void RunChain(ChannelGroupImpl& group);
+    void RunReverbs(ChannelGroupImpl& group);
+    float ReverbWeight(const ReverbImpl& reverb) const;
     void RenderVoice(Voice& voice, float* mix);
     struct Placement {
         float left;
@@ -135,6 +141,7 @@ private:
     std::set<SoundImpl*> m_Sounds;
     std::set<ChannelGroupImpl*> m_Groups;
     std::set<DSPImpl*> m_DSPs;
+    std::set<ReverbImpl*> m_Reverbs;
 };
 
 }  // namespace FMOD
