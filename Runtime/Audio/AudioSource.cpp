@@ -1,5 +1,7 @@
 #include "Runtime/Audio/AudioSource.h"
 
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -19,10 +21,7 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioSource)
 namespace {
 
 const char* const kReportFile = "Runtime/Audio/AudioSource";
-constexpr int kAudioFilterClassID = 181;
-constexpr int kMonoBehaviourClassID = 114;
 constexpr int kRigidbodyClassID = 54;
-constexpr int kLowPassFilterClassID = 169;
 
 AudioSourceHooks gHooks;
 
@@ -290,12 +289,7 @@ bool AudioSource::CollectFilterDSPs(std::vector<FMOD::DSP*>& dsps, bool create) 
         if (component == nullptr) {
             continue;
         }
-        FMOD::DSP* dsp = nullptr;
-        if (component->IsDerivedFrom(kAudioFilterClassID)) {
-            dsp = gHooks.filterDSP != nullptr ? gHooks.filterDSP(*component) : nullptr;
-        } else if (component->IsDerivedFrom(kMonoBehaviourClassID)) {
-            dsp = gHooks.scriptFilterDSP != nullptr ? gHooks.scriptFilterDSP(*component, create) : nullptr;
-        }
+        FMOD::DSP* dsp = GetFilterDSPOfComponent(*component, create);
         // A filter that could not make its DSP has nothing to add to the chain.
         if (dsp != nullptr) {
             dsps.push_back(dsp);
@@ -419,10 +413,12 @@ void AudioSource::Stop() {
 
 void AudioSource::CleanUp() {
     Stop();
-    std::vector<FMOD::DSP*> dsps;
-    CollectFilterDSPs(dsps, false);
-    for (FMOD::DSP* dsp : dsps) {
-        dsp->release();
+    // Released through their owners, which would otherwise keep the freed DSPs.
+    GameObject* gameObject = GetGameObjectPtr();
+    for (int i = 0; gameObject != nullptr && i < gameObject->GetComponentCount(); ++i) {
+        if (Component* component = gameObject->GetComponentAtIndex(i)) {
+            ReleaseFilterDSPOfComponent(*component);
+        }
     }
     ReleaseGroups();
 }
@@ -495,11 +491,11 @@ bool AudioSource::Update3D(FMOD::Channel* channel) {
         if (GetClip() != nullptr) {
             channel->set3DSpread(CurveValue(m_SpreadCustomCurve, at(m_SpreadCustomCurve)) * 360.0f);
         }
-        Component* lowPass = gameObject->FindComponentDerivedFrom(kLowPassFilterClassID);
-        AnimationCurve<float>* curve =
-            lowPass != nullptr && gHooks.lowPassCurve != nullptr ? gHooks.lowPassCurve(*lowPass) : nullptr;
-        if (curve != nullptr && curve->GetKeyCount() > 1 && gHooks.setLowPassCutoff != nullptr) {
-            gHooks.setLowPassCutoff(*lowPass, 22000.0f - curve->EvaluateUncached(at(*curve)) * 21990.0f);
+        AudioLowPassFilter* lowPass = static_cast<AudioLowPassFilter*>(
+            gameObject->FindComponentDerivedFrom(AudioLowPassFilter::GetClassIDStatic()));
+        AnimationCurve<float>* curve = lowPass != nullptr ? &lowPass->GetCustomLowpassLevelCurve() : nullptr;
+        if (curve != nullptr && curve->GetKeyCount() > 1) {
+            lowPass->SetCutoffFrequency(22000.0f - curve->EvaluateUncached(at(*curve)) * 21990.0f);
         }
     }
     m_LastPosition = position;

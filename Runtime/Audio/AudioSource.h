@@ -15,16 +15,9 @@
 
 class AudioSource;
 
-// The parts of other audio components that a source drives, filled by the filters and the
-// physics once they exist; a missing hook stands for "none on this game object".
+// What a source takes from the physics, filled once rigid bodies exist; a missing hook
+// stands for "no velocity to take".
 struct AudioSourceHooks {
-    // The DSP of a filter component (a class derived from 181), made on demand.
-    FMOD::DSP* (*filterDSP)(Component& filter) = nullptr;
-    // The script filter DSP of a script component; made on demand only when create is set.
-    FMOD::DSP* (*scriptFilterDSP)(Component& script, bool create) = nullptr;
-    // The low-pass filter's level curve, and its cutoff setter that pushes the parameters.
-    AnimationCurve<float>* (*lowPassCurve)(Component& lowPass) = nullptr;
-    void (*setLowPassCutoff)(Component& lowPass, float cutoff) = nullptr;
     // The velocity of a rigid body component.
     Vector3f (*bodyVelocity)(Component& body) = nullptr;
 };
