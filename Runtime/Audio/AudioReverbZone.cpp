@@ -158,6 +158,15 @@ void AudioReverbZone::Reset() {
 
 void AudioReverbZone::AddToManager() {
     AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || manager->GetFMODSystem() == nullptr) {
+        return;
+    }
+    ActivateReverb();
+    manager->AddReverbZone(*this);
+}
+
+void AudioReverbZone::ActivateReverb() {
+    AudioManager* manager = GetAudioManagerPtr();
     FMOD::System* system = manager != nullptr ? manager->GetFMODSystem() : nullptr;
     if (system == nullptr) {
         return;
@@ -173,7 +182,6 @@ void AudioReverbZone::AddToManager() {
         m_ReverbObject->setActive(true);
     }
     ChangeProperties();
-    manager->AddReverbZone(*this);
 }
 
 void AudioReverbZone::RemoveFromManager() {

@@ -30,7 +30,8 @@ public:
     // Called by the audio manager every frame.
     void Update() override;
     void ReleaseKitObjects() override { ReleaseReverb(); }
-    void RestoreKitObjects() override { AddToManager(); }
+    // The manager's restart makes the reverb again; the zone stays where it is in the list.
+    void RestoreKitObjects() override { ActivateReverb(); }
 
     // A preset of 0-26 gives the kit's room; any other the zone's own fields over the off room.
     FMOD_REVERB_PROPERTIES GetProperties(int preset) const;
@@ -80,6 +81,8 @@ public:
     void SetDensity(float value);
 
 private:
+    // Makes the reverb when there is none, switches it on and hands it the properties.
+    void ActivateReverb();
     template <class T>
     void SetField(T& field, T value);
     FMOD_VECTOR WorldPosition();

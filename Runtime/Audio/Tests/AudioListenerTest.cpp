@@ -109,3 +109,17 @@ TEST_F(AudioListenerTest, TheListenersFiltersAreReleasedAndRestoredWithTheKit) {
     ASSERT_NE(nullptr, lowPass.GetDSP());
     EXPECT_LT(Rms(Left(8)), 0.05f * plain);
 }
+
+TEST_F(AudioListenerTest, ARestartOfTheKitPutsTheListenersFiltersBackWithTheirParameters) {
+    GameObject& ear = Make("ear");
+    Add<AudioListener>(ear);
+    AudioLowPassFilter& lowPass = Add<AudioLowPassFilter>(ear);
+    lowPass.SetCutoffFrequency(500.0f);
+    Manager().RestartAudioKit();
+    ASSERT_NE(nullptr, lowPass.GetDSP());
+    float cutoff = 0.0f;
+    lowPass.GetDSP()->getParameter(0, &cutoff, nullptr, 0);
+    EXPECT_FLOAT_EQ(500.0f, cutoff);
+    PlayTone(5000.0f);
+    EXPECT_LT(Rms(Left(8)), 0.05f * 0.35f);
+}

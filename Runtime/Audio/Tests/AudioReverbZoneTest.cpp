@@ -146,3 +146,15 @@ TEST_F(AudioReverbZoneTest, AKitThatRefusesReverbsGetsItsErrorLoggedAndTheZoneGo
     Manager().Update();
     EXPECT_FLOAT_EQ(3.0f, zone.GetMinDistance());
 }
+
+TEST_F(AudioReverbZoneTest, ARestartOfTheKitMakesEveryZonesReverbAgain) {
+    AudioReverbZone& first = Add<AudioReverbZone>(Make("first"));
+    AudioReverbZone& second = Add<AudioReverbZone>(Make("second"));
+    second.SetReverbPreset(9);
+    Manager().RestartAudioKit();
+    ASSERT_NE(nullptr, first.GetReverb());
+    ASSERT_NE(nullptr, second.GetReverb());
+    EXPECT_TRUE(Active(first.GetReverb()));
+    EXPECT_EQ(-302, KitProperties(second).Reverb);
+    Manager().Update();
+}
