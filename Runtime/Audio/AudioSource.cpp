@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioSource.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -90,7 +91,8 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
       m_VelocityUpdateMode(kVelocityAuto),
       m_LastPosition(0.0f, 0.0f, 0.0f),
       m_PendingPosition(0),
-      m_Paused(true) {
+      m_Paused(true),
+      m_PlayedFilterDSP(nullptr) {
     SetSingleKey(m_PanLevelCustomCurve, 1.0f);
     SetSingleKey(m_SpreadCustomCurve, 0.0f);
     const Keyframe<float> rolloff[2] = {Keyframe<float>(0.0f, 1.0f), Keyframe<float>(1.0f, 0.0f)};
@@ -104,6 +106,7 @@ AudioSource::~AudioSource() {
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    ForgetPlayedFilter();
     FreeOneShots();
     ReleaseGroups();
     m_Node.Unlink();
@@ -310,6 +313,43 @@ void AudioSource::AttachFilters() {
     }
 }
 
+bool AudioSource::PlayScriptFilter(AudioManager& manager) {
+    std::vector<FMOD::DSP*> dsps;
+    if (!CollectFilterDSPs(dsps, true)) {
+        return false;
+    }
+    // Built-in filter DSPs carry no user data; a script filter's carries the filter.
+    void* userData = nullptr;
+    dsps.front()->getUserData(&userData);
+    if (userData == nullptr) {
+        return false;
+    }
+    AudioCustomFilter* filter = static_cast<AudioCustomFilter*>(userData);
+    filter->SetPlayingSource(this);
+    m_PlayedFilterDSP = dsps.front();
+    CheckKit(m_PlayedFilterDSP->remove(), 362);
+    FMOD::Channel* channel = nullptr;
+    if (!CheckKit(manager.GetFMODSystem()->playDSP(FMOD_CHANNEL_FREE, m_PlayedFilterDSP, true, &channel), 366)) {
+        return true;
+    }
+    m_Channel = channel;
+    CheckKit(m_Channel->setMode(FMOD_3D), 368);
+    return true;
+}
+
+void AudioSource::ForgetPlayedFilter() {
+    if (m_PlayedFilterDSP == nullptr) {
+        return;
+    }
+    void* userData = nullptr;
+    m_PlayedFilterDSP->getUserData(&userData);
+    AudioCustomFilter* filter = static_cast<AudioCustomFilter*>(userData);
+    if (filter != nullptr && filter->GetPlayingSource() == this) {
+        filter->SetPlayingSource(nullptr);
+    }
+    m_PlayedFilterDSP = nullptr;
+}
+
 void AudioSource::WarnIfDisabled(int line) {
     if (!GetEnabled() || !IsActive()) {
         LogDebugMessage("Can not play a disabled audio source", 0, kReportFile, line, kWarning, GetInstanceID());
@@ -339,16 +379,14 @@ void AudioSource::Play(uint64_t delay) {
     }
     if (clip != nullptr) {
         m_Channel = clip->CreateChannel();
-    } else {
-        // Playing a script filter's output as the sound needs a DSP-driven channel, which the
-        // kit does not offer yet.
+    } else if (!PlayScriptFilter(*manager)) {
         GameObject* gameObject = GetGameObjectPtr();
         char message[512];
         std::snprintf(message, sizeof(message),
                       "Only custom filters can be played. Please add a custom filter or an audioclip to the "
                       "audiosource (%s).",
                       gameObject != nullptr ? gameObject->GetName() : "");
-        LogDebugMessage(message, 0, kReportFile, 371, kWarning, GetInstanceID());
+        LogDebugMessage(message, 0, kReportFile, 371, 0x200, GetInstanceID());
     }
     if (m_Channel == nullptr) {
         return;
@@ -399,6 +437,7 @@ void AudioSource::Stop() {
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    ForgetPlayedFilter();
     FreeOneShots();
     std::vector<FMOD::DSP*> dsps;
     CollectFilterDSPs(dsps, false);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class AudioSource;
+class AudioManager;
 
 // What a source takes from the physics, filled once rigid bodies exist; a missing hook
 // stands for "no velocity to take".
@@ -143,6 +144,10 @@ private:
     void ApplyParameters();
     // Collects the DSPs of the game object's filters; answers whether there are any.
     bool CollectFilterDSPs(std::vector<FMOD::DSP*>& dsps, bool create);
+    // Without a clip: plays the output of the game object's first script filter, if the
+    // first filter is one; answers whether it was.
+    bool PlayScriptFilter(AudioManager& manager);
+    void ForgetPlayedFilter();
     bool Update3D(FMOD::Channel* channel);
     void ChannelUpdate();
     void WarnIfDisabled(int line);
@@ -180,6 +185,8 @@ private:
     Vector3f m_LastPosition;
     unsigned int m_PendingPosition;
     bool m_Paused;
+    // The script filter DSP played as the sound when there is no clip.
+    FMOD::DSP* m_PlayedFilterDSP;
 };
 
 template <class TransferFunction>

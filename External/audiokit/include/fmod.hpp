@@ -411,6 +411,10 @@ public:
     // A 3D reverb; the active ones are heard at the listener, each weighed by the listener's
     // distance (whole inside its minimum distance, none beyond its maximum).
     FMOD_RESULT createReverb(Reverb** reverb);
+    // Plays a DSP as a channel's sound: its read callback fills each block from silence; the
+    // channel is placed, attenuated and grouped as any other. While it plays, the DSP acts
+    // in no group's chain.
+    FMOD_RESULT playDSP(FMOD_CHANNELINDEX channelid, DSP* dsp, bool paused, Channel** channel);
     FMOD_RESULT createChannelGroup(const char* name, ChannelGroup** channelgroup);
     FMOD_RESULT playSound(FMOD_CHANNELINDEX channelid, Sound* sound, bool paused, Channel** channel);
     FMOD_RESULT getChannel(int channelid, Channel** channel);

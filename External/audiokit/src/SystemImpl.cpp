@@ -303,6 +303,8 @@ FMOD_RESULT SystemImpl::Init(int maxChannels) {
     m_Output = std::move(output);
     voices.assign(static_cast<size_t>(maxChannels), Voice());
     m_Block.assign(static_cast<size_t>(bufferLength) * m_OutputChannels, 0.0f);
+    m_SourceSilence.assign(m_Block.size(), 0.0f);
+    m_SourceBlock.assign(m_Block.size(), 0.0f);
     master = new ChannelGroupImpl(this, "master");
     m_Groups.insert(master);
     SizeBuffers(*master);
@@ -402,7 +404,11 @@ void SystemImpl::MixGroup(ChannelGroupImpl& group, float* destination, bool pare
     if (!paused) {
         for (Voice& voice : voices) {
             if (voice.playing && voice.group == &group) {
-                RenderVoice(voice, group.mix.data());
+                if (voice.sourceDSP != nullptr) {
+                    RenderDSPVoice(voice, group.mix.data());
+                } else {
+                    RenderVoice(voice, group.mix.data());
+                }
             }
         }
     }
@@ -429,7 +435,7 @@ void SystemImpl::RunChain(ChannelGroupImpl& group) {
         // An effect made for another channel count (before a restart) sits out.
         bool runs = dsp->effect != nullptr ? dsp->effect->Channels() == m_OutputChannels
                                            : dsp->description.read != nullptr;
-        if (!dsp->active || dsp->bypass || !runs) {
+        if (!dsp->active || dsp->bypass || !runs || dsp->playingAsSource) {
             continue;
         }
         if (dsp->effect != nullptr) {
@@ -663,6 +669,10 @@ FMOD_RESULT SystemImpl::ReadHistory(ChannelGroupImpl& group, int frames, int cha
 }
 
 void SystemImpl::EndVoice(Voice& voice) {
+    if (voice.sourceDSP != nullptr) {
+        voice.sourceDSP->playingAsSource = false;
+        voice.sourceDSP = nullptr;
+    }
     voice.playing = false;
     voice.sound = nullptr;
     voice.group = nullptr;
@@ -936,6 +946,11 @@ FMOD_RESULT SystemImpl::ReleaseReverb(ReverbImpl* reverb) {
 
 FMOD_RESULT SystemImpl::ReleaseDSP(DSPImpl* dsp) {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    for (Voice& voice : voices) {
+        if (voice.playing && voice.sourceDSP == dsp) {
+            EndVoice(voice);
+        }
+    }
     RemoveDSP(dsp);
     if (dsp->description.release != nullptr) {
         dsp->description.release(&dsp->state);
@@ -966,6 +981,95 @@ FMOD_RESULT SystemImpl::RemoveDSP(DSPImpl* dsp) {
     return FMOD_OK;
 }
 
+size_t SystemImpl::ChooseVoice(FMOD_CHANNELINDEX index, int priority, FMOD_RESULT& result) {
+    size_t chosen = voices.size();
+    if (index >= 0) {
+        if (static_cast<size_t>(index) >= voices.size()) {
+            result = FMOD_ERR_INVALID_PARAM;
+            return voices.size();
+        }
+        return static_cast<size_t>(index);
+    }
+    for (size_t i = 0; i < voices.size() && chosen == voices.size(); ++i) {
+        chosen = voices[i].playing ? chosen : i;
+    }
+    // All busy: the least important playback gives way, if it matters no more than this one.
+    if (chosen == voices.size()) {
+        size_t weakest = 0;
+        for (size_t j = 1; j < voices.size(); ++j) {
+            weakest = voices[j].priority > voices[weakest].priority ? j : weakest;
+        }
+        if (voices[weakest].priority < priority) {
+            result = FMOD_ERR_CHANNEL_ALLOC;
+            return voices.size();
+        }
+        chosen = weakest;
+    }
+    return chosen;
+}
+
+FMOD_RESULT SystemImpl::PlayDSP(FMOD_CHANNELINDEX index, DSPImpl* dsp, bool paused, Channel** channel) {
+    if (channel != nullptr) {
+        *channel = nullptr;
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    if (dsp == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    FMOD_RESULT result = FMOD_OK;
+    size_t chosen = ChooseVoice(index, 128, result);
+    if (chosen == voices.size()) {
+        return result;
+    }
+    Voice& voice = voices[chosen];
+    EndVoice(voice);
+    voice = Voice{voice.generation + 1};
+    voice.playing = true;
+    voice.sourceDSP = dsp;
+    voice.group = master;
+    voice.frequency = static_cast<float>(sampleRate);
+    voice.paused = paused;
+    dsp->playingAsSource = true;
+    if (channel != nullptr) {
+        *channel = HandleOf(chosen);
+    }
+    return FMOD_OK;
+}
+
+// A DSP's block from silence, placed as a sound's would be; the doppler pitch has nothing to
+// resample and is left out.
+void SystemImpl::RenderDSPVoice(Voice& voice, float* mix) {
+    if (voice.paused || voice.startClock >= clock + bufferLength) {
+        return;
+    }
+    DSPImpl& dsp = *voice.sourceDSP;
+    Placement placement = PlaceVoice(voice);
+    if (!voice.playing || !dsp.active || dsp.bypass) {
+        return;
+    }
+    std::fill(m_SourceBlock.begin(), m_SourceBlock.end(), 0.0f);
+    if (dsp.effect != nullptr) {
+        if (dsp.effect->Channels() == m_OutputChannels) {
+            dsp.effect->Process(m_SourceSilence.data(), m_SourceBlock.data(), bufferLength);
+        }
+    } else if (dsp.description.read != nullptr) {
+        dsp.description.read(&dsp.state, m_SourceSilence.data(), m_SourceBlock.data(), bufferLength,
+                             m_OutputChannels, m_OutputChannels);
+    }
+    unsigned int first = voice.startClock > clock ? static_cast<unsigned int>(voice.startClock - clock) : 0;
+    const size_t outputs = static_cast<size_t>(m_OutputChannels);
+    float average = (placement.left + placement.right) * 0.5f;
+    for (unsigned int frame = first; frame < bufferLength; ++frame) {
+        for (size_t c = 0; c < outputs; ++c) {
+            float side = outputs == 1 ? average : (c == 0 ? placement.left : (c == 1 ? placement.right : average));
+            mix[frame * outputs + c] += m_SourceBlock[frame * outputs + c] * side;
+        }
+    }
+}
+
 FMOD_RESULT SystemImpl::PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, bool paused, Channel** channel) {
     if (channel != nullptr) {
         *channel = nullptr;
@@ -977,29 +1081,13 @@ FMOD_RESULT SystemImpl::PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, boo
         return FMOD_ERR_INVALID_PARAM;
     }
     std::lock_guard<std::recursive_mutex> guard(lock);
-    size_t chosen = voices.size();
-    if (index >= 0) {
-        if (static_cast<size_t>(index) >= voices.size()) {
-            return FMOD_ERR_INVALID_PARAM;
-        }
-        chosen = static_cast<size_t>(index);
-    } else {
-        for (size_t i = 0; i < voices.size() && chosen == voices.size(); ++i) {
-            chosen = voices[i].playing ? chosen : i;
-        }
-        // All busy: the least important playback gives way, if it matters no more than this one.
-        if (chosen == voices.size()) {
-            size_t weakest = 0;
-            for (size_t j = 1; j < voices.size(); ++j) {
-                weakest = voices[j].priority > voices[weakest].priority ? j : weakest;
-            }
-            if (voices[weakest].priority < sound->defaultPriority) {
-                return FMOD_ERR_CHANNEL_ALLOC;
-            }
-            chosen = weakest;
-        }
+    FMOD_RESULT result = FMOD_OK;
+    size_t chosen = ChooseVoice(index, sound->defaultPriority, result);
+    if (chosen == voices.size()) {
+        return result;
     }
     Voice& voice = voices[chosen];
+    EndVoice(voice);
     voice = Voice{voice.generation + 1};
     voice.playing = true;
     voice.sound = sound;

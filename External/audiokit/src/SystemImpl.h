@@ -59,6 +59,7 @@ public:
     FMOD_RESULT AddDSP(ChannelGroupImpl* group, DSPImpl* dsp);
     FMOD_RESULT RemoveDSP(DSPImpl* dsp);
     FMOD_RESULT PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, bool paused, Channel** channel);
+    FMOD_RESULT PlayDSP(FMOD_CHANNELINDEX index, DSPImpl* dsp, bool paused, Channel** channel);
     FMOD_RESULT LockDSP();
     FMOD_RESULT UnlockDSP();
 
@@ -116,6 +117,9 @@ private:
     void RunReverbs(ChannelGroupImpl& group);
     float ReverbWeight(const ReverbImpl& reverb) const;
     void RenderVoice(Voice& voice, float* mix);
+    void RenderDSPVoice(Voice& voice, float* mix);
+    // The channel a new playback takes, or voices.size() when none may.
+    size_t ChooseVoice(FMOD_CHANNELINDEX index, int priority, FMOD_RESULT& result);
     struct Placement {
         float left;
         float right;
@@ -134,6 +138,8 @@ private:
     std::vector<std::string> m_DriverNames;
     std::unique_ptr<KitOutput> m_Output;
     std::vector<float> m_Block;
+    std::vector<float> m_SourceSilence;
+    std::vector<float> m_SourceBlock;
     std::thread m_Mixer;
     std::atomic<bool> m_Running{false};
     std::atomic<std::thread::id> m_LockOwner{std::thread::id()};

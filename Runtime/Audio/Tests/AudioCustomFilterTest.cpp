@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
 
 #include <audiokit_testing.h>
@@ -152,6 +153,27 @@ TEST_F(AudioCustomFilterTest, AKitThatRefusesTheDSPGetsItsErrorLogged) {
     EXPECT_TRUE(logged);
     PlayConstant(0.8f);
     EXPECT_FLOAT_EQ(0.8f, NextBlockLevel());
+}
+
+TEST_F(AudioCustomFilterTest, ASourceWithoutAClipPlaysItsScriptFiltersOutputInThreeD) {
+    GameObject& speaker = *Make("speaker");
+    AudioSource* source =
+        static_cast<AudioSource*>(AddComponent(speaker, AudioSource::GetClassIDStatic(), nullptr, nullptr));
+    ASSERT_NE(nullptr, source);
+    MonoBehaviour* script = AddScript(speaker, "AudioConstant");
+    ASSERT_NE(nullptr, script);
+    source->Play(0);
+    ASSERT_NE(nullptr, source->GetMainChannel());
+    FMOD_MODE mode = 0;
+    source->GetMainChannel()->getMode(&mode);
+    EXPECT_NE(0u, mode & FMOD_3D);
+    Manager().Update();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_GT(NextBlockLevel(), 0.1f);
+    // The filter goes with its behaviour and stops the source that played it.
+    DestroyObjectWithChecks(script);
+    EXPECT_EQ(nullptr, source->GetMainChannel());
+    EXPECT_FLOAT_EQ(0.0f, NextBlockLevel());
 }
 
 TEST_F(AudioCustomFilterThreadTest, AFilterReleasedWithItsBehaviourIsCalledNoMore) {

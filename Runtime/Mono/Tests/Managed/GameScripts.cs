@@ -67,6 +67,15 @@ public class AudioHalver : MonoBehaviour
     }
 }
 
+// Makes a sound of its own: a quarter in every sample.
+public class AudioConstant : MonoBehaviour
+{
+    void OnAudioFilterRead(float[] data, int channels)
+    {
+        for (int i = 0; i < data.Length; ++i) data[i] = 0.25f;
+    }
+}
+
 public class AudioFilterOfDoubles : MonoBehaviour
 {
     void OnAudioFilterRead(double[] data, int channels) {}
