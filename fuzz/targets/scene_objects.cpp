@@ -21,8 +21,9 @@
 
 namespace {
 
-// Game object, transform, a component stand-in, a script component and a camera.
-const int kClasses[] = {1, 4, 33, 114, 20};
+// Game object, transform, a component stand-in, a script component, a camera, then the audio
+// listener, the six audio filters and the reverb zone.
+const int kClasses[] = {1, 4, 33, 114, 20, 81, 164, 165, 166, 167, 168, 169, 170};
 const size_t kMaximumObjects = 8;
 
 void StartOnce() {
