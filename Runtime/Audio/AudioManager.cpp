@@ -1,6 +1,8 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform.h"
@@ -28,7 +30,7 @@ constexpr int kAudioReverbZoneClassID = 167;
 constexpr int kAudioClipClassID = 83;
 constexpr int kMonoBehaviourClassID = 114;
 
-AudioManager::ScriptFilterLookup gScriptFilterLookup = nullptr;
+constexpr int kAudioFilterClassID = 181;
 
 template <class T>
 T* OwnerOf(ListNode* node) {
@@ -181,6 +183,15 @@ void AudioManager::StopAudioKit() {
         ForEachKitUser(kAudioSourceClassID, [](Object&, AudioKitUser& user) { user.ReleaseKitObjects(); });
         ForEachKitUser(kAudioListenerClassID, [](Object&, AudioKitUser& user) { user.ReleaseKitObjects(); });
         ForEachKitUser(kAudioReverbZoneClassID, [](Object&, AudioKitUser& user) { user.ReleaseKitObjects(); });
+        // Filters away from sources and listeners still hold DSPs of their own.
+        ForEachKitUser(kAudioFilterClassID, [](Object&, AudioKitUser& user) { user.ReleaseKitObjects(); });
+        std::vector<Object*> behaviours;
+        Object::FindObjectsOfType(kMonoBehaviourClassID, &behaviours, false);
+        for (Object* behaviour : behaviours) {
+            if (AudioCustomFilter* filter = GetScriptFilter(static_cast<MonoBehaviour&>(*behaviour))) {
+                filter->Release();
+            }
+        }
         // A start-up that failed part-way leaves either group unmade.
         if (m_EngineGroup != nullptr) {
             m_EngineGroup->release();
@@ -200,14 +211,12 @@ void AudioManager::RestartAudioKit() {
     StopAudioKit();
     StartAudioKit();
     ForEachKitUser(kAudioClipClassID, [](Object&, AudioKitUser& user) { user.RestoreKitObjects(); });
-    if (gScriptFilterLookup != nullptr) {
-        std::vector<Object*> behaviours;
-        Object::FindObjectsOfType(kMonoBehaviourClassID, &behaviours, false);
-        for (Object* behaviour : behaviours) {
-            bool enabled = false;
-            if (FMOD::DSP* dsp = gScriptFilterLookup(behaviour, &enabled)) {
-                dsp->setBypass(!enabled);
-            }
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfType(kMonoBehaviourClassID, &behaviours, false);
+    for (Object* object : behaviours) {
+        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*object);
+        if (FMOD::DSP* dsp = GetScriptFilterDSP(behaviour)) {
+            dsp->setBypass(!behaviour.IsAddedToManager());
         }
     }
     ForEachKitUser(kAudioSourceClassID, [](Object& object, AudioKitUser&) { object.WakeAfterLoad(0); });
@@ -410,8 +419,6 @@ float AudioManager::RolloffCallback(FMOD_CHANNEL* channel, float distance) {
     AudioSourceEntry* source = AudioSource::GetSourceFromChannel(reinterpret_cast<FMOD::Channel*>(channel));
     return source != nullptr ? source->GetRolloffAttenuation(distance) : 0.0f;
 }
-
-void AudioManager::SetScriptFilterLookup(ScriptFilterLookup lookup) { gScriptFilterLookup = lookup; }
 
 AudioManager* GetAudioManagerPtr() { return GetGlobalManagerTyped<AudioManager>(kAudioManager); }
 

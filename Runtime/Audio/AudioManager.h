@@ -83,10 +83,6 @@ public:
     // The kit's system callback and the roll-off callback it installs.
     static FMOD_RESULT SystemCallback(FMOD_SYSTEM* system, FMOD_SYSTEM_CALLBACKTYPE type, void* first, void* second);
     static float RolloffCallback(FMOD_CHANNEL* channel, float distance);
-    // The script filter DSP of a script component, null when it has none; set by the script
-    // filters once they exist, so that a restart can restore their bypass.
-    typedef FMOD::DSP* (*ScriptFilterLookup)(Object* behaviour, bool* enabled);
-    static void SetScriptFilterLookup(ScriptFilterLookup lookup);
 
     static constexpr int kVolumeMetaFlags = 0x800;
 

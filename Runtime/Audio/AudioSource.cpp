@@ -1,5 +1,8 @@
 #include "Runtime/Audio/AudioSource.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -19,10 +22,7 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioSource)
 namespace {
 
 const char* const kReportFile = "Runtime/Audio/AudioSource";
-constexpr int kAudioFilterClassID = 181;
-constexpr int kMonoBehaviourClassID = 114;
 constexpr int kRigidbodyClassID = 54;
-constexpr int kLowPassFilterClassID = 169;
 
 AudioSourceHooks gHooks;
 
@@ -91,7 +91,8 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
       m_VelocityUpdateMode(kVelocityAuto),
       m_LastPosition(0.0f, 0.0f, 0.0f),
       m_PendingPosition(0),
-      m_Paused(true) {
+      m_Paused(true),
+      m_PlayedFilterDSP(nullptr) {
     SetSingleKey(m_PanLevelCustomCurve, 1.0f);
     SetSingleKey(m_SpreadCustomCurve, 0.0f);
     const Keyframe<float> rolloff[2] = {Keyframe<float>(0.0f, 1.0f), Keyframe<float>(1.0f, 0.0f)};
@@ -105,6 +106,7 @@ AudioSource::~AudioSource() {
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    ForgetPlayedFilter();
     FreeOneShots();
     ReleaseGroups();
     m_Node.Unlink();
@@ -290,12 +292,7 @@ bool AudioSource::CollectFilterDSPs(std::vector<FMOD::DSP*>& dsps, bool create) 
         if (component == nullptr) {
             continue;
         }
-        FMOD::DSP* dsp = nullptr;
-        if (component->IsDerivedFrom(kAudioFilterClassID)) {
-            dsp = gHooks.filterDSP != nullptr ? gHooks.filterDSP(*component) : nullptr;
-        } else if (component->IsDerivedFrom(kMonoBehaviourClassID)) {
-            dsp = gHooks.scriptFilterDSP != nullptr ? gHooks.scriptFilterDSP(*component, create) : nullptr;
-        }
+        FMOD::DSP* dsp = GetFilterDSPOfComponent(*component, create);
         // A filter that could not make its DSP has nothing to add to the chain.
         if (dsp != nullptr) {
             dsps.push_back(dsp);
@@ -314,6 +311,43 @@ void AudioSource::AttachFilters() {
         CheckKit(dsp->remove(), 1212);
         CheckKit(m_WetGroup->addDSP(dsp, nullptr), 1214);
     }
+}
+
+bool AudioSource::PlayScriptFilter(AudioManager& manager) {
+    std::vector<FMOD::DSP*> dsps;
+    if (!CollectFilterDSPs(dsps, true)) {
+        return false;
+    }
+    // Built-in filter DSPs carry no user data; a script filter's carries the filter.
+    void* userData = nullptr;
+    dsps.front()->getUserData(&userData);
+    if (userData == nullptr) {
+        return false;
+    }
+    AudioCustomFilter* filter = static_cast<AudioCustomFilter*>(userData);
+    filter->SetPlayingSource(this);
+    m_PlayedFilterDSP = dsps.front();
+    CheckKit(m_PlayedFilterDSP->remove(), 362);
+    FMOD::Channel* channel = nullptr;
+    if (!CheckKit(manager.GetFMODSystem()->playDSP(FMOD_CHANNEL_FREE, m_PlayedFilterDSP, true, &channel), 366)) {
+        return true;
+    }
+    m_Channel = channel;
+    CheckKit(m_Channel->setMode(FMOD_3D), 368);
+    return true;
+}
+
+void AudioSource::ForgetPlayedFilter() {
+    if (m_PlayedFilterDSP == nullptr) {
+        return;
+    }
+    void* userData = nullptr;
+    m_PlayedFilterDSP->getUserData(&userData);
+    AudioCustomFilter* filter = static_cast<AudioCustomFilter*>(userData);
+    if (filter != nullptr && filter->GetPlayingSource() == this) {
+        filter->SetPlayingSource(nullptr);
+    }
+    m_PlayedFilterDSP = nullptr;
 }
 
 void AudioSource::WarnIfDisabled(int line) {
@@ -345,16 +379,14 @@ void AudioSource::Play(uint64_t delay) {
     }
     if (clip != nullptr) {
         m_Channel = clip->CreateChannel();
-    } else {
-        // Playing a script filter's output as the sound needs a DSP-driven channel, which the
-        // kit does not offer yet.
+    } else if (!PlayScriptFilter(*manager)) {
         GameObject* gameObject = GetGameObjectPtr();
         char message[512];
         std::snprintf(message, sizeof(message),
                       "Only custom filters can be played. Please add a custom filter or an audioclip to the "
                       "audiosource (%s).",
                       gameObject != nullptr ? gameObject->GetName() : "");
-        LogDebugMessage(message, 0, kReportFile, 371, kWarning, GetInstanceID());
+        LogDebugMessage(message, 0, kReportFile, 371, 0x200, GetInstanceID());
     }
     if (m_Channel == nullptr) {
         return;
@@ -405,6 +437,7 @@ void AudioSource::Stop() {
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    ForgetPlayedFilter();
     FreeOneShots();
     std::vector<FMOD::DSP*> dsps;
     CollectFilterDSPs(dsps, false);
@@ -419,10 +452,12 @@ void AudioSource::Stop() {
 
 void AudioSource::CleanUp() {
     Stop();
-    std::vector<FMOD::DSP*> dsps;
-    CollectFilterDSPs(dsps, false);
-    for (FMOD::DSP* dsp : dsps) {
-        dsp->release();
+    // Released through their owners, which would otherwise keep the freed DSPs.
+    GameObject* gameObject = GetGameObjectPtr();
+    for (int i = 0; gameObject != nullptr && i < gameObject->GetComponentCount(); ++i) {
+        if (Component* component = gameObject->GetComponentAtIndex(i)) {
+            ReleaseFilterDSPOfComponent(*component);
+        }
     }
     ReleaseGroups();
 }
@@ -495,11 +530,11 @@ bool AudioSource::Update3D(FMOD::Channel* channel) {
         if (GetClip() != nullptr) {
             channel->set3DSpread(CurveValue(m_SpreadCustomCurve, at(m_SpreadCustomCurve)) * 360.0f);
         }
-        Component* lowPass = gameObject->FindComponentDerivedFrom(kLowPassFilterClassID);
-        AnimationCurve<float>* curve =
-            lowPass != nullptr && gHooks.lowPassCurve != nullptr ? gHooks.lowPassCurve(*lowPass) : nullptr;
-        if (curve != nullptr && curve->GetKeyCount() > 1 && gHooks.setLowPassCutoff != nullptr) {
-            gHooks.setLowPassCutoff(*lowPass, 22000.0f - curve->EvaluateUncached(at(*curve)) * 21990.0f);
+        AudioLowPassFilter* lowPass = static_cast<AudioLowPassFilter*>(
+            gameObject->FindComponentDerivedFrom(AudioLowPassFilter::GetClassIDStatic()));
+        AnimationCurve<float>* curve = lowPass != nullptr ? &lowPass->GetCustomLowpassLevelCurve() : nullptr;
+        if (curve != nullptr && curve->GetKeyCount() > 1) {
+            lowPass->SetCutoffFrequency(22000.0f - curve->EvaluateUncached(at(*curve)) * 21990.0f);
         }
     }
     m_LastPosition = position;

@@ -14,17 +14,11 @@
 #include <vector>
 
 class AudioSource;
+class AudioManager;
 
-// The parts of other audio components that a source drives, filled by the filters and the
-// physics once they exist; a missing hook stands for "none on this game object".
+// What a source takes from the physics, filled once rigid bodies exist; a missing hook
+// stands for "no velocity to take".
 struct AudioSourceHooks {
-    // The DSP of a filter component (a class derived from 181), made on demand.
-    FMOD::DSP* (*filterDSP)(Component& filter) = nullptr;
-    // The script filter DSP of a script component; made on demand only when create is set.
-    FMOD::DSP* (*scriptFilterDSP)(Component& script, bool create) = nullptr;
-    // The low-pass filter's level curve, and its cutoff setter that pushes the parameters.
-    AnimationCurve<float>* (*lowPassCurve)(Component& lowPass) = nullptr;
-    void (*setLowPassCutoff)(Component& lowPass, float cutoff) = nullptr;
     // The velocity of a rigid body component.
     Vector3f (*bodyVelocity)(Component& body) = nullptr;
 };
@@ -150,6 +144,10 @@ private:
     void ApplyParameters();
     // Collects the DSPs of the game object's filters; answers whether there are any.
     bool CollectFilterDSPs(std::vector<FMOD::DSP*>& dsps, bool create);
+    // Without a clip: plays the output of the game object's first script filter, if the
+    // first filter is one; answers whether it was.
+    bool PlayScriptFilter(AudioManager& manager);
+    void ForgetPlayedFilter();
     bool Update3D(FMOD::Channel* channel);
     void ChannelUpdate();
     void WarnIfDisabled(int line);
@@ -187,6 +185,8 @@ private:
     Vector3f m_LastPosition;
     unsigned int m_PendingPosition;
     bool m_Paused;
+    // The script filter DSP played as the sound when there is no clip.
+    FMOD::DSP* m_PlayedFilterDSP;
 };
 
 template <class TransferFunction>

@@ -7,6 +7,15 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/AudioChorusFilter.h"
+#include "Runtime/Audio/AudioDistortionFilter.h"
+#include "Runtime/Audio/AudioEchoFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioHighPassFilter.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
@@ -105,7 +114,6 @@ public:
     STUB(59, HingeJoint, 57, false, Component) \
     STUB(64, MeshCollider, 56, false, Component) \
     STUB(76, WorldParticleCollider, 2, false, Component) \
-    STUB(81, AudioListener, 180, false, StubBehaviour) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
@@ -140,14 +148,6 @@ public:
     STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
     STUB(161, ClothRenderer, 25, false, StubRenderer) \
     STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
-    STUB(164, AudioReverbFilter, 181, false, StubBehaviour) \
-    STUB(165, AudioHighPassFilter, 181, false, StubBehaviour) \
-    STUB(166, AudioChorusFilter, 181, false, StubBehaviour) \
-    STUB(167, AudioReverbZone, 8, false, StubBehaviour) \
-    STUB(168, AudioEchoFilter, 181, false, StubBehaviour) \
-    STUB(169, AudioLowPassFilter, 181, false, StubBehaviour) \
-    STUB(170, AudioDistortionFilter, 181, false, StubBehaviour) \
-    STUB(181, AudioFilter, 8, true, StubBehaviour) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(183, Cloth, 8, true, StubBehaviour) \
     STUB(191, OffMeshLink, 2, false, Component) \
@@ -259,6 +259,23 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(AudioBehaviour::GetClassIDStatic(), AudioBehaviour::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(AudioSource::GetClassIDStatic(), AudioSource::RegisterClass,
                                  AudioSource::InitializeClass, nullptr);
+    Object::AddClassRegistration(AudioListener::GetClassIDStatic(), AudioListener::RegisterClass,
+                                 AudioListener::InitializeClass, nullptr);
+    Object::AddClassRegistration(AudioFilter::GetClassIDStatic(), AudioFilter::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(AudioChorusFilter::GetClassIDStatic(), AudioChorusFilter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(AudioDistortionFilter::GetClassIDStatic(), AudioDistortionFilter::RegisterClass,
+                                 nullptr, nullptr);
+    Object::AddClassRegistration(AudioEchoFilter::GetClassIDStatic(), AudioEchoFilter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(AudioHighPassFilter::GetClassIDStatic(), AudioHighPassFilter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(AudioLowPassFilter::GetClassIDStatic(), AudioLowPassFilter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(AudioReverbFilter::GetClassIDStatic(), AudioReverbFilter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(AudioReverbZone::GetClassIDStatic(), AudioReverbZone::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(ParticleSystem::GetClassIDStatic(), ParticleSystem::RegisterClass,
                                  ParticleSystem::InitializeClass, nullptr);
     Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);

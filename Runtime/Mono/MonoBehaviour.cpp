@@ -89,6 +89,8 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
       m_IsDestroying(false) {}
 
 MonoBehaviour::~MonoBehaviour() {
+    // The mixer thread may be inside the script filter: it ends before the instance goes.
+    m_AudioFilter.reset();
     LockObjectMap();
     ReleaseInstance();
     StopAllCoroutines();
@@ -523,6 +525,9 @@ void MonoBehaviour::WakeAfterLoad(int mode) {
 }
 
 void MonoBehaviour::AddToManager() {
+    if (m_AudioFilter != nullptr) {
+        m_AudioFilter->SetBehaviourEnabled(true);
+    }
     if (GetInstance() == nullptr) {
         return;
     }
@@ -556,6 +561,9 @@ void MonoBehaviour::AddToManager() {
 }
 
 void MonoBehaviour::RemoveFromManager() {
+    if (m_AudioFilter != nullptr) {
+        m_AudioFilter->SetBehaviourEnabled(false);
+    }
     m_UpdateNode.Unlink();
     m_FixedUpdateNode.Unlink();
     m_LateUpdateNode.Unlink();

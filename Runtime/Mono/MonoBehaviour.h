@@ -4,10 +4,12 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptAudioFilterSlot.h"
 
 #include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -94,6 +96,10 @@ public:
     void CallOnRenderImage(Object* source, Object* destination);
     MonoObject* GetGUIIDList();
 
+    // The script filter of a script with OnAudioFilterRead; null until the audio module made it.
+    ScriptAudioFilterSlot* GetAudioFilter() const { return m_AudioFilter.get(); }
+    void SetAudioFilter(std::unique_ptr<ScriptAudioFilterSlot> filter) { m_AudioFilter = std::move(filter); }
+
     static void HandleMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleMessage(Object* receiver, int messageIndex);
 
@@ -132,6 +138,7 @@ private:
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_IsDestroying;
+    std::unique_ptr<ScriptAudioFilterSlot> m_AudioFilter;
 };
 
 template <class TransferFunction>

@@ -264,6 +264,32 @@ struct FMOD_CREATESOUNDEXINFO {
     int nonblockthreadid;
 };
 
+// Built-in DSP types (System::createDSPByType) and their parameter indices.
+typedef int FMOD_DSP_TYPE;
+enum : int {
+    FMOD_DSP_TYPE_UNKNOWN = 0,
+    FMOD_DSP_TYPE_MIXER = 1,
+    FMOD_DSP_TYPE_OSCILLATOR = 2,
+    FMOD_DSP_TYPE_LOWPASS = 3,
+    FMOD_DSP_TYPE_ITLOWPASS = 4,
+    FMOD_DSP_TYPE_HIGHPASS = 5,
+    FMOD_DSP_TYPE_ECHO = 6,
+    FMOD_DSP_TYPE_FLANGE = 7,
+    FMOD_DSP_TYPE_DISTORTION = 8,
+    FMOD_DSP_TYPE_NORMALIZE = 9,
+    FMOD_DSP_TYPE_PARAMEQ = 10,
+    FMOD_DSP_TYPE_PITCHSHIFT = 11,
+    FMOD_DSP_TYPE_CHORUS = 12,
+    FMOD_DSP_TYPE_SFXREVERB = 17,
+};
+// Low-pass and high-pass: 0 cutoff (Hz, 10 to 22000), 1 resonance (Q, 1 to 10).
+// Echo: 0 delay (ms, 10 to 5000), 1 decay ratio of each repeat, 2 unused, 3 dry, 4 wet.
+// Distortion: 0 level (0 to 1).
+// Chorus: 0 dry, 1-3 wet of the three taps, 4 delay (ms), 5 rate (Hz), 6 depth, 7 feedback.
+// SFX reverb: 0 dry (mB), 1 room, 2 room HF, 3 decay time (s), 4 decay HF ratio,
+// 5 reflections, 6 reflections delay (s), 7 reverb, 8 reverb delay (s), 9 diffusion (%),
+// 10 density (%), 11 HF reference (Hz), 12 room LF, 13 LF reference (Hz).
+
 struct FMOD_DSP_STATE;
 typedef FMOD_RESULT (*FMOD_DSP_CREATECALLBACK)(FMOD_DSP_STATE* state);
 typedef FMOD_RESULT (*FMOD_DSP_RELEASECALLBACK)(FMOD_DSP_STATE* state);
@@ -336,6 +362,7 @@ class SystemImpl;
 class SoundImpl;
 class ChannelGroupImpl;
 class DSPImpl;
+class ReverbImpl;
 
 FMOD_RESULT System_Create(System** system);
 
@@ -380,6 +407,14 @@ public:
     FMOD_RESULT createSound(const char* name_or_data, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
                             Sound** sound);
     FMOD_RESULT createDSP(FMOD_DSP_DESCRIPTION* description, DSP** dsp);
+    FMOD_RESULT createDSPByType(FMOD_DSP_TYPE type, DSP** dsp);
+    // A 3D reverb; the active ones are heard at the listener, each weighed by the listener's
+    // distance (whole inside its minimum distance, none beyond its maximum).
+    FMOD_RESULT createReverb(Reverb** reverb);
+    // Plays a DSP as a channel's sound: its read callback fills each block from silence; the
+    // channel is placed, attenuated and grouped as any other. While it plays, the DSP acts
+    // in no group's chain.
+    FMOD_RESULT playDSP(FMOD_CHANNELINDEX channelid, DSP* dsp, bool paused, Channel** channel);
     FMOD_RESULT createChannelGroup(const char* name, ChannelGroup** channelgroup);
     FMOD_RESULT playSound(FMOD_CHANNELINDEX channelid, Sound* sound, bool paused, Channel** channel);
     FMOD_RESULT getChannel(int channelid, Channel** channel);
@@ -534,6 +569,11 @@ public:
     FMOD_RESULT getBypass(bool* bypass);
     FMOD_RESULT setActive(bool active);
     FMOD_RESULT getActive(bool* active);
+    // Built-in DSPs only: the value is kept as given; processing limits it to what works.
+    FMOD_RESULT setParameter(int index, float value);
+    FMOD_RESULT getParameter(int index, float* value, char* valuestr, int valuestrlen);
+    FMOD_RESULT getNumParameters(int* numparams);
+    FMOD_RESULT getType(FMOD_DSP_TYPE* type);
     FMOD_RESULT setUserData(void* userdata);
     FMOD_RESULT getUserData(void** userdata);
 
@@ -543,9 +583,20 @@ private:
     ~DSP() = default;
 };
 
-// Made by the reverb zones' and reverb filter's issue; declared so the engine can name it.
 class Reverb {
+public:
+    FMOD_RESULT release();
+    FMOD_RESULT set3DAttributes(const FMOD_VECTOR* position, float mindistance, float maxdistance);
+    FMOD_RESULT get3DAttributes(FMOD_VECTOR* position, float* mindistance, float* maxdistance);
+    FMOD_RESULT setProperties(const FMOD_REVERB_PROPERTIES* properties);
+    FMOD_RESULT getProperties(FMOD_REVERB_PROPERTIES* properties);
+    FMOD_RESULT setActive(bool active);
+    FMOD_RESULT getActive(bool* active);
+    FMOD_RESULT setUserData(void* userdata);
+    FMOD_RESULT getUserData(void** userdata);
+
 private:
+    friend class ReverbImpl;
     Reverb() = default;
     ~Reverb() = default;
 };

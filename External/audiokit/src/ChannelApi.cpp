@@ -84,6 +84,9 @@ FMOD_RESULT Channel::getPriority(int* priority) { return Read(this, priority, &V
 
 FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT postype) {
     return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        if (voice.sound == nullptr) {
+            return FMOD_ERR_UNSUPPORTED;
+        }
         const SoundImpl& sound = *voice.sound;
         double frames = 0.0;
         switch (postype) {
@@ -112,6 +115,10 @@ FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT postype) 
         return FMOD_ERR_INVALID_PARAM;
     }
     return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+        if (voice.sound == nullptr) {
+            *position = 0;
+            return FMOD_OK;
+        }
         const SoundImpl& sound = *voice.sound;
         switch (postype) {
         case FMOD_TIMEUNIT_PCM:

@@ -1,5 +1,7 @@
 #include "SystemImpl.h"
 
+#include <cstdio>
+
 namespace FMOD {
 
 namespace {
@@ -40,6 +42,49 @@ FMOD_RESULT DSP::setBypass(bool bypass) { return Write(this, bypass, &DSPImpl::b
 FMOD_RESULT DSP::getBypass(bool* bypass) { return Read(this, bypass, &DSPImpl::bypass); }
 FMOD_RESULT DSP::setActive(bool active) { return Write(this, active, &DSPImpl::active); }
 FMOD_RESULT DSP::getActive(bool* active) { return Read(this, active, &DSPImpl::active); }
+FMOD_RESULT DSP::setParameter(int index, float value) {
+    DSPImpl* dsp = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(dsp->system->lock);
+    if (dsp->effect == nullptr) {
+        return FMOD_ERR_UNSUPPORTED;
+    }
+    if (index < 0 || index >= dsp->effect->ParameterCount()) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    dsp->effect->SetParameter(index, value);
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getParameter(int index, float* value, char* valuestr, int valuestrlen) {
+    DSPImpl* dsp = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(dsp->system->lock);
+    if (dsp->effect == nullptr) {
+        return FMOD_ERR_UNSUPPORTED;
+    }
+    if (index < 0 || index >= dsp->effect->ParameterCount()) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    if (value != nullptr) {
+        *value = dsp->effect->GetParameter(index);
+    }
+    if (valuestr != nullptr && valuestrlen > 0) {
+        std::snprintf(valuestr, static_cast<size_t>(valuestrlen), "%.2f", dsp->effect->GetParameter(index));
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getNumParameters(int* numparams) {
+    if (numparams == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    DSPImpl* dsp = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(dsp->system->lock);
+    *numparams = dsp->effect != nullptr ? dsp->effect->ParameterCount() : 0;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getType(FMOD_DSP_TYPE* type) { return Read(this, type, &DSPImpl::type); }
+
 FMOD_RESULT DSP::setUserData(void* userdata) { return Write(this, userdata, &DSPImpl::userData); }
 FMOD_RESULT DSP::getUserData(void** userdata) { return Read(this, userdata, &DSPImpl::userData); }
 

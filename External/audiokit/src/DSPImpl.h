@@ -1,13 +1,17 @@
 #pragma once
 
+#include "BuiltinEffect.h"
 #include "fmod.hpp"
+
+#include <memory>
 
 namespace FMOD {
 
 class SystemImpl;
 class ChannelGroupImpl;
 
-// A unit of a group's chain that transforms each block through its read callback.
+// A unit of a group's chain that transforms each block through its read callback or, for a
+// built-in type, its effect.
 class DSPImpl : public DSP {
 public:
     DSPImpl(SystemImpl* system, const FMOD_DSP_DESCRIPTION& description)
@@ -29,6 +33,10 @@ public:
     bool active = true;
     void* userData = nullptr;
     ChannelGroupImpl* group = nullptr;
+    FMOD_DSP_TYPE type = FMOD_DSP_TYPE_UNKNOWN;
+    std::unique_ptr<BuiltinEffect> effect;
+    // Playing as a channel's source (System::playDSP).
+    bool playingAsSource = false;
 };
 
 }  // namespace FMOD

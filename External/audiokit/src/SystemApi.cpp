@@ -238,6 +238,14 @@ FMOD_RESULT System::createDSP(FMOD_DSP_DESCRIPTION* description, DSP** dsp) {
     return Impl(this)->CreateDSP(description, dsp);
 }
 
+FMOD_RESULT System::createDSPByType(FMOD_DSP_TYPE type, DSP** dsp) { return Impl(this)->CreateDSPByType(type, dsp); }
+
+FMOD_RESULT System::createReverb(Reverb** reverb) { return Impl(this)->CreateReverb(reverb); }
+
+FMOD_RESULT System::playDSP(FMOD_CHANNELINDEX channelid, DSP* dsp, bool paused, Channel** channel) {
+    return Impl(this)->PlayDSP(channelid, dsp ? DSPImpl::From(dsp) : nullptr, paused, channel);
+}
+
 FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** channelgroup) {
     return Impl(this)->CreateGroup(name, channelgroup);
 }

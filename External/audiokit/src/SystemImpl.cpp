@@ -84,6 +84,9 @@ FMOD_RESULT SystemImpl::Release() {
     for (DSPImpl* dsp : m_DSPs) {
         delete dsp;
     }
+    for (ReverbImpl* reverb : m_Reverbs) {
+        delete reverb;
+    }
     gSystems[m_Slot] = nullptr;
     delete this;
     return FMOD_OK;
@@ -300,6 +303,8 @@ FMOD_RESULT SystemImpl::Init(int maxChannels) {
     m_Output = std::move(output);
     voices.assign(static_cast<size_t>(maxChannels), Voice());
     m_Block.assign(static_cast<size_t>(bufferLength) * m_OutputChannels, 0.0f);
+    m_SourceSilence.assign(m_Block.size(), 0.0f);
+    m_SourceBlock.assign(m_Block.size(), 0.0f);
     master = new ChannelGroupImpl(this, "master");
     m_Groups.insert(master);
     SizeBuffers(*master);
@@ -399,12 +404,19 @@ void SystemImpl::MixGroup(ChannelGroupImpl& group, float* destination, bool pare
     if (!paused) {
         for (Voice& voice : voices) {
             if (voice.playing && voice.group == &group) {
-                RenderVoice(voice, group.mix.data());
+                if (voice.sourceDSP != nullptr) {
+                    RenderDSPVoice(voice, group.mix.data());
+                } else {
+                    RenderVoice(voice, group.mix.data());
+                }
             }
         }
     }
     for (ChannelGroupImpl* child : group.children) {
         MixGroup(*child, group.mix.data(), paused);
+    }
+    if (&group == master) {
+        RunReverbs(group);
     }
     RunChain(group);
     float gain = group.muted ? 0.0f : group.volume;
@@ -420,16 +432,52 @@ void SystemImpl::RunChain(ChannelGroupImpl& group) {
     float* in = group.mix.data();
     float* out = group.scratch.data();
     for (DSPImpl* dsp : group.chain) {
-        if (!dsp->active || dsp->bypass || dsp->description.read == nullptr) {
+        // An effect made for another channel count (before a restart) sits out.
+        bool runs = dsp->effect != nullptr ? dsp->effect->Channels() == m_OutputChannels
+                                           : dsp->description.read != nullptr;
+        if (!dsp->active || dsp->bypass || !runs || dsp->playingAsSource) {
             continue;
         }
-        // An output the callback leaves untouched passes the input on.
-        std::copy(in, in + group.mix.size(), out);
-        dsp->description.read(&dsp->state, in, out, bufferLength, m_OutputChannels, m_OutputChannels);
+        if (dsp->effect != nullptr) {
+            dsp->effect->Process(in, out, bufferLength);
+        } else {
+            // An output the callback leaves untouched passes the input on.
+            std::copy(in, in + group.mix.size(), out);
+            dsp->description.read(&dsp->state, in, out, bufferLength, m_OutputChannels, m_OutputChannels);
+        }
         std::swap(in, out);
     }
     if (in != group.mix.data()) {
         std::copy(in, in + group.mix.size(), group.mix.data());
+    }
+}
+
+float SystemImpl::ReverbWeight(const ReverbImpl& reverb) const {
+    float dx = listenerPosition.x - reverb.position.x;
+    float dy = listenerPosition.y - reverb.position.y;
+    float dz = listenerPosition.z - reverb.position.z;
+    float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    float minimum = std::max(reverb.minDistance, 0.0f);
+    float maximum = std::max(reverb.maxDistance, minimum);
+    if (distance <= minimum) {
+        return 1.0f;
+    }
+    return distance >= maximum ? 0.0f : (maximum - distance) / (maximum - minimum);
+}
+
+// The 3D reverbs the listener stands in, each heard at its weight, over the master's input.
+void SystemImpl::RunReverbs(ChannelGroupImpl& group) {
+    bool copied = false;
+    for (ReverbImpl* reverb : m_Reverbs) {
+        float weight = reverb->active ? ReverbWeight(*reverb) : 0.0f;
+        if (weight <= 0.0f || reverb->network.Channels() != m_OutputChannels) {
+            continue;
+        }
+        if (!copied) {
+            std::copy(group.mix.begin(), group.mix.end(), group.scratch.begin());
+            copied = true;
+        }
+        reverb->network.AddWet(group.scratch.data(), group.mix.data(), bufferLength, weight);
     }
 }
 
@@ -621,6 +669,10 @@ FMOD_RESULT SystemImpl::ReadHistory(ChannelGroupImpl& group, int frames, int cha
 }
 
 void SystemImpl::EndVoice(Voice& voice) {
+    if (voice.sourceDSP != nullptr) {
+        voice.sourceDSP->playingAsSource = false;
+        voice.sourceDSP = nullptr;
+    }
     voice.playing = false;
     voice.sound = nullptr;
     voice.group = nullptr;
@@ -829,6 +881,9 @@ FMOD_RESULT SystemImpl::CreateDSP(const FMOD_DSP_DESCRIPTION* description, DSP**
         return FMOD_ERR_INVALID_PARAM;
     }
     *dsp = nullptr;
+    if (FMOD_RESULT injected = InjectedResult("System::createDSP")) {
+        return injected;
+    }
     std::lock_guard<std::recursive_mutex> guard(lock);
     DSPImpl* made = new DSPImpl(this, *description);
     m_DSPs.insert(made);
@@ -839,8 +894,63 @@ FMOD_RESULT SystemImpl::CreateDSP(const FMOD_DSP_DESCRIPTION* description, DSP**
     return FMOD_OK;
 }
 
+FMOD_RESULT SystemImpl::CreateDSPByType(FMOD_DSP_TYPE type, DSP** dsp) {
+    if (dsp == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *dsp = nullptr;
+    if (FMOD_RESULT injected = InjectedResult("System::createDSPByType")) {
+        return injected;
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    std::unique_ptr<BuiltinEffect> effect = BuiltinEffect::Make(type, sampleRate, m_OutputChannels);
+    if (effect == nullptr) {
+        return FMOD_ERR_UNSUPPORTED;
+    }
+    FMOD_DSP_DESCRIPTION description = {};
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    DSPImpl* made = new DSPImpl(this, description);
+    made->type = type;
+    made->effect = std::move(effect);
+    m_DSPs.insert(made);
+    *dsp = made;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::CreateReverb(Reverb** reverb) {
+    if (reverb == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *reverb = nullptr;
+    if (FMOD_RESULT injected = InjectedResult("System::createReverb")) {
+        return injected;
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    ReverbImpl* made = new ReverbImpl(this, sampleRate, m_OutputChannels);
+    m_Reverbs.insert(made);
+    *reverb = made;
+    return FMOD_OK;
+}
+
+FMOD_RESULT SystemImpl::ReleaseReverb(ReverbImpl* reverb) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    m_Reverbs.erase(reverb);
+    delete reverb;
+    return FMOD_OK;
+}
+
 FMOD_RESULT SystemImpl::ReleaseDSP(DSPImpl* dsp) {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    for (Voice& voice : voices) {
+        if (voice.playing && voice.sourceDSP == dsp) {
+            EndVoice(voice);
+        }
+    }
     RemoveDSP(dsp);
     if (dsp->description.release != nullptr) {
         dsp->description.release(&dsp->state);
@@ -871,6 +981,95 @@ FMOD_RESULT SystemImpl::RemoveDSP(DSPImpl* dsp) {
     return FMOD_OK;
 }
 
+size_t SystemImpl::ChooseVoice(FMOD_CHANNELINDEX index, int priority, FMOD_RESULT& result) {
+    size_t chosen = voices.size();
+    if (index >= 0) {
+        if (static_cast<size_t>(index) >= voices.size()) {
+            result = FMOD_ERR_INVALID_PARAM;
+            return voices.size();
+        }
+        return static_cast<size_t>(index);
+    }
+    for (size_t i = 0; i < voices.size() && chosen == voices.size(); ++i) {
+        chosen = voices[i].playing ? chosen : i;
+    }
+    // All busy: the least important playback gives way, if it matters no more than this one.
+    if (chosen == voices.size()) {
+        size_t weakest = 0;
+        for (size_t j = 1; j < voices.size(); ++j) {
+            weakest = voices[j].priority > voices[weakest].priority ? j : weakest;
+        }
+        if (voices[weakest].priority < priority) {
+            result = FMOD_ERR_CHANNEL_ALLOC;
+            return voices.size();
+        }
+        chosen = weakest;
+    }
+    return chosen;
+}
+
+FMOD_RESULT SystemImpl::PlayDSP(FMOD_CHANNELINDEX index, DSPImpl* dsp, bool paused, Channel** channel) {
+    if (channel != nullptr) {
+        *channel = nullptr;
+    }
+    if (!m_Initialized) {
+        return FMOD_ERR_UNINITIALIZED;
+    }
+    if (dsp == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    FMOD_RESULT result = FMOD_OK;
+    size_t chosen = ChooseVoice(index, 128, result);
+    if (chosen == voices.size()) {
+        return result;
+    }
+    Voice& voice = voices[chosen];
+    EndVoice(voice);
+    voice = Voice{voice.generation + 1};
+    voice.playing = true;
+    voice.sourceDSP = dsp;
+    voice.group = master;
+    voice.frequency = static_cast<float>(sampleRate);
+    voice.paused = paused;
+    dsp->playingAsSource = true;
+    if (channel != nullptr) {
+        *channel = HandleOf(chosen);
+    }
+    return FMOD_OK;
+}
+
+// A DSP's block from silence, placed as a sound's would be; the doppler pitch has nothing to
+// resample and is left out.
+void SystemImpl::RenderDSPVoice(Voice& voice, float* mix) {
+    if (voice.paused || voice.startClock >= clock + bufferLength) {
+        return;
+    }
+    DSPImpl& dsp = *voice.sourceDSP;
+    Placement placement = PlaceVoice(voice);
+    if (!voice.playing || !dsp.active || dsp.bypass) {
+        return;
+    }
+    std::fill(m_SourceBlock.begin(), m_SourceBlock.end(), 0.0f);
+    if (dsp.effect != nullptr) {
+        if (dsp.effect->Channels() == m_OutputChannels) {
+            dsp.effect->Process(m_SourceSilence.data(), m_SourceBlock.data(), bufferLength);
+        }
+    } else if (dsp.description.read != nullptr) {
+        dsp.description.read(&dsp.state, m_SourceSilence.data(), m_SourceBlock.data(), bufferLength,
+                             m_OutputChannels, m_OutputChannels);
+    }
+    unsigned int first = voice.startClock > clock ? static_cast<unsigned int>(voice.startClock - clock) : 0;
+    const size_t outputs = static_cast<size_t>(m_OutputChannels);
+    float average = (placement.left + placement.right) * 0.5f;
+    for (unsigned int frame = first; frame < bufferLength; ++frame) {
+        for (size_t c = 0; c < outputs; ++c) {
+            float side = outputs == 1 ? average : (c == 0 ? placement.left : (c == 1 ? placement.right : average));
+            mix[frame * outputs + c] += m_SourceBlock[frame * outputs + c] * side;
+        }
+    }
+}
+
 FMOD_RESULT SystemImpl::PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, bool paused, Channel** channel) {
     if (channel != nullptr) {
         *channel = nullptr;
@@ -882,29 +1081,13 @@ FMOD_RESULT SystemImpl::PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, boo
         return FMOD_ERR_INVALID_PARAM;
     }
     std::lock_guard<std::recursive_mutex> guard(lock);
-    size_t chosen = voices.size();
-    if (index >= 0) {
-        if (static_cast<size_t>(index) >= voices.size()) {
-            return FMOD_ERR_INVALID_PARAM;
-        }
-        chosen = static_cast<size_t>(index);
-    } else {
-        for (size_t i = 0; i < voices.size() && chosen == voices.size(); ++i) {
-            chosen = voices[i].playing ? chosen : i;
-        }
-        // All busy: the least important playback gives way, if it matters no more than this one.
-        if (chosen == voices.size()) {
-            size_t weakest = 0;
-            for (size_t j = 1; j < voices.size(); ++j) {
-                weakest = voices[j].priority > voices[weakest].priority ? j : weakest;
-            }
-            if (voices[weakest].priority < sound->defaultPriority) {
-                return FMOD_ERR_CHANNEL_ALLOC;
-            }
-            chosen = weakest;
-        }
+    FMOD_RESULT result = FMOD_OK;
+    size_t chosen = ChooseVoice(index, sound->defaultPriority, result);
+    if (chosen == voices.size()) {
+        return result;
     }
     Voice& voice = voices[chosen];
+    EndVoice(voice);
     voice = Voice{voice.generation + 1};
     voice.playing = true;
     voice.sound = sound;

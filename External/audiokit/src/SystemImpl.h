@@ -3,6 +3,7 @@
 #include "ChannelGroupImpl.h"
 #include "DSPImpl.h"
 #include "KitOutput.h"
+#include "ReverbImpl.h"
 #include "SoundImpl.h"
 #include "Voice.h"
 #include "fmod.hpp"
@@ -51,10 +52,14 @@ public:
     FMOD_RESULT AddGroup(ChannelGroupImpl* parent, ChannelGroupImpl* child);
     FMOD_RESULT StopGroup(ChannelGroupImpl* group);
     FMOD_RESULT CreateDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp);
+    FMOD_RESULT CreateDSPByType(FMOD_DSP_TYPE type, DSP** dsp);
+    FMOD_RESULT CreateReverb(Reverb** reverb);
+    FMOD_RESULT ReleaseReverb(ReverbImpl* reverb);
     FMOD_RESULT ReleaseDSP(DSPImpl* dsp);
     FMOD_RESULT AddDSP(ChannelGroupImpl* group, DSPImpl* dsp);
     FMOD_RESULT RemoveDSP(DSPImpl* dsp);
     FMOD_RESULT PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, bool paused, Channel** channel);
+    FMOD_RESULT PlayDSP(FMOD_CHANNELINDEX index, DSPImpl* dsp, bool paused, Channel** channel);
     FMOD_RESULT LockDSP();
     FMOD_RESULT UnlockDSP();
 
@@ -109,7 +114,12 @@ private:
     void MixBlock(float* out);
     void MixGroup(ChannelGroupImpl& group, float* destination, bool parentPaused);
     void RunChain(ChannelGroupImpl& group);
+    void RunReverbs(ChannelGroupImpl& group);
+    float ReverbWeight(const ReverbImpl& reverb) const;
     void RenderVoice(Voice& voice, float* mix);
+    void RenderDSPVoice(Voice& voice, float* mix);
+    // The channel a new playback takes, or voices.size() when none may.
+    size_t ChooseVoice(FMOD_CHANNELINDEX index, int priority, FMOD_RESULT& result);
     struct Placement {
         float left;
         float right;
@@ -128,6 +138,8 @@ private:
     std::vector<std::string> m_DriverNames;
     std::unique_ptr<KitOutput> m_Output;
     std::vector<float> m_Block;
+    std::vector<float> m_SourceSilence;
+    std::vector<float> m_SourceBlock;
     std::thread m_Mixer;
     std::atomic<bool> m_Running{false};
     std::atomic<std::thread::id> m_LockOwner{std::thread::id()};
@@ -135,6 +147,7 @@ private:
     std::set<SoundImpl*> m_Sounds;
     std::set<ChannelGroupImpl*> m_Groups;
     std::set<DSPImpl*> m_DSPs;
+    std::set<ReverbImpl*> m_Reverbs;
 };
 
 }  // namespace FMOD

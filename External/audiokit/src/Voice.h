@@ -8,6 +8,7 @@ namespace FMOD {
 
 class SoundImpl;
 class ChannelGroupImpl;
+class DSPImpl;
 
 // One of the system's channels while it plays a sound. The generation tells a handle of
 // this playback from handles of earlier ones of the same channel.
@@ -15,6 +16,8 @@ struct Voice {
     uint64_t generation = 0;
     bool playing = false;
     SoundImpl* sound = nullptr;
+    // Instead of a sound: a DSP whose output is the channel's signal.
+    DSPImpl* sourceDSP = nullptr;
     ChannelGroupImpl* group = nullptr;
     double position = 0.0;
     bool loop = false;

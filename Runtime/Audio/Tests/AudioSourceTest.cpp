@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioSource.h"
 
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
@@ -424,21 +425,16 @@ public:
     Vector3f GetLastPosition() const override { return Vector3f(0, 0, 0); }
 };
 
-AnimationCurve<float> gLowPassCurve;
-std::vector<float> gCutoffs;
-
 }  // namespace
 
 TEST_F(AudioSourceTest, TheThreeDUpdateSetsPanLevelSpreadAndTheLowPassCutoffByDistance) {
     AudioSource& source = Source(Clip(44100 * 2));
-    AddComponent(source.GetGameObject(), kLowPassFilterID, nullptr, nullptr);
-    AudioSourceHooks hooks;
-    hooks.lowPassCurve = [](Component&) { return &gLowPassCurve; };
-    hooks.setLowPassCutoff = [](Component&, float cutoff) { gCutoffs.push_back(cutoff); };
-    AudioSource::SetHooks(hooks);
+    AudioLowPassFilter* lowPass = static_cast<AudioLowPassFilter*>(
+        AddComponent(source.GetGameObject(), kLowPassFilterID, nullptr, nullptr));
+    ASSERT_NE(nullptr, lowPass);
     const Keyframe<float> rising[2] = {Keyframe<float>(0, 0, 1, 1), Keyframe<float>(1, 1, 1, 1)};
-    gLowPassCurve.Assign(rising, rising + 2);
-    gCutoffs.clear();
+    lowPass->GetCustomLowpassLevelCurve().Assign(rising, rising + 2);
+    std::vector<float> cutoffs;
     source.GetPanLevelCurve().Assign(rising, rising + 2);
     const Keyframe<float> half[2] = {Keyframe<float>(0, 0, 0.5f, 0.5f), Keyframe<float>(1, 0.5f, 0.5f, 0.5f)};
     source.GetSpreadCurve().Assign(half, half + 2);
@@ -449,10 +445,11 @@ TEST_F(AudioSourceTest, TheThreeDUpdateSetsPanLevelSpreadAndTheLowPassCutoffByDi
     TransformOf(source.GetGameObject()).SetPosition(Vector3f(10, 0, 0));
     source.Play(0);
     Manager().Update();
+    cutoffs.push_back(lowPass->GetCutoffFrequency());
     TransformOf(source.GetGameObject()).SetPosition(Vector3f(0, 0, 40));
     Manager().Update();
+    cutoffs.push_back(lowPass->GetCutoffFrequency());
     Manager().RemoveListener(listener);
-    AudioSource::SetHooks(AudioSourceHooks());
     float panLevel = 0.0f;
     float spread = 0.0f;
     source.GetMainChannel()->get3DPanLevel(&panLevel);
@@ -460,9 +457,12 @@ TEST_F(AudioSourceTest, TheThreeDUpdateSetsPanLevelSpreadAndTheLowPassCutoffByDi
     // Beyond MaxDistance the curves hold their last keys.
     EXPECT_NEAR(1.0f, panLevel, 1e-5f);
     EXPECT_NEAR(180.0f, spread, 1e-3f);
-    ASSERT_GE(gCutoffs.size(), 2u);
-    EXPECT_NEAR(22000.0f - 0.5f * 21990.0f, gCutoffs[gCutoffs.size() - 2], 1e-2f);
-    EXPECT_NEAR(10.0f, gCutoffs.back(), 1e-2f);
+    EXPECT_NEAR(22000.0f - 0.5f * 21990.0f, cutoffs[0], 1e-2f);
+    EXPECT_NEAR(10.0f, cutoffs[1], 1e-2f);
+    float kitCutoff = 0.0f;
+    ASSERT_NE(nullptr, lowPass->GetDSP());
+    lowPass->GetDSP()->getParameter(0, &kitCutoff, nullptr, 0);
+    EXPECT_NEAR(10.0f, kitCutoff, 1e-2f);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/Tests/TransferHarness.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Mono/Tests/MonoTestSupport.h"
 
 #include <audiokit_testing.h>
 #include <gtest/gtest.h>
@@ -15,23 +16,10 @@
 
 namespace {
 
-// The managed runtime with its core library only: the buffers need no game assemblies.
-void StartCoreRuntime() {
-    static bool started = false;
-    if (started) {
-        return;
-    }
-    started = true;
-    StartObjectModel();
-    std::vector<std::string> paths = {"/usr/lib/mono/4.5"};
-    static const char* argv[] = {"OrvexPlayer"};
-    ASSERT_TRUE(InitializeManagedRuntime(paths, "/etc/mono/", 1, argv));
-}
-
 class ScriptSampleBuffersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartCoreRuntime();
+        StartManagedRuntimeForTests();
         AudioKitTesting::ClearAll();
     }
     void TearDown() override { AudioKitTesting::ClearAll(); }

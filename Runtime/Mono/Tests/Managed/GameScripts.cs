@@ -45,6 +45,37 @@ public class AudioFilter : MonoBehaviour
     void OnRenderImage(RenderTexture source, RenderTexture destination) {}
 }
 
+// Halves every block; throws once when asked to.
+public class AudioHalver : MonoBehaviour
+{
+    public static int calls;
+    public static int lastLength;
+    public static int lastChannels;
+    public static bool throwNext;
+
+    void OnAudioFilterRead(float[] data, int channels)
+    {
+        calls++;
+        lastLength = data.Length;
+        lastChannels = channels;
+        if (throwNext)
+        {
+            throwNext = false;
+            throw new System.InvalidOperationException("the filter failed");
+        }
+        for (int i = 0; i < data.Length; ++i) data[i] *= 0.5f;
+    }
+}
+
+// Makes a sound of its own: a quarter in every sample.
+public class AudioConstant : MonoBehaviour
+{
+    void OnAudioFilterRead(float[] data, int channels)
+    {
+        for (int i = 0; i < data.Length; ++i) data[i] = 0.25f;
+    }
+}
+
 public class AudioFilterOfDoubles : MonoBehaviour
 {
     void OnAudioFilterRead(double[] data, int channels) {}
