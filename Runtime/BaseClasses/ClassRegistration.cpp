@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/LightProbeGroup.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -154,7 +155,6 @@ public:
     STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
     STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
     STUB(197, LightProbes, 130, false, NamedObject) \
-    STUB(199, ParticleSystemRenderer, 25, false, StubRenderer) \
     STUB(205, LODGroup, 2, false, Component)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
@@ -248,6 +248,8 @@ void RegisterAllClasses() {
                                  AudioSource::InitializeClass, nullptr);
     Object::AddClassRegistration(ParticleSystem::GetClassIDStatic(), ParticleSystem::RegisterClass,
                                  ParticleSystem::InitializeClass, nullptr);
+    Object::AddClassRegistration(ParticleSystemRenderer::GetClassIDStatic(), ParticleSystemRenderer::RegisterClass,
+                                 ParticleSystemRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);
     Object::AddClassRegistration(RenderManager::GetClassIDStatic(), RenderManager::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
