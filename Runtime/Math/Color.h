@@ -89,12 +89,6 @@ struct ColorRGBAByte {
         return value;
     }
 
-    // Per channel (a x b) / 255, rounded down.
-    static ColorRGBAByte Multiply(const ColorRGBAByte& a, const ColorRGBAByte& b) {
-        return ColorRGBAByte(static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
-                             static_cast<uint8_t>(a.b * b.b / 255), static_cast<uint8_t>(a.a * b.a / 255));
-    }
-
     bool operator==(const ColorRGBAByte& c) const { return GetUInt32() == c.GetUInt32(); }
     bool operator!=(const ColorRGBAByte& c) const { return !(*this == c); }
 };

@@ -69,14 +69,8 @@ struct SortPair {
     int key;
 };
 
-float ClampedHalfSize(const ParticleDrawParams& params, float size, float viewDepth) {
-    float maxSize = params.maxParticleSize * params.screenWidthAtFarPlane;
-    if (!params.orthographic) maxSize *= params.farClip > 0.0f ? -viewDepth / params.farClip : 0.0f;
-    return std::min(size, maxSize) * 0.5f;
-}
-
 // UV of one corner of a sheet frame: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
-Vector2f FrameCorner(int frame, int corner, int tilesX, int tilesY) {
+Vector2f FrameCorner(int64_t frame, int corner, int tilesX, int tilesY) {
     const float width = 1.0f / static_cast<float>(tilesX);
     const float height = 1.0f / static_cast<float>(tilesY);
     const float u = static_cast<float>(frame % tilesX) * width;
@@ -93,8 +87,12 @@ void WriteQuad(ParticleVertex* out, const Vector3f corners[4], ColorRGBAByte col
                const ParticleDrawParams& params) {
     const int tilesX = std::max(params.tilesX, 1);
     const int tilesY = std::max(params.tilesY, 1);
-    const float f = static_cast<float>(tilesX * tilesY) * sheetPosition;
-    const int frame = static_cast<int>(f);
+    // Stored tile counts may be large: the product is taken as floats and the frame kept
+    // within what the integer holds.
+    float f = static_cast<float>(tilesX) * static_cast<float>(tilesY) * sheetPosition;
+    if (!(f >= 0.0f)) f = 0.0f;
+    f = std::min(f, 9.0e18f);
+    const int64_t frame = static_cast<int64_t>(f);
     const float blend = f - std::floor(f);
     for (int corner = 0; corner < 4; ++corner) {
         ParticleVertex& vertex = out[corner];
@@ -115,7 +113,7 @@ void StretchedCorners(const ParticleDrawParams& params, const ParticleArrays& ps
     const float k = squared > 1e-5f ? params.velocityScale + size * params.lengthScale / std::sqrt(squared) : 0.0f;
     const Vector3f head = params.view.MultiplyPoint3(world);
     const Vector3f tail = params.view.MultiplyPoint3(world - relative * k);
-    const float h = ClampedHalfSize(params, size, tail.z);
+    const float h = ClampedParticleHalfSize(params, size, tail.z);
     const Vector3f across = Cross(head, head - tail);
     const float length = std::sqrt(across.x * across.x + across.y * across.y);
     const Vector3f offset = length > 0.0f ? Vector3f(across.x / length * h, across.y / length * h, 0.0f)
@@ -177,6 +175,29 @@ Quaternionf ParticleRotation(const ParticleArrays& ps, size_t i) {
 
 }  // namespace
 
+float ClampedParticleHalfSize(const ParticleDrawParams& params, float size, float viewDepth) {
+    float maxSize = params.maxParticleSize * params.screenWidthAtFarPlane;
+    if (!params.orthographic) maxSize *= params.farClip > 0.0f ? -viewDepth / params.farClip : 0.0f;
+    return std::min(size, maxSize) * 0.5f;
+}
+
+bool FillParticleCameraParams(ParticleDrawParams& params) {
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr) return false;
+    params.cameraVelocity = camera->GetVelocity();
+    if (Transform* transform = static_cast<Transform*>(
+            camera->GetGameObject().FindComponentDerivedFrom(Transform::GetClassIDStatic())))
+        params.cameraForward = transform->GetRotation() * Vector3f(0.0f, 0.0f, 1.0f);
+    params.farClip = camera->GetFar();
+    params.orthographic = camera->GetOrthographic();
+    const Rectf rect = camera->GetPixelRect();
+    const Vector3f left = camera->ScreenToWorldPoint(Vector3f(rect.x, rect.y, params.farClip));
+    const Vector3f right = camera->ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, params.farClip));
+    params.screenWidthAtFarPlane = Magnitude(right - left);
+    return true;
+}
+
 void GenerateParticleQuads(const ParticleQuadJob& job) {
     const ParticleDrawParams& params = *job.params;
     const ParticleArrays& ps = *job.particles;
@@ -196,7 +217,7 @@ void GenerateParticleQuads(const ParticleQuadJob& job) {
             StretchedCorners(params, ps, i, world, size, corners);
         } else {
             const Vector3f center = params.view.MultiplyPoint3(world);
-            const float h = ClampedHalfSize(params, size, center.z);
+            const float h = ClampedParticleHalfSize(params, size, center.z);
             if (params.renderMode == ParticleSystemRenderer::kHorizontal) {
                 WorldCorners(params, world, Vector3f(-c, 0.0f, n) * h, Vector3f(n, 0.0f, c) * h, corners);
             } else if (params.renderMode == ParticleSystemRenderer::kVertical) {
@@ -386,16 +407,9 @@ int ParticleSystemRenderer::PlanQuadJobs(int count, int sizes[kMaxQuadJobs]) {
 // ---- Drawing ----
 
 bool ParticleSystemRenderer::FillDrawParams(ParticleSystem& system, ParticleDrawParams& params) {
-    RenderManager* manager = GetRenderManagerPtr();
-    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-    if (camera == nullptr) return false;
-    GfxDevice& device = *CurrentGraphicsDevice();
-    params.view = device.GetViewMatrix();
+    if (!FillParticleCameraParams(params)) return false;
+    params.view = CurrentGraphicsDevice()->GetViewMatrix();
     params.localToWorld = system.IsLocalSimulation() ? system.GetRuntime().localToWorld : Matrix4x4f();
-    params.cameraVelocity = camera->GetVelocity();
-    if (Transform* transform = static_cast<Transform*>(
-            camera->GetGameObject().FindComponentDerivedFrom(Transform::GetClassIDStatic())))
-        params.cameraForward = transform->GetRotation() * Vector3f(0.0f, 0.0f, 1.0f);
     params.mesh = m_CachedMesh;
     params.meshIndices = m_CachedIndices.data();
     params.meshIndexCount = static_cast<int>(m_CachedIndices.size());
@@ -406,12 +420,6 @@ bool ParticleSystemRenderer::FillDrawParams(ParticleSystem& system, ParticleDraw
     params.cameraVelocityScale = m_CameraVelocityScale;
     params.lengthScale = m_LengthScale;
     params.velocityScale = m_VelocityScale;
-    params.farClip = camera->GetFar();
-    params.orthographic = camera->GetOrthographic();
-    const Rectf rect = camera->GetPixelRect();
-    const Vector3f left = camera->ScreenToWorldPoint(Vector3f(rect.x, rect.y, params.farClip));
-    const Vector3f right = camera->ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, params.farClip));
-    params.screenWidthAtFarPlane = Magnitude(right - left);
     return true;
 }
 
@@ -541,7 +549,7 @@ void ParticleSystemRenderer::DrawMeshes(const ParticleDrawParams& params, const 
                 const unsigned source = base + static_cast<unsigned>(vertex);
                 ParticleVertex& target = *out++;
                 target.position = model.MultiplyPoint3(positions[source]);
-                target.color = ColorRGBAByte::Multiply(values.colors[p], MeshVertexColor(colors, source));
+                target.color = MultiplyColors(values.colors[p], MeshVertexColor(colors, source));
                 target.uv = uvs.IsNull() ? Vector2f(0.0f, 0.0f) : uvs[source];
                 target.normal = Vector3f(0.0f, 0.0f, 0.0f);
                 target.tangent = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);

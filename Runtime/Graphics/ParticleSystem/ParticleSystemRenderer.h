@@ -63,6 +63,11 @@ struct ParticleQuadJob {
 };
 
 void GenerateParticleQuads(const ParticleQuadJob& job);
+// The current camera's velocity, forward axis, far clip, projection kind and the world width
+// of its view at the far plane; false without a camera being rendered.
+bool FillParticleCameraParams(ParticleDrawParams& params);
+// Half the drawn size: the size, at most the maximum share of the view's width at that depth.
+float ClampedParticleHalfSize(const ParticleDrawParams& params, float size, float viewDepth);
 
 // The renderer on a particle system's game object: camera-facing or flat quads, or one mesh
 // per particle, through the device's dynamic vertex buffer. Sub-emitters without a renderer

@@ -6,6 +6,9 @@
 #include "Runtime/Graphics/Tests/ReportLog.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/BuiltinResourceStore.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/Tests/StreamTestSupport.h"
+#include "Runtime/Serialize/Tests/TypeTreeWriter.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 #include <gtest/gtest.h>
@@ -437,7 +440,9 @@ TEST_F(ParticleRendererTest, MeshChunksAndMeshesThatDrawNothing) {
         if (!device.vbo.draws.empty()) {
             const std::vector<uint16_t>& drawn = device.vbo.draws[0].indices;
             EXPECT_EQ(test.firstIndices, std::vector<uint16_t>(drawn.begin(), drawn.begin() + indices)) << test.what;
-            if (test.chunkParticles[0] > 1) EXPECT_EQ(test.firstIndices[0] + 4, drawn[indices]) << test.what;
+            if (test.chunkParticles[0] > 1) {
+                EXPECT_EQ(test.firstIndices[0] + 4, drawn[indices]) << test.what;
+            }
         }
         DestroyObjectFromInstanceID(mesh->GetInstanceID());
     }
@@ -579,4 +584,52 @@ TEST_F(ParticleRendererTest, ConsistencyKeepsTheMaximumSizeAtOrAboveZero) {
         renderer.CheckConsistency();
         EXPECT_EQ(stored > 0.0f ? stored : 0.0f, renderer.m_MaxParticleSize);
     }
+}
+
+TEST_F(ParticleRendererTest, StoredFieldsRoundTripAndReadTolerantly) {
+    Mesh* mesh = MakeQuadMesh(false);
+    ParticleSystem* system = MakeDrawnSystem({});
+    ParticleSystemRenderer& source = RendererOf(*system);
+    source.m_RenderMode = ParticleSystemRenderer::kMesh;
+    source.m_SortMode = ParticleSystemRenderer::kSortOldestFirst;
+    source.m_MaxParticleSize = 0.75f;
+    source.m_CameraVelocityScale = 0.5f;
+    source.m_VelocityScale = 2.0f;
+    source.m_LengthScale = 3.0f;
+    source.m_SortingFudge = -4.0f;
+    source.SetMesh(PPtr<Mesh>(mesh));
+    const dynamic_array<uint8_t> bytes = WriteToBytes(source);
+    TypeTree tree;
+    BuildTypeTree(source, tree, 0);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children) fields.push_back(child.m_Type + " " + child.m_Name);
+    const std::vector<std::string> own(fields.end() - 8, fields.end());
+    EXPECT_EQ((std::vector<std::string>{"int m_RenderMode", "float m_MaxParticleSize", "float m_CameraVelocityScale",
+                                        "float m_VelocityScale", "float m_LengthScale", "float m_SortingFudge",
+                                        "int m_SortMode", "PPtr<Mesh> m_Mesh"}),
+              own);
+
+    for (bool tolerant : {false, true}) {
+        ParticleSystem* other = MakeDrawnSystem({}, "read");
+        ParticleSystemRenderer& read = RendererOf(*other);
+        if (tolerant) {
+            MemoryCacheReader stream(bytes);
+            SafeBinaryRead reader(0);
+            reader.InitRead(stream, 0, bytes.size(), tree);
+            read.VirtualRedirectTransfer(reader);
+            EXPECT_EQ(bytes.size(), reader.End());
+        } else {
+            EXPECT_EQ(bytes.size(), ReadFromBytes<StreamReadTransfer>(read, bytes));
+        }
+        read.WakeAfterLoad(0);
+        EXPECT_EQ(ParticleSystemRenderer::kMesh, read.m_RenderMode) << tolerant;
+        EXPECT_EQ(ParticleSystemRenderer::kSortOldestFirst, read.m_SortMode) << tolerant;
+        EXPECT_EQ(0.75f, read.m_MaxParticleSize) << tolerant;
+        EXPECT_EQ(0.5f, read.m_CameraVelocityScale) << tolerant;
+        EXPECT_EQ(2.0f, read.m_VelocityScale) << tolerant;
+        EXPECT_EQ(3.0f, read.m_LengthScale) << tolerant;
+        EXPECT_EQ(-4.0f, read.GetSortDistanceBias()) << tolerant;
+        EXPECT_EQ(mesh, read.GetCachedMesh()) << tolerant;
+    }
+    DestroyObjectFromInstanceID(mesh->GetInstanceID());
 }
