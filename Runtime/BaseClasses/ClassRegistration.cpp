@@ -24,6 +24,12 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LightProbeGroup.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Filters/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Filters/Particles/MeshParticleEmitter.h"
+#include "Runtime/Filters/Particles/ParticleAnimator.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
+#include "Runtime/Filters/Particles/WorldParticleCollider.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/ProceduralMaterial.h"
@@ -83,10 +89,7 @@ public:
 
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
-    STUB(12, ParticleAnimator, 2, false, Component) \
-    STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
     STUB(23, MeshRenderer, 25, false, StubRenderer) \
-    STUB(26, ParticleRenderer, 25, false, StubRenderer) \
     STUB(29, Scene, 3, false, LevelGameManager) \
     STUB(33, MeshFilter, 2, false, Component) \
     STUB(41, OcclusionPortal, 2, false, Component) \
@@ -98,10 +101,7 @@ public:
     STUB(64, MeshCollider, 56, false, Component) \
     STUB(65, BoxCollider, 56, false, Component) \
     STUB(75, ConstantForce, 8, false, StubBehaviour) \
-    STUB(76, WorldParticleCollider, 2, false, Component) \
     STUB(81, AudioListener, 180, false, StubBehaviour) \
-    STUB(87, MeshParticleEmitter, 88, false, Component) \
-    STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
     STUB(96, TrailRenderer, 25, false, StubRenderer) \
     STUB(102, TextMesh, 2, false, Component) \
@@ -250,6 +250,17 @@ void RegisterAllClasses() {
                                  ParticleSystem::InitializeClass, nullptr);
     Object::AddClassRegistration(ParticleSystemRenderer::GetClassIDStatic(), ParticleSystemRenderer::RegisterClass,
                                  ParticleSystemRenderer::InitializeClass, nullptr);
+    Object::AddClassRegistration(ParticleEmitter::GetClassIDStatic(), ParticleEmitter::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(EllipsoidParticleEmitter::GetClassIDStatic(), EllipsoidParticleEmitter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(MeshParticleEmitter::GetClassIDStatic(), MeshParticleEmitter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(ParticleAnimator::GetClassIDStatic(), ParticleAnimator::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(ParticleRenderer::GetClassIDStatic(), ParticleRenderer::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(WorldParticleCollider::GetClassIDStatic(), WorldParticleCollider::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);
     Object::AddClassRegistration(RenderManager::GetClassIDStatic(), RenderManager::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/ParticleSystem/Tests/ParticleSystemTestSupport.h"
 
@@ -14,7 +16,8 @@
 #include <vector>
 
 // A dynamic vertex buffer that keeps every chunk asked for and, per draw, the vertices and
-// indices committed for it; it can be told to refuse chunks.
+// indices committed for it (as the particle renderers' two vertex layouts, by channel mask);
+// it can be told to refuse chunks.
 class RecordingDynamicVBO : public DynamicVBO {
 public:
     struct Request {
@@ -26,6 +29,7 @@ public:
     struct Draw {
         int triangles;
         std::vector<ParticleVertex> vertices;
+        std::vector<LegacyParticleVertex> legacyVertices;
         std::vector<uint16_t> indices;
     };
 
@@ -37,22 +41,33 @@ public:
                   void** outIndices) override {
         requests.push_back({channelMask, maxVertices, maxIndices, topology});
         if (refuse) return false;
-        m_Vertices.assign(static_cast<size_t>(maxVertices), ParticleVertex());
+        m_ChannelMask = channelMask;
+        m_Stride = VertexStrideForChannelMask(channelMask);
+        m_Bytes.assign(static_cast<size_t>(maxVertices) * static_cast<size_t>(m_Stride), 0);
         m_Indices.assign(static_cast<size_t>(maxIndices), 0);
-        *outVertices = m_Vertices.data();
+        *outVertices = m_Bytes.data();
         *outIndices = m_Indices.data();
         return true;
     }
     void ReleaseChunk(int vertexCount, int indexCount) override {
-        m_Vertices.resize(static_cast<size_t>(vertexCount));
+        m_Bytes.resize(static_cast<size_t>(vertexCount) * static_cast<size_t>(m_Stride));
         m_Indices.resize(static_cast<size_t>(indexCount));
     }
     void DrawChunk(const VertexChannelBinding&, int triangleCount) override {
-        draws.push_back({triangleCount, m_Vertices, m_Indices});
+        Draw draw{triangleCount, {}, {}, m_Indices};
+        if (m_Stride == static_cast<int>(sizeof(ParticleVertex))) Decode(draw.vertices);
+        if (m_Stride == static_cast<int>(sizeof(LegacyParticleVertex))) Decode(draw.legacyVertices);
+        draws.push_back(draw);
     }
 
 private:
-    std::vector<ParticleVertex> m_Vertices;
+    template <class Vertex>
+    void Decode(std::vector<Vertex>& out) const {
+        out.resize(m_Bytes.size() / sizeof(Vertex));
+        if (!out.empty()) std::memcpy(out.data(), m_Bytes.data(), out.size() * sizeof(Vertex));
+    }
+
+    std::vector<uint8_t> m_Bytes;
     std::vector<uint16_t> m_Indices;
 };
 
