@@ -1,10 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/ParticleSystem/Benchmarks/DiscardingDynamicVBO.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/ParticleSystem/Tests/ParticleSystemTestSupport.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -17,46 +13,16 @@ namespace {
 
 const int kChunk = 5333;
 
-// Hands out one buffer large enough for any chunk and draws nothing.
-class DiscardingDynamicVBO : public DynamicVBO {
-public:
-    bool GetChunk(uint32_t, int maxVertices, int maxIndices, int, void** outVertices, void** outIndices) override {
-        m_Vertices.resize(std::max(m_Vertices.size(), static_cast<size_t>(maxVertices)));
-        m_Indices.resize(std::max(m_Indices.size(), static_cast<size_t>(maxIndices)));
-        *outVertices = m_Vertices.data();
-        *outIndices = m_Indices.data();
-        return true;
-    }
-    void ReleaseChunk(int, int) override {}
-    void DrawChunk(const VertexChannelBinding&, int) override { benchmark::ClobberMemory(); }
-
-private:
-    std::vector<ParticleVertex> m_Vertices;
-    std::vector<uint16_t> m_Indices;
-};
-
-class BenchmarkDevice : public NullGfxDevice {
-public:
-    DiscardingDynamicVBO vbo;
-    DynamicVBO* GetDynamicVBO() override { return &vbo; }
-};
-
 // One system of 5333 moving, turning particles in front of a current camera, a quad mesh
 // for mode 4, on a device whose dynamic buffer discards what it is given.
 ParticleSystemRenderer& Scene() {
     static ParticleSystemRenderer* renderer = nullptr;
     if (renderer != nullptr) return *renderer;
-    static BenchmarkDevice device;
     ParticleSystem* system = MakeParticleSystem();
-    RenderManager* manager = CreateObjectAtRuntime<RenderManager>();
-    SetManagerInContext(kRenderManager, manager);
-    manager->SetWindowRect(Rectf(0, 0, 1280, 720));
-    SetGfxDevice(&device);
-    GameObject* eye = CreateGameObject("Eye", "Transform", "Camera", nullptr);
-    manager->SetCurrentCamera(static_cast<Camera*>(eye->FindComponentDerivedFrom(Camera::GetClassIDStatic())));
+    StartParticleDrawing();
     std::vector<ParticleRecord> records(kChunk, MakeRecord(3.0f));
     for (int i = 0; i < kChunk; ++i) {
-        records[i].position = Vector3f(0.01f * (i % 100), 0.01f * (i / 100), 10.0f);
+        records[i].position = Vector3f(0.01f * (i % 100), 0.01f * (i / 100), -10.0f);
         records[i].velocity = Vector3f(1.0f, 0.5f * (i % 3), 0.0f);
         records[i].rotation = 0.001f * i;
         records[i].rotationAxis = Vector3f(0, 1, 0);
