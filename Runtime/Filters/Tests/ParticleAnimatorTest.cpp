@@ -1,5 +1,9 @@
 #include "Runtime/Filters/Tests/LegacyParticleTestSupport.h"
 
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/TimeManager.h"
+
 #include <cmath>
 
 class ParticleAnimatorTest : public LegacyParticleTest {
@@ -79,9 +83,14 @@ TEST_F(ParticleAnimatorTest, StopSimulationFreezesParticlesWhileEmissionGoesOn) 
     EXPECT_EQ(before.position, emitter.GetParticleArray()[0].position);
 }
 
-TEST_F(ParticleAnimatorTest, AutodestructOneShotEmitsNoSecondBurst) {
+TEST_F(ParticleAnimatorTest, AutodestructOneShotDestroysTheObjectAfterTheLastParticle) {
+    TimeManager* time = CreateObjectAtRuntime<TimeManager>(4);
+    SetManagerInContext(kTimeManager, time);
+    DelayedCallManager* calls = CreateObjectAtRuntime<DelayedCallManager>(4);
+    SetManagerInContext(kDelayedCallManager, calls);
     ParticleAnimator* animator = nullptr;
     EllipsoidParticleEmitter& emitter = MakeAnimated(animator);
+    const InstanceID object = emitter.GetGameObject().GetInstanceID();
     animator->SetAutodestruct(true);
     emitter.m_OneShot = true;
     emitter.m_MinEmission = emitter.m_MaxEmission = 5.0f;
@@ -93,6 +102,13 @@ TEST_F(ParticleAnimatorTest, AutodestructOneShotEmitsNoSecondBurst) {
     EXPECT_TRUE(animator->ShouldAutodestruct(emitter.GetSharedInfo()));
     emitter.StepEmitter(0.01f);
     EXPECT_EQ(0, emitter.GetParticleCount());
+    calls->Update(4);
+    calls->Update(2);
+    EXPECT_EQ(nullptr, Object::LookupObjectById(object));
+    SetManagerInContext(kDelayedCallManager, nullptr);
+    SetManagerInContext(kTimeManager, nullptr);
+    DeleteObjectNow(calls);
+    DeleteObjectNow(time);
 }
 
 TEST_F(ParticleAnimatorTest, AutodestructWaitsForTheEmitterToStop) {

@@ -3,6 +3,9 @@
 #include "Runtime/Filters/RendererScene.h"
 #include "Runtime/Graphics/ParticleSystem/Tests/ParticleRendererTestSupport.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/Tests/StreamTestSupport.h"
+#include "Runtime/Serialize/Tests/TypeTreeWriter.h"
 
 #include <cmath>
 
@@ -224,4 +227,32 @@ TEST_F(LegacyParticleRendererTest, ConsistencyAndTheTileTable) {
     renderer.SetXTile(1);
     renderer.SetYTile(1);
     EXPECT_EQ(0, renderer.GetTileCount());
+}
+
+TEST_F(LegacyParticleRendererTest, OlderDataKeepsItsTileCountInTheAnimatedTextureCount) {
+    EllipsoidParticleEmitter* emitter = nullptr;
+    ParticleRenderer& source = MakeDrawn(emitter);
+    source.m_UVAnimation.xTile = 6;
+    source.m_LengthScale = 4.0f;
+    dynamic_array<uint8_t> bytes = WriteToBytes(source);
+    TypeTree tree;
+    BuildTypeTree(source, tree, 0);
+    // The first layout: one int where the sheet record is now, and the y tiles and cycles gone.
+    TypeTree* sheet = FindNode(tree, "UV Animation");
+    ASSERT_NE(nullptr, sheet);
+    sheet->m_Name = "m_AnimatedTextureCount";
+    sheet->m_Type = "int";
+    sheet->m_Children.clear();
+    sheet->m_ByteSize = 4;
+    tree.m_Version = 1;
+    FinishTree(tree);
+    bytes.resize_uninitialized(bytes.size() - 8);
+    ParticleRenderer& read = MakeDrawn(emitter);
+    MemoryCacheReader stream(bytes);
+    SafeBinaryRead reader(0);
+    reader.InitRead(stream, 0, bytes.size(), tree);
+    read.VirtualRedirectTransfer(reader);
+    EXPECT_EQ(6, read.m_UVAnimation.xTile);
+    EXPECT_EQ(1, read.m_UVAnimation.yTile);
+    EXPECT_EQ(4.0f, read.m_LengthScale);
 }
