@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -247,6 +248,7 @@ public:
         }
         // The loaded level's systems take their first step before its first frame.
         ParticleSystem::UpdateAll();
+        ParticleEmitter::UpdateAllParticleSystems();
     }
 
     // Animation: the fixed-step components inside each fixed step, the others once a frame.
@@ -270,6 +272,7 @@ public:
 
     // Particles.
     void UpdateParticleSystems() override { ParticleSystem::UpdateAll(); }
+    void UpdateParticleEmitters() override { ParticleEmitter::UpdateAllParticleSystems(); }
 
     // Input bridge.
     bool IsMoviePlaying() override { return m_Movie.IsPlaying(); }

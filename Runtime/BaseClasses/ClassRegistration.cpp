@@ -42,7 +42,14 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/LightProbeGroup.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Filters/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Filters/Particles/MeshParticleEmitter.h"
+#include "Runtime/Filters/Particles/ParticleAnimator.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
+#include "Runtime/Filters/Particles/WorldParticleCollider.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -106,16 +113,10 @@ public:
 
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
-    STUB(12, ParticleAnimator, 2, false, Component) \
-    STUB(15, EllipsoidParticleEmitter, 88, false, Component) \
-    STUB(26, ParticleRenderer, 25, false, StubRenderer) \
     STUB(45, Skybox, 8, false, StubBehaviour) \
     STUB(57, Joint, 2, true, Component) \
     STUB(59, HingeJoint, 57, false, Component) \
     STUB(64, MeshCollider, 56, false, Component) \
-    STUB(76, WorldParticleCollider, 2, false, Component) \
-    STUB(87, MeshParticleEmitter, 88, false, Component) \
-    STUB(88, ParticleEmitter, 2, true, Component) \
     STUB(92, GUILayer, 8, false, StubBehaviour) \
     STUB(96, TrailRenderer, 25, false, StubRenderer) \
     STUB(102, TextMesh, 2, false, Component) \
@@ -154,8 +155,7 @@ public:
     STUB(193, Tree, 2, false, Component) \
     STUB(194, NavMesh, 130, false, NamedObject) \
     STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
-    STUB(196, NavMeshSettings, 3, false, LevelGameManager) \
-    STUB(199, ParticleSystemRenderer, 25, false, StubRenderer)
+    STUB(196, NavMeshSettings, 3, false, LevelGameManager)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
     void Register##name() {                                                                               \
@@ -278,6 +278,19 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(ParticleSystem::GetClassIDStatic(), ParticleSystem::RegisterClass,
                                  ParticleSystem::InitializeClass, nullptr);
+    Object::AddClassRegistration(ParticleSystemRenderer::GetClassIDStatic(), ParticleSystemRenderer::RegisterClass,
+                                 ParticleSystemRenderer::InitializeClass, nullptr);
+    Object::AddClassRegistration(ParticleEmitter::GetClassIDStatic(), ParticleEmitter::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(EllipsoidParticleEmitter::GetClassIDStatic(), EllipsoidParticleEmitter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(MeshParticleEmitter::GetClassIDStatic(), MeshParticleEmitter::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(ParticleAnimator::GetClassIDStatic(), ParticleAnimator::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(ParticleRenderer::GetClassIDStatic(), ParticleRenderer::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(WorldParticleCollider::GetClassIDStatic(), WorldParticleCollider::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);
     Object::AddClassRegistration(Orvex::Scene::GetClassIDStatic(), Orvex::Scene::RegisterClass,
                                  Orvex::Scene::InitializeClass, Orvex::Scene::CleanupClass);

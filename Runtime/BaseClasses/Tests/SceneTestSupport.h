@@ -33,6 +33,8 @@ inline void RecordSceneMessage(Object* receiver, int messageIndex, MessageData& 
         line += " " + std::to_string(data.data);
     } else if (data.type == Component::GetClassIDStatic()) {
         line += std::string(" ") + reinterpret_cast<Component*>(data.data)->GetClassName();
+    } else if (data.type == GameObject::GetClassIDStatic()) {
+        line += std::string(" ") + reinterpret_cast<GameObject*>(data.data)->GetName();
     }
     SceneMessages().push_back(line);
     if (AfterSceneMessage()) {
@@ -53,6 +55,8 @@ inline void StartSceneModel() {
     RegisterMessageCallback(kListeningClassID, kTransformChanged, RecordSceneMessage, MessageIdentifier::kIntParameter);
     RegisterMessageCallback(kListeningClassID, kDidAddComponent, RecordSceneMessage, Component::GetClassIDStatic());
     RegisterMessageCallback(kListeningClassID, kLayersChanged, RecordSceneMessage, 0);
+    RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
+                            GameObject::GetClassIDStatic());
     InitializeMessageHandlers();
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleArrays.h"
 
+#include <cstdint>
 #include <utility>
 
 ParticleArrays::ParticleArrays() : hasRotationAxis(false), hasEmitAccumulator(false) {}
@@ -113,4 +114,31 @@ void ParticleArrays::ToRecords(ParticleRecord* records, size_t n) const {
         r.startLifetime = startLifetime[i];
         r.emitAccumulator = hasEmitAccumulator ? emitAccumulator[i] : 0.0f;
     }
+}
+
+namespace {
+
+template <class T>
+void AttachArray(dynamic_array<T>& array, uint8_t*& cursor, size_t n) {
+    T* first = reinterpret_cast<T*>(cursor);
+    array.assign_external(first, first + n);
+    cursor += n * sizeof(T);
+}
+
+}  // namespace
+
+void ParticleArrays::AttachToBuffer(void* buffer, size_t n) {
+    uint8_t* cursor = static_cast<uint8_t*>(buffer);
+    AttachArray(position, cursor, n);
+    AttachArray(velocity, cursor, n);
+    AttachArray(animatedVelocity, cursor, n);
+    AttachArray(rotation, cursor, n);
+    AttachArray(rotationalSpeed, cursor, n);
+    AttachArray(size, cursor, n);
+    AttachArray(color, cursor, n);
+    AttachArray(randomValue, cursor, n);
+    AttachArray(lifetime, cursor, n);
+    AttachArray(startLifetime, cursor, n);
+    if (hasRotationAxis) AttachArray(rotationAxis, cursor, n);
+    if (hasEmitAccumulator) AttachArray(emitAccumulator, cursor, n);
 }

@@ -40,6 +40,9 @@ public:
     void CopyInto(const ParticleArrays& source, size_t offset);
     void FromRecords(const ParticleRecord* records, size_t n);
     void ToRecords(ParticleRecord* records, size_t n) const;
+    // Makes every array a view of length n into buffer (n x 80 bytes, array after array),
+    // the optional ones only when their flag is set; the storage then owns nothing.
+    void AttachToBuffer(void* buffer, size_t n);
 
     dynamic_array<Vector3f> position;
     dynamic_array<Vector3f> velocity;

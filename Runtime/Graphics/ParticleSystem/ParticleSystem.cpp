@@ -1,6 +1,11 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Misc/BuiltinResourceStore.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Matrix3x3.h"
@@ -16,7 +21,7 @@ const float kMinimumDeltaTime = 0.0001f;
 const float kMinimumStep = 0.00001f;
 const float kMaxStepLength = 0.03f;
 const int kMaxRequestsPerSystem = 1024;
-const int kRendererClassID = 199;
+const int kRendererClassID = ParticleSystemRenderer::GetClassIDStatic();
 
 List& AwakeSystems() {
     static List list;
@@ -112,6 +117,29 @@ void ParticleSystem::Deactivate(int mode) {
     LeaveUpdateList();
 }
 
+ParticleSystemRenderer* ParticleSystem::GetRenderer() const {
+    GameObject* gameObject = const_cast<ParticleSystem*>(this)->GetGameObjectPtr();
+    return gameObject ? static_cast<ParticleSystemRenderer*>(gameObject->FindComponentOfExactClass(kRendererClassID))
+                      : nullptr;
+}
+
+ParticleSystemRenderer* ParticleSystem::EnsureRenderer() {
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject) return nullptr;
+    if (ParticleSystemRenderer* renderer = GetRenderer()) return renderer;
+    std::string error;
+    Component* added = AddComponent(*gameObject, kRendererClassID, nullptr, &error);
+    if (!error.empty()) {
+        ORVEX_REPORT(FormatString("%s", error.c_str()), kLog);
+        return nullptr;
+    }
+    if (!added) return nullptr;
+    ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(added);
+    renderer->SetMaterialCount(std::max(renderer->GetMaterialCount(), 1));
+    renderer->SetMaterial(PPtr<Material>(GetBuiltinResource<Material>("Default-Particle.mat")), 0);
+    return renderer;
+}
+
 void ParticleSystem::OnMeshModified() { shape.RebuildMeshCache(); }
 void ParticleSystem::OnMeshDeleted() { shape.ForgetMesh(); }
 
@@ -168,6 +196,7 @@ void ParticleSystem::Clear() {
     if (m_Runtime->stopEmitting) m_Runtime->playing = false;
     LeaveUpdateList();
     ComputeBounds();
+    HandBoundsToRenderer();
 }
 
 void ParticleSystem::PlayAsSubEmitter() {
@@ -304,6 +333,10 @@ bool ParticleSystem::PrepareUpdate(float dt) {
         rt.lastPosition = position;
     }
     if (collision->enabled) collision->PreparePlanes(rt.localToWorld, IsLocalSimulation());
+    if (ParticleSystemRenderer* renderer = GetRenderer()) {
+        rt.sortMode = renderer->m_SortMode;
+        if (renderer->m_RenderMode == ParticleSystemRenderer::kMesh) RequireRotationAxis();
+    }
     if (sub->enabled && sub->subEmitter[kSubEmitterBirth].Resolve() && !m_Particles.hasEmitAccumulator)
         m_Particles.AddEmitAccumulator();
     return true;
@@ -315,6 +348,21 @@ void ParticleSystem::FinishUpdate() {
         rt.playing = false;
         LeaveUpdateList();
     }
+    HandBoundsToRenderer();
+}
+
+void ParticleSystem::HandBoundsToRenderer() {
+    ParticleSystemRenderer* renderer = GetRenderer();
+    if (!renderer) return;
+    const ParticleSystemRuntime& rt = *m_Runtime;
+    AABB box((rt.boundsMin + rt.boundsMax) * 0.5f, (rt.boundsMax - rt.boundsMin) * 0.5f);
+    if (IsLocalSimulation()) {
+        // localToWorld holds the transform's position and rotation only, so scale stays out.
+        AABB world;
+        TransformAABB(box, rt.localToWorld, world);
+        box = world;
+    }
+    renderer->SetBounds(box);
 }
 
 void ParticleSystem::RequireRotationAxis() {
@@ -349,6 +397,8 @@ void ParticleSystem::Advance(float dt, bool fixedStep) {
         EstimateMaxSize();
     }
     ComputeBounds();
+    if (rt.sortMode > ParticleSystemRenderer::kSortByDepth)
+        ParticleSystemRenderer::SortParticles(m_Particles, Matrix4x4f(), rt.sortMode);
 }
 
 void ParticleSystem::StepSimulation(float step) {
@@ -524,7 +574,11 @@ void ParticleSystem::ComputeBounds() {
 }
 
 void ParticleSystem::ComputeRenderValues(ColorRGBAByte* colors, float* sizes, float* frames) const {
-    const ParticleArrays& ps = m_Particles;
+    ComputeRenderValues(m_Particles, colors, sizes, frames);
+}
+
+void ParticleSystem::ComputeRenderValues(const ParticleArrays& ps, ColorRGBAByte* colors, float* sizes,
+                                         float* frames) const {
     for (size_t i = 0; i < ps.count(); ++i) {
         colors[i] = ps.color[i];
         sizes[i] = ps.size[i];

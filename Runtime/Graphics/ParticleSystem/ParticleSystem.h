@@ -81,6 +81,8 @@ struct ParticleSystemRuntime {
 // The module-based particle system: its particles, fifteen modules and running state.
 // Systems that are awake sit in one global list that the player loop advances each frame,
 // one job per system.
+class ParticleSystemRenderer;
+
 class ParticleSystem : public Component {
 public:
     struct ListLink : ListNode {
@@ -98,6 +100,10 @@ public:
     void CheckConsistency() override;
     void WakeAfterLoad(int mode) override;
     void Deactivate(int mode) override;
+    void ResetToContext() override { EnsureRenderer(); }
+    // The game object's renderer, added with the default particle material when missing.
+    ParticleSystemRenderer* EnsureRenderer();
+    ParticleSystemRenderer* GetRenderer() const;
 
     // The player loop's call, once per frame and once after a level load.
     static void UpdateAll();
@@ -136,6 +142,8 @@ public:
     // Mesh particles need the rotation axis, also on sub-emitters drawn by this renderer.
     void RequireRotationAxis();
     void ComputeRenderValues(ColorRGBAByte* colors, float* sizes, float* frames) const;
+    // The same values from this system's modules for any storage (the renderer's merge).
+    void ComputeRenderValues(const ParticleArrays& ps, ColorRGBAByte* colors, float* sizes, float* frames) const;
     void OnMeshModified();
     void OnMeshDeleted();
 
@@ -188,6 +196,7 @@ private:
     size_t Integrate(size_t from, float dt);
     void EstimateMaxSize();
     void ComputeBounds();
+    void HandBoundsToRenderer();
     void GrowTo(size_t newCount);
     ParticleModuleContext MakeContext();
     float GetMaxSubLifetime(float base, std::set<const ParticleSystem*>& visited) const;

@@ -1,3 +1,4 @@
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/ParticleSystem/Tests/ParticleSystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,9 @@ TEST(SubEmitterTest, CycleOfSubEmittersEnds) {
     EXPECT_FLOAT_EQ(1.0f + 2.0f + 1.0f, a->GetMaxSubLifetime(1.0f));
     a->GetRuntime().playing = false;
     a->Simulate(0.5f);
+    // Only sub-emitters without a renderer of their own are walked.
+    DestroyObjectWithChecks(a->GetRenderer(), true);
+    DestroyObjectWithChecks(b->GetRenderer(), true);
     b->RequireRotationAxis();
     EXPECT_TRUE(a->GetParticles().hasRotationAxis);
     EXPECT_TRUE(b->GetParticles().hasRotationAxis);
