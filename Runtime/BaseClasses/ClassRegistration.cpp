@@ -15,10 +15,16 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLayers/GUIElement.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUIText.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -101,9 +107,7 @@ public:
     STUB(81, AudioListener, 180, false, StubBehaviour) \
     STUB(87, MeshParticleEmitter, 88, false, Component) \
     STUB(88, ParticleEmitter, 2, true, Component) \
-    STUB(92, GUILayer, 8, false, StubBehaviour) \
     STUB(96, TrailRenderer, 25, false, StubRenderer) \
-    STUB(102, TextMesh, 2, false, Component) \
     STUB(104, RenderSettings, 3, false, LevelGameManager) \
     STUB(108, Light, 8, false, StubBehaviour) \
     STUB(119, Projector, 8, false, StubBehaviour) \
@@ -115,10 +119,6 @@ public:
     STUB(125, HaloLayer, 8, false, StubBehaviour) \
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(127, HaloManager, 3, false, LevelGameManager) \
-    STUB(128, Font, 130, false, NamedObject) \
-    STUB(131, GUITexture, 133, false, StubBehaviour) \
-    STUB(132, GUIText, 133, false, StubBehaviour) \
-    STUB(133, GUIElement, 8, true, StubBehaviour) \
     STUB(135, SphereCollider, 56, false, Component) \
     STUB(136, CapsuleCollider, 56, false, Component) \
     STUB(137, SkinnedMeshRenderer, 25, false, StubRenderer) \
@@ -248,6 +248,15 @@ void RegisterAllClasses() {
                                  AudioSource::InitializeClass, nullptr);
     Object::AddClassRegistration(ParticleSystem::GetClassIDStatic(), ParticleSystem::RegisterClass,
                                  ParticleSystem::InitializeClass, nullptr);
+    Object::AddClassRegistration(Font::GetClassIDStatic(), Font::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TextMesh::GetClassIDStatic(), TextMesh::RegisterClass, TextMesh::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(GUIElement::GetClassIDStatic(), GUIElement::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(GUILayer::GetClassIDStatic(), GUILayer::RegisterClass, GUILayer::InitializeClass,
+                                 GUILayer::CleanupClass);
+    Object::AddClassRegistration(GUITexture::GetClassIDStatic(), GUITexture::RegisterClass, nullptr,
+                                 GUITexture::CleanupClass);
+    Object::AddClassRegistration(GUIText::GetClassIDStatic(), GUIText::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);
     Object::AddClassRegistration(RenderManager::GetClassIDStatic(), RenderManager::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
