@@ -57,6 +57,10 @@ Font* GUIText::GetFont() const {
     return font != nullptr ? font : Font::GetBuiltinFont();
 }
 
+void GUIText::SetFont(Font* font) { m_Font = PPtr<Font>(font); }
+
+void GUIText::SetMaterial(Material* material) { m_Material = PPtr<Material>(material); }
+
 void GUIText::GetFontAndMaterial(Font*& font, Material*& material) {
     font = m_Font.Resolve();
     material = m_Material.Resolve();

@@ -28,11 +28,11 @@ public:
     void Reset() override;
 
     Font* GetFont() const;
-    void SetFont(Font* font) { m_Font = PPtr<Font>(font); }
+    void SetFont(Font* font);
     // Either may be null; missing ones come from the built-in font.
     void GetFontAndMaterial(Font*& font, Material*& material);
     Material* GetMaterial();
-    void SetMaterial(Material* material) { m_Material = PPtr<Material>(material); }
+    void SetMaterial(Material* material);
     void SetupLayout(TextMeshLayout& layout, Font* font);
 
     void RenderGUIElement(const Rectf& cameraRect) override;

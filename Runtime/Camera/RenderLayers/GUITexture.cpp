@@ -44,6 +44,8 @@ void GUITexture::WakeAfterLoad(int mode) {
     BuildPropertySheet();
 }
 
+Texture* GUITexture::GetTexture() const { return m_Texture.Resolve(); }
+
 void GUITexture::SetTexture(Texture* texture) {
     m_Texture = PPtr<Texture>(texture);
     RefreshTextureCache();

@@ -30,7 +30,7 @@ public:
     void RenderGUIElement(const Rectf& cameraRect) override;
     Rectf GetScreenRect(const Rectf& cameraRect) override;
 
-    Texture* GetTexture() const { return m_Texture.Resolve(); }
+    Texture* GetTexture() const;
     void SetTexture(Texture* texture);
     const ColorRGBAFloat& GetColor() const { return m_Color; }
     void SetColor(const ColorRGBAFloat& color);

@@ -93,7 +93,8 @@ int Font::GetGlyphIndex(unsigned int code) const {
         code &= 0xFF;
         if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
     }
-    return static_cast<int>(code) - m_AsciiStartOffset;
+    // Stored offsets can be anything: the difference wraps instead of overflowing.
+    return static_cast<int>(code - static_cast<unsigned int>(m_AsciiStartOffset));
 }
 
 void Font::CheckSizeAndStyle(int& size, int& style) const {
@@ -164,7 +165,7 @@ bool Font::HasCharacter(unsigned int code, int size, int style) {
     if (IsDynamic()) return DynamicFont::HasGlyph(*this, code, size, style);
     const int index = GetGlyphIndex(code);
     if (m_GridFont) {
-        return static_cast<unsigned int>(index) < static_cast<unsigned int>(CountX() * CountY());
+        return static_cast<unsigned int>(index) < static_cast<unsigned int>(CountX()) * static_cast<unsigned int>(CountY());
     }
     CheckSizeAndStyle(size, style);
     CharacterInfo* info = const_cast<CharacterInfo*>(FindCharacter(index, size, style));
@@ -247,7 +248,7 @@ void Font::WakeAfterLoad(int mode) {
     NamedObject::WakeAfterLoad(mode);
     m_CharacterKerningLookup.clear();
     for (const std::pair<int, float>& pair : m_PerCharacterKerning) {
-        const int key = pair.first - m_AsciiStartOffset;
+        const int key = static_cast<int>(static_cast<unsigned int>(pair.first) - static_cast<unsigned int>(m_AsciiStartOffset));
         auto at = std::lower_bound(m_CharacterKerningLookup.begin(), m_CharacterKerningLookup.end(), key,
                                    KerningKeyLess);
         if (at != m_CharacterKerningLookup.end() && at->first == key) continue;
