@@ -14,6 +14,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ void BM_TextMeshGeometryPerFrame(benchmark::State& state) {
     mesh.GetTriangles(triangles);
     std::vector<uint16_t> indices(triangles.begin(), triangles.end());
     const VertexData& vertices = mesh.GetVertexData();
-    const size_t vertexBytes = vertices.GetVertexCount() * vertices.GetStride();
+    const size_t vertexBytes = std::min<size_t>(vertices.GetDataSize(), size_t(vertices.GetVertexCount()) * 20);
     DynamicVBO& vbo = scene.device.vbo;
     for (auto _ : state) {
         void* vertexOut = nullptr;
