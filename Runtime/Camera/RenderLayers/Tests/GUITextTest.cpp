@@ -4,6 +4,8 @@
 #include "Runtime/Camera/RenderLayers/Tests/GUITestSupport.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMeshLayout.h"
+#include "Runtime/Serialize/Tests/StreamTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
 #include "Runtime/Shaders/Material.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,38 @@ TEST_F(GUITextTest, LongTextsKeepTheirIndicesInSixteenBits) {
     ASSERT_EQ(1u, Draws().size());
     EXPECT_EQ(static_cast<size_t>(4 * TextMeshLayout::kMaxTextLength * 20), Draws()[0].vertices.size());
     EXPECT_EQ(65531, *std::max_element(Draws()[0].indices.begin(), Draws()[0].indices.end()));
+}
+
+TEST_F(GUITextTest, StoredFieldsInOrderWithTheirFlags) {
+    GUIText& source = Text(GridFont(), "Hi");
+    source.SetAnchor(4);
+    source.SetAlignment(2);
+    source.SetPixelOffset(Vector2f(3, 4));
+    source.SetTabSize(2.0f);
+    source.SetPixelCorrect(false);
+    TypeTree tree;
+    BuildTypeTree(source, tree, 0);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children) names.push_back(child.m_Name);
+    EXPECT_EQ((std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Text", "m_Anchor", "m_Alignment",
+                                        "m_PixelOffset", "m_LineSpacing", "m_TabSize", "m_Font", "m_Material",
+                                        "m_FontSize", "m_FontStyle", "m_PixelCorrect"}),
+              names);
+    EXPECT_EQ(3, tree.m_Version);
+    for (const TypeTree& child : tree.m_Children) {
+        if (child.m_Name == "m_Text" || child.m_Name == "m_Anchor" || child.m_Name == "m_Alignment") {
+            EXPECT_NE(0u, child.m_MetaFlag & 0x800) << child.m_Name;
+        }
+    }
+    dynamic_array<uint8_t> bytes = WriteToBytes(source);
+    GUIText& target = MakeElement<GUIText>("GUIText", Vector3f(0, 0, 0));
+    ReadFromBytes<StreamReadTransfer>(target, bytes);
+    EXPECT_EQ("Hi", target.GetText());
+    EXPECT_EQ(4, target.GetAnchor());
+    EXPECT_EQ(2, target.GetAlignment());
+    EXPECT_EQ(4.0f, target.GetPixelOffset().y);
+    EXPECT_EQ(2.0f, target.GetTabSize());
+    EXPECT_FALSE(target.GetPixelCorrect());
 }
 
 // An 'A' cell of white in a 4 x 4 grid over a 64-pixel texture, drawn pixel correct.
