@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -192,6 +193,8 @@ public:
         }
     }
     void UpdateTime() override {
+        // Glyphs record the step in which they were last used.
+        Font::AdvanceFontFrameCounter();
         if (TimeManager* time = GetTimeManagerPtr()) {
             time->Update();
             return;

@@ -30,6 +30,10 @@
 #include "Runtime/Camera/PVSVolume.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/RenderLayers/GUIElement.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUIText.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -37,6 +41,8 @@
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -117,9 +123,7 @@ public:
     STUB(57, Joint, 2, true, Component) \
     STUB(59, HingeJoint, 57, false, Component) \
     STUB(64, MeshCollider, 56, false, Component) \
-    STUB(92, GUILayer, 8, false, StubBehaviour) \
     STUB(96, TrailRenderer, 25, false, StubRenderer) \
-    STUB(102, TextMesh, 2, false, Component) \
     STUB(119, Projector, 8, false, StubBehaviour) \
     STUB(120, LineRenderer, 25, false, StubRenderer) \
     STUB(121, Flare, 130, false, NamedObject) \
@@ -129,10 +133,6 @@ public:
     STUB(125, HaloLayer, 8, false, StubBehaviour) \
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(127, HaloManager, 3, false, LevelGameManager) \
-    STUB(128, Font, 130, false, NamedObject) \
-    STUB(131, GUITexture, 133, false, StubBehaviour) \
-    STUB(132, GUIText, 133, false, StubBehaviour) \
-    STUB(133, GUIElement, 8, true, StubBehaviour) \
     STUB(137, SkinnedMeshRenderer, 25, false, StubRenderer) \
     STUB(138, FixedJoint, 57, false, Component) \
     STUB(140, RaycastCollider, 56, false, Component) \
@@ -291,6 +291,15 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(WorldParticleCollider::GetClassIDStatic(), WorldParticleCollider::RegisterClass, nullptr,
                                  nullptr);
+    Object::AddClassRegistration(Font::GetClassIDStatic(), Font::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TextMesh::GetClassIDStatic(), TextMesh::RegisterClass, TextMesh::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(GUIElement::GetClassIDStatic(), GUIElement::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(GUILayer::GetClassIDStatic(), GUILayer::RegisterClass, GUILayer::InitializeClass,
+                                 GUILayer::CleanupClass);
+    Object::AddClassRegistration(GUITexture::GetClassIDStatic(), GUITexture::RegisterClass, nullptr,
+                                 GUITexture::CleanupClass);
+    Object::AddClassRegistration(GUIText::GetClassIDStatic(), GUIText::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);
     Object::AddClassRegistration(Orvex::Scene::GetClassIDStatic(), Orvex::Scene::RegisterClass,
                                  Orvex::Scene::InitializeClass, Orvex::Scene::CleanupClass);

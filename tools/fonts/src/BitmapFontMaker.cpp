@@ -270,11 +270,11 @@ std::string fileNameOf(const std::string& path) {
 
 std::string pageFileName(const std::string& stem, int page) { return stem + "_" + std::to_string(page) + ".png"; }
 
-bool writePages(const std::vector<Glyph>& glyphs, const std::string& stem, const FontSummary& summary,
+bool writePages(const std::vector<RenderedGlyph>& glyphs, const std::string& stem, const FontSummary& summary,
                 std::string& error) {
     std::vector<ContentTools::RgbaImage> pages(summary.pageCount,
                                                ContentTools::RgbaImage(summary.pageWidth, summary.pageHeight));
-    for (const Glyph& glyph : glyphs) {
+    for (const RenderedGlyph& glyph : glyphs) {
         ContentTools::RgbaImage& image = pages[glyph.page];
         for (int y = 0; y < glyph.height; ++y) {
             for (int x = 0; x < glyph.width; ++x) {
@@ -292,15 +292,9 @@ bool writePages(const std::vector<Glyph>& glyphs, const std::string& stem, const
     return true;
 }
 
-struct Kerning {
-    unsigned int first;
-    unsigned int second;
-    int amount;
-};
-
 // Pairs are looked up within one face only: a face knows nothing of another's outlines.
-std::vector<Kerning> findKernings(const std::vector<FreeTypeFace>& faces, const std::vector<Glyph>& glyphs) {
-    std::vector<Kerning> kernings;
+std::vector<RenderedKerning> findKernings(const std::vector<FreeTypeFace>& faces, const std::vector<Glyph>& glyphs) {
+    std::vector<RenderedKerning> kernings;
     for (const Glyph& first : glyphs) {
         FT_Face face = faces[first.face].face;
         if (!FT_HAS_KERNING(face)) {
@@ -321,8 +315,8 @@ std::vector<Kerning> findKernings(const std::vector<FreeTypeFace>& faces, const 
     return kernings;
 }
 
-bool writeDescriptor(const FontSpec& spec, const std::string& stem, const std::vector<Glyph>& glyphs,
-                     const std::vector<Kerning>& kernings, const FontSummary& summary, std::string& error) {
+bool writeDescriptor(const FontSpec& spec, const std::string& stem, const std::vector<RenderedGlyph>& glyphs,
+                     const std::vector<RenderedKerning>& kernings, const FontSummary& summary, std::string& error) {
     std::string path = stem + ".fnt";
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "w"), std::fclose);
     if (!file) {
@@ -344,7 +338,7 @@ bool writeDescriptor(const FontSpec& spec, const std::string& stem, const std::v
                      escapeXml(fileNameOf(pageFileName(stem, page))).c_str());
     }
     std::fprintf(out, "  </pages>\n  <chars count=\"%zu\">\n", glyphs.size());
-    for (const Glyph& glyph : glyphs) {
+    for (const RenderedGlyph& glyph : glyphs) {
         std::fprintf(out,
                      "    <char id=\"%u\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xoffset=\"%d\" yoffset=\"%d\" "
                      "xadvance=\"%d\" page=\"%d\"/>\n",
@@ -352,7 +346,7 @@ bool writeDescriptor(const FontSpec& spec, const std::string& stem, const std::v
                      summary.base - glyph.top, glyph.advance, glyph.page);
     }
     std::fprintf(out, "  </chars>\n  <kernings count=\"%zu\">\n", kernings.size());
-    for (const Kerning& kerning : kernings) {
+    for (const RenderedKerning& kerning : kernings) {
         std::fprintf(out, "    <kerning first=\"%u\" second=\"%u\" amount=\"%d\"/>\n", kerning.first, kerning.second,
                      kerning.amount);
     }
@@ -416,8 +410,9 @@ void addCharactersOfText(const std::string& utf8, std::vector<unsigned int>& cod
     }
 }
 
-bool makeBitmapFont(const FontSpec& spec, const std::string& stem, FontSummary& summary, std::string& error) {
-    summary = FontSummary();
+bool renderBitmapFont(const FontSpec& spec, RenderedFont& font, std::string& error) {
+    font = RenderedFont();
+    FontSummary& summary = font.summary;
     if (spec.pixelSize <= 0 || spec.outline < 0 || spec.drawScale <= 0.0f || spec.maxPageSize < 64) {
         error = "size, outline, draw scale or page size out of range";
         return false;
@@ -495,10 +490,31 @@ bool makeBitmapFont(const FontSpec& spec, const std::string& stem, FontSummary& 
     summary.pageHeight = pageHeight;
     summary.lineHeight = static_cast<int>((metrics.height + 32) >> 6) + 2 * spec.outline;
     summary.base = static_cast<int>((metrics.ascender + 32) >> 6) + spec.outline;
-    std::vector<Kerning> kernings = findKernings(faces, glyphs);
-    summary.kerningCount = static_cast<int>(kernings.size());
-    return writePages(glyphs, stem, summary, error) &&
-           writeDescriptor(spec, stem, glyphs, kernings, summary, error);
+    font.kernings = findKernings(faces, glyphs);
+    summary.kerningCount = static_cast<int>(font.kernings.size());
+    for (Glyph& glyph : glyphs) {
+        RenderedGlyph placed;
+        placed.code = glyph.code;
+        placed.x = glyph.x;
+        placed.y = glyph.y;
+        placed.width = glyph.width;
+        placed.height = glyph.height;
+        placed.left = glyph.left;
+        placed.top = glyph.top;
+        placed.advance = glyph.advance;
+        placed.page = glyph.page;
+        placed.pixels = std::move(glyph.pixels);
+        font.glyphs.push_back(std::move(placed));
+    }
+    return true;
+}
+
+bool makeBitmapFont(const FontSpec& spec, const std::string& stem, FontSummary& summary, std::string& error) {
+    RenderedFont font;
+    const bool rendered = renderBitmapFont(spec, font, error);
+    summary = font.summary;
+    return rendered && writePages(font.glyphs, stem, summary, error) &&
+           writeDescriptor(spec, stem, font.glyphs, font.kernings, summary, error);
 }
 
 }  // namespace FontTool

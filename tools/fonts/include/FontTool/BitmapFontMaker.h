@@ -35,6 +35,37 @@ struct FontSummary {
     std::vector<unsigned int> missing;
 };
 
+// One glyph placed on its page: pixels in RGBA rows from the top, `left` and `top` from the
+// pen on the baseline to the bitmap's left and top edges (y up).
+struct RenderedGlyph {
+    unsigned int code = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int advance = 0;
+    int page = 0;
+    std::vector<unsigned char> pixels;
+};
+
+struct RenderedKerning {
+    unsigned int first = 0;
+    unsigned int second = 0;
+    int amount = 0;
+};
+
+// The glyphs, their kerning pairs and the pages' layout, in memory.
+struct RenderedFont {
+    std::vector<RenderedGlyph> glyphs;
+    std::vector<RenderedKerning> kernings;
+    FontSummary summary;
+};
+
+// Renders and packs the font with FreeType without writing anything.
+bool renderBitmapFont(const FontSpec& spec, RenderedFont& font, std::string& error);
+
 // Renders the font with FreeType and writes "<stem>.fnt" (the XML font descriptor) and its
 // pages "<stem>_<n>.png" beside it. Plain glyphs are white with coverage as alpha; outlined
 // glyphs are black inside a white border, for drawing with an additive vertex colour.
