@@ -32,11 +32,9 @@ protected:
     void SetUp() override {
         StartSceneModel();
         // A suite run earlier in this program may have rebuilt the message tables without the
-        // listening class's collision callback.
+        // listening class's callbacks.
         if (!GetMessageHandler().HasMessageCallback(kListeningClassID, kParticleCollisionEvent.messageID)) {
-            RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
-                                    GameObject::GetClassIDStatic());
-            InitializeMessageHandlers();
+            BuildSceneMessageTables();
         }
         SceneMessages().clear();
         AfterCollision() = nullptr;

@@ -172,7 +172,10 @@ public:
         boxes.emplace_back();
         return static_cast<int>(nodes.size()) - 1;
     }
-    void RemoveRenderer(int) override { ++removed; }
+    BaseRenderer* RemoveRenderer(int) override {
+        ++removed;
+        return nullptr;
+    }
     RendererSceneNode& GetNode(int handle) override { return nodes[static_cast<size_t>(handle)]; }
     AABB& GetBounds(int handle) override { return boxes[static_cast<size_t>(handle)]; }
     void QueueBoundsUpdate(int) override {}

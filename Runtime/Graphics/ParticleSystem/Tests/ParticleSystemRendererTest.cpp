@@ -543,7 +543,11 @@ public:
         bounds.push_back(AABB());
         return static_cast<int>(nodes.size()) - 1;
     }
-    void RemoveRenderer(int handle) override { nodes[static_cast<size_t>(handle)].renderer = nullptr; }
+    BaseRenderer* RemoveRenderer(int handle) override {
+        BaseRenderer* removed = nodes[static_cast<size_t>(handle)].renderer;
+        nodes[static_cast<size_t>(handle)].renderer = nullptr;
+        return removed;
+    }
     RendererSceneNode& GetNode(int handle) override { return nodes[static_cast<size_t>(handle)]; }
     AABB& GetBounds(int handle) override { return bounds[static_cast<size_t>(handle)]; }
     void QueueBoundsUpdate(int) override {}

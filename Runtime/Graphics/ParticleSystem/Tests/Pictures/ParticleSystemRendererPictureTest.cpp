@@ -35,7 +35,7 @@ protected:
         camera.SetBackgroundColor(ColorRGBAFloat(0, 0, 0, 1));
         drawnRenderer = &renderer;
         drawnMaterial = &material;
-        GetCameraRenderSteps().renderLoop = [](Camera&) {
+        GetCameraRenderSteps().renderLoop = [](Camera&, Shader*, const std::string&) {
             if (const Lumeloom::VertexChannelBinding* channels = drawnMaterial->SetPass(0))
                 drawnRenderer->Render(0, *channels);
         };
