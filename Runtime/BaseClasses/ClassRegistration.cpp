@@ -52,6 +52,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
 
 namespace {
 
@@ -133,7 +134,6 @@ public:
     STUB(153, ConfigurableJoint, 57, false, Component) \
     STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
-    STUB(156, TerrainData, 130, false, NamedObject) \
     STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
     STUB(161, ClothRenderer, 25, false, StubRenderer) \
     STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
@@ -250,6 +250,7 @@ void RegisterAllClasses() {
                                  ParticleSystem::InitializeClass, nullptr);
     Object::AddClassRegistration(Camera::GetClassIDStatic(), Camera::RegisterClass, Camera::InitializeClass, nullptr);
     Object::AddClassRegistration(RenderManager::GetClassIDStatic(), RenderManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TerrainData::GetClassIDStatic(), TerrainData::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)
