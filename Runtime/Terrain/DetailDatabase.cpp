@@ -23,6 +23,12 @@ void ClearGeometry(DetailPrototype& prototype) {
     prototype.triangles.clear();
 }
 
+template <class T>
+void CopyChannel(StrideIterator<T> source, unsigned count, std::vector<T>& out) {
+    out.resize(count);
+    for (unsigned i = 0; i < count; ++i, ++source) out[i] = *source;
+}
+
 }  // namespace
 
 DetailDatabase::DetailDatabase(TerrainData* terrainData, TreeDatabase* treeDatabase)
@@ -180,15 +186,15 @@ Texture2D* DetailDatabase::SetupPrototype(DetailPrototype& prototype) {
         return nullptr;
     }
     const unsigned count = mesh->GetVertexCount();
-    prototype.vertices.assign(mesh->GetVertexBegin(), mesh->GetVertexBegin() + count);
-    prototype.uvs.assign(mesh->GetUVIterator(0), mesh->GetUVIterator(0) + count);
+    CopyChannel(mesh->GetVertexBegin(), count, prototype.vertices);
+    CopyChannel(mesh->GetUVIterator(0), count, prototype.uvs);
     if (mesh->GetAvailableChannels() & kVertexMaskNormal) {
-        prototype.normals.assign(mesh->GetNormalIterator(), mesh->GetNormalIterator() + count);
+        CopyChannel(mesh->GetNormalIterator(), count, prototype.normals);
     } else {
         prototype.normals.assign(count, Vector3f(0, 1, 0));
     }
     if (mesh->GetAvailableChannels() & kVertexMaskColor) {
-        prototype.colors.assign(mesh->GetColorIterator(), mesh->GetColorIterator() + count);
+        CopyChannel(mesh->GetColorIterator(), count, prototype.colors);
     } else {
         prototype.colors.assign(count, ColorRGBAByte(255, 255, 255, 255));
     }

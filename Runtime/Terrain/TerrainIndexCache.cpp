@@ -1,6 +1,6 @@
 #include "Runtime/Terrain/TerrainIndexCache.h"
 
-#include "Runtime/Filters/Mesh/TriangleStrips.h"
+#include "Runtime/Filters/Mesh/Stripifier.h"
 
 namespace {
 
@@ -170,11 +170,14 @@ const uint16_t* TerrainIndexCache::GetIndexStrip(int mask, int& count) {
         entry.built = true;
         std::vector<uint32_t> triangles;
         BuildPatchTriangles(mask, triangles);
-        dynamic_array<uint32_t> strip;
-        if (StripifyTriangleList(triangles.data(), static_cast<int>(triangles.size()), strip)) {
-            entry.count = static_cast<int>(strip.size());
-            entry.indices = new uint16_t[strip.size()];
-            for (size_t i = 0; i < strip.size(); ++i) entry.indices[i] = static_cast<uint16_t>(strip[i]);
+        // The stripifier joins its strips into one with degenerate triangles.
+        Stripifier stripifier;
+        StripifierResult strip;
+        if (stripifier.Init(static_cast<uint32_t>(triangles.size() / 3), nullptr, triangles.data()) &&
+            stripifier.Compute(strip) && strip.stripCount > 0) {
+            entry.count = static_cast<int>(strip.lengths[0]);
+            entry.indices = new uint16_t[strip.lengths[0]];
+            for (uint32_t i = 0; i < strip.lengths[0]; ++i) entry.indices[i] = static_cast<uint16_t>(strip.indices[i]);
         }
     }
     count = entry.count;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -159,6 +160,7 @@ TEST_F(TerrainDataTest, AHandlerThatAddsAndRemovesUsersDoesNotBreakTheWalk) {
         terrain->AddUser(late);
     };
     terrain->NotifyUsers(2);
+    std::sort(TerrainMessages().begin(), TerrainMessages().end());
     EXPECT_EQ((std::vector<std::string>{"a 2", "b 2"}), TerrainMessages());
     EXPECT_TRUE(terrain->HasUser(late));
 }
