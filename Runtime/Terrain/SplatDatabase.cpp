@@ -46,6 +46,12 @@ void SplatDatabase::PadAlphaTextures() {
     if (m_AlphaTextures.size() < needed) m_AlphaTextures.resize(needed);
 }
 
+void SplatDatabase::CheckConsistencyAfterRead() {
+    m_AlphamapResolution = std::clamp(m_AlphamapResolution, kMinResolution, kMaxResolution);
+    m_BaseMapResolution = std::clamp(m_BaseMapResolution, kMinResolution, kMaxResolution);
+    PadAlphaTextures();
+}
+
 void SplatDatabase::FillAlphaTexture(Texture2D& texture, const ColorRGBAFloat& color) {
     texture.Resize(m_AlphamapResolution, m_AlphamapResolution, kTexFormatARGB32, true);
     texture.SetWrapMode(1);

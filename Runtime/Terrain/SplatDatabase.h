@@ -68,6 +68,8 @@ private:
     void PrepareBasemap();
     // Pads a list shorter than the layers need with null references.
     void PadAlphaTextures();
+    // Stored resolutions are held to the range the setters keep; short lists are padded.
+    void CheckConsistencyAfterRead();
 
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
@@ -84,5 +86,5 @@ void SplatDatabase::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_AlphaTextures, "m_AlphaTextures");
     transfer.Transfer(m_AlphamapResolution, "m_AlphamapResolution");
     transfer.Transfer(m_BaseMapResolution, "m_BaseMapResolution");
-    if (transfer.IsReading()) PadAlphaTextures();
+    if (transfer.IsReading()) CheckConsistencyAfterRead();
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Heightmap.h"
 
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Terrain/TerrainIndexCache.h"
 #include "Runtime/Terrain/TerrainNeighbors.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 
@@ -259,6 +261,32 @@ TEST_F(HeightmapTest, NormalsOnABorderSharedByTwoNeighbourTerrainsAgree) {
         EXPECT_FLOAT_EQ(a.z, b.z) << y;
     }
     DeleteObjectNow(east);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeightmapTest, APatchMeshTakesItsSamplesTexCoordsBoundsAndTheStripOfItsMask) {
+    Map().SetResolution(65);
+    Map().SetSize(Vector3f(128, 50, 64));
+    Set(34, 2, 1.0f);
+    Mesh* mesh = CreateObjectAtRuntime<Mesh>();
+    // Patch (1, 0) of level 1 takes every second sample from (32, 0).
+    Map().UpdatePatchMesh(*mesh, 1, 0, 1, nullptr);
+    ASSERT_EQ(289u, mesh->GetVertexCount());
+    const Vector3f corner = mesh->GetVertexBegin()[1 * 17 + 1];
+    EXPECT_FLOAT_EQ(34 * 2, corner.x);
+    EXPECT_FLOAT_EQ(50, corner.y);
+    EXPECT_FLOAT_EQ(2, corner.z);
+    EXPECT_FLOAT_EQ(34.0f / 64, mesh->GetUVIterator(0)[1 * 17 + 1].x);
+    EXPECT_FLOAT_EQ(50, mesh->GetBounds().GetCenter().y + mesh->GetBounds().GetExtent().y);
+    Map().UpdatePatchIndices(*mesh, 1, 0, 1, 15);
+    int count = 0;
+    TerrainIndexCache::GetIndexStrip(15, count);
+    EXPECT_EQ(static_cast<uint32_t>(count), mesh->GetSubMeshFast(0).indexCount);
+    EXPECT_EQ(512u, mesh->GetTotalTriangleCount());
+    DeleteObjectNow(mesh);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -169,6 +173,74 @@ TEST_F(DetailDatabaseTest, APreloadedAtlasOfAnotherCountIsPackedAnew) {
     ASSERT_NE(nullptr, fresh.GetAtlasTexture());
     EXPECT_NE(0, fresh.GetAtlasTexture()->GetInstanceID());
     EXPECT_EQ(2u, fresh.GetAtlasRects().size());
+}
+
+}  // namespace
+
+namespace {
+
+class DetailMeshPrototypeTest : public DetailDatabaseTest {
+protected:
+    void SetUp() override {
+        DetailDatabaseTest::SetUp();
+        assets = std::make_unique<ShaderAssets>();
+        shader = assets->Parsed("Leaf", "Shader \"Leaf\" { Properties { _MainTex (\"B\", 2D) = \"white\" {} } "
+                                        "SubShader { Pass { } } }");
+    }
+    void TearDown() override {
+        Details().SetDetailPrototypes({});
+        for (Object* object : objects) DeleteObjectNow(object);
+        meshes.reset();
+        DetailDatabaseTest::TearDown();
+        assets.reset();
+    }
+    Material* Leaf(Texture2D* texture) {
+        Material* material = Material::CreateForShader(shader, 0);
+        material->SetTexture(Lumeloom::ShaderPropertyName::Create("_MainTex"), texture);
+        objects.push_back(material);
+        return material;
+    }
+    DetailPrototype MeshPrototype(GameObject* prefab) {
+        objects.insert(objects.begin(), prefab);
+        DetailPrototype prototype;
+        prototype.prototype = prefab;
+        prototype.usePrototypeMesh = 1;
+        return prototype;
+    }
+
+    std::unique_ptr<ShaderAssets> assets;
+    std::unique_ptr<PrefabMeshes> meshes = std::make_unique<PrefabMeshes>();
+    Shader* shader = nullptr;
+    std::vector<Object*> objects;
+};
+
+TEST_F(DetailMeshPrototypeTest, AMeshPrototypeIsCopiedWithUpNormalsWhiteColoursAndAtlasUVs) {
+    GameObject* fern = MakePrefab("Fern", {Leaf(Texture(8))});
+    meshes->Give(*fern, {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)});
+    Details().SetDetailPrototypes({MeshPrototype(fern)});
+    const DetailPrototype& copied = Details().GetDetailPrototypes()[0];
+    ASSERT_EQ(3u, copied.vertices.size());
+    EXPECT_FLOAT_EQ(1, copied.vertices[1].x);
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2}), copied.triangles);
+    EXPECT_FLOAT_EQ(1, copied.normals[2].y);
+    EXPECT_EQ(255, copied.colors[0].a);
+    const Rectf& rect = Details().GetAtlasRects()[0];
+    EXPECT_FLOAT_EQ(rect.x + rect.width * 0.5f, copied.uvs[0].x);
+}
+
+TEST_F(DetailMeshPrototypeTest, PrefabsWithTwoMaterialsOrWithoutAMeshGiveNoGeometry) {
+    GameObject* twoMaterials = MakePrefab("Two", {Leaf(Texture(8)), Leaf(Texture(8))});
+    meshes->Give(*twoMaterials, {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)});
+    GameObject* meshless = MakePrefab("None", {Leaf(Texture(8))});
+    DetailPrototype missing;
+    missing.usePrototypeMesh = 1;
+    ReportRecorder reports;
+    Details().SetDetailPrototypes({MeshPrototype(twoMaterials), MeshPrototype(meshless), missing});
+    for (const DetailPrototype& prototype : Details().GetDetailPrototypes()) {
+        EXPECT_TRUE(prototype.vertices.empty());
+        EXPECT_TRUE(prototype.triangles.empty());
+    }
+    EXPECT_TRUE(reports.messages().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/Tests/StreamSwapper.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -314,6 +317,35 @@ TEST_F(TerrainDataTest, AShortAlphamapListIsPaddedAndReplacedAfterLoading) {
     EXPECT_STREQ("SplatAlpha 2", loaded->GetSplatDatabase().GetAlphaTexture(1)->GetName());
     for (int i = 0; i < 2; ++i) objects.push_back(loaded->GetSplatDatabase().GetAlphaTextures()[i].GetInstanceID());
     for (int i = 0; i < 2; ++i) objects.push_back(terrain->GetSplatDatabase().GetAlphaTextures()[i].GetInstanceID());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TerrainDataTest, TheLoadingThreadMixesTheBaseMapAndTheMainThreadUploadsIt) {
+    terrain->GetHeightmap().SetResolution(33);
+    SplatDatabase& splats = terrain->GetSplatDatabase();
+    splats.SetAlphamapResolution(16);
+    splats.SetBaseMapResolution(16);
+    Texture2D* texture = CreateObjectAtRuntime<Texture2D>();
+    objects.push_back(texture->GetInstanceID());
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+    std::vector<ColorRGBAByte> pixels(16, ColorRGBAByte(10, 20, 30, 40));
+    texture->SetPixels32(pixels.data(), 0);
+    SplatPrototype layer;
+    layer.texture = texture;
+    splats.SetSplatPrototypes({layer});
+    objects.push_back(splats.GetAlphaTextures()[0].GetInstanceID());
+    std::memset(splats.GetBasemap()->GetRawImageData(), 0, 16 * 16 * 4);
+
+    std::thread loader([this]() { terrain->WakeAfterLoadThreaded(); });
+    loader.join();
+    EXPECT_FALSE(splats.IsBasemapDirty());
+    const size_t uploadsBefore = device.CallsOf("UploadTexture2D").size();
+    terrain->WakeAfterLoad(2);
+    EXPECT_GT(device.CallsOf("UploadTexture2D").size(), uploadsBefore);
+    EXPECT_EQ(10 * 255 / 256, splats.GetBasemap()->GetRawImageData()[0]);
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/PrototypeMeshLookup.h"
 #include "Runtime/Terrain/TerrainColliderLink.h"
 #include "Runtime/Terrain/TerrainData.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,3 +97,51 @@ private:
     std::vector<std::string>& m_Log;
     std::string m_Name;
 };
+
+// Prefab meshes the mesh filter would answer, by game object, for the scope.
+class PrefabMeshes {
+public:
+    PrefabMeshes() {
+        Table().clear();
+        SetPrototypeMeshLookup(Lookup);
+    }
+    ~PrefabMeshes() {
+        SetPrototypeMeshLookup(nullptr);
+        for (auto& entry : Table()) DeleteObjectNow(entry.second);
+        Table().clear();
+    }
+    // A mesh of the points with uvs and one triangle a three, given to the game object.
+    Mesh* Give(GameObject& gameObject, const std::vector<Vector3f>& points) {
+        Mesh* mesh = CreateObjectAtRuntime<Mesh>();
+        mesh->SetVertices(points.data(), static_cast<int>(points.size()));
+        std::vector<Vector2f> uvs(points.size(), Vector2f(0.5f, 0.5f));
+        mesh->SetUv(0, uvs.data(), static_cast<int>(uvs.size()));
+        std::vector<uint32_t> triangles;
+        for (uint32_t i = 0; i + 2 < points.size(); i += 3) triangles.insert(triangles.end(), {i, i + 1, i + 2});
+        mesh->SetSubMeshIndices(triangles.data(), static_cast<int>(triangles.size()), 0, 0);
+        mesh->RecalculateBounds();
+        Table()[&gameObject] = mesh;
+        return mesh;
+    }
+
+private:
+    static std::map<GameObject*, Mesh*>& Table() {
+        static std::map<GameObject*, Mesh*> table;
+        return table;
+    }
+    static Mesh* Lookup(GameObject& gameObject) {
+        auto found = Table().find(&gameObject);
+        return found == Table().end() ? nullptr : found->second;
+    }
+};
+
+// A prefab with a renderer (the mesh renderer class) holding the materials; null entries
+// stay missing.
+inline GameObject* MakePrefab(const char* name, const std::vector<Material*>& materials) {
+    GameObject* prefab = MakeGameObject(name);
+    ProduceAndAttachComponent(*prefab, 23, nullptr, nullptr);
+    Renderer* renderer = static_cast<Renderer*>(prefab->FindComponentDerivedFrom(Renderer::GetClassIDStatic()));
+    renderer->SetMaterialCount(static_cast<int>(materials.size()));
+    for (size_t i = 0; i < materials.size(); ++i) renderer->SetMaterial(PPtr<Material>(materials[i]), static_cast<int>(i));
+    return prefab;
+}

@@ -1,9 +1,12 @@
 #include "Runtime/Terrain/TreeDatabase.h"
 
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -106,6 +109,95 @@ TEST_F(TreeDatabaseTest, APrefabWithoutAMeshIsLoggedByName) {
     Trees().RemoveTreePrototype(0);
     EXPECT_EQ("only implemented in editor", reports.messages().back());
     DeleteObjectNow(prefab);
+}
+
+}  // namespace
+
+namespace {
+
+class TreePrefabTest : public TreeDatabaseTest {
+protected:
+    void SetUp() override {
+        TreeDatabaseTest::SetUp();
+        SetGfxDevice(&device);
+        assets = std::make_unique<ShaderAssets>();
+        billboard = assets->Parsed("Hidden/Billboard", "Shader \"Hidden/Billboard\" { SubShader { Pass { } } }");
+        bark = assets->Parsed("Bark", "Shader \"Bark\" { Properties { _Color (\"C\", Color) = (0.5, 0.25, 1, 1) "
+                                      "_Cutoff (\"A\", Float) = 0.25 } SubShader { Pass { } } "
+                                      "Dependency \"BillboardShader\" = \"Hidden/Billboard\" }");
+        plain = assets->Parsed("Plain", "Shader \"Plain\" { SubShader { Pass { } } }");
+    }
+    void TearDown() override {
+        Trees().GetTreePrototypes().clear();
+        Trees().RefreshPrototypes();
+        for (Object* object : objects) DeleteObjectNow(object);
+        meshes.reset();
+        TreeDatabaseTest::TearDown();
+        assets.reset();
+        SetGfxDevice(nullptr);
+    }
+    Material* MaterialOf(Shader* shader) {
+        Material* material = Material::CreateForShader(shader, 0);
+        objects.push_back(material);
+        return material;
+    }
+    GameObject* Prefab(const char* name, const std::vector<Material*>& materials) {
+        GameObject* prefab = MakePrefab(name, materials);
+        objects.insert(objects.begin(), prefab);
+        return prefab;
+    }
+    void Load(GameObject* prefab) {
+        TreePrototype prototype;
+        prototype.prefab = prefab;
+        prototype.bendFactor = 0.75f;
+        Trees().SetTreePrototypes({prototype});
+    }
+
+    RecordingGfxDevice device;
+    std::unique_ptr<ShaderAssets> assets;
+    std::unique_ptr<PrefabMeshes> meshes = std::make_unique<PrefabMeshes>();
+    Shader* billboard = nullptr;
+    Shader* bark = nullptr;
+    Shader* plain = nullptr;
+    std::vector<Object*> objects;
+};
+
+TEST_F(TreePrefabTest, ATreeMeshGivesItsSizeColoursCutoffAndBillboardShader) {
+    // The mesh reaches 2 to the right and 3 forward of the pivot and is 4 high.
+    GameObject* prefab = Prefab("Pine", {MaterialOf(bark)});
+    meshes->Give(*prefab, {Vector3f(-1, 0, -0.5f), Vector3f(2, 4, 0), Vector3f(0, 1, 3)});
+    ReportRecorder reports;
+    Load(prefab);
+    EXPECT_TRUE(reports.messages().empty());
+    const TreePrototypeRenderData& data = *Trees().GetRenderData()[0];
+    EXPECT_FLOAT_EQ(5.7f, data.treeWidth);
+    EXPECT_FLOAT_EQ(4, data.treeHeight);
+    EXPECT_FLOAT_EQ(4, data.treeVisibleHeight);
+    EXPECT_FLOAT_EQ(5.7f / 4, data.treeAspectRatio);
+    EXPECT_FLOAT_EQ(0.75f, data.bendFactor);
+    EXPECT_FLOAT_EQ(2, data.inverseAlphaCutoff[0]);
+    EXPECT_FLOAT_EQ(0.25f, data.originalMaterialColors[0].g);
+    EXPECT_EQ(bark, data.materials[0]->GetShader());
+    EXPECT_EQ(billboard, data.imposterMaterials[0]->GetShader());
+    EXPECT_EQ(13, data.materials[0]->GetHideFlags());
+}
+
+TEST_F(TreePrefabTest, MissingMaterialsAndShadersWithoutABillboardAreLogged) {
+    GameObject* missing = Prefab("Elm", {MaterialOf(bark), nullptr});
+    meshes->Give(*missing, {Vector3f(0, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 1)});
+    GameObject* bare = Prefab("Ash", {MaterialOf(plain)});
+    meshes->Give(*bare, {Vector3f(0, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 1)});
+    ReportRecorder reports;
+    Load(missing);
+    Load(bare);
+    EXPECT_EQ((std::vector<std::string>{
+                  "The tree Elm couldn't be instanced because one of the materials is missing",
+                  "The tree Ash must use the Nature/Soft Occlusion shader. Otherwise billboarding/lighting will not "
+                  "work correctly."}),
+              reports.messages());
+    const TreePrototypeRenderData& data = *Trees().GetRenderData()[0];
+    EXPECT_EQ(plain, data.imposterMaterials[0]->GetShader());
+    EXPECT_EQ(1.0f, data.inverseAlphaCutoff[0]);
 }
 
 }  // namespace
