@@ -165,3 +165,24 @@ TEST_F(SplatDatabaseTest, AlphamapRectanglesOutsideTheMapsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SplatDatabaseTest, AnAlphamapOfAnotherSizeGivesAtMostTheResolutionsPixels) {
+    SplatPrototype layer;
+    layer.texture = Flat(ColorRGBAByte(40, 80, 120, 160));
+    Splats().SetSplatPrototypes({layer});
+    // A larger and a smaller alphamap than the stored 16 x 16.
+    for (int side : {64, 4}) {
+        Texture2D* alphamap = Splats().GetAlphaTexture(0);
+        alphamap->Resize(side, side, kTexFormatARGB32, true);
+        std::vector<ColorRGBAByte> half(static_cast<size_t>(side) * side, ColorRGBAByte(128, 0, 0, 0));
+        alphamap->SetPixels32(half.data(), 0);
+        Splats().RecalculateBasemap(false);
+        EXPECT_EQ(Weighted(ColorRGBAByte(40, 80, 120, 160), 128), BasePixel(2, 2)) << side;
+    }
+    // Past the smaller map's pixels the weights are 0.
+    EXPECT_EQ(0u, BasePixel(15, 15));
+}
+
+}  // namespace
