@@ -148,7 +148,6 @@ TEST_F(HeightmapTest, DelayedHeightsMarkOverlappingPatchesUntilTheDelayedLodRuns
     for (int index = 0; index < Map().GetTotalPatchCount(); ++index) {
         if (std::isinf(Map().GetPrecomputedErrors()[index])) marked.push_back(index);
     }
-    // Level 0 patches (2, 2) and its margin neighbours, level 1 patch (1, 1) and (0..1), the root.
     EXPECT_FALSE(marked.empty());
     EXPECT_TRUE(std::isinf(Map().GetPrecomputedError(2, 2, 0)));
     EXPECT_TRUE(std::isinf(Map().GetPrecomputedError(0, 0, 2)));
@@ -157,8 +156,9 @@ TEST_F(HeightmapTest, DelayedHeightsMarkOverlappingPatchesUntilTheDelayedLodRuns
     Map().ComputeDelayedLod(refreshed);
     EXPECT_EQ(marked, refreshed);
     for (float error : Map().GetPrecomputedErrors()) EXPECT_FALSE(std::isinf(error));
-    EXPECT_FLOAT_EQ(Map().GetHeight(40, 40) * 0 + Map().GetPrecomputedError(0, 0, 2),
-                    Map().GetPrecomputedError(0, 0, 2));
+    // (40, 40) lies on both coarser grids: its neighbours are drawn at a half and three quarters of it.
+    EXPECT_FLOAT_EQ(0.5f * Map().GetHeight(40, 40), Map().GetPrecomputedError(1, 1, 1));
+    EXPECT_FLOAT_EQ(0.75f * Map().GetHeight(40, 40), Map().GetPrecomputedError(0, 0, 2));
 }
 
 TEST_F(HeightmapTest, AHeightmapWithoutSamplesAnswersFlatAndDoesNoPatchWork) {
