@@ -71,8 +71,8 @@ float Heightmap::GetInterpolatedHeight(float u, float v) const {
     if (m_Heights.empty()) return 0.0f;
     float fx = u * (m_Width - 1);
     float fy = v * (m_Height - 1);
-    const int ix = static_cast<int>(fx);
-    const int iy = static_cast<int>(fy);
+    const int ix = TruncateToInt(fx);
+    const int iy = TruncateToInt(fy);
     fx -= ix;
     fy -= iy;
     const float h00 = GetHeight(ix, iy), h10 = GetHeight(ix + 1, iy);
@@ -168,8 +168,8 @@ Vector3f Heightmap::GetInterpolatedNormal(float u, float v) const {
     if (m_Heights.empty()) return Vector3f(0, 1, 0);
     float fx = u * (m_Width - 1);
     float fy = v * (m_Height - 1);
-    const int ix = static_cast<int>(fx);
-    const int iy = static_cast<int>(fy);
+    const int ix = TruncateToInt(fx);
+    const int iy = TruncateToInt(fy);
     fx -= ix;
     fy -= iy;
     const Vector3f n00 = CalculateNormalSobel(ix, iy), n10 = CalculateNormalSobel(ix + 1, iy);

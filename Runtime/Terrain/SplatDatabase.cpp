@@ -2,6 +2,7 @@
 
 #include "Runtime/Graphics/Heightmap.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -14,20 +15,25 @@ namespace {
 
 constexpr int kMinResolution = 16;
 constexpr int kMaxResolution = 2048;
+// The weight bytes of all layers at once; a stored asset with more is not mixed.
+constexpr size_t kMaxWeightBytes = size_t(1) << 30;
 
 Texture2D* MakeTexture() {
     return static_cast<Texture2D*>(ProduceObject<Texture2D>(kMemTerrain, kCreateObjectDefault));
 }
 
 // One layer's texture as the base map steps through it in 16.16 fixed point.
+// Unsigned, so that stored tilings of any size wrap instead of overflowing.
 struct LayerSampler {
     std::vector<ColorRGBAByte> pixels;
-    int width = 1;
-    int stepX = 0, stepZ = 0, maskX = 0, maskZ = 0, startX = 0, currentZ = 0;
-    int currentX = 0, rowOffset = 0;
+    uint32_t width = 1;
+    uint32_t stepX = 0, stepZ = 0, maskX = 0, maskZ = 0, startX = 0, currentZ = 0;
+    uint32_t currentX = 0, rowOffset = 0;
 };
 
-uint32_t Texel(const LayerSampler& layer, int index) {
+uint32_t FixedPoint(float value) { return static_cast<uint32_t>(TruncateToInt(value)); }
+
+uint32_t Texel(const LayerSampler& layer, uint32_t index) {
     uint32_t texel;
     std::memcpy(&texel, &layer.pixels[static_cast<size_t>(index)], 4);
     return texel;
@@ -207,7 +213,11 @@ void SplatDatabase::RecalculateBasemap(bool upload) {
     uint8_t* target = m_BaseMap->GetRawImageData();
     if (target == nullptr) return;
     const int n = GetDepth();
-    if (n == 0) {
+    const bool tooMany = static_cast<size_t>(n) * Ra * Ra > kMaxWeightBytes;
+    if (tooMany) {
+        ErrorStringObject(FormatString("Terrain has too many texture layers (%d) to mix its base map", n), m_Owner);
+    }
+    if (n == 0 || tooMany) {
         std::memset(target, 0xFF, static_cast<size_t>(R) * R * 4);
     } else {
         const Heightmap* heightmap = m_Owner ? &m_Owner->GetHeightmap() : nullptr;
@@ -227,9 +237,9 @@ void SplatDatabase::RecalculateBasemap(bool upload) {
             linear = linear || texture->GetColorSpace() != 0;
             const int u = texture->GetDataWidth(), v = texture->GetDataHeight();
             const float tx = sx / splat.tileSize.x, tz = sz / splat.tileSize.y;
-            const int perX = std::max(1, static_cast<int>(R / tx)), perZ = std::max(1, static_cast<int>(R / tz));
-            const int q = u * v / (perX * perZ);
-            int level = q > 0 ? static_cast<int>(std::log2(static_cast<double>(q)) * 0.5) : 0;
+            const int perX = std::max(1, TruncateToInt(R / tx)), perZ = std::max(1, TruncateToInt(R / tz));
+            const int64_t q = static_cast<int64_t>(u) * v / (static_cast<int64_t>(perX) * perZ);
+            int level = q > 0 ? TruncateToInt(std::log2(static_cast<double>(q)) * 0.5) : 0;
             level = std::clamp(level, 0, texture->CountMipmaps() - 1);
             const int smallest = IsCompressedTextureFormat(texture->GetTextureFormat()) ? 4 : 1;
             const int width = std::max(u >> level, smallest), height = std::max(v >> level, smallest);
@@ -238,13 +248,14 @@ void SplatDatabase::RecalculateBasemap(bool upload) {
                 std::fill(layer.pixels.begin(), layer.pixels.end(), ColorRGBAByte(0, 0, 0, 0));
                 ErrorStringObject("Failed to get pixels of splat texture", m_Owner);
             }
-            layer.width = width;
-            layer.stepX = static_cast<int>(tx * width / R * 65536);
-            layer.stepZ = static_cast<int>(tz * height / R * 65536);
-            layer.maskX = width * 65536 - 1;
-            layer.maskZ = height * 65536 - 1;
-            layer.startX = static_cast<int>(splat.tileOffset.x / sx * tx * width * 65536);
-            layer.currentZ = layer.maskZ & (static_cast<int>(splat.tileOffset.y / sz * tz * height * 65536) + layer.stepZ / 2);
+            layer.width = static_cast<uint32_t>(width);
+            layer.stepX = FixedPoint(tx * width / R * 65536);
+            layer.stepZ = FixedPoint(tz * height / R * 65536);
+            layer.maskX = static_cast<uint32_t>(width) * 65536u - 1;
+            layer.maskZ = static_cast<uint32_t>(height) * 65536u - 1;
+            layer.startX = FixedPoint(splat.tileOffset.x / sx * tx * width * 65536);
+            layer.currentZ = layer.maskZ & (FixedPoint(splat.tileOffset.y / sz * tz * height * 65536) +
+                                            layer.stepZ / 2);
         }
         if (linear) m_BaseMap->SetColorSpaceUsageNoApply(1);
 

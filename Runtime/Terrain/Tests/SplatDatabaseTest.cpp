@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -39,6 +40,7 @@ protected:
         texture->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kInitMipMap, 1);
         std::vector<ColorRGBAByte> pixels(16, color);
         texture->SetPixels32(pixels.data(), 0);
+        texture->RebuildMipMap();
         textures.push_back(texture);
         return texture;
     }
@@ -183,6 +185,22 @@ TEST_F(SplatDatabaseTest, AnAlphamapOfAnotherSizeGivesAtMostTheResolutionsPixels
     }
     // Past the smaller map's pixels the weights are 0.
     EXPECT_EQ(0u, BasePixel(15, 15));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SplatDatabaseTest, TilingsOfAnySizeWrapInsideTheLayerTexture) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    std::vector<SplatPrototype> layers(3);
+    for (SplatPrototype& layer : layers) layer.texture = Flat(ColorRGBAByte(100, 100, 100, 100));
+    layers[0].tileSize = Vector2f(1e-30f, 1e-30f);
+    layers[1].tileSize = Vector2f(kNaN, 0);
+    layers[2].tileOffset = Vector2f(-1e30f, 1e30f);
+    Splats().SetSplatPrototypes(layers);
+    // The first layer holds all the weight; a flat texture gives its colour wherever it is read.
+    EXPECT_EQ(Weighted(ColorRGBAByte(100, 100, 100, 100), 255), BasePixel(9, 4));
 }
 
 }  // namespace
