@@ -41,8 +41,9 @@ bool NxConvexMeshDesc::isValid() const {
 }
 
 bool NxHeightFieldDesc::isValid() const {
-    return nbRows >= 2 && nbColumns >= 2 && samples != nullptr && sampleStride >= sizeof(NxHeightFieldSample) &&
-           std::isfinite(verticalExtent) && std::isfinite(thickness);
+    return nbRows >= 2 && nbColumns >= 2 && format == NX_HF_S16_TM && samples != nullptr &&
+           sampleStride >= sizeof(NxHeightFieldSample) && std::isfinite(verticalExtent) && std::isfinite(thickness) &&
+           std::isfinite(convexEdgeThreshold);
 }
 
 bool NxShapeDesc::isValid() const {

@@ -71,13 +71,18 @@ struct NxHeightFieldSample {
     NxU8 materialIndex1 = 0;
 };
 
+// The one sample format: 16-bit height with the two material bytes.
+enum NxHeightFieldFormat { NX_HF_S16_TM = 1 };
+
 struct NxHeightFieldDesc {
     NxU32 nbRows = 0;
     NxU32 nbColumns = 0;
+    NxU32 format = NX_HF_S16_TM;
     NxU32 sampleStride = sizeof(NxHeightFieldSample);
     const void* samples = nullptr;
     NxReal verticalExtent = 0;
     NxReal thickness = 0;
+    NxReal convexEdgeThreshold = 0;
     NxU32 flags = 0;
     bool isValid() const;
 };
@@ -89,5 +94,13 @@ public:
     virtual NxU32 getNbColumns() const = 0;
     // The raw sample height at (row, column).
     virtual NxReal getHeight(NxU32 row, NxU32 column) const = 0;
+    // The whole sample at (row, column); a zero sample outside the grid.
+    virtual NxHeightFieldSample getSample(NxU32 row, NxU32 column) const = 0;
     virtual NxU32 getReferenceCount() = 0;
+    // Takes the description's size and samples; false, unchanged, for an invalid one.
+    virtual bool loadFromDesc(const NxHeightFieldDesc& desc) = 0;
+    // Replaces a block of samples starting at (startRow, startColumn); rowStride bytes per row
+    // of the block. False, unchanged, when the block leaves the grid.
+    virtual bool modifySamples(NxU32 startRow, NxU32 startColumn, NxU32 nbRows, NxU32 nbColumns, NxU32 rowStride,
+                               const void* samples) = 0;
 };

@@ -89,6 +89,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
 
 namespace {
 
@@ -145,7 +146,6 @@ public:
     STUB(153, ConfigurableJoint, 57, false, Component) \
     STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
-    STUB(156, TerrainData, 130, false, NamedObject) \
     STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
     STUB(161, ClothRenderer, 25, false, StubRenderer) \
     STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
@@ -314,6 +314,7 @@ void RegisterAllClasses() {
                                  RenderSettings::InitializeClass, nullptr);
     Object::AddClassRegistration(Light::GetClassIDStatic(), Light::RegisterClass, Light::InitializeClass, nullptr);
     Object::AddClassRegistration(LightProbes::GetClassIDStatic(), LightProbes::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TerrainData::GetClassIDStatic(), TerrainData::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -47,6 +47,14 @@ inline int FloorToInt(float value) {
     return static_cast<int>(shifted);
 }
 
+// Truncation toward zero that saturates at the int range; NaN gives 0.
+inline int TruncateToInt(double value) {
+    if (value != value) return 0;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<int>(value);
+}
+
 // Wraps t into [0, length) for a positive length.
 inline float Repeat(float t, float length) {
     return t - std::floor(t / length) * length;

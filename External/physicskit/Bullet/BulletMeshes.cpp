@@ -3,6 +3,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -69,16 +70,38 @@ BulletCCDSkeleton::BulletCCDSkeleton(std::vector<NxVec3> vertices) : m_Vertices(
     m_InnerRadius = m_Vertices.empty() ? 0 : std::max(half * 0.577f, 0.0f);
 }
 
-BulletHeightField::BulletHeightField(const NxHeightFieldDesc& desc) : m_Rows(desc.nbRows), m_Columns(desc.nbColumns) {
+BulletHeightField::BulletHeightField(const NxHeightFieldDesc& desc) : m_Rows(0), m_Columns(0) { loadFromDesc(desc); }
+
+bool BulletHeightField::loadFromDesc(const NxHeightFieldDesc& desc) {
+    if (!desc.isValid()) return false;
+    m_Rows = desc.nbRows;
+    m_Columns = desc.nbColumns;
     m_Samples.resize(size_t(m_Rows) * m_Columns);
     const unsigned char* bytes = static_cast<const unsigned char*>(desc.samples);
     for (size_t i = 0; i < m_Samples.size(); ++i) {
-        m_Samples[i] = reinterpret_cast<const NxHeightFieldSample*>(bytes + i * desc.sampleStride)->height;
+        std::memcpy(&m_Samples[i], bytes + i * desc.sampleStride, sizeof(NxHeightFieldSample));
     }
+    return true;
 }
 
-NxReal BulletHeightField::getHeight(NxU32 row, NxU32 column) const {
-    if (row >= m_Rows || column >= m_Columns) return 0;
+bool BulletHeightField::modifySamples(NxU32 startRow, NxU32 startColumn, NxU32 nbRows, NxU32 nbColumns,
+                                      NxU32 rowStride, const void* samples) {
+    if (samples == nullptr || startRow > m_Rows || nbRows > m_Rows - startRow || startColumn > m_Columns ||
+        nbColumns > m_Columns - startColumn || rowStride < nbColumns * sizeof(NxHeightFieldSample)) {
+        return false;
+    }
+    const unsigned char* bytes = static_cast<const unsigned char*>(samples);
+    for (NxU32 row = 0; row < nbRows; ++row) {
+        std::memcpy(&m_Samples[size_t(startRow + row) * m_Columns + startColumn], bytes + size_t(row) * rowStride,
+                    nbColumns * sizeof(NxHeightFieldSample));
+    }
+    return true;
+}
+
+NxReal BulletHeightField::getHeight(NxU32 row, NxU32 column) const { return getSample(row, column).height; }
+
+NxHeightFieldSample BulletHeightField::getSample(NxU32 row, NxU32 column) const {
+    if (row >= m_Rows || column >= m_Columns) return NxHeightFieldSample();
     return m_Samples[size_t(row) * m_Columns + column];
 }
 
@@ -88,7 +111,7 @@ const std::vector<float>& BulletHeightField::ScaledHeights(NxReal heightScale, f
     maxHeight = -NX_MAX_REAL;
     for (NxU32 row = 0; row < m_Rows; ++row) {
         for (NxU32 column = 0; column < m_Columns; ++column) {
-            float height = m_Samples[size_t(row) * m_Columns + column] * heightScale;
+            float height = m_Samples[size_t(row) * m_Columns + column].height * heightScale;
             m_Scaled[size_t(column) * m_Rows + row] = height;
             minHeight = std::min(minHeight, height);
             maxHeight = std::max(maxHeight, height);

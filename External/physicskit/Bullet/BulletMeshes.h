@@ -66,7 +66,11 @@ public:
     NxU32 getNbRows() const override { return m_Rows; }
     NxU32 getNbColumns() const override { return m_Columns; }
     NxReal getHeight(NxU32 row, NxU32 column) const override;
+    NxHeightFieldSample getSample(NxU32 row, NxU32 column) const override;
     NxU32 getReferenceCount() override { return m_References; }
+    bool loadFromDesc(const NxHeightFieldDesc& desc) override;
+    bool modifySamples(NxU32 startRow, NxU32 startColumn, NxU32 nbRows, NxU32 nbColumns, NxU32 rowStride,
+                       const void* samples) override;
     void AddReference() { ++m_References; }
     void RemoveReference() { --m_References; }
 
@@ -75,7 +79,7 @@ public:
 
 private:
     NxU32 m_Rows, m_Columns;
-    std::vector<int16_t> m_Samples;  // row-major
+    std::vector<NxHeightFieldSample> m_Samples;  // row-major
     std::vector<float> m_Scaled;
     NxU32 m_References = 0;
 };

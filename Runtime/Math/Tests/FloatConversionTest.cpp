@@ -20,6 +20,15 @@ TEST(FloatConversionTest, FloorToInt) {
     for (const auto& c : cases) EXPECT_EQ(c.out, FloorToInt(c.in)) << c.in;
 }
 
+TEST(FloatConversionTest, TruncateToInt) {
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{1.7, 1},         {-1.7, -1},         {kNaN, 0}, {kInfinity, INT32_MAX}, {-kInfinity, INT32_MIN},
+                 {1e20, INT32_MAX}, {-1e20, INT32_MIN}, {0.0, 0}, {2147483647.5, INT32_MAX}};
+    for (const auto& c : cases) EXPECT_EQ(c.out, TruncateToInt(c.in)) << c.in;
+}
+
 TEST(FloatConversionTest, Repeat) {
     EXPECT_FLOAT_EQ(1.5f, Repeat(-0.5f, 2.0f));
     EXPECT_FLOAT_EQ(0.0f, Repeat(4.0f, 2.0f));

@@ -1,0 +1,100 @@
+// A stored terrain asset. The first byte picks the byte order (bit 0) and the reader (bit 1:
+// the tolerant reader over the current layout). The read asset is woken on the loading and
+// the main thread, then its heights, patches, details and trees are queried.
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void StartOnce() {
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+    RegisterAllClasses();
+    Object::RunClassRegistration();
+    Object::InitializeAllClasses();
+    static RecordingGfxDevice device;
+    SetGfxDevice(&device);
+}
+
+template <class Reader>
+void Read(Object& object, const dynamic_array<uint8_t>& bytes, int options) {
+    MemoryCacheReader source(bytes);
+    Reader reader(options);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    object.VirtualRedirectTransfer(reader);
+    reader.GetCachedReader().End();
+}
+
+void ReadTolerantly(TerrainData& terrain, const dynamic_array<uint8_t>& bytes, int options) {
+    static TypeTree* tree = nullptr;
+    if (tree == nullptr) {
+        tree = new TypeTree();
+        BuildTypeTree(terrain, *tree, 0);
+    }
+    MemoryCacheReader source(bytes);
+    SafeBinaryRead reader(options);
+    reader.InitRead(source, 0, bytes.size(), *tree);
+    terrain.VirtualRedirectTransfer(reader);
+    reader.End();
+}
+
+void Query(TerrainData& terrain) {
+    Heightmap& heightmap = terrain.GetHeightmap();
+    heightmap.GetInterpolatedHeight(0.3f, 0.7f);
+    heightmap.GetInterpolatedNormal(0.9f, 0.1f);
+    heightmap.GetSteepness(0.5f, 0.5f);
+    if (heightmap.GetTotalPatchCount() > 0) heightmap.GetPatchBounds(0, 0, heightmap.GetLevels());
+    std::vector<int> stale;
+    heightmap.ComputeDelayedLod(stale);
+    float heights[4];
+    heightmap.GetHeights(0, 0, 2, 2, heights);
+    DetailDatabase& details = terrain.GetDetailDatabase();
+    const int resolution = details.GetResolution();
+    std::vector<int> layers(static_cast<size_t>(details.GetSupportedLayers(0, 0, resolution, resolution, nullptr)));
+    details.GetSupportedLayers(0, 0, resolution, resolution, layers.data());
+    std::vector<int> densities(16, 0);
+    for (int layer : layers) details.GetLayer(0, 0, 4, 4, layer, densities.data());
+    terrain.GetTreeDatabase().ValidateTrees();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    StartOnce();
+    TerrainData* terrain = static_cast<TerrainData*>(
+        Object::CreateByClassID(TerrainData::GetClassIDStatic(), 2, kMemBaseObject, kCreateObjectDefault));
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(data + 1, data + size);
+    const int options = (data[0] & 1) != 0 ? kSwapEndianness : 0;
+    if ((data[0] & 2) != 0) {
+        ReadTolerantly(*terrain, bytes, options);
+    } else if (options != 0) {
+        Read<StreamReadSwapTransfer>(*terrain, bytes, options);
+    } else {
+        Read<StreamReadTransfer>(*terrain, bytes, 0);
+    }
+    terrain->WakeAfterLoadThreaded();
+    terrain->WakeAfterLoad(2);
+    Query(*terrain);
+    DeleteObjectNow(terrain);
+    return 0;
+}
