@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -172,6 +173,7 @@ public:
     // when the display closes, which the leak checker of the program's tests reports.
     void PresentFrame() override { PresentEGLFrame(); }
     void RefreshChangedRenderers() override { Renderer::RefreshChangedRenderers(); }
+    void UpdateSkinnedMeshes() override { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
 
     // Time: the time manager keeps the clocks once the global managers exist; before that

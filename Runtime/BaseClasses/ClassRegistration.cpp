@@ -18,6 +18,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -121,7 +122,6 @@ public:
     STUB(133, GUIElement, 8, true, StubBehaviour) \
     STUB(135, SphereCollider, 56, false, Component) \
     STUB(136, CapsuleCollider, 56, false, Component) \
-    STUB(137, SkinnedMeshRenderer, 25, false, StubRenderer) \
     STUB(138, FixedJoint, 57, false, Component) \
     STUB(140, RaycastCollider, 56, false, Component) \
     STUB(143, CharacterController, 56, false, Component) \
@@ -241,6 +241,8 @@ void RegisterAllClasses() {
                                  MeshRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(MeshFilter::GetClassIDStatic(), MeshFilter::RegisterClass, MeshFilter::InitializeClass,
                                  nullptr);
+    Object::AddClassRegistration(SkinnedMeshRenderer::GetClassIDStatic(), SkinnedMeshRenderer::RegisterClass,
+                                 SkinnedMeshRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(LightmapSettings::GetClassIDStatic(), LightmapSettings::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(LightProbeGroup::GetClassIDStatic(), LightProbeGroup::RegisterClass, nullptr,
