@@ -22,6 +22,7 @@
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Misc/ClothRenderer.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -135,7 +136,6 @@ public:
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(156, TerrainData, 130, false, NamedObject) \
     STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
-    STUB(161, ClothRenderer, 25, false, StubRenderer) \
     STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
     STUB(164, AudioReverbFilter, 181, false, StubBehaviour) \
     STUB(165, AudioHighPassFilter, 181, false, StubBehaviour) \
@@ -243,6 +243,7 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(SkinnedMeshRenderer::GetClassIDStatic(), SkinnedMeshRenderer::RegisterClass,
                                  SkinnedMeshRenderer::InitializeClass, nullptr);
+    Object::AddClassRegistration(ClothRenderer::GetClassIDStatic(), ClothRenderer::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(LightmapSettings::GetClassIDStatic(), LightmapSettings::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(LightProbeGroup::GetClassIDStatic(), LightProbeGroup::RegisterClass, nullptr,
