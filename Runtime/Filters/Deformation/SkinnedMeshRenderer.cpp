@@ -401,7 +401,8 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass) {
         SkinnedMeshRenderer& renderer = *static_cast<VisibleNode*>(node)->owner;
         if (renderer.BelongsToPass() != pass) continue;
         jobs[count] = SkinningJobInfo();
-        if (!renderer.PrepareSkinningJob(jobs[count], ~0u, flags)) continue;
+        // The channels of the last skinning: a pass does not add channels to the mesh.
+        if (!renderer.PrepareSkinningJob(jobs[count], renderer.m_AvailableChannels, flags)) continue;
         prepared[count++] = &renderer;
     }
     if (count == 0) return;

@@ -3,74 +3,27 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Deformation/SkinnedClothLink.h"
 #include "Runtime/Filters/Tests/FilterTestSupport.h"
+#include "Runtime/Filters/Tests/MemoryBufferDevice.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Tests/ReportLog.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/QualitySettings.h"
+
+#include <TestSupport/CapturedOutput.h>
+#include <TestSupport/HeadlessGLContext.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A vertex buffer in memory that maps onto its upload; it can be made to refuse the map.
-class MemoryVBO : public VBO {
-public:
-    std::vector<uint8_t> vertices;
-    int stride = 0;
-    int vertexCount = 0;
-    bool refuseMap = false;
-    int maps = 0;
-    int draws = 0;
-
-    void UpdateVertexData(const VertexStreamBuffer& buffer) override {
-        stride = buffer.stride;
-        vertexCount = buffer.vertexCount;
-        const uint8_t* first = buffer.channels[kShaderChannelVertex];
-        vertices.assign(first, first + size_t(stride) * size_t(vertexCount));
-    }
-    void UpdateIndexData(const IndexBufferData&) override {}
-    void DrawVBO(const VertexChannelBinding&, int, int, int, int, int, int, uint32_t) override { ++draws; }
-    void DrawCustomIndexed(const VertexChannelBinding&, const uint16_t*, int, int, int, unsigned, unsigned, int,
-                           uint32_t) override {}
-    bool MapVertexStream(VertexStreamBuffer& out) override {
-        if (refuseMap || vertices.empty()) return false;
-        ++maps;
-        out = VertexStreamBuffer();
-        out.channels[kShaderChannelVertex] = vertices.data();
-        out.stride = stride;
-        out.vertexCount = vertexCount;
-        m_Mapped = true;
-        return true;
-    }
-    void UnmapVertexStream() override { m_Mapped = false; }
-    bool IsVertexBufferMissing() const override { return false; }
-    int GetAllocatedSize() const override { return int(vertices.size()); }
-
-    Vector3f Position(int v) const {
-        Vector3f p;
-        std::memcpy(&p, vertices.data() + size_t(v) * size_t(stride), sizeof(p));
-        return p;
-    }
-};
-
-class MemoryBufferDevice : public RecordingGfxDevice {
-public:
-    std::vector<MemoryVBO*> buffers;
-    VBO* CreateVBO() override {
-        buffers.push_back(new MemoryVBO());
-        return buffers.back();
-    }
-    void DeleteVBO(VBO* vbo) override {
-        for (size_t i = 0; i < buffers.size(); ++i)
-            if (buffers[i] == vbo) buffers.erase(buffers.begin() + long(i));
-        delete vbo;
-    }
-};
 
 class FakeCloth : public SkinnedClothLink {
 public:
@@ -84,6 +37,10 @@ public:
         positions = p, normals = n, tangents = t, stride = s;
     }
 };
+
+Transform& TransformOfObject(GameObject& gameObject) {
+    return *static_cast<Transform*>(gameObject.FindComponentDerivedFrom(Transform::GetClassIDStatic()));
+}
 
 class SkinnedMeshRendererTest : public ::testing::Test {
 protected:
@@ -382,6 +339,77 @@ TEST_F(SkinnedMeshRendererTest, OutsidePlayClothRenderersStayInPassOne) {
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1);
     EXPECT_NE(nullptr, renderer.GetSkinnedVertexBuffer());
     renderer.SetAttachedCloth(nullptr);
+}
+
+// A quad whose right edge rides a second bone, drawn through the GLES 2.0 device on the
+// headless context and read back.
+TEST(SkinnedMeshDrawTest, AQuadBentByTwoBonesReadsBack) {
+    TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
+    ASSERT_TRUE(context.valid()) << context.error();
+    context.makeCurrent();
+    StartFilterModel();
+    ResetExtensionCache();
+    const DeviceCapabilities savedCaps = GetDeviceCaps();
+    std::unique_ptr<GfxDeviceGLES20> device;
+    {
+        TestSupport::CapturedOutput quiet;
+        device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
+    }
+    SetGfxDevice(device.get());
+    device->SetViewport(0, 0, 64, 64);
+
+    Mesh* mesh = CreateObjectAtRuntime<Mesh>(4);
+    const Vector3f positions[4] = {{-1, -1, 0}, {0, -1, 0}, {-1, 1, 0}, {0, 1, 0}};
+    mesh->SetVertices(positions, 4);
+    const ColorRGBAByte green(0, 255, 0, 255);
+    const ColorRGBAByte colors[4] = {green, green, green, green};
+    mesh->SetColors32(colors, 4);
+    const uint16_t triangles[6] = {0, 1, 2, 2, 1, 3};
+    mesh->SetSubMeshIndices(triangles, 6, 0, kIndices16Bit);
+    const Matrix4x4f poses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+    mesh->SetBindposes(poses, 2);
+    BoneInfluence skin[4];
+    for (int v = 0; v < 4; ++v) {
+        skin[v].weight[0] = 1.0f;
+        skin[v].boneIndex[0] = v % 2;
+    }
+    mesh->SetBoneWeights(skin, 4);
+
+    GameObject* gameObject = CreateGameObject("Skinned", "Transform", "SkinnedMeshRenderer", nullptr);
+    GameObject* bones[2] = {CreateGameObject("Bone", "Transform", nullptr), CreateGameObject("Bone", "Transform", nullptr)};
+    SkinnedMeshRenderer& renderer =
+        *static_cast<SkinnedMeshRenderer*>(gameObject->FindComponentDerivedFrom(SkinnedMeshRenderer::GetClassIDStatic()));
+    renderer.SetBones({PPtr<Transform>(&TransformOfObject(*bones[0])),
+                       PPtr<Transform>(&TransformOfObject(*bones[1]))});
+    renderer.SetMesh(PPtr<Mesh>(mesh));
+    renderer.SetQuality(1);
+    TransformOfObject(*bones[1]).SetPosition(Vector3f(1, 0.5f, 0));
+
+    device->Clear(kGfxClearColor, ColorRGBAFloat(0, 0, 1, 1), 1.0f, 0);
+    VertexChannelBinding binding;
+    binding.Bind(kShaderChannelVertex, 1);
+    binding.Bind(kShaderChannelColor, 2);
+    renderer.Render(0, binding);
+    auto pixel = [&](int x, int y) {
+        uint8_t rgba[4] = {};
+        device->ReadBackBufferPixels(x, y, 1, 1, rgba);
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    // The right edge now runs from (1, -0.5) to (1, 1.5): the right half is covered above
+    // its bottom corner, and the left half's bottom stays covered.
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), pixel(56, 40));
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), pixel(56, 4));
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), pixel(8, 4));
+
+    DestroyGameObjectHierarchy(*gameObject);
+    DestroyGameObjectHierarchy(*bones[0]);
+    DestroyGameObjectHierarchy(*bones[1]);
+    Renderer::RefreshChangedRenderers();
+    DeleteObjectNow(mesh);
+    SetGfxDevice(nullptr);
+    device.reset();
+    GetDeviceCaps() = savedCaps;
+    ResetExtensionCache();
 }
 
 }  // namespace
