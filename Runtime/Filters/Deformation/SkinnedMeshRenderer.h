@@ -110,8 +110,8 @@ private:
 
 template <class TransferFunction>
 void SkinnedMeshRenderer::Transfer(TransferFunction& transfer) {
-    Renderer::Transfer(transfer);
     transfer.SetVersion(kCurrentSerializedVersion);
+    Renderer::Transfer(transfer);
     transfer.Transfer(m_Quality, "m_Quality", 2048);
     transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", 2048);
     transfer.Align();

@@ -11,6 +11,10 @@
 #include "Runtime/Graphics/Tests/ReportLog.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 #include <TestSupport/CapturedOutput.h>
 #include <TestSupport/HeadlessGLContext.h>
@@ -339,6 +343,23 @@ TEST_F(SkinnedMeshRendererTest, OutsidePlayClothRenderersStayInPassOne) {
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1);
     EXPECT_NE(nullptr, renderer.GetSkinnedVertexBuffer());
     renderer.SetAttachedCloth(nullptr);
+}
+
+TEST_F(SkinnedMeshRendererTest, StoredFormFollowsTheRendererFields) {
+    SkinnedMeshRenderer& renderer = MakeRenderer(MakeMesh(2), 2);
+    TypeTree tree;
+    BuildTypeTree(renderer, tree, 0);
+    EXPECT_EQ(2, tree.m_Version);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children) names.push_back(child.m_Name + " " + std::to_string(child.m_MetaFlag));
+    ASSERT_GE(names.size(), 7u);
+    const std::vector<std::string> tail(names.end() - 7, names.end());
+    const std::vector<std::string> expected = {"m_Quality 2048", "m_UpdateWhenOffscreen 18432", "m_Mesh 0",
+                                               "m_Bones 1",      "m_RootBone 0",                "m_AABB 0",
+                                               "m_DirtyAABB 1"};
+    EXPECT_EQ(expected, tail);
+    const std::vector<std::string> old = TransferNameConversions::OldNamesOf("SkinnedMeshRenderer", "m_Mesh");
+    EXPECT_NE(old.end(), std::find(old.begin(), old.end(), "m_LodMesh"));
 }
 
 // A quad whose right edge rides a second bone, drawn through the GLES 2.0 device on the
