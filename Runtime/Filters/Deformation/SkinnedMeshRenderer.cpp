@@ -333,6 +333,11 @@ bool SkinnedMeshRenderer::PrepareSkinningJob(SkinningJobInfo& job, unsigned chan
     }
     if (m_VBO == nullptr) {
         m_VBO = device.CreateVBO();
+        // A device without vertex buffers skins nothing.
+        if (m_VBO == nullptr) {
+            job.ReleaseScratch();
+            return false;
+        }
         m_VBO->SetDynamicMode(1);
         m_VBO->MarkForSkinning();
         newBuffer = true;

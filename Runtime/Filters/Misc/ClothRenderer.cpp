@@ -32,7 +32,7 @@ void ClothRenderer::WakeAfterLoad(int mode) {
     Renderer::WakeAfterLoad(mode);
     if (m_VBO == nullptr && IsGfxDevice()) {
         m_VBO = CurrentGraphicsDevice()->CreateVBO();
-        m_VBO->SetDynamicMode(1);
+        if (m_VBO != nullptr) m_VBO->SetDynamicMode(1);
     }
     m_UploadedChannels = m_MissingChannels = 0;
 }
