@@ -16,6 +16,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -183,6 +184,7 @@ public:
     void SceneEndOfFrame() override {
         if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->ClearIntermediateRenderers();
     }
+    void UpdateSkinnedMeshes() override { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
 
     // Time: the time manager keeps the clocks once the global managers exist; before that

@@ -38,11 +38,13 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Filters/Misc/ClothRenderer.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -134,7 +136,6 @@ public:
     STUB(125, HaloLayer, 8, false, StubBehaviour) \
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(127, HaloManager, 3, false, LevelGameManager) \
-    STUB(137, SkinnedMeshRenderer, 25, false, StubRenderer) \
     STUB(138, FixedJoint, 57, false, Component) \
     STUB(140, RaycastCollider, 56, false, Component) \
     STUB(143, CharacterController, 56, false, Component) \
@@ -147,7 +148,6 @@ public:
     STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
-    STUB(161, ClothRenderer, 25, false, StubRenderer) \
     STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(183, Cloth, 8, true, StubBehaviour) \
@@ -250,6 +250,9 @@ void RegisterAllClasses() {
                                  MeshRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(MeshFilter::GetClassIDStatic(), MeshFilter::RegisterClass, MeshFilter::InitializeClass,
                                  nullptr);
+    Object::AddClassRegistration(SkinnedMeshRenderer::GetClassIDStatic(), SkinnedMeshRenderer::RegisterClass,
+                                 SkinnedMeshRenderer::InitializeClass, nullptr);
+    Object::AddClassRegistration(ClothRenderer::GetClassIDStatic(), ClothRenderer::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(LightmapSettings::GetClassIDStatic(), LightmapSettings::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(LightProbeGroup::GetClassIDStatic(), LightProbeGroup::RegisterClass, nullptr,

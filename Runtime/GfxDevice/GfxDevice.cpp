@@ -276,12 +276,6 @@ void RecreateGfxResources(int flags) {
 
 void SetPluginEventDispatcher(PluginEventDispatcher dispatcher) { gPluginEventDispatcher = dispatcher; }
 
-int SkinMeshJob(void* userData) {
-    SkinningJobInfo& info = *static_cast<SkinningJobInfo*>(userData);
-    info.kernel(info.boneMatrices, info.inVertices, info.inVerticesEnd, info.influences, info.destination);
-    return 0;
-}
-
 void GfxDevice::StartSkinningJobs(int count) {
     JobScheduler* scheduler = GetJobScheduler();
     m_SkinJobGroup = scheduler ? scheduler->CreateJobGroup(1) : -1;
@@ -307,8 +301,9 @@ bool GfxDevice::QueueSkinningJob(const SkinningJobInfo& info, VBO* vbo) {
         scheduler->WaitForGroup(m_SkinJobGroup);
     m_SkinJobs.push_back(job);
     SkinningJobInfo* record = &m_SkinJobs.back().info;
-    if (!scheduler || m_SkinJobGroup < 0 || !scheduler->SubmitJob(m_SkinJobGroup, SkinMeshJob, record, nullptr))
-        SkinMeshJob(record);
+    const SkinningJobFunction entry = GetSkinningJobFunction();
+    if (!scheduler || m_SkinJobGroup < 0 || !scheduler->SubmitJob(m_SkinJobGroup, entry, record, nullptr))
+        entry(record);
     return true;
 }
 

@@ -75,6 +75,8 @@ void Mesh::WakeAfterLoad(int mode) {
     m_Skin2.clear();
     m_Skin1.clear();
     m_MaxBoneIndex = -1;
+    m_MinBoneIndex = 0;
+    m_BoneIndexRangeKnown = false;
     unsigned missing = 0;
     GetSharedVBO(m_VertexData.GetChannelMask(), missing);
 }
@@ -127,6 +129,8 @@ void Mesh::DropSkinCaches() {
     m_Skin2.clear();
     m_Skin1.clear();
     m_MaxBoneIndex = -1;
+    m_MinBoneIndex = 0;
+    m_BoneIndexRangeKnown = false;
 }
 
 void Mesh::ClearDerivedCaches() { DropSkinCaches(); }
@@ -551,13 +555,27 @@ void Mesh::Optimize() {
     SetChannelsDirty(0, true);
 }
 
-int Mesh::GetMaxBoneIndex() {
-    if (m_MaxBoneIndex != -1) return m_MaxBoneIndex;
-    int largest = 0;
+void Mesh::CacheBoneIndexRange() {
+    if (m_BoneIndexRangeKnown) return;
+    int largest = 0, smallest = 0;
     for (const BoneInfluence& influence : m_Skin)
-        for (int32_t bone : influence.boneIndex) largest = std::max(largest, int(bone));
+        for (int32_t bone : influence.boneIndex) {
+            largest = std::max(largest, int(bone));
+            smallest = std::min(smallest, int(bone));
+        }
     m_MaxBoneIndex = largest;
-    return largest;
+    m_MinBoneIndex = smallest;
+    m_BoneIndexRangeKnown = true;
+}
+
+int Mesh::GetMaxBoneIndex() {
+    CacheBoneIndexRange();
+    return m_MaxBoneIndex;
+}
+
+int Mesh::GetMinBoneIndex() {
+    CacheBoneIndexRange();
+    return m_MinBoneIndex;
 }
 
 const void* Mesh::GetSkinForBoneCount(int bones) {

@@ -173,6 +173,8 @@ public:
 
     // Skin queries; the derived forms are built on first use.
     int GetMaxBoneIndex();
+    // 0 unless an influence holds a negative index, which no skinning may read.
+    int GetMinBoneIndex();
     // 4: BoneInfluence per vertex; 2: BoneInfluence2; 1: one int; null otherwise or without skin.
     const void* GetSkinForBoneCount(int bones);
     const dynamic_array<MinMaxAABB>& GetBoneSpaceBounds();
@@ -241,6 +243,7 @@ private:
     void ResizeIndexRange(SubMesh& subMesh, uint32_t newByteCount);
     void RecomputeFirstBytes();
     void DropSkinCaches();
+    void CacheBoneIndexRange();
     void CopyFrom(const Mesh& source);
     void EnsureVBO();
 
@@ -255,6 +258,8 @@ private:
     dynamic_array<BoneInfluence2> m_Skin2;
     dynamic_array<int> m_Skin1;
     int m_MaxBoneIndex = -1;
+    int m_MinBoneIndex = 0;
+    bool m_BoneIndexRangeKnown = false;
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     CollisionMeshData m_CollisionMesh;
     List m_Users;

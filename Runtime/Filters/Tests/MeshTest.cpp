@@ -374,6 +374,12 @@ TEST_F(MeshTest, SkinForFewerBones) {
     EXPECT_EQ(mesh->GetSkinForBoneCount(4), mesh->GetBoneWeights().data());
     EXPECT_EQ(mesh->GetSkinForBoneCount(3), nullptr);
     EXPECT_EQ(mesh->GetMaxBoneIndex(), 7);
+    EXPECT_EQ(mesh->GetMinBoneIndex(), 0);
+    // A negative index hides behind a zero weight as easily as any other.
+    skin[2].boneIndex[3] = -2;
+    ASSERT_TRUE(mesh->SetBoneWeights(skin, 4));
+    EXPECT_EQ(mesh->GetMinBoneIndex(), -2);
+    EXPECT_EQ(mesh->GetMaxBoneIndex(), 7);
 
     // Growing the mesh adds zero skin entries, which weigh nothing in the two-bone form.
     const Vector3f six[6] = {};

@@ -449,8 +449,6 @@ TEST_F(GLES2VBOTest, DynamicBatchTransformsMeshesIntoOneDraw) {
     EXPECT_EQ(0, pixel[2]);
 }
 
-void ReleaseCounter(void* scratch) { ++*static_cast<int*>(scratch); }
-
 TEST_F(GLES2VBOTest, SkinningJobsWriteTheMappedBuffersEvenPastTheReservedCount) {
     CreateJobScheduler(4);
     const int kMeshes = 6;
@@ -458,13 +456,11 @@ TEST_F(GLES2VBOTest, SkinningJobsWriteTheMappedBuffersEvenPastTheReservedCount) 
     VertexStreamBuffer streams;
     streams.channels[kShaderChannelVertex] = reinterpret_cast<uint8_t*>(positions.data());
     streams.vertexCount = 4;
-    // The P2 layout of the kernel stands in for a mesh of positions only plus two words.
-    std::vector<float> source(5 * 4, 1.0f);
+    // The vector kernels' position-and-two-words layout stands in for a mesh; one vertex
+    // fits the positions-only buffer. The leak checker sees every bone matrix freed.
+    std::vector<float> source(5, 1.0f);
     const int32_t influences[4] = {0, 0, 0, 0};
-    Matrix4x4f bone;
-    bone.SetTranslate(Vector3f(1, 2, 3));
     std::vector<VBO*> buffers;
-    int released = 0;
 
     device->StartSkinningJobs(2);
     for (int mesh = 0; mesh < kMeshes; ++mesh) {
@@ -473,19 +469,19 @@ TEST_F(GLES2VBOTest, SkinningJobsWriteTheMappedBuffersEvenPastTheReservedCount) 
         vbo->UpdateVertexData(streams);
         buffers.push_back(vbo);
         SkinningJobInfo info;
-        info.kernel = GetSkinningKernel(kKernelFormVector, 1, kSkinP2);
-        info.boneMatrices = &bone;
-        info.inVertices = source.data();
-        info.inVerticesEnd = source.data() + 5;  // one vertex: the buffer holds positions only
+        info.bonesPerVertex = 1;
         info.influences = influences;
-        info.scratch = &released;
-        info.releaseScratch = ReleaseCounter;
+        info.source = source.data();
+        info.sourceStride = info.destinationStride = 20;
+        info.copyOffset = 12;
+        info.copySize = 8;
+        info.vertexCount = 1;
+        info.AllocateBoneMatrices(1)->SetTranslate(Vector3f(1, 2, 3));
         EXPECT_TRUE(device->QueueSkinningJob(info, vbo));
     }
     EXPECT_TRUE(device->AreSkinningJobsOutstanding());
     device->FinishSkinningJobs();
     EXPECT_FALSE(device->AreSkinningJobsOutstanding());
-    EXPECT_EQ(kMeshes, released);
     for (VBO* vbo : buffers) {
         EXPECT_FALSE(vbo->IsMapped());
         device->DeleteVBO(vbo);
