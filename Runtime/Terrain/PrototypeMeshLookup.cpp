@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/PrototypeMeshLookup.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 
 namespace {

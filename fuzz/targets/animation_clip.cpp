@@ -3,39 +3,19 @@
 // (which compresses the rotations again).
 
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamWriteTransfer.h"
-#include "Runtime/Threads/Thread.h"
+
+#include "StoredObjectFuzzing.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-void StartOnce() {
-    static bool started = false;
-    if (started) {
-        return;
-    }
-    started = true;
-    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    Object::InitializeAllClasses();
-}
-
-template <class Reader>
-void Read(Object& object, const dynamic_array<uint8_t>& bytes, int options) {
-    MemoryCacheReader source(bytes);
-    Reader reader(options);
-    reader.GetCachedReader().InitRead(source, 0, bytes.size());
-    object.VirtualRedirectTransfer(reader);
-    reader.GetCachedReader().End();
-}
 
 template <class Records>
 void Evaluate(const Records& records, float time) {
@@ -50,15 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    StartOnce();
+    StoredObjectFuzzing::StartObjectModelOnce();
     AnimationClip* clip = static_cast<AnimationClip*>(
         Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 2, kMemBaseObject, kCreateObjectDefault));
     dynamic_array<uint8_t> bytes;
     bytes.assign(data + 1, data + size);
     if ((data[0] & 1) != 0) {
-        Read<StreamReadSwapTransfer>(*clip, bytes, kSwapEndianness);
+        StoredObjectFuzzing::Read<StreamReadSwapTransfer>(*clip, bytes, kSwapEndianness);
     } else {
-        Read<StreamReadTransfer>(*clip, bytes, 0);
+        StoredObjectFuzzing::Read<StreamReadTransfer>(*clip, bytes, 0);
     }
     clip->WakeAfterLoad(0);
     std::pair<float, float> range = clip->GetRange();

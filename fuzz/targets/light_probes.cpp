@@ -2,16 +2,14 @@
 // (bit 1: the tolerant reader over the current layout). The set is then asked for the blend
 // at every probe, between probes and far outside, given new coefficients and written back.
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamWriteTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
-#include "Runtime/Threads/Thread.h"
+
+#include "StoredObjectFuzzing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,39 +17,6 @@
 
 namespace {
 
-void StartOnce() {
-    static bool started = false;
-    if (started) {
-        return;
-    }
-    started = true;
-    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    Object::InitializeAllClasses();
-}
-
-template <class Reader>
-void Read(Object& object, const dynamic_array<uint8_t>& bytes, int options) {
-    MemoryCacheReader source(bytes);
-    Reader reader(options);
-    reader.GetCachedReader().InitRead(source, 0, bytes.size());
-    object.VirtualRedirectTransfer(reader);
-    reader.GetCachedReader().End();
-}
-
-void ReadTolerantly(LightProbes& probes, const dynamic_array<uint8_t>& bytes, int options) {
-    static TypeTree* tree = nullptr;
-    if (tree == nullptr) {
-        tree = new TypeTree();
-        BuildTypeTree(probes, *tree, 0);
-    }
-    MemoryCacheReader source(bytes);
-    SafeBinaryRead reader(options);
-    reader.InitRead(source, 0, bytes.size(), *tree);
-    probes.VirtualRedirectTransfer(reader);
-    reader.End();
-}
 
 void Query(const LightProbes& probes, const Vector3f& position, int& cell) {
     float out[27];
@@ -64,18 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    StartOnce();
+    StoredObjectFuzzing::StartObjectModelOnce();
     const bool swapped = (data[0] & 1) != 0;
     const int options = swapped ? 1 : 0;
     dynamic_array<uint8_t> bytes;
     bytes.assign(data + 1, data + size);
     LightProbes* probes = CreateObjectAtRuntime<LightProbes>();
     if ((data[0] & 2) != 0) {
-        ReadTolerantly(*probes, bytes, options);
+        StoredObjectFuzzing::ReadTolerantly(*probes, bytes, options);
     } else if (swapped) {
-        Read<StreamReadSwapTransfer>(*probes, bytes, options);
+        StoredObjectFuzzing::Read<StreamReadSwapTransfer>(*probes, bytes, options);
     } else {
-        Read<StreamReadTransfer>(*probes, bytes, options);
+        StoredObjectFuzzing::Read<StreamReadTransfer>(*probes, bytes, options);
     }
     int cell = -1;
     const int count = probes->GetPositionsSize();

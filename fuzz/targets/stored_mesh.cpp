@@ -2,76 +2,36 @@
 // reader (bit 1: the tolerant reader over the current layout). The read mesh is woken, its
 // triangles and collision geometry taken and it is written back compressed.
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamWriteTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
-#include "Runtime/Threads/Thread.h"
+
+#include "StoredObjectFuzzing.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void StartOnce() {
-    static bool started = false;
-    if (started) {
-        return;
-    }
-    started = true;
-    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    Object::InitializeAllClasses();
-}
-
-template <class Reader>
-void Read(Object& object, const dynamic_array<uint8_t>& bytes, int options) {
-    MemoryCacheReader source(bytes);
-    Reader reader(options);
-    reader.GetCachedReader().InitRead(source, 0, bytes.size());
-    object.VirtualRedirectTransfer(reader);
-    reader.GetCachedReader().End();
-}
-
-void ReadTolerantly(Mesh& mesh, const dynamic_array<uint8_t>& bytes, int options) {
-    static TypeTree* tree = nullptr;
-    if (tree == nullptr) {
-        tree = new TypeTree();
-        BuildTypeTree(mesh, *tree, 0);
-    }
-    MemoryCacheReader source(bytes);
-    SafeBinaryRead reader(options);
-    reader.InitRead(source, 0, bytes.size(), *tree);
-    mesh.VirtualRedirectTransfer(reader);
-    reader.End();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    StartOnce();
+    StoredObjectFuzzing::StartObjectModelOnce();
     Mesh* mesh = static_cast<Mesh*>(
         Object::CreateByClassID(Mesh::GetClassIDStatic(), 2, kMemBaseObject, kCreateObjectDefault));
     dynamic_array<uint8_t> bytes;
     bytes.assign(data + 1, data + size);
     const int options = (data[0] & 1) != 0 ? kSwapEndianness : 0;
     if ((data[0] & 2) != 0) {
-        ReadTolerantly(*mesh, bytes, options);
+        StoredObjectFuzzing::ReadTolerantly(*mesh, bytes, options);
     } else if (options != 0) {
-        Read<StreamReadSwapTransfer>(*mesh, bytes, options);
+        StoredObjectFuzzing::Read<StreamReadSwapTransfer>(*mesh, bytes, options);
     } else {
-        Read<StreamReadTransfer>(*mesh, bytes, 0);
+        StoredObjectFuzzing::Read<StreamReadTransfer>(*mesh, bytes, 0);
     }
     mesh->WakeAfterLoad(0);
     dynamic_array<uint32_t> triangles;

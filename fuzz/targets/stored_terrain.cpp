@@ -2,15 +2,13 @@
 // the tolerant reader over the current layout). The read asset is woken on the loading and
 // the main thread, then its heights, patches, details and trees are queried.
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
 #include "Runtime/Terrain/TerrainData.h"
-#include "Runtime/Threads/Thread.h"
+
+#include "StoredObjectFuzzing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,39 +17,11 @@
 namespace {
 
 void StartOnce() {
-    static bool started = false;
-    if (started) {
+    if (!StoredObjectFuzzing::StartObjectModelOnce()) {
         return;
     }
-    started = true;
-    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    Object::InitializeAllClasses();
     static RecordingGfxDevice device;
     SetGfxDevice(&device);
-}
-
-template <class Reader>
-void Read(Object& object, const dynamic_array<uint8_t>& bytes, int options) {
-    MemoryCacheReader source(bytes);
-    Reader reader(options);
-    reader.GetCachedReader().InitRead(source, 0, bytes.size());
-    object.VirtualRedirectTransfer(reader);
-    reader.GetCachedReader().End();
-}
-
-void ReadTolerantly(TerrainData& terrain, const dynamic_array<uint8_t>& bytes, int options) {
-    static TypeTree* tree = nullptr;
-    if (tree == nullptr) {
-        tree = new TypeTree();
-        BuildTypeTree(terrain, *tree, 0);
-    }
-    MemoryCacheReader source(bytes);
-    SafeBinaryRead reader(options);
-    reader.InitRead(source, 0, bytes.size(), *tree);
-    terrain.VirtualRedirectTransfer(reader);
-    reader.End();
 }
 
 void Query(TerrainData& terrain) {
@@ -86,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes.assign(data + 1, data + size);
     const int options = (data[0] & 1) != 0 ? kSwapEndianness : 0;
     if ((data[0] & 2) != 0) {
-        ReadTolerantly(*terrain, bytes, options);
+        StoredObjectFuzzing::ReadTolerantly(*terrain, bytes, options);
     } else if (options != 0) {
-        Read<StreamReadSwapTransfer>(*terrain, bytes, options);
+        StoredObjectFuzzing::Read<StreamReadSwapTransfer>(*terrain, bytes, options);
     } else {
-        Read<StreamReadTransfer>(*terrain, bytes, 0);
+        StoredObjectFuzzing::Read<StreamReadTransfer>(*terrain, bytes, 0);
     }
     terrain->WakeAfterLoadThreaded();
     terrain->WakeAfterLoad(2);

@@ -42,18 +42,6 @@ inline void RecordSceneMessage(Object* receiver, int messageIndex, MessageData& 
     }
 }
 
-// Every class's message callbacks and the listening class's, built again from scratch: a
-// rebuild of the message tables keeps only the callbacks registered since the last one.
-inline void BuildSceneMessageTables() {
-    Object::InitializeAllClasses();
-    RegisterMessageCallback(kListeningClassID, kTransformChanged, RecordSceneMessage, MessageIdentifier::kIntParameter);
-    RegisterMessageCallback(kListeningClassID, kDidAddComponent, RecordSceneMessage, Component::GetClassIDStatic());
-    RegisterMessageCallback(kListeningClassID, kLayersChanged, RecordSceneMessage, 0);
-    RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
-                            GameObject::GetClassIDStatic());
-    InitializeMessageHandlers();
-}
-
 // The object model with every class initialised and the listening class's callbacks in
 // the message handler, once per test program.
 inline void StartSceneModel() {
@@ -63,7 +51,13 @@ inline void StartSceneModel() {
     }
     started = true;
     StartObjectModel();
-    BuildSceneMessageTables();
+    Object::InitializeAllClasses();
+    RegisterMessageCallback(kListeningClassID, kTransformChanged, RecordSceneMessage, MessageIdentifier::kIntParameter);
+    RegisterMessageCallback(kListeningClassID, kDidAddComponent, RecordSceneMessage, Component::GetClassIDStatic());
+    RegisterMessageCallback(kListeningClassID, kLayersChanged, RecordSceneMessage, 0);
+    RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
+                            GameObject::GetClassIDStatic());
+    InitializeMessageHandlers();
 }
 
 // A named, woken game object made by code, active unless asked otherwise, with a transform.

@@ -8,6 +8,7 @@
 #include "Runtime/Filters/Particles/ParticleAnimator.h"
 #include "Runtime/Filters/Particles/ParticleRenderer.h"
 #include "Runtime/Filters/Particles/WorldParticleCollider.h"
+#include "Runtime/Filters/Tests/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,14 @@ protected:
     // Run after each recorded message, so that a test can act from inside a handler.
     static std::function<void()>& AfterCollision() { return AfterSceneMessage(); }
     void SetUp() override {
-        StartSceneModel();
-        // A suite run earlier in this program may have rebuilt the message tables without the
-        // listening class's callbacks.
+        // Every class's own callbacks (the listening class is the mesh filter here, whose
+        // callbacks the filter tests need) and the listener's collision callback only.
+        StartFilterModel();
         if (!GetMessageHandler().HasMessageCallback(kListeningClassID, kParticleCollisionEvent.messageID)) {
-            BuildSceneMessageTables();
+            Object::InitializeAllClasses();
+            RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
+                                    GameObject::GetClassIDStatic());
+            InitializeMessageHandlers();
         }
         SceneMessages().clear();
         AfterCollision() = nullptr;
