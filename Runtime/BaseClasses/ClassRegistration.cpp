@@ -286,8 +286,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(ParticleEmitter::GetClassIDStatic(), ParticleEmitter::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(EllipsoidParticleEmitter::GetClassIDStatic(), EllipsoidParticleEmitter::RegisterClass, nullptr,
                                  nullptr);
-    Object::AddClassRegistration(MeshParticleEmitter::GetClassIDStatic(), MeshParticleEmitter::RegisterClass, nullptr,
-                                 nullptr);
+    Object::AddClassRegistration(MeshParticleEmitter::GetClassIDStatic(), MeshParticleEmitter::RegisterClass,
+                                 MeshParticleEmitter::InitializeClass, nullptr);
     Object::AddClassRegistration(ParticleAnimator::GetClassIDStatic(), ParticleAnimator::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(ParticleRenderer::GetClassIDStatic(), ParticleRenderer::RegisterClass, nullptr,

@@ -6,8 +6,8 @@
 
 class Mesh;
 
-// The particle systems own the mesh particle emitter (class 87); they connect it here so
-// that the filter can hand its mesh over. Null entries leave emitters alone.
+// The mesh particle emitter (class 87) connects itself here at class initialisation so that
+// the filter can hand its mesh over. Null entries leave emitters alone.
 struct MeshParticleEmitterLink {
     PPtr<Mesh> (*getMesh)(Component& emitter) = nullptr;
     void (*setMesh)(Component& emitter, PPtr<Mesh> mesh) = nullptr;

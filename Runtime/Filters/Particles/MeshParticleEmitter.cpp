@@ -1,6 +1,7 @@
 #include "Runtime/Filters/Particles/MeshParticleEmitter.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Quaternion.h"
@@ -18,10 +19,20 @@ Random& ShapeRandom() {
 
 bool IsDegenerate(const uint16_t* t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }
 
+PPtr<Mesh> EmitterMesh(Component& emitter) { return static_cast<MeshParticleEmitter&>(emitter).GetMesh(); }
+
+void SetEmitterMesh(Component& emitter, PPtr<Mesh> mesh) { static_cast<MeshParticleEmitter&>(emitter).SetMesh(mesh); }
+
 }  // namespace
 
 void MeshParticleEmitter::RegisterClass() {
     RegisterClassOf<MeshParticleEmitter>(ParticleEmitter::GetClassIDStatic(), "MeshParticleEmitter", false);
+}
+
+void MeshParticleEmitter::InitializeClass() {
+    MeshParticleEmitterLink& link = GetMeshParticleEmitterLink();
+    link.getMesh = EmitterMesh;
+    link.setMesh = SetEmitterMesh;
 }
 
 MeshParticleEmitter::MeshParticleEmitter(MemoryLabel label, ObjectCreationMode mode) : ParticleEmitter(label, mode) {}

@@ -12,6 +12,8 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 87; }
     static void RegisterClass();
+    // Connects the emitter to the mesh filter, which hands it the game object's mesh.
+    static void InitializeClass();
     DECLARE_OBJECT_SERIALIZE()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

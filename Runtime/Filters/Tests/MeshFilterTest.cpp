@@ -3,6 +3,7 @@
 #include "Runtime/Filters/Tests/FilterTestSupport.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Particles/MeshParticleEmitter.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -30,6 +31,7 @@ protected:
         EmitterMeshes().clear();
         gEmitterSets = 0;
         MeshParticleEmitterLink& link = GetMeshParticleEmitterLink();
+        savedLink = link;
         link.getMesh = [](Component& emitter) { return EmitterMeshes()[&emitter]; };
         link.setMesh = [](Component& emitter, PPtr<Mesh> mesh) {
             EmitterMeshes()[&emitter] = mesh;
@@ -38,7 +40,7 @@ protected:
         mesh = CreateObjectAtRuntime<Mesh>(4);
     }
     void TearDown() override {
-        GetMeshParticleEmitterLink() = MeshParticleEmitterLink();
+        GetMeshParticleEmitterLink() = savedLink;
         for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
         Renderer::RefreshChangedRenderers();
         DeleteObjectNow(mesh);
@@ -55,6 +57,7 @@ protected:
 
     Mesh* mesh = nullptr;
     std::vector<GameObject*> gameObjects;
+    MeshParticleEmitterLink savedLink;
 };
 
 TEST_F(MeshFilterTest, SetSharedMeshReachesRendererAndEmitterEvenWhenUnchanged) {
@@ -83,6 +86,14 @@ TEST_F(MeshFilterTest, ComponentsAddedAfterTheFilterGetItsMesh) {
     const int sets = gEmitterSets;
     Find<MeshFilter>(gameObject, MeshFilter::GetClassIDStatic()).AssignMeshToRenderers();
     EXPECT_EQ(sets, gEmitterSets);
+}
+
+TEST_F(MeshFilterTest, TheRealMeshParticleEmitterGetsTheMesh) {
+    GetMeshParticleEmitterLink() = savedLink;
+    GameObject& gameObject = Make("MeshFilter", "MeshParticleEmitter");
+    Find<MeshFilter>(gameObject, MeshFilter::GetClassIDStatic()).SetSharedMesh(mesh);
+    EXPECT_EQ(PPtr<Mesh>(mesh),
+              Find<MeshParticleEmitter>(gameObject, MeshParticleEmitter::GetClassIDStatic()).GetMesh());
 }
 
 TEST_F(MeshFilterTest, InstantiatedMeshIsACopyTheFilterThenHolds) {
