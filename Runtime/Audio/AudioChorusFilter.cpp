@@ -1,12 +1,8 @@
 #include "Runtime/Audio/AudioChorusFilter.h"
 
-#include <algorithm>
+#include "Runtime/Math/FloatConversion.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioChorusFilter)
-
-namespace {
-float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
-}  // namespace
 
 AudioChorusFilter::AudioChorusFilter(MemoryLabel label, ObjectCreationMode mode)
     : AudioFilter(label, mode),

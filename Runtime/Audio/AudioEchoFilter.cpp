@@ -1,12 +1,10 @@
 #include "Runtime/Audio/AudioEchoFilter.h"
 
+#include "Runtime/Math/FloatConversion.h"
+
 #include <algorithm>
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioEchoFilter)
-
-namespace {
-float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
-}  // namespace
 
 AudioEchoFilter::AudioEchoFilter(MemoryLabel label, ObjectCreationMode mode)
     : AudioFilter(label, mode), m_Delay(500), m_DecayRatio(0.5f), m_DryMix(1.0f), m_WetMix(1.0f) {

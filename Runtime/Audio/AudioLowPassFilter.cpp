@@ -2,14 +2,9 @@
 
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
-
-#include <algorithm>
+#include "Runtime/Math/FloatConversion.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioLowPassFilter)
-
-namespace {
-float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
-}  // namespace
 
 AudioLowPassFilter::AudioLowPassFilter(MemoryLabel label, ObjectCreationMode mode)
     : AudioFilter(label, mode), m_CutoffFrequency(5000.0f), m_LowpassResonanceQ(1.0f), m_NeedToNormalizeCurve(false) {

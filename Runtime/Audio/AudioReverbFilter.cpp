@@ -1,14 +1,9 @@
 #include "Runtime/Audio/AudioReverbFilter.h"
 
 #include "Runtime/Audio/AudioReverbPresets.h"
-
-#include <algorithm>
+#include "Runtime/Math/FloatConversion.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioReverbFilter)
-
-namespace {
-float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
-}  // namespace
 
 AudioReverbFilter::AudioReverbFilter(MemoryLabel label, ObjectCreationMode mode)
     : AudioFilter(label, mode),

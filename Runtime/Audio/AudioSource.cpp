@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -35,8 +36,6 @@ bool CheckKit(FMOD_RESULT result, int line) {
 }
 
 FMOD_VECTOR ToKit(const Vector3f& v) { return FMOD_VECTOR{v.x, v.y, v.z}; }
-
-float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
 
 void SetSingleKey(AnimationCurve<float>& curve, float value) {
     Keyframe<float> key(0.0f, value);

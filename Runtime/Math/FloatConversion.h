@@ -16,6 +16,11 @@ inline float Abs(float value) {
     return std::fabs(value);
 }
 
+// NaN stays NaN.
+inline float Clamp(float value, float low, float high) {
+    return value < low ? low : (high < value ? high : value);
+}
+
 inline float Clamp01(float value) {
     return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
 }
