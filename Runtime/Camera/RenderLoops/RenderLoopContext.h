@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderObject.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -33,6 +34,8 @@ public:
     dynamic_array<RenderObject> opaqueObjects;
     dynamic_array<RenderObject> transparentObjects;
     RenderBatcher batcher;
+    // Filled once per camera and frame when the loop starts.
+    ShadowCullData shadowCullData;
 
 private:
     explicit RenderLoopContext(Camera& owner);

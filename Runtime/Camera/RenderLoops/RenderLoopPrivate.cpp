@@ -4,6 +4,7 @@
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "External/lumeloom/Library/SubShader.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
 #include "Runtime/Shaders/Material.h"
@@ -44,7 +45,7 @@ void PrepareContext(RenderLoopContext& context, bool skipRenderables) {
     const int sortMode = camera.GetTransparencySortMode();
     context.orthographicSort = sortMode == 2 || (sortMode == 0 && camera.GetOrthographic());
     context.skipRenderables = skipRenderables;
-    if (GetRenderLoopHooks().prepareShadowCullData) GetRenderLoopHooks().prepareShadowCullData(context);
+    SetupShadowCullData(camera, context.cameraPosition, context.shadowCullData);
     context.opaqueObjects.clear();
     context.transparentObjects.clear();
     context.ReleaseTemporaryTextures();

@@ -11,13 +11,12 @@ class GfxDevice;
 class RenderTexture;
 class Shader;
 
-// What the render-loop core calls of the light manager, the shadows, the two shading loops,
+// What the render-loop core calls of the light manager, the two shading loops,
 // the skybox and the image filters. Their modules fill the entries; a null entry does
 // nothing. The culling output is the camera's visible list unless a test replaces it.
 struct RenderLoopHooks {
     void (*startLightCulling)(RenderLoopContext& context, bool deferred) = nullptr;
     void (*endLightCulling)(RenderLoopContext& context) = nullptr;
-    void (*prepareShadowCullData)(RenderLoopContext& context) = nullptr;
     void (*forwardLoop)(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque,
                         bool linearColorSpace) = nullptr;
     void (*vertexLitLoop)(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque,
