@@ -36,6 +36,8 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
@@ -122,7 +124,6 @@ public:
 
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
-    STUB(45, Skybox, 8, false, StubBehaviour) \
     STUB(57, Joint, 2, true, Component) \
     STUB(59, HingeJoint, 57, false, Component) \
     STUB(64, MeshCollider, 56, false, Component) \
@@ -316,6 +317,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(RenderSettings::GetClassIDStatic(), RenderSettings::RegisterClass,
                                  RenderSettings::InitializeClass, nullptr);
     Object::AddClassRegistration(Light::GetClassIDStatic(), Light::RegisterClass, Light::InitializeClass, nullptr);
+    Object::AddClassRegistration(Skybox::GetClassIDStatic(), Skybox::RegisterClass, nullptr, CleanupImageFilters);
     Object::AddClassRegistration(LightProbes::GetClassIDStatic(), LightProbes::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TerrainData::GetClassIDStatic(), TerrainData::RegisterClass, nullptr, nullptr);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \

@@ -8,6 +8,9 @@
 #include "Runtime/Camera/CameraRenderSteps.h"
 #include "Runtime/Camera/RenderLoops/BuiltinDepthShaders.h"
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Stereo3D.h"
@@ -40,10 +43,20 @@ namespace {
 
 const ColorRGBAFloat kDefaultBackground(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
 
-// Level skybox and the camera's own Skybox component belong to later modules; until they
-// exist neither is present.
-bool HasEnabledSkyboxComponent(const Camera&) { return false; }
-bool LevelSkyboxMaterialExists() { return false; }
+Skybox* EnabledSkyboxComponent(const Camera& camera) {
+    GameObject* gameObject = const_cast<Camera&>(camera).GetGameObjectPtr();
+    Skybox* skybox = gameObject != nullptr
+                         ? static_cast<Skybox*>(gameObject->FindComponentDerivedFrom(Skybox::GetClassIDStatic()))
+                         : nullptr;
+    return skybox != nullptr && skybox->GetEnabled() ? skybox : nullptr;
+}
+
+bool HasEnabledSkyboxComponent(const Camera& camera) { return EnabledSkyboxComponent(camera) != nullptr; }
+
+bool LevelSkyboxMaterialExists() {
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr && settings->GetSkyboxMaterial() != nullptr;
+}
 
 void OnTransformChangedMessage(Object* receiver, int, MessageData&) {
     static_cast<Camera*>(receiver)->SetDirty();
@@ -102,6 +115,7 @@ void Camera::RegisterClass() { RegisterClassOf<Camera>(Behaviour::GetClassIDStat
 void Camera::InitializeClass() {
     TransferNameConversions::Register("Camera", "is ortho graphic", "orthographic");
     RegisterMessageCallback(GetClassIDStatic(), kTransformChanged, OnTransformChangedMessage, 0);
+    InstallRenderLoopHooks(GetRenderLoopHooks());
 }
 
 void Camera::Reset() {
@@ -678,7 +692,28 @@ Culler& Camera::GetCuller() {
     return *m_Culler;
 }
 
-bool Camera::HasSkyboxMaterial() const { return LevelSkyboxMaterialExists(); }
+bool Camera::HasSkyboxMaterial() const { return GetSkyboxMaterial() != nullptr; }
+
+Material* Camera::GetSkyboxMaterial() const {
+    if (Skybox* skybox = EnabledSkyboxComponent(*this)) {
+        if (Material* material = skybox->GetMaterial()) return material;
+    }
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
+}
+
+void Camera::RenderSkybox() {
+    if (GetClearFlags() != kSkybox) return;
+    if (Material* material = GetSkyboxMaterial()) ::RenderSkybox(material, *this);
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter) { m_RenderLoopContext->imageFilters.AddImageFilter(filter); }
+
+void Camera::RemoveImageFilter(const ImageFilter& filter) {
+    m_RenderLoopContext->imageFilters.RemoveImageFilter(filter.behaviour, filter.callback);
+}
+
+ImageFilters& Camera::GetImageFilters() { return m_RenderLoopContext->imageFilters; }
 
 void Camera::Cull(bool explicitCull, bool useOcclusion) {
     (void)useOcclusion;
@@ -731,7 +766,23 @@ void Camera::DoRender(int flags, Shader* replacementShader, const std::string& t
 }
 
 void Camera::SetupRender(int flags) {
-    m_CurrentTargetTexture = GetTargetTexture();
+    QualitySettings* qualitySettings = GetQualitySettingsPtr();
+    const bool multisampled = GetDeviceCaps().hasMultiSample && qualitySettings != nullptr &&
+                              qualitySettings->GetCurrent().antiAliasing > 1;
+    ImageFilters& filters = m_RenderLoopContext->imageFilters;
+    const int path = CalculateRenderingPath();
+    m_IntermediateNeeded = path == 2 || (!multisampled && filters.HasAfterOpaqueFilters());
+    if ((flags & kSetupImageFilters) != 0) filters.Prepare(m_IntermediateNeeded, GetUsesHDR());
+    m_RendersStraightToScreen =
+        !m_IntermediateNeeded && GetTargetTexture() == nullptr && (multisampled || m_ClearFlags == kDepthOnly ||
+                                                                   m_ClearFlags == kDontClear);
+    if (m_RendersStraightToScreen) {
+        m_CurrentTargetTexture = nullptr;
+    } else {
+        RenderTexture* filterTexture =
+            (flags & kSetupFiltersResult) != 0 ? filters.GetResultTexture() : filters.GetFirstTexture();
+        m_CurrentTargetTexture = filterTexture != nullptr ? filterTexture : GetTargetTexture();
+    }
     RenderManager* manager = GetRenderManagerPtr();
     int viewport[4];
     RoundRect(GetScreenViewportRect(), viewport);
@@ -836,6 +887,7 @@ void Camera::Clear() {
     const int mask = ClearFlagsToDeviceMask(GetClearFlags(), HasSkyboxMaterial());
     if (mask != 0) device.Clear(mask, m_BackGroundColor, 1.0f, 0);
     device.DisableScissor();
+    RenderSkybox();
 }
 
 void Camera::CalculateCullingParameters(CameraCullingParameters& parameters) const {

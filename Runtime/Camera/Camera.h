@@ -20,7 +20,10 @@
 #include <vector>
 
 class Cubemap;
+class Material;
 class RenderLoopContext;
+struct ImageFilter;
+class ImageFilters;
 class Culler;
 class RenderTexture;
 class Shader;
@@ -173,8 +176,19 @@ public:
     void UpdateDepthTextures();
     void ReleaseDepthTextures();
     bool GetUsesHDR() const { return m_HDR && m_UsesHDRNow; }
-    // True while a level skybox material would be drawn for this camera.
+    // True while a sky material would be drawn for this camera.
     bool HasSkyboxMaterial() const;
+    // An enabled Skybox component's material, else the level's.
+    Material* GetSkyboxMaterial() const;
+    // The sky between the opaque and the transparent objects, with clear flags 1 only.
+    void RenderSkybox();
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
+    ImageFilters& GetImageFilters();
+    // Set by the render set-up: the picture goes through an intermediate texture, or the
+    // camera draws straight to the screen (its effects then start from a grab).
+    bool GetIntermediateNeeded() const { return m_IntermediateNeeded; }
+    bool GetRendersStraightToScreen() const { return m_RendersStraightToScreen; }
     Vector3f GetPosition() const;
     RenderLoopContext& GetRenderLoopContext() { return *m_RenderLoopContext; }
 
@@ -241,6 +255,8 @@ private:
     RenderTexture* m_DepthTexture = nullptr;
     RenderTexture* m_DepthNormalsTexture = nullptr;
     bool m_UsesHDRNow = false;
+    bool m_IntermediateNeeded = false;
+    bool m_RendersStraightToScreen = false;
     int m_CurrentCubeFace = -1;
     Vector3f m_Velocity;
     Vector3f m_LastPosition;

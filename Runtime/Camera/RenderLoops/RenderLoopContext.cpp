@@ -1,8 +1,15 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 
-RenderLoopContext::RenderLoopContext(Camera& owner) : camera(&owner) { m_TemporaryTextures.reserve(8); }
+RenderLoopContext::RenderLoopContext(Camera& owner)
+    : camera(&owner), forwardState(new ForwardLoopState()), vertexLitState(new VertexLitLoopState()) {
+    m_TemporaryTextures.reserve(8);
+}
+
+RenderLoopContext::~RenderLoopContext() = default;
 
 RenderLoopContext* RenderLoopContext::Create(Camera& camera) { return new RenderLoopContext(camera); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderObject.h"
 #include "Runtime/Camera/ShadowCullData.h"
@@ -7,7 +8,11 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+#include <memory>
+
 class Camera;
+struct ForwardLoopState;
+struct VertexLitLoopState;
 class RenderTexture;
 
 // A camera's render-loop state: what the loops read of the camera, the two lists of render
@@ -36,8 +41,13 @@ public:
     RenderBatcher batcher;
     // Filled once per camera and frame when the loop starts.
     ShadowCullData shadowCullData;
+    ImageFilters imageFilters;
+    // Made once with the context; their stores keep their size from frame to frame.
+    std::unique_ptr<ForwardLoopState> forwardState;
+    std::unique_ptr<VertexLitLoopState> vertexLitState;
 
 private:
     explicit RenderLoopContext(Camera& owner);
+    ~RenderLoopContext();
     dynamic_array<RenderTexture*> m_TemporaryTextures;
 };

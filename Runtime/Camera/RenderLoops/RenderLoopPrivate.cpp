@@ -4,6 +4,12 @@
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "External/lumeloom/Library/SubShader.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
@@ -87,7 +93,59 @@ struct ReplacementDraw {
     int materialIndex;
 };
 
+LightManager* LevelLightManager() {
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? &settings->GetLightManager() : nullptr;
+}
+
+void StartLevelLightCulling(RenderLoopContext& context, bool deferred) {
+    if (LightManager* manager = LevelLightManager()) manager->StartLightCulling(context.shadowCullData, deferred);
+}
+
+void EndLevelLightCulling(RenderLoopContext&) {
+    if (LightManager* manager = LevelLightManager()) manager->EndLightCulling();
+}
+
+void ForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool linear) {
+    RunForwardRenderLoop(*context.forwardState, context, objects, opaque, linear);
+}
+
+void VertexLitLoop(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool linear) {
+    RunVertexLitRenderLoop(*context.vertexLitState, context, objects, opaque, linear);
+}
+
+void CameraSkybox(Camera& camera) { camera.RenderSkybox(); }
+
 }  // namespace
+
+void InstallRenderLoopHooks(RenderLoopHooks& hooks) {
+    hooks.startLightCulling = StartLevelLightCulling;
+    hooks.endLightCulling = EndLevelLightCulling;
+    hooks.forwardLoop = ForwardLoop;
+    hooks.vertexLitLoop = VertexLitLoop;
+    hooks.renderSkybox = CameraSkybox;
+    hooks.runImageFilters = RunCameraImageFilters;
+}
+
+void RunCameraImageFilters(RenderLoopContext& context, RenderTexture* target, bool opaqueOnly) {
+    ImageFilters& filters = context.imageFilters;
+    Camera& camera = *context.camera;
+    const bool intermediate = camera.GetIntermediateNeeded();
+    bool grabbed = false;
+    if (filters.HasImageFilters() && camera.GetRendersStraightToScreen()) {
+        RenderTexture* copy = opaqueOnly ? filters.GetFirstTexture() : filters.GetSourceTexture(intermediate, true);
+        if (copy != nullptr) {
+            const Rectf rect = camera.GetPixelRect();
+            copy->GrabPixels(static_cast<int>(rect.x + 0.5f), static_cast<int>(rect.y + 0.5f),
+                             static_cast<int>(rect.width + 0.5f), static_cast<int>(rect.height + 0.5f));
+            MarkTextureFlipped(copy, false);
+            grabbed = true;
+        }
+    }
+    filters.DoImageFilters(target, intermediate, opaqueOnly, grabbed, camera.GetUsesHDR());
+    if (opaqueOnly && !grabbed && filters.HasImageFilters())
+        camera.SetCurrentTargetTexture(filters.GetSourceTexture(intermediate, false));
+}
 
 RenderLoopHooks& GetRenderLoopHooks() {
     static RenderLoopHooks hooks;

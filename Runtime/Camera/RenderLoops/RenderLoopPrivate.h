@@ -26,6 +26,12 @@ struct RenderLoopHooks {
     const dynamic_array<VisibleRenderer>* (*visibleRenderers)(Camera& camera) = nullptr;
 };
 RenderLoopHooks& GetRenderLoopHooks();
+// Fills the hooks with the light manager's culling, the forward and vertex-lit loops, the
+// sky and the camera's image filters.
+void InstallRenderLoopHooks(RenderLoopHooks& hooks);
+// The camera's image filters after the opaque list or after everything: grabs the screen
+// when the camera rendered straight to it, then runs the chain.
+void RunCameraImageFilters(RenderLoopContext& context, RenderTexture* target, bool opaqueOnly);
 
 enum RenderingPath { kRenderPathVertexLit = 0, kRenderPathForward = 1, kRenderPathDeferred = 2 };
 
