@@ -7,7 +7,9 @@
 #include "Runtime/Camera/Tests/RenderTestFixture.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Quaternion.h"
 
@@ -106,6 +108,12 @@ FallBack Off
 const char kVertexLit[] =
     "Shader \"Test/VertexLit\" { SubShader { Pass { Tags { \"LightMode\" = \"Vertex\" }"
     " Material { Diffuse (1,1,1,1) } Lighting On } } }";
+const char kLightmapped[] =
+    "Shader \"Test/Lightmapped\" {"
+    " SubShader { Pass { Tags { \"LightMode\" = \"Vertex\" } Color (1,0,0,1) } }"
+    " SubShader { Pass { Tags { \"LightMode\" = \"VertexLM\" }"
+    " BindChannels { Bind \"vertex\", vertex Bind \"texcoord1\", texcoord0 }"
+    " SetTexture [orvex_Lightmap] { combine texture } } } }";
 const char kSky[] = "Shader \"Test/Sky\" { SubShader { Pass { ZWrite Off Color (0,0,1,1) } } }";
 const char kRed[] = "Shader \"Test/Red\" { SubShader { Pass { Color (1,0,0,1) } } }";
 const char kInvert[] =
@@ -153,13 +161,15 @@ protected:
         return camera;
     }
     // A quad of half size 2 facing the camera at distance 5.
-    void Quad(const char* shaderText) {
+    MeshRenderer& Quad(const char* shaderText) {
         Mesh* mesh = Keep(CreateObjectAtRuntime<Mesh>(4));
         const Vector3f positions[] = {{-2, -2, 5}, {2, -2, 5}, {2, 2, 5}, {-2, 2, 5}};
         const Vector3f normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
         const uint16_t indices[] = {0, 2, 1, 0, 3, 2};
         mesh->SetVertices(positions, 4);
         mesh->SetNormals(normals, 4);
+        const Vector2f uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        mesh->SetUv(1, uvs, 4);
         mesh->SetSubMeshIndices(indices, 6, 0, kIndices16Bit);
         GameObject* gameObject = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
         gameObjects.push_back(gameObject);
@@ -171,6 +181,7 @@ protected:
         visible.transformInfo = renderer.GetCullData();
         visible.lodFade = 0.999f;
         Visible().push_back(visible);
+        return renderer;
     }
     Light& MakeLight(int type, const Vector3f& position, const ColorRGBAFloat& color) {
         GameObject* gameObject = CreateGameObject("Lamp", "Transform", "Light", nullptr);
@@ -226,6 +237,30 @@ TEST_F(LitScenePictureTest, VertexLitLoopLightsWithTheFixedFunctionLights) {
     EXPECT_LT(centre[1], 10);
     EXPECT_LT(centre[2], 10);
     EXPECT_EQ((Pixel{0, 0, 0, 255}), ReadPixel(1, 1));
+}
+
+TEST_F(LitScenePictureTest, VertexLitLoopDrawsALightmappedObjectWithItsLightmap) {
+    if (!started) return;
+    Texture2D* lightmap = Keep(CreateObjectAtRuntime<Texture2D>());
+    ASSERT_TRUE(lightmap->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    std::vector<ColorRGBAByte> green(16, ColorRGBAByte(0, 255, 0, 255));
+    lightmap->SetPixels32(green.data(), 0);
+    lightmap->Apply(false, false);
+    LightmapSettings* lightmaps = Keep(CreateObjectAtRuntime<LightmapSettings>());
+    std::vector<LightmapData> data(1);
+    data[0].m_Lightmap = PPtr<Texture2D>(lightmap);
+    lightmaps->SetLightmaps(data);
+    SetManagerInContext(kLightmapSettings, lightmaps);
+    Camera& camera = Eye(kRenderPathVertexLit);
+    MeshRenderer& renderer = Quad(kLightmapped);
+    renderer.SetLightmapIndex(0);
+    camera.RenderOutsideLoop(Camera::kSetupTargetAndViewport, nullptr, "");
+    EXPECT_EQ((Pixel{0, 255, 0, 255}), ReadPixel(32, 32));
+    // Without its lightmap the object takes the unlit sub-shader.
+    renderer.SetLightmapIndex(-1);
+    camera.RenderOutsideLoop(Camera::kSetupTargetAndViewport, nullptr, "");
+    EXPECT_EQ((Pixel{255, 0, 0, 255}), ReadPixel(32, 32));
+    SetManagerInContext(kLightmapSettings, nullptr);
 }
 
 TEST_F(LitScenePictureTest, AnInvertingImageEffectInvertsTheCameraPicture) {
