@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 
 #include <memory>
@@ -56,6 +57,8 @@ struct Scene {
         StartSceneModel();
         SetGfxDevice(&device);
         SetManagerInContext(kRenderManager, CreateObjectAtRuntime<RenderManager>());
+        // The default level: two pixel lights per object.
+        SetManagerInContext(kQualitySettings, CreateObjectAtRuntime<QualitySettings>());
         settings = CreateObjectAtRuntime<RenderSettings>();
         SetManagerInContext(kRenderSettings, settings);
         GameObject* eye = CreateGameObject("Eye", "Transform", "Camera", nullptr);

@@ -18,6 +18,7 @@ struct FilterCall {
     RenderTexture* source;
     RenderTexture* destination;
     int takenAtCall;
+    float sourceTexelHeight;
 };
 std::vector<FilterCall>& Calls() {
     static std::vector<FilterCall> calls;
@@ -26,7 +27,8 @@ std::vector<FilterCall>& Calls() {
 
 template <int N>
 void Filter(Behaviour*, RenderTexture* source, RenderTexture* destination) {
-    Calls().push_back(FilterCall{N, source, destination, GetRenderBufferManager().GetTakenCount()});
+    Calls().push_back(FilterCall{N, source, destination, GetRenderBufferManager().GetTakenCount(),
+                                 source != nullptr ? source->GetTexelSizeY() : 0.0f});
 }
 
 ImageFilter Record(ImageFilterCallback callback, bool toLDR = false, bool afterOpaque = false) {
@@ -218,6 +220,42 @@ TEST_F(ImageFiltersTest, MultiTapOffsetsEveryCornerByTexels) {
     ASSERT_EQ(4u, flipping.lastTexCoords.size());
     EXPECT_FLOAT_EQ(2.0f / 64.0f, flipping.lastTexCoords[0].x);
     EXPECT_FLOAT_EQ(1.0f / 32.0f, flipping.lastTexCoords[0].y);
+}
+
+TEST_F(ImageFiltersTest, TheCameraRendersIntoTheFirstTextureOrGrabsTheScreen) {
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->AddImageFilter(Record(Filter<1>, false, true));
+    camera->SetupRender(Camera::kSetupImageFilters);
+    ImageFilters& own = camera->GetImageFilters();
+    EXPECT_TRUE(camera->GetIntermediateNeeded());
+    EXPECT_FALSE(camera->GetRendersStraightToScreen());
+    ASSERT_NE(nullptr, own.GetFirstTexture());
+    EXPECT_EQ(own.GetFirstTexture(), camera->GetCurrentTargetTexture());
+    RunCameraImageFilters(*context, nullptr, true);
+    ASSERT_EQ(1u, Calls().size());
+    // An intermediate picture: the opaque effect writes into the second texture, which the
+    // rest of the camera then draws into and which is copied to the screen at the end.
+    EXPECT_EQ(own.GetSecondTexture(), Calls()[0].destination);
+    EXPECT_EQ(own.GetSecondTexture(), camera->GetCurrentTargetTexture());
+    RunCameraImageFilters(*context, nullptr, false);
+    EXPECT_EQ(0, Taken());
+    camera->RemoveImageFilter(Record(Filter<1>, false, true));
+
+    // Drawn straight to the screen, the effects start from a grab that is not flipped.
+    camera->SetClearFlags(Camera::kDontClear);
+    camera->AddImageFilter(Record(Filter<2>));
+    camera->SetupRender(Camera::kSetupImageFilters);
+    EXPECT_TRUE(camera->GetRendersStraightToScreen());
+    EXPECT_EQ(nullptr, camera->GetCurrentTargetTexture());
+    RenderTexture* first = own.GetFirstTexture();
+    ASSERT_NE(nullptr, first);
+    EXPECT_LT(first->GetTexelSizeY(), 0.0f);
+    RunCameraImageFilters(*context, nullptr, false);
+    ASSERT_EQ(2u, Calls().size());
+    EXPECT_EQ(first, Calls()[1].source);
+    EXPECT_GT(Calls()[1].sourceTexelHeight, 0.0f);
+    EXPECT_EQ(0, Taken());
+    camera->RemoveImageFilter(Record(Filter<2>));
 }
 
 }  // namespace
