@@ -199,6 +199,32 @@ TEST_F(ForwardLoopTest, APropertyOverrideBreaksBatchingAtEveryPass) {
               TakeLog());
 }
 
+TEST_F(ForwardLoopTest, ShadersWithoutAForwardSubShaderFallBackToTheirVertexLitPasses) {
+    Material* vertexLit = MakeMaterial(
+        "Shader \"Test/Fallback\" {"
+        " SubShader { Pass { Tags { \"LightMode\" = \"Vertex\" } } }"
+        " SubShader { Pass { Tags { \"LightMode\" = \"VertexLMRGBM\" } } Pass { Tags { \"LightMode\" = \"VertexLM\" } } } }");
+    Material* deferredOnly =
+        MakeMaterial("Shader \"Test/Deferred\" { SubShader { Pass { Tags { \"LightMode\" = \"PrePassBase\" } } } }");
+    LoopRenderer plain("plain"), mapped("mapped"), none("none");
+    mapped.SetLightmapIndex(0);
+    dynamic_array<RenderObject> objects;
+    Add(objects, plain, vertexLit, Vector3f(0, 0, 5));
+    Add(objects, mapped, vertexLit, Vector3f(0, 0, 6));
+    Add(objects, none, deferredOnly, Vector3f(0, 0, 7));
+    Run(objects);
+    ASSERT_EQ(3u, State().records.size());
+    EXPECT_EQ(0, State().records[0].subShaderIndex);
+    EXPECT_EQ(1, State().records[1].subShaderIndex);
+    EXPECT_EQ(-1, State().records[2].subShaderIndex);
+    ASSERT_EQ(2u, State().passes.size());
+    EXPECT_EQ(Lumeloom::kLightModeVertex, State().passes[0].GetLightMode());
+    // The lightmapped object takes VERTEXLM, never VERTEXLMRGBM.
+    EXPECT_EQ(Lumeloom::kLightModeVertexLM, State().passes[1].GetLightMode());
+    EXPECT_EQ(1, State().passes[1].GetPassIndex());
+    EXPECT_EQ((Log{"pass", "plain 0", "pass", "mapped 0"}), TakeLog());
+}
+
 TEST_F(ForwardLoopTest, StoresKeepTheirCapacityFromFrameToFrame) {
     Material* material = MakeMaterial(kBaseAndAdd);
     std::vector<std::unique_ptr<LoopRenderer>> renderers;
