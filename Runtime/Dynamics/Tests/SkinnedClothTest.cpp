@@ -142,6 +142,19 @@ TEST_F(SkinnedClothTest, TheClothJobWritesTheSimulatedVerticesBackOnceInTheRoots
     EXPECT_EQ(std::memcmp(written.data(), buffer.data(), sizeof(SkinnedVertex) * 9), 0);
 }
 
+TEST_F(SkinnedClothTest, AHandOverWhoseRebuildFailsLeavesTheClothWithoutAKitCloth) {
+    SkinnedCloth& cloth = MakeSkinnedCloth();
+    // The renderer's new mesh has no vertices: the rebuild makes no kit cloth.
+    Mesh* empty = CreateObjectAtRuntime<Mesh>();
+    meshes.push_back(empty);
+    RendererOf(cloth).SetMesh(empty);
+    std::vector<SkinnedVertex> buffer(9);
+    auto* bytes = reinterpret_cast<const uint8_t*>(buffer.data());
+    cloth.SetSkinnedVertices(bytes, bytes + sizeof(Vector3f), nullptr, int(sizeof(SkinnedVertex)));
+    EXPECT_EQ(cloth.GetKitCloth(), nullptr);
+    Physics().UpdateClothScenes();
+}
+
 TEST_F(SkinnedClothTest, ClothsSpreadOverThePoolByLoad) {
     SkinnedCloth& first = MakeSkinnedCloth("first");
     SkinnedCloth& second = MakeSkinnedCloth("second");
