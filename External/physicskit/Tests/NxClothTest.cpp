@@ -287,4 +287,91 @@ TEST_F(NxClothTest, ConstraintCoefficientsKeepParticlesNearTheirConstraintPositi
     EXPECT_GT((grid.positions[15] - grid.points[15]).magnitude(), 0.04f);
 }
 
+// A closed box of eight corners and twelve outward-facing triangles.
+struct ClosedBox {
+    std::vector<NxVec3> points = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                                  {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+    std::vector<NxU16> indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                  2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+    std::vector<NxVec3> positions = std::vector<NxVec3>(8);
+    NxU32 vertexCount = 0;
+};
+
+TEST_F(NxClothTest, PressureHoldsAClosedClothAtItsMultipleOfTheRestVolume) {
+    struct Case {
+        const char* name;
+        NxU32 flags;
+        NxReal pressure;
+        NxReal volumeAbove, volumeBelow;
+    } cases[] = {
+        {"inflated twice", NX_CLF_PRESSURE, 2, 1.5f, 2.5f},
+        {"without the flag it keeps its shape", 0, 2, 0.9f, 1.1f},
+    };
+    for (const Case& c : cases) {
+        ClosedBox box;
+        NxClothMeshDesc mesh;
+        mesh.numVertices = 8;
+        mesh.numTriangles = 12;
+        mesh.pointStrideBytes = sizeof(NxVec3);
+        mesh.triangleStrideBytes = 3 * sizeof(NxU16);
+        mesh.points = box.points.data();
+        mesh.triangles = box.indices.data();
+        mesh.flags = NX_CLOTH_MESH_16_BIT_INDICES;
+        NxClothDesc desc;
+        desc.clothMesh = Cook(mesh);
+        desc.flags = c.flags;
+        desc.pressure = c.pressure;
+        desc.stretchingStiffness = 0.2f;
+        desc.dampingCoefficient = 0.5f;
+        desc.meshData.verticesPosBegin = box.positions.data();
+        desc.meshData.verticesPosByteStride = sizeof(NxVec3);
+        desc.meshData.maxVertices = 8;
+        desc.meshData.numVerticesPtr = &box.vertexCount;
+        NxCloth* cloth = scene->createCloth(desc);
+        ASSERT_NE(cloth, nullptr) << c.name;
+        Step(120);
+        NxReal volume = 0;
+        for (size_t t = 0; t < box.indices.size(); t += 3) {
+            const NxVec3 &a = box.positions[box.indices[t]], &b = box.positions[box.indices[t + 1]],
+                         &d = box.positions[box.indices[t + 2]];
+            volume += a.dot(b.cross(d)) / 6;
+        }
+        EXPECT_GT(volume, c.volumeAbove) << c.name;
+        EXPECT_LT(volume, c.volumeBelow) << c.name;
+        scene->releaseCloth(*cloth);
+    }
+}
+
+TEST_F(NxClothTest, SelfCollisionKeepsFoldedLayersApart) {
+    // Two layers 0.3 apart of one mesh, the upper falling onto the lower: with self
+    // collision they stay about the thickness apart, without it the upper falls through.
+    struct Case {
+        NxU32 flags;
+        bool apart;
+    } cases[] = {{NX_CLF_SELFCOLLISION, true}, {0, false}};
+    for (const Case& c : cases) {
+        Grid upper(4, NxVec3(0, 0.3f, 0));
+        Grid both(4, NxVec3(0, 0, 0), 2);  // the lower layer, then the upper one appended
+        both.points.insert(both.points.end(), upper.points.begin(), upper.points.end());
+        for (NxU16 index : upper.indices) both.indices.push_back(NxU16(index + 16));
+        NxClothDesc desc;
+        desc.clothMesh = Cook(both.MeshDesc(false));
+        desc.flags = c.flags | NX_CLF_DISABLE_COLLISION;
+        desc.selfCollisionThickness = 0.1f;
+        both.Receive(desc.meshData);
+        NxCloth* cloth = scene->createCloth(desc);
+        ASSERT_NE(cloth, nullptr);
+        // Only the upper layer moves: the lower one is held on its constraint positions.
+        std::vector<NxClothConstrainCoefficients> limits(32);
+        for (NxU32 i = 16; i < 32; ++i) limits[i].maxDistance = 10;
+        cloth->setConstrainPositions(both.points.data(), sizeof(NxVec3));
+        cloth->setConstrainCoefficients(limits.data(), sizeof(NxClothConstrainCoefficients));
+        cloth->setExternalAcceleration(NxVec3(0, -5, 0));
+        Step(30);
+        NxReal gap = both.positions[16 + 5].y - both.positions[5].y;
+        EXPECT_EQ(gap > 0.08f, c.apart) << gap;
+        scene->releaseCloth(*cloth);
+    }
+}
+
 }  // namespace
