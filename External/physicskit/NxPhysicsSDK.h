@@ -2,6 +2,8 @@
 
 #include "External/physicskit/NxScene.h"
 
+class NxClothMesh;
+
 enum NxParameter {
     NX_PENALTY_FORCE = 0,
     NX_SKIN_WIDTH = 1,
@@ -69,6 +71,10 @@ public:
     virtual void releaseHeightField(NxHeightField& heightField) = 0;
 
     virtual NxU32 getInternalVersion() const = 0;
+
+    // Cloth meshes (NxCloth.h) are the kit's own; null for a stream it cannot read.
+    NxClothMesh* createClothMesh(const NxStream& stream);
+    void releaseClothMesh(NxClothMesh& mesh);
 };
 
 NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator = nullptr,

@@ -3,10 +3,14 @@
 #include "External/physicskit/NxActor.h"
 #include "External/physicskit/NxMaterial.h"
 
+#include <memory>
 #include <vector>
 
 class NxPhysicsSDK;
 class NxJoint;
+class NxCloth;
+class NxClothSet;
+struct NxClothDesc;
 
 enum NxTimeStepMethod { NX_TIMESTEP_FIXED = 0, NX_TIMESTEP_VARIABLE = 1 };
 enum NxSceneFlags { NX_SF_DISABLE_SSE = 0x1, NX_SF_DISABLE_COLLISIONS = 0x2, NX_SF_DISABLE_SCENE_MUTEX = 0x40 };
@@ -195,4 +199,16 @@ public:
     virtual NxU32 overlapSphereShapes(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 nbShapes,
                                       NxShape** shapes, NxUserEntityReport<NxShape*>* callback,
                                       NxU32 activeGroups = 0xFFFFFFFF, bool accurateCollision = false) = 0;
+
+    // Cloth (NxCloth.h) is the kit's own and kept alike by every scene; simulate steps it.
+    NxCloth* createCloth(const NxClothDesc& desc);
+    void releaseCloth(NxCloth& cloth);
+    NxU32 getNbCloths() const;
+    NxCloth** getCloths();
+
+protected:
+    void simulateCloths(NxReal elapsedTime);
+
+private:
+    std::shared_ptr<NxClothSet> m_ClothSet;
 };

@@ -73,6 +73,8 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/InteractiveCloth.h"
+#include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
@@ -148,10 +150,7 @@ public:
     STUB(153, ConfigurableJoint, 57, false, Component) \
     STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
-    STUB(160, InteractiveCloth, 183, false, StubBehaviour) \
-    STUB(163, SkinnedCloth, 183, false, StubBehaviour) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
-    STUB(183, Cloth, 8, true, StubBehaviour) \
     STUB(191, OffMeshLink, 2, false, Component) \
     STUB(193, Tree, 2, false, Component) \
     STUB(194, NavMesh, 130, false, NamedObject) \
@@ -254,6 +253,9 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(SkinnedMeshRenderer::GetClassIDStatic(), SkinnedMeshRenderer::RegisterClass,
                                  SkinnedMeshRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(ClothRenderer::GetClassIDStatic(), ClothRenderer::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Cloth::GetClassIDStatic(), Cloth::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(InteractiveCloth::GetClassIDStatic(), InteractiveCloth::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(SkinnedCloth::GetClassIDStatic(), SkinnedCloth::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(LightmapSettings::GetClassIDStatic(), LightmapSettings::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(LightProbeGroup::GetClassIDStatic(), LightProbeGroup::RegisterClass, nullptr,

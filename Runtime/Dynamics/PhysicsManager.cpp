@@ -3,7 +3,10 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/ErrorStream.h"
 #include "Runtime/Dynamics/NovodexAllocator.h"
+#include "External/physicskit/NxCloth.h"
 #include "Runtime/Dynamics/CollideShapesReport.h"
+#include "Runtime/Dynamics/SkinnedCloth.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsConversions.h"
 #include "Runtime/Graphics/Transform.h"
@@ -63,9 +66,13 @@ NxScene* CreateVariableScene() {
     return scene;
 }
 
-// The particles of a scene's cloths; the kit has no cloths until the cloth components
-// bring them, so every pool scene is empty for now.
-NxU32 ClothLoad(NxScene&) { return 0; }
+// The particles of a scene's cloths.
+NxU32 ClothLoad(NxScene& scene) {
+    NxU32 load = 0;
+    NxCloth** cloths = scene.getCloths();
+    for (NxU32 i = 0; i < scene.getNbCloths(); ++i) load += cloths[i]->getNumberOfParticles();
+    return load;
+}
 
 void CreatePhysicsScenes() {
     NxSceneDesc desc = PhysicsSceneDesc();
@@ -496,12 +503,14 @@ bool PhysicsManager::SceneEnded() { return RecreateSceneIfEmpty(); }
 
 bool PhysicsManager::RecreateSceneIfEmpty() {
     if (!gSDK || !gMainScene) return false;
-    if (gMainScene->getNbActors() != 0 || gMainScene->getNbStaticShapes() != 0 || gMainScene->getNbJoints() != 0) {
+    // A cloth kept across the load releases through the main scene: the scene stays.
+    if (gMainScene->getNbActors() != 0 || gMainScene->getNbStaticShapes() != 0 || gMainScene->getNbJoints() != 0 ||
+        gMainScene->getNbCloths() != 0) {
         return false;
     }
     // Pool scenes that still hold cloths are kept (the cloths release through them).
     for (NxScene*& scene : gClothScenes) {
-        if (scene && scene->getNbActors() == 0) ReleaseScene(scene);
+        if (scene && scene->getNbCloths() == 0) ReleaseScene(scene);
     }
     std::vector<SavedMaterial> materials = CollectMaterialDescs();
     DeleteReports();
@@ -639,11 +648,20 @@ void PhysicsManager::SimulateClothScene(NxScene& scene, float fixedDeltaTime, fl
     // A frame time of 0, or one so small that the ratio overflows, would give the scene
     // infinite gravity.
     float ratio = fixedDeltaTime / smoothedTime;
-    if (!(smoothedTime > 0) || !std::isfinite(ratio)) return;
-    scene.setGravity(NxVec3(gravity.x * ratio, gravity.y * ratio, gravity.z * ratio));
-    scene.simulate(smoothedTime);
-    scene.flushStream();
-    scene.fetchResults(NX_RIGID_BODY_FINISHED, true);
+    NxCloth** cloths = scene.getCloths();
+    const NxU32 count = scene.getNbCloths();
+    if (smoothedTime > 0 && std::isfinite(ratio)) {
+        scene.setGravity(NxVec3(gravity.x * ratio, gravity.y * ratio, gravity.z * ratio));
+        for (NxU32 i = 0; i < count; ++i) cloths[i]->setExternalAcceleration(cloths[i]->getExternalAcceleration() * ratio);
+        scene.simulate(smoothedTime);
+        scene.flushStream();
+        scene.fetchResults(NX_RIGID_BODY_FINISHED, true);
+    }
+    // The skinned vertices go back to their renderers whether or not the scene stepped.
+    for (NxU32 i = 0; i < count; ++i) {
+        auto* owner = static_cast<Cloth*>(cloths[i]->userData);
+        if (auto* skinned = dynamic_cast<SkinnedCloth*>(owner)) skinned->WriteBackSkinnedVertices();
+    }
 }
 
 namespace {
@@ -670,6 +688,7 @@ void PhysicsManager::UpdateClothScenes() {
     float delta = time ? time->GetDeltaTime() : 0.0f;
     m_SmoothedClothTime = m_SmoothedClothTime == 0 ? delta : 0.99f * m_SmoothedClothTime + 0.01f * delta;
     if (gClothScenes.empty() || !gSDK) return;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0);
     float fixedDelta = time ? time->GetFixedDeltaTime() : kClothTimestep;
     std::vector<ClothJob>& jobs = gClothJobs;
     jobs.clear();
@@ -682,11 +701,13 @@ void PhysicsManager::UpdateClothScenes() {
         }
         jobs.push_back({scene, fixedDelta, m_SmoothedClothTime, m_Gravity});
     }
-    if (jobs.empty()) return;
-    JobScheduler* scheduler = GetJobScheduler();
-    JobScheduler::JobGroupID group = scheduler ? scheduler->CreateJobGroup(0) : -1;
-    for (ClothJob& job : jobs) {
-        if (group < 0 || !scheduler->SubmitJob(group, RunClothJob, &job, nullptr)) RunClothJob(&job);
+    if (!jobs.empty()) {
+        JobScheduler* scheduler = GetJobScheduler();
+        JobScheduler::JobGroupID group = scheduler ? scheduler->CreateJobGroup(0) : -1;
+        for (ClothJob& job : jobs) {
+            if (group < 0 || !scheduler->SubmitJob(group, RunClothJob, &job, nullptr)) RunClothJob(&job);
+        }
+        if (group >= 0) scheduler->WaitForGroup(group);
     }
-    if (group >= 0) scheduler->WaitForGroup(group);
+    SkinnedMeshRenderer::UploadClothSkinning();
 }

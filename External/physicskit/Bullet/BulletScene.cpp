@@ -227,6 +227,7 @@ void BulletScene::simulate(NxReal elapsedTime) {
     } else {
         m_World->stepSimulation(elapsedTime, 0, elapsedTime);
     }
+    simulateCloths(elapsedTime);
     if (m_Substeps == 0) return;
     CollectContacts(m_LastSubstep);
     QueueTriggerEvents();

@@ -354,7 +354,10 @@ void RecordingScene::getTiming(NxReal& step, NxU32& iterations, NxTimeStepMethod
     iterations = maxIter;
     method = timeStepMethod;
 }
-void RecordingScene::simulate(NxReal t) { RECORD("NxScene::simulate", {t}); }
+void RecordingScene::simulate(NxReal t) {
+    RECORD("NxScene::simulate", {t});
+    simulateCloths(t);
+}
 void RecordingScene::flushStream() { RECORD("NxScene::flushStream"); }
 bool RecordingScene::fetchResults(NxSimulationStatus status, bool block, NxU32* errorState) {
     RECORD("NxScene::fetchResults", {double(status), double(block)});
