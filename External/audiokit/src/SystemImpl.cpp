@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -256,6 +257,12 @@ FMOD_RESULT SystemImpl::SetSpeakerMode(FMOD_SPEAKERMODE mode) {
 }
 
 std::unique_ptr<KitOutput> SystemImpl::MakeOutput() {
+    // A run without a sound card can still be heard: the real-time mix goes into this file.
+    const char* heardFile = std::getenv("AUDIOKIT_WAV_FILE");
+    if (heardFile != nullptr && *heardFile != '\0' &&
+        (outputType == FMOD_OUTPUTTYPE_NOSOUND || IsDeviceOutput(outputType))) {
+        return std::unique_ptr<KitOutput>(new WavFileOutput(heardFile, true));
+    }
     switch (outputType) {
     case FMOD_OUTPUTTYPE_NOSOUND:
         return std::unique_ptr<KitOutput>(new NullOutput(true));

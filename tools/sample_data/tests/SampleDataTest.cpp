@@ -1,5 +1,7 @@
 #include "SampleData/SampleDataWriter.h"
 
+#include "BuiltinResources/BuiltinResourcesWriter.h"
+
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -7,6 +9,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -14,6 +17,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 #include <TestSupport/CapturedOutput.h>
 #include <gtest/gtest.h>
@@ -68,6 +72,10 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
         PlayerLoadFirstLevel();
         log = output.text();
     }
+
+    // The built-in resources are read from beside mainData.
+    EXPECT_EQ(Font::GetClassIDStatic(),
+              GetPersistentManager()->GetSerializedClassID(PersistentManager::kBuiltinResourcesPath, kBuiltinFontID));
 
     BuildSettings* build = GetBuildSettingsPtr();
     ASSERT_NE(nullptr, build);
