@@ -4,6 +4,7 @@
 #include "OpenALOutput.h"
 #include "SndfileDecoder.h"
 #include "TrackerDecoder.h"
+#include "UserFile.h"
 #include "WavFileOutput.h"
 
 #include <algorithm>
@@ -757,6 +758,10 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
     } else if (memory) {
         const unsigned char* data = reinterpret_cast<const unsigned char*>(nameOrData) + info->fileoffset;
         bytes.assign(data, data + info->length);
+    } else if (info != nullptr && info->useropen != nullptr && info->userread != nullptr) {
+        if (FMOD_RESULT result = ReadUserFile(nameOrData, *info, bytes)) {
+            return result;
+        }
     } else {
         std::ifstream file(nameOrData, std::ios::binary);
         if (!file) {
