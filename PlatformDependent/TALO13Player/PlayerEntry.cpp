@@ -24,8 +24,10 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
@@ -140,6 +142,13 @@ public:
         SetScreenManager(nullptr);
         m_Screen.reset();
     }
+    // The data: stored objects and the first level through the persistent manager.
+    Object* LoadStoredObject(const std::string& file, int pathID) override {
+        return PersistentLevelServices::LoadStoredObject(file, pathID);
+    }
+    bool LoadFirstLevel() override { return PersistentLevelServices::LoadFirstLevel(); }
+    void StopLoadingThread() override { StopPreloadManager(); }
+    void UnloadLoadedScene() override { PersistentLevelServices::UnloadLoadedLevel(); }
     void SetPauseState(int state) override { State().pauseState = state; }
     int GetPauseState() override { return State().pauseState; }
     void SavePreferences() override { SyncPlayerPrefs(); }
@@ -545,6 +554,8 @@ int PlayerMain(int argc, char** argv) {
     TimeManager::SetTimeSources(clock);
 
     static PlayerServices services;
+    // The player always plays: components that act only in play (sources playing on awake) do.
+    SetPlayerRunning(true);
     SetPlayerEngineHooks(&services);
     SetPlayerLoopHooks(&services);
     GetTVInput().SetHost(&services);

@@ -1,6 +1,8 @@
 #include "Runtime/Audio/AudioClip.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Export/WWW.h"
+#include "Runtime/Utilities/StringUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <fmod_errors.h>
@@ -85,6 +87,16 @@ void FromFloats(const float* in, size_t count, int format, uint8_t* bytes) {
     }
 }
 
+// Where a kit file callback is in a download's bytes; the size is an estimate of the whole.
+struct DownloadFileHandle {
+    WWW* download;
+    unsigned int position;
+    unsigned int size;
+};
+
+const unsigned int kDownloadDecodeBuffer = 16384;
+const FMOD_MODE kIgnoreTags = 0x02000000;
+
 int BytesPerSample(int format) { return format >= 1 && format <= 4 ? format : (format == 5 ? 4 : 0); }
 
 }  // namespace
@@ -102,9 +114,17 @@ AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode)
       m_StreamFileOffset(0),
       m_StreamFileSize(0),
       m_Sound(nullptr),
-      m_LoadState(3) {}
+      m_LoadState(3),
+      m_Download(nullptr),
+      m_DownloadMade(false),
+      m_PlayWhileDownloading(false) {}
 
-AudioClip::~AudioClip() { ReleaseSounds(); }
+AudioClip::~AudioClip() {
+    ReleaseSounds();
+    if (m_Download != nullptr) {
+        m_Download->Release();
+    }
+}
 
 void AudioClip::RegisterClass() { RegisterClassOf<AudioClip>(NamedObject::GetClassIDStatic(), "AudioClip", false); }
 
@@ -117,6 +137,9 @@ void AudioClip::WakeAfterLoad(int mode) {
 
 FMOD_MODE AudioClip::GetCreationMode() const {
     FMOD_MODE mode = FMOD_3D_CUSTOMROLLOFF | FMOD_LOOP_NORMAL | (m_3D ? FMOD_3D : FMOD_2D) | FMOD_SOFTWARE;
+    if (m_DownloadMade && m_Download != nullptr) {
+        return mode | FMOD_CREATESTREAM;
+    }
     if (!m_StreamFilePath.empty()) {
         return mode | FMOD_CREATESTREAM;
     }
@@ -139,10 +162,39 @@ FMOD_MODE AudioClip::GetCreationMode() const {
     }
 }
 
+FMOD::Sound* AudioClip::CreateDownloadSound(AudioManager& manager) {
+    // Without play-while-downloading the whole file is needed first.
+    if (!m_PlayWhileDownloading && m_Download->GetProgress() != 1.0f) {
+        return nullptr;
+    }
+    FMOD_MODE mode = FMOD_SOFTWARE | (m_PlayWhileDownloading ? FMOD_CREATESTREAM : FMOD_CREATESAMPLE) |
+                     (m_3D ? FMOD_3D : FMOD_2D) | FMOD_3D_CUSTOMROLLOFF | FMOD_LOOP_NORMAL;
+    mode |= m_Type == FMOD_SOUND_TYPE_MPEG ? FMOD_MPEGSEARCH : kIgnoreTags;
+    if (m_Type == FMOD_SOUND_TYPE_RAW) {
+        mode |= FMOD_OPENRAW;
+    }
+    FMOD_CREATESOUNDEXINFO info = {};
+    info.cbsize = sizeof(info);
+    info.decodebuffersize = kDownloadDecodeBuffer;
+    info.format = m_Format;
+    info.defaultfrequency = m_Frequency;
+    info.numchannels = m_Channels;
+    info.suggestedsoundtype = m_Type;
+    info.userdata = this;
+    info.useropen = DownloadFileOpen;
+    info.userclose = DownloadFileClose;
+    info.userread = DownloadFileRead;
+    info.userseek = DownloadFileSeek;
+    return manager.CreateFMODSound(m_Download->GetUrl().c_str(), mode, &info);
+}
+
 FMOD::Sound* AudioClip::CreateSound() {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr) {
         return nullptr;
+    }
+    if (m_DownloadMade && m_Download != nullptr) {
+        return CreateDownloadSound(*manager);
     }
     FMOD_MODE mode = GetCreationMode();
     FMOD_CREATESOUNDEXINFO info = {};
@@ -209,6 +261,138 @@ void AudioClip::ReleaseSounds() {
         m_StreamInstances.clear();
     }
     m_Sound = nullptr;
+}
+
+bool AudioClip::IsReadyToPlay() {
+    if (m_Download == nullptr || m_LoadState == 0) {
+        return true;
+    }
+    if (!LoadSound()) {
+        m_LoadState = 3;
+        return false;
+    }
+    return true;
+}
+
+int AudioClip::AudioTypeFromURL(const std::string& url) {
+    const size_t dot = url.rfind('.');
+    const size_t slash = url.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return 0;
+    }
+    const std::string extension = ToLower(url.substr(dot + 1));
+    static const std::pair<const char*, int> kTypes[] = {{"ogg", FMOD_SOUND_TYPE_OGGVORBIS}, {"wav", FMOD_SOUND_TYPE_WAV},
+                                                          {"it", FMOD_SOUND_TYPE_IT},         {"xm", FMOD_SOUND_TYPE_XM},
+                                                          {"s3m", FMOD_SOUND_TYPE_S3M},       {"mod", FMOD_SOUND_TYPE_MOD}};
+    for (const auto& known : kTypes) {
+        if (extension == known.first) {
+            return known.second;
+        }
+    }
+    return 0;
+}
+
+bool AudioClip::InitFromDownload(WWW* download, bool stream, int type) {
+    if (download == nullptr) {
+        return false;
+    }
+    const std::string url = download->GetUrl();
+    if (type == 0) {
+        type = AudioTypeFromURL(url);
+    }
+    if (type == 0) {
+        LogDebugMessage(FormatString("Unable to determine the audio type from the URL (%s) . Please specify the type.",
+                                     url.c_str()),
+                        0, kReportFile, 107, kError, GetInstanceID());
+        return false;
+    }
+    if (m_Download != nullptr) {
+        m_Download->Release();
+    }
+    m_Download = download;
+    m_Download->Retain();
+    m_DownloadMade = true;
+    m_PlayWhileDownloading = stream;
+    m_Type = type;
+    LoadSound();
+    return true;
+}
+
+bool AudioClip::InitFromData(const uint8_t* data, int size, bool is3D, bool hardware, int loadType, bool downloadMade,
+                             int type, int format) {
+    m_3D = is3D;
+    m_UseHardware = hardware;
+    m_Stream = loadType;
+    m_DownloadMade = downloadMade;
+    m_Type = type;
+    m_Format = format;
+    m_AudioData.assign(data, data + (data != nullptr && size > 0 ? size : 0));
+    return LoadSound();
+}
+
+FMOD_RESULT AudioClip::DownloadFileOpen(const char*, int, unsigned int* fileSize, void** handle, void** userData) {
+    AudioClip* clip = userData != nullptr ? static_cast<AudioClip*>(*userData) : nullptr;
+    WWW* download = clip != nullptr ? clip->m_Download : nullptr;
+    if (download == nullptr || fileSize == nullptr || handle == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    download->LockPartialData();
+    const size_t received = download->GetPartialSize();
+    if (received == 0) {
+        download->UnlockPartialData();
+        return FMOD_ERR_NOTREADY;
+    }
+    // The full size is estimated from the progress; while that is still 0, from what is here.
+    const float progress = download->GetProgress();
+    const double estimate = progress > 0.0f ? static_cast<double>(received) / progress : static_cast<double>(received);
+    const unsigned int size = estimate >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<unsigned int>(estimate);
+    *handle = new DownloadFileHandle{download, 0, size};
+    *fileSize = size;
+    download->UnlockPartialData();
+    return FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::DownloadFileClose(void* handle, void*) {
+    if (handle == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    delete static_cast<DownloadFileHandle*>(handle);
+    return FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::DownloadFileRead(void* handle, void* buffer, unsigned int size, unsigned int* read, void*) {
+    DownloadFileHandle* file = static_cast<DownloadFileHandle*>(handle);
+    if (file == nullptr || file->download == nullptr || read == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    *read = 0;
+    file->download->LockPartialData();
+    const size_t received = file->download->GetPartialSize();
+    if (received < file->position) {
+        file->download->UnlockPartialData();
+        return FMOD_ERR_NOTREADY;
+    }
+    const unsigned int count = static_cast<unsigned int>(std::min<size_t>(received - file->position, size));
+    if (count > 0) {
+        std::memcpy(buffer, file->download->GetPartialData() + file->position, count);
+    }
+    file->position += count;
+    *read = count;
+    file->download->UnlockPartialData();
+    return count < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::DownloadFileSeek(void* handle, unsigned int position, void* userData) {
+    DownloadFileHandle* file = static_cast<DownloadFileHandle*>(handle);
+    AudioClip* clip = static_cast<AudioClip*>(userData);
+    if (file == nullptr) {
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    if ((clip != nullptr && clip->m_PlayWhileDownloading) || position > file->size) {
+        return FMOD_ERR_FILE_COULDNOTSEEK;
+    }
+    file->position = position;
+    return FMOD_OK;
 }
 
 FMOD::Channel* AudioClip::CreateChannel() {

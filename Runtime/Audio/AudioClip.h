@@ -6,6 +6,8 @@
 
 #include <fmod.hpp>
 
+class AudioManager;
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 // The sound asset: encoded or raw audio bytes loaded from a serialized file, turned into a
 // kit sound in the creation mode its load type asks for, and the kit channels handed to the
 // audio sources that play it.
+class WWW;
+
 class AudioClip : public NamedObject, public AudioKitUser {
 public:
     AudioClip(MemoryLabel label, ObjectCreationMode mode);
@@ -40,7 +44,8 @@ public:
     // stream); null without a sound.
     FMOD::Channel* CreateChannel();
     bool IsStream() const { return (GetCreationMode() & FMOD_CREATESTREAM) != 0; }
-    bool IsReadyToPlay() const { return true; }
+    // A download clip retries its sound until enough is downloaded.
+    bool IsReadyToPlay();
     FMOD_MODE GetCreationMode() const;
 
     // Samples as floats from a frame offset; frames = array length / channels.
@@ -63,6 +68,23 @@ public:
     // Stored data and the stream file region, as loading sets them.
     void SetAudioData(const std::vector<uint8_t>& data, int type, int format, int loadType, bool is3D);
     void SetStreamFile(const std::string& path, int offset, int size);
+    // Download clips. The type 0 is taken from the URL's extension; a URL without a known one
+    // is reported and the clip stays without download. The download is retained.
+    bool InitFromDownload(WWW* download, bool stream, int type);
+    bool InitFromData(const uint8_t* data, int size, bool is3D, bool hardware, int loadType, bool downloadMade,
+                      int type, int format);
+    WWW* GetDownload() const { return m_Download; }
+    bool PlaysWhileDownloading() const { return m_PlayWhileDownloading; }
+    // The kit type of a URL's extension, compared in lower case; 0 for none known.
+    static int AudioTypeFromURL(const std::string& url);
+    // The kit's file callbacks over a download clip's bytes (the clip is the user data).
+    static FMOD_RESULT DownloadFileOpen(const char* name, int unicode, unsigned int* fileSize, void** handle,
+                                        void** userData);
+    static FMOD_RESULT DownloadFileClose(void* handle, void* userData);
+    static FMOD_RESULT DownloadFileRead(void* handle, void* buffer, unsigned int size, unsigned int* read,
+                                        void* userData);
+    static FMOD_RESULT DownloadFileSeek(void* handle, unsigned int position, void* userData);
+
     // The first bytes of a legacy clip that hold an Ogg Vorbis identification header:
     // its channel count, else 0.
     static int VorbisChannelCount(const std::vector<uint8_t>& data);
@@ -76,6 +98,7 @@ private:
     };
 
     FMOD::Sound* CreateSound();
+    FMOD::Sound* CreateDownloadSound(AudioManager& manager);
     template <class TransferFunction>
     void TransferLegacy(TransferFunction& transfer);
     // Locks frames from the offset; false (reported at the line given) when it fails.
@@ -97,6 +120,9 @@ private:
     FMOD::Sound* m_Sound;
     int m_LoadState;
     std::vector<StreamInstance> m_StreamInstances;
+    WWW* m_Download;
+    bool m_DownloadMade;
+    bool m_PlayWhileDownloading;
 };
 
 template <class TransferFunction>

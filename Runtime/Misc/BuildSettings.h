@@ -23,6 +23,8 @@ public:
     void WakeAfterLoad(int mode) override;
 
     int GetLevelCount() const { return static_cast<int>(m_Levels.size()); }
+    // The scenes in build order, as a data tool writes them; the file names follow at wake-up.
+    void SetLevels(const std::vector<std::string>& levels) { m_Levels = levels; }
     // Empty for an index outside the list.
     std::string GetLevelFileName(int index) const;
     std::string GetLevelName(int index) const;

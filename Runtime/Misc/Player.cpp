@@ -8,7 +8,9 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -28,6 +31,7 @@ struct PlayerState {
     bool graphicsInitialized = false;
     int loadedLevel = 0;
     std::set<int> keptObjects;
+    std::unique_ptr<PathNamePersistentManager> persistentManager;
 };
 
 PlayerState& State() {
@@ -84,7 +88,14 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         ConsolePrintf("No mainData file was found, quitting player!\n");
         return false;
     }
+    PlayerState& state = State();
+    if (!state.persistentManager && !GetPersistentManager()) {
+        state.persistentManager.reset(new PathNamePersistentManager(0, 2));
+        PersistentLevelServices::Install();
+    }
     SetCurrentDirectory(dataFolder);
+    GetPersistentManager()->SetPathRemap(PersistentManager::kBuiltinResourcesPath,
+                                         JoinPath(dataFolder, "orvex default resources"));
     if (!InitializeEngine()) {
         ConsolePrintf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
@@ -264,8 +275,10 @@ bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled) {
     }
     hooks.SavePreferences();
     if (unloadEverything) {
+        hooks.UnloadLoadedScene();
         CleanupEngine();
         hooks.CleanupManagedRuntime();
+        State().persistentManager.reset();
     }
     hooks.ShutdownInput();
     return true;

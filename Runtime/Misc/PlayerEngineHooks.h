@@ -76,4 +76,7 @@ public:
     // The TV input forgets everything pending and held.
     virtual void ResetInput() {}
     virtual void CleanupManagedRuntime() {}
+    // The loaded level's objects go at the end, before the managers and while the device
+    // and the audio kit still exist.
+    virtual void UnloadLoadedScene() {}
 };

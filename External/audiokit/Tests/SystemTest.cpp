@@ -1,10 +1,16 @@
 #include "KitTestSupport.h"
 #include "fmod_errors.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 TEST(AudioKitErrors, EveryCodeHasItsOwnTextAndLargerCodesAreUnknown) {
     std::set<std::string> texts;
@@ -201,4 +207,24 @@ TEST(AudioKitSystem, ObjectsHeldAcrossCloseStayUsableUntilReleased) {
     EXPECT_EQ(FMOD_OK, sound->release());
     // The system starts again after a close.
     EXPECT_EQ(FMOD_OK, kit.system->init(100, FMOD_INIT_NORMAL, nullptr));
+}
+
+TEST(AudioKitSystem, AWavFileNamedInTheEnvironmentTakesTheMixOfTheSilentOutput) {
+    AudioKitTesting::ClearAll();
+    const std::string path = testing::TempDir() + "kit_heard.wav";
+    std::remove(path.c_str());
+    ::setenv("AUDIOKIT_WAV_FILE", path.c_str(), 1);
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD::System_Create(&system));
+    EXPECT_EQ(FMOD_OK, system->setOutput(FMOD_OUTPUTTYPE_NOSOUND));
+    EXPECT_EQ(FMOD_OK, system->init(8, FMOD_INIT_NORMAL, nullptr));
+    // Real time: a few blocks are mixed while the test waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    system->release();
+    ::unsetenv("AUDIOKIT_WAV_FILE");
+    std::ifstream file(path, std::ios::binary);
+    const std::string heard((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(heard.size(), 44u);
+    EXPECT_EQ("RIFF", heard.substr(0, 4));
+    std::remove(path.c_str());
 }

@@ -4,12 +4,14 @@
 #include "OpenALOutput.h"
 #include "SndfileDecoder.h"
 #include "TrackerDecoder.h"
+#include "UserFile.h"
 #include "WavFileOutput.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -256,6 +258,12 @@ FMOD_RESULT SystemImpl::SetSpeakerMode(FMOD_SPEAKERMODE mode) {
 }
 
 std::unique_ptr<KitOutput> SystemImpl::MakeOutput() {
+    // A run without a sound card can still be heard: the real-time mix goes into this file.
+    const char* heardFile = std::getenv("AUDIOKIT_WAV_FILE");
+    if (heardFile != nullptr && *heardFile != '\0' &&
+        (outputType == FMOD_OUTPUTTYPE_NOSOUND || IsDeviceOutput(outputType))) {
+        return std::unique_ptr<KitOutput>(new WavFileOutput(heardFile, true));
+    }
     switch (outputType) {
     case FMOD_OUTPUTTYPE_NOSOUND:
         return std::unique_ptr<KitOutput>(new NullOutput(true));
@@ -750,6 +758,10 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
     } else if (memory) {
         const unsigned char* data = reinterpret_cast<const unsigned char*>(nameOrData) + info->fileoffset;
         bytes.assign(data, data + info->length);
+    } else if (info != nullptr && info->useropen != nullptr && info->userread != nullptr) {
+        if (FMOD_RESULT result = ReadUserFile(nameOrData, *info, bytes)) {
+            return result;
+        }
     } else {
         std::ifstream file(nameOrData, std::ios::binary);
         if (!file) {

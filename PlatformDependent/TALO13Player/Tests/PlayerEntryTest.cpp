@@ -29,11 +29,20 @@ public:
     }
 
     const TestSupport::TempDir& dir() const { return m_Dir; }
-    void MakeDataFolder(const std::string& folder) { m_Dir.write(folder + "/mainData", ""); }
+    // The sample data: global managers and a small level.
+    void MakeDataFolder(const std::string& folder) {
+        std::string copy = "mkdir -p '" + m_Dir.file(folder) + "' && cp '" SAMPLE_DATA_DIR "/mainData' '" SAMPLE_DATA_DIR
+                           "/orvex default resources' '" + m_Dir.file(folder) + "/'";
+        EXPECT_EQ(0, std::system(copy.c_str()));
+    }
 
     // The exit status; the console output is kept in output().
     int Run(const std::string& arguments, const std::string& environment = "") {
-        std::string command = "cd '" + m_Dir.path() + "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt " +
+        // Mesa's driver is unloaded when the display closes, and what it still holds is then
+        // reported under no library's name; the sample level's own leaks are checked in process.
+        std::string command = "cd '" + m_Dir.path() +
+                              "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt "
+                              "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
                               environment + " ./OrvexPlayer " + arguments + " > console.txt 2>&1";
         int status = std::system(command.c_str());
         m_Output = TestSupport::readFile(m_Dir.file("console.txt"));
@@ -123,6 +132,18 @@ TEST(PlayerEntry, WithADataFolderItRunsUntilTheExitMessageAndLogsBesideTheData) 
     EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n")) << log;
     EXPECT_NE(std::string::npos, log.find("----- Input Shutdown Called!")) << log;
     EXPECT_EQ(std::string::npos, player.output().find("Initialize engine version")) << player.output();
+}
+
+TEST(PlayerEntry, DataWithoutTheGlobalManagersEndsTheProgramBeforeTheDisplayOpens) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data");
+    std::string empty = "truncate -s 0 '" + player.dir().file("Data/mainData") + "'";
+    ASSERT_EQ(0, std::system(empty.c_str()));
+    EXPECT_EQ(1, player.Run("-nolog"));
+    EXPECT_NE(std::string::npos,
+              player.output().find("PlayerInitEngineNoGraphics settings: Could not preload global game manager #0"))
+        << player.output();
+    EXPECT_EQ(std::string::npos, player.output().find("Creating OpenGLES2.0 graphics device")) << player.output();
 }
 
 TEST(PlayerEntry, NoLogKeepsTheConsoleAndALogFileNamedWithItStillWins) {

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/TransferHarness.h"
+#include "Runtime/Export/WWW.h"
 
 #include <audiokit_testing.h>
 #include <gtest/gtest.h>
@@ -241,4 +242,144 @@ TEST_F(AudioClipTest, TheManagersShutdownReleasesTheSoundAndItsRestartMakesItAga
     (*manager)->StopAudioKit();
     EXPECT_EQ(nullptr, clip->GetSound());
     std::remove(path.c_str());
+}
+
+namespace {
+
+// A download the test feeds: the bytes that arrived so far and the progress it reports.
+class FedDownload : public WWW {
+public:
+    explicit FedDownload(const std::string& url) : WWW(false, 0), m_Url(url) { Retain(); }
+
+    void Arrive(const std::vector<uint8_t>& bytes, float progress) {
+        Mutex::AutoLock lock(m_Lock);
+        m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
+        m_Progress = progress;
+    }
+    const unsigned char* GetData() override { return m_Bytes.data(); }
+    const unsigned char* GetPartialData() override { return m_Bytes.data(); }
+    size_t GetSize() override { return m_Bytes.size(); }
+    size_t GetPartialSize() override { return m_Bytes.size(); }
+    double GetETA() override { return 0.0; }
+    void LockPartialData() override { m_Lock.Lock(); }
+    void UnlockPartialData() override { m_Lock.Unlock(); }
+    void Cancel() override {}
+    bool IsDone() override { return m_Progress == 1.0f; }
+    float GetProgress() override { return m_Progress; }
+    float GetUploadProgress() override { return 1.0f; }
+    std::string GetError() override { return std::string(); }
+    std::string GetUrl() override { return m_Url; }
+    bool IsReadyForDataAccess() override { return IsDone(); }
+    void WaitUntilDone() override {}
+    Kind GetKind() const override { return kCurl; }
+
+private:
+    std::string m_Url;
+    Mutex m_Lock;
+    std::vector<uint8_t> m_Bytes;
+    float m_Progress = 0.0f;
+};
+
+std::vector<uint8_t> StereoWav() { return AudioClip::WrapInWav(Pcm16({100, -100, 200, -200, 300, -300}), 2, 22050, 16); }
+
+}  // namespace
+
+TEST_F(AudioClipTest, ADownloadClipWaitsForTheWholeFileUnlessItPlaysWhileDownloading) {
+    FedDownload* whole = new FedDownload("http://example.test/tone.wav");
+    whole->Arrive(StereoWav(), 0.5f);
+    AudioClip* waiting = MakeClip();
+    ASSERT_TRUE(waiting->InitFromDownload(whole, false, 0));
+    EXPECT_EQ(FMOD_SOUND_TYPE_WAV, waiting->GetSoundType());
+    EXPECT_FALSE(waiting->IsReadyToPlay());
+    EXPECT_EQ(nullptr, waiting->GetSound());
+    whole->Arrive({}, 1.0f);
+    EXPECT_TRUE(waiting->IsReadyToPlay());
+    ASSERT_NE(nullptr, waiting->GetSound());
+    // Download clips count as streams, whole or not.
+    EXPECT_TRUE(waiting->IsStream());
+    EXPECT_EQ(2, waiting->GetChannelCount());
+    EXPECT_EQ(22050, waiting->GetFrequency());
+    EXPECT_EQ(3u, waiting->GetSampleCount());
+
+    FedDownload* streamed = new FedDownload("http://example.test/tone.wav");
+    AudioClip* playing = MakeClip();
+    ASSERT_TRUE(playing->InitFromDownload(streamed, true, 0));
+    EXPECT_FALSE(playing->IsReadyToPlay());  // no bytes yet
+    streamed->Arrive(StereoWav(), 0.1f);
+    EXPECT_TRUE(playing->IsReadyToPlay());
+    EXPECT_TRUE(playing->IsStream());
+    EXPECT_NE(nullptr, playing->CreateChannel());
+    // The clips hold their downloads until they go.
+    whole->Release();
+    streamed->Release();
+}
+
+TEST_F(AudioClipTest, TheTypeComesFromTheURLsExtensionInLowerCase) {
+    const std::pair<const char*, int> cases[] = {
+        {"http://example.test/Music.OGG", 13}, {"http://example.test/a.wav", 19}, {"http://example.test/a.it", 9},
+        {"http://example.test/a.xm", 20},      {"http://example.test/a.S3M", 16}, {"http://example.test/a.mod", 11},
+        {"http://example.test/a.mp3", 0},      {"http://example.test/noext", 0},  {"http://example.test.org/x", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.second, AudioClip::AudioTypeFromURL(c.first)) << c.first;
+    }
+    FedDownload* unknown = new FedDownload("http://example.test/noext");
+    AudioClip* clip = MakeClip();
+    ReportRecorder reports;
+    EXPECT_FALSE(clip->InitFromDownload(unknown, false, 0));
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_EQ("Unable to determine the audio type from the URL (http://example.test/noext) . Please specify the type.",
+              reports.messages()[0]);
+    EXPECT_EQ(nullptr, clip->GetDownload());
+    // A type given by the caller needs no extension.
+    EXPECT_TRUE(clip->InitFromDownload(unknown, false, FMOD_SOUND_TYPE_OGGVORBIS));
+    EXPECT_EQ(FMOD_SOUND_TYPE_OGGVORBIS, clip->GetSoundType());
+    unknown->Release();
+}
+
+TEST_F(AudioClipTest, TheFileCallbacksReadWhatArrivedAndEstimateTheWholeSize) {
+    FedDownload* download = new FedDownload("http://example.test/tone.wav");
+    AudioClip* clip = MakeClip();
+    ASSERT_TRUE(clip->InitFromDownload(download, false, 0));
+    void* userData = clip;
+    void* handle = nullptr;
+    unsigned int size = 0;
+    EXPECT_EQ(FMOD_ERR_NOTREADY, AudioClip::DownloadFileOpen("", 0, &size, &handle, &userData));
+
+    // While the progress is still 0 the estimate is what arrived.
+    download->Arrive(std::vector<uint8_t>(100, 7), 0.0f);
+    ASSERT_EQ(FMOD_OK, AudioClip::DownloadFileOpen("", 0, &size, &handle, &userData));
+    EXPECT_EQ(100u, size);
+    EXPECT_EQ(FMOD_OK, AudioClip::DownloadFileClose(handle, clip));
+    download->Arrive({}, 0.25f);
+    ASSERT_EQ(FMOD_OK, AudioClip::DownloadFileOpen("", 0, &size, &handle, &userData));
+    EXPECT_EQ(400u, size);
+
+    uint8_t buffer[64] = {};
+    unsigned int read = 0;
+    EXPECT_EQ(FMOD_OK, AudioClip::DownloadFileRead(handle, buffer, 60, &read, clip));
+    EXPECT_EQ(60u, read);
+    EXPECT_EQ(7, buffer[59]);
+    EXPECT_EQ(FMOD_ERR_FILE_EOF, AudioClip::DownloadFileRead(handle, buffer, 60, &read, clip));
+    EXPECT_EQ(40u, read);
+    EXPECT_EQ(FMOD_OK, AudioClip::DownloadFileSeek(handle, 150, clip));
+    EXPECT_EQ(FMOD_ERR_NOTREADY, AudioClip::DownloadFileRead(handle, buffer, 10, &read, clip));
+    EXPECT_EQ(FMOD_ERR_FILE_COULDNOTSEEK, AudioClip::DownloadFileSeek(handle, 401, clip));
+    EXPECT_EQ(FMOD_OK, AudioClip::DownloadFileClose(handle, clip));
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, AudioClip::DownloadFileClose(nullptr, clip));
+
+    // Without a download there is no file.
+    AudioClip* plain = MakeClip();
+    void* plainData = plain;
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, AudioClip::DownloadFileOpen("", 0, &size, &handle, &plainData));
+    download->Release();
+}
+
+TEST_F(AudioClipTest, ClipsFromDataKeepTheirSettingsAndLoad) {
+    const std::vector<uint8_t> wav = StereoWav();
+    AudioClip* clip = MakeClip();
+    ASSERT_TRUE(clip->InitFromData(wav.data(), static_cast<int>(wav.size()), false, false,
+                                   AudioClip::kDecompressOnLoad, false, FMOD_SOUND_TYPE_WAV, FMOD_SOUND_FORMAT_PCM16));
+    EXPECT_FALSE(clip->Is3D());
+    EXPECT_EQ(3u, clip->GetSampleCount());
+    EXPECT_FALSE(clip->InitFromData(nullptr, 0, true, false, AudioClip::kDecompressOnLoad, false, 0, 0));
 }

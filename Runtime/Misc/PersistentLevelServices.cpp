@@ -1,0 +1,137 @@
+#include "Runtime/Misc/PersistentLevelServices.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<int>& LoadedLevelIDs() {
+    static std::vector<int> ids;
+    return ids;
+}
+
+int InstanceIDForFileObject(const std::string& path, int localIdentifier) {
+    PersistentManager* manager = GetPersistentManager();
+    return manager ? manager->GetInstanceIDFromPathAndPathID(path, localIdentifier) : 0;
+}
+
+Object* ReadObjectThreaded(int instanceID) {
+    PersistentManager* manager = GetPersistentManager();
+    return manager ? manager->ReadObjectOffMainThread(instanceID) : nullptr;
+}
+
+bool ListFileObjects(const std::string& path, std::vector<SerializedFileObject>& objects) {
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr) return false;
+    manager->Lock();
+    const bool opened = manager->GetSerializedFile(path) != nullptr;
+    manager->Unlock();
+    if (!opened) return false;
+    std::vector<int32_t> pathIDs;
+    manager->GetAllPathIDsAtPath(path, pathIDs);
+    for (int32_t pathID : pathIDs) {
+        objects.push_back(SerializedFileObject{pathID, manager->GetSerializedClassID(path, pathID)});
+    }
+    return true;
+}
+
+void ReadObjectsOnThisThread(const std::vector<int>& instanceIDs, ThreadedLoadProgress* progress) {
+    if (PersistentManager* manager = GetPersistentManager()) {
+        manager->LoadObjectsOnLoadingThread(instanceIDs.data(), static_cast<int>(instanceIDs.size()), progress);
+    }
+}
+
+void ReadFileObjectsOnThisThread(const std::string& path, const std::vector<int>* localIdentifiers,
+                                 std::vector<int>* instanceIDs, bool sceneObjects, ThreadedLoadProgress* progress) {
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr) return;
+    if (localIdentifiers == nullptr) {
+        manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, sceneObjects, progress);
+        return;
+    }
+    if (instanceIDs != nullptr) instanceIDs->resize(localIdentifiers->size(), 0);
+    manager->LoadFileObjectsInBackground(path, localIdentifiers->data(), instanceIDs ? instanceIDs->data() : nullptr,
+                                         static_cast<int>(localIdentifiers->size()), sceneObjects, progress);
+}
+
+// The first level lives in "mainData" behind the global managers. Its objects are made
+// live before the level managers take their slots, so that every loaded id resolves.
+void CompleteMainData(const std::vector<int>& managerIDs) {
+    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    hooks.ResetInput();
+    GlobalManagerTable& table = GetGlobalManagerTable();
+    for (int slot = kFirstLevelManagerSlot; slot < kManagerCount; ++slot) {
+        Object* manager = table.managers[slot];
+        if (manager && manager->IsDerivedFrom(LevelGameManager::GetClassIDStatic())) {
+            DeleteObjectNow(manager);
+            table.managers[slot] = nullptr;
+        }
+    }
+    if (PersistentManager* manager = GetPersistentManager()) manager->IntegrateAllLoadedObjects();
+    AssignManagerSlots(managerIDs);
+    hooks.DidSyncLevelLoad();
+}
+
+}  // namespace
+
+void PersistentLevelServices::Install() {
+    PreloadManagerServices services = PreloadManager::GetServices();
+    services.instanceIDForFileObject = InstanceIDForFileObject;
+    services.readObjectThreaded = ReadObjectThreaded;
+    services.listFileObjects = ListFileObjects;
+    services.readObjectsOnThisThread = ReadObjectsOnThisThread;
+    services.readFileObjectsOnThisThread = ReadFileObjectsOnThisThread;
+    services.waitForThreadedIntegration = []() {
+        if (PersistentManager* manager = GetPersistentManager()) manager->WaitForThreadedIntegration();
+    };
+    services.integrateThreadedObjects = [](float budgetSeconds) {
+        if (PersistentManager* manager = GetPersistentManager()) manager->IntegrateLoadedObjects(budgetSeconds);
+    };
+    services.hasPendingIntegration = []() {
+        PersistentManager* manager = GetPersistentManager();
+        return manager != nullptr && manager->HasPendingIntegration();
+    };
+    services.completeMainData = CompleteMainData;
+    PreloadManager::SetServices(services);
+}
+
+Object* PersistentLevelServices::LoadStoredObject(const std::string& file, int pathID) {
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr) return nullptr;
+    const InstanceID id = manager->GetInstanceIDFromPathAndPathID(file, pathID);
+    if (Object* live = Object::LookupObjectById(id)) return live;
+    return manager->LoadObject(id);
+}
+
+bool PersistentLevelServices::LoadFirstLevel() {
+    PreloadManager& preload = GetPreloadManager();
+    PreloadLevelOperation* operation = preload.LoadLevelAsync("mainData", "sharedassets0.assets", 0, kFirstLevel, true);
+    if (operation == nullptr) return false;
+    preload.WaitForAllOperations();
+    LoadedLevelIDs() = operation->m_LevelInstanceIDs;
+    operation->Release();
+    return true;
+}
+
+void PersistentLevelServices::UnloadLoadedLevel() {
+    std::vector<int> ids;
+    ids.swap(LoadedLevelIDs());
+    for (bool gameObjects : {true, false}) {
+        for (int id : ids) {
+            // A destroyed game object took its components with it.
+            Object* object = Object::LookupObjectById(id);
+            if (object == nullptr || object->IsDerivedFrom(GameManager::GetClassIDStatic())) continue;
+            if ((object->GetClassID() == GameObject::GetClassIDStatic()) == gameObjects) DeleteObjectNow(object);
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// Writes the player's sample data folder.
+// Usage: make_sample_data <data folder>
+
+#include "SampleData/SampleDataWriter.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_sample_data <data folder>\n");
+        return 2;
+    }
+    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+    RegisterAllClasses();
+    Object::RunClassRegistration();
+    InitializeMessageIdentifiers();
+    InitializeManagerClassIDs();
+    Object::InitializeAllClasses();
+    InitializeMessageHandlers();
+    // The shaders are parsed for their property defaults; no picture is drawn.
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    std::string error;
+    const bool written = WriteSampleData(argv[1], error);
+    SetGfxDevice(nullptr);
+    if (!written) {
+        std::fprintf(stderr, "make_sample_data: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Where the sample level keeps what its test looks up by path id in "mainData": the global
+// managers sit at their slot + 1 before these.
+enum SampleDataPathID {
+    kSampleRenderSettingsID = 100,
+    kSampleFirstAssetID = 200,
+    kSampleFirstSceneObjectID = 1000,
+};
+
+// The sample tone: a looping sine stored as a 16-bit mono WAV clip.
+const int kSampleToneFrequency = 44100;
+const float kSampleTonePitch = 440.0f;
+const float kSampleToneSeconds = 1.0f;
+
+// Writes the player's data folder into `folder`: "mainData" with the global managers the
+// player preloads and loads (build settings naming the first level, player settings, input,
+// tags, audio, render, time, physics and quality) followed by the first level: render settings
+// with a sky material, a camera with an audio listener, a directional and a point light, a
+// plane, two cubes and a sphere with lit materials, and a game object whose audio source plays
+// the looping tone on awake. Needs the object model started and a graphics device (the null one
+// serves) for the shaders. False with the reason in `error`.
+bool WriteSampleData(const std::string& folder, std::string& error);

@@ -1,0 +1,219 @@
+#include "SampleData/SampleDataWriter.h"
+
+#include "SampleMeshes.h"
+#include "SampleShaders.h"
+#include "SerializedTools/SerializedFileWriter.h"
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Mesh/LodMeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+template <class T>
+T& ComponentOf(GameObject& gameObject) {
+    Component* component = gameObject.FindComponentOfExactClass(T::GetClassIDStatic());
+    Assert(component != nullptr);
+    return *static_cast<T*>(component);
+}
+
+// The global managers the player reads from "mainData"; the other slots get new managers.
+const int kStoredManagerSlots[] = {kPlayerSettings, kInputManager, kTagManager,   kAudioManager, kRenderManager,
+                                   kTimeManager,    kPhysicsManager, kBuildSettings, kQualitySettings};
+
+// Everything made for the file, in the order it is written, with its path id.
+class SampleScene {
+public:
+    ~SampleScene() {
+        for (auto i = m_Objects.rbegin(); i != m_Objects.rend(); ++i) {
+            if (Object* object = Object::LookupObjectById(i->first)) DeleteObjectNow(object);
+        }
+    }
+
+    template <class T>
+    T* Add(T* object, int32_t pathID) {
+        m_Objects.emplace_back(object->GetInstanceID(), pathID);
+        return object;
+    }
+
+    // The game object, its transform and its other components all go into the file.
+    GameObject* AddGameObject(const char* name, const Vector3f& position, const Vector3f& angles,
+                              const char* component1 = nullptr, const char* component2 = nullptr) {
+        GameObject* gameObject =
+            CreateFlaggedGameObject(name, false, 0, "Transform", component1, component2, static_cast<char*>(nullptr));
+        // Stored active so that the level's objects wake active.
+        gameObject->SetActiveFlag(true);
+        Add(gameObject, m_NextSceneID++);
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i) {
+            Add(gameObject->GetComponentAtIndex(i), m_NextSceneID++);
+        }
+        Transform& transform = ComponentOf<Transform>(*gameObject);
+        transform.SetLocalPosition(position);
+        transform.SetLocalEulerAngles(angles);
+        return gameObject;
+    }
+
+    bool Write(const std::string& path) const {
+        // The reader finds objects in a table sorted by path id.
+        std::vector<std::pair<InstanceID, int32_t> > sorted = m_Objects;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const std::pair<InstanceID, int32_t>& a, const std::pair<InstanceID, int32_t>& b) {
+                      return a.second < b.second;
+                  });
+        SerializedFileWriter writer(9, false);
+        for (const auto& entry : sorted) writer.SetReference(entry.first, 0, entry.second);
+        std::vector<int> classesWritten;
+        for (const auto& entry : sorted) {
+            Object* object = Object::LookupObjectById(entry.first);
+            const int classID = object->GetClassID();
+            bool firstOfClass = true;
+            for (int written : classesWritten) firstOfClass = firstOfClass && written != classID;
+            if (firstOfClass) classesWritten.push_back(classID);
+            writer.AddObject(entry.second, *object, classID, firstOfClass);
+        }
+        return writer.WriteToFile(path);
+    }
+
+private:
+    std::vector<std::pair<InstanceID, int32_t> > m_Objects;
+    int32_t m_NextSceneID = kSampleFirstSceneObjectID;
+};
+
+int32_t ColorPropertyID() {
+    static int32_t id = Lumeloom::ShaderPropertyName::kNotInitialized;
+    if (id == Lumeloom::ShaderPropertyName::kNotInitialized) Lumeloom::ShaderPropertyName::Init(id, "_Color");
+    return id;
+}
+
+// One second of the tone at 16 bits, a whole number of periods so that the loop is seamless.
+std::vector<uint8_t> TonePcm() {
+    const int frames = static_cast<int>(kSampleToneFrequency * kSampleToneSeconds);
+    std::vector<uint8_t> pcm;
+    pcm.reserve(static_cast<size_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        const double phase = 2.0 * 3.14159265358979 * kSampleTonePitch * i / kSampleToneFrequency;
+        const int16_t sample = static_cast<int16_t>(std::lround(0.25 * 32767.0 * std::sin(phase)));
+        pcm.push_back(static_cast<uint8_t>(sample & 0xFF));
+        pcm.push_back(static_cast<uint8_t>((sample >> 8) & 0xFF));
+    }
+    return pcm;
+}
+
+void AddGlobalManagers(SampleScene& scene) {
+    const GlobalManagerTable& table = GetGlobalManagerTable();
+    for (int slot : kStoredManagerSlots) {
+        Object* manager = Object::CreateByClassID(table.classIDs[slot], 0, kMemBaseObject, kCreateObjectDefault);
+        manager->Reset();
+        if (slot == kBuildSettings) static_cast<BuildSettings*>(manager)->SetLevels({"Assets/Sample.orvex"});
+        scene.Add(manager, slot + 1);
+    }
+}
+
+Material* AddLitMaterial(SampleScene& scene, Shader* shader, const char* name, const ColorRGBAFloat& color,
+                         int32_t pathID) {
+    Material* material = scene.Add(Material::CreateForShader(shader, 0), pathID);
+    material->SetName(name);
+    material->SetColor(ColorPropertyID(), color);
+    return material;
+}
+
+void AddRenderer(SampleScene& scene, const char* name, Mesh* mesh, Material* material, const Vector3f& position,
+                 const Vector3f& angles, const Vector3f& scale) {
+    GameObject* gameObject = scene.AddGameObject(name, position, angles, "MeshFilter", "MeshRenderer");
+    ComponentOf<Transform>(*gameObject).SetLocalScale(scale);
+    ComponentOf<MeshFilter>(*gameObject).SetSharedMesh(PPtr<Mesh>(mesh));
+    ComponentOf<MeshRenderer>(*gameObject).SetMaterial(PPtr<Material>(material), 0);
+}
+
+}  // namespace
+
+bool WriteSampleData(const std::string& folder, std::string& error) {
+    if (!CreateFolderRecursive(folder)) {
+        error = "cannot make the folder " + folder;
+        return false;
+    }
+    SampleScene scene;
+    AddGlobalManagers(scene);
+
+    int32_t assetID = kSampleFirstAssetID;
+    Shader* lit = scene.Add(CreateObjectAtRuntime<Shader>(), assetID++);
+    lit->SetName("Sample/Lit Diffuse");
+    lit->SetScript(kSampleLitShaderSource);
+    Shader* sky = scene.Add(CreateObjectAtRuntime<Shader>(), assetID++);
+    sky->SetName("Sample/Sky");
+    sky->SetScript(kSampleSkyShaderSource);
+    Material* skyMaterial = scene.Add(Material::CreateForShader(sky, 0), assetID++);
+    skyMaterial->SetName("Sky");
+    Material* ground = AddLitMaterial(scene, lit, "Ground", ColorRGBAFloat(0.6f, 0.6f, 0.55f), assetID++);
+    Material* red = AddLitMaterial(scene, lit, "Red", ColorRGBAFloat(0.85f, 0.2f, 0.15f), assetID++);
+    Material* blue = AddLitMaterial(scene, lit, "Blue", ColorRGBAFloat(0.2f, 0.35f, 0.9f), assetID++);
+    Material* white = AddLitMaterial(scene, lit, "White", ColorRGBAFloat(0.95f, 0.95f, 0.95f), assetID++);
+    Mesh* plane = scene.Add(MakePlaneMesh(10.0f), assetID++);
+    Mesh* cube = scene.Add(MakeCubeMesh(), assetID++);
+    Mesh* sphere = scene.Add(MakeSphereMesh(24, 16), assetID++);
+    AudioClip* tone = scene.Add(CreateObjectAtRuntime<AudioClip>(), assetID++);
+    tone->SetName("Tone");
+    tone->SetAudioData(AudioClip::WrapInWav(TonePcm(), 1, kSampleToneFrequency, 16), FMOD_SOUND_TYPE_WAV,
+                       FMOD_SOUND_FORMAT_PCM16, AudioClip::kDecompressOnLoad, false);
+
+    RenderSettings* settings = scene.Add(CreateObjectAtRuntime<RenderSettings>(), kSampleRenderSettingsID);
+    settings->Reset();
+    settings->SetSkyboxMaterial(skyMaterial);
+    settings->SetAmbientLight(ColorRGBAFloat(0.25f, 0.25f, 0.3f));
+
+    GameObject* cameraObject =
+        scene.AddGameObject("Main Camera", Vector3f(0, 3, -8), Vector3f(15, 0, 0), "Camera", "AudioListener");
+    Camera& camera = ComponentOf<Camera>(*cameraObject);
+    camera.SetClearFlags(1);
+    camera.SetBackgroundColor(ColorRGBAFloat(0.2f, 0.2f, 0.25f));
+
+    Light& sun =
+        ComponentOf<Light>(*scene.AddGameObject("Directional Light", Vector3f(0, 5, 0), Vector3f(50, -30, 0), "Light"));
+    sun.SetType(Light::kDirectional);
+    sun.SetColor(ColorRGBAFloat(1.0f, 0.96f, 0.88f));
+    sun.SetIntensity(0.7f);
+    Light& lamp =
+        ComponentOf<Light>(*scene.AddGameObject("Point Light", Vector3f(1.5f, 2.0f, -1.5f), Vector3f(0, 0, 0), "Light"));
+    lamp.SetType(Light::kPoint);
+    lamp.SetColor(ColorRGBAFloat(1.0f, 0.7f, 0.4f));
+    lamp.SetRange(8.0f);
+
+    const Vector3f none(0, 0, 0);
+    AddRenderer(scene, "Ground", plane, ground, none, none, Vector3f(1, 1, 1));
+    AddRenderer(scene, "Red Cube", cube, red, Vector3f(-2, 0.5f, 0), Vector3f(0, 30, 0), Vector3f(1, 1, 1));
+    AddRenderer(scene, "Blue Cube", cube, blue, Vector3f(2, 0.75f, 1), Vector3f(0, -20, 0), Vector3f(1.5f, 1.5f, 1.5f));
+    AddRenderer(scene, "Sphere", sphere, white, Vector3f(0, 1, -1), none, Vector3f(2, 2, 2));
+
+    AudioSource& source = ComponentOf<AudioSource>(*scene.AddGameObject("Tone", Vector3f(0, 1, 0), none, "AudioSource"));
+    source.SetClip(tone);
+    source.SetLoop(true);
+    source.SetPlayOnAwake(true);
+
+    const std::string path = JoinPath(folder, "mainData");
+    if (!scene.Write(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}

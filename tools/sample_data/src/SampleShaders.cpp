@@ -1,0 +1,43 @@
+#include "SampleShaders.h"
+
+const char* const kSampleLitShaderSource =
+    "Shader \"Sample/Lit Diffuse\" {\n"
+    "  Properties { _Color (\"Main Color\", Color) = (1,1,1,1) }\n"
+    "  SubShader {\n"
+    "    Tags { \"RenderType\" = \"Opaque\" }\n"
+    "    Pass {\n"
+    "      Tags { \"LightMode\" = \"ForwardBase\" }\n"
+    "      Material { Diffuse [_Color] Ambient [_Color] }\n"
+    "      Lighting On\n"
+    "    }\n"
+    "    Pass {\n"
+    "      Tags { \"LightMode\" = \"ForwardAdd\" }\n"
+    "      Blend One One ZWrite Off Fog { Color (0,0,0,0) }\n"
+    "      Material { Diffuse [_Color] }\n"
+    "      Lighting On\n"
+    "    }\n"
+    "  }\n"
+    "  SubShader {\n"
+    "    Tags { \"RenderType\" = \"Opaque\" }\n"
+    "    Pass {\n"
+    "      Tags { \"LightMode\" = \"Vertex\" }\n"
+    "      Material { Diffuse [_Color] Ambient [_Color] }\n"
+    "      Lighting On\n"
+    "    }\n"
+    "  }\n"
+    "}\n";
+
+// Faces in the sky cube's order: +z, -z, +x, -x, +y (zenith), -y (ground).
+const char* const kSampleSkyShaderSource =
+    "Shader \"Sample/Sky\" {\n"
+    "  SubShader {\n"
+    "    Tags { \"Queue\" = \"Background\" \"RenderType\" = \"Background\" }\n"
+    "    Cull Off ZWrite Off Lighting Off Fog { Mode Off }\n"
+    "    Pass { Color (0.55,0.70,0.90,1) }\n"
+    "    Pass { Color (0.55,0.70,0.90,1) }\n"
+    "    Pass { Color (0.55,0.70,0.90,1) }\n"
+    "    Pass { Color (0.55,0.70,0.90,1) }\n"
+    "    Pass { Color (0.30,0.50,0.85,1) }\n"
+    "    Pass { Color (0.35,0.32,0.28,1) }\n"
+    "  }\n"
+    "}\n";

@@ -1,0 +1,115 @@
+#include "SampleData/SampleDataWriter.h"
+
+#include "BuiltinResources/BuiltinResourcesWriter.h"
+
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PersistentLevelServices.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <TestSupport/CapturedOutput.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The player program's data hooks, without its platform layer.
+class DataHooks : public PlayerEngineHooks {
+public:
+    Object* LoadStoredObject(const std::string& file, int pathID) override {
+        return PersistentLevelServices::LoadStoredObject(file, pathID);
+    }
+    bool LoadFirstLevel() override { return PersistentLevelServices::LoadFirstLevel(); }
+    void StopLoadingThread() override { StopPreloadManager(); }
+    void UnloadLoadedScene() override { PersistentLevelServices::UnloadLoadedLevel(); }
+};
+
+template <class T>
+std::vector<T*> LiveObjects() {
+    std::vector<Object*> found;
+    Object::FindObjectsOfType(T::GetClassIDStatic(), &found, false);
+    std::vector<T*> typed;
+    for (Object* object : found) typed.push_back(static_cast<T*>(object));
+    return typed;
+}
+
+std::set<std::string> GameObjectNames() {
+    std::set<std::string> names;
+    for (GameObject* gameObject : LiveObjects<GameObject>()) names.insert(gameObject->GetName());
+    return names;
+}
+
+}  // namespace
+
+// The written folder goes through the player's own start-up and first-level load; its level's
+// objects are live and a frame of its cameras renders on the headless context.
+TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
+    DataHooks hooks;
+    SetPlayerEngineHooks(&hooks);
+    SetPlayerRunning(true);
+    GLES20DeviceScope device;
+    ASSERT_TRUE(device.Start());
+    std::string log;
+    {
+        TestSupport::CapturedOutput output;
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(SAMPLE_DATA_DIR, SAMPLE_DATA_DIR));
+        ASSERT_TRUE(PlayerInitEngineGraphics());
+        PlayerLoadFirstLevel();
+        log = output.text();
+    }
+
+    // The built-in resources are read from beside mainData.
+    EXPECT_EQ(Font::GetClassIDStatic(),
+              GetPersistentManager()->GetSerializedClassID(PersistentManager::kBuiltinResourcesPath, kBuiltinFontID));
+
+    BuildSettings* build = GetBuildSettingsPtr();
+    ASSERT_NE(nullptr, build);
+    EXPECT_EQ(1, build->GetLevelCount());
+    EXPECT_EQ("mainData", build->GetLevelFileName(0));
+
+    const std::set<std::string> expectedNames = {"Main Camera", "Directional Light", "Point Light", "Ground",
+                                                 "Red Cube",    "Blue Cube",         "Sphere",      "Tone"};
+    EXPECT_EQ(expectedNames, GameObjectNames());
+    ASSERT_EQ(1u, LiveObjects<Camera>().size());
+    EXPECT_TRUE(LiveObjects<Camera>()[0]->GetGameObjectPtr()->IsActive());
+    std::multiset<int> lightTypes;
+    for (Light* light : LiveObjects<Light>()) lightTypes.insert(light->GetType());
+    EXPECT_EQ((std::multiset<int>{Light::kDirectional, Light::kPoint}), lightTypes);
+    ASSERT_EQ(4u, LiveObjects<MeshRenderer>().size());
+    for (MeshRenderer* renderer : LiveObjects<MeshRenderer>()) {
+        EXPECT_NE(nullptr, renderer->GetMaterial(0).Resolve()) << renderer->GetGameObjectPtr()->GetName();
+    }
+    ASSERT_NE(nullptr, GetRenderSettingsPtr());
+    EXPECT_NE(nullptr, GetRenderSettings().GetSkyboxMaterial());
+    ASSERT_EQ(1u, LiveObjects<AudioSource>().size());
+    AudioSource& tone = *LiveObjects<AudioSource>()[0];
+    EXPECT_TRUE(tone.GetLoop());
+    EXPECT_TRUE(tone.IsPlaying());
+
+    {
+        TestSupport::CapturedOutput output;
+        GetRenderManager().RenderCameras();
+        log += output.text();
+    }
+    EXPECT_EQ(std::string::npos, log.find("rror")) << log;
+
+    PlayerCleanup(true, false);
+    device.Stop();
+    SetPlayerEngineHooks(nullptr);
+    SetPlayerRunning(false);
+}
