@@ -63,6 +63,10 @@ void CreateControllerManager() {
 
 void ReleaseControllerManager() {
     if (!gHolder) return;
+    // Components that outlive the manager keep no pointer into it.
+    while (!gControllers.empty()) {
+        static_cast<CharacterController::ControllerListNode*>(gControllers.First())->owner.ForgetController();
+    }
     NxReleaseControllerManager(gHolder->manager);
     delete gHolder;
     gHolder = nullptr;
@@ -180,6 +184,12 @@ void CharacterController::ReleaseShape() {
     if (m_Controller) {
         if (NxControllerManager* manager = GetControllerManager()) manager->releaseController(*m_Controller);
     }
+    m_Controller = nullptr;
+    m_ControllerNode.Unlink();
+    m_Shape = nullptr;
+}
+
+void CharacterController::ForgetController() {
     m_Controller = nullptr;
     m_ControllerNode.Unlink();
     m_Shape = nullptr;

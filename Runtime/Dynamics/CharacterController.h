@@ -49,6 +49,8 @@ public:
     float GetMinMoveDistance() const { return m_MinMoveDistance; }
     float GetFallSpeed() const { return m_FallSpeed; }
     NxCapsuleController* GetController() const { return m_Controller; }
+    // The manager goes away with its controllers: the component is left without one.
+    void ForgetController();
 
     void GetScaledRadiusAndHeight(float& radius, float& height);
     Vector3f GetWorldCenter();

@@ -65,8 +65,12 @@ TEST_F(CharacterControllerTest, TheTransformFollowsTheMoveWithTheCentreOnTheCont
 
 TEST_F(CharacterControllerTest, TheControllerManagerLivesFromStartUpToCleanUp) {
     EXPECT_NE(GetControllerManager(), nullptr);
+    CharacterController& walker = Walker();
     PhysicsManager::CleanupClass();
     EXPECT_EQ(GetControllerManager(), nullptr);
+    EXPECT_EQ(walker.GetController(), nullptr);
+    EXPECT_EQ(walker.GetShape(), nullptr);
+    EXPECT_EQ(walker.Move(Vector3f(1, 0, 0)), 0);
     PhysicsManager::InitializeClass();
     EXPECT_NE(GetControllerManager(), nullptr);
 }

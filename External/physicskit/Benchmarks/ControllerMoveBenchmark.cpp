@@ -3,14 +3,54 @@
 // ratio is what the up, side and down passes with their slides cost over one sweep.
 #include "External/physicskit/NxController.h"
 #include "External/physicskit/NxPhysics.h"
-#include "Runtime/Dynamics/MemoryStream.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// The cooked mesh's bytes between the cooking and the SDK.
+class ByteStream : public NxStream {
+public:
+    NxU8 readByte() const override { return Read<NxU8>(); }
+    NxU16 readWord() const override { return Read<NxU16>(); }
+    NxU32 readDword() const override { return Read<NxU32>(); }
+    NxF32 readFloat() const override { return Read<NxF32>(); }
+    NxF64 readDouble() const override { return Read<NxF64>(); }
+    void readBuffer(void* buffer, NxU32 size) const override {
+        size_t count = std::min<size_t>(size, m_Bytes.size() - m_Read);
+        std::memcpy(buffer, m_Bytes.data() + m_Read, count);
+        m_Read += count;
+    }
+    NxStream& storeByte(NxU8 b) override { return Store(b); }
+    NxStream& storeWord(NxU16 w) override { return Store(w); }
+    NxStream& storeDword(NxU32 d) override { return Store(d); }
+    NxStream& storeFloat(NxF32 f) override { return Store(f); }
+    NxStream& storeDouble(NxF64 f) override { return Store(f); }
+    NxStream& storeBuffer(const void* buffer, NxU32 size) override {
+        const auto* bytes = static_cast<const NxU8*>(buffer);
+        m_Bytes.insert(m_Bytes.end(), bytes, bytes + size);
+        return *this;
+    }
+
+private:
+    template <class T>
+    T Read() const {
+        T value{};
+        readBuffer(&value, sizeof(T));
+        return value;
+    }
+    template <class T>
+    NxStream& Store(T value) {
+        return storeBuffer(&value, sizeof(T));
+    }
+    std::vector<NxU8> m_Bytes;
+    mutable size_t m_Read = 0;
+};
 
 const int kControllers = 100;
 const int kGrid = 40;
@@ -45,9 +85,8 @@ struct MeshWorld {
         meshDesc.triangleStrideBytes = 3 * sizeof(NxU32);
         meshDesc.points = points.data();
         meshDesc.triangles = triangles.data();
-        MemoryStream stream;
+        ByteStream stream;
         NxCookTriangleMesh(meshDesc, stream);
-        stream.ResetReadPosition();
         NxTriangleMeshShapeDesc shape;
         shape.meshData = sdk->createTriangleMesh(stream);
         NxActorDesc actor;
