@@ -108,11 +108,13 @@ private:
         NxVec3 point, normal;
         NxReal distance;
     };
+    // Three passes of at most kMaxSlideIterations contacts each; a move allocates nothing.
     struct Attempt {
         NxVec3 centre;
         NxU32 flags = 0;
         bool landedOnSteepSlope = false;
-        std::vector<Contact> contacts;
+        Contact contacts[3 * kMaxSlideIterations];
+        int contactCount = 0;
     };
 
     bool Walkable(const NxVec3& normal) const { return normal.y > 1e-4f && normal.y >= m_SlopeLimit; }
@@ -185,7 +187,7 @@ bool CapsuleController::Slide(Pass pass, NxVec3& centre, NxVec3 motion, NxU32 gr
         met = true;
         NxReal advance = std::max(0.0f, contact.distance - kContactOffset);
         centre += direction * advance;
-        attempt.contacts.push_back(contact);
+        attempt.contacts[attempt.contactCount++] = contact;
         bool walkable = Walkable(contact.normal) || (pass == kDownPass && StandsOnWalkableSurface(contact));
         // Constrained climbing: nothing higher than the step offset is stood on, however
         // far the round bottom reaches over it.
@@ -259,10 +261,11 @@ void CapsuleController::move(const NxVec3& displacement, NxU32 activeGroups, NxF
     if (!m_Callback) return;
     NxReal length = displacement.magnitude();
     NxVec3 direction = length > 0 ? displacement * (1 / length) : NxVec3();
-    std::vector<NxShape*> reported;
-    for (const Contact& contact : attempt.contacts) {
-        if (std::find(reported.begin(), reported.end(), contact.shape) != reported.end()) continue;
-        reported.push_back(contact.shape);
+    for (int i = 0; i < attempt.contactCount; ++i) {
+        const Contact& contact = attempt.contacts[i];
+        bool seen = false;
+        for (int j = 0; j < i && !seen; ++j) seen = attempt.contacts[j].shape == contact.shape;
+        if (seen) continue;
         NxControllerShapeHit hit;
         hit.controller = this;
         hit.shape = contact.shape;
