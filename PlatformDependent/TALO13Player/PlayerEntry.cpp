@@ -250,6 +250,9 @@ public:
     void PhysicsInterpolate() override {
         if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->Interpolate();
     }
+    void UpdateCharacterControllers() override {
+        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->LateUpdate();
+    }
     void PhysicsSceneEnded() override {
         if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->RecreateSceneIfEmpty();
     }

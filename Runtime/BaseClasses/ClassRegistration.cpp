@@ -71,6 +71,10 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
@@ -128,7 +132,6 @@ public:
 #define ORVEX_CLASS_STUBS(STUB) \
     STUB(57, Joint, 2, true, Component) \
     STUB(59, HingeJoint, 57, false, Component) \
-    STUB(64, MeshCollider, 56, false, Component) \
     STUB(96, TrailRenderer, 25, false, StubRenderer) \
     STUB(119, Projector, 8, false, StubBehaviour) \
     STUB(120, LineRenderer, 25, false, StubRenderer) \
@@ -140,11 +143,8 @@ public:
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(127, HaloManager, 3, false, LevelGameManager) \
     STUB(138, FixedJoint, 57, false, Component) \
-    STUB(140, RaycastCollider, 56, false, Component) \
-    STUB(143, CharacterController, 56, false, Component) \
     STUB(144, CharacterJoint, 57, false, Component) \
     STUB(145, SpringJoint, 57, false, Component) \
-    STUB(146, WheelCollider, 56, false, Component) \
     STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
     STUB(153, ConfigurableJoint, 57, false, Component) \
@@ -201,6 +201,13 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(CapsuleCollider::GetClassIDStatic(), CapsuleCollider::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(ConstantForce::GetClassIDStatic(), ConstantForce::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(CharacterController::GetClassIDStatic(), CharacterController::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(MeshCollider::GetClassIDStatic(), MeshCollider::RegisterClass,
+                                 MeshCollider::InitializeClass, nullptr);
+    Object::AddClassRegistration(RaycastCollider::GetClassIDStatic(), RaycastCollider::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(WheelCollider::GetClassIDStatic(), WheelCollider::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(QualitySettings::GetClassIDStatic(), QualitySettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NotificationManager::GetClassIDStatic(), NotificationManager::RegisterClass, nullptr,
                                  nullptr);

@@ -328,6 +328,20 @@ void Collider::UpdateShapePose(int mask) {
     if (m_Shape && (mask & kScaleChanged)) ScaleChanged();
 }
 
+void Collider::FollowTransform(int mask) {
+    if (!m_Shape) return;
+    Rigidbody* body = GetAttachedRigidbody();
+    if (!body) {
+        ApplyWorldPose();
+    } else {
+        NxMat34 pose;
+        if (body->GetTransformPtr() && ComputePoseInBody(GetTransform(), *body->GetTransformPtr(), pose)) {
+            m_Shape->setLocalPose(pose);
+        }
+    }
+    if (mask & kScaleChanged) ScaleChanged();
+}
+
 NxCCDSkeleton* Collider::CreateSkeleton(const Vector3f* vertices, NxU32 vertexCount, const NxU32* indices,
                                         NxU32 triangleCount) {
     NxPhysicsSDK* sdk = GetPhysicsSDK();

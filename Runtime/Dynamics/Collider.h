@@ -85,9 +85,15 @@ protected:
     // The primitives' transform change: parent check, pose in the body or the world, mass
     // and scale.
     void UpdateShapePose(int mask);
+    // The probes' and wheels' transform change: the pose in the body or the world and the
+    // scale, without the parent check and without a mass update.
+    void FollowTransform(int mask);
     // An SDK skeleton of the given vertices and triangles (three indices each).
     static NxCCDSkeleton* CreateSkeleton(const Vector3f* vertices, NxU32 vertexCount, const NxU32* indices,
                                          NxU32 triangleCount);
+
+    // The kinds that store the enabled flag without the other collider fields.
+    bool& EnabledField() { return m_Enabled; }
 
     NxShape* m_Shape;
 

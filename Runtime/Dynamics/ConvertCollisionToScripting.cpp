@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/ConvertCollisionToScripting.h"
 
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/ContactMessage.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -66,4 +67,21 @@ MonoObject* ConvertCollisionToScripting(const ContactRecord& record) {
     SetField(collision, classes->collision, "m_Collider", collider);
     SetField(collision, classes->collision, "m_Contacts", ContactArray(classes->contactPoint, view.contacts));
     return collision;
+}
+
+MonoObject* ConvertControllerColliderHit(CharacterController& controller, const ControllerHitRecord& record) {
+    ScriptingManager* scripting = GetScriptingManagerPtr();
+    MonoClass* klass = scripting ? scripting->GetCommonClasses().controllerColliderHit : nullptr;
+    if (!klass) return nullptr;
+    MonoObject* hit = mono_object_new(mono_domain_get(), klass);
+    Vector3f point = record.point, normal = record.normal, direction = record.moveDirection;
+    float length = record.moveLength;
+    SetField(hit, klass, "m_Controller", GetScriptingObject(&controller));
+    SetField(hit, klass, "m_Collider", GetScriptingObject(record.collider));
+    SetField(hit, klass, "m_Point", &point);
+    SetField(hit, klass, "m_Normal", &normal);
+    SetField(hit, klass, "m_MoveDirection", &direction);
+    SetField(hit, klass, "m_MoveLength", &length);
+    SetField(hit, klass, "m_Push", nullptr);
+    return hit;
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/ErrorStream.h"
 #include "Runtime/Dynamics/NovodexAllocator.h"
 #include "External/physicskit/NxCloth.h"
@@ -28,6 +29,9 @@ IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
 namespace {
 
 const Vector3f kDefaultGravity(0, -9.81f, 0);
+// The reporter's fatal mode (0x8011), the one running out of memory reports with: start-up
+// goes no further after it.
+const int kFatalErrorMode = kOutOfMemory;
 const NxReal kClothTimestep = 1.0f / 60.0f;
 
 NovodexAllocator gAllocator;
@@ -153,19 +157,22 @@ void PhysicsManager::InitializeClass() {
     NxPhysicsSDKDesc desc;
     gSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &gAllocator, &gErrorStream, desc);
     if (!gSDK) {
-        ErrorString("Couldn't load physics");
+        ORVEX_REPORT("Couldn't load physics", kFatalErrorMode);
         return;
     }
     if (!NxInitCooking(nullptr, &gErrorStream)) {
-        ErrorString("Couldn't load physics ");
+        ORVEX_REPORT("Couldn't load physics ", kFatalErrorMode);
         return;
     }
     gSDK->setParameter(NX_IMPROVED_SPRING_SOLVER, 0);
     CreatePhysicsScenes();
+    CreateControllerManager();
 }
 
 void PhysicsManager::CleanupClass() {
     if (!gSDK) return;
+    // Controllers own actors in the main scene: they go first.
+    ReleaseControllerManager();
     CollectMaterialDescs();
     DeleteSceneReports();
     ReleaseScene(gMainScene);
@@ -259,6 +266,8 @@ void PhysicsManager::ApplyDefaultMaterial() {
     builtIn.dirOfAnisotropy = NxVec3(1, 0, 0);
     gMainScene->getMaterialFromIndex(0)->loadFromDesc(builtIn);
 }
+
+void PhysicsManager::LateUpdate() { UpdateControllerTransforms(); }
 
 void PhysicsManager::SetGravity(const Vector3f& gravity) {
     m_Gravity = gravity;

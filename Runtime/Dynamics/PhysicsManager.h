@@ -37,6 +37,7 @@ public:
     void FixedStep() override { FixedUpdate(); }
     void PrepareFixedSteps() override { ResetInterpolations(); }
     void InterpolateAfterFixedSteps() override { Interpolate(); }
+    void UpdateCharacterControllers() override { LateUpdate(); }
     bool SceneEnded() override;
 
     void FixedUpdate();
@@ -44,6 +45,8 @@ public:
     void ResetInterpolations();
     // After the fixed steps: interpolated and extrapolated bodies between the steps.
     void Interpolate();
+    // After the update behaviours: the character controllers' positions to their transforms.
+    void LateUpdate();
     // Poses written by physics reach no collider (and no awake body) while this is off.
     void SetTransformMessagesEnabled(bool enabled);
     bool GetTransformMessagesEnabled() const;

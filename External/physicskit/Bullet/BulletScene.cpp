@@ -2,6 +2,7 @@
 
 #include "External/physicskit/Bullet/BulletConversions.h"
 #include "External/physicskit/Bullet/BulletPhysicsSDK.h"
+#include "External/physicskit/Bullet/BulletWheel.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 
@@ -146,9 +147,10 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World->setGravity(ToBullet(m_Gravity));
     m_World->setInternalTickCallback(
-        [](btDynamicsWorld* world, btScalar) {
+        [](btDynamicsWorld* world, btScalar timeStep) {
             auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
             for (NxActor* actor : scene->m_ActorPointers) static_cast<BulletActor*>(actor)->BeforeSubstep();
+            StepBulletWheels(*scene, timeStep);
         },
         this, true);
     m_World->setInternalTickCallback(

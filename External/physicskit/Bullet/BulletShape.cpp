@@ -3,6 +3,7 @@
 #include "External/physicskit/Bullet/BulletActor.h"
 #include "External/physicskit/Bullet/BulletConversions.h"
 #include "External/physicskit/Bullet/BulletScene.h"
+#include "External/physicskit/Bullet/BulletWheel.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
@@ -72,6 +73,7 @@ BulletShapeCore::BulletShapeCore(BulletActor& owner, const NxShapeDesc& desc, Nx
             meshFlags = field.meshFlags;
             break;
         }
+        case NX_SHAPE_WHEEL: radius = static_cast<const NxWheelShapeDesc&>(desc).radius; break;
         default: break;
     }
     MakeCollisionShape();
@@ -113,6 +115,8 @@ void BulletShapeCore::MakeCollisionShape() {
             collisionShape = std::move(field);
             break;
         }
+        // A wheel touches the ground through its ray; its body shape is only a small hub.
+        case NX_SHAPE_WHEEL: collisionShape = std::make_unique<btSphereShape>(0.01f); break;
         default: break;
     }
     collisionShape->setUserPointer(this);
@@ -266,6 +270,7 @@ template class BulletShapeOf<NxCapsuleShape>;
 template class BulletShapeOf<NxConvexShape>;
 template class BulletShapeOf<NxTriangleMeshShape>;
 template class BulletShapeOf<NxHeightFieldShape>;
+template class BulletShapeOf<NxWheelShape>;
 
 BulletShapeCore* CoreOf(NxShape& shape) {
     BulletShapeBase* base = dynamic_cast<BulletShapeBase*>(&shape);
@@ -280,6 +285,7 @@ std::unique_ptr<NxShape> MakeBulletShape(BulletActor& actor, const NxShapeDesc& 
         case NX_SHAPE_CONVEX: return std::make_unique<BulletConvexShape>(actor, desc, serial);
         case NX_SHAPE_MESH: return std::make_unique<BulletTriangleMeshShape>(actor, desc, serial);
         case NX_SHAPE_HEIGHTFIELD: return std::make_unique<BulletHeightFieldShape>(actor, desc, serial);
+        case NX_SHAPE_WHEEL: return std::make_unique<BulletWheelShape>(actor, desc, serial);
         default: return nullptr;
     }
 }

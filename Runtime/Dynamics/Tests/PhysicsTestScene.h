@@ -96,6 +96,8 @@ inline void StartPhysicsScene() {
     }
     RegisterMessageCallback(PhysicsListener::GetClassIDStatic(), kOnJointBreak, RecordPhysicsMessage,
                             MessageIdentifier::kFloatParameter);
+    RegisterMessageCallback(PhysicsListener::GetClassIDStatic(), kControllerColliderHit, RecordPhysicsMessage,
+                            MessageIdentifier::kManagedObjectParameter);
     InitializeMessageHandlers();
 }
 

@@ -135,6 +135,11 @@ public:
     }
     int GetSubMeshCount() const override { return static_cast<int>(m_SubMeshes.size()); }
     const SubMesh& GetSubMeshFast(int index) const { return m_SubMeshes[index]; }
+    uint32_t GetTotalIndexCount() const {
+        uint32_t total = 0;
+        for (const SubMesh& subMesh : m_SubMeshes) total += subMesh.indexCount;
+        return total;
+    }
     const uint16_t* GetSubMeshIndexPointer(int index) const;
     unsigned GetTotalTriangleCount() const;
     // False when the index is not below the number of triangles of GetTriangles.

@@ -1,6 +1,7 @@
 // A box lands on a scripted ground and on a scripted box: each script gets a Collision
 // value seen from its own side.
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
@@ -26,8 +27,8 @@ protected:
         SetManagerInContext(kPhysicsManager, nullptr);
         PhysicsManager::CleanupClass();
     }
-    std::string TakeLog() {
-        MonoClass* klass = GameClass("CollisionLog");
+    std::string TakeLog(const char* script = "CollisionLog") {
+        MonoClass* klass = GameClass(script);
         std::string log = StaticStringField(klass, "log");
         MonoClassField* field = mono_class_get_field_from_name(klass, "log");
         mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), field, NewManagedString(""));
@@ -56,6 +57,18 @@ TEST_F(ConvertCollisionToScriptingTest, EachSideSeesTheOtherColliderAndNormalsTo
     // Whichever side of the pair the ground is, it sees the box's collider and body, the
     // normals turned to its own side and its own collider first in each point.
     EXPECT_EQ(log, "other down own body;");
+}
+
+TEST_F(ConvertCollisionToScriptingTest, AControllerHitReachesTheScriptWithControllerColliderAndMove) {
+    Box("ground", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20), false, false);
+    GameObject& walker = *Make("walker");
+    static_cast<Transform*>(walker.FindComponentOfExactClass(Transform::GetClassIDStatic()))->SetPosition(Vector3f(0, 1.5f, 0));
+    auto* controller = static_cast<CharacterController*>(
+        AddComponent(walker, CharacterController::GetClassIDStatic(), nullptr, nullptr));
+    AddScript(walker, "ControllerHitLog");
+    TakeLog("ControllerHitLog");
+    EXPECT_EQ(controller->Move(Vector3f(0, -1, 0)), NXCC_COLLISION_DOWN);
+    EXPECT_EQ(TakeLog("ControllerHitLog"), "controller collider up down;");
 }
 
 }  // namespace

@@ -528,3 +528,16 @@ public class CollisionLog : MonoBehaviour
         log += collision.rigidbody == null ? " static;" : " body;";
     }
 }
+
+// What a script learns of the obstacles its character controller touches.
+public class ControllerHitLog : MonoBehaviour
+{
+    public static string log = "";
+    void OnControllerColliderHit(ControllerColliderHit hit)
+    {
+        log += hit.controller == null ? "nocontroller" : "controller";
+        log += hit.collider == null ? " none" : " collider";
+        log += hit.normal.y > 0.5f ? " up" : " side";
+        log += hit.moveDirection.y < 0 && hit.moveLength > 0 ? " down;" : " other;";
+    }
+}

@@ -47,7 +47,23 @@ namespace OrvexEngine
         public Collider thisCollider { get { return m_ThisCollider; } }
         public Collider otherCollider { get { return m_OtherCollider; } }
     }
-    public class ControllerColliderHit {}
+    public class CharacterController : Collider {}
+    public class ControllerColliderHit
+    {
+        internal CharacterController m_Controller;
+        internal Collider m_Collider;
+        internal Vector3 m_Point;
+        internal Vector3 m_Normal;
+        internal Vector3 m_MoveDirection;
+        internal float m_MoveLength;
+        internal object m_Push;
+        public CharacterController controller { get { return m_Controller; } }
+        public Collider collider { get { return m_Collider; } }
+        public Vector3 point { get { return m_Point; } }
+        public Vector3 normal { get { return m_Normal; } }
+        public Vector3 moveDirection { get { return m_MoveDirection; } }
+        public float moveLength { get { return m_MoveLength; } }
+    }
     public class HostData {}
     public class CachedFile {}
     [Serializable]
