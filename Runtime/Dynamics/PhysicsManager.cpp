@@ -29,9 +29,6 @@ IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
 namespace {
 
 const Vector3f kDefaultGravity(0, -9.81f, 0);
-// The reporter's fatal mode (0x8011), the one running out of memory reports with: start-up
-// goes no further after it.
-const int kFatalErrorMode = kOutOfMemory;
 const NxReal kClothTimestep = 1.0f / 60.0f;
 
 NovodexAllocator gAllocator;
@@ -157,11 +154,11 @@ void PhysicsManager::InitializeClass() {
     NxPhysicsSDKDesc desc;
     gSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &gAllocator, &gErrorStream, desc);
     if (!gSDK) {
-        ORVEX_REPORT("Couldn't load physics", kFatalErrorMode);
+        ORVEX_REPORT("Couldn't load physics", kFatalError);
         return;
     }
     if (!NxInitCooking(nullptr, &gErrorStream)) {
-        ORVEX_REPORT("Couldn't load physics ", kFatalErrorMode);
+        ORVEX_REPORT("Couldn't load physics ", kFatalError);
         return;
     }
     gSDK->setParameter(NX_IMPROVED_SPRING_SOLVER, 0);

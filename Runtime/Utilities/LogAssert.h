@@ -12,6 +12,8 @@ enum LogMode {
     kLog = 4,
     kWarning = 0x200,
     kOutOfMemory = 0x8011,
+    // Start-up goes no further after a fatal report; running out of memory is one.
+    kFatalError = kOutOfMemory,
 };
 
 // What the log callback (the managed runtime's listener) is told a report is.
