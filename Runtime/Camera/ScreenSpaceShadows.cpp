@@ -34,7 +34,7 @@ void SetBuiltinVector(const char* name, const Vector4f& value) {
 
 void SetBuiltinMatrix(const char* name, const Matrix4x4f& value) {
     int32_t index = -1;
-    if (FindBuiltinMatrixParam(name, &index)) CurrentGraphicsDevice()->GetBuiltinParamValues().SetMatrixParam(index, value);
+    if (FindBuiltinMatrixProperty(name, &index)) CurrentGraphicsDevice()->GetBuiltinParamValues().SetMatrixParam(index, value);
 }
 
 // The blur materials, made once from the built-in shaders and made again when they are

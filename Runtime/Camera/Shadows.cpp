@@ -54,7 +54,7 @@ void SetBuiltinVector(const char* name, const Vector4f& value) {
 
 void SetBuiltinMatrix(const char* name, const Matrix4x4f& value) {
     int32_t index = -1;
-    if (FindBuiltinMatrixParam(name, &index)) CurrentGraphicsDevice()->GetBuiltinParamValues().SetMatrixParam(index, value);
+    if (FindBuiltinMatrixProperty(name, &index)) CurrentGraphicsDevice()->GetBuiltinParamValues().SetMatrixParam(index, value);
 }
 
 void SetGlobalVector(int32_t id, const Vector4f& value) {
@@ -199,6 +199,43 @@ bool CullCasterCallback(void* userData, const SceneNode& node, const AABB& box) 
         }
         default:
             return false;
+    }
+}
+
+// The vertices of the slice's intersection with the box: the slice's faces clipped by the
+// box's planes, and the box corners that lie inside the slice.
+void ClipSliceToBox(const ShadowCullData& data, const Vector3f slice[8], float nearDistance, float farDistance,
+                    const MinMaxAABB& box, dynamic_array<Vector3f>& out) {
+    out.clear();
+    if (!box.IsValid()) return;
+    static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    const Plane boxPlanes[6] = {Plane(Vector3f(1, 0, 0), -box.m_Min.x), Plane(Vector3f(-1, 0, 0), box.m_Max.x),
+                                Plane(Vector3f(0, 1, 0), -box.m_Min.y), Plane(Vector3f(0, -1, 0), box.m_Max.y),
+                                Plane(Vector3f(0, 0, 1), -box.m_Min.z), Plane(Vector3f(0, 0, -1), box.m_Max.z)};
+    for (const auto& face : kFaces) {
+        Vector3f polygon[64], clipped[64], cuts[64];
+        uint8_t count = 4;
+        for (int i = 0; i < 4; ++i) polygon[i] = slice[face[i]];
+        for (const Plane& plane : boxPlanes) {
+            uint8_t clippedCount = 0;
+            int cutCount = 0;
+            if (!ClipPolygonByPlane(count, polygon, plane, clippedCount, clipped, cutCount, cuts)) {
+                count = 0;
+                break;
+            }
+            count = clippedCount;
+            for (int i = 0; i < count; ++i) polygon[i] = clipped[i];
+        }
+        for (int i = 0; i < count; ++i) out.push_back(polygon[i]);
+    }
+    Vector3f corners[8];
+    box.GetCorners(corners);
+    for (const Vector3f& corner : corners) {
+        const float depth = Dot(corner - data.cameraPosition, data.cameraForward);
+        if (depth < nearDistance || depth > farDistance) continue;
+        bool inside = true;
+        for (int i = 0; i < 4 && inside; ++i) inside = data.shadowCullPlanes[i].GetDistanceToPoint(corner) >= 0.0f;
+        if (inside) out.push_back(corner);
     }
 }
 
@@ -669,14 +706,18 @@ void CalculateDirectionalCascades(ShadowCullData& data, Light& light, const MinM
         Vector3f slice[8];
         SliceCorners(data, splitNear, splitFar, slice);
         float cullFar = splitFar;
+        float cullNear = splitNear;
         float minX = kInfinity, maxX = -kInfinity, minY = kInfinity, maxY = -kInfinity;
         Vector3f sphereCentre;
         float sphereRadius = 0.0f;
         if (spheres) {
             CalculateBoundingSphere4(slice, sphereCentre, sphereRadius);
             data.splitSpheres[split] = Vector4f(sphereCentre, sphereRadius * sphereRadius);
-            cullFar = std::min(splitFar, std::fabs(Dot(sphereCentre - data.cameraPosition, data.cameraForward)) +
-                                             sphereRadius);
+            // Receivers anywhere in the sphere pick this cascade, so its casters are culled at the
+            // sphere's extent (within the shadow distance), not at the slice's own planes.
+            const float centreDepth = std::fabs(Dot(sphereCentre - data.cameraPosition, data.cameraForward));
+            cullFar = std::min(data.shadowDistance, centreDepth + sphereRadius);
+            cullNear = std::max(data.projectionNear, centreDepth - sphereRadius);
             const float cx = Dot(sphereCentre, right), cy = Dot(sphereCentre, up);
             minX = cx - sphereRadius;
             maxX = cx + sphereRadius;
@@ -684,7 +725,7 @@ void CalculateDirectionalCascades(ShadowCullData& data, Light& light, const MinM
             maxY = cy + sphereRadius;
         } else {
             clipped.clear();
-            ClipFrustumByBoxAndExtrude(slice, forward, receiverBounds, clipped);
+            ClipSliceToBox(data, slice, splitNear, splitFar, receiverBounds, clipped);
             for (const Vector3f& point : clipped) {
                 const float x = Dot(point, right), y = Dot(point, up);
                 minX = std::min(minX, x);
@@ -732,13 +773,13 @@ void CalculateDirectionalCascades(ShadowCullData& data, Light& light, const MinM
             Plane planes[6];
             std::memcpy(planes, data.shadowCullPlanes, sizeof(planes));
             planes[4].SetNormalAndPosition(data.cameraForward, data.cameraPosition);
-            planes[4].distance -= splitNear;
+            planes[4].distance -= cullNear;
             planes[5].SetNormalAndPosition(-data.cameraForward, data.cameraPosition);
             planes[5].distance += cullFar;
             std::memcpy(data.cullPlanes, planes, sizeof(planes));
             data.cullFarDistance = cullFar;
             Vector3f cullSlice[8];
-            SliceCorners(data, splitNear, cullFar, cullSlice);
+            SliceCorners(data, cullNear, cullFar, cullSlice);
             Plane casterPlanes[10];
             const int planeCount = CalculateShadowCasterPlanes(planes, cullSlice, true, forward, casterPlanes);
             for (ShadowCaster& caster : casters.casters) {
