@@ -72,6 +72,11 @@ bool NearerFirst(const dynamic_array<RenderObject>& objects, uint32_t a, uint32_
 
 }  // namespace
 
+Material* GetScreenShadowBlurMaterial(bool rotated) {
+    LookUpBlurMaterials();
+    return rotated ? Blurs().rotated.Resolve() : Blurs().plain.Resolve();
+}
+
 float ScreenShadowBlurScale(float softness, float windowWidth, float windowHeight, bool rotated) {
     if (rotated) softness *= 0.8f;
     const float area = (windowWidth / 640.0f) * (windowHeight / 480.0f);
@@ -84,9 +89,8 @@ bool UseRotatedShadowBlur(bool rotatedShaderSupported, int pixelFillrate) {
 
 RenderTexture* BlurScreenSpaceShadows(RenderTexture* screenShadows, float cameraFar, float softness,
                                       float softnessFade) {
-    LookUpBlurMaterials();
-    Material* plain = Blurs().plain.Resolve();
-    Material* rotatedMaterial = Blurs().rotated.Resolve();
+    Material* plain = GetScreenShadowBlurMaterial(false);
+    Material* rotatedMaterial = GetScreenShadowBlurMaterial(true);
     const DeviceCapabilities& caps = GetDeviceCaps();
     const bool rotated =
         UseRotatedShadowBlur(rotatedMaterial != nullptr && rotatedMaterial->GetShader()->IsSupported(),

@@ -86,6 +86,8 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* screenShadows, float camera
 // The blur's scale of the light's softness in a window of that size; the rotated blur
 // shrinks it by 0.8.
 float ScreenShadowBlurScale(float softness, float windowWidth, float windowHeight, bool rotated);
+// The blur's material made from the built-in shader, null while the shader is missing.
+Material* GetScreenShadowBlurMaterial(bool rotated);
 // The rotated blur needs its shader and a fill rate that is unknown or at least 4000.
 bool UseRotatedShadowBlur(bool rotatedShaderSupported, int pixelFillrate);
 

@@ -10,10 +10,12 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "External/lumeloom/Library/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 
@@ -548,4 +550,101 @@ TEST_F(ShadowPictureTest, SpotAndPointMapsShadowTheirReceiver) {
             << (c.cube ? "point" : "spot");
         GetRenderBufferManager().ReleaseTemporary(map);
     }
+}
+
+TEST_F(ShadowPictureTest, SoftShadowsAreBlurredHardOnesNever) {
+    if (skip) GTEST_SKIP();
+    Light& sun = Sun();
+    Level(*quality).shadowCascades = 1;
+    Level(*quality).shadowProjection = 0;
+    for (int type : {1, 2}) {
+        sun.SetShadows(type);
+        FillReceivers(nullptr);
+        Matrix4x4f matrix;
+        RenderTexture* screen = RenderLightShadows(receivers, CullData(), sun, matrix, ReceiverBounds(), true, false);
+        ASSERT_NE(nullptr, screen) << type;
+        // The collected texture has a depth buffer of its own; the blurred one has none.
+        EXPECT_EQ(type == 1 ? kDepthFormat24 : kDepthFormatNone, screen->GetDepthFormat()) << type;
+        // The blur softens the shadow's inside only a little and leaves lit places lit.
+        EXPECT_LT(ScreenPixel(screen, kShadowed)[0], type == 1 ? 1 : 100) << type;
+        EXPECT_EQ(255, ScreenPixel(screen, kLit)[0]) << type;
+        GetRenderBufferManager().ReleaseTemporary(screen);
+    }
+    // Not blurred when the loop does not allow soft shadows.
+    FillReceivers(nullptr);
+    Matrix4x4f matrix;
+    RenderTexture* screen = RenderLightShadows(receivers, CullData(), sun, matrix, ReceiverBounds(), false, false);
+    ASSERT_NE(nullptr, screen);
+    EXPECT_EQ(kDepthFormat24, screen->GetDepthFormat());
+    GetRenderBufferManager().ReleaseTemporary(screen);
+}
+
+TEST_F(ShadowPictureTest, BlurOffsetsScaleWithTheWindow) {
+    if (skip) GTEST_SKIP();
+    const DeviceCapabilities& caps = GetDeviceCaps();
+    // llvmpipe's fill rate is unknown, so the rotated blur is taken.
+    ASSERT_EQ(-1, GetGraphicsPixelFillrate(caps.vendorID, caps.rendererID));
+    struct Case {
+        float width, height, scale;
+    } cases[] = {{1280, 720, 2.0f}, {640, 480, 1.0f}};
+    for (const Case& c : cases) {
+        manager->SetWindowRect(Rectf(0, 0, c.width, c.height));
+        RenderTexture* source = GetRenderBufferManager().GetTemporary(64, 32, 0, kRTFormatARGB32, false, false, 0);
+        ASSERT_NE(nullptr, source);
+        RenderTexture* blurred = BlurScreenSpaceShadows(source, 40.0f, 4.0f, 1.0f);
+        ASSERT_NE(source, blurred);
+        Material* rotated = GetScreenShadowBlurMaterial(true);
+        ASSERT_NE(nullptr, rotated);
+        const float* offset = rotated->GetPropertySheet()->GetVector(
+            Lumeloom::ShaderPropertyName::CreateFromString("_BlurOffsets0"));
+        ASSERT_NE(nullptr, offset);
+        const float scale = 4.0f * 0.8f * c.scale;
+        EXPECT_NEAR(-0.957152f * scale / 64.0f, offset[0], 1e-5f) << c.width;
+        EXPECT_NEAR(-0.387798f * scale / 32.0f, offset[1], 1e-5f) << c.width;
+        GetRenderBufferManager().ReleaseTemporary(blurred);
+    }
+    manager->SetWindowRect(Rectf(0, 0, 64, 64));
+    EXPECT_NE(nullptr, GetScreenShadowBlurMaterial(false));
+}
+
+TEST_F(ShadowPictureTest, ReceiverWithoutCollectorStaysUnshadowed) {
+    if (skip) GTEST_SKIP();
+    Material* casterOnly = MakeMaterial(
+        "Shader \"Test/CasterOnly\" { SubShader { Pass { } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } } } }");
+    ASSERT_NE(nullptr, casterOnly);
+    Light& sun = Sun();
+    Level(*quality).shadowCascades = 1;
+    FillReceivers(casterOnly);
+    Matrix4x4f matrix;
+    RenderTexture* screen = RenderLightShadows(receivers, CullData(), sun, matrix, ReceiverBounds(), false, false);
+    ASSERT_NE(nullptr, screen);
+    EXPECT_EQ((Pixel{255, 255, 255, 255}), ScreenPixel(screen, kShadowed));
+    GetRenderBufferManager().ReleaseTemporary(screen);
+}
+
+TEST_F(ShadowPictureTest, CollectorTestsAgainstTheCameraTargetsDepth) {
+    if (skip) GTEST_SKIP();
+    RenderTexture* target = Keep(CreateObjectAtRuntime<RenderTexture>());
+    target->SetWidth(64);
+    target->SetHeight(64);
+    target->SetDepthFormat(kDepthFormat24);
+    ASSERT_TRUE(target->Create());
+    camera->SetTargetTexture(target);
+    Light& sun = Sun();
+    Level(*quality).shadowCascades = 1;
+    // A depth buffer nearer than everything hides every receiver; a cleared one shows them.
+    for (float depth : {0.0f, 1.0f}) {
+        RenderTexture::SetActive(target);
+        CurrentGraphicsDevice()->Clear(Camera::kClearDepth, ColorRGBAFloat(0, 0, 0, 1), depth, 0);
+        FillReceivers(nullptr);
+        Matrix4x4f matrix;
+        RenderTexture* screen = RenderLightShadows(receivers, CullData(), sun, matrix, ReceiverBounds(), false, false);
+        ASSERT_NE(nullptr, screen);
+        EXPECT_EQ(kDepthFormatNone, screen->GetDepthFormat());
+        const Pixel expected = depth == 0.0f ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 255};
+        EXPECT_EQ(expected, ScreenPixel(screen, kShadowed)) << depth;
+        GetRenderBufferManager().ReleaseTemporary(screen);
+    }
+    camera->SetTargetTexture(nullptr);
+    RenderTexture::SetActive(nullptr);
 }
