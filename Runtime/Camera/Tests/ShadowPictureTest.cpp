@@ -286,6 +286,12 @@ protected:
     void TearDown() override {
         if (!skip) {
             for (Mesh* mesh : meshes) objects.push_back(mesh);
+            // The blur materials and shaders belong to this test's device.
+            if (mapper->LookupShader("Hidden/Shadow-ScreenBlur") != nullptr) {
+                for (bool rotated : {false, true}) {
+                    if (Material* blur = GetScreenShadowBlurMaterial(rotated)) objects.push_back(blur);
+                }
+            }
             for (const char* name : {"Hidden/Shadow-ScreenBlur", "Hidden/Shadow-ScreenBlurRotated"}) {
                 if (Shader* shader = mapper->LookupShader(name)) objects.push_back(shader);
             }
