@@ -654,3 +654,43 @@ TEST_F(ShadowPictureTest, CollectorTestsAgainstTheCameraTargetsDepth) {
     camera->SetTargetTexture(nullptr);
     RenderTexture::SetActive(nullptr);
 }
+
+TEST_F(ShadowPictureTest, StoredResolutionBeyondThreeRendersAsThree) {
+    if (skip) GTEST_SKIP();
+    Light& sun = Sun();
+    Level(*quality).shadowCascades = 1;
+    int widths[2] = {0, 0};
+    const int stored[2] = {3, 7};
+    for (int i = 0; i < 2; ++i) {
+        sun.SetShadowResolution(stored[i]);
+        Matrix4x4f matrices[4];
+        RenderTexture* map = RenderShadowMap(CullData(), ReceiverBounds(), true, sun, matrices);
+        ASSERT_NE(nullptr, map) << stored[i];
+        widths[i] = map->GetDataWidth();
+        EXPECT_EQ(0, camera->GetRenderLoopContext().shadowCullData.resolutionShift) << stored[i];
+        GetRenderBufferManager().ReleaseTemporary(map);
+    }
+    // int(3.8 x 64) = 243 rounds up to 256, unshifted.
+    EXPECT_EQ(256, widths[0]);
+    EXPECT_EQ(widths[0], widths[1]);
+}
+
+TEST_F(ShadowPictureTest, SmallVideoMemoryShrinksOrRefusesTheMap) {
+    if (skip) GTEST_SKIP();
+    Light& sun = Sun();
+    Level(*quality).shadowCascades = 1;
+    Level(*quality).shadowResolution = 3;
+    DeviceCapabilities& caps = GetDeviceCaps();
+    const float savedMemory = caps.videoMemoryMB;
+    const int64_t used = CurrentGraphicsDevice()->GetFrameStats().renderTextureBytes;
+    // Room for a 128 x 128 16-bit depth map (32 KB) but not for 256 x 256 (128 KB).
+    caps.videoMemoryMB = (static_cast<float>(used) / 1024.0f + 300.0f) / 1024.0f;
+    Matrix4x4f matrices[4];
+    RenderTexture* map = RenderShadowMap(CullData(), ReceiverBounds(), true, sun, matrices);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(128, map->GetDataWidth());
+    GetRenderBufferManager().ReleaseTemporary(map);
+    caps.videoMemoryMB = 0.0f;
+    EXPECT_EQ(nullptr, RenderShadowMap(CullData(), ReceiverBounds(), true, sun, matrices));
+    caps.videoMemoryMB = savedMemory;
+}

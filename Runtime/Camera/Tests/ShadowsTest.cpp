@@ -445,3 +445,24 @@ TEST_F(ShadowsTest, LightScreenRectangles) {
     EXPECT_NEAR(1.0f, around.width, 1e-4f);
     EXPECT_NEAR(1.0f, around.height, 1e-4f);
 }
+
+TEST_F(ShadowsTest, ShadowsNeedDepthTexturesAndCubeTargets) {
+    DeviceCapabilities& caps = GetDeviceCaps();
+    const DeviceCapabilities saved = caps;
+    caps.shaderCaps = 30;
+    caps.supportedRenderTextureFormats[kRTFormatDepth] = true;
+    caps.hasRenderToCubemap = true;
+    caps.npotSupport = 1;
+    caps.hasRenderToTexture = true;
+    const bool enabled = RenderTexture::IsEnabled();
+    if (enabled) EXPECT_TRUE(ShadowsSupported());
+    caps.supportedRenderTextureFormats[kRTFormatDepth] = false;
+    EXPECT_FALSE(ShadowsSupported());
+    caps.supportedRenderTextureFormats[kRTFormatDepth] = true;
+    caps.hasRenderToCubemap = false;
+    EXPECT_FALSE(ShadowsSupported());
+    caps.hasRenderToCubemap = true;
+    caps.shaderCaps = 10;
+    EXPECT_FALSE(ShadowsSupported());
+    caps = saved;
+}
