@@ -108,6 +108,7 @@ public:
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
     void SetShadowStrength(float value) { m_Shadows.m_Strength = value; }
     void SetShadowBias(float value) { m_Shadows.m_Bias = value; }
+    void SetShadowResolution(int value) { m_Shadows.m_Resolution = value; }
     void SetShadowSoftness(float value) { m_Shadows.m_Softness = value; }
     void SetShadowSoftnessFade(float value) { m_Shadows.m_SoftnessFade = value; }
     void SetDrawHalo(bool draw);

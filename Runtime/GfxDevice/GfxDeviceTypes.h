@@ -193,6 +193,8 @@ struct GfxDeviceStats {
         int64_t drawTime = 0;   // nanoseconds
         int64_t batchTime = 0;  // nanoseconds
         int32_t unnamedAfterBatchTime[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        // Casters drawn into shadow maps.
+        int32_t shadowCasters = 0;
     };
 
     Counters counters;
