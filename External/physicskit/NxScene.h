@@ -1,6 +1,7 @@
 #pragma once
 
 #include "External/physicskit/NxActor.h"
+#include "External/physicskit/NxJoint.h"
 #include "External/physicskit/NxMaterial.h"
 
 #include <vector>
@@ -195,4 +196,9 @@ public:
     virtual NxU32 overlapSphereShapes(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 nbShapes,
                                       NxShape** shapes, NxUserEntityReport<NxShape*>* callback,
                                       NxU32 activeGroups = 0xFFFFFFFF, bool accurateCollision = false) = 0;
+
+    // Joints: null for a description the kit finds invalid. Releasing an actor leaves its
+    // joints unbound.
+    virtual NxJoint* createJoint(const NxJointDesc& desc) = 0;
+    virtual void releaseJoint(NxJoint& joint) = 0;
 };
