@@ -23,8 +23,10 @@ namespace {
 
 // Game object, transform, mesh filter, script component, camera, light, the physics
 // components (rigid body, box, sphere and capsule colliders, constant force), then the
-// audio listener, the six audio filters and the reverb zone.
-const int kClasses[] = {1, 4, 33, 114, 20, 108, 54, 65, 135, 136, 75, 81, 164, 165, 166, 167, 168, 169, 170};
+// audio listener, the six audio filters and the reverb zone, then the hinge, fixed, spring,
+// character and configurable joints.
+const int kClasses[] = {1, 4, 33, 114, 20, 108, 54, 65, 135, 136, 75, 81, 164, 165, 166, 167, 168, 169, 170,
+                        59, 138, 145, 144, 153};
 const size_t kMaximumObjects = 8;
 
 void StartOnce() {
