@@ -41,7 +41,8 @@ bool NxJointDesc::isValid() const {
 }
 
 bool NxRevoluteJointDesc::isValid() const {
-    return NxJointDesc::isValid() && ValidLimit(limit.low) && ValidLimit(limit.high) &&
+    return NxJointDesc::isValid() && projectionMode >= NX_JPM_NONE && projectionMode <= NX_JPM_LINEAR_MINDIST &&
+           ValidLimit(limit.low) && ValidLimit(limit.high) &&
            limit.low.value <= limit.high.value && !std::isnan(motor.velTarget) &&
            NonNegative(motor.maxForce) && ValidSpring(spring) && NonNegative(projectionDistance) &&
            NonNegative(projectionAngle);
@@ -57,7 +58,8 @@ bool NxD6JointDesc::isValid() const {
     for (const NxJointDriveDesc* drive : {&xDrive, &yDrive, &zDrive, &swingDrive, &twistDrive, &slerpDrive}) {
         if (!ValidDrive(*drive)) return false;
     }
-    return NxJointDesc::isValid() && NonNegative(linearLimit.value) && twistLimit.low.value <= twistLimit.high.value &&
+    return NxJointDesc::isValid() && projectionMode >= NX_JPM_NONE && projectionMode <= NX_JPM_LINEAR_MINDIST &&
+           NonNegative(linearLimit.value) && twistLimit.low.value <= twistLimit.high.value &&
            drivePosition.isFinite() && driveOrientation.isFinite() && driveLinearVelocity.isFinite() &&
            driveAngularVelocity.isFinite() && NonNegative(projectionDistance) && NonNegative(projectionAngle) &&
            std::isfinite(gearRatio);

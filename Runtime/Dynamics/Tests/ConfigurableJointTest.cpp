@@ -113,6 +113,16 @@ TEST_F(ConfigurableJointTest, AReloadThatLeavesTheJointBrokenReplacesItAtOnce) {
     EXPECT_EQ(GetPhysicsScene()->getNbJoints(), 1u);
 }
 
+TEST_F(ConfigurableJointTest, AMotionOutsideTheKitsListIsRefusedAndTheJointKeepsItsDescription) {
+    ConfigurableJoint& joint = Jointed<ConfigurableJoint>("rig");
+    joint.SetXMotion(7);
+    joint.SetProjectionMode(-3);
+    EXPECT_EQ(joint.GetXMotion(), 7);
+    NxD6JointDesc desc = KitDesc<NxD6JointDesc>(joint);
+    EXPECT_EQ(desc.xMotion, NX_D6JOINT_MOTION_FREE);
+    EXPECT_EQ(desc.projectionMode, NX_JPM_NONE);
+}
+
 TEST_F(ConfigurableJointTest, ABrokenKitJointIsLeftAloneBySettings) {
     ConfigurableJoint& joint = Jointed<ConfigurableJoint>("rig");
     RecordingKnobsOf(joint.GetKitJoint())->state = NX_JS_BROKEN;
