@@ -81,7 +81,8 @@ void Joint::Deactivate(int mode) {
 }
 
 void Joint::SetConnectedBody(PPtr<Rigidbody> body) {
-    if (!(m_ConnectedBody == body)) m_ConnectedBody = body;
+    m_ConnectedBody = body;
+    // Also for the same body: the kit joint is reloaded, or made again when it went unbound.
     if (IsActive()) Create();
 }
 
