@@ -1,6 +1,7 @@
 #pragma once
 
 #include "External/physicskit/NxActor.h"
+#include "External/physicskit/NxJoint.h"
 #include "External/physicskit/NxMaterial.h"
 
 #include <memory>
@@ -205,6 +206,11 @@ public:
     void releaseCloth(NxCloth& cloth);
     NxU32 getNbCloths() const;
     NxCloth** getCloths();
+
+    // Joints: null for a description the kit finds invalid. Releasing an actor leaves its
+    // joints unbound.
+    virtual NxJoint* createJoint(const NxJointDesc& desc) = 0;
+    virtual void releaseJoint(NxJoint& joint) = 0;
 
 protected:
     void simulateCloths(NxReal elapsedTime);

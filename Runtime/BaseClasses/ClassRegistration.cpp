@@ -79,6 +79,12 @@
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Dynamics/SkinnedCloth.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/Joint.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
@@ -130,8 +136,6 @@ public:
 
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
-    STUB(57, Joint, 2, true, Component) \
-    STUB(59, HingeJoint, 57, false, Component) \
     STUB(96, TrailRenderer, 25, false, StubRenderer) \
     STUB(119, Projector, 8, false, StubBehaviour) \
     STUB(120, LineRenderer, 25, false, StubRenderer) \
@@ -142,12 +146,8 @@ public:
     STUB(125, HaloLayer, 8, false, StubBehaviour) \
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(127, HaloManager, 3, false, LevelGameManager) \
-    STUB(138, FixedJoint, 57, false, Component) \
-    STUB(144, CharacterJoint, 57, false, Component) \
-    STUB(145, SpringJoint, 57, false, Component) \
     STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
-    STUB(153, ConfigurableJoint, 57, false, Component) \
     STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
@@ -208,6 +208,13 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(RaycastCollider::GetClassIDStatic(), RaycastCollider::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(WheelCollider::GetClassIDStatic(), WheelCollider::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Joint::GetClassIDStatic(), Joint::RegisterClass, Joint::InitializeClass, nullptr);
+    Object::AddClassRegistration(HingeJoint::GetClassIDStatic(), HingeJoint::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(FixedJoint::GetClassIDStatic(), FixedJoint::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(SpringJoint::GetClassIDStatic(), SpringJoint::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(CharacterJoint::GetClassIDStatic(), CharacterJoint::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(ConfigurableJoint::GetClassIDStatic(), ConfigurableJoint::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(QualitySettings::GetClassIDStatic(), QualitySettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NotificationManager::GetClassIDStatic(), NotificationManager::RegisterClass, nullptr,
                                  nullptr);

@@ -1,7 +1,6 @@
 #pragma once
 
-// A spring that pulls towards a target position, with damping; joints and the wheel
-// suspension use it.
+// A spring towards a target: the hinge's target angle in degrees, or a wheel's suspension.
 struct JointSpring {
     float spring = 0;
     float damper = 0;
@@ -10,8 +9,8 @@ struct JointSpring {
     static const char* GetTypeString() { return "JointSpring"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(spring, "spring");
-        transfer.Transfer(damper, "damper");
-        transfer.Transfer(targetPosition, "targetPosition");
+        transfer.Transfer(spring, "spring", 2048);
+        transfer.Transfer(damper, "damper", 2048);
+        transfer.Transfer(targetPosition, "targetPosition", 2048);
     }
 };

@@ -151,12 +151,14 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
             auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
             for (NxActor* actor : scene->m_ActorPointers) static_cast<BulletActor*>(actor)->BeforeSubstep();
             StepBulletWheels(*scene, timeStep);
+            if (scene->m_Joints) scene->m_Joints->BeforeSubstep();
         },
         this, true);
     m_World->setInternalTickCallback(
         [](btDynamicsWorld* world, btScalar timeStep) {
             auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
             for (NxActor* actor : scene->m_ActorPointers) static_cast<BulletActor*>(actor)->AfterSubstep(timeStep);
+            if (scene->m_Joints) scene->m_Joints->AfterSubstep(timeStep);
             scene->m_LastSubstep = timeStep;
             ++scene->m_Substeps;
         },
@@ -168,6 +170,8 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
 }
 
 BulletScene::~BulletScene() {
+    // Constraints hold the bodies: they go first.
+    m_Joints.reset();
     m_PendingContacts.clear();
     m_PendingTriggers.clear();
     m_ActorPointers.clear();
@@ -250,6 +254,7 @@ bool BulletScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState) {
         contact.pair.stream = &contact.stream;
         if (m_ContactReport) m_ContactReport->onContactNotify(contact.pair, contact.events);
     }
+    if (m_Joints) m_Joints->DeliverBreaks(m_UserNotify);
     return true;
 }
 
@@ -271,6 +276,7 @@ void BulletScene::releaseActor(NxActor& actor) {
         return;
     }
     auto& bulletActor = static_cast<BulletActor&>(actor);
+    if (m_Joints) m_Joints->ActorReleased(bulletActor);
     for (BulletShapeCore* core : bulletActor.Cores()) ShapeReleased(*core);
     for (PendingContact& contact : m_PendingContacts) {
         for (int side = 0; side < 2; ++side) {

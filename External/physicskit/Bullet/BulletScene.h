@@ -1,6 +1,7 @@
 #pragma once
 
 #include "External/physicskit/Bullet/BulletActor.h"
+#include "External/physicskit/Bullet/BulletJoints.h"
 #include "External/physicskit/Bullet/BulletMaterial.h"
 #include "External/physicskit/NxGroupCollisionMatrix.h"
 #include "External/physicskit/NxScene.h"
@@ -42,7 +43,7 @@ public:
     NxActor** getActors() override { return m_ActorPointers.data(); }
     NxU32 getNbStaticShapes() const override;
     NxU32 getNbDynamicShapes() const override;
-    NxU32 getNbJoints() const override { return 0; }
+    NxU32 getNbJoints() const override;
 
     NxMaterial* createMaterial(const NxMaterialDesc& desc) override;
     void releaseMaterial(NxMaterial& material) override;
@@ -79,6 +80,10 @@ public:
     NxU32 overlapSphereShapes(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 nbShapes, NxShape** shapes,
                               NxUserEntityReport<NxShape*>* callback, NxU32 activeGroups,
                               bool accurateCollision) override;
+
+    // Joints (BulletJoints.cpp).
+    NxJoint* createJoint(const NxJointDesc& desc) override;
+    void releaseJoint(NxJoint& joint) override;
 
     // Kit-internal.
     BulletPhysicsSDK& SDK() const { return m_SDK; }
@@ -183,4 +188,7 @@ private:
     std::map<SerialPair, ContactState> m_Contacts;
     std::vector<PendingTrigger> m_PendingTriggers;
     std::vector<PendingContact> m_PendingContacts;
+
+    // Made with the first joint.
+    std::unique_ptr<BulletJoints> m_Joints;
 };

@@ -376,6 +376,7 @@ NxActor* RecordingScene::createActor(const NxActorDesc& actorDesc) {
 
 void RecordingScene::releaseActor(NxActor& actor) {
     RECORD("NxScene::releaseActor");
+    UnbindJoints(actor);
     EraseOwned(actors, &actorPointers, &actor);
 }
 

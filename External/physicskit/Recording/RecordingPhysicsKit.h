@@ -278,7 +278,7 @@ public:
     NxActor** getActors() override { return actorPointers.data(); }
     NxU32 getNbStaticShapes() const override;
     NxU32 getNbDynamicShapes() const override;
-    NxU32 getNbJoints() const override { return 0; }
+    NxU32 getNbJoints() const override { return static_cast<NxU32>(joints.size()); }
     NxMaterial* createMaterial(const NxMaterialDesc& desc) override;
     void releaseMaterial(NxMaterial& material) override;
     NxMaterial* getMaterialFromIndex(NxMaterialIndex index) override;
@@ -331,6 +331,12 @@ public:
     std::vector<NxRaycastHit> rayHits;
     std::vector<NxSweepQueryHit> sweepHits;
     std::vector<NxShape*> overlapShapes;
+
+    // Joints (RecordingJoints.cpp).
+    NxJoint* createJoint(const NxJointDesc& desc) override;
+    void releaseJoint(NxJoint& joint) override;
+    void UnbindJoints(const NxActor& actor);
+    std::vector<std::unique_ptr<NxJoint>> joints;
 
 private:
     NxPhysicsSDK& m_SDK;

@@ -1,0 +1,526 @@
+#include "External/physicskit/Bullet/BulletJoints.h"
+
+#include "External/physicskit/Bullet/BulletActor.h"
+#include "External/physicskit/Bullet/BulletConversions.h"
+#include "External/physicskit/Bullet/BulletPhysicsSDK.h"
+#include "External/physicskit/Bullet/BulletScene.h"
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const int kTwist = 3, kSwing1 = 4, kSwing2 = 5;
+// The middle angle of Bullet's x-y-z decomposition must stay inside a quarter turn.
+const btScalar kMiddleAxisLimit = SIMD_HALF_PI - 0.05f;
+
+// A spring and damper as error reduction and constraint mixing over one solver step.
+void SoftRow(btScalar spring, btScalar damper, btScalar timeStep, btScalar& erp, btScalar& cfm) {
+    btScalar denominator = timeStep * spring + damper;
+    erp = denominator > 0 ? timeStep * spring / denominator : 0;
+    cfm = denominator > 0 ? 1 / (timeStep * denominator) : 0;
+}
+
+btScalar SceneTimeStep(const BulletScene& scene) {
+    NxReal step;
+    NxU32 iterations;
+    NxTimeStepMethod method;
+    scene.getTiming(step, iterations, method);
+    return step;
+}
+
+void FreeAxis(btGeneric6DofSpring2Constraint& constraint, int index) { constraint.setLimit(index, 1, -1); }
+
+void LimitAxis(btGeneric6DofSpring2Constraint& constraint, int index, btScalar low, btScalar high,
+               const NxJointLimitSoftDesc& soft, btScalar timeStep) {
+    if (index >= kTwist && (low <= -SIMD_PI || high >= SIMD_PI)) {
+        FreeAxis(constraint, index);
+        return;
+    }
+    constraint.setLimit(index, low, high);
+    constraint.setBounce(index, soft.restitution);
+    if (soft.spring > 0 || soft.damping > 0) {
+        btScalar erp, cfm;
+        SoftRow(soft.spring, soft.damping, timeStep, erp, cfm);
+        constraint.setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
+        constraint.setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
+    }
+}
+
+void ApplyMotion(btGeneric6DofSpring2Constraint& constraint, int index, NxD6JointMotion motion, btScalar low,
+                 btScalar high, const NxJointLimitSoftDesc& soft, btScalar timeStep) {
+    if (motion == NX_D6JOINT_MOTION_LOCKED) constraint.setLimit(index, 0, 0);
+    else if (motion == NX_D6JOINT_MOTION_LIMITED) LimitAxis(constraint, index, low, high, soft, timeStep);
+    else FreeAxis(constraint, index);
+}
+
+void ApplyDrive(btGeneric6DofSpring2Constraint& constraint, int index, const NxJointDriveDesc& drive,
+                btScalar targetPosition, btScalar targetVelocity) {
+    bool position = (drive.driveType & NX_D6JOINT_DRIVE_POSITION) != 0;
+    bool velocity = (drive.driveType & NX_D6JOINT_DRIVE_VELOCITY) != 0;
+    constraint.enableSpring(index, position);
+    if (position) {
+        constraint.setStiffness(index, drive.spring);
+        constraint.setDamping(index, drive.damping);
+        constraint.setEquilibriumPoint(index, targetPosition);
+    }
+    constraint.enableMotor(index, velocity);
+    if (velocity) {
+        constraint.setTargetVelocity(index, targetVelocity);
+        constraint.setMaxMotorForce(index, drive.forceLimit);
+    }
+}
+
+// Holds the distance between the two anchors inside [minimum, maximum]; with the spring on,
+// the limits are soft and pull back with its spring and damper.
+class DistanceConstraint : public btTypedConstraint {
+public:
+    DistanceConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotA, const btVector3& pivotB,
+                       const NxDistanceJointDesc& desc, btScalar timeStep)
+        : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), m_PivotA(pivotA), m_PivotB(pivotB), m_Desc(desc),
+          m_TimeStep(timeStep) {}
+
+    void getInfo1(btConstraintInfo1* info) override {
+        info->m_numConstraintRows = Violated(Distance()) != 0 ? 1 : 0;
+        info->nub = info->m_numConstraintRows ? 5 : 6;
+    }
+
+    void getInfo2(btConstraintInfo2* info) override {
+        btVector3 worldA = m_rbA.getCenterOfMassTransform() * m_PivotA;
+        btVector3 worldB = m_rbB.getCenterOfMassTransform() * m_PivotB;
+        btVector3 delta = worldB - worldA;
+        btScalar distance = delta.length();
+        int side = Violated(distance);
+        if (side == 0) return;
+        btVector3 normal = distance > SIMD_EPSILON ? delta / distance : btVector3(1, 0, 0);
+        btVector3 armA = worldA - m_rbA.getCenterOfMassPosition();
+        btVector3 armB = worldB - m_rbB.getCenterOfMassPosition();
+        btVector3 angularA = armA.cross(normal), angularB = armB.cross(normal);
+        for (int i = 0; i < 3; ++i) {
+            info->m_J1linearAxis[i] = normal[i];
+            info->m_J1angularAxis[i] = angularA[i];
+            info->m_J2linearAxis[i] = -normal[i];
+            info->m_J2angularAxis[i] = -angularB[i];
+        }
+        btScalar limit = side > 0 ? m_Desc.maxDistance : m_Desc.minDistance;
+        btScalar erp = info->erp;
+        if (m_Desc.flags & NX_DJF_SPRING_ENABLED) {
+            btScalar cfm;
+            SoftRow(m_Desc.spring.spring, m_Desc.spring.damper, m_TimeStep, erp, cfm);
+            info->cfm[0] = cfm;
+        }
+        info->m_constraintError[0] = info->fps * erp * (distance - limit);
+        // Past the maximum the bodies may only be pulled together, below the minimum pushed apart.
+        info->m_lowerLimit[0] = side > 0 ? 0 : -SIMD_INFINITY;
+        info->m_upperLimit[0] = side > 0 ? SIMD_INFINITY : 0;
+    }
+
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+    const btVector3& PivotA() const { return m_PivotA; }
+
+private:
+    btScalar Distance() const {
+        return (m_rbB.getCenterOfMassTransform() * m_PivotB - m_rbA.getCenterOfMassTransform() * m_PivotA).length();
+    }
+    // 1 beyond the maximum, -1 below the minimum, 0 inside.
+    int Violated(btScalar distance) const {
+        bool spring = (m_Desc.flags & NX_DJF_SPRING_ENABLED) != 0;
+        if (spring && m_Desc.spring.spring <= 0 && m_Desc.spring.damper <= 0) return 0;
+        if ((m_Desc.flags & NX_DJF_MAX_DISTANCE_ENABLED) && distance > m_Desc.maxDistance) return 1;
+        if ((m_Desc.flags & NX_DJF_MIN_DISTANCE_ENABLED) && distance < m_Desc.minDistance) return -1;
+        return 0;
+    }
+
+    btVector3 m_PivotA, m_PivotB;
+    NxDistanceJointDesc m_Desc;
+    btScalar m_TimeStep;
+};
+
+template <class Interface, class Desc>
+class BulletJointOf : public Interface, public BulletJointBase {
+public:
+    BulletJointOf(BulletScene& scene, const Desc& made) : BulletJointBase(scene, *this), m_Desc(made) {
+        this->userData = made.userData;
+    }
+    NxJointType getType() const override { return m_Desc.getType(); }
+    NxJointState getState() override { return m_State; }
+    void getActors(NxActor** actor1, NxActor** actor2) override {
+        if (actor1) *actor1 = m_Desc.actor[0];
+        if (actor2) *actor2 = m_Desc.actor[1];
+    }
+    void setBreakable(NxReal maxForce, NxReal maxTorque) override {
+        m_Desc.maxForce = maxForce;
+        m_Desc.maxTorque = maxTorque;
+    }
+    void getBreakable(NxReal& maxForce, NxReal& maxTorque) override {
+        maxForce = m_Desc.maxForce;
+        maxTorque = m_Desc.maxTorque;
+    }
+    void loadFromDesc(const Desc& loaded) override {
+        if (!loaded.isValid()) {
+            BULLET_KIT_ERROR(m_Scene.SDK(), NXE_INVALID_PARAMETER, "Joint::loadFromDesc: the joint description is invalid");
+            return;
+        }
+        m_Desc = loaded;
+        this->userData = loaded.userData;
+        Rebuild();
+    }
+    void saveToDesc(Desc& saved) override { saved = m_Desc; }
+
+protected:
+    NxJointDesc& Common() override { return m_Desc; }
+
+    Desc m_Desc;
+};
+
+class BulletRevoluteJoint : public BulletJointOf<NxRevoluteJoint, NxRevoluteJointDesc> {
+public:
+    using BulletJointOf::BulletJointOf;
+    void setLimits(const NxJointLimitPairDesc& pair) override {
+        m_Desc.limit = pair;
+        Rebuild();
+    }
+    bool getLimits(NxJointLimitPairDesc& pair) override {
+        pair = m_Desc.limit;
+        return (m_Desc.flags & NX_RJF_LIMIT_ENABLED) != 0;
+    }
+    void setMotor(const NxMotorDesc& motor) override {
+        m_Desc.motor = motor;
+        Rebuild();
+    }
+    bool getMotor(NxMotorDesc& motor) override {
+        motor = m_Desc.motor;
+        return (m_Desc.flags & NX_RJF_MOTOR_ENABLED) != 0;
+    }
+    void setSpring(const NxSpringDesc& spring) override {
+        m_Desc.spring = spring;
+        Rebuild();
+    }
+    bool getSpring(NxSpringDesc& spring) override {
+        spring = m_Desc.spring;
+        return (m_Desc.flags & NX_RJF_SPRING_ENABLED) != 0;
+    }
+    void setFlags(NxU32 flags) override {
+        m_Desc.flags = flags;
+        Rebuild();
+    }
+    NxU32 getFlags() override { return m_Desc.flags; }
+
+    NxReal getAngle() override {
+        auto* hinge = static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint.get());
+        if (!hinge) return 0;
+        hinge->calculateTransforms();
+        return hinge->getAngle(0);
+    }
+    NxReal getVelocity() override {
+        auto* hinge = static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint.get());
+        if (!hinge) return 0;
+        btVector3 axis = hinge->getRigidBodyA().getCenterOfMassTransform().getBasis() *
+                         hinge->getFrameOffsetA().getBasis().getColumn(0);
+        return (hinge->getRigidBodyB().getAngularVelocity() - hinge->getRigidBodyA().getAngularVelocity()).dot(axis);
+    }
+
+protected:
+    // A hinge about the frame's x axis: the other five degrees locked.
+    std::unique_ptr<btTypedConstraint> Build() override {
+        auto hinge = std::make_unique<btGeneric6DofSpring2Constraint>(BodyOf(0), BodyOf(1), FrameInBody(0),
+                                                                      FrameInBody(1), RO_XYZ);
+        for (int index = 0; index < 6; ++index) hinge->setLimit(index, 0, 0);
+        const NxRevoluteJointDesc& d = m_Desc;
+        if (d.flags & NX_RJF_LIMIT_ENABLED) {
+            NxJointLimitSoftDesc soft;
+            soft.restitution = std::max(d.limit.low.restitution, d.limit.high.restitution);
+            LimitAxis(*hinge, kTwist, d.limit.low.value, d.limit.high.value, soft, SceneTimeStep(m_Scene));
+        } else {
+            FreeAxis(*hinge, kTwist);
+        }
+        if (d.flags & NX_RJF_MOTOR_ENABLED) {
+            hinge->enableMotor(kTwist, true);
+            hinge->setTargetVelocity(kTwist, d.motor.velTarget);
+            hinge->setMaxMotorForce(kTwist, d.motor.maxForce);
+        }
+        if (d.flags & NX_RJF_SPRING_ENABLED) {
+            hinge->enableSpring(kTwist, true);
+            hinge->setStiffness(kTwist, d.spring.spring);
+            hinge->setDamping(kTwist, d.spring.damper);
+            hinge->setEquilibriumPoint(kTwist, d.spring.targetValue);
+        }
+        return hinge;
+    }
+};
+
+class BulletD6Joint : public BulletJointOf<NxD6Joint, NxD6JointDesc> {
+public:
+    using BulletJointOf::BulletJointOf;
+    void setDrivePosition(const NxVec3& position) override {
+        m_Desc.drivePosition = position;
+        Rebuild();
+    }
+    void setDriveOrientation(const NxQuat& orientation) override {
+        m_Desc.driveOrientation = orientation;
+        Rebuild();
+    }
+    void setDriveLinearVelocity(const NxVec3& velocity) override {
+        m_Desc.driveLinearVelocity = velocity;
+        Rebuild();
+    }
+    void setDriveAngularVelocity(const NxVec3& velocity) override {
+        m_Desc.driveAngularVelocity = velocity;
+        Rebuild();
+    }
+
+protected:
+    std::unique_ptr<btTypedConstraint> Build() override {
+        auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(BodyOf(0), BodyOf(1), FrameInBody(0),
+                                                                      FrameInBody(1), RO_XYZ);
+        const NxD6JointDesc& d = m_Desc;
+        btScalar step = SceneTimeStep(m_Scene);
+        NxD6JointMotion linear[3] = {d.xMotion, d.yMotion, d.zMotion};
+        for (int axis = 0; axis < 3; ++axis) {
+            ApplyMotion(*joint, axis, linear[axis], -d.linearLimit.value, d.linearLimit.value, d.linearLimit, step);
+        }
+        // Each end of the twist keeps its own bounce only where Bullet has one per axis.
+        NxJointLimitSoftDesc twist = d.twistLimit.low;
+        twist.restitution = std::max(d.twistLimit.low.restitution, d.twistLimit.high.restitution);
+        ApplyMotion(*joint, kTwist, d.twistMotion, d.twistLimit.low.value, d.twistLimit.high.value, twist, step);
+        btScalar swing1 = std::min<btScalar>(d.swing1Limit.value, kMiddleAxisLimit);
+        ApplyMotion(*joint, kSwing1, d.swing1Motion, -swing1, swing1, d.swing1Limit, step);
+        ApplyMotion(*joint, kSwing2, d.swing2Motion, -d.swing2Limit.value, d.swing2Limit.value, d.swing2Limit, step);
+
+        const NxJointDriveDesc* linearDrives[3] = {&d.xDrive, &d.yDrive, &d.zDrive};
+        for (int axis = 0; axis < 3; ++axis) {
+            ApplyDrive(*joint, axis, *linearDrives[axis], d.drivePosition[axis], d.driveLinearVelocity[axis]);
+        }
+        btVector3 targetAngles(0, 0, 0);
+        btQuaternion orientation(d.driveOrientation.x, d.driveOrientation.y, d.driveOrientation.z, d.driveOrientation.w);
+        if (orientation.length2() > SIMD_EPSILON) {
+            btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(orientation.normalized()), targetAngles);
+        }
+        bool slerp = (d.flags & NX_D6JOINT_SLERP_DRIVE) != 0;
+        const NxJointDriveDesc* angularDrives[3] = {slerp ? &d.slerpDrive : &d.twistDrive,
+                                                    slerp ? &d.slerpDrive : &d.swingDrive,
+                                                    slerp ? &d.slerpDrive : &d.swingDrive};
+        for (int axis = 0; axis < 3; ++axis) {
+            ApplyDrive(*joint, kTwist + axis, *angularDrives[axis], targetAngles[axis], d.driveAngularVelocity[axis]);
+        }
+        return joint;
+    }
+};
+
+class BulletDistanceJoint : public BulletJointOf<NxDistanceJoint, NxDistanceJointDesc> {
+public:
+    using BulletJointOf::BulletJointOf;
+
+protected:
+    std::unique_ptr<btTypedConstraint> Build() override {
+        return std::make_unique<DistanceConstraint>(BodyOf(0), BodyOf(1), AnchorInBody(0), AnchorInBody(1), m_Desc,
+                                                    SceneTimeStep(m_Scene));
+    }
+};
+
+BulletActor* Bullet(NxActor* actor) { return static_cast<BulletActor*>(actor); }
+
+NxMat34 MassPoseOf(NxActor* actor) {
+    return actor && actor->isDynamic() ? actor->getCMassLocalPose() : NxMat34();
+}
+
+bool SamePose(const NxMat34& a, const NxMat34& b) {
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (a.M.m[i][j] != b.M.m[i][j]) return false;
+        }
+    }
+    return a.t == b.t;
+}
+
+}  // namespace
+
+BulletJointBase::~BulletJointBase() { RemoveConstraint(); }
+
+btRigidBody& BulletJointBase::BodyOf(int index) {
+    BulletActor* actor = Bullet(Common().actor[index]);
+    return actor && actor->Body() ? *actor->Body() : btTypedConstraint::getFixedBody();
+}
+
+btTransform BulletJointBase::FrameInBody(int index) {
+    const NxJointDesc& d = Common();
+    NxVec3 axis = d.localAxis[index] * (1 / d.localAxis[index].magnitude());
+    NxVec3 normal = d.localNormal[index] * (1 / d.localNormal[index].magnitude());
+    NxVec3 third = axis.cross(normal);
+    btMatrix3x3 basis(axis.x, normal.x, third.x, axis.y, normal.y, third.y, axis.z, normal.z, third.z);
+    btTransform frame(basis, ToBullet(d.localAnchor[index]));
+    NxActor* actor = d.actor[index];
+    if (!actor) return frame;
+    if (!actor->isDynamic()) return ToBullet(actor->getGlobalPose()) * frame;
+    return ToBullet(actor->getCMassLocalPose()).inverse() * frame;
+}
+
+btVector3 BulletJointBase::AnchorInBody(int index) { return FrameInBody(index).getOrigin(); }
+
+void BulletJointBase::RemoveConstraint() {
+    if (!m_Constraint) return;
+    m_Scene.World().removeConstraint(m_Constraint.get());
+    m_Constraint.reset();
+}
+
+void BulletJointBase::Rebuild() {
+    RemoveConstraint();
+    if (m_State == NX_JS_BROKEN) return;
+    NxJointDesc& d = Common();
+    bool bound = (d.actor[0] && d.actor[0]->isDynamic()) || (d.actor[1] && d.actor[1]->isDynamic());
+    m_State = bound ? NX_JS_SIMULATING : NX_JS_UNBOUND;
+    if (!bound) return;
+    m_Constraint = Build();
+    m_Feedback = btJointFeedback();
+    m_Constraint->setJointFeedback(&m_Feedback);
+    m_Constraint->enableFeedback(true);
+    for (int i = 0; i < 2; ++i) m_BuiltMassPose[i] = MassPoseOf(d.actor[i]);
+    // The two bodies of a joint do not collide with each other.
+    m_Scene.World().addConstraint(m_Constraint.get(), true);
+    for (int i = 0; i < 2; ++i) {
+        if (BulletActor* actor = Bullet(d.actor[i])) actor->wakeUp(0.4f);
+    }
+}
+
+void BulletJointBase::ActorReleased(const BulletActor& actor) {
+    NxJointDesc& d = Common();
+    bool involved = false;
+    for (NxActor*& bound : d.actor) {
+        if (bound != &actor) continue;
+        bound = nullptr;
+        involved = true;
+    }
+    if (!involved) return;
+    RemoveConstraint();
+    if (m_State == NX_JS_SIMULATING) m_State = NX_JS_UNBOUND;
+}
+
+void BulletJointBase::BeforeSubstep() {
+    if (!m_Constraint) return;
+    const NxJointDesc& d = Common();
+    for (int i = 0; i < 2; ++i) {
+        if (!SamePose(MassPoseOf(d.actor[i]), m_BuiltMassPose[i])) {
+            Rebuild();
+            break;
+        }
+    }
+    m_Feedback = btJointFeedback();
+}
+
+bool BulletJointBase::Breaks(btScalar timeStep, NxReal& value) {
+    if (!m_Constraint || timeStep <= 0) return false;
+    const NxJointDesc& d = Common();
+    if (d.maxForce >= NX_MAX_REAL && d.maxTorque >= NX_MAX_REAL) return false;
+    // The torque about the anchor: the lever of the linear rows taken out.
+    bool useA = BodyOf(0).getInvMass() > 0;
+    btRigidBody& body = useA ? BodyOf(0) : BodyOf(1);
+    btVector3 force = useA ? m_Feedback.m_appliedForceBodyA : m_Feedback.m_appliedForceBodyB;
+    btVector3 torque = useA ? m_Feedback.m_appliedTorqueBodyA : m_Feedback.m_appliedTorqueBodyB;
+    btVector3 anchor = body.getCenterOfMassTransform() * FrameInBody(useA ? 0 : 1).getOrigin();
+    torque -= (anchor - body.getCenterOfMassPosition()).cross(force);
+    btScalar forceMagnitude = force.length(), torqueMagnitude = torque.length();
+    if (forceMagnitude > d.maxForce) {
+        value = forceMagnitude;
+        return true;
+    }
+    if (torqueMagnitude > d.maxTorque) {
+        value = torqueMagnitude;
+        return true;
+    }
+    return false;
+}
+
+void BulletJointBase::Break() {
+    RemoveConstraint();
+    m_State = NX_JS_BROKEN;
+}
+
+BulletJoints::~BulletJoints() {
+    m_PendingBreaks.clear();
+    m_Joints.clear();
+}
+
+bool BulletJoints::ActorsInScene(const NxJointDesc& desc) const {
+    NxActor** actors = m_Scene.getActors();
+    NxActor** end = actors + m_Scene.getNbActors();
+    for (NxActor* actor : desc.actor) {
+        if (actor && std::find(actors, end, actor) == end) return false;
+    }
+    return true;
+}
+
+NxJoint* BulletJoints::Create(const NxJointDesc& desc) {
+    if (!desc.isValid() || !ActorsInScene(desc)) {
+        BULLET_KIT_ERROR(m_Scene.SDK(), NXE_INVALID_PARAMETER, "Scene::createJoint: the joint description is invalid");
+        return nullptr;
+    }
+    std::unique_ptr<BulletJointBase> joint;
+    switch (desc.getType()) {
+        case NX_JOINT_REVOLUTE:
+            joint = std::make_unique<BulletRevoluteJoint>(m_Scene, static_cast<const NxRevoluteJointDesc&>(desc));
+            break;
+        case NX_JOINT_D6:
+            joint = std::make_unique<BulletD6Joint>(m_Scene, static_cast<const NxD6JointDesc&>(desc));
+            break;
+        case NX_JOINT_DISTANCE:
+            joint = std::make_unique<BulletDistanceJoint>(m_Scene, static_cast<const NxDistanceJointDesc&>(desc));
+            break;
+        default:
+            return nullptr;
+    }
+    joint->Rebuild();
+    m_Joints.push_back(std::move(joint));
+    return &m_Joints.back()->Self();
+}
+
+void BulletJoints::Release(NxJoint& joint) {
+    auto found = std::find_if(m_Joints.begin(), m_Joints.end(), [&](const auto& owned) { return &owned->Self() == &joint; });
+    if (found == m_Joints.end()) {
+        BULLET_KIT_ERROR(m_Scene.SDK(), NXE_INVALID_PARAMETER, "Scene::releaseJoint: the joint is not in this scene");
+        return;
+    }
+    BulletJointBase* released = found->get();
+    m_PendingBreaks.erase(std::remove_if(m_PendingBreaks.begin(), m_PendingBreaks.end(),
+                                         [&](const PendingBreak& pending) { return pending.joint == released; }),
+                          m_PendingBreaks.end());
+    m_Joints.erase(found);
+}
+
+void BulletJoints::ActorReleased(const BulletActor& actor) {
+    for (auto& joint : m_Joints) joint->ActorReleased(actor);
+}
+
+void BulletJoints::BeforeSubstep() {
+    for (auto& joint : m_Joints) joint->BeforeSubstep();
+}
+
+void BulletJoints::AfterSubstep(btScalar timeStep) {
+    for (auto& joint : m_Joints) {
+        NxReal value = 0;
+        if (!joint->Breaks(timeStep, value)) continue;
+        joint->Break();
+        m_PendingBreaks.push_back({joint.get(), value});
+    }
+}
+
+void BulletJoints::DeliverBreaks(NxUserNotify* notify) {
+    std::vector<PendingBreak> breaks;
+    breaks.swap(m_PendingBreaks);
+    for (const PendingBreak& pending : breaks) {
+        if (notify && notify->onJointBreak(pending.value, pending.joint->Self())) Release(pending.joint->Self());
+    }
+}
+
+NxJoint* BulletScene::createJoint(const NxJointDesc& desc) {
+    if (!m_Joints) m_Joints = std::make_unique<BulletJoints>(*this);
+    return m_Joints->Create(desc);
+}
+
+void BulletScene::releaseJoint(NxJoint& joint) {
+    if (m_Joints) m_Joints->Release(joint);
+}
+
+NxU32 BulletScene::getNbJoints() const { return m_Joints ? m_Joints->Count() : 0; }

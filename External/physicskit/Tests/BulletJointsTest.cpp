@@ -1,0 +1,218 @@
+#include "External/physicskit/Tests/KitTestScene.h"
+
+#include <cmath>
+
+namespace {
+
+const NxReal kPi = 3.14159265f;
+
+class BreakListener : public NxUserNotify {
+public:
+    bool onJointBreak(NxReal impulse, NxJoint& joint) override {
+        impulses.push_back(impulse);
+        broken.push_back(&joint);
+        return release;
+    }
+    void onWake(NxActor**, NxU32) override {}
+    void onSleep(NxActor**, NxU32) override {}
+    std::vector<NxReal> impulses;
+    std::vector<NxJoint*> broken;
+    bool release = true;
+};
+
+class BulletJointsTest : public KitTestScene {
+protected:
+    // A frame in world space whose axis is x and normal y, at anchor.
+    static void WorldFrame(NxJointDesc& desc, NxActor* body, const NxVec3& anchor) {
+        desc.actor[0] = body;
+        NxMat34 pose = body->getGlobalPose();
+        desc.localAnchor[0] = pose.M.transposed() * (anchor - pose.t);
+        desc.localAxis[0] = desc.localAxis[1] = NxVec3(1, 0, 0);
+        desc.localNormal[0] = desc.localNormal[1] = NxVec3(0, 1, 0);
+        desc.localAnchor[1] = anchor;
+    }
+
+    static NxReal AngleAboutX(NxActor* body) {
+        NxMat33 m = body->getGlobalOrientation();
+        return std::atan2(m.m[2][1], m.m[1][1]);
+    }
+};
+
+TEST_F(BulletJointsTest, AHingeLimitHoldsAgainstADrivingTorque) {
+    scene->setGravity(NxVec3(0, 0, 0));
+    NxActor* wheel = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxRevoluteJointDesc desc;
+    WorldFrame(desc, wheel, NxVec3(0, 0, 0));
+    desc.limit.low.value = -kPi / 6;
+    desc.limit.high.value = kPi / 6;
+    desc.flags = NX_RJF_LIMIT_ENABLED;
+    auto* hinge = static_cast<NxRevoluteJoint*>(scene->createJoint(desc));
+    ASSERT_NE(hinge, nullptr);
+    for (int i = 0; i < 120; ++i) {
+        wheel->addTorque(NxVec3(20, 0, 0));
+        Step();
+    }
+    EXPECT_NEAR(std::fabs(AngleAboutX(wheel)), kPi / 6, 0.05f);
+    EXPECT_NEAR(std::fabs(hinge->getAngle()), kPi / 6, 0.05f);
+    // The hinge axis is the only free one: the centre stays at the anchor.
+    EXPECT_LT(wheel->getGlobalPosition().magnitude(), 0.02f);
+}
+
+TEST_F(BulletJointsTest, AHingeMotorTurnsAtItsTargetVelocity) {
+    scene->setGravity(NxVec3(0, 0, 0));
+    NxActor* wheel = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxRevoluteJointDesc desc;
+    WorldFrame(desc, wheel, NxVec3(0, 0, 0));
+    desc.motor.velTarget = kPi;
+    desc.motor.maxForce = 100;
+    desc.flags = NX_RJF_MOTOR_ENABLED;
+    auto* hinge = static_cast<NxRevoluteJoint*>(scene->createJoint(desc));
+    ASSERT_NE(hinge, nullptr);
+    Step(30);
+    EXPECT_NEAR(std::fabs(hinge->getVelocity()), kPi, 0.05f);
+}
+
+TEST_F(BulletJointsTest, AFixedJointKeepsTwoBodiesTogether) {
+    NxActor* lower = Box(NxVec3(0, 5, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxActor* upper = Box(NxVec3(0, 6, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxD6JointDesc desc;
+    desc.xMotion = desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+    desc.swing1Motion = desc.swing2Motion = desc.twistMotion = NX_D6JOINT_MOTION_LOCKED;
+    desc.actor[0] = lower;
+    desc.actor[1] = upper;
+    desc.localAnchor[0] = NxVec3(0, 0.5f, 0);
+    desc.localAnchor[1] = NxVec3(0, -0.5f, 0);
+    ASSERT_NE(scene->createJoint(desc), nullptr);
+    for (int i = 0; i < 60; ++i) {
+        upper->addForce(NxVec3(30, 0, 0));
+        Step();
+    }
+    // The pair tumbles as one: the offset stays put in the lower body's frame.
+    NxVec3 offset = lower->getGlobalOrientation().transposed() * (upper->getGlobalPosition() - lower->getGlobalPosition());
+    EXPECT_NEAR(offset.x, 0, 0.02f);
+    EXPECT_NEAR(offset.y, 1, 0.02f);
+    EXPECT_NEAR(offset.z, 0, 0.02f);
+    EXPECT_GT(lower->getGlobalPosition().x, 1);  // pushed, and the pair went together
+    NxMat33 relative = lower->getGlobalOrientation().transposed() * upper->getGlobalOrientation();
+    EXPECT_NEAR(relative.m[0][0], 1, 1e-3f);
+    EXPECT_NEAR(relative.m[1][1], 1, 1e-3f);
+}
+
+TEST_F(BulletJointsTest, ASpringJointKeepsItsLengthWithinItsRange) {
+    NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 1);
+    NxDistanceJointDesc desc;
+    WorldFrame(desc, weight, NxVec3(0, 4.25f, 0));
+    desc.localAnchor[1] = NxVec3(0, 5, 0);  // 0.75 apart at the start
+    desc.minDistance = 0.2f;
+    desc.maxDistance = 0.5f;
+    desc.spring.spring = 2000;
+    desc.spring.damper = 50;
+    desc.flags = NX_DJF_MIN_DISTANCE_ENABLED | NX_DJF_MAX_DISTANCE_ENABLED | NX_DJF_SPRING_ENABLED;
+    ASSERT_NE(scene->createJoint(desc), nullptr);
+    Step(120);
+    NxVec3 anchor = weight->getGlobalPose() * NxVec3(0, 0.25f, 0);
+    NxReal length = (NxVec3(0, 5, 0) - anchor).magnitude();
+    EXPECT_LT(length, 0.52f);
+    EXPECT_GT(length, 0.45f);  // gravity holds it at the far end
+}
+
+TEST_F(BulletJointsTest, AHardDistanceLimitStopsAFall) {
+    NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 1);
+    NxDistanceJointDesc desc;
+    WorldFrame(desc, weight, NxVec3(0, 4, 0));
+    desc.maxDistance = 1;
+    desc.flags = NX_DJF_MAX_DISTANCE_ENABLED;
+    ASSERT_NE(scene->createJoint(desc), nullptr);
+    Step(120);
+    EXPECT_NEAR(weight->getGlobalPosition().y, 3, 0.02f);
+}
+
+TEST_F(BulletJointsTest, AJointLoadedPastItsBreakForceIsReportedWithTheForceAndReleased) {
+    BreakListener listener;
+    scene->setUserNotify(&listener);
+    NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 2);
+    NxD6JointDesc desc;
+    desc.xMotion = desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+    WorldFrame(desc, weight, NxVec3(0, 4, 0));
+    desc.maxForce = 10;  // the weight pulls with about 19.6
+    NxJoint* joint = scene->createJoint(desc);
+    ASSERT_NE(joint, nullptr);
+    Step();
+    ASSERT_EQ(listener.broken.size(), 1u);
+    EXPECT_EQ(listener.broken[0], joint);
+    EXPECT_GT(listener.impulses[0], 10);
+    EXPECT_EQ(scene->getNbJoints(), 0u);
+    Step(30);
+    EXPECT_LT(weight->getGlobalPosition().y, 3.5f);
+}
+
+TEST_F(BulletJointsTest, AJointTheNotifyKeepsStaysBroken) {
+    BreakListener listener;
+    listener.release = false;
+    scene->setUserNotify(&listener);
+    NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 2);
+    NxD6JointDesc desc;
+    desc.xMotion = desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+    WorldFrame(desc, weight, NxVec3(0, 4, 0));
+    desc.maxForce = 10;
+    NxJoint* joint = scene->createJoint(desc);
+    Step();
+    EXPECT_EQ(joint->getState(), NX_JS_BROKEN);
+    // A reload does not mend it.
+    static_cast<NxD6Joint*>(joint)->loadFromDesc(desc);
+    EXPECT_EQ(joint->getState(), NX_JS_BROKEN);
+    scene->releaseJoint(*joint);
+    EXPECT_EQ(scene->getNbJoints(), 0u);
+}
+
+TEST_F(BulletJointsTest, ReleasingAnActorLeavesItsJointsUnbound) {
+    NxActor* a = Box(NxVec3(0, 4, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxActor* b = Box(NxVec3(0, 6, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxDistanceJointDesc desc;
+    desc.actor[0] = a;
+    desc.actor[1] = b;
+    desc.maxDistance = 2;
+    desc.flags = NX_DJF_MAX_DISTANCE_ENABLED;
+    auto* joint = static_cast<NxDistanceJoint*>(scene->createJoint(desc));
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->getState(), NX_JS_SIMULATING);
+    scene->releaseActor(*b);
+    EXPECT_EQ(joint->getState(), NX_JS_UNBOUND);
+    NxDistanceJointDesc saved;
+    joint->saveToDesc(saved);
+    EXPECT_EQ(saved.actor[0], a);
+    EXPECT_EQ(saved.actor[1], nullptr);
+    Step(10);  // no constraint left on the released body
+    EXPECT_LT(a->getGlobalPosition().y, 4);
+}
+
+TEST_F(BulletJointsTest, InvalidDescriptionsAreRefused) {
+    NxActor* body = Box(NxVec3(0, 4, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    NxActor* ground = Box(NxVec3(0, -1, 0), NxVec3(5, 0.5f, 5), 0);
+    NxDistanceJointDesc negativeSpring;
+    negativeSpring.actor[0] = body;
+    negativeSpring.spring.spring = -1;
+    NxD6JointDesc noBody;
+    noBody.actor[0] = ground;
+    NxRevoluteJointDesc sameBody;
+    sameBody.actor[0] = sameBody.actor[1] = body;
+    NxRevoluteJointDesc zeroAxis;
+    zeroAxis.actor[0] = body;
+    zeroAxis.localAxis[0] = NxVec3(0, 0, 0);
+    NxD6JointDesc zeroBreakForce;
+    zeroBreakForce.actor[0] = body;
+    zeroBreakForce.maxForce = 0;
+    for (const NxJointDesc* desc :
+         std::vector<const NxJointDesc*>{&negativeSpring, &noBody, &sameBody, &zeroAxis, &zeroBreakForce}) {
+        EXPECT_EQ(scene->createJoint(*desc), nullptr);
+    }
+    EXPECT_EQ(scene->getNbJoints(), 0u);
+    EXPECT_EQ(output.errors.size(), 5u);
+    // The world as either actor is a valid second body; a static actor is too.
+    NxD6JointDesc toStatic;
+    toStatic.actor[0] = ground;
+    toStatic.actor[1] = body;
+    EXPECT_NE(scene->createJoint(toStatic), nullptr);
+}
+
+}  // namespace
