@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_OBJECT_SERIALIZE(Flare)
@@ -11,6 +12,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Flare)
 namespace {
 
 constexpr uint32_t kFlareChannelMask = 13;
+constexpr int kMaxImageIndex = 1 << 24;
 
 struct FlareVertex {
     Vector3f position;
@@ -45,8 +47,9 @@ void Flare::WakeAfterLoad(int mode) {
 }
 
 FlareImageRect Flare::GetImageRect(int layout, int imageIndex, float hx, float hy) {
-    const int k = imageIndex;
-    if (layout == 0) {
+    // Stored values: a negative layout reads as the first one, indices stay in int range.
+    const int k = std::min(std::max(imageIndex, 0), kMaxImageIndex);
+    if (layout <= 0) {
         if (k == 0) return Inset(0.0f, 1.0f, 0.0f, 0.5f, hx, hy);
         const float row = static_cast<float>((k - 1) / 2);
         const float left = (k % 2 == 1) ? 0.0f : 0.5f;
@@ -113,7 +116,7 @@ void Flare::Render(const Vector3f& p, float brightness, const ColorRGBAFloat& so
         }
         const uint32_t packed = ColorRGBAByte::FromColorRGBAFloat(color).GetUInt32();
         const FlareImageRect rect =
-            GetImageRect(m_TextureLayout, static_cast<int>(element.m_ImageIndex), m_HalfTexelX, m_HalfTexelY);
+            GetImageRect(m_TextureLayout, static_cast<int>(std::min(element.m_ImageIndex, 1u << 24)), m_HalfTexelX, m_HalfTexelY);
         out[0] = FlareVertex{Vector3f(c.x - h, c.y - i, c.z), packed, rect.right, 1.0f - rect.top};
         out[1] = FlareVertex{Vector3f(c.x + i, c.y - h, c.z), packed, rect.left, 1.0f - rect.top};
         out[2] = FlareVertex{Vector3f(c.x + h, c.y + i, c.z), packed, rect.left, 1.0f - rect.bottom};

@@ -19,7 +19,10 @@ namespace {
 constexpr uint32_t kHaloChannelMask = 13;
 constexpr int kTrianglesPerHalo = 19;
 
-InstanceID gHaloMaterial = 0;
+BuiltinEffectMaterial& HaloMaterial() {
+    static BuiltinEffectMaterial material("Internal-Halo.shader", GetHaloShaderText());
+    return material;
+}
 
 // The fan around the raised centre, as ring offsets; the centre sits between every two.
 const float kRing[9][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
@@ -80,12 +83,9 @@ void HaloManager::WakeAfterLoad(int mode) {
     GetHaloMaterial();
 }
 
-Material* HaloManager::GetHaloMaterial() {
-    if (Material* material = PPtr<Material>(gHaloMaterial).Resolve()) return material;
-    Material* material = CreateBuiltinEffectMaterial("Internal-Halo.shader", GetHaloShaderText());
-    gHaloMaterial = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
+Material* HaloManager::GetHaloMaterial() { return HaloMaterial().Get(); }
+
+void HaloManager::ReleaseHaloMaterial() { HaloMaterial().Release(); }
 
 int HaloManager::AddHalo() {
     const int handle = m_Halos.empty() ? 1 : m_Halos.back().handle + 1;
@@ -120,7 +120,8 @@ int BuildHaloStrip(const HaloManager::HaloRecord* halos, int count, const Matrix
         ColorRGBAByte color = halo.color;
         if (p.z > -2.0f * size) {
             // Fades in between one and two sizes from the camera plane.
-            const int factor = static_cast<int>(std::floor(-255.0f * p.z / size - 255.0f + 0.5f));
+            const float scale = std::floor(-255.0f * p.z / size - 255.0f + 0.5f);
+            const int factor = static_cast<int>(scale > 0.0f ? std::min(scale, 255.0f) : 0.0f);
             color = ColorRGBAByte(ScaleByte(color.r, factor), ScaleByte(color.g, factor), ScaleByte(color.b, factor),
                                   ScaleByte(color.a, factor));
         }
