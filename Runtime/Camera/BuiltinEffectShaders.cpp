@@ -1,5 +1,6 @@
 #include "Runtime/Camera/BuiltinEffectShaders.h"
 
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -37,8 +38,22 @@ const char kFlareShader[] =
 const char* GetHaloShaderText() { return kHaloShader; }
 const char* GetFlareShaderText() { return kFlareShader; }
 
-Material* CreateBuiltinEffectMaterial(const char* resourceName, const char* shaderText) {
-    Shader* shader = static_cast<Shader*>(GetBuiltinResourceOfClass(kBuiltinShaderClass, resourceName));
-    return shader != nullptr ? Material::CreateForShader(shader, Object::kDontSave)
-                             : Material::CreateWithShaderText(shaderText, Object::kDontSave);
+Material* BuiltinEffectMaterial::Get() {
+    if (Material* material = PPtr<Material>(m_Material).Resolve()) return material;
+    Shader* shader = static_cast<Shader*>(GetBuiltinResourceOfClass(kBuiltinShaderClass, m_ResourceName));
+    Material* material = nullptr;
+    if (shader != nullptr) {
+        material = Material::CreateForShader(shader, Object::kDontSave);
+    } else {
+        material = Material::CreateWithShaderText(m_ShaderText, Object::kDontSave);
+        if (material != nullptr && material->GetShader() != nullptr) m_OwnShader = material->GetShader()->GetInstanceID();
+    }
+    m_Material = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+void BuiltinEffectMaterial::Release() {
+    if (m_Material != 0) DestroyObjectFromInstanceID(m_Material);
+    if (m_OwnShader != 0) DestroyObjectFromInstanceID(m_OwnShader);
+    m_Material = m_OwnShader = 0;
 }

@@ -118,12 +118,11 @@ const std::vector<float>* FlareManager::GetVisibilities(const Camera& camera) co
     return found != m_Visibilities.end() ? &found->second : nullptr;
 }
 
-Material* FlareManager::GetFlareMaterial() {
-    if (Material* material = PPtr<Material>(m_Material).Resolve()) return material;
-    Material* material = CreateBuiltinEffectMaterial("Internal-Flare.shader", GetFlareShaderText());
-    m_Material = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
+FlareManager::FlareManager() : m_Material("Internal-Flare.shader", GetFlareShaderText()) {}
+
+Material* FlareManager::GetFlareMaterial() { return m_Material.Get(); }
+
+void FlareManager::ReleaseFlareMaterial() { m_Material.Release(); }
 
 void FlareManager::UpdateVisibility(Camera& camera) {
     auto found = m_Visibilities.find(&camera);

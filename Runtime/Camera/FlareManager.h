@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Camera/BuiltinEffectShaders.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -28,6 +29,8 @@ public:
         bool used;
     };
 
+    FlareManager();
+
     static FlareManager& Get();
     // Connects lights and the camera's flare step to the manager.
     static void InstallServices();
@@ -47,11 +50,13 @@ public:
     const std::vector<float>* GetVisibilities(const Camera& camera) const;
     // Null while "Internal-Flare.shader" is missing; tried again on every call until then.
     Material* GetFlareMaterial();
+    // Destroys it, for a change of graphics device.
+    void ReleaseFlareMaterial();
 
 private:
     std::vector<FlareEntry> m_Entries;
     std::map<const Camera*, std::vector<float>> m_Visibilities;
-    InstanceID m_Material = 0;
+    BuiltinEffectMaterial m_Material;
 };
 
 // The camera frame's flare step: the flares of a camera with an enabled flare layer.

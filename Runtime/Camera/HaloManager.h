@@ -53,6 +53,8 @@ public:
 
     // The process-wide halo material; null when its shader is missing.
     static Material* GetHaloMaterial();
+    // Destroys it, for a change of graphics device.
+    static void ReleaseHaloMaterial();
 
 private:
     std::vector<HaloRecord> m_Halos;

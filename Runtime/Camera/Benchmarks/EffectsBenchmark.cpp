@@ -11,9 +11,10 @@
 // the vertices cost on top of the transform every draw needs.
 namespace {
 
+// A camera 40 units behind the points, slightly turned: every point lies in front of it.
 Matrix4x4f BenchView() {
     Matrix4x4f view;
-    view.SetTRInverse(Vector3f(1, 2, -20), Quaternionf(0.1f, 0.2f, 0.0f, 0.9747f));
+    view.SetTRInverse(Vector3f(1, 2, 40), Quaternionf(0.02f, 0.05f, 0.0f, 0.9986f));
     return view;
 }
 
@@ -63,12 +64,13 @@ void BM_HaloStrip(benchmark::State& state) {
         halos.push_back(HaloManager::HaloRecord{point, ColorRGBAByte(255, 200, 100, 255), 0.5f, 1, 1});
     std::vector<HaloVertex> vertices(halos.size() * HaloManager::kVerticesPerHalo);
     const Matrix4x4f view = BenchView();
+    int drawn = 0;
     for (auto _ : state) {
-        const int drawn =
-            BuildHaloStrip(halos.data(), static_cast<int>(halos.size()), view, ~0u, vertices.data());
+        drawn = BuildHaloStrip(halos.data(), static_cast<int>(halos.size()), view, ~0u, vertices.data());
         benchmark::DoNotOptimize(drawn);
         benchmark::ClobberMemory();
     }
+    state.counters["drawn"] = drawn;
     state.SetItemsProcessed(state.iterations() * HaloManager::kMaxHalos);
 }
 BENCHMARK(BM_HaloStrip);

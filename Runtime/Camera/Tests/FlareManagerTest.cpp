@@ -221,24 +221,24 @@ TEST_F(FlareManagerTest, AnElementAtPositionTwoIsMirroredThroughTheCentre) {
     const int handle = AddFlareAt(Vector3f(1, 0.5f, 10));
     flares().UpdateFlare(handle, &flare, Vector3f(1, 0.5f, 10), false, 1.0f, ColorRGBAFloat(1, 1, 1, 1), 1, 0);
     StillFrame();
-    device.vbo.draws.clear();
+    Draws().clear();
     flares().RenderFlares(*camera);
-    ASSERT_EQ(1u, device.vbo.draws.size());
-    const CapturingDynamicVBO::Draw& draw = device.vbo.draws[0];
-    EXPECT_EQ(DynamicVBO::kQuads, draw.topology);
-    EXPECT_EQ(4, draw.triangles);
-    ASSERT_EQ(8u, draw.vertices.size());
+    ASSERT_EQ(1u, Draws().size());
+    EXPECT_EQ(4, Draws()[0].triangles);
+    EXPECT_TRUE(CompareApproximately(Matrix4x4f::identity, Draws()[0].view));
+    const std::vector<EffectVertex> vertices = VerticesOf(Draws()[0]);
+    ASSERT_EQ(8u, vertices.size());
     Vector3f centres[2];
     for (int e = 0; e < 2; ++e) {
-        for (int k = 0; k < 4; ++k) centres[e] = centres[e] + draw.vertices[4 * e + k].position * 0.25f;
+        for (int k = 0; k < 4; ++k) centres[e] = centres[e] + vertices[4 * e + k].position * 0.25f;
     }
     // In view space the source lies at (1, 0.5, -10).
     EXPECT_FLOAT_EQ(-centres[0].x, centres[1].x);
     EXPECT_FLOAT_EQ(-centres[0].y, centres[1].y);
     EXPECT_FLOAT_EQ(-10.0f, centres[1].z);
     // Half size = depth x 0.5 % = 0.05, negative in front: the first corner is the upper right.
-    EXPECT_FLOAT_EQ(centres[0].x + 0.05f, draw.vertices[0].position.x);
-    EXPECT_FLOAT_EQ(centres[0].y + 0.05f, draw.vertices[0].position.y);
+    EXPECT_FLOAT_EQ(centres[0].x + 0.05f, vertices[0].position.x);
+    EXPECT_FLOAT_EQ(centres[0].y + 0.05f, vertices[0].position.y);
 }
 
 TEST_F(FlareManagerTest, ACameraWithoutAnEnabledFlareLayerDrawsNoFlares) {
@@ -246,9 +246,9 @@ TEST_F(FlareManagerTest, ACameraWithoutAnEnabledFlareLayerDrawsNoFlares) {
     const int handle = AddFlareAt(Vector3f(0, 0, 10));
     flares().UpdateFlare(handle, &flare, Vector3f(0, 0, 10), false, 1.0f, ColorRGBAFloat(1, 1, 1, 1), 1, 0);
     StillFrame();
-    device.vbo.draws.clear();
+    Draws().clear();
     RenderCameraFlares(*camera);
-    EXPECT_TRUE(device.vbo.draws.empty());
+    EXPECT_TRUE(Draws().empty());
 }
 
 TEST(FlareLayoutTest, ImageRectanglesOfEveryLayout) {

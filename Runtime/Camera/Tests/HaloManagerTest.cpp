@@ -25,7 +25,7 @@ protected:
     }
     // A camera at the origin looking along +z renders the halos once.
     int RenderHalos(Camera& camera) {
-        device.vbo.draws.clear();
+        Draws().clear();
         return halos->Render(camera);
     }
     static HaloManager::HaloRecord Record(const Vector3f& position, float size, uint32_t layerMask = 1) {
@@ -101,10 +101,11 @@ TEST_F(HaloManagerTest, OneDrawHoldsAtMost3120Halos) {
     }
     ASSERT_NE(nullptr, HaloManager::GetHaloMaterial());
     EXPECT_EQ(3120, RenderHalos(camera));
-    ASSERT_EQ(1u, device.vbo.draws.size());
-    EXPECT_EQ(DynamicVBO::kTriangleStrip, device.vbo.draws[0].topology);
-    EXPECT_EQ(3120 * 21, static_cast<int>(device.vbo.draws[0].vertices.size()));
-    EXPECT_EQ(3120 * 19, device.vbo.draws[0].triangles);
+    ASSERT_EQ(1u, Draws().size());
+    EXPECT_EQ(3120u * 21u, VerticesOf(Draws()[0]).size());
+    EXPECT_EQ(3120 * 19, Draws()[0].triangles);
+    // The vertices are in view space already.
+    EXPECT_TRUE(CompareApproximately(Matrix4x4f::identity, Draws()[0].view));
 }
 
 TEST_F(HaloManagerTest, TheManagerDrawsAtQueue3000) {
@@ -149,10 +150,8 @@ TEST_F(HaloManagerTest, AHaloLayerChangesNothing) {
     const int handle = halos->AddHalo();
     halos->UpdateHalo(handle, Vector3f(0, 0, 10), ColorRGBAByte(255, 255, 255, 255), 1.0f, 1);
     EXPECT_EQ(1, RenderHalos(camera));
-    const std::vector<CapturingDynamicVBO::Vertex> without = device.vbo.draws.at(0).vertices;
+    const std::vector<uint8_t> without = Draws().at(0).vertices;
     AddComponent<HaloLayer>(*camera.GetGameObjectPtr());
     EXPECT_EQ(1, RenderHalos(camera));
-    ASSERT_EQ(without.size(), device.vbo.draws.at(0).vertices.size());
-    EXPECT_EQ(0, std::memcmp(without.data(), device.vbo.draws[0].vertices.data(),
-                             without.size() * sizeof(CapturingDynamicVBO::Vertex)));
+    EXPECT_EQ(without, Draws().at(0).vertices);
 }
