@@ -325,14 +325,14 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Projector::GetClassIDStatic(), Projector::RegisterClass, Projector::InitializeClass,
                                  nullptr);
     Object::AddClassRegistration(HaloManager::GetClassIDStatic(), HaloManager::RegisterClass,
-                                 HaloManager::InitializeClass, nullptr);
+                                 HaloManager::InitializeClass, HaloManager::CleanupClass);
     Object::AddClassRegistration(Halo::GetClassIDStatic(), Halo::RegisterClass, Halo::InitializeClass, nullptr);
     Object::AddClassRegistration(HaloLayer::GetClassIDStatic(), HaloLayer::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Flare::GetClassIDStatic(), Flare::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(LensFlare::GetClassIDStatic(), LensFlare::RegisterClass, LensFlare::InitializeClass,
                                  nullptr);
     Object::AddClassRegistration(FlareLayer::GetClassIDStatic(), FlareLayer::RegisterClass,
-                                 FlareLayer::InitializeClass, nullptr);
+                                 FlareLayer::InitializeClass, FlareLayer::CleanupClass);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

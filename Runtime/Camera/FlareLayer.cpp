@@ -12,6 +12,8 @@ void FlareLayer::RegisterClass() { RegisterClassOf<FlareLayer>(Behaviour::GetCla
 
 void FlareLayer::InitializeClass() { FlareManager::InstallServices(); }
 
+void FlareLayer::CleanupClass() { FlareManager::Get().ReleaseFlareMaterial(); }
+
 const Camera* FlareLayer::FindCamera() {
     GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr

@@ -15,6 +15,7 @@ public:
     static int GetClassIDStatic() { return 124; }
     static void RegisterClass();
     static void InitializeClass();
+    static void CleanupClass();
     DECLARE_OBJECT_SERIALIZE()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {

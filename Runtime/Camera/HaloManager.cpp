@@ -72,6 +72,8 @@ void HaloManager::InitializeClass() {
     services.deleteHalo = DeleteHaloService;
 }
 
+void HaloManager::CleanupClass() { ReleaseHaloMaterial(); }
+
 void HaloManager::WakeAfterLoad(int mode) {
     LevelGameManager::WakeAfterLoad(mode);
     if (!m_Registered) {
@@ -80,7 +82,8 @@ void HaloManager::WakeAfterLoad(int mode) {
             m_Registered = true;
         }
     }
-    GetHaloMaterial();
+    // Shaders are parsed for a device: without one the material waits for the first draw.
+    if (IsGfxDevice()) GetHaloMaterial();
 }
 
 Material* HaloManager::GetHaloMaterial() { return HaloMaterial().Get(); }

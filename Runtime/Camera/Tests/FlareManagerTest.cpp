@@ -5,6 +5,7 @@
 #include "Runtime/Camera/FlareLayer.h"
 #include "Runtime/Camera/FlareOcclusion.h"
 #include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Tests/EffectTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -278,4 +280,24 @@ TEST(FlareLayoutTest, ImageRectanglesOfEveryLayout) {
         EXPECT_FLOAT_EQ(c.rect.top, rect.top) << c.layout << " " << c.image;
         EXPECT_FLOAT_EQ(c.rect.bottom, rect.bottom) << c.layout << " " << c.image;
     }
+}
+
+TEST_F(FlareManagerTest, ALightWithAFlareTakesASlot) {
+    Flare& flare = MakeFlare();
+    GameObject* gameObject = CreateGameObject("Lamp", "Transform", "Light", nullptr);
+    gameObjects.push_back(gameObject);
+    Light& light = *static_cast<Light*>(gameObject->FindComponentDerivedFrom(Light::GetClassIDStatic()));
+    const size_t usedBefore = std::count_if(flares().GetEntries().begin(), flares().GetEntries().end(),
+                                            [](const FlareManager::FlareEntry& entry) { return entry.used; });
+    light.SetFlare(&flare);
+    const auto found = std::find_if(flares().GetEntries().begin(), flares().GetEntries().end(),
+                                    [&](const FlareManager::FlareEntry& entry) {
+                                        return entry.used && entry.flare == flare.GetInstanceID();
+                                    });
+    ASSERT_NE(flares().GetEntries().end(), found);
+    EXPECT_EQ(6u, found->ignoreLayers);
+    light.SetFlare(nullptr);
+    EXPECT_EQ(usedBefore, static_cast<size_t>(std::count_if(
+                              flares().GetEntries().begin(), flares().GetEntries().end(),
+                              [](const FlareManager::FlareEntry& entry) { return entry.used; })));
 }
