@@ -145,3 +145,17 @@ TEST_F(TrailRendererTest, AutodestructDestroysTheObjectOnceTheTrailRunsOut) {
     EXPECT_EQ(2, trail->GetPointCount());
     EXPECT_FALSE(ObjectExists());
 }
+
+TEST_F(TrailRendererTest, EachRefreshOfChangedRenderersUpdatesTheTrailOnce) {
+    ASSERT_TRUE(trail->IsInChangedList());
+    const float xs[] = {1.0f, 2.0f, 3.0f};
+    for (int frame = 0; frame < 3; ++frame) {
+        time->SetTime(1.0 + frame * 0.1);
+        transform->SetPosition(Vector3f(xs[frame], 0, 0));
+        Renderer::RefreshChangedRenderers();
+        EXPECT_EQ(frame + 1, trail->GetPointCount());
+        // Listed again for the next frame's refresh.
+        EXPECT_TRUE(trail->IsInChangedList());
+    }
+    EXPECT_TRUE(trail->ShouldBeInScene());
+}
