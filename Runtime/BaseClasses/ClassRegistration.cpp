@@ -47,6 +47,15 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Filters/Misc/ClothRenderer.h"
+#include "Runtime/Filters/Misc/LineRenderer.h"
+#include "Runtime/Filters/Misc/TrailRenderer.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlareLayer.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/HaloLayer.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -136,16 +145,7 @@ public:
 
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
-    STUB(96, TrailRenderer, 25, false, StubRenderer) \
-    STUB(119, Projector, 8, false, StubBehaviour) \
-    STUB(120, LineRenderer, 25, false, StubRenderer) \
-    STUB(121, Flare, 130, false, NamedObject) \
-    STUB(122, Halo, 8, false, StubBehaviour) \
-    STUB(123, LensFlare, 8, false, StubBehaviour) \
-    STUB(124, FlareLayer, 8, false, StubBehaviour) \
-    STUB(125, HaloLayer, 8, false, StubBehaviour) \
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
-    STUB(127, HaloManager, 3, false, LevelGameManager) \
     STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
     STUB(154, TerrainCollider, 56, false, Component) \
@@ -336,6 +336,21 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Skybox::GetClassIDStatic(), Skybox::RegisterClass, nullptr, CleanupImageFilters);
     Object::AddClassRegistration(LightProbes::GetClassIDStatic(), LightProbes::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TerrainData::GetClassIDStatic(), TerrainData::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(LineRenderer::GetClassIDStatic(), LineRenderer::RegisterClass,
+                                 LineRenderer::InitializeClass, nullptr);
+    Object::AddClassRegistration(TrailRenderer::GetClassIDStatic(), TrailRenderer::RegisterClass,
+                                 TrailRenderer::InitializeClass, nullptr);
+    Object::AddClassRegistration(Projector::GetClassIDStatic(), Projector::RegisterClass, Projector::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(HaloManager::GetClassIDStatic(), HaloManager::RegisterClass,
+                                 HaloManager::InitializeClass, HaloManager::CleanupClass);
+    Object::AddClassRegistration(Halo::GetClassIDStatic(), Halo::RegisterClass, Halo::InitializeClass, nullptr);
+    Object::AddClassRegistration(HaloLayer::GetClassIDStatic(), HaloLayer::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Flare::GetClassIDStatic(), Flare::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(LensFlare::GetClassIDStatic(), LensFlare::RegisterClass, LensFlare::InitializeClass,
+                                 nullptr);
+    Object::AddClassRegistration(FlareLayer::GetClassIDStatic(), FlareLayer::RegisterClass,
+                                 FlareLayer::InitializeClass, FlareLayer::CleanupClass);
 #define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
     Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
     ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)

@@ -1,4 +1,5 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsFlareOcclusion.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/CharacterController.h"
@@ -150,6 +151,7 @@ void PhysicsManager::RegisterClass() {
 
 void PhysicsManager::InitializeClass() {
     TransferNameConversions::Register("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    InstallPhysicsFlareOcclusion();
     if (gSDK) return;
     NxPhysicsSDKDesc desc;
     gSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &gAllocator, &gErrorStream, desc);

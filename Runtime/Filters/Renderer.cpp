@@ -14,6 +14,8 @@ IMPLEMENT_OBJECT_SERIALIZE(Renderer)
 namespace {
 
 List g_ChangedRenderers;
+// Renderers that asked during a refresh to be refreshed by the next one.
+List g_NextRefreshRenderers;
 Transform* g_IdentityTransform = nullptr;
 
 // Bit 4 of a game object's supported messages: a script wants the will-render callback.
@@ -175,6 +177,12 @@ void Renderer::RefreshChangedRenderers() {
         node->Unlink();
         node->owner->RefreshSceneRegistration();
     }
+    g_ChangedRenderers.MoveAll(g_NextRefreshRenderers);
+}
+
+void Renderer::SetInChangedListForNextRefresh() {
+    m_ChangedNode.Unlink();
+    g_NextRefreshRenderers.PushBack(m_ChangedNode);
 }
 
 void Renderer::BoundsChanged() {

@@ -67,6 +67,8 @@ public:
     void SetInChangedList(bool listed);
     bool IsInChangedList() const { return m_ChangedNode.IsInList(); }
     static void RefreshChangedRenderers();
+    // Listed again once the refresh that is running now has finished (per-frame renderers).
+    void SetInChangedListForNextRefresh();
     void BoundsChanged();
     void SetTransformDirty();
 
