@@ -528,3 +528,24 @@ public class CollisionLog : MonoBehaviour
         log += collision.rigidbody == null ? " static;" : " body;";
     }
 }
+
+// GUI dispatch: each records its label and the event type it saw, sets its depth and, when
+// asked, uses every event other than layout and repaint; `hook` is handed to the native side.
+public class GUIDepthScript : MonoBehaviour
+{
+    public string label = "";
+    public int depth = 1;
+    public bool useEvents;
+    public string hook = "";
+    void OnGUI()
+    {
+        GUI.depth = depth;
+        Record.Add(label + ":" + GUIUtility.Current.type);
+        GUIUtility.calls += label + ":" + GUIUtility.Current.type + ";";
+        if (hook.Length > 0)
+            Hooks.Native(hook);
+        int type = GUIUtility.Current.type;
+        if (useEvents && type != 7 && type != 8)
+            GUIUtility.Current.type = 12;
+    }
+}
