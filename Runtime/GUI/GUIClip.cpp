@@ -257,7 +257,7 @@ void GUIClip::SetGUIClipRect(const Rectf& rect) {
     gGUIClipRect = rect;
     GfxDevice* device = CurrentGraphicsDevice();
     int32_t index = -1;
-    if (device != nullptr && FindBuiltinMatrixParam("_GUIClipTextureMatrix", &index)) {
+    if (device != nullptr && FindBuiltinMatrixProperty("_GUIClipTextureMatrix", &index)) {
         device->GetBuiltinParamValues().SetMatrixParam(index, MakeClipTextureMatrix(rect));
     }
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/RenderLayers/Tests/GUITestSupport.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/GUI/Tests/GUITestFont.h"
 #include "Runtime/Input/InputEvent.h"
 
@@ -46,6 +47,7 @@ protected:
             GUI::InitializeGUIClipTexture();
             GUI::CleanupGUIClipTexture();
         }
+        InitializeBuiltinTextures();
         Font::SetBuiltinFont(nullptr);
         font = Keep(MakeGUITestFont());
         GUIStyle::SetDefaultFont(font);
@@ -218,7 +220,8 @@ TEST_F(GUIStyleTest, TheCompositionUnderlineEndsWithoutALineHeight) {
     lined.DrawWithTextSelection(Rectf(0, 0, 100, 50), Text("AB\nCD"), nullptr, false, false, false, true, true, 0, 4,
                                 white, white);
     ASSERT_EQ(3u, Drawn().size());
-    EXPECT_EQ(Rectf(0, 10.4f, 101, 1), QuadOf(Drawn()[0]));
+    // From the first character to the content's right edge, 0.95 of a line down, whole pixels.
+    EXPECT_EQ(Rectf(0, 10, 101, 1), QuadOf(Drawn()[0]));
 }
 
 TEST_F(GUIStyleTest, Measuring) {
