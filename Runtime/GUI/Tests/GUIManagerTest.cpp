@@ -21,7 +21,6 @@ void HooksNative(MonoString* what) {
     if (NativeHook()) NativeHook()(ConvertManagedString(what));
 }
 
-int GetDepthCall() { return GetGUIManager().GetDepth(); }
 void SetDepthCall(int depth) { GetGUIManager().SetDepth(depth); }
 
 template <class T>
@@ -43,8 +42,7 @@ protected:
         if (!registered) {
             registered = true;
             mono_add_internal_call("Hooks::Native", reinterpret_cast<const void*>(HooksNative));
-            mono_add_internal_call("OrvexEngine.GUI::get_depth", reinterpret_cast<const void*>(GetDepthCall));
-            mono_add_internal_call("OrvexEngine.GUI::set_depth", reinterpret_cast<const void*>(SetDepthCall));
+            mono_add_internal_call("GUIDepthHook::SetDepth", reinterpret_cast<const void*>(SetDepthCall));
         }
         NativeHook() = nullptr;
         CleanupGUIManager();

@@ -529,6 +529,13 @@ public class CollisionLog : MonoBehaviour
     }
 }
 
+// The GUI depth a script sets, handed to the native GUI manager by the tests.
+public static class GUIDepthHook
+{
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetDepth(int depth);
+}
+
 // GUI dispatch: each records its label and the event type it saw, sets its depth and, when
 // asked, uses every event other than layout and repaint; `hook` is handed to the native side.
 public class GUIDepthScript : MonoBehaviour
@@ -539,7 +546,7 @@ public class GUIDepthScript : MonoBehaviour
     public string hook = "";
     void OnGUI()
     {
-        GUI.depth = depth;
+        GUIDepthHook.SetDepth(depth);
         Record.Add(label + ":" + GUIUtility.Current.type);
         GUIUtility.calls += label + ":" + GUIUtility.Current.type + ";";
         if (hook.Length > 0)

@@ -336,6 +336,5 @@ namespace OrvexEngine
             if (windowsUseEvents)
                 GUIUtility.Current.type = 12;
         }
-        public static extern int depth { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
     }
 }
