@@ -31,6 +31,8 @@
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/GUI/GUIManager.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/EngineVersion.h"
@@ -194,6 +196,9 @@ public:
         if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->ClearIntermediateRenderers();
     }
     void UpdateSkinnedMeshes() override { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1); }
+    void DropUnusedGUICaches(int) override { TextMeshGenerator2::GarbageCollect(); }
+    void ProcessGUIEvents() override { GetGUIManager().SendQueuedEvents(); }
+    void RepaintGUI() override { GetGUIManager().Repaint(); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
 
     // Time: the time manager keeps the clocks once the global managers exist; before that

@@ -1,6 +1,7 @@
 #include "PlatformDependent/TALO13Player/TVPointerHost.h"
 
 #include "PlatformDependent/TALO13Player/TVInput.h"
+#include "Runtime/GUI/GUIManager.h"
 
 Vector2f TVPointerHost::GetControllerPointerPosition(int controller) {
     return m_Input.GetControllerPointerPosition(controller);
@@ -15,3 +16,5 @@ int TVPointerHost::GetScreenHeight() { return m_Input.GetHost().GetScreenHeight(
 int TVPointerHost::GetStereoscopicMode() { return m_Input.GetHost().GetStereoscopicMode(); }
 
 bool TVPointerHost::IsStereoscopicEnabled() { return m_Input.GetHost().IsStereoscopicEnabled(); }
+
+void TVPointerHost::QueueGUIEvent(const InputEvent& event) { GetGUIManager().QueueEvent(event); }

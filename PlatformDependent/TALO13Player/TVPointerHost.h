@@ -16,6 +16,8 @@ public:
     int GetScreenHeight() override;
     int GetStereoscopicMode() override;
     bool IsStereoscopicEnabled() override;
+    // The pointer's mouse events go to the immediate-mode GUI.
+    void QueueGUIEvent(const InputEvent& event) override;
 
 private:
     TVInput& m_Input;

@@ -7,6 +7,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/GUI/GUIClip.h"
+#include "Runtime/GUI/GUIManager.h"
+#include "Runtime/GUI/GUIStyle.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
@@ -79,6 +84,10 @@ bool InitializeEngine() {
     }
     InitializeManagerClassIDs();
     GetPlayerEngineHooks().CreateScreenManager();
+    InitGUIManager();
+    GUIClip::InitializeState();
+    Font::SetCachedTextFlush(TextMeshGenerator2::Flush);
+    TextMeshGenerator2::Flush();
     return true;
 }
 
@@ -242,6 +251,10 @@ namespace {
 // Every manager but the player settings goes, the level managers first; then the classes'
 // own clean-up and the job scheduler.
 void CleanupEngine() {
+    TextMeshGenerator2::Flush();
+    GUI::CleanupDrawingResources();
+    CleanupGUIManager();
+    GUIClip::CleanupState();
     GlobalManagerTable& table = GetGlobalManagerTable();
     for (int slot = kManagerCount - 1; slot >= 1; --slot) {
         Object* manager = table.managers[slot];
@@ -361,6 +374,7 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const st
         }
     }
     hooks.ClearCuller();
+    TextMeshGenerator2::Flush();
     DestroyOldScene(kept);
     hooks.PhysicsSceneEnded();
     state.loadedLevel = levelIndex;

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GUI/IDList.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptAudioFilterSlot.h"
@@ -19,6 +20,7 @@ class Coroutine;
 // The GUI-ID list's record: the managed list points back at it through its first field.
 struct GUIState {
     uint32_t idListHandle = 0;
+    IDList ids;
 };
 
 // The component through which a script class takes part in a scene: it owns one instance

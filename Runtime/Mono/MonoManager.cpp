@@ -326,6 +326,10 @@ void MonoManager::InitializeCommonScriptingClasses() {
     }
 }
 
+MonoObject* MonoManager::GetWindowIDList() const {
+    return m_WindowIDListHandle != 0 ? mono_gchandle_get_target(m_WindowIDListHandle) : nullptr;
+}
+
 void MonoManager::CreateManagedWindowIDList() {
     if (m_WindowIDListHandle != 0) {
         mono_gchandle_free(m_WindowIDListHandle);

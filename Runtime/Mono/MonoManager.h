@@ -52,6 +52,8 @@ public:
 
     MonoVTable* ClassIDToVTable(int classID) const { return m_ClassIDToVTable[classID]; }
     void SetAssemblyNames(const std::vector<std::string>& names) { m_AssemblyNames = names; }
+    // The managed id list of the in-game windows, made at every assembly load; null before.
+    MonoObject* GetWindowIDList() const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -541,3 +541,31 @@ public class ControllerHitLog : MonoBehaviour
         log += hit.moveDirection.y < 0 && hit.moveLength > 0 ? " down;" : " other;";
     }
 }
+
+// The GUI depth a script sets, handed to the native GUI manager by the tests.
+public static class GUIDepthHook
+{
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void SetDepth(int depth);
+}
+
+// GUI dispatch: each records its label and the event type it saw, sets its depth and, when
+// asked, uses every event other than layout and repaint; `hook` is handed to the native side.
+public class GUIDepthScript : MonoBehaviour
+{
+    public string label = "";
+    public int depth = 1;
+    public bool useEvents;
+    public string hook = "";
+    void OnGUI()
+    {
+        GUIDepthHook.SetDepth(depth);
+        Record.Add(label + ":" + GUIUtility.Current.type);
+        GUIUtility.calls += label + ":" + GUIUtility.Current.type + ";";
+        if (hook.Length > 0)
+            Hooks.Native(hook);
+        int type = GUIUtility.Current.type;
+        if (useEvents && type != 7 && type != 8)
+            GUIUtility.Current.type = 12;
+    }
+}

@@ -320,13 +320,17 @@ namespace OrvexEngine
             calls += "SetBeginGUIArguments(" + skin + "," + useLayout + "," + (instanceID != 0 ? "id" : "0") + "," + (idList != null && idList.m_Ptr != IntPtr.Zero ? "list" : "none") + ");";
         }
         public static void BeginGUI() { calls += "BeginGUI;"; }
-        // A mouse press is used by the frame.
+        // A mouse press is used by the frame unless a test turns that off.
+        public static bool framesUseMousePress = true;
         public static void EndGUI(int layoutType, int lastInPass, IDList idList)
         {
             calls += "EndGUI(" + layoutType + "," + lastInPass + ");";
-            if (current.type == 0)
+            if (current.type == 0 && framesUseMousePress)
                 current.type = 12;
         }
+        // The event of the running GUI frame, for test scripts that read or use it.
+        public static Event Current { get { return current; } }
+        public static void EndTabControlSearch(int direction) { calls += "EndTabControlSearch(" + direction + ");"; }
         public static bool EndGUIFromException(Exception exception)
         {
             calls += "EndGUIFromException;";
@@ -335,6 +339,18 @@ namespace OrvexEngine
 
         static int keyboardControl;
         public static int Internal_GetKeyboardControl() { return keyboardControl; }
-        public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; }
+        public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; calls += "SetKeyboardControl(" + control + ");"; }
+    }
+
+    // The in-game windows of the GUI frame; a test makes them use every event.
+    public static class GUI
+    {
+        public static bool windowsUseEvents;
+        public static void BeginWindows(int skinMode, IDList idList, int forceRect)
+        {
+            GUIUtility.calls += "BeginWindows;";
+            if (windowsUseEvents)
+                GUIUtility.Current.type = 12;
+        }
     }
 }
