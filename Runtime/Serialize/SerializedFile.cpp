@@ -263,6 +263,11 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t length, uint32_t v
         }
         m_Objects.push_back(entry);
     }
+    // Lookups search the table by id; a writer may have listed the objects in another order.
+    const auto byID = [](const ObjectEntry& a, const ObjectEntry& b) { return a.localID < b.localID; };
+    if (!std::is_sorted(m_Objects.begin(), m_Objects.end(), byID)) {
+        std::stable_sort(m_Objects.begin(), m_Objects.end(), byID);
+    }
 
     int32_t externalCount = 0;
     const size_t externalSize = (version > 4 ? 20 : 0) + (version > 5 ? 1 : 0) + 1;

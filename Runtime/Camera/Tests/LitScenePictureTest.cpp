@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Misc/QualitySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,10 @@ protected:
         settings = Keep(CreateObjectAtRuntime<RenderSettings>());
         SetManagerInContext(kRenderSettings, settings);
         settings->SetAmbientLight(ColorRGBAFloat(0, 0, 0, 1));
+        // Lights are culled against the frustum cut at the quality level's shadow distance.
+        quality = Keep(CreateObjectAtRuntime<QualitySettings>());
+        SetManagerInContext(kQualitySettings, quality);
+        const_cast<QualitySetting&>(quality->GetCurrent()).shadowDistance = 50.0f;
         Visible().reserve(8);
     }
     void TearDown() override {
@@ -146,6 +151,7 @@ protected:
         for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
         gameObjects.clear();
         SetManagerInContext(kRenderSettings, nullptr);
+        SetManagerInContext(kQualitySettings, nullptr);
         RenderTexture::SetActive(nullptr);
         GetRenderBufferManager().Cleanup();
         CleanupImageFilters();
@@ -197,6 +203,7 @@ protected:
     }
 
     RenderSettings* settings = nullptr;
+    QualitySettings* quality = nullptr;
 };
 
 TEST_F(LitScenePictureTest, ForwardLoopDrawsTheMainLightThePointFallOffAndTheSky) {

@@ -237,6 +237,25 @@ TEST_F(SerializedFileTest, WideIDsKeepTheirLow32Bits) {
     EXPECT_EQ("wide", static_cast<StoredAsset*>(opened.made.back())->text);
 }
 
+TEST_F(SerializedFileTest, ObjectsListedOutOfIdOrderAreAllFound) {
+    SerializedFileWriter writer(9, false);
+    const int32_t ids[] = {9, 2, 5};
+    const char* texts[] = {"nine", "two", "five"};
+    for (int i = 0; i < 3; ++i) {
+        StoredAsset* asset = MakeStoredAsset(i, texts[i]);
+        writer.AddObject(ids[i], *asset, 0, i == 0);
+        DeleteObjectNow(asset);
+    }
+    OpenedFile opened(writer.Write());
+    ASSERT_TRUE(opened.valid);
+    EXPECT_EQ(9, opened.file.GetHighestID());
+    for (int i = 0; i < 3; ++i) {
+        StoredAsset* read = opened.Read(ids[i]);
+        ASSERT_NE(nullptr, read) << ids[i];
+        EXPECT_EQ(texts[i], read->text);
+    }
+}
+
 TEST_F(SerializedFileTest, TheLaterOfTwoTypeRecordsWithOneIdIsUsed) {
     SerializedFileWriter writer(9, false);
     TypeTree other;

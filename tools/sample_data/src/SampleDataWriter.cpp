@@ -75,7 +75,7 @@ public:
     }
 
     bool Write(const std::string& path) const {
-        // The reader finds objects in a table sorted by path id.
+        // Files list their objects in path-id order.
         std::vector<std::pair<InstanceID, int32_t> > sorted = m_Objects;
         std::sort(sorted.begin(), sorted.end(),
                   [](const std::pair<InstanceID, int32_t>& a, const std::pair<InstanceID, int32_t>& b) {
