@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Heightmap.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ namespace {
 class TerrainColliderTest : public PhysicsSceneTest, public ::testing::WithParamInterface<bool> {
 protected:
     TerrainColliderTest() : PhysicsSceneTest(!GetParam()) {
+        ListenToTerrainChanges();
         SetGfxDevice(&device);
         SetPlayerRunning(true);
     }

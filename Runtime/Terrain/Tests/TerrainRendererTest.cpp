@@ -1,0 +1,333 @@
+#include "Runtime/Terrain/TerrainRenderer.h"
+
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/Tests/RenderTestFixture.h"
+#include "Runtime/Graphics/Heightmap.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Tests/ShaderTestSupport.h"
+#include "Runtime/Terrain/Tests/TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kSplatProperties[] =
+    "Properties { _Control (\"C\", 2D) = \"red\" {} _Splat0 (\"0\", 2D) = \"white\" {} _Splat1 (\"1\", 2D) = "
+    "\"white\" {} _Splat2 (\"2\", 2D) = \"white\" {} _Splat3 (\"3\", 2D) = \"white\" {} _MainTex (\"B\", 2D) = "
+    "\"white\" {} } ";
+
+std::string SplatShader(const char* name) {
+    return std::string("Shader \"") + name + "\" { " + kSplatProperties +
+           "SubShader { Tags { \"SplatCount\" = \"4\" } Pass { } } }";
+}
+
+using Patch = TerrainRenderer::TerrainPatch;
+
+// The driver stands in for the script-side terrain component: one renderer per terrain,
+// neighbours linked, and per camera each step on every terrain before the next step.
+class TerrainRendererTest : public RenderTestFixture {
+protected:
+    void SetUp() override {
+        RenderTestFixture::SetUp();
+        StartTerrainModel();
+        ListenToTerrainChanges();
+        shaders = std::make_unique<ShaderAssets>();
+        shaders->Parsed("Diffuse", "Shader \"Diffuse\" { Properties { _MainTex (\"B\", 2D) = \"white\" {} } "
+                                   "SubShader { Pass { } } }");
+        for (const char* name : {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                                 "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"}) {
+            shaders->Parsed(name, SplatShader(name));
+        }
+        camera = &MakeCamera("camera");
+        camera->SetNear(0.3f);
+        camera->SetFar(2000);
+        camera->SetFov(60);
+    }
+    void TearDown() override {
+        camera->GetIntermediateRenderers().Delete(0);
+        renderers.clear();
+        for (TerrainData* data : terrains) {
+            std::vector<InstanceID> owned;
+            for (const PPtr<Texture2D>& alphamap : data->GetSplatDatabase().GetAlphaTextures())
+                owned.push_back(alphamap.GetInstanceID());
+            DeleteObjectNow(data);
+            for (InstanceID id : owned) {
+                if (Object* object = Object::LookupObjectById(id)) DeleteObjectNow(object);
+            }
+        }
+        for (Texture2D* texture : layerTextures) DeleteObjectNow(texture);
+        shaders.reset();
+        RenderTestFixture::TearDown();
+    }
+
+    // A 65 x 65 terrain (two levels above the 16 patches of level 0) of 128 x 40 x 128 metres
+    // with six texture layers, so that near patches draw in two passes.
+    TerrainData& Terrain(const std::function<float(int, int)>& height) {
+        auto* data = CreateObjectAtRuntime<TerrainData>();
+        terrains.push_back(data);
+        Heightmap& heightmap = data->GetHeightmap();
+        heightmap.SetResolution(65);
+        heightmap.SetSize(Vector3f(128, 40, 128));
+        std::vector<float> values(65 * 65);
+        for (int y = 0; y < 65; ++y) {
+            for (int x = 0; x < 65; ++x) values[y * 65 + x] = height(x, y);
+        }
+        heightmap.SetHeights(0, 0, 65, 65, values.data(), false);
+        SplatDatabase& splats = data->GetSplatDatabase();
+        splats.SetAlphamapResolution(16);
+        splats.SetBaseMapResolution(16);
+        std::vector<SplatPrototype> layers(6);
+        for (SplatPrototype& layer : layers) {
+            Texture2D* texture = CreateObjectAtRuntime<Texture2D>();
+            texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+            layerTextures.push_back(texture);
+            layer.texture = texture;
+        }
+        splats.SetSplatPrototypes(layers);
+        return *data;
+    }
+    TerrainRenderer& Renderer(TerrainData& data, const Vector3f& position) {
+        renderers.push_back(std::make_unique<TerrainRenderer>(PPtr<TerrainData>(&data), position, 3));
+        return *renderers.back();
+    }
+    // 2 x 2 terrains of random hills, linked, the first at the origin.
+    void Grid(std::mt19937& random) {
+        std::uniform_real_distribution<float> amplitude(0.0f, 0.5f), frequency(0.05f, 0.5f);
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 2; ++i) {
+                const float a = amplitude(random), f = frequency(random), g = frequency(random);
+                // Heights from world sample coordinates, so that the shared border samples agree.
+                TerrainData& data = Terrain([=](int x, int y) {
+                    const float wx = static_cast<float>(x + 64 * i), wy = static_cast<float>(y + 64 * j);
+                    return 0.5f + a * std::sin(wx * f) * std::cos(wy * g);
+                });
+                Renderer(data, Vector3f(128.0f * i, 0, 128.0f * j));
+            }
+        }
+        auto at = [&](int i, int j) -> TerrainRenderer* {
+            return i < 0 || i > 1 || j < 0 || j > 1 ? nullptr : renderers[static_cast<size_t>(j * 2 + i)].get();
+        };
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 2; ++i) at(i, j)->SetNeighbors(at(i - 1, j), at(i, j + 1), at(i + 1, j), at(i, j - 1));
+        }
+    }
+    void Place(const Vector3f& position, const Vector3f& target) {
+        Transform& transform = TransformOf(*camera);
+        transform.SetPosition(position);
+        Vector3f forward = Normalize(target - position);
+        Quaternionf rotation = Quaternionf::identity();
+        LookRotationToQuaternion(forward, Vector3f(0, 1, 0), &rotation);
+        transform.SetRotation(rotation);
+    }
+    void Frame(int maxLevel = -1, float pixelError = 5, float basemapDistance = 150) {
+        camera->GetIntermediateRenderers().Delete(0);
+        for (auto& renderer : renderers) renderer->RenderStep1(camera, maxLevel, pixelError, basemapDistance);
+        for (auto& renderer : renderers) renderer->RenderStep2();
+        for (auto& renderer : renderers) renderer->RenderStep3(camera, 0, true);
+    }
+    static std::vector<const Patch*> Drawn(const TerrainRenderer& renderer) {
+        std::vector<const Patch*> drawn;
+        for (const Patch& patch : renderer.GetPatches()) {
+            if (patch.state == TerrainRenderer::kDrawn) drawn.push_back(&patch);
+        }
+        return drawn;
+    }
+    static int CountMeshes() { return Object::FindObjectsOfType(Mesh::GetClassIDStatic(), nullptr, false); }
+    static int CountMaterials() { return Object::FindObjectsOfType(Material::GetClassIDStatic(), nullptr, false); }
+
+    std::unique_ptr<ShaderAssets> shaders;
+    Camera* camera = nullptr;
+    std::vector<TerrainData*> terrains;
+    std::vector<Texture2D*> layerTextures;
+    std::vector<std::unique_ptr<TerrainRenderer>> renderers;
+};
+
+float Flat(int, int) { return 0.5f; }
+float Hills(int x, int y) { return 0.5f + 0.4f * std::sin(x * 0.4f) * std::cos(y * 0.3f); }
+
+TEST_F(TerrainRendererTest, TheMaximumLevelOfTheHeightmapDrawsOnlyTheRoot) {
+    TerrainRenderer& renderer = Renderer(Terrain(Hills), Vector3f());
+    Place(Vector3f(64, 20, 64), Vector3f(64, 0, 70));
+    Frame(renderer.GetLevels());
+    std::vector<const Patch*> drawn = Drawn(renderer);
+    ASSERT_EQ(1u, drawn.size());
+    EXPECT_EQ(&renderer.GetPatches().back(), drawn[0]);
+    EXPECT_EQ(2, drawn[0]->level);
+}
+
+TEST_F(TerrainRendererTest, ACameraInsideAPatchSplitsItUnlessItsErrorIsZero) {
+    struct Case {
+        const char* name;
+        float (*height)(int, int);
+        int maxLevel, drawnRootLevel;
+    } cases[] = {
+        // A flat root has error 0: drawn at its own level, whatever the maximum level says.
+        {"flat, no maximum", Flat, -1, 2},
+        {"flat, maximum above the levels", Flat, 7, 2},
+        // Hills under the camera are split down to the camera's level-0 patch.
+        {"hills", Hills, -1, -1},
+    };
+    for (const Case& c : cases) {
+        renderers.clear();
+        TerrainRenderer& renderer = Renderer(Terrain(c.height), Vector3f());
+        Place(Vector3f(40, 20, 40), Vector3f(60, 0, 60));
+        Frame(c.maxLevel, 1);
+        const Patch& root = renderer.GetPatches().back();
+        if (c.drawnRootLevel >= 0) {
+            EXPECT_EQ(TerrainRenderer::kDrawn, root.state) << c.name;
+            EXPECT_EQ(1u, Drawn(renderer).size()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(TerrainRenderer::kSplit, root.state) << c.name;
+        // 40 m is sample 20: level-0 patch (1, 1).
+        Patch* under = renderer.FindPatch(1, 1, 0);
+        ASSERT_NE(nullptr, under);
+        EXPECT_EQ(TerrainRenderer::kDrawn, under->state) << c.name;
+    }
+}
+
+TEST_F(TerrainRendererTest, LinkedTerrainsStayWithinOneLevelAndStitchTowardCoarserPatches) {
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> ground(-40.0f, 296.0f), up(1.0f, 120.0f), pixels(1.0f, 12.0f);
+    for (int round = 0; round < 12; ++round) {
+        renderers.clear();
+        Grid(random);
+        for (int view = 0; view < 4; ++view) {
+            Place(Vector3f(ground(random), up(random), ground(random)), Vector3f(ground(random), 0, ground(random)));
+            Frame(-1, pixels(random));
+            for (auto& renderer : renderers) {
+                for (const Patch* patch : Drawn(*renderer)) {
+                    ASSERT_NE(nullptr, patch->mesh);
+                    for (int d = 0; d < 4; ++d) {
+                        const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, 1, -1};
+                        TerrainRenderer* owner = nullptr;
+                        Patch* neighbor = renderer->FindPatch(patch->x + dx[d], patch->y + dy[d], patch->level, &owner);
+                        const bool stitched = neighbor && neighbor->state == TerrainRenderer::kNotDrawn;
+                        EXPECT_EQ(stitched, (patch->meshEdgeMask & (1 << d)) == 0)
+                            << "round " << round << " direction " << d;
+                        if (!stitched) continue;
+                        // The area next to the patch is drawn exactly one level coarser.
+                        Patch* parent = owner->FindPatch(neighbor->x / 2, neighbor->y / 2, neighbor->level + 1);
+                        ASSERT_NE(nullptr, parent);
+                        EXPECT_EQ(TerrainRenderer::kDrawn, parent->state)
+                            << "round " << round << " level " << patch->level << " direction " << d;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TerrainRendererTest, NearPatchesGoOutOncePerPassAndFarOnesOnceWithTheBaseMap) {
+    TerrainRenderer& renderer = Renderer(Terrain(Hills), Vector3f(10, 0, 10));
+    Place(Vector3f(20, 30, 20), Vector3f(100, 0, 100));
+    Frame(-1, 2, 60);
+    int near = 0, far = 0;
+    for (const Patch* patch : Drawn(renderer)) (patch->near ? near : far) += 1;
+    ASSERT_GT(near, 0);
+    ASSERT_GT(far, 0);
+    IntermediateRenderers& submitted = camera->GetIntermediateRenderers();
+    ASSERT_EQ(static_cast<size_t>(2 * near + far), submitted.size());
+    std::map<std::string, int> byShader;
+    for (size_t i = 0; i < submitted.size(); ++i) {
+        Material* material = submitted[i]->GetMaterial(0).Resolve();
+        ASSERT_NE(nullptr, material);
+        byShader[material->GetShader()->GetName()] += 1;
+        EXPECT_EQ(3, submitted[i]->GetLightmapIndex());
+        EXPECT_TRUE(submitted[i]->m_CastShadows);
+    }
+    EXPECT_EQ(near, byShader["Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"]);
+    EXPECT_EQ(near, byShader["Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"]);
+    EXPECT_EQ(far, byShader["Diffuse"]);
+}
+
+TEST_F(TerrainRendererTest, AStillCameraKeepsItsMeshesAndNearChangesOnlySwapMaterials) {
+    TerrainRenderer& renderer = Renderer(Terrain(Hills), Vector3f());
+    Place(Vector3f(20, 30, 20), Vector3f(100, 0, 100));
+    Frame(-1, 2, 60);
+    std::vector<Mesh*> meshes;
+    for (const Patch& patch : renderer.GetPatches()) meshes.push_back(patch.mesh);
+    const int meshCount = CountMeshes(), materialCount = CountMaterials();
+    for (int i = 0; i < 3; ++i) Frame(-1, 2, 60);
+    // A wider base-map distance makes every patch near without touching its mesh.
+    Frame(-1, 2, 5000);
+    std::vector<Mesh*> after;
+    for (const Patch& patch : renderer.GetPatches()) after.push_back(patch.mesh);
+    EXPECT_EQ(meshes, after);
+    EXPECT_EQ(meshCount, CountMeshes());
+    EXPECT_EQ(materialCount, CountMaterials());
+    for (const Patch* patch : Drawn(renderer)) EXPECT_TRUE(patch->near);
+}
+
+TEST_F(TerrainRendererTest, SetTerrainDataAloneChangesNothingUntilReloadAll) {
+    TerrainData& hills = Terrain(Hills);
+    TerrainData& flat = Terrain(Flat);
+    TerrainRenderer& renderer = Renderer(hills, Vector3f());
+    Place(Vector3f(40, 20, 40), Vector3f(60, 0, 60));
+    Frame(-1, 1);
+    const size_t hillsDrawn = Drawn(renderer).size();
+    ASSERT_GT(hillsDrawn, 1u);
+    renderer.SetTerrainData(&flat);
+    Frame(-1, 1);
+    EXPECT_EQ(hillsDrawn, Drawn(renderer).size());
+    renderer.ReloadAll();
+    Frame(-1, 1);
+    EXPECT_EQ(1u, Drawn(renderer).size());
+}
+
+TEST_F(TerrainRendererTest, MissingDataOrCameraDrawsNothingAndReportsOnce) {
+    TerrainData& data = Terrain(Hills);
+    TerrainRenderer& renderer = Renderer(data, Vector3f());
+    Place(Vector3f(40, 20, 40), Vector3f(60, 0, 60));
+    Frame();
+    ASSERT_GT(CountMeshes(), 0);
+    ReportRecorder reports;
+    for (int i = 0; i < 3; ++i) {
+        camera->GetIntermediateRenderers().Delete(0);
+        renderer.RenderStep1(nullptr, -1, 5, 100);
+        renderer.RenderStep2();
+        renderer.RenderStep3(camera, 0, false);
+    }
+    EXPECT_EQ(0u, camera->GetIntermediateRenderers().size());
+    EXPECT_TRUE(Drawn(renderer).empty());
+    EXPECT_EQ(1u, reports.messages().size());
+    renderer.SetTerrainData(PPtr<TerrainData>());
+    for (int i = 0; i < 3; ++i) Frame();
+    renderer.ReloadAll();
+    renderer.ReloadBounds();
+    renderer.ReloadPrecomputedError();
+    EXPECT_EQ(0u, camera->GetIntermediateRenderers().size());
+    EXPECT_EQ(2u, reports.messages().size());
+    EXPECT_EQ(21u, renderer.GetPatches().size());
+}
+
+TEST_F(TerrainRendererTest, CleanupAndDestructionLeaveNoMeshOrMaterial) {
+    const int meshes = CountMeshes(), materials = CountMaterials();
+    TerrainRenderer& renderer = Renderer(Terrain(Hills), Vector3f());
+    Place(Vector3f(20, 30, 20), Vector3f(100, 0, 100));
+    Frame(-1, 2, 60);
+    ASSERT_GT(CountMeshes(), meshes);
+    ASSERT_GT(CountMaterials(), materials);
+    camera->GetIntermediateRenderers().Delete(0);
+    renderer.Cleanup();
+    for (const Patch& patch : renderer.GetPatches()) {
+        EXPECT_EQ(nullptr, patch.mesh);
+        EXPECT_EQ(0, patch.state);
+        EXPECT_EQ(0, patch.previousState);
+    }
+    renderers.clear();
+    EXPECT_EQ(meshes, CountMeshes());
+    EXPECT_EQ(materials, CountMaterials());
+}
+
+}  // namespace
