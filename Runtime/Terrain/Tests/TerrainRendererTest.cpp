@@ -1,9 +1,12 @@
 #include "Runtime/Terrain/TerrainRenderer.h"
 
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Terrain/Tests/TerrainRenderFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -127,6 +130,30 @@ TEST_F(TerrainRendererTest, AStillCameraKeepsItsMeshesAndNearChangesOnlySwapMate
     EXPECT_EQ(meshCount, CountMeshes());
     EXPECT_EQ(materialCount, CountMaterials());
     for (const Patch* patch : Drawn(renderer)) EXPECT_TRUE(patch->near);
+}
+
+// Blocks held by the memory manager's allocators and the one-frame renderers' pool.
+int64_t LiveBlocks() {
+    MemoryManager& memory = GetMemoryManager();
+    int64_t blocks = static_cast<int64_t>(IntermediateRenderer::GetPoolChunkCount()) << 32;
+    for (int i = 0; i < memory.AllocatorCount(); ++i) {
+        if (BaseAllocator* allocator = memory.GetAllocator(i)) blocks += allocator->LiveBlockCount();
+    }
+    return blocks;
+}
+
+TEST_F(TerrainRendererTest, AfterWarmUpAStillCameraHoldsNoMoreMemoryFrameByFrame) {
+    TerrainRenderer& renderer = Renderer(Terrain(Hills), Vector3f());
+    Place(Vector3f(20, 30, 20), Vector3f(100, 0, 100));
+    for (int i = 0; i < 3; ++i) Frame(-1, 2, 60);
+    camera->GetIntermediateRenderers().Delete(0);
+    const int64_t warm = LiveBlocks();
+    for (int i = 0; i < 5; ++i) {
+        Frame(-1, 2, 60);
+        camera->GetIntermediateRenderers().Delete(0);
+        EXPECT_EQ(warm, LiveBlocks()) << "frame " << i;
+    }
+    EXPECT_FALSE(Drawn(renderer).empty());
 }
 
 TEST_F(TerrainRendererTest, SetTerrainDataAloneChangesNothingUntilReloadAll) {
