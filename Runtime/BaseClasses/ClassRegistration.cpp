@@ -114,6 +114,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 
 namespace {
@@ -148,7 +149,6 @@ public:
     STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
-    STUB(154, TerrainCollider, 56, false, Component) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(191, OffMeshLink, 2, false, Component) \
@@ -336,6 +336,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(Skybox::GetClassIDStatic(), Skybox::RegisterClass, nullptr, CleanupImageFilters);
     Object::AddClassRegistration(LightProbes::GetClassIDStatic(), LightProbes::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TerrainData::GetClassIDStatic(), TerrainData::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(TerrainCollider::GetClassIDStatic(), TerrainCollider::RegisterClass,
+                                 TerrainCollider::InitializeClass, nullptr);
     Object::AddClassRegistration(LineRenderer::GetClassIDStatic(), LineRenderer::RegisterClass,
                                  LineRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(TrailRenderer::GetClassIDStatic(), TrailRenderer::RegisterClass,

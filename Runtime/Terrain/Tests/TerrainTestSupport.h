@@ -37,15 +37,21 @@ inline void RecordTerrainMessage(Object* receiver, int, MessageData& data) {
     if (AfterTerrainMessage()) AfterTerrainMessage()();
 }
 
+// Resolving the message handlers again (as other fixtures' start-ups do) forgets the
+// listener, so fixtures that share a program with those call this after them.
+inline void ListenToTerrainChanges() {
+    Object::InitializeAllClasses();
+    RegisterMessageCallback(kTerrainListenerClassID, kTerrainChanged, RecordTerrainMessage,
+                            MessageIdentifier::kIntParameter);
+    InitializeMessageHandlers();
+}
+
 inline void StartTerrainModel() {
     static bool started = false;
     if (started) return;
     started = true;
     StartObjectModel();
-    Object::InitializeAllClasses();
-    RegisterMessageCallback(kTerrainListenerClassID, kTerrainChanged, RecordTerrainMessage,
-                            MessageIdentifier::kIntParameter);
-    InitializeMessageHandlers();
+    ListenToTerrainChanges();
 }
 
 inline GameObject* MakeTerrainUser(const char* name) {
