@@ -2,6 +2,10 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Export/WWW.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/MonoExportUtility.h"
+#include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/StringUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -117,7 +121,13 @@ AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode)
       m_LoadState(3),
       m_Download(nullptr),
       m_DownloadMade(false),
-      m_PlayWhileDownloading(false) {}
+      m_PlayWhileDownloading(false),
+      m_ScriptMade(false),
+      m_ScriptSampleCount(0),
+      m_ScriptStreams(true),
+      m_Domain(nullptr),
+      m_ReaderMethod(nullptr),
+      m_SetPositionMethod(nullptr) {}
 
 AudioClip::~AudioClip() {
     ReleaseSounds();
@@ -139,6 +149,9 @@ FMOD_MODE AudioClip::GetCreationMode() const {
     FMOD_MODE mode = FMOD_3D_CUSTOMROLLOFF | FMOD_LOOP_NORMAL | (m_3D ? FMOD_3D : FMOD_2D) | FMOD_SOFTWARE;
     if (m_DownloadMade && m_Download != nullptr) {
         return mode | FMOD_CREATESTREAM;
+    }
+    if (m_ScriptMade) {
+        return mode | FMOD_OPENUSER | (m_ScriptStreams ? FMOD_CREATESTREAM : 0);
     }
     if (!m_StreamFilePath.empty()) {
         return mode | FMOD_CREATESTREAM;
@@ -204,6 +217,12 @@ FMOD::Sound* AudioClip::CreateSound() {
     info.defaultfrequency = m_Frequency;
     info.numchannels = m_Channels;
     info.userdata = this;
+    if (m_ScriptMade) {
+        info.length = static_cast<unsigned int>(m_Channels) * static_cast<unsigned int>(m_ScriptSampleCount) * 4u;
+        info.pcmreadcallback = PCMReadCallback;
+        info.pcmsetposcallback = PCMSetPositionCallback;
+        return manager->CreateFMODSound(GetName(), mode, &info);
+    }
     if (!m_StreamFilePath.empty()) {
         info.length = static_cast<unsigned int>(m_StreamFileSize);
         info.fileoffset = static_cast<unsigned int>(m_StreamFileOffset);
@@ -244,6 +263,20 @@ bool AudioClip::LoadSound() {
     sound->getMode(&mode);
     m_3D = (mode & FMOD_3D) != 0;
     return true;
+}
+
+bool AudioClip::ReloadSound() {
+    // Script-made, download and file-region clips make their sounds without stored data, and
+    // a clip made at run time has no file to read.
+    const bool needsData = !m_ScriptMade && !m_DownloadMade && m_StreamFilePath.empty();
+    if (m_AudioData.empty() && needsData && IsPersistent()) {
+        PersistentManager* persistent = GetPersistentManager();
+        // The read's after-load hook already made the sound (and gave the data to the kit).
+        if (persistent != nullptr && persistent->ReloadFromDisk(this) && m_Sound != nullptr) {
+            return true;
+        }
+    }
+    return LoadSound();
 }
 
 void AudioClip::ReleaseSounds() {
@@ -392,6 +425,95 @@ FMOD_RESULT AudioClip::DownloadFileSeek(void* handle, unsigned int position, voi
         return FMOD_ERR_FILE_COULDNOTSEEK;
     }
     file->position = position;
+    return FMOD_OK;
+}
+
+bool AudioClip::Init(const std::string& name, int sampleCount, int channels, int frequency, bool is3D, bool stream) {
+    ReleaseSounds();
+    std::vector<uint8_t>().swap(m_AudioData);
+    m_StreamFilePath.clear();
+    m_ScriptMade = true;
+    m_ScriptSampleCount = sampleCount;
+    m_Frequency = frequency;
+    m_Channels = channels;
+    m_3D = is3D;
+    m_ScriptStreams = stream;
+    m_Format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    m_BitsPerSample = 32;
+    SetName(name.c_str());
+    m_Domain = mono_domain_get();
+    MonoObject* instance = GetScriptingObject(this);
+    MonoClass* klass = instance != nullptr ? mono_object_get_class(instance) : nullptr;
+    m_ReaderMethod = klass != nullptr ? mono_class_get_method_from_name(klass, "InvokePCMReaderCallback_Internal", 1)
+                                      : nullptr;
+    m_SetPositionMethod =
+        klass != nullptr ? mono_class_get_method_from_name(klass, "InvokePCMSetPositionCallback_Internal", 1) : nullptr;
+    m_Sound = CreateSound();
+    if (m_Sound != nullptr) {
+        m_LoadState = 0;
+        if (IsStream()) {
+            m_StreamInstances.push_back({m_Sound, nullptr});
+        }
+    }
+    KeepAcrossLevelLoadsIfPlaying(this);
+    return true;
+}
+
+namespace {
+
+AudioClip* ClipOfSound(FMOD_SOUND* sound) {
+    void* userData = nullptr;
+    if (sound == nullptr || reinterpret_cast<FMOD::Sound*>(sound)->getUserData(&userData) != FMOD_OK) {
+        return nullptr;
+    }
+    return static_cast<AudioClip*>(userData);
+}
+
+}  // namespace
+
+FMOD_RESULT AudioClip::PCMReadCallback(FMOD_SOUND* sound, void* data, unsigned int length) {
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr || clip->m_ReaderMethod == nullptr || data == nullptr) {
+        return FMOD_OK;
+    }
+    ScopedThreadAttach attach(clip->m_Domain);
+    AudioManager* manager = GetAudioManagerPtr();
+    ScriptSampleBuffers* buffers = manager != nullptr ? manager->GetScriptSampleBuffers() : nullptr;
+    MonoObject* instance = static_cast<MonoObject*>(clip->GetCachedScriptingObject());
+    MonoArray* array =
+        attach.attached() && buffers != nullptr ? buffers->GetReaderBuffer(static_cast<int>(length / 4)) : nullptr;
+    if (array == nullptr || instance == nullptr) {
+        return FMOD_OK;
+    }
+    void* arguments[1] = {array};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(clip->m_ReaderMethod, instance, arguments, &exception);
+    if (exception != nullptr) {
+        // The kit's block stays as it was.
+        LogManagedException(exception, clip->GetInstanceID());
+    } else {
+        std::memcpy(data, mono_array_addr(array, float, 0), length / 4 * 4);
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::PCMSetPositionCallback(FMOD_SOUND* sound, int, unsigned int position, FMOD_TIMEUNIT) {
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr || clip->m_SetPositionMethod == nullptr) {
+        return FMOD_OK;
+    }
+    ScopedThreadAttach attach(clip->m_Domain);
+    MonoObject* instance = static_cast<MonoObject*>(clip->GetCachedScriptingObject());
+    if (!attach.attached() || instance == nullptr) {
+        return FMOD_OK;
+    }
+    int samples = static_cast<int>(position);
+    void* arguments[1] = {&samples};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(clip->m_SetPositionMethod, instance, arguments, &exception);
+    if (exception != nullptr) {
+        LogManagedException(exception, clip->GetInstanceID());
+    }
     return FMOD_OK;
 }
 

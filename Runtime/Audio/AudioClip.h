@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioKitUser.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 #include <fmod.hpp>
@@ -34,11 +35,13 @@ public:
     void WakeAfterLoadThreaded() override { LoadSound(); }
     int GetRuntimeMemorySize() const override;
     void ReleaseKitObjects() override { ReleaseSounds(); }
-    void RestoreKitObjects() override { LoadSound(); }
+    void RestoreKitObjects() override { ReloadSound(); }
 
     enum LoadType { kDecompressOnLoad = 0, kCompressedInMemory = 1, kStreamFromDisc = 2 };
 
     bool LoadSound();
+    // A clip whose data went to the kit reads itself from its file again first.
+    bool ReloadSound();
     void ReleaseSounds();
     // A paused channel of the clip's sound (a sound of its own for each playback of a
     // stream); null without a sound.
@@ -61,6 +64,7 @@ public:
     int GetSoundFormat() const { return m_Format; }
     int GetBitsPerSample() const { return m_BitsPerSample; }
     bool Is3D() const { return m_3D; }
+    void Set3D(bool is3D) { m_3D = is3D; }
     int GetLoadType() const { return m_Stream; }
     FMOD::Sound* GetSound() const { return m_Sound; }
     const std::vector<uint8_t>& GetAudioData() const { return m_AudioData; }
@@ -73,6 +77,14 @@ public:
     bool InitFromDownload(WWW* download, bool stream, int type);
     bool InitFromData(const uint8_t* data, int size, bool is3D, bool hardware, int loadType, bool downloadMade,
                       int type, int format);
+    // A clip whose samples come from its managed object's reader and set-position methods,
+    // called on kit threads; float samples, streamed when asked.
+    bool Init(const std::string& name, int sampleCount, int channels, int frequency, bool is3D, bool stream);
+    bool IsScriptMade() const { return m_ScriptMade; }
+    // The kit's PCM callbacks of script-made clips (the clip is the sound's user data).
+    static FMOD_RESULT PCMReadCallback(FMOD_SOUND* sound, void* data, unsigned int length);
+    static FMOD_RESULT PCMSetPositionCallback(FMOD_SOUND* sound, int subSound, unsigned int position,
+                                              FMOD_TIMEUNIT type);
     WWW* GetDownload() const { return m_Download; }
     bool PlaysWhileDownloading() const { return m_PlayWhileDownloading; }
     // The kit type of a URL's extension, compared in lower case; 0 for none known.
@@ -123,6 +135,12 @@ private:
     WWW* m_Download;
     bool m_DownloadMade;
     bool m_PlayWhileDownloading;
+    bool m_ScriptMade;
+    int m_ScriptSampleCount;
+    bool m_ScriptStreams;
+    MonoDomain* m_Domain;
+    MonoMethod* m_ReaderMethod;
+    MonoMethod* m_SetPositionMethod;
 };
 
 template <class TransferFunction>

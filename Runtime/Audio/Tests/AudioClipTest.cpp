@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/TransferHarness.h"
 #include "Runtime/Export/WWW.h"
+#include "Runtime/Mono/Tests/ScriptSceneTest.h"
 
 #include <audiokit_testing.h>
 #include <gtest/gtest.h>
@@ -382,4 +383,120 @@ TEST_F(AudioClipTest, ClipsFromDataKeepTheirSettingsAndLoad) {
     EXPECT_FALSE(clip->Is3D());
     EXPECT_EQ(3u, clip->GetSampleCount());
     EXPECT_FALSE(clip->InitFromData(nullptr, 0, true, false, AudioClip::kDecompressOnLoad, false, 0, 0));
+}
+
+namespace {
+
+// Script-made clips whose managed object is a ClipFeeder of the test scripts.
+class ScriptMadeClipTest : public ScriptSceneTest {
+protected:
+    void SetUp() override {
+        ScriptSceneTest::SetUp();
+        AudioKitTesting::ClearAll();
+        AudioKitTesting::SetDevices(1, 0, FMOD_SPEAKERMODE_STEREO);
+        manager.reset(new ScopedGlobalManager<AudioManager>(kAudioManager));
+        (*manager)->WakeAfterLoad(0);
+        feeder = GameClass("ClipFeeder");
+        ASSERT_NE(nullptr, feeder);
+        SetStatic("reads", 0);
+        SetStatic("lastLength", 0);
+        SetStatic("lastPosition", -1);
+        SetStatic("throwNext", false);
+    }
+    void TearDown() override {
+        for (AudioClip* clip : clips) DeleteObjectNow(clip);
+        manager.reset();
+        AudioKitTesting::ClearAll();
+        ScriptSceneTest::TearDown();
+    }
+
+    AudioClip* FedClip() {
+        AudioClip* clip = CreateObjectAtRuntime<AudioClip>(0);
+        clips.push_back(clip);
+        AttachScriptingObject(mono_object_new(mono_domain_get(), feeder), clip);
+        return clip;
+    }
+    template <class T>
+    void SetStatic(const char* name, T value) {
+        MonoClassField* field = mono_class_get_field_from_name(feeder, name);
+        mono_field_static_set_value(mono_class_vtable(mono_domain_get(), feeder), field, &value);
+    }
+    int StaticInt(const char* name) {
+        int value = 0;
+        MonoClassField* field = mono_class_get_field_from_name(feeder, name);
+        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), feeder), field, &value);
+        return value;
+    }
+
+    MonoClass* feeder = nullptr;
+    std::unique_ptr<ScopedGlobalManager<AudioManager> > manager;
+    std::vector<AudioClip*> clips;
+};
+
+}  // namespace
+
+TEST_F(ScriptMadeClipTest, TheReaderFillsTheSoundAndItsExceptionLeavesTheBlockUntouched) {
+    AudioClip* clip = FedClip();
+    SetStatic("throwNext", true);
+    ReportRecorder reports;
+    // Two reader blocks of 4096 floats: the first one throws.
+    ASSERT_TRUE(clip->Init("made", 8192, 1, 22050, false, false));
+    ASSERT_NE(nullptr, clip->GetSound());
+    EXPECT_STREQ("made", clip->GetName());
+    EXPECT_TRUE(clip->IsScriptMade());
+    EXPECT_FALSE(clip->IsStream());
+    EXPECT_EQ(2, StaticInt("reads"));
+    EXPECT_EQ(4096, StaticInt("lastLength"));
+    bool logged = false;
+    for (const std::string& message : reports.messages()) {
+        logged = logged || message.find("the reader failed") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(8192u, clip->GetSampleCount());
+    EXPECT_EQ(22050, clip->GetFrequency());
+    EXPECT_EQ(5, clip->GetSoundFormat());
+    std::vector<float> data(8192, 9.0f);
+    clip->GetData(data.data(), 8192, 0);
+    EXPECT_FLOAT_EQ(0.0f, data[0]);
+    EXPECT_FLOAT_EQ(0.0f, data[4095]);
+    EXPECT_FLOAT_EQ(0.5f, data[4096]);
+    EXPECT_FLOAT_EQ(0.5f, data[8191]);
+}
+
+TEST_F(ScriptMadeClipTest, AStreamedClipIsAStreamAndItsSetPositionCallbackReachesTheScript) {
+    AudioClip* clip = FedClip();
+    ASSERT_TRUE(clip->Init("streamed", 1000, 2, 44100, true, true));
+    ASSERT_NE(nullptr, clip->GetSound());
+    EXPECT_TRUE(clip->IsStream());
+    EXPECT_NE(0u, clip->GetCreationMode() & FMOD_OPENUSER);
+    EXPECT_NE(0u, clip->GetCreationMode() & FMOD_3D);
+    ReportRecorder reports;
+    std::vector<float> data(4);
+    clip->GetData(data.data(), 2, 0);
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_EQ("Cannot get data from streamed sample", reports.messages()[0]);
+    AudioClip::PCMSetPositionCallback(reinterpret_cast<FMOD_SOUND*>(clip->GetSound()), 0, 300, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(300, StaticInt("lastPosition"));
+}
+
+TEST_F(ScriptMadeClipTest, AClipWithoutTheManagedMethodsGetsSilence) {
+    AudioClip* clip = CreateObjectAtRuntime<AudioClip>(0);
+    clips.push_back(clip);
+    ASSERT_TRUE(clip->Init("silent", 100, 1, 8000, false, false));
+    std::vector<float> data(100, 9.0f);
+    clip->GetData(data.data(), 100, 0);
+    EXPECT_FLOAT_EQ(0.0f, data[0]);
+    EXPECT_FLOAT_EQ(0.0f, data[99]);
+}
+
+TEST_F(ScriptMadeClipTest, ARestartedKitAsksTheReaderForTheSoundAgain) {
+    AudioClip* clip = FedClip();
+    ASSERT_TRUE(clip->Init("made", 100, 1, 8000, false, false));
+    EXPECT_EQ(1, StaticInt("reads"));
+    (*manager)->RestartAudioKit();
+    ASSERT_NE(nullptr, clip->GetSound());
+    EXPECT_EQ(2, StaticInt("reads"));
+    std::vector<float> data(100, 9.0f);
+    clip->GetData(data.data(), 100, 0);
+    EXPECT_FLOAT_EQ(0.5f, data[99]);
 }

@@ -1,5 +1,7 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Export/WWW.h"
 #include "Runtime/Export/WWWCached.h"
 #include "Runtime/Graphics/ImageFiles.h"
@@ -163,23 +165,42 @@ void WWW_LoadImageIntoTexture(MonoObject* self, MonoObject* textureWrapper) {
     DecodeInto(www, texture, format >= 10 && format <= 12, false);
 }
 
-// Audio clips are not part of this player yet: no clip can be made from a download.
 MonoObject* WWW_GetAudioClip(MonoObject* self, MonoBoolean threeD, MonoBoolean stream, int audioType) {
-    (void)threeD;
-    (void)stream;
-    (void)audioType;
     WWW& www = Self(self);
     if (RefusesData(www)) {
         return nullptr;
     }
-    ErrorString("Audio clips cannot be made from a WWW download in this player");
-    return nullptr;
+    AudioClip* clip = CreateObjectAtRuntime<AudioClip>(0);
+    clip->Set3D(threeD != 0);
+    if (!clip->InitFromDownload(&www, stream != 0, audioType)) {
+        DestroyObjectImmediate(clip);
+        return nullptr;
+    }
+    return GetScriptingObject(clip);
 }
 
 MonoObject* WWW_get_oggVorbis(MonoObject* self) {
-    Self(self);
-    ErrorString("Streaming of 'ogg' on this platform is not supported");
-    return nullptr;
+    WWW& www = Self(self);
+    if (RefusesData(www)) {
+        return nullptr;
+    }
+    if (!www.IsDone()) {
+        return nullptr;
+    }
+    const std::string url = www.GetUrl();
+    const size_t query = url.find_first_of("?#");
+    const std::string path = url.substr(0, query);
+    const size_t slash = path.rfind('/');
+    AudioClip* clip = CreateObjectAtRuntime<AudioClip>(0);
+    clip->SetName((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
+    KeepAcrossLevelLoadsIfPlaying(clip);
+    const int size = www.GetData() != nullptr ? static_cast<int>(www.GetSize()) : 0;
+    if (!clip->InitFromData(www.GetData(), size, true, false, AudioClip::kCompressedInMemory, true,
+                            FMOD_SOUND_TYPE_OGGVORBIS, FMOD_SOUND_FORMAT_PCM16)) {
+        DestroyObjectImmediate(clip);
+        return nullptr;
+    }
+    return GetScriptingObject(clip);
 }
 
 MonoBoolean WWW_get_isDone(MonoObject* self) { return Self(self).IsDone(); }

@@ -1,8 +1,14 @@
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/Export/Tests/LoopbackHttpServer.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 #include "Runtime/Threads/Thread.h"
 
+#include <audiokit_testing.h>
+
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -125,4 +131,80 @@ TEST_F(UtilsBindingTest, GetURLAnswersTheBodyAndLogWriterWritesPlainText) {
     Call("Log", {NewManagedString("plain 100%s")});
     Call("Log", {nullptr});
     EXPECT_EQ("plain 100%s", ::testing::internal::GetCapturedStdout());
+}
+
+namespace {
+
+// Downloads of a small mono WAV, under a known extension and under none.
+class WWWAudioClipTest : public UtilsBindingTest {
+protected:
+    void SetUp() override {
+        UtilsBindingTest::SetUp();
+        AudioKitTesting::ClearAll();
+        AudioKitTesting::SetDevices(1, 0, FMOD_SPEAKERMODE_STEREO);
+        audio.reset(new ScopedGlobalManager<AudioManager>(kAudioManager));
+        (*audio)->WakeAfterLoad(0);
+        const std::vector<uint8_t> wav = AudioClip::WrapInWav(std::vector<uint8_t>(200, 0), 1, 8000, 16);
+        const std::string body(wav.begin(), wav.end());
+        for (const char* path : {"/sounds/tone.wav", "/sounds/tone.bin"}) {
+            server.Route(path, [body](const LoopbackHttpServer::Request&, int connection) {
+                LoopbackHttpServer::Respond(connection, "200 OK", body);
+            });
+        }
+    }
+    void TearDown() override {
+        for (Object* clip : clips) DestroyObjectImmediate(clip);
+        audio.reset();
+        AudioKitTesting::ClearAll();
+        UtilsBindingTest::TearDown();
+    }
+    MonoObject* Finished(const char* path) {
+        MonoObject* www = Start(path, {});
+        WaitFor(www);
+        return www;
+    }
+    AudioClip* ClipOf(const ManagedOutcome& outcome) {
+        EXPECT_FALSE(outcome.raised) << outcome.Exception();
+        Object* native = outcome.result != nullptr ? ScriptingObjectToNative(outcome.result) : nullptr;
+        if (native != nullptr) clips.push_back(native);
+        return dynamic_cast<AudioClip*>(native);
+    }
+
+    std::unique_ptr<ScopedGlobalManager<AudioManager> > audio;
+    std::vector<Object*> clips;
+};
+
+}  // namespace
+
+TEST_F(WWWAudioClipTest, AClipOfADownloadTakesItsTypeFromTheExtensionAndNoneKnownGivesNull) {
+    MonoObject* www = Finished("/sounds/tone.wav");
+    MonoBoolean threeD = false;
+    MonoBoolean stream = false;
+    AudioClip* clip = ClipOf(Call("Clip", {www, &threeD, &stream}));
+    ASSERT_NE(nullptr, clip);
+    EXPECT_EQ(FMOD_SOUND_TYPE_WAV, clip->GetSoundType());
+    EXPECT_FALSE(clip->Is3D());
+    EXPECT_TRUE(clip->IsReadyToPlay());
+    EXPECT_EQ(100u, clip->GetSampleCount());
+
+    MonoObject* unknown = Finished("/sounds/tone.bin");
+    ReportRecorder reports;
+    EXPECT_EQ(nullptr, ClipOf(Call("Clip", {unknown, &threeD, &stream})));
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_EQ("Unable to determine the audio type from the URL (" + server.Url("/sounds/tone.bin") +
+                  ") . Please specify the type.",
+              reports.messages()[0]);
+    Call("Dispose", {www});
+    Call("Dispose", {unknown});
+}
+
+TEST_F(WWWAudioClipTest, TheCompressedClipOfAFinishedDownloadIsNamedAfterTheLastPartOfThePath) {
+    MonoObject* www = Finished("/sounds/tone.wav");
+    AudioClip* clip = ClipOf(Call("Ogg", {www}));
+    ASSERT_NE(nullptr, clip);
+    EXPECT_STREQ("tone.wav", clip->GetName());
+    EXPECT_EQ(AudioClip::kCompressedInMemory, clip->GetLoadType());
+    EXPECT_EQ(FMOD_SOUND_TYPE_OGGVORBIS, clip->GetSoundType());
+    EXPECT_NE(nullptr, clip->GetSound());
+    Call("Dispose", {www});
 }

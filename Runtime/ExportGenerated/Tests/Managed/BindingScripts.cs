@@ -265,6 +265,8 @@ public static class WWWScripts
     public static void Dispose(WWW www) { www.Dispose(); }
     public static string Fetch(string url) { return WWW.GetURL(url); }
     public static void Log(string text) { OrvexLogWriter.WriteStringToOrvexLog(text); }
+    public static Object Clip(WWW www, bool threeD, bool stream) { return www.GetAudioClip(threeD, stream); }
+    public static Object Ogg(WWW www) { return www.oggVorbis; }
 }
 
 public static class TVScripts

@@ -569,3 +569,30 @@ public class GUIDepthScript : MonoBehaviour
             GUIUtility.Current.type = 12;
     }
 }
+
+// Stands in for a script-made audio clip's managed object: fills every read with a half,
+// and throws once when asked to.
+public class ClipFeeder : OrvexEngine.Object
+{
+    public static int reads;
+    public static int lastLength;
+    public static int lastPosition;
+    public static bool throwNext;
+
+    void InvokePCMReaderCallback_Internal(float[] data)
+    {
+        reads++;
+        lastLength = data.Length;
+        if (throwNext)
+        {
+            throwNext = false;
+            throw new System.InvalidOperationException("the reader failed");
+        }
+        for (int i = 0; i < data.Length; ++i) data[i] = 0.5f;
+    }
+
+    void InvokePCMSetPositionCallback_Internal(int position)
+    {
+        lastPosition = position;
+    }
+}

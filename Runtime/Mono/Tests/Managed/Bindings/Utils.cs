@@ -24,6 +24,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] extern Texture2D GetTexture(bool markNonReadable);
         public Texture2D texture { get { return GetTexture(false); } }
         [MethodImpl(MethodImplOptions.InternalCall)] extern Object GetAudioClip(bool threeD, bool stream, int audioType);
+        public Object GetAudioClip(bool threeD, bool stream) { return GetAudioClip(threeD, stream, 0); }
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void LoadImageIntoTexture(Texture2D tex);
         public extern bool isDone { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string GetURL(string url);
