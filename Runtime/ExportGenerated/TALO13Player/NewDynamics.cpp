@@ -31,6 +31,9 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -741,11 +744,24 @@ void InteractiveCloth_AttachToCollider(MonoObject* self, MonoObject* collider, M
 void InteractiveCloth_DetachFromCollider(MonoObject* self, MonoObject* collider) {
     Self<InteractiveCloth>(self).DetachFromCollider(ScriptingObjectToNative<Collider>(collider));
 }
-MonoClass* CoefficientClass() { return GetMonoManager().GetEngineClass("ClothSkinningCoefficient"); }
+static_assert(sizeof(ClothConstrainCoefficients) == 16, "the script coefficient is four floats");
+
+// The script's coefficient class, when it has the engine record's four floats.
+MonoClass* CoefficientClass() {
+    MonoClass* klass = GetMonoManager().GetEngineClass("ClothSkinningCoefficient");
+    uint32_t alignment = 0;
+    if (klass == nullptr || mono_class_value_size(klass, &alignment) != sizeof(ClothConstrainCoefficients)) {
+        ErrorString("The script ClothSkinningCoefficient does not have the layout of the engine's coefficients");
+        return nullptr;
+    }
+    return klass;
+}
 
 MonoArray* SkinnedCloth_get_coefficients(MonoObject* self) {
     const std::vector<ClothConstrainCoefficients>& coefficients = Self<SkinnedCloth>(self).GetCoefficients();
-    MonoArray* array = NewManagedArray(CoefficientClass(), static_cast<int>(coefficients.size()));
+    MonoClass* klass = CoefficientClass();
+    if (klass == nullptr) return nullptr;
+    MonoArray* array = NewManagedArray(klass, static_cast<int>(coefficients.size()));
     if (array != nullptr && !coefficients.empty()) {
         std::memcpy(mono_array_addr_with_size(array, sizeof(ClothConstrainCoefficients), 0), coefficients.data(),
                     coefficients.size() * sizeof(ClothConstrainCoefficients));
@@ -761,6 +777,10 @@ void SkinnedCloth_set_coefficients(MonoObject* self, MonoArray* values) {
     }
     std::vector<ClothConstrainCoefficients> coefficients(count);
     if (count > 0) {
+        if (CoefficientClass() != mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(values)))) {
+            ErrorString("Coefficients must be an array of ClothSkinningCoefficient");
+            return;
+        }
         std::memcpy(coefficients.data(), mono_array_addr_with_size(values, sizeof(ClothConstrainCoefficients), 0),
                     count * sizeof(ClothConstrainCoefficients));
     }

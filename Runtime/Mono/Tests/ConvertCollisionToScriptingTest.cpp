@@ -2,12 +2,11 @@
 // value seen from its own side.
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Dynamics/ContactMessage.h"
+#include "Runtime/Dynamics/ConvertCollisionToScripting.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
-
-#include "Runtime/Dynamics/ContactMessage.h"
-#include "Runtime/Dynamics/ConvertCollisionToScripting.h"
 
 #include <cstring>
 #include <memory>
