@@ -561,6 +561,7 @@ NxU32 Sweep(const Vector3f& point1, const Vector3f& point2, float radius, const 
 
 bool PhysicsManager::RaycastTest(const Vector3f& origin, const Vector3f& direction, float distance,
                                  int layerMask) const {
+    ++m_QueryCount;
     if (!gMainScene) return false;
     return gMainScene->raycastAnyShape(KitRay(origin, direction), NX_ALL_SHAPES, static_cast<NxU32>(layerMask),
                                        RayDistance(distance));
@@ -568,6 +569,7 @@ bool PhysicsManager::RaycastTest(const Vector3f& origin, const Vector3f& directi
 
 bool PhysicsManager::Raycast(const Vector3f& origin, const Vector3f& direction, float distance, RaycastHit& hit,
                              int layerMask) const {
+    ++m_QueryCount;
     if (!gMainScene) return false;
     NxRaycastHit kitHit;
     if (!gMainScene->raycastClosestShape(KitRay(origin, direction), NX_ALL_SHAPES, kitHit,
@@ -580,6 +582,7 @@ bool PhysicsManager::Raycast(const Vector3f& origin, const Vector3f& direction, 
 
 const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const Vector3f& origin, const Vector3f& direction,
                                                           float distance, int layerMask) const {
+    ++m_QueryCount;
     gRaycastAllHits.clear();
     if (!gMainScene) return gRaycastAllHits;
     RaycastCollector collector(gRaycastAllHits);
@@ -590,6 +593,7 @@ const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const Vector3f& origin
 
 bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius,
                                  const Vector3f& direction, float distance, RaycastHit& hit, int layerMask) const {
+    ++m_QueryCount;
     if (!gMainScene) return false;
     float length = SweepDistance(distance);
     NxSweepQueryHit kitHit;
@@ -603,6 +607,7 @@ bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2,
 const std::vector<RaycastHit>& PhysicsManager::CapsuleCastAll(const Vector3f& point1, const Vector3f& point2,
                                                               float radius, const Vector3f& direction,
                                                               float distance, int layerMask) const {
+    ++m_QueryCount;
     gCapsuleCastAllHits.clear();
     if (!gMainScene) return gCapsuleCastAllHits;
     float length = SweepDistance(distance);

@@ -113,6 +113,8 @@ public:
     bool CheckSphere(const Vector3f& centre, float radius, int layerMask) const;
     bool CheckCapsule(const Vector3f& point1, const Vector3f& point2, float radius, int layerMask) const;
     const std::vector<Collider*>& OverlapSphere(const Vector3f& centre, float radius, int layerMask);
+    // Ray and sweep queries made so far; lets callers show that a query was skipped.
+    int GetQueryCount() const { return m_QueryCount; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -130,6 +132,7 @@ private:
     std::vector<uint32_t> m_LayerCollisionMatrix;
     float m_SmoothedClothTime;
     std::vector<Collider*> m_OverlapResults;
+    mutable int m_QueryCount = 0;
     std::vector<TriggerRecord> m_TriggerQueue;
     std::vector<ContactRecord> m_ContactQueue;
     std::vector<JointBreakRecord> m_JointBreakQueue;

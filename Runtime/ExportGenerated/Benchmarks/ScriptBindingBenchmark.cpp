@@ -2,7 +2,11 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/FileUtilities.h"
 
@@ -13,6 +17,7 @@
 namespace {
 
 const int kRoundTrips = 1000000;
+const int kRaycasts = 100000;
 
 // The runtime with the stub engine assembly and the binding test scripts, once.
 MonoClass* BindingScriptsClass() {
@@ -114,5 +119,56 @@ void BM_ShortAsciiStringAgainstUtf8Conversion(benchmark::State& state) {
     mono_gchandle_free(handle);
 }
 BENCHMARK(BM_ShortAsciiStringAgainstUtf8Conversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10^5 raycasts that hit one box: from a script through Physics.Raycast, and made natively
+// through the physics manager; the ratio is the binding's overhead per query.
+void BM_ScriptRaycastAgainstNativeRaycast(benchmark::State& state) {
+    if (BindingScriptsClass() == nullptr) {
+        state.SkipWithError("the managed runtime did not start");
+        return;
+    }
+    MonoClass* scripts = GetMonoManager().FindClass("PhysicsScripts", "");
+    MonoMethod* raycasts = scripts ? mono_class_get_method_from_name(scripts, "RaycastCalls", 3) : nullptr;
+    if (raycasts == nullptr) {
+        state.SkipWithError("the physics test scripts are missing");
+        return;
+    }
+    PhysicsManager::InitializeClass();
+    auto* physics = static_cast<PhysicsManager*>(
+        Object::CreateByClassID(PhysicsManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInContext(kPhysicsManager, physics);
+    GameObject* target = MakeGameObject("target");
+    static_cast<Transform*>(target->FindComponentOfExactClass(Transform::GetClassIDStatic()))
+        ->SetPosition(Vector3f(0, 0, 5));
+    AddComponent(*target, BoxCollider::GetClassIDStatic(), nullptr, nullptr);
+    const int count = kRaycasts;
+    Vector3f origin(0, 0, 0), direction(0, 0, 1);
+    void* arguments[] = {const_cast<int*>(&count), &origin, &direction};
+    double scriptSeconds = 0.0;
+    double nativeSeconds = 0.0;
+    int hits = 0;
+    mono_runtime_invoke(raycasts, nullptr, arguments, nullptr);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        mono_runtime_invoke(raycasts, nullptr, arguments, nullptr);
+        auto middle = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRaycasts; ++i) {
+            RaycastHit hit;
+            if (physics->Raycast(origin, direction, 100.0f, hit, -1)) ++hits;
+        }
+        auto end = std::chrono::steady_clock::now();
+        scriptSeconds += std::chrono::duration<double>(middle - start).count();
+        nativeSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["script_ms"] = scriptSeconds * 1000.0 / state.iterations();
+    state.counters["native_ms"] = nativeSeconds * 1000.0 / state.iterations();
+    state.counters["script_over_native"] = scriptSeconds / nativeSeconds;
+    DestroyObjectWithChecks(target);
+    DeleteObjectNow(physics);
+    SetManagerInContext(kPhysicsManager, nullptr);
+    PhysicsManager::CleanupClass();
+}
+BENCHMARK(BM_ScriptRaycastAgainstNativeRaycast)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

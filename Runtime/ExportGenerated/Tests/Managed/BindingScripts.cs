@@ -304,3 +304,143 @@ public static class BundleScripts
     public static string Contains(AssetBundle bundle, string name) { return bundle.Contains(name) + " " + bundle.Contains("tex/b"); }
     public static Object LoadWithoutType(AssetBundle bundle) { return bundle.Load("tex/a", null); }
 }
+
+public static class PhysicsScripts
+{
+    public static object[] Raycast(Vector3 origin, Vector3 direction, float distance, RaycastHit start)
+    {
+        RaycastHit hit = start;
+        bool found = Physics.Raycast(origin, direction, out hit, distance, -1);
+        return new object[] { found, hit };
+    }
+    public static object[] CapsuleCast(Vector3 point1, Vector3 point2, Vector3 direction, float distance)
+    {
+        RaycastHit hit;
+        bool found = Physics.CapsuleCast(point1, point2, 0.25f, direction, out hit, distance, -1);
+        return new object[] { found, hit };
+    }
+    public static bool RaycastTest(Vector3 origin, Vector3 direction, float distance) { return Physics.Raycast(origin, direction, distance, -1); }
+    public static RaycastHit[] RaycastAll(Vector3 origin, Vector3 direction, float distance) { return Physics.RaycastAll(origin, direction, distance, -1); }
+    public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, Vector3 direction, float distance)
+    {
+        return Physics.CapsuleCastAll(point1, point2, 0.25f, direction, distance, -1);
+    }
+    public static Collider[] OverlapSphere(Vector3 position, float radius) { return Physics.OverlapSphere(position, radius, -1); }
+    public static bool IgnoreLayers(int layer1, int layer2, bool ignore)
+    {
+        Physics.IgnoreLayerCollision(layer1, layer2, ignore);
+        return Physics.GetIgnoreLayerCollision(layer2, layer1);
+    }
+    public static float PenaltyForce(float value) { Physics.penetrationPenaltyForce = value; return Physics.penetrationPenaltyForce; }
+    public static void IgnoreCollision(Collider first, Collider second, bool ignore) { Physics.IgnoreCollision(first, second, ignore); }
+    public static float[] Settings(Vector3 gravity, float value, int iterations)
+    {
+        Physics.gravity = gravity;
+        Physics.bounceThreshold = value;
+        Physics.sleepVelocity = value;
+        Physics.sleepAngularVelocity = value;
+        Physics.maxAngularVelocity = value;
+        Physics.minPenetrationForPenalty = value;
+        Physics.solverIterationCount = iterations;
+        Vector3 g = Physics.gravity;
+        return new float[] { g.x, g.y, g.z, Physics.bounceThreshold, Physics.sleepVelocity, Physics.sleepAngularVelocity,
+                             Physics.maxAngularVelocity, Physics.minPenetrationForPenalty, Physics.solverIterationCount };
+    }
+    public static object[] SweepTest(Rigidbody body, Vector3 direction)
+    {
+        RaycastHit hit;
+        bool found = body.SweepTest(direction, out hit, 20.0f);
+        return new object[] { found, hit };
+    }
+    public static RaycastHit[] SweepTestAll(Rigidbody body, Vector3 direction) { return body.SweepTestAll(direction, 20.0f); }
+    public static int Interpolation(Rigidbody body, int value) { body.interpolation = value; return body.interpolation; }
+    public static int FreezeRotation(Rigidbody body, bool freeze) { body.freezeRotation = freeze; return body.constraints; }
+    public static bool Constraints(Rigidbody body, int constraints) { body.constraints = constraints; return body.freezeRotation; }
+    public static float[] Force(ConstantForce force, Vector3 value)
+    {
+        force.force = value;
+        force.relativeTorque = value;
+        Vector3 read = force.force;
+        Vector3 torque = force.relativeTorque;
+        return new float[] { read.x, read.y, read.z, torque.x, torque.y, torque.z };
+    }
+    public static object[] ColliderRaycast(Collider collider, Vector3 origin, Vector3 direction)
+    {
+        Ray ray = new Ray();
+        ray.origin = origin;
+        ray.direction = direction;
+        RaycastHit hit;
+        bool found = collider.Raycast(ray, out hit, 20.0f);
+        return new object[] { found, hit };
+    }
+    public static Object[] Materials(Collider collider)
+    {
+        PhysicMaterial first = collider.material;
+        return new Object[] { first, collider.sharedMaterial, collider.material };
+    }
+    public static PhysicMaterial SetMaterial(Collider collider, PhysicMaterial material, bool shared)
+    {
+        if (shared) collider.sharedMaterial = material; else collider.material = material;
+        return collider.sharedMaterial;
+    }
+    public static object[] GroundHit(WheelCollider wheel, WheelHit start)
+    {
+        WheelHit hit = start;
+        bool found = wheel.GetGroundHit(out hit);
+        return new object[] { found, hit };
+    }
+    public static int FreeSpin(HingeJoint hinge, short freeSpin)
+    {
+        JointMotor motor = new JointMotor();
+        motor.targetVelocity = 90.0f;
+        motor.force = 5.0f;
+        motor.freeSpin = freeSpin;
+        hinge.motor = motor;
+        return hinge.motor.freeSpin;
+    }
+    public static float[] XDrive(ConfigurableJoint joint)
+    {
+        JointDrive drive = new JointDrive();
+        drive.mode = 3;
+        drive.positionSpring = 10.0f;
+        drive.positionDamper = 2.0f;
+        drive.maximumForce = 50.0f;
+        joint.xDrive = drive;
+        JointDrive read = joint.xDrive;
+        return new float[] { read.mode, read.positionSpring, read.positionDamper, read.maximumForce };
+    }
+    public static Rigidbody ConnectNothing(Joint joint) { joint.connectedBody = null; return joint.connectedBody; }
+    public static PhysicMaterial NewMaterial(string name) { return name == null ? new PhysicMaterial() : new PhysicMaterial(name); }
+    public static int ShortenCoefficients(SkinnedCloth cloth)
+    {
+        ClothSkinningCoefficient[] coefficients = cloth.coefficients;
+        ClothSkinningCoefficient[] shorter = new ClothSkinningCoefficient[coefficients.Length - 1];
+        for (int i = 0; i < shorter.Length; ++i) { shorter[i] = coefficients[i]; shorter[i].maxDistance = 7.0f; }
+        cloth.coefficients = shorter;
+        return cloth.coefficients.Length;
+    }
+    public static float SetCoefficients(SkinnedCloth cloth, float maxDistance)
+    {
+        ClothSkinningCoefficient[] coefficients = cloth.coefficients;
+        for (int i = 0; i < coefficients.Length; ++i) coefficients[i].maxDistance = maxDistance;
+        cloth.coefficients = coefficients;
+        return cloth.coefficients[coefficients.Length - 1].maxDistance;
+    }
+    public static bool PauseWhenNotVisible(ClothRenderer renderer, bool pause) { renderer.pauseWhenNotVisible = pause; return renderer.pauseWhenNotVisible; }
+    public static float[] OutOfRange(Cloth cloth)
+    {
+        cloth.bendingStiffness = 2.0f;
+        cloth.damping = -1.0f;
+        return new float[] { cloth.bendingStiffness, cloth.damping };
+    }
+    public static int RaycastCalls(int count, Vector3 origin, Vector3 direction)
+    {
+        int hits = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            RaycastHit hit;
+            if (Physics.Raycast(origin, direction, out hit, 100.0f, -1)) ++hits;
+        }
+        return hits;
+    }
+}

@@ -17,9 +17,9 @@ namespace OrvexEngine
     public class Texture : Object {}
     public class RenderTexture : Texture {}
     public class Texture2D : Texture {}
-    public class Collider : Component {}
-    public class BoxCollider : Collider {}
-    public class Rigidbody : Component {}
+    public partial class Collider : Component {}
+    public partial class BoxCollider : Collider {}
+    public partial class Rigidbody : Component {}
     public class Mesh : Object {}
     public class BitStream {}
     // What a receiving side sees of a contact: filled in by native code.
@@ -47,7 +47,7 @@ namespace OrvexEngine
         public Collider thisCollider { get { return m_ThisCollider; } }
         public Collider otherCollider { get { return m_OtherCollider; } }
     }
-    public class CharacterController : Collider {}
+    public partial class CharacterController : Collider {}
     public class ControllerColliderHit
     {
         internal CharacterController m_Controller;
@@ -194,7 +194,7 @@ namespace OrvexEngine
     public struct Keyframe { public float time, value, inTangent, outTangent; }
     // The native hit record's layout, the collider pointer replaced by its object.
     [StructLayout(LayoutKind.Sequential)]
-    public struct RaycastHit
+    public partial struct RaycastHit
     {
         public Vector3 point;
         public Vector3 normal;
