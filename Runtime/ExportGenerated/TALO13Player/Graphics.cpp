@@ -2,6 +2,9 @@
 #include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingHelpers.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -417,6 +420,139 @@ void MaterialPropertyBlock_INTERNAL_CALL_AddMatrix(MonoObject* self, int nameID,
 }
 void MaterialPropertyBlock_Clear(MonoObject* self) { BlockSelf(self).properties.Clear(); }
 
+// ---- Renderer ---------------------------------------------------------------------------
+
+Renderer& RendererSelf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<Renderer>(self); }
+
+// Transform references take the wrapper's id as it is; the getter resolves what is stored.
+PPtr<Transform> TransformReference(MonoObject* transform) {
+    return PPtr<Transform>(transform != nullptr ? GetInstanceIDFromScriptingWrapper(transform) : 0);
+}
+
+MonoObject* Renderer_get_staticBatchRootTransform(MonoObject* self) {
+    return GetScriptingObject(RendererSelf(self).m_StaticBatchRoot.Resolve());
+}
+void Renderer_set_staticBatchRootTransform(MonoObject* self, MonoObject* transform) {
+    RendererSelf(self).m_StaticBatchRoot = TransformReference(transform);
+}
+int Renderer_get_staticBatchIndex(MonoObject* self) { return RendererSelf(self).GetStaticBatchIndex(); }
+void Renderer_SetSubsetIndex(MonoObject* self, int index, int subsetIndex) {
+    Renderer& renderer = RendererSelf(self);
+    if (index < 0) {
+        ErrorString(FormatString("Renderer.SetSubsetIndex: material index %d is negative", index));
+        return;
+    }
+    renderer.SetMaterialCount(std::max(index + 1, renderer.GetMaterialCount()));
+    renderer.SetSubsetIndex(index, subsetIndex);
+}
+MonoBoolean Renderer_get_isPartOfStaticBatch(MonoObject* self) { return RendererSelf(self).GetStaticBatchIndex() != 0; }
+void Renderer_INTERNAL_get_worldToLocalMatrix(MonoObject* self, Matrix4x4f* value) {
+    *value = RendererSelf(self).GetWorldToLocalMatrix();
+}
+void Renderer_INTERNAL_get_localToWorldMatrix(MonoObject* self, Matrix4x4f* value) {
+    *value = RendererSelf(self).GetLocalToWorldMatrix();
+}
+MonoBoolean Renderer_get_enabled(MonoObject* self) { return RendererSelf(self).GetEnabled(); }
+void Renderer_set_enabled(MonoObject* self, MonoBoolean value) { RendererSelf(self).SetEnabled(ManagedBool(value)); }
+MonoBoolean Renderer_get_castShadows(MonoObject* self) { return RendererSelf(self).m_CastShadows; }
+void Renderer_set_castShadows(MonoObject* self, MonoBoolean value) { RendererSelf(self).m_CastShadows = ManagedBool(value); }
+MonoBoolean Renderer_get_receiveShadows(MonoObject* self) { return RendererSelf(self).m_ReceiveShadows; }
+void Renderer_set_receiveShadows(MonoObject* self, MonoBoolean value) {
+    RendererSelf(self).m_ReceiveShadows = ManagedBool(value);
+}
+
+MonoObject* Renderer_get_material(MonoObject* self) {
+    return GetScriptingObject(RendererSelf(self).GetMaterialInstance(0, false));
+}
+MonoObject* Renderer_get_sharedMaterial(MonoObject* self) {
+    Renderer& renderer = RendererSelf(self);
+    return renderer.GetMaterialCount() > 0 ? GetScriptingObject(renderer.GetMaterial(0).Resolve()) : nullptr;
+}
+void Renderer_set_sharedMaterial(MonoObject* self, MonoObject* material) {
+    Renderer& renderer = RendererSelf(self);
+    renderer.SetMaterialCount(std::max(1, renderer.GetMaterialCount()));
+    renderer.SetMaterial(PPtr<Material>(material != nullptr ? GetInstanceIDFromScriptingWrapper(material) : 0), 0);
+}
+MonoArray* Renderer_get_sharedMaterials(MonoObject* self) {
+    Renderer& renderer = RendererSelf(self);
+    MonoArray* array = NewManagedArray(GetScriptingManager().ClassIDToScriptingClass(Material::GetClassIDStatic()),
+                                       renderer.GetMaterialCount());
+    for (int i = 0; i < renderer.GetMaterialCount(); ++i) {
+        mono_array_setref(array, i, GetScriptingObject(renderer.GetMaterial(i).Resolve()));
+    }
+    return array;
+}
+void Renderer_set_sharedMaterials(MonoObject* self, MonoArray* materials) {
+    Renderer& renderer = RendererSelf(self);
+    if (materials == nullptr) {
+        RaiseNullException("material array is null");
+    }
+    const int count = ManagedArrayLength(materials);
+    renderer.SetMaterialCount(count);
+    for (int i = 0; i < count; ++i) {
+        MonoObject* element = mono_array_get(materials, MonoObject*, i);
+        renderer.SetMaterial(PPtr<Material>(ScriptingObjectToNative<Material>(element)), i);
+    }
+}
+MonoArray* Renderer_get_materials(MonoObject* self) {
+    Renderer& renderer = RendererSelf(self);
+    const int count = renderer.GetMaterialCount();
+    MonoArray* array =
+        NewManagedArray(GetScriptingManager().ClassIDToScriptingClass(Material::GetClassIDStatic()), count);
+    for (int i = 0; i < count; ++i) {
+        mono_array_setref(array, i, GetScriptingObject(renderer.GetMaterialInstance(i, false)));
+    }
+    return array;
+}
+AABB Renderer_get_bounds(MonoObject* self) { return RendererSelf(self).GetCachedTransform(); }
+int Renderer_get_lightmapIndex(MonoObject* self) { return RendererSelf(self).GetLightmapIndex(); }
+void Renderer_set_lightmapIndex(MonoObject* self, int index) { RendererSelf(self).SetLightmapIndex(index); }
+void Renderer_INTERNAL_get_lightmapTilingOffset(MonoObject* self, Vector4f* value) {
+    *value = RendererSelf(self).GetLightmapTilingOffset();
+}
+void Renderer_INTERNAL_set_lightmapTilingOffset(MonoObject* self, Vector4f* value) {
+    Renderer& renderer = RendererSelf(self);
+    if (!(renderer.GetLightmapTilingOffset() == *value)) renderer.SetLightmapTilingOffset(*value);
+}
+MonoBoolean Renderer_get_isVisible(MonoObject* self) { return RendererSelf(self).IsVisibleInScene(); }
+MonoBoolean Renderer_get_useLightProbes(MonoObject* self) { return RendererSelf(self).m_UseLightProbes; }
+void Renderer_set_useLightProbes(MonoObject* self, MonoBoolean value) {
+    RendererSelf(self).m_UseLightProbes = ManagedBool(value);
+}
+MonoObject* Renderer_get_lightProbeAnchor(MonoObject* self) {
+    return GetScriptingObject(RendererSelf(self).m_LightProbeAnchor.Resolve());
+}
+void Renderer_set_lightProbeAnchor(MonoObject* self, MonoObject* transform) {
+    RendererSelf(self).m_LightProbeAnchor = TransformReference(transform);
+}
+void Renderer_SetPropertyBlock(MonoObject* self, MonoObject* block) {
+    Renderer& renderer = RendererSelf(self);
+    ScriptPropertyBlock* native = static_cast<ScriptPropertyBlock*>(ScriptingWrapperPointer(block));
+    renderer.ClearPropertyBlock();
+    if (native != nullptr) {
+        renderer.SetPropertyBlock(native->properties);
+    }
+}
+void Renderer_Render(MonoObject* self, int material) {
+    Renderer& renderer = RendererSelf(self);
+    const ScriptPassState& pass = CurrentPass();
+    GfxDevice* device = CurrentGraphicsDeviceUnchecked();
+    if (pass.channels == nullptr || ResolveInstanceIDAs(pass.shader, Shader::GetClassIDStatic()) == nullptr) {
+        ErrorString("Render requires material.SetPass before!");
+        return;
+    }
+    if (device == nullptr) {
+        return;
+    }
+    const Matrix4x4f view = device->GetViewMatrix();
+    const Matrix4x4f world = device->GetWorldMatrix();
+    renderer.GetCullData();
+    device->SetWorldMatrixAndType(renderer.GetWorldMatrix(), renderer.GetTransformType());
+    renderer.Render(renderer.GetSubsetIndex(material), *pass.channels);
+    device->SetViewMatrix(view);
+    device->SetWorldMatrix(world);
+}
+
 // ---- Shader -----------------------------------------------------------------------------
 
 Shader& ShaderSelf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<Shader>(self); }
@@ -521,6 +657,39 @@ const char* const kNames[] = {
     "OrvexEngine.MeshFilter::set_mesh",
     "OrvexEngine.MeshFilter::get_sharedMesh",
     "OrvexEngine.MeshFilter::set_sharedMesh",
+    "OrvexEngine.Renderer::get_staticBatchRootTransform",
+    "OrvexEngine.Renderer::set_staticBatchRootTransform",
+    "OrvexEngine.Renderer::get_staticBatchIndex",
+    "OrvexEngine.Renderer::SetSubsetIndex",
+    "OrvexEngine.Renderer::get_isPartOfStaticBatch",
+    "OrvexEngine.Renderer::INTERNAL_get_worldToLocalMatrix",
+    "OrvexEngine.Renderer::INTERNAL_get_localToWorldMatrix",
+    "OrvexEngine.Renderer::get_enabled",
+    "OrvexEngine.Renderer::set_enabled",
+    "OrvexEngine.Renderer::get_castShadows",
+    "OrvexEngine.Renderer::set_castShadows",
+    "OrvexEngine.Renderer::get_receiveShadows",
+    "OrvexEngine.Renderer::set_receiveShadows",
+    "OrvexEngine.Renderer::get_material",
+    "OrvexEngine.Renderer::set_material",
+    "OrvexEngine.Renderer::get_sharedMaterial",
+    "OrvexEngine.Renderer::set_sharedMaterial",
+    "OrvexEngine.Renderer::get_sharedMaterials",
+    "OrvexEngine.Renderer::set_sharedMaterials",
+    "OrvexEngine.Renderer::get_materials",
+    "OrvexEngine.Renderer::set_materials",
+    "OrvexEngine.Renderer::get_bounds",
+    "OrvexEngine.Renderer::get_lightmapIndex",
+    "OrvexEngine.Renderer::set_lightmapIndex",
+    "OrvexEngine.Renderer::INTERNAL_get_lightmapTilingOffset",
+    "OrvexEngine.Renderer::INTERNAL_set_lightmapTilingOffset",
+    "OrvexEngine.Renderer::get_isVisible",
+    "OrvexEngine.Renderer::get_useLightProbes",
+    "OrvexEngine.Renderer::set_useLightProbes",
+    "OrvexEngine.Renderer::get_lightProbeAnchor",
+    "OrvexEngine.Renderer::set_lightProbeAnchor",
+    "OrvexEngine.Renderer::SetPropertyBlock",
+    "OrvexEngine.Renderer::Render",
     "OrvexEngine.Material::get_shader",
     "OrvexEngine.Material::set_shader",
     "OrvexEngine.Material::INTERNAL_CALL_SetColor",
@@ -615,6 +784,39 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(MeshFilter_set_mesh),
     ORVEX_BINDING(MeshFilter_get_sharedMesh),
     ORVEX_BINDING(MeshFilter_set_sharedMesh),
+    ORVEX_BINDING(Renderer_get_staticBatchRootTransform),
+    ORVEX_BINDING(Renderer_set_staticBatchRootTransform),
+    ORVEX_BINDING(Renderer_get_staticBatchIndex),
+    ORVEX_BINDING(Renderer_SetSubsetIndex),
+    ORVEX_BINDING(Renderer_get_isPartOfStaticBatch),
+    ORVEX_BINDING(Renderer_INTERNAL_get_worldToLocalMatrix),
+    ORVEX_BINDING(Renderer_INTERNAL_get_localToWorldMatrix),
+    ORVEX_BINDING(Renderer_get_enabled),
+    ORVEX_BINDING(Renderer_set_enabled),
+    ORVEX_BINDING(Renderer_get_castShadows),
+    ORVEX_BINDING(Renderer_set_castShadows),
+    ORVEX_BINDING(Renderer_get_receiveShadows),
+    ORVEX_BINDING(Renderer_set_receiveShadows),
+    ORVEX_BINDING(Renderer_get_material),
+    ORVEX_BINDING(Renderer_set_sharedMaterial),
+    ORVEX_BINDING(Renderer_get_sharedMaterial),
+    ORVEX_BINDING(Renderer_set_sharedMaterial),
+    ORVEX_BINDING(Renderer_get_sharedMaterials),
+    ORVEX_BINDING(Renderer_set_sharedMaterials),
+    ORVEX_BINDING(Renderer_get_materials),
+    ORVEX_BINDING(Renderer_set_sharedMaterials),
+    ORVEX_BINDING(Renderer_get_bounds),
+    ORVEX_BINDING(Renderer_get_lightmapIndex),
+    ORVEX_BINDING(Renderer_set_lightmapIndex),
+    ORVEX_BINDING(Renderer_INTERNAL_get_lightmapTilingOffset),
+    ORVEX_BINDING(Renderer_INTERNAL_set_lightmapTilingOffset),
+    ORVEX_BINDING(Renderer_get_isVisible),
+    ORVEX_BINDING(Renderer_get_useLightProbes),
+    ORVEX_BINDING(Renderer_set_useLightProbes),
+    ORVEX_BINDING(Renderer_get_lightProbeAnchor),
+    ORVEX_BINDING(Renderer_set_lightProbeAnchor),
+    ORVEX_BINDING(Renderer_SetPropertyBlock),
+    ORVEX_BINDING(Renderer_Render),
     ORVEX_BINDING(Material_get_shader),
     ORVEX_BINDING(Material_set_shader),
     ORVEX_BINDING(Material_INTERNAL_CALL_SetColor),

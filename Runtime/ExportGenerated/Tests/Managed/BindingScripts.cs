@@ -361,3 +361,18 @@ public static class MaterialScripts
     public static bool SetPass(Material material, int pass) { return material.SetPass(pass); }
     public static void CopyFromNull(Material material) { material.CopyPropertiesFromMaterial(null); }
 }
+
+public static class RendererScripts
+{
+    public static void SetShared(Renderer renderer, Material first) { renderer.sharedMaterials = new Material[] { first, null }; }
+    public static void SetNullMaterials(Renderer renderer) { renderer.sharedMaterials = null; }
+    public static string Shared(Renderer renderer)
+    {
+        Material[] materials = renderer.sharedMaterials;
+        string text = materials.Length.ToString();
+        foreach (Material m in materials) text += m == null ? " null" : " " + m.name;
+        return text;
+    }
+    public static void SetSubsetIndex(Renderer renderer, int index, int subset) { renderer.SetSubsetIndex(index, subset); }
+    public static void Render(Renderer renderer) { renderer.Render(0); }
+}
