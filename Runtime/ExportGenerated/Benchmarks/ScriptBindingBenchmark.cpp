@@ -5,8 +5,11 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/RaycastHit.h"
+#include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingHelpers.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/FileUtilities.h"
 
@@ -170,5 +173,47 @@ void BM_ScriptRaycastAgainstNativeRaycast(benchmark::State& state) {
     PhysicsManager::CleanupClass();
 }
 BENCHMARK(BM_ScriptRaycastAgainstNativeRaycast)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Mesh.vertices of a 65,000-vertex mesh with normals and uv (an interleaved buffer): the
+// element-by-element copy the getter makes against one contiguous copy of the same bytes.
+void BM_MeshVerticesStridedAgainstContiguous(benchmark::State& state) {
+    if (BindingScriptsClass() == nullptr) {
+        state.SkipWithError("the managed runtime did not start");
+        return;
+    }
+    const int count = 65000;
+    Mesh* mesh = CreateObjectAtRuntime<Mesh>();
+    std::vector<Vector3f> points(count, Vector3f(1, 2, 3));
+    std::vector<Vector2f> uv(count, Vector2f(0.5f, 0.5f));
+    mesh->SetVertices(points.data(), count);
+    mesh->SetNormals(points.data(), count);
+    mesh->SetUv(0, uv.data(), count);
+    StrideIterator<Vector3f> vertices = mesh->GetVertexBegin();
+    std::vector<Vector3f> packed(count, Vector3f(1, 2, 3));
+    MonoClass* vector3 = GetScriptingManager().GetCommonClasses().vector3;
+    const int rounds = 100;
+    double stridedSeconds = 0.0;
+    double contiguousSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < rounds; ++i) {
+            benchmark::DoNotOptimize(CreateScriptingArrayStride(vertices.GetPointer(), count, sizeof(Vector3f),
+                                                                vertices.GetStride(), vector3));
+        }
+        auto middle = std::chrono::steady_clock::now();
+        for (int i = 0; i < rounds; ++i) {
+            benchmark::DoNotOptimize(CreateScriptingArray(packed.data(), count, sizeof(Vector3f), vector3));
+        }
+        auto end = std::chrono::steady_clock::now();
+        stridedSeconds += std::chrono::duration<double>(middle - start).count();
+        contiguousSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["stride"] = static_cast<double>(vertices.GetStride());
+    state.counters["strided_ms"] = stridedSeconds * 1000.0 / (rounds * state.iterations());
+    state.counters["contiguous_ms"] = contiguousSeconds * 1000.0 / (rounds * state.iterations());
+    state.counters["strided_over_contiguous"] = stridedSeconds / contiguousSeconds;
+    DestroyObjectWithChecks(mesh);
+}
+BENCHMARK(BM_MeshVerticesStridedAgainstContiguous)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

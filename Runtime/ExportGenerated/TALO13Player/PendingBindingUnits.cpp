@@ -9,7 +9,6 @@
         return unit;                                               \
     }
 
-ORVEX_PENDING_UNIT(GraphicsBindings, "Graphics")
 ORVEX_PENDING_UNIT(GUIBindings, "GUI")
 ORVEX_PENDING_UNIT(GUIUtilityBindings, "GUIUtility")
 ORVEX_PENDING_UNIT(GizmosBindings, "Gizmos")

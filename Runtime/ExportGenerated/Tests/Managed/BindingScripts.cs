@@ -444,3 +444,77 @@ public static class PhysicsScripts
         return hits;
     }
 }
+
+public static class GraphicsScripts
+{
+    public static Mesh NewMesh() { return new Mesh(); }
+    public static string ChannelLengths(Mesh mesh)
+    {
+        return mesh.vertices.Length + " " + mesh.normals.Length + " " + mesh.tangents.Length + " " + mesh.uv.Length + " " +
+               mesh.uv2.Length + " " + mesh.colors.Length + " " + mesh.colors32.Length;
+    }
+    public static void SetVertexCount(Mesh mesh, int count) { mesh.vertices = new Vector3[count]; }
+    public static void SetNullArrays(Mesh mesh) { mesh.normals = null; mesh.uv = null; mesh.triangles = null; mesh.vertices = null; }
+    public static string Vertices(Mesh mesh)
+    {
+        string text = "";
+        foreach (Vector3 v in mesh.vertices) text += (int)v.x + "," + (int)v.y + "," + (int)v.z + ";";
+        return text;
+    }
+    public static void SetTriangles(Mesh mesh, int[] triangles) { mesh.triangles = triangles; }
+    public static string Triangles(Mesh mesh) { return string.Join(",", mesh.triangles); }
+    public static string SubMeshTriangles(Mesh mesh, int submesh) { return string.Join(",", mesh.GetTriangles(submesh)); }
+    public static string Strip(Mesh mesh, int submesh) { return string.Join(",", mesh.GetTriangleStrip(submesh)); }
+    public static string BoneWeights(Mesh mesh)
+    {
+        string text = "";
+        foreach (BoneWeight w in mesh.boneWeights) text += (int)(w.weight0 * 10) + "/" + w.boneIndex3 + ";";
+        return text;
+    }
+    public static Mesh SharedMesh(MeshFilter filter) { return filter.sharedMesh; }
+    public static void SetSharedMesh(MeshFilter filter, Mesh mesh) { filter.sharedMesh = mesh; }
+    public static Mesh OwnMesh(MeshFilter filter) { return filter.mesh; }
+}
+
+public static class MaterialScripts
+{
+    public static float LerpShininess(Material self, Material start, Material end, float t)
+    {
+        self.Lerp(start, end, t);
+        return self.GetFloat("_Shininess");
+    }
+    public static string QueueAcrossShaderChange(Material material, Shader other)
+    {
+        material.renderQueue = 3000;
+        string before = material.renderQueue.ToString();
+        material.shader = other;
+        return before + " " + material.renderQueue;
+    }
+    public static int PropertyToID(string name) { return Shader.PropertyToID(name); }
+    public static MaterialPropertyBlock BlockWithTwoFloats(int id)
+    {
+        MaterialPropertyBlock block = new MaterialPropertyBlock();
+        block.AddFloat(id, 1);
+        block.AddFloat(id, 2);
+        return block;
+    }
+    public static void EnableKeyword(string name) { Shader.EnableKeyword(name); }
+    public static void DisableKeyword(string name) { Shader.DisableKeyword(name); }
+    public static bool SetPass(Material material, int pass) { return material.SetPass(pass); }
+    public static void CopyFromNull(Material material) { material.CopyPropertiesFromMaterial(null); }
+}
+
+public static class RendererScripts
+{
+    public static void SetShared(Renderer renderer, Material first) { renderer.sharedMaterials = new Material[] { first, null }; }
+    public static void SetNullMaterials(Renderer renderer) { renderer.sharedMaterials = null; }
+    public static string Shared(Renderer renderer)
+    {
+        Material[] materials = renderer.sharedMaterials;
+        string text = materials.Length.ToString();
+        foreach (Material m in materials) text += m == null ? " null" : " " + m.name;
+        return text;
+    }
+    public static void SetSubsetIndex(Renderer renderer, int index, int subset) { renderer.SetSubsetIndex(index, subset); }
+    public static void Render(Renderer renderer) { renderer.Render(0); }
+}

@@ -13,14 +13,12 @@ namespace OrvexEngine
 {
     public class Camera : Behaviour {}
     public class Light : Behaviour {}
-    public class Material : Object {}
     public class Texture : Object {}
     public class RenderTexture : Texture {}
     public class Texture2D : Texture {}
     public partial class Collider : Component {}
     public partial class BoxCollider : Collider {}
     public partial class Rigidbody : Component {}
-    public class Mesh : Object {}
     public class BitStream {}
     // What a receiving side sees of a contact: filled in by native code.
     [StructLayout(LayoutKind.Sequential)]
@@ -190,7 +188,7 @@ namespace OrvexEngine
     public struct Particle { public Vector3 position, velocity; public float energy, startEnergy, size, rotation, angularVelocity; }
     public struct Color { public float r, g, b, a; }
     public struct Color32 { public byte r, g, b, a; }
-    public struct BoneWeight { public float weight0; public int boneIndex0; }
+    public struct BoneWeight { public float weight0, weight1, weight2, weight3; public int boneIndex0, boneIndex1, boneIndex2, boneIndex3; }
     public struct Keyframe { public float time, value, inTangent, outTangent; }
     // The native hit record's layout, the collider pointer replaced by its object.
     [StructLayout(LayoutKind.Sequential)]

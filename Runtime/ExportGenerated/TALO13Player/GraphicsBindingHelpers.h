@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Mono/MonoExportUtility.h"
+#include "Runtime/Mono/MonoUtility.h"
+
+#include <cstddef>
+#include <new>
+
+// A managed array of count elements of the class, filled with count * elementSize bytes of
+// source; a null source gives an empty array whatever the count.
+MonoArray* CreateScriptingArray(const void* source, int count, size_t elementSize, MonoClass* elementClass);
+// The same, element after element, the source advancing by stride bytes.
+MonoArray* CreateScriptingArrayStride(const void* source, int count, size_t elementSize, size_t stride,
+                                      MonoClass* elementClass);
+// The first element of a managed array, null for a null array.
+void* ScriptingArrayData(MonoArray* array, size_t elementSize);
+
+// The engine object behind a managed constructor: allocated and constructed with the object
+// label, given a run-time instance id and reset, set up, attached to the wrapper, then woken
+// as an object made at run time.
+template <class T, class SetUp>
+T* CreateObjectForWrapper(MonoObject* wrapper, SetUp setUp) {
+    void* memory = NewWithLabel(sizeof(T), kMemBaseObject, __FILE__, __LINE__);
+    T* object = new (memory) T(kMemBaseObject, kCreateObjectDefault);
+    Object::AllocateRuntimeInstanceId(object);
+    object->Reset();
+    setUp(*object);
+    AttachScriptingObject(wrapper, object);
+    object->WakeAfterLoad(4);
+    return object;
+}
+
+template <class T>
+T* CreateObjectForWrapper(MonoObject* wrapper) {
+    return CreateObjectForWrapper<T>(wrapper, [](T&) {});
+}
