@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Mono/InternalCall.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoUtility.h"
@@ -247,6 +248,86 @@ int GetStateCount(MonoObject* self) {
     return animation.GetStateCount();
 }
 
+
+// AnimationCurve: the managed object holds its native curve in its first field.
+AnimationCurve<float>*& CurveSlot(MonoObject* self) {
+    return *reinterpret_cast<AnimationCurve<float>**>(reinterpret_cast<char*>(self) + sizeof(MonoObject));
+}
+
+AnimationCurve<float>& CurveOf(MonoObject* self) {
+    if (self == nullptr || CurveSlot(self) == nullptr) {
+        RaiseNullExceptionObject(self);
+    }
+    return *CurveSlot(self);
+}
+
+// Key indices come from scripts: outside the keys is the script's mistake, not a crash.
+int CheckedKeyIndex(const AnimationCurve<float>& curve, int index) {
+    if (index < 0 || index >= curve.GetKeyCount()) {
+        RaiseIndexOutOfRangeException("%s", "");
+    }
+    return index;
+}
+
+void CurveSetKeys(MonoObject* self, MonoArray* keys) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    int count = ManagedArrayLengthOrZero(keys);
+    const Keyframe<float>* first =
+        count > 0 ? reinterpret_cast<const Keyframe<float>*>(mono_array_addr_with_size(keys, sizeof(Keyframe<float>), 0))
+                  : nullptr;
+    curve.Assign(first, first + count);
+    curve.Sort();
+    curve.InvalidateCache();
+}
+
+void CurveInit(MonoObject* self, MonoArray* keys) {
+    CurveSlot(self) = new AnimationCurve<float>();
+    if (keys != nullptr) {
+        CurveSetKeys(self, keys);
+    }
+}
+
+void CurveCleanup(MonoObject* self) {
+    delete CurveSlot(self);
+    CurveSlot(self) = nullptr;
+}
+
+float CurveEvaluate(MonoObject* self, float time) { return CurveOf(self).Evaluate(time); }
+int CurveAddKey(MonoObject* self, float time, float value) { return CurveOf(self).AddKeyAutoTangents(time, value); }
+int CurveAddKeyInternal(MonoObject* self, Keyframe<float>* key) { return CurveOf(self).AddKey(*key); }
+int CurveMoveKey(MonoObject* self, int index, Keyframe<float>* key) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    return curve.MoveKey(CheckedKeyIndex(curve, index), *key);
+}
+void CurveRemoveKey(MonoObject* self, int index) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    int checked = CheckedKeyIndex(curve, index);
+    curve.RemoveKeys(curve.begin() + checked, curve.begin() + checked + 1);
+}
+int CurveLength(MonoObject* self) { return CurveOf(self).GetKeyCount(); }
+Keyframe<float> CurveGetKey(MonoObject* self, int index) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    return curve.GetKey(CheckedKeyIndex(curve, index));
+}
+MonoArray* CurveGetKeys(MonoObject* self) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    int count = curve.GetKeyCount();
+    MonoArray* keys = NewManagedArray(GetMonoManager().GetCommonClasses().keyframe, count);
+    for (int i = 0; i < count; ++i) {
+        *reinterpret_cast<Keyframe<float>*>(mono_array_addr_with_size(keys, sizeof(Keyframe<float>), i)) =
+            curve.GetKey(i);
+    }
+    return keys;
+}
+void CurveSmoothTangents(MonoObject* self, int index, float weight) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    curve.SmoothKeySlope(CheckedKeyIndex(curve, index), weight);
+}
+int CurveGetPreWrapMode(MonoObject* self) { return CurveOf(self).GetPreInfinity(); }
+void CurveSetPreWrapMode(MonoObject* self, int mode) { CurveOf(self).SetPreInfinity(mode); }
+int CurveGetPostWrapMode(MonoObject* self) { return CurveOf(self).GetPostInfinity(); }
+void CurveSetPostWrapMode(MonoObject* self, int mode) { CurveOf(self).SetPostInfinity(mode); }
+
 const char* const kNames[] = {
     "OrvexEngine.AnimationEvent::Create",
     "OrvexEngine.AnimationEvent::Destroy",
@@ -278,6 +359,22 @@ const char* const kNames[] = {
     "OrvexEngine.AnimationClip::AddEventInternal",
     "OrvexEngine.AnimationClip::INTERNAL_get_localBounds",
     "OrvexEngine.AnimationClip::INTERNAL_set_localBounds",
+    "OrvexEngine.AnimationCurve::Cleanup",
+    "OrvexEngine.AnimationCurve::Evaluate",
+    "OrvexEngine.AnimationCurve::AddKey",
+    "OrvexEngine.AnimationCurve::INTERNAL_CALL_AddKey_Internal",
+    "OrvexEngine.AnimationCurve::INTERNAL_CALL_MoveKey",
+    "OrvexEngine.AnimationCurve::RemoveKey",
+    "OrvexEngine.AnimationCurve::get_length",
+    "OrvexEngine.AnimationCurve::SetKeys",
+    "OrvexEngine.AnimationCurve::GetKey_Internal",
+    "OrvexEngine.AnimationCurve::GetKeys",
+    "OrvexEngine.AnimationCurve::SmoothTangents",
+    "OrvexEngine.AnimationCurve::get_preWrapMode",
+    "OrvexEngine.AnimationCurve::set_preWrapMode",
+    "OrvexEngine.AnimationCurve::get_postWrapMode",
+    "OrvexEngine.AnimationCurve::set_postWrapMode",
+    "OrvexEngine.AnimationCurve::Init",
     "OrvexEngine.AnimationState::get_enabled",
     "OrvexEngine.AnimationState::set_enabled",
     "OrvexEngine.AnimationState::get_weight",
@@ -365,6 +462,22 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(AddEvent),
     ORVEX_BINDING(GetLocalBounds),
     ORVEX_BINDING(SetLocalBounds),
+    ORVEX_BINDING(CurveCleanup),
+    ORVEX_BINDING(CurveEvaluate),
+    ORVEX_BINDING(CurveAddKey),
+    ORVEX_BINDING(CurveAddKeyInternal),
+    ORVEX_BINDING(CurveMoveKey),
+    ORVEX_BINDING(CurveRemoveKey),
+    ORVEX_BINDING(CurveLength),
+    ORVEX_BINDING(CurveSetKeys),
+    ORVEX_BINDING(CurveGetKey),
+    ORVEX_BINDING(CurveGetKeys),
+    ORVEX_BINDING(CurveSmoothTangents),
+    ORVEX_BINDING(CurveGetPreWrapMode),
+    ORVEX_BINDING(CurveSetPreWrapMode),
+    ORVEX_BINDING(CurveGetPostWrapMode),
+    ORVEX_BINDING(CurveSetPostWrapMode),
+    ORVEX_BINDING(CurveInit),
     ORVEX_BINDING(GetStateEnabled),
     ORVEX_BINDING(SetStateEnabled),
     ORVEX_BINDING(GetStateWeight),
