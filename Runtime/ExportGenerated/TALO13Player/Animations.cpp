@@ -188,6 +188,17 @@ int GetAnimationWrapMode(MonoObject* self) { return AnimationOf(self).GetWrapMod
 void SetAnimationWrapMode(MonoObject* self, int value) { AnimationOf(self).SetWrapMode(value); }
 bool GetAnimatePhysics(MonoObject* self) { return AnimationOf(self).GetAnimatePhysics(); }
 void SetAnimatePhysics(MonoObject* self, bool value) { AnimationOf(self).SetAnimatePhysics(value); }
+bool GetAnimateOnlyIfVisible(MonoObject* self) {
+    return AnimationOf(self).GetCullingType() == Animation::kCullingBasedOnRenderers;
+}
+void SetAnimateOnlyIfVisible(MonoObject* self, bool value) {
+    AnimationOf(self).UpdateCullingSettings(value ? Animation::kCullingBasedOnRenderers : Animation::kCullingAlways);
+}
+int GetCullingType(MonoObject* self) { return AnimationOf(self).GetCullingType(); }
+void SetCullingType(MonoObject* self, int type) { AnimationOf(self).UpdateCullingSettings(type); }
+void GetAnimationLocalBounds(MonoObject* self, AABB* value) { *value = AnimationOf(self).GetLocalBounds(); }
+// Bounds of the script's choosing switch the culling to them.
+void SetAnimationLocalBounds(MonoObject* self, AABB* value) { AnimationOf(self).SetLocalBounds(*value); }
 bool GetIsPlaying(MonoObject* self) { return AnimationOf(self).IsPlaying(); }
 bool IsPlayingByName(MonoObject* self, MonoString* name) {
     return AnimationOf(self).IsPlayingByName(ConvertManagedString(name));
@@ -428,6 +439,12 @@ const char* const kNames[] = {
     "OrvexEngine.Animation::GetState",
     "OrvexEngine.Animation::GetStateAtIndex",
     "OrvexEngine.Animation::GetStateCount",
+    "OrvexEngine.Animation::get_animateOnlyIfVisible",
+    "OrvexEngine.Animation::set_animateOnlyIfVisible",
+    "OrvexEngine.Animation::get_cullingType",
+    "OrvexEngine.Animation::set_cullingType",
+    "OrvexEngine.Animation::INTERNAL_get_localBounds",
+    "OrvexEngine.Animation::INTERNAL_set_localBounds",
     nullptr,
 };
 
@@ -531,6 +548,12 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(GetStateByName),
     ORVEX_BINDING(GetStateAtIndex),
     ORVEX_BINDING(GetStateCount),
+    ORVEX_BINDING(GetAnimateOnlyIfVisible),
+    ORVEX_BINDING(SetAnimateOnlyIfVisible),
+    ORVEX_BINDING(GetCullingType),
+    ORVEX_BINDING(SetCullingType),
+    ORVEX_BINDING(GetAnimationLocalBounds),
+    ORVEX_BINDING(SetAnimationLocalBounds),
 };
 
 }  // namespace

@@ -541,3 +541,22 @@ public class ControllerHitLog : MonoBehaviour
         log += hit.moveDirection.y < 0 && hit.moveLength > 0 ? " down;" : " other;";
     }
 }
+
+public static class AnimationCulling
+{
+    public static string Run(Animation animation)
+    {
+        string text = animation.cullingType + " " + animation.animateOnlyIfVisible;
+        animation.animateOnlyIfVisible = true;
+        text += " " + animation.cullingType + " " + animation.animateOnlyIfVisible;
+        Bounds box = new Bounds();
+        box.center.x = 1;
+        box.extents.y = 2;
+        animation.localBounds = box;
+        Bounds back = animation.localBounds;
+        text += " " + animation.cullingType + " " + animation.animateOnlyIfVisible + " " + (int)back.center.x + " " + (int)back.extents.y;
+        animation.animateOnlyIfVisible = false;
+        text += " " + animation.cullingType;
+        return text;
+    }
+}

@@ -28,4 +28,13 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] extern Keyframe[] GetKeys();
         [MethodImpl(MethodImplOptions.InternalCall)] extern void Init(Keyframe[] keys);
     }
+
+    public sealed partial class Animation
+    {
+        public extern bool animateOnlyIfVisible { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int cullingType { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public Bounds localBounds { get { Bounds b; INTERNAL_get_localBounds(out b); return b; } set { INTERNAL_set_localBounds(ref value); } }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_localBounds(out Bounds value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_set_localBounds(ref Bounds value);
+    }
 }
