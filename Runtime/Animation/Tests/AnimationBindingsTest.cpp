@@ -50,7 +50,8 @@ TEST_F(AnimationComponentBindingsTest, ScriptsPlayQueueAndStopThroughTheBindings
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(GameMethod("AnimationScripting", "Run"), nullptr, arguments, &exception);
     ASSERT_EQ(nullptr, exception) << ExceptionToString(exception);
-    EXPECT_EQ("2 2 True True True walk 2 2 3 walk - Queued Clone 3 True False Animation State out of bounds!",
+    EXPECT_EQ("2 2 True True True walk 2 2 3 walk - Queued Clone 3 True False Animation State out of bounds! "
+              "Animation State out of bounds!",
               ConvertManagedString(reinterpret_cast<MonoString*>(result)));
 }
 

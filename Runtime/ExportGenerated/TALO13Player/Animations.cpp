@@ -22,9 +22,18 @@ AnimationEvent*& EventSlot(MonoObject* self) {
 
 AnimationEvent& EventOf(MonoObject* self) {
     if (self == nullptr || EventSlot(self) == nullptr) {
-        RaiseNullException("The AnimationEvent no longer refers to an event");
+        RaiseNullException("Animation Event is out of scope");
     }
     return *EventSlot(self);
+}
+
+// The owner flag beside the pointer: 1 for events the script made itself. Events handed to
+// a callback belong to the clip, which must not change under the callback.
+AnimationEvent& WritableEventOf(MonoObject* self) {
+    if (self != nullptr && *reinterpret_cast<int*>(reinterpret_cast<char*>(self) + sizeof(MonoObject) + sizeof(void*)) != 1) {
+        RaiseOrvexException("AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data");
+    }
+    return EventOf(self);
 }
 
 void CreateEvent(MonoObject* self) { EventSlot(self) = new AnimationEvent(); }
@@ -35,22 +44,22 @@ void DestroyEvent(MonoObject* self) {
 }
 
 MonoString* GetData(MonoObject* self) { return NewManagedString(EventOf(self).data); }
-void SetData(MonoObject* self, MonoString* value) { EventOf(self).data = ConvertManagedString(value); }
+void SetData(MonoObject* self, MonoString* value) { WritableEventOf(self).data = ConvertManagedString(value); }
 MonoString* GetFunctionName(MonoObject* self) { return NewManagedString(EventOf(self).functionName); }
-void SetFunctionName(MonoObject* self, MonoString* value) { EventOf(self).functionName = ConvertManagedString(value); }
+void SetFunctionName(MonoObject* self, MonoString* value) { WritableEventOf(self).functionName = ConvertManagedString(value); }
 float GetFloatParameter(MonoObject* self) { return EventOf(self).floatParameter; }
-void SetFloatParameter(MonoObject* self, float value) { EventOf(self).floatParameter = value; }
+void SetFloatParameter(MonoObject* self, float value) { WritableEventOf(self).floatParameter = value; }
 int GetIntParameter(MonoObject* self) { return EventOf(self).intParameter; }
-void SetIntParameter(MonoObject* self, int value) { EventOf(self).intParameter = value; }
+void SetIntParameter(MonoObject* self, int value) { WritableEventOf(self).intParameter = value; }
 int GetMessageOptions(MonoObject* self) { return EventOf(self).messageOptions; }
-void SetMessageOptions(MonoObject* self, int value) { EventOf(self).messageOptions = value; }
+void SetMessageOptions(MonoObject* self, int value) { WritableEventOf(self).messageOptions = value; }
 float GetTime(MonoObject* self) { return EventOf(self).time; }
-void SetTime(MonoObject* self, float value) { EventOf(self).time = value; }
+void SetTime(MonoObject* self, float value) { WritableEventOf(self).time = value; }
 MonoObject* GetObjectReference(MonoObject* self) {
     return ScriptingWrapperForInstanceID(EventOf(self).objectReferenceParameter.GetInstanceID(), false);
 }
 void SetObjectReference(MonoObject* self, MonoObject* value) {
-    EventOf(self).objectReferenceParameter = PPtr<Object>(GetInstanceIDFromScriptingWrapper(value));
+    WritableEventOf(self).objectReferenceParameter = PPtr<Object>(GetInstanceIDFromScriptingWrapper(value));
 }
 MonoObject* GetAnimationState(MonoObject* self) { return AnimationStateScriptingObject(EventOf(self).stateSender); }
 
@@ -249,7 +258,7 @@ MonoObject* GetStateAtIndex(MonoObject* self, int index) {
     Animation& animation = AnimationOf(self);
     animation.BuildStateList();
     if (index < 0 || index >= animation.GetStateCount()) {
-        RaiseIndexOutOfRangeException("Animation State out of bounds!");
+        RaiseOrvexException("Animation State out of bounds!");
     }
     return WrapperOf(animation.GetStateAtIndex(index));
 }

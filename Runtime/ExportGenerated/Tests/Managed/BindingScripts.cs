@@ -486,3 +486,15 @@ public static class CurveScripts
         curve.Evaluate(0);
     }
 }
+
+public static class EventScripts
+{
+    public static int ReadTime(AnimationEvent animationEvent) { return (int)animationEvent.time; }
+    public static void WriteTime(AnimationEvent animationEvent) { animationEvent.time = 4; }
+    public static int OwnEvent()
+    {
+        AnimationEvent own = new AnimationEvent();
+        own.time = 3;
+        return (int)own.time;
+    }
+}

@@ -509,7 +509,8 @@ public static class AnimationScripting
         text += " " + clone.name + " " + animation.GetStateCount() + " " + (animation.GetStateAtIndex(0) == walk);
         animation.Stop("walk");
         text += " " + animation.isPlaying;
-        try { animation.GetStateAtIndex(99); } catch (IndexOutOfRangeException e) { text += " " + e.Message; }
+        try { animation.GetStateAtIndex(99); } catch (OrvexException e) { text += " " + e.Message; }
+        try { animation.GetStateAtIndex(-1); } catch (OrvexException e) { text += " " + e.Message; }
         return text;
     }
 }
