@@ -50,6 +50,17 @@ TEST_F(AnimationComponentBindingsTest, ScriptsPlayQueueAndStopThroughTheBindings
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(GameMethod("AnimationScripting", "Run"), nullptr, arguments, &exception);
     ASSERT_EQ(nullptr, exception) << ExceptionToString(exception);
-    EXPECT_EQ("2 2 True True True walk 2 2 3 walk - Queued Clone 3 True False Animation State out of bounds!",
+    EXPECT_EQ("2 2 True True True walk 2 2 3 walk - Queued Clone 3 True False Animation State out of bounds! "
+              "Animation State out of bounds!",
               ConvertManagedString(reinterpret_cast<MonoString*>(result)));
+}
+
+TEST_F(AnimationComponentBindingsTest, CullingFollowsVisibilityAndScriptBounds) {
+    Animation& animation = Animated({Clip("walk", 0, 1)});
+    void* arguments[] = {GetScriptingObject(&animation)};
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(GameMethod("AnimationCulling", "Run"), nullptr, arguments, &exception);
+    ASSERT_EQ(nullptr, exception) << ExceptionToString(exception);
+    EXPECT_EQ("0 False 1 True 3 False 1 2 0", ConvertManagedString(reinterpret_cast<MonoString*>(result)));
+    EXPECT_EQ(Animation::kCullingAlways, animation.GetCullingType());
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Mono/InternalCall.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoUtility.h"
@@ -21,9 +22,18 @@ AnimationEvent*& EventSlot(MonoObject* self) {
 
 AnimationEvent& EventOf(MonoObject* self) {
     if (self == nullptr || EventSlot(self) == nullptr) {
-        RaiseNullException("The AnimationEvent no longer refers to an event");
+        RaiseNullException("Animation Event is out of scope");
     }
     return *EventSlot(self);
+}
+
+// The owner flag beside the pointer: 1 for events the script made itself. Events handed to
+// a callback belong to the clip, which must not change under the callback.
+AnimationEvent& WritableEventOf(MonoObject* self) {
+    if (self != nullptr && *reinterpret_cast<int*>(reinterpret_cast<char*>(self) + sizeof(MonoObject) + sizeof(void*)) != 1) {
+        RaiseOrvexException("AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data");
+    }
+    return EventOf(self);
 }
 
 void CreateEvent(MonoObject* self) { EventSlot(self) = new AnimationEvent(); }
@@ -34,22 +44,22 @@ void DestroyEvent(MonoObject* self) {
 }
 
 MonoString* GetData(MonoObject* self) { return NewManagedString(EventOf(self).data); }
-void SetData(MonoObject* self, MonoString* value) { EventOf(self).data = ConvertManagedString(value); }
+void SetData(MonoObject* self, MonoString* value) { WritableEventOf(self).data = ConvertManagedString(value); }
 MonoString* GetFunctionName(MonoObject* self) { return NewManagedString(EventOf(self).functionName); }
-void SetFunctionName(MonoObject* self, MonoString* value) { EventOf(self).functionName = ConvertManagedString(value); }
+void SetFunctionName(MonoObject* self, MonoString* value) { WritableEventOf(self).functionName = ConvertManagedString(value); }
 float GetFloatParameter(MonoObject* self) { return EventOf(self).floatParameter; }
-void SetFloatParameter(MonoObject* self, float value) { EventOf(self).floatParameter = value; }
+void SetFloatParameter(MonoObject* self, float value) { WritableEventOf(self).floatParameter = value; }
 int GetIntParameter(MonoObject* self) { return EventOf(self).intParameter; }
-void SetIntParameter(MonoObject* self, int value) { EventOf(self).intParameter = value; }
+void SetIntParameter(MonoObject* self, int value) { WritableEventOf(self).intParameter = value; }
 int GetMessageOptions(MonoObject* self) { return EventOf(self).messageOptions; }
-void SetMessageOptions(MonoObject* self, int value) { EventOf(self).messageOptions = value; }
+void SetMessageOptions(MonoObject* self, int value) { WritableEventOf(self).messageOptions = value; }
 float GetTime(MonoObject* self) { return EventOf(self).time; }
-void SetTime(MonoObject* self, float value) { EventOf(self).time = value; }
+void SetTime(MonoObject* self, float value) { WritableEventOf(self).time = value; }
 MonoObject* GetObjectReference(MonoObject* self) {
     return ScriptingWrapperForInstanceID(EventOf(self).objectReferenceParameter.GetInstanceID(), false);
 }
 void SetObjectReference(MonoObject* self, MonoObject* value) {
-    EventOf(self).objectReferenceParameter = PPtr<Object>(GetInstanceIDFromScriptingWrapper(value));
+    WritableEventOf(self).objectReferenceParameter = PPtr<Object>(GetInstanceIDFromScriptingWrapper(value));
 }
 MonoObject* GetAnimationState(MonoObject* self) { return AnimationStateScriptingObject(EventOf(self).stateSender); }
 
@@ -187,6 +197,17 @@ int GetAnimationWrapMode(MonoObject* self) { return AnimationOf(self).GetWrapMod
 void SetAnimationWrapMode(MonoObject* self, int value) { AnimationOf(self).SetWrapMode(value); }
 bool GetAnimatePhysics(MonoObject* self) { return AnimationOf(self).GetAnimatePhysics(); }
 void SetAnimatePhysics(MonoObject* self, bool value) { AnimationOf(self).SetAnimatePhysics(value); }
+bool GetAnimateOnlyIfVisible(MonoObject* self) {
+    return AnimationOf(self).GetCullingType() == Animation::kCullingBasedOnRenderers;
+}
+void SetAnimateOnlyIfVisible(MonoObject* self, bool value) {
+    AnimationOf(self).UpdateCullingSettings(value ? Animation::kCullingBasedOnRenderers : Animation::kCullingAlways);
+}
+int GetCullingType(MonoObject* self) { return AnimationOf(self).GetCullingType(); }
+void SetCullingType(MonoObject* self, int type) { AnimationOf(self).UpdateCullingSettings(type); }
+void GetAnimationLocalBounds(MonoObject* self, AABB* value) { *value = AnimationOf(self).GetLocalBounds(); }
+// Bounds of the script's choosing switch the culling to them.
+void SetAnimationLocalBounds(MonoObject* self, AABB* value) { AnimationOf(self).SetLocalBounds(*value); }
 bool GetIsPlaying(MonoObject* self) { return AnimationOf(self).IsPlaying(); }
 bool IsPlayingByName(MonoObject* self, MonoString* name) {
     return AnimationOf(self).IsPlayingByName(ConvertManagedString(name));
@@ -237,7 +258,7 @@ MonoObject* GetStateAtIndex(MonoObject* self, int index) {
     Animation& animation = AnimationOf(self);
     animation.BuildStateList();
     if (index < 0 || index >= animation.GetStateCount()) {
-        RaiseIndexOutOfRangeException("Animation State out of bounds!");
+        RaiseOrvexException("Animation State out of bounds!");
     }
     return WrapperOf(animation.GetStateAtIndex(index));
 }
@@ -246,6 +267,86 @@ int GetStateCount(MonoObject* self) {
     animation.BuildStateList();
     return animation.GetStateCount();
 }
+
+
+// AnimationCurve: the managed object holds its native curve in its first field.
+AnimationCurve<float>*& CurveSlot(MonoObject* self) {
+    return *reinterpret_cast<AnimationCurve<float>**>(reinterpret_cast<char*>(self) + sizeof(MonoObject));
+}
+
+AnimationCurve<float>& CurveOf(MonoObject* self) {
+    if (self == nullptr || CurveSlot(self) == nullptr) {
+        RaiseNullExceptionObject(self);
+    }
+    return *CurveSlot(self);
+}
+
+// Key indices come from scripts: outside the keys is the script's mistake, not a crash.
+int CheckedKeyIndex(const AnimationCurve<float>& curve, int index) {
+    if (index < 0 || index >= curve.GetKeyCount()) {
+        RaiseIndexOutOfRangeException("%s", "");
+    }
+    return index;
+}
+
+void CurveSetKeys(MonoObject* self, MonoArray* keys) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    int count = ManagedArrayLengthOrZero(keys);
+    const Keyframe<float>* first =
+        count > 0 ? reinterpret_cast<const Keyframe<float>*>(mono_array_addr_with_size(keys, sizeof(Keyframe<float>), 0))
+                  : nullptr;
+    curve.Assign(first, first + count);
+    curve.Sort();
+    curve.InvalidateCache();
+}
+
+void CurveInit(MonoObject* self, MonoArray* keys) {
+    CurveSlot(self) = new AnimationCurve<float>();
+    if (keys != nullptr) {
+        CurveSetKeys(self, keys);
+    }
+}
+
+void CurveCleanup(MonoObject* self) {
+    delete CurveSlot(self);
+    CurveSlot(self) = nullptr;
+}
+
+float CurveEvaluate(MonoObject* self, float time) { return CurveOf(self).Evaluate(time); }
+int CurveAddKey(MonoObject* self, float time, float value) { return CurveOf(self).AddKeyAutoTangents(time, value); }
+int CurveAddKeyInternal(MonoObject* self, Keyframe<float>* key) { return CurveOf(self).AddKey(*key); }
+int CurveMoveKey(MonoObject* self, int index, Keyframe<float>* key) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    return curve.MoveKey(CheckedKeyIndex(curve, index), *key);
+}
+void CurveRemoveKey(MonoObject* self, int index) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    int checked = CheckedKeyIndex(curve, index);
+    curve.RemoveKeys(curve.begin() + checked, curve.begin() + checked + 1);
+}
+int CurveLength(MonoObject* self) { return CurveOf(self).GetKeyCount(); }
+Keyframe<float> CurveGetKey(MonoObject* self, int index) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    return curve.GetKey(CheckedKeyIndex(curve, index));
+}
+MonoArray* CurveGetKeys(MonoObject* self) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    int count = curve.GetKeyCount();
+    MonoArray* keys = NewManagedArray(GetMonoManager().GetCommonClasses().keyframe, count);
+    for (int i = 0; i < count; ++i) {
+        *reinterpret_cast<Keyframe<float>*>(mono_array_addr_with_size(keys, sizeof(Keyframe<float>), i)) =
+            curve.GetKey(i);
+    }
+    return keys;
+}
+void CurveSmoothTangents(MonoObject* self, int index, float weight) {
+    AnimationCurve<float>& curve = CurveOf(self);
+    curve.SmoothKeySlope(CheckedKeyIndex(curve, index), weight);
+}
+int CurveGetPreWrapMode(MonoObject* self) { return CurveOf(self).GetPreInfinity(); }
+void CurveSetPreWrapMode(MonoObject* self, int mode) { CurveOf(self).SetPreInfinity(mode); }
+int CurveGetPostWrapMode(MonoObject* self) { return CurveOf(self).GetPostInfinity(); }
+void CurveSetPostWrapMode(MonoObject* self, int mode) { CurveOf(self).SetPostInfinity(mode); }
 
 const char* const kNames[] = {
     "OrvexEngine.AnimationEvent::Create",
@@ -278,6 +379,22 @@ const char* const kNames[] = {
     "OrvexEngine.AnimationClip::AddEventInternal",
     "OrvexEngine.AnimationClip::INTERNAL_get_localBounds",
     "OrvexEngine.AnimationClip::INTERNAL_set_localBounds",
+    "OrvexEngine.AnimationCurve::Cleanup",
+    "OrvexEngine.AnimationCurve::Evaluate",
+    "OrvexEngine.AnimationCurve::AddKey",
+    "OrvexEngine.AnimationCurve::INTERNAL_CALL_AddKey_Internal",
+    "OrvexEngine.AnimationCurve::INTERNAL_CALL_MoveKey",
+    "OrvexEngine.AnimationCurve::RemoveKey",
+    "OrvexEngine.AnimationCurve::get_length",
+    "OrvexEngine.AnimationCurve::SetKeys",
+    "OrvexEngine.AnimationCurve::GetKey_Internal",
+    "OrvexEngine.AnimationCurve::GetKeys",
+    "OrvexEngine.AnimationCurve::SmoothTangents",
+    "OrvexEngine.AnimationCurve::get_preWrapMode",
+    "OrvexEngine.AnimationCurve::set_preWrapMode",
+    "OrvexEngine.AnimationCurve::get_postWrapMode",
+    "OrvexEngine.AnimationCurve::set_postWrapMode",
+    "OrvexEngine.AnimationCurve::Init",
     "OrvexEngine.AnimationState::get_enabled",
     "OrvexEngine.AnimationState::set_enabled",
     "OrvexEngine.AnimationState::get_weight",
@@ -331,6 +448,12 @@ const char* const kNames[] = {
     "OrvexEngine.Animation::GetState",
     "OrvexEngine.Animation::GetStateAtIndex",
     "OrvexEngine.Animation::GetStateCount",
+    "OrvexEngine.Animation::get_animateOnlyIfVisible",
+    "OrvexEngine.Animation::set_animateOnlyIfVisible",
+    "OrvexEngine.Animation::get_cullingType",
+    "OrvexEngine.Animation::set_cullingType",
+    "OrvexEngine.Animation::INTERNAL_get_localBounds",
+    "OrvexEngine.Animation::INTERNAL_set_localBounds",
     nullptr,
 };
 
@@ -365,6 +488,22 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(AddEvent),
     ORVEX_BINDING(GetLocalBounds),
     ORVEX_BINDING(SetLocalBounds),
+    ORVEX_BINDING(CurveCleanup),
+    ORVEX_BINDING(CurveEvaluate),
+    ORVEX_BINDING(CurveAddKey),
+    ORVEX_BINDING(CurveAddKeyInternal),
+    ORVEX_BINDING(CurveMoveKey),
+    ORVEX_BINDING(CurveRemoveKey),
+    ORVEX_BINDING(CurveLength),
+    ORVEX_BINDING(CurveSetKeys),
+    ORVEX_BINDING(CurveGetKey),
+    ORVEX_BINDING(CurveGetKeys),
+    ORVEX_BINDING(CurveSmoothTangents),
+    ORVEX_BINDING(CurveGetPreWrapMode),
+    ORVEX_BINDING(CurveSetPreWrapMode),
+    ORVEX_BINDING(CurveGetPostWrapMode),
+    ORVEX_BINDING(CurveSetPostWrapMode),
+    ORVEX_BINDING(CurveInit),
     ORVEX_BINDING(GetStateEnabled),
     ORVEX_BINDING(SetStateEnabled),
     ORVEX_BINDING(GetStateWeight),
@@ -418,6 +557,12 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(GetStateByName),
     ORVEX_BINDING(GetStateAtIndex),
     ORVEX_BINDING(GetStateCount),
+    ORVEX_BINDING(GetAnimateOnlyIfVisible),
+    ORVEX_BINDING(SetAnimateOnlyIfVisible),
+    ORVEX_BINDING(GetCullingType),
+    ORVEX_BINDING(SetCullingType),
+    ORVEX_BINDING(GetAnimationLocalBounds),
+    ORVEX_BINDING(SetAnimationLocalBounds),
 };
 
 }  // namespace

@@ -58,6 +58,8 @@ TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
         {"Random", 9},        {"Input", 58},         {"OrvexEngineApplication", 45}, {"Utils", 39},
         {"Stereo3d", 23},     {"DTV", 42},           {"DTVStats", 25},
         {"NewDynamics", 346},
+        {"Math", 31},
+        {"TextAsset", 2},     {"ProceduralMaterial", 1}, {"ParticleSystem", 50}, {"Animations", 105},
     };
     const auto& table = BindingTable();
     const char* order[] = {"BaseClass", "Animations", "Graphics", "GUI", "GUIUtility", "Gizmos", "Math",

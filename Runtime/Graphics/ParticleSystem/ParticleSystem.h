@@ -129,6 +129,33 @@ public:
     // The script start colour: the maximum colour of startColor as floats.
     ColorRGBAFloat GetStartColor() const { return ColorRGBAFloat(initial.startColor.maxColor); }
     void SetStartColor(const ColorRGBAFloat& value) { initial.startColor.maxColor = ColorRGBAByte::FromColorRGBAFloat(value); }
+    // The script properties; the curve-valued ones read and write their constant.
+    float GetStartDelay() const { return m_Config->startDelay; }
+    void SetStartDelay(float value) { m_Config->startDelay = value; }
+    bool IsPlaying() const { return m_Runtime->playing; }
+    bool GetLooping() const { return m_Config->looping; }
+    void SetLooping(bool value) { m_Config->looping = value; }
+    bool GetPlayOnAwake() const { return m_Config->playOnAwake; }
+    void SetPlayOnAwake(bool value) { m_Config->playOnAwake = value; }
+    float GetTime() const { return m_Runtime->time; }
+    void SetTime(float value) { m_Runtime->time = value; }
+    float GetDuration() const { return m_Config->lengthInSec; }
+    float GetPlaybackSpeed() const { return m_Config->speed; }
+    void SetPlaybackSpeed(float value) { m_Config->speed = value; }
+    bool GetEnableEmission() const { return emission.enabled; }
+    void SetEnableEmission(bool value) { emission.enabled = value; }
+    float GetEmissionRate() const { return emission.settings.rate.scalar; }
+    void SetEmissionRate(float value) { emission.settings.rate.SetScalar(value); }
+    float GetStartSpeed() const { return initial.startSpeed.scalar; }
+    void SetStartSpeed(float value) { initial.startSpeed.SetScalar(value); }
+    float GetStartSize() const { return initial.startSize.scalar; }
+    void SetStartSize(float value) { initial.startSize.SetScalar(value); }
+    float GetStartRotation() const { return initial.startRotation.scalar; }
+    void SetStartRotation(float value) { initial.startRotation.SetScalar(value); }
+    float GetStartLifetime() const { return initial.startLifetime.scalar; }
+    void SetStartLifetime(float value) { initial.startLifetime.SetScalar(value); }
+    float GetGravityModifier() const { return initial.gravityModifier; }
+    void SetGravityModifier(float value) { initial.gravityModifier = value; }
 
     // The simulation pieces, public for the modules and the renderer.
     void Advance(float dt, bool fixedStep);

@@ -100,7 +100,7 @@ TEST(MonoManager, EveryClassIDMapsToItsNearestManagedAncestor) {
         {4, "Transform"},           // its own class
         {114, "MonoBehaviour"},     // its own class
         {65, "BoxCollider"},        // its own class, below Collider
-        {49, "Object"},             // TextAsset: NamedObject, EditorExtension have none either
+        {49, "TextAsset"},          // its own class, right below Object
         {116, "Object"},            // a manager
         {20, "Camera"},
     };

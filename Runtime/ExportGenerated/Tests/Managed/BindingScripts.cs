@@ -518,3 +518,199 @@ public static class RendererScripts
     public static void SetSubsetIndex(Renderer renderer, int index, int subset) { renderer.SetSubsetIndex(index, subset); }
     public static void Render(Renderer renderer) { renderer.Render(0); }
 }
+
+public static class MathScripts
+{
+    // Fixed point by hand: formatting floats needs culture data the test runtime lacks.
+    public static string F(float v)
+    {
+        long n = (long)System.Math.Round((double)v * 1000000.0);
+        string sign = n < 0 ? "-" : "";
+        if (n < 0) n = -n;
+        string fraction = (n % 1000000).ToString();
+        while (fraction.Length < 6) fraction = "0" + fraction;
+        return sign + (n / 1000000) + "." + fraction;
+    }
+    static string V(Vector3 v) { return "(" + F(v.x) + ", " + F(v.y) + ", " + F(v.z) + ")"; }
+    static string Q(Quaternion q) { return "(" + F(q.x) + ", " + F(q.y) + ", " + F(q.z) + ", " + F(q.w) + ")"; }
+    static Vector3 Forward(Quaternion q)
+    {
+        Matrix4x4 m = Matrix4x4.TRS(new Vector3(0, 0, 0), q, new Vector3(1, 1, 1));
+        return new Vector3(m.m02, m.m12, m.m22);
+    }
+
+    public static string Inverse() { return Q(Quaternion.Inverse(new Quaternion(0, 0, 0, 2))); }
+    public static string Powers()
+    {
+        return Mathf.IsPowerOfTwo(0) + " " + Mathf.IsPowerOfTwo(6) + " " + Mathf.IsPowerOfTwo(8) + " "
+            + Mathf.ClosestPowerOfTwo(6) + " " + Mathf.NextPowerOfTwo(5);
+    }
+    public static string AngleAxis()
+    {
+        return Q(Quaternion.AngleAxis(90, new Vector3(0, 2, 0))) + " " + Q(Quaternion.AngleAxis(90, new Vector3(0, 0, 0)))
+            + " " + Q(Quaternion.AxisAngle(new Vector3(0, 0, 3), 3.1415927f));
+    }
+    public static string LookRotation(Vector3 forward, Vector3 up)
+    {
+        Quaternion q = Quaternion.LookRotation(forward, up);
+        return Q(q) + " " + V(Forward(q));
+    }
+    public static string Ortho()
+    {
+        Matrix4x4 m = Matrix4x4.Ortho(-1, 1, -1, 1, -1, 1);
+        Matrix4x4 n = Matrix4x4.Ortho(0, 4, 0, 2, 1, 3);
+        return F(m.m00) + " " + F(m.m22) + " " + F(m.m23) + " " + F(m.m33) + " | " + F(n.m00) + " " + F(n.m11)
+            + " " + F(n.m22) + " " + F(n.m03) + " " + F(n.m13) + " " + F(n.m23) + " " + F(n.m32);
+    }
+    public static string Slerps()
+    {
+        Quaternion a = new Quaternion(0, 0, 0, 1);
+        Quaternion b = Quaternion.AngleAxis(90, new Vector3(0, 1, 0));
+        return (Q(Quaternion.Slerp(a, b, 2)) == Q(Quaternion.Slerp(a, b, 1))) + " " + Q(Quaternion.UnclampedSlerp(a, b, 2))
+            + " " + Q(Quaternion.Slerp(a, b, -1)) + " " + V(Vector3.Slerp(new Vector3(1, 0, 0), new Vector3(0, 0, 2), 5));
+    }
+    public static string Matrices()
+    {
+        Matrix4x4 trs = Matrix4x4.TRS(new Vector3(1, 2, 3), new Quaternion(0, 0, 0, 1), new Vector3(2, 2, 2));
+        Matrix4x4 inverse = Matrix4x4.Inverse(trs);
+        Matrix4x4 transposed = Matrix4x4.Transpose(trs);
+        Matrix4x4 zero = new Matrix4x4();
+        Matrix4x4 ignored;
+        return F(trs.m03) + " " + F(trs.m13) + " " + F(trs.m23) + " " + F(inverse.m00) + " " + F(inverse.m03) + " "
+            + F(transposed.m30) + " " + trs.isIdentity + " " + Matrix4x4.TRS(new Vector3(0, 0, 0), new Quaternion(0, 0, 0, 1), new Vector3(1, 1, 1)).isIdentity
+            + " " + Matrix4x4.Invert(trs, out ignored) + " " + Matrix4x4.Invert(zero, out ignored);
+    }
+    public static string Boxes()
+    {
+        Bounds box = new Bounds();
+        box.center = new Vector3(0, 0, 0);
+        box.extents = new Vector3(1, 1, 1);
+        Ray ray = new Ray();
+        ray.m_Origin = new Vector3(-5, 0, 0);
+        ray.m_Direction = new Vector3(1, 0, 0);
+        float distance;
+        bool hit = box.IntersectRay(ray, out distance);
+        return box.Contains(new Vector3(1, 0, 0)) + " " + box.Contains(new Vector3(1.5f, 0, 0)) + " "
+            + F(box.SqrDistance(new Vector3(3, 0, 0))) + " " + hit + " " + F(distance);
+    }
+    public static string AxisOf(Quaternion q)
+    {
+        Vector3 axis;
+        float angle;
+        q.ToAxisAngleRad(out axis, out angle);
+        return V(axis) + " " + F(angle);
+    }
+    public static string Gamma() { return F(Mathf.GammaToLinearSpace(0.5f)) + " " + F(Mathf.LinearToGammaSpace(0.5f)) + " " + F(Mathf.PerlinNoise(1.5f, 2.5f)); }
+}
+
+public static class TextAssetScripts
+{
+    public static string Read(TextAsset asset)
+    {
+        byte[] bytes = asset.bytes;
+        string text = "'" + asset.text + "' " + bytes.Length + ":";
+        foreach (byte b in bytes)
+            text += " " + b;
+        return text;
+    }
+    public static void ReadText(TextAsset asset) { string unused = asset.text; }
+    public static void StopRebuilds() { ProceduralMaterial.StopRebuilds(); }
+}
+
+public static class ParticleScripts
+{
+    public static string Get(ParticleSystem system, int length)
+    {
+        ParticleSystem.Particle[] particles = length < 0 ? null : new ParticleSystem.Particle[length];
+        int copied = system.GetParticles(particles);
+        string text = copied.ToString();
+        if (particles != null && copied > 0)
+            text += " " + (int)particles[0].size + " " + (int)particles[copied - 1].size;
+        return text;
+    }
+    public static int Set(ParticleSystem system, int length, int size)
+    {
+        ParticleSystem.Particle[] particles = new ParticleSystem.Particle[length];
+        for (int i = 0; i < length; i++)
+        {
+            particles[i].size = i + 1;
+            particles[i].lifetime = 5;
+            particles[i].startLifetime = 5;
+        }
+        system.SetParticles(particles, size);
+        return system.particleCount;
+    }
+    public static string Properties(ParticleSystem system)
+    {
+        system.startSpeed = 7;
+        system.emissionRate = 3;
+        system.loop = false;
+        system.gravityModifier = 0.5f;
+        Color c = new Color();
+        c.r = 1; c.g = 0; c.b = 0; c.a = 1;
+        system.startColor = c;
+        return MathScripts.F(system.startSpeed) + " " + MathScripts.F(system.emissionRate) + " " + system.loop + " "
+            + MathScripts.F(system.gravityModifier) + " " + MathScripts.F(system.startColor.r) + " "
+            + MathScripts.F(system.startColor.g) + " " + system.isPlaying;
+    }
+    public static float LengthScale(ParticleSystemRenderer renderer, float value) { renderer.lengthScale = value; return renderer.lengthScale; }
+}
+
+public static class CurveScripts
+{
+    static Keyframe Key(float time, float value)
+    {
+        Keyframe key = new Keyframe();
+        key.time = time;
+        key.value = value;
+        return key;
+    }
+    static string Times(AnimationCurve curve)
+    {
+        string text = curve.length.ToString() + ":";
+        foreach (Keyframe key in curve.keys)
+            text += " " + (int)key.time + "=" + (int)key.value;
+        return text;
+    }
+    public static string SortedKeys()
+    {
+        AnimationCurve curve = new AnimationCurve(Key(2, 20), Key(0, 0), Key(1, 10));
+        string text = Times(curve) + " | " + (int)curve.Evaluate(1) + " " + curve.AddKey(Key(1, 5)) + " " + curve.AddKey(3, 30);
+        curve.RemoveKey(0);
+        text += " | " + Times(curve);
+        curve.keys = null;
+        text += " | " + Times(curve);
+        curve.Cleanup();
+        return text;
+    }
+    public static void KeyAt(int index)
+    {
+        AnimationCurve curve = new AnimationCurve(Key(0, 0), Key(1, 1));
+        try { Keyframe unused = curve[index]; }
+        finally { curve.Cleanup(); }
+    }
+    public static void RemoveAt(int index)
+    {
+        AnimationCurve curve = new AnimationCurve(Key(0, 0));
+        try { curve.RemoveKey(index); }
+        finally { curve.Cleanup(); }
+    }
+    public static void AfterCleanup()
+    {
+        AnimationCurve curve = new AnimationCurve(Key(0, 0));
+        curve.Cleanup();
+        curve.Evaluate(0);
+    }
+}
+
+public static class EventScripts
+{
+    public static int ReadTime(AnimationEvent animationEvent) { return (int)animationEvent.time; }
+    public static void WriteTime(AnimationEvent animationEvent) { animationEvent.time = 4; }
+    public static int OwnEvent()
+    {
+        AnimationEvent own = new AnimationEvent();
+        own.time = 3;
+        return (int)own.time;
+    }
+}

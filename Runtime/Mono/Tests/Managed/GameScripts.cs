@@ -509,7 +509,8 @@ public static class AnimationScripting
         text += " " + clone.name + " " + animation.GetStateCount() + " " + (animation.GetStateAtIndex(0) == walk);
         animation.Stop("walk");
         text += " " + animation.isPlaying;
-        try { animation.GetStateAtIndex(99); } catch (IndexOutOfRangeException e) { text += " " + e.Message; }
+        try { animation.GetStateAtIndex(99); } catch (OrvexException e) { text += " " + e.Message; }
+        try { animation.GetStateAtIndex(-1); } catch (OrvexException e) { text += " " + e.Message; }
         return text;
     }
 }
@@ -594,5 +595,24 @@ public class ClipFeeder : OrvexEngine.Object
     void InvokePCMSetPositionCallback_Internal(int position)
     {
         lastPosition = position;
+    }
+}
+
+public static class AnimationCulling
+{
+    public static string Run(Animation animation)
+    {
+        string text = animation.cullingType + " " + animation.animateOnlyIfVisible;
+        animation.animateOnlyIfVisible = true;
+        text += " " + animation.cullingType + " " + animation.animateOnlyIfVisible;
+        Bounds box = new Bounds();
+        box.center.x = 1;
+        box.extents.y = 2;
+        animation.localBounds = box;
+        Bounds back = animation.localBounds;
+        text += " " + animation.cullingType + " " + animation.animateOnlyIfVisible + " " + (int)back.center.x + " " + (int)back.extents.y;
+        animation.animateOnlyIfVisible = false;
+        text += " " + animation.cullingType;
+        return text;
     }
 }

@@ -78,7 +78,7 @@ namespace OrvexEngine
     public class WaitForSeconds : YieldInstruction { public float m_Seconds; public WaitForSeconds(float seconds) { m_Seconds = seconds; } }
 
     [StructLayout(LayoutKind.Sequential)]
-    public class AnimationCurve { public IntPtr m_Ptr; }
+    public partial class AnimationCurve { public IntPtr m_Ptr; }
 
     // Owns a native event made by the constructor, or refers to one being delivered.
     [StructLayout(LayoutKind.Sequential)]
@@ -125,7 +125,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void RemoveMixingTransform(Transform mix);
     }
 
-    public sealed class Animation : Behaviour
+    public sealed partial class Animation : Behaviour
     {
         public extern AnimationClip clip { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern bool playAutomatically { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
@@ -178,12 +178,13 @@ namespace OrvexEngine
     public class IDList { public IntPtr m_Ptr; }
 
     public struct Vector2 { public float x, y; }
-    public struct Vector3 { public float x, y, z; }
+    public partial struct Vector3 { public float x, y, z; }
     public struct Vector4 { public float x, y, z, w; }
-    public struct Quaternion { public float x, y, z, w; }
+    public partial struct Quaternion { public float x, y, z, w; }
     public struct Rect { public float x, y, width, height; }
-    public struct Matrix4x4 { public float m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33; }
-    public struct Bounds { public Vector3 center, extents; }
+    // Column by column, as the engine's matrices lie in memory.
+    public partial struct Matrix4x4 { public float m00, m10, m20, m30, m01, m11, m21, m31, m02, m12, m22, m32, m03, m13, m23, m33; }
+    public partial struct Bounds { public Vector3 center, extents; }
     public struct Resolution { public int width, height, refreshRate; }
     public struct Particle { public Vector3 position, velocity; public float energy, startEnergy, size, rotation, angularVelocity; }
     public struct Color { public float r, g, b, a; }

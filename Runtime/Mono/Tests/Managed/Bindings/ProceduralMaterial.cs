@@ -1,0 +1,9 @@
+using System.Runtime.CompilerServices;
+
+namespace OrvexEngine
+{
+    public class ProceduralMaterial : Material
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void StopRebuilds();
+    }
+}
