@@ -73,6 +73,8 @@ namespace OrvexEngine
 
     public class Material : Object
     {
+        // Engine-made materials (procedural ones) get their native object from the engine.
+        internal Material() {}
         public Material(string contents) { Internal_CreateWithString(this, contents); }
         public Material(Shader shader) { Internal_CreateWithShader(this, shader); }
         public Material(Material source) { Internal_CreateWithMaterial(this, source); }

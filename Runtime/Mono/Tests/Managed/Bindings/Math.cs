@@ -2,7 +2,12 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public struct Ray { public Vector3 m_Origin, m_Direction; }
+    public struct Ray
+    {
+        public Vector3 m_Origin, m_Direction;
+        public Vector3 origin { get { return m_Origin; } set { m_Origin = value; } }
+        public Vector3 direction { get { return m_Direction; } set { m_Direction = value; } }
+    }
 
     public partial struct Vector3
     {

@@ -336,8 +336,6 @@ namespace OrvexEngine
     }
 
     [StructLayout(LayoutKind.Sequential)]
-    public struct Ray { public Vector3 origin; public Vector3 direction; }
-    [StructLayout(LayoutKind.Sequential)]
     public struct JointSpring { public float spring, damper, targetPosition; }
     [StructLayout(LayoutKind.Sequential)]
     public struct WheelFrictionCurve { public float extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffnessFactor; }
