@@ -9,6 +9,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Shadows.h"
@@ -215,18 +216,10 @@ ForwardLoopState::ForwardLoopState() {
 
 bool ForwardPassAllowed(int qualityOptions, int requiredOptions, int lightMode, bool lightmapped, bool rgbmLightmaps,
                         bool vertexFallback, bool hasAdditionalLights) {
+    if (vertexFallback) return VertexPassAllowed(qualityOptions, requiredOptions, lightMode, lightmapped, rgbmLightmaps);
     if ((requiredOptions & ~qualityOptions) != 0) return false;
-    if (!vertexFallback) {
-        if (lightMode == Lumeloom::kLightModeAlways || lightMode == Lumeloom::kLightModeForwardBase) return true;
-        return lightMode == Lumeloom::kLightModeForwardAdd && hasAdditionalLights;
-    }
-    switch (lightMode) {
-        case Lumeloom::kLightModeAlways: return true;
-        case Lumeloom::kLightModeVertex: return !lightmapped;
-        case Lumeloom::kLightModeVertexLM: return lightmapped && !rgbmLightmaps;
-        case Lumeloom::kLightModeVertexLMRGBM: return lightmapped && rgbmLightmaps;
-        default: return false;
-    }
+    if (lightMode == Lumeloom::kLightModeAlways || lightMode == Lumeloom::kLightModeForwardBase) return true;
+    return lightMode == Lumeloom::kLightModeForwardAdd && hasAdditionalLights;
 }
 
 void RunForwardRenderLoop(ForwardLoopState& state, RenderLoopContext& context, dynamic_array<RenderObject>& objects,
