@@ -127,13 +127,25 @@ public:
     PlayerServices() : m_Movie(m_MovieHost) {}
 
     void RenderOffscreenCameras() override {
-        if (RenderManager* manager = GetRenderManagerPtr()) manager->RenderOffscreenCameras();
+        if (RenderManager* manager = WindowSizedRenderManager()) manager->RenderOffscreenCameras();
     }
     void RenderCameras() override {
-        if (RenderManager* manager = GetRenderManagerPtr()) manager->RenderCameras();
+        if (RenderManager* manager = WindowSizedRenderManager()) manager->RenderCameras();
     }
 
     MoviePlayback& Movie() { return m_Movie; }
+
+    // Cameras size their pixel rectangles from the render manager's window: it follows the
+    // TV window, whatever resolution was last asked for.
+    RenderManager* WindowSizedRenderManager() {
+        RenderManager* manager = GetRenderManagerPtr();
+        if (manager == nullptr) return nullptr;
+        const Rectf window(0.0f, 0.0f, static_cast<float>(m_Window.GetWindowWidth()),
+                           static_cast<float>(m_Window.GetWindowHeight()));
+        const Rectf current = manager->GetWindowRect();
+        if (current.width != window.width || current.height != window.height) manager->SetWindowRect(window);
+        return manager;
+    }
 
     // Engine.
     void CreateScreenManager() override {

@@ -193,11 +193,14 @@ bool WriteSampleData(const std::string& folder, std::string& error) {
     sun.SetType(Light::kDirectional);
     sun.SetColor(ColorRGBAFloat(1.0f, 0.96f, 0.88f));
     sun.SetIntensity(0.7f);
+    // The sample has no lightmaps: both lights light it in real time.
+    sun.SetLightmapping(Light::kRealtimeOnly);
     Light& lamp =
         ComponentOf<Light>(*scene.AddGameObject("Point Light", Vector3f(1.5f, 2.0f, -1.5f), Vector3f(0, 0, 0), "Light"));
     lamp.SetType(Light::kPoint);
     lamp.SetColor(ColorRGBAFloat(1.0f, 0.7f, 0.4f));
     lamp.SetRange(8.0f);
+    lamp.SetLightmapping(Light::kRealtimeOnly);
 
     const Vector3f none(0, 0, 0);
     AddRenderer(scene, "Ground", plane, ground, none, none, Vector3f(1, 1, 1));
