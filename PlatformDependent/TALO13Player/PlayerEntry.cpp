@@ -12,6 +12,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
@@ -280,6 +281,8 @@ public:
         if (TimeManager* time = GetTimeManagerPtr()) {
             time->DidSyncLevelLoad();
         }
+        // The first level's lights wake before its render settings are in their slot.
+        Light::AddUnlistedLightsToManager();
         // The loaded level's systems take their first step before its first frame.
         ParticleSystem::UpdateAll();
         ParticleEmitter::UpdateAllParticleSystems();

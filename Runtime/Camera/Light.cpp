@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 IMPLEMENT_OBJECT_SERIALIZE(Light)
 
@@ -128,6 +129,17 @@ void Light::WakeAfterLoad(int mode) {
     }
     m_VertexDataValid = false;
     UpdateLightKeyword();
+}
+
+void Light::AddUnlistedLightsToManager() {
+    LightManager* manager = GetLevelLightManager();
+    if (manager == nullptr) return;
+    std::vector<Object*> lights;
+    Object::FindObjectsOfType(GetClassIDStatic(), &lights, false);
+    for (Object* object : lights) {
+        Light* light = static_cast<Light*>(object);
+        if (light->IsAddedToManager() && !light->IsInList()) manager->AddLight(light);
+    }
 }
 
 void Light::AddToManager() {
