@@ -3,6 +3,8 @@
 #include "Runtime/Mono/InternalCall.h"
 
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 // One source of bindings: the managed names, closed by a null pointer, and the native
 // entries at the same indices.
@@ -22,6 +24,22 @@ struct BindingUnit {
     const BindingUnit& accessor() {                                                                       \
         static const BindingUnit unit = {unitName, namesArray, functionsArray};                          \
         return unit;                                                                                      \
+    }
+
+// A unit too large for one source is joined from runs, each a BindingUnit of its own source
+// (made with ORVEX_BINDING_UNIT), in the order given.
+struct JoinedBindingUnit {
+    JoinedBindingUnit(const char* unitName, std::initializer_list<const BindingUnit& (*)()> runs);
+    std::vector<const char*> names;
+    std::vector<const void*> functions;
+    BindingUnit unit;
+};
+
+#define ORVEX_JOINED_BINDING_UNIT(accessor, unitName, ...)                                      \
+    const BindingUnit& accessor() {                                                             \
+        /* Never destroyed: the runtime keeps the functions and the table the names. */         \
+        static const JoinedBindingUnit* joined = new JoinedBindingUnit(unitName, {__VA_ARGS__}); \
+        return joined->unit;                                                                    \
     }
 
 // The registrar: every name up to the null one, with the function at its index.

@@ -1,4 +1,5 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+#include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingRuns.h"
 #include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingHelpers.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
@@ -28,8 +29,8 @@
 #include <cstring>
 #include <mutex>
 
-// The rendering classes' entries. The table below follows the registration order of the
-// classes; the entries of the classes not built yet go in at their places.
+// The rendering classes' entries: the meshes', renderers', materials' and shaders' here, in
+// registration order; the unit joins them with the runs of its other sources.
 
 namespace {
 
@@ -872,4 +873,8 @@ const void* const kFunctions[] = {
 
 }  // namespace
 
-ORVEX_BINDING_UNIT(GraphicsBindings, "Graphics", kNames, kFunctions)
+ORVEX_BINDING_UNIT(GraphicsMeshAndMaterialBindings, "Graphics", kNames, kFunctions)
+
+ORVEX_JOINED_BINDING_UNIT(GraphicsBindings, "Graphics", GraphicsMeshAndMaterialBindings, GraphicsTextureBindings,
+                          GraphicsDrawingBindings, GraphicsSettingsBindings, GraphicsComponentBindings,
+                          GraphicsLegacyParticleBindings, GraphicsGUIElementBindings)

@@ -1,7 +1,8 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+#include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingRuns.h"
 
-// Units whose entries are not built yet: each registers nothing until its own source
-// replaces its line here.
+// Units and runs whose entries are not built yet: each registers nothing until its own
+// source replaces its line here.
 #define ORVEX_PENDING_UNIT(accessor, unitName)                     \
     const BindingUnit& accessor() {                                \
         static const char* const names[] = {nullptr};              \
@@ -10,15 +11,39 @@
     }
 
 ORVEX_PENDING_UNIT(GUIBindings, "GUI")
+
 ORVEX_PENDING_UNIT(GUIUtilityBindings, "GUIUtility")
+
 ORVEX_PENDING_UNIT(GizmosBindings, "Gizmos")
+
 ORVEX_PENDING_UNIT(NavMeshBindings, "NavMesh")
+
 ORVEX_PENDING_UNIT(NavMeshPathBindings, "NavMeshPathBindings")
+
 ORVEX_PENDING_UNIT(NavMeshAgentBindings, "NavMeshAgent")
+
 ORVEX_PENDING_UNIT(OrvexEngineCameraBindings, "OrvexEngineCamera")
+
 ORVEX_PENDING_UNIT(LODGroupBindings, "LODGroup")
+
 ORVEX_PENDING_UNIT(LightBindings, "Light")
+
 ORVEX_PENDING_UNIT(AndroidJNIBindings, "AndroidJNI")
+
 ORVEX_PENDING_UNIT(LightProbeGroupBindings, "LightProbeGroup")
+
 ORVEX_PENDING_UNIT(NetworkBindings, "Network")
+
 ORVEX_PENDING_UNIT(TerrainsBindings, "Terrains")
+
+ORVEX_PENDING_UNIT(GraphicsTextureBindings, "Graphics")
+
+ORVEX_PENDING_UNIT(GraphicsDrawingBindings, "Graphics")
+
+ORVEX_PENDING_UNIT(GraphicsSettingsBindings, "Graphics")
+
+ORVEX_PENDING_UNIT(GraphicsComponentBindings, "Graphics")
+
+ORVEX_PENDING_UNIT(GraphicsLegacyParticleBindings, "Graphics")
+
+ORVEX_PENDING_UNIT(GraphicsGUIElementBindings, "Graphics")

@@ -6,6 +6,20 @@ void RegisterBindingUnit(const BindingUnit& unit) {
     }
 }
 
+JoinedBindingUnit::JoinedBindingUnit(const char* unitName, std::initializer_list<const BindingUnit& (*)()> runs)
+    : unit{unitName, nullptr, nullptr} {
+    for (const BindingUnit& (*run)() : runs) {
+        const BindingUnit& part = run();
+        for (int i = 0; part.names[i] != nullptr; ++i) {
+            names.push_back(part.names[i]);
+            functions.push_back(part.functions[i]);
+        }
+    }
+    names.push_back(nullptr);
+    unit.names = names.data();
+    unit.functions = functions.data();
+}
+
 int BindingUnitEntryCount(const BindingUnit& unit) {
     int count = 0;
     while (unit.names[count] != nullptr) {

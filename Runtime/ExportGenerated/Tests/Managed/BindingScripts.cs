@@ -6,21 +6,21 @@ using Random = OrvexEngine.Random;
 using System.Collections;
 using OrvexEngine;
 
-public class UnusedScript : MonoBehaviour {}
+public partial class UnusedScript : MonoBehaviour {}
 
-public class Receiver : MonoBehaviour
+public partial class Receiver : MonoBehaviour
 {
     public static string heard = "";
     void Hear(object value) { heard += name + ":" + value + ";"; }
 }
 
-public class Invoked : MonoBehaviour
+public partial class Invoked : MonoBehaviour
 {
     public static int calls;
     void Ping() { calls++; }
 }
 
-public static class BindingScripts
+public static partial class BindingScripts
 {
     static string Names(GameObject gameObject)
     {
@@ -130,21 +130,21 @@ public static class BindingScripts
     }
 }
 
-public static class ComponentScripts
+public static partial class ComponentScripts
 {
     public static string GameObjectOf(Component component) { return component.gameObject == null ? "null" : component.gameObject.name; }
     public static Transform TransformOf(Component component) { return component.transform; }
 }
 
-public class Settings : ScriptableObject {}
+public partial class Settings : ScriptableObject {}
 
-public static class ScriptableScripts
+public static partial class ScriptableScripts
 {
     public static ScriptableObject MadeWithNew() { return new Settings(); }
     public static ScriptableObject ByName(string name) { return ScriptableObject.CreateInstance(name); }
 }
 
-public static class ResourceScripts
+public static partial class ResourceScripts
 {
     public static string LoadAllNames(string folder)
     {
@@ -161,7 +161,7 @@ public static class ResourceScripts
     public static Object LoadWithoutType(string path) { return Resources.Load(path, null); }
 }
 
-public static class InputScripts
+public static partial class InputScripts
 {
     public static bool KeyByCode(int code) { return Input.GetKeyInt(code); }
     public static bool KeyByName(string name) { return Input.GetKeyString(name); }
@@ -199,7 +199,7 @@ public static class InputScripts
     }
 }
 
-public static class PrefsScripts
+public static partial class PrefsScripts
 {
     public static void SetString(string key, string value) { PlayerPrefs.SetString(key, value); }
     public static void SetFloat(string key, float value) { PlayerPrefs.SetFloat(key, value); }
@@ -219,7 +219,7 @@ public static class PrefsScripts
     public static bool RenderTextureFormat(int format) { return SystemInfo.SupportsRenderTextureFormat(format); }
 }
 
-public static class ApplicationScripts
+public static partial class ApplicationScripts
 {
     public static float[] StreamProgress(int level)
     {
@@ -252,7 +252,7 @@ public static class ApplicationScripts
     public static int TargetFrameRate(int rate) { Application.targetFrameRate = rate; return Application.targetFrameRate; }
 }
 
-public static class WWWScripts
+public static partial class WWWScripts
 {
     public static WWW Start(string url, string[] headers) { return new WWW(url, null, headers); }
     public static WWW Post(string url, string[] headers) { return new WWW(url, new byte[] { 104, 105 }, headers); }
@@ -269,7 +269,7 @@ public static class WWWScripts
     public static Object Ogg(WWW www) { return www.oggVorbis; }
 }
 
-public static class TVScripts
+public static partial class TVScripts
 {
     public static bool SetEnabled(bool enabled) { Stereo3d.enabled = enabled; return Stereo3d.enabled; }
     public static void SetMode(int mode) { Stereo3d.mode = mode; }
@@ -293,7 +293,7 @@ public static class TVScripts
     public static string Bytes(long count) { return DTVRuntimeStats.FormatBytes(count); }
 }
 
-public static class BundleScripts
+public static partial class BundleScripts
 {
     public static AssetBundleCreateRequest FromMemory(byte[] bytes) { return AssetBundle.CreateFromMemory(bytes); }
     public static string BundleOfMemory(byte[] bytes)
@@ -305,7 +305,7 @@ public static class BundleScripts
     public static Object LoadWithoutType(AssetBundle bundle) { return bundle.Load("tex/a", null); }
 }
 
-public static class PhysicsScripts
+public static partial class PhysicsScripts
 {
     public static object[] Raycast(Vector3 origin, Vector3 direction, float distance, RaycastHit start)
     {
@@ -445,7 +445,7 @@ public static class PhysicsScripts
     }
 }
 
-public static class GraphicsScripts
+public static partial class GraphicsScripts
 {
     public static Mesh NewMesh() { return new Mesh(); }
     public static string ChannelLengths(Mesh mesh)
@@ -476,7 +476,7 @@ public static class GraphicsScripts
     public static Mesh OwnMesh(MeshFilter filter) { return filter.mesh; }
 }
 
-public static class MaterialScripts
+public static partial class MaterialScripts
 {
     public static float LerpShininess(Material self, Material start, Material end, float t)
     {
@@ -504,7 +504,7 @@ public static class MaterialScripts
     public static void CopyFromNull(Material material) { material.CopyPropertiesFromMaterial(null); }
 }
 
-public static class RendererScripts
+public static partial class RendererScripts
 {
     public static void SetShared(Renderer renderer, Material first) { renderer.sharedMaterials = new Material[] { first, null }; }
     public static void SetNullMaterials(Renderer renderer) { renderer.sharedMaterials = null; }
@@ -519,7 +519,7 @@ public static class RendererScripts
     public static void Render(Renderer renderer) { renderer.Render(0); }
 }
 
-public static class MathScripts
+public static partial class MathScripts
 {
     // Fixed point by hand: formatting floats needs culture data the test runtime lacks.
     public static string F(float v)
@@ -603,7 +603,7 @@ public static class MathScripts
     public static string Gamma() { return F(Mathf.GammaToLinearSpace(0.5f)) + " " + F(Mathf.LinearToGammaSpace(0.5f)) + " " + F(Mathf.PerlinNoise(1.5f, 2.5f)); }
 }
 
-public static class TextAssetScripts
+public static partial class TextAssetScripts
 {
     public static string Read(TextAsset asset)
     {
@@ -617,7 +617,7 @@ public static class TextAssetScripts
     public static void StopRebuilds() { ProceduralMaterial.StopRebuilds(); }
 }
 
-public static class ParticleScripts
+public static partial class ParticleScripts
 {
     public static string Get(ParticleSystem system, int length)
     {
@@ -656,7 +656,7 @@ public static class ParticleScripts
     public static float LengthScale(ParticleSystemRenderer renderer, float value) { renderer.lengthScale = value; return renderer.lengthScale; }
 }
 
-public static class CurveScripts
+public static partial class CurveScripts
 {
     static Keyframe Key(float time, float value)
     {
@@ -703,7 +703,7 @@ public static class CurveScripts
     }
 }
 
-public static class EventScripts
+public static partial class EventScripts
 {
     public static int ReadTime(AnimationEvent animationEvent) { return (int)animationEvent.time; }
     public static void WriteTime(AnimationEvent animationEvent) { animationEvent.time = 4; }

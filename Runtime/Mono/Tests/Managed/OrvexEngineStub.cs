@@ -11,18 +11,18 @@ using System.Text;
 
 namespace OrvexEngine
 {
-    public class Camera : Behaviour {}
-    public class Light : Behaviour {}
-    public class Texture : Object {}
-    public class RenderTexture : Texture {}
-    public class Texture2D : Texture {}
+    public partial class Camera : Behaviour {}
+    public partial class Light : Behaviour {}
+    public partial class Texture : Object {}
+    public partial class RenderTexture : Texture {}
+    public partial class Texture2D : Texture {}
     public partial class Collider : Component {}
     public partial class BoxCollider : Collider {}
     public partial class Rigidbody : Component {}
-    public class BitStream {}
+    public partial class BitStream {}
     // What a receiving side sees of a contact: filled in by native code.
     [StructLayout(LayoutKind.Sequential)]
-    public class Collision
+    public partial class Collision
     {
         internal Vector3 m_RelativeVelocity;
         internal Rigidbody m_Rigidbody;
@@ -46,7 +46,7 @@ namespace OrvexEngine
         public Collider otherCollider { get { return m_OtherCollider; } }
     }
     public partial class CharacterController : Collider {}
-    public class ControllerColliderHit
+    public partial class ControllerColliderHit
     {
         internal CharacterController m_Controller;
         internal Collider m_Collider;
@@ -62,27 +62,27 @@ namespace OrvexEngine
         public Vector3 moveDirection { get { return m_MoveDirection; } }
         public float moveLength { get { return m_MoveLength; } }
     }
-    public class HostData {}
-    public class CachedFile {}
+    public partial class HostData {}
+    public partial class CachedFile {}
     [Serializable]
-    public class GUIStyle { public int applied; public void Apply() { applied++; } }
+    public partial class GUIStyle { public int applied; public void Apply() { applied++; } }
     [StructLayout(LayoutKind.Sequential)]
-    public class Event { public int type; }
-    public class ExitGUIException : Exception {}
-    public class AssetBundleRequest : AsyncOperation {}
-    public class YieldInstruction {}
-    public class WaitForFixedUpdate : YieldInstruction {}
-    public class WaitForEndOfFrame : YieldInstruction {}
+    public partial class Event { public int type; }
+    public partial class ExitGUIException : Exception {}
+    public partial class AssetBundleRequest : AsyncOperation {}
+    public partial class YieldInstruction {}
+    public partial class WaitForFixedUpdate : YieldInstruction {}
+    public partial class WaitForEndOfFrame : YieldInstruction {}
 
     [StructLayout(LayoutKind.Sequential)]
-    public class WaitForSeconds : YieldInstruction { public float m_Seconds; public WaitForSeconds(float seconds) { m_Seconds = seconds; } }
+    public partial class WaitForSeconds : YieldInstruction { public float m_Seconds; public WaitForSeconds(float seconds) { m_Seconds = seconds; } }
 
     [StructLayout(LayoutKind.Sequential)]
     public partial class AnimationCurve { public IntPtr m_Ptr; }
 
     // Owns a native event made by the constructor, or refers to one being delivered.
     [StructLayout(LayoutKind.Sequential)]
-    public sealed class AnimationEvent
+    public sealed partial class AnimationEvent
     {
         internal IntPtr m_Ptr;
         int m_OwnsData;
@@ -106,7 +106,7 @@ namespace OrvexEngine
 
     // Refers to a state of an animation component; the state detaches it when it goes.
     [StructLayout(LayoutKind.Sequential)]
-    public sealed class AnimationState
+    public sealed partial class AnimationState
     {
         internal IntPtr m_Ptr;
         public extern bool enabled { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
@@ -156,7 +156,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern int GetStateCount();
     }
 
-    public sealed class AnimationClip : Object
+    public sealed partial class AnimationClip : Object
     {
         public AnimationClip() { Internal_CreateAnimationClip(this); }
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_CreateAnimationClip(AnimationClip self);
@@ -175,7 +175,7 @@ namespace OrvexEngine
     }
 
     [StructLayout(LayoutKind.Sequential)]
-    public class IDList { public IntPtr m_Ptr; }
+    public partial class IDList { public IntPtr m_Ptr; }
 
     public struct Vector2 { public float x, y; }
     public partial struct Vector3 { public float x, y, z; }
@@ -206,37 +206,37 @@ namespace OrvexEngine
     public struct NetworkViewID { public int a, b, c; }
     public struct NetworkMessageInfo { public double timestamp; }
     public struct TreeInstance { public Vector3 position; }
-    public class DetailPrototype {}
-    public class TreePrototype {}
-    public class SplatPrototype {}
+    public partial class DetailPrototype {}
+    public partial class TreePrototype {}
+    public partial class SplatPrototype {}
 
-    public sealed class SerializeField : Attribute {}
-    public sealed class SerializePrivateVariables : Attribute {}
-    public sealed class HideInInspector : Attribute {}
-    public sealed class ImageEffectOpaque : Attribute {}
-    public sealed class ImageEffectTransformsToLDR : Attribute {}
-    public sealed class RPC : Attribute {}
+    public sealed partial class SerializeField : Attribute {}
+    public sealed partial class SerializePrivateVariables : Attribute {}
+    public sealed partial class HideInInspector : Attribute {}
+    public sealed partial class ImageEffectOpaque : Attribute {}
+    public sealed partial class ImageEffectTransformsToLDR : Attribute {}
+    public sealed partial class RPC : Attribute {}
 
     [AttributeUsage(AttributeTargets.Class, AllowMultiple = true, Inherited = true)]
-    public sealed class RequireComponent : Attribute
+    public sealed partial class RequireComponent : Attribute
     {
         public Type m_Type0;
         public RequireComponent(Type requiredComponent) { m_Type0 = requiredComponent; }
     }
 
-    public class OrvexException : Exception
+    public partial class OrvexException : Exception
     {
         public OrvexException() {}
         public OrvexException(string message) : base(message) {}
     }
 
-    public static class ClassLibraryInitializer
+    public static partial class ClassLibraryInitializer
     {
         public static int initCount;
         public static void Init() { initCount++; }
     }
 
-    public static class SetupCoroutine
+    public static partial class SetupCoroutine
     {
         public static object InvokeMember(object behaviour, string name, object variable)
         {
@@ -251,7 +251,7 @@ namespace OrvexEngine
         }
     }
 
-    public static class AttributeHelperEngine
+    public static partial class AttributeHelperEngine
     {
         public static Type[] GetRequiredComponents(Type klass)
         {
@@ -263,7 +263,7 @@ namespace OrvexEngine
         public static bool CheckIsEditorScript(Type klass) { return false; }
     }
 
-    public static class StackTraceUtility
+    public static partial class StackTraceUtility
     {
         static string projectFolder = "";
 
@@ -307,7 +307,7 @@ namespace OrvexEngine
         }
     }
 
-    public static class GUIUtility
+    public static partial class GUIUtility
     {
         // What the GUI frame calls saw, for the tests of the call protocol.
         public static string calls = "";
@@ -342,7 +342,7 @@ namespace OrvexEngine
     }
 
     // The in-game windows of the GUI frame; a test makes them use every event.
-    public static class GUI
+    public static partial class GUI
     {
         public static bool windowsUseEvents;
         public static void BeginWindows(int skinMode, IDList idList, int forceRect)

@@ -5,7 +5,7 @@ using System.Runtime.InteropServices;
 namespace OrvexEngine
 {
     [StructLayout(LayoutKind.Sequential)]
-    public class AsyncOperation : YieldInstruction
+    public partial class AsyncOperation : YieldInstruction
     {
         public IntPtr m_Ptr;
         [MethodImpl(MethodImplOptions.InternalCall)] extern void InternalDestroy();

@@ -12,14 +12,14 @@ namespace OrvexEngine
     }
 
     [StructLayout(LayoutKind.Sequential)]
-    public class Coroutine : YieldInstruction
+    public partial class Coroutine : YieldInstruction
     {
         public IntPtr m_Ptr;
         [MethodImpl(MethodImplOptions.InternalCall)] extern void ReleaseCoroutine();
         ~Coroutine() { ReleaseCoroutine(); }
     }
 
-    public class ScriptableObject : Object
+    public partial class ScriptableObject : Object
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public extern ScriptableObject();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern ScriptableObject CreateInstance(string className);
@@ -28,7 +28,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_SetDirty(ScriptableObject self);
     }
 
-    public sealed class Resources
+    public sealed partial class Resources
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Object Load(string path, Type systemTypeInstance);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Object[] LoadAll(string path, Type systemTypeInstance);
@@ -39,7 +39,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern AsyncOperation UnloadUnusedAssets();
     }
 
-    public sealed class Profiler
+    public sealed partial class Profiler
     {
         public static extern bool supported { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern bool enabled
@@ -65,7 +65,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void EndSample();
     }
 
-    public sealed class AssetBundle : Object
+    public sealed partial class AssetBundle : Object
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern AssetBundle CreateFromFile(string path);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern AssetBundleCreateRequest CreateFromMemory(byte[] binary);
@@ -77,12 +77,12 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void Unload(bool unloadAllLoadedObjects);
     }
 
-    public class AssetBundleCreateRequest : AsyncOperation
+    public partial class AssetBundleCreateRequest : AsyncOperation
     {
         public extern AssetBundle assetBundle { [MethodImpl(MethodImplOptions.InternalCall)] get; }
     }
 
-    public sealed class PlayerPrefs
+    public sealed partial class PlayerPrefs
     {
         [MethodImpl(MethodImplOptions.InternalCall)] static extern bool TrySetInt(string key, int value);
         [MethodImpl(MethodImplOptions.InternalCall)] static extern bool TrySetFloat(string key, float value);
@@ -99,7 +99,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Save();
     }
 
-    public sealed class SystemInfo
+    public sealed partial class SystemInfo
     {
         public static extern int graphicsMemorySize { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern string graphicsDeviceName { [MethodImpl(MethodImplOptions.InternalCall)] get; }
@@ -132,7 +132,7 @@ namespace OrvexEngine
 
 namespace OrvexEngineInternal
 {
-    public sealed class Reproduction
+    public sealed partial class Reproduction
     {
         [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
         public static extern void CaptureScreenshot();

@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public class Behaviour : Component
+    public partial class Behaviour : Component
     {
         public extern bool enabled
         {

@@ -3,7 +3,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public class Component : Object
+    public partial class Component : Object
     {
         public extern Transform transform { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Rigidbody rigidbody { [MethodImpl(MethodImplOptions.InternalCall)] get; }

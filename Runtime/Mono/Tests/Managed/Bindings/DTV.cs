@@ -3,7 +3,7 @@ using System.Runtime.CompilerServices;
 namespace OrvexEngine
 {
 
-    public sealed class DTV
+    public sealed partial class DTV
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void INTERNAL_CALL_SetPointerTextureForDevice(int device, string path, ref Vector2 hotSpot);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string GetPointerTexturePath(int device);
@@ -19,7 +19,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool IsControllerConnected(int device);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void PlayMovie(string path, ref Color color, int controlMode, float volume);
 
-        public sealed class Talo
+        public sealed partial class Talo
         {
             public static extern int targetDevice { [MethodImpl(MethodImplOptions.InternalCall)] get; }
             public static extern bool loggedIn { [MethodImpl(MethodImplOptions.InternalCall)] get; }
@@ -30,7 +30,7 @@ namespace OrvexEngine
             public static extern bool homeButtonDisabled { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         }
 
-        public sealed class Camera
+        public sealed partial class Camera
         {
             public static extern int depthMode_Internal { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
             [MethodImpl(MethodImplOptions.InternalCall)] public static extern Vector3 GetJointPosition_Internal(int joint);

@@ -2,13 +2,13 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public sealed class DTVRuntimeStats
+    public sealed partial class DTVRuntimeStats
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetProfilerEnabled(bool enabled);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string FormatBytes(long bytes);
     }
 
-    public sealed class DTVStats
+    public sealed partial class DTVStats
     {
         public static extern int drawCalls { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern int batchedDrawCalls { [MethodImpl(MethodImplOptions.InternalCall)] get; }

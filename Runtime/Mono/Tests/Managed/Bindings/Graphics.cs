@@ -3,7 +3,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public sealed class Mesh : Object
+    public sealed partial class Mesh : Object
     {
         public Mesh() { Internal_Create(this); }
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_Create(Mesh self);
@@ -37,12 +37,12 @@ namespace OrvexEngine
         public extern Matrix4x4[] bindposes { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
     }
 
-    public sealed class MeshFilter : Component
+    public sealed partial class MeshFilter : Component
     {
         public extern Mesh mesh { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern Mesh sharedMesh { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
     }
-    public class Renderer : Component
+    public partial class Renderer : Component
     {
         internal extern Transform staticBatchRootTransform { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         internal extern int staticBatchIndex { [MethodImpl(MethodImplOptions.InternalCall)] get; }
@@ -71,7 +71,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void Render(int material);
     }
 
-    public class Material : Object
+    public partial class Material : Object
     {
         // Engine-made materials (procedural ones) get their native object from the engine.
         internal Material() {}
@@ -111,7 +111,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void CopyPropertiesFromMaterial(Material mat);
     }
 
-    public sealed class MaterialPropertyBlock
+    public sealed partial class MaterialPropertyBlock
     {
         internal IntPtr m_Ptr;
         public MaterialPropertyBlock() { InitBlock(); }
@@ -128,7 +128,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void Clear();
     }
 
-    public sealed class Shader : Object
+    public sealed partial class Shader : Object
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Shader Find(string name);
         [MethodImpl(MethodImplOptions.InternalCall)] internal static extern Shader FindBuiltin(string name);

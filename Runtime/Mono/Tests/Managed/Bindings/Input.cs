@@ -6,7 +6,7 @@ namespace OrvexEngine
     public struct AccelerationEvent { public Vector3 acceleration; public float deltaTime; }
     public struct LocationInfo { public float latitude, longitude, altitude, horizontalAccuracy, verticalAccuracy; public double timestamp; }
 
-    public sealed class Input
+    public sealed partial class Input
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool GetKeyInt(int key);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool GetKeyString(string name);
@@ -62,7 +62,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int mainGyroIndex_Internal();
     }
 
-    public sealed class Gyroscope
+    public sealed partial class Gyroscope
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool getEnabled_Internal(int index);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void setEnabled_Internal(int index, bool enabled);
@@ -75,7 +75,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void setUpdateInterval_Internal(int index, float seconds);
     }
 
-    public sealed class Compass
+    public sealed partial class Compass
     {
         public static extern bool enabled
         {
@@ -88,7 +88,7 @@ namespace OrvexEngine
         public static extern double timestamp { [MethodImpl(MethodImplOptions.InternalCall)] get; }
     }
 
-    public sealed class LocationService
+    public sealed partial class LocationService
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Start();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void Stop();

@@ -74,7 +74,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] static extern bool INTERNAL_CALL_Internal_IntersectRay(ref Bounds bounds, ref Ray ray, out float distance);
     }
 
-    public sealed class Mathf
+    public sealed partial class Mathf
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int ClosestPowerOfTwo(int value);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern float GammaToLinearSpace(float value);

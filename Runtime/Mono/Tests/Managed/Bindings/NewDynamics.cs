@@ -3,7 +3,7 @@ using System.Runtime.InteropServices;
 
 namespace OrvexEngine
 {
-    public sealed class Physics
+    public sealed partial class Physics
     {
         public const int kDefaultRaycastLayers = -5;
 
@@ -303,7 +303,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] private static extern RaycastHit[] INTERNAL_CALL_SweepTestAll(Rigidbody self, ref Vector3 direction, float distance);
     }
 
-    public class ConstantForce : Behaviour
+    public partial class ConstantForce : Behaviour
     {
         public Vector3 force
         {
@@ -403,7 +403,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] private extern void INTERNAL_set_size(ref Vector3 value);
     }
 
-    public class SphereCollider : Collider
+    public partial class SphereCollider : Collider
     {
         public Vector3 center
         {
@@ -419,7 +419,7 @@ namespace OrvexEngine
         }
     }
 
-    public class MeshCollider : Collider
+    public partial class MeshCollider : Collider
     {
         public extern Mesh sharedMesh
         {
@@ -438,7 +438,7 @@ namespace OrvexEngine
         }
     }
 
-    public class CapsuleCollider : Collider
+    public partial class CapsuleCollider : Collider
     {
         public Vector3 center
         {
@@ -464,7 +464,7 @@ namespace OrvexEngine
         }
     }
 
-    public class RaycastCollider : Collider
+    public partial class RaycastCollider : Collider
     {
         public Vector3 center
         {
@@ -480,7 +480,7 @@ namespace OrvexEngine
         }
     }
 
-    public class WheelCollider : Collider
+    public partial class WheelCollider : Collider
     {
         public Vector3 center
         {
@@ -609,7 +609,7 @@ namespace OrvexEngine
     [StructLayout(LayoutKind.Sequential)]
     public struct JointDrive { public int mode; public float positionSpring, positionDamper, maximumForce; }
 
-    public class Joint : Component
+    public partial class Joint : Component
     {
         public extern Rigidbody connectedBody
         {
@@ -642,7 +642,7 @@ namespace OrvexEngine
         }
     }
 
-    public class HingeJoint : Joint
+    public partial class HingeJoint : Joint
     {
         public JointMotor motor
         {
@@ -690,7 +690,7 @@ namespace OrvexEngine
         }
     }
 
-    public class SpringJoint : Joint
+    public partial class SpringJoint : Joint
     {
         public extern float spring
         {
@@ -714,7 +714,7 @@ namespace OrvexEngine
         }
     }
 
-    public class CharacterJoint : Joint
+    public partial class CharacterJoint : Joint
     {
         public Vector3 swingAxis
         {
@@ -774,7 +774,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] private extern void INTERNAL_set_rotationDrive(ref JointDrive value);
     }
 
-    public class ConfigurableJoint : Joint
+    public partial class ConfigurableJoint : Joint
     {
         public Vector3 secondaryAxis
         {
@@ -1006,7 +1006,7 @@ namespace OrvexEngine
         }
     }
 
-    public class Cloth : Component
+    public partial class Cloth : Component
     {
         public extern float bendingStiffness
         {
@@ -1061,7 +1061,7 @@ namespace OrvexEngine
         public extern Vector3[] normals { [MethodImpl(MethodImplOptions.InternalCall)] get; }
     }
 
-    public class InteractiveCloth : Cloth
+    public partial class InteractiveCloth : Cloth
     {
         public extern Mesh mesh
         {
@@ -1117,7 +1117,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void DetachFromCollider(Collider collider);
     }
 
-    public class SkinnedCloth : Cloth
+    public partial class SkinnedCloth : Cloth
     {
         public extern ClothSkinningCoefficient[] coefficients
         {
@@ -1137,7 +1137,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void SetEnabledFading(bool enabled, float interpolationTime);
     }
 
-    public class ClothRenderer : Component
+    public partial class ClothRenderer : Component
     {
         public extern bool pauseWhenNotVisible
         {

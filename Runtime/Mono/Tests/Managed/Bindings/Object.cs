@@ -5,7 +5,7 @@ using System.Runtime.InteropServices;
 namespace OrvexEngine
 {
     [StructLayout(LayoutKind.Sequential)]
-    public class Object
+    public partial class Object
     {
         public int m_InstanceID;
         public IntPtr m_CachedPtr;

@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public sealed class Application
+    public sealed partial class Application
     {
         // What the log callback last heard, for the tests.
         public static string lastLog = "";

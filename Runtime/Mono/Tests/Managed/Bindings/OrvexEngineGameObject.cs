@@ -3,7 +3,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public sealed class GameObject : Object
+    public sealed partial class GameObject : Object
     {
         public GameObject() { Internal_CreateGameObject(this, null); }
         public GameObject(string name) { Internal_CreateGameObject(this, name); }

@@ -3,7 +3,7 @@ using System.Runtime.InteropServices;
 
 namespace OrvexEngine
 {
-    public class ParticleSystem : Component
+    public partial class ParticleSystem : Component
     {
         // The engine's particle record, field for field.
         [StructLayout(LayoutKind.Sequential)]
@@ -52,7 +52,7 @@ namespace OrvexEngine
     }
 
     // Its managed base is Renderer once the renderer bindings land.
-    public class ParticleSystemRenderer : Component
+    public partial class ParticleSystemRenderer : Component
     {
         public extern int renderMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern float lengthScale { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }

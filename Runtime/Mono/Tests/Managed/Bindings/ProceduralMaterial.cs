@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public class ProceduralMaterial : Material
+    public partial class ProceduralMaterial : Material
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void StopRebuilds();
     }

@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public sealed class Random
+    public sealed partial class Random
     {
         public static extern int seed
         {

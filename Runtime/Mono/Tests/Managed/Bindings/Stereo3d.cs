@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public sealed class Stereo3d
+    public sealed partial class Stereo3d
     {
         public static extern bool enabled { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public static extern int mode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }

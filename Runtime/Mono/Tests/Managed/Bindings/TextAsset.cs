@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public class TextAsset : Object
+    public partial class TextAsset : Object
     {
         public extern string text { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern byte[] bytes { [MethodImpl(MethodImplOptions.InternalCall)] get; }

@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public sealed class Time
+    public sealed partial class Time
     {
         public static extern float time { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern float timeSinceLevelLoad { [MethodImpl(MethodImplOptions.InternalCall)] get; }

@@ -3,7 +3,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public class Transform : Component
+    public partial class Transform : Component
     {
         public Vector3 position { get { Vector3 v; INTERNAL_get_position(out v); return v; } set { INTERNAL_set_position(ref value); } }
         public Vector3 localPosition { get { Vector3 v; INTERNAL_get_localPosition(out v); return v; } set { INTERNAL_set_localPosition(ref value); } }

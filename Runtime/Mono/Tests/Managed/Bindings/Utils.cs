@@ -5,7 +5,7 @@ namespace OrvexEngine
 {
     public struct CacheIndex { public string name; public int bytesUsed; public int expires; }
 
-    public sealed class WWW : IDisposable
+    public sealed partial class WWW : IDisposable
     {
         IntPtr m_Ptr;
 
@@ -41,7 +41,7 @@ namespace OrvexEngine
         }
     }
 
-    public sealed class Caching
+    public sealed partial class Caching
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool CleanCache();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool CleanNamedCache(string name);
@@ -72,7 +72,7 @@ namespace OrvexEngine
         public static extern bool ready { [MethodImpl(MethodImplOptions.InternalCall)] get; }
     }
 
-    public sealed class OrvexLogWriter
+    public sealed partial class OrvexLogWriter
     {
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void WriteStringToOrvexLog(string s);
     }
