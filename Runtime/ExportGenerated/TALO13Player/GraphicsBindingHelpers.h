@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoUtility.h"
 
@@ -35,3 +36,10 @@ template <class T>
 T* CreateObjectForWrapper(MonoObject* wrapper) {
     return CreateObjectForWrapper<T>(wrapper, [](T&) {});
 }
+
+// The managed RenderBuffer as it lies in memory: the render texture's wrapper (null for the
+// screen), then its colour or depth surface (null for the screen).
+struct ScriptingRenderBuffer {
+    MonoObject* renderTexture;
+    RenderSurfaceHandle surface;
+};

@@ -34,7 +34,7 @@ namespace OrvexEngine
         public ContactPoint[] contacts { get { return m_Contacts; } }
     }
     [StructLayout(LayoutKind.Sequential)]
-    public struct ContactPoint
+    public partial struct ContactPoint
     {
         internal Vector3 m_Point;
         internal Vector3 m_Normal;
@@ -177,20 +177,22 @@ namespace OrvexEngine
     [StructLayout(LayoutKind.Sequential)]
     public partial class IDList { public IntPtr m_Ptr; }
 
-    public struct Vector2 { public float x, y; }
+    public partial struct Vector2 { public float x, y; }
     public partial struct Vector3 { public float x, y, z; }
-    public struct Vector4 { public float x, y, z, w; }
+    public partial struct Vector4 { public float x, y, z, w; }
     public partial struct Quaternion { public float x, y, z, w; }
-    public struct Rect { public float x, y, width, height; }
+    public partial struct Rect { public float x, y, width, height; }
     // Column by column, as the engine's matrices lie in memory.
     public partial struct Matrix4x4 { public float m00, m10, m20, m30, m01, m11, m21, m31, m02, m12, m22, m32, m03, m13, m23, m33; }
     public partial struct Bounds { public Vector3 center, extents; }
-    public struct Resolution { public int width, height, refreshRate; }
-    public struct Particle { public Vector3 position, velocity; public float energy, startEnergy, size, rotation, angularVelocity; }
-    public struct Color { public float r, g, b, a; }
-    public struct Color32 { public byte r, g, b, a; }
-    public struct BoneWeight { public float weight0, weight1, weight2, weight3; public int boneIndex0, boneIndex1, boneIndex2, boneIndex3; }
-    public struct Keyframe { public float time, value, inTangent, outTangent; }
+    // A render texture's surface as scripts hold it: the texture's wrapper (null for the screen) and the surface.
+    public partial struct RenderBuffer { internal RenderTexture m_RenderTexture; internal IntPtr m_BufferPtr; }
+    public partial struct Resolution { public int width, height, refreshRate; }
+    public partial struct Particle { public Vector3 position, velocity; public float energy, startEnergy, size, rotation, angularVelocity; }
+    public partial struct Color { public float r, g, b, a; }
+    public partial struct Color32 { public byte r, g, b, a; }
+    public partial struct BoneWeight { public float weight0, weight1, weight2, weight3; public int boneIndex0, boneIndex1, boneIndex2, boneIndex3; }
+    public partial struct Keyframe { public float time, value, inTangent, outTangent; }
     // The native hit record's layout, the collider pointer replaced by its object.
     [StructLayout(LayoutKind.Sequential)]
     public partial struct RaycastHit
@@ -202,10 +204,10 @@ namespace OrvexEngine
         public Vector2 barycentricCoordinate;
         public Collider collider;
     }
-    public struct NetworkPlayer { public int index; }
-    public struct NetworkViewID { public int a, b, c; }
-    public struct NetworkMessageInfo { public double timestamp; }
-    public struct TreeInstance { public Vector3 position; }
+    public partial struct NetworkPlayer { public int index; }
+    public partial struct NetworkViewID { public int a, b, c; }
+    public partial struct NetworkMessageInfo { public double timestamp; }
+    public partial struct TreeInstance { public Vector3 position; }
     public partial class DetailPrototype {}
     public partial class TreePrototype {}
     public partial class SplatPrototype {}

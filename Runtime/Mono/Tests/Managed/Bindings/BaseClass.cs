@@ -4,7 +4,7 @@ using System.Runtime.InteropServices;
 
 namespace OrvexEngine
 {
-    public struct LayerMask
+    public partial struct LayerMask
     {
         public int m_Mask;
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int NameToLayer(string layerName);

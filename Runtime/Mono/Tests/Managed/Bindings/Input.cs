@@ -2,9 +2,9 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public struct Touch { public int fingerId; public Vector2 position, deltaPosition; public float deltaTime; public int tapCount, phase; }
-    public struct AccelerationEvent { public Vector3 acceleration; public float deltaTime; }
-    public struct LocationInfo { public float latitude, longitude, altitude, horizontalAccuracy, verticalAccuracy; public double timestamp; }
+    public partial struct Touch { public int fingerId; public Vector2 position, deltaPosition; public float deltaTime; public int tapCount, phase; }
+    public partial struct AccelerationEvent { public Vector3 acceleration; public float deltaTime; }
+    public partial struct LocationInfo { public float latitude, longitude, altitude, horizontalAccuracy, verticalAccuracy; public double timestamp; }
 
     public sealed partial class Input
     {

@@ -2,7 +2,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public struct Ray
+    public partial struct Ray
     {
         public Vector3 m_Origin, m_Direction;
         public Vector3 origin { get { return m_Origin; } set { m_Origin = value; } }

@@ -336,12 +336,12 @@ namespace OrvexEngine
     }
 
     [StructLayout(LayoutKind.Sequential)]
-    public struct JointSpring { public float spring, damper, targetPosition; }
+    public partial struct JointSpring { public float spring, damper, targetPosition; }
     [StructLayout(LayoutKind.Sequential)]
-    public struct WheelFrictionCurve { public float extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffnessFactor; }
+    public partial struct WheelFrictionCurve { public float extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffnessFactor; }
     // The engine's ground-hit record, the collider pointer replaced by its object.
     [StructLayout(LayoutKind.Sequential)]
-    public struct WheelHit
+    public partial struct WheelHit
     {
         public Vector3 point, normal, forwardDir, sidewaysDir;
         public float force, forwardSlip, sidewaysSlip;
@@ -601,13 +601,13 @@ namespace OrvexEngine
     }
 
     [StructLayout(LayoutKind.Sequential)]
-    public struct JointMotor { public float targetVelocity, force; public short freeSpin; }
+    public partial struct JointMotor { public float targetVelocity, force; public short freeSpin; }
     [StructLayout(LayoutKind.Sequential)]
-    public struct JointLimits { public float min, minBounce, minHardness, max, maxBounce, maxHardness; }
+    public partial struct JointLimits { public float min, minBounce, minHardness, max, maxBounce, maxHardness; }
     [StructLayout(LayoutKind.Sequential)]
-    public struct SoftJointLimit { public float limit, bounciness, spring, damper; }
+    public partial struct SoftJointLimit { public float limit, bounciness, spring, damper; }
     [StructLayout(LayoutKind.Sequential)]
-    public struct JointDrive { public int mode; public float positionSpring, positionDamper, maximumForce; }
+    public partial struct JointDrive { public int mode; public float positionSpring, positionDamper, maximumForce; }
 
     public partial class Joint : Component
     {
@@ -951,7 +951,7 @@ namespace OrvexEngine
     }
 
     [StructLayout(LayoutKind.Sequential)]
-    public struct ClothSkinningCoefficient { public float maxDistance, maxDistanceBias, collisionSphereRadius, collisionSphereDistance; }
+    public partial struct ClothSkinningCoefficient { public float maxDistance, maxDistanceBias, collisionSphereRadius, collisionSphereDistance; }
 
     public partial class CharacterController
     {

@@ -7,7 +7,7 @@ namespace OrvexEngine
     {
         // The engine's particle record, field for field.
         [StructLayout(LayoutKind.Sequential)]
-        public struct Particle
+        public partial struct Particle
         {
             public Vector3 position, velocity, animatedVelocity, axisOfRotation;
             public float rotation, angularVelocity, size;

@@ -3,7 +3,7 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public struct CacheIndex { public string name; public int bytesUsed; public int expires; }
+    public partial struct CacheIndex { public string name; public int bytesUsed; public int expires; }
 
     public sealed partial class WWW : IDisposable
     {
