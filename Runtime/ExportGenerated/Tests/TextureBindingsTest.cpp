@@ -164,6 +164,32 @@ TEST_F(TextureBindingTest, ANewTextureIsBoundToItsWrapperWithTheColourSpaceOfIts
     }
 }
 
+TEST_F(TextureBindingTest, SamplingSettingsAndSizesReachTheTextureBehindEachClass) {
+    Texture2D& texture = NewTexture(8, 4);
+    RenderTexture& target = NewRenderTexture(16, 32, 0);
+    EXPECT_EQ("8 4 1 1 0 0 125", ManagedText(Quiet("Described", {Wrapper(texture)}).result));
+    EXPECT_EQ("16 32 1 1 1 0 62", ManagedText(Quiet("Described", {Wrapper(target)}).result));
+    int filterMode = kTexFilterNearest, anisoLevel = 3, wrapMode = kTexWrapClamp;
+    float mipMapBias = -0.5f;
+    Quiet("Configure", {Wrapper(texture), &filterMode, &anisoLevel, &wrapMode, &mipMapBias});
+    EXPECT_EQ(kTexFilterNearest, texture.GetFilterMode());
+    EXPECT_EQ(3, texture.GetAnisoLevel());
+    EXPECT_EQ(kTexWrapClamp, texture.GetWrapMode());
+    EXPECT_FLOAT_EQ(-0.5f, texture.GetMipMapBias());
+    EXPECT_EQ("8 4 0 3 1 -5 125", ManagedText(Quiet("Described", {Wrapper(texture)}).result));
+}
+
+// Failures the texture reports come back as null or false, not as exceptions.
+TEST_F(TextureBindingTest, EncodingAndResizingFailuresAreReportedAndAnswered) {
+    ManagedOutcome outcome = CreateTexture(4, 4, kTexFormatRGBA32, false, false);
+    ASSERT_FALSE(outcome.raised) << outcome.Exception();
+    ReportRecorder reports;
+    EXPECT_EQ("True False", ManagedText(Quiet("Refusals", {outcome.result}).result));
+    EXPECT_EQ(std::vector<std::string>({"Unsupported image format - the texture needs to be ARGB32 or RGB24",
+                                        "Can't resize to a compressed texture format"}),
+              reports.messages());
+}
+
 TEST_F(TextureBindingTest, Pixels32HaveTheSizeOfTheirMipLevel) {
     struct Case {
         int width, height, mipLevel, length;

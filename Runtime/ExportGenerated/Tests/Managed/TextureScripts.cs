@@ -92,6 +92,24 @@ public static partial class TextureScripts
         return text;
     }
 
+    public static void Configure(Texture texture, int filterMode, int anisoLevel, int wrapMode, float mipMapBias)
+    {
+        texture.filterMode = filterMode;
+        texture.anisoLevel = anisoLevel;
+        texture.wrapMode = wrapMode;
+        texture.mipMapBias = mipMapBias;
+    }
+    // Size, settings, the bias in tenths and the texel width in thousandths.
+    public static string Described(Texture texture)
+    {
+        return texture.width + " " + texture.height + " " + texture.filterMode + " " + texture.anisoLevel + " " +
+               texture.wrapMode + " " + (int)Math.Round(texture.mipMapBias * 10) + " " + (int)(texture.texelSize.x * 1000);
+    }
+    public static string Refusals(Texture2D texture)
+    {
+        return (texture.EncodeToPNG() == null) + " " + texture.Resize(2, 2, 12, false);
+    }
+
     // One pixel entry of a texture, by name.
     public static void Touch(Texture2D texture, string entry)
     {
