@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -227,8 +228,9 @@ void Texture2D_INTERNAL_CALL_ReadPixels(MonoObject* self, Rectf* source, int des
         RaiseSecurityException("Reading from the screen is not allowed when you have used a downloaded texture "
                                "without proper crossdomain.xml authorization");
     }
-    texture.ReadPixels(0, static_cast<int>(source->x), static_cast<int>(source->y), static_cast<int>(source->width),
-                       static_cast<int>(source->height), destX, destY, false, ManagedBool(recalculateMipMaps));
+    // Truncated as a cast would, but a rectangle no int holds saturates instead of being undefined.
+    texture.ReadPixels(0, TruncateToInt(source->x), TruncateToInt(source->y), TruncateToInt(source->width),
+                       TruncateToInt(source->height), destX, destY, false, ManagedBool(recalculateMipMaps));
 }
 
 MonoArray* Texture2D_EncodeToPNG(MonoObject* self) {

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,33 @@ TEST_F(TextureBindingTest, ReadPixelsCopiesTheRenderTargetIntoTheTexture) {
             const bool read = column >= 1 && column < 5 && row >= 3 && row < 7;
             EXPECT_EQ(read ? "255,0,255,255" : "1,2,3,4", Text(pixels[row * 8 + column])) << column << "," << row;
         }
+    }
+}
+
+// Rectangles no int holds saturate, and whatever falls outside the texture is cut or refused.
+TEST_F(TextureBindingTest, ReadPixelsOfWildRectanglesWritesOnlyInsideTheTexture) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float x, y, width, height;
+        int destX, destY;
+        bool reads;
+    } cases[] = {
+        {nan, 0, 4, 4, 0, 0, true},           {0, 0, 1e30f, 1e30f, 0, 0, true}, {0, 0, nan, 4, 0, 0, false},
+        {-1e30f, -1e30f, 4, 4, 0, 0, false},  {0, 0, 4, 4, -1, 0, false},        {0, 0, 4, 4, 8, 8, false},
+        {0, 0, 4, 4, INT_MAX, INT_MAX, false}, {0, 0, -4, 4, 0, 0, false},
+    };
+    RenderTexture& target = NewRenderTexture(8, 8, 0);
+    Quiet("SetActive", {Wrapper(target)});
+    scope.device->Clear(kGfxClearColor, ColorRGBAFloat(1.0f, 0.0f, 1.0f, 1.0f), 1.0f, 0);
+    Texture2D& texture = NewTexture(4, 4);
+    const std::vector<ColorRGBAByte> marker(16, ColorRGBAByte(1, 2, 3, 4));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(texture.SetPixels32(marker.data(), 0));
+        const std::vector<uint8_t> before = ImageBytes(texture);
+        float x = c.x, y = c.y, width = c.width, height = c.height;
+        int destX = c.destX, destY = c.destY;
+        Quiet("ReadPixels", {Wrapper(texture), &x, &y, &width, &height, &destX, &destY});
+        EXPECT_EQ(c.reads, before != ImageBytes(texture)) << c.x << " " << c.width << " " << c.destX;
     }
 }
 
