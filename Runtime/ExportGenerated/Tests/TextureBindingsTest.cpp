@@ -53,6 +53,7 @@ protected:
     void TearDown() override {
         SetScreenReadAllowed(true);
         if (scope.device != nullptr) {
+            RenderTexture::SetEnabled(true);
             RenderTexture::SetActive(nullptr);
             GetRenderBufferManager().Cleanup();
         }
@@ -270,6 +271,12 @@ TEST_F(TextureBindingTest, ReleasingTheActiveRenderTextureReportsAndLeavesTheScr
     EXPECT_EQ("Releasing render texture that is set to be RenderTexture.active!", reports.messages()[0]);
     EXPECT_FALSE(texture.IsCreated());
     EXPECT_EQ(nullptr, scope.device->GetActiveRenderTexture());
+    EXPECT_EQ(nullptr, scope.device->GetBoundColorSurface());
+}
+
+TEST_F(TextureBindingTest, SwitchedOffRenderTexturesAreReleasedAndCannotBecomeTheTarget) {
+    RenderTexture& texture = NewRenderTexture(16, 16, 0);
+    EXPECT_EQ("True False True False True False True", ManagedText(Quiet("SwitchOff", {Wrapper(texture)}).result));
     EXPECT_EQ(nullptr, scope.device->GetBoundColorSurface());
 }
 

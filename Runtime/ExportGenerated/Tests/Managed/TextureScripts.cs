@@ -58,6 +58,18 @@ public static partial class TextureScripts
         return wasActive && RenderTexture.active == null;
     }
     public static void SetActive(RenderTexture texture) { RenderTexture.active = texture; }
+    // Switched off, render textures are released and the screen stays the target.
+    public static string SwitchOff(RenderTexture texture)
+    {
+        RenderTexture.active = texture;
+        string text = texture.IsCreated().ToString();
+        RenderTexture.enabled = false;
+        text += " " + texture.IsCreated() + " " + (RenderTexture.active == null) + " " + RenderTexture.enabled;
+        RenderTexture.active = texture;
+        text += " " + (RenderTexture.active == null) + " " + texture.IsCreated();
+        RenderTexture.enabled = true;
+        return text + " " + RenderTexture.enabled;
+    }
     public static void ReadPixels(Texture2D texture, float x, float y, float width, float height, int destX, int destY)
     {
         texture.ReadPixels(new Rect { x = x, y = y, width = width, height = height }, destX, destY, false);
