@@ -36,3 +36,10 @@ MonoArray* CreateScriptingArrayStride(const void* source, int count, size_t elem
 void* ScriptingArrayData(MonoArray* array, size_t elementSize) {
     return array != nullptr ? mono_array_addr_with_size(array, static_cast<int>(elementSize), 0) : nullptr;
 }
+
+namespace {
+bool gScreenReadAllowed = true;
+}
+
+bool GetScreenReadAllowed() { return gScreenReadAllowed; }
+void SetScreenReadAllowed(bool allowed) { gScreenReadAllowed = allowed; }

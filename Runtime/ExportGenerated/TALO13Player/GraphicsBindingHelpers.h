@@ -20,16 +20,29 @@ void* ScriptingArrayData(MonoArray* array, size_t elementSize);
 // The engine object behind a managed constructor: allocated and constructed with the object
 // label, given a run-time instance id and reset, set up, attached to the wrapper, then woken
 // as an object made at run time.
+// A set-up that answers false refuses the object: it is destroyed before the wrapper ever
+// sees it, and the result is null.
 template <class T, class SetUp>
-T* CreateObjectForWrapper(MonoObject* wrapper, SetUp setUp) {
+T* CreateObjectForWrapperUnlessRefused(MonoObject* wrapper, SetUp setUp) {
     void* memory = NewWithLabel(sizeof(T), kMemBaseObject, __FILE__, __LINE__);
     T* object = new (memory) T(kMemBaseObject, kCreateObjectDefault);
     Object::AllocateRuntimeInstanceId(object);
     object->Reset();
-    setUp(*object);
+    if (!setUp(*object)) {
+        DeleteObjectNow(object);
+        return nullptr;
+    }
     AttachScriptingObject(wrapper, object);
     object->WakeAfterLoad(4);
     return object;
+}
+
+template <class T, class SetUp>
+T* CreateObjectForWrapper(MonoObject* wrapper, SetUp setUp) {
+    return CreateObjectForWrapperUnlessRefused<T>(wrapper, [&setUp](T& object) {
+        setUp(object);
+        return true;
+    });
 }
 
 template <class T>
@@ -43,3 +56,8 @@ struct ScriptingRenderBuffer {
     MonoObject* renderTexture;
     RenderSurfaceHandle surface;
 };
+
+// Whether scripts may read the screen back; true until a downloaded texture is used without
+// a valid cross-domain policy.
+bool GetScreenReadAllowed();
+void SetScreenReadAllowed(bool allowed);
