@@ -2,6 +2,8 @@
 #include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingHelpers.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Occlusion/OcclusionKit.h"
 #include "Runtime/Camera/Occlusion/TestOcclusionKit.h"
 #include "Runtime/Camera/OcclusionPortal.h"
@@ -124,6 +126,22 @@ TEST_F(GraphicsComponentBindingTest, BonesOfDestroyedTransformsStayInTheirPlaces
     EXPECT_EQ("hip;knee;foot;", Text("Bones", {GetScriptingObject(&renderer)}));
     DestroyObjectWithChecks(bones[1]->GetGameObjectPtr());
     EXPECT_EQ("hip;null;foot;", Text("Bones", {GetScriptingObject(&renderer)}));
+}
+
+TEST_F(GraphicsComponentBindingTest, ALensFlareTakesFlaresOnlyAndItsLookCrosses) {
+    LensFlare& lensFlare = Added<LensFlare>("flare", "LensFlare");
+    Flare& flare = Asset<Flare>("sun");
+    EXPECT_EQ("sun", Text("FlareName", {GetScriptingObject(&lensFlare), GetScriptingObject(&flare)}));
+    EXPECT_EQ("null", Text("FlareName", {GetScriptingObject(&lensFlare), GetScriptingObject(&Asset<Texture2D>("texture"))}));
+    EXPECT_EQ(nullptr, lensFlare.GetFlare());
+    EXPECT_EQ(std::vector<float>({0.5f, 1.0f, 0.5f, 0.25f, 0.125f}), Floats(Call("FlareLook", {GetScriptingObject(&lensFlare)}).result));
+    EXPECT_EQ(0.25f, lensFlare.GetColor().b);
+}
+
+TEST_F(GraphicsComponentBindingTest, ASkinnedMeshsLocalBoundsAreItsStoredBox) {
+    SkinnedMeshRenderer& renderer = Added<SkinnedMeshRenderer>("skin", "SkinnedMeshRenderer");
+    EXPECT_EQ(std::vector<float>({1, 2, 3, 4, 5, 6}), Floats(Call("LocalBounds", {GetScriptingObject(&renderer)}).result));
+    EXPECT_EQ(Vector3f(4, 5, 6), renderer.GetStoredAABB().GetExtent());
 }
 
 TEST_F(GraphicsComponentBindingTest, AnOcclusionAreasVolumeIsPlainFields) {

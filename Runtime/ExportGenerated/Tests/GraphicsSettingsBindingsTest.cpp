@@ -151,6 +151,21 @@ TEST_F(GraphicsSettingsBindingTest, FogOffTurnsTheDevicesFogModeOffAndKeepsTheSt
     EXPECT_EQ(2, RenderSettings::GetGlobalFogMode());
 }
 
+TEST_F(GraphicsSettingsBindingTest, FogColourAndAmbientLightCrossAsFourFloats) {
+    EXPECT_EQ(std::vector<float>({0.25f, 0.5f, 0.75f, 1.0f, 0.125f, 0.25f, 0.5f, 0.5f}), Floats(Call("Colors").result));
+    EXPECT_EQ(0.75f, render->GetFogColor().b);
+    EXPECT_EQ(0.5f, render->GetAmbientLight().a);
+}
+
+TEST_F(GraphicsSettingsBindingTest, BeforeALevelLoadedItsManagersTheEntriesAnswerNeutralValues) {
+    SetManagerInContext(kLightmapSettings, nullptr);
+    SetManagerInContext(kRenderSettings, nullptr);
+    SetManagerInContext(kQualitySettings, nullptr);
+    EXPECT_EQ("0 0 1 False True 0 0 True", ManagedText(Call("WithoutManagers").result));
+    EXPECT_EQ(2, quality->GetCurrent().shadowCascades);
+    EXPECT_TRUE(StoredPreferences().empty());
+}
+
 TEST_F(GraphicsSettingsBindingTest, TheSkyboxTakesMaterialsOnly) {
     Material& sky = Asset<Material>("sky");
     EXPECT_EQ("sky", ManagedText(Call("SkyboxAfter", {GetScriptingObject(&sky)}).result));

@@ -21,6 +21,26 @@ public static partial class SettingsScripts
     }
     public static string SkyboxAfter(Material material) { RenderSettings.skybox = material; return RenderSettings.skybox == null ? "null" : RenderSettings.skybox.name; }
 
+    public static float[] Colors()
+    {
+        RenderSettings.fogColor = new Color { r = 0.25f, g = 0.5f, b = 0.75f, a = 1 };
+        RenderSettings.ambientLight = new Color { r = 0.125f, g = 0.25f, b = 0.5f, a = 0.5f };
+        Color fog = RenderSettings.fogColor;
+        Color ambient = RenderSettings.ambientLight;
+        return new float[] { fog.r, fog.g, fog.b, fog.a, ambient.r, ambient.g, ambient.b, ambient.a };
+    }
+    // What scripts see before a level has loaded its managers.
+    public static string WithoutManagers()
+    {
+        QualitySettings.shadowCascades = 4;
+        QualitySettings.IncreaseLevel(true);
+        RenderSettings.fog = true;
+        LightmapSettings.lightmapsMode = 2;
+        return QualitySettings.names.Length + " " + QualitySettings.GetQualityLevel() + " " + QualitySettings.shadowCascades + " " +
+               RenderSettings.fog + " " + (RenderSettings.skybox == null) + " " + LightmapSettings.lightmaps.Length + " " +
+               LightmapSettings.lightmapsMode + " " + (LightmapSettings.lightProbes == null);
+    }
+
     public static int BakedColorSpaceAfter(int space) { LightmapSettings.bakedColorSpace = space; return LightmapSettings.bakedColorSpace; }
     static string NameOf(Object target) { return target == null ? "null" : target.name; }
     public static string Lightmaps()
@@ -80,6 +100,20 @@ public static partial class RenderComponentScripts
     {
         skybox.material = material;
         return skybox.material == null ? "null" : skybox.material.name;
+    }
+    public static string FlareName(LensFlare flare, Flare asset) { flare.flare = asset; return flare.flare == null ? "null" : flare.flare.name; }
+    public static float[] FlareLook(LensFlare flare)
+    {
+        flare.brightness = 0.5f;
+        flare.color = new Color { r = 1, g = 0.5f, b = 0.25f, a = 0.125f };
+        Color color = flare.color;
+        return new float[] { flare.brightness, color.r, color.g, color.b, color.a };
+    }
+    public static float[] LocalBounds(SkinnedMeshRenderer renderer)
+    {
+        renderer.localBounds = new Bounds { center = new Vector3 { x = 1, y = 2, z = 3 }, extents = new Vector3 { x = 4, y = 5, z = 6 } };
+        Bounds bounds = renderer.localBounds;
+        return new float[] { bounds.center.x, bounds.center.y, bounds.center.z, bounds.extents.x, bounds.extents.y, bounds.extents.z };
     }
     public static string Bones(SkinnedMeshRenderer renderer)
     {
