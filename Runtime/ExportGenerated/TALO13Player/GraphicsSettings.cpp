@@ -186,7 +186,7 @@ MonoObject* NewScriptingLightmapData(MonoClass* klass, const LightmapData& data)
         return nullptr;
     }
     ScriptingLightmapData& fields = ScriptingLightmapDataOf(object);
-    // The new object may already lie in the old generation: the collector must hear of both.
+    // References stored into a managed object go through the collector's write barrier.
     mono_gc_wbarrier_set_field(object, &fields.lightmap, GetScriptingObject(data.m_Lightmap.Resolve()));
     mono_gc_wbarrier_set_field(object, &fields.indirectLightmap, GetScriptingObject(data.m_IndirectLightmap.Resolve()));
     return object;

@@ -239,10 +239,26 @@ TEST_F(GraphicsSettingsBindingTest, CoefficientsGoInWithTwentySevenPerProbeOnly)
     EXPECT_EQ("2 0 2 54 9", ManagedText(Call("Probes", {GetScriptingObject(&probes)}).result));
 }
 
-TEST_F(GraphicsSettingsBindingTest, ProbesBehindANullWrapperRaiseNullReference) {
-    ManagedOutcome outcome = InvokeManaged(GameMethod("SettingsScripts", "Probes"), nullptr,
-                                           std::vector<void*>{nullptr}.data());
-    EXPECT_EQ("System.NullReferenceException", outcome.nameSpace + "." + outcome.className);
+// Loaded data can hold fewer coefficient sets than probes; the copy must not read past them.
+TEST_F(GraphicsSettingsBindingTest, MissingCoefficientSetsReadAsZeros) {
+    LightProbes& probes = Asset<LightProbes>("short");
+    std::vector<ProbeCoefficients> one(1);
+    one[0].sh[26] = 5.0f;
+    probes.SetData(std::vector<Vector3f>(2, Vector3f(0, 0, 0)), one, {}, {});
+    std::vector<float> expected(54, 0.0f);
+    expected[26] = 5.0f;
+    EXPECT_EQ(expected, Floats(Call("Coefficients", {GetScriptingObject(&probes)}).result));
+}
+
+TEST_F(GraphicsSettingsBindingTest, DestroyedProbesRaiseNullReference) {
+    LightProbes& probes = Probes(1);
+    MonoObject* wrapper = GetScriptingObject(&probes);
+    DeleteObjectNow(&probes);
+    for (const char* script : {"Probes", "Coefficients"}) {
+        ManagedOutcome outcome =
+            InvokeManaged(GameMethod("SettingsScripts", script), nullptr, std::vector<void*>{wrapper}.data());
+        EXPECT_EQ("System.NullReferenceException", outcome.nameSpace + "." + outcome.className) << script;
+    }
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ public static partial class SettingsScripts
     }
     public static string lastMessage;
     public static string LastMessage() { string text = lastMessage; lastMessage = null; return text == null ? "none" : text; }
+    public static float[] Coefficients(LightProbes probes) { return probes.coefficients; }
     public static void SetCoefficients(LightProbes probes, float[] coefficients) { probes.coefficients = coefficients; }
     public static string Probes(LightProbes probes)
     {
