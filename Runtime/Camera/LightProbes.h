@@ -133,6 +133,7 @@ public:
     void SetCoefficients(const float* data, int count);
 
     int GetPositionsSize() const { return static_cast<int>(m_BakedPositions.size()); }
+    int GetCoefficientsSize() const { return static_cast<int>(m_BakedCoefficients.size()); }
     int GetTetrahedraSize() const { return static_cast<int>(m_Tetrahedra.size()); }
     const Vector3f* GetPositions() const { return m_BakedPositions.data(); }
     const ProbeCoefficients* GetCoefficients() const { return m_BakedCoefficients.data(); }

@@ -61,3 +61,14 @@ struct ScriptingRenderBuffer {
 // a valid cross-domain policy.
 bool GetScreenReadAllowed();
 void SetScreenReadAllowed(bool allowed);
+
+// The managed LightmapData as it lies in memory after the object header: the wrappers of
+// its two textures.
+struct ScriptingLightmapData {
+    MonoObject* lightmap;
+    MonoObject* indirectLightmap;
+};
+
+inline ScriptingLightmapData& ScriptingLightmapDataOf(MonoObject* object) {
+    return *reinterpret_cast<ScriptingLightmapData*>(reinterpret_cast<char*>(object) + sizeof(MonoObject));
+}

@@ -133,7 +133,8 @@ void TextMesh::SetAndApply(T& field, const T& value) {
 }
 
 void TextMesh::SetText(const std::string& text) { SetAndApply(m_Text, text); }
-void TextMesh::SetFont(Font* font) { SetAndApply(m_Font, PPtr<Font>(font)); }
+void TextMesh::SetFont(Font* font) { SetFont(PPtr<Font>(font)); }
+void TextMesh::SetFont(PPtr<Font> font) { SetAndApply(m_Font, font); }
 void TextMesh::SetFontSize(int size) { SetAndApply(m_FontSize, size); }
 void TextMesh::SetFontStyle(int style) { SetAndApply(m_FontStyle, style); }
 void TextMesh::SetOffsetZ(float offset) { SetAndApply(m_OffsetZ, offset); }

@@ -42,6 +42,8 @@ public:
     const std::string& GetText() const { return m_Text; }
     void SetText(const std::string& text);
     void SetFont(Font* font);
+    // The reference as given; it resolves with its class test when read.
+    void SetFont(PPtr<Font> font);
     int GetFontSize() const { return m_FontSize; }
     void SetFontSize(int size);
     int GetFontStyle() const { return m_FontStyle; }
