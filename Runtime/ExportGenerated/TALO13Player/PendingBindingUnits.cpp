@@ -43,7 +43,3 @@ ORVEX_PENDING_UNIT(GraphicsDrawingBindings, "Graphics")
 ORVEX_PENDING_UNIT(GraphicsSettingsBindings, "Graphics")
 
 ORVEX_PENDING_UNIT(GraphicsComponentBindings, "Graphics")
-
-ORVEX_PENDING_UNIT(GraphicsLegacyParticleBindings, "Graphics")
-
-ORVEX_PENDING_UNIT(GraphicsGUIElementBindings, "Graphics")
