@@ -86,7 +86,7 @@ void GUIText_set_text(MonoObject* self, MonoString* text) { TextSelf(self).SetTe
 // Reading the material gives the text a copy of its own, so a script's changes stay on it.
 MonoObject* GUIText_get_material(MonoObject* self) {
     GUIText& text = TextSelf(self);
-    Material* material = text.GetMaterial();
+    Material* material = text.GetMaterialPPtr().Resolve();
     if (material == nullptr) {
         material = GetBuiltinResource<Material>("Font.mat");
     }
