@@ -104,7 +104,9 @@ void GUIText_INTERNAL_CALL_Internal_SetPixelOffset(MonoObject* self, Vector2f* o
     TextSelf(self).SetPixelOffset(*offset);
 }
 MonoObject* GUIText_get_font(MonoObject* self) { return GetScriptingObject(TextSelf(self).GetFont()); }
-void GUIText_set_font(MonoObject* self, MonoObject* font) { TextSelf(self).SetFont(ScriptingObjectToNative<Font>(font)); }
+void GUIText_set_font(MonoObject* self, MonoObject* font) {
+    TextSelf(self).SetFont(ScriptingObjectToNative<Font>(font));
+}
 // The fields are 16 bits wide: the low half of the value is kept.
 int GUIText_get_alignment(MonoObject* self) { return TextSelf(self).GetAlignment(); }
 void GUIText_set_alignment(MonoObject* self, int alignment) {

@@ -34,9 +34,13 @@ void ParticleEmitter_set_minSize(MonoObject* self, float value) { EmitterSelf(se
 float ParticleEmitter_get_maxSize(MonoObject* self) { return EmitterSelf(self).m_MaxSize; }
 void ParticleEmitter_set_maxSize(MonoObject* self, float value) { EmitterSelf(self).m_MaxSize = NotNegative(value); }
 float ParticleEmitter_get_minEnergy(MonoObject* self) { return EmitterSelf(self).m_MinEnergy; }
-void ParticleEmitter_set_minEnergy(MonoObject* self, float value) { EmitterSelf(self).m_MinEnergy = NotNegative(value); }
+void ParticleEmitter_set_minEnergy(MonoObject* self, float value) {
+    EmitterSelf(self).m_MinEnergy = NotNegative(value);
+}
 float ParticleEmitter_get_maxEnergy(MonoObject* self) { return EmitterSelf(self).m_MaxEnergy; }
-void ParticleEmitter_set_maxEnergy(MonoObject* self, float value) { EmitterSelf(self).m_MaxEnergy = NotNegative(value); }
+void ParticleEmitter_set_maxEnergy(MonoObject* self, float value) {
+    EmitterSelf(self).m_MaxEnergy = NotNegative(value);
+}
 float ParticleEmitter_get_minEmission(MonoObject* self) { return EmitterSelf(self).m_MinEmission; }
 void ParticleEmitter_set_minEmission(MonoObject* self, float value) {
     EmitterSelf(self).m_MinEmission = NotNegative(value);
@@ -61,8 +65,12 @@ void ParticleEmitter_INTERNAL_get_localVelocity(MonoObject* self, Vector3f* valu
 void ParticleEmitter_INTERNAL_set_localVelocity(MonoObject* self, Vector3f* value) {
     EmitterSelf(self).m_LocalVelocity = *value;
 }
-void ParticleEmitter_INTERNAL_get_rndVelocity(MonoObject* self, Vector3f* value) { *value = EmitterSelf(self).m_RndVelocity; }
-void ParticleEmitter_INTERNAL_set_rndVelocity(MonoObject* self, Vector3f* value) { EmitterSelf(self).m_RndVelocity = *value; }
+void ParticleEmitter_INTERNAL_get_rndVelocity(MonoObject* self, Vector3f* value) {
+    *value = EmitterSelf(self).m_RndVelocity;
+}
+void ParticleEmitter_INTERNAL_set_rndVelocity(MonoObject* self, Vector3f* value) {
+    EmitterSelf(self).m_RndVelocity = *value;
+}
 MonoBoolean ParticleEmitter_get_useWorldSpace(MonoObject* self) { return EmitterSelf(self).m_UseWorldSpace; }
 void ParticleEmitter_set_useWorldSpace(MonoObject* self, MonoBoolean value) {
     EmitterSelf(self).m_UseWorldSpace = ManagedBool(value);
@@ -130,8 +138,12 @@ void ParticleAnimator_INTERNAL_set_localRotationAxis(MonoObject* self, Vector3f*
 }
 float ParticleAnimator_get_sizeGrow(MonoObject* self) { return AnimatorSelf(self).m_SizeGrow; }
 void ParticleAnimator_set_sizeGrow(MonoObject* self, float value) { AnimatorSelf(self).m_SizeGrow = value; }
-void ParticleAnimator_INTERNAL_get_rndForce(MonoObject* self, Vector3f* value) { *value = AnimatorSelf(self).m_RndForce; }
-void ParticleAnimator_INTERNAL_set_rndForce(MonoObject* self, Vector3f* value) { AnimatorSelf(self).m_RndForce = *value; }
+void ParticleAnimator_INTERNAL_get_rndForce(MonoObject* self, Vector3f* value) {
+    *value = AnimatorSelf(self).m_RndForce;
+}
+void ParticleAnimator_INTERNAL_set_rndForce(MonoObject* self, Vector3f* value) {
+    AnimatorSelf(self).m_RndForce = *value;
+}
 void ParticleAnimator_INTERNAL_get_force(MonoObject* self, Vector3f* value) { *value = AnimatorSelf(self).m_Force; }
 void ParticleAnimator_INTERNAL_set_force(MonoObject* self, Vector3f* value) { AnimatorSelf(self).m_Force = *value; }
 float ParticleAnimator_get_damping(MonoObject* self) { return AnimatorSelf(self).m_Damping; }
@@ -178,7 +190,9 @@ void TrailRenderer_set_autodestruct(MonoObject* self, MonoBoolean value) {
 ParticleRenderer& RendererSelf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<ParticleRenderer>(self); }
 
 int ParticleRenderer_get_particleRenderMode(MonoObject* self) { return RendererSelf(self).m_StretchParticles; }
-void ParticleRenderer_set_particleRenderMode(MonoObject* self, int mode) { RendererSelf(self).m_StretchParticles = mode; }
+void ParticleRenderer_set_particleRenderMode(MonoObject* self, int mode) {
+    RendererSelf(self).m_StretchParticles = mode;
+}
 float ParticleRenderer_get_lengthScale(MonoObject* self) { return RendererSelf(self).m_LengthScale; }
 void ParticleRenderer_set_lengthScale(MonoObject* self, float value) { RendererSelf(self).m_LengthScale = value; }
 float ParticleRenderer_get_velocityScale(MonoObject* self) { return RendererSelf(self).m_VelocityScale; }
@@ -188,7 +202,9 @@ void ParticleRenderer_set_cameraVelocityScale(MonoObject* self, float value) {
     RendererSelf(self).m_CameraVelocityScale = value;
 }
 float ParticleRenderer_get_maxParticleSize(MonoObject* self) { return RendererSelf(self).m_MaxParticleSize; }
-void ParticleRenderer_set_maxParticleSize(MonoObject* self, float value) { RendererSelf(self).m_MaxParticleSize = value; }
+void ParticleRenderer_set_maxParticleSize(MonoObject* self, float value) {
+    RendererSelf(self).m_MaxParticleSize = value;
+}
 int ParticleRenderer_get_uvAnimationXTile(MonoObject* self) { return RendererSelf(self).m_UVAnimation.xTile; }
 void ParticleRenderer_set_uvAnimationXTile(MonoObject* self, int tiles) { RendererSelf(self).SetXTile(tiles); }
 int ParticleRenderer_get_uvAnimationYTile(MonoObject* self) { return RendererSelf(self).m_UVAnimation.yTile; }
@@ -210,7 +226,9 @@ void ParticleRenderer_set_uvTiles(MonoObject* self, MonoArray* tiles) {
 
 LineRenderer& LineSelf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<LineRenderer>(self); }
 
-void LineRenderer_INTERNAL_CALL_SetWidth(MonoObject* self, float start, float end) { LineSelf(self).SetWidth(start, end); }
+void LineRenderer_INTERNAL_CALL_SetWidth(MonoObject* self, float start, float end) {
+    LineSelf(self).SetWidth(start, end);
+}
 void LineRenderer_INTERNAL_CALL_SetColors(MonoObject* self, ColorRGBAFloat* start, ColorRGBAFloat* end) {
     LineSelf(self).SetColors(*start, *end);
 }

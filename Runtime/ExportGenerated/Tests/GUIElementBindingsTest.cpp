@@ -104,7 +104,9 @@ protected:
         MonoObject* result = Result(method, arguments);
         return result != nullptr ? *static_cast<T*>(mono_object_unbox(result)) : T();
     }
-    std::string Text(const char* method, std::vector<void*> arguments) { return ManagedText(Result(method, arguments)); }
+    std::string Text(const char* method, std::vector<void*> arguments) {
+        return ManagedText(Result(method, arguments));
+    }
     static MonoObject* Wrap(Object* object) { return GetScriptingObject(object); }
 
     // A texture element over the window pixels (90, 40) to (110, 60) of the 200 x 100 window.
@@ -178,13 +180,13 @@ TEST_F(GUIElementBindingTest, WithoutACameraTheElementIsPlacedInTheWindow) {
         bool hit;
     };
     const Case cases[] = {
-        {Vector3f(95, 45, 7), false, true},  {Vector3f(89, 45, 0), false, false},
-        {Vector3f(110, 45, 0), false, false}, {Vector3f(95, 45, 0), true, false},
-        {Vector3f(45, 20, 0), true, true},    {Vector3f(45, 20, 0), false, false},
+        {Vector3f(95, 45, 7), false, true}, {Vector3f(89, 45, 0), false, false}, {Vector3f(110, 45, 0), false, false},
+        {Vector3f(95, 45, 0), true, false}, {Vector3f(45, 20, 0), true, true},   {Vector3f(45, 20, 0), false, false},
     };
     for (const Case& c : cases) {
         Vector3f point = c.point;
-        EXPECT_EQ(c.hit, Value<MonoBoolean>("HitTest", {Wrap(&element), &point, c.withCamera ? Wrap(&camera) : nullptr}) != 0)
+        EXPECT_EQ(c.hit,
+                  Value<MonoBoolean>("HitTest", {Wrap(&element), &point, c.withCamera ? Wrap(&camera) : nullptr}) != 0)
             << point.x << "," << point.y << " camera " << c.withCamera;
     }
     Rectf window = Value<Rectf>("ScreenRect", {Wrap(&element), nullptr});

@@ -18,7 +18,8 @@
 namespace {
 
 const float kPi = 3.14159265f;
-const char kNotFiveColors[] = "OrvexEngine.OrvexException:  Array needs to contain exactly 5 Colors for colorAnimation.";
+const char kNotFiveColors[] =
+    "OrvexEngine.OrvexException:  Array needs to contain exactly 5 Colors for colorAnimation.";
 const char kNullArgument[] = "System.NullReferenceException: (null)";
 const char kNullSelf[] = "System.NullReferenceException: ";
 
