@@ -32,6 +32,8 @@ public:
     // Either may be null; missing ones come from the built-in font.
     void GetFontAndMaterial(Font*& font, Material*& material);
     Material* GetMaterial();
+    // The text's own material, without the font's or the built-in fallbacks.
+    PPtr<Material> GetMaterialPPtr() const { return m_Material; }
     void SetMaterial(Material* material);
     void SetupLayout(TextMeshLayout& layout, Font* font);
 

@@ -38,6 +38,3 @@ ORVEX_PENDING_UNIT(TerrainsBindings, "Terrains")
 
 ORVEX_PENDING_UNIT(GraphicsDrawingBindings, "Graphics")
 
-ORVEX_PENDING_UNIT(GraphicsLegacyParticleBindings, "Graphics")
-
-ORVEX_PENDING_UNIT(GraphicsGUIElementBindings, "Graphics")

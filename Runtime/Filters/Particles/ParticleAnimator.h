@@ -28,6 +28,7 @@ public:
     void SetColorAnimation(const ColorRGBAFloat colors[kColorKeys]);
     bool GetAutodestruct() const { return m_Autodestruct != 0; }
     void SetAutodestruct(bool on) { m_Autodestruct = on ? (m_Autodestruct != 0 ? m_Autodestruct : 1) : 0; }
+    int GetAutodestructState() const { return m_Autodestruct; }
 
     bool m_DoesAnimateColor = true;
     ColorRGBAByte m_ColorAnimation[kColorKeys];

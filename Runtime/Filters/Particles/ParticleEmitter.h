@@ -99,6 +99,8 @@ public:
     int GetParticleCount() const { return static_cast<int>(m_Particles.size()); }
 
     void SnapEmitterPosition();
+    const Vector3f& GetEmitterPosition() const { return m_EmitterPosition; }
+    const Vector3f& GetPreviousEmitterPosition() const { return m_PreviousEmitterPosition; }
     void UpdateListMembership();
     bool IsInEmitterList() const { return m_ListNode.IsInList(); }
 

@@ -188,7 +188,7 @@ namespace OrvexEngine
     // A render texture's surface as scripts hold it: the texture's wrapper (null for the screen) and the surface.
     public partial struct RenderBuffer { internal RenderTexture m_RenderTexture; internal IntPtr m_BufferPtr; }
     public partial struct Resolution { public int width, height, refreshRate; }
-    public partial struct Particle { public Vector3 position, velocity; public float energy, startEnergy, size, rotation, angularVelocity; }
+    public partial struct Particle { public Vector3 position, velocity; public float size, rotation, angularVelocity, energy, startEnergy; public Color color; }
     public partial struct Color { public float r, g, b, a; }
     public partial struct Color32 { public byte r, g, b, a; }
     public partial struct BoneWeight { public float weight0, weight1, weight2, weight3; public int boneIndex0, boneIndex1, boneIndex2, boneIndex3; }
