@@ -89,6 +89,44 @@ TEST_F(CameraBindingTest, MainIsTheFirstEnabledTaggedCameraInTheTagList) {
     EXPECT_EQ(nullptr, Call("Main").result);
 }
 
+// On-screen cameras in depth order, then the ones that draw into a texture.
+TEST_F(CameraBindingTest, AllCamerasFollowTheDepthsScriptsSet) {
+    RenderTexture* target = CreateObjectAtRuntime<RenderTexture>();
+    objects.push_back(target);
+    Camera& offScreen = NewCamera("off");
+    offScreen.SetTargetTexture(target);
+    Camera& near = NewCamera("near");
+    NewCamera("far");
+    auto names = [this]() {
+        MonoArray* cameras = reinterpret_cast<MonoArray*>(Call("AllCameras").result);
+        std::string text;
+        for (int i = 0; i < ManagedArrayLengthOrZero(cameras); ++i) {
+            Camera* camera = ScriptingObjectToNative<Camera>(mono_array_get(cameras, MonoObject*, i));
+            text += camera != nullptr ? std::string(camera->GetGameObjectPtr()->GetName()) + " " : "null ";
+        }
+        return text;
+    };
+    float depth = 5.0f;
+    Call("SetDepth", {Wrapper(near), &depth});
+    EXPECT_EQ("far near off ", names());
+    depth = -5.0f;
+    Call("SetDepth", {Wrapper(near), &depth});
+    EXPECT_EQ("near far off ", names());
+    EXPECT_FLOAT_EQ(-5.0f, near.GetDepth());
+}
+
+TEST_F(CameraBindingTest, AFieldOfViewSetFromScriptReachesTheProjection) {
+    Camera& camera = NewCamera("eye");
+    const Matrix4x4f before = camera.GetProjectionMatrix();
+    float fieldOfView = 30.0f;
+    MonoObject* boxed = Call("ProjectionAtFieldOfView", {Wrapper(camera), &fieldOfView}).result;
+    ASSERT_NE(nullptr, boxed);
+    const Matrix4x4f& read = *static_cast<Matrix4x4f*>(mono_object_unbox(boxed));
+    EXPECT_FLOAT_EQ(30.0f, camera.GetFov());
+    EXPECT_FLOAT_EQ(camera.GetProjectionMatrix().Get(1, 1), read.Get(1, 1));
+    EXPECT_GT(read.Get(1, 1), before.Get(1, 1));
+}
+
 TEST_F(CameraBindingTest, LayerCullDistancesTakeExactlyThirtyTwoFloats) {
     Camera& camera = NewCamera("eye");
     int count = 32;

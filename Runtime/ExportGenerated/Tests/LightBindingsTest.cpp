@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/QualitySettings.h"
 
 #include <string>
 #include <vector>
@@ -123,6 +124,18 @@ TEST_F(LightBindingTest, GetLightsSelectsByTypeAndLayer) {
     MonoArray* lights = reinterpret_cast<MonoArray*>(Call("Lights", {&type, &layer}).result);
     ASSERT_EQ(1, ManagedArrayLength(lights));
     EXPECT_EQ(GetScriptingObject(&spot), mono_array_get(lights, MonoObject*, 0));
+}
+
+TEST_F(LightBindingTest, ThePixelLightCountIsTheCurrentQualityLevels) {
+    int count = 3;
+    // Without quality settings there is nothing to store the count in.
+    EXPECT_EQ(0, *static_cast<int*>(mono_object_unbox(Call("PixelLightCountAfterSetting", {&count}).result)));
+    QualitySettings* quality = CreateObjectAtRuntime<QualitySettings>();
+    objects.push_back(quality);
+    SetManagerInContext(kQualitySettings, quality);
+    EXPECT_EQ(3, *static_cast<int*>(mono_object_unbox(Call("PixelLightCountAfterSetting", {&count}).result)));
+    EXPECT_EQ(3, quality->GetCurrent().pixelLightCount);
+    SetManagerInContext(kQualitySettings, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,13 @@ public static partial class CameraLightScripts
 {
     public static Camera Main() { return Camera.main; }
     public static Camera Current() { return Camera.current; }
+    public static Camera[] AllCameras() { return Camera.allCameras; }
+    public static void SetDepth(Camera camera, float depth) { camera.depth = depth; }
+    public static Matrix4x4 ProjectionAtFieldOfView(Camera camera, float fieldOfView)
+    {
+        camera.fieldOfView = fieldOfView;
+        return camera.projectionMatrix;
+    }
 
     // Distances 1..count: a 32-element set is taken, any other length raises.
     public static void SetDistances(Camera camera, int count)
@@ -51,6 +58,11 @@ public static partial class CameraLightScripts
     public static float SetShadowBias(Light light, float value) { light.shadowBias = value; return light.shadowBias; }
     public static void SetCookie(Light light, Texture cookie) { light.cookie = cookie; }
     public static Texture Cookie(Light light) { return light.cookie; }
+    public static int PixelLightCountAfterSetting(int count)
+    {
+        Light.pixelLightCount = count;
+        return Light.pixelLightCount;
+    }
     public static int CountLights(int type, int layer) { return Light.GetLights(type, layer).Length; }
     public static Light[] Lights(int type, int layer) { return Light.GetLights(type, layer); }
 
