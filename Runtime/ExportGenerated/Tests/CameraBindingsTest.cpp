@@ -202,6 +202,18 @@ TEST_F(CameraBindingTest, NullCubemapsAndCameraSourcesAreReported) {
               reports.lines());
 }
 
+TEST_F(CameraBindingTest, APixelRectIsKeptAsTheViewportOfTheWindow) {
+    Camera& camera = NewCamera("eye");
+    float x = 16, y = 8, width = 32, height = 16;
+    MonoObject* boxed = Call("PixelRectAsViewport", {Wrapper(camera), &x, &y, &width, &height}).result;
+    ASSERT_NE(nullptr, boxed);
+    const Rectf read = *static_cast<Rectf*>(mono_object_unbox(boxed));
+    EXPECT_FLOAT_EQ(32.0f, read.x);
+    EXPECT_FLOAT_EQ(0.125f, read.y);
+    EXPECT_FLOAT_EQ(0.5f, read.width);
+    EXPECT_FLOAT_EQ(0.25f, read.height);
+}
+
 TEST_F(CameraBindingTest, RaysComeBackAsTheManagedRay) {
     MonoClass* rayClass = EngineClass("Ray");
     ASSERT_NE(nullptr, rayClass);

@@ -42,6 +42,17 @@ public static partial class CameraLightScripts
         camera.backgroundColor = color;
     }
 
+    // The normalized viewport of a pixel rectangle, with the pixel width read back in place of x.
+    public static Rect PixelRectAsViewport(Camera camera, float x, float y, float width, float height)
+    {
+        Rect pixels;
+        pixels.x = x; pixels.y = y; pixels.width = width; pixels.height = height;
+        camera.pixelRect = pixels;
+        Rect viewport = camera.rect;
+        viewport.x = camera.pixelWidth;
+        return viewport;
+    }
+
     public static Ray ViewportRay(Camera camera, float x, float y)
     {
         return camera.ViewportPointToRay(new Vector3(x, y, 0));
