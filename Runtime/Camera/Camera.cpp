@@ -879,6 +879,11 @@ void Camera::RenderOutsideLoop(int flags, Shader* shader, const std::string& tag
     if (restore) RestoreRenderState(saved);
 }
 
+void Camera::SetupCurrent() {
+    if (RenderManager* manager = GetRenderManagerPtr()) manager->SetCurrentCamera(this);
+    SetupRender(kSetupTargetAndViewport);
+}
+
 void Camera::Clear() {
     int rect[4];
     RoundRect(GetRenderRectangle(), rect);

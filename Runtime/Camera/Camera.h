@@ -166,6 +166,8 @@ public:
     void Render(bool explicitReplacement, Shader* shader, const std::string& tag);
     void SetCameraShaderProps();
     void RenderOutsideLoop(int flags, Shader* shader, const std::string& tag);
+    // Makes the camera current with its target and viewport set, for drawing by hand.
+    void SetupCurrent();
     void Clear();
     // Renders the faces of the mask into a cube texture; false when nothing could be rendered.
     bool RenderToCubemap(Cubemap* cubemap, int faceMask);

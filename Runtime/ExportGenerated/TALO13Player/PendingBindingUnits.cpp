@@ -22,15 +22,7 @@ ORVEX_PENDING_UNIT(NavMeshPathBindings, "NavMeshPathBindings")
 
 ORVEX_PENDING_UNIT(NavMeshAgentBindings, "NavMeshAgent")
 
-ORVEX_PENDING_UNIT(OrvexEngineCameraBindings, "OrvexEngineCamera")
-
-ORVEX_PENDING_UNIT(LODGroupBindings, "LODGroup")
-
-ORVEX_PENDING_UNIT(LightBindings, "Light")
-
 ORVEX_PENDING_UNIT(AndroidJNIBindings, "AndroidJNI")
-
-ORVEX_PENDING_UNIT(LightProbeGroupBindings, "LightProbeGroup")
 
 ORVEX_PENDING_UNIT(NetworkBindings, "Network")
 
