@@ -2,7 +2,6 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public partial class Flare : Object {}
 
     public partial class Light : Behaviour
     {

@@ -2,7 +2,6 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-    public partial class Cubemap : Texture {}
 
     public partial class Camera : Behaviour
     {
