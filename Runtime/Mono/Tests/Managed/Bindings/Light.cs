@@ -2,7 +2,6 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-
     public partial class Light : Behaviour
     {
         public extern int type { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }

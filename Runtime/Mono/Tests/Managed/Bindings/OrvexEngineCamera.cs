@@ -2,7 +2,6 @@ using System.Runtime.CompilerServices;
 
 namespace OrvexEngine
 {
-
     public partial class Camera : Behaviour
     {
         public extern float fieldOfView { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
