@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+
+// The BaseClass unit's entries come from several sources, one run each, joined in this order
+// into the unit's table.
+const BindingUnit& BaseClassLayerMaskBindings();  // LayerMask
+const BindingUnit& BaseClassAudioBindings();      // AudioSettings, AudioClip, AudioListener, AudioSource, AudioReverbZone, filters
+const BindingUnit& BaseClassServiceBindings();    // Coroutine, ScriptableObject, Resources, Profiler, PlayerPrefs, SystemInfo, AssetBundle
