@@ -13,6 +13,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 
 #include <audiokit_testing.h>
+#include <fmod_errors.h>
 
 #include <cstdio>
 #include <fstream>
@@ -229,6 +230,25 @@ TEST_F(AudioBindingTest, DSPBufferSizeChangesRestartTheSystemAndAFailureIsReport
     EXPECT_TRUE(Heard(reports.lines(), "0 DSP ringbuffer of 1 samples (x 1) is invalid for this platform"));
     EXPECT_EQ(inits + 2, AudioKitTesting::SystemInitCount());
     EXPECT_EQ("512x2", ScriptText("DSPBufferSize"));
+}
+
+TEST_F(AudioBindingTest, AFailedBufferSizeReadReportsTheKitsTextAndReadsZero) {
+    struct Case {
+        FMOD_RESULT result;
+        const char* text;
+    };
+    const Case cases[] = {
+        {FMOD_ERR_INVALID_HANDLE, FMOD_ErrorString(FMOD_ERR_INVALID_HANDLE)},
+        {95, FMOD_ErrorString(95)},
+        {96, "Unknown error."},
+        {1000, "Unknown error."},
+    };
+    for (const Case& c : cases) {
+        AudioKitTesting::FailCall("System::getDSPBufferSize", c.result);
+        TypedReports reports;
+        EXPECT_EQ("0x0", ScriptText("DSPBufferSize")) << c.result;
+        EXPECT_TRUE(Heard(reports.lines(), std::string("0 ") + c.text)) << c.result;
+    }
 }
 
 TEST_F(AudioBindingTest, SpeakerModeAndDriverCapsComeFromTheManager) {
