@@ -179,12 +179,22 @@ MonoObject* AudioClip_Construct_Internal() { return GetScriptingObject(CreateObj
 
 void AudioClip_Init_Internal(MonoObject* self, MonoString* name, int lengthSamples, int channels, int frequency,
                              MonoBoolean threeD, MonoBoolean stream) {
-    ClipSelf(self).Init(ManagedStringToStdString(name), lengthSamples, channels, frequency, ManagedBool(threeD),
+    AudioClip& clip = ClipSelf(self);
+    // The kit would refuse such a sound without a word; the clip stays empty.
+    if (lengthSamples <= 0 || channels <= 0 || frequency <= 0) {
+        char message[160];
+        std::snprintf(message, sizeof(message),
+                      "An audio clip needs samples, channels and a frequency above 0 (%d samples, %d channels, %d Hz)",
+                      lengthSamples, channels, frequency);
+        ErrorStringObject(message, &clip);
+        return;
+    }
+    clip.Init(ManagedStringToStdString(name), lengthSamples, channels, frequency, ManagedBool(threeD),
                         ManagedBool(stream));
 }
 
 // Sample frames of the array: its length over the clip's channels; 0 when the array cannot
-// hold one frame or the clip has no channels yet.
+// hold one frame or the clip has no channels (nothing loaded) yet.
 int FramesOfArray(AudioClip& clip, MonoArray* data) {
     int channels = clip.GetChannelCount();
     return channels > 0 ? ManagedArrayLength(data) / channels : 0;
@@ -194,7 +204,7 @@ void AudioClip_GetData(MonoObject* self, MonoArray* data, int offsetSamples) {
     AudioClip& clip = ClipSelf(self);
     RaiseIfNullArgument(data);
     int frames = FramesOfArray(clip, data);
-    if (frames == 0 && ManagedArrayLength(data) > 0 && !clip.IsStream()) {
+    if (frames == 0 && clip.GetChannelCount() > 0 && ManagedArrayLength(data) > 0 && !clip.IsStream()) {
         char message[96];
         std::snprintf(message, sizeof(message), "Array can not hold the number of samples (%d)",
                       clip.GetChannelCount());

@@ -397,6 +397,25 @@ TEST_F(AudioBindingTest, AScriptMadeClipDescribesItself) {
     EXPECT_EQ("made 1000 2 22050 0.045 True", ScriptText("DescribeClip", {clip}));
 }
 
+TEST_F(AudioBindingTest, AScriptMadeClipWithoutSamplesChannelsOrFrequencyIsReportedAndStaysEmpty) {
+    struct Case {
+        int samples, channels, frequency;
+    };
+    const Case cases[] = {{0, 1, 22050}, {100, 0, 22050}, {100, 1, 0}, {-5, 2, 44100}};
+    for (const Case& c : cases) {
+        int samples = c.samples, channels = c.channels, frequency = c.frequency;
+        MonoBoolean stream = 0;
+        TypedReports reports;
+        MonoObject* clip = AdoptClip(Script("MakeClip", {Text("bad"), &samples, &channels, &frequency, &stream}).result);
+        ASSERT_NE(nullptr, clip);
+        EXPECT_TRUE(Heard(reports.lines(), "0 An audio clip needs samples, channels and a frequency above 0")) << samples;
+        EXPECT_EQ(" 0 0 0 0 True", ScriptText("DescribeClip", {clip})) << samples;
+        // Nothing to read from, and no frame count made of no channels.
+        int length = 4;
+        EXPECT_FALSE(Script("ReadInto", {clip, &length}).raised);
+    }
+}
+
 TEST_F(AudioBindingTest, ClipDataIsWrittenAndReadInFramesOfTheArray) {
     AudioClip& clip = Clip(8, 2);
     MonoArray* values = NewManagedArray(mono_get_single_class(), 4);
