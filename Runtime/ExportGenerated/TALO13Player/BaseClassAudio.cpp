@@ -343,7 +343,9 @@ ORVEX_OBSOLETE_VOLUME_PROPERTY(rolloffFactor)
 AudioReverbZone& ZoneSelf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<AudioReverbZone>(self); }
 
 // The delays pass to scripts as whole numbers.
-float AudioReverbZone_get_reflectionsDelay(MonoObject* self) { return std::trunc(ZoneSelf(self).GetReflectionsDelay()); }
+float AudioReverbZone_get_reflectionsDelay(MonoObject* self) {
+    return std::trunc(ZoneSelf(self).GetReflectionsDelay());
+}
 void AudioReverbZone_set_reflectionsDelay(MonoObject* self, float delay) {
     ZoneSelf(self).SetReflectionsDelay(std::trunc(delay));
 }

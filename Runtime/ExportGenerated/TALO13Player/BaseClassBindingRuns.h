@@ -5,5 +5,7 @@
 // The BaseClass unit's entries come from several sources, one run each, joined in this order
 // into the unit's table.
 const BindingUnit& BaseClassLayerMaskBindings();  // LayerMask
-const BindingUnit& BaseClassAudioBindings();      // AudioSettings, AudioClip, AudioListener, AudioSource, AudioReverbZone, filters
-const BindingUnit& BaseClassServiceBindings();    // Coroutine, ScriptableObject, Resources, Profiler, PlayerPrefs, SystemInfo, AssetBundle
+// AudioSettings, AudioClip, AudioListener, AudioSource, AudioReverbZone, the filters
+const BindingUnit& BaseClassAudioBindings();
+// Coroutine, ScriptableObject, Resources, Profiler, PlayerPrefs, SystemInfo, AssetBundle
+const BindingUnit& BaseClassServiceBindings();

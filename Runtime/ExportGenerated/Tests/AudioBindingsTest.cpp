@@ -2,10 +2,13 @@
 
 #include "Runtime/Audio/AudioChorusFilter.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioDistortionFilter.h"
 #include "Runtime/Audio/AudioEchoFilter.h"
+#include "Runtime/Audio/AudioHighPassFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
@@ -103,6 +106,11 @@ protected:
     MonoObject* AdoptClip(MonoObject* wrapper) {
         if (Object* clip = ScriptingObjectToNative(wrapper)) clips.push_back(clip->GetInstanceID());
         return wrapper;
+    }
+    // A clip made by the script's AudioClip.Create.
+    MonoObject* MadeClip(const char* name, int samples, int channels, int frequency, bool streamed) {
+        MonoBoolean stream = streamed;
+        return AdoptClip(Script("MakeClip", {Text(name), &samples, &channels, &frequency, &stream}).result);
     }
 
     template <class T>
@@ -315,6 +323,9 @@ TEST_F(AudioBindingTest, PropertiesReachTheEngineAndComeBackAsItKeepsThem) {
     targets["echo"] = &Add<AudioEchoFilter>(filtered);
     targets["chorus"] = &Add<AudioChorusFilter>(filtered);
     targets["lowpass"] = &Add<AudioLowPassFilter>(filtered);
+    targets["highpass"] = &Add<AudioHighPassFilter>(filtered);
+    targets["distortion"] = &Add<AudioDistortionFilter>(filtered);
+    targets["reverb"] = &Add<AudioReverbFilter>(filtered);
     struct Case {
         const char* target;
         const char* property;
@@ -337,6 +348,12 @@ TEST_F(AudioBindingTest, PropertiesReachTheEngineAndComeBackAsItKeepsThem) {
         {"chorus", "feedback", 0.5, "0.5"},
         {"lowpass", "lowpassResonaceQ", 3, "3"},
         {"lowpass", "cutoffFrequency", 800, "800"},
+        {"highpass", "highpassResonaceQ", 2, "2"},
+        {"distortion", "distortionLevel", 0.75, "0.75"},
+        {"reverb", "roomRolloff", 4, "4"},
+        // A kit preset puts its room in place of the filter's own.
+        {"reverb", "reverbPreset", 1, "1"},
+        {"reverb", "room", -500, "-1000"},
         // The source clamps and converts.
         {"source", "volume", 1.5, "1"},
         {"source", "priority", 300, "255"},
@@ -390,9 +407,7 @@ TEST_F(AudioBindingTest, PlayStopAndPauseDriveTheSource) {
 }
 
 TEST_F(AudioBindingTest, AScriptMadeClipDescribesItself) {
-    int samples = 1000, channels = 2, frequency = 22050;
-    MonoBoolean stream = 0;
-    MonoObject* clip = AdoptClip(Script("MakeClip", {Text("made"), &samples, &channels, &frequency, &stream}).result);
+    MonoObject* clip = MadeClip("made", 1000, 2, 22050, false);
     ASSERT_NE(nullptr, clip);
     EXPECT_EQ("made 1000 2 22050 0.045 True", ScriptText("DescribeClip", {clip}));
 }
@@ -403,13 +418,12 @@ TEST_F(AudioBindingTest, AScriptMadeClipWithoutSamplesChannelsOrFrequencyIsRepor
     };
     const Case cases[] = {{0, 1, 22050}, {100, 0, 22050}, {100, 1, 0}, {-5, 2, 44100}};
     for (const Case& c : cases) {
-        int samples = c.samples, channels = c.channels, frequency = c.frequency;
-        MonoBoolean stream = 0;
         TypedReports reports;
-        MonoObject* clip = AdoptClip(Script("MakeClip", {Text("bad"), &samples, &channels, &frequency, &stream}).result);
+        MonoObject* clip = MadeClip("bad", c.samples, c.channels, c.frequency, false);
         ASSERT_NE(nullptr, clip);
-        EXPECT_TRUE(Heard(reports.lines(), "0 An audio clip needs samples, channels and a frequency above 0")) << samples;
-        EXPECT_EQ(" 0 0 0 0 True", ScriptText("DescribeClip", {clip})) << samples;
+        EXPECT_TRUE(Heard(reports.lines(), "0 An audio clip needs samples, channels and a frequency above 0"))
+            << c.samples;
+        EXPECT_EQ(" 0 0 0 0 True", ScriptText("DescribeClip", {clip})) << c.samples;
         // Nothing to read from, and no frame count made of no channels.
         int length = 4;
         EXPECT_FALSE(Script("ReadInto", {clip, &length}).raised);
@@ -432,9 +446,7 @@ TEST_F(AudioBindingTest, ClipDataIsWrittenAndReadInFramesOfTheArray) {
 }
 
 TEST_F(AudioBindingTest, AStreamedClipRefusesItsData) {
-    int samples = 1000, channels = 1, frequency = 22050;
-    MonoBoolean stream = 1;
-    MonoObject* clip = AdoptClip(Script("MakeClip", {Text("streamed"), &samples, &channels, &frequency, &stream}).result);
+    MonoObject* clip = MadeClip("streamed", 1000, 1, 22050, true);
     ASSERT_NE(nullptr, clip);
     MonoArray* values = NewManagedArray(mono_get_single_class(), 4);
     int offset = 0;
