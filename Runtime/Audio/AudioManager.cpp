@@ -209,6 +209,10 @@ void AudioManager::StopAudioKit() {
 
 void AudioManager::RestartAudioKit() {
     StopAudioKit();
+    ReloadAudioKit();
+}
+
+void AudioManager::ReloadAudioKit() {
     StartAudioKit();
     ForEachKitUser(kAudioClipClassID, [](Object&, AudioKitUser& user) { user.RestoreKitObjects(); });
     std::vector<Object*> behaviours;

@@ -38,6 +38,9 @@ public:
     bool StartAudioKit();
     void StopAudioKit();
     void RestartAudioKit();
+    // The second half of a restart: starts the kit and restores every audio object. Lets a
+    // caller change settings of the closed system in between.
+    void ReloadAudioKit();
 
     void SetSpeakerMode(int mode);
     int GetSpeakerMode() const { return m_DefaultSpeakerMode; }

@@ -14,6 +14,8 @@ void SetDevices(int count, FMOD_CAPS caps, FMOD_SPEAKERMODE speakerMode);
 void FailCall(const char* call, FMOD_RESULT result);
 // The next System::update reports that the device list changed to the system callback.
 void SignalDeviceListChanged();
+// Successful System::init calls in this process: every start or restart of a system counts.
+int SystemInitCount();
 void ClearAll();
 
 }  // namespace AudioKitTesting

@@ -23,6 +23,7 @@ TestingState& State() {
 // Keeps the per-call check free of locking in the normal run.
 std::atomic<bool> gAnyFailure{false};
 std::atomic<bool> gDeviceListChanged{false};
+std::atomic<int> gSystemInits{0};
 
 }  // namespace
 
@@ -40,6 +41,8 @@ void FailCall(const char* call, FMOD_RESULT result) {
 }
 
 void SignalDeviceListChanged() { gDeviceListChanged = true; }
+
+int SystemInitCount() { return gSystemInits.load(); }
 
 void ClearAll() {
     std::lock_guard<std::mutex> guard(State().lock);
@@ -68,5 +71,7 @@ FMOD_RESULT InjectedResult(const char* call) {
 }
 
 bool TakeDeviceListChange() { return gDeviceListChanged.exchange(false); }
+
+void CountSystemInit() { ++gSystemInits; }
 
 }  // namespace FMOD

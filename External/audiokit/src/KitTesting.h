@@ -17,5 +17,6 @@ StandInDevices GetStandInDevices();
 FMOD_RESULT InjectedResult(const char* call);
 // True once after SignalDeviceListChanged.
 bool TakeDeviceListChange();
+void CountSystemInit();
 
 }  // namespace FMOD

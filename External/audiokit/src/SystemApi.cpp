@@ -82,6 +82,9 @@ FMOD_RESULT System::setDSPBufferSize(unsigned int bufferlength, int numbuffers) 
 }
 
 FMOD_RESULT System::getDSPBufferSize(unsigned int* bufferlength, int* numbuffers) {
+    if (FMOD_RESULT injected = InjectedResult("System::getDSPBufferSize")) {
+        return injected;
+    }
     if (bufferlength != nullptr) {
         *bufferlength = Impl(this)->bufferLength;
     }

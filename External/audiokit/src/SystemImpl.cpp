@@ -318,6 +318,7 @@ FMOD_RESULT SystemImpl::Init(int maxChannels) {
     SizeBuffers(*master);
     clock = 0;
     m_Initialized = true;
+    CountSystemInit();
     if (!m_Pulled) {
         m_Running = true;
         m_Mixer = std::thread(&SystemImpl::MixerLoop, this);

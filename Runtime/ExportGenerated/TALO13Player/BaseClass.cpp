@@ -1,4 +1,4 @@
-#include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+#include "Runtime/ExportGenerated/TALO13Player/BaseClassBindingRuns.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -290,9 +290,18 @@ MonoObject* AssetBundleCreateRequest_get_assetBundle(MonoObject* self) {
     return ScriptingWrapperForInstanceID(request->GetAssetBundle(), false);
 }
 
-const char* const kNames[] = {
+const char* const kLayerMaskNames[] = {
     "OrvexEngine.LayerMask::NameToLayer",
     "OrvexEngine.LayerMask::LayerToName",
+    nullptr,
+};
+
+const void* const kLayerMaskFunctions[] = {
+    ORVEX_BINDING(LayerMask_NameToLayer),
+    ORVEX_BINDING(LayerMask_LayerToName),
+};
+
+const char* const kNames[] = {
     "OrvexEngine.Coroutine::ReleaseCoroutine",
     "OrvexEngine.ScriptableObject::.ctor",
     "OrvexEngine.ScriptableObject::CreateInstance",
@@ -368,8 +377,6 @@ const char* const kNames[] = {
 };
 
 const void* const kFunctions[] = {
-    ORVEX_BINDING(LayerMask_NameToLayer),
-    ORVEX_BINDING(LayerMask_LayerToName),
     ORVEX_BINDING(Coroutine_ReleaseCoroutine),
     ORVEX_BINDING(ScriptableObject_ctor),
     ORVEX_BINDING(ScriptableObject_CreateInstance),
@@ -445,4 +452,8 @@ const void* const kFunctions[] = {
 
 }  // namespace
 
-ORVEX_BINDING_UNIT(BaseClassBindings, "BaseClass", kNames, kFunctions)
+ORVEX_BINDING_UNIT(BaseClassLayerMaskBindings, "BaseClass", kLayerMaskNames, kLayerMaskFunctions)
+ORVEX_BINDING_UNIT(BaseClassServiceBindings, "BaseClass", kNames, kFunctions)
+
+ORVEX_JOINED_BINDING_UNIT(BaseClassBindings, "BaseClass", BaseClassLayerMaskBindings, BaseClassAudioBindings,
+                          BaseClassServiceBindings)
