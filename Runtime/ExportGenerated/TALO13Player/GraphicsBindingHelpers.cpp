@@ -36,3 +36,8 @@ MonoArray* CreateScriptingArrayStride(const void* source, int count, size_t elem
 void* ScriptingArrayData(MonoArray* array, size_t elementSize) {
     return array != nullptr ? mono_array_addr_with_size(array, static_cast<int>(elementSize), 0) : nullptr;
 }
+
+ScriptPassState& CurrentScriptPass() {
+    static ScriptPassState state;
+    return state;
+}

@@ -38,8 +38,6 @@ ORVEX_PENDING_UNIT(TerrainsBindings, "Terrains")
 
 ORVEX_PENDING_UNIT(GraphicsTextureBindings, "Graphics")
 
-ORVEX_PENDING_UNIT(GraphicsDrawingBindings, "Graphics")
-
 ORVEX_PENDING_UNIT(GraphicsSettingsBindings, "Graphics")
 
 ORVEX_PENDING_UNIT(GraphicsComponentBindings, "Graphics")
