@@ -7,7 +7,10 @@
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
@@ -43,6 +46,10 @@ class DrawingBindingTest : public BindingTest {
 protected:
     void SetUp() override {
         BindingTest::SetUp();
+        // The screen as a target is the render manager's window: the whole context.
+        manager = CreateObjectAtRuntime<RenderManager>();
+        SetManagerInContext(kRenderManager, manager);
+        manager->SetWindowRect(Rectf(0, 0, 64, 64));
         ASSERT_TRUE(gles.Start());
         device().SetViewport(0, 0, 64, 64);
         device().SetProjectionMatrix(Matrix4x4f::identity);
@@ -57,6 +64,8 @@ protected:
         if (Material* material = Material::GetDefaultMaterial()) DeleteObjectNow(material);
         shaders.reset();
         gles.Stop();
+        SetManagerInContext(kRenderManager, nullptr);
+        DeleteObjectNow(manager);
         BindingTest::TearDown();
     }
     GfxDevice& device() { return *gles.device; }
@@ -106,6 +115,7 @@ protected:
         return std::string("texture") + (device().GetBoundColorSurface() == active->GetColorSurfaceHandle() ? "" : "?");
     }
 
+    RenderManager* manager = nullptr;
     GLES20DeviceScope gles;
     std::unique_ptr<ShaderAssets> shaders;
     std::vector<InstanceID> assets;
@@ -153,7 +163,7 @@ TEST_F(DrawingBindingTest, PopOnTheBaseEntryReportsAndKeepsTheStacks) {
 }
 
 TEST_F(DrawingBindingTest, TheGPUProjectionOfTheGLESDeviceIsItsInput) {
-    const std::string input = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16";
+    const std::string input = "2 4 6 8 10 12 14 16 18 20 22 24 26 28 30 32";
     for (MonoBoolean intoTexture : {MonoBoolean(0), MonoBoolean(1)}) {
         EXPECT_EQ(input, DrawText("GpuProjection", {&intoTexture})) << int(intoTexture);
     }
@@ -218,6 +228,23 @@ TEST_F(DrawingBindingTest, ABadColourCountOrAMixWithTheScreenIsReportedAndChange
     EXPECT_EQ("texture", Target());
 }
 
+// Scripts blit any texture, not only render textures.
+TEST_F(DrawingBindingTest, BlitDrawsATexture2DOverTheScreenWithTheCopyOrAGivenMaterial) {
+    Texture2D* red = Keep(CreateObjectAtRuntime<Texture2D>());
+    ASSERT_TRUE(red->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+    for (int i = 0; i < 4; ++i) red->SetPixel(0, i % 2, i / 2, ColorRGBAFloat(1, 0, 0, 1));
+    red->Apply(false, false);
+    Shader* sampling = shaders->Parsed("", "Shader \"Sampling\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} } "
+                                           "SubShader { Pass { Cull Off ZTest Always SetTexture [_MainTex] { combine "
+                                           "texture } } } }");
+    Material* material = Keep(Material::CreateForShader(sampling, 0));
+    for (Material* used : {static_cast<Material*>(nullptr), material}) {
+        device().Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 1, 1), 1.0f, 0);
+        DrawText("BlitToScreen", {GetScriptingObject(red), GetScriptingObject(used)});
+        EXPECT_EQ(std::vector<uint8_t>({255, 0, 0, 255}), Pixel(32, 32)) << (used != nullptr);
+    }
+}
+
 TEST_F(DrawingBindingTest, DrawMeshNowWithoutAPassIsReportedAndBlitWithoutAMaterialToo) {
     Mesh* mesh = Keep(CreateObjectAtRuntime<Mesh>());
     CurrentScriptPass() = ScriptPassState();
@@ -230,8 +257,6 @@ TEST_F(DrawingBindingTest, DrawMeshNowWithoutAPassIsReportedAndBlitWithoutAMater
 
 // The argument records cross by reference: a field out of place would show in the renderer.
 TEST_F(DrawingBindingTest, DrawMeshQueuesARendererForTheCameraWithEveryArgument) {
-    RenderManager* manager = CreateObjectAtRuntime<RenderManager>();
-    SetManagerInContext(kRenderManager, manager);
     GameObject* holder = Make("camera");
     Camera* camera = static_cast<Camera*>(AddComponent(*holder, Camera::GetClassIDStatic(), nullptr, nullptr));
     ASSERT_NE(nullptr, camera);
@@ -261,8 +286,53 @@ TEST_F(DrawingBindingTest, DrawMeshQueuesARendererForTheCameraWithEveryArgument)
     }
     queued.Delete(0);
     DestroyObjectWithChecks(holder);
-    SetManagerInContext(kRenderManager, nullptr);
-    DeleteObjectNow(manager);
+}
+
+// A device without the OpenGL clip conventions, as the recording one is.
+class RecordedDrawingTest : public BindingTest {
+protected:
+    void SetUp() override {
+        BindingTest::SetUp();
+        SetGfxDevice(&device);
+    }
+    void TearDown() override {
+        SetGfxDevice(nullptr);
+        BindingTest::TearDown();
+    }
+    std::string DrawText(const char* method, std::vector<void*> arguments) {
+        ManagedOutcome outcome = InvokeManaged(GameMethod("DrawingScripts", method), nullptr, arguments.data());
+        EXPECT_FALSE(outcome.raised) << method << ": " << outcome.Exception();
+        return ManagedText(outcome.result);
+    }
+
+    RecordingGfxDevice device;
+};
+
+// The script's matrix has the rows (1 5 9 13), (2 6 10 14), (3 7 11 15), (4 8 12 16) and
+// shows its columns doubled.
+TEST_F(RecordedDrawingTest, TheGPUProjectionOfOtherDevicesFlipsForTexturesAndAveragesTheDepthRow) {
+    const struct {
+        MonoBoolean intoTexture;
+        const char* expected;
+    } cases[] = {{0, "2 4 7 8 10 12 15 16 18 20 23 24 26 28 31 32"},
+                 {1, "2 -4 7 8 10 -12 15 16 18 -20 23 24 26 -28 31 32"}};
+    for (const auto& c : cases) {
+        MonoBoolean intoTexture = c.intoTexture;
+        EXPECT_EQ(c.expected, DrawText("GpuProjection", {&intoTexture})) << int(c.intoTexture);
+    }
+}
+
+TEST_F(RecordedDrawingTest, ClearTakesColourAndDepthWithStencilAsAsked) {
+    const struct {
+        MonoBoolean depth, color;
+        const char* call;
+    } cases[] = {{0, 1, "Clear 1 0.25 0.5 1 1 1 0"}, {1, 0, "Clear 6 0.25 0.5 1 1 1 0"}, {1, 1, "Clear 7 0.25 0.5 1 1 1 0"}};
+    for (const auto& c : cases) {
+        device.calls.clear();
+        MonoBoolean depth = c.depth, color = c.color;
+        DrawText("Clear", {&depth, &color});
+        EXPECT_EQ(std::vector<std::string>({c.call}), device.CallsOf("Clear"));
+    }
 }
 
 TEST(DrawingBindings, TheRunHoldsSixtySevenEntries) { EXPECT_EQ(67, BindingUnitEntryCount(GraphicsDrawingBindings())); }

@@ -60,8 +60,14 @@ public static partial class DrawingScripts
         Matrix4x4 r = GL.GetGPUProjectionMatrix(m, renderIntoTexture);
         float[] values = { r.m00, r.m10, r.m20, r.m30, r.m01, r.m11, r.m21, r.m31, r.m02, r.m12, r.m22, r.m32, r.m03, r.m13, r.m23, r.m33 };
         string text = "";
-        foreach (float v in values) text += (int)v + " ";
+        // Doubled, so that the halves some devices make stay whole numbers.
+        foreach (float v in values) text += (int)(v * 2) + " ";
         return text.Trim();
+    }
+
+    public static void Clear(bool clearDepth, bool clearColor)
+    {
+        GL.Clear(clearDepth, clearColor, new Color { r = 0.25f, g = 0.5f, b = 1, a = 1 });
     }
 
     public static void SetTarget(RenderBuffer color, RenderBuffer depth) { Graphics.SetRenderTarget(color, depth); }
@@ -85,6 +91,11 @@ public static partial class DrawingScripts
         Graphics.DrawMesh(mesh, new Vector3 { x = 5, y = 6, z = 7 }, identity, material, layer, camera, 0, null, false, true);
     }
     public static void DrawMeshNow(Mesh mesh) { Graphics.DrawMeshNow(mesh, Translation(0, 0), 0); }
+    public static void BlitToScreen(Texture source, Material material)
+    {
+        if (material == null) Graphics.Blit(source, null);
+        else Graphics.Blit(source, null, material, -1);
+    }
     public static void BlitWithoutMaterial() { Graphics.Blit(null, null, null, -1); }
 
     public static string ScreenState()
