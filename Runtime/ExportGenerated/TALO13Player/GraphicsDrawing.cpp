@@ -111,7 +111,8 @@ Matrix4x4f GL_INTERNAL_CALL_GetGPUProjectionMatrix(Matrix4x4f* projection, MonoB
 }
 void GL_SetRevertBackfacing(MonoBoolean revert) { Device().SetUserInvertWinding(ManagedBool(revert)); }
 void GL_INTERNAL_CALL_Clear(MonoBoolean clearDepth, MonoBoolean clearColor, ColorRGBAFloat* color) {
-    const int flags = (ManagedBool(clearColor) ? kGfxClearColor : 0) | (ManagedBool(clearDepth) ? kGfxClearDepth | kGfxClearStencil : 0);
+    const int depthAndStencil = kGfxClearDepth | kGfxClearStencil;
+    const int flags = (ManagedBool(clearColor) ? kGfxClearColor : 0) | (ManagedBool(clearDepth) ? depthAndStencil : 0);
     Device().Clear(flags, *color, 1.0f, 0);
 }
 void GL_ClearWithSkybox(MonoBoolean clearDepth, MonoObject* camera) {
@@ -299,8 +300,8 @@ void Graphics_Internal_SetRTBuffers(MonoArray* colors, ScriptingRenderBuffer* de
         ErrorString("Invalid color buffer count for SetRenderTarget");
         return;
     }
-    SetRenderTargetBuffers(static_cast<const ScriptingRenderBuffer*>(ScriptingArrayData(colors, sizeof(ScriptingRenderBuffer))),
-                           count, *depth);
+    const void* elements = ScriptingArrayData(colors, sizeof(ScriptingRenderBuffer));
+    SetRenderTargetBuffers(static_cast<const ScriptingRenderBuffer*>(elements), count, *depth);
 }
 
 void ActiveBuffer(bool color, ScriptingRenderBuffer* buffer) {

@@ -22,6 +22,7 @@
 
 namespace {
 
+const std::vector<uint8_t> kRed = {255, 0, 0, 255};
 const char kFullStack[] = "Matrix stack full depth reached";
 const char kStale[] =
     "SetRenderTarget was given a RenderBuffer whose RenderTexture has been released since; take its colorBuffer or "
@@ -95,6 +96,20 @@ protected:
         texture->SetHeight(16);
         EXPECT_TRUE(texture->Create());
         return *texture;
+    }
+    Texture2D& RedTexture() {
+        Texture2D* red = Keep(CreateObjectAtRuntime<Texture2D>());
+        EXPECT_TRUE(red->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+        for (int i = 0; i < 4; ++i) red->SetPixel(0, i % 2, i / 2, ColorRGBAFloat(1, 0, 0, 1));
+        red->Apply(false, false);
+        return *red;
+    }
+    // Draws its _MainTex as it is.
+    Material& SamplingMaterial() {
+        Shader* shader = shaders->Parsed("", "Shader \"Sampling\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} } "
+                                             "SubShader { Pass { Cull Off ZTest Always SetTexture [_MainTex] { combine "
+                                             "texture } } } }");
+        return *Keep(Material::CreateForShader(shader, 0));
     }
     static ScriptingRenderBuffer ColorBuffer(RenderTexture& texture) {
         return {GetScriptingObject(&texture), texture.GetColorSurfaceHandle()};
@@ -230,19 +245,21 @@ TEST_F(DrawingBindingTest, ABadColourCountOrAMixWithTheScreenIsReportedAndChange
 
 // Scripts blit any texture, not only render textures.
 TEST_F(DrawingBindingTest, BlitDrawsATexture2DOverTheScreenWithTheCopyOrAGivenMaterial) {
-    Texture2D* red = Keep(CreateObjectAtRuntime<Texture2D>());
-    ASSERT_TRUE(red->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
-    for (int i = 0; i < 4; ++i) red->SetPixel(0, i % 2, i / 2, ColorRGBAFloat(1, 0, 0, 1));
-    red->Apply(false, false);
-    Shader* sampling = shaders->Parsed("", "Shader \"Sampling\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} } "
-                                           "SubShader { Pass { Cull Off ZTest Always SetTexture [_MainTex] { combine "
-                                           "texture } } } }");
-    Material* material = Keep(Material::CreateForShader(sampling, 0));
-    for (Material* used : {static_cast<Material*>(nullptr), material}) {
+    Texture2D& red = RedTexture();
+    for (Material* used : {static_cast<Material*>(nullptr), &SamplingMaterial()}) {
         device().Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 1, 1), 1.0f, 0);
-        DrawText("BlitToScreen", {GetScriptingObject(red), GetScriptingObject(used)});
-        EXPECT_EQ(std::vector<uint8_t>({255, 0, 0, 255}), Pixel(32, 32)) << (used != nullptr);
+        DrawText("BlitToScreen", {GetScriptingObject(&red), GetScriptingObject(used)});
+        EXPECT_EQ(kRed, Pixel(32, 32)) << (used != nullptr);
     }
+}
+
+// The texture's record crosses by reference; its rectangle, texture and material show in
+// the picture. The vertex colour is green, so the built-in GUI material would not draw red.
+TEST_F(DrawingBindingTest, DrawTextureDrawsItsScreenRectangleWithTheMaterial) {
+    device().Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 1, 1), 1.0f, 0);
+    DrawText("DrawTextureOnTheLeftHalf", {GetScriptingObject(&RedTexture()), GetScriptingObject(&SamplingMaterial())});
+    EXPECT_EQ(kRed, Pixel(8, 32));
+    EXPECT_EQ(std::vector<uint8_t>({0, 0, 255, 255}), Pixel(56, 32));
 }
 
 TEST_F(DrawingBindingTest, DrawMeshNowWithoutAPassIsReportedAndBlitWithoutAMaterialToo) {
@@ -251,8 +268,9 @@ TEST_F(DrawingBindingTest, DrawMeshNowWithoutAPassIsReportedAndBlitWithoutAMater
     ReportRecorder reports;
     DrawText("DrawMeshNow", {GetScriptingObject(mesh)});
     DrawText("BlitWithoutMaterial");
-    EXPECT_EQ(std::vector<std::string>({"DrawMesh requires material.SetPass before!", "Graphics.Blit: material is null"}),
-              reports.messages());
+    EXPECT_EQ(
+        std::vector<std::string>({"DrawMesh requires material.SetPass before!", "Graphics.Blit: material is null"}),
+        reports.messages());
 }
 
 // The argument records cross by reference: a field out of place would show in the renderer.
@@ -262,10 +280,12 @@ TEST_F(DrawingBindingTest, DrawMeshQueuesARendererForTheCameraWithEveryArgument)
     ASSERT_NE(nullptr, camera);
     Mesh* mesh = Keep(CreateObjectAtRuntime<Mesh>());
     Material& material = ColorMaterial("1,1,1,1");
-    int layer = 9;
-    DrawText("DrawMeshForCamera", {GetScriptingObject(mesh), GetScriptingObject(&material), GetScriptingObject(camera), &layer});
-    int farLayer = 40;
-    DrawText("DrawMeshAt", {GetScriptingObject(mesh), GetScriptingObject(&material), GetScriptingObject(camera), &farLayer});
+    MonoObject* managedMesh = GetScriptingObject(mesh);
+    MonoObject* managedMaterial = GetScriptingObject(&material);
+    MonoObject* managedCamera = GetScriptingObject(camera);
+    int layer = 9, farLayer = 40;
+    DrawText("DrawMeshForCamera", {managedMesh, managedMaterial, managedCamera, &layer});
+    DrawText("DrawMeshAt", {managedMesh, managedMaterial, managedCamera, &farLayer});
     IntermediateRenderers& queued = camera->GetIntermediateRenderers();
     ASSERT_EQ(2u, queued.size());
     struct Expected {
@@ -326,7 +346,9 @@ TEST_F(RecordedDrawingTest, ClearTakesColourAndDepthWithStencilAsAsked) {
     const struct {
         MonoBoolean depth, color;
         const char* call;
-    } cases[] = {{0, 1, "Clear 1 0.25 0.5 1 1 1 0"}, {1, 0, "Clear 6 0.25 0.5 1 1 1 0"}, {1, 1, "Clear 7 0.25 0.5 1 1 1 0"}};
+    } cases[] = {{0, 1, "Clear 1 0.25 0.5 1 1 1 0"},
+                 {1, 0, "Clear 6 0.25 0.5 1 1 1 0"},
+                 {1, 1, "Clear 7 0.25 0.5 1 1 1 0"}};
     for (const auto& c : cases) {
         device.calls.clear();
         MonoBoolean depth = c.depth, color = c.color;

@@ -136,7 +136,8 @@ TEST_F(ScreenBindingTest, ManagedValueTypesMirrorTheNativeRecords) {
         for (const Field& field : c.fields) {
             MonoClassField* managed = mono_class_get_field_from_name(klass, field.name);
             ASSERT_NE(nullptr, managed) << c.className << "." << field.name;
-            EXPECT_EQ(field.offset, mono_field_get_offset(managed) - sizeof(MonoObject)) << c.className << "." << field.name;
+            EXPECT_EQ(field.offset, mono_field_get_offset(managed) - sizeof(MonoObject))
+                << c.className << "." << field.name;
         }
     }
 }

@@ -96,6 +96,12 @@ public static partial class DrawingScripts
         if (material == null) Graphics.Blit(source, null);
         else Graphics.Blit(source, null, material, -1);
     }
+    public static void DrawTextureOnTheLeftHalf(Texture texture, Material material)
+    {
+        GL.LoadPixelMatrix(0, 64, 0, 64);
+        Graphics.DrawTexture(new Rect { width = 32, height = 64 }, texture, new Rect { width = 1, height = 1 }, 0, 0, 0, 0,
+                             new Color32 { r = 0, g = 255, b = 0, a = 255 }, material);
+    }
     public static void BlitWithoutMaterial() { Graphics.Blit(null, null, null, -1); }
 
     public static string ScreenState()
