@@ -177,6 +177,18 @@ TEST_F(DrawingBindingTest, PopOnTheBaseEntryReportsAndKeepsTheStacks) {
     EXPECT_EQ("15 14 13 12 11 10 9 8 7 6 5 4 3 2 1", DrawText("FillAndEmptyTheStacks")) << "still 16 entries";
 }
 
+TEST_F(DrawingBindingTest, InvalidatingTheStateKeepsTheMatrices) {
+    device().SetViewMatrix(Translation(0, 2));
+    device().SetWorldMatrix(Translation(5, 0));
+    device().SetProjectionMatrix(Translation(7, 7));
+    ReportRecorder reports;
+    DrawText("InvalidateState");
+    EXPECT_TRUE(reports.messages().empty());
+    EXPECT_FLOAT_EQ(2.0f, device().GetViewMatrix().Get(1, 3));
+    EXPECT_FLOAT_EQ(5.0f, device().GetWorldMatrix().Get(0, 3));
+    EXPECT_FLOAT_EQ(7.0f, device().GetProjectionMatrix().Get(0, 3));
+}
+
 TEST_F(DrawingBindingTest, TheGPUProjectionOfTheGLESDeviceIsItsInput) {
     const std::string input = "2 4 6 8 10 12 14 16 18 20 22 24 26 28 30 32";
     for (MonoBoolean intoTexture : {MonoBoolean(0), MonoBoolean(1)}) {

@@ -93,6 +93,18 @@ TEST_F(ScreenBindingTest, FullScreenWithTheCurrentValueRecordsNothing) {
     EXPECT_TRUE(screen.requests.empty());
 }
 
+// The last request of a frame is the one the update applies.
+TEST_F(ScreenBindingTest, AResolutionRequestWaitsForTheUpdate) {
+    for (int width : {800, 640}) {
+        int height = 480, rate = 50;
+        MonoBoolean fullscreen = 1;
+        Draw("SetResolution", {&width, &height, &fullscreen, &rate});
+    }
+    EXPECT_TRUE(screen.requests.empty());
+    screen.Update();
+    EXPECT_EQ(std::vector<std::string>({"640x480 full@50"}), screen.requests);
+}
+
 TEST_F(ScreenBindingTest, AutorotationFlagsAreBitsOfTheMaskAndOrientationStaysOnTheTV) {
     MonoBoolean on = 1, off = 0;
     EXPECT_EQ("False True False True", DrawText("Autorotation", {&on, &on}));

@@ -52,6 +52,7 @@ public static partial class DrawingScripts
         GL.PopMatrix();
     }
     public static void PopMatrix() { GL.PopMatrix(); }
+    public static void InvalidateState() { GL.InvalidateState(); }
 
     public static string GpuProjection(bool renderIntoTexture)
     {
@@ -112,6 +113,10 @@ public static partial class DrawingScripts
                Screen.sleepTimeout + " " + Screen.orientation;
     }
     public static void SetFullScreen(bool value) { Screen.fullScreen = value; }
+    public static void SetResolution(int width, int height, bool fullscreen, int refreshRate)
+    {
+        Screen.SetResolution(width, height, fullscreen, refreshRate);
+    }
     public static string Autorotation(bool portraitUpsideDown, bool landscapeRight)
     {
         Screen.autorotateToPortraitUpsideDown = portraitUpsideDown;
