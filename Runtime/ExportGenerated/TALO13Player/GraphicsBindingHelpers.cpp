@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+ScriptPassState& CurrentScriptPass() {
+    static ScriptPassState state;
+    return state;
+}
+
 MonoArray* CreateScriptingArray(const void* source, int count, size_t elementSize, MonoClass* elementClass) {
     if (source == nullptr || count < 0) {
         count = 0;
@@ -35,9 +40,4 @@ MonoArray* CreateScriptingArrayStride(const void* source, int count, size_t elem
 
 void* ScriptingArrayData(MonoArray* array, size_t elementSize) {
     return array != nullptr ? mono_array_addr_with_size(array, static_cast<int>(elementSize), 0) : nullptr;
-}
-
-ScriptPassState& CurrentScriptPass() {
-    static ScriptPassState state;
-    return state;
 }
