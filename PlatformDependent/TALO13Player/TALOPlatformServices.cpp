@@ -65,6 +65,7 @@ void TALOPlatformServices::CompleteMultiRemotePairing() { GetTVInput().CompleteM
 void TALOPlatformServices::SetAutoAlignment(int value, int, int, int) { KORA_MRCU_SetAutoAlignment(value); }
 bool TALOPlatformServices::IsHomeButtonDisabled() { return ::IsHomeButtonDisabled(); }
 void TALOPlatformServices::SetHomeButtonDisabled(bool disabled) { ::SetHomeButtonDisabled(disabled); }
+ScreenManager* TALOPlatformServices::GetScreenManager() { return GetScreenManagerPtr(); }
 // The movie plays over a black screen whatever the colour asked for.
 void TALOPlatformServices::PlayMovieFullScreen(const std::string& path, const ColorRGBAFloat&, int controlMode,
                                                float volume) {

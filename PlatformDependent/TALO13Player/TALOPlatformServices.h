@@ -46,6 +46,7 @@ public:
     void SetAutoAlignment(int value, int second, int third, int fourth) override;
     bool IsHomeButtonDisabled() override;
     void SetHomeButtonDisabled(bool disabled) override;
+    ScreenManager* GetScreenManager() override;
     void PlayMovieFullScreen(const std::string& path, const ColorRGBAFloat& color, int controlMode,
                              float volume) override;
 

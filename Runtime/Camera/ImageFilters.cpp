@@ -239,7 +239,7 @@ void MarkTextureFlipped(RenderTexture* texture, bool flipped) {
     if (texture != nullptr) texture->SetTexelHeightSign(!flipped);
 }
 
-void Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass, bool setTarget) {
+void Blit(Texture* source, RenderTexture* destination, Material* material, int pass, bool setTarget) {
     if (material == nullptr) return;
     if (setTarget) BindDestination(destination);
     bool flipped = false;
@@ -266,7 +266,7 @@ void CopyTexture(RenderTexture* source, RenderTexture* destination) {
     Blit(source, destination, GetBlitCopyMaterial(), -1, true);
 }
 
-void BlitMultiTap(RenderTexture* source, RenderTexture* destination, Material* material, const Vector2f* offsets,
+void BlitMultiTap(Texture* source, RenderTexture* destination, Material* material, const Vector2f* offsets,
                   int count) {
     if (material == nullptr || offsets == nullptr || count <= 0) return;
     BindDestination(destination);

@@ -5,6 +5,7 @@
 class Behaviour;
 class Material;
 class RenderTexture;
+class Texture;
 struct Vector2f;
 
 typedef void (*ImageFilterCallback)(Behaviour* behaviour, RenderTexture* source, RenderTexture* destination);
@@ -56,10 +57,11 @@ private:
     RenderTexture* m_ResultTexture = nullptr;
 };
 
-// Full-screen draws of the effects. Pass -1 draws with every pass of the material.
-void Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass, bool setTarget);
+// Full-screen draws of the effects and of scripts, whose sources may be any texture. Pass -1
+// draws with every pass of the material.
+void Blit(Texture* source, RenderTexture* destination, Material* material, int pass, bool setTarget);
 void CopyTexture(RenderTexture* source, RenderTexture* destination);
-void BlitMultiTap(RenderTexture* source, RenderTexture* destination, Material* material, const Vector2f* offsets,
+void BlitMultiTap(Texture* source, RenderTexture* destination, Material* material, const Vector2f* offsets,
                   int count);
 // The copy material of "Internal-BlitCopy.shader"; made on first use.
 Material* GetBlitCopyMaterial();

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class ScreenManager;
+
 // What the script bindings reach of the player's platform layer, which sits above the
 // runtime: the motion remotes and the TV input state, the player preferences, the device. The base
 // answers as a platform without them (no remote, nothing stored) until the player installs
@@ -75,6 +77,8 @@ public:
     // Whether the TV's home button is kept from leaving the game.
     virtual bool IsHomeButtonDisabled() { return false; }
     virtual void SetHomeButtonDisabled(bool disabled) { (void)disabled; }
+    // The platform's screen manager; null until the player has made it.
+    virtual ScreenManager* GetScreenManager() { return nullptr; }
     virtual void PlayMovieFullScreen(const std::string& path, const ColorRGBAFloat& color, int controlMode,
                                      float volume) {
         (void)path;

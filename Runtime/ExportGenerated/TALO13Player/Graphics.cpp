@@ -243,16 +243,6 @@ int32_t ScriptingStringToPropertyName(MonoString* name) {
 
 // ---- Material ---------------------------------------------------------------------------
 
-// The shader and channels of the last pass a script set; the immediate draws use them.
-struct ScriptPassState {
-    InstanceID shader = 0;
-    const Lumeloom::VertexChannelBinding* channels = nullptr;
-};
-ScriptPassState& CurrentPass() {
-    static ScriptPassState state;
-    return state;
-}
-
 Material& MaterialSelf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<Material>(self); }
 
 MonoObject* Material_get_shader(MonoObject* self) { return GetScriptingObject(MaterialSelf(self).GetShader()); }
@@ -335,9 +325,9 @@ MonoBoolean Material_SetPass(MonoObject* self, int pass) {
         return false;
     }
     Shader* shader = material.GetShader();
-    CurrentPass().shader = shader != nullptr ? shader->GetInstanceID() : 0;
-    CurrentPass().channels = material.SetPass(pass);
-    return CurrentPass().channels != nullptr;
+    CurrentScriptPass().shader = shader != nullptr ? shader->GetInstanceID() : 0;
+    CurrentScriptPass().channels = material.SetPass(pass);
+    return CurrentScriptPass().channels != nullptr;
 }
 int Material_get_renderQueue(MonoObject* self) { return MaterialSelf(self).GetRenderQueue(); }
 void Material_set_renderQueue(MonoObject* self, int queue) { MaterialSelf(self).SetCustomRenderQueue(queue); }
@@ -536,7 +526,7 @@ void Renderer_SetPropertyBlock(MonoObject* self, MonoObject* block) {
 }
 void Renderer_Render(MonoObject* self, int material) {
     Renderer& renderer = RendererSelf(self);
-    const ScriptPassState& pass = CurrentPass();
+    const ScriptPassState& pass = CurrentScriptPass();
     GfxDevice* device = CurrentGraphicsDeviceUnchecked();
     if (pass.channels == nullptr || ResolveInstanceIDAs(pass.shader, Shader::GetClassIDStatic()) == nullptr) {
         ErrorString("Render requires material.SetPass before!");
@@ -872,6 +862,11 @@ const void* const kFunctions[] = {
 };
 
 }  // namespace
+
+const MaterialPropertyBlock* ScriptingPropertyBlock(MonoObject* block) {
+    const ScriptPropertyBlock* native = static_cast<const ScriptPropertyBlock*>(ScriptingWrapperPointer(block));
+    return native != nullptr ? &native->properties : nullptr;
+}
 
 ORVEX_BINDING_UNIT(GraphicsMeshAndMaterialBindings, "Graphics", kNames, kFunctions)
 

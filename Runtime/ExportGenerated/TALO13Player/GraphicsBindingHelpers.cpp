@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+ScriptPassState& CurrentScriptPass() {
+    static ScriptPassState state;
+    return state;
+}
+
 MonoArray* CreateScriptingArray(const void* source, int count, size_t elementSize, MonoClass* elementClass) {
     if (source == nullptr || count < 0) {
         count = 0;

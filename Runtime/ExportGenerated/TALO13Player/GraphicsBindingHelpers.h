@@ -8,6 +8,21 @@
 #include <cstddef>
 #include <new>
 
+class MaterialPropertyBlock;
+namespace Lumeloom {
+struct VertexChannelBinding;
+}
+
+// The shader and channels of the last pass a script set; the immediate draws use them.
+struct ScriptPassState {
+    InstanceID shader = 0;
+    const Lumeloom::VertexChannelBinding* channels = nullptr;
+};
+ScriptPassState& CurrentScriptPass();
+
+// The properties behind a managed MaterialPropertyBlock, null for null or a disposed block.
+const MaterialPropertyBlock* ScriptingPropertyBlock(MonoObject* block);
+
 // A managed array of count elements of the class, filled with count * elementSize bytes of
 // source; a null source gives an empty array whatever the count.
 MonoArray* CreateScriptingArray(const void* source, int count, size_t elementSize, MonoClass* elementClass);

@@ -1,5 +1,4 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
-#include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingRuns.h"
 
 // Units and runs whose entries are not built yet: each registers nothing until its own
 // source replaces its line here.
@@ -27,6 +26,3 @@ ORVEX_PENDING_UNIT(AndroidJNIBindings, "AndroidJNI")
 ORVEX_PENDING_UNIT(NetworkBindings, "Network")
 
 ORVEX_PENDING_UNIT(TerrainsBindings, "Terrains")
-
-ORVEX_PENDING_UNIT(GraphicsDrawingBindings, "Graphics")
-

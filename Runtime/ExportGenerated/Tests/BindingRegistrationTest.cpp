@@ -53,11 +53,13 @@ std::set<std::string> DeclaredInternalCalls(MonoImage* image) {
 
 TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
     const std::map<std::string, int> built = {
-        {"BaseClass", 73},    {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},       {"OrvexEngineGameObject", 42},
+        {"BaseClass", 248},   {"Graphics", 518},     {"AsyncOperation", 5}, {"Object", 15}, {"Component", 28},
+        {"OrvexEngineGameObject", 42},
         {"MonoBehaviour", 13}, {"Transform", 31},     {"Time", 16},   {"Behaviour", 2},         {"OrvexEngineDebug", 7},
         {"Random", 9},        {"Input", 58},         {"OrvexEngineApplication", 45}, {"Utils", 39},
         {"Stereo3d", 23},     {"DTV", 42},           {"DTVStats", 25},
-        {"NewDynamics", 346},
+        {"NewDynamics", 346}, {"OrvexEngineCamera", 76}, {"Light", 31}, {"LODGroup", 5},
+        {"LightProbeGroup", 2},
         {"Math", 31},
         {"TextAsset", 2},     {"ProceduralMaterial", 1}, {"ParticleSystem", 50}, {"Animations", 105},
     };

@@ -187,7 +187,8 @@ namespace OrvexEngine
     public partial struct Bounds { public Vector3 center, extents; }
     // A render texture's surface as scripts hold it: the texture's wrapper (null for the screen) and the surface.
     public partial struct RenderBuffer { internal RenderTexture m_RenderTexture; internal IntPtr m_BufferPtr; }
-    public partial struct Resolution { public int width, height, refreshRate; }
+    // As the screen manager fills it: the fourth word is always 0 here.
+    public partial struct Resolution { public int width, height, refreshRate; internal int m_Reserved; }
     public partial struct Particle { public Vector3 position, velocity; public float size, rotation, angularVelocity, energy, startEnergy; public Color color; }
     public partial struct Color { public float r, g, b, a; }
     public partial struct Color32 { public byte r, g, b, a; }
