@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
 
@@ -477,6 +478,10 @@ FMOD_RESULT AudioClip::PCMReadCallback(FMOD_SOUND* sound, void* data, unsigned i
         return FMOD_OK;
     }
     ScopedThreadAttach attach(clip->m_Domain);
+    // The reader buffer is shared: a streamed clip reads on the kit's stream thread while
+    // another clip is made on the main thread.
+    static std::mutex readerLock;
+    std::lock_guard<std::mutex> guard(readerLock);
     AudioManager* manager = GetAudioManagerPtr();
     ScriptSampleBuffers* buffers = manager != nullptr ? manager->GetScriptSampleBuffers() : nullptr;
     MonoObject* instance = static_cast<MonoObject*>(clip->GetCachedScriptingObject());
