@@ -533,3 +533,34 @@ TEST_F(AudioSourceThreadTest, DestroyingAPlayingSourceWhileTheMixerRunsIsClean) 
     Manager().GetFMODSystem()->getChannelsPlaying(&playing);
     EXPECT_EQ(0, playing);
 }
+
+// The stream thread decodes ahead while sources and their streamed clips go.
+TEST_F(AudioSourceThreadTest, DestroyingStreamedClipsAndTheirSourcesWhileTheKitsThreadsRunIsClean) {
+    std::string path = testing::TempDir() + "doomed_stream.wav";
+    {
+        std::vector<uint8_t> wav = AudioClip::WrapInWav(ConstantPcm16(44100 * 4, 1, 16384), 1, 44100, 16);
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    }
+    for (int round = 0; round < 20; ++round) {
+        AudioClip* clip = CreateObjectAtRuntime<AudioClip>();
+        clip->SetStreamFile(path, 0, 0);
+        ASSERT_TRUE(clip->LoadSound());
+        AudioSource& first = Source(clip, "first");
+        AudioSource& second = Source(clip, "second");
+        first.SetLoop(true);
+        first.Play(0);
+        second.Play(0);
+        Manager().Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        DestroyObjectWithChecks(gameObjects.back());
+        gameObjects.pop_back();
+        DeleteObjectNow(clip);
+        DestroyObjectWithChecks(gameObjects.back());
+        gameObjects.pop_back();
+    }
+    int playing = -1;
+    Manager().GetFMODSystem()->getChannelsPlaying(&playing);
+    EXPECT_EQ(0, playing);
+    std::remove(path.c_str());
+}
