@@ -402,6 +402,25 @@ TEST_F(AudioClipTest, ADownloadClipWaitsForTheWholeFileUnlessItPlaysWhileDownloa
     EXPECT_TRUE(playing->IsReadyToPlay());
     EXPECT_TRUE(playing->IsStream());
     EXPECT_NE(nullptr, playing->CreateChannel());
+
+    // Each playback while downloading takes a new sound of what has arrived by then.
+    const std::vector<uint8_t> longer = AudioClip::WrapInWav(Pcm16(std::vector<int16_t>(2000, 500)), 2, 22050, 16);
+    FedDownload* growing = new FedDownload("http://example.test/long.wav");
+    growing->Arrive(std::vector<uint8_t>(longer.begin(), longer.begin() + 44 + 400), 0.1f);
+    AudioClip* growingClip = MakeClip();
+    ASSERT_TRUE(growingClip->InitFromDownload(growing, true, 0));
+    FMOD::Channel* early = growingClip->CreateChannel();
+    ASSERT_NE(nullptr, early);
+    unsigned int earlyFrames = growingClip->GetSampleCount();
+    growing->Arrive(std::vector<uint8_t>(longer.begin() + 44 + 400, longer.end()), 1.0f);
+    FMOD::Channel* late = growingClip->CreateChannel();
+    ASSERT_NE(nullptr, late);
+    EXPECT_EQ(100u, earlyFrames);
+    EXPECT_EQ(1000u, growingClip->GetSampleCount());
+    bool isPlaying = false;
+    EXPECT_EQ(FMOD_ERR_INVALID_HANDLE, early->isPlaying(&isPlaying));
+    EXPECT_EQ(FMOD_OK, late->isPlaying(&isPlaying));
+    growing->Release();
     // The clips hold their downloads until they go.
     whole->Release();
     streamed->Release();
