@@ -190,21 +190,27 @@ std::string SquareWaveModule() {
 }  // namespace
 
 TEST(AudioKitSound, TrackerModulesRenderToStereoWithTheirType) {
-    PulledSystem kit;
-    FMOD::Sound* sound = SoundFromBytes(kit.system, SquareWaveModule());
-    ASSERT_NE(nullptr, sound);
-    FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
-    int channels = 0;
-    sound->getFormat(&type, nullptr, &channels, nullptr);
-    EXPECT_EQ(FMOD_SOUND_TYPE_MOD, type);
-    EXPECT_EQ(2, channels);
-    unsigned int milliseconds = 0;
-    sound->getLength(&milliseconds, FMOD_TIMEUNIT_MS);
-    // 64 rows of 6 ticks at 125 beats per minute.
-    EXPECT_NEAR(7680.0, milliseconds, 100.0);
-    FMOD::Channel* channel = nullptr;
-    kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
-    EXPECT_GT(Peak(kit.Left(20)), 0.05f);
+    for (FMOD_MODE streamed : {FMOD_MODE(0), FMOD_MODE(FMOD_CREATESTREAM)}) {
+        SCOPED_TRACE(streamed);
+        PulledSystem kit;
+        FMOD::Sound* sound = SoundFromBytes(kit.system, SquareWaveModule(), streamed);
+        ASSERT_NE(nullptr, sound);
+        FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+        int channels = 0;
+        sound->getFormat(&type, nullptr, &channels, nullptr);
+        EXPECT_EQ(FMOD_SOUND_TYPE_MOD, type);
+        EXPECT_EQ(2, channels);
+        unsigned int milliseconds = 0;
+        sound->getLength(&milliseconds, FMOD_TIMEUNIT_MS);
+        // 64 rows of 6 ticks at 125 beats per minute.
+        EXPECT_NEAR(7680.0, milliseconds, 100.0);
+        FMOD::Channel* channel = nullptr;
+        kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+        EXPECT_GT(Peak(kit.Left(20)), 0.05f);
+        // Sought to the middle, the music plays on from there.
+        ASSERT_EQ(FMOD_OK, channel->setPosition(48000 * 4, FMOD_TIMEUNIT_PCM));
+        EXPECT_GT(Peak(kit.Left(20)), 0.05f);
+    }
 }
 
 namespace {

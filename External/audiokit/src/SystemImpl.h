@@ -138,8 +138,8 @@ private:
     void WaitForStreams();
     void AddStream(SoundStream* stream);
     void RemoveStream(SoundStream* stream);
-    FMOD_RESULT MakeStream(SoundImpl& sound, std::vector<unsigned char>& bytes, bool user, bool raw, FMOD_SOUND_FORMAT format,
-                           int channels, const FMOD_CREATESOUNDEXINFO* info);
+    FMOD_RESULT MakeStream(SoundImpl& sound, std::vector<unsigned char>& bytes, bool user, bool raw,
+                           FMOD_SOUND_FORMAT format, int channels, const FMOD_CREATESOUNDEXINFO* info);
     // The channel a new playback takes, or voices.size() when none may.
     size_t ChooseVoice(FMOD_CHANNELINDEX index, int priority, FMOD_RESULT& result);
     Placement PlaceVoice(Voice& voice);

@@ -40,8 +40,11 @@ openmpt_module* OpenModule(const unsigned char* data, size_t size) {
 
 class TrackerStream : public StreamDecoder {
 public:
+    // A seek lands inside notes that started before it: they play on from there.
     TrackerStream(openmpt_module* module, int sampleRate)
-        : m_Module(module), m_Rate(sampleRate), m_Limit(kMaximumSeconds * static_cast<size_t>(sampleRate)) {}
+        : m_Module(module), m_Rate(sampleRate), m_Limit(kMaximumSeconds * static_cast<size_t>(sampleRate)) {
+        openmpt_module_ctl_set_boolean(m_Module, "seek.sync_samples", 1);
+    }
     ~TrackerStream() override { openmpt_module_destroy(m_Module); }
 
     unsigned int Read(float* out, unsigned int frames) override {
