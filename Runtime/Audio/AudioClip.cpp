@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
 
@@ -248,7 +249,7 @@ bool AudioClip::LoadSound() {
     }
     m_Sound = sound;
     m_LoadState = 0;
-    if (IsStream() && !m_UseHardware) {
+    if (IsStream() && !m_UseHardware && !m_PlayWhileDownloading) {
         m_StreamInstances.push_back({sound, nullptr});
     }
     FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
@@ -477,6 +478,10 @@ FMOD_RESULT AudioClip::PCMReadCallback(FMOD_SOUND* sound, void* data, unsigned i
         return FMOD_OK;
     }
     ScopedThreadAttach attach(clip->m_Domain);
+    // The reader buffer is shared: a streamed clip reads on the kit's stream thread while
+    // another clip is made on the main thread.
+    static std::mutex readerLock;
+    std::lock_guard<std::mutex> guard(readerLock);
     AudioManager* manager = GetAudioManagerPtr();
     ScriptSampleBuffers* buffers = manager != nullptr ? manager->GetScriptSampleBuffers() : nullptr;
     MonoObject* instance = static_cast<MonoObject*>(clip->GetCachedScriptingObject());
@@ -519,11 +524,20 @@ FMOD_RESULT AudioClip::PCMSetPositionCallback(FMOD_SOUND* sound, int, unsigned i
 
 FMOD::Channel* AudioClip::CreateChannel() {
     AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr || m_Sound == nullptr) {
+    if (manager == nullptr) {
         return nullptr;
     }
     FMOD::Channel* channel = nullptr;
-    if (!IsStream()) {
+    if (m_DownloadMade && m_Download != nullptr && m_PlayWhileDownloading) {
+        // Each playback gets what has arrived by now.
+        if (m_Sound != nullptr) {
+            m_Sound->release();
+        }
+        m_Sound = CreateSound();
+        channel = m_Sound != nullptr ? manager->PlaySound(m_Sound, true) : nullptr;
+    } else if (m_Sound == nullptr) {
+        return nullptr;
+    } else if (!IsStream()) {
         channel = manager->PlaySound(m_Sound, true);
     } else {
         for (StreamInstance& instance : m_StreamInstances) {

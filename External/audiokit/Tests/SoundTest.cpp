@@ -40,12 +40,12 @@ std::string SineFile(int format, int channels, int frequency, int frames) {
     return bytes;
 }
 
-FMOD::Sound* SoundFromBytes(FMOD::System* system, const std::string& bytes) {
+FMOD::Sound* SoundFromBytes(FMOD::System* system, const std::string& bytes, FMOD_MODE extra = 0) {
     FMOD_CREATESOUNDEXINFO info = {};
     info.cbsize = sizeof(info);
     info.length = static_cast<unsigned int>(bytes.size());
     FMOD::Sound* sound = nullptr;
-    EXPECT_EQ(FMOD_OK, system->createSound(bytes.data(), FMOD_OPENMEMORY | FMOD_LOOP_OFF, &info, &sound));
+    EXPECT_EQ(FMOD_OK, system->createSound(bytes.data(), FMOD_OPENMEMORY | FMOD_LOOP_OFF | extra, &info, &sound));
     return sound;
 }
 
@@ -59,6 +59,7 @@ float Peak(const std::vector<float>& samples) {
 
 }  // namespace
 
+// Decoded whole as a sample, or block by block as a stream.
 TEST(AudioKitSound, WavOggAndMPEGFromMemoryDecodeWithTheirTypeAndPlay) {
     struct Case {
         int format;
@@ -73,34 +74,37 @@ TEST(AudioKitSound, WavOggAndMPEGFromMemoryDecodeWithTheirTypeAndPlay) {
         {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, FMOD_SOUND_TYPE_MPEG, FMOD_SOUND_FORMAT_PCM16, false},
     };
     for (const Case& c : cases) {
-        PulledSystem kit;
-        std::string bytes = SineFile(c.format, 2, 48000, 24000);
-        ASSERT_FALSE(bytes.empty());
-        FMOD::Sound* sound = SoundFromBytes(kit.system, bytes);
-        ASSERT_NE(nullptr, sound) << c.format;
-        FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
-        FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE;
-        int channels = 0;
-        sound->getFormat(&type, &format, &channels, nullptr);
-        EXPECT_EQ(c.type, type) << c.format;
-        EXPECT_EQ(c.sampleFormat, format) << c.format;
-        EXPECT_EQ(2, channels);
-        float frequency = 0;
-        sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
-        EXPECT_EQ(48000.0f, frequency);
-        unsigned int frames = 0;
-        sound->getLength(&frames, FMOD_TIMEUNIT_PCM);
-        if (c.exactLength) {
-            EXPECT_EQ(24000u, frames);
-        } else {
-            // Encoders pad to their frame size.
-            EXPECT_GE(frames, 23000u) << c.format;
-            EXPECT_LE(frames, 26000u) << c.format;
+        for (FMOD_MODE streamed : {FMOD_MODE(0), FMOD_MODE(FMOD_CREATESTREAM)}) {
+            SCOPED_TRACE(streamed);
+            PulledSystem kit;
+            std::string bytes = SineFile(c.format, 2, 48000, 24000);
+            ASSERT_FALSE(bytes.empty());
+            FMOD::Sound* sound = SoundFromBytes(kit.system, bytes, streamed);
+            ASSERT_NE(nullptr, sound) << c.format;
+            FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+            FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE;
+            int channels = 0;
+            sound->getFormat(&type, &format, &channels, nullptr);
+            EXPECT_EQ(c.type, type) << c.format;
+            EXPECT_EQ(c.sampleFormat, format) << c.format;
+            EXPECT_EQ(2, channels);
+            float frequency = 0;
+            sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+            EXPECT_EQ(48000.0f, frequency);
+            unsigned int frames = 0;
+            sound->getLength(&frames, FMOD_TIMEUNIT_PCM);
+            if (c.exactLength) {
+                EXPECT_EQ(24000u, frames);
+            } else {
+                // Encoders pad to their frame size.
+                EXPECT_GE(frames, 23000u) << c.format;
+                EXPECT_LE(frames, 26000u) << c.format;
+            }
+            FMOD::Channel* channel = nullptr;
+            ASSERT_EQ(FMOD_OK, kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+            std::vector<float> left = kit.Left(40);
+            EXPECT_NEAR(0.5f, Peak(left), 0.06f) << c.format;
         }
-        FMOD::Channel* channel = nullptr;
-        ASSERT_EQ(FMOD_OK, kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
-        std::vector<float> left = kit.Left(40);
-        EXPECT_NEAR(0.5f, Peak(left), 0.06f) << c.format;
     }
 }
 
@@ -186,21 +190,27 @@ std::string SquareWaveModule() {
 }  // namespace
 
 TEST(AudioKitSound, TrackerModulesRenderToStereoWithTheirType) {
-    PulledSystem kit;
-    FMOD::Sound* sound = SoundFromBytes(kit.system, SquareWaveModule());
-    ASSERT_NE(nullptr, sound);
-    FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
-    int channels = 0;
-    sound->getFormat(&type, nullptr, &channels, nullptr);
-    EXPECT_EQ(FMOD_SOUND_TYPE_MOD, type);
-    EXPECT_EQ(2, channels);
-    unsigned int milliseconds = 0;
-    sound->getLength(&milliseconds, FMOD_TIMEUNIT_MS);
-    // 64 rows of 6 ticks at 125 beats per minute.
-    EXPECT_NEAR(7680.0, milliseconds, 100.0);
-    FMOD::Channel* channel = nullptr;
-    kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
-    EXPECT_GT(Peak(kit.Left(20)), 0.05f);
+    for (FMOD_MODE streamed : {FMOD_MODE(0), FMOD_MODE(FMOD_CREATESTREAM)}) {
+        SCOPED_TRACE(streamed);
+        PulledSystem kit;
+        FMOD::Sound* sound = SoundFromBytes(kit.system, SquareWaveModule(), streamed);
+        ASSERT_NE(nullptr, sound);
+        FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+        int channels = 0;
+        sound->getFormat(&type, nullptr, &channels, nullptr);
+        EXPECT_EQ(FMOD_SOUND_TYPE_MOD, type);
+        EXPECT_EQ(2, channels);
+        unsigned int milliseconds = 0;
+        sound->getLength(&milliseconds, FMOD_TIMEUNIT_MS);
+        // 64 rows of 6 ticks at 125 beats per minute.
+        EXPECT_NEAR(7680.0, milliseconds, 100.0);
+        FMOD::Channel* channel = nullptr;
+        kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+        EXPECT_GT(Peak(kit.Left(20)), 0.05f);
+        // Sought to the middle, the music plays on from there.
+        ASSERT_EQ(FMOD_OK, channel->setPosition(48000 * 4, FMOD_TIMEUNIT_PCM));
+        EXPECT_GT(Peak(kit.Left(20)), 0.05f);
+    }
 }
 
 namespace {

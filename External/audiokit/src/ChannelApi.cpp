@@ -83,7 +83,7 @@ FMOD_RESULT Channel::setPriority(int priority) {
 FMOD_RESULT Channel::getPriority(int* priority) { return Read(this, priority, &Voice::priority); }
 
 FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT postype) {
-    return WithVoice(this, [&](SystemImpl&, Voice& voice) {
+    return WithVoice(this, [&](SystemImpl& system, Voice& voice) {
         if (voice.sound == nullptr) {
             return FMOD_ERR_UNSUPPORTED;
         }
@@ -106,6 +106,10 @@ FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT postype) {
             return FMOD_ERR_INVALID_POSITION;
         }
         voice.position = frames;
+        if (SoundStream* stream = voice.sound->stream.get()) {
+            voice.streamCursor = static_cast<double>(stream->RequestSeek(static_cast<unsigned int>(frames)));
+            system.WakeStreams();
+        }
         return FMOD_OK;
     });
 }
@@ -235,6 +239,9 @@ FMOD_RESULT Channel::setMode(FMOD_MODE mode) {
         if (mode & kLoopBits) {
             voice.mode = (voice.mode & ~kLoopBits) | (mode & kLoopBits);
             voice.loop = (mode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0 && !(mode & FMOD_LOOP_OFF);
+            if (voice.sound != nullptr && voice.sound->stream != nullptr) {
+                voice.sound->stream->SetLoop(voice.loop);
+            }
         }
         if (mode & kDimensionBits) {
             voice.mode = (voice.mode & ~kDimensionBits) | (mode & kDimensionBits);

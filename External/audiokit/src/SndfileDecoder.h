@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StreamDecoder.h"
 #include "fmod.hpp"
 
 #include <vector>
@@ -19,5 +20,7 @@ struct DecodedSound {
 // Reads WAV, Ogg Vorbis and MPEG audio (and the other containers libsndfile knows) from
 // bytes in memory. False for data it cannot read.
 bool DecodeContainer(const unsigned char* data, size_t size, DecodedSound& out);
+// The same files read block by block; takes the bytes only when it can read them.
+std::unique_ptr<StreamDecoder> OpenContainerStream(std::vector<unsigned char>& bytes, StreamFacts& facts);
 
 }  // namespace FMOD

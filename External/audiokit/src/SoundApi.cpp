@@ -121,7 +121,6 @@ FMOD_RESULT Sound::getDefaults(float* frequency, float* volume, float* pan, int*
 }
 
 FMOD_RESULT Sound::setUserData(void* userdata) {
-    std::lock_guard<std::recursive_mutex> guard(Impl(this)->system->lock);
     Impl(this)->userData = userdata;
     return FMOD_OK;
 }
@@ -130,7 +129,6 @@ FMOD_RESULT Sound::getUserData(void** userdata) {
     if (userdata == nullptr) {
         return FMOD_ERR_INVALID_PARAM;
     }
-    std::lock_guard<std::recursive_mutex> guard(Impl(this)->system->lock);
     *userdata = Impl(this)->userData;
     return FMOD_OK;
 }
@@ -154,8 +152,9 @@ FMOD_RESULT Sound::getMemoryInfo(unsigned int, unsigned int, unsigned int* memor
     }
     SoundImpl* sound = Impl(this);
     std::lock_guard<std::recursive_mutex> guard(sound->system->lock);
+    size_t streamBytes = sound->stream != nullptr ? sound->stream->Bytes() : 0;
     *memoryused = static_cast<unsigned int>(sizeof(SoundImpl) + sound->samples.capacity() * sizeof(float) +
-                                            sound->locked.capacity());
+                                            sound->locked.capacity() + streamBytes);
     return FMOD_OK;
 }
 

@@ -96,6 +96,13 @@ int SoundImpl::BitsOf(FMOD_SOUND_FORMAT format) {
     }
 }
 
+void SoundImpl::ToFloats(const unsigned char* data, size_t count, FMOD_SOUND_FORMAT format, float* out) {
+    const size_t sampleBytes = static_cast<size_t>(BitsOf(format) / 8);
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = ReadSample(data + i * sampleBytes, format);
+    }
+}
+
 unsigned int SoundImpl::BytesPerFrame() const { return static_cast<unsigned int>(channels * BitsOf(format) / 8); }
 
 bool SoundImpl::DecodePCM(const void* data, unsigned int bytes, FMOD_SOUND_FORMAT sourceFormat, int sourceChannels) {
@@ -108,15 +115,16 @@ bool SoundImpl::DecodePCM(const void* data, unsigned int bytes, FMOD_SOUND_FORMA
     unsigned int frameBytes = static_cast<unsigned int>(channels * bits / 8);
     frames = bytes / frameBytes;
     samples.resize(static_cast<size_t>(frames) * channels);
-    const unsigned char* at = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = ReadSample(at + i * (bits / 8), sourceFormat);
-    }
+    ToFloats(static_cast<const unsigned char*>(data), samples.size(), sourceFormat, samples.data());
     return true;
 }
 
 FMOD_RESULT SoundImpl::Lock(unsigned int offset, unsigned int length, void** first, void** second,
                             unsigned int* firstLength, unsigned int* secondLength) {
+    // A stream keeps no samples to show.
+    if (stream != nullptr) {
+        return FMOD_ERR_UNSUPPORTED;
+    }
     unsigned int sampleBytes = static_cast<unsigned int>(BitsOf(format) / 8);
     unsigned int total = frames * BytesPerFrame();
     if (first == nullptr || second == nullptr || firstLength == nullptr || secondLength == nullptr ||

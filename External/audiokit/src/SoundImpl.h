@@ -1,7 +1,10 @@
 #pragma once
 
+#include "SoundStream.h"
 #include "fmod.hpp"
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,8 @@ namespace FMOD {
 
 class SystemImpl;
 
-// A sound: its samples decoded to interleaved floats, with the format it was made from.
+// A sound: its samples decoded to interleaved floats, with the format it was made from; a
+// streamed sound holds its stream instead of the samples.
 class SoundImpl : public Sound {
 public:
     SoundImpl(SystemImpl* system) : system(system) {}
@@ -23,6 +27,8 @@ public:
                      unsigned int* secondLength);
     FMOD_RESULT Unlock(void* first, void* second, unsigned int firstLength, unsigned int secondLength);
     static int BitsOf(FMOD_SOUND_FORMAT format);
+    // count samples of the format into floats.
+    static void ToFloats(const unsigned char* data, size_t count, FMOD_SOUND_FORMAT format, float* out);
 
     SystemImpl* system;
     FMOD_MODE mode = 0;
@@ -35,7 +41,9 @@ public:
     float defaultVolume = 1.0f;
     float defaultPan = 0.0f;
     int defaultPriority = 128;
-    void* userData = nullptr;
+    // Read by the stream thread's callbacks without the system's lock.
+    std::atomic<void*> userData{nullptr};
+    std::unique_ptr<SoundStream> stream;
     // The bytes handed out by Lock, in the sound's format.
     std::vector<unsigned char> locked;
     unsigned int lockedOffset = 0;

@@ -77,6 +77,7 @@ FMOD_RESULT SystemImpl::Create(System** system) {
 
 FMOD_RESULT SystemImpl::Release() {
     Close();
+    m_Streams.clear();
     for (SoundImpl* sound : m_Sounds) {
         delete sound;
     }
@@ -319,6 +320,7 @@ FMOD_RESULT SystemImpl::Init(int maxChannels) {
     clock = 0;
     m_Initialized = true;
     CountSystemInit();
+    StartStreamThread();
     if (!m_Pulled) {
         m_Running = true;
         m_Mixer = std::thread(&SystemImpl::MixerLoop, this);
@@ -335,6 +337,7 @@ FMOD_RESULT SystemImpl::Close() {
     if (m_Mixer.joinable()) {
         m_Mixer.join();
     }
+    StopStreamThread();
     std::lock_guard<std::recursive_mutex> guard(lock);
     for (Voice& voice : voices) {
         EndVoice(voice);
@@ -376,8 +379,9 @@ FMOD_RESULT SystemImpl::MixBlocks(int count, float* out) {
     if (!m_Pulled) {
         return FMOD_ERR_UNSUPPORTED;
     }
-    std::lock_guard<std::recursive_mutex> guard(lock);
     for (int i = 0; i < count; ++i) {
+        WaitForStreams();
+        std::lock_guard<std::recursive_mutex> guard(lock);
         MixBlock(m_Block.data());
         m_Output->Write(m_Block.data(), static_cast<int>(bufferLength));
         if (out != nullptr) {
@@ -523,6 +527,33 @@ float ConeGain(const Voice& voice, const FMOD_VECTOR& toListener, float distance
     return 1.0f + (voice.coneOutsideVolume - 1.0f) * t;
 }
 
+// One frame of a sound, between frames a and b, added to the output frame.
+void MixFrame(float* out, const float* a, const float* b, float fraction, int channels, int outputs, float left,
+              float right) {
+    float average = (left + right) * 0.5f;
+    if (channels == 1) {
+        float sample = a[0] + (b[0] - a[0]) * fraction;
+        if (outputs > 1) {
+            out[0] += sample * left;
+            out[1] += sample * right;
+        } else {
+            out[0] += sample * average;
+        }
+    } else if (outputs == 1) {
+        float sum = 0.0f;
+        for (int c = 0; c < channels; ++c) {
+            sum += a[c] + (b[c] - a[c]) * fraction;
+        }
+        out[0] += sum / channels * average;
+    } else {
+        int shared = std::min(channels, outputs);
+        for (int c = 0; c < shared; ++c) {
+            float side = c == 0 ? left : (c == 1 ? right : average);
+            out[c] += (a[c] + (b[c] - a[c]) * fraction) * side;
+        }
+    }
+}
+
 }  // namespace
 
 SystemImpl::Placement SystemImpl::PlaceVoice(Voice& voice) {
@@ -581,7 +612,7 @@ void SystemImpl::RenderVoice(Voice& voice, float* mix) {
         return;
     }
     const SoundImpl& sound = *voice.sound;
-    if (sound.frames == 0) {
+    if (sound.stream == nullptr && sound.frames == 0) {
         EndVoice(voice);
         return;
     }
@@ -598,11 +629,17 @@ void SystemImpl::RenderVoice(Voice& voice, float* mix) {
         return;
     }
     double step = voice.frequency * placement.stepScale / sampleRate;
+    if (sound.stream != nullptr) {
+        RenderStreamVoice(voice, mix, first, last, step, placement);
+        if (endsHere) {
+            EndVoice(voice);
+        }
+        return;
+    }
     bool interpolate = resampler != FMOD_DSP_RESAMPLER_NOINTERP;
     int channels = sound.channels;
     int outputs = m_OutputChannels;
     double length = sound.frames;
-    float average = (placement.left + placement.right) * 0.5f;
     for (unsigned int frame = first; frame < last; ++frame) {
         if (voice.position >= length || voice.position < 0.0) {
             if (!voice.loop) {
@@ -617,33 +654,47 @@ void SystemImpl::RenderVoice(Voice& voice, float* mix) {
         unsigned int index = static_cast<unsigned int>(voice.position);
         float fraction = interpolate ? static_cast<float>(voice.position - index) : 0.0f;
         unsigned int next = index + 1 < sound.frames ? index + 1 : (voice.loop ? 0 : index);
-        float* out = mix + static_cast<size_t>(frame) * outputs;
-        const float* a = &sound.samples[static_cast<size_t>(index) * channels];
-        const float* b = &sound.samples[static_cast<size_t>(next) * channels];
-        if (channels == 1) {
-            float sample = a[0] + (b[0] - a[0]) * fraction;
-            if (outputs > 1) {
-                out[0] += sample * placement.left;
-                out[1] += sample * placement.right;
-            } else {
-                out[0] += sample * average;
-            }
-        } else if (outputs == 1) {
-            float sum = 0.0f;
-            for (int c = 0; c < channels; ++c) {
-                sum += a[c] + (b[c] - a[c]) * fraction;
-            }
-            out[0] += sum / channels * average;
-        } else {
-            int shared = std::min(channels, outputs);
-            for (int c = 0; c < shared; ++c) {
-                float side = c == 0 ? placement.left : (c == 1 ? placement.right : average);
-                out[c] += (a[c] + (b[c] - a[c]) * fraction) * side;
-            }
-        }
+        MixFrame(mix + static_cast<size_t>(frame) * outputs, &sound.samples[static_cast<size_t>(index) * channels],
+                 &sound.samples[static_cast<size_t>(next) * channels], fraction, channels, outputs, placement.left,
+                 placement.right);
         voice.position += step;
     }
     if (endsHere) {
+        EndVoice(voice);
+    }
+}
+
+// Frames of the stream's ring; a frame not decoded yet holds the playback where it is.
+void SystemImpl::RenderStreamVoice(Voice& voice, float* mix, unsigned int first, unsigned int last, double step,
+                                   const Placement& placement) {
+    SoundStream& stream = *voice.sound->stream;
+    const int channels = voice.sound->channels;
+    const int outputs = m_OutputChannels;
+    const bool interpolate = resampler != FMOD_DSP_RESAMPLER_NOINTERP;
+    SoundStream::View view;
+    std::unique_lock<std::mutex> guard = stream.Lock(view);
+    bool ended = false;
+    for (unsigned int frame = first; frame < last; ++frame) {
+        uint64_t index = static_cast<uint64_t>(voice.streamCursor);
+        if (index >= view.finish) {
+            ended = true;
+            break;
+        }
+        if (index >= view.end || index < view.begin) {
+            break;
+        }
+        uint64_t next = index + 1 < view.end ? index + 1 : index;
+        float fraction = interpolate ? static_cast<float>(voice.streamCursor - static_cast<double>(index)) : 0.0f;
+        MixFrame(mix + static_cast<size_t>(frame) * outputs,
+                 view.ring + static_cast<size_t>(index % view.capacity) * channels,
+                 view.ring + static_cast<size_t>(next % view.capacity) * channels, fraction, channels, outputs,
+                 placement.left, placement.right);
+        voice.streamCursor += step;
+    }
+    voice.position = stream.SoundFrameAt(voice.streamCursor);
+    stream.Release(static_cast<uint64_t>(voice.streamCursor));
+    guard.unlock();
+    if (ended) {
         EndVoice(voice);
     }
 }
@@ -745,7 +796,10 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
     made->defaultFrequency = static_cast<float>(frequency);
     made->type = user ? FMOD_SOUND_TYPE_USER : FMOD_SOUND_TYPE_RAW;
     std::vector<unsigned char> bytes;
-    if (user) {
+    const bool streamed = (mode & FMOD_CREATESTREAM) != 0;
+    if (user && streamed) {
+        // The reader is asked block by block while the sound plays.
+    } else if (user) {
         unsigned int frameBytes = static_cast<unsigned int>(channels * SoundImpl::BitsOf(format) / 8);
         bytes.assign(info->length / frameBytes * frameBytes, 0);
         // The reader sees the sound as its own (user data and all) while it fills it.
@@ -777,7 +831,11 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
                                                bytes.begin() + static_cast<long>(end));
         }
     }
-    if (raw) {
+    if (streamed) {
+        if (FMOD_RESULT result = MakeStream(*made, bytes, user, raw, format, channels, info)) {
+            return result;
+        }
+    } else if (raw) {
         made->DecodePCM(bytes.data(), static_cast<unsigned int>(bytes.size()), format, channels);
     } else {
         DecodedSound decoded;
@@ -792,13 +850,114 @@ FMOD_RESULT SystemImpl::CreateSound(const char* nameOrData, FMOD_MODE mode, cons
         made->frames = static_cast<unsigned int>(decoded.samples.size() / decoded.channels);
         made->samples.swap(decoded.samples);
     }
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    m_Sounds.insert(made.get());
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        m_Sounds.insert(made.get());
+    }
+    if (made->stream != nullptr) {
+        AddStream(made->stream.get());
+    }
     *sound = made.release();
     return FMOD_OK;
 }
 
+FMOD_RESULT SystemImpl::MakeStream(SoundImpl& sound, std::vector<unsigned char>& bytes, bool user, bool raw,
+                                   FMOD_SOUND_FORMAT format, int channels, const FMOD_CREATESOUNDEXINFO* info) {
+    std::unique_ptr<StreamDecoder> decoder;
+    if (user || raw) {
+        sound.format = format;
+        sound.channels = channels;
+        const unsigned int frameBytes = sound.BytesPerFrame();
+        sound.frames = static_cast<unsigned int>((user ? info->length : bytes.size()) / frameBytes);
+        decoder = user ? OpenUserStream(&sound, *info, format, channels, sound.frames)
+                       : OpenPCMStream(std::move(bytes), format, channels);
+    } else {
+        StreamFacts facts;
+        decoder = OpenEncodedStream(std::move(bytes), sampleRate, facts);
+        if (decoder == nullptr) {
+            return FMOD_ERR_FORMAT;
+        }
+        sound.type = facts.type;
+        sound.format = facts.format;
+        sound.channels = facts.channels;
+        sound.defaultFrequency = static_cast<float>(facts.frequency);
+        sound.frames = facts.frames;
+    }
+    // Blocks of the decode buffer (a reader is never asked for more), enough of them to
+    // cover two mix blocks besides the one being filled.
+    const unsigned int decodeBytes = info != nullptr && info->decodebuffersize > 0 ? info->decodebuffersize
+                                                                                  : kReadChunkBytes;
+    const unsigned int blockFrames = std::max(64u, decodeBytes / std::max(1u, sound.BytesPerFrame()));
+    const int blockCount = std::max(4, static_cast<int>((2 * bufferLength + blockFrames - 1) / blockFrames) + 2);
+    sound.stream.reset(new SoundStream(std::move(decoder), sound.channels, blockFrames, blockCount));
+    return FMOD_OK;
+}
+
+void SystemImpl::StartStreamThread() {
+    m_Streaming = true;
+    m_StreamThread = std::thread(&SystemImpl::StreamLoop, this);
+}
+
+void SystemImpl::StopStreamThread() {
+    {
+        std::lock_guard<std::mutex> guard(m_StreamsLock);
+        m_Streaming = false;
+    }
+    m_StreamsChanged.notify_all();
+    if (m_StreamThread.joinable()) {
+        m_StreamThread.join();
+    }
+}
+
+void SystemImpl::StreamLoop() {
+    std::unique_lock<std::mutex> guard(m_StreamsLock);
+    while (m_Streaming.load()) {
+        bool worked = false;
+        for (SoundStream* stream : m_Streams) {
+            worked = stream->DecodeAhead() || worked;
+        }
+        m_StreamsChanged.notify_all();
+        if (worked) {
+            // Lets a stream leave, or a mix check, between passes.
+            guard.unlock();
+            std::this_thread::yield();
+            guard.lock();
+        } else {
+            m_StreamsChanged.wait_for(guard, std::chrono::milliseconds(5));
+        }
+    }
+}
+
+void SystemImpl::WaitForStreams() {
+    std::unique_lock<std::mutex> guard(m_StreamsLock);
+    if (m_Streams.empty() || !m_Streaming.load()) {
+        return;
+    }
+    m_StreamsChanged.notify_all();
+    // Bounded, so that a reader that never returns costs time but not the mix.
+    m_StreamsChanged.wait_for(guard, std::chrono::seconds(2), [this] {
+        return std::all_of(m_Streams.begin(), m_Streams.end(), [](SoundStream* stream) { return stream->Settled(); });
+    });
+}
+
+void SystemImpl::AddStream(SoundStream* stream) {
+    {
+        std::lock_guard<std::mutex> guard(m_StreamsLock);
+        m_Streams.push_back(stream);
+    }
+    m_StreamsChanged.notify_all();
+}
+
+void SystemImpl::RemoveStream(SoundStream* stream) {
+    std::lock_guard<std::mutex> guard(m_StreamsLock);
+    m_Streams.erase(std::remove(m_Streams.begin(), m_Streams.end(), stream), m_Streams.end());
+}
+
 FMOD_RESULT SystemImpl::ReleaseSound(SoundImpl* sound) {
+    // Waits for a block the stream thread is decoding for this sound.
+    if (sound->stream != nullptr) {
+        RemoveStream(sound->stream.get());
+    }
     std::lock_guard<std::recursive_mutex> guard(lock);
     EndVoicesOf(sound);
     m_Sounds.erase(sound);
@@ -1094,6 +1253,10 @@ FMOD_RESULT SystemImpl::PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, boo
         return FMOD_ERR_INVALID_PARAM;
     }
     std::lock_guard<std::recursive_mutex> guard(lock);
+    // A stream has one place to play from: a new playback takes it over.
+    if (sound->stream != nullptr) {
+        EndVoicesOf(sound);
+    }
     FMOD_RESULT result = FMOD_OK;
     size_t chosen = ChooseVoice(index, sound->defaultPriority, result);
     if (chosen == voices.size()) {
@@ -1112,6 +1275,11 @@ FMOD_RESULT SystemImpl::PlaySound(FMOD_CHANNELINDEX index, SoundImpl* sound, boo
     voice.pan = sound->defaultPan;
     voice.mode = sound->mode;
     voice.paused = paused;
+    if (sound->stream != nullptr) {
+        sound->stream->SetLoop(voice.loop);
+        voice.streamCursor = static_cast<double>(sound->stream->RequestSeek(0));
+        WakeStreams();
+    }
     if (channel != nullptr) {
         *channel = HandleOf(chosen);
     }

@@ -9,6 +9,7 @@
 #include "fmod.hpp"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,8 @@ namespace FMOD {
 // The system: its settings, channels, group tree and output, and the mixer. One recursive
 // lock guards everything the mixer reads; the mixer holds it for a whole block, callbacks
 // included, so a call that takes it never overlaps a callback of the object it changes.
+// Streams are decoded ahead on a stream thread of their own, which never takes that lock:
+// it holds the streams' lock while it decodes, so a stream leaves only between blocks.
 class SystemImpl : public System {
 public:
     static FMOD_RESULT Create(System** system);
@@ -64,6 +67,8 @@ public:
     FMOD_RESULT UnlockDSP();
 
     void EndVoice(Voice& voice);
+    // Tells the stream thread that a stream wants decoding (a seek, a start).
+    void WakeStreams() { m_StreamsChanged.notify_all(); }
     int CountVoices(const ChannelGroupImpl* group);
     int OutputChannels() const { return m_OutputChannels; }
     // The newest frames of a group's output, interleaved; kept from the first request on.
@@ -109,6 +114,12 @@ private:
     SystemImpl() = default;
     ~SystemImpl() = default;
 
+    struct Placement {
+        float left;
+        float right;
+        float stepScale;
+    };
+
     std::unique_ptr<KitOutput> MakeOutput();
     void MixerLoop();
     void MixBlock(float* out);
@@ -118,13 +129,19 @@ private:
     float ReverbWeight(const ReverbImpl& reverb) const;
     void RenderVoice(Voice& voice, float* mix);
     void RenderDSPVoice(Voice& voice, float* mix);
+    void RenderStreamVoice(Voice& voice, float* mix, unsigned int first, unsigned int last, double step,
+                           const Placement& placement);
+    void StreamLoop();
+    void StartStreamThread();
+    void StopStreamThread();
+    // A pulled mix waits (bounded) until every stream has what it asked for.
+    void WaitForStreams();
+    void AddStream(SoundStream* stream);
+    void RemoveStream(SoundStream* stream);
+    FMOD_RESULT MakeStream(SoundImpl& sound, std::vector<unsigned char>& bytes, bool user, bool raw,
+                           FMOD_SOUND_FORMAT format, int channels, const FMOD_CREATESOUNDEXINFO* info);
     // The channel a new playback takes, or voices.size() when none may.
     size_t ChooseVoice(FMOD_CHANNELINDEX index, int priority, FMOD_RESULT& result);
-    struct Placement {
-        float left;
-        float right;
-        float stepScale;
-    };
     Placement PlaceVoice(Voice& voice);
     void RecordHistory(ChannelGroupImpl& group, float gain);
     void SizeBuffers(ChannelGroupImpl& group);
@@ -148,6 +165,11 @@ private:
     std::set<ChannelGroupImpl*> m_Groups;
     std::set<DSPImpl*> m_DSPs;
     std::set<ReverbImpl*> m_Reverbs;
+    std::thread m_StreamThread;
+    std::atomic<bool> m_Streaming{false};
+    std::mutex m_StreamsLock;
+    std::condition_variable m_StreamsChanged;
+    std::vector<SoundStream*> m_Streams;
 };
 
 }  // namespace FMOD

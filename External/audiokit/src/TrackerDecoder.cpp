@@ -2,6 +2,7 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -28,16 +29,62 @@ FMOD_SOUND_TYPE TypeOfModule(openmpt_module* module) {
     return type == "mod" ? FMOD_SOUND_TYPE_MOD : FMOD_SOUND_TYPE_UNKNOWN;
 }
 
-}  // namespace
-
-bool DecodeTracker(const unsigned char* data, size_t size, int sampleRate, DecodedSound& out) {
+openmpt_module* OpenModule(const unsigned char* data, size_t size) {
     if (size == 0) {
-        return false;
+        return nullptr;
     }
     int error = 0;
-    openmpt_module* module = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr,
-                                                                openmpt_error_func_ignore, nullptr, &error, nullptr,
-                                                                nullptr);
+    return openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+                                              nullptr, &error, nullptr, nullptr);
+}
+
+class TrackerStream : public StreamDecoder {
+public:
+    // A seek lands inside notes that started before it: they play on from there.
+    TrackerStream(openmpt_module* module, int sampleRate)
+        : m_Module(module), m_Rate(sampleRate), m_Limit(kMaximumSeconds * static_cast<size_t>(sampleRate)) {
+        openmpt_module_ctl_set_boolean(m_Module, "seek.sync_samples", 1);
+    }
+    ~TrackerStream() override { openmpt_module_destroy(m_Module); }
+
+    unsigned int Read(float* out, unsigned int frames) override {
+        size_t wanted = std::min<size_t>(frames, m_Limit - std::min(m_Limit, m_Position));
+        size_t rendered = wanted > 0 ? openmpt_module_read_interleaved_float_stereo(m_Module, m_Rate, wanted, out) : 0;
+        m_Position += rendered;
+        return static_cast<unsigned int>(rendered);
+    }
+    bool Seek(unsigned int frame) override {
+        openmpt_module_set_position_seconds(m_Module, static_cast<double>(frame) / m_Rate);
+        m_Position = frame;
+        return true;
+    }
+
+private:
+    openmpt_module* m_Module;
+    int m_Rate;
+    size_t m_Limit;
+    size_t m_Position = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<StreamDecoder> OpenTrackerStream(const std::vector<unsigned char>& bytes, int sampleRate,
+                                                 StreamFacts& facts) {
+    openmpt_module* module = OpenModule(bytes.data(), bytes.size());
+    if (module == nullptr) {
+        return nullptr;
+    }
+    facts.type = TypeOfModule(module);
+    facts.format = FMOD_SOUND_FORMAT_PCM16;
+    facts.channels = 2;
+    facts.frequency = sampleRate;
+    double seconds = std::min<double>(openmpt_module_get_duration_seconds(module), kMaximumSeconds);
+    facts.frames = static_cast<unsigned int>(std::max(0.0, seconds) * sampleRate);
+    return std::unique_ptr<StreamDecoder>(new TrackerStream(module, sampleRate));
+}
+
+bool DecodeTracker(const unsigned char* data, size_t size, int sampleRate, DecodedSound& out) {
+    openmpt_module* module = OpenModule(data, size);
     if (module == nullptr) {
         return false;
     }

@@ -20,6 +20,8 @@ struct Voice {
     DSPImpl* sourceDSP = nullptr;
     ChannelGroupImpl* group = nullptr;
     double position = 0.0;
+    // A stream's place on its timeline; position is then the sound's frame at it.
+    double streamCursor = 0.0;
     bool loop = false;
     float volume = 1.0f;
     float frequency = 44100.0f;

@@ -8,9 +8,13 @@
 
 #include <audiokit_testing.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,30 @@ std::vector<uint8_t> Pcm16(const std::vector<int16_t>& samples) {
         bytes[2 * i] = static_cast<uint8_t>(samples[i] & 0xFF);
         bytes[2 * i + 1] = static_cast<uint8_t>((samples[i] >> 8) & 0xFF);
     }
+    return bytes;
+}
+
+// A stereo sine at 48 kHz, written by libsndfile in the given container.
+std::vector<uint8_t> SineFile(int format, int frames) {
+    std::string path = testing::TempDir() + "clip_sine_" + std::to_string(format);
+    SF_INFO info = {};
+    info.channels = 2;
+    info.samplerate = 48000;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) {
+        ADD_FAILURE() << sf_strerror(nullptr);
+        return {};
+    }
+    std::vector<float> samples(static_cast<size_t>(frames) * 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = 0.5f * static_cast<float>(std::sin(static_cast<double>(i / 2) * 0.05));
+    }
+    sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
     return bytes;
 }
 
@@ -141,6 +169,42 @@ TEST_F(AudioClipTest, StreamedClipsRefuseDataAndGiveEachPlaybackASoundOfItsOwn) 
     std::remove(path.c_str());
 }
 
+// Compressed in memory, Ogg Vorbis plays as a stream; the others as samples.
+TEST_F(AudioClipTest, WavOggAndMPEGClipsLoadAndPlayAtEachLoadType) {
+    struct Case {
+        int format;
+        int type;
+    };
+    const Case cases[] = {
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 19},
+        {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 13},
+        {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 12},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = SineFile(c.format, 24000);
+        ASSERT_FALSE(bytes.empty());
+        for (int loadType : {AudioClip::kDecompressOnLoad, AudioClip::kCompressedInMemory}) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << " load type " << loadType);
+            AudioClip* clip = MakeClip();
+            clip->SetAudioData(bytes, c.type, 0, loadType, false);
+            ASSERT_TRUE(clip->LoadSound());
+            EXPECT_EQ(c.type == 13 && loadType == AudioClip::kCompressedInMemory, clip->IsStream());
+            EXPECT_EQ(2, clip->GetChannelCount());
+            EXPECT_EQ(48000, clip->GetFrequency());
+            EXPECT_EQ(2, clip->GetSoundFormat());
+            EXPECT_NEAR(0.5f, clip->GetLengthSeconds(), 0.05f);
+            FMOD::Channel* channel = clip->CreateChannel();
+            ASSERT_NE(nullptr, channel);
+            channel->setPaused(false);
+            (*manager)->GetFMODSystem()->mixBlocks(4, nullptr);
+            unsigned int position = 0;
+            EXPECT_EQ(FMOD_OK, channel->getPosition(&position, FMOD_TIMEUNIT_PCM));
+            EXPECT_GT(position, 0u);
+            channel->stop();
+        }
+    }
+}
+
 TEST_F(AudioClipTest, CreationModesFollowTheLoadTypeAndSoundType) {
     AudioClip* clip = MakeClip();
     const FMOD_MODE base = FMOD_3D_CUSTOMROLLOFF | FMOD_LOOP_NORMAL | FMOD_SOFTWARE;
@@ -224,6 +288,34 @@ TEST_F(AudioClipTest, AVorbisIdentificationHeaderGivesTheChannelCount) {
     page[5] = 0x02;
     page.resize(39);
     EXPECT_EQ(0, AudioClip::VorbisChannelCount(page));
+}
+
+TEST_F(AudioClipTest, LegacyVorbisDataStaysAsItIsAndTakesItsChannelsFromItsHeader) {
+    std::vector<uint8_t> page(60, 0);
+    std::memcpy(page.data(), "OggS", 4);
+    page[5] = 0x02;
+    page[28] = 1;
+    std::memcpy(&page[29], "vorbis", 6);
+    page[39] = 1;
+    AudioClip* clip = MakeClip();
+    transfertest::StoredNode stored("Base", "AudioClip");
+    stored.version = 2;
+    stored.children.push_back(transfertest::StoredNode::Number("m_Name", "string", 0));
+    stored.children.push_back(transfertest::StoredNode::Number("m_Format", "int", 5));
+    stored.children.push_back(transfertest::StoredNode::Number("m_Frequency", "int", 44100));
+    stored.children.push_back(transfertest::StoredNode::Number("m_Size", "UInt32", 60));
+    stored.children.push_back(transfertest::StoredNode::Number("m_DecompressOnLoad", "bool", 0));
+    transfertest::StoredNode& array = stored.Add("audio data", "vector").Add("Array", "Array");
+    for (uint8_t byte : page) {
+        array.children.push_back(transfertest::StoredNode::Number("data", "UInt8", byte));
+    }
+    transfertest::Read(*clip, stored, 0);
+    EXPECT_EQ(page, clip->GetAudioData());
+    EXPECT_EQ(1, clip->GetChannelCount());
+    EXPECT_TRUE(clip->Is3D());
+    EXPECT_EQ(13, clip->GetSoundType());
+    EXPECT_EQ(2, clip->GetSoundFormat());
+    EXPECT_EQ(AudioClip::kCompressedInMemory, clip->GetLoadType());
 }
 
 TEST_F(AudioClipTest, TheManagersShutdownReleasesTheSoundAndItsRestartMakesItAgain) {
@@ -310,6 +402,25 @@ TEST_F(AudioClipTest, ADownloadClipWaitsForTheWholeFileUnlessItPlaysWhileDownloa
     EXPECT_TRUE(playing->IsReadyToPlay());
     EXPECT_TRUE(playing->IsStream());
     EXPECT_NE(nullptr, playing->CreateChannel());
+
+    // Each playback while downloading takes a new sound of what has arrived by then.
+    const std::vector<uint8_t> longer = AudioClip::WrapInWav(Pcm16(std::vector<int16_t>(2000, 500)), 2, 22050, 16);
+    FedDownload* growing = new FedDownload("http://example.test/long.wav");
+    growing->Arrive(std::vector<uint8_t>(longer.begin(), longer.begin() + 44 + 400), 0.1f);
+    AudioClip* growingClip = MakeClip();
+    ASSERT_TRUE(growingClip->InitFromDownload(growing, true, 0));
+    FMOD::Channel* early = growingClip->CreateChannel();
+    ASSERT_NE(nullptr, early);
+    unsigned int earlyFrames = growingClip->GetSampleCount();
+    growing->Arrive(std::vector<uint8_t>(longer.begin() + 44 + 400, longer.end()), 1.0f);
+    FMOD::Channel* late = growingClip->CreateChannel();
+    ASSERT_NE(nullptr, late);
+    EXPECT_EQ(100u, earlyFrames);
+    EXPECT_EQ(1000u, growingClip->GetSampleCount());
+    bool isPlaying = false;
+    EXPECT_EQ(FMOD_ERR_INVALID_HANDLE, early->isPlaying(&isPlaying));
+    EXPECT_EQ(FMOD_OK, late->isPlaying(&isPlaying));
+    growing->Release();
     // The clips hold their downloads until they go.
     whole->Release();
     streamed->Release();
@@ -477,6 +588,30 @@ TEST_F(ScriptMadeClipTest, AStreamedClipIsAStreamAndItsSetPositionCallbackReache
     EXPECT_EQ("Cannot get data from streamed sample", reports.messages()[0]);
     AudioClip::PCMSetPositionCallback(reinterpret_cast<FMOD_SOUND*>(clip->GetSound()), 0, 300, FMOD_TIMEUNIT_PCM);
     EXPECT_EQ(300, StaticInt("lastPosition"));
+}
+
+// The reader runs on the kit's stream thread, one block of 2048 stereo frames at a time.
+TEST_F(ScriptMadeClipTest, AStreamedClipsReaderRunsForEachBlockPlayedAndHearsItsStartAndSeeks) {
+    AudioClip* clip = FedClip();
+    ASSERT_TRUE(clip->Init("streamed", 44100 * 10, 2, 44100, false, true));
+    FMOD::Channel* channel = clip->CreateChannel();
+    ASSERT_NE(nullptr, channel);
+    channel->setPaused(false);
+    FMOD::System* kit = (*manager)->GetFMODSystem();
+    kit->mixBlocks(1, nullptr);
+    EXPECT_EQ(4096, StaticInt("lastLength"));
+    EXPECT_EQ(0, StaticInt("lastPosition"));
+    const int early = StaticInt("reads");
+    EXPECT_GT(early, 0);
+    kit->mixBlocks(40, nullptr);
+    const int later = StaticInt("reads");
+    EXPECT_GT(later, early);
+    // Ahead of what was played by a few blocks, far from the whole clip.
+    EXPECT_LT(later, 44100 * 10 / 2048);
+    ASSERT_EQ(FMOD_OK, channel->setPosition(300, FMOD_TIMEUNIT_PCM));
+    kit->mixBlocks(1, nullptr);
+    EXPECT_EQ(300, StaticInt("lastPosition"));
+    EXPECT_GT(StaticInt("reads"), later);
 }
 
 TEST_F(ScriptMadeClipTest, AClipWithoutTheManagedMethodsGetsSilence) {

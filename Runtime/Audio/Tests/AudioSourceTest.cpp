@@ -11,8 +11,11 @@
 #include <audiokit_testing.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,6 +220,44 @@ TEST_F(AudioSourceTest, GlobalPauseKeepsThePlaceOfAPlayingSourceAndResumesOneSho
     EXPECT_EQ(before, playing.GetTimeSamples());
     EXPECT_FALSE(finished.IsPlaying());
     EXPECT_EQ(nullptr, finished.GetMainChannel());
+}
+
+TEST_F(AudioSourceTest, EachSourcePlayingAStreamedClipGetsAKitSoundOfItsOwn) {
+    std::string path = testing::TempDir() + "source_stream.wav";
+    {
+        std::vector<uint8_t> wav = AudioClip::WrapInWav(ConstantPcm16(44100, 1, 16384), 1, 44100, 16);
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    }
+    AudioClip* clip = CreateObjectAtRuntime<AudioClip>();
+    clips.push_back(clip);
+    clip->SetStreamFile(path, 0, 0);
+    ASSERT_TRUE(clip->LoadSound());
+    ASSERT_TRUE(clip->IsStream());
+    std::vector<AudioSource*> sources = {&Source(clip, "first"), &Source(clip, "second"), &Source(clip, "third")};
+    std::vector<FMOD::Sound*> sounds;
+    for (AudioSource* source : sources) {
+        source->Play(0);
+        FMOD::Sound* sound = nullptr;
+        ASSERT_NE(nullptr, source->GetMainChannel());
+        source->GetMainChannel()->getCurrentSound(&sound);
+        EXPECT_EQ(sounds.end(), std::find(sounds.begin(), sounds.end(), sound));
+        sounds.push_back(sound);
+    }
+    Manager().Update();
+    Mix(4);
+    for (AudioSource* source : sources) {
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_GT(source->GetTimeSamples(), 0u);
+    }
+    // A stopped source's sound is the next one to play.
+    sources[1]->Stop();
+    AudioSource& fourth = Source(clip, "fourth");
+    fourth.Play(0);
+    FMOD::Sound* reused = nullptr;
+    fourth.GetMainChannel()->getCurrentSound(&reused);
+    EXPECT_EQ(sounds[1], reused);
+    std::remove(path.c_str());
 }
 
 TEST_F(AudioSourceTest, RolloffGainsByMode) {
@@ -491,4 +532,35 @@ TEST_F(AudioSourceThreadTest, DestroyingAPlayingSourceWhileTheMixerRunsIsClean) 
     int playing = -1;
     Manager().GetFMODSystem()->getChannelsPlaying(&playing);
     EXPECT_EQ(0, playing);
+}
+
+// The stream thread decodes ahead while sources and their streamed clips go.
+TEST_F(AudioSourceThreadTest, DestroyingStreamedClipsAndTheirSourcesWhileTheKitsThreadsRunIsClean) {
+    std::string path = testing::TempDir() + "doomed_stream.wav";
+    {
+        std::vector<uint8_t> wav = AudioClip::WrapInWav(ConstantPcm16(44100 * 4, 1, 16384), 1, 44100, 16);
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    }
+    for (int round = 0; round < 20; ++round) {
+        AudioClip* clip = CreateObjectAtRuntime<AudioClip>();
+        clip->SetStreamFile(path, 0, 0);
+        ASSERT_TRUE(clip->LoadSound());
+        AudioSource& first = Source(clip, "first");
+        AudioSource& second = Source(clip, "second");
+        first.SetLoop(true);
+        first.Play(0);
+        second.Play(0);
+        Manager().Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        DestroyObjectWithChecks(gameObjects.back());
+        gameObjects.pop_back();
+        DeleteObjectNow(clip);
+        DestroyObjectWithChecks(gameObjects.back());
+        gameObjects.pop_back();
+    }
+    int playing = -1;
+    Manager().GetFMODSystem()->getChannelsPlaying(&playing);
+    EXPECT_EQ(0, playing);
+    std::remove(path.c_str());
 }
