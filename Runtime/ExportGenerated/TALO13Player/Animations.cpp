@@ -70,7 +70,9 @@ MonoObject* GetObjectReference(MonoObject* self) {
     return ScriptingWrapperForInstanceID(EventOf(self).objectReferenceParameter.GetInstanceID(), false);
 }
 void SetObjectReference(MonoObject* self, MonoObject* value) {
-    WritableEventOf(self).objectReferenceParameter = PPtr<Object>(GetInstanceIDFromScriptingWrapper(value));
+    // A wrapper whose object is gone refers to nothing.
+    Object* object = ScriptingObjectToNative<Object>(value);
+    WritableEventOf(self).objectReferenceParameter = PPtr<Object>(object != nullptr ? object->GetInstanceID() : 0);
 }
 // One wrapper per state while the state lives: the state's first field is the handle of it.
 MonoObject* WrapperOf(AnimationState* state) {

@@ -2,6 +2,7 @@
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 
 #include <cstddef>
 
@@ -153,4 +154,29 @@ TEST_F(GUIStyleBindingTest, ACleanedStyleHasNoRecordAndItsEntriesRaise) {
     ManagedOutcome outcome = Call("CleanedStyle");
     ASSERT_FALSE(outcome.raised) << outcome.Exception();
     EXPECT_EQ("False raised ''", ManagedText(outcome.result));
+}
+
+TEST_F(GUIStyleBindingTest, SizesMeasureTheContentsImageThroughTheRecord) {
+    Texture2D* image = CreateObjectAtRuntime<Texture2D>();
+    ASSERT_TRUE(image->InitTexture(10, 20, kTexFormatRGBA32, 0, 1));
+    Texture2D* gone = CreateObjectAtRuntime<Texture2D>();
+    MonoObject* goneWrapper = GetScriptingObject(gone);
+    DeleteObjectNow(gone);
+    const struct {
+        MonoObject* image;
+        int fixedWidth;
+        const char* size;
+    } cases[] = {
+        {GetScriptingObject(image), 0, "13,27"},
+        {GetScriptingObject(image), 50, "50,27"},
+        {nullptr, 0, "3,7"},
+        {goneWrapper, 0, "3,7"},
+    };
+    for (const auto& c : cases) {
+        int fixedWidth = c.fixedWidth;
+        ManagedOutcome outcome = Call("ImageOnlySize", {c.image, &fixedWidth});
+        ASSERT_FALSE(outcome.raised) << outcome.Exception();
+        EXPECT_EQ(c.size, ManagedText(outcome.result)) << c.fixedWidth;
+    }
+    DeleteObjectNow(image);
 }

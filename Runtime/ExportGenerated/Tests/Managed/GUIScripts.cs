@@ -79,6 +79,20 @@ public static class GUIScripts
         return style;
     }
 
+    // An image-only style with padding 1, 2, 3, 4 measures the content's image.
+    public static string ImageOnlySize(Texture2D image, int fixedWidth)
+    {
+        GUIStyle style = new GUIStyle();
+        style.m_ImagePosition = 2;
+        style.m_Padding = new RectOffset(1, 2, 3, 4);
+        style.m_FixedWidth = fixedWidth;
+        style.ApplyToCache();
+        GUIContent content = new GUIContent();
+        content.m_Image = image;
+        Vector2 size = style.CalcSize(content);
+        return (int)size.x + "," + (int)size.y;
+    }
+
     public static string CleanedStyle()
     {
         GUIStyle style = new GUIStyle();

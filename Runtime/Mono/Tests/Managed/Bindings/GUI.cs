@@ -97,7 +97,8 @@ namespace OrvexEngine
         }
         ~GUIStyle() { Cleanup(); }
 
-        public void Apply() { applied++; }
+        // After a read the native record takes the read fields.
+        public void Apply() { applied++; if (m_Ptr != IntPtr.Zero) Internal_ApplyToCache(); }
         public void ApplyToCache() { Internal_ApplyToCache(); }
         public bool hasNativeRecord { get { return m_Ptr != IntPtr.Zero; } }
         public float lineHeight { get { return Internal_GetLineHeight(m_Ptr); } }
