@@ -1,6 +1,7 @@
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+#include "Runtime/ExportGenerated/TALO13Player/GUIBindingHelpers.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIManager.h"
@@ -89,6 +90,14 @@ TEST_F(GUIBindingTest, AScriptsListGivesTheSameIdsForTheSameHintsAfterAReset) {
     EXPECT_EQ("True True", Text("IDs", {list}));
 }
 
+TEST_F(GUIBindingTest, TheInGameWindowsListHasIdsOfItsOwn) {
+    ManagedOutcome windows = InvokeManaged(GameMethod("GUIScripts", "WindowsList"), nullptr, nullptr);
+    ASSERT_FALSE(windows.raised) << windows.Exception();
+    ASSERT_NE(nullptr, windows.result);
+    EXPECT_EQ(GetMonoManager().GetWindowIDList(), windows.result);
+    EXPECT_EQ("True True", Text("IDs", {windows.result}));
+}
+
 TEST_F(GUIBindingTest, ColoursAndDepthReachTheGUIState) {
     Text("Colors");
     const struct {
@@ -140,6 +149,7 @@ TEST_F(GUIBindingTest, AManagedEventKeepsItsCommandNameAfterItsSourceIsGone) {
     }
     EXPECT_EQ(InputEvent::kKeyDown, ManagedEventType(event));
     EXPECT_EQ("Copy", Text("CommandNameOf", {event}));
+    ManagedInputEvent(event).SetCommandString(nullptr);
     EXPECT_EQ("Paste Other True", Text("CopiedCommandName"));
 }
 

@@ -13,6 +13,9 @@ protected:
     ManagedOutcome Call(const char* method, std::vector<void*> arguments = {}) {
         return InvokeManaged(GameMethod("GUIScripts", method), nullptr, arguments.empty() ? nullptr : arguments.data());
     }
+    // Records are freed here rather than by the collector, which may not run before the
+    // program ends.
+    void Release(MonoObject* style) { EXPECT_FALSE(Call("Release", {style}).raised); }
     GUIStyle& NativeOf(MonoObject* style) {
         EXPECT_NE(nullptr, ScriptingGUIStyleOf(style).native);
         return *ScriptingGUIStyleOf(style).native;
@@ -106,6 +109,7 @@ TEST_F(GUIStyleBindingTest, ANewStyleHasARecordOfZerosWithOpaqueBlackText) {
     EXPECT_EQ(0, style.alignment + style.textClipping + style.imagePosition + style.fontSize + style.fontStyle);
     EXPECT_FALSE(style.wordWrap);
     EXPECT_EQ(0, style.fixedWidth + style.fixedHeight + style.contentOffset.x + style.clipOffset.y);
+    Release(outcome.result);
 }
 
 TEST_F(GUIStyleBindingTest, ApplyingToTheCacheMovesEveryManagedFieldToItsNativeSlot) {
@@ -146,6 +150,7 @@ TEST_F(GUIStyleBindingTest, ApplyingToTheCacheMovesEveryManagedFieldToItsNativeS
     EXPECT_EQ(80.0f, style.fixedHeight);
     EXPECT_EQ(12, style.fontSize);
     EXPECT_EQ(3, style.fontStyle);
+    Release(outcome.result);
     DeleteObjectNow(texture);
     DeleteObjectNow(font);
 }

@@ -41,7 +41,10 @@ public static class GUIScripts
         return (first == again) + " " + (first != second);
     }
 
+    public static IDList WindowsList() { return GUIUtility.GetInGameWindowsIDList(); }
+
     public static GUIStyle NewStyle() { return new GUIStyle(); }
+    public static void Release(GUIStyle style) { style.Cleanup(); }
 
     static GUIStyleState State(int i, Texture2D background)
     {
@@ -90,6 +93,7 @@ public static class GUIScripts
         GUIContent content = new GUIContent();
         content.m_Image = image;
         Vector2 size = style.CalcSize(content);
+        style.Cleanup();
         return (int)size.x + "," + (int)size.y;
     }
 
@@ -112,7 +116,9 @@ public static class GUIScripts
         first.commandName = "Other";
         string text = copy.commandName + " " + first.commandName;
         first.commandName = null;
-        return text + " " + (first.commandName == null);
+        text += " " + (first.commandName == null);
+        copy.commandName = null;
+        return text;
     }
 
     static string Point(Vector2 p) { return (int)p.x + "," + (int)p.y; }
