@@ -133,7 +133,9 @@ void SetCurve(MonoObject* self, MonoString* relativePath, MonoReflectionType* ty
 }
 
 // OrvexEngine.AnimationState: the wrapper's first field is the state.
-AnimationState& StateOf(MonoObject* self) { return *static_cast<AnimationState*>(ScriptingWrapperPointerOrRaise(self)); }
+AnimationState& StateOf(MonoObject* self) {
+    return *static_cast<AnimationState*>(ScriptingWrapperPointerOrRaise(self));
+}
 
 bool GetStateEnabled(MonoObject* self) { return StateOf(self).IsEnabled(); }
 void SetStateEnabled(MonoObject* self, bool value) { StateOf(self).SetEnabled(value); }

@@ -38,7 +38,9 @@ void ResetIdx(void* state) { IDListOrRaise(state, "ResetIDx").ResetIdx(); }
 void UpdateUndoName() {}
 void SetDidGUIWindowsEatLastEvent(MonoBoolean ate) { GetGUIManager().SetDidGUIWindowsEatLastEvent(ate != 0); }
 MonoString* GetSystemCopyBuffer() { return NewManagedString(GetPlatformServices().GetSystemCopyBuffer()); }
-void SetSystemCopyBuffer(MonoString* text) { GetPlatformServices().SetSystemCopyBuffer(ManagedStringToStdString(text)); }
+void SetSystemCopyBuffer(MonoString* text) {
+    GetPlatformServices().SetSystemCopyBuffer(ManagedStringToStdString(text));
+}
 
 const char kGameSkinName[] = "GameSkin/GameSkin.guiskin";
 
