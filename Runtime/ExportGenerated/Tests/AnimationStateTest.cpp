@@ -56,3 +56,8 @@ TEST_F(AnimationStateBindingTest, SetCurveWithoutATypeRaisesNull) {
               Call("CurveWithoutType", {GetScriptingObject(clip)}).Exception());
     EXPECT_TRUE(reports.messages().empty());
 }
+
+TEST_F(AnimationStateBindingTest, RemovingANullClipRaisesWithoutMessageAndKeepsTheClips) {
+    EXPECT_EQ("System.NullReferenceException: ", Call("RemoveNoClip", {GetScriptingObject(animation)}).Exception());
+    EXPECT_EQ(1u, animation->GetClips().size());
+}

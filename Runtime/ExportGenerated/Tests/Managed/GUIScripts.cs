@@ -189,4 +189,6 @@ public static class AnimationStateScripts
     public static AnimationState Walk(Animation animation) { animation.GetStateCount(); return animation.GetState("walk"); }
 
     public static float Weight(AnimationState state) { return state.weight; }
+
+    public static void RemoveNoClip(Animation animation) { animation.RemoveClip(null); }
 }
