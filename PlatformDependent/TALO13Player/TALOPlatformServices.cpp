@@ -63,6 +63,8 @@ void TALOPlatformServices::StartMultiRemotePairing() { GetTVInput().StartMultiRe
 void TALOPlatformServices::CompleteMultiRemotePairing() { GetTVInput().CompleteMultiRemotePairing(); }
 // The TV's alignment takes one value: the script's first argument.
 void TALOPlatformServices::SetAutoAlignment(int value, int, int, int) { KORA_MRCU_SetAutoAlignment(value); }
+std::string TALOPlatformServices::GetSystemCopyBuffer() { return systeminfo::GetSystemCopyBuffer(); }
+void TALOPlatformServices::SetSystemCopyBuffer(const std::string& text) { systeminfo::SetSystemCopyBuffer(text); }
 bool TALOPlatformServices::IsHomeButtonDisabled() { return ::IsHomeButtonDisabled(); }
 void TALOPlatformServices::SetHomeButtonDisabled(bool disabled) { ::SetHomeButtonDisabled(disabled); }
 ScreenManager* TALOPlatformServices::GetScreenManager() { return GetScreenManagerPtr(); }

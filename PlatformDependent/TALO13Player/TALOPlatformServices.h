@@ -44,6 +44,8 @@ public:
     void StartMultiRemotePairing() override;
     void CompleteMultiRemotePairing() override;
     void SetAutoAlignment(int value, int second, int third, int fourth) override;
+    std::string GetSystemCopyBuffer() override;
+    void SetSystemCopyBuffer(const std::string& text) override;
     bool IsHomeButtonDisabled() override;
     void SetHomeButtonDisabled(bool disabled) override;
     ScreenManager* GetScreenManager() override;

@@ -41,6 +41,7 @@ public:
     void SetDidGUIWindowsEatLastEvent(bool ate) { m_WindowsAteLastEvent = ate; }
     bool IsInRepaint() const { return m_InRepaint; }
     void SetHasKeyboardControl() { m_HasKeyboardControl = true; }
+    bool GetHasKeyboardControl() const { return m_HasKeyboardControl; }
     int GetKeyboardDirection() const { return m_KeyboardDirection; }
     void SetKeyboardDirection(int direction) { m_KeyboardDirection = direction; }
     int GetKeyboardScript() const { return m_KeyboardScript; }

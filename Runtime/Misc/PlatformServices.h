@@ -74,6 +74,10 @@ public:
         (void)third;
         (void)fourth;
     }
+    // The text the GUI copies and pastes: the player keeps it, the system clipboard is not
+    // reached; without a player nothing is kept.
+    virtual std::string GetSystemCopyBuffer() { return std::string(); }
+    virtual void SetSystemCopyBuffer(const std::string& text) { (void)text; }
     // Whether the TV's home button is kept from leaving the game.
     virtual bool IsHomeButtonDisabled() { return false; }
     virtual void SetHomeButtonDisabled(bool disabled) { (void)disabled; }

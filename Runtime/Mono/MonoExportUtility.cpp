@@ -17,7 +17,9 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <strings.h>
 #include <vector>
 
@@ -369,9 +371,16 @@ MonoObject* NewManagedEvent(const InputEvent* event) {
     if (managed == nullptr) {
         return nullptr;
     }
-    InputEvent copy = event != nullptr ? *event : InputEvent();
+    const InputEvent source = event != nullptr ? *event : InputEvent();
+    char* fields = reinterpret_cast<char*>(managed) + sizeof(MonoObject);
     size_t room = static_cast<size_t>(mono_class_instance_size(klass)) - sizeof(MonoObject);
-    std::memcpy(reinterpret_cast<char*>(managed) + sizeof(MonoObject), &copy, std::min(room, sizeof(copy)));
+    if (room >= sizeof(InputEvent)) {
+        // The managed event owns a command name of its own, which its finalizer frees.
+        new (fields) InputEvent(source);
+    } else {
+        // A smaller class has no room for the command name: the plain fields that fit.
+        std::memcpy(fields, &source, std::min(room, offsetof(InputEvent, commandString)));
+    }
     return managed;
 }
 

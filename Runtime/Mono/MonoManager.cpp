@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/InternalCall.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -83,6 +84,9 @@ MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
 
 MonoManager::~MonoManager() {
     if (m_WindowIDListHandle != 0) {
+        if (MonoObject* list = mono_gchandle_get_target(m_WindowIDListHandle)) {
+            *reinterpret_cast<void**>(reinterpret_cast<char*>(list) + sizeof(MonoObject)) = nullptr;
+        }
         mono_gchandle_free(m_WindowIDListHandle);
     }
     gCachedObjectVTable = nullptr;
@@ -340,7 +344,12 @@ void MonoManager::CreateManagedWindowIDList() {
         return;
     }
     mono_runtime_object_init(peer);
+    if (m_WindowGUIState == nullptr) {
+        m_WindowGUIState.reset(new GUIState());
+    }
+    *reinterpret_cast<void**>(reinterpret_cast<char*>(peer) + sizeof(MonoObject)) = m_WindowGUIState.get();
     m_WindowIDListHandle = mono_gchandle_new(peer, true);
+    m_WindowGUIState->idListHandle = m_WindowIDListHandle;
 }
 
 std::string MonoManager::GetAssemblyPath(int index) const { return JoinPath("Managed", m_AssemblyNames[index]); }

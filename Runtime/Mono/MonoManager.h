@@ -2,8 +2,11 @@
 
 #include "Runtime/Mono/ScriptingManager.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+struct GUIState;
 
 // The managed-runtime manager: loads the engine assembly and the game's assemblies from the
 // data folder's "Managed" folder, resolves what native code calls and keeps the per-class
@@ -67,6 +70,8 @@ private:
     std::vector<std::string> m_AssemblyNames;
     std::vector<MonoVTable*> m_ClassIDToVTable;
     uint32_t m_WindowIDListHandle;
+    // The in-game windows' ids, which the managed window list refers to as a script's list does.
+    std::unique_ptr<GUIState> m_WindowGUIState;
 };
 
 template <class TransferFunction>

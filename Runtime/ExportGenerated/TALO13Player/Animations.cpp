@@ -1,4 +1,5 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
+#include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 
@@ -18,6 +20,10 @@ namespace {
 // AnimationEvent: the native event pointer, then whether the script object owns it.
 AnimationEvent*& EventSlot(MonoObject* self) {
     return *reinterpret_cast<AnimationEvent**>(reinterpret_cast<char*>(self) + sizeof(MonoObject));
+}
+
+int& OwnerFlag(MonoObject* self) {
+    return *reinterpret_cast<int*>(reinterpret_cast<char*>(self) + sizeof(MonoObject) + sizeof(void*));
 }
 
 AnimationEvent& EventOf(MonoObject* self) {
@@ -30,15 +36,20 @@ AnimationEvent& EventOf(MonoObject* self) {
 // The owner flag beside the pointer: 1 for events the script made itself. Events handed to
 // a callback belong to the clip, which must not change under the callback.
 AnimationEvent& WritableEventOf(MonoObject* self) {
-    if (self != nullptr && *reinterpret_cast<int*>(reinterpret_cast<char*>(self) + sizeof(MonoObject) + sizeof(void*)) != 1) {
+    if (self != nullptr && OwnerFlag(self) != 1) {
         RaiseOrvexException("AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data");
     }
     return EventOf(self);
 }
 
-void CreateEvent(MonoObject* self) { EventSlot(self) = new AnimationEvent(); }
+void CreateEvent(MonoObject* self) {
+    RaiseIfNullArgument(self);
+    EventSlot(self) = new AnimationEvent();
+    OwnerFlag(self) = 1;
+}
 
 void DestroyEvent(MonoObject* self) {
+    RaiseIfNullArgument(self);
     delete EventSlot(self);
     EventSlot(self) = nullptr;
 }
@@ -59,19 +70,19 @@ MonoObject* GetObjectReference(MonoObject* self) {
     return ScriptingWrapperForInstanceID(EventOf(self).objectReferenceParameter.GetInstanceID(), false);
 }
 void SetObjectReference(MonoObject* self, MonoObject* value) {
-    WritableEventOf(self).objectReferenceParameter = PPtr<Object>(GetInstanceIDFromScriptingWrapper(value));
+    // A wrapper whose object is gone refers to nothing.
+    Object* object = ScriptingObjectToNative<Object>(value);
+    WritableEventOf(self).objectReferenceParameter = PPtr<Object>(object != nullptr ? object->GetInstanceID() : 0);
 }
-MonoObject* GetAnimationState(MonoObject* self) { return AnimationStateScriptingObject(EventOf(self).stateSender); }
+// One wrapper per state while the state lives: the state's first field is the handle of it.
+MonoObject* WrapperOf(AnimationState* state) {
+    const ScriptingManager* scripting = GetScriptingManagerPtr();
+    return scripting != nullptr ? GetPointerWrapper(state, scripting->GetCommonClasses().animationState) : nullptr;
+}
 
-AnimationClip& ClipOf(MonoObject* self) {
-    Object* clip = self != nullptr ? ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(self),
-                                                         AnimationClip::GetClassIDStatic())
-                                   : nullptr;
-    if (clip == nullptr) {
-        RaiseNullExceptionObject(self);
-    }
-    return *static_cast<AnimationClip*>(clip);
-}
+MonoObject* GetAnimationState(MonoObject* self) { return WrapperOf(EventOf(self).stateSender); }
+
+AnimationClip& ClipOf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<AnimationClip>(self); }
 
 void CreateClip(MonoObject* self) {
     Object* clip = Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault);
@@ -79,8 +90,8 @@ void CreateClip(MonoObject* self) {
         return;
     }
     clip->Reset();
-    clip->WakeAfterLoad(4);
     AttachScriptingObject(self, clip);
+    clip->WakeAfterLoad(4);
 }
 
 float GetLength(MonoObject* self) { return ClipOf(self).GetLength(); }
@@ -103,7 +114,8 @@ const AnimationCurve<float>* NativeCurve(MonoObject* curve) {
 void SetCurve(MonoObject* self, MonoString* relativePath, MonoReflectionType* type, MonoString* propertyName,
               MonoObject* curve) {
     AnimationClip& clip = ClipOf(self);
-    MonoClass* klass = type != nullptr ? ClassFromReflectionType(type) : nullptr;
+    RaiseIfNullArgument(type);
+    MonoClass* klass = ClassFromReflectionType(type);
     int classID = klass != nullptr ? ClassIDForScriptingClass(klass) : -1;
     if (classID < 0 || !Object::IsClassDerivedFrom(classID, Component::GetClassIDStatic())) {
         classID = -1;
@@ -122,14 +134,8 @@ void SetCurve(MonoObject* self, MonoString* relativePath, MonoReflectionType* ty
 
 // OrvexEngine.AnimationState: the wrapper's first field is the state.
 AnimationState& StateOf(MonoObject* self) {
-    AnimationState* state = AnimationState::FromScriptingObject(self);
-    if (state == nullptr) {
-        RaiseNullException("The AnimationState has been destroyed");
-    }
-    return *state;
+    return *static_cast<AnimationState*>(ScriptingWrapperPointerOrRaise(self));
 }
-
-MonoObject* WrapperOf(AnimationState* state) { return state != nullptr ? state->GetScriptingObject() : nullptr; }
 
 bool GetStateEnabled(MonoObject* self) { return StateOf(self).IsEnabled(); }
 void SetStateEnabled(MonoObject* self, bool value) { StateOf(self).SetEnabled(value); }
@@ -154,15 +160,7 @@ void SetStateName(MonoObject* self, MonoString* value) { StateOf(self).SetName(C
 int GetStateBlendMode(MonoObject* self) { return StateOf(self).GetBlendMode(); }
 void SetStateBlendMode(MonoObject* self, int value) { StateOf(self).SetBlendMode(value); }
 
-Transform& TransformOf(MonoObject* wrapper) {
-    Object* transform = wrapper != nullptr ? ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(wrapper),
-                                                                 Transform::GetClassIDStatic())
-                                           : nullptr;
-    if (transform == nullptr) {
-        RaiseNullExceptionObject(wrapper);
-    }
-    return *static_cast<Transform*>(transform);
-}
+Transform& TransformOf(MonoObject* wrapper) { return ScriptingObjectToNativeOrRaise<Transform>(wrapper); }
 
 void AddMixingTransform(MonoObject* self, MonoObject* transform, bool recursive) {
     StateOf(self).AddMixingTransform(TransformOf(transform), recursive);
@@ -172,20 +170,9 @@ void RemoveMixingTransform(MonoObject* self, MonoObject* transform) {
 }
 
 // OrvexEngine.Animation.
-Animation& AnimationOf(MonoObject* self) {
-    Object* animation = self != nullptr ? ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(self),
-                                                              Animation::GetClassIDStatic())
-                                        : nullptr;
-    if (animation == nullptr) {
-        RaiseNullExceptionObject(self);
-    }
-    return *static_cast<Animation*>(animation);
-}
+Animation& AnimationOf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<Animation>(self); }
 
-AnimationClip* ClipOrNull(MonoObject* wrapper) {
-    return static_cast<AnimationClip*>(
-        ResolveInstanceIDAs(GetInstanceIDFromScriptingWrapper(wrapper), AnimationClip::GetClassIDStatic()));
-}
+AnimationClip* ClipOrNull(MonoObject* wrapper) { return ScriptingObjectToNative<AnimationClip>(wrapper); }
 
 MonoObject* GetDefaultClip(MonoObject* self) { return GetScriptingObject(AnimationOf(self).GetClip().Resolve()); }
 void SetDefaultClip(MonoObject* self, MonoObject* clip) {
@@ -243,7 +230,7 @@ void AddClipToAnimation(MonoObject* self, MonoObject* clip, MonoString* name, in
 }
 void RemoveClipFromAnimation(MonoObject* self, MonoObject* clip) {
     Animation& animation = AnimationOf(self);
-    if (AnimationClip* attached = ClipOrNull(clip)) animation.RemoveClip(*attached);
+    animation.RemoveClip(ScriptingObjectToNativeOrRaise<AnimationClip>(clip));
 }
 void RemoveClipByName(MonoObject* self, MonoString* name) {
     AnimationOf(self).RemoveClipByName(ConvertManagedString(name));
@@ -349,7 +336,7 @@ int CurveGetPostWrapMode(MonoObject* self) { return CurveOf(self).GetPostInfinit
 void CurveSetPostWrapMode(MonoObject* self, int mode) { CurveOf(self).SetPostInfinity(mode); }
 
 const char* const kNames[] = {
-    "OrvexEngine.AnimationEvent::Create",
+    "OrvexEngine.AnimationEvent::.ctor",
     "OrvexEngine.AnimationEvent::Destroy",
     "OrvexEngine.AnimationEvent::get_data",
     "OrvexEngine.AnimationEvent::set_data",
@@ -359,24 +346,24 @@ const char* const kNames[] = {
     "OrvexEngine.AnimationEvent::set_floatParameter",
     "OrvexEngine.AnimationEvent::get_intParameter",
     "OrvexEngine.AnimationEvent::set_intParameter",
-    "OrvexEngine.AnimationEvent::get_messageOptions",
-    "OrvexEngine.AnimationEvent::set_messageOptions",
     "OrvexEngine.AnimationEvent::get_objectReferenceParameter",
     "OrvexEngine.AnimationEvent::set_objectReferenceParameter",
     "OrvexEngine.AnimationEvent::get_functionName",
     "OrvexEngine.AnimationEvent::set_functionName",
     "OrvexEngine.AnimationEvent::get_time",
     "OrvexEngine.AnimationEvent::set_time",
+    "OrvexEngine.AnimationEvent::get_messageOptions",
+    "OrvexEngine.AnimationEvent::set_messageOptions",
     "OrvexEngine.AnimationEvent::get_animationState",
-    "OrvexEngine.AnimationClip::Internal_CreateAnimationClip",
+    "OrvexEngine.AnimationClip::.ctor",
     "OrvexEngine.AnimationClip::get_length",
     "OrvexEngine.AnimationClip::get_frameRate",
+    "OrvexEngine.AnimationClip::SetCurve",
+    "OrvexEngine.AnimationClip::INTERNAL_CALL_EnsureQuaternionContinuity",
+    "OrvexEngine.AnimationClip::INTERNAL_CALL_ClearCurves",
     "OrvexEngine.AnimationClip::get_wrapMode",
     "OrvexEngine.AnimationClip::set_wrapMode",
-    "OrvexEngine.AnimationClip::SetCurve",
-    "OrvexEngine.AnimationClip::EnsureQuaternionContinuity",
-    "OrvexEngine.AnimationClip::ClearCurves",
-    "OrvexEngine.AnimationClip::AddEventInternal",
+    "OrvexEngine.AnimationClip::AddEvent",
     "OrvexEngine.AnimationClip::INTERNAL_get_localBounds",
     "OrvexEngine.AnimationClip::INTERNAL_set_localBounds",
     "OrvexEngine.AnimationCurve::Cleanup",
@@ -395,6 +382,41 @@ const char* const kNames[] = {
     "OrvexEngine.AnimationCurve::get_postWrapMode",
     "OrvexEngine.AnimationCurve::set_postWrapMode",
     "OrvexEngine.AnimationCurve::Init",
+    "OrvexEngine.Animation::get_clip",
+    "OrvexEngine.Animation::set_clip",
+    "OrvexEngine.Animation::get_playAutomatically",
+    "OrvexEngine.Animation::set_playAutomatically",
+    "OrvexEngine.Animation::get_wrapMode",
+    "OrvexEngine.Animation::set_wrapMode",
+    "OrvexEngine.Animation::INTERNAL_CALL_Stop",
+    "OrvexEngine.Animation::Internal_StopByName",
+    "OrvexEngine.Animation::Internal_RewindByName",
+    "OrvexEngine.Animation::INTERNAL_CALL_Rewind",
+    "OrvexEngine.Animation::INTERNAL_CALL_Sample",
+    "OrvexEngine.Animation::get_isPlaying",
+    "OrvexEngine.Animation::IsPlaying",
+    "OrvexEngine.Animation::Play",
+    "OrvexEngine.Animation::CrossFade",
+    "OrvexEngine.Animation::Blend",
+    "OrvexEngine.Animation::CrossFadeQueued",
+    "OrvexEngine.Animation::PlayQueued",
+    "OrvexEngine.Animation::AddClip",
+    "OrvexEngine.Animation::RemoveClip",
+    "OrvexEngine.Animation::GetClipCount",
+    "OrvexEngine.Animation::RemoveClip2",
+    "OrvexEngine.Animation::PlayDefaultAnimation",
+    "OrvexEngine.Animation::INTERNAL_CALL_SyncLayer",
+    "OrvexEngine.Animation::GetState",
+    "OrvexEngine.Animation::GetStateAtIndex",
+    "OrvexEngine.Animation::GetStateCount",
+    "OrvexEngine.Animation::get_animatePhysics",
+    "OrvexEngine.Animation::set_animatePhysics",
+    "OrvexEngine.Animation::get_animateOnlyIfVisible",
+    "OrvexEngine.Animation::set_animateOnlyIfVisible",
+    "OrvexEngine.Animation::get_cullingType",
+    "OrvexEngine.Animation::set_cullingType",
+    "OrvexEngine.Animation::INTERNAL_get_localBounds",
+    "OrvexEngine.Animation::INTERNAL_set_localBounds",
     "OrvexEngine.AnimationState::get_enabled",
     "OrvexEngine.AnimationState::set_enabled",
     "OrvexEngine.AnimationState::get_weight",
@@ -413,47 +435,12 @@ const char* const kNames[] = {
     "OrvexEngine.AnimationState::get_layer",
     "OrvexEngine.AnimationState::set_layer",
     "OrvexEngine.AnimationState::get_clip",
+    "OrvexEngine.AnimationState::AddMixingTransform",
+    "OrvexEngine.AnimationState::RemoveMixingTransform",
     "OrvexEngine.AnimationState::get_name",
     "OrvexEngine.AnimationState::set_name",
     "OrvexEngine.AnimationState::get_blendMode",
     "OrvexEngine.AnimationState::set_blendMode",
-    "OrvexEngine.AnimationState::AddMixingTransform",
-    "OrvexEngine.AnimationState::RemoveMixingTransform",
-    "OrvexEngine.Animation::get_clip",
-    "OrvexEngine.Animation::set_clip",
-    "OrvexEngine.Animation::get_playAutomatically",
-    "OrvexEngine.Animation::set_playAutomatically",
-    "OrvexEngine.Animation::get_wrapMode",
-    "OrvexEngine.Animation::set_wrapMode",
-    "OrvexEngine.Animation::get_animatePhysics",
-    "OrvexEngine.Animation::set_animatePhysics",
-    "OrvexEngine.Animation::get_isPlaying",
-    "OrvexEngine.Animation::IsPlaying",
-    "OrvexEngine.Animation::Stop",
-    "OrvexEngine.Animation::Internal_StopByName",
-    "OrvexEngine.Animation::Rewind",
-    "OrvexEngine.Animation::Internal_RewindByName",
-    "OrvexEngine.Animation::Sample",
-    "OrvexEngine.Animation::Play",
-    "OrvexEngine.Animation::CrossFade",
-    "OrvexEngine.Animation::Blend",
-    "OrvexEngine.Animation::CrossFadeQueued",
-    "OrvexEngine.Animation::PlayQueued",
-    "OrvexEngine.Animation::AddClip",
-    "OrvexEngine.Animation::RemoveClip",
-    "OrvexEngine.Animation::RemoveClip2",
-    "OrvexEngine.Animation::GetClipCount",
-    "OrvexEngine.Animation::PlayDefaultAnimation",
-    "OrvexEngine.Animation::SyncLayer",
-    "OrvexEngine.Animation::GetState",
-    "OrvexEngine.Animation::GetStateAtIndex",
-    "OrvexEngine.Animation::GetStateCount",
-    "OrvexEngine.Animation::get_animateOnlyIfVisible",
-    "OrvexEngine.Animation::set_animateOnlyIfVisible",
-    "OrvexEngine.Animation::get_cullingType",
-    "OrvexEngine.Animation::set_cullingType",
-    "OrvexEngine.Animation::INTERNAL_get_localBounds",
-    "OrvexEngine.Animation::INTERNAL_set_localBounds",
     nullptr,
 };
 
@@ -468,23 +455,23 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(SetFloatParameter),
     ORVEX_BINDING(GetIntParameter),
     ORVEX_BINDING(SetIntParameter),
-    ORVEX_BINDING(GetMessageOptions),
-    ORVEX_BINDING(SetMessageOptions),
     ORVEX_BINDING(GetObjectReference),
     ORVEX_BINDING(SetObjectReference),
     ORVEX_BINDING(GetFunctionName),
     ORVEX_BINDING(SetFunctionName),
     ORVEX_BINDING(GetTime),
     ORVEX_BINDING(SetTime),
+    ORVEX_BINDING(GetMessageOptions),
+    ORVEX_BINDING(SetMessageOptions),
     ORVEX_BINDING(GetAnimationState),
     ORVEX_BINDING(CreateClip),
     ORVEX_BINDING(GetLength),
     ORVEX_BINDING(GetFrameRate),
-    ORVEX_BINDING(GetWrapMode),
-    ORVEX_BINDING(SetWrapMode),
     ORVEX_BINDING(SetCurve),
     ORVEX_BINDING(EnsureQuaternionContinuity),
     ORVEX_BINDING(ClearCurves),
+    ORVEX_BINDING(GetWrapMode),
+    ORVEX_BINDING(SetWrapMode),
     ORVEX_BINDING(AddEvent),
     ORVEX_BINDING(GetLocalBounds),
     ORVEX_BINDING(SetLocalBounds),
@@ -504,6 +491,41 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(CurveGetPostWrapMode),
     ORVEX_BINDING(CurveSetPostWrapMode),
     ORVEX_BINDING(CurveInit),
+    ORVEX_BINDING(GetDefaultClip),
+    ORVEX_BINDING(SetDefaultClip),
+    ORVEX_BINDING(GetPlayAutomatically),
+    ORVEX_BINDING(SetPlayAutomatically),
+    ORVEX_BINDING(GetAnimationWrapMode),
+    ORVEX_BINDING(SetAnimationWrapMode),
+    ORVEX_BINDING(StopAll),
+    ORVEX_BINDING(StopByName),
+    ORVEX_BINDING(RewindByName),
+    ORVEX_BINDING(RewindAll),
+    ORVEX_BINDING(SampleAll),
+    ORVEX_BINDING(GetIsPlaying),
+    ORVEX_BINDING(IsPlayingByName),
+    ORVEX_BINDING(PlayByName),
+    ORVEX_BINDING(CrossFadeByName),
+    ORVEX_BINDING(BlendByName),
+    ORVEX_BINDING(CrossFadeQueued),
+    ORVEX_BINDING(PlayQueued),
+    ORVEX_BINDING(AddClipToAnimation),
+    ORVEX_BINDING(RemoveClipFromAnimation),
+    ORVEX_BINDING(GetClipCount),
+    ORVEX_BINDING(RemoveClipByName),
+    ORVEX_BINDING(PlayDefaultAnimation),
+    ORVEX_BINDING(SyncLayer),
+    ORVEX_BINDING(GetStateByName),
+    ORVEX_BINDING(GetStateAtIndex),
+    ORVEX_BINDING(GetStateCount),
+    ORVEX_BINDING(GetAnimatePhysics),
+    ORVEX_BINDING(SetAnimatePhysics),
+    ORVEX_BINDING(GetAnimateOnlyIfVisible),
+    ORVEX_BINDING(SetAnimateOnlyIfVisible),
+    ORVEX_BINDING(GetCullingType),
+    ORVEX_BINDING(SetCullingType),
+    ORVEX_BINDING(GetAnimationLocalBounds),
+    ORVEX_BINDING(SetAnimationLocalBounds),
     ORVEX_BINDING(GetStateEnabled),
     ORVEX_BINDING(SetStateEnabled),
     ORVEX_BINDING(GetStateWeight),
@@ -522,47 +544,12 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(GetStateLayer),
     ORVEX_BINDING(SetStateLayer),
     ORVEX_BINDING(GetStateClip),
+    ORVEX_BINDING(AddMixingTransform),
+    ORVEX_BINDING(RemoveMixingTransform),
     ORVEX_BINDING(GetStateName),
     ORVEX_BINDING(SetStateName),
     ORVEX_BINDING(GetStateBlendMode),
     ORVEX_BINDING(SetStateBlendMode),
-    ORVEX_BINDING(AddMixingTransform),
-    ORVEX_BINDING(RemoveMixingTransform),
-    ORVEX_BINDING(GetDefaultClip),
-    ORVEX_BINDING(SetDefaultClip),
-    ORVEX_BINDING(GetPlayAutomatically),
-    ORVEX_BINDING(SetPlayAutomatically),
-    ORVEX_BINDING(GetAnimationWrapMode),
-    ORVEX_BINDING(SetAnimationWrapMode),
-    ORVEX_BINDING(GetAnimatePhysics),
-    ORVEX_BINDING(SetAnimatePhysics),
-    ORVEX_BINDING(GetIsPlaying),
-    ORVEX_BINDING(IsPlayingByName),
-    ORVEX_BINDING(StopAll),
-    ORVEX_BINDING(StopByName),
-    ORVEX_BINDING(RewindAll),
-    ORVEX_BINDING(RewindByName),
-    ORVEX_BINDING(SampleAll),
-    ORVEX_BINDING(PlayByName),
-    ORVEX_BINDING(CrossFadeByName),
-    ORVEX_BINDING(BlendByName),
-    ORVEX_BINDING(CrossFadeQueued),
-    ORVEX_BINDING(PlayQueued),
-    ORVEX_BINDING(AddClipToAnimation),
-    ORVEX_BINDING(RemoveClipFromAnimation),
-    ORVEX_BINDING(RemoveClipByName),
-    ORVEX_BINDING(GetClipCount),
-    ORVEX_BINDING(PlayDefaultAnimation),
-    ORVEX_BINDING(SyncLayer),
-    ORVEX_BINDING(GetStateByName),
-    ORVEX_BINDING(GetStateAtIndex),
-    ORVEX_BINDING(GetStateCount),
-    ORVEX_BINDING(GetAnimateOnlyIfVisible),
-    ORVEX_BINDING(SetAnimateOnlyIfVisible),
-    ORVEX_BINDING(GetCullingType),
-    ORVEX_BINDING(SetCullingType),
-    ORVEX_BINDING(GetAnimationLocalBounds),
-    ORVEX_BINDING(SetAnimationLocalBounds),
 };
 
 }  // namespace

@@ -9,12 +9,6 @@
         return unit;                                               \
     }
 
-ORVEX_PENDING_UNIT(GUIBindings, "GUI")
-
-ORVEX_PENDING_UNIT(GUIUtilityBindings, "GUIUtility")
-
-ORVEX_PENDING_UNIT(GizmosBindings, "Gizmos")
-
 ORVEX_PENDING_UNIT(NavMeshBindings, "NavMesh")
 
 ORVEX_PENDING_UNIT(NavMeshPathBindings, "NavMeshPathBindings")

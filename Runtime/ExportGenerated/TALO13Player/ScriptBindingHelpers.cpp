@@ -32,6 +32,13 @@ void* ScriptingWrapperPointerOrRaise(MonoObject* wrapper) {
     return pointer;
 }
 
+MonoObject* GetPointerWrapper(void* object, MonoClass* klass) {
+    if (object == nullptr || klass == nullptr) {
+        return nullptr;
+    }
+    return GetOrCreateManagedPeer(static_cast<uint32_t*>(object), klass);
+}
+
 void RaiseIfNullArgument(const void* argument) {
     if (argument == nullptr) {
         RaiseNullException("(null)");

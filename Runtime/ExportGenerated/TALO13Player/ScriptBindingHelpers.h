@@ -31,6 +31,9 @@ T& ScriptingObjectToNativeOrRaise(MonoObject* wrapper) {
 // The native object held in the first field of a managed class that wraps one.
 void* ScriptingWrapperPointer(MonoObject* wrapper);
 void* ScriptingWrapperPointerOrRaise(MonoObject* wrapper);
+// The one wrapper of a native object whose first field is the handle of it: the live one,
+// else a new object of the class pointing at the object; null for a null object.
+MonoObject* GetPointerWrapper(void* object, MonoClass* klass);
 
 // A new managed AsyncOperation that holds the caller's reference to the operation and lets
 // go of it when collected.

@@ -64,10 +64,6 @@ namespace OrvexEngine
     }
     public partial class HostData {}
     public partial class CachedFile {}
-    [Serializable]
-    public partial class GUIStyle { public int applied; public void Apply() { applied++; } }
-    [StructLayout(LayoutKind.Sequential)]
-    public partial class Event { public int type; }
     public partial class ExitGUIException : Exception {}
     public partial class AssetBundleRequest : AsyncOperation {}
     public partial class YieldInstruction {}
@@ -87,10 +83,9 @@ namespace OrvexEngine
         internal IntPtr m_Ptr;
         int m_OwnsData;
 
-        public AnimationEvent() { m_OwnsData = 1; Create(); }
-        ~AnimationEvent() { if (m_OwnsData != 0) Destroy(); }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationEvent();
+        ~AnimationEvent() { if (m_OwnsData == 1) Destroy(); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)] extern void Create();
         [MethodImpl(MethodImplOptions.InternalCall)] extern void Destroy();
 
         public extern string data { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
@@ -133,13 +128,16 @@ namespace OrvexEngine
         public extern bool animatePhysics { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern bool isPlaying { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         [MethodImpl(MethodImplOptions.InternalCall)] public extern bool IsPlaying(string name);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Stop();
+        public void Stop() { INTERNAL_CALL_Stop(this); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Stop(Animation self);
         public void Stop(string name) { Internal_StopByName(name); }
         [MethodImpl(MethodImplOptions.InternalCall)] extern void Internal_StopByName(string name);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Rewind();
+        public void Rewind() { INTERNAL_CALL_Rewind(this); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Rewind(Animation self);
         public void Rewind(string name) { Internal_RewindByName(name); }
         [MethodImpl(MethodImplOptions.InternalCall)] extern void Internal_RewindByName(string name);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void Sample();
+        public void Sample() { INTERNAL_CALL_Sample(this); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Sample(Animation self);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern bool Play(string animation, int mode);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void CrossFade(string animation, float fadeLength, int mode);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void Blend(string animation, float targetWeight, float fadeLength);
@@ -150,7 +148,8 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void RemoveClip2(string clipName);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern int GetClipCount();
         [MethodImpl(MethodImplOptions.InternalCall)] public extern bool PlayDefaultAnimation(int mode);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void SyncLayer(int layer);
+        public void SyncLayer(int layer) { INTERNAL_CALL_SyncLayer(this, layer); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_SyncLayer(Animation self, int layer);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState GetState(string name);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationState GetStateAtIndex(int index);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern int GetStateCount();
@@ -158,17 +157,17 @@ namespace OrvexEngine
 
     public sealed partial class AnimationClip : Object
     {
-        public AnimationClip() { Internal_CreateAnimationClip(this); }
-        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_CreateAnimationClip(AnimationClip self);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern AnimationClip();
 
         public extern float length { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern float frameRate { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern int wrapMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void SetCurve(string relativePath, Type type, string propertyName, AnimationCurve curve);
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void EnsureQuaternionContinuity();
-        [MethodImpl(MethodImplOptions.InternalCall)] public extern void ClearCurves();
-        public void AddEvent(AnimationEvent evt) { AddEventInternal(evt); }
-        [MethodImpl(MethodImplOptions.InternalCall)] extern void AddEventInternal(object evt);
+        public void EnsureQuaternionContinuity() { INTERNAL_CALL_EnsureQuaternionContinuity(this); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_EnsureQuaternionContinuity(AnimationClip self);
+        public void ClearCurves() { INTERNAL_CALL_ClearCurves(this); }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_ClearCurves(AnimationClip self);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void AddEvent(AnimationEvent evt);
         public Bounds localBounds { get { Bounds b; INTERNAL_get_localBounds(out b); return b; } set { INTERNAL_set_localBounds(ref value); } }
         [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_localBounds(out Bounds value);
         [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_set_localBounds(ref Bounds value);
