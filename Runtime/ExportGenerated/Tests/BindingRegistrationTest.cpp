@@ -60,7 +60,7 @@ TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
         {"Stereo3d", 23},     {"DTV", 42},           {"DTVStats", 25},
         {"NewDynamics", 346}, {"OrvexEngineCamera", 76}, {"Light", 31}, {"LODGroup", 5},
         {"LightProbeGroup", 2},
-        {"Math", 31},
+        {"Math", 31},         {"GUI", 9},            {"GUIUtility", 55},    {"Gizmos", 15},
         {"TextAsset", 2},     {"ProceduralMaterial", 1}, {"ParticleSystem", 50}, {"Animations", 105},
     };
     const auto& table = BindingTable();
