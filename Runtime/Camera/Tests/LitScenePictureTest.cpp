@@ -147,7 +147,7 @@ protected:
     }
     void TearDown() override {
         Visible().clear();
-        GetRenderLoopHooks() = RenderLoopHooks();
+        RestoreRenderLoopHooks();
         for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
         gameObjects.clear();
         SetManagerInContext(kRenderSettings, nullptr);

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         Visible().clear();
-        GetRenderLoopHooks() = RenderLoopHooks();
+        RestoreRenderLoopHooks();
         SetManagerInContext(kScriptMapper, nullptr);
         for (const char* name : {"Hidden/Camera-DepthTexture", "Hidden/Camera-DepthNormalTexture"}) {
             if (Shader* shader = mapper->LookupShader(name)) objects.push_back(shader);
