@@ -729,8 +729,7 @@ TEST_F(ShadowPictureTest, ForwardFrameDrawsTheCubesShadowOnThePlane) {
     ASSERT_NE(nullptr, shadowed);
     plane->SetMaterial(shadowed, 0);
     cube->SetMaterial(shadowed, 0);
-    Light& sun = Sun();
-    sun.SetLightmapping(Light::kRealtimeOnly);
+    Sun();
     camera->SetRenderingPath(kRenderPathForward);
     camera->SetClearFlags(Camera::kSolidColor);
     camera->SetBackgroundColor(ColorRGBAFloat(1, 0, 0, 1));
