@@ -185,6 +185,8 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
         return false;
     }
     uint8_t* newData = m_ImageData;
+    // Scripts may read a new texture's pixels before anything writes them.
+    if (newData != nullptr) std::memset(newData, 0, static_cast<size_t>(total + spare));
     m_ImageData = oldData;
     if ((flags & kInitKeepBuffers) == 0) {
         DestroyTexture();

@@ -1,11 +1,10 @@
 #include "Runtime/Camera/RenderLoops/BuiltinDepthShaders.h"
 
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Camera/RenderLoops/HiddenShader.h"
 
 namespace {
 
-const char kDepthShader[] = R"(Shader "Hidden/Camera-DepthTexture" {
+const char kDepthShaderStart[] = R"(Shader "Hidden/Camera-DepthTexture" {
 SubShader {
 	Tags { "RenderType"="Opaque" }
 	Pass {
@@ -21,21 +20,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 void main() { gl_FragColor = vec4(0.0); }
-#endif"
-}
-}
-Program "fp" {
-SubProgram "gles " {
-"!!GLES"
-}
-}
-	}
-}
-FallBack Off
-}
-)";
+#endif)";
 
-const char kDepthNormalShader[] = R"(Shader "Hidden/Camera-DepthNormalTexture" {
+const char kDepthNormalShaderStart[] = R"(Shader "Hidden/Camera-DepthNormalTexture" {
 SubShader {
 	Tags { "RenderType"="Opaque" }
 	Pass {
@@ -67,34 +54,24 @@ void main() {
   depth.x -= depth.y / 255.0;
   gl_FragColor = vec4(encoded, depth);
 }
-#endif"
-}
-}
-Program "fp" {
-SubProgram "gles " {
-"!!GLES"
-}
-}
-	}
-}
-FallBack Off
-}
-)";
+#endif)";
 
-void AddShader(ScriptMapper& mapper, const char* name, const char* text) {
-    if (mapper.LookupShader(name) != nullptr) return;
-    Shader* shader = CreateObjectAtRuntime<Shader>();
-    shader->SetHideFlags(13);
-    shader->SetScript(text);
-    mapper.AddShader(shader, name);
+const std::string& DepthShaderText() {
+    static const std::string text = OnePassShaderText(kDepthShaderStart);
+    return text;
+}
+
+const std::string& DepthNormalShaderText() {
+    static const std::string text = OnePassShaderText(kDepthNormalShaderStart);
+    return text;
 }
 
 }  // namespace
 
-const char* GetCameraDepthShaderText() { return kDepthShader; }
-const char* GetCameraDepthNormalShaderText() { return kDepthNormalShader; }
+const char* GetCameraDepthShaderText() { return DepthShaderText().c_str(); }
+const char* GetCameraDepthNormalShaderText() { return DepthNormalShaderText().c_str(); }
 
 void AddBuiltinDepthShaders(ScriptMapper& mapper) {
-    AddShader(mapper, "Hidden/Camera-DepthTexture", kDepthShader);
-    AddShader(mapper, "Hidden/Camera-DepthNormalTexture", kDepthNormalShader);
+    AddHiddenShader(mapper, "Hidden/Camera-DepthTexture", DepthShaderText());
+    AddHiddenShader(mapper, "Hidden/Camera-DepthNormalTexture", DepthNormalShaderText());
 }

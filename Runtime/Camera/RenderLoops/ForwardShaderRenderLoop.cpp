@@ -21,98 +21,19 @@
 #include "Runtime/Shaders/Shader.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
-#include <cstring>
 
 namespace {
 
-constexpr size_t kInitialStoreBytes = 8192;
-constexpr float kScaleTolerance = 1e-6f;
-constexpr float kFadeTolerance = 0.0625f;
-
-// What two consecutive passes must share to skip light and pass set-up.
-struct ForwardDrawKey {
-    int rendererType = -1;
-    int transformType = 0;
-    float normalScale = 0.0f;
-    float fadeValue = 0.0f;
-    const Material* material = nullptr;
-    const Shader* shader = nullptr;
-    int subShader = -1;
-    int lightMode = -1;
-    int pass = -1;
-    const ForwardLightsBlock* lights = nullptr;
-    bool receivesShadows = false;
-    int lightmapIndex = -1;
-    Vector4f lightmapST;
-};
-
-bool SameLights(const ForwardLightsBlock* a, const ForwardLightsBlock* b) {
-    if (a == nullptr || b == nullptr) return false;
-    if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount ||
-        a->vertexLightCount != b->vertexLightCount) {
-        return false;
-    }
-    const int count = a->GetTotalLightCount();
-    if (!std::equal(a->GetLights(), a->GetLights() + count, b->GetLights())) return false;
-    if (std::memcmp(a->sh, b->sh, sizeof(a->sh)) != 0) return false;
-    return std::fabs(a->lastPixelLightFade - b->lastPixelLightFade) <= kScaleTolerance &&
-           std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) <= kScaleTolerance;
-}
-
-bool SameState(const ForwardDrawKey& a, const ForwardDrawKey& b) {
-    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && SameLights(a.lights, b.lights) && a.subShader == b.subShader &&
-           a.lightMode == b.lightMode && a.pass == b.pass &&
-           std::fabs(a.normalScale - b.normalScale) <= kScaleTolerance &&
-           std::fabs(a.fadeValue - b.fadeValue) <= kFadeTolerance && a.receivesShadows == b.receivesShadows &&
-           a.lightmapIndex == b.lightmapIndex && a.lightmapST == b.lightmapST;
-}
-
-InstanceID IDOf(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
-
-// The sort keys shared by both lists, after queue, distance and the first-pass flag.
+// Statically batched objects first within a queue, then by shader and material.
 bool MaterialOrderLess(const RenderObject& a, const RenderObject& b, const PassEntry& pa, const PassEntry& pb) {
     if (a.staticBatchIndex != b.staticBatchIndex) return a.staticBatchIndex > b.staticBatchIndex;
     if (a.staticBatchIndex == 0 && a.materialIndex != b.materialIndex) return a.materialIndex < b.materialIndex;
-    const InstanceID shaderA = IDOf(a.shader), shaderB = IDOf(b.shader);
+    const int shaderA = InstanceIDOf(a.shader), shaderB = InstanceIDOf(b.shader);
     if (shaderA != shaderB) return shaderA < shaderB;
-    const InstanceID materialA = IDOf(a.material), materialB = IDOf(b.material);
+    const int materialA = InstanceIDOf(a.material), materialB = InstanceIDOf(b.material);
     if (materialA != materialB) return materialA < materialB;
     if (pa.GetPassIndex() != pb.GetPassIndex()) return pa.GetPassIndex() < pb.GetPassIndex();
     return false;
-}
-
-void SortOpaque(dynamic_array<PassEntry>& passes, const dynamic_array<RenderObject>& objects) {
-    std::sort(passes.begin(), passes.end(), [&objects](const PassEntry& pa, const PassEntry& pb) {
-        const RenderObject& a = objects[pa.objectIndex];
-        const RenderObject& b = objects[pb.objectIndex];
-        if (a.queue != b.queue) return a.queue < b.queue;
-        const bool firstA = (pa.flags & PassEntry::kForwardFirstPass) != 0;
-        const bool firstB = (pb.flags & PassEntry::kForwardFirstPass) != 0;
-        if (firstA != firstB) return firstA;
-        if (MaterialOrderLess(a, b, pa, pb)) return true;
-        if (MaterialOrderLess(b, a, pb, pa)) return false;
-        if (a.sortDistance != b.sortDistance) return a.sortDistance > b.sortDistance;
-        return pa.objectIndex < pb.objectIndex;
-    });
-}
-
-void SortTransparent(dynamic_array<PassEntry>& passes, const dynamic_array<RenderObject>& objects) {
-    std::sort(passes.begin(), passes.end(), [&objects](const PassEntry& pa, const PassEntry& pb) {
-        const RenderObject& a = objects[pa.objectIndex];
-        const RenderObject& b = objects[pb.objectIndex];
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.sortDistance != b.sortDistance) return a.sortDistance < b.sortDistance;
-        const bool firstA = (pa.flags & PassEntry::kForwardFirstPass) != 0;
-        const bool firstB = (pb.flags & PassEntry::kForwardFirstPass) != 0;
-        if (firstA != firstB) return firstA;
-        if (MaterialOrderLess(a, b, pa, pb)) return true;
-        if (MaterialOrderLess(b, a, pb, pa)) return false;
-        if (pa.GetPassIndex() != pb.GetPassIndex()) return pa.GetPassIndex() < pb.GetPassIndex();
-        return pa.objectIndex < pb.objectIndex;
-    });
 }
 
 // A light record with no lights, for a level without a light manager.
@@ -157,29 +78,6 @@ bool DualLightmapsInForward() {
     return settings != nullptr && settings->GetLightmapsMode() == 1 && settings->GetUseDualLightmapsInForward();
 }
 
-// Scans the sub-shader's passes with the filter; calls `emit` for each accepted one with the
-// entry flags, after counting them (up to 2).
-template <class Filter>
-void AppendPasses(dynamic_array<PassEntry>& passes, uint32_t objectIndex, const Lumeloom::SubShader& subShader,
-                  uint32_t firstFlag, uint32_t manyFlag, bool withLightMode, Filter allowed) {
-    const int passCount = subShader.GetPassCount();
-    int accepted = 0;
-    for (int k = 0; k < passCount && accepted < 2; ++k) {
-        if (allowed(*subShader.GetPass(k))) ++accepted;
-    }
-    bool first = true;
-    for (int k = 0; k < passCount; ++k) {
-        const Lumeloom::Pass& pass = *subShader.GetPass(k);
-        if (!allowed(pass)) continue;
-        uint32_t flags = static_cast<uint32_t>(k);
-        if (withLightMode) flags |= static_cast<uint32_t>(pass.GetLightMode()) << PassEntry::kLightModeShift;
-        if (first) flags |= firstFlag;
-        if (accepted >= 2) flags |= manyFlag;
-        first = false;
-        passes.push_back(PassEntry{objectIndex, flags});
-    }
-}
-
 }  // namespace
 
 LightmapEntry LightmapEntryForIndex(const LightmapSettings& settings, int index) {
@@ -204,15 +102,7 @@ bool ShadowEntryWanted(const Light& light, const Matrix4x4f& worldToCamera, floa
     return ForwardViewDepth(worldToCamera, light.GetWorldPosition()) - light.GetRange() <= shadowDistance;
 }
 
-ForwardLoopState::ForwardLoopState() {
-    records.reserve(256);
-    passes.reserve(256);
-    shadowReceivers.reserve(256);
-    lightStore.Grow(kInitialStoreBytes);
-    lightStore.Clear();
-    tempStore.Grow(kInitialStoreBytes);
-    tempStore.Clear();
-}
+ForwardLoopState::ForwardLoopState() { shadowReceivers.reserve(256); }
 
 bool ForwardPassAllowed(int qualityOptions, int requiredOptions, int lightMode, bool lightmapped, bool rgbmLightmaps,
                         bool vertexFallback, bool hasAdditionalLights) {
@@ -225,12 +115,7 @@ bool ForwardPassAllowed(int qualityOptions, int requiredOptions, int lightMode, 
 void RunForwardRenderLoop(ForwardLoopState& state, RenderLoopContext& context, dynamic_array<RenderObject>& objects,
                           bool opaque, bool linearColorSpace) {
     (void)linearColorSpace;
-    state.context = &context;
-    state.objects = &objects;
-    state.records.resize_uninitialized(objects.size());
-    state.lightStore.Clear();
-    state.tempStore.Clear();
-    state.passes.clear();
+    state.Begin(context, objects);
     state.shadowedLights.clear();
     state.mainReceiverBounds.Init();
     state.shadowReceivers.clear();
@@ -255,12 +140,7 @@ void RunForwardRenderLoop(ForwardLoopState& state, RenderLoopContext& context, d
         const RenderObject& object = objects[n];
         const VisibleRenderer& visible = *object.visible;
         const BaseRenderer& renderer = *visible.renderer;
-        ForwardObjectRecord& record = state.records[n];
-        record = ForwardObjectRecord();
-        record.normalScale = visible.transformInfo.invScale;
-        record.fadeValue = visible.lodFade;
-        record.lightRecordOffset = static_cast<uint32_t>(state.lightStore.GetSize());
-        record.subShaderIndex = -1;
+        ForwardObjectRecord& record = state.StartRecord(n);
 
         const bool lightmapped = renderer.HasLightmapFromTable();
         Lumeloom::IntShader* runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
@@ -321,13 +201,8 @@ void RunForwardRenderLoop(ForwardLoopState& state, RenderLoopContext& context, d
                      });
     }
 
-    if (opaque) SortOpaque(state.passes, objects);
-    else SortTransparent(state.passes, objects);
-
-    Camera& camera = *context.camera;
-    RenderTexture* target = camera.GetCurrentTargetTexture();
-    const bool sRGBWrite = GetActiveColorSpace() == kLinearColorSpace && (target == nullptr || target->GetSRGBReadWrite());
-    DrawForwardPasses(state, mainShadowedLight, context.shadowCullData, sRGBWrite);
+    SortPassEntries(state.passes, objects, opaque, PassEntry::kForwardFirstPass, MaterialOrderLess);
+    DrawForwardPasses(state, mainShadowedLight, context.shadowCullData, CameraWritesSRGB(*context.camera));
 }
 
 void DrawForwardPasses(ForwardLoopState& state, Light* mainShadowedLight, ShadowCullData& cullData, bool sRGBWrite) {
@@ -361,14 +236,7 @@ void DrawForwardPasses(ForwardLoopState& state, Light* mainShadowedLight, Shadow
         ResetShadowKeywords();
     }
 
-    device.SetViewMatrix(context.worldToCamera);
-    device.SetSRGBConversionOnWrite(sRGBWrite);
-    RenderSettings* settings = GetRenderSettingsPtr();
-    RenderablesWalk renderables(context);
-    ForwardDrawKey remembered;
-    const Lumeloom::VertexChannelBinding* channels = nullptr;
-    int sameStateCount = 0;
-    int lastQueue = context.firstQueue;
+    PassListDrawer drawer(context, device, sRGBWrite);
     static const float kNoSH[27] = {};
 
     for (const PassEntry& entry : state.passes) {
@@ -380,48 +248,19 @@ void DrawForwardPasses(ForwardLoopState& state, Light* mainShadowedLight, Shadow
         const int lightMode = entry.GetLightMode();
         const int passIndex = entry.GetPassIndex();
 
-        if (object.queue > lastQueue) {
-            batcher.Flush();
-            renderables.BeforeObject(object.queue);
-            lastQueue = object.queue;
-            sameStateCount = 0;
-        }
+        drawer.EnterQueue(object.queue);
 
         const bool staticBatched = object.staticBatchIndex != 0;
-        ForwardDrawKey key;
-        key.rendererType = renderer.GetRendererType();
-        key.transformType = visible.transformInfo.transformType;
-        key.normalScale = record.normalScale;
-        key.fadeValue = record.fadeValue;
-        key.material = object.material;
-        key.shader = object.shader;
-        key.subShader = record.subShaderIndex;
+        DrawStateKey key = MakeDrawStateKey(object, record, entry);
         key.lightMode = lightMode;
-        key.pass = passIndex;
-        key.lights = lights;
+        key.forwardLights = lights;
         key.receivesShadows = renderer.m_ReceiveShadows && IsInShadowRange(cullData, visible.transformInfo.worldAABB);
-        key.lightmapIndex = renderer.GetLightmapIndex();
-        key.lightmapST = staticBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset();
 
         const bool manyPasses = (entry.flags & PassEntry::kForwardManyPasses) != 0;
-        if ((!staticBatched && manyPasses) || lightMode == Lumeloom::kLightModeForwardAdd ||
-            (!staticBatched && mainShadowedLight != nullptr && renderer.m_CastShadows) || !SameState(key, remembered)) {
-            batcher.Flush();
-            remembered = key;
-            sameStateCount = 0;
-        } else {
-            ++sameStateCount;
-        }
-
-        if (settings != nullptr) settings->SetupAmbient();
-        SetObjectDrawState(device, record.fadeValue, record.normalScale);
+        drawer.Advance(key, (!staticBatched && manyPasses) || lightMode == Lumeloom::kLightModeForwardAdd ||
+                                (!staticBatched && mainShadowedLight != nullptr && renderer.m_CastShadows));
+        drawer.SetupObject(object, record);
         Material& material = *object.material;
-        if (renderer.ApplyCustomProperties(material, object.shader, record.subShaderIndex)) {
-            batcher.Flush();
-            remembered.material = nullptr;
-            // The override must reach this object's pass too.
-            sameStateCount = 0;
-        }
 
         if (lightMode == Lumeloom::kLightModeForwardAdd) {
             for (int i = 0; i < lights->pixelLightCount; ++i) {
@@ -447,11 +286,11 @@ void DrawForwardPasses(ForwardLoopState& state, Light* mainShadowedLight, Shadow
                 }
                 if (shadowKeywords) ResetShadowKeywords();
             }
-            channels = nullptr;
+            drawer.ForgetPass();
             continue;
         }
 
-        if (sameStateCount == 0) {
+        if (drawer.StartsRun()) {
             switch (lightMode) {
                 case Lumeloom::kLightModeAlways:
                     device.DisableLights(0);
@@ -474,12 +313,8 @@ void DrawForwardPasses(ForwardLoopState& state, Light* mainShadowedLight, Shadow
                     SetupVertexLights(lights->vertexLightCount, lights->GetLights() + lights->pixelLightCount);
                     break;
             }
-            channels = material.SetPassOfShader(passIndex, object.shader, record.subShaderIndex);
         }
-        if (channels != nullptr) {
-            batcher.Add(renderer, object.subsetIndex, channels, visible.transformInfo.worldMatrix,
-                        visible.transformInfo.transformType);
-        }
+        drawer.DrawBatched(object, record, entry);
         if (lightMode == Lumeloom::kLightModeForwardBase) ResetShadowKeywords();
     }
 
@@ -487,7 +322,5 @@ void DrawForwardPasses(ForwardLoopState& state, Light* mainShadowedLight, Shadow
     ResetShadowKeywords();
     GiveBack(screenShadows);
     for (ShadowedLight& entry : state.shadowedLights) GiveBack(entry.shadowMap);
-    renderables.Finish();
-    device.SetSRGBConversionOnWrite(false);
-    device.SetViewMatrix(context.worldToCamera);
+    drawer.Finish();
 }

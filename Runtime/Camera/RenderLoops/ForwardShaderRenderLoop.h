@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Runtime/Camera/MemoryBlock.h"
-#include "Runtime/Camera/RenderLoops/ForwardObjectRecord.h"
-#include "Runtime/Camera/RenderLoops/RenderObject.h"
+#include "Runtime/Camera/RenderLoops/ShadingLoop.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -19,24 +17,6 @@ struct ShadowCullData;
 typedef LightmapSettings::TextureIDs LightmapEntry;
 LightmapEntry LightmapEntryForIndex(const LightmapSettings& settings, int index);
 
-// One pass of one render object, sorted instead of the objects themselves.
-struct PassEntry {
-    enum {
-        kPassIndexMask = 0xFF,
-        kLightModeShift = 8,
-        kLightModeMask = 0xFF00,
-        kForwardFirstPass = 1 << 24,
-        kForwardManyPasses = 1 << 25,
-        kVertexLitFirstPass = 1 << 16,
-        kVertexLitManyPasses = 1 << 17
-    };
-    uint32_t objectIndex;
-    uint32_t flags;
-
-    int GetPassIndex() const { return static_cast<int>(flags & kPassIndexMask); }
-    int GetLightMode() const { return static_cast<int>((flags & kLightModeMask) >> kLightModeShift); }
-};
-
 // A light other than the main directional one that casts shadows onto some objects.
 struct ShadowedLight {
     Matrix4x4f shadowMatrix;
@@ -47,17 +27,9 @@ struct ShadowedLight {
 
 // The forward loop's stores, kept by the render-loop context and reused every frame so that
 // their capacities stay.
-struct ForwardLoopState {
+struct ForwardLoopState : ShadingLoopStores {
     ForwardLoopState();
-    ForwardLoopState(const ForwardLoopState&) = delete;
-    ForwardLoopState& operator=(const ForwardLoopState&) = delete;
 
-    RenderLoopContext* context = nullptr;
-    dynamic_array<RenderObject>* objects = nullptr;
-    dynamic_array<ForwardObjectRecord> records;
-    MemoryBlock lightStore;
-    MemoryBlock tempStore;
-    dynamic_array<PassEntry> passes;
     dynamic_array<ShadowedLight> shadowedLights;
     MinMaxAABB mainReceiverBounds;
     dynamic_array<uint32_t> shadowReceivers;

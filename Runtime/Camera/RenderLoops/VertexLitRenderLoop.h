@@ -1,26 +1,12 @@
 #pragma once
 
-#include "Runtime/Camera/MemoryBlock.h"
-#include "Runtime/Camera/RenderLoops/ForwardObjectRecord.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/RenderObject.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class RenderLoopContext;
 
 // The vertex-lit loop's stores, kept by the render-loop context and reused every frame.
-struct VertexLitLoopState {
-    VertexLitLoopState();
-    VertexLitLoopState(const VertexLitLoopState&) = delete;
-    VertexLitLoopState& operator=(const VertexLitLoopState&) = delete;
-
-    RenderLoopContext* context = nullptr;
-    dynamic_array<RenderObject>* objects = nullptr;
-    dynamic_array<ForwardObjectRecord> records;
-    MemoryBlock lightStore;
-    MemoryBlock tempStore;
-    dynamic_array<PassEntry> passes;
-};
+struct VertexLitLoopState : ShadingLoopStores {};
 
 // Light modes by number: 0 ALWAYS, 1 VERTEX, 2 VERTEXLM, 3 VERTEXLMRGBM; nothing else.
 bool VertexPassAllowed(int qualityOptions, int requiredOptions, int lightMode, bool lightmapped, bool rgbmLightmaps);

@@ -226,21 +226,9 @@ TEST_F(ForwardLoopTest, ShadersWithoutAForwardSubShaderFallBackToTheirVertexLitP
 }
 
 TEST_F(ForwardLoopTest, StoresKeepTheirCapacityFromFrameToFrame) {
-    Material* material = MakeMaterial(kBaseAndAdd);
-    std::vector<std::unique_ptr<LoopRenderer>> renderers;
-    dynamic_array<RenderObject> objects;
-    for (int i = 0; i < 300; ++i) {
-        renderers.emplace_back(new LoopRenderer("r"));
-        Add(objects, *renderers.back(), material, Vector3f(static_cast<float>(i % 10), 0, 5));
-    }
     PixelLight(Vector3f(0, 0, 5));
-    Run(objects);
-    const size_t records = State().records.capacity(), passes = State().passes.capacity();
-    const size_t store = State().lightStore.GetCapacity();
-    for (int frame = 0; frame < 3; ++frame) Run(objects);
-    EXPECT_EQ(records, State().records.capacity());
-    EXPECT_EQ(passes, State().passes.capacity());
-    EXPECT_EQ(store, State().lightStore.GetCapacity());
+    ExpectStoresKeepTheirCapacity(MakeMaterial(kBaseAndAdd), State(),
+                                  [this](dynamic_array<RenderObject>& objects) { Run(objects); });
     EXPECT_EQ(600u, State().passes.size());
 }
 

@@ -4,9 +4,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Camera/Tests/RenderTestFixture.h"
-#include "Runtime/Filters/Mesh/LodMeshFilter.h"
-#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Camera/Tests/PictureTestSupport.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -21,18 +19,8 @@
 // The shading loops, the sky and an image effect on the headless GLES 2.0 context, read back.
 namespace {
 
-typedef std::vector<uint8_t> Pixel;
-
-dynamic_array<VisibleRenderer>& Visible() {
-    static dynamic_array<VisibleRenderer> visible;
-    return visible;
-}
-
-Pixel ReadPixel(int x, int y) {
-    Pixel rgba(4);
-    CurrentGraphicsDevice()->ReadBackBufferPixels(x, y, 1, 1, rgba.data());
-    return rgba;
-}
+using PictureTest::Pixel;
+using PictureTest::ReadPixel;
 
 // The base pass takes the main light head-on; the additive pass adds each point light with a
 // linear fall-off over a range of 4.
@@ -127,15 +115,10 @@ void InvertFilter(Behaviour*, RenderTexture* source, RenderTexture* destination)
     Blit(source, destination, gInvert, -1, true);
 }
 
-class LitScenePictureTest : public RenderTestFixture {
+class LitScenePictureTest : public PictureTestFixture {
 protected:
     void SetUp() override {
-        StartRendering(true, 64, 64);
-        GetCameraRenderSteps() = CameraRenderSteps();
-        InstallRenderLoopHooks(GetRenderLoopHooks());
-        GetRenderLoopHooks().visibleRenderers = [](Camera&) -> const dynamic_array<VisibleRenderer>* {
-            return &Visible();
-        };
+        StartPictures();
         settings = Keep(CreateObjectAtRuntime<RenderSettings>());
         SetManagerInContext(kRenderSettings, settings);
         settings->SetAmbientLight(ColorRGBAFloat(0, 0, 0, 1));
@@ -143,11 +126,10 @@ protected:
         quality = Keep(CreateObjectAtRuntime<QualitySettings>());
         SetManagerInContext(kQualitySettings, quality);
         const_cast<QualitySetting&>(quality->GetCurrent()).shadowDistance = 50.0f;
-        Visible().reserve(8);
+        PictureTest::Visible().reserve(8);
     }
     void TearDown() override {
-        Visible().clear();
-        GetRenderLoopHooks() = RenderLoopHooks();
+        StopPictures();
         for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
         gameObjects.clear();
         SetManagerInContext(kRenderSettings, nullptr);
@@ -158,37 +140,12 @@ protected:
         RenderTestFixture::TearDown();
     }
     Camera& Eye(int path) {
-        Camera& camera = MakeCamera("Eye");
-        camera.SetClearFlags(Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAFloat(0, 0, 0, 1));
-        camera.SetNear(1.0f);
-        camera.SetFar(20.0f);
+        Camera& camera = BlackCamera();
         camera.SetRenderingPath(path);
         return camera;
     }
-    // A quad of half size 2 facing the camera at distance 5.
-    MeshRenderer& Quad(const char* shaderText) {
-        Mesh* mesh = Keep(CreateObjectAtRuntime<Mesh>(4));
-        const Vector3f positions[] = {{-2, -2, 5}, {2, -2, 5}, {2, 2, 5}, {-2, 2, 5}};
-        const Vector3f normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        const uint16_t indices[] = {0, 2, 1, 0, 3, 2};
-        mesh->SetVertices(positions, 4);
-        mesh->SetNormals(normals, 4);
-        const Vector2f uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        mesh->SetUv(1, uvs, 4);
-        mesh->SetSubMeshIndices(indices, 6, 0, kIndices16Bit);
-        GameObject* gameObject = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        gameObjects.push_back(gameObject);
-        static_cast<MeshFilter*>(gameObject->FindComponentDerivedFrom(33))->SetSharedMesh(mesh);
-        MeshRenderer& renderer = *static_cast<MeshRenderer*>(gameObject->FindComponentDerivedFrom(23));
-        renderer.SetMaterial(MakeMaterial(shaderText), 0);
-        VisibleRenderer visible;
-        visible.renderer = &renderer;
-        visible.transformInfo = renderer.GetCullData();
-        visible.lodFade = 0.999f;
-        Visible().push_back(visible);
-        return renderer;
-    }
+    // Half size 2.
+    MeshRenderer& Quad(const char* shaderText) { return PictureTestFixture::Quad(2.0f, shaderText); }
     Light& MakeLight(int type, const Vector3f& position, const ColorRGBAFloat& color) {
         GameObject* gameObject = CreateGameObject("Lamp", "Transform", "Light", nullptr);
         gameObjects.push_back(gameObject);

@@ -3,12 +3,17 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderLoops/ShadingLoop.h"
 #include "Runtime/Camera/Tests/FakeRenderer.h"
 #include "Runtime/Camera/Tests/LightTestFixture.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Misc/QualitySettings.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +138,24 @@ protected:
         light.SetLightmapping(Light::kRealtimeOnly);
         light.SetRenderMode(Light::kRenderImportant);
         return light;
+    }
+    // Draws 300 objects of the material for four frames with `run`: the stores keep the
+    // capacities they reached in the first.
+    void ExpectStoresKeepTheirCapacity(Material* material, const ShadingLoopStores& stores,
+                                       const std::function<void(dynamic_array<RenderObject>&)>& run) {
+        std::vector<std::unique_ptr<LoopRenderer>> renderers;
+        dynamic_array<RenderObject> objects;
+        for (int i = 0; i < 300; ++i) {
+            renderers.emplace_back(new LoopRenderer("r"));
+            Add(objects, *renderers.back(), material, Vector3f(static_cast<float>(i % 10), 0, 5));
+        }
+        run(objects);
+        const size_t records = stores.records.capacity(), passes = stores.passes.capacity();
+        const size_t store = stores.lightStore.GetCapacity();
+        for (int frame = 0; frame < 3; ++frame) run(objects);
+        EXPECT_EQ(records, stores.records.capacity());
+        EXPECT_EQ(passes, stores.passes.capacity());
+        EXPECT_EQ(store, stores.lightStore.GetCapacity());
     }
     static std::vector<std::string> TakeLog() {
         std::vector<std::string> log = FakeRenderer::Log();

@@ -2,9 +2,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Camera/Tests/RenderTestFixture.h"
-#include "Runtime/Filters/Mesh/LodMeshFilter.h"
-#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Camera/Tests/PictureTestSupport.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -21,34 +19,21 @@ public:
 
 namespace {
 
-typedef std::vector<uint8_t> Pixel;
-
-dynamic_array<VisibleRenderer>& Visible() {
-    static dynamic_array<VisibleRenderer> visible;
-    return visible;
-}
-
-Pixel ReadPixel(int x, int y) {
-    Pixel rgba(4);
-    CurrentGraphicsDevice()->ReadBackBufferPixels(x, y, 1, 1, rgba.data());
-    return rgba;
-}
+using PictureTest::Pixel;
+using PictureTest::ReadPixel;
 
 // Pixels of the depth-normals texture, read while the camera renders its image effects.
 Pixel gDepthNormalsCentre, gDepthNormalsCorner;
 
-class RenderLoopPictureTest : public RenderTestFixture {
+class RenderLoopPictureTest : public PictureTestFixture {
 protected:
     void SetUp() override {
-        StartRendering(true, 64, 64);
-        GetCameraRenderSteps() = CameraRenderSteps();
-        GetRenderLoopHooks().visibleRenderers = [](Camera&) -> const dynamic_array<VisibleRenderer>* { return &Visible(); };
+        StartPictures();
         mapper = Keep(CreateObjectAtRuntime<ScriptMapper>());
         SetManagerInContext(kScriptMapper, mapper);
     }
     void TearDown() override {
-        Visible().clear();
-        GetRenderLoopHooks() = RenderLoopHooks();
+        StopPictures();
         SetManagerInContext(kScriptMapper, nullptr);
         for (const char* name : {"Hidden/Camera-DepthTexture", "Hidden/Camera-DepthNormalTexture"}) {
             if (Shader* shader = mapper->LookupShader(name)) objects.push_back(shader);
@@ -56,36 +41,10 @@ protected:
         RenderTexture::SetActive(nullptr);
         RenderTestFixture::TearDown();
     }
-    Camera& BlackCamera() {
-        Camera& camera = MakeCamera("Eye");
-        camera.SetClearFlags(Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAFloat(0, 0, 0, 1));
-        camera.SetNear(1.0f);
-        camera.SetFar(20.0f);
-        return camera;
-    }
-    // A quad of half size 1 facing the camera at distance 5, drawn with an opaque shader.
+    // Half size 1, drawn with an opaque shader.
     MeshRenderer& Quad() {
-        Mesh* mesh = Keep(CreateObjectAtRuntime<Mesh>(4));
-        const Vector3f positions[] = {{-1, -1, 5}, {1, -1, 5}, {1, 1, 5}, {-1, 1, 5}};
-        const Vector3f normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        const uint16_t indices[] = {0, 2, 1, 0, 3, 2};
-        mesh->SetVertices(positions, 4);
-        mesh->SetNormals(normals, 4);
-        mesh->SetSubMeshIndices(indices, 6, 0, kIndices16Bit);
-        GameObject* gameObject = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        gameObjects.push_back(gameObject);
-        static_cast<MeshFilter*>(gameObject->FindComponentDerivedFrom(33))->SetSharedMesh(mesh);
-        MeshRenderer& renderer = *static_cast<MeshRenderer*>(gameObject->FindComponentDerivedFrom(23));
-        Material* material =
-            MakeMaterial("Shader \"Test/Opaque\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { } } }");
-        renderer.SetMaterial(material, 0);
-        VisibleRenderer visible;
-        visible.renderer = &renderer;
-        visible.transformInfo = renderer.GetCullData();
-        visible.lodFade = 0.999f;
-        Visible().push_back(visible);
-        return renderer;
+        return PictureTestFixture::Quad(
+            1.0f, "Shader \"Test/Opaque\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { } } }");
     }
 
     ScriptMapper* mapper = nullptr;

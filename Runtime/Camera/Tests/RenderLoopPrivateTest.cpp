@@ -58,7 +58,7 @@ protected:
         camera->SetClearFlags(Camera::kSkybox);
     }
     void TearDown() override {
-        GetRenderLoopHooks() = RenderLoopHooks();
+        RestoreRenderLoopHooks();
         RenderTestFixture::TearDown();
     }
     Material* QueueMaterial(int queue) {

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderSteps.h"
+#include "Runtime/Camera/OrvexScene.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
@@ -106,6 +107,19 @@ protected:
         else SetGfxDevice(nullptr);
         SetManagerInContext(kRenderManager, nullptr);
         DestroyObjectFromInstanceID(manager->GetInstanceID());
+    }
+
+    // The engine's own hooks again after a test replaced them: the light manager, the shading
+    // loops, the sky and the image filters, over the camera's culling output.
+    static void RestoreRenderLoopHooks() {
+        GetRenderLoopHooks() = RenderLoopHooks();
+        InstallRenderLoopHooks(GetRenderLoopHooks());
+    }
+    // A whole frame in place of the step recorders: the scene culls and the render loop draws.
+    static void UseEngineFrameSteps() {
+        GetCameraRenderSteps() = CameraRenderSteps();
+        Orvex::Scene::InitializeClass();
+        RestoreRenderLoopHooks();
     }
 
     // A camera on its own game object, with a listener for its messages.

@@ -30,10 +30,7 @@ typedef std::vector<uint8_t> Pixel;
 
 // A caster pass that writes the distance to a point light (for cube maps) and a collector
 // pass that picks the cascade by split spheres when they are set, else by view depth.
-const char kShadowShader[] = R"(Shader "Test/Shadowed" {
-SubShader {
-	Pass { Color (1,1,1,1) }
-	Pass {
+const char kShadowPasses[] = R"(	Pass {
 		Tags { "LightMode"="ShadowCaster" }
 		Fog { Mode Off }
 Program "vp" {
@@ -113,9 +110,37 @@ void main() {
 }
 Program "fp" { SubProgram "gles " { "!!GLES" } }
 	}
+)";
+
+// White where the forward loop's collected screen shadow is lit, a quarter where it is dark.
+const char kForwardBaseShadowedPass[] = R"(	Pass {
+		Tags { "LightMode"="ForwardBase" }
+Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _ScreenParams;
+uniform highp sampler2D _ShadowMapTexture;
+void main() {
+  highp float shadow = texture2D(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
+  gl_FragColor = vec4(vec3(0.25 + 0.75 * shadow), 1.0);
 }
-FallBack Off
-})";
+#endif"
+}
+}
+Program "fp" { SubProgram "gles " { "!!GLES" } }
+	}
+)";
+
+std::string ShadowedShader(const char* name, const char* drawPass) {
+    return std::string("Shader \"") + name + "\" {\nSubShader {\n" + drawPass + kShadowPasses + "}\nFallBack Off\n}";
+}
 
 // Draws a receiver with a spot light's map (projective) or a point light's cube map.
 const char kSpotReceiverShader[] = R"(Shader "Test/SpotReceiver" {
@@ -276,7 +301,7 @@ protected:
         camera->SetFov(60.0f);
         TransformOf(*camera).SetPosition(Vector3f(0, 8, -8));
         TransformOf(*camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 4.0f));
-        material = MakeMaterial(kShadowShader);
+        material = MakeMaterial(ShadowedShader("Test/Shadowed", "\tPass { Color (1,1,1,1) }\n").c_str());
         ASSERT_NE(nullptr, material);
         plane = &Renderer("Plane", Box(Vector3f(0, 0, 0), Vector3f(10, 0, 10)), material);
         cube = &Renderer("Cube", Box(Vector3f(0, 1.5f, 0), Vector3f(1, 1, 1)), material);
@@ -693,4 +718,38 @@ TEST_F(ShadowPictureTest, SmallVideoMemoryShrinksOrRefusesTheMap) {
     caps.videoMemoryMB = 0.0f;
     EXPECT_EQ(nullptr, RenderShadowMap(CullData(), ReceiverBounds(), true, sun, matrices));
     caps.videoMemoryMB = savedMemory;
+}
+
+// A whole frame: the camera culls the scene's renderers and draws them with the forward loop,
+// which renders the sun's shadow and collects it for the receivers' base pass.
+TEST_F(ShadowPictureTest, ForwardFrameDrawsTheCubesShadowOnThePlane) {
+    if (skip) GTEST_SKIP();
+    UseEngineFrameSteps();
+    Material* shadowed = MakeMaterial(ShadowedShader("Test/ForwardShadowed", kForwardBaseShadowedPass).c_str());
+    ASSERT_NE(nullptr, shadowed);
+    plane->SetMaterial(shadowed, 0);
+    cube->SetMaterial(shadowed, 0);
+    Sun();
+    camera->SetRenderingPath(kRenderPathForward);
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAFloat(1, 0, 0, 1));
+    for (int shadows : {0, 1}) {
+        Level(*quality).shadows = shadows;
+        camera->RenderOutsideLoop(Camera::kSetupTargetAndViewport, nullptr, "");
+        const Vector3f shadedAt = camera->WorldToScreenPoint(kShadowed);
+        const Vector3f litAt = camera->WorldToScreenPoint(kLit);
+        const Pixel shade = ReadPixel(static_cast<int>(shadedAt.x), static_cast<int>(shadedAt.y));
+        const Pixel lit = ReadPixel(static_cast<int>(litAt.x), static_cast<int>(litAt.y));
+        // Both places are the plane's, not the red background.
+        EXPECT_EQ(lit[0], lit[1]) << "shadows " << shadows;
+        EXPECT_EQ(shade[0], shade[1]) << "shadows " << shadows;
+        if (shadows == 0) {
+            // Without shadows the loop collects nothing, and both places look alike.
+            EXPECT_EQ(lit, shade);
+        } else {
+            EXPECT_EQ((Pixel{255, 255, 255, 255}), lit);
+            EXPECT_NEAR(64, shade[0], 2);
+        }
+    }
+    EXPECT_EQ(0, GetRenderBufferManager().GetTakenCount());
 }

@@ -24,7 +24,7 @@ protected:
         camera->SetFar(40.0f);
     }
     void TearDown() override {
-        GetRenderLoopHooks() = RenderLoopHooks();
+        RestoreRenderLoopHooks();
         LoopTestFixture::TearDown();
     }
     Skybox& AddSkybox(Material* material) {

@@ -123,21 +123,9 @@ TEST_F(VertexLitLoopTest, VertexLightsComeFromTheLightManager) {
 }
 
 TEST_F(VertexLitLoopTest, StoresKeepTheirCapacityFromFrameToFrame) {
-    Material* material = MakeMaterial(kAlwaysAndVertex);
-    std::vector<std::unique_ptr<LoopRenderer>> renderers;
-    dynamic_array<RenderObject> objects;
-    for (int i = 0; i < 300; ++i) {
-        renderers.emplace_back(new LoopRenderer("r"));
-        Add(objects, *renderers.back(), material, Vector3f(static_cast<float>(i % 10), 0, 5));
-    }
     MakeLight(Light::kPoint, Vector3f(0, 1, 5));
-    Run(objects);
-    const size_t records = State().records.capacity(), passes = State().passes.capacity();
-    const size_t store = State().lightStore.GetCapacity();
-    for (int frame = 0; frame < 3; ++frame) Run(objects);
-    EXPECT_EQ(records, State().records.capacity());
-    EXPECT_EQ(passes, State().passes.capacity());
-    EXPECT_EQ(store, State().lightStore.GetCapacity());
+    ExpectStoresKeepTheirCapacity(MakeMaterial(kAlwaysAndVertex), State(),
+                                  [this](dynamic_array<RenderObject>& objects) { Run(objects); });
 }
 
 }  // namespace

@@ -92,6 +92,38 @@ TEST_F(Texture2DTest, InitTextureRefusesOutOfRangeSizesAndInvalidFormats) {
     EXPECT_TRUE(recorder.CallsOf("UploadTexture2D").empty());
 }
 
+TEST_F(Texture2DTest, NewPixelsAreZeroWhateverTheMemoryHeld) {
+    struct Case {
+        int width, height, format, flags, imageCount;
+    } cases[] = {
+        {16, 16, kTexFormatRGBA32, 0, 1},
+        {64, 32, kTexFormatARGB32, Texture2D::kInitMipMap, 1},
+        {8, 8, kTexFormatRGB24, 0, 6},
+        {5, 3, kTexFormatAlpha8, Texture2D::kInitMipMap, 2},
+        {16, 16, kTexFormatRGBA32, Texture2D::kInitKeepBuffers, 1},
+    };
+    for (const Case& c : cases) {
+        // Dirty pixels given back just before, for the new buffer to reuse.
+        Texture2D* earlier = Make();
+        ASSERT_TRUE(earlier->InitTexture(c.width, c.height, c.format, c.flags, c.imageCount));
+        const size_t bytes = static_cast<size_t>(earlier->GetCompleteImageSize()) * c.imageCount;
+        std::memset(earlier->GetRawImageData(), 0xAB, bytes);
+        ASSERT_TRUE(earlier->InitTexture(1, 1, c.format, 0, 1));
+
+        Texture2D* texture = Make();
+        ASSERT_TRUE(texture->InitTexture(c.width, c.height, c.format, c.flags, c.imageCount));
+        const uint8_t* data = texture->GetRawImageData();
+        EXPECT_TRUE(std::all_of(data, data + bytes, [](uint8_t byte) { return byte == 0; }))
+            << c.width << " x " << c.height << " format " << c.format;
+        // What scripts read: transparent black (other formats decode zero bytes with an opaque or white default).
+        if (c.format != kTexFormatRGBA32 && c.format != kTexFormatARGB32) continue;
+        std::vector<ColorRGBAByte> pixels(static_cast<size_t>(c.width) * c.height, ColorRGBAByte(1, 2, 3, 4));
+        ASSERT_TRUE(texture->GetPixels32(0, pixels.data()));
+        EXPECT_EQ(0u, pixels[0].GetUInt32()) << "format " << c.format;
+        EXPECT_EQ(0u, pixels.back().GetUInt32()) << "format " << c.format;
+    }
+}
+
 TEST_F(Texture2DTest, NonReadableTextureDropsItsCPUCopyAfterUpload) {
     for (bool readable : {true, false}) {
         Texture2D* texture = Make();
