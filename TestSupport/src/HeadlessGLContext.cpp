@@ -20,6 +20,8 @@ const unsigned int kGLUnsignedByte = 0x1401;
 
 HeadlessGLContext::HeadlessGLContext(int glesVersion, int width, int height)
     : mDisplay(nullptr), mSurface(nullptr), mContext(nullptr), mWidth(width), mHeight(height) {
+    // The driver's leaks at exit are then named, and the suppressions find them.
+    keepGLDriverLoaded();
     EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
         _fail("surfaceless display");
