@@ -364,3 +364,5 @@ MonoScript* CreateMonoScriptForClass(MonoClass* klass) {
     script->WakeAfterLoad(4);
     return script;
 }
+
+IMPLEMENT_OBJECT_SERIALIZE(MonoScript)

@@ -48,6 +48,7 @@ public:
 
     MonoScript(MemoryLabel label, ObjectCreationMode mode);
     ~MonoScript() override;
+    DECLARE_OBJECT_SERIALIZE()
 
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 115; }

@@ -35,3 +35,5 @@ const std::string& TextAsset::GetScriptClassName() const {
     static const std::string empty;
     return empty;
 }
+
+IMPLEMENT_OBJECT_SERIALIZE(TextAsset)

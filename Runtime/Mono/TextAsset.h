@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 #include <string>
 
@@ -15,6 +16,7 @@ public:
     static void RegisterClass();
 
     void WakeAfterLoad(int mode) override { (void)mode; }
+    DECLARE_OBJECT_SERIALIZE()
 
     // Stores the text; unless keepUnchanged, a text that is not valid UTF-8 keeps only its
     // bytes 0 to 126, so that scripts can always read it as a string.

@@ -5,10 +5,7 @@
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/StreamWriteTransfer.h"
+#include "Runtime/Serialize/Tests/StreamTestSupport.h"
 
 #include <audiokit_testing.h>
 #include <gtest/gtest.h>
@@ -109,21 +106,9 @@ protected:
 
     // A save and a load as the player's files do them: the stream, then the consistency
     // check and the after-load hook.
-    static dynamic_array<uint8_t> Save(Object& object) {
-        dynamic_array<uint8_t> bytes;
-        MemoryCacheWriter sink(bytes);
-        StreamWriteTransfer writer(0);
-        writer.GetCachedWriter().InitWrite(sink);
-        object.VirtualRedirectTransfer(writer);
-        writer.GetCachedWriter().CompleteWriting();
-        return bytes;
-    }
+    static dynamic_array<uint8_t> Save(Object& object) { return WriteObjectToBytes(object); }
     static void Load(Object& object, const dynamic_array<uint8_t>& bytes) {
-        MemoryCacheReader source(bytes);
-        StreamReadTransfer reader(0);
-        reader.GetCachedReader().InitRead(source, 0, bytes.size());
-        object.VirtualRedirectTransfer(reader);
-        reader.GetCachedReader().End();
+        ReadObjectFromBytes(object, bytes);
         object.CheckConsistency();
         object.WakeAfterLoad(0);
     }

@@ -181,11 +181,10 @@ protected:
         BuiltinResourceStore::SetInstanceIDSource(InstanceIDInSkinFile);
         GetBuiltinResourceStore().Clear();
         RegisterBuiltinResources();
-        // A stored script keeps none of its names yet: the loaded one is named here, before
-        // the skin that refers to it loads.
+        // The stored script comes back with its names, so the skin finds its class.
         Object* script = GetBuiltinResourceOfClass(MonoScript::GetClassIDStatic(), "GUISkin");
         ASSERT_NE(nullptr, script);
-        NameGameSkinScript(*static_cast<MonoScript*>(script));
+        EXPECT_EQ("GUISkin", static_cast<MonoScript*>(script)->GetScriptClassName());
     }
     void TearDown() override {
         for (const BuiltinResourceStore::Entry& entry : GetBuiltinResourceStore().GetEntries()) {

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/Tests/TransferHarness.h"
 #include "Runtime/Mono/Tests/MonoTestSupport.h"
+#include "Runtime/Serialize/Tests/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +172,26 @@ TEST_F(MonoScriptTest, StoredFormLeavesOutTheTextAndReadsOldAssemblyIdentifiers)
         EXPECT_EQ(c.assembly, old->GetAssemblyName()) << c.identifier;
         EXPECT_EQ(c.nameSpace, old->GetNameSpace()) << c.identifier;
     }
+}
+
+// Files store and load objects through their virtual transfer entries.
+TEST_F(MonoScriptTest, ScriptsAndTextAssetsLoadTheirFieldsThroughTheObjectsEntries) {
+    MonoScript* script = Script("Player", "Game");
+    script->SetExecutionOrder(-5);
+    MonoScript* loaded = CreateObjectAtRuntime<MonoScript>(2);
+    scripts.push_back(loaded);
+    ReadObjectFromBytes(*loaded, WriteObjectToBytes(*script));
+    EXPECT_EQ("Player", loaded->GetScriptClassName());
+    EXPECT_EQ("Game", loaded->GetNameSpace());
+    EXPECT_EQ(script->GetAssemblyName(), loaded->GetAssemblyName());
+    EXPECT_EQ(-5, loaded->GetExecutionOrder());
+    EXPECT_EQ(script->GetName(), std::string(loaded->GetName()));
+
+    TextAsset* text = CreateObjectAtRuntime<TextAsset>(2);
+    TextAsset* textCopy = CreateObjectAtRuntime<TextAsset>(2);
+    text->SetScriptText("stored words", false);
+    ReadObjectFromBytes(*textCopy, WriteObjectToBytes(*text));
+    EXPECT_EQ("stored words", textCopy->GetScriptText());
+    DeleteObjectNow(text);
+    DeleteObjectNow(textCopy);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
@@ -30,6 +31,25 @@ size_t ReadFromBytes(T& value, const dynamic_array<uint8_t>& bytes, int options 
     reader.GetCachedReader().InitRead(source, 0, bytes.size());
     reader.Transfer(value, "Base");
     return reader.GetCachedReader().End();
+}
+
+// An object through the virtual transfer entries, as files store and load it.
+inline dynamic_array<uint8_t> WriteObjectToBytes(Object& object) {
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamWriteTransfer writer(0);
+    writer.GetCachedWriter().InitWrite(sink);
+    object.VirtualRedirectTransfer(writer);
+    writer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+inline void ReadObjectFromBytes(Object& object, const dynamic_array<uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamReadTransfer reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    object.VirtualRedirectTransfer(reader);
+    reader.GetCachedReader().End();
 }
 
 inline dynamic_array<uint8_t> Bytes(std::initializer_list<uint8_t> values) {
