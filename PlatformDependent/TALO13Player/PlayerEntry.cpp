@@ -1,6 +1,7 @@
 #include "PlatformDependent/TALO13Player/PlayerEntry.h"
 
 #include "PlatformDependent/TALO13Player/DisplayTALO.h"
+#include "PlatformDependent/TALO13Player/EngineServicesTALO.h"
 #include "PlatformDependent/TALO13Player/MoviePlayback.h"
 #include "PlatformDependent/TALO13Player/PlayerPrefs.h"
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
@@ -213,6 +214,10 @@ public:
     void ProcessGUIEvents() override { GetGUIManager().SendQueuedEvents(); }
     void RepaintGUI() override { GetGUIManager().Repaint(); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
+    int GetVSyncCount() override { return CurrentDisplayQuality().vSyncCount; }
+    int GetDisplayRefreshRate() override {
+        return m_Screen ? m_Screen->GetCurrentResolution().refreshRate : PlayerLoopHooks::GetDisplayRefreshRate();
+    }
 
     // Time: the time manager keeps the clocks once the global managers exist; before that
     // (and in a data folder without one) the wall clock's step stands in.
@@ -583,16 +588,17 @@ int PlayerMain(int argc, char** argv) {
     SetPlayerLoopHooks(&services);
     GetTVInput().SetHost(&services);
     InstallTALOPlatformServices(&services.Movie());
+    InstallTALOEngineServices();
     if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
         ConsolePrintf("Failed to initialize player\n");
         return 1;
     }
-    SyncPlayerPrefs();
+    LoadPlayerPreferences();
     GLES20PlatformHooks gfxHooks;
     gfxHooks.swapBuffers = PresentEGLFrame;
     gfxHooks.isFullScreenMoviePlaying = []() { return services.IsMoviePlaying(); };
     SetGLES20PlatformHooks(gfxHooks);
-    if (!InitEGLDisplay(DisplayQuality()) || !InitializeGfxDevice()) {
+    if (!InitEGLDisplay(CurrentDisplayQuality()) || !InitializeGfxDevice()) {
         ConsolePrintf("Failed to initialize gfx device\n");
         return -1;
     }

@@ -41,7 +41,7 @@ public:
         // Mesa's driver is unloaded when the display closes, and what it still holds is then
         // reported under no library's name; the sample level's own leaks are checked in process.
         std::string command = "cd '" + m_Dir.path() +
-                              "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt "
+                              "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
                               "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
                               environment + " ./OrvexPlayer " + arguments + " > console.txt 2>&1";
         int status = std::system(command.c_str());
@@ -167,6 +167,33 @@ TEST(PlayerEntry, ADisplayThatCannotOpenEndsTheProgramWithMinusOne) {
     EXPECT_EQ(255, player.Run("-nolog", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"));
     EXPECT_NE(std::string::npos, player.output().find("Failed to initialize gfx device\n")) << player.output();
     EXPECT_EQ(std::string::npos, player.output().find("Got KORA_MSG_TERMINATE")) << player.output();
+}
+
+// The preferences file of the data's product is read before the display opens, and the
+// quality level it remembers gives the display its samples.
+TEST(PlayerEntry, TheRememberedQualityLevelSetsUpTheDisplay) {
+    const struct {
+        const char* file;
+        int level;
+        const char* config;
+    } kCases[] = {
+        {nullptr, 0, "SampleBuffers=0"},
+        {"save/Orvex_Sample.conf", 99, "SampleBuffers=1"},
+        {"save/Orvex_Sample.conf", 1, "SampleBuffers=0"},
+        {"save/Other.conf", 99, "SampleBuffers=0"},
+    };
+    for (const auto& entry : kCases) {
+        PlayerProgram player;
+        player.MakeDataFolder("Data");
+        if (entry.file) {
+            player.dir().write(entry.file, "<orvex_prefs version_major=\"1\" version_minor=\"1\">\n"
+                                           "\t<pref name=\"OrvexGraphicsQuality\" type=\"int\">" +
+                                               std::to_string(entry.level) + "</pref>\n</orvex_prefs>");
+        }
+        EXPECT_EQ(0, player.Run(""));
+        std::string log = TestSupport::readFile(player.dir().file("Data/output_log.txt"));
+        EXPECT_NE(std::string::npos, log.find(entry.config)) << (entry.file ? entry.file : "none") << "\n" << log;
+    }
 }
 
 TEST(PlayerEntry, ThePauseStateTellsAudioTimeAndScriptsOnlyWhenItChanges) {
