@@ -8,6 +8,7 @@
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <cstdint>
@@ -79,6 +80,7 @@ void CompleteMainData(const std::vector<int>& managerIDs) {
     }
     if (PersistentManager* manager = GetPersistentManager()) manager->IntegrateAllLoadedObjects();
     AssignManagerSlots(managerIDs);
+    ApplyCurrentQualityLevel();
     hooks.DidSyncLevelLoad();
 }
 

@@ -6,17 +6,21 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <TestSupport/CapturedOutput.h>
@@ -64,14 +68,24 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     SetPlayerRunning(true);
     GLES20DeviceScope device;
     ASSERT_TRUE(device.Start());
+    QualitySettingsServices quality;
+    quality.setLODBias = [](float bias) { GetLODManager().SetLODBias(bias); };
+    QualitySettings::SetServices(quality);
     std::string log;
     {
         TestSupport::CapturedOutput output;
         ASSERT_TRUE(PlayerInitEngineNoGraphics(SAMPLE_DATA_DIR, SAMPLE_DATA_DIR));
         ASSERT_TRUE(PlayerInitEngineGraphics());
+        // The first level's completion applies the quality level again.
+        GetLODManager().SetLODBias(7.0f);
         PlayerLoadFirstLevel();
         log = output.text();
     }
+    EXPECT_FLOAT_EQ(1.0f, GetLODManager().GetLODBias());
+    // Bundles find their files through the persistent manager the start-up made.
+    EXPECT_NE(nullptr, AssetBundleLoader::GetServices().registerMemoryFile);
+    ASSERT_NE(nullptr, GetPlayerSettingsPtr());
+    EXPECT_EQ(kSampleProductName, GetPlayerSettingsPtr()->GetProductName());
 
     // The built-in resources are read from beside mainData.
     EXPECT_EQ(Font::GetClassIDStatic(),
@@ -109,6 +123,7 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     EXPECT_EQ(std::string::npos, log.find("rror")) << log;
 
     PlayerCleanup(true, false);
+    QualitySettings::SetServices(QualitySettingsServices());
     device.Stop();
     SetPlayerEngineHooks(nullptr);
     SetPlayerRunning(false);
