@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -88,6 +89,8 @@ void CompleteMainData(const std::vector<int>& managerIDs) {
 
 void PersistentLevelServices::Install() {
     PreloadManagerServices services = PreloadManager::GetServices();
+    // Textures read on the loading thread queue their upload for the main thread's step.
+    services.uploadPendingTextures = Texture2D::UploadPendingTextures;
     services.instanceIDForFileObject = InstanceIDForFileObject;
     services.readObjectThreaded = ReadObjectThreaded;
     services.listFileObjects = ListFileObjects;
