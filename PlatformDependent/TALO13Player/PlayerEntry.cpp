@@ -17,6 +17,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
@@ -214,6 +215,9 @@ public:
     void ProcessGUIEvents() override { GetGUIManager().SendQueuedEvents(); }
     void RepaintGUI() override { GetGUIManager().Repaint(); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
+    void RunDelayedCalls(int stage) override {
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) calls->Update(stage);
+    }
     int GetVSyncCount() override { return CurrentDisplayQuality().vSyncCount; }
     int GetDisplayRefreshRate() override {
         return m_Screen ? m_Screen->GetCurrentResolution().refreshRate : PlayerLoopHooks::GetDisplayRefreshRate();
@@ -336,6 +340,11 @@ private:
     float m_DeltaTime = 0.0f;
 };
 
+PlayerServices& Services() {
+    static PlayerServices services;
+    return services;
+}
+
 std::string ProgramPath() {
     char buffer[kPathBufferSize];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
@@ -457,6 +466,8 @@ int HandleTVSystemMessage(unsigned int type, unsigned int, unsigned char*, unsig
     }
     return 0;
 }
+
+PlayerLoopHooks& GetTALOPlayerLoopHooks() { return Services(); }
 
 bool IsHomeButtonDisabled() { return State().homeButtonDisabled.load(std::memory_order_relaxed); }
 
@@ -581,7 +592,7 @@ int PlayerMain(int argc, char** argv) {
     clock.sleep = Thread::Sleep;
     TimeManager::SetTimeSources(clock);
 
-    static PlayerServices services;
+    PlayerServices& services = Services();
     // The player always plays: components that act only in play (sources playing on awake) do.
     SetPlayerRunning(true);
     SetPlayerEngineHooks(&services);
@@ -596,7 +607,7 @@ int PlayerMain(int argc, char** argv) {
     LoadPlayerPreferences();
     GLES20PlatformHooks gfxHooks;
     gfxHooks.swapBuffers = PresentEGLFrame;
-    gfxHooks.isFullScreenMoviePlaying = []() { return services.IsMoviePlaying(); };
+    gfxHooks.isFullScreenMoviePlaying = []() { return Services().IsMoviePlaying(); };
     SetGLES20PlatformHooks(gfxHooks);
     if (!InitEGLDisplay(CurrentDisplayQuality()) || !InitializeGfxDevice()) {
         ConsolePrintf("Failed to initialize gfx device\n");

@@ -1,6 +1,11 @@
 #include "PlatformDependent/TALO13Player/PlayerEntry.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "TestSupport/CapturedOutput.h"
@@ -272,3 +277,39 @@ TEST(PlayerEntry, RunningInBackgroundEndsAPause) {
     DeleteObjectNow(buildSettings);
     SetPlayerEngineHooks(nullptr);
 }
+
+// Delayed calls run in the frame's stages through the delayed call manager: an object whose
+// destruction was delayed (an autodestructing trail or particle system) goes at the first
+// stage of the dynamic or fixed frame rate, and not at the end of the frame.
+TEST(PlayerEntry, TheFramesDelayedCallsRunInTheirStages) {
+    StartObjectModel();
+    DelayedCallManager* calls = CreateObjectAtRuntime<DelayedCallManager>();
+    SetManagerInContext(kDelayedCallManager, calls);
+    GameObject* doomed = CreateGameObject("Doomed", "Transform", nullptr);
+    const InstanceID id = doomed->GetInstanceID();
+    DestroyObjectDelayed(doomed, -100.0f);
+    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
+    hooks.RunDelayedCalls(DelayedCallManager::kEndOfFrame);
+    EXPECT_NE(nullptr, Object::LookupObjectById(id));
+    hooks.RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(nullptr, Object::LookupObjectById(id));
+    SetManagerInContext(kDelayedCallManager, nullptr);
+    DeleteObjectNow(calls);
+}
+
+// The time manager's frame rate follows the quality level's vertical sync: one frame per
+// refresh with "Good", none without vertical sync.
+TEST(PlayerEntry, TheFramePacingFollowsTheQualityLevelsVerticalSync) {
+    StartObjectModel();
+    QualitySettings* quality = CreateObjectAtRuntime<QualitySettings>();
+    quality->Reset();
+    SetManagerInContext(kQualitySettings, quality);
+    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
+    EXPECT_EQ(1, hooks.GetVSyncCount());
+    EXPECT_EQ(60, hooks.GetDisplayRefreshRate());
+    quality->SetQualityLevel(0, false);
+    EXPECT_EQ(0, hooks.GetVSyncCount());
+    SetManagerInContext(kQualitySettings, nullptr);
+    DeleteObjectNow(quality);
+}
+
