@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
@@ -81,6 +82,9 @@ void CompleteMainData(const std::vector<int>& managerIDs) {
     }
     if (PersistentManager* manager = GetPersistentManager()) manager->IntegrateAllLoadedObjects();
     AssignManagerSlots(managerIDs);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
+        calls->Update(DelayedCallManager::kAfterLoadingCompleted);
+    }
     ApplyCurrentQualityLevel();
     hooks.DidSyncLevelLoad();
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -42,6 +43,8 @@ public:
     void StopLoadingThread() override { StopPreloadManager(); }
     void UnloadLoadedScene() override { PersistentLevelServices::UnloadLoadedLevel(); }
 };
+
+int gCallsAfterLoading = 0;
 
 template <class T>
 std::vector<T*> LiveObjects() {
@@ -76,12 +79,16 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
         TestSupport::CapturedOutput output;
         ASSERT_TRUE(PlayerInitEngineNoGraphics(SAMPLE_DATA_DIR, SAMPLE_DATA_DIR));
         ASSERT_TRUE(PlayerInitEngineGraphics());
-        // The first level's completion applies the quality level again.
+        // The first level's completion runs the calls waiting for it and applies the quality
+        // level again.
         GetLODManager().SetLODBias(7.0f);
+        GetDelayedCallManager().CallDelayed([](Object*, void*) { ++gCallsAfterLoading; }, GetBuildSettingsPtr(),
+                                            0.0f, nullptr, 0.0f, nullptr, DelayedCallManager::kAfterLoadingCompleted);
         PlayerLoadFirstLevel();
         log = output.text();
     }
     EXPECT_FLOAT_EQ(1.0f, GetLODManager().GetLODBias());
+    EXPECT_EQ(1, gCallsAfterLoading);
     // Bundles find their files through the persistent manager the start-up made.
     EXPECT_NE(nullptr, AssetBundleLoader::GetServices().registerMemoryFile);
     ASSERT_NE(nullptr, GetPlayerSettingsPtr());
