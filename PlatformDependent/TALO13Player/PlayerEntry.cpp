@@ -215,6 +215,7 @@ public:
     void ProcessGUIEvents() override { GetGUIManager().SendQueuedEvents(); }
     void RepaintGUI() override { GetGUIManager().Repaint(); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
+    void UpdatePreloading() override { GetPreloadManager().UpdateEachFrame(); }
     void RunDelayedCalls(int stage) override {
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) calls->Update(stage);
     }

@@ -2,8 +2,11 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PersistentLevelServices.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/Player.h"
@@ -311,5 +314,21 @@ TEST(PlayerEntry, TheFramePacingFollowsTheQualityLevelsVerticalSync) {
     EXPECT_EQ(0, hooks.GetVSyncCount());
     SetManagerInContext(kQualitySettings, nullptr);
     DeleteObjectNow(quality);
+}
+
+// Every frame steps the preload manager: textures that the loading thread read are uploaded
+// in the next frame, not only while a level load is waited for.
+TEST(PlayerEntry, EachFrameStepsThePreloading) {
+    StartObjectModel();
+    const PreloadManagerServices saved = PreloadManager::GetServices();
+    PersistentLevelServices::Install();
+    Texture2D* texture = CreateObjectAtRuntime<Texture2D>();
+    texture->WakeAfterLoadThreaded();
+    ASSERT_EQ(1, Texture2D::PendingUploadCount());
+    GetTALOPlayerLoopHooks().UpdatePreloading();
+    EXPECT_EQ(0, Texture2D::PendingUploadCount());
+    DeleteObjectNow(texture);
+    ReleasePreloadManager();
+    PreloadManager::SetServices(saved);
 }
 
