@@ -23,6 +23,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -215,6 +216,7 @@ public:
     void ProcessGUIEvents() override { GetGUIManager().SendQueuedEvents(); }
     void RepaintGUI() override { GetGUIManager().Repaint(); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
+    void ReleaseUnusedRenderTextures(int) override { GetRenderBufferManager().GarbageCollect(); }
     void UpdatePreloading() override { GetPreloadManager().UpdateEachFrame(); }
     void RunDelayedCalls(int stage) override {
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) calls->Update(stage);

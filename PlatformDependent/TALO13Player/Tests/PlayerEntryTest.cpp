@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -330,5 +332,22 @@ TEST(PlayerEntry, EachFrameStepsThePreloading) {
     DeleteObjectNow(texture);
     ReleasePreloadManager();
     PreloadManager::SetServices(saved);
+}
+
+// The frame gives the pool of temporary render textures its frame: a texture nobody took
+// again for 16 frames is destroyed.
+TEST(PlayerEntry, EachFrameAgesTheTemporaryRenderTextures) {
+    StartObjectModel();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    pool.ReleaseTemporary(pool.GetTemporary(16, 16, 0, 0, false, false, 0));
+    ASSERT_EQ(1, pool.GetFreeCount());
+    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
+    for (int frame = 0; frame < 15; ++frame) hooks.ReleaseUnusedRenderTextures(15);
+    EXPECT_EQ(1, pool.GetFreeCount());
+    hooks.ReleaseUnusedRenderTextures(15);
+    EXPECT_EQ(0, pool.GetFreeCount());
+    SetGfxDevice(nullptr);
 }
 
