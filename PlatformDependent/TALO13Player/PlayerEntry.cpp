@@ -308,6 +308,9 @@ public:
     }
 
     // Audio, once the global managers exist.
+    void PauseAudio(bool paused) override {
+        if (AudioManager* audio = GetAudioManagerPtr()) audio->SetPause(paused);
+    }
     void AudioFixedUpdate() override {
         if (AudioManager* audio = GetAudioManagerPtr()) {
             audio->FixedUpdate();
@@ -471,6 +474,8 @@ int HandleTVSystemMessage(unsigned int type, unsigned int, unsigned char*, unsig
 }
 
 PlayerLoopHooks& GetTALOPlayerLoopHooks() { return Services(); }
+
+PlayerEngineHooks& GetTALOPlayerEngineHooks() { return Services(); }
 
 bool IsHomeButtonDisabled() { return State().homeButtonDisabled.load(std::memory_order_relaxed); }
 

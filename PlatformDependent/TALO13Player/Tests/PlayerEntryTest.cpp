@@ -1,5 +1,6 @@
 #include "PlatformDependent/TALO13Player/PlayerEntry.h"
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -349,5 +350,19 @@ TEST(PlayerEntry, EachFrameAgesTheTemporaryRenderTextures) {
     hooks.ReleaseUnusedRenderTextures(15);
     EXPECT_EQ(0, pool.GetFreeCount());
     SetGfxDevice(nullptr);
+}
+
+// A pause of the player (a full-screen movie) pauses the audio manager and a resume resumes it.
+TEST(PlayerEntry, ThePlayersPauseReachesTheAudioManager) {
+    StartObjectModel();
+    AudioManager* audio = CreateObjectAtRuntime<AudioManager>();
+    SetManagerInContext(kAudioManager, audio);
+    PlayerEngineHooks& hooks = GetTALOPlayerEngineHooks();
+    hooks.PauseAudio(true);
+    EXPECT_TRUE(audio->GetPause());
+    hooks.PauseAudio(false);
+    EXPECT_FALSE(audio->GetPause());
+    SetManagerInContext(kAudioManager, nullptr);
+    DeleteObjectNow(audio);
 }
 
