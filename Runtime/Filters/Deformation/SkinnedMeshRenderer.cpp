@@ -392,7 +392,8 @@ bool SkinnedMeshRenderer::SkinNow(unsigned channelMask) {
 int SkinnedMeshRenderer::BelongsToPass() const { return m_Cloth != nullptr && IsPlayerRunning() ? 0 : 1; }
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass) {
-    const int flags = pass == 1 ? kSkinForRendering : (kSkinIntoCPUBuffer | (IsPlayerRunning() ? kSkinInClothSpace : 0));
+    const int clothSpace = IsPlayerRunning() ? kSkinInClothSpace : 0;
+    const int flags = pass == 1 ? kSkinForRendering : (kSkinIntoCPUBuffer | clothSpace);
     List& visible = VisibleRenderers();
     const int candidates = int(visible.Size());
     if (pass == 0) LastClothBatch().clear();
