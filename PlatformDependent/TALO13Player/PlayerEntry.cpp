@@ -1,6 +1,7 @@
 #include "PlatformDependent/TALO13Player/PlayerEntry.h"
 
 #include "PlatformDependent/TALO13Player/DisplayTALO.h"
+#include "PlatformDependent/TALO13Player/EngineServicesTALO.h"
 #include "PlatformDependent/TALO13Player/MoviePlayback.h"
 #include "PlatformDependent/TALO13Player/PlayerPrefs.h"
 #include "PlatformDependent/TALO13Player/ScreenManagerTALO.h"
@@ -19,9 +20,11 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -213,6 +216,15 @@ public:
     void ProcessGUIEvents() override { GetGUIManager().SendQueuedEvents(); }
     void RepaintGUI() override { GetGUIManager().Repaint(); }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
+    void ReleaseUnusedRenderTextures(int) override { GetRenderBufferManager().GarbageCollect(); }
+    void UpdatePreloading() override { GetPreloadManager().UpdateEachFrame(); }
+    void RunDelayedCalls(int stage) override {
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) calls->Update(stage);
+    }
+    int GetVSyncCount() override { return CurrentDisplayQuality().vSyncCount; }
+    int GetDisplayRefreshRate() override {
+        return m_Screen ? m_Screen->GetCurrentResolution().refreshRate : PlayerLoopHooks::GetDisplayRefreshRate();
+    }
 
     // Time: the time manager keeps the clocks once the global managers exist; before that
     // (and in a data folder without one) the wall clock's step stands in.
@@ -296,6 +308,9 @@ public:
     }
 
     // Audio, once the global managers exist.
+    void PauseAudio(bool paused) override {
+        if (AudioManager* audio = GetAudioManagerPtr()) audio->SetPause(paused);
+    }
     void AudioFixedUpdate() override {
         if (AudioManager* audio = GetAudioManagerPtr()) {
             audio->FixedUpdate();
@@ -330,6 +345,11 @@ private:
     double m_LastTime = -1.0;
     float m_DeltaTime = 0.0f;
 };
+
+PlayerServices& Services() {
+    static PlayerServices services;
+    return services;
+}
 
 std::string ProgramPath() {
     char buffer[kPathBufferSize];
@@ -452,6 +472,10 @@ int HandleTVSystemMessage(unsigned int type, unsigned int, unsigned char*, unsig
     }
     return 0;
 }
+
+PlayerLoopHooks& GetTALOPlayerLoopHooks() { return Services(); }
+
+PlayerEngineHooks& GetTALOPlayerEngineHooks() { return Services(); }
 
 bool IsHomeButtonDisabled() { return State().homeButtonDisabled.load(std::memory_order_relaxed); }
 
@@ -576,23 +600,24 @@ int PlayerMain(int argc, char** argv) {
     clock.sleep = Thread::Sleep;
     TimeManager::SetTimeSources(clock);
 
-    static PlayerServices services;
+    PlayerServices& services = Services();
     // The player always plays: components that act only in play (sources playing on awake) do.
     SetPlayerRunning(true);
     SetPlayerEngineHooks(&services);
     SetPlayerLoopHooks(&services);
     GetTVInput().SetHost(&services);
     InstallTALOPlatformServices(&services.Movie());
+    InstallTALOEngineServices();
     if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder)) {
         ConsolePrintf("Failed to initialize player\n");
         return 1;
     }
-    SyncPlayerPrefs();
+    LoadPlayerPreferences();
     GLES20PlatformHooks gfxHooks;
     gfxHooks.swapBuffers = PresentEGLFrame;
-    gfxHooks.isFullScreenMoviePlaying = []() { return services.IsMoviePlaying(); };
+    gfxHooks.isFullScreenMoviePlaying = []() { return Services().IsMoviePlaying(); };
     SetGLES20PlatformHooks(gfxHooks);
-    if (!InitEGLDisplay(DisplayQuality()) || !InitializeGfxDevice()) {
+    if (!InitEGLDisplay(CurrentDisplayQuality()) || !InitializeGfxDevice()) {
         ConsolePrintf("Failed to initialize gfx device\n");
         return -1;
     }

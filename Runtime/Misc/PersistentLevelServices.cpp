@@ -4,10 +4,13 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <cstdint>
@@ -79,6 +82,10 @@ void CompleteMainData(const std::vector<int>& managerIDs) {
     }
     if (PersistentManager* manager = GetPersistentManager()) manager->IntegrateAllLoadedObjects();
     AssignManagerSlots(managerIDs);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
+        calls->Update(DelayedCallManager::kAfterLoadingCompleted);
+    }
+    ApplyCurrentQualityLevel();
     hooks.DidSyncLevelLoad();
 }
 
@@ -86,6 +93,8 @@ void CompleteMainData(const std::vector<int>& managerIDs) {
 
 void PersistentLevelServices::Install() {
     PreloadManagerServices services = PreloadManager::GetServices();
+    // Textures read on the loading thread queue their upload for the main thread's step.
+    services.uploadPendingTextures = Texture2D::UploadPendingTextures;
     services.instanceIDForFileObject = InstanceIDForFileObject;
     services.readObjectThreaded = ReadObjectThreaded;
     services.listFileObjects = ListFileObjects;

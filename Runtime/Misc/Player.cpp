@@ -13,8 +13,10 @@
 #include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/PersistentBundleServices.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -101,6 +103,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     if (!state.persistentManager && !GetPersistentManager()) {
         state.persistentManager.reset(new PathNamePersistentManager(0, 2));
         PersistentLevelServices::Install();
+        PersistentBundleServices::Install();
     }
     SetCurrentDirectory(dataFolder);
     GetPersistentManager()->SetPathRemap(PersistentManager::kBuiltinResourcesPath,
@@ -292,6 +295,7 @@ bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled) {
         CleanupEngine();
         hooks.CleanupManagedRuntime();
         State().persistentManager.reset();
+        PersistentBundleServices::ReleaseAll();
     }
     hooks.ShutdownInput();
     return true;
@@ -382,6 +386,7 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const st
     hooks.ResetInput();
     AssignManagerSlots(loadedIDs);
     hooks.IntegrateLoadedScene(levelPath);
+    ApplyCurrentQualityLevel();
     for (InstanceID id : deactivated) {
         Object* object = Object::LookupObjectById(id);
         if (object && !hooks.IsActiveGameObject(object)) {

@@ -66,7 +66,7 @@ public:
     virtual void PhysicsSceneEnded() {}
     // The new scene's state: waiting objects integrated and the level file's stream released,
     // unreferenced shared assets unloaded, caches flushed, particles and renderers updated once,
-    // physics told, stage-16 delayed calls run and the quality level applied again.
+    // physics told and stage-16 delayed calls run; the quality level is applied after it.
     virtual void IntegrateLoadedScene(const std::string& levelPath) { (void)levelPath; }
     virtual void SendLevelWasLoaded(int levelIndex) { (void)levelIndex; }
     virtual void SeedRandomGenerators() {}

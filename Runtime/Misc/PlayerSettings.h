@@ -49,6 +49,8 @@ public:
     int GetRenderingPath() const { return m_RenderingPath; }
     const std::string& GetCompanyName() const { return companyName; }
     const std::string& GetProductName() const { return productName; }
+    void SetCompanyName(const std::string& name) { companyName = name; }
+    void SetProductName(const std::string& name) { productName = name; }
     bool GetRunInBackground() const { return runInBackground; }
     // Answers whether the player has to leave its pause (the flag went from false to true).
     bool SetRunInBackground(bool run);

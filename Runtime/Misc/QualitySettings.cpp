@@ -142,6 +142,10 @@ void QualitySettings::CheckConsistency() {
 
 void QualitySettings::WakeAfterLoad(int mode) {
     (void)mode;
+    ApplyPreferredLevel();
+}
+
+void QualitySettings::ApplyPreferredLevel() {
     int stored = GetIntPreference(kPreferenceKey, m_CurrentQuality);
     m_CurrentQuality = std::clamp(stored, 0, std::max(GetLevelCount() - 1, 0));
     ApplySettings(-1, false);
@@ -243,4 +247,10 @@ QualitySettings& GetQualitySettings() {
     QualitySettings* settings = GetQualitySettingsPtr();
     AssertMsg(settings != nullptr, "The quality settings are used before the global managers are loaded");
     return *settings;
+}
+
+void ApplyCurrentQualityLevel() {
+    if (QualitySettings* settings = GetQualitySettingsPtr()) {
+        settings->ApplySettings(-1, false);
+    }
 }

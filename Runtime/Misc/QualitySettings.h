@@ -99,6 +99,10 @@ public:
     void Reset() override;
 
     void SetQualityLevel(int index, bool applyExpensiveChanges);
+    // The level remembered in the preferences (the current one when none is), applied. The
+    // player calls it again once its preferences file is read, which is after this manager
+    // woke from "mainData".
+    void ApplyPreferredLevel();
     void ApplySettings(int previousIndex, bool applyExpensiveChanges);
     int GetQualityLevel() const { return m_CurrentQuality; }
     int GetLevelCount() const { return static_cast<int>(m_QualitySettings.size()); }
@@ -190,3 +194,6 @@ void QualitySettings::Transfer(TransferFunction& transfer) {
 
 QualitySettings* GetQualitySettingsPtr();
 QualitySettings& GetQualitySettings();
+// The current level's global settings pushed out again (a level was loaded); nothing before
+// the quality settings are loaded.
+void ApplyCurrentQualityLevel();

@@ -1,6 +1,17 @@
 #include "PlatformDependent/TALO13Player/PlayerEntry.h"
 
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PersistentLevelServices.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
 #include "TestSupport/CapturedOutput.h"
@@ -41,7 +52,7 @@ public:
         // Mesa's driver is unloaded when the display closes, and what it still holds is then
         // reported under no library's name; the sample level's own leaks are checked in process.
         std::string command = "cd '" + m_Dir.path() +
-                              "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt "
+                              "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
                               "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
                               environment + " ./OrvexPlayer " + arguments + " > console.txt 2>&1";
         int status = std::system(command.c_str());
@@ -169,6 +180,33 @@ TEST(PlayerEntry, ADisplayThatCannotOpenEndsTheProgramWithMinusOne) {
     EXPECT_EQ(std::string::npos, player.output().find("Got KORA_MSG_TERMINATE")) << player.output();
 }
 
+// The preferences file of the data's product is read before the display opens, and the
+// quality level it remembers gives the display its samples.
+TEST(PlayerEntry, TheRememberedQualityLevelSetsUpTheDisplay) {
+    const struct {
+        const char* file;
+        int level;
+        const char* config;
+    } kCases[] = {
+        {nullptr, 0, "SampleBuffers=0"},
+        {"save/Orvex_Sample.conf", 99, "SampleBuffers=1"},
+        {"save/Orvex_Sample.conf", 1, "SampleBuffers=0"},
+        {"save/Other.conf", 99, "SampleBuffers=0"},
+    };
+    for (const auto& entry : kCases) {
+        PlayerProgram player;
+        player.MakeDataFolder("Data");
+        if (entry.file) {
+            player.dir().write(entry.file, "<orvex_prefs version_major=\"1\" version_minor=\"1\">\n"
+                                           "\t<pref name=\"OrvexGraphicsQuality\" type=\"int\">" +
+                                               std::to_string(entry.level) + "</pref>\n</orvex_prefs>");
+        }
+        EXPECT_EQ(0, player.Run(""));
+        std::string log = TestSupport::readFile(player.dir().file("Data/output_log.txt"));
+        EXPECT_NE(std::string::npos, log.find(entry.config)) << (entry.file ? entry.file : "none") << "\n" << log;
+    }
+}
+
 TEST(PlayerEntry, ThePauseStateTellsAudioTimeAndScriptsOnlyWhenItChanges) {
     class RecordingHooks : public PlayerEngineHooks {
     public:
@@ -245,3 +283,86 @@ TEST(PlayerEntry, RunningInBackgroundEndsAPause) {
     DeleteObjectNow(buildSettings);
     SetPlayerEngineHooks(nullptr);
 }
+
+// Delayed calls run in the frame's stages through the delayed call manager: an object whose
+// destruction was delayed (an autodestructing trail or particle system) goes at the first
+// stage of the dynamic or fixed frame rate, and not at the end of the frame.
+TEST(PlayerEntry, TheFramesDelayedCallsRunInTheirStages) {
+    StartObjectModel();
+    DelayedCallManager* calls = CreateObjectAtRuntime<DelayedCallManager>();
+    SetManagerInContext(kDelayedCallManager, calls);
+    GameObject* doomed = CreateGameObject("Doomed", "Transform", nullptr);
+    const InstanceID id = doomed->GetInstanceID();
+    DestroyObjectDelayed(doomed, -100.0f);
+    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
+    hooks.RunDelayedCalls(DelayedCallManager::kEndOfFrame);
+    EXPECT_NE(nullptr, Object::LookupObjectById(id));
+    hooks.RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(nullptr, Object::LookupObjectById(id));
+    SetManagerInContext(kDelayedCallManager, nullptr);
+    DeleteObjectNow(calls);
+}
+
+// The time manager's frame rate follows the quality level's vertical sync: one frame per
+// refresh with "Good", none without vertical sync.
+TEST(PlayerEntry, TheFramePacingFollowsTheQualityLevelsVerticalSync) {
+    StartObjectModel();
+    QualitySettings* quality = CreateObjectAtRuntime<QualitySettings>();
+    quality->Reset();
+    SetManagerInContext(kQualitySettings, quality);
+    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
+    EXPECT_EQ(1, hooks.GetVSyncCount());
+    EXPECT_EQ(60, hooks.GetDisplayRefreshRate());
+    quality->SetQualityLevel(0, false);
+    EXPECT_EQ(0, hooks.GetVSyncCount());
+    SetManagerInContext(kQualitySettings, nullptr);
+    DeleteObjectNow(quality);
+}
+
+// Every frame steps the preload manager: textures that the loading thread read are uploaded
+// in the next frame, not only while a level load is waited for.
+TEST(PlayerEntry, EachFrameStepsThePreloading) {
+    StartObjectModel();
+    const PreloadManagerServices saved = PreloadManager::GetServices();
+    PersistentLevelServices::Install();
+    Texture2D* texture = CreateObjectAtRuntime<Texture2D>();
+    texture->WakeAfterLoadThreaded();
+    ASSERT_EQ(1, Texture2D::PendingUploadCount());
+    GetTALOPlayerLoopHooks().UpdatePreloading();
+    EXPECT_EQ(0, Texture2D::PendingUploadCount());
+    DeleteObjectNow(texture);
+    ReleasePreloadManager();
+    PreloadManager::SetServices(saved);
+}
+
+// The frame gives the pool of temporary render textures its frame: a texture nobody took
+// again for 16 frames is destroyed.
+TEST(PlayerEntry, EachFrameAgesTheTemporaryRenderTextures) {
+    StartObjectModel();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    pool.ReleaseTemporary(pool.GetTemporary(16, 16, 0, 0, false, false, 0));
+    ASSERT_EQ(1, pool.GetFreeCount());
+    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
+    for (int frame = 0; frame < 15; ++frame) hooks.ReleaseUnusedRenderTextures(15);
+    EXPECT_EQ(1, pool.GetFreeCount());
+    hooks.ReleaseUnusedRenderTextures(15);
+    EXPECT_EQ(0, pool.GetFreeCount());
+    SetGfxDevice(nullptr);
+}
+
+// A pause of the player (a full-screen movie) pauses the audio manager and a resume resumes it.
+TEST(PlayerEntry, ThePlayersPauseReachesTheAudioManager) {
+    StartObjectModel();
+    AudioManager* audio = CreateObjectAtRuntime<AudioManager>();
+    SetManagerInContext(kAudioManager, audio);
+    PlayerEngineHooks& hooks = GetTALOPlayerEngineHooks();
+    hooks.PauseAudio(true);
+    EXPECT_TRUE(audio->GetPause());
+    hooks.PauseAudio(false);
+    EXPECT_FALSE(audio->GetPause());
+    SetManagerInContext(kAudioManager, nullptr);
+    DeleteObjectNow(audio);
+}
+

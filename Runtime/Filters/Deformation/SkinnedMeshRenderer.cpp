@@ -1,6 +1,7 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Deformation/SkinnedClothLink.h"
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
@@ -38,8 +39,6 @@ std::vector<SkinnedMeshRenderer*>& LastClothBatch() {
     static std::vector<SkinnedMeshRenderer*> batch;
     return batch;
 }
-
-bool gWorldPlaying = true;
 
 int CurrentFrameMarker() {
     TimeManager* time = GetTimeManagerPtr();
@@ -389,12 +388,12 @@ bool SkinnedMeshRenderer::SkinNow(unsigned channelMask) {
     return prepared;
 }
 
-int SkinnedMeshRenderer::BelongsToPass() const { return m_Cloth != nullptr && gWorldPlaying ? 0 : 1; }
-
-void SkinnedMeshRenderer::SetWorldPlaying(bool playing) { gWorldPlaying = playing; }
+// Outside play a cloth does not simulate, so its renderer skins for rendering like any other.
+int SkinnedMeshRenderer::BelongsToPass() const { return m_Cloth != nullptr && IsPlayerRunning() ? 0 : 1; }
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass) {
-    const int flags = pass == 1 ? kSkinForRendering : (kSkinIntoCPUBuffer | (gWorldPlaying ? kSkinInClothSpace : 0));
+    const int clothSpace = IsPlayerRunning() ? kSkinInClothSpace : 0;
+    const int flags = pass == 1 ? kSkinForRendering : (kSkinIntoCPUBuffer | clothSpace);
     List& visible = VisibleRenderers();
     const int candidates = int(visible.Size());
     if (pass == 0) LastClothBatch().clear();

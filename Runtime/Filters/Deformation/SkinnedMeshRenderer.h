@@ -64,12 +64,11 @@ public:
     bool PrepareSkinningJob(SkinningJobInfo& job, unsigned channelMask, int flags);
     void QueueSkinningJob(SkinningJobInfo& job, int frameMarker, int flags);
     bool SkinNow(unsigned channelMask);
-    // Pass 1 before rendering; pass 0 in the physics step, for renderers with a cloth.
+    // Pass 1 before rendering; pass 0 in the physics step, for renderers with a cloth while
+    // the world is playing (IsPlayerRunning).
     static void UpdateAllSkinnedMeshes(int pass);
     // After the cloth jobs: the CPU skin buffers of the last pass 0 go to their vertex buffers.
     static void UploadClothSkinning();
-    // Whether the world is playing decides which renderers with a cloth belong to pass 0.
-    static void SetWorldPlaying(bool playing);
 
     void SetAttachedCloth(SkinnedClothLink* cloth) { m_Cloth = cloth; }
     SkinnedClothLink* GetAttachedCloth() const { return m_Cloth; }

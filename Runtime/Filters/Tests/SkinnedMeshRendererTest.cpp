@@ -54,7 +54,7 @@ protected:
         quality = CreateObjectAtRuntime<QualitySettings>();
         quality->Reset();
         SetManagerInContext(kQualitySettings, quality);
-        SkinnedMeshRenderer::SetWorldPlaying(true);
+        SetPlayerRunning(true);
     }
     void TearDown() override {
         for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
@@ -64,6 +64,7 @@ protected:
         DeleteObjectNow(quality);
         DestroyRendererIdentityTransform();
         SetGfxDevice(nullptr);
+        SetPlayerRunning(true);
     }
 
     // Four vertices on the x axis with normals and tangents; vertex v leans fully on bone
@@ -333,7 +334,7 @@ TEST_F(SkinnedMeshRendererTest, ClothUploadSkipsABufferThatDoesNotMap) {
 }
 
 TEST_F(SkinnedMeshRendererTest, OutsidePlayClothRenderersStayInPassOne) {
-    SkinnedMeshRenderer::SetWorldPlaying(false);
+    SetPlayerRunning(false);
     SkinnedMeshRenderer& renderer = MakeRenderer(MakeMesh(2), 2);
     FakeCloth cloth;
     renderer.SetAttachedCloth(&cloth);

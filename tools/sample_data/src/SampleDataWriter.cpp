@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
@@ -126,6 +127,11 @@ void AddGlobalManagers(SampleScene& scene) {
         Object* manager = Object::CreateByClassID(table.classIDs[slot], 0, kMemBaseObject, kCreateObjectDefault);
         manager->Reset();
         if (slot == kBuildSettings) static_cast<BuildSettings*>(manager)->SetLevels({"Assets/Sample.orvex"});
+        if (slot == kPlayerSettings) {
+            // The names give the preferences file its name and the caches their folder.
+            static_cast<PlayerSettings*>(manager)->SetCompanyName(kSampleCompanyName);
+            static_cast<PlayerSettings*>(manager)->SetProductName(kSampleProductName);
+        }
         scene.Add(manager, slot + 1);
     }
 }

@@ -6,17 +6,22 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <TestSupport/CapturedOutput.h>
@@ -38,6 +43,8 @@ public:
     void StopLoadingThread() override { StopPreloadManager(); }
     void UnloadLoadedScene() override { PersistentLevelServices::UnloadLoadedLevel(); }
 };
+
+int gCallsAfterLoading = 0;
 
 template <class T>
 std::vector<T*> LiveObjects() {
@@ -64,14 +71,28 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     SetPlayerRunning(true);
     GLES20DeviceScope device;
     ASSERT_TRUE(device.Start());
+    QualitySettingsServices quality;
+    quality.setLODBias = [](float bias) { GetLODManager().SetLODBias(bias); };
+    QualitySettings::SetServices(quality);
     std::string log;
     {
         TestSupport::CapturedOutput output;
         ASSERT_TRUE(PlayerInitEngineNoGraphics(SAMPLE_DATA_DIR, SAMPLE_DATA_DIR));
         ASSERT_TRUE(PlayerInitEngineGraphics());
+        // The first level's completion runs the calls waiting for it and applies the quality
+        // level again.
+        GetLODManager().SetLODBias(7.0f);
+        GetDelayedCallManager().CallDelayed([](Object*, void*) { ++gCallsAfterLoading; }, GetBuildSettingsPtr(),
+                                            0.0f, nullptr, 0.0f, nullptr, DelayedCallManager::kAfterLoadingCompleted);
         PlayerLoadFirstLevel();
         log = output.text();
     }
+    EXPECT_FLOAT_EQ(1.0f, GetLODManager().GetLODBias());
+    EXPECT_EQ(1, gCallsAfterLoading);
+    // Bundles find their files through the persistent manager the start-up made.
+    EXPECT_NE(nullptr, AssetBundleLoader::GetServices().registerMemoryFile);
+    ASSERT_NE(nullptr, GetPlayerSettingsPtr());
+    EXPECT_EQ(kSampleProductName, GetPlayerSettingsPtr()->GetProductName());
 
     // The built-in resources are read from beside mainData.
     EXPECT_EQ(Font::GetClassIDStatic(),
@@ -109,6 +130,7 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     EXPECT_EQ(std::string::npos, log.find("rror")) << log;
 
     PlayerCleanup(true, false);
+    QualitySettings::SetServices(QualitySettingsServices());
     device.Stop();
     SetPlayerEngineHooks(nullptr);
     SetPlayerRunning(false);

@@ -15,6 +15,10 @@ const int kSampleToneFrequency = 44100;
 const float kSampleTonePitch = 440.0f;
 const float kSampleToneSeconds = 1.0f;
 
+// The player settings' names: the preferences file is "Orvex_Sample.conf".
+const char* const kSampleCompanyName = "Orvex";
+const char* const kSampleProductName = "Orvex Sample";
+
 // Writes the player's data folder into `folder`: "mainData" with the global managers the
 // player preloads and loads (build settings naming the first level, player settings, input,
 // tags, audio, render, time, physics and quality) followed by the first level: render settings
