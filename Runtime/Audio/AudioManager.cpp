@@ -296,7 +296,9 @@ void AudioManager::StartScheduledSources() {
         FMOD::Channel* channel = source.GetMainChannel();
         if (channel != nullptr) {
             if (source.m_ScheduledDelay != 0) {
-                uint64_t start = clock + source.m_ScheduledDelay;
+                // A delay past the clock's end waits for ever instead of wrapping to now.
+                const uint64_t delay = source.m_ScheduledDelay;
+                const uint64_t start = delay > UINT64_MAX - clock ? UINT64_MAX : clock + delay;
                 channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, static_cast<unsigned int>(start >> 32),
                                   static_cast<unsigned int>(start));
             }

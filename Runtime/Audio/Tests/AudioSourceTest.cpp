@@ -171,6 +171,19 @@ TEST_F(AudioSourceTest, TwoSourcesOfOneFrameStartTheirDelaysAfterOneClockReading
     EXPECT_EQ((static_cast<uint64_t>(clockHi) << 32 | clockLo) + 300, start1);
 }
 
+TEST_F(AudioSourceTest, ADelayPastTheClocksEndWaitsInsteadOfStartingAtOnce) {
+    AudioClip* clip = Clip(44100);
+    AudioSource& source = Source(clip);
+    // The clock has run a while, so adding the delay would wrap round.
+    ASSERT_EQ(FMOD_OK, Manager().GetFMODSystem()->mixBlocks(2, nullptr));
+    source.Play(UINT64_MAX - 10);
+    Manager().Update();
+    unsigned int hi = 0;
+    unsigned int lo = 0;
+    ASSERT_EQ(FMOD_OK, source.GetMainChannel()->getDelay(FMOD_DELAYTYPE_DSPCLOCK_START, &hi, &lo));
+    EXPECT_EQ(UINT64_MAX, (static_cast<uint64_t>(hi) << 32) | lo);
+}
+
 TEST_F(AudioSourceTest, IgnoreListenerVolumeMovesEveryOneShotUnderTheEngineGroup) {
     AudioClip* clip = Clip(44100);
     AudioSource& source = Source(clip);
