@@ -103,9 +103,9 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     }
     mCollisionBehaviorTable.fill(nullptr);
     mContactParameters.records.reserve(_mostContactsPerStep());
-    // Every particle the types have room for stands in three strips; three more entries let
-    // the scan read four at a time from the last one.
-    const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size * 3 + 3;
+    // Every particle the types have room for stands in three strips; seven more entries let
+    // the scan read eight at a time from the last one.
+    const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size * 3 + 7;
     mPackedX.assign(packedRoom, 0.0f);
     mPackedY.assign(packedRoom, 0.0f);
     mPackedSlots.assign(packedRoom, 0);

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define FLUIDS_WIDE_SCAN 1
+#endif
 
 using CascadoriaConstants::FluidDescription;
 using CascadoriaConstants::FluidDescriptions;
@@ -41,11 +45,14 @@ float unitClamp(float t) {
 // direction normalised by the fast length, that length and q, as Vector2::fastNormaliseLength
 // and the step compute them one at a time.
 struct Candidates {
-    alignas(16) float directionX[4];
-    alignas(16) float directionY[4];
-    alignas(16) float distance[4];
-    alignas(16) float q[4];
+    alignas(32) float directionX[8];
+    alignas(32) float directionY[8];
+    alignas(32) float distance[8];
+    alignas(32) float q[8];
 };
+
+// Entries a wide test may read past the last one it looks at.
+const size_t SCAN_OVERREAD = 7;
 
 // Bit i set: entry i of the four from the given one is a pair candidate, that is, it lies
 // strictly within the kernel radius and comes after the scanned particle in (type, index)
@@ -97,6 +104,44 @@ unsigned int candidates(const float* xs, const float* ys, const int* slots, size
     return found & lanes;
 #endif
 }
+
+#if defined(FLUIDS_WIDE_SCAN)
+// As candidates, eight entries at a time where the processor has the wider registers: the
+// same operations lane by lane, and no fused multiply-add, so every bit agrees.
+__attribute__((target("avx2"))) unsigned int wideCandidates(const float* xs, const float* ys, const int* slots,
+                                                            size_t count, float x, float y, float radiusSqr,
+                                                            int slot, float h, Candidates& out) {
+    const unsigned int lanes = count < 8 ? (1u << count) - 1u : 0xFFu;
+    const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(xs), _mm256_set1_ps(x));
+    const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(ys), _mm256_set1_ps(y));
+    const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+    const __m256 inside = _mm256_cmp_ps(lengthSqr, _mm256_set1_ps(radiusSqr), _CMP_LT_OQ);
+    const __m256i later =
+        _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots)), _mm256_set1_epi32(slot));
+    const unsigned int found =
+        static_cast<unsigned int>(_mm256_movemask_ps(_mm256_and_ps(inside, _mm256_castsi256_ps(later)))) & lanes;
+    if (found == 0) {
+        return 0;
+    }
+    const __m256i one = _mm256_set1_epi32(0x3F800000);
+    const __m256 length = _mm256_castsi256_ps(
+        _mm256_add_epi32(_mm256_srai_epi32(_mm256_sub_epi32(_mm256_castps_si256(lengthSqr), one), 1), one));
+    const __m256 longEnough = _mm256_cmp_ps(length, _mm256_set1_ps(1e-8f), _CMP_GT_OQ);
+    const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
+    const __m256 nx = _mm256_blendv_ps(dx, _mm256_mul_ps(dx, inverse), longEnough);
+    const __m256 ny = _mm256_blendv_ps(dy, _mm256_mul_ps(dy, inverse), longEnough);
+    _mm256_store_ps(out.directionX, nx);
+    _mm256_store_ps(out.directionY, ny);
+    _mm256_store_ps(out.distance, length);
+    _mm256_store_ps(out.q, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(length, _mm256_set1_ps(h))));
+    return found;
+}
+
+bool hasWideScan() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
 
 unsigned int lowestBit(unsigned int bits) {
     return static_cast<unsigned int>(__builtin_ctz(bits));
@@ -274,14 +319,14 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
     for (unsigned int t = strip.cells; t < 4; ++t) {
         strip.start[t] = static_cast<unsigned int>(count);
     }
-    // Three spare entries stay at the end for the scan's reads of four.
-    if (mPackedFill + count + 3 > mPackedSlots.size()) {
+    // Spare entries stay at the end for the scan's reads of several at once.
+    if (mPackedFill + count + SCAN_OVERREAD > mPackedSlots.size()) {
         _unpackAllStrips();
         // Only lists holding some particle more than once can be longer than the room.
-        if (count + 3 > mPackedSlots.size()) {
-            mPackedX.resize(count + 3);
-            mPackedY.resize(count + 3);
-            mPackedSlots.resize(count + 3);
+        if (count + SCAN_OVERREAD > mPackedSlots.size()) {
+            mPackedX.resize(count + SCAN_OVERREAD);
+            mPackedY.resize(count + SCAN_OVERREAD);
+            mPackedSlots.resize(count + SCAN_OVERREAD);
         }
     }
     const Vector2* positions = mStepPositions.data();
@@ -324,6 +369,9 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     StepBody* bodies = mStepBodies.data();
     bool collided = false;
     Candidates values;
+#if defined(FLUIDS_WIDE_SCAN)
+    const bool wide = hasWideScan();
+#endif
     // The particle's own sums stay in registers: the same additions in the same order.
     float density = body.density;
     float nearDensity = body.nearDensity;
@@ -348,11 +396,20 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
         for (;;) {
             while (from < to) {
                 const size_t at = strip->begin + from;
-                unsigned int found =
-                    candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x, position.y,
-                               kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
+                unsigned int found;
                 const size_t block = from;
-                from += 4;
+#if defined(FLUIDS_WIDE_SCAN)
+                if (wide) {
+                    found = wideCandidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x,
+                                           position.y, kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
+                    from += 8;
+                } else
+#endif
+                {
+                    found = candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x,
+                                       position.y, kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
+                    from += 4;
+                }
                 while (found != 0) {
                     const unsigned int lane = lowestBit(found);
                     found &= found - 1;
