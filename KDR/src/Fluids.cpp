@@ -74,6 +74,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
       mStepStride(0),
       mPackedFill(0),
       mPackStamp(1),
+      mCellsPackedStamp(0),
       mCollisionBehaviorTable(),
       mBounds(bounds),
       mGravity(CascadoriaConstants::GRAVITY),
@@ -176,6 +177,8 @@ void Fluids::_rebuildGrids() {
     }
     _fillNeighborGrid();
     mPackedStrips.assign(static_cast<size_t>(mParticleGrid->getNumCells()), PackedStrip());
+    mPackedCellBegin.assign(static_cast<size_t>(mParticleGrid->getNumCells()), 0u);
+    mCellsPackedStamp = 0;
 
     // The cell lists are fresh, so no particle is filed any more.
     for (Fluid& fluid : mFluids) {

@@ -370,6 +370,8 @@ private:
     // time the density pass reaches the strip, and again after one of its lists changed.
     struct PackedStrip {
         unsigned int stamp = 0;
+        // Equal to mPackStamp once one of the strip's lists changed in this pass.
+        unsigned int changed = 0;
         unsigned int begin = 0;
         unsigned int count = 0;
         unsigned int cells = 0;
@@ -380,19 +382,32 @@ private:
     };
     const PackedStrip& _packedStrip(unsigned int cellIndex) {
         const PackedStrip& packed = mPackedStrips[cellIndex];
-        return packed.stamp == mPackStamp ? packed : _packStrip(cellIndex);
+        if (packed.stamp == mPackStamp) {
+            return packed;
+        }
+        return mCellsPackedStamp == mPackStamp && packed.changed != mPackStamp ? _stripOfPackedCells(cellIndex)
+                                                                                 : _packStrip(cellIndex);
     }
     const PackedStrip& _packStrip(unsigned int cellIndex);
+    // Every cell's handles packed once, column after column and each column from top to
+    // bottom, so that a strip is one run of them.
+    void _packAllCells();
+    const PackedStrip& _stripOfPackedCells(unsigned int cellIndex);
     // The strips that hold the cell no longer match its list.
     void _cellChanged(int cellIndex) {
         const int columns = mParticleGrid->getXNumDiv();
-        mPackedStrips[static_cast<size_t>(cellIndex)].stamp = 0;
+        _stripChanged(cellIndex);
         if (cellIndex >= columns) {
-            mPackedStrips[static_cast<size_t>(cellIndex - columns)].stamp = 0;
+            _stripChanged(cellIndex - columns);
         }
         if (cellIndex + columns < mParticleGrid->getNumCells()) {
-            mPackedStrips[static_cast<size_t>(cellIndex + columns)].stamp = 0;
+            _stripChanged(cellIndex + columns);
         }
+    }
+    void _stripChanged(int cellIndex) {
+        PackedStrip& strip = mPackedStrips[static_cast<size_t>(cellIndex)];
+        strip.stamp = 0;
+        strip.changed = mPackStamp;
     }
     // No packed strip matches any more.
     void _unpackAllStrips();
@@ -474,6 +489,10 @@ private:
     std::vector<int> mPackedSlots;
     size_t mPackedFill;
     unsigned int mPackStamp;
+    // Where each cell's handles start in the pack of all cells, valid while
+    // mCellsPackedStamp equals mPackStamp.
+    std::vector<unsigned int> mPackedCellBegin;
+    unsigned int mCellsPackedStamp;
     // The room no cell list holds, by class: made at construction for as many lists as the
     // particles can fill, it passes from list to list as the fluid moves.
     static constexpr int ROOM_CLASSES = 9;

@@ -276,6 +276,7 @@ void Fluids::_accumulateDensities() {
     mPairBufferFull = false;
     // The lists may have changed since the last step, and the positions have.
     _unpackAllStrips();
+    _packAllCells();
 
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -295,10 +296,65 @@ void Fluids::_unpackAllStrips() {
     if (++mPackStamp == 0) {
         for (PackedStrip& strip : mPackedStrips) {
             strip.stamp = 0;
+            strip.changed = 0;
         }
+        mCellsPackedStamp = 0;
         mPackStamp = 1;
     }
     mPackedFill = 0;
+}
+
+void Fluids::_packAllCells() {
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
+    const unsigned int cells = static_cast<unsigned int>(mParticleGrid->getNumCells());
+    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    const Vector2* positions = mStepPositions.data();
+    size_t to = mPackedFill;
+    for (unsigned int column = 0; column < columns; ++column) {
+        for (unsigned int cell = column; cell < cells; cell += columns) {
+            // Lists that hold some particle more than once may not fit; then every strip
+            // is packed on its own.
+            if (to + lists[cell].size() + SCAN_OVERREAD > mPackedSlots.size()) {
+                return;
+            }
+            mPackedCellBegin[cell] = static_cast<unsigned int>(to);
+            for (const ParticleDescription& handle : lists[cell]) {
+                VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
+                VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
+                               (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
+                const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
+                mPackedX[to] = positions[slot].x;
+                mPackedY[to] = positions[slot].y;
+                mPackedSlots[to] = slot;
+                ++to;
+            }
+        }
+    }
+    mPackedFill = to;
+    mCellsPackedStamp = mPackStamp;
+}
+
+const Fluids::PackedStrip& Fluids::_stripOfPackedCells(unsigned int cellIndex) {
+    PackedStrip& strip = mPackedStrips[cellIndex];
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
+    const unsigned int cells = static_cast<unsigned int>(mParticleGrid->getNumCells());
+    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    strip.cells = 0;
+    unsigned int count = 0;
+    for (unsigned int cell = cellIndex >= columns ? cellIndex - columns : cellIndex;
+         cell <= cellIndex + columns && cell < cells; cell += columns) {
+        strip.cell[strip.cells] = cell;
+        strip.start[strip.cells] = count;
+        ++strip.cells;
+        count += static_cast<unsigned int>(lists[cell].size());
+    }
+    for (unsigned int t = strip.cells; t < 4; ++t) {
+        strip.start[t] = count;
+    }
+    strip.begin = mPackedCellBegin[strip.cell[0]];
+    strip.count = count;
+    strip.stamp = mPackStamp;
+    return strip;
 }
 
 const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
