@@ -177,7 +177,7 @@ void Fluids::_rebuildGrids() {
     }
     _fillNeighborGrid();
     mPackedStrips.assign(static_cast<size_t>(mParticleGrid->getNumCells()), PackedStrip());
-    mPackedCellBegin.assign(static_cast<size_t>(mParticleGrid->getNumCells()), 0u);
+    mPackedCellBegin.assign(static_cast<size_t>(mParticleGrid->getNumCells()) + 1, 0u);
     mCellsPackedStamp = 0;
 
     // The cell lists are fresh, so no particle is filed any more.

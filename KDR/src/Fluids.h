@@ -489,8 +489,8 @@ private:
     std::vector<int> mPackedSlots;
     size_t mPackedFill;
     unsigned int mPackStamp;
-    // Where each cell's handles start in the pack of all cells, valid while
-    // mCellsPackedStamp equals mPackStamp.
+    // Where each cell's handles start in the pack of all cells, in the pack's order of the
+    // cells, and where the last one ends; valid while mCellsPackedStamp equals mPackStamp.
     std::vector<unsigned int> mPackedCellBegin;
     unsigned int mCellsPackedStamp;
     // The room no cell list holds, by class: made at construction for as many lists as the

@@ -276,7 +276,11 @@ void Fluids::_accumulateDensities() {
     mPairBufferFull = false;
     // The lists may have changed since the last step, and the positions have.
     _unpackAllStrips();
-    _packAllCells();
+    // Walking every cell pays only where the particles stand close; a sparse fluid packs
+    // the strips its particles reach instead.
+    if (4 * getNumLiveParticlesTotal() >= mParticleGrid->getNumCells()) {
+        _packAllCells();
+    }
 
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -310,6 +314,7 @@ void Fluids::_packAllCells() {
     const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
     const Vector2* positions = mStepPositions.data();
     size_t to = mPackedFill;
+    unsigned int* begin = mPackedCellBegin.data();
     for (unsigned int column = 0; column < columns; ++column) {
         for (unsigned int cell = column; cell < cells; cell += columns) {
             // Lists that hold some particle more than once may not fit; then every strip
@@ -317,7 +322,7 @@ void Fluids::_packAllCells() {
             if (to + lists[cell].size() + SCAN_OVERREAD > mPackedSlots.size()) {
                 return;
             }
-            mPackedCellBegin[cell] = static_cast<unsigned int>(to);
+            *begin++ = static_cast<unsigned int>(to);
             for (const ParticleDescription& handle : lists[cell]) {
                 VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
                 VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
@@ -330,6 +335,7 @@ void Fluids::_packAllCells() {
             }
         }
     }
+    *begin = static_cast<unsigned int>(to);
     mPackedFill = to;
     mCellsPackedStamp = mPackStamp;
 }
@@ -337,22 +343,22 @@ void Fluids::_packAllCells() {
 const Fluids::PackedStrip& Fluids::_stripOfPackedCells(unsigned int cellIndex) {
     PackedStrip& strip = mPackedStrips[cellIndex];
     const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
-    const unsigned int cells = static_cast<unsigned int>(mParticleGrid->getNumCells());
-    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
-    strip.cells = 0;
-    unsigned int count = 0;
-    for (unsigned int cell = cellIndex >= columns ? cellIndex - columns : cellIndex;
-         cell <= cellIndex + columns && cell < cells; cell += columns) {
-        strip.cell[strip.cells] = cell;
-        strip.start[strip.cells] = count;
-        ++strip.cells;
-        count += static_cast<unsigned int>(lists[cell].size());
+    const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
+    const unsigned int row = cellIndex / columns;
+    const unsigned int first = row > 0 ? row - 1 : row;
+    const unsigned int last = row + 1 < rows ? row + 1 : row;
+    // The cells' runs in the pack, from the top cell of the strip on, and where the last ends.
+    const unsigned int* begin = &mPackedCellBegin[(cellIndex - row * columns) * rows + first];
+    strip.cells = last - first + 1;
+    for (unsigned int t = 0; t < 4; ++t) {
+        const unsigned int through = t < strip.cells ? t : strip.cells;
+        strip.start[t] = begin[through] - begin[0];
     }
-    for (unsigned int t = strip.cells; t < 4; ++t) {
-        strip.start[t] = count;
+    for (unsigned int t = 0; t < strip.cells; ++t) {
+        strip.cell[t] = cellIndex + t * columns - (row - first) * columns;
     }
-    strip.begin = mPackedCellBegin[strip.cell[0]];
-    strip.count = count;
+    strip.begin = begin[0];
+    strip.count = strip.start[3];
     strip.stamp = mPackStamp;
     return strip;
 }
@@ -455,7 +461,8 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
                 unsigned int found;
                 const size_t block = from;
 #if defined(FLUIDS_WIDE_SCAN)
-                if (wide) {
+                // Four or fewer left: the narrow test, inline, costs less.
+                if (wide && to - from > 4) {
                     found = wideCandidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x,
                                            position.y, kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
                     from += 8;
