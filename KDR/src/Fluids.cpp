@@ -110,6 +110,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     mPackedX.assign(packedRoom, 0.0f);
     mPackedY.assign(packedRoom, 0.0f);
     mPackedSlots.assign(packedRoom, 0);
+    mPackedHandles.assign(packedRoom, ParticleDescription());
     // The room of every cell list, taken once: a cell that holds a particle holds room of
     // the smallest class, and only a cell holding more handles than the class below has
     // room for holds room of a larger one. So no cell list asks the heap while no list

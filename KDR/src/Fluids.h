@@ -389,6 +389,8 @@ private:
                                                                                  : _packStrip(cellIndex);
     }
     const PackedStrip& _packStrip(unsigned int cellIndex);
+    // Packs the list's handles from the given entry on; gives the entry after them.
+    size_t _packList(const std::vector<ParticleDescription>& list, size_t to);
     // Every cell's handles packed once, column after column and each column from top to
     // bottom, so that a strip is one run of them.
     void _packAllCells();
@@ -481,12 +483,14 @@ private:
     std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
     int mStepStride;
     // The packed strips of the density pass, one per grid cell, and what they hold one
-    // handle after the other: position and step slot. A strip is current while its stamp
-    // equals mPackStamp; the room holds every particle the types have room for, three times.
+    // handle after the other: position, step slot and the handle. A strip is current while
+    // its stamp equals mPackStamp; the room holds every particle the types have room for,
+    // three times.
     std::vector<PackedStrip> mPackedStrips;
     std::vector<float> mPackedX;
     std::vector<float> mPackedY;
     std::vector<int> mPackedSlots;
+    std::vector<ParticleDescription> mPackedHandles;
     size_t mPackedFill;
     unsigned int mPackStamp;
     // Where each cell's handles start in the pack of all cells, in the pack's order of the

@@ -308,11 +308,26 @@ void Fluids::_unpackAllStrips() {
     mPackedFill = 0;
 }
 
+size_t Fluids::_packList(const std::vector<ParticleDescription>& list, size_t to) {
+    const Vector2* positions = mStepPositions.data();
+    for (const ParticleDescription& handle : list) {
+        VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
+        VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
+                       (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
+        const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
+        mPackedX[to] = positions[slot].x;
+        mPackedY[to] = positions[slot].y;
+        mPackedSlots[to] = slot;
+        mPackedHandles[to] = handle;
+        ++to;
+    }
+    return to;
+}
+
 void Fluids::_packAllCells() {
     const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     const unsigned int cells = static_cast<unsigned int>(mParticleGrid->getNumCells());
     const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
-    const Vector2* positions = mStepPositions.data();
     size_t to = mPackedFill;
     unsigned int* begin = mPackedCellBegin.data();
     for (unsigned int column = 0; column < columns; ++column) {
@@ -323,16 +338,7 @@ void Fluids::_packAllCells() {
                 return;
             }
             *begin++ = static_cast<unsigned int>(to);
-            for (const ParticleDescription& handle : lists[cell]) {
-                VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
-                VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
-                               (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
-                const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
-                mPackedX[to] = positions[slot].x;
-                mPackedY[to] = positions[slot].y;
-                mPackedSlots[to] = slot;
-                ++to;
-            }
+            to = _packList(lists[cell], to);
         }
     }
     *begin = static_cast<unsigned int>(to);
@@ -389,21 +395,12 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
             mPackedX.resize(count + SCAN_OVERREAD);
             mPackedY.resize(count + SCAN_OVERREAD);
             mPackedSlots.resize(count + SCAN_OVERREAD);
+            mPackedHandles.resize(count + SCAN_OVERREAD);
         }
     }
-    const Vector2* positions = mStepPositions.data();
     size_t to = mPackedFill;
     for (unsigned int t = 0; t < strip.cells; ++t) {
-        for (const ParticleDescription& handle : lists[strip.cell[t]]) {
-            VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
-            VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
-                           (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
-            const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
-            mPackedX[to] = positions[slot].x;
-            mPackedY[to] = positions[slot].y;
-            mPackedSlots[to] = slot;
-            ++to;
-        }
+        to = _packList(lists[strip.cell[t]], to);
     }
     strip.stamp = mPackStamp;
     strip.begin = static_cast<unsigned int>(mPackedFill);
@@ -443,7 +440,6 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const int home = p.gridCell;
     const int columns = mParticleGrid->getXNumDiv();
     const int column = home % columns;
-    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
     for (int side = -1; side <= 1; ++side) {
         if (column + side < 0 || column + side >= columns) {
             continue;
@@ -489,10 +485,7 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
                         body.nearDensity = nearDensity;
                         return false;
                     }
-                    const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
-                    const unsigned int cell = strip->cell[t];
-                    const size_t i = k - strip->start[t];
-                    const ParticleDescription other = lists[cell][i];
+                    const ParticleDescription other = mPackedHandles[strip->begin + k];
                     const int otherType = other.mFluidType;
                     // Steam pushes and drags only steam.
                     if (pairsWithOthers || otherType == FT_Steam) {
@@ -519,6 +512,9 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
                         continue;
                     }
                     // A contact may boil particles out of this very list: the cursor moves with them.
+                    const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
+                    const unsigned int cell = strip->cell[t];
+                    const size_t i = k - strip->start[t];
                     body.density = density;
                     body.nearDensity = nearDensity;
                     mScan.cell = static_cast<int>(cell);
