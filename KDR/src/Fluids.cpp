@@ -215,10 +215,6 @@ FluidParticle& Fluids::_particle(const ParticleDescription& particleDesc) {
     return _fluid(particleDesc.mFluidType).particles->getParticle(particleDesc.mParticleIndex);
 }
 
-bool Fluids::_isFiled(const FluidParticle& particle) const {
-    return particle.gridCell >= 0 && particle.gridCell < mParticleGrid->getNumCells();
-}
-
 std::vector<ParticleDescription>& Fluids::_cellList(int cellIndex) {
     return mParticleGrid->getValueForIndex(static_cast<unsigned int>(cellIndex));
 }

@@ -321,7 +321,10 @@ private:
     void _rebuildGrids();
     void _fillNeighborGrid();
 
-    bool _isFiled(const Vorlane::FluidParticle& particle) const;
+    // Inline: filing and the density pass ask it for every particle.
+    bool _isFiled(const Vorlane::FluidParticle& particle) const {
+        return particle.gridCell >= 0 && particle.gridCell < mParticleGrid->getNumCells();
+    }
     std::vector<ParticleDescription>& _cellList(int cellIndex);
     // Cell lists take their room in classes of MIN_CELL_ROOM handles times a power of two,
     // from the spares before the heap is asked, and give it back when they empty or thin out.
