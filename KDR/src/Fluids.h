@@ -422,7 +422,8 @@ private:
     void _accumulateDensities();
     // False when the pair buffer is full, which ends the density pass.
     bool _scanNeighbours(int fluidType, int particleIndex);
-    // A contact of the scanned particle with a neighbour: its record, heat and boiling.
+    // A contact of the scanned particle with a neighbour, as the scan tells them: its
+    // record, heat and boiling.
     void _touch(const ParticleDescription& self, const ParticleDescription& other, const Vorlane::Vector2& position,
                 const Vorlane::Vector2& direction, float distance, bool& collided);
     void _boilIfHot(const ParticleDescription& particleDesc);

@@ -425,6 +425,7 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const float kernelRadiusSqr = description.kernelRadiusSqr;
     const bool pairsWithOthers = fluidType != FT_Steam;
     const bool touchesItsOwn = FluidDescriptions[fluidType].collidesWithSelf;
+    const bool touchesAtKernelRadius = FluidDescriptions[fluidType].collidesAtKernelRadius;
     StepBody* bodies = mStepBodies.data();
     bool collided = false;
     Candidates values;
@@ -508,7 +509,17 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
                         nearDensity += q3;
                         bodies[slot].nearDensity += q3;
                     }
-                    if (otherType == fluidType && !touchesItsOwn) {
+                    const bool withItsOwn = otherType == fluidType;
+                    if (withItsOwn && !touchesItsOwn) {
+                        continue;
+                    }
+                    // Most neighbours are no contact; they are told apart before the cursor is set.
+                    if (!(r < mCollisionDistance || touchesAtKernelRadius ||
+                          FluidDescriptions[otherType].collidesAtKernelRadius)) {
+                        continue;
+                    }
+                    // After one recorded contact with another type, only same-type contacts count.
+                    if (collided && !withItsOwn) {
                         continue;
                     }
                     // A contact may boil particles out of this very list: the cursor moves with them.
@@ -550,15 +561,7 @@ void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& 
                     const Vector2& direction, float distance, bool& collided) {
     const int type = self.mFluidType;
     const FluidDescription& selfTable = FluidDescriptions[type];
-    const FluidDescription& otherTable = FluidDescriptions[other.mFluidType];
     const bool withSelf = other.mFluidType == type && selfTable.collidesWithSelf;
-    if (!(distance < mCollisionDistance || selfTable.collidesAtKernelRadius || otherTable.collidesAtKernelRadius)) {
-        return;
-    }
-    // After one recorded contact with another type, only same-type contacts count.
-    if (collided && !withSelf) {
-        return;
-    }
 
     if (CollisionBehavior* behavior = mCollisionBehaviorTable[static_cast<size_t>(type * FT_Size + other.mFluidType)]) {
         FluidCollisionRecord record;
