@@ -41,9 +41,9 @@ float unitClamp(float t) {
     return t < 1.0f ? t : 1.0f;
 }
 
-// What a pair of the scanned particle with each of four packed entries would hold: the
-// direction normalised by the fast length, that length and q, as Vector2::fastNormaliseLength
-// and the step compute them one at a time.
+// What a pair of the scanned particle with each of four (or eight) packed entries would
+// hold: the direction normalised by the fast length, that length and q, as
+// Vector2::fastNormaliseLength and the step compute them one at a time.
 struct Candidates {
     alignas(32) float directionX[8];
     alignas(32) float directionY[8];
