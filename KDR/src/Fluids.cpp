@@ -74,6 +74,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
       mStepStride(0),
       mPackedFill(0),
       mPackStamp(1),
+      mCellsPackedStamp(0),
       mCollisionBehaviorTable(),
       mBounds(bounds),
       mGravity(CascadoriaConstants::GRAVITY),
@@ -103,12 +104,13 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     }
     mCollisionBehaviorTable.fill(nullptr);
     mContactParameters.records.reserve(_mostContactsPerStep());
-    // Every particle the types have room for stands in three strips; three more entries let
-    // the scan read four at a time from the last one.
-    const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size * 3 + 3;
+    // Every particle the types have room for stands in three strips; seven more entries let
+    // the scan read eight at a time from the last one.
+    const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size * 3 + 7;
     mPackedX.assign(packedRoom, 0.0f);
     mPackedY.assign(packedRoom, 0.0f);
     mPackedSlots.assign(packedRoom, 0);
+    mPackedHandles.assign(packedRoom, ParticleDescription());
     // The room of every cell list, taken once: a cell that holds a particle holds room of
     // the smallest class, and only a cell holding more handles than the class below has
     // room for holds room of a larger one. So no cell list asks the heap while no list
@@ -176,6 +178,8 @@ void Fluids::_rebuildGrids() {
     }
     _fillNeighborGrid();
     mPackedStrips.assign(static_cast<size_t>(mParticleGrid->getNumCells()), PackedStrip());
+    mPackedCellBegin.assign(static_cast<size_t>(mParticleGrid->getNumCells()) + 1, 0u);
+    mCellsPackedStamp = 0;
 
     // The cell lists are fresh, so no particle is filed any more.
     for (Fluid& fluid : mFluids) {
@@ -209,10 +213,6 @@ void Fluids::_fillNeighborGrid() {
 FluidParticle& Fluids::_particle(const ParticleDescription& particleDesc) {
     VORLANE_ASSERT(0 <= particleDesc.mFluidType && particleDesc.mFluidType < (int)CascadoriaConstants::FT_Size);
     return _fluid(particleDesc.mFluidType).particles->getParticle(particleDesc.mParticleIndex);
-}
-
-bool Fluids::_isFiled(const FluidParticle& particle) const {
-    return particle.gridCell >= 0 && particle.gridCell < mParticleGrid->getNumCells();
 }
 
 std::vector<ParticleDescription>& Fluids::_cellList(int cellIndex) {

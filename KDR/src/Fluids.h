@@ -321,7 +321,10 @@ private:
     void _rebuildGrids();
     void _fillNeighborGrid();
 
-    bool _isFiled(const Vorlane::FluidParticle& particle) const;
+    // Inline: filing and the density pass ask it for every particle.
+    bool _isFiled(const Vorlane::FluidParticle& particle) const {
+        return particle.gridCell >= 0 && particle.gridCell < mParticleGrid->getNumCells();
+    }
     std::vector<ParticleDescription>& _cellList(int cellIndex);
     // Cell lists take their room in classes of MIN_CELL_ROOM handles times a power of two,
     // from the spares before the heap is asked, and give it back when they empty or thin out.
@@ -370,6 +373,8 @@ private:
     // time the density pass reaches the strip, and again after one of its lists changed.
     struct PackedStrip {
         unsigned int stamp = 0;
+        // Equal to mPackStamp once one of the strip's lists changed in this pass.
+        unsigned int changed = 0;
         unsigned int begin = 0;
         unsigned int count = 0;
         unsigned int cells = 0;
@@ -380,19 +385,34 @@ private:
     };
     const PackedStrip& _packedStrip(unsigned int cellIndex) {
         const PackedStrip& packed = mPackedStrips[cellIndex];
-        return packed.stamp == mPackStamp ? packed : _packStrip(cellIndex);
+        if (packed.stamp == mPackStamp) {
+            return packed;
+        }
+        return mCellsPackedStamp == mPackStamp && packed.changed != mPackStamp ? _stripOfPackedCells(cellIndex)
+                                                                                 : _packStrip(cellIndex);
     }
     const PackedStrip& _packStrip(unsigned int cellIndex);
+    // Packs the list's handles from the given entry on; gives the entry after them.
+    size_t _packList(const std::vector<ParticleDescription>& list, size_t to);
+    // Every cell's handles packed once, column after column and each column from top to
+    // bottom, so that a strip is one run of them.
+    void _packAllCells();
+    const PackedStrip& _stripOfPackedCells(unsigned int cellIndex);
     // The strips that hold the cell no longer match its list.
     void _cellChanged(int cellIndex) {
         const int columns = mParticleGrid->getXNumDiv();
-        mPackedStrips[static_cast<size_t>(cellIndex)].stamp = 0;
+        _stripChanged(cellIndex);
         if (cellIndex >= columns) {
-            mPackedStrips[static_cast<size_t>(cellIndex - columns)].stamp = 0;
+            _stripChanged(cellIndex - columns);
         }
         if (cellIndex + columns < mParticleGrid->getNumCells()) {
-            mPackedStrips[static_cast<size_t>(cellIndex + columns)].stamp = 0;
+            _stripChanged(cellIndex + columns);
         }
+    }
+    void _stripChanged(int cellIndex) {
+        PackedStrip& strip = mPackedStrips[static_cast<size_t>(cellIndex)];
+        strip.stamp = 0;
+        strip.changed = mPackStamp;
     }
     // No packed strip matches any more.
     void _unpackAllStrips();
@@ -402,7 +422,8 @@ private:
     void _accumulateDensities();
     // False when the pair buffer is full, which ends the density pass.
     bool _scanNeighbours(int fluidType, int particleIndex);
-    // A contact of the scanned particle with a neighbour: its record, heat and boiling.
+    // A contact of the scanned particle with a neighbour, as the scan tells them: its
+    // record, heat and boiling.
     void _touch(const ParticleDescription& self, const ParticleDescription& other, const Vorlane::Vector2& position,
                 const Vorlane::Vector2& direction, float distance, bool& collided);
     void _boilIfHot(const ParticleDescription& particleDesc);
@@ -466,14 +487,20 @@ private:
     std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
     int mStepStride;
     // The packed strips of the density pass, one per grid cell, and what they hold one
-    // handle after the other: position and step slot. A strip is current while its stamp
-    // equals mPackStamp; the room holds every particle the types have room for, three times.
+    // handle after the other: position, step slot and the handle. A strip is current while
+    // its stamp equals mPackStamp; the room holds every particle the types have room for,
+    // three times.
     std::vector<PackedStrip> mPackedStrips;
     std::vector<float> mPackedX;
     std::vector<float> mPackedY;
     std::vector<int> mPackedSlots;
+    std::vector<ParticleDescription> mPackedHandles;
     size_t mPackedFill;
     unsigned int mPackStamp;
+    // Where each cell's handles start in the pack of all cells, in the pack's order of the
+    // cells, and where the last one ends; valid while mCellsPackedStamp equals mPackStamp.
+    std::vector<unsigned int> mPackedCellBegin;
+    unsigned int mCellsPackedStamp;
     // The room no cell list holds, by class: made at construction for as many lists as the
     // particles can fill, it passes from list to list as the fluid moves.
     static constexpr int ROOM_CLASSES = 9;

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define FLUIDS_WIDE_SCAN 1
+#endif
 
 using CascadoriaConstants::FluidDescription;
 using CascadoriaConstants::FluidDescriptions;
@@ -37,15 +41,18 @@ float unitClamp(float t) {
     return t < 1.0f ? t : 1.0f;
 }
 
-// What a pair of the scanned particle with each of four packed entries would hold: the
-// direction normalised by the fast length, that length and q, as Vector2::fastNormaliseLength
-// and the step compute them one at a time.
+// What a pair of the scanned particle with each of four (or eight) packed entries would
+// hold: the direction normalised by the fast length, that length and q, as
+// Vector2::fastNormaliseLength and the step compute them one at a time.
 struct Candidates {
-    alignas(16) float directionX[4];
-    alignas(16) float directionY[4];
-    alignas(16) float distance[4];
-    alignas(16) float q[4];
+    alignas(32) float directionX[8];
+    alignas(32) float directionY[8];
+    alignas(32) float distance[8];
+    alignas(32) float q[8];
 };
+
+// Entries a wide test may read past the last one it looks at.
+const size_t SCAN_OVERREAD = 7;
 
 // Bit i set: entry i of the four from the given one is a pair candidate, that is, it lies
 // strictly within the kernel radius and comes after the scanned particle in (type, index)
@@ -97,6 +104,44 @@ unsigned int candidates(const float* xs, const float* ys, const int* slots, size
     return found & lanes;
 #endif
 }
+
+#if defined(FLUIDS_WIDE_SCAN)
+// As candidates, eight entries at a time where the processor has the wider registers: the
+// same operations lane by lane, and no fused multiply-add, so every bit agrees.
+__attribute__((target("avx2"))) unsigned int wideCandidates(const float* xs, const float* ys, const int* slots,
+                                                            size_t count, float x, float y, float radiusSqr,
+                                                            int slot, float h, Candidates& out) {
+    const unsigned int lanes = count < 8 ? (1u << count) - 1u : 0xFFu;
+    const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(xs), _mm256_set1_ps(x));
+    const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(ys), _mm256_set1_ps(y));
+    const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+    const __m256 inside = _mm256_cmp_ps(lengthSqr, _mm256_set1_ps(radiusSqr), _CMP_LT_OQ);
+    const __m256i later =
+        _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots)), _mm256_set1_epi32(slot));
+    const unsigned int found =
+        static_cast<unsigned int>(_mm256_movemask_ps(_mm256_and_ps(inside, _mm256_castsi256_ps(later)))) & lanes;
+    if (found == 0) {
+        return 0;
+    }
+    const __m256i one = _mm256_set1_epi32(0x3F800000);
+    const __m256 length = _mm256_castsi256_ps(
+        _mm256_add_epi32(_mm256_srai_epi32(_mm256_sub_epi32(_mm256_castps_si256(lengthSqr), one), 1), one));
+    const __m256 longEnough = _mm256_cmp_ps(length, _mm256_set1_ps(1e-8f), _CMP_GT_OQ);
+    const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
+    const __m256 nx = _mm256_blendv_ps(dx, _mm256_mul_ps(dx, inverse), longEnough);
+    const __m256 ny = _mm256_blendv_ps(dy, _mm256_mul_ps(dy, inverse), longEnough);
+    _mm256_store_ps(out.directionX, nx);
+    _mm256_store_ps(out.directionY, ny);
+    _mm256_store_ps(out.distance, length);
+    _mm256_store_ps(out.q, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(length, _mm256_set1_ps(h))));
+    return found;
+}
+
+bool hasWideScan() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
 
 unsigned int lowestBit(unsigned int bits) {
     return static_cast<unsigned int>(__builtin_ctz(bits));
@@ -231,6 +276,11 @@ void Fluids::_accumulateDensities() {
     mPairBufferFull = false;
     // The lists may have changed since the last step, and the positions have.
     _unpackAllStrips();
+    // Walking every cell pays only where the particles stand close; a sparse fluid packs
+    // the strips its particles reach instead.
+    if (4 * getNumLiveParticlesTotal() >= mParticleGrid->getNumCells()) {
+        _packAllCells();
+    }
 
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -250,10 +300,73 @@ void Fluids::_unpackAllStrips() {
     if (++mPackStamp == 0) {
         for (PackedStrip& strip : mPackedStrips) {
             strip.stamp = 0;
+            strip.changed = 0;
         }
+        mCellsPackedStamp = 0;
         mPackStamp = 1;
     }
     mPackedFill = 0;
+}
+
+size_t Fluids::_packList(const std::vector<ParticleDescription>& list, size_t to) {
+    const Vector2* positions = mStepPositions.data();
+    for (const ParticleDescription& handle : list) {
+        VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
+        VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
+                       (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
+        const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
+        mPackedX[to] = positions[slot].x;
+        mPackedY[to] = positions[slot].y;
+        mPackedSlots[to] = slot;
+        mPackedHandles[to] = handle;
+        ++to;
+    }
+    return to;
+}
+
+void Fluids::_packAllCells() {
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
+    const unsigned int cells = static_cast<unsigned int>(mParticleGrid->getNumCells());
+    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    size_t to = mPackedFill;
+    unsigned int* begin = mPackedCellBegin.data();
+    for (unsigned int column = 0; column < columns; ++column) {
+        for (unsigned int cell = column; cell < cells; cell += columns) {
+            // Lists that hold some particle more than once may not fit; then every strip
+            // is packed on its own.
+            if (to + lists[cell].size() + SCAN_OVERREAD > mPackedSlots.size()) {
+                return;
+            }
+            *begin++ = static_cast<unsigned int>(to);
+            to = _packList(lists[cell], to);
+        }
+    }
+    *begin = static_cast<unsigned int>(to);
+    mPackedFill = to;
+    mCellsPackedStamp = mPackStamp;
+}
+
+const Fluids::PackedStrip& Fluids::_stripOfPackedCells(unsigned int cellIndex) {
+    PackedStrip& strip = mPackedStrips[cellIndex];
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
+    const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
+    const unsigned int row = cellIndex / columns;
+    const unsigned int first = row > 0 ? row - 1 : row;
+    const unsigned int last = row + 1 < rows ? row + 1 : row;
+    // The cells' runs in the pack, from the top cell of the strip on, and where the last ends.
+    const unsigned int* begin = &mPackedCellBegin[(cellIndex - row * columns) * rows + first];
+    strip.cells = last - first + 1;
+    for (unsigned int t = 0; t < 4; ++t) {
+        const unsigned int through = t < strip.cells ? t : strip.cells;
+        strip.start[t] = begin[through] - begin[0];
+    }
+    for (unsigned int t = 0; t < strip.cells; ++t) {
+        strip.cell[t] = cellIndex + t * columns - (row - first) * columns;
+    }
+    strip.begin = begin[0];
+    strip.count = strip.start[3];
+    strip.stamp = mPackStamp;
+    return strip;
 }
 
 const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
@@ -274,29 +387,20 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
     for (unsigned int t = strip.cells; t < 4; ++t) {
         strip.start[t] = static_cast<unsigned int>(count);
     }
-    // Three spare entries stay at the end for the scan's reads of four.
-    if (mPackedFill + count + 3 > mPackedSlots.size()) {
+    // Spare entries stay at the end for the scan's reads of several at once.
+    if (mPackedFill + count + SCAN_OVERREAD > mPackedSlots.size()) {
         _unpackAllStrips();
         // Only lists holding some particle more than once can be longer than the room.
-        if (count + 3 > mPackedSlots.size()) {
-            mPackedX.resize(count + 3);
-            mPackedY.resize(count + 3);
-            mPackedSlots.resize(count + 3);
+        if (count + SCAN_OVERREAD > mPackedSlots.size()) {
+            mPackedX.resize(count + SCAN_OVERREAD);
+            mPackedY.resize(count + SCAN_OVERREAD);
+            mPackedSlots.resize(count + SCAN_OVERREAD);
+            mPackedHandles.resize(count + SCAN_OVERREAD);
         }
     }
-    const Vector2* positions = mStepPositions.data();
     size_t to = mPackedFill;
     for (unsigned int t = 0; t < strip.cells; ++t) {
-        for (const ParticleDescription& handle : lists[strip.cell[t]]) {
-            VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
-            VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
-                           (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
-            const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
-            mPackedX[to] = positions[slot].x;
-            mPackedY[to] = positions[slot].y;
-            mPackedSlots[to] = slot;
-            ++to;
-        }
+        to = _packList(lists[strip.cell[t]], to);
     }
     strip.stamp = mPackStamp;
     strip.begin = static_cast<unsigned int>(mPackedFill);
@@ -321,9 +425,13 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const float kernelRadiusSqr = description.kernelRadiusSqr;
     const bool pairsWithOthers = fluidType != FT_Steam;
     const bool touchesItsOwn = FluidDescriptions[fluidType].collidesWithSelf;
+    const bool touchesAtKernelRadius = FluidDescriptions[fluidType].collidesAtKernelRadius;
     StepBody* bodies = mStepBodies.data();
     bool collided = false;
     Candidates values;
+#if defined(FLUIDS_WIDE_SCAN)
+    const bool wide = hasWideScan();
+#endif
     // The particle's own sums stay in registers: the same additions in the same order.
     float density = body.density;
     float nearDensity = body.nearDensity;
@@ -333,7 +441,6 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const int home = p.gridCell;
     const int columns = mParticleGrid->getXNumDiv();
     const int column = home % columns;
-    const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
     for (int side = -1; side <= 1; ++side) {
         if (column + side < 0 || column + side >= columns) {
             continue;
@@ -348,11 +455,21 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
         for (;;) {
             while (from < to) {
                 const size_t at = strip->begin + from;
-                unsigned int found =
-                    candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x, position.y,
-                               kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
+                unsigned int found;
                 const size_t block = from;
-                from += 4;
+#if defined(FLUIDS_WIDE_SCAN)
+                // Four or fewer left: the narrow test, inline, costs less.
+                if (wide && to - from > 4) {
+                    found = wideCandidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x,
+                                           position.y, kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
+                    from += 8;
+                } else
+#endif
+                {
+                    found = candidates(&mPackedX[at], &mPackedY[at], &mPackedSlots[at], to - from, position.x,
+                                       position.y, kernelRadiusSqr, static_cast<int>(selfSlot), mH, values);
+                    from += 4;
+                }
                 while (found != 0) {
                     const unsigned int lane = lowestBit(found);
                     found &= found - 1;
@@ -369,10 +486,7 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
                         body.nearDensity = nearDensity;
                         return false;
                     }
-                    const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
-                    const unsigned int cell = strip->cell[t];
-                    const size_t i = k - strip->start[t];
-                    const ParticleDescription other = lists[cell][i];
+                    const ParticleDescription other = mPackedHandles[strip->begin + k];
                     const int otherType = other.mFluidType;
                     // Steam pushes and drags only steam.
                     if (pairsWithOthers || otherType == FT_Steam) {
@@ -395,10 +509,23 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
                         nearDensity += q3;
                         bodies[slot].nearDensity += q3;
                     }
-                    if (otherType == fluidType && !touchesItsOwn) {
+                    const bool withItsOwn = otherType == fluidType;
+                    if (withItsOwn && !touchesItsOwn) {
+                        continue;
+                    }
+                    // Most neighbours are no contact; they are told apart before the cursor is set.
+                    if (!(r < mCollisionDistance || touchesAtKernelRadius ||
+                          FluidDescriptions[otherType].collidesAtKernelRadius)) {
+                        continue;
+                    }
+                    // After one recorded contact with another type, only same-type contacts count.
+                    if (collided && !withItsOwn) {
                         continue;
                     }
                     // A contact may boil particles out of this very list: the cursor moves with them.
+                    const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
+                    const unsigned int cell = strip->cell[t];
+                    const size_t i = k - strip->start[t];
                     body.density = density;
                     body.nearDensity = nearDensity;
                     mScan.cell = static_cast<int>(cell);
@@ -434,15 +561,7 @@ void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& 
                     const Vector2& direction, float distance, bool& collided) {
     const int type = self.mFluidType;
     const FluidDescription& selfTable = FluidDescriptions[type];
-    const FluidDescription& otherTable = FluidDescriptions[other.mFluidType];
     const bool withSelf = other.mFluidType == type && selfTable.collidesWithSelf;
-    if (!(distance < mCollisionDistance || selfTable.collidesAtKernelRadius || otherTable.collidesAtKernelRadius)) {
-        return;
-    }
-    // After one recorded contact with another type, only same-type contacts count.
-    if (collided && !withSelf) {
-        return;
-    }
 
     if (CollisionBehavior* behavior = mCollisionBehaviorTable[static_cast<size_t>(type * FT_Size + other.mFluidType)]) {
         FluidCollisionRecord record;

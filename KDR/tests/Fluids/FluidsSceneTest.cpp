@@ -130,3 +130,44 @@ TEST(FluidsSceneTest, TwoThousandParticlesRunSixHundredStepsClean) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TracedScene {
+    const char* name;
+    bool mixed;
+    int count;
+    // FNV-1a over the fingerprints of all 600 steps.
+    uint64_t expected;
+};
+
+// Faster layouts of the step must walk the same pairs in the same order: any change in
+// which pairs survive the cap, or in the order of a particle's additions, shows here.
+TEST(FluidsSceneTest, SeededScenesKeepTheirSixHundredStepTraces) {
+    const TracedScene scenes[] = {
+        {"settling 100", false, 100, 0x572bcbf032946d26ull},
+        {"settling 250", false, 250, 0xba25516182cf9078ull},
+        {"settling 500", false, 500, 0xb163552721fc5928ull},
+        {"settling 1000", false, 1000, 0xab746ce829177bull},
+        {"settling 1500", false, 1500, 0x43a86163b740c33eull},
+        {"settling 2000", false, 2000, 0x55498e151a5d6c38ull},
+        {"mixed 500", true, 500, 0xd437780aca33bd79ull},
+        {"mixed 1000", true, 1000, 0x43bd621facb55cf5ull},
+        {"mixed 2000", true, 2000, 0x9f1ce1486f029d0cull},
+    };
+    for (const TracedScene& traced : scenes) {
+        std::unique_ptr<Scene> scene =
+            traced.mixed ? FluidScenes::mixedFluids(traced.count, 7) : FluidScenes::settlingBlock(traced.count, 7);
+        uint64_t hash = 1469598103934665603ull;
+        for (int frame = 0; frame < 600; ++frame) {
+            scene->frame();
+            const uint64_t step = fingerprint(scene->fluids());
+            for (int byte = 0; byte < 8; ++byte) {
+                hash = (hash ^ ((step >> (8 * byte)) & 0xFFu)) * 1099511628211ull;
+            }
+        }
+        EXPECT_EQ(traced.expected, hash) << traced.name << ": 0x" << std::hex << hash << "ull";
+    }
+}
+
+}  // namespace
