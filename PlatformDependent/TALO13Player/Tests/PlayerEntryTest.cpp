@@ -40,10 +40,11 @@ public:
     }
 
     const TestSupport::TempDir& dir() const { return m_Dir; }
-    // The sample data: global managers and a small level.
-    void MakeDataFolder(const std::string& folder) {
+    // The sample data: global managers, a small level and the scripts' assemblies in "Managed/".
+    void MakeDataFolder(const std::string& folder, bool withAssemblies = true) {
         std::string copy = "mkdir -p '" + m_Dir.file(folder) + "' && cp '" SAMPLE_DATA_DIR "/mainData' '" SAMPLE_DATA_DIR
                            "/orvex default resources' '" + m_Dir.file(folder) + "/'";
+        if (withAssemblies) copy += " && cp -r '" SAMPLE_DATA_DIR "/Managed' '" + m_Dir.file(folder) + "/'";
         EXPECT_EQ(0, std::system(copy.c_str()));
     }
 
@@ -51,9 +52,11 @@ public:
     int Run(const std::string& arguments, const std::string& environment = "") {
         // Mesa's driver is unloaded when the display closes, and what it still holds is then
         // reported under no library's name; the sample level's own leaks are checked in process.
+        // The managed collector scans native stacks: frames moved to the heap would hide its
+        // references.
         std::string command = "cd '" + m_Dir.path() +
                               "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
-                              "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
+                              "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0:detect_stack_use_after_return=0\" " +
                               environment + " ./OrvexPlayer " + arguments + " > console.txt 2>&1";
         int status = std::system(command.c_str());
         m_Output = TestSupport::readFile(m_Dir.file("console.txt"));
@@ -143,6 +146,36 @@ TEST(PlayerEntry, WithADataFolderItRunsUntilTheExitMessageAndLogsBesideTheData) 
     EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n")) << log;
     EXPECT_NE(std::string::npos, log.find("----- Input Shutdown Called!")) << log;
     EXPECT_EQ(std::string::npos, player.output().find("Initialize engine version")) << player.output();
+}
+
+TEST(PlayerEntry, TheLevelsScriptWakesStartsAndUpdatesInTheRunningPlayer) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data");
+    EXPECT_EQ(0, player.Run("-nolog"));
+    const std::string& output = player.output();
+    std::string searched = "Mono path[0] = '" + player.dir().file("Data/Managed") + "'\n";
+    EXPECT_NE(std::string::npos, output.find(searched)) << output;
+    EXPECT_NE(std::string::npos, output.find("Data/Managed/Assembly-CSharp.dll into Orvex Child Domain")) << output;
+    size_t awake = output.find("SampleSpinner awake\n");
+    size_t started = output.find("SampleSpinner started\n");
+    size_t updating = output.find("SampleSpinner updating\n");
+    ASSERT_NE(std::string::npos, awake) << output;
+    ASSERT_NE(std::string::npos, started) << output;
+    ASSERT_NE(std::string::npos, updating) << output;
+    EXPECT_LT(awake, started);
+    EXPECT_LT(started, updating);
+    EXPECT_EQ(std::string::npos, output.find("could not be instantiated")) << output;
+    // Its update turns the cube through the transform's bindings without a managed exception.
+    EXPECT_EQ(std::string::npos, output.find("Exception")) << output;
+}
+
+TEST(PlayerEntry, DataWithoutAManagedFolderEndsTheProgramBeforeTheEngineStarts) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data", false);
+    EXPECT_EQ(1, player.Run("-nolog"));
+    EXPECT_NE(std::string::npos, player.output().find("Failed to init mono\n")) << player.output();
+    EXPECT_EQ(std::string::npos, player.output().find("Initialize engine version")) << player.output();
+    EXPECT_EQ(std::string::npos, player.output().find("Creating OpenGLES2.0 graphics device")) << player.output();
 }
 
 TEST(PlayerEntry, DataWithoutTheGlobalManagersEndsTheProgramBeforeTheDisplayOpens) {
