@@ -167,6 +167,14 @@ TEST(PlayerEntry, TheLevelsScriptWakesStartsAndUpdatesInTheRunningPlayer) {
     EXPECT_EQ(std::string::npos, output.find("could not be instantiated")) << output;
     // Its update turns the cube through the transform's bindings without a managed exception.
     EXPECT_EQ(std::string::npos, output.find("Exception")) << output;
+    // The first scene starts unpaused; the clean-up tells the quit once, before the runtime ends.
+    size_t unpaused = output.find("SampleSpinner paused: False\n");
+    EXPECT_NE(std::string::npos, unpaused) << output;
+    EXPECT_LT(unpaused, updating);
+    size_t quitting = output.find("SampleSpinner quitting\n");
+    ASSERT_NE(std::string::npos, quitting) << output;
+    EXPECT_LT(updating, quitting);
+    EXPECT_EQ(std::string::npos, output.find("SampleSpinner quitting", quitting + 1)) << output;
 }
 
 TEST(PlayerEntry, DataWithoutAManagedFolderEndsTheProgramBeforeTheEngineStarts) {

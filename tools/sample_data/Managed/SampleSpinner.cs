@@ -10,6 +10,11 @@ public class SampleSpinner : MonoBehaviour
 
     void Start() { System.Console.WriteLine("SampleSpinner started"); }
 
+    // The player's application messages, told on its console.
+    void OnApplicationPause(bool paused) { System.Console.WriteLine("SampleSpinner paused: " + paused); }
+
+    void OnApplicationQuit() { System.Console.WriteLine("SampleSpinner quitting"); }
+
     void Update()
     {
         if (!updated)
