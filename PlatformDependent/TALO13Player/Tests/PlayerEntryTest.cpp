@@ -2,8 +2,11 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
@@ -23,6 +26,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,33 @@ private:
 bool Exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+// What game objects' transforms heard of the application and level messages, in order.
+struct HeardMessage {
+    InstanceID receiver;
+    std::string message;
+    int type;
+    intptr_t value;
+    bool operator==(const HeardMessage& other) const {
+        return std::tie(receiver, message, type, value) ==
+               std::tie(other.receiver, other.message, other.type, other.value);
+    }
+};
+
+std::vector<HeardMessage>& Heard() {
+    static std::vector<HeardMessage> heard;
+    return heard;
+}
+
+template <const MessageIdentifier* Message>
+void HearMessage(Object* receiver, int, MessageData& data) {
+    Heard().push_back({receiver->GetInstanceID(), Message->name, data.type, data.data});
+}
+
+template <const MessageIdentifier* Message>
+void ListenOnTransforms() {
+    RegisterMessageCallback(Transform::GetClassIDStatic(), *Message, HearMessage<Message>, Message->parameterClassID);
 }
 
 }  // namespace
@@ -407,3 +438,38 @@ TEST(PlayerEntry, ThePlayersPauseReachesTheAudioManager) {
     DeleteObjectNow(audio);
 }
 
+
+// The player's application and level messages reach every active game object's components,
+// with the message's own parameter; inactive game objects hear nothing.
+TEST(PlayerEntry, TheApplicationAndLevelMessagesReachEveryActiveGameObject) {
+    StartObjectModel();
+    ListenOnTransforms<&kApplicationPause>();
+    ListenOnTransforms<&kApplicationFocus>();
+    ListenOnTransforms<&kApplicationQuit>();
+    ListenOnTransforms<&kLevelWasLoaded>();
+    InitializeMessageHandlers();
+    GameObject* active = CreateGameObject("Active", "Transform", nullptr);
+    GameObject* inactive = CreateGameObject("Inactive", "Transform", nullptr);
+    inactive->Deactivate(0);
+    const InstanceID listener = active->GetComponentAtIndex(0)->GetInstanceID();
+    Heard().clear();
+
+    PlayerEngineHooks& hooks = GetTALOPlayerEngineHooks();
+    hooks.SendApplicationPause(true);
+    hooks.BroadcastApplicationFocus(false);
+    hooks.SendLevelWasLoaded(3);
+    hooks.SendApplicationQuit();
+    const std::vector<HeardMessage> expected = {
+        {listener, "OnApplicationPause", MessageIdentifier::kBoolParameter, 1},
+        {listener, "OnApplicationFocus", MessageIdentifier::kBoolParameter, 0},
+        {listener, "OnLevelWasLoaded", MessageIdentifier::kIntParameter, 3},
+        {listener, "OnApplicationQuit", 0, 0},
+    };
+    EXPECT_EQ(expected.size(), Heard().size());
+    for (size_t i = 0; i < expected.size() && i < Heard().size(); ++i) {
+        EXPECT_TRUE(expected[i] == Heard()[i]) << i << ": " << Heard()[i].message << " " << Heard()[i].type << " "
+                                               << Heard()[i].value;
+    }
+    DestroyObjectWithChecks(active);
+    DestroyObjectWithChecks(inactive);
+}
