@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <tuple>
 #include <string>
@@ -206,6 +207,28 @@ TEST(PlayerEntry, TheLevelsScriptWakesStartsAndUpdatesInTheRunningPlayer) {
     ASSERT_NE(std::string::npos, quitting) << output;
     EXPECT_LT(updating, quitting);
     EXPECT_EQ(std::string::npos, output.find("SampleSpinner quitting", quitting + 1)) << output;
+}
+
+// The script turns the red cube: two later frames of the otherwise still level differ, and
+// without the game assembly (its script reported as not found, the player goes on) they are
+// the same picture.
+TEST(PlayerEntry, TheLevelsScriptVisiblyTurnsTheCube) {
+    for (bool withScripts : {true, false}) {
+        PlayerProgram player;
+        player.MakeDataFolder("Data");
+        if (!withScripts) {
+            ASSERT_EQ(0, std::remove(player.dir().file("Data/Managed/Assembly-CSharp.dll").c_str()));
+        }
+        player.dir().write("events.txt", "2 key 106 0\n60 system 3\n");
+        ASSERT_EQ(0, player.Run("-nolog", "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=25"));
+        std::string early = TestSupport::readFile(player.dir().file("frames/frame-000025.png"));
+        std::string late = TestSupport::readFile(player.dir().file("frames/frame-000050.png"));
+        ASSERT_FALSE(early.empty());
+        ASSERT_FALSE(late.empty());
+        EXPECT_EQ(withScripts, early != late) << player.output();
+        EXPECT_EQ(!withScripts, player.output().find("script file named 'SampleSpinner'") != std::string::npos)
+            << player.output();
+    }
 }
 
 TEST(PlayerEntry, DataWithoutAManagedFolderEndsTheProgramBeforeTheEngineStarts) {
