@@ -13,6 +13,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -28,6 +30,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -37,6 +40,8 @@
 #include "Runtime/Misc/PlayerLoopHooks.h"
 #include "Runtime/GUI/GUIManager.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/EngineVersion.h"
@@ -174,6 +179,21 @@ public:
     bool IsApplicationFocused() override { return !m_Screen || m_Screen->IsApplicationFocused(); }
     void ShutdownInput() override { GetTVInput().ShutdownTVInput(); }
 
+    // Scripts: the application's messages to every game object, the managed runtime's end.
+    void SendApplicationPause(bool paused) override { SendToEveryone(kApplicationPause, paused); }
+    void BroadcastApplicationFocus(bool focused) override { SendToEveryone(kApplicationFocus, focused); }
+    void SendApplicationQuit() override {
+        MessageData data;
+        SendMessageToAllGameObjects(kApplicationQuit, data);
+    }
+    void SendLevelWasLoaded(int levelIndex) override {
+        MessageData data;
+        data.type = MessageIdentifier::kIntParameter;
+        data.data = levelIndex;
+        SendMessageToAllGameObjects(kLevelWasLoaded, data);
+    }
+    void CleanupManagedRuntime() override { ::CleanupManagedRuntime(); }
+
     // The data's build and player settings, once the global managers are loaded.
     std::string GetBuildSettingsVersion() override {
         BuildSettings* build = GetBuildSettingsPtr();
@@ -218,6 +238,18 @@ public:
     int GetTargetFrameRate() override { return State().targetFrameRate; }
     void ReleaseUnusedRenderTextures(int) override { GetRenderBufferManager().GarbageCollect(); }
     void UpdatePreloading() override { GetPreloadManager().UpdateEachFrame(); }
+    void RunFixedBehaviours() override { GetFixedBehaviourManager().Update(); }
+    void RunBehaviours() override { GetBehaviourManager().Update(); }
+    void RunLateBehaviours() override { GetLateBehaviourManager().Update(); }
+    void RunUpdateManager() override { GetUpdateManager().Update(); }
+    // An engine assembly without the mouse-event dispatcher has no mouse messages to send:
+    // asking for it by name every frame would only repeat the missing-method report.
+    void SendMouseEvents() override {
+        MonoManager* scripting = GetMonoManagerPtr();
+        if (scripting && scripting->FindClass("SendMouseEvents", "OrvexEngine")) {
+            CallStaticMethodByName("SendMouseEvents", "DoSendMouseEvents", nullptr);
+        }
+    }
     void RunDelayedCalls(int stage) override {
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) calls->Update(stage);
     }
@@ -338,6 +370,13 @@ public:
     }
 
 private:
+    static void SendToEveryone(const MessageIdentifier& message, bool value) {
+        MessageData data;
+        data.type = MessageIdentifier::kBoolParameter;
+        data.data = value ? 1 : 0;
+        SendMessageToAllGameObjects(message, data);
+    }
+
     WindowHost m_Window;
     std::unique_ptr<ScreenManagerTALO> m_Screen;
     MovieHost m_MovieHost;
@@ -379,6 +418,23 @@ void SetUpLogging(int argc, char** argv, const std::string& dataFolder) {
     } else if (!state.noLog) {
         RedirectStdoutToLogFile(JoinPath(dataFolder, "output_log.txt"));
     }
+}
+
+// Objects read on the loading thread create their managed peers there, in the main
+// thread's domain.
+thread_local MonoThread* gLoadingThreadAttachment = nullptr;
+
+void InstallManagedLoadingThread() {
+    PreloadManagerServices services = PreloadManager::GetServices();
+    services.captureMainThreadDomain = []() -> void* { return mono_domain_get(); };
+    services.attachLoadingThread = [](void* domain) {
+        if (domain) gLoadingThreadAttachment = mono_thread_attach(static_cast<MonoDomain*>(domain));
+    };
+    services.detachLoadingThread = []() {
+        if (gLoadingThreadAttachment) mono_thread_detach(gLoadingThreadAttachment);
+        gLoadingThreadAttachment = nullptr;
+    };
+    PreloadManager::SetServices(services);
 }
 
 void RunFrameLoop(PlayerServices& services) {
@@ -593,6 +649,12 @@ int PlayerMain(int argc, char** argv) {
         return 1;
     }
     SetUpLogging(argc, argv, dataFolder);
+    const std::string managedFolder = JoinPath(dataFolder, "Managed");
+    if (!InitializeManagedRuntime({managedFolder}, managedFolder + "/", argc, const_cast<const char**>(argv))) {
+        ConsolePrintf("Failed to init mono\n");
+        return 1;
+    }
+    InstallManagedLoadingThread();
 
     // Game time counts from the TV layer's clock, as every other clock of the player does.
     TimeSources clock;

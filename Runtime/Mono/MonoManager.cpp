@@ -492,6 +492,11 @@ bool InitializeManagedRuntime(const std::vector<std::string>& assemblyPaths, con
         ErrorString("The managed runtime needs at least one assembly folder");
         return false;
     }
+    // Without its folder the runtime finds no core library and ends the process itself.
+    if (!IsDirectory(assemblyPaths[0])) {
+        ErrorString("The managed assembly folder '" + assemblyPaths[0] + "' does not exist");
+        return false;
+    }
     mono_set_dirs(assemblyPaths[0].c_str(), configurationFolder.c_str());
     std::string joined;
     for (const std::string& path : assemblyPaths) {
@@ -814,3 +819,5 @@ MonoMethod* FindParameterlessInstanceMethod(MonoClass* klass, const char* name) 
                std::strcmp(mono_method_get_name(method), name) == 0;
     });
 }
+
+IMPLEMENT_OBJECT_SERIALIZE(MonoManager)

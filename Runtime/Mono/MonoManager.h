@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ public:
 
     MonoManager(MemoryLabel label, ObjectCreationMode mode);
     ~MonoManager() override;
+    DECLARE_OBJECT_SERIALIZE()
 
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 116; }

@@ -2,8 +2,11 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
@@ -22,7 +25,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -40,10 +45,11 @@ public:
     }
 
     const TestSupport::TempDir& dir() const { return m_Dir; }
-    // The sample data: global managers and a small level.
-    void MakeDataFolder(const std::string& folder) {
+    // The sample data: global managers, a small level and the scripts' assemblies in "Managed/".
+    void MakeDataFolder(const std::string& folder, bool withAssemblies = true) {
         std::string copy = "mkdir -p '" + m_Dir.file(folder) + "' && cp '" SAMPLE_DATA_DIR "/mainData' '" SAMPLE_DATA_DIR
                            "/orvex default resources' '" + m_Dir.file(folder) + "/'";
+        if (withAssemblies) copy += " && cp -r '" SAMPLE_DATA_DIR "/Managed' '" + m_Dir.file(folder) + "/'";
         EXPECT_EQ(0, std::system(copy.c_str()));
     }
 
@@ -51,9 +57,11 @@ public:
     int Run(const std::string& arguments, const std::string& environment = "") {
         // Mesa's driver is unloaded when the display closes, and what it still holds is then
         // reported under no library's name; the sample level's own leaks are checked in process.
+        // The managed collector scans native stacks: frames moved to the heap would hide its
+        // references.
         std::string command = "cd '" + m_Dir.path() +
                               "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
-                              "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
+                              "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0:detect_stack_use_after_return=0\" " +
                               environment + " ./OrvexPlayer " + arguments + " > console.txt 2>&1";
         int status = std::system(command.c_str());
         m_Output = TestSupport::readFile(m_Dir.file("console.txt"));
@@ -70,6 +78,33 @@ private:
 bool Exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+// What game objects' transforms heard of the application and level messages, in order.
+struct HeardMessage {
+    InstanceID receiver;
+    std::string message;
+    int type;
+    intptr_t value;
+    bool operator==(const HeardMessage& other) const {
+        return std::tie(receiver, message, type, value) ==
+               std::tie(other.receiver, other.message, other.type, other.value);
+    }
+};
+
+std::vector<HeardMessage>& Heard() {
+    static std::vector<HeardMessage> heard;
+    return heard;
+}
+
+template <const MessageIdentifier* Message>
+void HearMessage(Object* receiver, int, MessageData& data) {
+    Heard().push_back({receiver->GetInstanceID(), Message->name, data.type, data.data});
+}
+
+template <const MessageIdentifier* Message>
+void ListenOnTransforms() {
+    RegisterMessageCallback(Transform::GetClassIDStatic(), *Message, HearMessage<Message>, Message->parameterClassID);
 }
 
 }  // namespace
@@ -143,6 +178,66 @@ TEST(PlayerEntry, WithADataFolderItRunsUntilTheExitMessageAndLogsBesideTheData) 
     EXPECT_NE(std::string::npos, log.find("[Orvex] Got KORA_MSG_TERMINATE, shutting down...\n")) << log;
     EXPECT_NE(std::string::npos, log.find("----- Input Shutdown Called!")) << log;
     EXPECT_EQ(std::string::npos, player.output().find("Initialize engine version")) << player.output();
+}
+
+TEST(PlayerEntry, TheLevelsScriptWakesStartsAndUpdatesInTheRunningPlayer) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data");
+    EXPECT_EQ(0, player.Run("-nolog"));
+    const std::string& output = player.output();
+    std::string searched = "Mono path[0] = '" + player.dir().file("Data/Managed") + "'\n";
+    EXPECT_NE(std::string::npos, output.find(searched)) << output;
+    EXPECT_NE(std::string::npos, output.find("Data/Managed/Assembly-CSharp.dll into Orvex Child Domain")) << output;
+    size_t awake = output.find("SampleSpinner awake\n");
+    size_t started = output.find("SampleSpinner started\n");
+    size_t updating = output.find("SampleSpinner updating\n");
+    ASSERT_NE(std::string::npos, awake) << output;
+    ASSERT_NE(std::string::npos, started) << output;
+    ASSERT_NE(std::string::npos, updating) << output;
+    EXPECT_LT(awake, started);
+    EXPECT_LT(started, updating);
+    EXPECT_EQ(std::string::npos, output.find("could not be instantiated")) << output;
+    // Its update turns the cube through the transform's bindings without a managed exception.
+    EXPECT_EQ(std::string::npos, output.find("Exception")) << output;
+    // The first scene starts unpaused; the clean-up tells the quit once, before the runtime ends.
+    size_t unpaused = output.find("SampleSpinner paused: False\n");
+    EXPECT_NE(std::string::npos, unpaused) << output;
+    EXPECT_LT(unpaused, updating);
+    size_t quitting = output.find("SampleSpinner quitting\n");
+    ASSERT_NE(std::string::npos, quitting) << output;
+    EXPECT_LT(updating, quitting);
+    EXPECT_EQ(std::string::npos, output.find("SampleSpinner quitting", quitting + 1)) << output;
+}
+
+// The script turns the red cube: two later frames of the otherwise still level differ, and
+// without the game assembly (its script reported as not found, the player goes on) they are
+// the same picture.
+TEST(PlayerEntry, TheLevelsScriptVisiblyTurnsTheCube) {
+    for (bool withScripts : {true, false}) {
+        PlayerProgram player;
+        player.MakeDataFolder("Data");
+        if (!withScripts) {
+            ASSERT_EQ(0, std::remove(player.dir().file("Data/Managed/Assembly-CSharp.dll").c_str()));
+        }
+        player.dir().write("events.txt", "2 key 106 0\n60 system 3\n");
+        ASSERT_EQ(0, player.Run("-nolog", "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=25"));
+        std::string early = TestSupport::readFile(player.dir().file("frames/frame-000025.png"));
+        std::string late = TestSupport::readFile(player.dir().file("frames/frame-000050.png"));
+        ASSERT_FALSE(early.empty());
+        ASSERT_FALSE(late.empty());
+        EXPECT_EQ(withScripts, early != late) << player.output();
+        EXPECT_EQ(!withScripts, player.output().find("script file named 'SampleSpinner'") != std::string::npos)
+            << player.output();
+    }
+}
+
+TEST(PlayerEntry, DataWithoutAManagedFolderEndsTheProgramBeforeTheEngineStarts) {
+    PlayerProgram player;
+    player.MakeDataFolder("Data", false);
+    EXPECT_EQ(1, player.Run("-nolog"));
+    EXPECT_NE(std::string::npos, player.output().find("Failed to init mono\n")) << player.output();
+    EXPECT_EQ(std::string::npos, player.output().find("Initialize engine version")) << player.output();
+    EXPECT_EQ(std::string::npos, player.output().find("Creating OpenGLES2.0 graphics device")) << player.output();
 }
 
 TEST(PlayerEntry, DataWithoutTheGlobalManagersEndsTheProgramBeforeTheDisplayOpens) {
@@ -366,3 +461,38 @@ TEST(PlayerEntry, ThePlayersPauseReachesTheAudioManager) {
     DeleteObjectNow(audio);
 }
 
+
+// The player's application and level messages reach every active game object's components,
+// with the message's own parameter; inactive game objects hear nothing.
+TEST(PlayerEntry, TheApplicationAndLevelMessagesReachEveryActiveGameObject) {
+    StartObjectModel();
+    ListenOnTransforms<&kApplicationPause>();
+    ListenOnTransforms<&kApplicationFocus>();
+    ListenOnTransforms<&kApplicationQuit>();
+    ListenOnTransforms<&kLevelWasLoaded>();
+    InitializeMessageHandlers();
+    GameObject* active = CreateGameObject("Active", "Transform", nullptr);
+    GameObject* inactive = CreateGameObject("Inactive", "Transform", nullptr);
+    inactive->Deactivate(0);
+    const InstanceID listener = active->GetComponentAtIndex(0)->GetInstanceID();
+    Heard().clear();
+
+    PlayerEngineHooks& hooks = GetTALOPlayerEngineHooks();
+    hooks.SendApplicationPause(true);
+    hooks.BroadcastApplicationFocus(false);
+    hooks.SendLevelWasLoaded(3);
+    hooks.SendApplicationQuit();
+    const std::vector<HeardMessage> expected = {
+        {listener, "OnApplicationPause", MessageIdentifier::kBoolParameter, 1},
+        {listener, "OnApplicationFocus", MessageIdentifier::kBoolParameter, 0},
+        {listener, "OnLevelWasLoaded", MessageIdentifier::kIntParameter, 3},
+        {listener, "OnApplicationQuit", 0, 0},
+    };
+    EXPECT_EQ(expected.size(), Heard().size());
+    for (size_t i = 0; i < expected.size() && i < Heard().size(); ++i) {
+        EXPECT_TRUE(expected[i] == Heard()[i]) << i << ": " << Heard()[i].message << " " << Heard()[i].type << " "
+                                               << Heard()[i].value;
+    }
+    DestroyObjectWithChecks(active);
+    DestroyObjectWithChecks(inactive);
+}

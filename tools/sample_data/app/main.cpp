@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+    // Writing data plays nothing: script components are stored without their instances.
+    SetPlayerRunning(false);
     RegisterAllClasses();
     Object::RunClassRegistration();
     InitializeMessageIdentifiers();

@@ -18,6 +18,9 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
@@ -41,7 +44,8 @@ T& ComponentOf(GameObject& gameObject) {
 
 // The global managers the player reads from "mainData"; the other slots get new managers.
 const int kStoredManagerSlots[] = {kPlayerSettings, kInputManager, kTagManager,   kAudioManager, kRenderManager,
-                                   kTimeManager,    kPhysicsManager, kBuildSettings, kQualitySettings};
+                                   kTimeManager,    kPhysicsManager, kBuildSettings, kQualitySettings,
+                                   kMonoManager};
 
 // Everything made for the file, in the order it is written, with its path id.
 class SampleScene {
@@ -74,6 +78,8 @@ public:
         transform.SetLocalEulerAngles(angles);
         return gameObject;
     }
+
+    int32_t NextSceneID() { return m_NextSceneID++; }
 
     bool Write(const std::string& path) const {
         // Files list their objects in path-id order.
@@ -127,6 +133,11 @@ void AddGlobalManagers(SampleScene& scene) {
         Object* manager = Object::CreateByClassID(table.classIDs[slot], 0, kMemBaseObject, kCreateObjectDefault);
         manager->Reset();
         if (slot == kBuildSettings) static_cast<BuildSettings*>(manager)->SetLevels({"Assets/Sample.orvex"});
+        // The engine assembly, no editor assembly, the sample's scripts; all in "Managed/".
+        if (slot == kMonoManager) {
+            static_cast<MonoManager*>(manager)->SetAssemblyNames(
+                {"OrvexEngine.dll", "", kSampleScriptAssembly});
+        }
         if (slot == kPlayerSettings) {
             // The names give the preferences file its name and the caches their folder.
             static_cast<PlayerSettings*>(manager)->SetCompanyName(kSampleCompanyName);
@@ -144,12 +155,13 @@ Material* AddLitMaterial(SampleScene& scene, Shader* shader, const char* name, c
     return material;
 }
 
-void AddRenderer(SampleScene& scene, const char* name, Mesh* mesh, Material* material, const Vector3f& position,
-                 const Vector3f& angles, const Vector3f& scale) {
+GameObject* AddRenderer(SampleScene& scene, const char* name, Mesh* mesh, Material* material,
+                        const Vector3f& position, const Vector3f& angles, const Vector3f& scale) {
     GameObject* gameObject = scene.AddGameObject(name, position, angles, "MeshFilter", "MeshRenderer");
     ComponentOf<Transform>(*gameObject).SetLocalScale(scale);
     ComponentOf<MeshFilter>(*gameObject).SetSharedMesh(PPtr<Mesh>(mesh));
     ComponentOf<MeshRenderer>(*gameObject).SetMaterial(PPtr<Material>(material), 0);
+    return gameObject;
 }
 
 }  // namespace
@@ -175,6 +187,9 @@ bool WriteSampleData(const std::string& folder, std::string& error) {
     Material* red = AddLitMaterial(scene, lit, "Red", ColorRGBAFloat(0.85f, 0.2f, 0.15f), assetID++);
     Material* blue = AddLitMaterial(scene, lit, "Blue", ColorRGBAFloat(0.2f, 0.35f, 0.9f), assetID++);
     Material* white = AddLitMaterial(scene, lit, "White", ColorRGBAFloat(0.95f, 0.95f, 0.95f), assetID++);
+    MonoScript* spinner = scene.Add(CreateObjectAtRuntime<MonoScript>(), assetID++);
+    spinner->InitWithNames("", kSampleSpinnerClass, "", kSampleScriptAssembly, false);
+    spinner->SetName(kSampleSpinnerClass);
     Mesh* plane = scene.Add(MakePlaneMesh(10.0f), assetID++);
     Mesh* cube = scene.Add(MakeCubeMesh(), assetID++);
     Mesh* sphere = scene.Add(MakeSphereMesh(24, 16), assetID++);
@@ -210,7 +225,8 @@ bool WriteSampleData(const std::string& folder, std::string& error) {
 
     const Vector3f none(0, 0, 0);
     AddRenderer(scene, "Ground", plane, ground, none, none, Vector3f(1, 1, 1));
-    AddRenderer(scene, "Red Cube", cube, red, Vector3f(-2, 0.5f, 0), Vector3f(0, 30, 0), Vector3f(1, 1, 1));
+    GameObject* redCube =
+        AddRenderer(scene, "Red Cube", cube, red, Vector3f(-2, 0.5f, 0), Vector3f(0, 30, 0), Vector3f(1, 1, 1));
     AddRenderer(scene, "Blue Cube", cube, blue, Vector3f(2, 0.75f, 1), Vector3f(0, -20, 0), Vector3f(1.5f, 1.5f, 1.5f));
     AddRenderer(scene, "Sphere", sphere, white, Vector3f(0, 1, -1), none, Vector3f(2, 2, 2));
 
@@ -218,6 +234,15 @@ bool WriteSampleData(const std::string& folder, std::string& error) {
     source.SetClip(tone);
     source.SetLoop(true);
     source.SetPlayOnAwake(true);
+
+    // The red cube turns through its script.
+    std::string attachError;
+    Component* spinning = ProduceAndAttachComponent(*redCube, MonoBehaviour::GetClassIDStatic(), spinner, &attachError);
+    if (spinning == nullptr) {
+        error = "cannot give the red cube its script: " + attachError;
+        return false;
+    }
+    scene.Add(spinning, scene.NextSceneID());
 
     const std::string path = JoinPath(folder, "mainData");
     if (!scene.Write(path)) {

@@ -22,7 +22,12 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 #include <TestSupport/CapturedOutput.h>
 #include <gtest/gtest.h>
@@ -121,6 +126,25 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     AudioSource& tone = *LiveObjects<AudioSource>()[0];
     EXPECT_TRUE(tone.GetLoop());
     EXPECT_TRUE(tone.IsPlaying());
+
+    // The red cube's script names its class in the game assembly; the managed-runtime manager
+    // lists that assembly beside the engine's, both in "Managed/".
+    MonoManager* scripting = GetMonoManagerPtr();
+    ASSERT_NE(nullptr, scripting);
+    ASSERT_EQ(3, scripting->GetAssemblyCount());
+    EXPECT_EQ(JoinPath("Managed", kSampleScriptAssembly), scripting->GetAssemblyPath(MonoManager::kFirstGameAssembly));
+    for (int index : {int(MonoManager::kEngineAssembly), int(MonoManager::kFirstGameAssembly)}) {
+        EXPECT_TRUE(IsRegularFile(JoinPath(SAMPLE_DATA_DIR, scripting->GetAssemblyPath(index)))) << index;
+    }
+    EXPECT_TRUE(IsRegularFile(JoinPath(SAMPLE_DATA_DIR, "Managed/mscorlib.dll")));
+    ASSERT_EQ(1u, LiveObjects<MonoBehaviour>().size());
+    MonoBehaviour& spinner = *LiveObjects<MonoBehaviour>()[0];
+    EXPECT_EQ(std::string("Red Cube"), spinner.GetGameObjectPtr()->GetName());
+    MonoScript* script = spinner.GetScriptPtr();
+    ASSERT_NE(nullptr, script);
+    EXPECT_EQ(kSampleSpinnerClass, script->GetScriptClassName());
+    EXPECT_EQ("", script->GetNameSpace());
+    EXPECT_EQ(kSampleScriptAssembly, script->GetAssemblyName());
 
     {
         TestSupport::CapturedOutput output;

@@ -10,6 +10,10 @@ enum SampleDataPathID {
     kSampleFirstSceneObjectID = 1000,
 };
 
+// The sample's script: a class of the game assembly in "Managed/", without a namespace.
+const char* const kSampleScriptAssembly = "Assembly-CSharp.dll";
+const char* const kSampleSpinnerClass = "SampleSpinner";
+
 // The sample tone: a looping sine stored as a 16-bit mono WAV clip.
 const int kSampleToneFrequency = 44100;
 const float kSampleTonePitch = 440.0f;
@@ -24,6 +28,7 @@ const char* const kSampleProductName = "Orvex Sample";
 // tags, audio, render, time, physics and quality) followed by the first level: render settings
 // with a sky material, a camera with an audio listener, a directional and a point light, a
 // plane, two cubes and a sphere with lit materials, and a game object whose audio source plays
-// the looping tone on awake. Needs the object model started and a graphics device (the null one
+// the looping tone on awake. The managed-runtime manager names the engine assembly and the
+// game assembly, whose script turns the red cube. Needs the object model started and a graphics device (the null one
 // serves) for the shaders. False with the reason in `error`.
 bool WriteSampleData(const std::string& folder, std::string& error);
