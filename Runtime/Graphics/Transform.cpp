@@ -564,6 +564,17 @@ void Transform::SendMessageToHierarchy(const MessageIdentifier& message, Message
     }
 }
 
+namespace {
+
+// Walks that run while a loaded hierarchy is not yet repaired (the wake of a transform its game
+// object forgot) only descend to children that name the father as theirs.
+Transform* AttachedChild(Transform& father, int index) {
+    Transform* child = father.GetChild(index);
+    return child && child != &father && child->GetParent() == &father ? child : nullptr;
+}
+
+}  // namespace
+
 void Transform::SendTransformChanged(int mask) {
     m_HasCachedTransformMatrix = false;
     GameObject* gameObject = GetGameObjectPtr();
@@ -574,7 +585,7 @@ void Transform::SendTransformChanged(int mask) {
         gameObject->SendMessage(kTransformChanged, data);
     }
     for (int i = 0; i < GetChildCount(); ++i) {
-        if (Transform* child = GetChild(i)) {
+        if (Transform* child = AttachedChild(*this, i)) {
             child->SendTransformChanged(mask | kPositionChanged);
         }
     }
@@ -583,7 +594,7 @@ void Transform::SendTransformChanged(int mask) {
 void Transform::InvalidateMatrixCache() {
     m_HasCachedTransformMatrix = false;
     for (int i = 0; i < GetChildCount(); ++i) {
-        if (Transform* child = GetChild(i)) {
+        if (Transform* child = AttachedChild(*this, i)) {
             child->InvalidateMatrixCache();
         }
     }
@@ -658,7 +669,6 @@ void Transform::RemoveBrokenChildren() {
 }
 
 void Transform::CheckConsistency() {
-    Component::CheckConsistency();
     float* values[] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
                        &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
                        &m_LocalScale.y,    &m_LocalScale.z};
@@ -684,6 +694,8 @@ void Transform::CheckConsistency() {
         father->m_Children.push_back(entry);
     }
     RemoveBrokenChildren();
+    // Last: giving the game object back its transform wakes it, which walks the children.
+    Component::CheckConsistency();
 }
 
 Transform* FindActiveTransformByPath(const char* path) {

@@ -329,3 +329,33 @@ TEST_F(TransformTest, ConsistencyCheckAppendsToAFatherThatForgotIt) {
     ASSERT_EQ(1, parent.GetChildCount());
     EXPECT_EQ(&child, parent.GetChild(0));
 }
+
+// A transform its game object forgot is woken by the check that gives it back, so a child
+// list that leads back into itself must be repaired or skipped before that wake walks it.
+TEST_F(TransformTest, ConsistencyCheckOfAForgottenTransformSurvivesChildListsThatLoop) {
+    struct Case {
+        const char* name;
+        bool parentIsItself;  // else its child lists itself
+    };
+    const Case cases[] = {{"own parent and own child", true}, {"child listing itself", false}};
+    for (const Case& entry : cases) {
+        Transform& transform = Make(entry.name);
+        Transform& child = Make("Child", &transform);
+        CachedObjectRef<Transform> self;
+        Transform& looping = entry.parentIsItself ? transform : child;
+        self.SetObject(&looping);
+        looping.GetChildrenInternal().push_back(self);
+        if (entry.parentIsItself) transform.SetParentInternal(&transform);
+        GameObject::Container& components = transform.GetGameObject().GetComponentContainer();
+        components.erase(components.begin() + transform.GetGameObject().GetComponentIndex(&transform));
+
+        transform.CheckConsistency();
+        child.CheckConsistency();
+
+        EXPECT_EQ(nullptr, transform.GetParent()) << entry.name;
+        ASSERT_EQ(1, transform.GetChildCount()) << entry.name;
+        EXPECT_EQ(&child, transform.GetChild(0)) << entry.name;
+        EXPECT_EQ(0, child.GetChildCount()) << entry.name;
+        EXPECT_NE(-1, transform.GetGameObject().GetComponentIndex(&transform)) << entry.name;
+    }
+}
