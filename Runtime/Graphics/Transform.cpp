@@ -620,6 +620,16 @@ bool IsOnParentCycle(Transform* transform) {
     }
 }
 
+bool HasAnotherTransform(GameObject& gameObject, const Transform* transform) {
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        if (component && component != transform && component->IsDerivedFrom(Transform::GetClassIDStatic())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Transform::HasChildEntry(const Transform* child) {
@@ -680,6 +690,23 @@ void Transform::CheckConsistency() {
     m_LocalRotation = NormalizeSafeQuaternion(m_LocalRotation);
     RecalculateScaleKind();
 
+    // Destruction unlinks only a game object's first transform, so a second one that names
+    // it is cut loose with its children instead, as a transform without a game object.
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && gameObject->GetComponentIndex(this) == -1 && HasAnotherTransform(*gameObject, this)) {
+        ErrorStringObject("CheckConsistency: GameObject already has a Transform. Removing this one from it.",
+                          gameObject);
+        RemoveFromParent();
+        m_Father.SetObject(nullptr);
+        for (size_t i = 0; i < m_Children.size(); ++i) {
+            Transform* child = m_Children[i].Resolve();
+            if (child && child->GetParent() == this) {
+                child->m_Father.SetObject(nullptr);
+            }
+        }
+        m_Children.clear();
+        SetGameObjectInternal(nullptr);
+    }
     if (GetParent() && IsOnParentCycle(this)) {
         // Every walk up the chain would run for ever.
         ErrorStringObject("CheckConsistency: Transform is its own ancestor. Detaching it from its parent.", this);
