@@ -620,10 +620,16 @@ bool IsOnParentCycle(Transform* transform) {
     }
 }
 
-bool HasAnotherTransform(GameObject& gameObject, const Transform* transform) {
+// Whether another transform of the game object comes before this one in its list (or is there
+// without it).
+bool HasEarlierTransform(GameObject& gameObject, const Transform* transform) {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         Component* component = gameObject.GetComponentAtIndex(i);
-        if (component && component != transform && component->IsDerivedFrom(Transform::GetClassIDStatic())) {
+        if (component == transform) {
+            return false;
+        }
+        if (component && component->IsDerivedFrom(Transform::GetClassIDStatic()) &&
+            component->GetGameObjectPtr() == &gameObject) {
             return true;
         }
     }
@@ -690,12 +696,16 @@ void Transform::CheckConsistency() {
     m_LocalRotation = NormalizeSafeQuaternion(m_LocalRotation);
     RecalculateScaleKind();
 
-    // Destruction unlinks only a game object's first transform, so a second one that names
-    // it is cut loose with its children instead, as a transform without a game object.
+    // Walks and destruction take a game object's first transform for its only one, so a
+    // second one is cut loose with its children instead, as a transform without a game object.
     GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject && gameObject->GetComponentIndex(this) == -1 && HasAnotherTransform(*gameObject, this)) {
+    if (gameObject && HasEarlierTransform(*gameObject, this)) {
         ErrorStringObject("CheckConsistency: GameObject already has a Transform. Removing this one from it.",
                           gameObject);
+        const int index = gameObject->GetComponentIndex(this);
+        if (index != -1) {
+            gameObject->RemoveComponentAtIndex(index);
+        }
         RemoveFromParent();
         m_Father.SetObject(nullptr);
         for (size_t i = 0; i < m_Children.size(); ++i) {

@@ -360,37 +360,45 @@ TEST_F(TransformTest, ConsistencyCheckOfAForgottenTransformSurvivesChildListsTha
     }
 }
 
-// Destroying a game object unlinks only its first transform; a second one left in a father's
-// children would be deleted under it.
-TEST_F(TransformTest, ConsistencyCheckCutsLooseASecondTransformNamingAGameObject) {
-    Transform& own = Make("Owner");
-    GameObject& owner = own.GetGameObject();
-    Transform& father = Make("Father");
-    Transform& grandchild = Make("Grandchild");
-    Transform* stray = static_cast<Transform*>(
-        Object::CreateByClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    stray->Reset();
-    stray->SetGameObjectInternal(&owner);
-    stray->SetParentInternal(&father);
-    CachedObjectRef<Transform> entry;
-    entry.SetObject(stray);
-    father.GetChildrenInternal().push_back(entry);
-    grandchild.SetParentInternal(stray);
-    entry.SetObject(&grandchild);
-    stray->GetChildrenInternal().push_back(entry);
+// Walks and destruction take a game object's first transform for its only one; a second one
+// left in a father's children is deleted under it, or leads a walk back to the first.
+TEST_F(TransformTest, ConsistencyCheckCutsLooseASecondTransformOfAGameObject) {
+    for (bool listed : {false, true}) {
+        Transform& own = Make("Owner");
+        GameObject& owner = own.GetGameObject();
+        Transform& father = Make("Father");
+        Transform& grandchild = Make("Grandchild");
+        Transform* stray = static_cast<Transform*>(
+            Object::CreateByClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        stray->Reset();
+        stray->SetGameObjectInternal(&owner);
+        stray->SetParentInternal(&father);
+        CachedObjectRef<Transform> entry;
+        entry.SetObject(stray);
+        father.GetChildrenInternal().push_back(entry);
+        grandchild.SetParentInternal(stray);
+        entry.SetObject(&grandchild);
+        stray->GetChildrenInternal().push_back(entry);
+        if (listed) {
+            GameObject::ComponentPair pair;
+            pair.first = Transform::GetClassIDStatic();
+            pair.second.SetObject(stray);
+            owner.GetComponentContainer().push_back(pair);
+        }
 
-    ReportRecorder reports;
-    stray->CheckConsistency();
+        ReportRecorder reports;
+        stray->CheckConsistency();
 
-    EXPECT_EQ(1, owner.CountComponentsDerivedFrom(Transform::GetClassIDStatic()));
-    EXPECT_EQ(&own, owner.FindComponentDerivedFrom(Transform::GetClassIDStatic()));
-    EXPECT_EQ(nullptr, stray->GetGameObjectPtr());
-    EXPECT_EQ(nullptr, stray->GetParent());
-    EXPECT_EQ(0, stray->GetChildCount());
-    EXPECT_EQ(0, father.GetChildCount());
-    EXPECT_EQ(nullptr, grandchild.GetParent());
-    EXPECT_NE(reports.messages().end(),
-              std::find(reports.messages().begin(), reports.messages().end(),
-                        "CheckConsistency: GameObject already has a Transform. Removing this one from it."));
-    DeleteObjectNow(stray);
+        EXPECT_EQ(1, owner.CountComponentsDerivedFrom(Transform::GetClassIDStatic())) << listed;
+        EXPECT_EQ(&own, owner.FindComponentDerivedFrom(Transform::GetClassIDStatic())) << listed;
+        EXPECT_EQ(nullptr, stray->GetGameObjectPtr()) << listed;
+        EXPECT_EQ(nullptr, stray->GetParent()) << listed;
+        EXPECT_EQ(0, stray->GetChildCount()) << listed;
+        EXPECT_EQ(0, father.GetChildCount()) << listed;
+        EXPECT_EQ(nullptr, grandchild.GetParent()) << listed;
+        EXPECT_NE(reports.messages().end(),
+                  std::find(reports.messages().begin(), reports.messages().end(),
+                            "CheckConsistency: GameObject already has a Transform. Removing this one from it."));
+        DeleteObjectNow(stray);
+    }
 }
