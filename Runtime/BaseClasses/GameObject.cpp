@@ -332,6 +332,38 @@ void GameObject::RemoveUnloadableComponents() {
     }
 }
 
+namespace {
+
+// A transform taken out of its hierarchy: its father forgets it and its children become roots.
+void CutLooseFromHierarchy(Transform& transform) {
+    transform.RemoveFromParent();
+    transform.SetParentInternal(nullptr);
+    for (int i = 0; i < transform.GetChildCount(); ++i) {
+        Transform* child = transform.GetChild(i);
+        if (child && child->GetParent() == &transform) {
+            child->SetParentInternal(nullptr);
+        }
+    }
+    transform.GetChildrenInternal().clear();
+}
+
+// Whether the entry is a transform listed after another one.
+bool IsSecondTransform(GameObject::Container& components, size_t index) {
+    Component* component = components[index].second.Resolve();
+    if (!component->IsDerivedFrom(Transform::GetClassIDStatic())) {
+        return false;
+    }
+    for (size_t j = 0; j < index; ++j) {
+        Component* earlier = components[j].second.Resolve();
+        if (earlier && earlier->IsDerivedFrom(Transform::GetClassIDStatic())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void GameObject::RepairComponentLinks() {
     for (size_t i = 0; i < m_Component.size();) {
         Component* component = m_Component[i].second.Resolve();
@@ -357,7 +389,13 @@ void GameObject::RepairComponentLinks() {
             continue;
         }
         GameObject* owner = component->GetGameObjectPtr();
-        if (owner == this) {
+        if (owner == this && IsSecondTransform(m_Component, i)) {
+            // Walks and destruction take the first transform for the only one.
+            ErrorStringObject("Component (Transform) is a second Transform on the game object. Removing it!", this);
+            CutLooseFromHierarchy(*static_cast<Transform*>(component));
+            component->SetGameObjectInternal(nullptr);
+            m_Component.erase(m_Component.begin() + i);
+        } else if (owner == this) {
             ++i;
         } else if (!owner) {
             component->SetGameObjectInternal(this);
