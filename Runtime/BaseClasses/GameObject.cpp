@@ -293,7 +293,9 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
         if (!handler.HasMessageCallback(classID, message.messageID)) {
             continue;
         }
-        if (Component* component = GetComponentAtIndex(i)) {
+        // Until the load check has repaired the list, a stored class id may name another class.
+        Component* component = GetComponentAtIndex(i);
+        if (component && component->GetClassID() == classID) {
             handler.HandleMessage(component, classID, message.messageID, data);
         }
     }
@@ -312,7 +314,8 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message) {
             continue;
         }
         Component* component = GetComponentAtIndex(i);
-        if (component && handler.WillHandleMessage(component, classID, message.messageID)) {
+        if (component && component->GetClassID() == classID &&
+            handler.WillHandleMessage(component, classID, message.messageID)) {
             return true;
         }
     }

@@ -463,3 +463,22 @@ TEST_F(GameObjectTest, ASecondTransformIsRemovedAndCutLooseFromItsHierarchy) {
     Destroy(father);
     Destroy(child);
 }
+
+// Repairs made before the game object's own check send messages over a list whose stored
+// class ids come from the file: a mislabelled entry must not reach another class's callback.
+TEST_F(GameObjectTest, MessagesSkipAnEntryWhoseStoredClassIsNotTheComponents) {
+    GameObject* object = MakeGameObject("Mislabelled", false);
+    GameObject::ComponentPair entry;
+    entry.first = kListeningClassID;
+    entry.second.SetObject(&TransformOf(*object));
+    object->GetComponentContainer().push_back(entry);
+    SceneMessages().clear();
+    MessageData data;
+    data.type = MessageIdentifier::kIntParameter;
+    data.data = 1;
+    object->SendMessage(kLayersChanged, data);
+    EXPECT_TRUE(SceneMessages().empty());
+    EXPECT_FALSE(object->WillHandleMessage(kLayersChanged));
+    object->GetComponentContainer().pop_back();
+    Destroy(object);
+}
