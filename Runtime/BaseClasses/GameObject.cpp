@@ -293,7 +293,9 @@ void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data
         if (!handler.HasMessageCallback(classID, message.messageID)) {
             continue;
         }
-        if (Component* component = GetComponentAtIndex(i)) {
+        // Until the load check has repaired the list, a stored class id may name another class.
+        Component* component = GetComponentAtIndex(i);
+        if (component && component->GetClassID() == classID) {
             handler.HandleMessage(component, classID, message.messageID, data);
         }
     }
@@ -312,7 +314,8 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message) {
             continue;
         }
         Component* component = GetComponentAtIndex(i);
-        if (component && handler.WillHandleMessage(component, classID, message.messageID)) {
+        if (component && component->GetClassID() == classID &&
+            handler.WillHandleMessage(component, classID, message.messageID)) {
             return true;
         }
     }
@@ -331,6 +334,38 @@ void GameObject::RemoveUnloadableComponents() {
         m_Component.erase(m_Component.begin() + i);
     }
 }
+
+namespace {
+
+// A transform taken out of its hierarchy: its father forgets it and its children become roots.
+void CutLooseFromHierarchy(Transform& transform) {
+    transform.RemoveFromParent();
+    transform.SetParentInternal(nullptr);
+    for (int i = 0; i < transform.GetChildCount(); ++i) {
+        Transform* child = transform.GetChild(i);
+        if (child && child->GetParent() == &transform) {
+            child->SetParentInternal(nullptr);
+        }
+    }
+    transform.GetChildrenInternal().clear();
+}
+
+// Whether the entry is a transform listed after another one.
+bool IsSecondTransform(GameObject::Container& components, size_t index) {
+    Component* component = components[index].second.Resolve();
+    if (!component->IsDerivedFrom(Transform::GetClassIDStatic())) {
+        return false;
+    }
+    for (size_t j = 0; j < index; ++j) {
+        Component* earlier = components[j].second.Resolve();
+        if (earlier && earlier->IsDerivedFrom(Transform::GetClassIDStatic())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 void GameObject::RepairComponentLinks() {
     for (size_t i = 0; i < m_Component.size();) {
@@ -357,7 +392,13 @@ void GameObject::RepairComponentLinks() {
             continue;
         }
         GameObject* owner = component->GetGameObjectPtr();
-        if (owner == this) {
+        if (owner == this && IsSecondTransform(m_Component, i)) {
+            // Walks and destruction take the first transform for the only one.
+            ErrorStringObject("Component (Transform) is a second Transform on the game object. Removing it!", this);
+            CutLooseFromHierarchy(*static_cast<Transform*>(component));
+            component->SetGameObjectInternal(nullptr);
+            m_Component.erase(m_Component.begin() + i);
+        } else if (owner == this) {
             ++i;
         } else if (!owner) {
             component->SetGameObjectInternal(this);

@@ -7,6 +7,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,8 +53,17 @@ void Joint::InitializeClass() { BrokenJointMessage::SetDetachJointFunction(Detac
 
 void Joint::WakeAfterLoad(int mode) {
     Component::WakeAfterLoad(mode);
-    if (IsActive()) Create();
-    else ReleaseKitJoint();
+    if (!IsActive()) {
+        ReleaseKitJoint();
+        return;
+    }
+    // Only the load check's repair of broken data wakes a joint before its game object has a
+    // transform; the frames are taken from it.
+    if (!GetTransformPtr()) {
+        ErrorStringObject("Joint: the game object has no Transform. No physics joint is made for it.", this);
+        return;
+    }
+    Create();
 }
 
 void Joint::CheckConsistency() {
@@ -83,7 +93,7 @@ void Joint::Deactivate(int mode) {
 void Joint::SetConnectedBody(PPtr<Rigidbody> body) {
     m_ConnectedBody = body;
     // Also for the same body: the kit joint is reloaded, or made again when it went unbound.
-    if (IsActive()) Create();
+    if (IsActive() && GetTransformPtr()) Create();
 }
 
 void Joint::SetBreakForce(float force) {

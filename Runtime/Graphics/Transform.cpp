@@ -564,6 +564,17 @@ void Transform::SendMessageToHierarchy(const MessageIdentifier& message, Message
     }
 }
 
+namespace {
+
+// Walks that run while a loaded hierarchy is not yet repaired (the wake of a transform its game
+// object forgot) only descend to children that name the father as theirs.
+Transform* AttachedChild(Transform& father, int index) {
+    Transform* child = father.GetChild(index);
+    return child && child != &father && child->GetParent() == &father ? child : nullptr;
+}
+
+}  // namespace
+
 void Transform::SendTransformChanged(int mask) {
     m_HasCachedTransformMatrix = false;
     GameObject* gameObject = GetGameObjectPtr();
@@ -574,7 +585,7 @@ void Transform::SendTransformChanged(int mask) {
         gameObject->SendMessage(kTransformChanged, data);
     }
     for (int i = 0; i < GetChildCount(); ++i) {
-        if (Transform* child = GetChild(i)) {
+        if (Transform* child = AttachedChild(*this, i)) {
             child->SendTransformChanged(mask | kPositionChanged);
         }
     }
@@ -583,7 +594,7 @@ void Transform::SendTransformChanged(int mask) {
 void Transform::InvalidateMatrixCache() {
     m_HasCachedTransformMatrix = false;
     for (int i = 0; i < GetChildCount(); ++i) {
-        if (Transform* child = GetChild(i)) {
+        if (Transform* child = AttachedChild(*this, i)) {
             child->InvalidateMatrixCache();
         }
     }
@@ -607,6 +618,22 @@ bool IsOnParentCycle(Transform* transform) {
         slow = slow->GetParent();
         if (slow == fast) return false;
     }
+}
+
+// Whether another transform of the game object comes before this one in its list (or is there
+// without it).
+bool HasEarlierTransform(GameObject& gameObject, const Transform* transform) {
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        if (component == transform) {
+            return false;
+        }
+        if (component && component->IsDerivedFrom(Transform::GetClassIDStatic()) &&
+            component->GetGameObjectPtr() == &gameObject) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -658,7 +685,6 @@ void Transform::RemoveBrokenChildren() {
 }
 
 void Transform::CheckConsistency() {
-    Component::CheckConsistency();
     float* values[] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
                        &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
                        &m_LocalScale.y,    &m_LocalScale.z};
@@ -670,6 +696,27 @@ void Transform::CheckConsistency() {
     m_LocalRotation = NormalizeSafeQuaternion(m_LocalRotation);
     RecalculateScaleKind();
 
+    // Walks and destruction take a game object's first transform for its only one, so a
+    // second one is cut loose with its children instead, as a transform without a game object.
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && HasEarlierTransform(*gameObject, this)) {
+        ErrorStringObject("CheckConsistency: GameObject already has a Transform. Removing this one from it.",
+                          gameObject);
+        const int index = gameObject->GetComponentIndex(this);
+        if (index != -1) {
+            gameObject->RemoveComponentAtIndex(index);
+        }
+        RemoveFromParent();
+        m_Father.SetObject(nullptr);
+        for (size_t i = 0; i < m_Children.size(); ++i) {
+            Transform* child = m_Children[i].Resolve();
+            if (child && child->GetParent() == this) {
+                child->m_Father.SetObject(nullptr);
+            }
+        }
+        m_Children.clear();
+        SetGameObjectInternal(nullptr);
+    }
     if (GetParent() && IsOnParentCycle(this)) {
         // Every walk up the chain would run for ever.
         ErrorStringObject("CheckConsistency: Transform is its own ancestor. Detaching it from its parent.", this);
@@ -684,6 +731,8 @@ void Transform::CheckConsistency() {
         father->m_Children.push_back(entry);
     }
     RemoveBrokenChildren();
+    // Last: giving the game object back its transform wakes it, which walks the children.
+    Component::CheckConsistency();
 }
 
 Transform* FindActiveTransformByPath(const char* path) {

@@ -121,6 +121,37 @@ TEST(AudioKitSound, DataThatNoDecoderReadsIsRefused) {
     EXPECT_EQ(FMOD_ERR_FILE_NOTFOUND, kit.system->createSound("/nonexistent/kit.wav", FMOD_DEFAULT, nullptr, &sound));
 }
 
+// libsndfile keeps the Vorbis state of a stream whose headers it gives up on; the leak
+// checker at exit sees it if such a stream reaches libsndfile.
+TEST(AudioKitSound, OggVorbisWithoutAllItsHeadersIsRefusedAsSampleAndStream) {
+    const std::string whole = SineFile(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 4000);
+    const size_t secondPage = whole.find("OggS", 4);
+    ASSERT_NE(std::string::npos, secondPage);
+    std::string otherSerial = whole;
+    otherSerial[secondPage + 14] ^= 0x5a;  // the serial number of the header page after the first
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"identification page only", whole.substr(0, secondPage)},
+        {"header page cut short", whole.substr(0, secondPage + 40)},
+        {"header page of another stream", otherSerial},
+    };
+    for (const Case& c : cases) {
+        for (FMOD_MODE streamed : {FMOD_MODE(0), FMOD_MODE(FMOD_CREATESTREAM)}) {
+            PulledSystem kit;
+            FMOD_CREATESOUNDEXINFO info = {};
+            info.cbsize = sizeof(info);
+            info.length = static_cast<unsigned int>(c.bytes.size());
+            FMOD::Sound* sound = nullptr;
+            EXPECT_EQ(FMOD_ERR_FORMAT, kit.system->createSound(c.bytes.data(), FMOD_OPENMEMORY | streamed, &info, &sound))
+                << c.name << " " << streamed;
+            EXPECT_EQ(nullptr, sound) << c.name;
+        }
+    }
+}
+
 TEST(AudioKitSound, LockShowsTheSamplesInTheirFormatWrapsAtTheEndAndUnlockWritesBack) {
     PulledSystem kit;
     const int16_t pcm[8] = {100, -100, 200, -200, 300, -300, 400, -400};

@@ -1,5 +1,7 @@
 #include "SndfileDecoder.h"
 
+#include "VorbisHeaderCheck.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -85,12 +87,19 @@ bool Readable(const SF_INFO& info) {
            info.frames < kMaximumFrames / info.channels;
 }
 
+SNDFILE* OpenMemoryFile(MemoryFile& file, SF_VIRTUAL_IO& io, SF_INFO& info) {
+    if (HasBrokenVorbisHeaders(file.data, static_cast<size_t>(file.size))) {
+        return nullptr;
+    }
+    return sf_open_virtual(&io, SFM_READ, &info, &file);
+}
+
 class ContainerStream : public StreamDecoder {
 public:
     explicit ContainerStream(std::vector<unsigned char>& bytes) {
         m_Bytes.swap(bytes);
         m_File = {m_Bytes.data(), static_cast<sf_count_t>(m_Bytes.size()), 0};
-        m_Sound = sf_open_virtual(&m_IO, SFM_READ, &m_Info, &m_File);
+        m_Sound = OpenMemoryFile(m_File, m_IO, m_Info);
         if (m_Sound != nullptr && !Readable(m_Info)) {
             sf_close(m_Sound);
             m_Sound = nullptr;
@@ -148,7 +157,7 @@ bool DecodeContainer(const unsigned char* data, size_t size, DecodedSound& out) 
     MemoryFile file = {data, static_cast<sf_count_t>(size), 0};
     SF_VIRTUAL_IO io = {FileLength, FileSeek, FileRead, FileWrite, FileTell};
     SF_INFO info = {};
-    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
+    SNDFILE* sound = OpenMemoryFile(file, io, info);
     if (sound == nullptr) {
         return false;
     }

@@ -421,3 +421,64 @@ TEST_F(GameObjectTest, ComponentsOfAnotherGameObjectAndBrokenLinksAreRepaired) {
     Destroy(owner);
     Destroy(thief);
 }
+
+// Walks and destruction take the first transform for the only one: a second one would lead a
+// walk from the first back to its own game object, or be left in its father's children.
+TEST_F(GameObjectTest, ASecondTransformIsRemovedAndCutLooseFromItsHierarchy) {
+    GameObject* owner = MakeGameObject("Owner", false);
+    GameObject* father = MakeGameObject("Father", false);
+    GameObject* child = MakeGameObject("Child", false);
+    Transform& fatherTransform = TransformOf(*father);
+    Transform& childTransform = TransformOf(*child);
+    Transform* second = static_cast<Transform*>(
+        Object::CreateByClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    second->Reset();
+    second->SetGameObjectInternal(owner);
+    second->SetParentInternal(&fatherTransform);
+    CachedObjectRef<Transform> entry;
+    entry.SetObject(second);
+    fatherTransform.GetChildrenInternal().push_back(entry);
+    childTransform.SetParentInternal(second);
+    entry.SetObject(&childTransform);
+    second->GetChildrenInternal().push_back(entry);
+    GameObject::ComponentPair listed;
+    listed.first = Transform::GetClassIDStatic();
+    listed.second.SetObject(second);
+    owner->GetComponentContainer().push_back(listed);
+
+    ReportRecorder reports;
+    owner->CheckConsistency();
+
+    EXPECT_EQ((std::vector<std::string>{"Transform"}), ComponentClassNames(*owner));
+    EXPECT_NE(second, owner->FindComponentDerivedFrom(Transform::GetClassIDStatic()));
+    EXPECT_TRUE(Contains(reports.messages(),
+                         "Component (Transform) is a second Transform on the game object. Removing it!"));
+    EXPECT_EQ(nullptr, second->GetGameObjectPtr());
+    EXPECT_EQ(nullptr, second->GetParent());
+    EXPECT_EQ(0, second->GetChildCount());
+    EXPECT_EQ(0, fatherTransform.GetChildCount());
+    EXPECT_EQ(nullptr, childTransform.GetParent());
+    DeleteObjectNow(second);
+    Destroy(owner);
+    Destroy(father);
+    Destroy(child);
+}
+
+// Repairs made before the game object's own check send messages over a list whose stored
+// class ids come from the file: a mislabelled entry must not reach another class's callback.
+TEST_F(GameObjectTest, MessagesSkipAnEntryWhoseStoredClassIsNotTheComponents) {
+    GameObject* object = MakeGameObject("Mislabelled", false);
+    GameObject::ComponentPair entry;
+    entry.first = kListeningClassID;
+    entry.second.SetObject(&TransformOf(*object));
+    object->GetComponentContainer().push_back(entry);
+    SceneMessages().clear();
+    MessageData data;
+    data.type = MessageIdentifier::kIntParameter;
+    data.data = 1;
+    object->SendMessage(kLayersChanged, data);
+    EXPECT_TRUE(SceneMessages().empty());
+    EXPECT_FALSE(object->WillHandleMessage(kLayersChanged));
+    object->GetComponentContainer().pop_back();
+    Destroy(object);
+}

@@ -2,6 +2,7 @@
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/Tests/JointTestSupport.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -139,6 +140,27 @@ TEST_F(JointTest, AConnectedBodyOnTheOwnObjectIsClearedByTheConsistencyCheck) {
     hinge.SetConnectedBody(&BodyOf(hinge.GetGameObject()));
     hinge.CheckConsistency();
     EXPECT_EQ(hinge.GetConnectedBody().GetInstanceID(), 0);
+}
+
+// The load check gives a game object its stray joint back, and so wakes it, before the game
+// object's own check has given it a transform.
+TEST_F(JointTest, AJointWokenOnAGameObjectWithoutATransformMakesNoKitJoint) {
+    GameObject& object = MakeObject("no transform");
+    Transform& transform = TransformOf(object);
+    GameObject::Container& components = object.GetComponentContainer();
+    components.erase(components.begin() + object.GetComponentIndex(&transform));
+    FixedJoint* joint = static_cast<FixedJoint*>(
+        Object::CreateByClassID(FixedJoint::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    joint->Reset();
+    joint->SetGameObjectInternal(&object);
+    ReportRecorder reports;
+    joint->CheckConsistency();
+    EXPECT_EQ(joint->GetKitJoint(), nullptr);
+    EXPECT_EQ(RecordedPhysics().Count("NxScene::createJoint"), 0u);
+    EXPECT_NE(std::find(reports.messages().begin(), reports.messages().end(),
+                        "Joint: the game object has no Transform. No physics joint is made for it."),
+              reports.messages().end());
+    object.AddComponentInternal(&transform);
 }
 
 TEST_F(JointTest, AKitBreakReportDetachesTheJointForTheManager) {

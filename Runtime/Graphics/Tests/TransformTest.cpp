@@ -329,3 +329,76 @@ TEST_F(TransformTest, ConsistencyCheckAppendsToAFatherThatForgotIt) {
     ASSERT_EQ(1, parent.GetChildCount());
     EXPECT_EQ(&child, parent.GetChild(0));
 }
+
+// A transform its game object forgot is woken by the check that gives it back, so a child
+// list that leads back into itself must be repaired or skipped before that wake walks it.
+TEST_F(TransformTest, ConsistencyCheckOfAForgottenTransformSurvivesChildListsThatLoop) {
+    struct Case {
+        const char* name;
+        bool parentIsItself;  // else its child lists itself
+    };
+    const Case cases[] = {{"own parent and own child", true}, {"child listing itself", false}};
+    for (const Case& entry : cases) {
+        Transform& transform = Make(entry.name);
+        Transform& child = Make("Child", &transform);
+        CachedObjectRef<Transform> self;
+        Transform& looping = entry.parentIsItself ? transform : child;
+        self.SetObject(&looping);
+        looping.GetChildrenInternal().push_back(self);
+        if (entry.parentIsItself) transform.SetParentInternal(&transform);
+        GameObject::Container& components = transform.GetGameObject().GetComponentContainer();
+        components.erase(components.begin() + transform.GetGameObject().GetComponentIndex(&transform));
+
+        transform.CheckConsistency();
+        child.CheckConsistency();
+
+        EXPECT_EQ(nullptr, transform.GetParent()) << entry.name;
+        ASSERT_EQ(1, transform.GetChildCount()) << entry.name;
+        EXPECT_EQ(&child, transform.GetChild(0)) << entry.name;
+        EXPECT_EQ(0, child.GetChildCount()) << entry.name;
+        EXPECT_NE(-1, transform.GetGameObject().GetComponentIndex(&transform)) << entry.name;
+    }
+}
+
+// Walks and destruction take a game object's first transform for its only one; a second one
+// left in a father's children is deleted under it, or leads a walk back to the first.
+TEST_F(TransformTest, ConsistencyCheckCutsLooseASecondTransformOfAGameObject) {
+    for (bool listed : {false, true}) {
+        Transform& own = Make("Owner");
+        GameObject& owner = own.GetGameObject();
+        Transform& father = Make("Father");
+        Transform& grandchild = Make("Grandchild");
+        Transform* stray = static_cast<Transform*>(
+            Object::CreateByClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        stray->Reset();
+        stray->SetGameObjectInternal(&owner);
+        stray->SetParentInternal(&father);
+        CachedObjectRef<Transform> entry;
+        entry.SetObject(stray);
+        father.GetChildrenInternal().push_back(entry);
+        grandchild.SetParentInternal(stray);
+        entry.SetObject(&grandchild);
+        stray->GetChildrenInternal().push_back(entry);
+        if (listed) {
+            GameObject::ComponentPair pair;
+            pair.first = Transform::GetClassIDStatic();
+            pair.second.SetObject(stray);
+            owner.GetComponentContainer().push_back(pair);
+        }
+
+        ReportRecorder reports;
+        stray->CheckConsistency();
+
+        EXPECT_EQ(1, owner.CountComponentsDerivedFrom(Transform::GetClassIDStatic())) << listed;
+        EXPECT_EQ(&own, owner.FindComponentDerivedFrom(Transform::GetClassIDStatic())) << listed;
+        EXPECT_EQ(nullptr, stray->GetGameObjectPtr()) << listed;
+        EXPECT_EQ(nullptr, stray->GetParent()) << listed;
+        EXPECT_EQ(0, stray->GetChildCount()) << listed;
+        EXPECT_EQ(0, father.GetChildCount()) << listed;
+        EXPECT_EQ(nullptr, grandchild.GetParent()) << listed;
+        EXPECT_NE(reports.messages().end(),
+                  std::find(reports.messages().begin(), reports.messages().end(),
+                            "CheckConsistency: GameObject already has a Transform. Removing this one from it."));
+        DeleteObjectNow(stray);
+    }
+}
