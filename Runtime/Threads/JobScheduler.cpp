@@ -51,6 +51,19 @@ bool SpinUntil(Condition condition) {
 
 }  // namespace
 
+void JobScheduler::JobListLock::Lock() {
+    int spins = 0;
+    while (m_Held.exchange(true, std::memory_order_acquire)) {
+        while (m_Held.load(std::memory_order_relaxed)) {
+            CpuRelax();
+            // A holder that lost its core gets it back sooner.
+            if (++spins % 64 == 0) {
+                sched_yield();
+            }
+        }
+    }
+}
+
 JobScheduler::JobScheduler(int workerCount)
     : m_WorkerCount(workerCount),
       m_Workers(nullptr),
@@ -95,7 +108,7 @@ JobScheduler::~JobScheduler() {
 
 JobScheduler::JobGroupID JobScheduler::CreateJobGroup(int priority) {
     {
-        Mutex::AutoLock lock(m_JobMutex);
+        JobListLock::AutoLock lock(m_JobMutex);
         for (int index = 0; index < kGroupCount; ++index) {
             if (m_Groups[index].free) {
                 m_Groups[index].priority = static_cast<int16_t>(priority);
@@ -122,7 +135,7 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     }
     m_Groups[group].unfinished.fetch_add(1, std::memory_order_relaxed);
     {
-        Mutex::AutoLock lock(m_JobMutex);
+        JobListLock::AutoLock lock(m_JobMutex);
         Job* job = NewJob();
         job->function = function;
         job->userData = userData;
@@ -184,7 +197,7 @@ JobScheduler::Job* JobScheduler::GetNextJob(Job* finished) {
     if (!reserved && !finished) {
         return nullptr;
     }
-    Mutex::AutoLock lock(m_JobMutex);
+    JobListLock::AutoLock lock(m_JobMutex);
     if (finished) {
         m_FreeJobs.PushBack(*finished);
     }
@@ -288,7 +301,7 @@ void JobScheduler::WaitForGroup(JobGroupID groupID) {
         m_JobMutex.Unlock();
         WaitUntilFinished(group);
     }
-    Mutex::AutoLock lock(m_JobMutex);
+    JobListLock::AutoLock lock(m_JobMutex);
     group.free = true;
 }
 

@@ -95,7 +95,27 @@ private:
     List m_FreeJobs;
     // Guards every group's pending list, free flag and priority, the id counter and the
     // free records.
-    Mutex m_JobMutex;
+    // Guards the job lists for a few list operations at a time: waiters spin, yielding now
+    // and then, instead of sleeping in the kernel for each job.
+    class JobListLock {
+    public:
+        void Lock();
+        void Unlock() { m_Held.store(false, std::memory_order_release); }
+        class AutoLock {
+        public:
+            explicit AutoLock(JobListLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+            ~AutoLock() { m_Lock.Unlock(); }
+            AutoLock(const AutoLock&) = delete;
+            AutoLock& operator=(const AutoLock&) = delete;
+
+        private:
+            JobListLock& m_Lock;
+        };
+
+    private:
+        std::atomic<bool> m_Held{false};
+    };
+    JobListLock m_JobMutex;
     // Idle workers sleep here.
     Semaphore m_JobSemaphore;
 };
