@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/Tests/AudioTestData.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -21,22 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> ConstantPcm16(int frames, int channels, int16_t value) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(frames * channels) * 2);
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-        bytes[i] = static_cast<uint8_t>(value & 0xFF);
-        bytes[i + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-    }
-    return bytes;
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& text) {
-    for (const std::string& line : lines) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 class AudioSourceTest : public ::testing::Test {
 protected:
@@ -123,7 +108,7 @@ TEST_F(AudioSourceTest, PlayOnADisabledSourceWarnsAndStillPlays) {
     source.SetEnabled(false);
     ReportRecorder reports;
     source.Play(0);
-    EXPECT_TRUE(Contains(reports.messages(), "Can not play a disabled audio source"));
+    EXPECT_TRUE(AnyLineContains(reports.messages(), "Can not play a disabled audio source"));
     Manager().Update();
     ASSERT_NE(nullptr, source.GetMainChannel());
     EXPECT_FALSE(ChannelPaused(source.GetMainChannel()));
@@ -135,7 +120,7 @@ TEST_F(AudioSourceTest, PlayWithoutAClipOrScriptFilterWarnsWithTheGameObjectsNam
     source.Play(0);
     EXPECT_EQ(nullptr, source.GetMainChannel());
     EXPECT_FALSE(source.IsPlaying());
-    EXPECT_TRUE(Contains(reports.messages(),
+    EXPECT_TRUE(AnyLineContains(reports.messages(),
                          "Only custom filters can be played. Please add a custom filter or an audioclip to the "
                          "audiosource (silent)."));
 }

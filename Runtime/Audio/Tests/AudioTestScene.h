@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Tests/AudioTestData.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
 #include "Runtime/Input/TimeManager.h"
@@ -114,10 +115,7 @@ protected:
     }
 
     static bool Contains(const std::vector<std::string>& lines, const std::string& text) {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
+        return AnyLineContains(lines, text);
     }
 
     std::unique_ptr<ScopedGlobalManager<AudioManager> > manager;

@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbFilter.h"
 #include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/Tests/AudioTestData.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
@@ -28,22 +29,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> ConstantPcm16(int frames, int channels, int16_t value) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(frames * channels) * 2);
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-        bytes[i] = static_cast<uint8_t>(value & 0xFF);
-        bytes[i + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-    }
-    return bytes;
-}
-
-bool Heard(const std::vector<std::string>& lines, const std::string& text) {
-    for (const std::string& line : lines) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 // The frames of a 16-bit WAV file as the kit writes it: its rate and its interleaved samples.
 struct WavContents {
@@ -190,7 +175,7 @@ TEST_F(AudioBindingTest, TheOutputRateRestartsTheSoundSystemOnlyWhenItChanges) {
     TypedReports reports;
     int refused = 100;
     Script("SetOutputSampleRate", {&refused});
-    EXPECT_TRUE(Heard(reports.lines(), "0 100Hz is an invalid output samplerate for this platform"));
+    EXPECT_TRUE(AnyLineContains(reports.lines(), "0 100Hz is an invalid output samplerate for this platform"));
     EXPECT_EQ(inits + 2, AudioKitTesting::SystemInitCount());
     EXPECT_EQ(22050, IntResult("OutputSampleRate"));
     EXPECT_NE(nullptr, Manager().GetMasterGroup());
@@ -235,7 +220,7 @@ TEST_F(AudioBindingTest, DSPBufferSizeChangesRestartTheSystemAndAFailureIsReport
     TypedReports reports;
     int badLength = 1, badCount = 1;
     Script("SetDSPBufferSize", {&badLength, &badCount});
-    EXPECT_TRUE(Heard(reports.lines(), "0 DSP ringbuffer of 1 samples (x 1) is invalid for this platform"));
+    EXPECT_TRUE(AnyLineContains(reports.lines(), "0 DSP ringbuffer of 1 samples (x 1) is invalid for this platform"));
     EXPECT_EQ(inits + 2, AudioKitTesting::SystemInitCount());
     EXPECT_EQ("512x2", ScriptText("DSPBufferSize"));
 }
@@ -255,7 +240,7 @@ TEST_F(AudioBindingTest, AFailedBufferSizeReadReportsTheKitsTextAndReadsZero) {
         AudioKitTesting::FailCall("System::getDSPBufferSize", c.result);
         TypedReports reports;
         EXPECT_EQ("0x0", ScriptText("DSPBufferSize")) << c.result;
-        EXPECT_TRUE(Heard(reports.lines(), std::string("0 ") + c.text)) << c.result;
+        EXPECT_TRUE(AnyLineContains(reports.lines(), std::string("0 ") + c.text)) << c.result;
     }
 }
 
@@ -305,7 +290,7 @@ TEST_F(AudioBindingTest, TheObsoleteVolumePropertiesOnlyReportAndNeedNoSource) {
         TypedReports reports;
         ManagedOutcome outcome = Script(c.script, {wrapper});
         EXPECT_FALSE(outcome.raised) << c.script << ": " << outcome.Exception();
-        EXPECT_TRUE(Heard(reports.lines(), std::string("0 ") + c.text)) << c.script;
+        EXPECT_TRUE(AnyLineContains(reports.lines(), std::string("0 ") + c.text)) << c.script;
         if (outcome.result != nullptr) {
             EXPECT_EQ(0.0f, *static_cast<float*>(mono_object_unbox(outcome.result))) << c.script;
         }
@@ -421,7 +406,7 @@ TEST_F(AudioBindingTest, AScriptMadeClipWithoutSamplesChannelsOrFrequencyIsRepor
         TypedReports reports;
         MonoObject* clip = MadeClip("bad", c.samples, c.channels, c.frequency, false);
         ASSERT_NE(nullptr, clip);
-        EXPECT_TRUE(Heard(reports.lines(), "0 An audio clip needs samples, channels and a frequency above 0"))
+        EXPECT_TRUE(AnyLineContains(reports.lines(), "0 An audio clip needs samples, channels and a frequency above 0"))
             << c.samples;
         EXPECT_EQ(" 0 0 0 0 True", ScriptText("DescribeClip", {clip})) << c.samples;
         // Nothing to read from, and no frame count made of no channels.
@@ -442,7 +427,7 @@ TEST_F(AudioBindingTest, ClipDataIsWrittenAndReadInFramesOfTheArray) {
     TypedReports reports;
     int one = 1;
     Script("ReadInto", {Wrapper(clip), &one});
-    EXPECT_TRUE(Heard(reports.lines(), "2 Array can not hold the number of samples (2)"));
+    EXPECT_TRUE(AnyLineContains(reports.lines(), "2 Array can not hold the number of samples (2)"));
 }
 
 TEST_F(AudioBindingTest, AStreamedClipRefusesItsData) {
@@ -452,8 +437,8 @@ TEST_F(AudioBindingTest, AStreamedClipRefusesItsData) {
     int offset = 0;
     TypedReports reports;
     Script("WriteAndRead", {clip, values, &offset});
-    EXPECT_TRUE(Heard(reports.lines(), "0 Cannot set data on streamed sample"));
-    EXPECT_TRUE(Heard(reports.lines(), "0 Cannot get data from streamed sample"));
+    EXPECT_TRUE(AnyLineContains(reports.lines(), "0 Cannot set data on streamed sample"));
+    EXPECT_TRUE(AnyLineContains(reports.lines(), "0 Cannot get data from streamed sample"));
 }
 
 TEST_F(AudioBindingTest, TheListenersVolumePauseAndDataActOnTheManager) {

@@ -2,6 +2,7 @@
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingHelpers.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
+#include "Runtime/ExportGenerated/Tests/FixedScreenHost.h"
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-class FixedScreenHost : public ScreenManagerTALOHost {
-public:
-    int GetWindowWidth() override { return 1280; }
-    int GetWindowHeight() override { return 720; }
-    void SetWindowRect(int, int, int, int) override {}
-    void UpdateScreenStatistics(int, int) override {}
-    void ClearAndPresentBlack() override {}
-    void ClearStereoAlternativeLayout() override {}
-};
 
 // The TV screen manager, with the requests that reach it at its update written down.
 class RecordingScreen : public ScreenManagerTALO {

@@ -2,20 +2,11 @@
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
+#include "Runtime/ExportGenerated/Tests/FixedScreenHost.h"
 
 #include <koraopenapi/KoraJournal.h>
 
 namespace {
-
-class QuietScreenHost : public ScreenManagerTALOHost {
-public:
-    int GetWindowWidth() override { return 1280; }
-    int GetWindowHeight() override { return 720; }
-    void SetWindowRect(int, int, int, int) override {}
-    void UpdateScreenStatistics(int, int) override {}
-    void ClearAndPresentBlack() override {}
-    void ClearStereoAlternativeLayout() override {}
-};
 
 class Stereo3dBindingTest : public BindingTest {
 protected:
@@ -51,7 +42,7 @@ protected:
         return calls;
     }
 
-    QuietScreenHost host;
+    FixedScreenHost host;
     ScreenManagerTALO screen{host};
 };
 
