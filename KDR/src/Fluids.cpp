@@ -111,6 +111,20 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     mPackedY.assign(packedRoom, 0.0f);
     mPackedSlots.assign(packedRoom, 0);
     mPackedHandles.assign(packedRoom, ParticleDescription());
+    mPackedCell.assign(packedRoom, 0u);
+    // Room for as many pairs as a settled fluid has, with the spare entries of the last
+    // wide block; a fuller step is walked particle by particle.
+    const size_t slots = static_cast<size_t>(capacity) * FT_Size;
+    const size_t pairRoom = slots * FOUND_PAIRS_PER_PARTICLE + 8;
+    mFoundPairs.sorted.assign(pairRoom, FoundPair());
+    for (std::vector<unsigned int>* field : {&mFoundPairs.self, &mFoundPairs.other}) {
+        field->assign(pairRoom, 0u);
+    }
+    for (std::vector<float>* field : {&mFoundPairs.x, &mFoundPairs.y, &mFoundPairs.distance, &mFoundPairs.q}) {
+        field->assign(pairRoom, 0.0f);
+    }
+    mFoundPairs.slotEnd.assign(slots + 1, 0u);
+    mFoundPairs.seen.assign(slots, 0u);
     // The room of every cell list, taken once: a cell that holds a particle holds room of
     // the smallest class, and only a cell holding more handles than the class below has
     // room for holds room of a larger one. So no cell list asks the heap while no list

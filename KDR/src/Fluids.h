@@ -62,6 +62,32 @@ struct FluidPair {
     Vorlane::Vector2 direction;
 };
 
+// Every pair of a step, found cell by cell in the pack of all cells before the density
+// pass walks them: for each, the step slot of its first particle, the pack entry of the
+// other, the offset between them (then the direction), the distance and q; and the pairs
+// by first particle, each particle's in the order its own scan would meet them.
+struct FoundPair {
+    unsigned int other;
+    float x;
+    float y;
+    float distance;
+    float q;
+};
+struct FoundPairs {
+    std::vector<unsigned int> self;
+    std::vector<unsigned int> other;
+    std::vector<float> x;
+    std::vector<float> y;
+    std::vector<float> distance;
+    std::vector<float> q;
+    std::vector<FoundPair> sorted;
+    // Entry s + 1 ends the first particle s's pairs in order.
+    std::vector<unsigned int> slotEnd;
+    // Per step slot: the check's stamp when the slot was last seen in the pack.
+    std::vector<unsigned int> seen;
+    unsigned int seenStamp = 0;
+};
+
 // The particle fluid of one level: five fluid types, each in its own particle set with a
 // copy of its description, a neighbour grid of cells H wide with the particles filed in
 // them, the pair buffer of the step and the reactions registered between fluid types.
@@ -410,6 +436,7 @@ private:
         }
     }
     void _stripChanged(int cellIndex) {
+        ++mCellChanges;
         PackedStrip& strip = mPackedStrips[static_cast<size_t>(cellIndex)];
         strip.stamp = 0;
         strip.changed = mPackStamp;
@@ -422,6 +449,37 @@ private:
     void _accumulateDensities();
     // False when the pair buffer is full, which ends the density pass.
     bool _scanNeighbours(int fluidType, int particleIndex);
+    // Where a particle's scan of its three strips stands: the cell and position it started
+    // from (boiling may take both from the particle), the strip it is in and, once a
+    // contact changed a list, the part of that strip still to walk; its sums so far.
+    struct NeighbourWalk {
+        int home = 0;
+        Vorlane::Vector2 position;
+        int side = -1;
+        bool resumed = false;
+        size_t from = 0;
+        size_t to = 0;
+        size_t then = 0;
+        float density = 0.0f;
+        float nearDensity = 0.0f;
+        bool collided = false;
+    };
+    bool _walkNeighbours(const ParticleDescription& self, NeighbourWalk& walk);
+    // Records the pair of the scanned particle with a neighbour, unless steam meets another
+    // fluid; false when the pair buffer is full. The count is mPairCount or its copy.
+    bool _recordPair(const CascadoriaConstants::FluidDescription& description, const ParticleDescription& self,
+                     size_t selfSlot, const ParticleDescription& other, size_t slot, const Vorlane::Vector2& direction,
+                     float distance, float q, float& density, float& nearDensity, unsigned int& pairCount);
+    // Whether the pack of all cells stands for the cell lists as they are: every entry a
+    // live particle filed in the entry's cell, none twice, every filed particle in it, and
+    // one kernel radius for the live types.
+    bool _packHoldsEveryParticleOnce();
+    // Every pair of the pack into mFoundPairs; false when there are more than it has room for.
+    bool _findPairsByCells();
+    // The density pass over the found pairs, particle by particle as the scan goes. False
+    // when the pair buffer filled; otherwise the particle from which the scan must go on
+    // (FT_Size when none), since a contact that changed a list hands the pass to the scan.
+    bool _walkFoundPairs(int& fluidType, int& particleIndex);
     // A contact of the scanned particle with a neighbour, as the scan tells them: its
     // record, heat and boiling.
     void _touch(const ParticleDescription& self, const ParticleDescription& other, const Vorlane::Vector2& position,
@@ -497,6 +555,12 @@ private:
     std::vector<ParticleDescription> mPackedHandles;
     size_t mPackedFill;
     unsigned int mPackStamp;
+    static constexpr size_t FOUND_PAIRS_PER_PARTICLE = 16;
+    FoundPairs mFoundPairs;
+    // Each entry's cell in the pack of all cells.
+    std::vector<unsigned int> mPackedCell;
+    // Counts changes of the cell lists, so that the found pairs know when they are stale.
+    unsigned int mCellChanges = 0;
     // Where each cell's handles start in the pack of all cells, in the pack's order of the
     // cells, and where the last one ends; valid while mCellsPackedStamp equals mPackStamp.
     std::vector<unsigned int> mPackedCellBegin;

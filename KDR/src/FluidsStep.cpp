@@ -147,6 +147,151 @@ unsigned int lowestBit(unsigned int bits) {
     return static_cast<unsigned int>(__builtin_ctz(bits));
 }
 
+// Turns offsets between pair particles into what their pairs hold: the direction normalised by the fast
+// length, that length and q, as Vector2::fastNormaliseLength and the step compute them.
+void pairValues(float* xs, float* ys, float* distances, float* qs, size_t count, float h) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // The same operations as the scalar code, four at a time, so every bit agrees. fastSqrtf:
+    // candidates have a squared length from 0 to below the radius, so the integer steps stay
+    // within 32 bits.
+    const __m128i one = _mm_set1_epi32(0x3F800000);
+    for (; i + 4 <= count; i += 4) {
+        const __m128 dx = _mm_loadu_ps(xs + i);
+        const __m128 dy = _mm_loadu_ps(ys + i);
+        const __m128 lengthSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 length = _mm_castsi128_ps(
+            _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(lengthSqr), one), 1), one));
+        const __m128 longEnough = _mm_cmpgt_ps(length, _mm_set1_ps(1e-8f));
+        const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), length);
+        const __m128 nx = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dx, inverse)), _mm_andnot_ps(longEnough, dx));
+        const __m128 ny = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dy, inverse)), _mm_andnot_ps(longEnough, dy));
+        _mm_storeu_ps(xs + i, nx);
+        _mm_storeu_ps(ys + i, ny);
+        _mm_storeu_ps(distances + i, length);
+        _mm_storeu_ps(qs + i, _mm_sub_ps(_mm_set1_ps(1.0f), _mm_div_ps(length, _mm_set1_ps(h))));
+    }
+#endif
+    for (; i < count; ++i) {
+        Vector2 d(xs[i], ys[i]);
+        distances[i] = d.fastNormaliseLength();
+        xs[i] = d.x;
+        ys[i] = d.y;
+        qs[i] = 1.0f - distances[i] / h;
+    }
+}
+
+// The pairs of one pack entry with a run of entries before it: for each one of the run
+// within the kernel radius, the step slot of whichever of the two comes first in (type,
+// index) order, the other's pack entry, and the offset from the first to the other,
+// subtracted that way round as the scan subtracts it. Gives the new count.
+size_t collectCellPairs(const float* xs, const float* ys, const int* slots, size_t from, size_t to, size_t entry,
+                        float radiusSqr, FoundPairs& found, size_t n) {
+    const float x = xs[entry];
+    const float y = ys[entry];
+    const int slot = slots[entry];
+    for (size_t i = from; i < to; ++i) {
+        const float dx = xs[i] - x;
+        const float dy = ys[i] - y;
+        if (!(dx * dx + dy * dy < radiusSqr)) {
+            continue;
+        }
+        const bool runFirst = slots[i] < slot;
+        found.self[n] = static_cast<unsigned int>(runFirst ? slots[i] : slot);
+        found.other[n] = static_cast<unsigned int>(runFirst ? entry : i);
+        found.x[n] = runFirst ? x - xs[i] : dx;
+        found.y[n] = runFirst ? y - ys[i] : dy;
+        ++n;
+    }
+    return n;
+}
+
+#if defined(FLUIDS_WIDE_SCAN)
+// For each of the 256 masks of eight lanes, the lanes whose bit is set, in order, a byte
+// each: the permutation that packs a block's candidates together.
+struct LaneCompaction {
+    unsigned long long lanes[256];
+    LaneCompaction() {
+        for (unsigned int mask = 0; mask < 256; ++mask) {
+            unsigned long long packed = 0;
+            unsigned int n = 0;
+            for (unsigned int lane = 0; lane < 8; ++lane) {
+                if (mask & (1u << lane)) {
+                    packed |= static_cast<unsigned long long>(lane) << (8 * n++);
+                }
+            }
+            lanes[mask] = packed;
+        }
+    }
+};
+const LaneCompaction LANE_COMPACTION;
+
+// As pairValues, eight at a time: the same operations lane by lane, and no fused
+// multiply-add, so every bit agrees.
+__attribute__((target("avx2"))) void widePairValues(float* xs, float* ys, float* distances, float* qs, size_t count,
+                                                    float h) {
+    const __m256i one = _mm256_set1_epi32(0x3F800000);
+    for (size_t i = 0; i < count; i += 8) {
+        const __m256 dx = _mm256_loadu_ps(xs + i);
+        const __m256 dy = _mm256_loadu_ps(ys + i);
+        const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        const __m256 length = _mm256_castsi256_ps(
+            _mm256_add_epi32(_mm256_srai_epi32(_mm256_sub_epi32(_mm256_castps_si256(lengthSqr), one), 1), one));
+        const __m256 longEnough = _mm256_cmp_ps(length, _mm256_set1_ps(1e-8f), _CMP_GT_OQ);
+        const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
+        _mm256_storeu_ps(xs + i, _mm256_blendv_ps(dx, _mm256_mul_ps(dx, inverse), longEnough));
+        _mm256_storeu_ps(ys + i, _mm256_blendv_ps(dy, _mm256_mul_ps(dy, inverse), longEnough));
+        _mm256_storeu_ps(distances + i, length);
+        _mm256_storeu_ps(qs + i, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(length, _mm256_set1_ps(h))));
+    }
+}
+
+// As collectCellPairs, eight entries of the run at a time, the first of each pair chosen
+// lane by lane: the same subtractions and tests as the scalar code, so every bit agrees.
+__attribute__((target("avx2"))) size_t wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
+                                                            size_t from, size_t to, size_t entry, float radiusSqr,
+                                                            FoundPairs& found, size_t n) {
+    const __m256 px = _mm256_set1_ps(xs[entry]);
+    const __m256 py = _mm256_set1_ps(ys[entry]);
+    const __m256 radius = _mm256_set1_ps(radiusSqr);
+    const __m256i slot = _mm256_set1_epi32(slots[entry]);
+    const __m256i entryIndex = _mm256_set1_epi32(static_cast<int>(entry));
+    __m256i index = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(from)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    unsigned int* selves = found.self.data();
+    unsigned int* others = found.other.data();
+    float* offsetsX = found.x.data();
+    float* offsetsY = found.y.data();
+    for (size_t i = from; i < to; i += 8) {
+        const __m256 xi = _mm256_loadu_ps(xs + i);
+        const __m256 yi = _mm256_loadu_ps(ys + i);
+        const __m256 dx = _mm256_sub_ps(xi, px);
+        const __m256 dy = _mm256_sub_ps(yi, py);
+        const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        const unsigned int lanes = to - i < 8 ? (1u << (to - i)) - 1u : 0xFFu;
+        const unsigned int hits =
+            static_cast<unsigned int>(_mm256_movemask_ps(_mm256_cmp_ps(lengthSqr, radius, _CMP_LT_OQ))) & lanes;
+        const __m256i runSlots = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i));
+        const __m256 runFirst = _mm256_castsi256_ps(_mm256_cmpgt_epi32(slot, runSlots));
+        const __m256i order = _mm256_cvtepu8_epi32(_mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[hits])));
+        const __m256 self =
+            _mm256_blendv_ps(_mm256_castsi256_ps(slot), _mm256_castsi256_ps(runSlots), runFirst);
+        const __m256 other =
+            _mm256_blendv_ps(_mm256_castsi256_ps(index), _mm256_castsi256_ps(entryIndex), runFirst);
+        const __m256 offsetX = _mm256_blendv_ps(dx, _mm256_sub_ps(px, xi), runFirst);
+        const __m256 offsetY = _mm256_blendv_ps(dy, _mm256_sub_ps(py, yi), runFirst);
+        _mm256_storeu_ps(reinterpret_cast<float*>(selves + n), _mm256_permutevar8x32_ps(self, order));
+        _mm256_storeu_ps(reinterpret_cast<float*>(others + n), _mm256_permutevar8x32_ps(other, order));
+        _mm256_storeu_ps(offsetsX + n, _mm256_permutevar8x32_ps(offsetX, order));
+        _mm256_storeu_ps(offsetsY + n, _mm256_permutevar8x32_ps(offsetY, order));
+        n += static_cast<size_t>(__builtin_popcount(hits));
+        index = _mm256_add_epi32(index, _mm256_set1_epi32(8));
+    }
+    return n;
+}
+
+#endif
+
 }  // namespace
 
 void Fluids::update(float dt) {
@@ -272,6 +417,9 @@ void Fluids::_accumulateDensities() {
             bodies[i].nearDensity = 0.0f;
         }
     }
+    // A fluid that filled the buffer has more pairs than it keeps: the scan stops at the
+    // last one kept, where finding them all would go on.
+    const bool filledLastStep = mPairBufferFull;
     mPairCount = 0;
     mPairBufferFull = false;
     // The lists may have changed since the last step, and the positions have.
@@ -282,13 +430,20 @@ void Fluids::_accumulateDensities() {
         _packAllCells();
     }
 
-    for (int type = 0; type < FT_Size; ++type) {
+    // Where every particle stands in the pack, the pairs are found cell by cell, each once;
+    // the walk over them is the scan's, particle by particle, until a contact changes a list.
+    int firstType = 0;
+    int firstIndex = 0;
+    if (!filledLastStep && _packHoldsEveryParticleOnce() && _findPairsByCells() && !_walkFoundPairs(firstType, firstIndex)) {
+        return;
+    }
+    for (int type = firstType; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
             continue;
         }
         FluidParticleSet& set = *_fluid(type).particles;
         // Boiling may convert particles into this type while it is being walked.
-        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+        for (int i = type == firstType ? firstIndex : 0; i <= set.getHighestLiveIndex(); ++i) {
             if (set.getParticle(i).alive && !_scanNeighbours(type, i)) {
                 return;
             }
@@ -338,7 +493,10 @@ void Fluids::_packAllCells() {
                 return;
             }
             *begin++ = static_cast<unsigned int>(to);
+            const size_t first = to;
             to = _packList(lists[cell], to);
+            std::fill(mPackedCell.begin() + static_cast<std::ptrdiff_t>(first),
+                      mPackedCell.begin() + static_cast<std::ptrdiff_t>(to), cell);
         }
     }
     *begin = static_cast<unsigned int>(to);
@@ -409,39 +567,91 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
     return strip;
 }
 
+inline bool Fluids::_recordPair(const FluidDescription& description, const ParticleDescription& self,
+                                size_t selfSlot, const ParticleDescription& other, size_t slot,
+                                const Vector2& direction, float distance, float q, float& density,
+                                float& nearDensity, unsigned int& pairCount) {
+    if (pairCount >= PAIR_BUFFER_SIZE) {
+        mPairBufferFull = true;
+        return false;
+    }
+    // Steam pushes and drags only steam.
+    if (self.mFluidType == FT_Steam && other.mFluidType != FT_Steam) {
+        return true;
+    }
+    mPairSlots[2 * pairCount] = static_cast<unsigned int>(selfSlot);
+    mPairSlots[2 * pairCount + 1] = static_cast<unsigned int>(slot);
+    FluidPair& pair = mPairs[pairCount++];
+    pair.first = self;
+    pair.second = other;
+    pair.stiffness = description.stiffness;
+    pair.nearStiffness = description.nearStiffness;
+    pair.restDensity = description.restDensity;
+    pair.distance = distance;
+    pair.q = q;
+    pair.direction = direction;
+    const float q2 = q * q;
+    const float q3 = q2 * q;
+    StepBody& body = mStepBodies[slot];
+    density += q2;
+    body.density += q2;
+    nearDensity += q3;
+    body.nearDensity += q3;
+    return true;
+}
+
+namespace {
+
+// Whether a neighbour of the scanned particle is one it touches, before the one contact
+// with another type that a step allows is counted.
+bool mayTouch(int fluidType, int otherType, float distance, float collisionDistance) {
+    if (otherType == fluidType && !FluidDescriptions[fluidType].collidesWithSelf) {
+        return false;
+    }
+    return distance < collisionDistance || FluidDescriptions[fluidType].collidesAtKernelRadius ||
+           FluidDescriptions[otherType].collidesAtKernelRadius;
+}
+
+}  // namespace
+
 bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const ParticleDescription self(fluidType, particleIndex, 0);
-    const FluidDescription& description = _fluid(fluidType).description;
     const FluidParticle& p = _stepParticle(self);
-    const size_t selfSlot = _stepSlot(self);
-    StepBody& body = mStepBodies[selfSlot];
+    StepBody& body = mStepBodies[_stepSlot(self)];
     const Vector2 pull = mGravity * -mAccelerometer;
-    body.force += pull * body.mass * description.gravityScale;
+    body.force += pull * body.mass * _fluid(fluidType).description.gravityScale;
     if (!_isFiled(p)) {
         return true;
     }
+    NeighbourWalk walk;
+    walk.home = p.gridCell;
+    walk.position = mStepPositions[_stepSlot(self)];
+    walk.density = body.density;
+    walk.nearDensity = body.nearDensity;
+    return _walkNeighbours(self, walk);
+}
 
-    const Vector2 position = mStepPositions[selfSlot];
+bool Fluids::_walkNeighbours(const ParticleDescription& self, NeighbourWalk& walk) {
+    const int fluidType = self.mFluidType;
+    const size_t selfSlot = _stepSlot(self);
+    StepBody& body = mStepBodies[selfSlot];
+    const Vector2 position = walk.position;
+    const FluidDescription& description = _fluid(fluidType).description;
     const float kernelRadiusSqr = description.kernelRadiusSqr;
-    const bool pairsWithOthers = fluidType != FT_Steam;
-    const bool touchesItsOwn = FluidDescriptions[fluidType].collidesWithSelf;
-    const bool touchesAtKernelRadius = FluidDescriptions[fluidType].collidesAtKernelRadius;
-    StepBody* bodies = mStepBodies.data();
-    bool collided = false;
+    // The particle's own sums stay in registers: the same additions in the same order.
+    float density = walk.density;
+    float nearDensity = walk.nearDensity;
+    bool collided = walk.collided;
     Candidates values;
 #if defined(FLUIDS_WIDE_SCAN)
     const bool wide = hasWideScan();
 #endif
-    // The particle's own sums stay in registers: the same additions in the same order.
-    float density = body.density;
-    float nearDensity = body.nearDensity;
-    // Boiling may drop the particle from its cell; its neighbourhood stays the one it had.
     // Its neighbour list runs through the columns left of it, its own and right of it, each
     // from top to bottom: the three strips in turn walk the same cells in the same order.
-    const int home = p.gridCell;
+    const int home = walk.home;
     const int columns = mParticleGrid->getXNumDiv();
     const int column = home % columns;
-    for (int side = -1; side <= 1; ++side) {
+    for (int side = walk.side; side <= 1; ++side) {
         if (column + side < 0 || column + side >= columns) {
             continue;
         }
@@ -452,6 +662,11 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
         size_t from = 0;
         size_t to = strip->count;
         size_t then = strip->count;
+        if (walk.resumed && side == walk.side) {
+            from = walk.from;
+            to = walk.to;
+            then = walk.then;
+        }
         for (;;) {
             while (from < to) {
                 const size_t at = strip->begin + from;
@@ -480,56 +695,27 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
                     if (r <= ZERO_DISTANCE) {
                         std::puts("zero dist!");
                     }
-                    if (mPairCount >= PAIR_BUFFER_SIZE) {
-                        mPairBufferFull = true;
+                    const ParticleDescription other = mPackedHandles[strip->begin + k];
+                    if (!_recordPair(description, self, selfSlot, other, slot, d, r, values.q[lane], density, nearDensity,
+                                     mPairCount)) {
                         body.density = density;
                         body.nearDensity = nearDensity;
                         return false;
                     }
-                    const ParticleDescription other = mPackedHandles[strip->begin + k];
-                    const int otherType = other.mFluidType;
-                    // Steam pushes and drags only steam.
-                    if (pairsWithOthers || otherType == FT_Steam) {
-                        const float q = values.q[lane];
-                        mPairSlots[2 * mPairCount] = static_cast<unsigned int>(selfSlot);
-                        mPairSlots[2 * mPairCount + 1] = static_cast<unsigned int>(slot);
-                        FluidPair& pair = mPairs[mPairCount++];
-                        pair.first = self;
-                        pair.second = other;
-                        pair.stiffness = description.stiffness;
-                        pair.nearStiffness = description.nearStiffness;
-                        pair.restDensity = description.restDensity;
-                        pair.distance = r;
-                        pair.q = q;
-                        pair.direction = d;
-                        const float q2 = q * q;
-                        const float q3 = q2 * q;
-                        density += q2;
-                        bodies[slot].density += q2;
-                        nearDensity += q3;
-                        bodies[slot].nearDensity += q3;
-                    }
-                    const bool withItsOwn = otherType == fluidType;
-                    if (withItsOwn && !touchesItsOwn) {
-                        continue;
-                    }
                     // Most neighbours are no contact; they are told apart before the cursor is set.
-                    if (!(r < mCollisionDistance || touchesAtKernelRadius ||
-                          FluidDescriptions[otherType].collidesAtKernelRadius)) {
+                    if (!mayTouch(fluidType, other.mFluidType, r, mCollisionDistance)) {
                         continue;
                     }
                     // After one recorded contact with another type, only same-type contacts count.
-                    if (collided && !withItsOwn) {
+                    if (collided && other.mFluidType != fluidType) {
                         continue;
                     }
                     // A contact may boil particles out of this very list: the cursor moves with them.
                     const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
-                    const unsigned int cell = strip->cell[t];
-                    const size_t i = k - strip->start[t];
                     body.density = density;
                     body.nearDensity = nearDensity;
-                    mScan.cell = static_cast<int>(cell);
-                    mScan.next = i + 1;
+                    mScan.cell = static_cast<int>(strip->cell[t]);
+                    mScan.next = k - strip->start[t] + 1;
                     mScan.end = std::min<size_t>(to, strip->start[t + 1]) - strip->start[t];
                     _touch(self, other, position, d, r, collided);
                     const CellScan scan = mScan;
@@ -554,6 +740,235 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     }
     body.density = density;
     body.nearDensity = nearDensity;
+    return true;
+}
+
+bool Fluids::_packHoldsEveryParticleOnce() {
+    if (mCellsPackedStamp != mPackStamp) {
+        return false;
+    }
+    FoundPairs& found = mFoundPairs;
+    if (++found.seenStamp == 0) {
+        std::fill(found.seen.begin(), found.seen.end(), 0u);
+        found.seenStamp = 1;
+    }
+    float radiusSqr = -1.0f;
+    size_t filed = 0;
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        const float typeRadiusSqr = _fluid(type).description.kernelRadiusSqr;
+        if (radiusSqr >= 0.0f && typeRadiusSqr != radiusSqr) {
+            return false;
+        }
+        radiusSqr = typeRadiusSqr;
+        const FluidParticleSet& set = *_fluid(type).particles;
+        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+            const FluidParticle& p = set.getParticle(i);
+            filed += p.alive && _isFiled(p) ? 1 : 0;
+        }
+    }
+    if (filed != mPackedFill || found.seen.size() < static_cast<size_t>(mStepStride) * FT_Size) {
+        return false;
+    }
+    for (size_t entry = 0; entry < mPackedFill; ++entry) {
+        const ParticleDescription handle = mPackedHandles[entry];
+        const size_t slot = static_cast<size_t>(mPackedSlots[entry]);
+        const FluidParticle& p = _stepParticle(handle);
+        if (!p.alive || static_cast<unsigned int>(p.gridCell) != mPackedCell[entry] ||
+            found.seen[slot] == found.seenStamp) {
+            return false;
+        }
+        found.seen[slot] = found.seenStamp;
+    }
+    return true;
+}
+
+bool Fluids::_findPairsByCells() {
+    FoundPairs& found = mFoundPairs;
+    const size_t room = found.self.size() - 8;
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
+    const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
+    const unsigned int* begin = mPackedCellBegin.data();
+    const float radiusSqr = _fluid(mPackedHandles[0].mFluidType).description.kernelRadiusSqr;
+#if defined(FLUIDS_WIDE_SCAN)
+    const bool wide = hasWideScan();
+#endif
+    size_t n = 0;
+    // Each entry meets the entries before it in the pack that lie in its neighbourhood: the
+    // column left of it, then the cell above it and its own up to itself. So every pair is
+    // found once, at its later entry, and each particle's pairs come in pack order, which
+    // is the order its own scan meets them.
+    for (unsigned int column = 0; column < columns; ++column) {
+        for (unsigned int row = 0; row < rows; ++row) {
+            const unsigned int top = row > 0 ? row - 1 : row;
+            const unsigned int bottom = row + 1 < rows ? row + 1 : row;
+            const size_t cellFirst = begin[column * rows + row];
+            const size_t cellEnd = begin[column * rows + row + 1];
+            const size_t leftFrom = column > 0 ? begin[(column - 1) * rows + top] : 0;
+            const size_t leftTo = column > 0 ? begin[(column - 1) * rows + bottom + 1] : 0;
+            const size_t ownFrom = begin[column * rows + top];
+            for (size_t entry = cellFirst; entry < cellEnd; ++entry) {
+                if (n + (leftTo - leftFrom) + (entry - ownFrom) > room) {
+                    return false;
+                }
+#if defined(FLUIDS_WIDE_SCAN)
+                if (wide) {
+                    n = wideCollectCellPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), leftFrom, leftTo,
+                                             entry, radiusSqr, found, n);
+                    n = wideCollectCellPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), ownFrom, entry,
+                                             entry, radiusSqr, found, n);
+                    continue;
+                }
+#endif
+                n = collectCellPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), leftFrom, leftTo, entry,
+                                     radiusSqr, found, n);
+                n = collectCellPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), ownFrom, entry, entry,
+                                     radiusSqr, found, n);
+            }
+        }
+    }
+#if defined(FLUIDS_WIDE_SCAN)
+    if (wide) {
+        widePairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n, mH);
+    } else
+#endif
+    {
+        pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n, mH);
+    }
+    // A stable counting sort by first particle keeps each particle's pairs in pack order.
+    const size_t slots = static_cast<size_t>(mStepStride) * FT_Size;
+    unsigned int* slotEnd = found.slotEnd.data();
+    std::fill(slotEnd, slotEnd + slots + 1, 0u);
+    for (size_t i = 0; i < n; ++i) {
+        ++slotEnd[found.self[i] + 1];
+    }
+    for (size_t s = 1; s <= slots; ++s) {
+        slotEnd[s] += slotEnd[s - 1];
+    }
+    FoundPair* sorted = found.sorted.data();
+    for (size_t i = 0; i < n; ++i) {
+        FoundPair& pair = sorted[slotEnd[found.self[i]]++];
+        pair.other = found.other[i];
+        pair.x = found.x[i];
+        pair.y = found.y[i];
+        pair.distance = found.distance[i];
+        pair.q = found.q[i];
+    }
+    // Now slotEnd[s] ends slot s's pairs and starts slot s + 1's.
+    return true;
+}
+
+bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
+    const FoundPairs& found = mFoundPairs;
+    const Vector2 pull = mGravity * -mAccelerometer;
+    const int columns = mParticleGrid->getXNumDiv();
+    const unsigned int changes = mCellChanges;
+    const unsigned int stamp = mPackStamp;
+    // Kept in a register: the pairs' stores could otherwise be its own.
+    unsigned int pairCount = mPairCount;
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        const FluidParticleSet& set = *_fluid(type).particles;
+        const FluidDescription& description = _fluid(type).description;
+        const float gravityScale = description.gravityScale;
+        for (int index = 0; index <= set.getHighestLiveIndex(); ++index) {
+            const FluidParticle& p = set.getParticle(index);
+            if (!p.alive) {
+                continue;
+            }
+            const ParticleDescription self(type, index, 0);
+            const size_t selfSlot = _stepSlot(self);
+            StepBody& body = mStepBodies[selfSlot];
+            body.force += pull * body.mass * gravityScale;
+            if (!_isFiled(p)) {
+                continue;
+            }
+            // Boiling may take its cell and slot from the particle; its walk keeps them.
+            const int home = p.gridCell;
+            const Vector2 position = mStepPositions[selfSlot];
+            float density = body.density;
+            float nearDensity = body.nearDensity;
+            bool collided = false;
+            const unsigned int first = selfSlot > 0 ? found.slotEnd[selfSlot - 1] : 0u;
+            const unsigned int last = found.slotEnd[selfSlot];
+            for (unsigned int n = first; n < last; ++n) {
+                const FoundPair& pair = found.sorted[n];
+                const size_t entry = pair.other;
+                const float r = pair.distance;
+                if (r <= ZERO_DISTANCE) {
+                    std::puts("zero dist!");
+                }
+                const Vector2 d(pair.x, pair.y);
+                const ParticleDescription other = mPackedHandles[entry];
+                const size_t slot = static_cast<size_t>(mPackedSlots[entry]);
+                if (!_recordPair(description, self, selfSlot, other, slot, d, r, pair.q, density, nearDensity,
+                                 pairCount)) {
+                    mPairCount = pairCount;
+                    body.density = density;
+                    body.nearDensity = nearDensity;
+                    return false;
+                }
+                if (!mayTouch(type, other.mFluidType, r, mCollisionDistance) ||
+                    (collided && other.mFluidType != type)) {
+                    continue;
+                }
+                // The contact as the particle's scan makes it, in the strip and cell where
+                // the scan would stand.
+                const int side = static_cast<int>(mPackedCell[entry]) % columns - home % columns;
+                const unsigned int key = static_cast<unsigned int>(home + side);
+                const PackedStrip* strip = &_packedStrip(key);
+                const size_t k = entry - strip->begin;
+                const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
+                body.density = density;
+                body.nearDensity = nearDensity;
+                mScan.cell = static_cast<int>(strip->cell[t]);
+                mScan.next = k - strip->start[t] + 1;
+                mScan.end = strip->start[t + 1] - strip->start[t];
+                mPairCount = pairCount;
+                _touch(self, other, position, d, r, collided);
+                const CellScan scan = mScan;
+                mScan = CellScan();
+                if (mCellChanges == changes && mPackStamp == stamp) {
+                    continue;
+                }
+                // The lists changed, so the pairs found for the rest are stale: the scan
+                // takes over where this one stands, as it would have gone on itself.
+                NeighbourWalk walk;
+                walk.home = home;
+                walk.position = position;
+                walk.side = side;
+                walk.resumed = true;
+                walk.density = density;
+                walk.nearDensity = nearDensity;
+                walk.collided = collided;
+                if (strip->stamp != mPackStamp) {
+                    strip = &_packedStrip(key);
+                    walk.from = strip->start[t] + scan.next;
+                    walk.to = strip->start[t] + scan.end;
+                    walk.then = strip->start[t + 1];
+                } else {
+                    walk.from = k + 1;
+                    walk.to = strip->count;
+                    walk.then = strip->count;
+                }
+                if (!_walkNeighbours(self, walk)) {
+                    return false;
+                }
+                fluidType = type;
+                particleIndex = index + 1;
+                return true;
+            }
+            body.density = density;
+            body.nearDensity = nearDensity;
+        }
+    }
+    mPairCount = pairCount;
+    fluidType = FT_Size;
+    particleIndex = 0;
     return true;
 }
 
@@ -628,6 +1043,29 @@ void Fluids::_applyPressure() {
     }
 }
 
+namespace {
+
+// The force plus the pull towards the mean velocity, as (mean - velocity) * scale * perStep,
+// kept only where the select says: computed either way, so the data decides no branch.
+void dragTowards(Vector2& force, const Vector2& mean, const Vector2& velocity, float scale, float perStep,
+                 bool drags) {
+#if defined(__SSE2__)
+    const __m128 keep = _mm_castsi128_ps(_mm_set1_epi32(drags ? -1 : 0));
+    const __m128 before = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&force)));
+    const __m128 pull = _mm_sub_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&mean))),
+                                   _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&velocity))));
+    const __m128 after =
+        _mm_add_ps(before, _mm_mul_ps(_mm_mul_ps(pull, _mm_set1_ps(scale)), _mm_set1_ps(perStep)));
+    _mm_store_sd(reinterpret_cast<double*>(&force),
+                 _mm_castps_pd(_mm_or_ps(_mm_and_ps(keep, after), _mm_andnot_ps(keep, before))));
+#else
+    const Vector2 after = force + (mean - velocity) * scale * perStep;
+    force = drags ? after : force;
+#endif
+}
+
+}  // namespace
+
 void Fluids::_applyViscosity(float dt) {
     const float perStep = 0.5f / dt;
     StepBody* bodies = mStepBodies.data();
@@ -635,13 +1073,11 @@ void Fluids::_applyViscosity(float dt) {
         StepBody& a = bodies[mPairSlots[2 * i]];
         StepBody& b = bodies[mPairSlots[2 * i + 1]];
         // Only particles moving roughly the same way drag each other along.
-        if (!(a.velocity.dotProduct(b.velocity) > 0.0f)) {
-            continue;
-        }
+        const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
         const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
         const float q = mPairs[i].q;
-        a.force += (mean - a.velocity) * (q * a.viscosity * a.mass) * perStep;
-        b.force += (mean - b.velocity) * (q * b.viscosity * b.mass) * perStep;
+        dragTowards(a.force, mean, a.velocity, q * a.viscosity * a.mass, perStep, drags);
+        dragTowards(b.force, mean, b.velocity, q * b.viscosity * b.mass, perStep, drags);
     }
 }
 
