@@ -94,6 +94,9 @@ struct FoundPairs {
 class Fluids {
 public:
     static constexpr int PAIR_BUFFER_SIZE = 4800;
+    // The neighbour search uses eight-wide kernels where the processor has them, which give
+    // the narrow ones' results bit for bit; tests turn them off to hold them to that.
+    static void allowWideScan(bool allowed);
     // The cell index of a particle that no cell list holds yet.
     static constexpr int UNFILED = -1;
 
@@ -465,11 +468,14 @@ private:
         bool collided = false;
     };
     bool _walkNeighbours(const ParticleDescription& self, NeighbourWalk& walk);
-    // Records the pair of the scanned particle with a neighbour, unless steam meets another
-    // fluid; false when the pair buffer is full. The count is mPairCount or its copy.
-    bool _recordPair(const CascadoriaConstants::FluidDescription& description, const ParticleDescription& self,
+    // Records the pair of the scanned particle with a neighbour into the pair buffer, which
+    // has room; the count is mPairCount or its copy.
+    void _recordPair(const CascadoriaConstants::FluidDescription& description, const ParticleDescription& self,
                      size_t selfSlot, const ParticleDescription& other, size_t slot, const Vorlane::Vector2& direction,
                      float distance, float q, float& density, float& nearDensity, unsigned int& pairCount);
+    // Which neighbours of another type, or of its own, a particle touches in a step.
+    enum TouchRule : unsigned char { TOUCH_NEVER, TOUCH_WHEN_CLOSE, TOUCH_ALWAYS };
+    void _layOutTouchRules();
     // Whether the pack of all cells stands for the cell lists as they are: every entry a
     // live particle filed in the entry's cell, none twice, every filed particle in it, and
     // one kernel radius for the live types.
@@ -559,6 +565,8 @@ private:
     FoundPairs mFoundPairs;
     // Each entry's cell in the pack of all cells.
     std::vector<unsigned int> mPackedCell;
+    // Entry a * FT_Size + b: how a particle of type a touches one of type b.
+    std::array<TouchRule, CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size> mTouchRules{};
     // Counts changes of the cell lists, so that the found pairs know when they are stale.
     unsigned int mCellChanges = 0;
     // Where each cell's handles start in the pack of all cells, in the pack's order of the

@@ -137,9 +137,11 @@ __attribute__((target("avx2"))) unsigned int wideCandidates(const float* xs, con
     return found;
 }
 
+bool wideScanAllowed = true;
+
 bool hasWideScan() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported && wideScanAllowed;
 }
 #endif
 
@@ -294,6 +296,14 @@ __attribute__((target("avx2"))) size_t wideCollectCellPairs(const float* xs, con
 
 }  // namespace
 
+void Fluids::allowWideScan(bool allowed) {
+#if defined(FLUIDS_WIDE_SCAN)
+    wideScanAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
+
 void Fluids::update(float dt) {
     // A zero or broken step would turn the viscosity's 0.5 / dt into infinite forces.
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
@@ -417,6 +427,7 @@ void Fluids::_accumulateDensities() {
             bodies[i].nearDensity = 0.0f;
         }
     }
+    _layOutTouchRules();
     // A fluid that filled the buffer has more pairs than it keeps: the scan stops at the
     // last one kept, where finding them all would go on.
     const bool filledLastStep = mPairBufferFull;
@@ -567,18 +578,10 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
     return strip;
 }
 
-inline bool Fluids::_recordPair(const FluidDescription& description, const ParticleDescription& self,
+inline void Fluids::_recordPair(const FluidDescription& description, const ParticleDescription& self,
                                 size_t selfSlot, const ParticleDescription& other, size_t slot,
                                 const Vector2& direction, float distance, float q, float& density,
                                 float& nearDensity, unsigned int& pairCount) {
-    if (pairCount >= PAIR_BUFFER_SIZE) {
-        mPairBufferFull = true;
-        return false;
-    }
-    // Steam pushes and drags only steam.
-    if (self.mFluidType == FT_Steam && other.mFluidType != FT_Steam) {
-        return true;
-    }
     mPairSlots[2 * pairCount] = static_cast<unsigned int>(selfSlot);
     mPairSlots[2 * pairCount + 1] = static_cast<unsigned int>(slot);
     FluidPair& pair = mPairs[pairCount++];
@@ -597,22 +600,22 @@ inline bool Fluids::_recordPair(const FluidDescription& description, const Parti
     body.density += q2;
     nearDensity += q3;
     body.nearDensity += q3;
-    return true;
 }
 
-namespace {
-
-// Whether a neighbour of the scanned particle is one it touches, before the one contact
-// with another type that a step allows is counted.
-bool mayTouch(int fluidType, int otherType, float distance, float collisionDistance) {
-    if (otherType == fluidType && !FluidDescriptions[fluidType].collidesWithSelf) {
-        return false;
+void Fluids::_layOutTouchRules() {
+    for (int type = 0; type < FT_Size; ++type) {
+        for (int otherType = 0; otherType < FT_Size; ++otherType) {
+            TouchRule rule = TOUCH_WHEN_CLOSE;
+            if (otherType == type && !FluidDescriptions[type].collidesWithSelf) {
+                rule = TOUCH_NEVER;
+            } else if (FluidDescriptions[type].collidesAtKernelRadius ||
+                       FluidDescriptions[otherType].collidesAtKernelRadius) {
+                rule = TOUCH_ALWAYS;
+            }
+            mTouchRules[static_cast<size_t>(type * FT_Size + otherType)] = rule;
+        }
     }
-    return distance < collisionDistance || FluidDescriptions[fluidType].collidesAtKernelRadius ||
-           FluidDescriptions[otherType].collidesAtKernelRadius;
 }
-
-}  // namespace
 
 bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const ParticleDescription self(fluidType, particleIndex, 0);
@@ -638,6 +641,8 @@ bool Fluids::_walkNeighbours(const ParticleDescription& self, NeighbourWalk& wal
     const Vector2 position = walk.position;
     const FluidDescription& description = _fluid(fluidType).description;
     const float kernelRadiusSqr = description.kernelRadiusSqr;
+    const bool pairsWithOthers = fluidType != FT_Steam;
+    const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(fluidType * FT_Size)];
     // The particle's own sums stay in registers: the same additions in the same order.
     float density = walk.density;
     float nearDensity = walk.nearDensity;
@@ -695,15 +700,21 @@ bool Fluids::_walkNeighbours(const ParticleDescription& self, NeighbourWalk& wal
                     if (r <= ZERO_DISTANCE) {
                         std::puts("zero dist!");
                     }
-                    const ParticleDescription other = mPackedHandles[strip->begin + k];
-                    if (!_recordPair(description, self, selfSlot, other, slot, d, r, values.q[lane], density, nearDensity,
-                                     mPairCount)) {
+                    if (mPairCount >= PAIR_BUFFER_SIZE) {
+                        mPairBufferFull = true;
                         body.density = density;
                         body.nearDensity = nearDensity;
                         return false;
                     }
+                    const ParticleDescription other = mPackedHandles[strip->begin + k];
+                    // Steam pushes and drags only steam.
+                    if (pairsWithOthers || other.mFluidType == FT_Steam) {
+                        _recordPair(description, self, selfSlot, other, slot, d, r, values.q[lane], density,
+                                    nearDensity, mPairCount);
+                    }
                     // Most neighbours are no contact; they are told apart before the cursor is set.
-                    if (!mayTouch(fluidType, other.mFluidType, r, mCollisionDistance)) {
+                    const TouchRule rule = touchRules[other.mFluidType];
+                    if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < mCollisionDistance))) {
                         continue;
                     }
                     // After one recorded contact with another type, only same-type contacts count.
@@ -875,6 +886,8 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
         const FluidParticleSet& set = *_fluid(type).particles;
         const FluidDescription& description = _fluid(type).description;
         const float gravityScale = description.gravityScale;
+        const bool pairsWithOthers = type != FT_Steam;
+        const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
         for (int index = 0; index <= set.getHighestLiveIndex(); ++index) {
             const FluidParticle& p = set.getParticle(index);
             if (!p.alive) {
@@ -903,16 +916,20 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
                     std::puts("zero dist!");
                 }
                 const Vector2 d(pair.x, pair.y);
-                const ParticleDescription other = mPackedHandles[entry];
-                const size_t slot = static_cast<size_t>(mPackedSlots[entry]);
-                if (!_recordPair(description, self, selfSlot, other, slot, d, r, pair.q, density, nearDensity,
-                                 pairCount)) {
+                if (pairCount >= PAIR_BUFFER_SIZE) {
                     mPairCount = pairCount;
+                    mPairBufferFull = true;
                     body.density = density;
                     body.nearDensity = nearDensity;
                     return false;
                 }
-                if (!mayTouch(type, other.mFluidType, r, mCollisionDistance) ||
+                const ParticleDescription other = mPackedHandles[entry];
+                if (pairsWithOthers || other.mFluidType == FT_Steam) {
+                    _recordPair(description, self, selfSlot, other, static_cast<size_t>(mPackedSlots[entry]), d, r,
+                                pair.q, density, nearDensity, pairCount);
+                }
+                const TouchRule rule = touchRules[other.mFluidType];
+                if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < mCollisionDistance)) ||
                     (collided && other.mFluidType != type)) {
                     continue;
                 }

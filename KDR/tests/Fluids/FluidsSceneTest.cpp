@@ -141,9 +141,7 @@ struct TracedScene {
     uint64_t expected;
 };
 
-// Faster layouts of the step must walk the same pairs in the same order: any change in
-// which pairs survive the cap, or in the order of a particle's additions, shows here.
-TEST(FluidsSceneTest, SeededScenesKeepTheirSixHundredStepTraces) {
+void expectTraces() {
     const TracedScene scenes[] = {
         {"settling 100", false, 100, 0x572bcbf032946d26ull},
         {"settling 250", false, 250, 0xba25516182cf9078ull},
@@ -168,6 +166,19 @@ TEST(FluidsSceneTest, SeededScenesKeepTheirSixHundredStepTraces) {
         }
         EXPECT_EQ(traced.expected, hash) << traced.name << ": 0x" << std::hex << hash << "ull";
     }
+}
+
+// Faster layouts of the step must walk the same pairs in the same order: any change in
+// which pairs survive the cap, or in the order of a particle's additions, shows here.
+TEST(FluidsSceneTest, SeededScenesKeepTheirSixHundredStepTraces) {
+    expectTraces();
+}
+
+// The narrow kernels, which processors without the wide registers run, trace the same.
+TEST(FluidsSceneTest, TheNarrowNeighbourSearchKeepsTheSameTraces) {
+    Fluids::allowWideScan(false);
+    expectTraces();
+    Fluids::allowWideScan(true);
 }
 
 }  // namespace
