@@ -193,6 +193,12 @@ void Fluids::_rebuildGrids() {
     _fillNeighborGrid();
     mPackedStrips.assign(static_cast<size_t>(mParticleGrid->getNumCells()), PackedStrip());
     mPackedCellBegin.assign(static_cast<size_t>(mParticleGrid->getNumCells()) + 1, 0u);
+    mColumnOfCell.resize(static_cast<size_t>(mParticleGrid->getNumCells()));
+    mRowOfCell.resize(static_cast<size_t>(mParticleGrid->getNumCells()));
+    for (size_t cell = 0; cell < mColumnOfCell.size(); ++cell) {
+        mColumnOfCell[cell] = static_cast<unsigned int>(cell % static_cast<size_t>(columns));
+        mRowOfCell[cell] = static_cast<unsigned int>(cell / static_cast<size_t>(columns));
+    }
     mCellsPackedStamp = 0;
 
     // The cell lists are fresh, so no particle is filed any more.

@@ -563,6 +563,9 @@ private:
     unsigned int mPackStamp;
     static constexpr size_t FOUND_PAIRS_PER_PARTICLE = 16;
     FoundPairs mFoundPairs;
+    // Each grid cell's column and row, which the step would otherwise divide for.
+    std::vector<unsigned int> mColumnOfCell;
+    std::vector<unsigned int> mRowOfCell;
     // Each entry's cell in the pack of all cells.
     std::vector<unsigned int> mPackedCell;
     // Entry a * FT_Size + b: how a particle of type a touches one of type b.

@@ -445,7 +445,8 @@ void Fluids::_accumulateDensities() {
     // the walk over them is the scan's, particle by particle, until a contact changes a list.
     int firstType = 0;
     int firstIndex = 0;
-    if (!filledLastStep && _packHoldsEveryParticleOnce() && _findPairsByCells() && !_walkFoundPairs(firstType, firstIndex)) {
+    if (!filledLastStep && _packHoldsEveryParticleOnce() && _findPairsByCells() &&
+        !_walkFoundPairs(firstType, firstIndex)) {
         return;
     }
     for (int type = firstType; type < FT_Size; ++type) {
@@ -519,11 +520,11 @@ const Fluids::PackedStrip& Fluids::_stripOfPackedCells(unsigned int cellIndex) {
     PackedStrip& strip = mPackedStrips[cellIndex];
     const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
-    const unsigned int row = cellIndex / columns;
+    const unsigned int row = mRowOfCell[cellIndex];
     const unsigned int first = row > 0 ? row - 1 : row;
     const unsigned int last = row + 1 < rows ? row + 1 : row;
     // The cells' runs in the pack, from the top cell of the strip on, and where the last ends.
-    const unsigned int* begin = &mPackedCellBegin[(cellIndex - row * columns) * rows + first];
+    const unsigned int* begin = &mPackedCellBegin[mColumnOfCell[cellIndex] * rows + first];
     strip.cells = last - first + 1;
     for (unsigned int t = 0; t < 4; ++t) {
         const unsigned int through = t < strip.cells ? t : strip.cells;
@@ -655,7 +656,7 @@ bool Fluids::_walkNeighbours(const ParticleDescription& self, NeighbourWalk& wal
     // from top to bottom: the three strips in turn walk the same cells in the same order.
     const int home = walk.home;
     const int columns = mParticleGrid->getXNumDiv();
-    const int column = home % columns;
+    const int column = static_cast<int>(mColumnOfCell[static_cast<size_t>(home)]);
     for (int side = walk.side; side <= 1; ++side) {
         if (column + side < 0 || column + side >= columns) {
             continue;
@@ -874,7 +875,7 @@ bool Fluids::_findPairsByCells() {
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     const FoundPairs& found = mFoundPairs;
     const Vector2 pull = mGravity * -mAccelerometer;
-    const int columns = mParticleGrid->getXNumDiv();
+    const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
     const unsigned int changes = mCellChanges;
     const unsigned int stamp = mPackStamp;
     // Kept in a register: the pairs' stores could otherwise be its own.
@@ -933,18 +934,15 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
                     (collided && other.mFluidType != type)) {
                     continue;
                 }
-                // The contact as the particle's scan makes it, in the strip and cell where
-                // the scan would stand.
-                const int side = static_cast<int>(mPackedCell[entry]) % columns - home % columns;
-                const unsigned int key = static_cast<unsigned int>(home + side);
-                const PackedStrip* strip = &_packedStrip(key);
-                const size_t k = entry - strip->begin;
-                const unsigned int t = (k >= strip->start[1] ? 1u : 0u) + (k >= strip->start[2] ? 1u : 0u);
+                // The contact as the particle's scan makes it, its cursor in the other's cell.
+                const unsigned int cell = mPackedCell[entry];
+                const unsigned int packedCell = mColumnOfCell[cell] * rows + mRowOfCell[cell];
+                const size_t cellBegin = mPackedCellBegin[packedCell];
                 body.density = density;
                 body.nearDensity = nearDensity;
-                mScan.cell = static_cast<int>(strip->cell[t]);
-                mScan.next = k - strip->start[t] + 1;
-                mScan.end = strip->start[t + 1] - strip->start[t];
+                mScan.cell = static_cast<int>(cell);
+                mScan.next = entry - cellBegin + 1;
+                mScan.end = mPackedCellBegin[packedCell + 1] - cellBegin;
                 mPairCount = pairCount;
                 _touch(self, other, position, d, r, collided);
                 const CellScan scan = mScan;
@@ -953,7 +951,13 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
                     continue;
                 }
                 // The lists changed, so the pairs found for the rest are stale: the scan
-                // takes over where this one stands, as it would have gone on itself.
+                // takes over in the strip where this one stands, as it would have gone on.
+                const int side = static_cast<int>(mColumnOfCell[cell]) - static_cast<int>(mColumnOfCell[home]);
+                const unsigned int key = static_cast<unsigned int>(home + side);
+                const unsigned int homeRow = mRowOfCell[home];
+                const unsigned int t = mRowOfCell[cell] - (homeRow > 0 ? homeRow - 1 : homeRow);
+                const bool stripChanged = mPackStamp != stamp || mPackedStrips[key].changed == mPackStamp;
+                const PackedStrip* strip = &_packedStrip(key);
                 NeighbourWalk walk;
                 walk.home = home;
                 walk.position = position;
@@ -962,13 +966,12 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
                 walk.density = density;
                 walk.nearDensity = nearDensity;
                 walk.collided = collided;
-                if (strip->stamp != mPackStamp) {
-                    strip = &_packedStrip(key);
+                if (stripChanged) {
                     walk.from = strip->start[t] + scan.next;
                     walk.to = strip->start[t] + scan.end;
                     walk.then = strip->start[t + 1];
                 } else {
-                    walk.from = k + 1;
+                    walk.from = entry - strip->begin + 1;
                     walk.to = strip->count;
                     walk.then = strip->count;
                 }
