@@ -62,10 +62,8 @@ struct FluidPair {
     Vorlane::Vector2 direction;
 };
 
-// Every pair of a step, found cell by cell in the pack of all cells before the density
-// pass walks them: for each, the step slot of its first particle, the pack entry of the
-// other, the offset between them (then the direction), the distance and q; and the pairs
-// by first particle, each particle's in the order its own scan would meet them.
+// A pair as the density pass walks it: the other particle's entry in the pack of all
+// cells, the direction from the first particle to it, their distance and q.
 struct FoundPair {
     unsigned int other;
     float x;
@@ -73,6 +71,11 @@ struct FoundPair {
     float distance;
     float q;
 };
+
+// Every pair of a step, found cell by cell in the pack of all cells before the density
+// pass walks them: as found, the step slot of the first particle, the other's entry, the
+// offset between them (then the direction), distance and q; then sorted by first
+// particle, each particle's pairs in the order its own scan would meet them.
 struct FoundPairs {
     std::vector<unsigned int> self;
     std::vector<unsigned int> other;
@@ -81,7 +84,8 @@ struct FoundPairs {
     std::vector<float> distance;
     std::vector<float> q;
     std::vector<FoundPair> sorted;
-    // Entry s + 1 ends the first particle s's pairs in order.
+    // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
+    // entry s - 1 starts them.
     std::vector<unsigned int> slotEnd;
     // Per step slot: the check's stamp when the slot was last seen in the pack.
     std::vector<unsigned int> seen;
@@ -561,7 +565,7 @@ private:
     std::vector<ParticleDescription> mPackedHandles;
     size_t mPackedFill;
     unsigned int mPackStamp;
-    static constexpr size_t FOUND_PAIRS_PER_PARTICLE = 16;
+    static constexpr size_t FOUND_PAIRS_PER_PARTICLE = 8;
     FoundPairs mFoundPairs;
     // Each grid cell's column and row, which the step would otherwise divide for.
     std::vector<unsigned int> mColumnOfCell;
