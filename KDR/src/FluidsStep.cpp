@@ -566,6 +566,7 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
             mPackedY.resize(count + SCAN_OVERREAD);
             mPackedSlots.resize(count + SCAN_OVERREAD);
             mPackedHandles.resize(count + SCAN_OVERREAD);
+            mPackedCell.resize(count + SCAN_OVERREAD);
         }
     }
     size_t to = mPackedFill;
