@@ -310,7 +310,7 @@ void* OrvexDefaultAllocator<LowLevel>::HandOut(ThreadCache::Slot& slot, int size
     ThreadCache::Poison(static_cast<char*>(pointer) + size, room - size);
     HeaderOf(pointer)->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | 2;
     SetTag(pointer, LiveTag() | Tag(0, 0, static_cast<uint8_t>(__builtin_ctzll(alignment)), 0));
-    slot.bins[sizeClass].counts.Count(static_cast<int64_t>(size), static_cast<int64_t>(Overhead(alignment)), 1);
+    slot.CountsOfClass(sizeClass).Count(static_cast<int64_t>(size), static_cast<int64_t>(Overhead(alignment)), 1);
     return pointer;
 }
 
@@ -504,7 +504,8 @@ void OrvexDefaultAllocator<LowLevel>::TakeBack(ThreadCache::Slot& slot, void* po
     size_t size = static_cast<size_t>(sizeAndFlags >> 2);
     int sizeClass = ThreadCache::ClassOf(size);
     ThreadCache::Bin& bin = slot.bins[sizeClass];
-    bin.counts.Count(-static_cast<int64_t>(size), -static_cast<int64_t>(Overhead(size_t(1) << AlignmentLog2Of(tag))), -1);
+    slot.CountsOfClass(sizeClass).Count(-static_cast<int64_t>(size),
+                                        -static_cast<int64_t>(Overhead(size_t(1) << AlignmentLog2Of(tag))), -1);
     SetTag(pointer, (tag & ~Tag(0, 0, 0, 0xFF)) | Tag(0, 0, 0, kCachedMarker));
     size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
     ThreadCache::Unpoison(pointer, sizeof(void*));

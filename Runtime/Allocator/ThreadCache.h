@@ -62,10 +62,11 @@ public:
         uint32_t count;
         // Blocks kept before half are given back.
         uint32_t limit;
-        // The counts of the class's blocks, beside the list: allocations and releases of
-        // other classes do not wait on them, as they would on one set of counters.
-        Counts counts;
     };
+    // Sets of counts for the cached blocks, by size class modulo their number: calls for
+    // neighbouring classes do not wait on one another's counters, as they would on one
+    // set, and a sum still reads only a few lines per thread.
+    static constexpr int kCountSets = 8;
     static constexpr int kLeafCacheSize = 4;
     // The key of an empty leaf entry: no address has it.
     static constexpr uintptr_t kNoLeafKey = UINTPTR_MAX;
@@ -73,21 +74,23 @@ public:
         Bin bins[kClassCount];
         // Changes from the uncached path.
         Counts counts;
+        Counts classCounts[kCountSets];
         // Registry leaves looked up on this thread, by the low bits of their keys.
         uintptr_t leafKeys[kLeafCacheSize];
         const uintptr_t* leaves[kLeafCacheSize];
 
         void Count(int64_t size, int64_t overheadBytes, int64_t blockCount) { counts.Count(size, overheadBytes, blockCount); }
+        Counts& CountsOfClass(int sizeClass) { return classCounts[sizeClass % kCountSets]; }
         void AddTo(AllocatorCounts& sum) const {
             counts.AddTo(sum);
-            for (const Bin& bin : bins) {
-                bin.counts.AddTo(sum);
+            for (const Counts& set : classCounts) {
+                set.AddTo(sum);
             }
         }
         void Clear() {
             counts.Clear();
-            for (Bin& bin : bins) {
-                bin.counts.Clear();
+            for (Counts& set : classCounts) {
+                set.Clear();
             }
         }
     };
