@@ -170,9 +170,14 @@ void* MemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int
     return AllocateHere(size, alignment, label, options, file, line);
 }
 
-void MemoryManager::Deallocate(void* pointer, MemoryLabel label) { DeallocateHere(pointer, label); }
+void MemoryManager::Deallocate(void* pointer, MemoryLabel label) {
+    if (pointer) {
+        DeallocateHere(pointer, label);
+    }
+}
 
-// Inlined into AllocateMemory and FreeMemory, which every allocation of the player passes.
+// Inlined into AllocateMemory and FreeMemory and the global operators' entry points, which
+// every allocation of the player passes.
 inline void* MemoryManager::AllocateHere(size_t size, int alignment, MemoryLabel label, int options,
                                          const char* file, int line) {
     if (size == 0) {
@@ -217,16 +222,17 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, int alignment, Memor
 }
 
 inline void MemoryManager::DeallocateHere(void* pointer, MemoryLabel label) {
-    if (!pointer) {
-        return;
-    }
     BaseAllocator* labelAllocator = AllocatorForLabel(label);
     bool released = IsDefaultAllocator(labelAllocator)
                         ? static_cast<DefaultAllocator*>(labelAllocator)->TryDeallocateInline(pointer)
                         : labelAllocator->TryDeallocate(pointer);
-    if (released) {
-        return;
+    if (!released) {
+        DeallocateElsewhere(pointer, labelAllocator);
     }
+}
+
+// Freed under another allocator's label, or never one of ours.
+void MemoryManager::DeallocateElsewhere(void* pointer, BaseAllocator* labelAllocator) {
     for (int index = 0; index < m_AllocatorCount; ++index) {
         if (m_Allocators[index] != labelAllocator && m_Allocators[index]->TryDeallocate(pointer)) {
             return;
@@ -291,8 +297,59 @@ void MemoryManager::WriteMemoryOverview(ReportText& text, MemoryLabel label) con
     }
 }
 
+// The entry points below try the thread cache first and leave everything else to these,
+// out of line, so that the common case saves no registers and sets up no frame.
+struct MemoryManagerFullPath {
+    __attribute__((noinline)) static void* Allocate(size_t size, int alignment, MemoryLabel label, int options,
+                                                    const char* file, int line) {
+        return Manager().AllocateHere(size, alignment, label, options, file, line);
+    }
+    __attribute__((noinline)) static void* AllocateOrAbort(size_t size, const char* file) {
+        void* pointer = Manager().AllocateHere(size == 0 ? 4 : size, kNewAlignment, kMemNewDelete, kAllocateOptionNone,
+                                               file, 0);
+        // Code using the throwing forms never checks for null.
+        if (!pointer) {
+            AbortOnOutOfMemory();
+        }
+        return pointer;
+    }
+    __attribute__((noinline)) static void Free(void* pointer, MemoryLabel label) {
+        if (pointer) {
+            Manager().DeallocateHere(pointer, label);
+        }
+    }
+};
+
+inline void* MemoryManager::TryAllocateCached(size_t size, int alignment, MemoryLabel label) const {
+    unsigned value = static_cast<unsigned>(alignment);
+    // The ordinary labels are all served by default allocators, whatever the thread.
+    if (static_cast<unsigned>(label) >= static_cast<unsigned>(kMemLabelSeparator) || value - 1 >= 16u ||
+        (value & (value - 1)) != 0) {
+        return nullptr;
+    }
+    return static_cast<DefaultAllocator*>(m_LabelAllocators[label])->TryAllocateCached(size, value < 8 ? 8 : value);
+}
+
+inline bool MemoryManager::TryReleaseCached(void* pointer, MemoryLabel label) const {
+    if (static_cast<unsigned>(label) >= static_cast<unsigned>(kMemLabelSeparator)) {
+        return false;
+    }
+    return static_cast<DefaultAllocator*>(m_LabelAllocators[label])->TryReleaseCached(pointer);
+}
+
+namespace {
+
+// The manager once made; null before, when the full path makes it.
+inline MemoryManager* ExistingManager() { return gManager.load(std::memory_order_acquire); }
+
+}  // namespace
+
 void* AllocateMemory(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line) {
-    return Manager().AllocateHere(size, alignment, label, options, file, line);
+    MemoryManager* manager = ExistingManager();
+    if (void* pointer = manager ? manager->TryAllocateCached(size, alignment, label) : nullptr) {
+        return pointer;
+    }
+    return MemoryManagerFullPath::Allocate(size, alignment, label, options, file, line);
 }
 
 void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
@@ -300,7 +357,33 @@ void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel la
     return Manager().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
-void FreeMemory(void* pointer, MemoryLabel label) { Manager().DeallocateHere(pointer, label); }
+void FreeMemory(void* pointer, MemoryLabel label) {
+    MemoryManager* manager = ExistingManager();
+    if (manager && manager->TryReleaseCached(pointer, label)) {
+        return;
+    }
+    MemoryManagerFullPath::Free(pointer, label);
+}
+
+// The global operators' own entry points: with the label and the alignment fixed, the
+// routing and the checks fold away.
+void* AllocateForNew(size_t size, const char* file) {
+    MemoryManager* manager = ExistingManager();
+    if (void* pointer = manager ? manager->TryAllocateCached(size, kNewAlignment, kMemNewDelete) : nullptr) {
+        return pointer;
+    }
+    return MemoryManagerFullPath::Allocate(size, kNewAlignment, kMemNewDelete, kAllocateOptionNone, file, 0);
+}
+
+void* AllocateForNewOrAbort(size_t size, const char* file) {
+    MemoryManager* manager = ExistingManager();
+    if (void* pointer = manager ? manager->TryAllocateCached(size, kNewAlignment, kMemNewDelete) : nullptr) {
+        return pointer;
+    }
+    return MemoryManagerFullPath::AllocateOrAbort(size, file);
+}
+
+void FreeForDelete(void* pointer) { FreeMemory(pointer, kMemNewDelete); }
 
 void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line) {
     return AllocateMemory(size, 16, label, kAllocateOptionNone, file, line);

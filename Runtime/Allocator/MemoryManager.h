@@ -65,10 +65,21 @@ private:
     class ReportText;
     friend void* AllocateMemory(size_t, int, MemoryLabel, int, const char*, int);
     friend void FreeMemory(void*, MemoryLabel);
+    friend void* AllocateForNew(size_t, const char*);
+    friend void* AllocateForNewOrAbort(size_t, const char*);
+    friend void FreeForDelete(void*);
+    friend struct MemoryManagerFullPath;
 
-    // The bodies of Allocate and Deallocate, inlined into the free functions.
-    inline void* AllocateHere(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
-    inline void DeallocateHere(void* pointer, MemoryLabel label);
+    // The bodies of Allocate and Deallocate, inlined into the free functions. The pointer
+    // to release is not null.
+    inline __attribute__((always_inline)) void* AllocateHere(size_t size, int alignment, MemoryLabel label, int options,
+                                                             const char* file, int line);
+    inline __attribute__((always_inline)) void DeallocateHere(void* pointer, MemoryLabel label);
+    // The thread caches' common cases: no call, no lock, and null or false wherever the
+    // full path above is needed, which then starts afresh.
+    inline __attribute__((always_inline)) void* TryAllocateCached(size_t size, int alignment, MemoryLabel label) const;
+    inline __attribute__((always_inline)) bool TryReleaseCached(void* pointer, MemoryLabel label) const;
+    __attribute__((noinline)) void DeallocateElsewhere(void* pointer, BaseAllocator* labelAllocator);
 
     // Every slot but the temporary allocator's holds a default allocator, which the hot
     // paths then call directly.
@@ -92,6 +103,14 @@ void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel la
 void FreeMemory(void* pointer, MemoryLabel label);
 void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line);
 void DeleteWithLabel(void* pointer, MemoryLabel label, const char* file, int line);
+
+// The global operator new and delete: AllocateMemory and FreeMemory under NewDelete at
+// alignment kNewAlignment. The first gives null on exhaustion, the second a 4-byte block
+// for size 0 and the out-of-memory stop below.
+constexpr int kNewAlignment = 16;
+void* AllocateForNew(size_t size, const char* file);
+void* AllocateForNewOrAbort(size_t size, const char* file);
+void FreeForDelete(void* pointer);
 
 // For callers that cannot hand null on (the throwing operator new, containers): the
 // out-of-memory report has been made; the process stops.

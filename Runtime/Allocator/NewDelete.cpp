@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kNewAlignment = 16;
-
 void* AllocateOrAbort(size_t size, int alignment, const char* file) {
     void* pointer = AllocateMemory(size == 0 ? 4 : size, alignment, kMemNewDelete, kAllocateOptionNone, file, 0);
     // Code using the throwing forms never checks for null.
@@ -24,19 +22,15 @@ int AlignmentOf(std::align_val_t alignment) {
     return static_cast<int>(std::max<size_t>(static_cast<size_t>(alignment), kNewAlignment));
 }
 
-void Release(void* pointer) { FreeMemory(pointer, kMemNewDelete); }
+void Release(void* pointer) { FreeForDelete(pointer); }
 
 }  // namespace
 
-void* operator new(size_t size) { return AllocateOrAbort(size, kNewAlignment, "Overloaded New"); }
-void* operator new[](size_t size) { return AllocateOrAbort(size, kNewAlignment, "Overloaded New[]"); }
+void* operator new(size_t size) { return AllocateForNewOrAbort(size, "Overloaded New"); }
+void* operator new[](size_t size) { return AllocateForNewOrAbort(size, "Overloaded New[]"); }
 
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return AllocateMemory(size, kNewAlignment, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return AllocateMemory(size, kNewAlignment, kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
-}
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return AllocateForNew(size, "Overloaded New"); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return AllocateForNew(size, "Overloaded New[]"); }
 
 void* operator new(size_t size, std::align_val_t alignment) {
     return AllocateOrAbort(size, AlignmentOf(alignment), "Overloaded New");

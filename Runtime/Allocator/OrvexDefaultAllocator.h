@@ -23,7 +23,8 @@
 template <class LowLevel>
 class OrvexDefaultAllocator : public BaseAllocator, private ThreadCache::Owner {
 public:
-    explicit OrvexDefaultAllocator(const char* name) : BaseAllocator(name), m_CacheSlot(-1) {}
+    explicit OrvexDefaultAllocator(const char* name)
+        : BaseAllocator(name), m_CacheSlot(-1), m_CacheSlotOffset(0), m_LiveTag(Tag(0, static_cast<uint16_t>(Identifier()), 0, kMarker)) {}
 
     // Serves small blocks through per-thread caches from now on; only for an allocator that
     // lives as long as the process, before its first block. False when every slot is taken.
@@ -41,6 +42,12 @@ public:
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
     bool TryDeallocate(void* pointer) override { return TryDeallocateInline(pointer); }
+    // The thread cache's common cases, inline and without calls, for the memory manager's
+    // fast paths: null or false wherever the full path is needed (no cache yet, an empty or
+    // full bin, a registry leaf not yet looked up on this thread, anything but a live class
+    // block of this allocator). The alignment is at least 8.
+    inline __attribute__((always_inline)) void* TryAllocateCached(size_t size, size_t alignment);
+    inline __attribute__((always_inline)) bool TryReleaseCached(void* pointer);
     // The bodies of Allocate and TryDeallocate, for callers that know the allocator's kind.
     inline __attribute__((always_inline)) void* AllocateInline(size_t size, int alignment);
     inline __attribute__((always_inline)) bool TryDeallocateInline(void* pointer);
@@ -55,21 +62,32 @@ protected:
     AllocatorCounts CurrentCounts() const override;
 
 private:
-    // Written a word at a time: a bit field's read-modify-write stalls on a block that was
-    // just written through its first word.
+    // Two words, each written whole: a bit field's read-modify-write stalls on a block that
+    // was just written through its first word, and Owns on another thread reads the tag
+    // while the block's thread changes it.
     struct Header {
         // Bit 0: a gap lies before the header. Bit 1: the block is of a cache size class (no
         // gap, ThreadCache::ClassBlockSize bytes). Bits 2 to 63: the requested size.
         uint64_t sizeAndFlags;
-        uint32_t gap;
-        uint16_t identifier;
-        uint8_t alignmentLog2;
-        uint8_t marker;
+        // In memory order: the gap (32 bits), the identifier (16), log2 of the alignment (8),
+        // the marker (8).
+        uint64_t tag;
 
         size_t Size() const { return static_cast<size_t>(sizeAndFlags >> 2); }
         bool IsClassSized() const { return (sizeAndFlags >> 1) & 1; }
     };
     static_assert(sizeof(Header) == kHeaderSize, "the header fills 16 bytes");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the tag's fields lie in memory order");
+
+    static constexpr uint64_t Tag(uint32_t gap, uint16_t identifier, uint8_t alignmentLog2, uint8_t marker) {
+        return uint64_t(gap) | uint64_t(identifier) << 32 | uint64_t(alignmentLog2) << 48 | uint64_t(marker) << 56;
+    }
+    static uint32_t GapOf(uint64_t tag) { return static_cast<uint32_t>(tag); }
+    static uint16_t IdentifierOf(uint64_t tag) { return static_cast<uint16_t>(tag >> 32); }
+    static uint8_t AlignmentLog2Of(uint64_t tag) { return static_cast<uint8_t>(tag >> 48); }
+    static uint8_t MarkerOfTag(uint64_t tag) { return static_cast<uint8_t>(tag >> 56); }
+    // The identifier's and the marker's bits of a tag.
+    static constexpr uint64_t kIdentifierAndMarkerMask = 0xFF00FFFF00000000ull;
 
     static constexpr uint8_t kMarker = 0xDF;
     // A registered block that waits in a thread cache.
@@ -85,12 +103,17 @@ private:
     }
     static size_t Overhead(size_t alignment) { return kHeaderSize + alignment - 1; }
     static size_t EffectiveAlignment(int alignment) { return std::max<size_t>(static_cast<size_t>(alignment), kMinimumAlignment); }
-    static char* LowLevelBlockOf(const void* pointer) {
-        return reinterpret_cast<char*>(HeaderOf(pointer)) - HeaderOf(pointer)->gap;
+    static uint64_t TagOf(const void* pointer) { return __atomic_load_n(&HeaderOf(pointer)->tag, __ATOMIC_RELAXED); }
+    static void SetTag(void* pointer, uint64_t tag) { __atomic_store_n(&HeaderOf(pointer)->tag, tag, __ATOMIC_RELAXED); }
+    static uint8_t MarkerOf(const void* pointer) { return MarkerOfTag(TagOf(pointer)); }
+    static void SetMarker(void* pointer, uint8_t marker) {
+        SetTag(pointer, (TagOf(pointer) & ~Tag(0, 0, 0, 0xFF)) | Tag(0, 0, 0, marker));
     }
-    // The marker is read by Owns on any thread while the block's thread may change it.
-    static uint8_t MarkerOf(const void* pointer) { return __atomic_load_n(&HeaderOf(pointer)->marker, __ATOMIC_RELAXED); }
-    static void SetMarker(void* pointer, uint8_t marker) { __atomic_store_n(&HeaderOf(pointer)->marker, marker, __ATOMIC_RELAXED); }
+    static char* LowLevelBlockOf(const void* pointer) {
+        return reinterpret_cast<char*>(HeaderOf(pointer)) - GapOf(TagOf(pointer));
+    }
+    // The tag of a live block of this allocator, less the gap and the alignment.
+    uint64_t LiveTag() const { return m_LiveTag; }
 
     // Writes the header into a fresh low-level block and returns the caller's pointer.
     void* Place(void* block, size_t size, size_t alignment) const;
@@ -111,7 +134,15 @@ private:
     // One low-level block per allocation, under the lock.
     void* AllocateUncached(size_t size, size_t alignment);
     bool DeallocateUncached(void* pointer);
-    inline __attribute__((always_inline)) void* AllocateCached(ThreadCache::Slot& slot, size_t size, size_t alignment);
+    // Makes a block of a size class, just taken from the cache, the caller's.
+    inline __attribute__((always_inline)) void* HandOut(ThreadCache::Slot& slot, int sizeClass, void* pointer,
+                                                        size_t size, size_t alignment);
+    __attribute__((noinline)) void* AllocateRefilled(ThreadCache::Slot& slot, int sizeClass, size_t size, size_t alignment);
+    // Puts a live class block of this allocator into the thread's cache.
+    inline __attribute__((always_inline)) void TakeBack(ThreadCache::Slot& slot, void* pointer, uint64_t tag,
+                                                        uint64_t sizeAndFlags);
+    // The rest of a release whose block the fast path does not take.
+    __attribute__((noinline)) bool DeallocateOther(void* pointer, ThreadCache::Slot* slot);
     // Fills an empty bin and answers one block of it, or null.
     void* Refill(ThreadCache::Slot& slot, int sizeClass);
     inline __attribute__((always_inline)) void CacheBlock(ThreadCache::Slot& slot, void* pointer, int sizeClass);
@@ -127,6 +158,9 @@ private:
     PointerRegistry<LowLevel> m_Registry;
     mutable Mutex m_Mutex;
     int m_CacheSlot;
+    // Where the slot lies in a thread's cache.
+    size_t m_CacheSlotOffset;
+    uint64_t m_LiveTag;
 };
 
 template <class LowLevel>
@@ -140,19 +174,16 @@ bool OrvexDefaultAllocator<LowLevel>::EnableThreadCache() {
     }
     m_Registry.KeepTables();
     m_CacheSlot = slot;
+    m_CacheSlotOffset = ThreadCache::SlotOffset(slot);
     return true;
 }
 
 template <class LowLevel>
 void OrvexDefaultAllocator<LowLevel>::WriteHeader(void* pointer, size_t size, size_t alignment, size_t gap,
                                                   bool classSized) const {
-    Header* header = HeaderOf(pointer);
-    header->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | (uint64_t(classSized) << 1) | uint64_t(gap != 0);
-    header->gap = static_cast<uint32_t>(gap);
-    header->identifier = static_cast<uint16_t>(Identifier());
+    HeaderOf(pointer)->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | (uint64_t(classSized) << 1) | uint64_t(gap != 0);
     // The alignment is a power of two.
-    header->alignmentLog2 = static_cast<uint8_t>(__builtin_ctzll(alignment));
-    SetMarker(pointer, kMarker);
+    SetTag(pointer, LiveTag() | Tag(static_cast<uint32_t>(gap), 0, static_cast<uint8_t>(__builtin_ctzll(alignment)), 0));
 }
 
 template <class LowLevel>
@@ -166,8 +197,7 @@ void* OrvexDefaultAllocator<LowLevel>::Place(void* block, size_t size, size_t al
 
 template <class LowLevel>
 bool OrvexDefaultAllocator<LowLevel>::HeaderIsIntact(const void* pointer) const {
-    const Header* header = HeaderOf(pointer);
-    if (MarkerOf(pointer) == kMarker && header->identifier == static_cast<uint16_t>(Identifier())) {
+    if ((TagOf(pointer) & kIdentifierAndMarkerMask) == LiveTag()) {
         return true;
     }
     ErrorString("Memory block header is damaged; the block is left alone");
@@ -226,15 +256,23 @@ void* OrvexDefaultAllocator<LowLevel>::AllocateInline(size_t size, int requested
 
 template <class LowLevel>
 void* OrvexDefaultAllocator<LowLevel>::AllocateBlock(size_t size, size_t alignment) {
-    if (size > kLargestSize) {
-        return nullptr;
-    }
-    if (m_CacheSlot >= 0 && size <= ThreadCache::kLargestCachedSize && alignment <= kLargestCachedAlignment) {
+    if (size <= ThreadCache::kLargestCachedSize && alignment <= kLargestCachedAlignment && m_CacheSlot >= 0) {
         if (ThreadCache* cache = ThreadCache::Current()) {
-            if (void* pointer = AllocateCached(cache->GetSlot(m_CacheSlot), size, alignment)) {
-                return pointer;
+            ThreadCache::Slot& slot = cache->GetSlot(m_CacheSlot);
+            int sizeClass = ThreadCache::ClassOf(size);
+            ThreadCache::Bin& bin = slot.bins[sizeClass];
+            if (void* pointer = bin.first) {
+                bin.first = *static_cast<void**>(pointer);
+                --bin.count;
+                return HandOut(slot, sizeClass, pointer, size, alignment);
+            }
+            if (void* refilled = AllocateRefilled(slot, sizeClass, size, alignment)) {
+                return refilled;
             }
         }
+    }
+    if (size > kLargestSize) {
+        return nullptr;
     }
     return AllocateUncached(size, alignment);
 }
@@ -265,29 +303,27 @@ void* OrvexDefaultAllocator<LowLevel>::AllocateUncached(size_t size, size_t alig
 }
 
 template <class LowLevel>
-void* OrvexDefaultAllocator<LowLevel>::AllocateCached(ThreadCache::Slot& slot, size_t size, size_t alignment) {
-    int sizeClass = ThreadCache::ClassOf(size);
-    ThreadCache::Bin& bin = slot.bins[sizeClass];
-    void* pointer = bin.first;
-    bool refilled = !pointer;
-    if (pointer) {
-        bin.first = *static_cast<void**>(pointer);
-        --bin.count;
-    } else {
-        pointer = Refill(slot, sizeClass);
-        if (!pointer) {
-            return nullptr;
-        }
-    }
+void* OrvexDefaultAllocator<LowLevel>::HandOut(ThreadCache::Slot& slot, int sizeClass, void* pointer, size_t size,
+                                               size_t alignment) {
     size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
     ThreadCache::Unpoison(pointer, size);
     ThreadCache::Poison(static_cast<char*>(pointer) + size, room - size);
-    WriteHeader(pointer, size, alignment, 0, true);
-    slot.Count(static_cast<int64_t>(size), static_cast<int64_t>(Overhead(alignment)), 1);
-    // The heap grows here, so this is where the peak can be passed.
-    if (refilled) {
-        RaisePeak(UsedBytes());
+    HeaderOf(pointer)->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | 2;
+    SetTag(pointer, LiveTag() | Tag(0, 0, static_cast<uint8_t>(__builtin_ctzll(alignment)), 0));
+    slot.CountsOfClass(sizeClass).Count(static_cast<int64_t>(size), static_cast<int64_t>(Overhead(alignment)), 1);
+    return pointer;
+}
+
+template <class LowLevel>
+void* OrvexDefaultAllocator<LowLevel>::AllocateRefilled(ThreadCache::Slot& slot, int sizeClass, size_t size,
+                                                        size_t alignment) {
+    void* pointer = Refill(slot, sizeClass);
+    if (!pointer) {
+        return nullptr;
     }
+    HandOut(slot, sizeClass, pointer, size, alignment);
+    // The heap grows here, so this is where the peak can be passed.
+    RaisePeak(UsedBytes());
     return pointer;
 }
 
@@ -399,8 +435,8 @@ bool OrvexDefaultAllocator<LowLevel>::Release(void* pointer) {
     if (!HeaderIsIntact(pointer)) {
         return false;
     }
-    Header* header = HeaderOf(pointer);
-    Count(-static_cast<int64_t>(header->Size()), -static_cast<int64_t>(Overhead(size_t(1) << header->alignmentLog2)), -1);
+    Count(-static_cast<int64_t>(HeaderOf(pointer)->Size()),
+          -static_cast<int64_t>(Overhead(size_t(1) << AlignmentLog2Of(TagOf(pointer)))), -1);
     return true;
 }
 
@@ -419,7 +455,8 @@ bool OrvexDefaultAllocator<LowLevel>::IsRegistered(const void* pointer, ThreadCa
     ThreadCache::Slot& slot = *cacheSlot;
     uintptr_t key = PointerRegistry<LowLevel>::LeafKey(pointer);
     size_t entry = key % ThreadCache::kLeafCacheSize;
-    if (!slot.leaves[entry] || slot.leafKeys[entry] != key) {
+    // An empty entry's key matches no address; tables are kept, so a cached leaf stays.
+    if (__builtin_expect(slot.leafKeys[entry] != key, 0)) {
         const uintptr_t* leaf = m_Registry.FindLeaf(pointer);
         if (!leaf) {
             return false;
@@ -440,24 +477,107 @@ bool OrvexDefaultAllocator<LowLevel>::TryDeallocateInline(void* pointer) {
         return DeallocateUncached(pointer);
     }
     ThreadCache* cache = ThreadCache::Current();
-    ThreadCache::Slot* slot = cache ? &cache->GetSlot(slotIndex) : nullptr;
-    if (!IsRegistered(pointer, slot)) {
+    if (!cache) {
+        return DeallocateOther(pointer, nullptr);
+    }
+    ThreadCache::Slot& slot = cache->GetSlot(slotIndex);
+    if (!IsRegistered(pointer, &slot)) {
         return false;
     }
-    uint8_t marker = MarkerOf(pointer);
-    // Already waiting in a cache: released twice, so not this allocator's any more.
-    if (marker == kCachedMarker) {
-        return false;
+    uint64_t tag = TagOf(pointer);
+    uint64_t sizeAndFlags = HeaderOf(pointer)->sizeAndFlags;
+    if (__builtin_expect((tag & kIdentifierAndMarkerMask) != LiveTag() || !((sizeAndFlags >> 1) & 1), 0)) {
+        return DeallocateOther(pointer, &slot);
     }
-    const Header* header = HeaderOf(pointer);
-    if (!slot || !header->IsClassSized() || marker != kMarker ||
-        header->identifier != static_cast<uint16_t>(Identifier())) {
-        return DeallocateUncached(pointer);
+    TakeBack(slot, pointer, tag, sizeAndFlags);
+    int sizeClass = ThreadCache::ClassOf(static_cast<size_t>(sizeAndFlags >> 2));
+    ThreadCache::Bin& bin = slot.bins[sizeClass];
+    if (__builtin_expect(bin.count > bin.limit, 0)) {
+        Trim(bin, sizeClass, bin.count / 2);
     }
-    size_t size = header->Size();
-    slot->Count(-static_cast<int64_t>(size), -static_cast<int64_t>(Overhead(size_t(1) << header->alignmentLog2)), -1);
-    CacheBlock(*slot, pointer, ThreadCache::ClassOf(size));
     return true;
+}
+
+template <class LowLevel>
+void OrvexDefaultAllocator<LowLevel>::TakeBack(ThreadCache::Slot& slot, void* pointer, uint64_t tag,
+                                               uint64_t sizeAndFlags) {
+    size_t size = static_cast<size_t>(sizeAndFlags >> 2);
+    int sizeClass = ThreadCache::ClassOf(size);
+    ThreadCache::Bin& bin = slot.bins[sizeClass];
+    slot.CountsOfClass(sizeClass).Count(-static_cast<int64_t>(size),
+                                        -static_cast<int64_t>(Overhead(size_t(1) << AlignmentLog2Of(tag))), -1);
+    SetTag(pointer, (tag & ~Tag(0, 0, 0, 0xFF)) | Tag(0, 0, 0, kCachedMarker));
+    size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
+    ThreadCache::Unpoison(pointer, sizeof(void*));
+    *static_cast<void**>(pointer) = bin.first;
+    // The link stays readable: leak checkers follow no pointer through poisoned memory.
+    ThreadCache::Poison(static_cast<char*>(pointer) + sizeof(void*), room - sizeof(void*));
+    bin.first = pointer;
+    ++bin.count;
+}
+
+template <class LowLevel>
+void* OrvexDefaultAllocator<LowLevel>::TryAllocateCached(size_t size, size_t alignment) {
+    // Size 0 wraps around to fail the first test.
+    if (size - 1 >= ThreadCache::kLargestCachedSize || alignment > kLargestCachedAlignment || m_CacheSlot < 0) {
+        return nullptr;
+    }
+    ThreadCache* cache = ThreadCache::Existing();
+    if (!cache) {
+        return nullptr;
+    }
+    ThreadCache::Slot& slot = cache->SlotAt(m_CacheSlotOffset);
+    int sizeClass = ThreadCache::ClassOf(size);
+    ThreadCache::Bin& bin = slot.bins[sizeClass];
+    void* pointer = bin.first;
+    if (!pointer) {
+        return nullptr;
+    }
+    bin.first = *static_cast<void**>(pointer);
+    --bin.count;
+    return HandOut(slot, sizeClass, pointer, size, alignment);
+}
+
+template <class LowLevel>
+bool OrvexDefaultAllocator<LowLevel>::TryReleaseCached(void* pointer) {
+    if (!PointerRegistry<LowLevel>::IsOnGrid(pointer) || m_CacheSlot < 0) {
+        return false;
+    }
+    ThreadCache* cache = ThreadCache::Existing();
+    if (!cache) {
+        return false;
+    }
+    ThreadCache::Slot& slot = cache->SlotAt(m_CacheSlotOffset);
+    uintptr_t key = PointerRegistry<LowLevel>::LeafKey(pointer);
+    size_t entry = key % ThreadCache::kLeafCacheSize;
+    if (slot.leafKeys[entry] != key || !PointerRegistry<LowLevel>::LeafContains(slot.leaves[entry], pointer)) {
+        return false;
+    }
+    uint64_t tag = TagOf(pointer);
+    uint64_t sizeAndFlags = HeaderOf(pointer)->sizeAndFlags;
+    if ((tag & kIdentifierAndMarkerMask) != LiveTag() || !((sizeAndFlags >> 1) & 1)) {
+        return false;
+    }
+    const ThreadCache::Bin& bin = slot.bins[ThreadCache::ClassOf(static_cast<size_t>(sizeAndFlags >> 2))];
+    // A full bin is trimmed on the full path.
+    if (bin.count >= bin.limit) {
+        return false;
+    }
+    TakeBack(slot, pointer, tag, sizeAndFlags);
+    return true;
+}
+
+// Registered, but not a live class block of this allocator with a cache to take it.
+template <class LowLevel>
+bool OrvexDefaultAllocator<LowLevel>::DeallocateOther(void* pointer, ThreadCache::Slot* slot) {
+    if (!slot && !IsRegistered(pointer, nullptr)) {
+        return false;
+    }
+    // Already waiting in a cache: released twice, so not this allocator's any more.
+    if (MarkerOf(pointer) == kCachedMarker) {
+        return false;
+    }
+    return DeallocateUncached(pointer);
 }
 
 template <class LowLevel>

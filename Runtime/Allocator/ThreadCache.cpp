@@ -65,13 +65,14 @@ ThreadCache* ThreadCache::CreateForThisThread() {
     ThreadCache* cache = new (memory) ThreadCache();
     for (Slot& slot : cache->m_Slots) {
         for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
-            slot.bins[sizeClass] = Bin{nullptr, 0, BinLimit(sizeClass)};
+            Bin& bin = slot.bins[sizeClass];
+            bin.first = nullptr;
+            bin.count = 0;
+            bin.limit = BinLimit(sizeClass);
         }
-        slot.used.store(0, std::memory_order_relaxed);
-        slot.overhead.store(0, std::memory_order_relaxed);
-        slot.blocks.store(0, std::memory_order_relaxed);
+        slot.Clear();
         for (int entry = 0; entry < kLeafCacheSize; ++entry) {
-            slot.leafKeys[entry] = 0;
+            slot.leafKeys[entry] = kNoLeafKey;
             slot.leaves[entry] = nullptr;
         }
     }
@@ -126,12 +127,8 @@ void ThreadCache::FoldSlotLocked(int slotIndex) {
     }
     Slot& slot = m_Slots[slotIndex];
     AllocatorCounts counts;
-    counts.used = slot.used.load(std::memory_order_relaxed);
-    counts.overhead = slot.overhead.load(std::memory_order_relaxed);
-    counts.blocks = slot.blocks.load(std::memory_order_relaxed);
-    slot.used.store(0, std::memory_order_relaxed);
-    slot.overhead.store(0, std::memory_order_relaxed);
-    slot.blocks.store(0, std::memory_order_relaxed);
+    slot.AddTo(counts);
+    slot.Clear();
     owner->FoldSlotCounts(counts);
 }
 
@@ -143,10 +140,7 @@ AllocatorCounts ThreadCache::SumSlot(int slotIndex) {
     ListLock lock;
     AllocatorCounts sum = owner->FoldedCounts();
     for (ThreadCache* cache = gFirstCache; cache; cache = cache->m_Next) {
-        const Slot& slot = cache->m_Slots[slotIndex];
-        sum.used += slot.used.load(std::memory_order_relaxed);
-        sum.overhead += slot.overhead.load(std::memory_order_relaxed);
-        sum.blocks += slot.blocks.load(std::memory_order_relaxed);
+        cache->m_Slots[slotIndex].AddTo(sum);
     }
     return sum;
 }

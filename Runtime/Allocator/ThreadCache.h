@@ -32,6 +32,30 @@ public:
     static constexpr size_t kLargestCachedSize = 1024;
     static constexpr int kClassCount = static_cast<int>((kLargestCachedSize + 16) / kClassStep) + 1;
 
+    // One thread's share of an allocator's counts. Written only by the owning thread,
+    // read by reports on any thread.
+    struct Counts {
+        std::atomic<int64_t> used;
+        std::atomic<int64_t> overhead;
+        std::atomic<int64_t> blocks;
+
+        void Count(int64_t size, int64_t overheadBytes, int64_t blockCount) {
+            used.store(used.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+            overhead.store(overhead.load(std::memory_order_relaxed) + overheadBytes, std::memory_order_relaxed);
+            blocks.store(blocks.load(std::memory_order_relaxed) + blockCount, std::memory_order_relaxed);
+        }
+        void AddTo(AllocatorCounts& sum) const {
+            sum.used += used.load(std::memory_order_relaxed);
+            sum.overhead += overhead.load(std::memory_order_relaxed);
+            sum.blocks += blocks.load(std::memory_order_relaxed);
+        }
+        void Clear() {
+            used.store(0, std::memory_order_relaxed);
+            overhead.store(0, std::memory_order_relaxed);
+            blocks.store(0, std::memory_order_relaxed);
+        }
+    };
+
     struct Bin {
         // Linked through the first word of each block's data.
         void* first;
@@ -39,21 +63,35 @@ public:
         // Blocks kept before half are given back.
         uint32_t limit;
     };
+    // Sets of counts for the cached blocks, by size class modulo their number: calls for
+    // neighbouring classes do not wait on one another's counters, as they would on one
+    // set, and a sum still reads only a few lines per thread.
+    static constexpr int kCountSets = 8;
     static constexpr int kLeafCacheSize = 4;
+    // The key of an empty leaf entry: no address has it.
+    static constexpr uintptr_t kNoLeafKey = UINTPTR_MAX;
     struct Slot {
         Bin bins[kClassCount];
-        // Written only by the owning thread, read by reports on any thread.
-        std::atomic<int64_t> used;
-        std::atomic<int64_t> overhead;
-        std::atomic<int64_t> blocks;
+        // Changes from the uncached path.
+        Counts counts;
+        Counts classCounts[kCountSets];
         // Registry leaves looked up on this thread, by the low bits of their keys.
         uintptr_t leafKeys[kLeafCacheSize];
         const uintptr_t* leaves[kLeafCacheSize];
 
-        void Count(int64_t size, int64_t overheadBytes, int64_t blockCount) {
-            used.store(used.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
-            overhead.store(overhead.load(std::memory_order_relaxed) + overheadBytes, std::memory_order_relaxed);
-            blocks.store(blocks.load(std::memory_order_relaxed) + blockCount, std::memory_order_relaxed);
+        void Count(int64_t size, int64_t overheadBytes, int64_t blockCount) { counts.Count(size, overheadBytes, blockCount); }
+        Counts& CountsOfClass(int sizeClass) { return classCounts[sizeClass % kCountSets]; }
+        void AddTo(AllocatorCounts& sum) const {
+            counts.AddTo(sum);
+            for (const Counts& set : classCounts) {
+                set.AddTo(sum);
+            }
+        }
+        void Clear() {
+            counts.Clear();
+            for (Counts& set : classCounts) {
+                set.Clear();
+            }
         }
     };
 
@@ -81,7 +119,12 @@ public:
         ThreadCache* cache = tCurrent;
         return cache ? cache : CreateForThisThread();
     }
+    // The calling thread's cache if it has one yet.
+    static ThreadCache* Existing() { return tCurrent; }
     Slot& GetSlot(int slot) { return m_Slots[slot]; }
+    // The same by the slot's place in the cache, which takes no multiplication.
+    static size_t SlotOffset(int slot) { return offsetof(ThreadCache, m_Slots) + sizeof(Slot) * static_cast<size_t>(slot); }
+    Slot& SlotAt(size_t offset) { return *reinterpret_cast<Slot*>(reinterpret_cast<char*>(this) + offset); }
 
     // The owner's totals plus what every live thread holds for the slot, at one moment.
     static AllocatorCounts SumSlot(int slot);

@@ -51,7 +51,7 @@ bool SpinUntil(Condition condition) {
 
 }  // namespace
 
-void JobScheduler::JobListLock::Lock() {
+void JobScheduler::SubmitLock::Lock() {
     int spins = 0;
     while (m_Held.exchange(true, std::memory_order_acquire)) {
         while (m_Held.load(std::memory_order_relaxed)) {
@@ -69,8 +69,8 @@ JobScheduler::JobScheduler(int workerCount)
       m_Workers(nullptr),
       m_NextJobID(0),
       m_Quit(false),
-      m_PendingJobs(0),
       m_SleepingWorkers(0),
+      m_SpinningWorkers(0),
       m_WakeUpsOnTheirWay(0) {
     if (m_WorkerCount < 1) {
         return;
@@ -82,6 +82,7 @@ JobScheduler::JobScheduler(int workerCount)
     }
 }
 
+// Jobs still pending are not run.
 JobScheduler::~JobScheduler() {
     if (m_WorkerCount > 0) {
         m_Quit.store(true, std::memory_order_release);
@@ -95,23 +96,14 @@ JobScheduler::~JobScheduler() {
         }
         delete[] m_Workers;
     }
-    // Jobs still pending are not run, but their records go.
-    for (JobGroup& group : m_Groups) {
-        while (!group.pending.empty()) {
-            delete JobOf(group.pending.First());
-        }
-    }
-    while (!m_FreeJobs.empty()) {
-        delete JobOf(m_FreeJobs.First());
-    }
 }
 
 JobScheduler::JobGroupID JobScheduler::CreateJobGroup(int priority) {
     {
-        JobListLock::AutoLock lock(m_JobMutex);
+        SubmitLock::AutoLock lock(m_SubmitLock);
         for (int index = 0; index < kGroupCount; ++index) {
             if (m_Groups[index].free) {
-                m_Groups[index].priority = static_cast<int16_t>(priority);
+                m_Groups[index].priority.store(static_cast<int16_t>(priority), std::memory_order_relaxed);
                 m_Groups[index].free = false;
                 return index;
             }
@@ -121,7 +113,7 @@ JobScheduler::JobGroupID JobScheduler::CreateJobGroup(int priority) {
     return -1;
 }
 
-bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userData, int* result) {
+bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* userData, int* result) {
     if (m_WorkerCount <= 0) {
         int value = function(userData);
         if (result) {
@@ -129,34 +121,64 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
         }
         return true;
     }
-    if (!IsValidGroup(group)) {
+    if (!IsValidGroup(groupID)) {
         ErrorString("Invalid job group ID");
         return false;
     }
-    m_Groups[group].unfinished.fetch_add(1, std::memory_order_relaxed);
-    {
-        JobListLock::AutoLock lock(m_JobMutex);
-        Job* job = NewJob();
-        job->function = function;
-        job->userData = userData;
-        job->result = result;
-        job->group = &m_Groups[group];
-        job->id = m_NextJobID++;
-        m_Groups[group].pending.PushBack(*job);
-        m_PendingJobs.fetch_add(1, std::memory_order_seq_cst);
+    JobGroup& group = m_Groups[groupID];
+    for (;;) {
+        {
+            SubmitLock::AutoLock lock(m_SubmitLock);
+            uint32_t tail = group.tail.load(std::memory_order_relaxed);
+            if (tail - group.knownHead >= kRingSize) {
+                group.knownHead = group.head.load(std::memory_order_acquire);
+            }
+            if (tail - group.knownHead < kRingSize) {
+                JobSlot& slot = group.slots[tail % kRingSize];
+                slot.function.store(function, std::memory_order_relaxed);
+                slot.userData.store(userData, std::memory_order_relaxed);
+                slot.result.store(result, std::memory_order_relaxed);
+                slot.id.store(m_NextJobID++, std::memory_order_relaxed);
+                // Counted before it can be taken, so that the group never looks finished
+                // while it runs.
+                group.submitted.store(group.submitted.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+                group.tail.store(tail + 1, std::memory_order_seq_cst);
+                break;
+            }
+        }
+        // The ring is full: make room as the waiter would, by running the oldest job here.
+        Job oldest;
+        if (TakeJob(group, oldest)) {
+            RunJob(group, oldest);
+        }
     }
-    WakeWorkers();
+    // A spinning worker takes the job; a woken one passes the wake-up on when more jobs
+    // wait. The sleepers are counted first: their count changes far less often than the
+    // spinners'. Pairs with a worker's counts before its last look at the pending jobs.
+    if (m_SleepingWorkers.load(std::memory_order_seq_cst) != 0 && m_SpinningWorkers.load(std::memory_order_seq_cst) == 0) {
+        WakeWorkers(1);
+    }
     return true;
 }
 
-void JobScheduler::WakeWorkers() {
+int JobScheduler::PendingJobs() const {
+    int pending = 0;
+    for (const JobGroup& group : m_Groups) {
+        // The head first: the tail only grows, so the difference is never negative.
+        uint32_t head = group.head.load(std::memory_order_seq_cst);
+        pending += static_cast<int>(group.tail.load(std::memory_order_seq_cst) - head);
+    }
+    return pending;
+}
+
+void JobScheduler::WakeWorkers(int most) {
     // Pairs with a worker's count of sleepers before its last look at the pending jobs:
     // either it sees this job or this sees it asleep.
     int sleepers = m_SleepingWorkers.load(std::memory_order_seq_cst);
     if (sleepers == 0) {
         return;
     }
-    int wanted = std::min(sleepers, m_PendingJobs.load(std::memory_order_relaxed));
+    int wanted = std::min({sleepers, PendingJobs(), most});
     int onTheirWay = m_WakeUpsOnTheirWay.load(std::memory_order_relaxed);
     while (onTheirWay < wanted) {
         if (m_WakeUpsOnTheirWay.compare_exchange_weak(onTheirWay, onTheirWay + 1, std::memory_order_acq_rel)) {
@@ -166,118 +188,119 @@ void JobScheduler::WakeWorkers() {
     }
 }
 
-bool JobScheduler::ReservePendingJob() {
-    int pending = m_PendingJobs.load(std::memory_order_relaxed);
-    while (pending > 0) {
-        if (m_PendingJobs.compare_exchange_weak(pending, pending - 1, std::memory_order_acquire)) {
+bool JobScheduler::TakeJob(JobGroup& group, Job& job) {
+    uint32_t head = group.head.load(std::memory_order_acquire);
+    for (;;) {
+        if (head == group.tail.load(std::memory_order_acquire)) {
+            return false;
+        }
+        // Read before the claim: once the head has passed it the submitter may refill the
+        // slot, and then the claim fails.
+        const JobSlot& slot = group.slots[head % kRingSize];
+        job.function = slot.function.load(std::memory_order_relaxed);
+        job.userData = slot.userData.load(std::memory_order_relaxed);
+        job.result = slot.result.load(std::memory_order_relaxed);
+        job.id = slot.id.load(std::memory_order_relaxed);
+        if (group.head.compare_exchange_weak(head, head + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
             return true;
         }
     }
-    return false;
 }
 
-JobScheduler::Job* JobScheduler::TakePending(JobGroup& group) {
-    Job* job = JobOf(group.pending.First());
-    job->Unlink();
-    return job;
-}
-
-JobScheduler::Job* JobScheduler::NewJob() {
-    if (m_FreeJobs.empty()) {
-        return new Job;
-    }
-    Job* job = JobOf(m_FreeJobs.First());
-    job->Unlink();
-    return job;
-}
-
-JobScheduler::Job* JobScheduler::GetNextJob(Job* finished) {
-    // Idle workers stay off the mutex until there is a job for them.
-    bool reserved = ReservePendingJob();
-    if (!reserved && !finished) {
-        return nullptr;
-    }
-    JobListLock::AutoLock lock(m_JobMutex);
-    if (finished) {
-        m_FreeJobs.PushBack(*finished);
-    }
-    if (!reserved) {
-        return nullptr;
-    }
-    JobGroup* chosen = nullptr;
-    for (JobGroup& group : m_Groups) {
-        if (group.pending.empty()) {
-            continue;
+JobScheduler::JobGroup* JobScheduler::GetNextJob(Job& job) {
+    for (;;) {
+        JobGroup* chosen = nullptr;
+        int16_t chosenPriority = 0;
+        uint32_t chosenID = 0;
+        for (JobGroup& group : m_Groups) {
+            uint32_t head = group.head.load(std::memory_order_acquire);
+            if (head == group.tail.load(std::memory_order_acquire)) {
+                continue;
+            }
+            int16_t priority = group.priority.load(std::memory_order_relaxed);
+            uint32_t id = group.slots[head % kRingSize].id.load(std::memory_order_relaxed);
+            if (!chosen || priority > chosenPriority || (priority == chosenPriority && IsOlder(id, chosenID))) {
+                chosen = &group;
+                chosenPriority = priority;
+                chosenID = id;
+            }
         }
-        if (!chosen || group.priority > chosen->priority ||
-            (group.priority == chosen->priority &&
-             IsOlder(JobOf(group.pending.First())->id, JobOf(chosen->pending.First())->id))) {
-            chosen = &group;
+        if (!chosen) {
+            return nullptr;
+        }
+        // Another thread may have taken it meanwhile: then look again.
+        if (TakeJob(*chosen, job)) {
+            return chosen;
         }
     }
-    return chosen ? TakePending(*chosen) : nullptr;
 }
 
-void JobScheduler::RunJob(Job* job) {
-    int value = job->function(job->userData);
-    if (job->result) {
+void JobScheduler::RunJob(JobGroup& group, const Job& job) {
+    int value = job.function(job.userData);
+    if (job.result) {
         FullMemoryBarrier();
-        *job->result = value;
+        *job.result = value;
     }
-    JobGroup& group = *job->group;
-    // The release publishes the result to a waiter that sees the count reach 0; the order
+    // The release publishes the result to a waiter that sees the count complete; the order
     // against the waiting flag is the waiter's, below.
-    if (group.unfinished.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
-        group.waiting.load(std::memory_order_seq_cst)) {
-        group.finished.Signal();
+    uint32_t finished = group.finished.fetch_add(1, std::memory_order_seq_cst) + 1;
+    if (group.waiting.load(std::memory_order_seq_cst) && finished == group.submitted.load(std::memory_order_acquire)) {
+        group.finishedSignal.Signal();
     }
 }
 
-bool JobScheduler::SpinForWork() const {
-    return SpinUntil([this] {
-        return m_PendingJobs.load(std::memory_order_relaxed) > 0 || m_Quit.load(std::memory_order_relaxed);
-    });
+bool JobScheduler::TrySpinForWork() {
+    // Every spinner races for each new job, so a few of them are enough to take what a
+    // submitter hands out; the others sleep until jobs pile up.
+    int spinners = m_SpinningWorkers.load(std::memory_order_relaxed);
+    do {
+        if (spinners >= kMostSpinningWorkers) {
+            return false;
+        }
+    } while (!m_SpinningWorkers.compare_exchange_weak(spinners, spinners + 1, std::memory_order_relaxed));
+    bool found = SpinUntil([this] { return PendingJobs() > 0 || m_Quit.load(std::memory_order_relaxed); });
+    // Before the count of sleepers and the last look at the pending jobs.
+    m_SpinningWorkers.fetch_sub(1, std::memory_order_seq_cst);
+    return found;
 }
 
 void* JobScheduler::WorkerLoop(void* data) {
     JobScheduler* scheduler = static_cast<JobScheduler*>(data);
-    Job* finished = nullptr;
     while (!scheduler->m_Quit.load(std::memory_order_acquire)) {
-        Job* job = scheduler->GetNextJob(finished);
-        finished = nullptr;
-        if (job) {
+        Job job;
+        if (JobGroup* group = scheduler->GetNextJob(job)) {
             // More work than this worker: pass the wake-up on.
-            if (scheduler->m_PendingJobs.load(std::memory_order_relaxed) > 0) {
-                scheduler->WakeWorkers();
+            if (scheduler->PendingJobs() > 0) {
+                scheduler->WakeWorkers(scheduler->m_WorkerCount);
             }
-            scheduler->RunJob(job);
-            finished = job;
+            scheduler->RunJob(*group, job);
             continue;
         }
-        if (scheduler->SpinForWork()) {
+        if (scheduler->TrySpinForWork()) {
             continue;
         }
         scheduler->m_SleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
-        if (scheduler->m_PendingJobs.load(std::memory_order_seq_cst) == 0 &&
-            !scheduler->m_Quit.load(std::memory_order_seq_cst)) {
+        if (scheduler->PendingJobs() == 0 && !scheduler->m_Quit.load(std::memory_order_seq_cst)) {
             scheduler->m_JobSemaphore.WaitForSignal();
             scheduler->m_WakeUpsOnTheirWay.fetch_sub(1, std::memory_order_acq_rel);
         }
         scheduler->m_SleepingWorkers.fetch_sub(1, std::memory_order_seq_cst);
     }
-    delete finished;
     return nullptr;
 }
 
 void JobScheduler::WaitUntilFinished(JobGroup& group) {
-    if (SpinUntil([&group] { return group.unfinished.load(std::memory_order_acquire) == 0; })) {
+    auto finished = [&group] {
+        return group.finished.load(std::memory_order_acquire) == group.submitted.load(std::memory_order_relaxed);
+    };
+    if (SpinUntil(finished)) {
         return;
     }
     // Pairs with the last job's look at the flag after its count: either that job sees the
-    // waiter or the waiter sees the count at 0.
+    // waiter or the waiter sees the count complete.
     group.waiting.store(true, std::memory_order_seq_cst);
-    while (group.unfinished.load(std::memory_order_seq_cst) != 0) {
-        group.finished.WaitForSignal();
+    while (group.finished.load(std::memory_order_seq_cst) != group.submitted.load(std::memory_order_seq_cst)) {
+        group.finishedSignal.WaitForSignal();
     }
     group.waiting.store(false, std::memory_order_relaxed);
 }
@@ -290,18 +313,13 @@ void JobScheduler::WaitForGroup(JobGroupID groupID) {
     JobGroup& group = m_Groups[groupID];
     if (m_WorkerCount > 0) {
         // Never idle while the group has work: run its pending jobs here, oldest first.
-        m_JobMutex.Lock();
-        while (!group.pending.empty() && ReservePendingJob()) {
-            Job* job = TakePending(group);
-            m_JobMutex.Unlock();
-            RunJob(job);
-            m_JobMutex.Lock();
-            m_FreeJobs.PushBack(*job);
+        Job job;
+        while (TakeJob(group, job)) {
+            RunJob(group, job);
         }
-        m_JobMutex.Unlock();
         WaitUntilFinished(group);
     }
-    JobListLock::AutoLock lock(m_JobMutex);
+    SubmitLock::AutoLock lock(m_SubmitLock);
     group.free = true;
 }
 

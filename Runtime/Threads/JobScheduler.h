@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Utilities/LinkedList.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,10 +10,12 @@
 // thread later waits for the group and, while it waits, runs the group's pending jobs
 // itself. With no workers every job runs inside its submission.
 //
-// Jobs cost little beyond their work: idle workers spin a while before they sleep, a
-// submission wakes a sleeping worker only while there are fewer wake-ups on their way than
-// sleeping workers and pending jobs (so a batch costs at most one post per worker), and a
-// group's waiter sleeps only on its last job.
+// Jobs cost little beyond their work. Each group queues its jobs in a ring that the
+// submitter fills and any thread takes from with one compare-and-swap, so that submitting
+// touches no line a taker writes on every job. A few idle workers spin a while before they
+// sleep; the submitter wakes a sleeper only when none spins, and a worker that takes a job
+// while more wait wakes the next, so that no system call falls on the submitter per job.
+// A group's waiter sleeps only on its last job.
 class JobScheduler {
 public:
     typedef int (*JobFunction)(void* userData);
@@ -40,82 +40,96 @@ public:
     int GetWorkerCount() const { return m_WorkerCount; }
 
 private:
-    struct JobGroup;
-    struct Job : ListNode {
+    // Jobs a group holds before its submitter runs the oldest itself to make room.
+    static constexpr uint32_t kRingSize = 1024;
+    static constexpr int kMostSpinningWorkers = 3;
+
+    // A queued job. Written by the submitter before the ring's tail passes it; a taker may
+    // read it while the slot is being reused, but then fails its claim and drops the copy.
+    struct JobSlot {
+        std::atomic<JobFunction> function{nullptr};
+        std::atomic<void*> userData{nullptr};
+        std::atomic<int*> result{nullptr};
+        std::atomic<uint32_t> id{0};
+    };
+    // A job taken from a ring.
+    struct Job {
         JobFunction function;
         void* userData;
         int* result;
-        JobGroup* group;
         uint32_t id;
     };
     struct JobGroup {
+        // Under the submit lock.
         bool free = true;
-        int16_t priority = 0;
-        List pending;
-        // Jobs submitted and not yet finished, pending or running.
-        std::atomic<int> unfinished{0};
-        // The waiter is asleep, or about to be, on finished.
+        std::atomic<int16_t> priority{0};
+        // The submitter's side: the next slot to fill, and the count of jobs ever queued.
+        alignas(64) std::atomic<uint32_t> tail{0};
+        std::atomic<uint32_t> submitted{0};
+        // The head as the submitter last read it, under the submit lock.
+        uint32_t knownHead = 0;
+        // The takers' side: the oldest job not yet taken, and the count of jobs finished.
+        alignas(64) std::atomic<uint32_t> head{0};
+        std::atomic<uint32_t> finished{0};
+        // The waiter is asleep, or about to be, on finishedSignal.
         std::atomic<bool> waiting{false};
         // Signalled by the job that finishes the group while its waiter sleeps.
-        Semaphore finished;
+        Semaphore finishedSignal;
+        alignas(64) JobSlot slots[kRingSize];
     };
 
     static void* WorkerLoop(void* scheduler);
     static bool IsValidGroup(JobGroupID group) { return static_cast<unsigned>(group) < static_cast<unsigned>(kGroupCount); }
-    static Job* JobOf(ListNode* node) { return static_cast<Job*>(node); }
-    // Recycles the record of a finished job, when given, and takes the next job.
-    Job* GetNextJob(Job* finished);
-    // Claims one of the pending jobs, which the claimer then takes under the job mutex.
-    bool ReservePendingJob();
-    // Takes the oldest pending job of a group, claimed before; under the job mutex.
-    Job* TakePending(JobGroup& group);
-    // A record for a new job, reused where one is free; under the job mutex.
-    Job* NewJob();
-    // Runs the job and counts it finished; its record is the caller's to recycle.
-    void RunJob(Job* job);
+    // Takes the oldest job of a group; false when it has none.
+    static bool TakeJob(JobGroup& group, Job& job);
+    // Takes the next job of the highest priority, the oldest between equal ones, and
+    // answers its group; null when there is none.
+    JobGroup* GetNextJob(Job& job);
+    // Jobs queued and not yet taken, over all groups.
+    int PendingJobs() const;
+    // Runs the job and counts it finished.
+    void RunJob(JobGroup& group, const Job& job);
     // Wakes sleeping workers until as many wake-ups are on their way as there are
-    // sleepers or pending jobs, whichever is fewer.
-    void WakeWorkers();
-    // Spins a while for pending work or the quit flag; false when none came.
-    bool SpinForWork() const;
+    // sleepers or pending jobs, whichever is fewer, and at most most.
+    void WakeWorkers(int most);
+    // Spins a while for pending work or the quit flag, unless enough workers spin already;
+    // false when none came.
+    bool TrySpinForWork();
     void WaitUntilFinished(JobGroup& group);
 
     JobGroup m_Groups[kGroupCount];
     int m_WorkerCount;
     Thread* m_Workers;
+    // Under the submit lock.
     uint32_t m_NextJobID;
     std::atomic<bool> m_Quit;
-    // Jobs in all pending lists that no thread has claimed yet: raised under the job mutex,
-    // claimed without it, so that there is always a job for a claim.
-    std::atomic<int> m_PendingJobs;
-    std::atomic<int> m_SleepingWorkers;
+    // Each on a line of its own: every submission reads the sleepers, which change seldom,
+    // while the spinners change whenever a worker runs out of work.
+    alignas(64) std::atomic<int> m_SleepingWorkers;
+    alignas(64) std::atomic<int> m_SpinningWorkers;
     // Posts of the job semaphore that no worker has taken yet.
-    std::atomic<int> m_WakeUpsOnTheirWay;
-    // Records of finished jobs, so that a steady flow of jobs allocates nothing.
-    List m_FreeJobs;
-    // Guards every group's pending list, free flag and priority, the id counter and the
-    // free records.
-    // Guards the job lists for a few list operations at a time: waiters spin, yielding now
-    // and then, instead of sleeping in the kernel for each job.
-    class JobListLock {
+    alignas(64) std::atomic<int> m_WakeUpsOnTheirWay;
+    // Guards the submitters' side of the groups (free flags, priorities, filling the rings)
+    // and the id counter. Held for a few stores; takers never touch it.
+    class SubmitLock {
     public:
         void Lock();
         void Unlock() { m_Held.store(false, std::memory_order_release); }
         class AutoLock {
         public:
-            explicit AutoLock(JobListLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+            explicit AutoLock(SubmitLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
             ~AutoLock() { m_Lock.Unlock(); }
             AutoLock(const AutoLock&) = delete;
             AutoLock& operator=(const AutoLock&) = delete;
 
         private:
-            JobListLock& m_Lock;
+            SubmitLock& m_Lock;
         };
 
     private:
         std::atomic<bool> m_Held{false};
     };
-    JobListLock m_JobMutex;
+    alignas(64) SubmitLock m_SubmitLock;
     // Idle workers sleep here.
     Semaphore m_JobSemaphore;
 };

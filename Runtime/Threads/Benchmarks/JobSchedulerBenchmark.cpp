@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -71,13 +72,18 @@ int MachineWorkers() { return MachineProcessors() > 1 ? MachineProcessors() - 1 
 
 void RunThousandJobs(benchmark::State& state, JobScheduler::JobFunction function, void* data) {
     JobScheduler scheduler(static_cast<int>(state.range(0)));
+    double submitting = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         int group = scheduler.CreateJobGroup(1);
         for (int job = 0; job < kJobs; ++job) {
             scheduler.SubmitJob(group, function, data, nullptr);
         }
+        submitting += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         scheduler.WaitForGroup(group);
     }
+    // How much of a batch's time its submission takes, the rest being the wait.
+    state.counters["submit_us"] = submitting / static_cast<double>(state.iterations());
     state.counters["per_job"] = benchmark::Counter(static_cast<double>(state.iterations()) * kJobs,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["cores"] = MachineProcessors();

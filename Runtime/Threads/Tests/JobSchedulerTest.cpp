@@ -173,6 +173,42 @@ TEST(JobScheduler, TheWorkerServesHigherPrioritiesFirstAndEqualOnesInSubmissionO
     }
 }
 
+// More jobs than a group queues at once, with the only worker held: the submitter makes
+// room by running the oldest itself, so every job still runs once and in submission order.
+TEST(JobScheduler, AGroupOverfullWhileTheWorkerIsHeldRunsItsOldestJobsOnTheSubmitter) {
+    JobScheduler scheduler(1);
+    Blocker blocker;
+    int blockGroup = scheduler.CreateJobGroup(0);
+    scheduler.SubmitJob(blockGroup, Block, &blocker, nullptr);
+    blocker.started.WaitForSignal();
+
+    const int kJobs = 5000;
+    Journal journal;
+    std::vector<Entry> entries;
+    for (int tag = 0; tag < kJobs; ++tag) {
+        entries.push_back({&journal, tag, pthread_self()});
+    }
+    std::vector<int> results(kJobs, -1);
+    int group = scheduler.CreateJobGroup(1);
+    for (int tag = 0; tag < kJobs; ++tag) {
+        ASSERT_TRUE(scheduler.SubmitJob(group, Record, &entries[tag], &results[tag]));
+    }
+    EXPECT_LT(0u, journal.order.size());
+    scheduler.WaitForGroup(group);
+
+    std::vector<int> expected(kJobs);
+    for (int tag = 0; tag < kJobs; ++tag) {
+        expected[tag] = tag;
+    }
+    EXPECT_EQ(expected, journal.order);
+    EXPECT_EQ(std::vector<bool>(kJobs, true), journal.onMainThread);
+    for (int tag = 0; tag < kJobs; ++tag) {
+        ASSERT_EQ(tag * 10, results[tag]) << tag;
+    }
+    blocker.release.Signal();
+    scheduler.WaitForGroup(blockGroup);
+}
+
 TEST(JobScheduler, ManyJobsOnManyWorkersAllRunOnce) {
     JobScheduler scheduler(4);
     const int kJobs = 2000;
