@@ -103,6 +103,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
         fluid.used = false;
     }
     mCollisionBehaviorTable.fill(nullptr);
+    _layOutTouchRules();
     mContactParameters.records.reserve(_mostContactsPerStep());
     // Every particle the types have room for stands in three strips; seven more entries let
     // the scan read eight at a time from the last one.

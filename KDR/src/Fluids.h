@@ -477,7 +477,8 @@ private:
     void _recordPair(const CascadoriaConstants::FluidDescription& description, const ParticleDescription& self,
                      size_t selfSlot, const ParticleDescription& other, size_t slot, const Vorlane::Vector2& direction,
                      float distance, float q, float& density, float& nearDensity, unsigned int& pairCount);
-    // Which neighbours of another type, or of its own, a particle touches in a step.
+    // Which neighbours of another type, or of its own, a particle touches in a step; laid
+    // out once from the fluid table.
     enum TouchRule : unsigned char { TOUCH_NEVER, TOUCH_WHEN_CLOSE, TOUCH_ALWAYS };
     void _layOutTouchRules();
     // Whether the pack of all cells stands for the cell lists as they are: every entry a

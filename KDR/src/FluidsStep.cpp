@@ -54,6 +54,51 @@ struct Candidates {
 // Entries a wide test may read past the last one it looks at.
 const size_t SCAN_OVERREAD = 7;
 
+// What a pair holds for an offset from its first particle: the direction normalised by the
+// fast length, that length and q, as Vector2::fastNormaliseLength and the step compute them.
+void pairValue(float dx, float dy, float h, float& x, float& y, float& distance, float& q) {
+    Vector2 d(dx, dy);
+    distance = d.fastNormaliseLength();
+    x = d.x;
+    y = d.y;
+    q = 1.0f - distance / h;
+}
+
+#if defined(__SSE2__)
+// pairValue four at a time: the same operations lane by lane, so every bit agrees. The fast
+// square root's integer steps stay within 32 bits, since pairs have a squared length from 0
+// to below the kernel radius.
+void pairValues4(__m128 dx, __m128 dy, float h, float* xs, float* ys, float* distances, float* qs) {
+    const __m128i one = _mm_set1_epi32(0x3F800000);
+    const __m128 lengthSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    const __m128 length = _mm_castsi128_ps(
+        _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(lengthSqr), one), 1), one));
+    const __m128 longEnough = _mm_cmpgt_ps(length, _mm_set1_ps(1e-8f));
+    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), length);
+    _mm_storeu_ps(xs, _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dx, inverse)), _mm_andnot_ps(longEnough, dx)));
+    _mm_storeu_ps(ys, _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dy, inverse)), _mm_andnot_ps(longEnough, dy)));
+    _mm_storeu_ps(distances, length);
+    _mm_storeu_ps(qs, _mm_sub_ps(_mm_set1_ps(1.0f), _mm_div_ps(length, _mm_set1_ps(h))));
+}
+#endif
+
+#if defined(FLUIDS_WIDE_SCAN)
+// pairValue eight at a time, without fused multiply-adds, so every bit agrees.
+__attribute__((target("avx2"), always_inline)) inline void pairValues8(__m256 dx, __m256 dy, float h, float* xs,
+                                                                       float* ys, float* distances, float* qs) {
+    const __m256i one = _mm256_set1_epi32(0x3F800000);
+    const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+    const __m256 length = _mm256_castsi256_ps(
+        _mm256_add_epi32(_mm256_srai_epi32(_mm256_sub_epi32(_mm256_castps_si256(lengthSqr), one), 1), one));
+    const __m256 longEnough = _mm256_cmp_ps(length, _mm256_set1_ps(1e-8f), _CMP_GT_OQ);
+    const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
+    _mm256_storeu_ps(xs, _mm256_blendv_ps(dx, _mm256_mul_ps(dx, inverse), longEnough));
+    _mm256_storeu_ps(ys, _mm256_blendv_ps(dy, _mm256_mul_ps(dy, inverse), longEnough));
+    _mm256_storeu_ps(distances, length);
+    _mm256_storeu_ps(qs, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(length, _mm256_set1_ps(h))));
+}
+#endif
+
 // Bit i set: entry i of the four from the given one is a pair candidate, that is, it lies
 // strictly within the kernel radius and comes after the scanned particle in (type, index)
 // order, which its step slot keeps. Only the first count entries are looked at; the pair
@@ -74,19 +119,7 @@ unsigned int candidates(const float* xs, const float* ys, const int* slots, size
     if (found == 0) {
         return 0;
     }
-    // fastSqrtf: candidates have a squared length from 0 to below the radius, so the
-    // integer steps stay within 32 bits.
-    const __m128i one = _mm_set1_epi32(0x3F800000);
-    const __m128 length = _mm_castsi128_ps(
-        _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(lengthSqr), one), 1), one));
-    const __m128 longEnough = _mm_cmpgt_ps(length, _mm_set1_ps(1e-8f));
-    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), length);
-    const __m128 nx = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dx, inverse)), _mm_andnot_ps(longEnough, dx));
-    const __m128 ny = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dy, inverse)), _mm_andnot_ps(longEnough, dy));
-    _mm_store_ps(out.directionX, nx);
-    _mm_store_ps(out.directionY, ny);
-    _mm_store_ps(out.distance, length);
-    _mm_store_ps(out.q, _mm_sub_ps(_mm_set1_ps(1.0f), _mm_div_ps(length, _mm_set1_ps(h))));
+    pairValues4(dx, dy, h, out.directionX, out.directionY, out.distance, out.q);
     return found;
 #else
     unsigned int found = 0;
@@ -96,10 +129,7 @@ unsigned int candidates(const float* xs, const float* ys, const int* slots, size
             continue;
         }
         found |= 1u << i;
-        out.distance[i] = d.fastNormaliseLength();
-        out.directionX[i] = d.x;
-        out.directionY[i] = d.y;
-        out.q[i] = 1.0f - out.distance[i] / h;
+        pairValue(d.x, d.y, h, out.directionX[i], out.directionY[i], out.distance[i], out.q[i]);
     }
     return found & lanes;
 #endif
@@ -123,17 +153,7 @@ __attribute__((target("avx2"))) unsigned int wideCandidates(const float* xs, con
     if (found == 0) {
         return 0;
     }
-    const __m256i one = _mm256_set1_epi32(0x3F800000);
-    const __m256 length = _mm256_castsi256_ps(
-        _mm256_add_epi32(_mm256_srai_epi32(_mm256_sub_epi32(_mm256_castps_si256(lengthSqr), one), 1), one));
-    const __m256 longEnough = _mm256_cmp_ps(length, _mm256_set1_ps(1e-8f), _CMP_GT_OQ);
-    const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
-    const __m256 nx = _mm256_blendv_ps(dx, _mm256_mul_ps(dx, inverse), longEnough);
-    const __m256 ny = _mm256_blendv_ps(dy, _mm256_mul_ps(dy, inverse), longEnough);
-    _mm256_store_ps(out.directionX, nx);
-    _mm256_store_ps(out.directionY, ny);
-    _mm256_store_ps(out.distance, length);
-    _mm256_store_ps(out.q, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(length, _mm256_set1_ps(h))));
+    pairValues8(dx, dy, h, out.directionX, out.directionY, out.distance, out.q);
     return found;
 }
 
@@ -149,37 +169,17 @@ unsigned int lowestBit(unsigned int bits) {
     return static_cast<unsigned int>(__builtin_ctz(bits));
 }
 
-// Turns offsets between pair particles into what their pairs hold: the direction normalised by the fast
-// length, that length and q, as Vector2::fastNormaliseLength and the step compute them.
+// Turns offsets from first particles into what their pairs hold, in place, with room for
+// the last block of four.
 void pairValues(float* xs, float* ys, float* distances, float* qs, size_t count, float h) {
     size_t i = 0;
 #if defined(__SSE2__)
-    // The same operations as the scalar code, four at a time, so every bit agrees. fastSqrtf:
-    // candidates have a squared length from 0 to below the radius, so the integer steps stay
-    // within 32 bits.
-    const __m128i one = _mm_set1_epi32(0x3F800000);
     for (; i + 4 <= count; i += 4) {
-        const __m128 dx = _mm_loadu_ps(xs + i);
-        const __m128 dy = _mm_loadu_ps(ys + i);
-        const __m128 lengthSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-        const __m128 length = _mm_castsi128_ps(
-            _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(lengthSqr), one), 1), one));
-        const __m128 longEnough = _mm_cmpgt_ps(length, _mm_set1_ps(1e-8f));
-        const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), length);
-        const __m128 nx = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dx, inverse)), _mm_andnot_ps(longEnough, dx));
-        const __m128 ny = _mm_or_ps(_mm_and_ps(longEnough, _mm_mul_ps(dy, inverse)), _mm_andnot_ps(longEnough, dy));
-        _mm_storeu_ps(xs + i, nx);
-        _mm_storeu_ps(ys + i, ny);
-        _mm_storeu_ps(distances + i, length);
-        _mm_storeu_ps(qs + i, _mm_sub_ps(_mm_set1_ps(1.0f), _mm_div_ps(length, _mm_set1_ps(h))));
+        pairValues4(_mm_loadu_ps(xs + i), _mm_loadu_ps(ys + i), h, xs + i, ys + i, distances + i, qs + i);
     }
 #endif
     for (; i < count; ++i) {
-        Vector2 d(xs[i], ys[i]);
-        distances[i] = d.fastNormaliseLength();
-        xs[i] = d.x;
-        ys[i] = d.y;
-        qs[i] = 1.0f - distances[i] / h;
+        pairValue(xs[i], ys[i], h, xs[i], ys[i], distances[i], qs[i]);
     }
 }
 
@@ -228,23 +228,11 @@ struct LaneCompaction {
 };
 const LaneCompaction LANE_COMPACTION;
 
-// As pairValues, eight at a time: the same operations lane by lane, and no fused
-// multiply-add, so every bit agrees.
+// As pairValues, eight at a time, into room for the last block of eight.
 __attribute__((target("avx2"))) void widePairValues(float* xs, float* ys, float* distances, float* qs, size_t count,
                                                     float h) {
-    const __m256i one = _mm256_set1_epi32(0x3F800000);
     for (size_t i = 0; i < count; i += 8) {
-        const __m256 dx = _mm256_loadu_ps(xs + i);
-        const __m256 dy = _mm256_loadu_ps(ys + i);
-        const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const __m256 length = _mm256_castsi256_ps(
-            _mm256_add_epi32(_mm256_srai_epi32(_mm256_sub_epi32(_mm256_castps_si256(lengthSqr), one), 1), one));
-        const __m256 longEnough = _mm256_cmp_ps(length, _mm256_set1_ps(1e-8f), _CMP_GT_OQ);
-        const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
-        _mm256_storeu_ps(xs + i, _mm256_blendv_ps(dx, _mm256_mul_ps(dx, inverse), longEnough));
-        _mm256_storeu_ps(ys + i, _mm256_blendv_ps(dy, _mm256_mul_ps(dy, inverse), longEnough));
-        _mm256_storeu_ps(distances + i, length);
-        _mm256_storeu_ps(qs + i, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(length, _mm256_set1_ps(h))));
+        pairValues8(_mm256_loadu_ps(xs + i), _mm256_loadu_ps(ys + i), h, xs + i, ys + i, distances + i, qs + i);
     }
 }
 
@@ -427,7 +415,6 @@ void Fluids::_accumulateDensities() {
             bodies[i].nearDensity = 0.0f;
         }
     }
-    _layOutTouchRules();
     // A fluid that filled the buffer has more pairs than it keeps: the scan stops at the
     // last one kept, where finding them all would go on.
     const bool filledLastStep = mPairBufferFull;
