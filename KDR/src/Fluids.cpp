@@ -114,10 +114,11 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     mPackedHandles.assign(packedRoom, ParticleDescription());
     mPackedCell.assign(packedRoom, 0u);
     // Room for as many pairs as a settled fluid has, with the spare entries of the last
-    // wide block; a fuller step is walked particle by particle.
+    // wide block; a fuller step gathers each particle's neighbours in batches instead, and
+    // a particle's neighbours are at most the whole pack of all cells, which holds each
+    // particle once when the density pass walks it.
     const size_t slots = static_cast<size_t>(capacity) * FT_Size;
     const size_t pairRoom = slots * FOUND_PAIRS_PER_PARTICLE + 8;
-    mFoundPairs.sorted.assign(pairRoom, FoundPair());
     for (std::vector<unsigned int>* field : {&mFoundPairs.self, &mFoundPairs.other}) {
         field->assign(pairRoom, 0u);
     }
@@ -125,7 +126,12 @@ Fluids::Fluids(int capacity, const AABB& bounds)
         field->assign(pairRoom, 0.0f);
     }
     mFoundPairs.slotEnd.assign(slots + 1, 0u);
-    mFoundPairs.seen.assign(slots, 0u);
+    const size_t hitRoom = std::max(pairRoom, BATCH_HITS + slots + 8);
+    mHits.entry.assign(hitRoom, 0u);
+    for (std::vector<float>* field : {&mHits.x, &mHits.y, &mHits.distance, &mHits.q}) {
+        field->assign(hitRoom, 0.0f);
+    }
+    mHits.seen.assign(slots, 0u);
     // The room of every cell list, taken once: a cell that holds a particle holds room of
     // the smallest class, and only a cell holding more handles than the class below has
     // room for holds room of a larger one. So no cell list asks the heap while no list

@@ -62,20 +62,10 @@ struct FluidPair {
     Vorlane::Vector2 direction;
 };
 
-// A pair as the density pass walks it: the other particle's entry in the pack of all
-// cells, the direction from the first particle to it, their distance and q.
-struct FoundPair {
-    unsigned int other;
-    float x;
-    float y;
-    float distance;
-    float q;
-};
-
 // Every pair of a step, found cell by cell in the pack of all cells before the density
-// pass walks them: as found, the step slot of the first particle, the other's entry, the
-// offset between them (then the direction), distance and q; then sorted by first
-// particle, each particle's pairs in the order its own scan would meet them.
+// pass walks them: the step slot of the first particle, the other's entry, the offset
+// between them (then the direction), distance and q. Sorted by first particle into the
+// neighbour hits, each particle's pairs in the order its own scan would meet them.
 struct FoundPairs {
     std::vector<unsigned int> self;
     std::vector<unsigned int> other;
@@ -83,10 +73,20 @@ struct FoundPairs {
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
-    std::vector<FoundPair> sorted;
     // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
     // entry s - 1 starts them.
     std::vector<unsigned int> slotEnd;
+};
+
+// The neighbours the particles of the pack walk pair with, each particle's in the order its
+// scan meets them: each one's pack entry, the offset to it (then the direction), their
+// distance and q. Either gathered a batch of particles at a time or all pairs found at once.
+struct NeighbourHits {
+    std::vector<unsigned int> entry;
+    std::vector<float> x;
+    std::vector<float> y;
+    std::vector<float> distance;
+    std::vector<float> q;
     // Per step slot: the check's stamp when the slot was last seen in the pack.
     std::vector<unsigned int> seen;
     unsigned int seenStamp = 0;
@@ -485,16 +485,51 @@ private:
     // live particle filed in the entry's cell, none twice, every filed particle in it, and
     // one kernel radius for the live types.
     bool _packHoldsEveryParticleOnce();
-    // Every pair of the pack into mFoundPairs; false when there are more than it has room for.
+    // Every pair of the pack, found cell by cell, each once, into mHits by first particle;
+    // false when there are more than they have room for.
     bool _findPairsByCells();
-    // The density pass over the found pairs, particle by particle as the scan goes. False
-    // when the pair buffer filled; otherwise the particle from which the scan must go on
-    // (FT_Size when none), since a contact that changed a list hands the pass to the scan.
+    // The density pass over the pack of all cells, particle by particle in the scan's order,
+    // over the pairs found at once or each particle's neighbours gathered from its three
+    // strips a batch at a time. False when the pair buffer filled; otherwise the particle
+    // from which the scan must go on (FT_Size when none), since a contact that changed a
+    // list hands the pass to the scan.
     bool _walkFoundPairs(int& fluidType, int& particleIndex);
+    bool _walkGatheredPairs(int& fluidType, int& particleIndex);
+    // What the pack walk carries from particle to particle: the pair count, what tells it
+    // that a contact changed a list, and the pull of gravity.
+    struct PackWalk {
+        unsigned int pairCount = 0;
+        unsigned int changes = 0;
+        unsigned int stamp = 0;
+        Vorlane::Vector2 pull;
+    };
+    PackWalk _startPackWalk() const;
+    enum WalkOutcome { WALK_ON, WALK_FULL, WALK_HANDED_OVER };
+    // One particle's neighbours [begin, end) of mHits, walked as its scan meets them: pairs,
+    // contacts, and the hand-over to the scan when a contact changed a list.
+    WalkOutcome _walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
+                              const CascadoriaConstants::FluidDescription& description, size_t begin, size_t end);
+    // The neighbours of the particle at the position in the pack that come after it in
+    // (type, index) order and lie within the radius, into mHits from entry n on, without
+    // their pair values; gives the new count.
+    size_t _gatherHits(int home, const Vorlane::Vector2& position, int slot, float radiusSqr, size_t n);
+    // The live particles from the cursor on, in the scan's order, into mBatch with their
+    // neighbours and pair values in mHits, until the batch holds BATCH_PARTICLES or
+    // BATCH_HITS neighbours; the cursor moves past the last one. Gathering a few particles
+    // at once keeps the wide kernels' blocks full. Gives the batch's size.
+    size_t _gatherBatch(int& fluidType, int& particleIndex);
+    // Offsets into pair values in place, in room for the last wide block.
+    void _pairValues(float* xs, float* ys, float* distances, float* qs, size_t count) const;
     // A contact of the scanned particle with a neighbour, as the scan tells them: its
     // record, heat and boiling.
     void _touch(const ParticleDescription& self, const ParticleDescription& other, const Vorlane::Vector2& position,
                 const Vorlane::Vector2& direction, float distance, bool& collided);
+    // The touch in two: the record and the heat exchange, true when either particle has
+    // reached its boiling point; then the boiling.
+    bool _recordContact(const ParticleDescription& self, const ParticleDescription& other,
+                        const Vorlane::Vector2& position, const Vorlane::Vector2& direction, float distance,
+                        bool& collided);
+    void _boilTouched(const ParticleDescription& self, const ParticleDescription& other);
     void _boilIfHot(const ParticleDescription& particleDesc);
     void _applyPressure();
     void _applyViscosity(float dt);
@@ -568,6 +603,23 @@ private:
     unsigned int mPackStamp;
     static constexpr size_t FOUND_PAIRS_PER_PARTICLE = 8;
     FoundPairs mFoundPairs;
+    NeighbourHits mHits;
+    // A particle of the batch that the pack walk gathered, and where its neighbours lie in
+    // mHits; an unfiled one has none.
+    struct BatchEntry {
+        int fluidType = 0;
+        int particleIndex = 0;
+        unsigned int slot = 0;
+        // Its cell, or UNFILED.
+        int home = UNFILED;
+        unsigned int hitsBegin = 0;
+        unsigned int hitsEnd = 0;
+    };
+    static constexpr size_t BATCH_PARTICLES = 64;
+    static constexpr size_t BATCH_HITS = 256;
+    std::array<BatchEntry, BATCH_PARTICLES> mBatch;
+    // Each type's highest live index (-1 for none), for the batches.
+    std::array<int, CascadoriaConstants::FT_Size> mWalkHighest{};
     // Each grid cell's column and row, which the step would otherwise divide for.
     std::vector<unsigned int> mColumnOfCell;
     std::vector<unsigned int> mRowOfCell;

@@ -208,9 +208,31 @@ size_t collectCellPairs(const float* xs, const float* ys, const int* slots, size
     return n;
 }
 
+// The entries of the run [from, to) that lie strictly within the radius of (x, y) and come
+// after the slot in (type, index) order, in run order from n on: each one's entry and the
+// offset to it, subtracted as the scan subtracts it. Gives the new count.
+size_t gatherHits(const float* xs, const float* ys, const int* slots, size_t from, size_t to, float x, float y,
+                  float radiusSqr, int slot, NeighbourHits& hits, size_t n) {
+    unsigned int* entries = hits.entry.data();
+    float* offsetsX = hits.x.data();
+    float* offsetsY = hits.y.data();
+    for (size_t i = from; i < to; ++i) {
+        const float dx = xs[i] - x;
+        const float dy = ys[i] - y;
+        if (!(dx * dx + dy * dy < radiusSqr) || slots[i] <= slot) {
+            continue;
+        }
+        entries[n] = static_cast<unsigned int>(i);
+        offsetsX[n] = dx;
+        offsetsY[n] = dy;
+        ++n;
+    }
+    return n;
+}
+
 #if defined(FLUIDS_WIDE_SCAN)
 // For each of the 256 masks of eight lanes, the lanes whose bit is set, in order, a byte
-// each: the permutation that packs a block's candidates together.
+// each: the permutation that packs a block's hits together.
 struct LaneCompaction {
     unsigned long long lanes[256];
     LaneCompaction() {
@@ -234,6 +256,41 @@ __attribute__((target("avx2"))) void widePairValues(float* xs, float* ys, float*
     for (size_t i = 0; i < count; i += 8) {
         pairValues8(_mm256_loadu_ps(xs + i), _mm256_loadu_ps(ys + i), h, xs + i, ys + i, distances + i, qs + i);
     }
+}
+
+// As gatherHits, eight entries of the run at a time, each block's hits packed together by
+// a lane permutation: the same subtractions and tests, so every bit agrees. Stores whole
+// blocks, so the hits have room for eight past the last.
+__attribute__((target("avx2"))) size_t wideGatherHits(const float* xs, const float* ys, const int* slots,
+                                                      size_t from, size_t to, float x, float y, float radiusSqr,
+                                                      int slot, NeighbourHits& hits, size_t n) {
+    const __m256 px = _mm256_set1_ps(x);
+    const __m256 py = _mm256_set1_ps(y);
+    const __m256 radius = _mm256_set1_ps(radiusSqr);
+    const __m256i self = _mm256_set1_epi32(slot);
+    __m256i index = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(from)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    unsigned int* entries = hits.entry.data();
+    float* offsetsX = hits.x.data();
+    float* offsetsY = hits.y.data();
+    for (size_t i = from; i < to; i += 8) {
+        const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(xs + i), px);
+        const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(ys + i), py);
+        const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        const __m256 later = _mm256_castsi256_ps(
+            _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i)), self));
+        const unsigned int lanes = to - i < 8 ? (1u << (to - i)) - 1u : 0xFFu;
+        const unsigned int found = static_cast<unsigned int>(_mm256_movemask_ps(
+                                       _mm256_and_ps(_mm256_cmp_ps(lengthSqr, radius, _CMP_LT_OQ), later))) &
+                                   lanes;
+        const __m256i order = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[found])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(entries + n), _mm256_permutevar8x32_epi32(index, order));
+        _mm256_storeu_ps(offsetsX + n, _mm256_permutevar8x32_ps(dx, order));
+        _mm256_storeu_ps(offsetsY + n, _mm256_permutevar8x32_ps(dy, order));
+        n += static_cast<size_t>(__builtin_popcount(found));
+        index = _mm256_add_epi32(index, _mm256_set1_epi32(8));
+    }
+    return n;
 }
 
 // As collectCellPairs, eight entries of the run at a time, the first of each pair chosen
@@ -415,8 +472,8 @@ void Fluids::_accumulateDensities() {
             bodies[i].nearDensity = 0.0f;
         }
     }
-    // A fluid that filled the buffer has more pairs than it keeps: the scan stops at the
-    // last one kept, where finding them all would go on.
+    // A fluid that filled the buffer has more pairs than it keeps: finding them all costs
+    // more than gathering each particle's neighbours until the last one kept.
     const bool filledLastStep = mPairBufferFull;
     mPairCount = 0;
     mPairBufferFull = false;
@@ -428,13 +485,17 @@ void Fluids::_accumulateDensities() {
         _packAllCells();
     }
 
-    // Where every particle stands in the pack, the pairs are found cell by cell, each once;
-    // the walk over them is the scan's, particle by particle, until a contact changes a list.
+    // Where every particle stands in the pack once, the pairs are found there, all at once
+    // or a few particles at a time; the walk over them is the scan's, particle by particle,
+    // until a contact changes a list.
     int firstType = 0;
     int firstIndex = 0;
-    if (!filledLastStep && _packHoldsEveryParticleOnce() && _findPairsByCells() &&
-        !_walkFoundPairs(firstType, firstIndex)) {
-        return;
+    if (_packHoldsEveryParticleOnce()) {
+        const bool walked = !filledLastStep && _findPairsByCells() ? _walkFoundPairs(firstType, firstIndex)
+                                                                   : _walkGatheredPairs(firstType, firstIndex);
+        if (!walked) {
+            return;
+        }
     }
     for (int type = firstType; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -747,7 +808,7 @@ bool Fluids::_packHoldsEveryParticleOnce() {
     if (mCellsPackedStamp != mPackStamp) {
         return false;
     }
-    FoundPairs& found = mFoundPairs;
+    NeighbourHits& found = mHits;
     if (++found.seenStamp == 0) {
         std::fill(found.seen.begin(), found.seen.end(), 0u);
         found.seenStamp = 1;
@@ -829,14 +890,7 @@ bool Fluids::_findPairsByCells() {
             }
         }
     }
-#if defined(FLUIDS_WIDE_SCAN)
-    if (wide) {
-        widePairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n, mH);
-    } else
-#endif
-    {
-        pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n, mH);
-    }
+    _pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n);
     // A stable counting sort by first particle keeps each particle's pairs in pack order.
     const size_t slots = static_cast<size_t>(mStepStride) * FT_Size;
     unsigned int* slotEnd = found.slotEnd.data();
@@ -847,141 +901,276 @@ bool Fluids::_findPairsByCells() {
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    FoundPair* sorted = found.sorted.data();
+    NeighbourHits& sorted = mHits;
     for (size_t i = 0; i < n; ++i) {
-        FoundPair& pair = sorted[slotEnd[found.self[i]]++];
-        pair.other = found.other[i];
-        pair.x = found.x[i];
-        pair.y = found.y[i];
-        pair.distance = found.distance[i];
-        pair.q = found.q[i];
+        const unsigned int to = slotEnd[found.self[i]]++;
+        sorted.entry[to] = found.other[i];
+        sorted.x[to] = found.x[i];
+        sorted.y[to] = found.y[i];
+        sorted.distance[to] = found.distance[i];
+        sorted.q[to] = found.q[i];
     }
     // Now slotEnd[s] ends slot s's pairs and starts slot s + 1's.
     return true;
 }
 
-bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
-    const FoundPairs& found = mFoundPairs;
-    const Vector2 pull = mGravity * -mAccelerometer;
+size_t Fluids::_gatherHits(int home, const Vector2& position, int slot, float radiusSqr, size_t n) {
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
-    const unsigned int changes = mCellChanges;
-    const unsigned int stamp = mPackStamp;
-    // Kept in a register: the pairs' stores could otherwise be its own.
-    unsigned int pairCount = mPairCount;
+    const unsigned int column = mColumnOfCell[static_cast<size_t>(home)];
+    const unsigned int row = mRowOfCell[static_cast<size_t>(home)];
+    const unsigned int top = row > 0 ? row - 1 : row;
+    const unsigned int bottom = row + 1 < rows ? row + 1 : row;
+    const unsigned int* begin = mPackedCellBegin.data();
+#if defined(FLUIDS_WIDE_SCAN)
+    const bool wide = hasWideScan();
+#endif
+    // The strips left of it, its own and right of it, each a run of the pack from the cell
+    // above to the cell below: its neighbour list's cells in their order.
+    for (unsigned int strip = column > 0 ? column - 1 : column; strip <= column + 1 && strip < columns; ++strip) {
+        const size_t from = begin[strip * rows + top];
+        const size_t to = begin[strip * rows + bottom + 1];
+#if defined(FLUIDS_WIDE_SCAN)
+        if (wide) {
+            n = wideGatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), from, to, position.x,
+                               position.y, radiusSqr, slot, mHits, n);
+            continue;
+        }
+#endif
+        n = gatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), from, to, position.x, position.y,
+                       radiusSqr, slot, mHits, n);
+    }
+    return n;
+}
+
+size_t Fluids::_gatherBatch(int& fluidType, int& particleIndex) {
+    int type = fluidType;
+    int index = particleIndex;
+    size_t count = 0;
+    size_t n = 0;
+    while (type < FT_Size && count < BATCH_PARTICLES && n < BATCH_HITS) {
+        if (index > mWalkHighest[static_cast<size_t>(type)]) {
+            ++type;
+            index = 0;
+            continue;
+        }
+        const FluidParticle& p = mStepParticles[static_cast<size_t>(type)][index];
+        if (p.alive) {
+            BatchEntry& entry = mBatch[count++];
+            const size_t slot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride) +
+                                static_cast<size_t>(index);
+            entry.fluidType = type;
+            entry.particleIndex = index;
+            entry.slot = static_cast<unsigned int>(slot);
+            entry.home = _isFiled(p) ? p.gridCell : UNFILED;
+            entry.hitsBegin = static_cast<unsigned int>(n);
+            if (entry.home != UNFILED) {
+                n = _gatherHits(entry.home, mStepPositions[slot], static_cast<int>(slot),
+                                _fluid(type).description.kernelRadiusSqr, n);
+            }
+            entry.hitsEnd = static_cast<unsigned int>(n);
+        }
+        ++index;
+    }
+    _pairValues(mHits.x.data(), mHits.y.data(), mHits.distance.data(), mHits.q.data(), n);
+    fluidType = type;
+    particleIndex = index;
+    return count;
+}
+
+void Fluids::_pairValues(float* xs, float* ys, float* distances, float* qs, size_t count) const {
+#if defined(FLUIDS_WIDE_SCAN)
+    if (hasWideScan()) {
+        widePairValues(xs, ys, distances, qs, count, mH);
+        return;
+    }
+#endif
+    pairValues(xs, ys, distances, qs, count, mH);
+}
+
+Fluids::PackWalk Fluids::_startPackWalk() const {
+    PackWalk walk;
+    walk.pairCount = mPairCount;
+    walk.changes = mCellChanges;
+    walk.stamp = mPackStamp;
+    walk.pull = mGravity * -mAccelerometer;
+    return walk;
+}
+
+bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
+    PackWalk walk = _startPackWalk();
+    const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
             continue;
         }
-        const FluidParticleSet& set = *_fluid(type).particles;
         const FluidDescription& description = _fluid(type).description;
-        const float gravityScale = description.gravityScale;
-        const bool pairsWithOthers = type != FT_Steam;
-        const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
-        for (int index = 0; index <= set.getHighestLiveIndex(); ++index) {
-            const FluidParticle& p = set.getParticle(index);
+        const FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
+        const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        for (int index = 0; index <= _fluid(type).particles->getHighestLiveIndex(); ++index) {
+            const FluidParticle& p = particles[index];
             if (!p.alive) {
                 continue;
             }
-            const ParticleDescription self(type, index, 0);
-            const size_t selfSlot = _stepSlot(self);
-            StepBody& body = mStepBodies[selfSlot];
-            body.force += pull * body.mass * gravityScale;
+            const size_t slot = firstSlot + static_cast<size_t>(index);
+            StepBody& body = mStepBodies[slot];
+            body.force += walk.pull * body.mass * description.gravityScale;
             if (!_isFiled(p)) {
                 continue;
             }
-            // Boiling may take its cell and slot from the particle; its walk keeps them.
-            const int home = p.gridCell;
-            const Vector2 position = mStepPositions[selfSlot];
-            float density = body.density;
-            float nearDensity = body.nearDensity;
-            bool collided = false;
-            const unsigned int first = selfSlot > 0 ? found.slotEnd[selfSlot - 1] : 0u;
-            const unsigned int last = found.slotEnd[selfSlot];
-            for (unsigned int n = first; n < last; ++n) {
-                const FoundPair& pair = found.sorted[n];
-                const size_t entry = pair.other;
-                const float r = pair.distance;
-                if (r <= ZERO_DISTANCE) {
-                    std::puts("zero dist!");
-                }
-                const Vector2 d(pair.x, pair.y);
-                if (pairCount >= PAIR_BUFFER_SIZE) {
-                    mPairCount = pairCount;
-                    mPairBufferFull = true;
-                    body.density = density;
-                    body.nearDensity = nearDensity;
-                    return false;
-                }
-                const ParticleDescription other = mPackedHandles[entry];
-                if (pairsWithOthers || other.mFluidType == FT_Steam) {
-                    _recordPair(description, self, selfSlot, other, static_cast<size_t>(mPackedSlots[entry]), d, r,
-                                pair.q, density, nearDensity, pairCount);
-                }
-                const TouchRule rule = touchRules[other.mFluidType];
-                if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < mCollisionDistance)) ||
-                    (collided && other.mFluidType != type)) {
-                    continue;
-                }
-                // The contact as the particle's scan makes it, its cursor in the other's cell.
-                const unsigned int cell = mPackedCell[entry];
-                const unsigned int packedCell = mColumnOfCell[cell] * rows + mRowOfCell[cell];
-                const size_t cellBegin = mPackedCellBegin[packedCell];
-                body.density = density;
-                body.nearDensity = nearDensity;
-                mScan.cell = static_cast<int>(cell);
-                mScan.next = entry - cellBegin + 1;
-                mScan.end = mPackedCellBegin[packedCell + 1] - cellBegin;
-                mPairCount = pairCount;
-                _touch(self, other, position, d, r, collided);
-                const CellScan scan = mScan;
-                mScan = CellScan();
-                if (mCellChanges == changes && mPackStamp == stamp) {
-                    continue;
-                }
-                // The lists changed, so the pairs found for the rest are stale: the scan
-                // takes over in the strip where this one stands, as it would have gone on.
-                const int side = static_cast<int>(mColumnOfCell[cell]) - static_cast<int>(mColumnOfCell[home]);
-                const unsigned int key = static_cast<unsigned int>(home + side);
-                const unsigned int homeRow = mRowOfCell[home];
-                const unsigned int t = mRowOfCell[cell] - (homeRow > 0 ? homeRow - 1 : homeRow);
-                const bool stripChanged = mPackStamp != stamp || mPackedStrips[key].changed == mPackStamp;
-                const PackedStrip* strip = &_packedStrip(key);
-                NeighbourWalk walk;
-                walk.home = home;
-                walk.position = position;
-                walk.side = side;
-                walk.resumed = true;
-                walk.density = density;
-                walk.nearDensity = nearDensity;
-                walk.collided = collided;
-                if (stripChanged) {
-                    walk.from = strip->start[t] + scan.next;
-                    walk.to = strip->start[t] + scan.end;
-                    walk.then = strip->start[t + 1];
-                } else {
-                    walk.from = entry - strip->begin + 1;
-                    walk.to = strip->count;
-                    walk.then = strip->count;
-                }
-                if (!_walkNeighbours(self, walk)) {
-                    return false;
-                }
+            const WalkOutcome outcome = _walkParticle(walk, ParticleDescription(type, index, 0), slot, p.gridCell,
+                                                      description, slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
+            if (outcome != WALK_ON) {
                 fluidType = type;
                 particleIndex = index + 1;
-                return true;
+                return outcome == WALK_HANDED_OVER;
             }
-            body.density = density;
-            body.nearDensity = nearDensity;
         }
     }
-    mPairCount = pairCount;
+    mPairCount = walk.pairCount;
     fluidType = FT_Size;
     particleIndex = 0;
     return true;
 }
 
+bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
+    PackWalk walk = _startPackWalk();
+    // No particle comes or goes while the walk goes on: a list that changes ends it.
+    for (int type = 0; type < FT_Size; ++type) {
+        mWalkHighest[static_cast<size_t>(type)] =
+            getNumLiveParticles(type) > 0 ? _fluid(type).particles->getHighestLiveIndex() : -1;
+    }
+    int nextType = 0;
+    int nextIndex = 0;
+    while (const size_t batch = _gatherBatch(nextType, nextIndex)) {
+        for (size_t b = 0; b < batch; ++b) {
+            const BatchEntry& walked = mBatch[b];
+            const FluidDescription& description = _fluid(walked.fluidType).description;
+            StepBody& body = mStepBodies[walked.slot];
+            body.force += walk.pull * body.mass * description.gravityScale;
+            if (walked.home == UNFILED) {
+                continue;
+            }
+            const WalkOutcome outcome =
+                _walkParticle(walk, ParticleDescription(walked.fluidType, walked.particleIndex, 0), walked.slot,
+                              walked.home, description, walked.hitsBegin, walked.hitsEnd);
+            if (outcome != WALK_ON) {
+                fluidType = walked.fluidType;
+                particleIndex = walked.particleIndex + 1;
+                return outcome == WALK_HANDED_OVER;
+            }
+        }
+    }
+    mPairCount = walk.pairCount;
+    fluidType = FT_Size;
+    particleIndex = 0;
+    return true;
+}
+
+inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
+                                                 int home, const FluidDescription& description, size_t begin,
+                                                 size_t end) {
+    const NeighbourHits& hits = mHits;
+    const int type = self.mFluidType;
+    const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
+    const bool pairsWithOthers = type != FT_Steam;
+    const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
+    StepBody& body = mStepBodies[selfSlot];
+    // Boiling may take its cell and slot from the particle; its walk keeps them.
+    const Vector2 position = mStepPositions[selfSlot];
+    float density = body.density;
+    float nearDensity = body.nearDensity;
+    bool collided = false;
+    for (size_t n = begin; n < end; ++n) {
+        const size_t entry = hits.entry[n];
+        const float r = hits.distance[n];
+        if (r <= ZERO_DISTANCE) {
+            std::puts("zero dist!");
+        }
+        const Vector2 d(hits.x[n], hits.y[n]);
+        if (walk.pairCount >= PAIR_BUFFER_SIZE) {
+            mPairCount = walk.pairCount;
+            mPairBufferFull = true;
+            body.density = density;
+            body.nearDensity = nearDensity;
+            return WALK_FULL;
+        }
+        const ParticleDescription other = mPackedHandles[entry];
+        // Steam pushes and drags only steam.
+        if (pairsWithOthers || other.mFluidType == FT_Steam) {
+            _recordPair(description, self, selfSlot, other, static_cast<size_t>(mPackedSlots[entry]), d, r,
+                        hits.q[n], density, nearDensity, walk.pairCount);
+        }
+        // Most neighbours are no contact; they are told apart before the cursor is set.
+        const TouchRule rule = touchRules[other.mFluidType];
+        if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < mCollisionDistance))) {
+            continue;
+        }
+        // After one recorded contact with another type, only same-type contacts count.
+        if (collided && other.mFluidType != type) {
+            continue;
+        }
+        // Most contacts boil nothing, and so change no list.
+        if (!_recordContact(self, other, position, d, r, collided)) {
+            continue;
+        }
+        // The boiling as the particle's scan meets it, its cursor in the other's cell.
+        const unsigned int cell = mPackedCell[entry];
+        const unsigned int packedCell = mColumnOfCell[cell] * rows + mRowOfCell[cell];
+        const size_t cellBegin = mPackedCellBegin[packedCell];
+        body.density = density;
+        body.nearDensity = nearDensity;
+        mScan.cell = static_cast<int>(cell);
+        mScan.next = entry - cellBegin + 1;
+        mScan.end = mPackedCellBegin[packedCell + 1] - cellBegin;
+        mPairCount = walk.pairCount;
+        _boilTouched(self, other);
+        const CellScan scan = mScan;
+        mScan = CellScan();
+        if (mCellChanges == walk.changes && mPackStamp == walk.stamp) {
+            continue;
+        }
+        // The lists changed, so the neighbours gathered for the rest are stale: the
+        // scan takes over in the strip where this one stands, as it would have gone on.
+        const int side = static_cast<int>(mColumnOfCell[cell]) - static_cast<int>(mColumnOfCell[home]);
+        const unsigned int key = static_cast<unsigned int>(home + side);
+        const unsigned int homeRow = mRowOfCell[home];
+        const unsigned int t = mRowOfCell[cell] - (homeRow > 0 ? homeRow - 1 : homeRow);
+        const bool stripChanged = mPackStamp != walk.stamp || mPackedStrips[key].changed == mPackStamp;
+        const PackedStrip* strip = &_packedStrip(key);
+        NeighbourWalk rest;
+        rest.home = home;
+        rest.position = position;
+        rest.side = side;
+        rest.resumed = true;
+        rest.density = density;
+        rest.nearDensity = nearDensity;
+        rest.collided = collided;
+        if (stripChanged) {
+            rest.from = strip->start[t] + scan.next;
+            rest.to = strip->start[t] + scan.end;
+            rest.then = strip->start[t + 1];
+        } else {
+            rest.from = entry - strip->begin + 1;
+            rest.to = strip->count;
+            rest.then = strip->count;
+        }
+        return _walkNeighbours(self, rest) ? WALK_HANDED_OVER : WALK_FULL;
+    }
+    body.density = density;
+    body.nearDensity = nearDensity;
+    return WALK_ON;
+}
+
 void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& other, const Vector2& position,
                     const Vector2& direction, float distance, bool& collided) {
+    if (_recordContact(self, other, position, direction, distance, collided)) {
+        _boilTouched(self, other);
+    }
+}
+
+bool Fluids::_recordContact(const ParticleDescription& self, const ParticleDescription& other,
+                            const Vector2& position, const Vector2& direction, float distance, bool& collided) {
     const int type = self.mFluidType;
     const FluidDescription& selfTable = FluidDescriptions[type];
     const bool withSelf = other.mFluidType == type && selfTable.collidesWithSelf;
@@ -997,17 +1186,23 @@ void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& 
 
     // Steam trades heat with mud alone.
     if (type == FT_Steam && other.mFluidType != FT_Mud) {
-        return;
+        return false;
     }
     FluidParticle& p = _stepParticle(self);
     FluidParticle& o = _stepParticle(other);
-    const float rate = (_fluid(type).description.heatConductivity +
-                        _fluid(other.mFluidType).description.heatConductivity) * 0.5f;
+    const FluidDescription& selfDescription = _fluid(type).description;
+    const FluidDescription& otherDescription = _fluid(other.mFluidType).description;
+    const float rate = (selfDescription.heatConductivity + otherDescription.heatConductivity) * 0.5f;
     const float exchange = rate * (o.heatValue - p.heatValue);
     p.heatValue += exchange;
     o.heatValue -= exchange;
-    // Most contacts boil nothing; the test is _boilIfHot's own.
-    if (p.heatValue >= _fluid(type).description.boilTemperature) {
+    return p.heatValue >= selfDescription.boilTemperature || o.heatValue >= otherDescription.boilTemperature;
+}
+
+void Fluids::_boilTouched(const ParticleDescription& self, const ParticleDescription& other) {
+    FluidParticle& o = _stepParticle(other);
+    // The tests are _boilIfHot's own; the other's is read before the first boils.
+    if (_stepParticle(self).heatValue >= _fluid(self.mFluidType).description.boilTemperature) {
         _boilIfHot(self);
     }
     if (o.heatValue >= _fluid(other.mFluidType).description.boilTemperature) {
@@ -1038,16 +1233,30 @@ void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
 
 void Fluids::_applyPressure() {
     StepBody* bodies = mStepBodies.data();
+    const unsigned int* slots = mPairSlots.data();
+    // A particle's pairs stand one after the other: its force stays in a register over
+    // them instead of going through memory once per pair, with the same subtractions.
+    unsigned int runSlot = slots[0];
+    Vector2 runForce = mPairCount > 0 ? bodies[runSlot].force : Vector2();
     for (unsigned int i = 0; i < mPairCount; ++i) {
         const FluidPair& pair = mPairs[i];
-        StepBody& a = bodies[mPairSlots[2 * i]];
-        StepBody& b = bodies[mPairSlots[2 * i + 1]];
+        const unsigned int first = slots[2 * i];
+        StepBody& b = bodies[slots[2 * i + 1]];
+        if (first != runSlot) {
+            bodies[runSlot].force = runForce;
+            runSlot = first;
+            runForce = bodies[first].force;
+        }
+        const StepBody& a = bodies[first];
         const float pressure = pair.stiffness * (a.density + b.density - 2.0f * pair.restDensity);
         const float nearPressure = pair.nearStiffness * (a.nearDensity + b.nearDensity);
         const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
         const Vector2 force = pair.direction * push;
-        a.force -= force;
+        runForce -= force;
         b.force += force;
+    }
+    if (mPairCount > 0) {
+        bodies[runSlot].force = runForce;
     }
 }
 
@@ -1077,15 +1286,28 @@ void dragTowards(Vector2& force, const Vector2& mean, const Vector2& velocity, f
 void Fluids::_applyViscosity(float dt) {
     const float perStep = 0.5f / dt;
     StepBody* bodies = mStepBodies.data();
+    const unsigned int* slots = mPairSlots.data();
+    // As in the pressure pass, the first particle's force stays in a register over its pairs.
+    unsigned int runSlot = slots[0];
+    Vector2 runForce = mPairCount > 0 ? bodies[runSlot].force : Vector2();
     for (unsigned int i = 0; i < mPairCount; ++i) {
-        StepBody& a = bodies[mPairSlots[2 * i]];
-        StepBody& b = bodies[mPairSlots[2 * i + 1]];
+        const unsigned int first = slots[2 * i];
+        StepBody& b = bodies[slots[2 * i + 1]];
+        if (first != runSlot) {
+            bodies[runSlot].force = runForce;
+            runSlot = first;
+            runForce = bodies[first].force;
+        }
+        const StepBody& a = bodies[first];
         // Only particles moving roughly the same way drag each other along.
         const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
         const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
         const float q = mPairs[i].q;
-        dragTowards(a.force, mean, a.velocity, q * a.viscosity * a.mass, perStep, drags);
+        dragTowards(runForce, mean, a.velocity, q * a.viscosity * a.mass, perStep, drags);
         dragTowards(b.force, mean, b.velocity, q * b.viscosity * b.mass, perStep, drags);
+    }
+    if (mPairCount > 0) {
+        bodies[runSlot].force = runForce;
     }
 }
 
