@@ -125,8 +125,9 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     for (std::vector<float>* field : {&mFoundPairs.x, &mFoundPairs.y, &mFoundPairs.distance, &mFoundPairs.q}) {
         field->assign(pairRoom, 0.0f);
     }
+    mFoundPairs.sorted.assign(pairRoom, FoundPair());
     mFoundPairs.slotEnd.assign(slots + 1, 0u);
-    const size_t hitRoom = std::max(pairRoom, BATCH_HITS + slots + 8);
+    const size_t hitRoom = BATCH_HITS + slots + 8;
     mHits.entry.assign(hitRoom, 0u);
     for (std::vector<float>* field : {&mHits.x, &mHits.y, &mHits.distance, &mHits.q}) {
         field->assign(hitRoom, 0.0f);
@@ -535,6 +536,7 @@ void Fluids::addCollisionBehavior(int fluidA, int fluidB, CollisionBehavior* beh
     }
     mCollisionBehaviorTable[static_cast<size_t>(fluidA * FT_Size + fluidB)] = behavior;
     mCollisionBehaviorTable[static_cast<size_t>(fluidB * FT_Size + fluidA)] = behavior;
+    _layOutTouchRules();
 }
 
 size_t Fluids::_mostContactsPerStep() const {

@@ -66,6 +66,14 @@ struct FluidPair {
 // pass walks them: the step slot of the first particle, the other's entry, the offset
 // between them (then the direction), distance and q. Sorted by first particle into the
 // neighbour hits, each particle's pairs in the order its own scan would meet them.
+struct FoundPair {
+    unsigned int other;
+    float x;
+    float y;
+    float distance;
+    float q;
+};
+
 struct FoundPairs {
     std::vector<unsigned int> self;
     std::vector<unsigned int> other;
@@ -73,14 +81,16 @@ struct FoundPairs {
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
+    // One record a pair: the sort scatters them, and one line a pair costs less than five.
+    std::vector<FoundPair> sorted;
     // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
     // entry s - 1 starts them.
     std::vector<unsigned int> slotEnd;
 };
 
-// The neighbours the particles of the pack walk pair with, each particle's in the order its
+// The neighbours of a batch of particles of the pack walk, each particle's in the order its
 // scan meets them: each one's pack entry, the offset to it (then the direction), their
-// distance and q. Either gathered a batch of particles at a time or all pairs found at once.
+// distance and q.
 struct NeighbourHits {
     std::vector<unsigned int> entry;
     std::vector<float> x;
@@ -478,7 +488,7 @@ private:
                      size_t selfSlot, const ParticleDescription& other, size_t slot, const Vorlane::Vector2& direction,
                      float distance, float q, float& density, float& nearDensity, unsigned int& pairCount);
     // Which neighbours of another type, or of its own, a particle touches in a step; laid
-    // out once from the fluid table.
+    // out from the fluid table and the behaviours registered.
     enum TouchRule : unsigned char { TOUCH_NEVER, TOUCH_WHEN_CLOSE, TOUCH_ALWAYS };
     void _layOutTouchRules();
     // Whether the pack of all cells stands for the cell lists as they are: every entry a
@@ -505,10 +515,12 @@ private:
     };
     PackWalk _startPackWalk() const;
     enum WalkOutcome { WALK_ON, WALK_FULL, WALK_HANDED_OVER };
-    // One particle's neighbours [begin, end) of mHits, walked as its scan meets them: pairs,
+    // One particle's neighbours [begin, end), walked as its scan meets them: pairs,
     // contacts, and the hand-over to the scan when a contact changed a list.
-    WalkOutcome _walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
-                              const CascadoriaConstants::FluidDescription& description, size_t begin, size_t end);
+    template <typename Neighbours>
+    WalkOutcome _walkParticle(PackWalk& walk, const Neighbours& neighbours, const ParticleDescription& self,
+                              size_t selfSlot, int home, const CascadoriaConstants::FluidDescription& description,
+                              size_t begin, size_t end);
     // The neighbours of the particle at the position in the pack that come after it in
     // (type, index) order and lie within the radius, into mHits from entry n on, without
     // their pair values; gives the new count.

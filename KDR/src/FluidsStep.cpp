@@ -662,6 +662,12 @@ void Fluids::_layOutTouchRules() {
                        FluidDescriptions[otherType].collidesAtKernelRadius) {
                 rule = TOUCH_ALWAYS;
             }
+            // Steam trades heat with mud alone: a contact of steam with anything else that no
+            // behaviour records changes nothing.
+            const bool recorded = mCollisionBehaviorTable[static_cast<size_t>(type * FT_Size + otherType)] != nullptr;
+            if (type == FT_Steam && otherType != FT_Mud && !recorded) {
+                rule = TOUCH_NEVER;
+            }
             mTouchRules[static_cast<size_t>(type * FT_Size + otherType)] = rule;
         }
     }
@@ -901,14 +907,14 @@ bool Fluids::_findPairsByCells() {
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    NeighbourHits& sorted = mHits;
+    FoundPair* sorted = found.sorted.data();
     for (size_t i = 0; i < n; ++i) {
-        const unsigned int to = slotEnd[found.self[i]]++;
-        sorted.entry[to] = found.other[i];
-        sorted.x[to] = found.x[i];
-        sorted.y[to] = found.y[i];
-        sorted.distance[to] = found.distance[i];
-        sorted.q[to] = found.q[i];
+        FoundPair& pair = sorted[slotEnd[found.self[i]]++];
+        pair.other = found.other[i];
+        pair.x = found.x[i];
+        pair.y = found.y[i];
+        pair.distance = found.distance[i];
+        pair.q = found.q[i];
     }
     // Now slotEnd[s] ends slot s's pairs and starts slot s + 1's.
     return true;
@@ -997,80 +1003,32 @@ Fluids::PackWalk Fluids::_startPackWalk() const {
     return walk;
 }
 
-bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
-    PackWalk walk = _startPackWalk();
-    const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
-    for (int type = 0; type < FT_Size; ++type) {
-        if (getNumLiveParticles(type) == 0) {
-            continue;
-        }
-        const FluidDescription& description = _fluid(type).description;
-        const FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
-        const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
-        for (int index = 0; index <= _fluid(type).particles->getHighestLiveIndex(); ++index) {
-            const FluidParticle& p = particles[index];
-            if (!p.alive) {
-                continue;
-            }
-            const size_t slot = firstSlot + static_cast<size_t>(index);
-            StepBody& body = mStepBodies[slot];
-            body.force += walk.pull * body.mass * description.gravityScale;
-            if (!_isFiled(p)) {
-                continue;
-            }
-            const WalkOutcome outcome = _walkParticle(walk, ParticleDescription(type, index, 0), slot, p.gridCell,
-                                                      description, slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
-            if (outcome != WALK_ON) {
-                fluidType = type;
-                particleIndex = index + 1;
-                return outcome == WALK_HANDED_OVER;
-            }
-        }
-    }
-    mPairCount = walk.pairCount;
-    fluidType = FT_Size;
-    particleIndex = 0;
-    return true;
-}
+namespace {
 
-bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
-    PackWalk walk = _startPackWalk();
-    // No particle comes or goes while the walk goes on: a list that changes ends it.
-    for (int type = 0; type < FT_Size; ++type) {
-        mWalkHighest[static_cast<size_t>(type)] =
-            getNumLiveParticles(type) > 0 ? _fluid(type).particles->getHighestLiveIndex() : -1;
-    }
-    int nextType = 0;
-    int nextIndex = 0;
-    while (const size_t batch = _gatherBatch(nextType, nextIndex)) {
-        for (size_t b = 0; b < batch; ++b) {
-            const BatchEntry& walked = mBatch[b];
-            const FluidDescription& description = _fluid(walked.fluidType).description;
-            StepBody& body = mStepBodies[walked.slot];
-            body.force += walk.pull * body.mass * description.gravityScale;
-            if (walked.home == UNFILED) {
-                continue;
-            }
-            const WalkOutcome outcome =
-                _walkParticle(walk, ParticleDescription(walked.fluidType, walked.particleIndex, 0), walked.slot,
-                              walked.home, description, walked.hitsBegin, walked.hitsEnd);
-            if (outcome != WALK_ON) {
-                fluidType = walked.fluidType;
-                particleIndex = walked.particleIndex + 1;
-                return outcome == WALK_HANDED_OVER;
-            }
-        }
-    }
-    mPairCount = walk.pairCount;
-    fluidType = FT_Size;
-    particleIndex = 0;
-    return true;
-}
+// How the walk reads a particle's neighbours: the pairs found at once, a record each, or
+// the neighbours gathered for a batch, an array a field.
+struct SortedPairs {
+    const FoundPair* pairs;
+    size_t entry(size_t n) const { return pairs[n].other; }
+    Vector2 direction(size_t n) const { return Vector2(pairs[n].x, pairs[n].y); }
+    float distance(size_t n) const { return pairs[n].distance; }
+    float q(size_t n) const { return pairs[n].q; }
+};
 
-inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
-                                                 int home, const FluidDescription& description, size_t begin,
-                                                 size_t end) {
-    const NeighbourHits& hits = mHits;
+struct GatheredHits {
+    const NeighbourHits* hits;
+    size_t entry(size_t n) const { return hits->entry[n]; }
+    Vector2 direction(size_t n) const { return Vector2(hits->x[n], hits->y[n]); }
+    float distance(size_t n) const { return hits->distance[n]; }
+    float q(size_t n) const { return hits->q[n]; }
+};
+
+}  // namespace
+
+template <typename Neighbours>
+inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbours& neighbours,
+                                                 const ParticleDescription& self, size_t selfSlot, int home,
+                                                 const FluidDescription& description, size_t begin, size_t end) {
     const int type = self.mFluidType;
     const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
     const bool pairsWithOthers = type != FT_Steam;
@@ -1082,12 +1040,12 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
     float nearDensity = body.nearDensity;
     bool collided = false;
     for (size_t n = begin; n < end; ++n) {
-        const size_t entry = hits.entry[n];
-        const float r = hits.distance[n];
+        const size_t entry = neighbours.entry(n);
+        const float r = neighbours.distance(n);
         if (r <= ZERO_DISTANCE) {
             std::puts("zero dist!");
         }
-        const Vector2 d(hits.x[n], hits.y[n]);
+        const Vector2 d = neighbours.direction(n);
         if (walk.pairCount >= PAIR_BUFFER_SIZE) {
             mPairCount = walk.pairCount;
             mPairBufferFull = true;
@@ -1099,7 +1057,7 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
         // Steam pushes and drags only steam.
         if (pairsWithOthers || other.mFluidType == FT_Steam) {
             _recordPair(description, self, selfSlot, other, static_cast<size_t>(mPackedSlots[entry]), d, r,
-                        hits.q[n], density, nearDensity, walk.pairCount);
+                        neighbours.q(n), density, nearDensity, walk.pairCount);
         }
         // Most neighbours are no contact; they are told apart before the cursor is set.
         const TouchRule rule = touchRules[other.mFluidType];
@@ -1160,6 +1118,79 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
     body.density = density;
     body.nearDensity = nearDensity;
     return WALK_ON;
+}
+
+bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
+    PackWalk walk = _startPackWalk();
+    const SortedPairs pairs = {mFoundPairs.sorted.data()};
+    const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        const FluidDescription& description = _fluid(type).description;
+        const FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
+        const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        for (int index = 0; index <= _fluid(type).particles->getHighestLiveIndex(); ++index) {
+            const FluidParticle& p = particles[index];
+            if (!p.alive) {
+                continue;
+            }
+            const size_t slot = firstSlot + static_cast<size_t>(index);
+            StepBody& body = mStepBodies[slot];
+            body.force += walk.pull * body.mass * description.gravityScale;
+            if (!_isFiled(p)) {
+                continue;
+            }
+            const WalkOutcome outcome =
+                _walkParticle(walk, pairs, ParticleDescription(type, index, 0), slot, p.gridCell, description,
+                              slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
+            if (outcome != WALK_ON) {
+                fluidType = type;
+                particleIndex = index + 1;
+                return outcome == WALK_HANDED_OVER;
+            }
+        }
+    }
+    mPairCount = walk.pairCount;
+    fluidType = FT_Size;
+    particleIndex = 0;
+    return true;
+}
+
+bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
+    PackWalk walk = _startPackWalk();
+    const GatheredHits hits = {&mHits};
+    // No particle comes or goes while the walk goes on: a list that changes ends it.
+    for (int type = 0; type < FT_Size; ++type) {
+        mWalkHighest[static_cast<size_t>(type)] =
+            getNumLiveParticles(type) > 0 ? _fluid(type).particles->getHighestLiveIndex() : -1;
+    }
+    int nextType = 0;
+    int nextIndex = 0;
+    while (const size_t batch = _gatherBatch(nextType, nextIndex)) {
+        for (size_t b = 0; b < batch; ++b) {
+            const BatchEntry& walked = mBatch[b];
+            const FluidDescription& description = _fluid(walked.fluidType).description;
+            StepBody& body = mStepBodies[walked.slot];
+            body.force += walk.pull * body.mass * description.gravityScale;
+            if (walked.home == UNFILED) {
+                continue;
+            }
+            const WalkOutcome outcome =
+                _walkParticle(walk, hits, ParticleDescription(walked.fluidType, walked.particleIndex, 0),
+                              walked.slot, walked.home, description, walked.hitsBegin, walked.hitsEnd);
+            if (outcome != WALK_ON) {
+                fluidType = walked.fluidType;
+                particleIndex = walked.particleIndex + 1;
+                return outcome == WALK_HANDED_OVER;
+            }
+        }
+    }
+    mPairCount = walk.pairCount;
+    fluidType = FT_Size;
+    particleIndex = 0;
+    return true;
 }
 
 void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& other, const Vector2& position,
@@ -1233,30 +1264,16 @@ void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
 
 void Fluids::_applyPressure() {
     StepBody* bodies = mStepBodies.data();
-    const unsigned int* slots = mPairSlots.data();
-    // A particle's pairs stand one after the other: its force stays in a register over
-    // them instead of going through memory once per pair, with the same subtractions.
-    unsigned int runSlot = slots[0];
-    Vector2 runForce = mPairCount > 0 ? bodies[runSlot].force : Vector2();
     for (unsigned int i = 0; i < mPairCount; ++i) {
         const FluidPair& pair = mPairs[i];
-        const unsigned int first = slots[2 * i];
-        StepBody& b = bodies[slots[2 * i + 1]];
-        if (first != runSlot) {
-            bodies[runSlot].force = runForce;
-            runSlot = first;
-            runForce = bodies[first].force;
-        }
-        const StepBody& a = bodies[first];
+        StepBody& a = bodies[mPairSlots[2 * i]];
+        StepBody& b = bodies[mPairSlots[2 * i + 1]];
         const float pressure = pair.stiffness * (a.density + b.density - 2.0f * pair.restDensity);
         const float nearPressure = pair.nearStiffness * (a.nearDensity + b.nearDensity);
         const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
         const Vector2 force = pair.direction * push;
-        runForce -= force;
+        a.force -= force;
         b.force += force;
-    }
-    if (mPairCount > 0) {
-        bodies[runSlot].force = runForce;
     }
 }
 
@@ -1286,28 +1303,15 @@ void dragTowards(Vector2& force, const Vector2& mean, const Vector2& velocity, f
 void Fluids::_applyViscosity(float dt) {
     const float perStep = 0.5f / dt;
     StepBody* bodies = mStepBodies.data();
-    const unsigned int* slots = mPairSlots.data();
-    // As in the pressure pass, the first particle's force stays in a register over its pairs.
-    unsigned int runSlot = slots[0];
-    Vector2 runForce = mPairCount > 0 ? bodies[runSlot].force : Vector2();
     for (unsigned int i = 0; i < mPairCount; ++i) {
-        const unsigned int first = slots[2 * i];
-        StepBody& b = bodies[slots[2 * i + 1]];
-        if (first != runSlot) {
-            bodies[runSlot].force = runForce;
-            runSlot = first;
-            runForce = bodies[first].force;
-        }
-        const StepBody& a = bodies[first];
+        StepBody& a = bodies[mPairSlots[2 * i]];
+        StepBody& b = bodies[mPairSlots[2 * i + 1]];
         // Only particles moving roughly the same way drag each other along.
         const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
         const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
         const float q = mPairs[i].q;
-        dragTowards(runForce, mean, a.velocity, q * a.viscosity * a.mass, perStep, drags);
+        dragTowards(a.force, mean, a.velocity, q * a.viscosity * a.mass, perStep, drags);
         dragTowards(b.force, mean, b.velocity, q * b.viscosity * b.mass, perStep, drags);
-    }
-    if (mPairCount > 0) {
-        bodies[runSlot].force = runForce;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Math/Vector2.h"
+#include "Utilities/Assert.h"
 
 namespace Cascadoria {
 
@@ -34,7 +35,15 @@ public:
                            int numDivHeight);
 
     // Always a cell inside the grid: positions outside clamp to the nearest border cell.
-    GridCell getCellForPos(const Vorlane::Vector2& position) const;
+    // Inline: the fluid files every particle by it in every step.
+    GridCell getCellForPos(const Vorlane::Vector2& position) const {
+        VORLANE_ASSERT(mWidth);
+        VORLANE_ASSERT(mHeight);
+        VORLANE_ASSERT(mNumDivWidth);
+        VORLANE_ASSERT(mNumDivHeight);
+        const Vorlane::Vector2 v = (position - mOrigin) / mCellStep;
+        return GridCell(_clampedDiv(v.x, mNumDivWidth), _clampedDiv(v.y, mNumDivHeight));
+    }
     // The cell's centre; cells outside the grid extrapolate.
     Vorlane::Vector2 getCellPos(const GridCell& cell) const;
 
@@ -50,6 +59,20 @@ public:
     float getDivHeight() const { return mCellSize.y; }
 
 private:
+    // Truncation toward zero, then the clamp to [0, count - 1]. Clamping in floating point
+    // first gives the same cell for every finite value and keeps NaN and huge values (which
+    // have no integer) from reaching the conversion.
+    static int _clampedDiv(float v, int count) {
+        if (!(v >= 0.0f)) {
+            return 0;
+        }
+        const float last = static_cast<float>(count - 1);
+        if (v > last) {
+            return count - 1;
+        }
+        return static_cast<int>(v);
+    }
+
     Vorlane::Vector2 mOrigin;
     float mWidth;
     float mHeight;

@@ -18,10 +18,23 @@ public:
     void setDamping(float damping) { mDamping = damping; }
     float getDamping() const { return mDamping; }
 
+    // Inline: particle sets call them once per particle and step.
     void integrateParticle(Vector2& position, Vector2& oldPosition, Vector2& velocity, const Vector2& acceleration,
-                           const float& dt) const;
+                           const float& dt) const {
+        const float keep = 1.0f - mDamping;
+        const Vector2 previous = position;
+        position += (position - oldPosition) * keep + acceleration * (dt * dt);
+        oldPosition = previous;
+        integrateVelocity(position, oldPosition, velocity, dt);
+    }
     // velocity = (position - old position) / dt; a dt of 0 leaves it as it was.
-    void integrateVelocity(Vector2& position, Vector2& oldPosition, Vector2& velocity, const float& dt) const;
+    void integrateVelocity(Vector2& position, Vector2& oldPosition, Vector2& velocity, const float& dt) const {
+        // A paused frame would otherwise leave an infinite or NaN velocity behind.
+        if (dt == 0.0f) {
+            return;
+        }
+        velocity = (position - oldPosition) / dt;
+    }
 
     void integrateParticles(Vector2* positions, Vector2* oldPositions, Vector2* velocities, Vector2* accelerations,
                             float dt, int count) const;
