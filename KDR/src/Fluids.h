@@ -435,8 +435,8 @@ private:
                                                                                  : _packStrip(cellIndex);
     }
     const PackedStrip& _packStrip(unsigned int cellIndex);
-    // Packs the list's handles from the given entry on; gives the entry after them.
-    size_t _packList(const std::vector<ParticleDescription>& list, size_t to);
+    // Packs the handles of the cell's list from the given entry on; gives the entry after them.
+    size_t _packList(const std::vector<ParticleDescription>& list, unsigned int cell, size_t to);
     // Every cell's handles packed once, column after column and each column from top to
     // bottom, so that a strip is one run of them.
     void _packAllCells();

@@ -33,12 +33,11 @@ const float ZERO_DISTANCE = 0.000001f;
 // Types whose orphan density exceeds this keep their strays.
 const float ORPHAN_SWITCH = 999.0f;
 
-// Clamped to 0..1, with NaN (an empty size density range) at 0.
+// Clamped to 0..1, with NaN (an empty size density range) at 0; selects, not branches,
+// since densities scatter around both ends.
 float unitClamp(float t) {
-    if (!(t > 0.0f)) {
-        return 0.0f;
-    }
-    return t < 1.0f ? t : 1.0f;
+    const float below = t < 1.0f ? t : 1.0f;
+    return t > 0.0f ? below : 0.0f;
 }
 
 // What a pair of the scanned particle with each of four (or eight) packed entries would
@@ -523,17 +522,24 @@ void Fluids::_unpackAllStrips() {
     mPackedFill = 0;
 }
 
-size_t Fluids::_packList(const std::vector<ParticleDescription>& list, size_t to) {
+size_t Fluids::_packList(const std::vector<ParticleDescription>& list, unsigned int cell, size_t to) {
     const Vector2* positions = mStepPositions.data();
+    const int stride = mStepStride;
+    float* xs = mPackedX.data();
+    float* ys = mPackedY.data();
+    int* slots = mPackedSlots.data();
+    ParticleDescription* handles = mPackedHandles.data();
+    unsigned int* cells = mPackedCell.data();
     for (const ParticleDescription& handle : list) {
         VORLANE_ASSERT(0 <= handle.mFluidType && handle.mFluidType < (int)FT_Size);
         VORLANE_ASSERT((unsigned int)handle.mParticleIndex <
                        (unsigned int)mStepCounts[static_cast<size_t>(handle.mFluidType)]);
-        const int slot = handle.mFluidType * mStepStride + handle.mParticleIndex;
-        mPackedX[to] = positions[slot].x;
-        mPackedY[to] = positions[slot].y;
-        mPackedSlots[to] = slot;
-        mPackedHandles[to] = handle;
+        const int slot = handle.mFluidType * stride + handle.mParticleIndex;
+        xs[to] = positions[slot].x;
+        ys[to] = positions[slot].y;
+        slots[to] = slot;
+        handles[to] = handle;
+        cells[to] = cell;
         ++to;
     }
     return to;
@@ -553,10 +559,7 @@ void Fluids::_packAllCells() {
                 return;
             }
             *begin++ = static_cast<unsigned int>(to);
-            const size_t first = to;
-            to = _packList(lists[cell], to);
-            std::fill(mPackedCell.begin() + static_cast<std::ptrdiff_t>(first),
-                      mPackedCell.begin() + static_cast<std::ptrdiff_t>(to), cell);
+            to = _packList(lists[cell], cell, to);
         }
     }
     *begin = static_cast<unsigned int>(to);
@@ -619,7 +622,7 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
     }
     size_t to = mPackedFill;
     for (unsigned int t = 0; t < strip.cells; ++t) {
-        to = _packList(lists[strip.cell[t]], to);
+        to = _packList(lists[strip.cell[t]], strip.cell[t], to);
     }
     strip.stamp = mPackStamp;
     strip.begin = static_cast<unsigned int>(mPackedFill);
