@@ -599,6 +599,10 @@ private:
     // The positions, as filed, are apart from the rest: the neighbour scan reads only them
     // for the particles it does not pair.
     std::vector<Vorlane::Vector2> mStepPositions;
+    // Each loaded slot's cell as filed while it is live, else UNFILED, and how many filing
+    // filed: the pack's check reads them instead of the records.
+    std::vector<int> mStepCells;
+    size_t mFiledCount = 0;
     std::vector<StepBody> mStepBodies;
     std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
     int mStepStride;

@@ -385,6 +385,7 @@ void Fluids::_takeParticleArrays() {
     const size_t slots = static_cast<size_t>(stride) * FT_Size;
     if (mStepBodies.size() < slots) {
         mStepPositions.resize(slots);
+        mStepCells.resize(slots);
         mStepBodies.resize(slots);
     }
 }
@@ -397,6 +398,7 @@ void Fluids::_loadStepSlots(int fluidType, int from, int to) {
     for (int i = from; i < to; ++i) {
         const FluidParticle& p = particles[i];
         mStepPositions[first + static_cast<size_t>(i)] = p.position;
+        mStepCells[first + static_cast<size_t>(i)] = p.alive && _isFiled(p) ? p.gridCell : UNFILED;
         StepBody& body = mStepBodies[first + static_cast<size_t>(i)];
         body.velocity = p.velocity;
         body.force = p.force;
@@ -430,6 +432,7 @@ void Fluids::_storeStepSlots() {
 }
 
 void Fluids::_fileParticles() {
+    mFiledCount = 0;
     for (int type = 0; type < FT_Size; ++type) {
         const int count = mStepCounts[static_cast<size_t>(type)];
         if (count == 0) {
@@ -446,6 +449,7 @@ void Fluids::_fileParticles() {
             if (!p.alive) {
                 continue;
             }
+            ++mFiledCount;
             const int cell = mParticleGrid->getIndexForGridCell(mGrid->getCellForPos(p.position));
             const bool filed = _isFiled(p);
             if (filed && cell == p.gridCell) {
@@ -455,6 +459,7 @@ void Fluids::_fileParticles() {
                 _removeHandlesFromCell(p.gridCell, ParticleDescription(type, i, 1));
             }
             p.gridCell = cell;
+            mStepCells[static_cast<size_t>(type) * static_cast<size_t>(mStepStride) + static_cast<size_t>(i)] = cell;
             _appendHandle(cell, ParticleDescription(type, i, 1));
         }
     }
@@ -823,7 +828,6 @@ bool Fluids::_packHoldsEveryParticleOnce() {
         found.seenStamp = 1;
     }
     float radiusSqr = -1.0f;
-    size_t filed = 0;
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
             continue;
@@ -833,21 +837,15 @@ bool Fluids::_packHoldsEveryParticleOnce() {
             return false;
         }
         radiusSqr = typeRadiusSqr;
-        const FluidParticleSet& set = *_fluid(type).particles;
-        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
-            const FluidParticle& p = set.getParticle(i);
-            filed += p.alive && _isFiled(p) ? 1 : 0;
-        }
     }
-    if (filed != mPackedFill || found.seen.size() < static_cast<size_t>(mStepStride) * FT_Size) {
+    // Filing has just filed every live particle of the types with live particles.
+    if (mFiledCount != mPackedFill || found.seen.size() < static_cast<size_t>(mStepStride) * FT_Size) {
         return false;
     }
+    const int* cells = mStepCells.data();
     for (size_t entry = 0; entry < mPackedFill; ++entry) {
-        const ParticleDescription handle = mPackedHandles[entry];
         const size_t slot = static_cast<size_t>(mPackedSlots[entry]);
-        const FluidParticle& p = _stepParticle(handle);
-        if (!p.alive || static_cast<unsigned int>(p.gridCell) != mPackedCell[entry] ||
-            found.seen[slot] == found.seenStamp) {
+        if (cells[slot] != static_cast<int>(mPackedCell[entry]) || found.seen[slot] == found.seenStamp) {
             return false;
         }
         found.seen[slot] = found.seenStamp;
