@@ -643,6 +643,13 @@ private:
     std::vector<unsigned int> mPackedCell;
     // Entry a * FT_Size + b: how a particle of type a touches one of type b.
     std::array<TouchRule, CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size> mTouchRules{};
+    // What a contact of a particle of type a with one of type b does, laid out with the rules.
+    struct ContactRule {
+        float heatRate = 0.0f;
+        bool tradesHeat = false;
+        bool withSelf = false;
+    };
+    std::array<ContactRule, CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size> mContactRules{};
     // Counts changes of the cell lists, so that the found pairs know when they are stale.
     unsigned int mCellChanges = 0;
     // Where each cell's handles start in the pack of all cells, in the pack's order of the

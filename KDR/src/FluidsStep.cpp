@@ -677,6 +677,12 @@ void Fluids::_layOutTouchRules() {
                 rule = TOUCH_NEVER;
             }
             mTouchRules[static_cast<size_t>(type * FT_Size + otherType)] = rule;
+            ContactRule& contact = mContactRules[static_cast<size_t>(type * FT_Size + otherType)];
+            contact.heatRate = (_fluid(type).description.heatConductivity +
+                                _fluid(otherType).description.heatConductivity) * 0.5f;
+            // Steam trades heat with mud alone.
+            contact.tradesHeat = type != FT_Steam || otherType == FT_Mud;
+            contact.withSelf = otherType == type && FluidDescriptions[type].collidesWithSelf;
         }
     }
 }
@@ -1004,6 +1010,32 @@ Fluids::PackWalk Fluids::_startPackWalk() const {
     return walk;
 }
 
+inline bool Fluids::_recordContact(const ParticleDescription& self, const ParticleDescription& other,
+                                   const Vector2& position, const Vector2& direction, float distance,
+                                   bool& collided) {
+    const size_t pair = static_cast<size_t>(self.mFluidType * FT_Size + other.mFluidType);
+    const ContactRule& rule = mContactRules[pair];
+    if (CollisionBehavior* behavior = mCollisionBehaviorTable[pair]) {
+        FluidCollisionRecord record;
+        record.first = self;
+        record.second = other;
+        record.position = position + direction * distance * 0.5f;
+        behavior->getRecords().push_back(record);
+        collided = collided || !rule.withSelf;
+    }
+    if (!rule.tradesHeat) {
+        return false;
+    }
+    // Both handles name slots of the step: the walked particle and an entry of a list.
+    float& selfHeat = mStepParticles[static_cast<size_t>(self.mFluidType)][self.mParticleIndex].heatValue;
+    float& otherHeat = mStepParticles[static_cast<size_t>(other.mFluidType)][other.mParticleIndex].heatValue;
+    const float exchange = rule.heatRate * (otherHeat - selfHeat);
+    selfHeat += exchange;
+    otherHeat -= exchange;
+    return selfHeat >= _fluid(self.mFluidType).description.boilTemperature ||
+           otherHeat >= _fluid(other.mFluidType).description.boilTemperature;
+}
+
 namespace {
 
 // How the walk reads a particle's neighbours: the pairs found at once, a record each, or
@@ -1199,36 +1231,6 @@ void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& 
     if (_recordContact(self, other, position, direction, distance, collided)) {
         _boilTouched(self, other);
     }
-}
-
-bool Fluids::_recordContact(const ParticleDescription& self, const ParticleDescription& other,
-                            const Vector2& position, const Vector2& direction, float distance, bool& collided) {
-    const int type = self.mFluidType;
-    const FluidDescription& selfTable = FluidDescriptions[type];
-    const bool withSelf = other.mFluidType == type && selfTable.collidesWithSelf;
-
-    if (CollisionBehavior* behavior = mCollisionBehaviorTable[static_cast<size_t>(type * FT_Size + other.mFluidType)]) {
-        FluidCollisionRecord record;
-        record.first = self;
-        record.second = other;
-        record.position = position + direction * distance * 0.5f;
-        behavior->getRecords().push_back(record);
-        collided = collided || !withSelf;
-    }
-
-    // Steam trades heat with mud alone.
-    if (type == FT_Steam && other.mFluidType != FT_Mud) {
-        return false;
-    }
-    FluidParticle& p = _stepParticle(self);
-    FluidParticle& o = _stepParticle(other);
-    const FluidDescription& selfDescription = _fluid(type).description;
-    const FluidDescription& otherDescription = _fluid(other.mFluidType).description;
-    const float rate = (selfDescription.heatConductivity + otherDescription.heatConductivity) * 0.5f;
-    const float exchange = rate * (o.heatValue - p.heatValue);
-    p.heatValue += exchange;
-    o.heatValue -= exchange;
-    return p.heatValue >= selfDescription.boilTemperature || o.heatValue >= otherDescription.boilTemperature;
 }
 
 void Fluids::_boilTouched(const ParticleDescription& self, const ParticleDescription& other) {
