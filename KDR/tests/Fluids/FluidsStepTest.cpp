@@ -165,6 +165,26 @@ TEST(FluidsStepTest, SteamBesideWaterNeitherPairsNorTouches) {
     EXPECT_EQ(0.0f, particleOf(*fluids, water).density);
 }
 
+// Steam that touches water trades no heat, so only a behaviour makes the contact count:
+// one registered for the pair, here after the world's, is handed it.
+TEST(FluidsStepTest, SteamTouchingWaterIsRecordedOnceABehaviourListensForThePair) {
+    std::unique_ptr<Fluids> fluids = makeFluids();
+    ContactLog log;
+    log.listenAsTheWorld(*fluids);
+    const int steamAndWater = log.listen(*fluids, FT_Rodur, FT_Steam);
+    const ParticleDescription steam = addAt(*fluids, FT_Steam, Vector2(0.0f, 0.0f), 200.0f);
+    const ParticleDescription water = addAt(*fluids, FT_Rodur, Vector2(1.0f, 0.0f), 60.0f);
+    fluids->update(DT);
+
+    EXPECT_EQ(0u, fluids->getPairCount());
+    ASSERT_EQ(1u, log.recordsOf(steamAndWater));
+    ASSERT_EQ(1u, log.calls().size());
+    EXPECT_EQ(steam, log.calls()[0].records[0].first);
+    EXPECT_EQ(water, log.calls()[0].records[0].second);
+    EXPECT_EQ(200.0f, particleOf(*fluids, steam).heatValue);
+    EXPECT_EQ(60.0f, particleOf(*fluids, water).heatValue);
+}
+
 TEST(FluidsStepTest, AParticleTouchesOneOtherFluidAStepTheFirstItMeets) {
     // Water at 60 between mud at 100 and contaminated water at 200. The left cell's column
     // is scanned first; mud reaches it at any range below 2.5, contaminated water only
