@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #if defined(__SSE2__)
@@ -294,7 +295,7 @@ __attribute__((target("avx2"))) size_t wideGatherHits(const float* xs, const flo
 
 // As collectCellPairs, eight entries of the run at a time, the first of each pair chosen
 // lane by lane: the same subtractions and tests as the scalar code, so every bit agrees.
-__attribute__((target("avx2"))) size_t wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
+__attribute__((target("avx2"))) inline size_t wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
                                                             size_t from, size_t to, size_t entry, float radiusSqr,
                                                             FoundPairs& found, size_t n) {
     const __m256 px = _mm256_set1_ps(xs[entry]);
@@ -336,6 +337,56 @@ __attribute__((target("avx2"))) size_t wideCollectCellPairs(const float* xs, con
     return n;
 }
 
+#endif
+
+typedef size_t (*RunCollector)(const float* xs, const float* ys, const int* slots, size_t from, size_t to,
+                               size_t entry, float radiusSqr, FoundPairs& found, size_t n);
+
+// Every pair of the pack of all cells into the found pairs: each entry meets the entries
+// before it in the pack that lie in its neighbourhood, the column left of it, then the cell
+// above it and its own up to itself. So every pair is found once, at its later entry, and
+// each particle's pairs come in pack order, which is the order its own scan meets them.
+// Gives their count, or SIZE_MAX when they would not fit. Inlined into each width's entry
+// point with its run collector, so that the short runs of neighbouring entries overlap.
+template <RunCollector collectRun>
+__attribute__((always_inline)) inline size_t findPairsWith(const float* xs, const float* ys, const int* slots,
+                                                           const unsigned int* begin, unsigned int columns,
+                                                           unsigned int rows, float radiusSqr, size_t room,
+                                                           FoundPairs& found) {
+    size_t n = 0;
+    for (unsigned int column = 0; column < columns; ++column) {
+        for (unsigned int row = 0; row < rows; ++row) {
+            const unsigned int top = row > 0 ? row - 1 : row;
+            const unsigned int bottom = row + 1 < rows ? row + 1 : row;
+            const size_t cellFirst = begin[column * rows + row];
+            const size_t cellEnd = begin[column * rows + row + 1];
+            const size_t leftFrom = column > 0 ? begin[(column - 1) * rows + top] : 0;
+            const size_t leftTo = column > 0 ? begin[(column - 1) * rows + bottom + 1] : 0;
+            const size_t ownFrom = begin[column * rows + top];
+            for (size_t entry = cellFirst; entry < cellEnd; ++entry) {
+                if (n + (leftTo - leftFrom) + (entry - ownFrom) > room) {
+                    return SIZE_MAX;
+                }
+                n = collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, found, n);
+                n = collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, found, n);
+            }
+        }
+    }
+    return n;
+}
+
+size_t findPairs(const float* xs, const float* ys, const int* slots, const unsigned int* begin, unsigned int columns,
+                 unsigned int rows, float radiusSqr, size_t room, FoundPairs& found) {
+    return findPairsWith<collectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found);
+}
+
+#if defined(FLUIDS_WIDE_SCAN)
+__attribute__((target("avx2"))) size_t wideFindPairs(const float* xs, const float* ys, const int* slots,
+                                                     const unsigned int* begin, unsigned int columns,
+                                                     unsigned int rows, float radiusSqr, size_t room,
+                                                     FoundPairs& found) {
+    return findPairsWith<wideCollectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found);
+}
 #endif
 
 }  // namespace
@@ -864,44 +915,17 @@ bool Fluids::_findPairsByCells() {
     const size_t room = found.self.size() - 8;
     const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
-    const unsigned int* begin = mPackedCellBegin.data();
     const float radiusSqr = _fluid(mPackedHandles[0].mFluidType).description.kernelRadiusSqr;
 #if defined(FLUIDS_WIDE_SCAN)
-    const bool wide = hasWideScan();
+    const size_t n = (hasWideScan() ? wideFindPairs : findPairs)(mPackedX.data(), mPackedY.data(),
+                                                               mPackedSlots.data(), mPackedCellBegin.data(), columns,
+                                                               rows, radiusSqr, room, found);
+#else
+    const size_t n = findPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), mPackedCellBegin.data(),
+                               columns, rows, radiusSqr, room, found);
 #endif
-    size_t n = 0;
-    // Each entry meets the entries before it in the pack that lie in its neighbourhood: the
-    // column left of it, then the cell above it and its own up to itself. So every pair is
-    // found once, at its later entry, and each particle's pairs come in pack order, which
-    // is the order its own scan meets them.
-    for (unsigned int column = 0; column < columns; ++column) {
-        for (unsigned int row = 0; row < rows; ++row) {
-            const unsigned int top = row > 0 ? row - 1 : row;
-            const unsigned int bottom = row + 1 < rows ? row + 1 : row;
-            const size_t cellFirst = begin[column * rows + row];
-            const size_t cellEnd = begin[column * rows + row + 1];
-            const size_t leftFrom = column > 0 ? begin[(column - 1) * rows + top] : 0;
-            const size_t leftTo = column > 0 ? begin[(column - 1) * rows + bottom + 1] : 0;
-            const size_t ownFrom = begin[column * rows + top];
-            for (size_t entry = cellFirst; entry < cellEnd; ++entry) {
-                if (n + (leftTo - leftFrom) + (entry - ownFrom) > room) {
-                    return false;
-                }
-#if defined(FLUIDS_WIDE_SCAN)
-                if (wide) {
-                    n = wideCollectCellPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), leftFrom, leftTo,
-                                             entry, radiusSqr, found, n);
-                    n = wideCollectCellPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), ownFrom, entry,
-                                             entry, radiusSqr, found, n);
-                    continue;
-                }
-#endif
-                n = collectCellPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), leftFrom, leftTo, entry,
-                                     radiusSqr, found, n);
-                n = collectCellPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), ownFrom, entry, entry,
-                                     radiusSqr, found, n);
-            }
-        }
+    if (n == SIZE_MAX) {
+        return false;
     }
     _pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n);
     // A stable counting sort by first particle keeps each particle's pairs in pack order.
