@@ -1304,29 +1304,6 @@ void Fluids::_applyPressure() {
     }
 }
 
-namespace {
-
-// The force plus the pull towards the mean velocity, as (mean - velocity) * scale * perStep,
-// kept only where the select says: computed either way, so the data decides no branch.
-void dragTowards(Vector2& force, const Vector2& mean, const Vector2& velocity, float scale, float perStep,
-                 bool drags) {
-#if defined(__SSE2__)
-    const __m128 keep = _mm_castsi128_ps(_mm_set1_epi32(drags ? -1 : 0));
-    const __m128 before = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&force)));
-    const __m128 pull = _mm_sub_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&mean))),
-                                   _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&velocity))));
-    const __m128 after =
-        _mm_add_ps(before, _mm_mul_ps(_mm_mul_ps(pull, _mm_set1_ps(scale)), _mm_set1_ps(perStep)));
-    _mm_store_sd(reinterpret_cast<double*>(&force),
-                 _mm_castps_pd(_mm_or_ps(_mm_and_ps(keep, after), _mm_andnot_ps(keep, before))));
-#else
-    const Vector2 after = force + (mean - velocity) * scale * perStep;
-    force = drags ? after : force;
-#endif
-}
-
-}  // namespace
-
 void Fluids::_applyViscosity(float dt) {
     const float perStep = 0.5f / dt;
     StepBody* bodies = mStepBodies.data();
@@ -1335,10 +1312,33 @@ void Fluids::_applyViscosity(float dt) {
         StepBody& b = bodies[mPairSlots[2 * i + 1]];
         // Only particles moving roughly the same way drag each other along.
         const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
-        const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
         const float q = mPairs[i].q;
-        dragTowards(a.force, mean, a.velocity, q * a.viscosity * a.mass, perStep, drags);
-        dragTowards(b.force, mean, b.velocity, q * b.viscosity * b.mass, perStep, drags);
+        const float scaleA = q * a.viscosity * a.mass;
+        const float scaleB = q * b.viscosity * b.mass;
+#if defined(__SSE2__)
+        // Each force plus the pull towards the mean velocity, (mean - velocity) * scale *
+        // perStep, the pair's two in one register, the first's in the low half, and kept
+        // only where the select says: computed either way, so the data decides no branch,
+        // and a select, so -0 stays -0.
+        const __m128 velocityA = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.velocity)));
+        const __m128 velocityB = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&b.velocity)));
+        const __m128 mean = _mm_mul_ps(_mm_add_ps(velocityA, velocityB), _mm_set1_ps(0.5f));
+        const __m128 pull = _mm_sub_ps(_mm_movelh_ps(mean, mean), _mm_movelh_ps(velocityA, velocityB));
+        const __m128 scale = _mm_movelh_ps(_mm_set1_ps(scaleA), _mm_set1_ps(scaleB));
+        const __m128 before = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.force))),
+                                           reinterpret_cast<const __m64*>(&b.force));
+        const __m128 after = _mm_add_ps(before, _mm_mul_ps(_mm_mul_ps(pull, scale), _mm_set1_ps(perStep)));
+        const __m128 keep = _mm_castsi128_ps(_mm_set1_epi32(drags ? -1 : 0));
+        const __m128 forces = _mm_or_ps(_mm_and_ps(keep, after), _mm_andnot_ps(keep, before));
+        _mm_storel_pi(reinterpret_cast<__m64*>(&a.force), forces);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&b.force), forces);
+#else
+        const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
+        const Vector2 afterA = a.force + (mean - a.velocity) * scaleA * perStep;
+        const Vector2 afterB = b.force + (mean - b.velocity) * scaleB * perStep;
+        a.force = drags ? afterA : a.force;
+        b.force = drags ? afterB : b.force;
+#endif
     }
 }
 
