@@ -84,8 +84,9 @@ struct FoundPairs {
     // One record a pair: the sort scatters them, and one line a pair costs less than five.
     std::vector<FoundPair> sorted;
     // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
-    // entry s - 1 starts them.
+    // entry s - 1 starts them, for every slot below the bound: past the last slot the pack holds.
     std::vector<unsigned int> slotEnd;
+    size_t slotBound = 0;
 };
 
 // The neighbours of a batch of particles of the pack walk, each particle's in the order its

@@ -900,13 +900,16 @@ bool Fluids::_packHoldsEveryParticleOnce() {
         return false;
     }
     const int* cells = mStepCells.data();
+    size_t slotBound = 0;
     for (size_t entry = 0; entry < mPackedFill; ++entry) {
         const size_t slot = static_cast<size_t>(mPackedSlots[entry]);
         if (cells[slot] != static_cast<int>(mPackedCell[entry]) || found.seen[slot] == found.seenStamp) {
             return false;
         }
         found.seen[slot] = found.seenStamp;
+        slotBound = slot >= slotBound ? slot + 1 : slotBound;
     }
+    mFoundPairs.slotBound = slotBound;
     return true;
 }
 
@@ -928,8 +931,9 @@ bool Fluids::_findPairsByCells() {
         return false;
     }
     _pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n);
-    // A stable counting sort by first particle keeps each particle's pairs in pack order.
-    const size_t slots = static_cast<size_t>(mStepStride) * FT_Size;
+    // A stable counting sort by first particle keeps each particle's pairs in pack order;
+    // only the slots the pack holds are read.
+    const size_t slots = found.slotBound;
     unsigned int* slotEnd = found.slotEnd.data();
     std::fill(slotEnd, slotEnd + slots + 1, 0u);
     for (size_t i = 0; i < n; ++i) {
