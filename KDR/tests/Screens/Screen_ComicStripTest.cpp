@@ -187,9 +187,13 @@ TEST_F(Screen_ComicStripTest, BackReturnsWithoutAFadeOnceAndNeverEmptiesTheStack
     }
 }
 
+// The comic is on its second panel when the button is pressed, so the one that opens shows
+// that it is new by starting at the first: a freed screen's address may well be reused.
 TEST_F(Screen_ComicStripTest, TheRestartButtonOpensTheComicAgainBehindAFade) {
     Screen_ComicStrip* screen = open();
     ASSERT_TRUE(screen);
+    runTo(14.0f);
+    ASSERT_EQ(screen->getComicStrip().getPanelOnShow(), 1);
     Widget::WidgetActionRet press;
     press.valBool = true;
     screen->handleEvent(Screen_ComicStrip::WI_Restart, press, nullptr);
@@ -198,7 +202,6 @@ TEST_F(Screen_ComicStripTest, TheRestartButtonOpensTheComicAgainBehindAFade) {
     ASSERT_EQ(flow.stack(), (std::vector<unsigned int>{11}));
     Screen_ComicStrip* again = dynamic_cast<Screen_ComicStrip*>(ScreenManager::peekTop());
     ASSERT_TRUE(again);
-    EXPECT_NE(again, screen);
     EXPECT_EQ(again->getComicStrip().getPanelOnShow(), 0);
 }
 
