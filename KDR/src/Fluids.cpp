@@ -132,7 +132,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     for (std::vector<float>* field : {&mHits.x, &mHits.y, &mHits.distance, &mHits.q}) {
         field->assign(hitRoom, 0.0f);
     }
-    mHits.seen.assign(slots, 0u);
+    mFoundPairs.seen.assign(slots, 0u);
     // The room of every cell list, taken once: a cell that holds a particle holds room of
     // the smallest class, and only a cell holding more handles than the class below has
     // room for holds room of a larger one. So no cell list asks the heap while no list

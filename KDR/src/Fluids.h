@@ -62,10 +62,8 @@ struct FluidPair {
     Vorlane::Vector2 direction;
 };
 
-// Every pair of a step, found cell by cell in the pack of all cells before the density
-// pass walks them: the step slot of the first particle, the other's entry, the offset
-// between them (then the direction), distance and q. Sorted by first particle into the
-// neighbour hits, each particle's pairs in the order its own scan would meet them.
+// A pair as the density pass walks it: the other particle's entry in the pack of all
+// cells, the direction from the first particle to it, their distance and q.
 struct FoundPair {
     unsigned int other;
     float x;
@@ -74,6 +72,10 @@ struct FoundPair {
     float q;
 };
 
+// Every pair of a step, found cell by cell in the pack of all cells before the density
+// pass walks them: as found, the step slot of the first particle, the other's entry, the
+// offset between them (then the direction), distance and q; then sorted by first
+// particle, each particle's pairs in the order its own scan would meet them.
 struct FoundPairs {
     std::vector<unsigned int> self;
     std::vector<unsigned int> other;
@@ -87,6 +89,9 @@ struct FoundPairs {
     // entry s - 1 starts them, for every slot below the bound: past the last slot the pack holds.
     std::vector<unsigned int> slotEnd;
     size_t slotBound = 0;
+    // Per step slot: the check's stamp when the slot was last seen in the pack.
+    std::vector<unsigned int> seen;
+    unsigned int seenStamp = 0;
 };
 
 // The neighbours of a batch of particles of the pack walk, each particle's in the order its
@@ -98,9 +103,6 @@ struct NeighbourHits {
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
-    // Per step slot: the check's stamp when the slot was last seen in the pack.
-    std::vector<unsigned int> seen;
-    unsigned int seenStamp = 0;
 };
 
 // The particle fluid of one level: five fluid types, each in its own particle set with a
@@ -496,8 +498,8 @@ private:
     // live particle filed in the entry's cell, none twice, every filed particle in it, and
     // one kernel radius for the live types.
     bool _packHoldsEveryParticleOnce();
-    // Every pair of the pack, found cell by cell, each once, into mHits by first particle;
-    // false when there are more than they have room for.
+    // Every pair of the pack, found cell by cell, each once, into mFoundPairs sorted by first
+    // particle; false when there are more than it has room for.
     bool _findPairsByCells();
     // The density pass over the pack of all cells, particle by particle in the scan's order,
     // over the pairs found at once or each particle's neighbours gathered from its three

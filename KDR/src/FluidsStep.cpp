@@ -879,7 +879,7 @@ bool Fluids::_packHoldsEveryParticleOnce() {
     if (mCellsPackedStamp != mPackStamp) {
         return false;
     }
-    NeighbourHits& found = mHits;
+    FoundPairs& found = mFoundPairs;
     if (++found.seenStamp == 0) {
         std::fill(found.seen.begin(), found.seen.end(), 0u);
         found.seenStamp = 1;
@@ -909,7 +909,7 @@ bool Fluids::_packHoldsEveryParticleOnce() {
         found.seen[slot] = found.seenStamp;
         slotBound = slot >= slotBound ? slot + 1 : slotBound;
     }
-    mFoundPairs.slotBound = slotBound;
+    found.slotBound = slotBound;
     return true;
 }
 
