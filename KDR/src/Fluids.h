@@ -597,6 +597,9 @@ private:
         float mass;
         // The type's viscosity blended by the particle's dryness.
         float viscosity;
+
+        // Gravity's share of the force; every walk of the density pass adds it alike.
+        void fall(const Vorlane::Vector2& pull, float gravityScale) { force += pull * mass * gravityScale; }
     };
     // Type after type, mStepStride slots each; the slots [0, mStepBounds[type]) are loaded.
     // The positions, as filed, are apart from the rest: the neighbour scan reads only them

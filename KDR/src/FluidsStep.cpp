@@ -743,7 +743,7 @@ bool Fluids::_scanNeighbours(int fluidType, int particleIndex) {
     const FluidParticle& p = _stepParticle(self);
     StepBody& body = mStepBodies[_stepSlot(self)];
     const Vector2 pull = mGravity * -mAccelerometer;
-    body.force += pull * body.mass * _fluid(fluidType).description.gravityScale;
+    body.fall(pull, _fluid(fluidType).description.gravityScale);
     if (!_isFiled(p)) {
         return true;
     }
@@ -1199,7 +1199,7 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
             }
             const size_t slot = firstSlot + static_cast<size_t>(index);
             StepBody& body = mStepBodies[slot];
-            body.force += walk.pull * body.mass * description.gravityScale;
+            body.fall(walk.pull, description.gravityScale);
             if (!_isFiled(p)) {
                 continue;
             }
@@ -1234,7 +1234,7 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
             const BatchEntry& walked = mBatch[b];
             const FluidDescription& description = _fluid(walked.fluidType).description;
             StepBody& body = mStepBodies[walked.slot];
-            body.force += walk.pull * body.mass * description.gravityScale;
+            body.fall(walk.pull, description.gravityScale);
             if (walked.home == UNFILED) {
                 continue;
             }
