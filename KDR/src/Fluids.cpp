@@ -65,7 +65,6 @@ Fluids::Fluids(int capacity, const AABB& bounds)
       mAccelerometer(0.0f, -1.0f),
       mCapacity(capacity),
       mPairs(),
-      mPairSlots(),
       mPairCount(0),
       mPairBufferFull(false),
       mStepParticles(),

@@ -63,7 +63,8 @@ struct FluidPair {
 };
 
 // A pair as the density pass walks it: the other particle's entry in the pack of all
-// cells, the direction from the first particle to it, their distance and q.
+// cells, the direction from the first particle to it, their distance and q, the last four
+// laid out as the pair buffer holds them.
 struct FoundPair {
     unsigned int other;
     float x;
@@ -247,10 +248,7 @@ public:
     const std::vector<CustomParticleDamping>& getCustomDampingList() const { return mCustomDampingList; }
     // The pairs of the last step; they stay until the next one.
     unsigned int getPairCount() const { return mPairCount; }
-    const FluidPair& getPair(unsigned int i) const {
-        VORLANE_ASSERT(i < mPairCount);
-        return mPairs[i];
-    }
+    FluidPair getPair(unsigned int i) const;
     // Whether the last step found more pairs than the buffer holds and ended its density pass.
     bool getPairBufferFull() const { return mPairBufferFull; }
 
@@ -487,9 +485,8 @@ private:
     bool _walkNeighbours(const ParticleDescription& self, NeighbourWalk& walk);
     // Records the pair of the scanned particle with a neighbour into the pair buffer, which
     // has room; the count is mPairCount or its copy.
-    void _recordPair(const CascadoriaConstants::FluidDescription& description, const ParticleDescription& self,
-                     size_t selfSlot, const ParticleDescription& other, size_t slot, const Vorlane::Vector2& direction,
-                     float distance, float q, float& density, float& nearDensity, unsigned int& pairCount);
+    void _recordPair(size_t selfSlot, size_t slot, const Vorlane::Vector2& direction, float distance, float q,
+                     float& density, float& nearDensity, unsigned int& pairCount);
     // Which neighbours of another type, or of its own, a particle touches in a step; laid
     // out from the fluid table and the behaviours registered.
     enum TouchRule : unsigned char { TOUCH_NEVER, TOUCH_WHEN_CLOSE, TOUCH_ALWAYS };
@@ -522,7 +519,7 @@ private:
     // contacts, and the hand-over to the scan when a contact changed a list.
     template <typename Neighbours>
     WalkOutcome _walkParticle(PackWalk& walk, const Neighbours& neighbours, const ParticleDescription& self,
-                              size_t selfSlot, int home, const CascadoriaConstants::FluidDescription& description,
+                              size_t selfSlot, int home,
                               size_t begin, size_t end);
     // The neighbours of the particle at the position in the pack that come after it in
     // (type, index) order and lie within the radius, into mHits from entry n on, without
@@ -546,6 +543,8 @@ private:
                         bool& collided);
     void _boilTouched(const ParticleDescription& self, const ParticleDescription& other);
     void _boilIfHot(const ParticleDescription& particleDesc);
+    // Where each first type's run of pairs ends.
+    void _findPairTypeRuns();
     void _applyPressure();
     void _applyViscosity(float dt);
     void _removeOrphansAndDry(float dt);
@@ -567,9 +566,36 @@ private:
     std::vector<Fluid> mFluids;
     Vorlane::Vector2 mAccelerometer;
     int mCapacity;
-    std::array<FluidPair, PAIR_BUFFER_SIZE> mPairs;
-    // The step slots of each pair's two particles, for the passes over the pairs.
-    std::array<unsigned int, PAIR_BUFFER_SIZE * 2> mPairSlots;
+    // A pair as the passes over the pairs read it: the step slots of its two particles and
+    // what FluidPair holds of their offset. The density pass walks the particles in (type,
+    // index) order, so the pairs come sorted by first slot, and each first type's pairs
+    // are one run; getPair makes the handles and constants from the slots.
+    struct StepPair {
+        unsigned int first;
+        unsigned int second;
+        float x;
+        float y;
+        float distance;
+        float q;
+    };
+    std::array<StepPair, PAIR_BUFFER_SIZE> mPairs;
+    // The pressure constants of each type's pairs in the last step, and the slot stride the
+    // pairs' slots were counted in.
+    struct PairConstants {
+        float stiffness = 0.0f;
+        float nearStiffness = 0.0f;
+        float restDensity = 0.0f;
+    };
+    std::array<PairConstants, CascadoriaConstants::FT_Size> mPairConstants{};
+    int mPairStride = 0;
+    // Where the pairs of a first particle of the type end, the type's run being
+    // [mPairTypeEnd[type - 1], mPairTypeEnd[type]).
+    std::array<unsigned int, CascadoriaConstants::FT_Size> mPairTypeEnd{};
+    // The handles of a pair's particles, from a slot counted in mPairStride.
+    ParticleDescription _pairHandle(unsigned int slot, int isLive) const {
+        const int stride = mPairStride;
+        return ParticleDescription(static_cast<int>(slot) / stride, static_cast<int>(slot) % stride, isLive);
+    }
     unsigned int mPairCount;
     bool mPairBufferFull;
     // The cell list the density pass is walking: handles removed from it or put before the

@@ -412,6 +412,7 @@ void Fluids::update(float dt) {
     _takeParticleArrays();
     _fileParticles();
     _accumulateDensities();
+    _findPairTypeRuns();
     _applyPressure();
     _applyViscosity(dt);
     _storeStepSlots();
@@ -532,6 +533,14 @@ void Fluids::_accumulateDensities() {
     const bool filledLastStep = mPairBufferFull;
     mPairCount = 0;
     mPairBufferFull = false;
+    mPairStride = mStepStride;
+    for (int type = 0; type < FT_Size; ++type) {
+        const FluidDescription& description = _fluid(type).description;
+        PairConstants& constants = mPairConstants[static_cast<size_t>(type)];
+        constants.stiffness = description.stiffness;
+        constants.nearStiffness = description.nearStiffness;
+        constants.restDensity = description.restDensity;
+    }
     // The lists may have changed since the last step, and the positions have.
     _unpackAllStrips();
     // Walking every cell pays only where the particles stand close; a sparse fluid packs
@@ -687,21 +696,15 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
     return strip;
 }
 
-inline void Fluids::_recordPair(const FluidDescription& description, const ParticleDescription& self,
-                                size_t selfSlot, const ParticleDescription& other, size_t slot,
-                                const Vector2& direction, float distance, float q, float& density,
-                                float& nearDensity, unsigned int& pairCount) {
-    mPairSlots[2 * pairCount] = static_cast<unsigned int>(selfSlot);
-    mPairSlots[2 * pairCount + 1] = static_cast<unsigned int>(slot);
-    FluidPair& pair = mPairs[pairCount++];
-    pair.first = self;
-    pair.second = other;
-    pair.stiffness = description.stiffness;
-    pair.nearStiffness = description.nearStiffness;
-    pair.restDensity = description.restDensity;
+inline void Fluids::_recordPair(size_t selfSlot, size_t slot, const Vector2& direction, float distance, float q,
+                                float& density, float& nearDensity, unsigned int& pairCount) {
+    StepPair& pair = mPairs[pairCount++];
+    pair.first = static_cast<unsigned int>(selfSlot);
+    pair.second = static_cast<unsigned int>(slot);
+    pair.x = direction.x;
+    pair.y = direction.y;
     pair.distance = distance;
     pair.q = q;
-    pair.direction = direction;
     const float q2 = q * q;
     const float q3 = q2 * q;
     StepBody& body = mStepBodies[slot];
@@ -830,8 +833,7 @@ bool Fluids::_walkNeighbours(const ParticleDescription& self, NeighbourWalk& wal
                     const ParticleDescription other = mPackedHandles[strip->begin + k];
                     // Steam pushes and drags only steam.
                     if (pairsWithOthers || other.mFluidType == FT_Steam) {
-                        _recordPair(description, self, selfSlot, other, slot, d, r, values.q[lane], density,
-                                    nearDensity, mPairCount);
+                        _recordPair(selfSlot, slot, d, r, values.q[lane], density, nearDensity, mPairCount);
                     }
                     // Most neighbours are no contact; they are told apart before the cursor is set.
                     const TouchRule rule = touchRules[other.mFluidType];
@@ -1089,7 +1091,7 @@ struct GatheredHits {
 template <typename Neighbours>
 inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbours& neighbours,
                                                  const ParticleDescription& self, size_t selfSlot, int home,
-                                                 const FluidDescription& description, size_t begin, size_t end) {
+                                                 size_t begin, size_t end) {
     const int type = self.mFluidType;
     const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
     const bool pairsWithOthers = type != FT_Steam;
@@ -1117,8 +1119,8 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
         const ParticleDescription other = mPackedHandles[entry];
         // Steam pushes and drags only steam.
         if (pairsWithOthers || other.mFluidType == FT_Steam) {
-            _recordPair(description, self, selfSlot, other, static_cast<size_t>(mPackedSlots[entry]), d, r,
-                        neighbours.q(n), density, nearDensity, walk.pairCount);
+            _recordPair(selfSlot, static_cast<size_t>(mPackedSlots[entry]), d, r, neighbours.q(n), density,
+                        nearDensity, walk.pairCount);
         }
         // Most neighbours are no contact; they are told apart before the cursor is set.
         const TouchRule rule = touchRules[other.mFluidType];
@@ -1204,7 +1206,7 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
                 continue;
             }
             const WalkOutcome outcome =
-                _walkParticle(walk, pairs, ParticleDescription(type, index, 0), slot, p.gridCell, description,
+                _walkParticle(walk, pairs, ParticleDescription(type, index, 0), slot, p.gridCell,
                               slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
             if (outcome != WALK_ON) {
                 fluidType = type;
@@ -1240,7 +1242,7 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
             }
             const WalkOutcome outcome =
                 _walkParticle(walk, hits, ParticleDescription(walked.fluidType, walked.particleIndex, 0),
-                              walked.slot, walked.home, description, walked.hitsBegin, walked.hitsEnd);
+                              walked.slot, walked.home, walked.hitsBegin, walked.hitsEnd);
             if (outcome != WALK_ON) {
                 fluidType = walked.fluidType;
                 particleIndex = walked.particleIndex + 1;
@@ -1293,47 +1295,86 @@ void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
     }
 }
 
+void Fluids::_findPairTypeRuns() {
+    // The pairs are sorted by first slot, and a type's slots are one range of them.
+    const StepPair* pairs = mPairs.data();
+    const unsigned int stride = static_cast<unsigned int>(mPairStride);
+    for (int type = 0; type < FT_Size; ++type) {
+        const unsigned int bound = static_cast<unsigned int>(type + 1) * stride;
+        mPairTypeEnd[static_cast<size_t>(type)] = static_cast<unsigned int>(
+            std::partition_point(pairs, pairs + mPairCount,
+                                 [bound](const StepPair& pair) { return pair.first < bound; }) -
+            pairs);
+    }
+}
+
+FluidPair Fluids::getPair(unsigned int i) const {
+    VORLANE_ASSERT(i < mPairCount);
+    const StepPair& step = mPairs[i];
+    FluidPair pair;
+    pair.first = _pairHandle(step.first, 0);
+    // Cell lists hold live handles.
+    pair.second = _pairHandle(step.second, 1);
+    const PairConstants& constants = mPairConstants[static_cast<size_t>(pair.first.mFluidType)];
+    pair.stiffness = constants.stiffness;
+    pair.nearStiffness = constants.nearStiffness;
+    pair.restDensity = constants.restDensity;
+    pair.distance = step.distance;
+    pair.q = step.q;
+    pair.direction = Vector2(step.x, step.y);
+    return pair;
+}
+
 void Fluids::_applyPressure() {
     StepBody* bodies = mStepBodies.data();
-    for (unsigned int i = 0; i < mPairCount; ++i) {
-        const FluidPair& pair = mPairs[i];
-        StepBody& a = bodies[mPairSlots[2 * i]];
-        StepBody& b = bodies[mPairSlots[2 * i + 1]];
-        const float pressure = pair.stiffness * (a.density + b.density - 2.0f * pair.restDensity);
-        const float nearPressure = pair.nearStiffness * (a.nearDensity + b.nearDensity);
-        const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
-        const Vector2 force = pair.direction * push;
-        a.force -= force;
-        b.force += force;
+    unsigned int i = 0;
+    for (int type = 0; type < FT_Size; ++type) {
+        // The constants of the first particle's type.
+        const PairConstants constants = mPairConstants[static_cast<size_t>(type)];
+        for (const unsigned int end = mPairTypeEnd[static_cast<size_t>(type)]; i < end; ++i) {
+            const StepPair& pair = mPairs[i];
+            StepBody& a = bodies[pair.first];
+            StepBody& b = bodies[pair.second];
+            const float pressure = constants.stiffness * (a.density + b.density - 2.0f * constants.restDensity);
+            const float nearPressure = constants.nearStiffness * (a.nearDensity + b.nearDensity);
+            const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
+            const Vector2 force = Vector2(pair.x, pair.y) * push;
+            a.force -= force;
+            b.force += force;
+        }
     }
 }
 
 void Fluids::_applyViscosity(float dt) {
     const float perStep = 0.5f / dt;
     StepBody* bodies = mStepBodies.data();
-    for (unsigned int i = 0; i < mPairCount; ++i) {
-        StepBody& a = bodies[mPairSlots[2 * i]];
-        StepBody& b = bodies[mPairSlots[2 * i + 1]];
+    const unsigned int count = mPairCount;
+    for (unsigned int i = 0; i < count; ++i) {
+        const StepPair& pair = mPairs[i];
+        StepBody& a = bodies[pair.first];
+        StepBody& b = bodies[pair.second];
         // Only particles moving roughly the same way drag each other along.
         const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
-        const float q = mPairs[i].q;
+        const float q = pair.q;
         const float scaleA = q * a.viscosity * a.mass;
         const float scaleB = q * b.viscosity * b.mass;
 #if defined(__SSE2__)
         // Each force plus the pull towards the mean velocity, (mean - velocity) * scale *
-        // perStep, the pair's two in one register, the first's in the low half, and kept
-        // only where the select says: computed either way, so the data decides no branch,
-        // and a select, so -0 stays -0.
+        // perStep, the pair's two in one register, the first's in the low half. Where the
+        // pair does not drag, the pull is -0, which adds to any force, -0 too, without
+        // changing a bit: computed either way, so the data decides no branch, and the
+        // select stays off the chain of additions to one particle's force.
         const __m128 velocityA = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.velocity)));
         const __m128 velocityB = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&b.velocity)));
         const __m128 mean = _mm_mul_ps(_mm_add_ps(velocityA, velocityB), _mm_set1_ps(0.5f));
         const __m128 pull = _mm_sub_ps(_mm_movelh_ps(mean, mean), _mm_movelh_ps(velocityA, velocityB));
         const __m128 scale = _mm_movelh_ps(_mm_set1_ps(scaleA), _mm_set1_ps(scaleB));
+        const __m128 drag = _mm_mul_ps(_mm_mul_ps(pull, scale), _mm_set1_ps(perStep));
+        const __m128 keep = _mm_castsi128_ps(_mm_set1_epi32(drags ? -1 : 0));
+        const __m128 added = _mm_or_ps(_mm_and_ps(keep, drag), _mm_andnot_ps(keep, _mm_set1_ps(-0.0f)));
         const __m128 before = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.force))),
                                            reinterpret_cast<const __m64*>(&b.force));
-        const __m128 after = _mm_add_ps(before, _mm_mul_ps(_mm_mul_ps(pull, scale), _mm_set1_ps(perStep)));
-        const __m128 keep = _mm_castsi128_ps(_mm_set1_epi32(drags ? -1 : 0));
-        const __m128 forces = _mm_or_ps(_mm_and_ps(keep, after), _mm_andnot_ps(keep, before));
+        const __m128 forces = _mm_add_ps(before, added);
         _mm_storel_pi(reinterpret_cast<__m64*>(&a.force), forces);
         _mm_storeh_pi(reinterpret_cast<__m64*>(&b.force), forces);
 #else
@@ -1452,9 +1493,9 @@ void Fluids::applyParticleConstraints() {
     _takeParticleArrays();
     const float resolution = CascadoriaConstants::CONSTRAINT_RESOLUTION_FACTOR;
     for (unsigned int i = 0; i < mPairCount; ++i) {
-        const FluidPair& pair = mPairs[i];
-        FluidParticle& a = _stepParticle(pair.first);
-        FluidParticle& b = _stepParticle(pair.second);
+        const StepPair& pair = mPairs[i];
+        FluidParticle& a = _stepParticle(_pairHandle(pair.first, 0));
+        FluidParticle& b = _stepParticle(_pairHandle(pair.second, 1));
         const Vector2 d = b.position - a.position;
         if (!(d.lengthSquared() < mConstraintDistanceSqr)) {
             continue;
