@@ -360,6 +360,10 @@ __attribute__((always_inline)) inline size_t findPairsWith(const float* xs, cons
             const unsigned int bottom = row + 1 < rows ? row + 1 : row;
             const size_t cellFirst = begin[column * rows + row];
             const size_t cellEnd = begin[column * rows + row + 1];
+            // Most cells of a level hold no fluid.
+            if (cellFirst == cellEnd) {
+                continue;
+            }
             const size_t leftFrom = column > 0 ? begin[(column - 1) * rows + top] : 0;
             const size_t leftTo = column > 0 ? begin[(column - 1) * rows + bottom + 1] : 0;
             const size_t ownFrom = begin[column * rows + top];
@@ -587,7 +591,7 @@ void Fluids::_unpackAllStrips() {
     mPackedFill = 0;
 }
 
-size_t Fluids::_packList(const std::vector<ParticleDescription>& list, unsigned int cell, size_t to) {
+inline size_t Fluids::_packList(const std::vector<ParticleDescription>& list, unsigned int cell, size_t to) {
     const Vector2* positions = mStepPositions.data();
     const int stride = mStepStride;
     float* xs = mPackedX.data();
@@ -614,17 +618,23 @@ void Fluids::_packAllCells() {
     const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     const unsigned int cells = static_cast<unsigned int>(mParticleGrid->getNumCells());
     const std::vector<ParticleDescription>* lists = &mParticleGrid->getValueForIndex(0);
+    const size_t room = mPackedSlots.size() - SCAN_OVERREAD;
     size_t to = mPackedFill;
     unsigned int* begin = mPackedCellBegin.data();
     for (unsigned int column = 0; column < columns; ++column) {
         for (unsigned int cell = column; cell < cells; cell += columns) {
+            *begin++ = static_cast<unsigned int>(to);
+            const std::vector<ParticleDescription>& list = lists[cell];
+            // Most cells of a level hold no fluid.
+            if (list.empty()) {
+                continue;
+            }
             // Lists that hold some particle more than once may not fit; then every strip
             // is packed on its own.
-            if (to + lists[cell].size() + SCAN_OVERREAD > mPackedSlots.size()) {
+            if (list.size() > room - to) {
                 return;
             }
-            *begin++ = static_cast<unsigned int>(to);
-            to = _packList(lists[cell], cell, to);
+            to = _packList(list, cell, to);
         }
     }
     *begin = static_cast<unsigned int>(to);
@@ -1117,18 +1127,19 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
             return WALK_FULL;
         }
         const ParticleDescription other = mPackedHandles[entry];
+        const int otherType = other.mFluidType;
         // Steam pushes and drags only steam.
-        if (pairsWithOthers || other.mFluidType == FT_Steam) {
+        if (pairsWithOthers || otherType == FT_Steam) {
             _recordPair(selfSlot, static_cast<size_t>(mPackedSlots[entry]), d, r, neighbours.q(n), density,
                         nearDensity, walk.pairCount);
         }
         // Most neighbours are no contact; they are told apart before the cursor is set.
-        const TouchRule rule = touchRules[other.mFluidType];
+        const TouchRule rule = touchRules[otherType];
         if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < mCollisionDistance))) {
             continue;
         }
         // After one recorded contact with another type, only same-type contacts count.
-        if (collided && other.mFluidType != type) {
+        if (collided && otherType != type) {
             continue;
         }
         // Most contacts boil nothing, and so change no list.
