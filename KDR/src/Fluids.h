@@ -521,6 +521,13 @@ private:
     WalkOutcome _walkParticle(PackWalk& walk, const Neighbours& neighbours, const ParticleDescription& self,
                               size_t selfSlot, int home,
                               size_t begin, size_t end);
+    // A contact of the walk that boils: the boiling as the particle's scan meets it and,
+    // when it changed a list, the hand-over to the scan with the particle's sums so far.
+    // Apart from the walk, which it seldom leaves.
+    __attribute__((noinline)) WalkOutcome _boilInPackWalk(const PackWalk& walk, const ParticleDescription& self,
+                                                          const ParticleDescription& other, size_t entry, int home,
+                                                          const Vorlane::Vector2& position, float density,
+                                                          float nearDensity, bool collided);
     // The neighbours of the particle at the position in the pack that come after it in
     // (type, index) order and lie within the radius, into mHits from entry n on, without
     // their pair values; gives the new count.

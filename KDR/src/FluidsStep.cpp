@@ -1103,7 +1103,6 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
                                                  const ParticleDescription& self, size_t selfSlot, int home,
                                                  size_t begin, size_t end) {
     const int type = self.mFluidType;
-    const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
     const bool pairsWithOthers = type != FT_Steam;
     const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
     StepBody& body = mStepBodies[selfSlot];
@@ -1127,71 +1126,82 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
             return WALK_FULL;
         }
         const ParticleDescription other = mPackedHandles[entry];
-        const int otherType = other.mFluidType;
         // Steam pushes and drags only steam.
-        if (pairsWithOthers || otherType == FT_Steam) {
+        if (pairsWithOthers || other.mFluidType == FT_Steam) {
             _recordPair(selfSlot, static_cast<size_t>(mPackedSlots[entry]), d, r, neighbours.q(n), density,
                         nearDensity, walk.pairCount);
         }
         // Most neighbours are no contact; they are told apart before the cursor is set.
-        const TouchRule rule = touchRules[otherType];
+        const TouchRule rule = touchRules[other.mFluidType];
         if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < mCollisionDistance))) {
             continue;
         }
         // After one recorded contact with another type, only same-type contacts count.
-        if (collided && otherType != type) {
+        if (collided && other.mFluidType != type) {
             continue;
         }
         // Most contacts boil nothing, and so change no list.
         if (!_recordContact(self, other, position, d, r, collided)) {
             continue;
         }
-        // The boiling as the particle's scan meets it, its cursor in the other's cell.
-        const unsigned int cell = mPackedCell[entry];
-        const unsigned int packedCell = mColumnOfCell[cell] * rows + mRowOfCell[cell];
-        const size_t cellBegin = mPackedCellBegin[packedCell];
         body.density = density;
         body.nearDensity = nearDensity;
-        mScan.cell = static_cast<int>(cell);
-        mScan.next = entry - cellBegin + 1;
-        mScan.end = mPackedCellBegin[packedCell + 1] - cellBegin;
         mPairCount = walk.pairCount;
-        _boilTouched(self, other);
-        const CellScan scan = mScan;
-        mScan = CellScan();
-        if (mCellChanges == walk.changes && mPackStamp == walk.stamp) {
-            continue;
+        const WalkOutcome outcome =
+            _boilInPackWalk(walk, self, other, entry, home, position, density, nearDensity, collided);
+        if (outcome != WALK_ON) {
+            return outcome;
         }
-        // The lists changed, so the neighbours gathered for the rest are stale: the
-        // scan takes over in the strip where this one stands, as it would have gone on.
-        const int side = static_cast<int>(mColumnOfCell[cell]) - static_cast<int>(mColumnOfCell[home]);
-        const unsigned int key = static_cast<unsigned int>(home + side);
-        const unsigned int homeRow = mRowOfCell[home];
-        const unsigned int t = mRowOfCell[cell] - (homeRow > 0 ? homeRow - 1 : homeRow);
-        const bool stripChanged = mPackStamp != walk.stamp || mPackedStrips[key].changed == mPackStamp;
-        const PackedStrip* strip = &_packedStrip(key);
-        NeighbourWalk rest;
-        rest.home = home;
-        rest.position = position;
-        rest.side = side;
-        rest.resumed = true;
-        rest.density = density;
-        rest.nearDensity = nearDensity;
-        rest.collided = collided;
-        if (stripChanged) {
-            rest.from = strip->start[t] + scan.next;
-            rest.to = strip->start[t] + scan.end;
-            rest.then = strip->start[t + 1];
-        } else {
-            rest.from = entry - strip->begin + 1;
-            rest.to = strip->count;
-            rest.then = strip->count;
-        }
-        return _walkNeighbours(self, rest) ? WALK_HANDED_OVER : WALK_FULL;
     }
     body.density = density;
     body.nearDensity = nearDensity;
     return WALK_ON;
+}
+
+Fluids::WalkOutcome Fluids::_boilInPackWalk(const PackWalk& walk, const ParticleDescription& self,
+                                            const ParticleDescription& other, size_t entry, int home,
+                                            const Vector2& position, float density, float nearDensity,
+                                            bool collided) {
+    // The boiling as the particle's scan meets it, its cursor in the other's cell.
+    const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
+    const unsigned int cell = mPackedCell[entry];
+    const unsigned int packedCell = mColumnOfCell[cell] * rows + mRowOfCell[cell];
+    const size_t cellBegin = mPackedCellBegin[packedCell];
+    mScan.cell = static_cast<int>(cell);
+    mScan.next = entry - cellBegin + 1;
+    mScan.end = mPackedCellBegin[packedCell + 1] - cellBegin;
+    _boilTouched(self, other);
+    const CellScan scan = mScan;
+    mScan = CellScan();
+    if (mCellChanges == walk.changes && mPackStamp == walk.stamp) {
+        return WALK_ON;
+    }
+    // The lists changed, so the neighbours gathered for the rest are stale: the scan takes
+    // over in the strip where this one stands, as it would have gone on.
+    const int side = static_cast<int>(mColumnOfCell[cell]) - static_cast<int>(mColumnOfCell[home]);
+    const unsigned int key = static_cast<unsigned int>(home + side);
+    const unsigned int homeRow = mRowOfCell[home];
+    const unsigned int t = mRowOfCell[cell] - (homeRow > 0 ? homeRow - 1 : homeRow);
+    const bool stripChanged = mPackStamp != walk.stamp || mPackedStrips[key].changed == mPackStamp;
+    const PackedStrip* strip = &_packedStrip(key);
+    NeighbourWalk rest;
+    rest.home = home;
+    rest.position = position;
+    rest.side = side;
+    rest.resumed = true;
+    rest.density = density;
+    rest.nearDensity = nearDensity;
+    rest.collided = collided;
+    if (stripChanged) {
+        rest.from = strip->start[t] + scan.next;
+        rest.to = strip->start[t] + scan.end;
+        rest.then = strip->start[t + 1];
+    } else {
+        rest.from = entry - strip->begin + 1;
+        rest.to = strip->count;
+        rest.then = strip->count;
+    }
+    return _walkNeighbours(self, rest) ? WALK_HANDED_OVER : WALK_FULL;
 }
 
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
