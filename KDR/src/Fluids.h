@@ -603,6 +603,13 @@ private:
         const int stride = mPairStride;
         return ParticleDescription(static_cast<int>(slot) / stride, static_cast<int>(slot) % stride, isLive);
     }
+    // Each slot of the pairs' stride: its particle record, or null past its type's records,
+    // for the constraints, which follow a pair's slots straight to its particles. Laid out
+    // again when a type's records or the stride change.
+    std::vector<Vorlane::FluidParticle*> mSlotRecords;
+    std::array<Vorlane::FluidParticle*, CascadoriaConstants::FT_Size> mSlotRecordsOf{};
+    int mSlotRecordsStride = 0;
+    void _layOutSlotRecords();
     unsigned int mPairCount;
     bool mPairBufferFull;
     // The cell list the density pass is walking: handles removed from it or put before the

@@ -1510,13 +1510,30 @@ void Fluids::updatePerFrame() {
     }
 }
 
+void Fluids::_layOutSlotRecords() {
+    if (mSlotRecordsStride == mPairStride && mSlotRecordsOf == mStepParticles) {
+        return;
+    }
+    mSlotRecordsStride = mPairStride;
+    mSlotRecordsOf = mStepParticles;
+    mSlotRecords.assign(static_cast<size_t>(mPairStride) * FT_Size, nullptr);
+    for (int type = 0; type < FT_Size; ++type) {
+        const int records = Vorlane::mini(mStepCounts[static_cast<size_t>(type)], mPairStride);
+        for (int i = 0; i < records; ++i) {
+            mSlotRecords[static_cast<size_t>(type * mPairStride + i)] = mStepParticles[static_cast<size_t>(type)] + i;
+        }
+    }
+}
+
 void Fluids::applyParticleConstraints() {
     _takeParticleArrays();
+    _layOutSlotRecords();
+    FluidParticle* const* records = mSlotRecords.data();
     const float resolution = CascadoriaConstants::CONSTRAINT_RESOLUTION_FACTOR;
     for (unsigned int i = 0; i < mPairCount; ++i) {
         const StepPair& pair = mPairs[i];
-        FluidParticle& a = _stepParticle(_pairHandle(pair.first, 0));
-        FluidParticle& b = _stepParticle(_pairHandle(pair.second, 1));
+        FluidParticle& a = *records[pair.first];
+        FluidParticle& b = *records[pair.second];
         const Vector2 d = b.position - a.position;
         if (!(d.lengthSquared() < mConstraintDistanceSqr)) {
             continue;
