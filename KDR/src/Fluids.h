@@ -63,8 +63,7 @@ struct FluidPair {
 };
 
 // A pair as the density pass walks it: the other particle's entry in the pack of all
-// cells, the direction from the first particle to it, their distance and q, the last four
-// laid out as the pair buffer holds them.
+// cells, the direction from the first particle to it, their distance and q.
 struct FoundPair {
     unsigned int other;
     float x;
@@ -519,8 +518,7 @@ private:
     // contacts, and the hand-over to the scan when a contact changed a list.
     template <typename Neighbours>
     WalkOutcome _walkParticle(PackWalk& walk, const Neighbours& neighbours, const ParticleDescription& self,
-                              size_t selfSlot, int home,
-                              size_t begin, size_t end);
+                              size_t selfSlot, int home, size_t begin, size_t end);
     // A contact of the walk that boils: the boiling as the particle's scan meets it and,
     // when it changed a list, the hand-over to the scan with the particle's sums so far.
     // Apart from the walk, which it seldom leaves.
@@ -550,7 +548,7 @@ private:
                         bool& collided);
     void _boilTouched(const ParticleDescription& self, const ParticleDescription& other);
     void _boilIfHot(const ParticleDescription& particleDesc);
-    // Where each first type's run of pairs ends.
+    // Where each first type's run of pairs ends, for the pressure's constants.
     void _findPairTypeRuns();
     void _applyPressure();
     void _applyViscosity(float dt);

@@ -1007,15 +1007,15 @@ size_t Fluids::_gatherBatch(int& fluidType, int& particleIndex) {
             index = 0;
             continue;
         }
-        const FluidParticle& p = mStepParticles[static_cast<size_t>(type)][index];
-        if (p.alive) {
+        // As in the walk over found pairs, the step's cells tell the live particles.
+        const size_t slot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride) + static_cast<size_t>(index);
+        const int home = mStepCells[slot];
+        if (home != UNFILED || mStepParticles[static_cast<size_t>(type)][index].alive) {
             BatchEntry& entry = mBatch[count++];
-            const size_t slot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride) +
-                                static_cast<size_t>(index);
             entry.fluidType = type;
             entry.particleIndex = index;
             entry.slot = static_cast<unsigned int>(slot);
-            entry.home = _isFiled(p) ? p.gridCell : UNFILED;
+            entry.home = home;
             entry.hitsBegin = static_cast<unsigned int>(n);
             if (entry.home != UNFILED) {
                 n = _gatherHits(entry.home, mStepPositions[slot], static_cast<int>(slot),
@@ -1215,19 +1215,23 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
         const FluidDescription& description = _fluid(type).description;
         const FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
         const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
-        for (int index = 0; index <= _fluid(type).particles->getHighestLiveIndex(); ++index) {
-            const FluidParticle& p = particles[index];
-            if (!p.alive) {
+        // No particle comes or goes while the walk goes on, and filing filed every live one:
+        // the step's cells tell them, and only an unfiled slot needs its record.
+        const int* cells = mStepCells.data() + firstSlot;
+        const int highest = _fluid(type).particles->getHighestLiveIndex();
+        for (int index = 0; index <= highest; ++index) {
+            const int home = cells[index];
+            if (home == UNFILED && !particles[index].alive) {
                 continue;
             }
             const size_t slot = firstSlot + static_cast<size_t>(index);
             StepBody& body = mStepBodies[slot];
             body.fall(walk.pull, description.gravityScale);
-            if (!_isFiled(p)) {
+            if (home == UNFILED) {
                 continue;
             }
             const WalkOutcome outcome =
-                _walkParticle(walk, pairs, ParticleDescription(type, index, 0), slot, p.gridCell,
+                _walkParticle(walk, pairs, ParticleDescription(type, index, 0), slot, home,
                               slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
             if (outcome != WALK_ON) {
                 fluidType = type;
