@@ -393,6 +393,68 @@ __attribute__((target("avx2"))) size_t wideFindPairs(const float* xs, const floa
 }
 #endif
 
+// The viscosity's drag on each pair's particles, in pair order.
+template <typename Body, typename Pair>
+__attribute__((always_inline)) inline void dragPairs(Body* bodies, const Pair* pairs, unsigned int count,
+                                                     float perStep) {
+    for (unsigned int i = 0; i < count; ++i) {
+        const Pair& pair = pairs[i];
+        Body& a = bodies[pair.first];
+        Body& b = bodies[pair.second];
+#if defined(__SSE2__)
+        // The pair's two particles in one register, the first's in the low half, each lane
+        // with the same operations as the plain code below, so every bit agrees: each force
+        // plus the pull towards the mean velocity, (mean - velocity) * scale * perStep. Where
+        // the pair does not drag, the pull is -0, which adds to any force, -0 too, without
+        // changing a bit: computed either way, so the data decides no branch, and the select
+        // stays off the chain of additions to one particle's force.
+        const __m128 velocities = _mm_loadh_pi(
+            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.velocity))),
+            reinterpret_cast<const __m64*>(&b.velocity));
+        const __m128 others = _mm_shuffle_ps(velocities, velocities, _MM_SHUFFLE(1, 0, 3, 2));
+        // a.x * b.x + a.y * b.y in the low lane.
+        const __m128 products = _mm_mul_ps(velocities, others);
+        const __m128 dot = _mm_add_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1)));
+        // Only particles moving roughly the same way drag each other along.
+        const __m128 drags = _mm_cmpgt_ps(_mm_shuffle_ps(dot, dot, 0), _mm_setzero_ps());
+        // Both sums are a + b, which is b + a bit for bit.
+        const __m128 mean = _mm_mul_ps(_mm_add_ps(velocities, others), _mm_set1_ps(0.5f));
+        static_assert(offsetof(Body, viscosity) == offsetof(Body, mass) + sizeof(float),
+                      "mass and viscosity are read as one pair");
+        const __m128 massesAndViscosities = _mm_loadh_pi(
+            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.mass))), reinterpret_cast<const __m64*>(&b.mass));
+        const __m128 viscosities = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128 masses = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128 scale = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(pair.q), viscosities), masses);
+        const __m128 drag = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(mean, velocities), scale), _mm_set1_ps(perStep));
+        const __m128 added = _mm_or_ps(_mm_and_ps(drags, drag), _mm_andnot_ps(drags, _mm_set1_ps(-0.0f)));
+        const __m128 before = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.force))),
+                                           reinterpret_cast<const __m64*>(&b.force));
+        const __m128 forces = _mm_add_ps(before, added);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&a.force), forces);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&b.force), forces);
+#else
+        // Only particles moving roughly the same way drag each other along.
+        const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
+        const float scaleA = pair.q * a.viscosity * a.mass;
+        const float scaleB = pair.q * b.viscosity * b.mass;
+        const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
+        const Vector2 afterA = a.force + (mean - a.velocity) * scaleA * perStep;
+        const Vector2 afterB = b.force + (mean - b.velocity) * scaleB * perStep;
+        a.force = drags ? afterA : a.force;
+        b.force = drags ? afterB : b.force;
+#endif
+    }
+}
+
+#if defined(FLUIDS_WIDE_SCAN)
+// The same operations in the wider registers' encoding, which needs fewer copies.
+template <typename Body, typename Pair>
+__attribute__((target("avx2"))) void wideDragPairs(Body* bodies, const Pair* pairs, unsigned int count, float perStep) {
+    dragPairs(bodies, pairs, count, perStep);
+}
+#endif
+
 }  // namespace
 
 void Fluids::allowWideScan(bool allowed) {
@@ -1372,56 +1434,13 @@ void Fluids::_applyPressure() {
 
 void Fluids::_applyViscosity(float dt) {
     const float perStep = 0.5f / dt;
-    StepBody* bodies = mStepBodies.data();
-    const unsigned int count = mPairCount;
-    for (unsigned int i = 0; i < count; ++i) {
-        const StepPair& pair = mPairs[i];
-        StepBody& a = bodies[pair.first];
-        StepBody& b = bodies[pair.second];
-#if defined(__SSE2__)
-        // The pair's two particles in one register, the first's in the low half, each lane
-        // with the same operations as the plain code below, so every bit agrees: each force
-        // plus the pull towards the mean velocity, (mean - velocity) * scale * perStep. Where
-        // the pair does not drag, the pull is -0, which adds to any force, -0 too, without
-        // changing a bit: computed either way, so the data decides no branch, and the select
-        // stays off the chain of additions to one particle's force.
-        const __m128 velocities = _mm_loadh_pi(
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.velocity))),
-            reinterpret_cast<const __m64*>(&b.velocity));
-        const __m128 others = _mm_shuffle_ps(velocities, velocities, _MM_SHUFFLE(1, 0, 3, 2));
-        // a.x * b.x + a.y * b.y in the low lane.
-        const __m128 products = _mm_mul_ps(velocities, others);
-        const __m128 dot = _mm_add_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1)));
-        // Only particles moving roughly the same way drag each other along.
-        const __m128 drags = _mm_cmpgt_ps(_mm_shuffle_ps(dot, dot, 0), _mm_setzero_ps());
-        // Both sums are a + b, which is b + a bit for bit.
-        const __m128 mean = _mm_mul_ps(_mm_add_ps(velocities, others), _mm_set1_ps(0.5f));
-        static_assert(offsetof(StepBody, viscosity) == offsetof(StepBody, mass) + sizeof(float),
-                      "mass and viscosity are read as one pair");
-        const __m128 massesAndViscosities = _mm_loadh_pi(
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.mass))), reinterpret_cast<const __m64*>(&b.mass));
-        const __m128 viscosities = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(3, 3, 1, 1));
-        const __m128 masses = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(2, 2, 0, 0));
-        const __m128 scale = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(pair.q), viscosities), masses);
-        const __m128 drag = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(mean, velocities), scale), _mm_set1_ps(perStep));
-        const __m128 added = _mm_or_ps(_mm_and_ps(drags, drag), _mm_andnot_ps(drags, _mm_set1_ps(-0.0f)));
-        const __m128 before = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.force))),
-                                           reinterpret_cast<const __m64*>(&b.force));
-        const __m128 forces = _mm_add_ps(before, added);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&a.force), forces);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&b.force), forces);
-#else
-        // Only particles moving roughly the same way drag each other along.
-        const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
-        const float scaleA = pair.q * a.viscosity * a.mass;
-        const float scaleB = pair.q * b.viscosity * b.mass;
-        const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
-        const Vector2 afterA = a.force + (mean - a.velocity) * scaleA * perStep;
-        const Vector2 afterB = b.force + (mean - b.velocity) * scaleB * perStep;
-        a.force = drags ? afterA : a.force;
-        b.force = drags ? afterB : b.force;
-#endif
+#if defined(FLUIDS_WIDE_SCAN)
+    if (hasWideScan()) {
+        wideDragPairs(mStepBodies.data(), mPairs.data(), mPairCount, perStep);
+        return;
     }
+#endif
+    dragPairs(mStepBodies.data(), mPairs.data(), mPairCount, perStep);
 }
 
 void Fluids::_removeOrphansAndDry(float dt) {
