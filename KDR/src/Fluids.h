@@ -519,13 +519,15 @@ private:
     template <typename Neighbours>
     WalkOutcome _walkParticle(PackWalk& walk, const Neighbours& neighbours, const ParticleDescription& self,
                               size_t selfSlot, int home, size_t begin, size_t end);
-    // A contact of the walk that boils: the boiling as the particle's scan meets it and,
-    // when it changed a list, the hand-over to the scan with the particle's sums so far.
-    // Apart from the walk, which it seldom leaves.
-    __attribute__((noinline)) WalkOutcome _boilInPackWalk(const PackWalk& walk, const ParticleDescription& self,
-                                                          const ParticleDescription& other, size_t entry, int home,
-                                                          const Vorlane::Vector2& position, float density,
-                                                          float nearDensity, bool collided);
+    // A neighbour whose touch rule lets the walked particle touch it: the contact as the
+    // particle's scan meets it, its boiling, and, when that changed a list, the hand-over
+    // to the scan with the particle's sums so far. Apart from the walk, which seldom comes
+    // here, so that its loop keeps its registers.
+    __attribute__((noinline)) WalkOutcome _touchInPackWalk(const PackWalk& walk, const ParticleDescription& self,
+                                                           size_t selfSlot, size_t entry, int home,
+                                                           Vorlane::Vector2 position, Vorlane::Vector2 direction,
+                                                           float distance, float density, float nearDensity,
+                                                           bool& collided);
     // The neighbours of the particle at the position in the pack that come after it in
     // (type, index) order and lie within the radius, into mHits from entry n on, without
     // their pair values; gives the new count.
@@ -638,6 +640,16 @@ private:
 
         // Gravity's share of the force; every walk of the density pass adds it alike.
         void fall(const Vorlane::Vector2& pull, float gravityScale) { force += pull * mass * gravityScale; }
+        // A pair's share of both particles' densities, this one the other's: the walked
+        // one's sums are given.
+        void addPairDensities(float q, float& walkedDensity, float& walkedNearDensity) {
+            const float q2 = q * q;
+            const float q3 = q2 * q;
+            walkedDensity += q2;
+            density += q2;
+            walkedNearDensity += q3;
+            nearDensity += q3;
+        }
     };
     // Type after type, mStepStride slots each; the slots [0, mStepBounds[type]) are loaded.
     // The positions, as filed, are apart from the rest: the neighbour scan reads only them

@@ -777,13 +777,7 @@ inline void Fluids::_recordPair(size_t selfSlot, size_t slot, const Vector2& dir
     pair.y = direction.y;
     pair.distance = distance;
     pair.q = q;
-    const float q2 = q * q;
-    const float q3 = q2 * q;
-    StepBody& body = mStepBodies[slot];
-    density += q2;
-    body.density += q2;
-    nearDensity += q3;
-    body.nearDensity += q3;
+    mStepBodies[slot].addPairDensities(q, density, nearDensity);
 }
 
 void Fluids::_layOutTouchRules() {
@@ -1173,6 +1167,13 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
     float density = body.density;
     float nearDensity = body.nearDensity;
     bool collided = false;
+    // In registers: the contacts, which may change anything, are a call away.
+    const ParticleDescription* handles = mPackedHandles.data();
+    const int* packedSlots = mPackedSlots.data();
+    StepPair* pairs = mPairs.data();
+    StepBody* bodies = mStepBodies.data();
+    const float collisionDistance = mCollisionDistance;
+    unsigned int pairCount = walk.pairCount;
     for (size_t n = begin; n < end; ++n) {
         const size_t entry = neighbours.entry(n);
         const float r = neighbours.distance(n);
@@ -1180,50 +1181,62 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
             std::puts("zero dist!");
         }
         const Vector2 d = neighbours.direction(n);
-        if (walk.pairCount >= PAIR_BUFFER_SIZE) {
-            mPairCount = walk.pairCount;
+        if (pairCount >= PAIR_BUFFER_SIZE) {
+            walk.pairCount = pairCount;
+            mPairCount = pairCount;
             mPairBufferFull = true;
             body.density = density;
             body.nearDensity = nearDensity;
             return WALK_FULL;
         }
-        const ParticleDescription other = mPackedHandles[entry];
+        // Most neighbours are only a pair: their type is all the walk reads of their handle.
+        const int otherType = handles[entry].mFluidType;
         // Steam pushes and drags only steam.
-        if (pairsWithOthers || other.mFluidType == FT_Steam) {
-            _recordPair(selfSlot, static_cast<size_t>(mPackedSlots[entry]), d, r, neighbours.q(n), density,
-                        nearDensity, walk.pairCount);
+        if (pairsWithOthers || otherType == FT_Steam) {
+            const size_t slot = static_cast<size_t>(packedSlots[entry]);
+            StepPair& pair = pairs[pairCount++];
+            pair.first = static_cast<unsigned int>(selfSlot);
+            pair.second = static_cast<unsigned int>(slot);
+            pair.x = d.x;
+            pair.y = d.y;
+            pair.distance = r;
+            pair.q = neighbours.q(n);
+            bodies[slot].addPairDensities(pair.q, density, nearDensity);
         }
         // Most neighbours are no contact; they are told apart before the cursor is set.
-        const TouchRule rule = touchRules[other.mFluidType];
-        if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < mCollisionDistance))) {
+        const TouchRule rule = touchRules[otherType];
+        if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < collisionDistance))) {
             continue;
         }
-        // After one recorded contact with another type, only same-type contacts count.
-        if (collided && other.mFluidType != type) {
-            continue;
-        }
-        // Most contacts boil nothing, and so change no list.
-        if (!_recordContact(self, other, position, d, r, collided)) {
-            continue;
-        }
-        body.density = density;
-        body.nearDensity = nearDensity;
-        mPairCount = walk.pairCount;
+        walk.pairCount = pairCount;
         const WalkOutcome outcome =
-            _boilInPackWalk(walk, self, other, entry, home, position, density, nearDensity, collided);
+            _touchInPackWalk(walk, self, selfSlot, entry, home, position, d, r, density, nearDensity, collided);
         if (outcome != WALK_ON) {
             return outcome;
         }
     }
+    walk.pairCount = pairCount;
     body.density = density;
     body.nearDensity = nearDensity;
     return WALK_ON;
 }
 
-Fluids::WalkOutcome Fluids::_boilInPackWalk(const PackWalk& walk, const ParticleDescription& self,
-                                            const ParticleDescription& other, size_t entry, int home,
-                                            const Vector2& position, float density, float nearDensity,
-                                            bool collided) {
+Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
+                                             size_t entry, int home, Vector2 position, Vector2 direction,
+                                             float distance, float density, float nearDensity, bool& collided) {
+    const ParticleDescription other = mPackedHandles[entry];
+    // After one recorded contact with another type, only same-type contacts count.
+    if (collided && other.mFluidType != self.mFluidType) {
+        return WALK_ON;
+    }
+    // Most contacts boil nothing, and so change no list.
+    if (!_recordContact(self, other, position, direction, distance, collided)) {
+        return WALK_ON;
+    }
+    StepBody& body = mStepBodies[selfSlot];
+    body.density = density;
+    body.nearDensity = nearDensity;
+    mPairCount = walk.pairCount;
     // The boiling as the particle's scan meets it, its cursor in the other's cell.
     const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
     const unsigned int cell = mPackedCell[entry];
