@@ -124,7 +124,7 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     for (std::vector<float>* field : {&mFoundPairs.x, &mFoundPairs.y, &mFoundPairs.distance, &mFoundPairs.q}) {
         field->assign(pairRoom, 0.0f);
     }
-    mFoundPairs.sorted.assign(pairRoom, FoundPair());
+    mFoundPairs.order.assign(pairRoom, 0u);
     mFoundPairs.slotEnd.assign(slots + 1, 0u);
     const size_t hitRoom = BATCH_HITS + slots + 8;
     mHits.entry.assign(hitRoom, 0u);

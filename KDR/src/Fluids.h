@@ -62,19 +62,9 @@ struct FluidPair {
     Vorlane::Vector2 direction;
 };
 
-// A pair as the density pass walks it: the other particle's entry in the pack of all
-// cells, the direction from the first particle to it, their distance and q.
-struct FoundPair {
-    unsigned int other;
-    float x;
-    float y;
-    float distance;
-    float q;
-};
-
 // Every pair of a step, found cell by cell in the pack of all cells before the density
 // pass walks them: as found, the step slot of the first particle, the other's entry, the
-// offset between them (then the direction), distance and q; then sorted by first
+// offset between them (then the direction), distance and q; then put in order by first
 // particle, each particle's pairs in the order its own scan would meet them.
 struct FoundPairs {
     std::vector<unsigned int> self;
@@ -83,8 +73,9 @@ struct FoundPairs {
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
-    // One record a pair: the sort scatters them, and one line a pair costs less than five.
-    std::vector<FoundPair> sorted;
+    // The found pairs in that order: the sort moves only their indices, and the walk reads
+    // each pair where it was found.
+    std::vector<unsigned int> order;
     // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
     // entry s - 1 starts them, for every slot below the bound: past the last slot the pack holds.
     std::vector<unsigned int> slotEnd;

@@ -1010,14 +1010,9 @@ bool Fluids::_findPairsByCells() {
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    FoundPair* sorted = found.sorted.data();
+    unsigned int* order = found.order.data();
     for (size_t i = 0; i < n; ++i) {
-        FoundPair& pair = sorted[slotEnd[found.self[i]]++];
-        pair.other = found.other[i];
-        pair.x = found.x[i];
-        pair.y = found.y[i];
-        pair.distance = found.distance[i];
-        pair.q = found.q[i];
+        order[slotEnd[found.self[i]]++] = static_cast<unsigned int>(i);
     }
     // Now slotEnd[s] ends slot s's pairs and starts slot s + 1's.
     return true;
@@ -1137,11 +1132,11 @@ namespace {
 // How the walk reads a particle's neighbours: the pairs found at once, a record each, or
 // the neighbours gathered for a batch, an array a field.
 struct SortedPairs {
-    const FoundPair* pairs;
-    size_t entry(size_t n) const { return pairs[n].other; }
-    Vector2 direction(size_t n) const { return Vector2(pairs[n].x, pairs[n].y); }
-    float distance(size_t n) const { return pairs[n].distance; }
-    float q(size_t n) const { return pairs[n].q; }
+    const FoundPairs* found;
+    size_t entry(size_t n) const { return found->other[found->order[n]]; }
+    Vector2 direction(size_t n) const { return Vector2(found->x[found->order[n]], found->y[found->order[n]]); }
+    float distance(size_t n) const { return found->distance[found->order[n]]; }
+    float q(size_t n) const { return found->q[found->order[n]]; }
 };
 
 struct GatheredHits {
@@ -1281,7 +1276,7 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const SortedPairs pairs = {mFoundPairs.sorted.data()};
+    const SortedPairs pairs = {&mFoundPairs};
     const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
