@@ -1129,8 +1129,8 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
 
 namespace {
 
-// How the walk reads a particle's neighbours: the pairs found at once, a record each, or
-// the neighbours gathered for a batch, an array a field.
+// How the walk reads a particle's neighbours: the pairs found at once, through their
+// order, or the neighbours gathered for a batch, in turn.
 struct SortedPairs {
     const FoundPairs* found;
     size_t entry(size_t n) const { return found->other[found->order[n]]; }
