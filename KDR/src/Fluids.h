@@ -474,9 +474,13 @@ private:
     };
     bool _walkNeighbours(const ParticleDescription& self, NeighbourWalk& walk);
     // Records the pair of the scanned particle with a neighbour into the pair buffer, which
-    // has room; the count is mPairCount or its copy.
-    void _recordPair(size_t selfSlot, size_t slot, const Vorlane::Vector2& direction, float distance, float q,
-                     float& density, float& nearDensity, unsigned int& pairCount);
+    // has room, and adds to both densities; the arrays and the count are the step's own or
+    // the walk's copies of them.
+    struct StepPair;
+    struct StepBody;
+    static void _recordPair(StepPair* pairs, StepBody* bodies, size_t selfSlot, size_t slot,
+                            const Vorlane::Vector2& direction, float distance, float q, float& density,
+                            float& nearDensity, unsigned int& pairCount);
     // Which neighbours of another type, or of its own, a particle touches in a step; laid
     // out from the fluid table and the behaviours registered.
     enum TouchRule : unsigned char { TOUCH_NEVER, TOUCH_WHEN_CLOSE, TOUCH_ALWAYS };

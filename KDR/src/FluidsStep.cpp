@@ -768,16 +768,17 @@ const Fluids::PackedStrip& Fluids::_packStrip(unsigned int cellIndex) {
     return strip;
 }
 
-inline void Fluids::_recordPair(size_t selfSlot, size_t slot, const Vector2& direction, float distance, float q,
-                                float& density, float& nearDensity, unsigned int& pairCount) {
-    StepPair& pair = mPairs[pairCount++];
+inline void Fluids::_recordPair(StepPair* pairs, StepBody* bodies, size_t selfSlot, size_t slot,
+                                const Vector2& direction, float distance, float q, float& density,
+                                float& nearDensity, unsigned int& pairCount) {
+    StepPair& pair = pairs[pairCount++];
     pair.first = static_cast<unsigned int>(selfSlot);
     pair.second = static_cast<unsigned int>(slot);
     pair.x = direction.x;
     pair.y = direction.y;
     pair.distance = distance;
     pair.q = q;
-    mStepBodies[slot].addPairDensities(q, density, nearDensity);
+    bodies[slot].addPairDensities(q, density, nearDensity);
 }
 
 void Fluids::_layOutTouchRules() {
@@ -899,7 +900,8 @@ bool Fluids::_walkNeighbours(const ParticleDescription& self, NeighbourWalk& wal
                     const ParticleDescription other = mPackedHandles[strip->begin + k];
                     // Steam pushes and drags only steam.
                     if (pairsWithOthers || other.mFluidType == FT_Steam) {
-                        _recordPair(selfSlot, slot, d, r, values.q[lane], density, nearDensity, mPairCount);
+                        _recordPair(mPairs.data(), mStepBodies.data(), selfSlot, slot, d, r, values.q[lane], density,
+                                    nearDensity, mPairCount);
                     }
                     // Most neighbours are no contact; they are told apart before the cursor is set.
                     const TouchRule rule = touchRules[other.mFluidType];
@@ -1188,15 +1190,8 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
         const int otherType = handles[entry].mFluidType;
         // Steam pushes and drags only steam.
         if (pairsWithOthers || otherType == FT_Steam) {
-            const size_t slot = static_cast<size_t>(packedSlots[entry]);
-            StepPair& pair = pairs[pairCount++];
-            pair.first = static_cast<unsigned int>(selfSlot);
-            pair.second = static_cast<unsigned int>(slot);
-            pair.x = d.x;
-            pair.y = d.y;
-            pair.distance = r;
-            pair.q = neighbours.q(n);
-            bodies[slot].addPairDensities(pair.q, density, nearDensity);
+            _recordPair(pairs, bodies, selfSlot, static_cast<size_t>(packedSlots[entry]), d, r, neighbours.q(n),
+                        density, nearDensity, pairCount);
         }
         // Most neighbours are no contact; they are told apart before the cursor is set.
         const TouchRule rule = touchRules[otherType];
