@@ -110,6 +110,8 @@ TEST(JPEGMemorySource, SkippingPastTheEndLeavesTheSourceAtTheEndMarker) {
     jpeg_error_mgr errors;
     decompressor.err = jpeg_std_error(&errors);
     errors.emit_message = CountWarning;
+    // Creating keeps the client data as it was; the warning counter reads it.
+    decompressor.client_data = nullptr;
     jpeg_create_decompress(&decompressor);
     SetJPEGMemorySource(&decompressor, picture.data(), 10);
     decompressor.src->skip_input_data(&decompressor, 1000);
