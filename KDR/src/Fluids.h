@@ -545,8 +545,6 @@ private:
                         bool& collided);
     void _boilTouched(const ParticleDescription& self, const ParticleDescription& other);
     void _boilIfHot(const ParticleDescription& particleDesc);
-    // Where each first type's run of pairs ends, for the pressure's constants.
-    void _findPairTypeRuns();
     void _applyPressure();
     void _applyViscosity(float dt);
     void _removeOrphansAndDry(float dt);
@@ -590,9 +588,6 @@ private:
     };
     std::array<PairConstants, CascadoriaConstants::FT_Size> mPairConstants{};
     int mPairStride = 0;
-    // Where the pairs of a first particle of the type end, the type's run being
-    // [mPairTypeEnd[type - 1], mPairTypeEnd[type]).
-    std::array<unsigned int, CascadoriaConstants::FT_Size> mPairTypeEnd{};
     // The handles of a pair's particles, from a slot counted in mPairStride.
     ParticleDescription _pairHandle(unsigned int slot, int isLive) const {
         const int stride = mPairStride;

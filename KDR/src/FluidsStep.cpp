@@ -478,7 +478,6 @@ void Fluids::update(float dt) {
     _takeParticleArrays();
     _fileParticles();
     _accumulateDensities();
-    _findPairTypeRuns();
     _applyPressure();
     _applyViscosity(dt);
     _storeStepSlots();
@@ -1385,18 +1384,6 @@ void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
     }
 }
 
-void Fluids::_findPairTypeRuns() {
-    // The pairs are sorted by first slot, and a type's slots are one range of them.
-    const StepPair* pairs = mPairs.data();
-    const unsigned int stride = static_cast<unsigned int>(mPairStride);
-    for (int type = 0; type < FT_Size; ++type) {
-        const unsigned int bound = static_cast<unsigned int>(type + 1) * stride;
-        mPairTypeEnd[static_cast<size_t>(type)] = static_cast<unsigned int>(
-            std::partition_point(pairs, pairs + mPairCount,
-                                 [bound](const StepPair& pair) { return pair.first < bound; }) -
-            pairs);
-    }
-}
 
 FluidPair Fluids::getPair(unsigned int i) const {
     VORLANE_ASSERT(i < mPairCount);
@@ -1417,12 +1404,20 @@ FluidPair Fluids::getPair(unsigned int i) const {
 
 void Fluids::_applyPressure() {
     StepBody* bodies = mStepBodies.data();
+    const StepPair* pairs = mPairs.data();
+    const unsigned int stride = static_cast<unsigned int>(mPairStride);
     unsigned int i = 0;
     for (int type = 0; type < FT_Size; ++type) {
-        // The constants of the first particle's type.
+        // The pairs are sorted by first slot, and a type's slots are one range of them: its
+        // run of pairs takes the constants of its type.
+        const unsigned int bound = static_cast<unsigned int>(type + 1) * stride;
+        const unsigned int end = static_cast<unsigned int>(
+            std::partition_point(pairs + i, pairs + mPairCount,
+                                 [bound](const StepPair& pair) { return pair.first < bound; }) -
+            pairs);
         const PairConstants constants = mPairConstants[static_cast<size_t>(type)];
-        for (const unsigned int end = mPairTypeEnd[static_cast<size_t>(type)]; i < end; ++i) {
-            const StepPair& pair = mPairs[i];
+        for (; i < end; ++i) {
+            const StepPair& pair = pairs[i];
             StepBody& a = bodies[pair.first];
             StepBody& b = bodies[pair.second];
             const float pressure = constants.stiffness * (a.density + b.density - 2.0f * constants.restDensity);
