@@ -1,6 +1,8 @@
 #include "Runtime/Camera/Camera.h"
 
 #include "External/lumeloom/Library/Pass.h"
+#include "External/lumeloom/Library/PropertySheet.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -630,9 +632,21 @@ void SetBuiltinVector(const char* name, const Vector4f& value) {
     if (FindBuiltinVectorParam(name, &index)) CurrentGraphicsDevice()->GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
+// The camera's matrices are matrix properties; the state-matrix table holds only per-draw slots.
 void SetBuiltinMatrix(const char* name, const Matrix4x4f& value) {
     int32_t index = -1;
-    if (FindBuiltinMatrixParam(name, &index)) CurrentGraphicsDevice()->GetBuiltinParamValues().SetMatrixParam(index, value);
+    if (FindBuiltinMatrixProperty(name, &index)) CurrentGraphicsDevice()->GetBuiltinParamValues().SetMatrixParam(index, value);
+}
+
+// The camera-to-world rotation mirrored in y, for reflection shaders.
+void SetReflectionMatrix(const Matrix4x4f& cameraToWorld) {
+    if (Lumeloom::g_GlobalProperties == nullptr) return;
+    Matrix4x4f reflection = cameraToWorld;
+    reflection.SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    Matrix4x4f mirror;
+    mirror.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+    static const int32_t id = Lumeloom::ShaderPropertyName::Create("_Reflection");
+    Lumeloom::g_GlobalProperties->SetMatrix(id, reflection * mirror);
 }
 
 void RoundRect(const Rectf& rect, int out[4]) {
@@ -820,6 +834,7 @@ void Camera::SetCameraShaderProps() {
         const Matrix4x4f cameraToWorld = transform->GetLocalToWorldMatrix();
         SetBuiltinMatrix("_WorldToCamera", transform->GetWorldToLocalMatrix());
         SetBuiltinMatrix("_CameraToWorld", cameraToWorld);
+        SetReflectionMatrix(cameraToWorld);
     }
     const float t = static_cast<float>(GetCurTime());
     const float pi = 3.14159265358979f;

@@ -1,5 +1,10 @@
 #include "Runtime/Camera/Camera.h"
 
+#include "External/lumeloom/Library/PropertySheet.h"
+#include "Runtime/Shaders/BuiltinShaderParamValues.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/Camera/Tests/RenderTestFixture.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -116,6 +121,34 @@ TEST_F(CameraRenderingTest, BuiltinCameraValues) {
     EXPECT_FLOAT_EQ((1.0f - ratio) / 1000.0f, zBuffer.z);
     EXPECT_FLOAT_EQ(ratio / 1000.0f, zBuffer.w);
     EXPECT_EQ("SetViewport 0 0 1280 720", recording.CallsOf("SetViewport").back());
+}
+
+TEST_F(CameraRenderingTest, CameraMatricesFollowItsTransform) {
+    Camera& camera = MakeCamera("Eye");
+    Transform& transform = TransformOf(camera);
+    transform.SetLocalTRS(Vector3f(3.0f, -2.0f, 5.0f), Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f),
+                          Vector3f(1.0f, 1.0f, 1.0f));
+    camera.SetupRender(Camera::kSetupTargetAndViewport);
+    const Matrix4x4f worldToCamera = transform.GetWorldToLocalMatrix();
+    const Matrix4x4f cameraToWorld = transform.GetLocalToWorldMatrix();
+    int32_t worldToCameraIndex = -1;
+    int32_t cameraToWorldIndex = -1;
+    ASSERT_TRUE(FindBuiltinMatrixProperty("_WorldToCamera", &worldToCameraIndex));
+    ASSERT_TRUE(FindBuiltinMatrixProperty("_CameraToWorld", &cameraToWorldIndex));
+    const BuiltinShaderParamValues& values = CurrentGraphicsDevice()->GetBuiltinParamValues();
+    int source = 0;
+    const Matrix4x4f* reflection =
+        Lumeloom::GetMatrixPropertyValue(nullptr, Lumeloom::ShaderPropertyName::Create("_Reflection"), &source);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(worldToCamera.m_Data[i], values.GetMatrixParam(worldToCameraIndex).m_Data[i], 1e-5f) << i;
+        EXPECT_NEAR(cameraToWorld.m_Data[i], values.GetMatrixParam(cameraToWorldIndex).m_Data[i], 1e-5f) << i;
+    }
+    // The rotation only, its y axis turned over.
+    const float expectedReflection[16] = {cameraToWorld.m_Data[0], cameraToWorld.m_Data[1], cameraToWorld.m_Data[2], 0,
+                                          -cameraToWorld.m_Data[4], -cameraToWorld.m_Data[5], -cameraToWorld.m_Data[6], 0,
+                                          cameraToWorld.m_Data[8], cameraToWorld.m_Data[9], cameraToWorld.m_Data[10], 0,
+                                          0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(expectedReflection[i], reflection->m_Data[i], 1e-5f) << i;
 }
 
 TEST_F(CameraRenderingTest, CubemapWithNoFacesRendersNothingAndRestoresTheCamera) {
