@@ -1,6 +1,9 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/ContactMessage.h"
@@ -555,8 +558,52 @@ void MonoBehaviour::AddToManager() {
         }
         CallMethodIfActive(MonoScript::kEnable);
     }
+    if (IsInstanceBound() && GetMethod(MonoScript::kRenderImage)) {
+        AddImageFilter();
+    }
     if (IsInstanceBound() && GetMethod(MonoScript::kGUI)) {
         GetGUIBehaviours().PushBack(m_GUINode);
+    }
+}
+
+namespace {
+
+void RenderImageThroughScript(Behaviour* behaviour, RenderTexture* source, RenderTexture* destination) {
+    static_cast<MonoBehaviour*>(behaviour)->CallOnRenderImage(source, destination);
+}
+
+Camera* CameraOf(MonoBehaviour& behaviour) {
+    GameObject* gameObject = behaviour.GetGameObjectPtr();
+    if (gameObject == nullptr) {
+        return nullptr;
+    }
+    return static_cast<Camera*>(gameObject->FindComponentDerivedFrom(Camera::GetClassIDStatic()));
+}
+
+}  // namespace
+
+void MonoBehaviour::AddImageFilter() {
+    Camera* camera = CameraOf(*this);
+    if (camera == nullptr) {
+        return;
+    }
+    MonoMethod* method = GetMethod(MonoScript::kRenderImage);
+    const CommonScriptingClasses& classes = GetScriptingManager().GetCommonClasses();
+    ImageFilter filter;
+    filter.behaviour = this;
+    filter.callback = RenderImageThroughScript;
+    filter.transformsToLDR = classes.imageEffectTransformsToLDR != nullptr &&
+                             MethodHasAttribute(method, classes.imageEffectTransformsToLDR);
+    filter.afterOpaque = classes.imageEffectOpaque != nullptr && MethodHasAttribute(method, classes.imageEffectOpaque);
+    camera->AddImageFilter(filter);
+}
+
+void MonoBehaviour::RemoveImageFilter() {
+    if (Camera* camera = CameraOf(*this)) {
+        ImageFilter filter;
+        filter.behaviour = this;
+        filter.callback = RenderImageThroughScript;
+        camera->RemoveImageFilter(filter);
     }
 }
 
@@ -571,6 +618,9 @@ void MonoBehaviour::RemoveFromManager() {
     m_RenderObjectNode.Unlink();
     if (GetInstance() == nullptr) {
         return;
+    }
+    if (GetMethod(MonoScript::kRenderImage)) {
+        RemoveImageFilter();
     }
     if (IsInstanceBound() && m_DidAwake) {
         CallMethod(GetMethod(MonoScript::kDisable));

@@ -121,6 +121,9 @@ private:
     MonoMethod* MethodAt(int slot) const;
     bool IsGameObjectActive();
     void CallOnGUI(const InputEvent* event, int a, int b, int c, int d, bool& used);
+    // The OnRenderImage of a script on a camera is one of the camera's image filters.
+    void AddImageFilter();
+    void RemoveImageFilter();
 
     MonoObject* WrapCoroutine(Coroutine* coroutine);
 

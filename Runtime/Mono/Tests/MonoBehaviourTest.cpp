@@ -1,6 +1,8 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/InputEvent.h"
@@ -502,4 +504,30 @@ TEST_F(MonoBehaviourTest, DestroyWithoutDelayDisablesTheBehavioursOfTheObjectAnd
     calls->Update(DelayedCallManager::kRunDynamicFrameRate);
     EXPECT_EQ(nullptr, Object::LookupObjectById(parentID));
     SetPlayerRunning(wasRunning);
+}
+
+TEST_F(MonoBehaviourTest, OnRenderImageScriptsAreTheirCamerasImageFiltersWhileEnabled) {
+    GameObject& eye = *Make("Eye");
+    std::string error;
+    Camera* camera = static_cast<Camera*>(AddComponent(eye, Camera::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(nullptr, camera) << error;
+    MonoBehaviour* last = AddScript(eye, "ImageEffectLast");
+    MonoBehaviour* opaque = AddScript(eye, "ImageEffectOpaqueOnly");
+    ImageFilters& filters = camera->GetImageFilters();
+    ASSERT_EQ(1u, filters.GetFilters().size());
+    ASSERT_EQ(1u, filters.GetAfterOpaqueFilters().size());
+    EXPECT_EQ(last, filters.GetFilters()[0].behaviour);
+    EXPECT_FALSE(filters.GetFilters()[0].transformsToLDR);
+    const ImageFilter& opaqueFilter = filters.GetAfterOpaqueFilters()[0];
+    EXPECT_EQ(opaque, opaqueFilter.behaviour);
+    EXPECT_TRUE(opaqueFilter.transformsToLDR);
+    opaqueFilter.callback(opaqueFilter.behaviour, nullptr, nullptr);
+    filters.GetFilters()[0].callback(last, nullptr, nullptr);
+    EXPECT_EQ("opaque;last;", Recorded());
+
+    last->SetEnabled(false);
+    EXPECT_TRUE(filters.GetFilters().empty());
+    EXPECT_EQ(1u, filters.GetAfterOpaqueFilters().size());
+    last->SetEnabled(true);
+    EXPECT_EQ(1u, filters.GetFilters().size());
 }

@@ -580,10 +580,19 @@ public class ClipFeeder : OrvexEngine.Object
     public static int lastPosition;
     public static bool throwNext;
 
+    // The next read calls the test's native hook with this, from the reading thread.
+    public static string hookOnRead;
+
     void InvokePCMReaderCallback_Internal(float[] data)
     {
         reads++;
         lastLength = data.Length;
+        if (hookOnRead != null)
+        {
+            string what = hookOnRead;
+            hookOnRead = null;
+            Hooks.Native(what);
+        }
         if (throwNext)
         {
             throwNext = false;
@@ -615,4 +624,17 @@ public static class AnimationCulling
         text += " " + animation.cullingType;
         return text;
     }
+}
+
+// Image effects of a camera: one after everything, one after the opaque objects.
+public class ImageEffectLast : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source, RenderTexture destination) { Record.Add("last"); }
+}
+
+public class ImageEffectOpaqueOnly : MonoBehaviour
+{
+    [ImageEffectOpaque]
+    [ImageEffectTransformsToLDR]
+    void OnRenderImage(RenderTexture source, RenderTexture destination) { Record.Add("opaque"); }
 }
