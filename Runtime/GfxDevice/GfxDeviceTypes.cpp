@@ -34,3 +34,11 @@ void GfxDeviceStats::AddDrawCall(int triangles, int vertices, int primitives, in
     counters.primitives += primitives < 1 ? triangles : primitives;
     counters.drawTime += drawTime;
 }
+
+void GfxDeviceStats::AddUpload(int bytes) {
+    if (!statsEnabled) {
+        return;
+    }
+    counters.uploads += 1;
+    counters.uploadBytes += bytes;
+}

@@ -192,7 +192,10 @@ struct GfxDeviceStats {
         int32_t batchedVertices = 0;
         int64_t drawTime = 0;   // nanoseconds
         int64_t batchTime = 0;  // nanoseconds
-        int32_t unnamedAfterBatchTime[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        // Textures and vertex or index buffers handed to GL, and their bytes.
+        int32_t uploads = 0;
+        int32_t uploadBytes = 0;
+        int32_t unnamedAfterBatchTime[6] = {0, 0, 0, 0, 0, 0};
         // Casters drawn into shadow maps.
         int32_t shadowCasters = 0;
     };
@@ -210,4 +213,5 @@ struct GfxDeviceStats {
 
     // One draw; a primitive count below 1 counts the triangles.
     void AddDrawCall(int triangles, int vertices, int primitives = 0, int64_t drawTime = 0);
+    void AddUpload(int bytes);
 };

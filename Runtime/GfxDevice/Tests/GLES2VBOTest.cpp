@@ -158,7 +158,10 @@ TEST_F(GLES2VBOTest, InterleavesThePresentChannelsAfterThirtyTwoBytes) {
     streams.vertexCount = 100;
     driver.reset(new GLES2TestDriver());
     GLES2VBO vbo(*device);
+    device->GetFrameStats().statsEnabled = true;
     vbo.UpdateVertexData(streams);
+    EXPECT_EQ(1, device->GetFrameStats().counters.uploads);
+    EXPECT_EQ(2432, device->GetFrameStats().counters.uploadBytes);
     EXPECT_EQ(24, vbo.GetVertexStride());
     EXPECT_EQ(2432, vbo.GetAllocatedSize());
     EXPECT_EQ(32, reinterpret_cast<intptr_t>(vbo.GetChannelLayout().channels[kShaderChannelVertex]));

@@ -206,3 +206,16 @@ TEST_F(TexturesGLES20Test, ReadBackIntoANarrowRectangleKeepsTheImageRows) {
     Image unreadable(2, 2, kTexFormatRGB565);
     EXPECT_FALSE(device->ReadTargetIntoImage(unreadable, 0, 0, 2, 2, 0, 0));
 }
+
+TEST_F(TexturesGLES20Test, UploadsAreCountedWithTheirBytesWhileStatisticsAreOn) {
+    std::vector<uint8_t> pixels(8 * 8 * 4, 0);
+    device->UploadTexture2D(texture, kTexDim2D, pixels.data(), 256, 8, 8, kTexFormatRGBA32, 1, 1, 0, 0, 0);
+    EXPECT_EQ(0, device->GetFrameStats().counters.uploads);
+    device->GetFrameStats().statsEnabled = true;
+    device->UploadTexture2D(texture, kTexDim2D, pixels.data(), 256, 8, 8, kTexFormatRGBA32, 1, 1, 0, 0, 0);
+    device->UploadTexture2D(texture, kTexDim3D, pixels.data(), 256, 8, 8, kTexFormatRGBA32, 1, 1, 0, 0, 0);
+    const int faceSize = CalculateImageSize(2, 2, kTexFormatRGBA32);
+    device->UploadCubemap(texture, pixels.data(), faceSize * 6, faceSize, 2, kTexFormatRGBA32, 1, 1, 0);
+    EXPECT_EQ(2, device->GetFrameStats().counters.uploads);
+    EXPECT_EQ(256 + 6 * 16, device->GetFrameStats().counters.uploadBytes);
+}

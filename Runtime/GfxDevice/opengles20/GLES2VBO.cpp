@@ -100,6 +100,7 @@ void GLES2VBO::Upload(GLuint buffer, bool sameSize) {
         gl.BufferSubData(GL_ARRAY_BUFFER, 0, m_VertexBufferBytes, m_VertexCopy);
     else
         gl.BufferData(GL_ARRAY_BUFFER, m_VertexBufferBytes, m_VertexCopy, m_Usage);
+    m_Device.GetFrameStats().AddUpload(m_VertexBufferBytes);
 }
 
 void GLES2VBO::UpdateIndexData(const IndexBufferData& buffer) {
@@ -108,6 +109,7 @@ void GLES2VBO::UpdateIndexData(const IndexBufferData& buffer) {
     if (m_IndexBuffer == 0) gl.GenBuffers(1, &m_IndexBuffer);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, buffer.indices, GL_STATIC_DRAW);
+    m_Device.GetFrameStats().AddUpload(bytes);
     m_IndexBufferBytes = bytes;
     m_IndexCount = buffer.count;
     m_BytesPerIndex = buffer.bytesPerIndex;

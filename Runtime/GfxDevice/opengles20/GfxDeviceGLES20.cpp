@@ -623,9 +623,10 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture) {
     }
 }
 
-void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int, int width,
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width,
                                       int height, int format, int mipCount, int, int skipMipLevels, int, int) {
     UploadTexture2DGLES20(*this, texture, dimension, data, width, height, format, mipCount, skipMipLevels);
+    if (dimension == kTexDim2D) GetFrameStats().AddUpload(dataSize);
 }
 
 void GfxDeviceGLES20::UpdateTextureRegion(TextureID texture, const uint8_t* data, int, int mipLevel, int x, int y,
@@ -633,9 +634,10 @@ void GfxDeviceGLES20::UpdateTextureRegion(TextureID texture, const uint8_t* data
     UpdateTextureRegionGLES20(*this, texture, data, mipLevel, x, y, width, height, format);
 }
 
-void GfxDeviceGLES20::UploadCubemap(TextureID texture, const uint8_t* data, int, int faceDataSize, int size,
+void GfxDeviceGLES20::UploadCubemap(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
                                     int format, int mipCount, int, int) {
     UploadCubemapGLES20(*this, texture, data, faceDataSize, size, format, mipCount);
+    GetFrameStats().AddUpload(dataSize);
 }
 
 bool GfxDeviceGLES20::ReadTargetIntoImage(const ImageView& image, int left, int bottom, int width, int height, int destX,
