@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/opengles20/GLSLUtilitiesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 
@@ -320,4 +321,37 @@ TEST_F(GlslGpuProgramGLES20Test, BoundProgramIsAppliedAndGetsOnlyTheMatricesItHa
     device->DeleteGpuProgram(programs.back().release());
     programs.pop_back();
     EXPECT_FALSE(device->IsGpuProgramBound());
+}
+
+TEST_F(GlslGpuProgramGLES20Test, PerDrawPropertiesOverrideTheSheetForTheNextDrawOnly) {
+    GlslGpuProgramGLES20* program = Make(kLitProgram);
+    Lumeloom::PropertySheet sheet;
+    sheet.SetVector(Id("_Color"), 0.25f, 0.25f, 0.25f, 1.0f);
+    sheet.SetFloat(Id("_Cutoff"), 0.5f);
+    device->BindGpuProgram(program, &sheet);
+    MaterialPropertyBlock block;
+    block.AddPropertyVector(Id("_Color"), Vector4f(0.1f, 0.2f, 0.3f, 0.4f));
+    // A float given for a vector, and names the program lacks.
+    block.AddPropertyFloat(Id("_Cutoff"), 0.75f);
+    block.AddPropertyVector(Id("_NotInTheProgram"), Vector4f(9.0f, 9.0f, 9.0f, 9.0f));
+    Matrix4x4f matrix;
+    block.AddPropertyMatrix(Id("_AlsoMissing"), matrix);
+    device->SetPerDrawProperties(block);
+    device->PrepareDrawState(false);
+    const GLuint gl = program->GetGLProgram(0);
+    GLfloat color[4] = {};
+    GLfloat cutoff = 0.0f;
+    glGetUniformfv(gl, glGetUniformLocation(gl, "_Color"), color);
+    glGetUniformfv(gl, glGetUniformLocation(gl, "_Cutoff"), &cutoff);
+    EXPECT_EQ(0.1f, color[0]);
+    EXPECT_EQ(0.4f, color[3]);
+    EXPECT_EQ(0.75f, cutoff);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+
+    device->PrepareDrawState(false);
+    glGetUniformfv(gl, glGetUniformLocation(gl, "_Color"), color);
+    glGetUniformfv(gl, glGetUniformLocation(gl, "_Cutoff"), &cutoff);
+    EXPECT_EQ(0.25f, color[0]);
+    EXPECT_EQ(0.5f, cutoff);
+    device->BindGpuProgram(static_cast<GpuProgram*>(nullptr), nullptr, nullptr);
 }

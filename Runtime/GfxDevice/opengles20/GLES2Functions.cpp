@@ -65,6 +65,10 @@ const GLES2Functions& GLES2Functions::Real() {
         glTexSubImage2D,
         glGenerateMipmap,
         glGetRenderbufferParameteriv,
+        glUniform1fv,
+        glUniform2fv,
+        glUniform3fv,
+        glUniform4fv,
     };
     return table;
 }

@@ -78,6 +78,11 @@ struct GLES2Functions {
                           GLenum format, GLenum type, const void* pixels);
     void (*GenerateMipmap)(GLenum target);
     void (*GetRenderbufferParameteriv)(GLenum target, GLenum name, GLint* values);
+    // Per-draw property blocks.
+    void (*Uniform1fv)(GLint location, GLsizei count, const GLfloat* value);
+    void (*Uniform2fv)(GLint location, GLsizei count, const GLfloat* value);
+    void (*Uniform3fv)(GLint location, GLsizei count, const GLfloat* value);
+    void (*Uniform4fv)(GLint location, GLsizei count, const GLfloat* value);
 
     // The table of the real GL functions.
     static const GLES2Functions& Real();

@@ -868,14 +868,42 @@ void GfxDeviceGLES20::PrepareDrawState(bool) {
     if (m_BoundProgram != nullptr) {
         const int variant = std::max(m_BoundProgram->ApplyGLSLProgram(m_BoundProperties), 0);
         Lumeloom::SubProgram* owner = m_BoundProgram->GetOwner();
-        if (owner != nullptr) UseProgramMatrixTable(owner->GetParams(variant).GetBuiltinMatrixParams());
+        if (owner != nullptr) {
+            GpuProgramParamSet& params = owner->GetParams(variant);
+            UseProgramMatrixTable(params.GetBuiltinMatrixParams());
+            ApplyPerDrawProperties(params);
+        }
     } else {
         values.SetVectorParam(kShaderVecFFColor, ToVector(m_ConstantColor));
         for (int unit = 0; unit < m_ActiveTextureUnitCount; ++unit)
             values.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit, ToVector(m_TextureUnits[unit].envColor));
         ApplyFixedFunctionProgram();
     }
+    m_PerDrawProperties.Clear();
     SendPerDrawMatrices();
+}
+
+void GfxDeviceGLES20::ApplyPerDrawProperties(GpuProgramParamSet& params) {
+    GLES2Functions& gl = gles2();
+    for (const MaterialPropertyBlock::Property& property : m_PerDrawProperties.GetProperties()) {
+        const float* value = m_PerDrawProperties.GetValue(property);
+        if (property.rows == 4 && property.columns == 4) {
+            if (const GpuValueParam* param = params.FindMatrixParam(property.nameID))
+                gl.UniformMatrix4fv(param->location, 1, GL_FALSE, value);
+            continue;
+        }
+        const GpuValueParam* param = property.rows == 1 ? params.FindVectorParam(property.nameID) : nullptr;
+        if (param == nullptr) continue;
+        // A float sent to a vector uniform fills the rest with zeros rather than reading past it.
+        float padded[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        std::copy(value, value + std::min<int>(property.columns, 4), padded);
+        switch (param->columns) {
+            case 1: gl.Uniform1fv(param->location, 1, padded); break;
+            case 2: gl.Uniform2fv(param->location, 1, padded); break;
+            case 3: gl.Uniform3fv(param->location, 1, padded); break;
+            default: gl.Uniform4fv(param->location, 1, padded); break;
+        }
+    }
 }
 
 TextureCombinersHandle GfxDeviceGLES20::CreateTextureStages(int count, const Lumeloom::TextureStage* stages,

@@ -2,10 +2,12 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParamSet.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
 #include "Runtime/GfxDevice/StateObjectCache.h"
 #include "Runtime/GfxDevice/opengles20/GLES2Functions.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 #include <cstdint>
 #include <memory>
@@ -141,7 +143,8 @@ public:
                           int colorSpace) override;
     void SetTextureBias(int unit, float bias) override;
     void SetTextureMatrix(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
-    void SetPerDrawProperties(const MaterialPropertyBlock&) override {}
+    // Kept for the next draw only, which sends what its program has.
+    void SetPerDrawProperties(const MaterialPropertyBlock& block) override { m_PerDrawProperties = block; }
     TextureCombinersHandle CreateTextureStages(int count, const Lumeloom::TextureStage* stages,
                                                const Lumeloom::PropertySheet* sheet, bool vertexLighting,
                                                bool separateSpecular) override;
@@ -239,6 +242,7 @@ public:
 private:
     void ApplyWinding();
     void SendPerDrawMatrices();
+    void ApplyPerDrawProperties(GpuProgramParamSet& params);
     void ApplyFixedFunctionProgram();
     void UseProgramMatrixTable(const BuiltinMatrixParamSlot* slots);
     void UpdateTexGenMasks(int unit);
@@ -301,6 +305,7 @@ private:
     GLint m_ProgramMatrixLocations[kPerDrawMatrixCount];
     GlslGpuProgramGLES20* m_BoundProgram = nullptr;
     const Lumeloom::PropertySheet* m_BoundProperties = nullptr;
+    MaterialPropertyBlock m_PerDrawProperties;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
     // The one framebuffer object that every render texture draws through.
