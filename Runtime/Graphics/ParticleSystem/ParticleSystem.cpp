@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -28,9 +29,15 @@ List& AwakeSystems() {
     return list;
 }
 
+// Taken from the physics manager on the main thread before each update, read by the jobs.
 Vector3f& Gravity() {
-    static Vector3f gravity(0.0f, -9.81f, 0.0f);
+    static Vector3f gravity;
     return gravity;
+}
+
+void TakeGravityFromPhysics() {
+    PhysicsManager* physics = GetPhysicsManagerPtr();
+    Gravity() = physics != nullptr ? physics->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
 }
 
 uint32_t& SeedCounter() {
@@ -159,8 +166,6 @@ std::vector<ParticleSystem*> ParticleSystem::GetAwakeSystems() {
     return systems;
 }
 
-void ParticleSystem::SetGravity(const Vector3f& gravity) { Gravity() = gravity; }
-
 // ---- Lifecycle ----
 
 void ParticleSystem::Play(bool withPrewarm) {
@@ -276,6 +281,7 @@ int ParticleSystem::UpdateJob(void* data) {
 }
 
 void ParticleSystem::UpdateList(const std::vector<ParticleSystem*>& list, float dt, bool fixedStep) {
+    TakeGravityFromPhysics();
     if (dt < kMinimumDeltaTime) {
         for (ParticleSystem* system : list) {
             if (system->PrepareUpdate(dt)) system->FinishUpdate();

@@ -109,8 +109,6 @@ public:
     static void UpdateAll();
     static void UpdateList(const std::vector<ParticleSystem*>& list, float dt, bool fixedStep);
     static std::vector<ParticleSystem*> GetAwakeSystems();
-    // The world gravity that gravityModifier scales.
-    static void SetGravity(const Vector3f& gravity);
     static float StepLength(float dt, bool fixedStep);
     static void ConsumeDelay(float& delay, float& dt);
 

@@ -1,9 +1,12 @@
 #include "Runtime/Graphics/ParticleSystem/Tests/ParticleSystemTestSupport.h"
+#include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -274,6 +277,36 @@ TEST(ParticleSystemTest, JobsGiveTheSameParticlesAsOneWorker) {
     ASSERT_EQ(single.size(), all.size());
     EXPECT_GT(single.size(), 100u);
     for (size_t i = 0; i < single.size(); ++i) ASSERT_EQ(single[i], all[i]) << i;
+}
+
+
+// The height a resting particle reaches in half a second under the physics manager's gravity.
+float HeightAfterHalfASecond(const Vector3f* physicsGravity) {
+    std::unique_ptr<ScopedGlobalManager<PhysicsManager>> physics;
+    if (physicsGravity != nullptr) {
+        physics = std::make_unique<ScopedGlobalManager<PhysicsManager>>(kPhysicsManager);
+        (*physics)->SetGravity(*physicsGravity);
+    }
+    ParticleSystem* system = MakeParticleSystem();
+    system->initial.gravityModifier = 1.0f;
+    system->Play();
+    ParticleRecord record = MakeRecord(5.0f);
+    system->SetParticles(&record, 1, -1);
+    for (int frame = 0; frame < 10; ++frame) UpdateOnly(system, 0.05f);
+    EXPECT_EQ(1, system->GetParticleCount());
+    return system->GetParticles().position[0].y;
+}
+
+TEST(ParticleSystemTest, ParticlesFallUnderThePhysicsManagersGravity) {
+    const float withoutManager = HeightAfterHalfASecond(nullptr);
+    const Vector3f standard(0.0f, -9.81f, 0.0f);
+    const Vector3f none(0.0f, 0.0f, 0.0f);
+    const Vector3f strong(0.0f, -20.0f, 0.0f);
+    const float fallen = HeightAfterHalfASecond(&standard);
+    EXPECT_LT(fallen, -1.0f);
+    EXPECT_FLOAT_EQ(fallen, withoutManager);
+    EXPECT_EQ(0.0f, HeightAfterHalfASecond(&none));
+    EXPECT_NEAR(fallen * 20.0f / 9.81f, HeightAfterHalfASecond(&strong), 1e-4f);
 }
 
 }  // namespace
