@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,20 +76,36 @@ bool NotificationManager::RemoveObserver(const MessageIdentifier& message, void*
     return removed;
 }
 
+bool NotificationManager::IsObserving(const ObserverList& list, InstanceID id, const Entry& entry) {
+    typedef ObserverList::const_iterator Iterator;
+    std::pair<Iterator, Iterator> range = list.equal_range(id);
+    for (Iterator it = range.first; it != range.second; ++it) {
+        if (it->second.userData == entry.userData && it->second.callback == entry.callback) return true;
+    }
+    return false;
+}
+
 void NotificationManager::PostNotification(const MessageIdentifier& message, Object* object) {
     ObserverList* list = ListOf(message);
     if (list == nullptr) {
         return;
     }
     InstanceID id = object ? object->GetInstanceID() : 0;
-    // The first registered: find may answer any of several equal keys.
-    ObserverList::iterator found = list->lower_bound(id);
-    if (found == list->end() || found->first != id) {
-        return;
+    // Every observer of the object is told once, however many entries it filed. Copies: a
+    // callback may remove entries, its own or another observer's, which is then not called.
+    std::vector<Entry> observers;
+    typedef ObserverList::const_iterator Iterator;
+    std::pair<Iterator, Iterator> range = list->equal_range(id);
+    for (Iterator it = range.first; it != range.second; ++it) {
+        bool seen = false;
+        for (const Entry& observer : observers) {
+            seen = seen || (observer.userData == it->second.userData && observer.callback == it->second.callback);
+        }
+        if (!seen) observers.push_back(it->second);
     }
-    // A copy: the callback may remove its own entry.
-    Entry entry = found->second;
-    entry.callback(object, entry.userData, id);
+    for (const Entry& observer : observers) {
+        if (IsObserving(*list, id, observer)) observer.callback(object, observer.userData, id);
+    }
 }
 
 NotificationManager* GetNotificationManagerPtr() {

@@ -25,7 +25,7 @@ public:
     void AddObserver(const MessageIdentifier& message, Callback callback, void* userData, Object* watched);
     // Every entry of the message with that user data, whatever object it watches.
     bool RemoveObserver(const MessageIdentifier& message, void* userData);
-    // Calls the first entry registered for the object, once.
+    // Calls each observer of the object once, in the order they first registered.
     void PostNotification(const MessageIdentifier& message, Object* object);
 
     int GetNotificationListCount() const { return static_cast<int>(m_Observers.size()); }
@@ -39,6 +39,7 @@ private:
     typedef std::multimap<InstanceID, Entry> ObserverList;
 
     ObserverList* ListOf(const MessageIdentifier& message);
+    static bool IsObserving(const ObserverList& list, InstanceID id, const Entry& entry);
 
     std::vector<ObserverList> m_Observers;
 };

@@ -157,6 +157,29 @@ TEST_F(AnimationSamplerTest, BoolFieldsAreSetOutsideTheDeadZone) {
     }
 }
 
+TEST_F(AnimationSamplerTest, TwoComponentsAnimatingOneDestroyedTargetBothLetItGo) {
+    AnimatedFields& fields = Add<AnimatedFields>(*grandchild);
+    AnimationClip* fromRoot = EmptyClip("FromRoot");
+    AddFloat(*fromRoot, "Child/Grandchild", AnimatedFields::GetClassIDStatic(), "m_Speed", 3.0f);
+    AnimationClip* fromChild = EmptyClip("FromChild");
+    AddFloat(*fromChild, "Grandchild", AnimatedFields::GetClassIDStatic(), "m_Speed", 5.0f);
+    Animation& first = AnimatedRoot({fromRoot});
+    std::string error;
+    Animation& second = *static_cast<Animation*>(AddComponent(child->GetGameObject(), 111, nullptr, &error));
+    ASSERT_EQ("", error);
+    second.GetClips().push_back(PPtr<AnimationClip>(fromChild));
+    Enable(first, "FromRoot", 1.0f);
+    Enable(second, "FromChild", 1.0f);
+    first.Sample();
+    second.Sample();
+    EXPECT_FLOAT_EQ(5.0f, fields.speed);
+
+    DestroyObjectWithChecks(&fields);
+    // The address checker catches a write into the destroyed component.
+    first.Sample();
+    second.Sample();
+}
+
 TEST_F(AnimationSamplerTest, SamplingOneClipNeedsNoComponent) {
     AnimatedFields& fields = Add<AnimatedFields>(*grandchild);
     AnimationClip* clip = EmptyClip("Pose");

@@ -59,22 +59,45 @@ TEST_F(NotificationManagerTest, NotificationMessagesAreNumberedByName) {
     EXPECT_EQ(-1, kPlainMessage.notificationIndex);
 }
 
-TEST_F(NotificationManagerTest, PostingReachesTheFirstObserverOfThatObjectOnce) {
+TEST_F(NotificationManagerTest, PostingReachesEveryObserverOfThatObjectOnce) {
     notifications->AddObserver(kDestroyedComponentNotification, Record, &observerA, component);
     notifications->AddObserver(kDestroyedComponentNotification, Record, &observerB, component);
+    notifications->AddObserver(kDestroyedComponentNotification, Record, &observerA, component);
     notifications->AddObserver(kDestroyedComponentNotification, Record, &observerB, other);
 
     notifications->PostNotification(kDestroyedComponentNotification, component);
-    ASSERT_EQ(1u, gCalls.size());
+    ASSERT_EQ(2u, gCalls.size());
     EXPECT_EQ(&observerA, gCalls[0].userData);
-    EXPECT_EQ(component, gCalls[0].object);
-    EXPECT_EQ(component->GetInstanceID(), gCalls[0].id);
+    EXPECT_EQ(&observerB, gCalls[1].userData);
+    EXPECT_EQ(component, gCalls[1].object);
+    EXPECT_EQ(component->GetInstanceID(), gCalls[1].id);
 
     // Posting removes nothing; another message's list is another list.
     notifications->PostNotification(kDestroyedComponentNotification, component);
     notifications->PostNotification(kAppleNotification, component);
-    EXPECT_EQ(2u, gCalls.size());
-    EXPECT_EQ(&observerA, gCalls[1].userData);
+    EXPECT_EQ(4u, gCalls.size());
+}
+
+namespace {
+
+// The first observer drops the second, as an animation destroying another would.
+NotificationManager* gManager = nullptr;
+void* gToDrop = nullptr;
+void RecordAndDrop(Object* object, void* userData, InstanceID id) {
+    Record(object, userData, id);
+    gManager->RemoveObserver(kDestroyedComponentNotification, gToDrop);
+}
+
+}  // namespace
+
+TEST_F(NotificationManagerTest, AnObserverRemovedByAnEarlierCallbackIsNotCalled) {
+    gManager = &*notifications;
+    gToDrop = &observerB;
+    notifications->AddObserver(kDestroyedComponentNotification, RecordAndDrop, &observerA, component);
+    notifications->AddObserver(kDestroyedComponentNotification, Record, &observerB, component);
+    notifications->PostNotification(kDestroyedComponentNotification, component);
+    ASSERT_EQ(1u, gCalls.size());
+    EXPECT_EQ(&observerA, gCalls[0].userData);
 }
 
 TEST_F(NotificationManagerTest, PostingForAnUnwatchedObjectDoesNothing) {
