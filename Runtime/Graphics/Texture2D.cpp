@@ -209,6 +209,7 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
 
 void Texture2D::DestroyTexture() {
     FreeImageData();
+    m_DeviceMemorySize = 0;
     GfxDevice* device = CurrentGraphicsDeviceUnchecked();
     if (m_TextureUploaded) {
         if (device != nullptr) {
@@ -349,6 +350,7 @@ void Texture2D::UploadTexture(bool reupload) {
     int colorSpace = GetActiveTextureColorSpace();
     if (m_PowerOfTwo) {
         SetTexelSize(1.0f / m_Width, 1.0f / m_Height);
+        m_DeviceMemorySize = m_CompleteImageSize * m_ImageCount;
         device->UploadTexture2D(m_TexID, GetDimension(), m_ImageData, m_CompleteImageSize * m_ImageCount, m_Width,
                                 m_Height, m_TextureFormat, CountDeviceMipmaps(),
                                 UploadFlags(reupload, m_TextureUploaded), GetMasterTextureLimit(), m_LightmapFormat,
@@ -360,6 +362,7 @@ void Texture2D::UploadTexture(bool reupload) {
         UploadImages padded;
         PrepareDeviceImages(*this, true, scaled);
         PrepareDeviceImages(*this, false, padded);
+        m_DeviceMemorySize = (scaled.imageSize + padded.imageSize) * m_ImageCount;
         device->UploadTexture2D(m_TexID, GetDimension(), scaled.data, scaled.imageSize * m_ImageCount, scaled.width,
                                 scaled.height, scaled.format, CountDeviceMipmaps(),
                                 UploadFlags(reupload, m_TextureUploaded), GetMasterTextureLimit(), m_LightmapFormat,
@@ -418,6 +421,11 @@ void Texture2D::ApplySettings() {
     if (m_UnscaledTextureUploaded) {
         m_TextureSettings.Apply(m_UnscaledTexID, GetDimension(), HasMipMap(), GetActiveTextureColorSpace());
     }
+}
+
+int Texture2D::GetRuntimeMemorySize() const {
+    const int pixels = m_ImageData != nullptr ? m_CompleteImageSize * m_ImageCount : 0;
+    return static_cast<int>(sizeof(*this)) + pixels + m_DeviceMemorySize;
 }
 
 void Texture2D::UnloadFromGfxDevice(bool) {

@@ -43,6 +43,8 @@ public:
     bool HasMipMap() const override { return m_MipMap; }
     void ApplySettings() override;
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
+    // The object, its pixels in memory and what the device holds of them.
+    int GetRuntimeMemorySize() const override;
 
     virtual void UploadTexture(bool reupload);
     virtual bool InitTexture(int width, int height, int format, int flags = kInitMipMap, int imageCount = 1);
@@ -128,6 +130,8 @@ protected:
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_IsUnreloadable = false;
+    // Bytes handed to the device by the last upload, both device textures together.
+    int m_DeviceMemorySize = 0;
 
 private:
     // False (and nothing changed) for sizes that overflow.

@@ -555,3 +555,17 @@ TEST_F(Texture2DOnDeviceTest, ReadPixelsClipsTheSourceAndRefusesDestinationsOuts
     ASSERT_EQ(5u, ReportLog::Messages().size());
     EXPECT_EQ("ReadPixels called with a destination rectangle outside the texture", ReportLog::Messages()[0]);
 }
+
+TEST_F(Texture2DTest, RuntimeMemorySizeCountsThePixelsInMemoryAndOnTheDevice) {
+    const int pixels = 256 * 256 * 4;
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable);
+        Texture2D* texture = Make();
+        ASSERT_TRUE(texture->InitTexture(256, 256, kTexFormatRGBA32, 0, 1));
+        EXPECT_GE(texture->GetRuntimeMemorySize(), pixels);
+        EXPECT_LT(texture->GetRuntimeMemorySize(), 2 * pixels);
+        texture->SetIsReadable(readable);
+        texture->UpdateImageDataDontTouchMipmap();
+        EXPECT_GE(texture->GetRuntimeMemorySize(), (readable ? 2 : 1) * pixels);
+    }
+}
