@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionTextGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GLSLUtilitiesGLES20.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 #include <cstdio>
 #include <map>
@@ -115,6 +116,8 @@ FixedFunctionProgramGLES20* GetFixedFunctionProgram(const FixedFunctionStateGLES
                        .first;
     }
     FixedFunctionProgramGLES20* program = new FixedFunctionProgramGLES20(vertex->second, fragment->second);
+    // Which state could not be emulated, once: the failed program stays cached.
+    if (GetDeviceCaps().hasGLSLPrograms && program->GetGLProgram() == 0) ConsolePrintf("%s", state.ToString().c_str());
     Programs().insert(std::make_pair(state, program));
     return program;
 }

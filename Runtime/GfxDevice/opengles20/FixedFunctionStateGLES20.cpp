@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -81,4 +82,27 @@ bool FragmentStateLess(const FixedFunctionStateGLES20& a, const FixedFunctionSta
 bool ProgramStateLess(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b) {
     int vertex = CompareVertex(a, b);
     return vertex != 0 ? vertex < 0 : CompareFragment(a, b) < 0;
+}
+
+std::string FixedFunctionStateGLES20::ToString() const {
+    std::ostringstream text;
+    text << "FixedFunctionStateGLES20::ToString():\n";
+    text << "  lightingEnabled = " << lightingEnabled << "\n";
+    text << "  specularEnabled = " << specularEnabled << "\n";
+    text << "  onlyDirectionalLights = " << onlyDirectionalLights << "\n";
+    text << "  lights = " << static_cast<int>(lights) << "\n";
+    text << "  useUniformInsteadOfVertexColor = " << useUniformInsteadOfVertexColor << "\n";
+    text << "  useVertexColorAsAmbientAndDiffuse = " << useVertexColorAsAmbientAndDiffuse << "\n";
+    text << "  useVertexColorAsEmission = " << useVertexColorAsEmission << "\n";
+    text << "  fogMode = " << static_cast<int>(fogMode) << "\n";
+    for (int unit = 0; unit < texUnitCount && unit < kMaxUnits; ++unit) {
+        text << "  texture " << unit << "\n";
+        text << "    CUBE = " << (texUnitCube[unit] ? "true" : "false") << "\n";
+        text << "    rgb combiner = " << texUnitColorCombiner[unit] << "\n";
+        text << "    alpba combiner = " << texUnitAlphaCombiner[unit] << "\n";
+        text << "    texGen = " << texUnitGen[unit] << "\n";
+    }
+    text << "  addSpecularafterTexturing = " << addSpecularAfterTexturing << "\n";
+    text << "  alphaTest = " << static_cast<int>(alphaTest) << "\n";
+    return text.str();
 }

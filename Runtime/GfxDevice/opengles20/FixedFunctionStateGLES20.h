@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The fixed-function state of a draw without a GPU program, condensed into the key that
 // selects (and generates) the program that emulates it.
@@ -8,6 +9,9 @@ struct FixedFunctionStateGLES20 {
     enum { kMaxUnits = 8 };
 
     FixedFunctionStateGLES20();
+
+    // The key field by field, one line each, for the log of a program that failed to build.
+    std::string ToString() const;
 
     uint32_t texUnitColorCombiner[kMaxUnits];
     uint32_t texUnitAlphaCombiner[kMaxUnits];
