@@ -1,6 +1,7 @@
 #include "External/physicskit/NxClothSimulation.h"
 
 #include "External/physicskit/NxActor.h"
+#include "External/physicskit/NxMeshes.h"
 #include "External/physicskit/NxScene.h"
 #include "External/physicskit/NxShape.h"
 
@@ -39,6 +40,95 @@ uint64_t CellKey(int x, int y, int z) {
     const uint64_t mask = (1u << 21) - 1;
     return (uint64_t(x + (1 << 20)) & mask) << 42 | (uint64_t(y + (1 << 20)) & mask) << 21 |
            (uint64_t(z + (1 << 20)) & mask);
+}
+
+NxVec3 ClosestPointOnTriangle(const NxVec3& p, const NxVec3& a, const NxVec3& b, const NxVec3& c) {
+    const NxVec3 ab = b - a, ac = c - a, ap = p - a;
+    const NxReal d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const NxVec3 bp = p - b;
+    const NxReal d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const NxReal vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const NxVec3 cp = p - c;
+    const NxReal d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const NxReal vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const NxReal va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const NxReal denominator = 1 / (va + vb + vc);
+    return a + ab * (vb * denominator) + ac * (vc * denominator);
+}
+
+bool InsideTriangle(const NxVec3& q, const NxVec3& a, const NxVec3& b, const NxVec3& c, const NxVec3& normal) {
+    return normal.dot((b - a).cross(q - a)) >= 0 && normal.dot((c - b).cross(q - b)) >= 0 &&
+           normal.dot((a - c).cross(q - c)) >= 0;
+}
+
+// The sphere of the particle kept out of each triangle, in the mesh's frame. A particle that
+// started in front of a triangle (or within the radius behind it) stays in front, however far
+// it moved through in one step; one that started behind stays behind.
+bool MeshContact(const NxTriangleMesh& mesh, const NxVec3& previous, NxVec3& point, NxReal radius) {
+    const NxVec3* vertices = mesh.getVertices();
+    const NxU32* triangles = mesh.getTriangles();
+    const NxU32 vertexCount = mesh.getVertexCount();
+    if (vertices == nullptr || triangles == nullptr) return false;
+    bool touched = false;
+    for (NxU32 t = 0; t < mesh.getTriangleCount(); ++t) {
+        const NxU32* corners = triangles + 3 * size_t(t);
+        if (corners[0] >= vertexCount || corners[1] >= vertexCount || corners[2] >= vertexCount) continue;
+        const NxVec3& a = vertices[corners[0]];
+        const NxVec3& b = vertices[corners[1]];
+        const NxVec3& c = vertices[corners[2]];
+        bool apart = false;
+        for (int axis = 0; axis < 3 && !apart; ++axis) {
+            const NxReal low = std::min(previous[axis], point[axis]) - radius;
+            const NxReal high = std::max(previous[axis], point[axis]) + radius;
+            apart = std::min(std::min(a[axis], b[axis]), c[axis]) > high ||
+                    std::max(std::max(a[axis], b[axis]), c[axis]) < low;
+        }
+        if (apart) continue;
+        const NxVec3 normal = Normalized((b - a).cross(c - a));
+        if (LengthSquared(normal) <= 0) continue;
+        const NxReal side = normal.dot(previous - a) >= -radius ? 1.0f : -1.0f;
+        const NxReal height = normal.dot(point - a);
+        if (side * height < radius) {
+            const NxVec3 onPlane = point - normal * height;
+            if (InsideTriangle(onPlane, a, b, c, normal)) {
+                point = onPlane + normal * (side * radius);
+                touched = true;
+                continue;
+            }
+        }
+        const NxVec3 closest = ClosestPointOnTriangle(point, a, b, c);
+        const NxVec3 offset = point - closest;
+        const NxReal distance = offset.magnitude();
+        if (distance < radius && distance > kEpsilon) {
+            point = closest + offset * (radius / distance);
+            touched = true;
+        }
+    }
+    return touched;
+}
+
+// Everything below a height field's surface is solid ground; outside its grid there is none.
+bool HeightFieldContact(const NxHeightField& field, NxReal heightScale, NxReal rowScale, NxReal columnScale,
+                        NxVec3& point, NxReal radius) {
+    const NxU32 rows = field.getNbRows(), columns = field.getNbColumns();
+    if (rows < 2 || columns < 2 || !(rowScale > 0) || !(columnScale > 0)) return false;
+    const NxReal row = point.x / rowScale, column = point.z / columnScale;
+    if (!(row >= 0) || !(column >= 0) || row > NxReal(rows - 1) || column > NxReal(columns - 1)) return false;
+    const NxU32 r = std::min(NxU32(row), rows - 2), c = std::min(NxU32(column), columns - 2);
+    const NxReal u = row - NxReal(r), w = column - NxReal(c);
+    const NxReal h00 = field.getHeight(r, c) * heightScale, h10 = field.getHeight(r + 1, c) * heightScale;
+    const NxReal h01 = field.getHeight(r, c + 1) * heightScale, h11 = field.getHeight(r + 1, c + 1) * heightScale;
+    // The cell's two triangles meet on the diagonal from (r, c) to (r + 1, c + 1).
+    const NxReal surface = u > w ? h00 + (h10 - h00) * u + (h11 - h10) * w : h00 + (h01 - h00) * w + (h11 - h01) * u;
+    if (point.y >= surface + radius) return false;
+    point.y = surface + radius;
+    return true;
 }
 
 }  // namespace
@@ -280,6 +370,13 @@ void NxClothSimulation::GatherCollidables() {
             } else if (NxCapsuleShape* capsule = shape->isCapsule()) {
                 c.radius = capsule->getRadius();
                 c.halfHeight = capsule->getHeight() / 2;
+            } else if (NxTriangleMeshShape* mesh = shape->isTriangleMesh()) {
+                c.mesh = &mesh->getTriangleMesh();
+            } else if (NxHeightFieldShape* field = shape->isHeightField()) {
+                c.heightField = &field->getHeightField();
+                c.heightScale = field->getHeightScale();
+                c.rowScale = field->getRowScale();
+                c.columnScale = field->getColumnScale();
             } else if (shape->isConvexMesh()) {
                 // Convex shapes collide as their world bounds.
                 NxBounds3 bounds;
@@ -306,7 +403,17 @@ void NxClothSimulation::DropVanishedAttachments() {
                         m_Attachments.end());
 }
 
-bool NxClothSimulation::ShapeContact(const Collidable& c, const NxVec3& point, NxReal radius, NxVec3& pushed) const {
+bool NxClothSimulation::ShapeContact(const Collidable& c, const NxVec3& previous, const NxVec3& point, NxReal radius,
+                                     NxVec3& pushed) const {
+    if (c.mesh != nullptr || c.heightField != nullptr) {
+        NxVec3 local = c.inverse * point;
+        const bool touched = c.mesh != nullptr
+                                 ? MeshContact(*c.mesh, c.inverse * previous, local, radius)
+                                 : HeightFieldContact(*c.heightField, c.heightScale, c.rowScale, c.columnScale, local,
+                                                      radius);
+        if (touched) pushed = c.pose * local;
+        return touched;
+    }
     if (c.type == NX_SHAPE_SPHERE || c.type == NX_SHAPE_CAPSULE) {
         NxVec3 local = c.inverse * point;
         NxVec3 axis(0, std::min(std::max(local.y, -c.halfHeight), c.halfHeight), 0);
@@ -342,7 +449,7 @@ void NxClothSimulation::ProjectCollisions(NxReal h) {
         if (!m_Scene.getGroupCollisionFlag(group, c.shape->getGroup())) continue;
         for (size_t i = 0; i < m_Predicted.size(); ++i) {
             NxVec3 pushed;
-            if (m_InverseMasses[i] <= 0 || !ShapeContact(c, m_Predicted[i], thickness, pushed)) continue;
+            if (m_InverseMasses[i] <= 0 || !ShapeContact(c, m_Positions[i], m_Predicted[i], thickness, pushed)) continue;
             NxVec3 correction = pushed - m_Predicted[i];
             m_Predicted[i] = pushed;
             if (h <= 0) continue;
@@ -565,7 +672,7 @@ void NxClothSimulation::AttachToShape(const NxShape* shape, NxU32 attachmentFlag
         const NxReal reach = std::max<NxReal>(thickness, 1e-4f);
         for (NxU32 i = 0; i < ParticleCount(); ++i) {
             NxVec3 pushed;
-            if (!ShapeContact(c, m_Positions[i], reach, pushed)) continue;
+            if (!ShapeContact(c, m_Positions[i], m_Positions[i], reach, pushed)) continue;
             auto same = [&](const Attachment& a) { return a.particle == i && a.shape == shape; };
             if (std::any_of(m_Attachments.begin(), m_Attachments.end(), same)) continue;
             m_Attachments.push_back({i, shape, shape->getGlobalPose().inverseRT() * m_Positions[i], attachmentFlags});

@@ -6,6 +6,8 @@
 #include <vector>
 
 class NxActor;
+class NxHeightField;
+class NxTriangleMesh;
 
 // The particles, constraints and settings of one kit cloth, stepped by position-based
 // dynamics: predicted positions are projected onto stretch, bending, volume, constraint
@@ -58,6 +60,10 @@ private:
         NxVec3 halfExtents;
         NxReal radius, halfHeight;
         NxReal invActorMass;
+        // Triangle meshes and height fields collide with their surfaces, in the shape's frame.
+        const NxTriangleMesh* mesh = nullptr;
+        const NxHeightField* heightField = nullptr;
+        NxReal heightScale = 1, rowScale = 1, columnScale = 1;
     };
 
     void BuildConstraints();
@@ -71,7 +77,9 @@ private:
     void ProjectCollisions(NxReal h);
     void ProjectSelfCollisions();
     void GatherCollidables();
-    bool ShapeContact(const Collidable& shape, const NxVec3& point, NxReal radius, NxVec3& pushed) const;
+    // previous is where the particle was before this step: a surface it crossed still holds it.
+    bool ShapeContact(const Collidable& shape, const NxVec3& previous, const NxVec3& point, NxReal radius,
+                      NxVec3& pushed) const;
     void DropVanishedAttachments();
     void Tear();
     bool SplitVertex(NxU32 vertex, NxU32 towards);

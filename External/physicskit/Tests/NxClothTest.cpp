@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -375,3 +376,73 @@ TEST_F(NxClothTest, SelfCollisionKeepsFoldedLayersApart) {
 }
 
 }  // namespace
+
+// A square of quads in the XZ plane at height y, facing up.
+static NxTriangleMesh* CookFloor(NxPhysicsSDK& sdk, int quads, NxReal size, NxReal y) {
+    std::vector<NxVec3> points;
+    std::vector<NxU32> indices;
+    const NxReal step = size / NxReal(quads);
+    for (int z = 0; z <= quads; ++z) {
+        for (int x = 0; x <= quads; ++x) points.push_back(NxVec3(-size / 2 + step * x, y, -size / 2 + step * z));
+    }
+    for (int z = 0; z < quads; ++z) {
+        for (int x = 0; x < quads; ++x) {
+            NxU32 a = NxU32(z * (quads + 1) + x), b = a + 1, c = a + NxU32(quads + 1), d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    }
+    NxTriangleMeshDesc desc;
+    desc.numVertices = NxU32(points.size());
+    desc.numTriangles = NxU32(indices.size() / 3);
+    desc.pointStrideBytes = sizeof(NxVec3);
+    desc.triangleStrideBytes = 3 * sizeof(NxU32);
+    desc.points = points.data();
+    desc.triangles = indices.data();
+    BytesStream stream;
+    if (!NxCookTriangleMesh(desc, stream)) return nullptr;
+    return sdk.createTriangleMesh(stream);
+}
+
+TEST_F(NxClothTest, ADroppedClothRestsOnAMeshAPlaneAndATerrain) {
+    ASSERT_TRUE(NxInitCooking(nullptr, &output));
+    const NxReal thickness = 0.02f;
+    struct Case {
+        const char* name;
+        NxReal surface;
+    } cases[] = {{"plane", 0.0f}, {"mesh", -0.3f}, {"terrain", 0.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NxActor* floor = nullptr;
+        if (std::string(c.name) == "terrain") {
+            std::vector<NxHeightFieldSample> samples(25);
+            for (NxHeightFieldSample& sample : samples) sample.height = 20;
+            NxHeightFieldDesc field;
+            field.nbRows = 5;
+            field.nbColumns = 5;
+            field.samples = samples.data();
+            NxHeightFieldShapeDesc shape;
+            shape.heightField = sdk->createHeightField(field);
+            ASSERT_NE(shape.heightField, nullptr);
+            shape.heightScale = 0.01f;
+            floor = Actor(shape, NxVec3(-2, 0, -2), 0);
+        } else {
+            NxTriangleMeshShapeDesc shape;
+            shape.meshData = CookFloor(*sdk, c.name == std::string("plane") ? 1 : 8, 4, c.surface);
+            ASSERT_NE(shape.meshData, nullptr);
+            floor = Actor(shape, NxVec3(0, 0, 0), 0);
+        }
+        ASSERT_NE(floor, nullptr);
+        Grid grid(8, NxVec3(-0.35f, c.surface + 0.5f, -0.35f));
+        NxCloth* cloth = Make(grid, NX_CLF_GRAVITY);
+        ASSERT_NE(cloth, nullptr);
+        Step(180);
+        NxReal lowest = NX_MAX_REAL;
+        for (NxU32 i = 0; i < 64; ++i) lowest = std::min(lowest, grid.positions[i].y);
+        EXPECT_GT(lowest, c.surface - thickness);
+        EXPECT_LT(lowest, c.surface + 0.1f);
+        scene->releaseCloth(*cloth);
+        cloths.pop_back();
+        scene->releaseActor(*floor);
+    }
+    NxCloseCooking();
+}
