@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsConversions.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -86,6 +87,7 @@ Transform* Rigidbody::GetTransformPtr() {
 void Rigidbody::WakeAfterLoad(int mode) {
     Component::WakeAfterLoad(mode);
     bool active = IsActive();
+    const NxActor* previousActor = m_Actor;
     CreateActor(active);
     if (!(mode & 0x1)) {
         SetIsKinematic(m_IsKinematic);
@@ -104,6 +106,19 @@ void Rigidbody::WakeAfterLoad(int mode) {
         GetTransformPtr()->SendMessageToHierarchy(kForceRecreateCollider, data);
     }
     UpdateDepthBucket();
+    if (active && m_Actor != nullptr && m_Actor != previousActor) RebindJoints();
+}
+
+void Rigidbody::RebindJoints() {
+    std::vector<Object*> joints;
+    Object::FindObjectsOfType(Joint::GetClassIDStatic(), &joints, false);
+    for (Object* object : joints) {
+        Joint& joint = static_cast<Joint&>(*object);
+        const bool own = joint.GetGameObjectPtr() != nullptr && joint.GetGameObjectPtr() == GetGameObjectPtr();
+        if (!own && joint.GetConnectedBody().GetInstanceID() != GetInstanceID()) continue;
+        // The same body again: the joint binds the new actor in place of the one that went.
+        joint.SetConnectedBody(joint.GetConnectedBody());
+    }
 }
 
 void Rigidbody::CheckConsistency() {

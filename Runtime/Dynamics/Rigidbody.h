@@ -63,6 +63,8 @@ public:
     // the current body state over when one exists.
     void CreateActor(bool active);
     void ReleaseActor(bool recreateColliders);
+    // Joints that tie this body (its own and those connected to it) bind its new actor.
+    void RebindJoints();
     void UpdateMassDistribution();
     void SyncActorWithTransform();
     void UpdateDepthBucket();

@@ -115,6 +115,19 @@ TEST_F(JointTest, AConnectedBodyGoneInactiveLeavesTheKitJointUnboundUntilTheNext
     EXPECT_EQ(RecordedPhysics().Count("NxScene::createJoint"), created + 1);
 }
 
+TEST_F(JointTest, AConnectedBodyActivatedAgainIsBoundOnceMore) {
+    GameObject& other = BodyObject("other", Vector3f(0, 3, 0));
+    FixedJoint& fixed = Jointed<FixedJoint>("weld");
+    fixed.SetConnectedBody(&BodyOf(other));
+    other.Deactivate(GameObject::kNormalDeactivate);
+    ASSERT_EQ(fixed.GetKitJoint()->getState(), NX_JS_UNBOUND);
+    other.Activate();
+    ASSERT_NE(fixed.GetKitJoint(), nullptr);
+    EXPECT_EQ(fixed.GetKitJoint()->getState(), NX_JS_SIMULATING);
+    EXPECT_EQ(KitDesc<NxD6JointDesc>(fixed).actor[1], BodyOf(other).GetActor());
+    EXPECT_EQ(KitDesc<NxD6JointDesc>(fixed).actor[0], BodyOf(fixed.GetGameObject()).GetActor());
+}
+
 TEST_F(JointTest, ARefusedDescriptionLeavesNoKitJointAndTheNextCreateAppliesTheStoredValues) {
     HingeJoint& hinge = Jointed<HingeJoint>("door", Vector3f(), false);
     hinge.SetSpring(JointSpring{-1, 0, 0});
