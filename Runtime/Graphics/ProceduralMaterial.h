@@ -32,6 +32,7 @@ public:
 
     // A run-time copy for material instantiation; the caller copies the material part.
     ProceduralMaterial* Clone() const;
+    Material* CreateInstanceObject() const override { return Clone(); }
     static void StopRebuilds() {}
     static void ReloadAll() {}
 

@@ -112,6 +112,8 @@ Material* Material::CreateWithShaderText(const char* text, int hideFlags) {
     return CreateForShader(shader, hideFlags);
 }
 
+Material* Material::CreateInstanceObject() const { return CreateObjectAtRuntime<Material>(4); }
+
 Material* Material::GetOrCreateInstance(Material* shared, Object* owner, bool quiet) {
     if (shared == nullptr) shared = GetBuiltinResource<Material>("Default-Diffuse.mat");
     if (shared == nullptr) return nullptr;
@@ -121,7 +123,7 @@ Material* Material::GetOrCreateInstance(Material* shared, Object* owner, bool qu
         ErrorString("Instantiating material due to calling renderer.material during edit mode. This will leak "
                     "materials into the scene. You most likely want to use renderer.sharedMaterial instead.");
     }
-    Material* copy = CreateObjectAtRuntime<Material>(4);
+    Material* copy = shared->CreateInstanceObject();
     copy->SetName((std::string(shared->NamedObject::GetName()) + " (Instance)").c_str());
     copy->m_Shader = shared->m_Shader;
     copy->m_InstanceOwner = ownerID;

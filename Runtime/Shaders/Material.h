@@ -46,6 +46,8 @@ public:
     static Material* CreateWithShaderText(const char* text, int hideFlags);
     // The owner's own copy of the shared material; `owner` may be null.
     static Material* GetOrCreateInstance(Material* shared, Object* owner, bool quiet);
+    // The empty object an instance starts from: a material of this material's own kind.
+    virtual Material* CreateInstanceObject() const;
 
     void ClearPropertySheet();
     PPtr<Shader> GetShaderPPtr() const { return m_Shader; }

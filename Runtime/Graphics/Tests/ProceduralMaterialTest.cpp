@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -229,4 +230,21 @@ TEST_F(ProceduralMaterialTest, MissingInputsAnswerDefaults) {
     material->SetInputMarked("a", false);
     EXPECT_FALSE(material->IsInputMarked("a"));
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), material->GetInputNames());
+}
+
+TEST_F(ProceduralMaterialTest, ARenderersInstanceOfAProceduralMaterialIsAProceduralMaterial) {
+    ProceduralMaterial* source = Make();
+    source->SetName("Bark");
+    source->SetOutputSize(64, 32);
+    AddInput(*source, "tint", 1, 3).value.scalar[2] = 0.5f;
+    ProceduralMaterial* owner = Make();
+    Material* instance = Material::GetOrCreateInstance(source, owner, true);
+    ASSERT_NE(nullptr, instance);
+    made.push_back(instance);
+    ASSERT_EQ(ProceduralMaterial::GetClassIDStatic(), instance->GetClassID());
+    ProceduralMaterial& procedural = static_cast<ProceduralMaterial&>(*instance);
+    EXPECT_EQ(std::string("Bark (Instance)"), procedural.GetName());
+    EXPECT_EQ(64, procedural.GetWidth());
+    EXPECT_EQ(0.5f, procedural.GetInputVector("tint").b);
+    EXPECT_EQ(instance, Material::GetOrCreateInstance(instance, owner, true));
 }
