@@ -1,6 +1,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -173,6 +175,14 @@ Component* ProduceAndAttachComponent(GameObject& gameObject, int classID, MonoSc
     component->Reset();
     component->ResetToContext();
     component->WakeAfterLoad(4);
+    if (classID == kMonoBehaviourClassID && script != nullptr) {
+        // The first notice went out before the script was set: the components that take
+        // what a script offers (audio sources and listeners its filter) look again.
+        MessageData data;
+        data.type = Component::GetClassIDStatic();
+        data.data = reinterpret_cast<intptr_t>(component);
+        gameObject.SendMessage(kDidAddComponent, data);
+    }
     return component;
 }
 

@@ -141,6 +141,17 @@ TEST_F(AudioCustomFilterTest, ADisabledScriptIsBypassedAndEnablingItBringsItBack
     EXPECT_FLOAT_EQ(0.4f, NextBlockLevel());
 }
 
+TEST_F(AudioCustomFilterTest, AScriptAddedBesideAListenerAtRunTimeIsHeard) {
+    GameObject& ear = *Make("ear");
+    AddComponent(ear, AudioListener::GetClassIDStatic(), nullptr, nullptr);
+    PlayConstant(0.8f);
+    EXPECT_FLOAT_EQ(0.8f, NextBlockLevel());
+    MonoBehaviour* script = AddScript(ear, "AudioHalver");
+    ASSERT_NE(nullptr, script);
+    EXPECT_NE(nullptr, GetScriptFilterDSP(*script));
+    EXPECT_FLOAT_EQ(0.4f, NextBlockLevel());
+}
+
 TEST_F(AudioCustomFilterTest, AKitThatRefusesTheDSPGetsItsErrorLogged) {
     AudioKitTesting::FailCall("System::createDSP", FMOD_ERR_MEMORY);
     ReportRecorder reports;
