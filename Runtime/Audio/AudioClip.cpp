@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
 
@@ -202,9 +203,58 @@ FMOD::Sound* AudioClip::CreateDownloadSound(AudioManager& manager) {
     return manager.CreateFMODSound(m_Download->GetUrl().c_str(), mode, &info);
 }
 
+namespace {
+
+// Set while a script-made clip's PCM callback runs on this thread. The kit's stream thread
+// holds its stream list then: making or releasing a sound from there would wait on itself.
+thread_local int tPCMCallbackDepth = 0;
+
+struct PCMCallbackScope {
+    PCMCallbackScope() { ++tPCMCallbackDepth; }
+    ~PCMCallbackScope() { --tPCMCallbackDepth; }
+};
+
+std::mutex& DeferredSoundsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<FMOD::Sound*>& DeferredSounds() {
+    static std::vector<FMOD::Sound*> sounds;
+    return sounds;
+}
+
+}  // namespace
+
+bool AudioClip::IsInsidePCMCallback() { return tPCMCallbackDepth > 0; }
+
+void AudioClip::ReleaseDeferredSounds() {
+    std::vector<FMOD::Sound*> sounds;
+    {
+        std::lock_guard<std::mutex> guard(DeferredSoundsLock());
+        sounds.swap(DeferredSounds());
+    }
+    for (FMOD::Sound* sound : sounds) sound->release();
+}
+
+void AudioClip::ReleaseSound(FMOD::Sound* sound) {
+    if (!IsInsidePCMCallback()) {
+        sound->release();
+        return;
+    }
+    // No callback may reach this clip any more; the main thread releases the sound.
+    sound->setUserData(nullptr);
+    std::lock_guard<std::mutex> guard(DeferredSoundsLock());
+    DeferredSounds().push_back(sound);
+}
+
 FMOD::Sound* AudioClip::CreateSound() {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr) {
+        return nullptr;
+    }
+    if (IsInsidePCMCallback()) {
+        ErrorStringObject("An audio clip cannot make its sound inside a PCM reader or set-position callback", this);
         return nullptr;
     }
     if (m_DownloadMade && m_Download != nullptr) {
@@ -283,14 +333,14 @@ bool AudioClip::ReloadSound() {
 void AudioClip::ReleaseSounds() {
     if (m_StreamInstances.empty()) {
         if (m_Sound != nullptr) {
-            m_Sound->release();
+            ReleaseSound(m_Sound);
         }
     } else {
         for (StreamInstance& instance : m_StreamInstances) {
             if (instance.channel != nullptr) {
                 instance.channel->stop();
             }
-            instance.sound->release();
+            ReleaseSound(instance.sound);
         }
         m_StreamInstances.clear();
     }
@@ -477,6 +527,7 @@ FMOD_RESULT AudioClip::PCMReadCallback(FMOD_SOUND* sound, void* data, unsigned i
     if (clip == nullptr || clip->m_ReaderMethod == nullptr || data == nullptr) {
         return FMOD_OK;
     }
+    PCMCallbackScope scope;
     ScopedThreadAttach attach(clip->m_Domain);
     // The reader buffer is shared: a streamed clip reads on the kit's stream thread while
     // another clip is made on the main thread.
@@ -507,6 +558,7 @@ FMOD_RESULT AudioClip::PCMSetPositionCallback(FMOD_SOUND* sound, int, unsigned i
     if (clip == nullptr || clip->m_SetPositionMethod == nullptr) {
         return FMOD_OK;
     }
+    PCMCallbackScope scope;
     ScopedThreadAttach attach(clip->m_Domain);
     MonoObject* instance = static_cast<MonoObject*>(clip->GetCachedScriptingObject());
     if (!attach.attached() || instance == nullptr) {

@@ -85,6 +85,10 @@ public:
     static FMOD_RESULT PCMReadCallback(FMOD_SOUND* sound, void* data, unsigned int length);
     static FMOD_RESULT PCMSetPositionCallback(FMOD_SOUND* sound, int subSound, unsigned int position,
                                               FMOD_TIMEUNIT type);
+    // True on a thread inside one of those callbacks: no sound is made there, and a sound
+    // released there waits for ReleaseDeferredSounds on the main thread.
+    static bool IsInsidePCMCallback();
+    static void ReleaseDeferredSounds();
     WWW* GetDownload() const { return m_Download; }
     bool PlaysWhileDownloading() const { return m_PlayWhileDownloading; }
     // The kit type of a URL's extension, compared in lower case; 0 for none known.
@@ -110,6 +114,7 @@ private:
     };
 
     FMOD::Sound* CreateSound();
+    static void ReleaseSound(FMOD::Sound* sound);
     FMOD::Sound* CreateDownloadSound(AudioManager& manager);
     template <class TransferFunction>
     void TransferLegacy(TransferFunction& transfer);

@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -202,6 +203,7 @@ void AudioManager::StopAudioKit() {
             m_MasterGroup = nullptr;
         }
         ForEachKitUser(kAudioClipClassID, [](Object&, AudioKitUser& user) { user.ReleaseKitObjects(); });
+        AudioClip::ReleaseDeferredSounds();
         m_FMODSystem->close();
     }
     ReleaseScriptSampleBuffers();
@@ -317,6 +319,7 @@ void AudioManager::Update() {
     if (m_FMODSystem == nullptr) {
         return;
     }
+    AudioClip::ReleaseDeferredSounds();
     StartScheduledSources();
     ForEachIn<AudioListenerEntry>(m_Listeners, [](AudioListenerEntry& listener) { listener.Update(); });
     ForEachIn<AudioSourceEntry>(m_Sources, [](AudioSourceEntry& source) { source.Update(); });

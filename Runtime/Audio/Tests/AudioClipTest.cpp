@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -498,6 +499,16 @@ TEST_F(AudioClipTest, ClipsFromDataKeepTheirSettingsAndLoad) {
 
 namespace {
 
+// Run when the feeder's reader calls Hooks.Native, on the thread that reads.
+std::function<void(const std::string&)>& ReadHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+void ReadHookNative(MonoString* what) {
+    if (ReadHook()) ReadHook()(ConvertManagedString(what));
+}
+
 // Script-made clips whose managed object is a ClipFeeder of the test scripts.
 class ScriptMadeClipTest : public ScriptSceneTest {
 protected:
@@ -513,8 +524,15 @@ protected:
         SetStatic("lastLength", 0);
         SetStatic("lastPosition", -1);
         SetStatic("throwNext", false);
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            mono_add_internal_call("Hooks::Native", reinterpret_cast<const void*>(ReadHookNative));
+        }
+        ReadHook() = nullptr;
     }
     void TearDown() override {
+        ReadHook() = nullptr;
         for (AudioClip* clip : clips) DeleteObjectNow(clip);
         manager.reset();
         AudioKitTesting::ClearAll();
@@ -634,4 +652,46 @@ TEST_F(ScriptMadeClipTest, ARestartedKitAsksTheReaderForTheSoundAgain) {
     std::vector<float> data(100, 9.0f);
     clip->GetData(data.data(), 100, 0);
     EXPECT_FLOAT_EQ(0.5f, data[99]);
+}
+
+TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWaitsOnItself) {
+    for (const char* what : {"create", "release"}) {
+        SCOPED_TRACE(what);
+        AudioClip* clip = FedClip();
+        AudioClip* inner = FedClip();
+        ASSERT_TRUE(clip->Init("streamed", 44100 * 10, 2, 44100, false, true));
+        bool called = false;
+        bool inside = false;
+        ReadHook() = [&](const std::string& action) {
+            called = true;
+            inside = AudioClip::IsInsidePCMCallback();
+            if (action == "create") {
+                inner->Init("inner", 1000, 1, 8000, false, true);
+            } else {
+                clip->ReleaseSounds();
+            }
+        };
+        mono_field_static_set_value(mono_class_vtable(mono_domain_get(), feeder),
+                                    mono_class_get_field_from_name(feeder, "hookOnRead"), NewManagedString(what));
+        ReportRecorder reports;
+        FMOD::Channel* channel = clip->CreateChannel();
+        ASSERT_NE(nullptr, channel);
+        channel->setPaused(false);
+        (*manager)->GetFMODSystem()->mixBlocks(4, nullptr);
+        (*manager)->Update();
+        ReadHook() = nullptr;
+        EXPECT_TRUE(called);
+        EXPECT_TRUE(inside);
+        EXPECT_FALSE(AudioClip::IsInsidePCMCallback());
+        if (std::string(what) == "create") {
+            EXPECT_EQ(nullptr, inner->GetSound());
+            bool logged = false;
+            for (const std::string& message : reports.messages()) {
+                logged = logged || message.find("cannot make its sound inside a PCM reader") != std::string::npos;
+            }
+            EXPECT_TRUE(logged);
+        } else {
+            EXPECT_EQ(nullptr, clip->GetSound());
+        }
+    }
 }
