@@ -372,6 +372,15 @@ void NxClothSimulation::GatherCollidables() {
                 c.halfHeight = capsule->getHeight() / 2;
             } else if (NxTriangleMeshShape* mesh = shape->isTriangleMesh()) {
                 c.mesh = &mesh->getTriangleMesh();
+                c.meshMin = NxVec3(NX_MAX_REAL, NX_MAX_REAL, NX_MAX_REAL);
+                c.meshMax = NxVec3(-NX_MAX_REAL, -NX_MAX_REAL, -NX_MAX_REAL);
+                const NxVec3* vertices = c.mesh->getVertices();
+                for (NxU32 v = 0; vertices != nullptr && v < c.mesh->getVertexCount(); ++v) {
+                    for (int axis = 0; axis < 3; ++axis) {
+                        c.meshMin[axis] = std::min(c.meshMin[axis], vertices[v][axis]);
+                        c.meshMax[axis] = std::max(c.meshMax[axis], vertices[v][axis]);
+                    }
+                }
             } else if (NxHeightFieldShape* field = shape->isHeightField()) {
                 c.heightField = &field->getHeightField();
                 c.heightScale = field->getHeightScale();
@@ -407,8 +416,17 @@ bool NxClothSimulation::ShapeContact(const Collidable& c, const NxVec3& previous
                                      NxVec3& pushed) const {
     if (c.mesh != nullptr || c.heightField != nullptr) {
         NxVec3 local = c.inverse * point;
+        const NxVec3 localPrevious = c.inverse * previous;
+        if (c.mesh != nullptr) {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (std::min(local[axis], localPrevious[axis]) > c.meshMax[axis] + radius ||
+                    std::max(local[axis], localPrevious[axis]) < c.meshMin[axis] - radius) {
+                    return false;
+                }
+            }
+        }
         const bool touched = c.mesh != nullptr
-                                 ? MeshContact(*c.mesh, c.inverse * previous, local, radius)
+                                 ? MeshContact(*c.mesh, localPrevious, local, radius)
                                  : HeightFieldContact(*c.heightField, c.heightScale, c.rowScale, c.columnScale, local,
                                                       radius);
         if (touched) pushed = c.pose * local;

@@ -64,6 +64,8 @@ private:
         const NxTriangleMesh* mesh = nullptr;
         const NxHeightField* heightField = nullptr;
         NxReal heightScale = 1, rowScale = 1, columnScale = 1;
+        // The mesh's bounds in its frame: particles away from them skip its triangles.
+        NxVec3 meshMin = NxVec3(), meshMax = NxVec3();
     };
 
     void BuildConstraints();
