@@ -124,6 +124,8 @@ TEST_F(CameraRenderingTest, BuiltinCameraValues) {
 }
 
 TEST_F(CameraRenderingTest, CameraMatricesFollowItsTransform) {
+    // The global sheet that holds _Reflection.
+    Lumeloom::InitializeRuntime();
     Camera& camera = MakeCamera("Eye");
     Transform& transform = TransformOf(camera);
     transform.SetLocalTRS(Vector3f(3.0f, -2.0f, 5.0f), Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f),
