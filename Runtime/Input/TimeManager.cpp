@@ -169,7 +169,8 @@ void TimeManager::Update() {
 
 bool TimeManager::StepFixedTime() {
     double next = m_FixedTime.curFrameTime + m_FixedTime.deltaTime;
-    if (next > m_DynamicTime.curFrameTime && !m_FirstFixedFrame) {
+    // Written so that a frame time that is not a number (an infinite scale's) grants no step.
+    if (!(next <= m_DynamicTime.curFrameTime) && !m_FirstFixedFrame) {
         UseDynamicTime();
         return false;
     }

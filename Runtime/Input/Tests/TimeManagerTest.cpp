@@ -343,3 +343,19 @@ TEST_F(TimeManagerTest, StoredSettingsOutOfRangeAreBroughtWithinTheSettersRanges
         EXPECT_EQ(c.reports, reports.messages().size()) << c.maximum << " " << c.scale;
     }
 }
+
+// A scale of minus infinity is one the setter takes; frame time then becomes not a number,
+// which must not grant fixed steps without end.
+TEST_F(TimeManagerTest, AFrameTimeThatIsNotANumberGrantsNoFixedSteps) {
+    time().SetFixedDeltaTime(10.0f);
+    time().SetTimeScale(-std::numeric_limits<float>::infinity());
+    StartRunning();
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame(1.0 / 30);
+        int steps = 0;
+        while (steps < 1000 && time().StepFixedTime()) {
+            ++steps;
+        }
+        EXPECT_LE(steps, 1) << "frame " << frame;
+    }
+}
