@@ -56,6 +56,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -493,27 +495,61 @@ std::string FindDataFolder() {
     return state.dataFolder;
 }
 
+namespace {
+
+// The whole text as one number in range, or false; an empty decimal text is 0, as the
+// launcher's "--shell" alone gives.
+bool ParseApplicationIdText(const std::string& text, bool decimal, uint64_t& id) {
+    if (decimal && text.empty()) {
+        id = 0;
+        return true;
+    }
+    const char* start = text.c_str();
+    while (std::isspace(static_cast<unsigned char>(*start))) {
+        ++start;
+    }
+    // strtoull takes a minus sign and negates: a negative hexadecimal id is out of range.
+    if (*start == '\0' || (!decimal && *start == '-')) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    if (decimal) {
+        const long long value = std::strtoll(start, &end, 10);
+        id = static_cast<uint64_t>(static_cast<int64_t>(value));
+    } else {
+        const unsigned long long value = std::strtoull(start, &end, 16);
+        id = static_cast<uint64_t>(value);
+    }
+    return errno == 0 && end != start && *end == '\0';
+}
+
+}  // namespace
+
 uint64_t ParseApplicationId(const std::vector<std::string>& arguments) {
     std::string text;
     bool decimal = false;
+    bool given = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (StrICmp(arguments[i].c_str(), "--auid") == 0) {
             // At the end of the arguments the id is empty.
             text = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
+            given = true;
         } else if (StrICmp(arguments[i].c_str(), "--shell") == 0) {
             decimal = true;
         }
     }
+    std::puts(decimal ? "Parsing auid as decimal" : "Parsing auid as hex");
     uint64_t id = kDefaultApplicationId;
-    if (decimal) {
-        std::puts("Parsing auid as decimal");
-        id = static_cast<uint64_t>(static_cast<int64_t>(std::atol(text.c_str())));
+    if (!decimal && !given) {
+        return id;
+    }
+    uint64_t parsed = 0;
+    if (ParseApplicationIdText(text, decimal, parsed)) {
+        id = parsed;
     } else {
-        std::puts("Parsing auid as hex");
-        unsigned long long parsed = 0;
-        if (std::sscanf(text.c_str(), "%llx", &parsed) == 1) {
-            id = parsed;
-        }
+        std::printf("The auid \"%s\" is not a %s number in range; using %llu\n", text.c_str(),
+                    decimal ? "64-bit signed decimal" : "64-bit hexadecimal", static_cast<unsigned long long>(id));
     }
     return id;
 }

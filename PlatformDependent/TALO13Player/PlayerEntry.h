@@ -26,7 +26,8 @@ std::string FindDataFolder();
 std::string FindDataFolderFor(const std::string& programPath);
 
 // The application id from the arguments: "--auid" gives the text that follows it (empty at
-// the end), "--shell" reads it as decimal, hexadecimal otherwise; 5001 without one.
+// the end), "--shell" reads it as decimal, hexadecimal otherwise; 5001 without one, and
+// with a message when the text is not one number in 64-bit range.
 uint64_t ParseApplicationId(const std::vector<std::string>& arguments);
 
 bool IsHomeButtonDisabled();

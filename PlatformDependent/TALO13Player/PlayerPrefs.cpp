@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -86,35 +87,118 @@ bool WriteAll(int descriptor, const std::string& text) {
     return true;
 }
 
+// The root and its entries.
+const int kMaximumDepth = 2;
+const off_t kMaximumFileSize = 64 * 1024 * 1024;
+
+// The whole file, when it is a regular file of a size a store could have written. A missing
+// file is the first start and says nothing.
+bool ReadPrefsText(const std::string& path, std::string& text) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT) {
+            ErrorString(FormatString("The preferences file %s cannot be opened", path.c_str()));
+        }
+        return false;
+    }
+    struct stat info;
+    bool usable = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaximumFileSize;
+    if (!usable) {
+        ErrorString(FormatString("The preferences file %s is not a regular file of at most %lld bytes", path.c_str(),
+                                 static_cast<long long>(kMaximumFileSize)));
+    } else {
+        text.resize(static_cast<size_t>(info.st_size));
+        size_t length = 0;
+        while (length < text.size()) {
+            ssize_t count = ::read(descriptor, &text[length], text.size() - length);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                break;
+            }
+            length += static_cast<size_t>(count);
+        }
+        text.resize(length);
+    }
+    ::close(descriptor);
+    return usable;
+}
+
+// How deep elements nest, counted over tags as the reader meets them: comments, CDATA,
+// declarations and quoted attribute values do not count.
+int ElementDepth(const std::string& text) {
+    int depth = 0;
+    int deepest = 0;
+    size_t position = 0;
+    while ((position = text.find('<', position)) != std::string::npos) {
+        if (text.compare(position, 4, "<!--") == 0) {
+            position = text.find("-->", position + 4);
+        } else if (text.compare(position, 9, "<![CDATA[") == 0) {
+            position = text.find("]]>", position + 9);
+        } else if (text.compare(position, 2, "<!") == 0 || text.compare(position, 2, "<?") == 0) {
+            position = text.find('>', position + 2);
+        } else if (text.compare(position, 2, "</") == 0) {
+            depth = std::max(depth - 1, 0);
+            position = text.find('>', position + 2);
+        } else {
+            char quote = 0;
+            size_t end = position + 1;
+            for (; end < text.size(); ++end) {
+                const char c = text[end];
+                if (quote != 0) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            const bool selfClosing = end < text.size() && text[end - 1] == '/';
+            if (!selfClosing) {
+                deepest = std::max(deepest, ++depth);
+            }
+            position = end;
+        }
+        if (position == std::string::npos) {
+            break;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
-void PlayerPrefs::Set(const std::string& key, const Value& value) {
+bool PlayerPrefs::Set(const std::string& key, const Value& value) {
+    // XML has no way to write a NUL byte: such a key would not read back.
+    if (key.find('\0') != std::string::npos) {
+        ErrorString(FormatString("The preference key \"%s\" holds a NUL byte and is not stored", key.c_str()));
+        return false;
+    }
     m_Values[key] = value;
     m_Changed = true;
+    return true;
 }
 
 bool PlayerPrefs::TrySetInt(const std::string& key, int value) {
     Value stored;
     stored.type = kInt;
     stored.intValue = value;
-    Set(key, stored);
-    return true;
+    return Set(key, stored);
 }
 
 bool PlayerPrefs::TrySetFloat(const std::string& key, float value) {
     Value stored;
     stored.type = kFloat;
     stored.floatValue = value;
-    Set(key, stored);
-    return true;
+    return Set(key, stored);
 }
 
 bool PlayerPrefs::TrySetString(const std::string& key, const std::string& value) {
     Value stored;
     stored.type = kString;
     stored.stringValue = value;
-    Set(key, stored);
-    return true;
+    return Set(key, stored);
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) const {
@@ -205,7 +289,12 @@ std::string PlayerPrefs::ToFileText() const {
 
 bool PlayerPrefs::WriteFile(const std::string& path) const {
     std::string temporary = path + ".tmp";
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int descriptor = ::open(temporary.c_str(), flags, 0666);
+    // One left by a save that was killed, or planted: the name goes, never what it points at.
+    if (descriptor < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) {
+        descriptor = ::open(temporary.c_str(), flags, 0666);
+    }
     if (descriptor < 0) {
         return false;
     }
@@ -220,8 +309,19 @@ bool PlayerPrefs::WriteFile(const std::string& path) const {
 
 bool PlayerPrefs::ReadFile(const std::string& path) {
     ConsolePrintf("Loading in pref's!\n");
+    std::string text;
+    if (!ReadPrefsText(path, text)) {
+        return false;
+    }
+    // The reader recurses once per level: a deep file would overflow the stack at every start.
+    if (ElementDepth(text) > kMaximumDepth) {
+        ErrorString(FormatString("The preferences file %s nests deeper than %d elements and is not read",
+                                 path.c_str(), kMaximumDepth));
+        return false;
+    }
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str())) {
+    document.Parse(text.c_str());
+    if (document.Error()) {
         return false;
     }
     const TiXmlElement* root = document.RootElement();
@@ -264,6 +364,9 @@ bool PlayerPrefs::ReadFile(const std::string& path) {
 std::string PlayerPrefs::FileName(const std::string& productName) {
     std::string name = Trim(productName, " \t");
     ReplaceAll(name, " ", "_");
+    // One file name in the save folder, whatever the data names.
+    ReplaceAll(name, "/", "_");
+    ReplaceAll(name, "..", "__");
     return name + ".conf";
 }
 

@@ -16,6 +16,7 @@ public:
         float floatValue = 0.0f;
     };
 
+    // False, storing nothing, for a key holding a NUL byte.
     bool TrySetInt(const std::string& key, int value);
     bool TrySetFloat(const std::string& key, float value);
     bool TrySetString(const std::string& key, const std::string& value);
@@ -35,10 +36,12 @@ public:
     // Written beside the file and renamed over it, so that a crash leaves the old file or
     // the new one, never a part. False when it cannot be written.
     bool WriteFile(const std::string& path) const;
-    // Adds what the file holds, replacing keys it names; false when it cannot be parsed.
+    // Adds what the file holds, replacing keys it names; false when it cannot be parsed, is
+    // not a regular file of bounded size, or nests deeper than the format does.
     bool ReadFile(const std::string& path);
 
-    // "<name>.conf": spaces and tabs trimmed from both ends, the remaining spaces as '_'.
+    // "<name>.conf": spaces and tabs trimmed from both ends, the remaining spaces, '/' and
+    // ".." as '_', so that the name stays one file in the save folder.
     static std::string FileName(const std::string& productName);
     // In the TV's save folder, made when missing.
     static std::string FilePath(const std::string& productName);
@@ -47,7 +50,8 @@ public:
     static PlayerPrefs& Get();
 
 private:
-    void Set(const std::string& key, const Value& value);
+    // False, with a logged error, for a key the file could not hold.
+    bool Set(const std::string& key, const Value& value);
 
     std::map<std::string, Value> m_Values;
     bool m_Changed = false;

@@ -111,6 +111,9 @@ void WWWCurl::Download() {
     } else {
         char libraryError[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(handle, CURLOPT_URL, m_Url.c_str());
+        // Scripts download over HTTP(S) or read local files; any other scheme the library
+        // knows would let a URL talk to whatever listens on a port.
+        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, BodyCallback);
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);

@@ -51,6 +51,17 @@ float ClampFixedTimestep(float timestep) {
     return std::min(timestep, TimeManager::kMaximumFixedTimestep);
 }
 
+// A frame advances by at most the maximum times the scale: both bounded, so are a frame's
+// fixed steps. The maximum gets the fixed step's own range, and never less than the step.
+float ClampMaximumTimestep(float maximum, float fixedTimestep) {
+    if (!(maximum >= fixedTimestep)) {
+        return fixedTimestep;
+    }
+    return std::min(maximum, TimeManager::kMaximumFixedTimestep);
+}
+
+const char* const kTimeScaleRangeError = "Time.timeScale is out of range. Needs to be between 0.01 and 100.";
+
 }  // namespace
 
 void TimeManager::SetTimeSources(const TimeSources& sources) { gSources = sources; }
@@ -81,15 +92,22 @@ void TimeManager::RegisterClass() { RegisterClassOf<TimeManager>(GlobalGameManag
 
 void TimeManager::WakeAfterLoad(int mode) {
     (void)mode;
-    // Stored data may hold a step of 0; the consistency check clamps it the same way.
-    m_FixedTime.deltaTime = ClampFixedTimestep(m_FixedTime.deltaTime);
+    // Stored data may hold any value; the consistency check clamps them the same way.
+    ClampStoredSettings();
     m_FixedTime.smoothDeltaTime = m_FixedTime.deltaTime;
     m_FixedTime.invDeltaTime = 1.0f / m_FixedTime.deltaTime;
 }
 
-void TimeManager::CheckConsistency() {
+void TimeManager::CheckConsistency() { ClampStoredSettings(); }
+
+void TimeManager::ClampStoredSettings() {
     m_FixedTime.deltaTime = ClampFixedTimestep(m_FixedTime.deltaTime);
-    m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.deltaTime);
+    m_MaximumTimestep = ClampMaximumTimestep(m_MaximumTimestep, m_FixedTime.deltaTime);
+    // The setter's rule: a stored scale it would refuse is not taken either.
+    if (!(m_TimeScale < 100.0f)) {
+        ErrorString(kTimeScaleRangeError);
+        m_TimeScale = 1.0f;
+    }
 }
 
 void TimeManager::UseDynamicTime() {
@@ -151,7 +169,8 @@ void TimeManager::Update() {
 
 bool TimeManager::StepFixedTime() {
     double next = m_FixedTime.curFrameTime + m_FixedTime.deltaTime;
-    if (next > m_DynamicTime.curFrameTime && !m_FirstFixedFrame) {
+    // Written so that a frame time that is not a number (an infinite scale's) grants no step.
+    if (!(next <= m_DynamicTime.curFrameTime) && !m_FirstFixedFrame) {
         UseDynamicTime();
         return false;
     }
@@ -208,7 +227,7 @@ void TimeManager::SetTimeScale(float scale) {
         m_TimeScale = scale;
         return;
     }
-    ErrorString("Time.timeScale is out of range. Needs to be between 0.01 and 100.");
+    ErrorString(kTimeScaleRangeError);
 }
 
 double TimeManager::GetRealtime() const { return Realtime() - m_RealZeroTime; }

@@ -76,6 +76,8 @@ public:
     static constexpr int kSettingsMetaFlags = 0x800;
 
 private:
+    // Fixed step, maximum step and scale within the ranges the setters keep.
+    void ClampStoredSettings();
     void UseDynamicTime();
     void UseFixedTime();
 

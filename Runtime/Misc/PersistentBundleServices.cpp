@@ -2,6 +2,7 @@
 
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
@@ -68,7 +69,7 @@ bool RegisterExternalFile(const std::string& name, const std::string& path, uint
 
 bool RegisterCachedFile(const std::string& name, const std::string& path) {
     PersistentManager* manager = GetPersistentManager();
-    return manager != nullptr && manager->LoadCachedStream(name, path);
+    return manager != nullptr && manager->LoadCachedStream(name, path, CachingManager::GetCacheRoot());
 }
 
 void UnregisterFile(const std::string& name) {

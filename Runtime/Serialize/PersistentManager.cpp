@@ -10,8 +10,13 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 const char* const PersistentManager::kBuiltinResourcesPath = "library/orvex default resources";
 
@@ -74,6 +79,27 @@ public:
 private:
     std::vector<int>& m_Stack;
 };
+
+// The file itself, not a link, and inside the folder once every link on the way is followed:
+// a link put in place of a cached file or of its entry folder would open a file from anywhere.
+bool IsPlainFileInside(const std::string& path, const std::string& folder) {
+    const std::string absolute = MakeAbsolutePath(path);
+    struct stat info;
+    if (folder.empty() || ::lstat(absolute.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    std::unique_ptr<char, decltype(&std::free)> resolvedFile(::realpath(absolute.c_str(), nullptr), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> resolvedFolder(::realpath(MakeAbsolutePath(folder).c_str(), nullptr),
+                                                               &std::free);
+    if (resolvedFile == nullptr || resolvedFolder == nullptr) {
+        return false;
+    }
+    std::string inside = resolvedFolder.get();
+    if (inside.back() != '/') {
+        inside += '/';
+    }
+    return std::strncmp(resolvedFile.get(), inside.c_str(), inside.size()) == 0;
+}
 
 }  // namespace
 
@@ -288,7 +314,8 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_
     return RegisterStream(index, file, pathName);
 }
 
-bool PersistentManager::LoadCachedStream(const std::string& pathName, const std::string& diskPath) {
+bool PersistentManager::LoadCachedStream(const std::string& pathName, const std::string& diskPath,
+                                         const std::string& cacheRoot) {
     Mutex::AutoLock lock(m_MainLock);
     const int index = InsertPathName(pathName, true);
     if (m_Files[static_cast<size_t>(index)].file != nullptr) {
@@ -297,6 +324,11 @@ bool PersistentManager::LoadCachedStream(const std::string& pathName, const std:
         return false;
     }
     if (!IsRegularFile(diskPath)) {
+        return false;
+    }
+    if (!IsPlainFileInside(diskPath, cacheRoot)) {
+        ErrorString(FormatString("The cached file %s is a link or lies outside the download cache %s", diskPath.c_str(),
+                                 cacheRoot.c_str()));
         return false;
     }
     SerializedFile* file = new SerializedFile();

@@ -61,7 +61,8 @@ public:
     bool IsRegisteredStreamName(const std::string& pathName);
     bool LoadExternalStream(const std::string& pathName, const std::string& diskPath, int options, uint32_t offset);
     bool LoadStreamFromMemory(const std::string& pathName, uint8_t** blocks, uint32_t offset, size_t length);
-    bool LoadCachedStream(const std::string& pathName, const std::string& diskPath);
+    // The disk file must be a plain file (no link) that lies inside the cache root.
+    bool LoadCachedStream(const std::string& pathName, const std::string& diskPath, const std::string& cacheRoot);
     void UnloadStream(const std::string& pathName);
     void UnloadUnflaggedFiles();
     void UnloadAllStreams();

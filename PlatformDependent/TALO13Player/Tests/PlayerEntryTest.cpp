@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
@@ -136,10 +137,30 @@ TEST(PlayerEntry, TheApplicationId) {
         // At the end, the id is empty.
         {{"player", "--auid"}, 5001},
         {{"player", "--shell", "--auid"}, 0},
+        {{"player", "--auid", "ffffffffffffffff"}, UINT64_MAX},
+        {{"player", "--auid", "-9223372036854775808", "--shell"}, static_cast<uint64_t>(INT64_MIN)},
     };
     for (const auto& entry : kCases) {
         TestSupport::CapturedOutput quiet;
         EXPECT_EQ(entry.id, ParseApplicationId(entry.arguments)) << entry.arguments.size();
+    }
+}
+
+TEST(PlayerEntry, AnApplicationIdOutOfRangeOrWithTrailingTextKeepsTheDefault) {
+    const std::vector<std::vector<std::string>> kCases = {
+        {"player", "--auid", "10000000000000000"},
+        {"player", "--auid", "-1"},
+        {"player", "--auid", "1fzz"},
+        {"player", "--auid", "9223372036854775808", "--shell"},
+        {"player", "--auid", "-9223372036854775809", "--shell"},
+        {"player", "--auid", "12abc", "--shell"},
+        {"player", "--auid", "zz"},
+    };
+    for (const auto& arguments : kCases) {
+        TestSupport::CapturedOutput output;
+        EXPECT_EQ(5001u, ParseApplicationId(arguments)) << arguments[2];
+        EXPECT_NE(output.text().find("The auid \"" + arguments[2] + "\" is not a"), std::string::npos)
+            << output.text();
     }
 }
 

@@ -178,6 +178,11 @@ TEST(PlayerPrefs, FileNameTrimsTheProductNameAndJoinsItsWords) {
     EXPECT_EQ(PlayerPrefs::FileName(" Tide Runner "), "Tide_Runner.conf");
     EXPECT_EQ(PlayerPrefs::FileName("\tA  B\t"), "A__B.conf");
     EXPECT_EQ(PlayerPrefs::FileName("Plain"), "Plain.conf");
+    // Whatever the data names, the file stays one name in the save folder.
+    EXPECT_EQ(PlayerPrefs::FileName("../../../tmp/evil name"), "_________tmp_evil_name.conf");
+    EXPECT_EQ(PlayerPrefs::FileName("/etc/passwd"), "_etc_passwd.conf");
+    EXPECT_EQ(PlayerPrefs::FileName(".."), "__.conf");
+    EXPECT_EQ(PlayerPrefs::FileName("v1.2 Deluxe"), "v1.2_Deluxe.conf");
 }
 
 TEST(PlayerPrefs, FilePathIsInTheTVSaveFolderWhichIsMadeWhenMissing) {
@@ -227,4 +232,88 @@ TEST(PlayerPrefs, AKillDuringSaveLosesNothing) {
         std::string text = read.ToFileText();
         EXPECT_TRUE(text == first.ToFileText() || text == second.ToFileText()) << "round " << round;
     }
+}
+
+TEST(PlayerPrefs, ADeeplyNestedFileIsRefusedAndKeptUntilTheGameWrites) {
+    TempDir dir;
+    std::string deep = "<orvex_prefs version_major=\"1\" version_minor=\"1\">";
+    for (int i = 0; i < 100000; ++i) deep += "<pref>";
+    const std::string path = dir.write("prefs.conf", deep);
+    PlayerPrefs prefs;
+    {
+        TestSupport::CapturedOutput output;
+        prefs.Sync(path);
+        EXPECT_NE(output.text().find("nests deeper than"), std::string::npos);
+    }
+    EXPECT_FALSE(prefs.HasKey("pref"));
+    EXPECT_FALSE(prefs.IsChanged());
+    prefs.Sync(path);
+    EXPECT_EQ(readFile(path), deep) << "the file is left for the game's first write";
+    prefs.TrySetInt("level", 2);
+    prefs.Sync(path);
+    PlayerPrefs read;
+    TestSupport::CapturedOutput output;
+    ASSERT_TRUE(read.ReadFile(path));
+    EXPECT_EQ(read.GetInt("level"), 2);
+}
+
+TEST(PlayerPrefs, OnlyTheFormatsOwnNestingIsRead) {
+    const struct {
+        const char* text;
+        bool read;
+    } kCases[] = {
+        {"<orvex_prefs><pref name=\"a\" type=\"int\">1</pref></orvex_prefs>", true},
+        {"<?xml version=\"1.0\"?><!-- <x><y><z> --><orvex_prefs><pref name=\"a>b\" type=\"int\">1</pref>"
+         "<pref name=\"c\" type=\"int\"/></orvex_prefs>", true},
+        {"<orvex_prefs><pref name=\"a\" type=\"int\"><x>1</x></pref></orvex_prefs>", false},
+    };
+    TempDir dir;
+    for (const auto& c : kCases) {
+        PlayerPrefs prefs;
+        TestSupport::CapturedOutput output;
+        EXPECT_EQ(prefs.ReadFile(dir.write("prefs.conf", c.text)), c.read) << c.text;
+    }
+}
+
+TEST(PlayerPrefs, OnlyARegularFileIsRead) {
+    TempDir dir;
+    const std::string folder = dir.file("prefs.conf");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+    const std::string fifo = dir.file("fifo.conf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    for (const std::string& path : {folder, fifo}) {
+        PlayerPrefs prefs;
+        prefs.TrySetInt("kept", 3);
+        TestSupport::CapturedOutput output;
+        EXPECT_FALSE(prefs.ReadFile(path)) << path;
+        EXPECT_NE(output.text().find("is not a regular file"), std::string::npos) << path;
+        EXPECT_EQ(prefs.GetInt("kept"), 3);
+    }
+}
+
+TEST(PlayerPrefs, SavingDoesNotFollowAPlantedTemporaryFile) {
+    TempDir dir;
+    const std::string victim = dir.write("victim.txt", "precious");
+    const std::string path = dir.file("prefs.conf");
+    ASSERT_EQ(::symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+    PlayerPrefs prefs;
+    prefs.TrySetInt("a", 1);
+    ASSERT_TRUE(prefs.WriteFile(path));
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(readFile(path), prefs.ToFileText());
+    struct stat info;
+    EXPECT_NE(::lstat((path + ".tmp").c_str(), &info), 0);
+}
+
+TEST(PlayerPrefs, KeysWithANulByteAreRefused) {
+    const std::string key("a\0b", 3);
+    PlayerPrefs prefs;
+    TestSupport::CapturedOutput output;
+    EXPECT_FALSE(prefs.TrySetInt(key, 1));
+    EXPECT_FALSE(prefs.TrySetFloat(key, 1.0f));
+    EXPECT_FALSE(prefs.TrySetString(key, "x"));
+    EXPECT_NE(output.text().find("holds a NUL byte"), std::string::npos);
+    EXPECT_FALSE(prefs.HasKey(key));
+    EXPECT_FALSE(prefs.IsChanged());
+    EXPECT_TRUE(prefs.TrySetInt("a", 1));
 }

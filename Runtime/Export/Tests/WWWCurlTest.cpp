@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -224,6 +225,73 @@ TEST_F(WWWCurlTest, LocalFileUrlIsReadableBeforeItIsDone) {
     EXPECT_TRUE(download.www->IsReadyForDataAccess());
     EXPECT_EQ(download.Body(), "local bytes");
     remove(path);
+}
+
+// A raw listener on 127.0.0.1 that tells whether anything connected to it.
+class RawListener {
+public:
+    RawListener() {
+        m_Socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        socklen_t length = sizeof(address);
+        getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_Port = ntohs(address.sin_port);
+        listen(m_Socket, 4);
+    }
+    ~RawListener() { close(m_Socket); }
+    int Port() const { return m_Port; }
+    // Takes a waiting connection, if any arrives within the wait, and returns what it sent.
+    bool Accept(int waitMilliseconds, std::string& received) {
+        pollfd descriptor = {m_Socket, POLLIN, 0};
+        if (poll(&descriptor, 1, waitMilliseconds) <= 0) {
+            return false;
+        }
+        const int connection = accept(m_Socket, nullptr, nullptr);
+        if (connection < 0) {
+            return false;
+        }
+        char buffer[256];
+        pollfd incoming = {connection, POLLIN, 0};
+        if (poll(&incoming, 1, 1000) > 0) {
+            const ssize_t n = recv(connection, buffer, sizeof(buffer), 0);
+            received.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+        }
+        close(connection);
+        return true;
+    }
+
+private:
+    int m_Socket = -1;
+    int m_Port = 0;
+};
+
+TEST_F(WWWCurlTest, SchemesOtherThanHttpAndFileAreRefusedBeforeConnecting) {
+    const char* const schemes[] = {"gopher://127.0.0.1:%d/_SECRET%%0D%%0A", "dict://127.0.0.1:%d/d:SECRET",
+                                   "telnet://127.0.0.1:%d/", "smtp://127.0.0.1:%d/", "ftp://127.0.0.1:%d/"};
+    for (const char* scheme : schemes) {
+        RawListener listener;
+        char url[128];
+        std::snprintf(url, sizeof(url), scheme, listener.Port());
+        Download download(url);
+        std::string received;
+        bool reached = false;
+        // The listener answers nothing: a download that got through waits until cancelled.
+        for (int i = 0; i < 200 && !download.www->IsDone() && !reached; ++i) {
+            reached = listener.Accept(50, received);
+        }
+        if (!download.www->IsDone()) {
+            download.www->Cancel();
+        }
+        download.www->WaitUntilDone();
+        EXPECT_FALSE(reached) << url << " sent: " << received;
+        EXPECT_NE(download.www->GetError().find("not supported"), std::string::npos)
+            << url << ": " << download.www->GetError();
+        EXPECT_EQ(download.curl().GetTransferResult(), 1) << url;
+        EXPECT_FALSE(download.www->IsReadyForDataAccess());
+    }
 }
 
 TEST_F(WWWCurlTest, UnfinishedNetworkDownloadIsNotReadyForDataAccess) {

@@ -311,3 +311,51 @@ TEST_F(TimeManagerTest, SettingsRoundTripAndLoadingBringsTheFixedClockInLine) {
     EXPECT_FLOAT_EQ(0.0001f, loaded->GetFixedDeltaTime());
     EXPECT_FLOAT_EQ(0.0001f, loaded->GetMaximumDeltaTime());
 }
+
+// Stored settings from damaged data: every frame's fixed steps stay bounded by
+// maximum x scale / fixed step, so each of the three comes back within its range.
+TEST_F(TimeManagerTest, StoredSettingsOutOfRangeAreBroughtWithinTheSettersRanges) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float fixed, maximum, scale;
+        float expectedFixed, expectedMaximum, expectedScale;
+        size_t reports;
+    } kCases[] = {
+        {10.0f, 2.47967302e+27f, 1.12804814e+27f, 10.0f, 10.0f, 1.0f, 1},
+        {0.02f, 1e9f, 99.0f, 0.02f, 10.0f, 99.0f, 0},
+        {0.02f, nan, nan, 0.02f, 0.02f, 1.0f, 1},
+        {0.02f, 0.25f, 100.0f, 0.02f, 0.25f, 1.0f, 1},
+        {0.02f, 0.25f, -2.0f, 0.02f, 0.25f, -2.0f, 0},
+    };
+    for (const auto& c : kCases) {
+        transfertest::StoredNode stored = transfertest::Write(time(), "TimeManager");
+        stored.Find("Fixed Timestep")->number = c.fixed;
+        stored.Find("Maximum Allowed Timestep")->number = c.maximum;
+        stored.Find("m_TimeScale")->number = c.scale;
+        ScopedGlobalManager<TimeManager> loaded(kTimeManager);
+        ReportRecorder reports;
+        transfertest::Read(*loaded, stored);
+        loaded->CheckConsistency();
+        loaded->WakeAfterLoad(0);
+        EXPECT_FLOAT_EQ(c.expectedFixed, loaded->GetFixedDeltaTime()) << c.maximum << " " << c.scale;
+        EXPECT_FLOAT_EQ(c.expectedMaximum, loaded->GetMaximumDeltaTime()) << c.maximum << " " << c.scale;
+        EXPECT_FLOAT_EQ(c.expectedScale, loaded->GetTimeScale()) << c.maximum << " " << c.scale;
+        EXPECT_EQ(c.reports, reports.messages().size()) << c.maximum << " " << c.scale;
+    }
+}
+
+// A scale of minus infinity is one the setter takes; frame time then becomes not a number,
+// which must not grant fixed steps without end.
+TEST_F(TimeManagerTest, AFrameTimeThatIsNotANumberGrantsNoFixedSteps) {
+    time().SetFixedDeltaTime(10.0f);
+    time().SetTimeScale(-std::numeric_limits<float>::infinity());
+    StartRunning();
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame(1.0 / 30);
+        int steps = 0;
+        while (steps < 1000 && time().StepFixedTime()) {
+            ++steps;
+        }
+        EXPECT_LE(steps, 1) << "frame " << frame;
+    }
+}

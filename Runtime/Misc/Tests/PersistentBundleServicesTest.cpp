@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -63,10 +64,24 @@ TEST_F(PersistentBundleServicesTest, DiskFilesRegisterFromTheirOffsetOrWhole) {
     TestSupport::TempDir folder;
     const std::string bytes = BundleFile();
     const std::string bundle = folder.write("bundle.orvex3d", std::string(40, 'h') + bytes);
-    const std::string cached = folder.write("cached", bytes);
+    // The download cache lies under HOME: this test's folder for its length.
+    struct HomeInFolder {
+        std::string saved;
+        bool had;
+        explicit HomeInFolder(const std::string& folder) : saved(getenv("HOME") ? getenv("HOME") : ""),
+                                                           had(getenv("HOME") != nullptr) {
+            setenv("HOME", folder.c_str(), 1);
+        }
+        ~HomeInFolder() { had ? setenv("HOME", saved.c_str(), 1) : unsetenv("HOME"); }
+    } home(folder.path());
+    const std::string cached = folder.write(".orvex/cache/entry/cached", bytes);
     EXPECT_TRUE(services.registerExternalFile("BuildPlayer-a", bundle, 40, bytes.size()));
     EXPECT_FALSE(services.registerExternalFile("BuildPlayer-b", bundle, uint64_t(1) << 33, bytes.size()));
     EXPECT_TRUE(services.registerCachedFile("BuildPlayer-c", cached));
+    {
+        ReportRecorder reports;
+        EXPECT_FALSE(services.registerCachedFile("BuildPlayer-d", folder.write("outside", bytes)));
+    }
     EXPECT_NE(0, services.findBundleObject("BuildPlayer-a"));
     EXPECT_NE(0, services.findBundleObject("BuildPlayer-c"));
 }

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 class PersistentManagerTest : public ::testing::Test {
@@ -223,12 +225,37 @@ TEST_F(PersistentManagerTest, UnloadingUnflaggedFilesKeepsStreamsFromMemory) {
     EXPECT_FALSE(m_Manager->IsRegisteredStreamName("CAB-memory"));
 }
 
+TEST_F(PersistentManagerTest, ACachedStreamIsAPlainFileInsideTheCache) {
+    const std::string outside = WriteAssetFile("outside.assets", 1);
+    const std::string cache = m_Folder.file("cache");
+    m_Folder.write("cache/entry/inside.assets", BytesAsString(WriteAssets(9, false, 1)));
+    ASSERT_EQ(0, symlink(outside.c_str(), m_Folder.file("cache/entry/linked.assets").c_str()));
+    ASSERT_EQ(0, symlink(m_Folder.path().c_str(), m_Folder.file("cache/folder").c_str()));
+    const struct {
+        const char* name;
+        std::string path;
+        bool loaded;
+    } kCases[] = {
+        {"CAB-inside", cache + "/entry/inside.assets", true},
+        {"CAB-linked", cache + "/entry/linked.assets", false},
+        {"CAB-through-folder", cache + "/folder/outside.assets", false},
+        {"CAB-outside", outside, false},
+        {"CAB-climbing", cache + "/entry/../../outside.assets", false},
+    };
+    for (const auto& c : kCases) {
+        ReportRecorder reports;
+        EXPECT_EQ(c.loaded, m_Manager->LoadCachedStream(c.name, c.path, cache)) << c.path;
+        EXPECT_EQ(c.loaded, m_Manager->IsFileLoaded(c.name)) << c.path;
+        EXPECT_EQ(c.loaded ? 0u : 1u, reports.messages().size()) << c.path;
+    }
+}
+
 TEST_F(PersistentManagerTest, StreamsRegisterOnceEachUnderTheirNames) {
     const std::string path = WriteAssetFile("bundle.assets", 2);
-    EXPECT_TRUE(m_Manager->LoadCachedStream("CAB-cached", path));
+    EXPECT_TRUE(m_Manager->LoadCachedStream("CAB-cached", path, m_Folder.path()));
     EXPECT_TRUE(m_Manager->GetSerializedFile("CAB-cached")->IsCachedStream());
     ReportRecorder reports;
-    EXPECT_FALSE(m_Manager->LoadCachedStream("cab-cached", path));
+    EXPECT_FALSE(m_Manager->LoadCachedStream("cab-cached", path, m_Folder.path()));
     EXPECT_EQ(std::vector<std::string>{"Tryng to load a stream which is already loaded."}, reports.messages());
 
     const std::string prefixed = m_Folder.write("prefixed.bin", std::string(64, 'p') + BytesAsString(WriteAssets(6, true, 2)));
