@@ -168,9 +168,9 @@ void Screen_MainMenu::_loadFonts(void* state) {
 
 void Screen_MainMenu::_loadFluidTextures(void* state) {
     GameSettings::loadFluidTextures();
-    std::printf("Loading SB Curves\n");
+    Logger::printf("KDR", Logger::DEBUG, "Loading SB Curves\n");
     CurveManager::getManager()->loadCurveCollection("/Curves/skidbox.bin", CallbackPtr());
-    std::printf("Done Loading SB Curves!\n");
+    Logger::printf("KDR", Logger::DEBUG, "Done Loading SB Curves!\n");
     finishStep(state);
 }
 
