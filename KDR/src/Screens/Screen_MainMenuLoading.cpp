@@ -4,6 +4,7 @@
 
 #include "GameConstants.h"
 #include "GameSettings.h"
+#include "Notifications/NotificationSingleton.h"
 #include "PlayerDatabase.h"
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
@@ -207,8 +208,14 @@ void Screen_MainMenu::_loadAchievementsFromDB(void* state) {
     finishStep(state);
 }
 
-// The notification queue this step would hook into the frame is not part of the game yet.
-void Screen_MainMenu::_loadAchievements(void* state) { finishStep(state); }
+// With the achievements read, the notification queue builds its notifications and joins the
+// frame (update, draw, first touch) and the achievement event.
+void Screen_MainMenu::_loadAchievements(void* state) {
+    NotificationSingleton* notifications = NotificationSingleton::getInstancePtr();
+    notifications->buildNotifications();
+    notifications->hookIntoFrame();
+    finishStep(state);
+}
 
 void Screen_MainMenu::_loadOutro(void* state) {
     const bool wasClear = mLoadingAlpha == 0;
