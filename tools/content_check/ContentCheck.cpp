@@ -552,6 +552,16 @@ void collectFromContentFile(const std::string& contentFolder, const std::string&
         for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it) {
             requests.push_back({Kind::TEXT, (*it)[1].str(), relativePath});
         }
+        // A widget's faces are named below the layout's texture folder.
+        static const std::regex folder("texturePath=\"(/[^\"]*)\"");
+        static const std::regex face("\\stex[A-Za-z]*Name=\"([^\"/][^\"]*)\"");
+        std::smatch match;
+        if (std::regex_search(text, match, folder)) {
+            const std::string base = match[1].str();
+            for (std::sregex_iterator it(text.begin(), text.end(), face), end; it != end; ++it) {
+                requests.push_back({Kind::FILE, base + (*it)[1].str(), relativePath});
+            }
+        }
     }
     if (hasExtension(relativePath, {".sprite"})) {
         collectSpriteFrames(contentFolder, relativePath, text, requests);

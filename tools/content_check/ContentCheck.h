@@ -60,7 +60,8 @@ void collectFromSource(const std::string& path, const std::string& code, const N
 void collectConstants(const std::string& code, std::map<std::string, std::vector<int>>& constants);
 
 // The names inside a content file: any attribute value that is a path below the content
-// folder, the text keys of a layout's "text" attributes, and a sprite's frames in its atlas.
+// folder, the text keys of a layout's "text" attributes and its widgets' faces below its
+// texture folder, and a sprite's frames in its atlas.
 void collectFromContentFile(const std::string& contentFolder, const std::string& relativePath,
                             const std::string& text, std::vector<Request>& requests);
 

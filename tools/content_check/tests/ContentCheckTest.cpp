@@ -57,8 +57,11 @@ struct Fixture {
         content.write("Sprites/s.sprite",
                       "<Sprite><Animation name=\"a\" textureBasePath=\"UI/\" atlas=\"/Textures/ui_atlas.imagelist\">"
                       "<Frame name=\"a.png\"/></Animation></Sprite>\n");
+        content.write("Data/SN_Test.xml", "<Widgets texturePath=\"/Textures/UI/\">\n  <Widget type=\"WT_PUSH_BUTTON\" "
+                                          "texNormalName=\"button.png\" text=\"PLAY\"/>\n</Widgets>\n");
+        content.write("Textures/UI/button.png", "png");
         content.write("Script/CD.txt", "TEXT_ID\tenglish\t\nGO\tGo!\t\nLEVEL\tLevel\t\nITEM_NAME_0\tA\t\n"
-                                       "ITEM_NAME_1\tB\t\nITEM_NAME_2\tC\t\n");
+                                       "ITEM_NAME_1\tB\t\nITEM_NAME_2\tC\t\nPLAY\tPlay\t\n");
         content.write("Audio/sounds.xml", "<SoundList><Group id=\"140\"></Group><Group id=\"50\"></Group>"
                                           "<Group id=\"51\"></Group></SoundList>\n");
     }
@@ -87,8 +90,13 @@ TEST(ContentCheckTest, EachRemovedNameIsReportedWithWhereItWasAsked) {
         {"Textures/ui_atlas.imagelist", nullptr, "file /Textures/ui_atlas.imagelist (asked at "},
         {"Textures/ui_atlas.png", nullptr, "file /Textures/ui_atlas.png (asked at /Textures/ui_atlas.imagelist)"},
         {"Textures/coal_02.png", nullptr, "file /Textures/coal_02.png (asked at "},
-        {"Script/CD.txt", "TEXT_ID\t\nGO\tGo\t\nITEM_NAME_0\t\nITEM_NAME_1\t\nITEM_NAME_2\t\n", "text LEVEL (asked at "},
-        {"Script/CD.txt", "TEXT_ID\t\nGO\tGo\t\nLEVEL\t\nITEM_NAME_0\t\nITEM_NAME_2\t\n", "text ITEM_NAME_1 (asked at "},
+        {"Script/CD.txt", "TEXT_ID\t\nGO\tGo\t\nITEM_NAME_0\t\nITEM_NAME_1\t\nITEM_NAME_2\t\nPLAY\t\n",
+         "text LEVEL (asked at "},
+        {"Script/CD.txt", "TEXT_ID\t\nGO\tGo\t\nLEVEL\t\nITEM_NAME_0\t\nITEM_NAME_2\t\nPLAY\t\n",
+         "text ITEM_NAME_1 (asked at "},
+        {"Script/CD.txt", "TEXT_ID\t\nGO\tGo\t\nLEVEL\t\nITEM_NAME_0\t\nITEM_NAME_1\t\nITEM_NAME_2\t\n",
+         "text PLAY (asked at /Data/SN_Test.xml)"},
+        {"Textures/UI/button.png", nullptr, "file /Textures/UI/button.png (asked at /Data/SN_Test.xml)"},
         {"Audio/sounds.xml", "<SoundList><Group id=\"50\"/><Group id=\"51\"/></SoundList>", "sound 140 (asked at "},
         {"Audio/sounds.xml", "<SoundList><Group id=\"140\"/><Group id=\"50\"/></SoundList>", "sound 51 (asked at "},
         {"Sprites/s.sprite",
