@@ -226,9 +226,12 @@ bool followedByPlus(const std::string& code, size_t position, size_t end) {
     return position < end && code[position] == '+';
 }
 
-void addExpanded(const Expansion& expansion, Kind kind, const std::string& where, std::vector<Request>& requests) {
-    for (const std::string& name : expand(expansion)) {
-        requests.push_back({kind, name, where});
+void addExpanded(const std::vector<Expansion>& expansions, Kind kind, const std::string& where,
+                 std::vector<Request>& requests) {
+    for (const Expansion& expansion : expansions) {
+        for (const std::string& name : expand(expansion)) {
+            requests.push_back({kind, name, where});
+        }
     }
 }
 
@@ -236,6 +239,10 @@ void collectFiles(const std::string& path, const std::string& code, const NamesT
                   std::vector<Request>& requests, std::vector<std::string>& errors) {
     for (const Literal& literal : literalsIn(code, 0, code.size())) {
         const std::string where = path + ":" + std::to_string(lineAt(code, literal.begin));
+        const auto text = table.texts.find(literal.value);
+        if (text != table.texts.end() && followedByPlus(code, literal.end, code.size())) {
+            addExpanded(text->second, Kind::TEXT, where, requests);
+        }
         const auto rule = table.files.find(literal.value);
         if (rule != table.files.end()) {
             addExpanded(rule->second, Kind::FILE, where, requests);
@@ -494,7 +501,7 @@ NamesTable readNamesTable(const std::string& text, std::vector<std::string>& err
                       : kind == Kind::TEXT  ? table.texts
                       : kind == Kind::MUSIC ? table.music
                                             : table.sounds;
-        rules[key] = expansion;
+        rules[key].push_back(expansion);
     }
     return table;
 }

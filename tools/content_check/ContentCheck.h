@@ -22,6 +22,7 @@ struct Request {
 // How the names built at run time expand, and what the database rows name. One rule a line
 // of the names table:
 //   <kind> <literal or expression as the code writes it> => <pattern with {} or {02}> <values>
+// (a text rule's literal is expanded wherever the code adds to it, in a text call or not)
 //   query <kind> <SQL whose first column is the name>
 //   call <kind> <function> <argument number>
 //   ignore <name>
@@ -38,9 +39,12 @@ struct Call {
     int argument = 0;
 };
 
+// The expansions of one literal or expression; a key may have several.
+typedef std::map<std::string, std::vector<Expansion>> Rules;
+
 struct NamesTable {
     std::vector<Call> calls;
-    std::map<std::string, Expansion> files, texts, sounds, music;
+    Rules files, texts, sounds, music;
     std::vector<std::pair<Kind, std::string>> queries;
     std::set<std::string> ignored;
 };
