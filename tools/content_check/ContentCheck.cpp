@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -257,21 +258,32 @@ void collectFiles(const std::string& path, const std::string& code, const NamesT
     }
 }
 
-// The calls of the table's functions: for each, the bounds of the argument it names.
+// The calls of the table's functions of one kind: for each, the bounds of the argument it
+// names. One pattern matches every function of the kind; it is made once per table.
 template <typename Visit>
 void forEachCall(const std::string& code, const NamesTable& table, Kind kind, Visit visit) {
+    std::map<std::string, int> arguments;
+    std::string alternatives;
     for (const Call& call : table.calls) {
-        if (call.kind != kind) {
-            continue;
+        if (call.kind == kind) {
+            arguments[call.function] = call.argument;
+            alternatives += (alternatives.empty() ? "" : "|") + call.function;
         }
-        const std::regex pattern("\\b" + call.function + "\\s*\\(");
-        for (std::sregex_iterator it(code.begin(), code.end(), pattern), end; it != end; ++it) {
-            const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
-            const size_t close = closingBracket(code, open);
-            size_t begin, stop;
-            if (close != std::string::npos && argumentBounds(code, open, close, call.argument, begin, stop)) {
-                visit(open, begin, stop);
-            }
+    }
+    if (alternatives.empty()) {
+        return;
+    }
+    static std::map<std::string, std::regex> patterns;
+    auto pattern = patterns.find(alternatives);
+    if (pattern == patterns.end()) {
+        pattern = patterns.emplace(alternatives, std::regex("\\b(" + alternatives + ")\\s*\\(")).first;
+    }
+    for (std::sregex_iterator it(code.begin(), code.end(), pattern->second), end; it != end; ++it) {
+        const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
+        const size_t close = closingBracket(code, open);
+        size_t begin, stop;
+        if (close != std::string::npos && argumentBounds(code, open, close, arguments[(*it)[1].str()], begin, stop)) {
+            visit(open, begin, stop);
         }
     }
 }
