@@ -64,9 +64,14 @@ std::string squeeze(const std::string& text) {
     return out;
 }
 
-bool parseValues(std::istringstream& words, std::vector<int>& values) {
+// Numbers and ranges into `values`, words (which start with a letter) into `names`.
+bool parseValues(std::istringstream& words, std::vector<int>& values, std::vector<std::string>& names) {
     std::string word;
     while (words >> word) {
+        if (std::isalpha(static_cast<unsigned char>(word[0]))) {
+            names.push_back(word);
+            continue;
+        }
         const size_t dash = word.find('-', 1);
         char* end = nullptr;
         const long first = std::strtol(word.c_str(), &end, 10);
@@ -84,7 +89,7 @@ bool parseValues(std::istringstream& words, std::vector<int>& values) {
             values.push_back(static_cast<int>(v));
         }
     }
-    return !values.empty();
+    return !values.empty() || !names.empty();
 }
 
 // The code with its comments blanked (line breaks kept), so that positions still give lines.
@@ -505,7 +510,7 @@ NamesTable readNamesTable(const std::string& text, std::vector<std::string>& err
         rest >> expansion.pattern;
         const bool braces = expansion.pattern.find('{') != std::string::npos;
         std::string extra;
-        if (expansion.pattern.empty() || (braces && !parseValues(rest, expansion.values)) || (!braces && rest >> extra)) {
+        if (expansion.pattern.empty() || (braces && !parseValues(rest, expansion.values, expansion.words)) || (!braces && rest >> extra)) {
             errors.push_back(where + ": a pattern with {} needs values or ranges, one without takes none");
             continue;
         }
@@ -533,6 +538,9 @@ std::vector<std::string> expand(const Expansion& expansion) {
             digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
         }
         names.push_back(expansion.pattern.substr(0, open) + digits + expansion.pattern.substr(close + 1));
+    }
+    for (const std::string& word : expansion.words) {
+        names.push_back(expansion.pattern.substr(0, open) + word + expansion.pattern.substr(close + 1));
     }
     return names;
 }

@@ -26,10 +26,11 @@ struct Request {
 //   query <kind> <SQL whose first column is the name>
 //   call <kind> <function> <argument number>
 //   ignore <name>
-// where kind is file, text, sound or music, and values are numbers or ranges "a-b".
+// where kind is file, text, sound or music, and values are numbers, ranges "a-b" or words.
 struct Expansion {
     std::string pattern;
     std::vector<int> values;
+    std::vector<std::string> words;
 };
 
 // A function whose argument (counted from 1) is a text key or a sound group.

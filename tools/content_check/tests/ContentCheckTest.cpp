@@ -146,10 +146,10 @@ TEST(ContentCheckTest, TableLinesThatDoNotParseAreErrors) {
     }
 }
 
-TEST(ContentCheckTest, ExpansionPadsToTheGivenWidth) {
-    const ContentCheck::Expansion expansion{"collectible_{02}.png", {1, 10, 100}};
-    EXPECT_EQ(ContentCheck::expand(expansion),
-              (std::vector<std::string>{"collectible_01.png", "collectible_10.png", "collectible_100.png"}));
+TEST(ContentCheckTest, ExpansionPadsNumbersToTheGivenWidthAndTakesWordsAsTheyAre) {
+    const ContentCheck::Expansion expansion{"collectible_{02}.png", {1, 10, 100}, {"ko"}};
+    EXPECT_EQ(ContentCheck::expand(expansion), (std::vector<std::string>{"collectible_01.png", "collectible_10.png",
+                                                                        "collectible_100.png", "collectible_ko.png"}));
 }
 
 }  // namespace
