@@ -332,6 +332,8 @@ TEST_F(ContentLayouts, TheFontStepFindsEveryIconPictureInEveryLanguage) {
 // The achievements step builds the notification queue's notifications from their staged
 // layouts and joins the queue to the frame: a request is shown by the next screen update.
 TEST_F(ContentLayouts, TheAchievementsStepHooksTheNotificationQueueIntoTheFrame) {
+    LoadStepState fonts = {0, false};
+    Screen_MainMenu::_loadFonts(&fonts);  // the step before, as the loading screen runs them
     VorlaneTest::LogCapture log;
     LoadStepState state = {0, false};
     Screen_MainMenu::_loadAchievements(&state);
@@ -344,7 +346,13 @@ TEST_F(ContentLayouts, TheAchievementsStepHooksTheNotificationQueueIntoTheFrame)
     ScreenManager::update(0.1f);
     EXPECT_TRUE(queue->isNotifying());
     EXPECT_EQ("standard", queue->getCurrentKey());
-    EXPECT_EQ(0u, log.errorCount());
+    // The queue's daily-visit check reads the player's database, which this test has not
+    // opened; every other complaint is the queue's own.
+    for (const auto& entry : log.entries()) {
+        if (entry.message.find("no database is open") == std::string::npos) {
+            EXPECT_LT(entry.severity, Logger::ERROR) << entry.message;
+        }
+    }
     ScreenManager::setPostUpdateCallback(CallbackPtr());
     ScreenManager::setPostDrawCallback(CallbackPtr());
     ScreenManager::setTouchFirstResponderCallback(CallbackPtr());
