@@ -105,7 +105,7 @@ void createTarget(Fluids::RenderTarget& target, int width, int height, GLint fil
 
     const GLenum status = glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
     if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
-        std::printf("failed to make complete framebuffer object %x\n", status);
+        Logger::printf("KDR", Logger::ERROR, "failed to make complete framebuffer object %x\n", status);
         GraphicsGL::bindTexture(target.texture);
         allocateTargetTexture(target, GL_RGBA, GL_UNSIGNED_BYTE);
         glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, target.texture, 0);

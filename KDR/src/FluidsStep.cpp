@@ -888,7 +888,7 @@ bool Fluids::_walkNeighbours(const ParticleDescription& self, NeighbourWalk& wal
                     const Vector2 d(values.directionX[lane], values.directionY[lane]);
                     const float r = values.distance[lane];
                     if (r <= ZERO_DISTANCE) {
-                        std::puts("zero dist!");
+                        Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
                     }
                     if (mPairCount >= PAIR_BUFFER_SIZE) {
                         mPairBufferFull = true;
@@ -1174,7 +1174,7 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
         const size_t entry = neighbours.entry(n);
         const float r = neighbours.distance(n);
         if (r <= ZERO_DISTANCE) {
-            std::puts("zero dist!");
+            Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
         }
         const Vector2 d = neighbours.direction(n);
         if (pairCount >= PAIR_BUFFER_SIZE) {

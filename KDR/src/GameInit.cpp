@@ -58,6 +58,9 @@ void pushStartLevel(const std::string& levelFile) {
         GameSettings::currentLevelPackIndex = -1;
         GameSettings::currentLevelIndex = -1;
     }
+    // The main menu's first-load pipeline is skipped, so its fonts are loaded here for the
+    // title card and the heads-up display.
+    GameSettings::reloadGameFonts();
     PropertyList properties;
     properties.setValueForKey("Level", Property(name + ".png"));
     properties.setValueForKey("CameraSize", Property(Vector2(64.0f, 96.0f)));

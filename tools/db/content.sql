@@ -91,8 +91,11 @@ INSERT INTO BartleChallengeInfo (ID, LevelName, LevelRequirements, Desc) VALUES
     (1, '/Levels/bartle_snack_time', 'ducks:1', 'CHALLENGE_DESC_ONE_DUCK'),
     (2, '/Levels/bartle_second_helping', 'ducks:3', 'CHALLENGE_DESC_ALL_DUCKS');
 
+-- Three challenges make one set, as in the table above; one a mystery level.
 INSERT INTO MysteryChallengeInfo (ID, LevelName, Desc) VALUES
-    (0, '/Levels/first_dig__m', 'MYSTERY_CHALLENGE_DESC_FIRST_DIG');
+    (0, '/Levels/first_dig__m', 'MYSTERY_CHALLENGE_DESC_FIRST_DIG'),
+    (1, '/Levels/going_down__m', 'MYSTERY_PREVIEW_POPUP_BODY'),
+    (2, '/Levels/deep_dig__m', 'MEGA_PREVIEW_POPUP_BODY');
 
 -- One entry per storyline, and the sibling game's entry at the ID the hub knows it by.
 -- The characters are the font's icon glyphs: duck, second character's duck, mystery duck,

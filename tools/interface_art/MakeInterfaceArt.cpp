@@ -10,7 +10,10 @@
 // icons of each duck kind (empty, filled, lost), the end caps above and below a level (the
 // ".jpg" ones as baseline JPEG), the teleporting duck's glow and burst, and the dig hint's
 // hand and backing.
-// Usage: make_interface_art <content folder>
+// Then, when a picture list is given, the pictures it names (the screens' pictures that their
+// code or the database names: items, foods, achievements, the hub's rows, the atlases' own
+// pictures), each drawn as one of the shapes below in one colour.
+// Usage: make_interface_art <content folder> [<picture list>]
 
 #include "ContentTools/JpegFile.h"
 #include "ContentTools/PngFile.h"
@@ -18,7 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -737,9 +742,64 @@ std::vector<Picture> editorPictures() {
     return list;
 }
 
+// The shape a picture list names, in its colour; nullptr for an unknown name.
+Shader listedShape(const std::string& shape, const Rgb& colour) {
+    const Rgb dark = shade(colour, 0.6f);
+    if (shape == "panel") return panel(colour, 0.25f, 1.0f);
+    if (shape == "round") return roundButton(colour, Glyph::NONE, false);
+    if (shape == "ring") return ring(colour, 0.15f);
+    if (shape == "star") return star(colour);
+    if (shape == "duck") return duck(colour);
+    if (shape == "coin") return coin(colour);
+    if (shape == "drop") return drop(colour);
+    if (shape == "puff") return puff(colour, 1.0f);
+    if (shape == "flat") return flat(colour, 1.0f);
+    if (shape == "veil") return flat(colour, 0.5f);
+    if (shape == "stripes") return stripes(colour, dark);
+    if (shape == "lattice") return lattice(colour, dark);
+    if (shape == "bricks") return bricks(colour, dark);
+    if (shape == "band") return band(dark, colour);
+    if (shape == "fade") return fade(colour);
+    if (shape == "spotlight") return spotlight(colour);
+    return nullptr;
+}
+
+// One picture a line: its path below the content folder, width, height, shape and colour
+// (red green blue); '#' starts a comment. A line that does not read is reported and skipped.
+bool writeListedPictures(const std::string& folder, const std::string& listPath) {
+    std::ifstream list(listPath);
+    if (!list) {
+        std::fprintf(stderr, "make_interface_art: cannot read %s\n", listPath.c_str());
+        return false;
+    }
+    bool ok = true;
+    std::string line;
+    int number = 0;
+    while (std::getline(list, line)) {
+        ++number;
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string path, shape;
+        unsigned int width = 0, height = 0;
+        int red = 0, green = 0, blue = 0;
+        if (!(words >> path)) {
+            continue;
+        }
+        words >> width >> height >> shape >> red >> green >> blue;
+        const Shader shader = listedShape(shape, rgb(red, green, blue));
+        if (!words || !shader || width == 0 || height == 0 || width > 2048 || height > 2048) {
+            std::fprintf(stderr, "make_interface_art: %s:%d: expected <path> <width> <height> <shape> <red> <green> "
+                         "<blue>\n", listPath.c_str(), number);
+            ok = false;
+            continue;
+        }
+        ok = writePicture(folder + "/" + path, width, height, shader) && ok;
+    }
+    return ok;
+}
+
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <content folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <content folder> [<picture list>]\n", argv[0]);
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/Textures/UI/";
@@ -769,6 +829,9 @@ int main(int argc, char* argv[]) {
     }
     for (const Picture& picture : popupPictures()) {
         ok = writePicture(textures + picture.name, picture.width, picture.height, picture.shader) && ok;
+    }
+    if (argc == 3) {
+        ok = writeListedPictures(argv[1], argv[2]) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -126,7 +126,7 @@ void NotificationSingleton::notify(const std::string& text, const std::string& k
         return;
     }
     mPending.push(NotificationData{text, duration, priority, key, Vector2()});
-    std::printf("[NotificationSingleton] Notification added: %s\n", text.c_str());
+    Logger::printf("KDR", Logger::DEBUG, "[NotificationSingleton] Notification added: %s\n", text.c_str());
 }
 
 void NotificationSingleton::notify(const std::string& text, const std::string& key, float duration, int priority,

@@ -144,7 +144,7 @@ std::vector<Screen_Challenges::Challenge> Screen_Challenges::_readChallenges() c
                 {rows.getIntAtIndex(0), rows.getStringAtIndex(1), rows.getStringAtIndex(2), rows.getBoolAtIndex(3)});
         }
     }
-    std::printf("challenge database returned %d rows.\n", static_cast<int>(challenges.size()));
+    Logger::printf("KDR", Logger::DEBUG, "challenge database returned %d rows.\n", static_cast<int>(challenges.size()));
     return challenges;
 }
 

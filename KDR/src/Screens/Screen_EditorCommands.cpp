@@ -23,6 +23,7 @@
 #include "Math/VectorTools.h"
 #include "Screens/ScreenManager.h"
 #include "Text/StringHelper.h"
+#include "Utilities/Logger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -466,7 +467,7 @@ void Screen_Editor::_gotDefaultPropertiesNewObject(void* parameters) {
     }
     const std::string file = found->filename;
     const PropertyList defaults = found->properties;
-    std::printf(" got default props for NEW OBJECT %s\n", file.c_str());
+    Logger::printf("KDR", Logger::DEBUG, " got default props for NEW OBJECT %s\n", file.c_str());
     const Property* typeValue = defaults.getValueForKey("Type");
     std::string baseName;
     InteractiveObject* object = _makeObject(typeValue ? StringHelper::toLower(typeValue->asString()) : "", baseName);
@@ -487,7 +488,7 @@ void Screen_Editor::_gotDefaultPropertiesNewObject(void* parameters) {
         if (other.filename != file) {
             continue;
         }
-        std::printf("filename match, setting default properties!");
+        Logger::printf("KDR", Logger::DEBUG, "filename match, setting default properties!");
         other.defaultProperties = defaults;
         for (const auto& entry : defaults) {
             if (!other.properties.keyExists(entry.first)) {
@@ -619,11 +620,12 @@ void Screen_Editor::_toggleGhost() {
 void Screen_Editor::_toggleGroup() {
     bool removed = false;
     for (size_t i = 0; i < mGroups.size();) {
-        std::printf("checking group with [%d] objects\n", static_cast<int>(mGroups[i].size()));
+        Logger::printf("KDR", Logger::DEBUG, "checking group with [%d] objects\n", static_cast<int>(mGroups[i].size()));
         const bool whole = std::all_of(mGroups[i].begin(), mGroups[i].end(),
                                        [this](InteractiveObject* member) { return mSelection.count(member) != 0; });
         if (whole) {
-            std::printf("removing group with [%d] objects\n", static_cast<int>(mGroups[i].size()));
+            Logger::printf("KDR", Logger::DEBUG, "removing group with [%d] objects\n",
+                           static_cast<int>(mGroups[i].size()));
             mGroups.erase(mGroups.begin() + static_cast<long>(i));
             removed = true;
             i = 0;
@@ -638,13 +640,13 @@ void Screen_Editor::_toggleGroup() {
     for (const auto& entry : mSelection) {
         for (std::set<InteractiveObject*>& existing : mGroups) {
             if (existing.erase(entry.first)) {
-                std::printf("removing object from group.");
+                Logger::printf("KDR", Logger::DEBUG, "removing object from group.");
             }
         }
         group.insert(entry.first);
     }
     mGroups.push_back(group);
-    std::printf("created new group with [%d] objects\n", static_cast<int>(group.size()));
+    Logger::printf("KDR", Logger::DEBUG, "created new group with [%d] objects\n", static_cast<int>(group.size()));
 }
 
 void Screen_Editor::_toggleSnap() {

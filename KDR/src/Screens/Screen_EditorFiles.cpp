@@ -121,7 +121,7 @@ void Screen_Editor::_addRecordFor(InteractiveObject* object) {
     PropertyList& properties = record.properties;
     for (size_t i = 0; properties.keyExists(indexedKey("ConnectedSpout", i)); ++i) {
         const std::string key = indexedKey("ConnectedSpout", i);
-        std::printf("got connection property (%s)\n", key.c_str());
+        Logger::printf("KDR", Logger::DEBUG, "got connection property (%s)\n", key.c_str());
         const std::string probabilityKey = indexedKey("ConnectedSpoutProbability", i);
         const std::string portKey = indexedKey("ConnectedYSwitchPort", i);
         const float probability = properties.keyExists(probabilityKey) ? properties[probabilityKey].asFloat() : 1.0f;
@@ -133,7 +133,7 @@ void Screen_Editor::_addRecordFor(InteractiveObject* object) {
     }
     for (size_t j = 0; properties.keyExists(indexedKey("ConnectedObject", j)); ++j) {
         const std::string key = indexedKey("ConnectedObject", j);
-        std::printf("got switch connetion (%s)\n", key.c_str());
+        Logger::printf("KDR", Logger::DEBUG, "got switch connetion (%s)\n", key.c_str());
         record.linkedObjects.insert(properties[key].asString());
         properties.removeValueForKey(key);
     }
@@ -153,10 +153,10 @@ void Screen_Editor::_addRecordFor(InteractiveObject* object) {
 
 void Screen_Editor::_gotDefaultProperties(void* parameters) {
     const auto* found = static_cast<InteractiveObject::GotPropertyListCallbackParameters*>(parameters);
-    std::printf(" got default props for %s\n", found->filename.c_str());
+    Logger::printf("KDR", Logger::DEBUG, " got default props for %s\n", found->filename.c_str());
     for (ObjectData& record : mObjects) {
         if (record.filename == found->filename) {
-            std::printf("filename match, setting default properties!");
+            Logger::printf("KDR", Logger::DEBUG, "filename match, setting default properties!");
             record.defaultProperties = found->properties;
         }
     }
@@ -257,7 +257,7 @@ PropertyList Screen_Editor::_propertiesToWrite(ObjectData& record) const {
 
 bool Screen_Editor::saveLevel(const std::string& path, bool& wroteEditorData) {
     wroteEditorData = false;
-    std::printf("saveLevel saving to: %s\n", path.c_str());
+    Logger::printf("KDR", Logger::DEBUG, "saveLevel saving to: %s\n", path.c_str());
     xmlDoc* doc = nullptr;
     xmlNode* root = XML::newDoc("Objects", doc);
     for (ObjectData& record : mObjects) {
@@ -293,7 +293,7 @@ bool Screen_Editor::saveEditorMetafile(const std::string& path) {
     if (mGroups.empty()) {
         return false;
     }
-    std::printf("saveEditorMetafile saving to: %s\n", path.c_str());
+    Logger::printf("KDR", Logger::DEBUG, "saveEditorMetafile saving to: %s\n", path.c_str());
     xmlDoc* doc = nullptr;
     xmlNode* groups = newChild(XML::newDoc("LevelData", doc), "Groups");
     for (const std::set<InteractiveObject*>& group : mGroups) {

@@ -7,6 +7,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "Screens/ScreenManager.h"
 #include "Sound/SoundManager.h"
+#include "Utilities/Logger.h"
 
 #include <cstdio>
 
@@ -29,7 +30,7 @@ Screen_GameTransition::Screen_GameTransition()
 Screen_GameTransition::~Screen_GameTransition() = default;
 
 void Screen_GameTransition::loadPropertyList(const PropertyList& properties) {
-    std::printf("[Rodur_Screen_GameTransition] loadPropertyList.\n");
+    Logger::printf("KDR", Logger::DEBUG, "[Rodur_Screen_GameTransition] loadPropertyList.\n");
     mUpdateCount = 0;
     mUnloadCharacters = false;
     const Property* unload = properties.getValueForKey("UnloadCharacters");
@@ -40,7 +41,7 @@ void Screen_GameTransition::loadPropertyList(const PropertyList& properties) {
 
 void Screen_GameTransition::enter() {
     _broadcastScreenEnter("Screen_GameTransition");
-    std::printf("[Rodur_Screen_GameTransition] enter\n");
+    Logger::printf("KDR", Logger::DEBUG, "[Rodur_Screen_GameTransition] enter\n");
     _buildUI();
 }
 
@@ -51,7 +52,7 @@ void Screen_GameTransition::_buildUI() {
 
 void Screen_GameTransition::_finishedLoadingWidgets(void* parameters) {
     if (_layoutBuilt(parameters)) {
-        std::printf("[Rodur_Screen_GameTransition] finishedLoadingWidgets\n");
+        Logger::printf("KDR", Logger::DEBUG, "[Rodur_Screen_GameTransition] finishedLoadingWidgets\n");
     }
 }
 
@@ -73,9 +74,9 @@ void Screen_GameTransition::update(float elapsed, bool) {
 
 void Screen_GameTransition::_unloadSharedResources() {
     CharacterManager* characters = CharacterManager::getInstancePtr();
-    std::printf("[Rodur_Screen_GameTransition] unloading tobble.\n");
+    Logger::printf("KDR", Logger::DEBUG, "[Rodur_Screen_GameTransition] unloading tobble.\n");
     characters->removeSkeletonActorWithID(kMainCharacter);
-    std::printf("[Rodur_Screen_GameTransition] unloading bartle.\n");
+    Logger::printf("KDR", Logger::DEBUG, "[Rodur_Screen_GameTransition] unloading bartle.\n");
     characters->removeSkeletonActorWithID(kSecondCharacter);
     SoundManager::teardown();
     TextureManager* textures = TextureManager::getManager();

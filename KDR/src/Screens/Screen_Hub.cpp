@@ -17,6 +17,7 @@
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/DatabaseIterator.h"
 #include "Utilities/DatabaseManager.h"
+#include "Utilities/Logger.h"
 #include "Utilities/Message.h"
 #include "Utilities/PlatformManager.h"
 
@@ -203,7 +204,7 @@ void Screen_Hub::handleEvent(int widgetId, const Widget::WidgetActionRet&, Widge
         GameSettings::goPlayLevel(kBonusLevel, -1, std::vector<int>());
         return;
     }
-    std::printf("Press value: %i\n", widgetId - 3000);
+    Logger::printf("KDR", Logger::DEBUG, "Press value: %i\n", widgetId - 3000);
     for (const auto& entry : HUB_ACTION_TO_WIDGET_REF_MAP) {
         const int row = widgetId - entry.second;
         auto info = mButtonInfos.find(row);

@@ -323,7 +323,7 @@ void Screen_LevelSelect::_finishedLoadingWidgets(void* result) {
     if (GameSettings::currentLevelPackIndex != -1) {
         _dressFromPack();
     }
-    std::printf("Level pack %s, %i", pack.c_str(), GameSettings::currentLevelPackIndex);
+    Logger::printf("KDR", Logger::DEBUG, "Level pack %s, %i", pack.c_str(), GameSettings::currentLevelPackIndex);
     std::fflush(stdout);
     if (pack.empty()) {
         for (int id = FirstLevelButton; id < FirstLevelButton + MaxLevelButtons; ++id) {

@@ -408,7 +408,7 @@ int Screen_LevelSelect::_folderListing(const Message& message) {
     }
     mListingPending = false;
     GameSettings::mLevelList.clear();
-    std::printf("Screen_LevelSelect::messageRx - got level file list...");
+    Logger::printf("KDR", Logger::DEBUG, "Screen_LevelSelect::messageRx - got level file list...");
     const int count = _intProperty(message, "count", 0);
     int listed = 0;
     int dropped = 0;
@@ -420,10 +420,10 @@ int Screen_LevelSelect::_folderListing(const Message& message) {
             continue;
         }
         const std::string extension = StringHelper::getExtension(name);
-        std::printf(" --> extension getted: %s\n", extension.c_str());
+        Logger::printf("KDR", Logger::DEBUG, " --> extension getted: %s\n", extension.c_str());
         const bool folder = extension == name;
         if (folder) {
-            std::printf(" --> DIRECTORY: %s\n", name.c_str());
+            Logger::printf("KDR", Logger::DEBUG, " --> DIRECTORY: %s\n", name.c_str());
             if (name == "Levels" || std::find(mFolders.begin(), mFolders.end(), name) != mFolders.end()) {
                 continue;
             }
@@ -444,9 +444,9 @@ int Screen_LevelSelect::_folderListing(const Message& message) {
         }
         file += name;
         GameSettings::mLevelList.push_back(file);
-        std::printf(" --> %s\n", file.c_str());
+        Logger::printf("KDR", Logger::DEBUG, " --> %s\n", file.c_str());
     }
-    std::printf("------- end of list.");
+    Logger::printf("KDR", Logger::DEBUG, "------- end of list.");
     std::fflush(stdout);
     if (dropped > 0) {
         Logger::printf("KDR", Logger::ERROR, "Level select: %d listing entries past the first %d are not shown\n",

@@ -22,12 +22,14 @@
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/DatabaseIterator.h"
 #include "Utilities/DatabaseManager.h"
+#include "Utilities/Logger.h"
 #include "Utilities/Message.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace CascadoriaConstants;
 using namespace Vorlane;
@@ -90,7 +92,7 @@ const int Screen_MainMenu::DEBUG_ORDER[DEBUG_LENGTH] = {0, 4, 1, 3, 2, 4, 0, 2, 
 void Screen_MainMenu::handleEvent(int widgetId, const Widget::WidgetActionRet&, Widget*) {
     const int press = widgetId - kFirstDuckId;
     mRecentPresses.push(press);
-    std::printf("**%i** ", press);
+    Logger::printf("KDR", Logger::DEBUG, "**%i** ", press);
     bool wrongSoundPlayed = false;
     if (_isDuck(widgetId) || widgetId == kRadioId || widgetId == kShowerId) {
         wrongSoundPlayed = _handleSequence(widgetId, press);
@@ -151,11 +153,11 @@ bool Screen_MainMenu::_handleSequence(int widgetId, int press) {
 }
 
 void Screen_MainMenu::_printRing(const RingBuffer<int>& ring) {
-    std::printf("Ring buffer: ");
+    std::string text = "Ring buffer: ";
     for (int i = 0; i < ring.size(); ++i) {
-        std::printf("%i, ", ring.goBack(i));
+        text += std::to_string(ring.goBack(i)) + ", ";
     }
-    std::printf(".\n");
+    Logger::printf("KDR", Logger::DEBUG, "%s.\n", text.c_str());
 }
 
 void Screen_MainMenu::_finishSequence(int jumpLevel, const char* hero) {
@@ -166,7 +168,7 @@ void Screen_MainMenu::_finishSequence(int jumpLevel, const char* hero) {
         GameSettings::currentStoryline = SL_Tobble;
     }
     _offerHiddenLevel();
-    std::printf("%s\n", hero);
+    Logger::printf("KDR", Logger::DEBUG, "%s\n", hero);
 }
 
 void Screen_MainMenu::_offerHiddenLevel() {

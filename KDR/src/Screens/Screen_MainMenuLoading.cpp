@@ -4,6 +4,7 @@
 
 #include "GameConstants.h"
 #include "GameSettings.h"
+#include "Notifications/NotificationSingleton.h"
 #include "PlayerDatabase.h"
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
@@ -168,9 +169,9 @@ void Screen_MainMenu::_loadFonts(void* state) {
 
 void Screen_MainMenu::_loadFluidTextures(void* state) {
     GameSettings::loadFluidTextures();
-    std::printf("Loading SB Curves\n");
+    Logger::printf("KDR", Logger::DEBUG, "Loading SB Curves\n");
     CurveManager::getManager()->loadCurveCollection("/Curves/skidbox.bin", CallbackPtr());
-    std::printf("Done Loading SB Curves!\n");
+    Logger::printf("KDR", Logger::DEBUG, "Done Loading SB Curves!\n");
     finishStep(state);
 }
 
@@ -207,8 +208,14 @@ void Screen_MainMenu::_loadAchievementsFromDB(void* state) {
     finishStep(state);
 }
 
-// The notification queue this step would hook into the frame is not part of the game yet.
-void Screen_MainMenu::_loadAchievements(void* state) { finishStep(state); }
+// With the achievements read, the notification queue builds its notifications and joins the
+// frame (update, draw, first touch) and the achievement event.
+void Screen_MainMenu::_loadAchievements(void* state) {
+    NotificationSingleton* notifications = NotificationSingleton::getInstancePtr();
+    notifications->buildNotifications();
+    notifications->hookIntoFrame();
+    finishStep(state);
+}
 
 void Screen_MainMenu::_loadOutro(void* state) {
     const bool wasClear = mLoadingAlpha == 0;

@@ -270,7 +270,7 @@ void Screen_Popup::enter() {
     _setupCurtains();
     _applyPackTextures();
     _transitionEnter(mCurtainDuration);
-    std::printf("INIT SHOWER CURTAIN DONE\n");
+    Logger::printf("KDR", Logger::DEBUG, "INIT SHOWER CURTAIN DONE\n");
     mSteamChance = 3;
     mGlowChance = 8;
     if (PlatformManager::getInstancePtr()->getFormFactor() == PlatformManager::FORM_FACTOR_TABLET) {

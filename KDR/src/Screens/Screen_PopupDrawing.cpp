@@ -10,6 +10,7 @@
 #include "Graphics/Textures/RenderTexture2D.h"
 #include "Math/MathHelpers.h"
 #include "Sound/SoundManager.h"
+#include "Utilities/Logger.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,7 +85,7 @@ void Screen_Popup::_transitionUpdate(float dt) {
         values.mProgress = clampf(values.mProgress + mCurtainRate * dt * static_cast<float>(values.mDirection), 0.0f,
                                   1.0f);
         if (mCharacterKind == 1) {
-            std::printf("Interp: %f\n", values.mProgress);
+            Logger::printf("KDR", Logger::DEBUG, "Interp: %f\n", values.mProgress);
         }
     }
     if (mCharacterKind != 1) {

@@ -10,6 +10,7 @@
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/BroadcastManager.h"
+#include "Utilities/Logger.h"
 #include "Utilities/PlatformManager.h"
 
 #include <cstdio>
@@ -208,7 +209,8 @@ void Screen_Settings::_switchLanguage() {
     ScreenManager::popAllScreens();
     ScreenManager::pushScreen(ST_Settings, properties);
     ScreenManager::commitScreenChanges();
-    std::printf("[Screen_Settings] Current Language:%s\n", TextManager::getISOCodeForCurrentLanguage().c_str());
+    Logger::printf("KDR", Logger::DEBUG, "[Screen_Settings] Current Language:%s\n",
+                   TextManager::getISOCodeForCurrentLanguage().c_str());
 }
 
 void Screen_Settings::_stepGraphicsClass() {

@@ -395,7 +395,7 @@ void ParallaxPuppetShow::_readColorCue(_xmlNode* entry) {
 
 void ParallaxPuppetShow::_skeletonLoaded(void* parameters) {
     Vorlane::Skeleton* skeleton = static_cast<Vorlane::Skeleton::SkeletonLoadedCallbackParameters*>(parameters)->skeleton;
-    std::printf("got skeleton: %s\n", skeleton->getNameText());
+    Logger::printf("KDR", Logger::DEBUG, "got skeleton: %s\n", skeleton->getNameText());
     ShowElement* waiting = nullptr;
     auto range = mElements.equal_range(skeleton->getName());
     for (auto it = range.first; it != range.second && !waiting; ++it) {

@@ -9,6 +9,7 @@
 #include "Platform/OESExtensions.h"
 #include "Screens/ScreenManager.h"
 #include "Sound/SoundManager.h"
+#include "VorlaneTest/LogCapture.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -69,8 +70,8 @@ TEST_F(Screen_GameTransitionTest, TheThirdUpdateAfterTheFadeFreesTheSharedResour
     CharacterManager::getInstancePtr()->createSkeletonActorWithID(0);
     CharacterManager::getInstancePtr()->createSkeletonActorWithID(1);
     SoundManager::getInstancePtr()->setSoundVolume(0.25f);
-    // The screen's progress lines; the checks come after the capture, whose output they share.
-    testing::internal::CaptureStdout();
+    // The screen's progress lines, which go to the log.
+    VorlaneTest::LogCapture log;
     Screen_GameTransition& screen = pushTransition(true);
     int fadeFramesCounted = 0;
     while (ScreenManager::isTransitioning()) {
@@ -86,7 +87,10 @@ TEST_F(Screen_GameTransitionTest, TheThirdUpdateAfterTheFadeFreesTheSharedResour
     }
     const int messagesBefore = unloadedMessages();
     ScreenManager::update(kFrame);
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
+        out += entry.message;
+    }
     EXPECT_EQ(fadeFramesCounted, 0);
     for (int update = 0; update < 2; ++update) {
         EXPECT_EQ(actorsShown[update], 2u);

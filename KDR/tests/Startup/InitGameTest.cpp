@@ -11,6 +11,7 @@
 #include "Screens/ScreenManager.h"
 #include "Screens/Transition.h"
 #include "Screens/TransitionLoader.h"
+#include "Text/FontManager.h"
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/Logger.h"
 
@@ -116,6 +117,18 @@ TEST_F(InitGameTest, TheFirstStartCopiesAndOpensTheDatabaseAndShowsTheMainMenu) 
     EXPECT_EQ(1u, ScreenManager::getScreenCount());
     // The first picture is drawn before the loop starts, in both layers.
     EXPECT_EQ((std::vector<int>{0, 1}), screens.drawnLayers);
+}
+
+TEST_F(InitGameTest, AStartOnALevelLoadsTheGameFontsThatTheMenuWouldHaveLoaded) {
+    FontManager::getInstancePtr()->removeAllFonts();
+    setStartLevel("/Levels/first_dig");
+    initGame();
+    setStartLevel("");
+
+    ASSERT_EQ(1u, screens.asked.size());
+    EXPECT_NE(3u, screens.asked[0]);
+    EXPECT_NE(nullptr, FontManager::getInstancePtr()->getFont("normal"));
+    EXPECT_NE(nullptr, FontManager::getInstancePtr()->getFont("outlined"));
 }
 
 TEST_F(InitGameTest, TheStartFixesTheGameFacts) {

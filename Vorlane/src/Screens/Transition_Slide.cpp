@@ -154,7 +154,7 @@ void Transition_Slide::_renderGameScreenToTexture() {
 
 unsigned int Transition_Slide::update(float elapsedSeconds) {
     mElapsedTime += elapsedSeconds;
-    std::printf("elapsed: %f  current_time: %f\n", elapsedSeconds, mElapsedTime);
+    Logger::printf("Vorlane", Logger::DEBUG, "elapsed: %f  current_time: %f\n", elapsedSeconds, mElapsedTime);
     float half = mDuration / 2.0f;
     float quarter = mDuration / 4.0f;
     float t = mElapsedTime;

@@ -4,7 +4,6 @@
 
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "IO/FileManager.h"
-#include "TestSupport/CapturedOutput.h"
 #include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -218,10 +217,9 @@ TEST_F(Texture2DTest, AKeptBufferIsRefusedForSixteenBitColourSpaces) {
     settings.setColorspace(Vorlane::TextureColorspaceR4G4B4A4);
     SharedPtr<Texture2D> texture = Texture2D::createTexture2D(path, settings);
     TextureTest::DataCatcher catcher;
-    TestSupport::CapturedOutput output(1);
+    VorlaneTest::LogCapture log;
     texture->getData(catcher.callback());
-    EXPECT_NE(output.text().find("ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!"),
-              std::string::npos);
+    EXPECT_TRUE(log.contains("ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!"));
     EXPECT_TRUE(catcher.textures.empty());
 }
 
@@ -230,7 +228,7 @@ TEST_F(Texture2DTest, DataRequestsKeepThePaddedPixelsAndAnswerLaterOnesAtOnce) {
     std::string path = writePng("data.png", 3, 2, source);
     SharedPtr<Texture2D> texture = load(path);
     TextureTest::DataCatcher first;
-    TestSupport::CapturedOutput output(1);
+    VorlaneTest::LogCapture log;
     texture->getData(first.callback());
     ASSERT_TRUE(first.data);
     ASSERT_EQ(first.data->size(), 8u);
@@ -243,9 +241,8 @@ TEST_F(Texture2DTest, DataRequestsKeepThePaddedPixelsAndAnswerLaterOnesAtOnce) {
     texture->getData(second.callback());
     EXPECT_EQ(second.data.get(), first.data.get());
     EXPECT_EQ(Vorlane::FileManager::getInstancePtr()->getReadCount(path), 2);
-    const std::string printed = output.text();
-    EXPECT_NE(printed.find("Texture2D::_getData() - reading data from disk"), std::string::npos);
-    EXPECT_NE(printed.find("Texture2D::_getData() - returning EXISTING data"), std::string::npos);
+    EXPECT_TRUE(log.contains("Texture2D::_getData() - reading data from disk"));
+    EXPECT_TRUE(log.contains("Texture2D::_getData() - returning EXISTING data"));
     // Loading created the texture once; the data request did not touch it.
     EXPECT_EQ(loaded.paths.size(), 1u);
 }
@@ -361,9 +358,9 @@ TEST_F(Texture2DTest, ReloadReadsTheFileAgainIntoANewGLTexture) {
     SharedPtr<Texture2D> texture = load(path);
     ASSERT_TRUE(texture->isValid());
     writePng("reload.png", 4, 4, TextureTest::filledPixels(4, 4, Color::Blue));
-    TestSupport::CapturedOutput output(1);
+    VorlaneTest::LogCapture log;
     texture->reload(loaded.callback(), Vorlane::FileManager::PP_TAGGED);
-    EXPECT_NE(output.text().find("Texture2D::reload( " + path + " )"), std::string::npos);
+    EXPECT_TRUE(log.contains("Texture2D::reload( " + path + " )"));
     ASSERT_TRUE(texture->isValid());
     EXPECT_EQ(texture->getContentSize(), Vorlane::Vector2(4.0f, 4.0f));
     EXPECT_EQ(loaded.paths.size(), 2u);

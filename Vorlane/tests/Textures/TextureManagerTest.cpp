@@ -132,13 +132,13 @@ TEST_F(TextureManagerTest, NewSettingsReapplyOrReloadACachedTexture) {
 
     TextureSettings sixteenBit = manager().getTextureSettings(path);
     sixteenBit.setColorspace(Vorlane::TextureColorspaceR4G4B4A4);
-    TestSupport::CapturedOutput output(1);
+    VorlaneTest::LogCapture log;
     manager().setTextureSettings(path, sixteenBit);
     EXPECT_EQ(reads(path), 2);
     EXPECT_TRUE(texture->isValid());
     EXPECT_EQ(texture->getSettings().getColorspace(), Vorlane::TextureColorspaceR4G4B4A4);
     EXPECT_FALSE(manager().getTextureSettings(path).getShouldReload());
-    EXPECT_NE(output.text().find("Texture2D::reload( " + path + " )"), std::string::npos);
+    EXPECT_TRUE(log.contains("Texture2D::reload( " + path + " )"));
 }
 
 TEST_F(TextureManagerTest, SettingsChangedBeforeARequestAreCarriedOutByIt) {

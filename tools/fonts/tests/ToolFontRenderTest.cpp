@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 using Vorlane::BitmapFont;
@@ -142,6 +144,40 @@ TEST_F(ToolFontRenderTest, EachGlyphsInkLiesWhereTheFontsMetricsPutIt) {
     // The glyphs' feet stand on the baseline, the accent rises above the capitals.
     EXPECT_NEAR(boxes[0].bottom, pen.y + font->getBaseHeight(), 1.0);
     EXPECT_LT(boxes[3].top, boxes[2].top);
+}
+
+// The staged Korean game font, drawn as a label draws its text: each Hangul syllable of the
+// text table's "도전" (challenge) is a glyph of its own that lays ink in its box.
+TEST_F(ToolFontRenderTest, TheStagedKoreanFontDrawsHangul) {
+    const std::string fonts = std::string(STAGED_CONTENT) + "/Fonts/";
+    FontManager::getInstancePtr()->setImageBasePath(fonts);
+    FontManager::getInstancePtr()->addFont("korean", fonts + "FBGreen-34.fnt");
+    font = FontManager::getInstancePtr()->getFont("korean");
+    ASSERT_NE(font, nullptr);
+    ASSERT_GE(font->getNumTextures(), 1);
+    const std::string text = "\xEB\x8F\x84\xEC\xA0\x84";
+    for (unsigned int index = 0; index < text.size(); ++index) {
+        EXPECT_NE(font->getGlyph(index, text).id, static_cast<unsigned int>('?'));
+    }
+    const Vector2 pen(8, 2);
+    SpriteBatch batch;
+    batch.start();
+    batch.drawString(font, text, pen, 0.0f, 1.0f, Vorlane::Color::White, SpriteBatch::Left);
+    batch.flush();
+
+    std::vector<bool> ink = readInk();
+    std::vector<Box> boxes = glyphBoxes(text, pen);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        const Box& box = boxes[b];
+        int inside = 0;
+        for (int y = std::max(box.top, 0); y < std::min(box.bottom, kHeight); ++y) {
+            for (int x = std::max(box.left, 0); x < std::min(box.right, kWidth); ++x) {
+                inside += ink[size_t(y) * kWidth + x] ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inside, (box.right - box.left) * (box.bottom - box.top) / 10) << "syllable " << b;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "GameInit.h"
 #include "GameSettings.h"
+#include "Notifications/NotificationSingleton.h"
 #include "Screens/Screen_MainMenu.h"
 
 #include "Graphics/GUI/WidgetHelper.h"
@@ -15,6 +16,7 @@
 #include "IO/XML.h"
 #include "Math/CurveManager.h"
 #include "Platform/OESExtensions.h"
+#include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 #include "Text/StringHelper.h"
 #include "Text/TextManager.h"
@@ -325,6 +327,36 @@ TEST_F(ContentLayouts, TheFontStepFindsEveryIconPictureInEveryLanguage) {
             EXPECT_LT(entry.severity, Logger::ERROR) << entry.message;
         }
     }
+}
+
+// The achievements step builds the notification queue's notifications from their staged
+// layouts and joins the queue to the frame: a request is shown by the next screen update.
+TEST_F(ContentLayouts, TheAchievementsStepHooksTheNotificationQueueIntoTheFrame) {
+    LoadStepState fonts = {0, false};
+    Screen_MainMenu::_loadFonts(&fonts);  // the step before, as the loading screen runs them
+    VorlaneTest::LogCapture log;
+    LoadStepState state = {0, false};
+    Screen_MainMenu::_loadAchievements(&state);
+    EXPECT_TRUE(state.done);
+    Cascadoria::NotificationSingleton* queue = Cascadoria::NotificationSingleton::getInstancePtr();
+    EXPECT_NE(nullptr, queue->getNotification("standard"));
+    EXPECT_NE(nullptr, queue->getNotification("hd_assets"));
+    queue->notify("Hello", "standard", 1.0f, 1);
+    EXPECT_FALSE(queue->isNotifying());
+    ScreenManager::update(0.1f);
+    EXPECT_TRUE(queue->isNotifying());
+    EXPECT_EQ("standard", queue->getCurrentKey());
+    // The queue's daily-visit check reads the player's database, which this test has not
+    // opened; every other complaint is the queue's own.
+    for (const auto& entry : log.entries()) {
+        if (entry.message.find("no database is open") == std::string::npos) {
+            EXPECT_LT(entry.severity, Logger::ERROR) << entry.message;
+        }
+    }
+    ScreenManager::setPostUpdateCallback(CallbackPtr());
+    ScreenManager::setPostDrawCallback(CallbackPtr());
+    ScreenManager::setTouchFirstResponderCallback(CallbackPtr());
+    Cascadoria::NotificationSingleton::teardown();
 }
 
 TEST_F(ContentLayouts, TheFluidTextureStepFindsTheSkidboxCurves) {

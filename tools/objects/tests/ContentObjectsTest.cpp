@@ -69,8 +69,9 @@ TEST_F(ContentObjects, EveryObjectFileLoadsWithItsShapesAndDefaults) {
         EXPECT_FALSE(object.hasLoadFailed());
         EXPECT_GE(object.getShapeCount(), 1);
         EXPECT_GT(object.getProperties().size(), 0u);
-        // Something to see: the mystery cave alone draws itself without sprites.
-        if (name != "mystery_cave_square.hs") {
+        // Something to see: the mystery levels' cave and dirt pieces alone draw themselves
+        // without sprites.
+        if (name.rfind("mystery_cave_", 0) != 0 && name.rfind("mystery_dirt_", 0) != 0) {
             EXPECT_GE(object.getSpriteCount() + object.getBackgroundSpriteCount(), 1u);
         }
         for (bool front : {true, false}) {

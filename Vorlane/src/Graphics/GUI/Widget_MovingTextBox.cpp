@@ -168,7 +168,7 @@ bool Widget_MovingTextBox::update(float elapsed, WidgetActionRet& ret) {
     if (!mTouched) {
         return false;
     }
-    std::printf("firing touch event\n");
+    Logger::printf("Vorlane", Logger::DEBUG, "firing touch event\n");
     mTouched = false;
     ret.valBool = true;
     return true;
@@ -177,11 +177,11 @@ bool Widget_MovingTextBox::update(float elapsed, WidgetActionRet& ret) {
 void Widget_MovingTextBox::reset() { mFingerId = -1; }
 
 bool Widget_MovingTextBox::acceptNewFingerDown(int fingerId, FingerInfo*) {
-    std::printf("MovinxBox::acceptfinger( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+    Logger::printf("Vorlane", Logger::DEBUG, "MovinxBox::acceptfinger( %d )  mFingerId[%d]\n", fingerId, mFingerId);
     if (mFingerId != -1) {
         return false;
     }
-    std::printf("accepted.\n");
+    Logger::printf("Vorlane", Logger::DEBUG, "accepted.\n");
     mFingerId = fingerId;
     return true;
 }
@@ -191,20 +191,21 @@ bool Widget_MovingTextBox::releaseFingerMoved(int fingerId, FingerInfo*) { retur
 bool Widget_MovingTextBox::releaseFingerStayed(int fingerId, FingerInfo*) { return fingerId != mFingerId; }
 
 void Widget_MovingTextBox::releaseFingerUp(int fingerId, FingerInfo*) {
-    std::printf("MovinxBox::releaseFingerUp( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+    Logger::printf("Vorlane", Logger::DEBUG, "MovinxBox::releaseFingerUp( %d )  mFingerId[%d]\n", fingerId, mFingerId);
     if (fingerId == mFingerId) {
-        std::printf("setting touched flag!\n");
+        Logger::printf("Vorlane", Logger::DEBUG, "setting touched flag!\n");
         mTouched = true;
         mFingerId = -1;
     }
 }
 
 bool Widget_MovingTextBox::releaseFingerLeft(int fingerId, FingerInfo*) {
-    std::printf("MovinxBox::releaseFingerLeft( %d )  mFingerId[%d]\n", fingerId, mFingerId);
+    Logger::printf("Vorlane", Logger::DEBUG, "MovinxBox::releaseFingerLeft( %d )  mFingerId[%d]\n",
+                   fingerId, mFingerId);
     if (fingerId != mFingerId) {
         return false;
     }
-    std::printf("released!\n");
+    Logger::printf("Vorlane", Logger::DEBUG, "released!\n");
     mFingerId = -1;
     return true;
 }

@@ -229,14 +229,14 @@ void Texture2D::_requestFile(const std::string& path, bool createTexture, bool k
 
 void Texture2D::_getData(CallbackPtr callback) {
     if (imageBuffer_) {
-        std::printf("Texture2D::_getData() - returning EXISTING data\n");
+        Logger::printf("Vorlane", Logger::DEBUG, "Texture2D::_getData() - returning EXISTING data\n");
         if (callback) {
             TextureDataCallbackParameters parameters{this, imageBuffer_};
             callback->invoke(&parameters);
         }
         return;
     }
-    std::printf("Texture2D::_getData() - reading data from disk\n");
+    Logger::printf("Vorlane", Logger::DEBUG, "Texture2D::_getData() - reading data from disk\n");
     dataCallback_ = callback;
     _requestFile(fileName_, false, true, platformPolicy_);
 }
@@ -249,7 +249,7 @@ void Texture2D::_applySettings() {
 }
 
 void Texture2D::reload(CallbackPtr callback, FileManager::PlatformPolicy policy) {
-    std::printf("Texture2D::reload( %s )\n", fileName_.c_str());
+    Logger::printf("Vorlane", Logger::DEBUG, "Texture2D::reload( %s )\n", fileName_.c_str());
     _deleteGLTexture();
     loadFromFile(callback, policy);
 }
@@ -271,7 +271,8 @@ void Texture2D::_fileLoaded(void* parameters) {
     const bool create = propertyAsInt(result.userData, kCreateTextureKey) == 1;
     bool keep = propertyAsInt(result.userData, kKeepBufferKey) == 1;
     if (keep && settings_.getColorspace() != TextureColorspaceR8G8B8A8) {
-        std::printf("ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
+        Logger::printf("Vorlane", Logger::ERROR,
+                       "ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
         keep = false;
     }
 

@@ -1,0 +1,15 @@
+<?xml version="1.0"?>
+<!-- A block of dirt of the mystery levels, its top sloping half way down. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-0.5 -0.5"/>
+      <Point pos="0.5 -0.5"/>
+      <Point pos="0.5 0"/>
+      <Point pos="-0.5 0.5"/>
+    </Shape>
+  </Shapes>
+  <DefaultProperties>
+    <Property name="Interactive" value="0"/>
+  </DefaultProperties>
+</InteractiveObject>
