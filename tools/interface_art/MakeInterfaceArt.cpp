@@ -501,7 +501,6 @@ std::vector<Picture> pictures() {
 // Pictures that screens ask for by their own path below the content folder.
 std::vector<Picture> screenPictures() {
     return {
-        {"Textures/credits_lighting.png", 256, 256, spotlight(rgb(255, 240, 200))},
         {"Textures/hexagon_tiles.jpg", 256, 128, lattice(rgb(40, 110, 160), rgb(20, 60, 100))},
         {"Textures/bartle_bricks_green.jpg", 256, 256, bricks(rgb(70, 140, 80), rgb(40, 60, 45))},
         {"Textures/Bartle_Loading_Bar.png", 256, 89, panel(rgb(230, 140, 60), 0.5f, 1.0f)},
@@ -737,6 +736,25 @@ std::vector<Picture> editorPictures() {
     return list;
 }
 
+// A light to add over what lies below, for the blend (ONE_MINUS_DST_COLOR,
+// ONE_MINUS_SRC_ALPHA): colour without coverage, so it brightens like a screen blend and
+// keeps the frame opaque. Straight-alpha rendering would drop the colour of clear pixels.
+bool writeLight(const std::string& path, unsigned int width, unsigned int height, const Rgb& colour, float strength) {
+    ContentTools::RgbaImage image(width, height);
+    const float hx = width * 0.5f, hy = height * 0.5f;
+    for (unsigned int py = 0; py < height; ++py) {
+        for (unsigned int px = 0; px < width; ++px) {
+            const float d = std::hypot((px + 0.5f - hx) / hx, (py + 0.5f - hy) / hy);
+            const Rgb light = shade(colour, strength * smooth(1.0f - d));
+            const auto byte = [](float v) {
+                return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            image.set(px, py, byte(light.r), byte(light.g), byte(light.b), 0);
+        }
+    }
+    return ContentTools::writePng(path, image);
+}
+
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <content folder>\n", argv[0]);
@@ -758,6 +776,7 @@ int main(int argc, char* argv[]) {
     for (const Picture& picture : levelSelectPictures()) {
         ok = writePicture(textures + picture.name + ".png", picture.width, picture.height, picture.shader) && ok;
     }
+    ok = writeLight(textures + "credits_lighting.png", 256, 256, rgb(255, 240, 200), 0.3f) && ok;
     for (const Picture& picture : screenPictures()) {
         ok = writePicture(std::string(argv[1]) + "/" + picture.name, picture.width, picture.height, picture.shader) && ok;
     }
