@@ -353,6 +353,26 @@ Shader levelIcon(const Rgb& colour, int ducks) {
     };
 }
 
+// A closed level's button: the face of a level icon, greyed, with a padlock on it (y up).
+Shader lockedLevelIcon(const Rgb& colour) {
+    const Shader face = panel(colour, 0.25f, 1.0f);
+    const Rgb metal = rgb(70, 75, 85);
+    return [=](float x, float y, float hx, float hy) {
+        const float u = x / hx, v = y / hy;
+        const bool body = std::fabs(u) < 0.32f && v > -0.45f && v < 0.05f;
+        const float d = std::hypot(u, v - 0.05f);
+        const bool shackle = v >= 0.05f && d > 0.15f && d < 0.26f;
+        const bool keyhole = std::hypot(u, v + 0.14f) < 0.07f || (std::fabs(u) < 0.03f && v > -0.32f && v < -0.14f);
+        if (body && !keyhole) {
+            return Paint{metal, 1.0f};
+        }
+        if (shackle) {
+            return Paint{shade(metal, 1.3f), 1.0f};
+        }
+        return face(x, y, hx, hy);
+    };
+}
+
 ContentTools::RgbaImage renderPicture(unsigned int width, unsigned int height, const Shader& shader) {
     const unsigned int samples = 4;
     const float hx = width * 0.5f, hy = height * 0.5f;
@@ -476,6 +496,7 @@ std::vector<Picture> pictures() {
     list.push_back({"overlay_dim", 8, 8, flat(rgb(0, 0, 0), 0.6f)});
     list.push_back({"menu_button", 128, 80, panel(rgb(70, 160, 220), 0.3f, 1.0f)});
     list.push_back({"menu_button_hilight", 128, 80, panel(rgb(130, 200, 245), 0.3f, 1.0f)});
+    list.push_back({"level_locked", 128, 128, lockedLevelIcon(rgb(130, 140, 150))});
     list.push_back({"menu_sound", 80, 80, roundButton(rgb(70, 160, 220), Glyph::SOUND, false)});
     list.push_back({"menu_music", 80, 80, roundButton(rgb(70, 160, 220), Glyph::MUSIC, false)});
     list.push_back({"transition_bg", 256, 144, backdrop()});
