@@ -92,7 +92,7 @@ Shader panel(const Rgb& colour, float radiusFraction, float alpha) {
 }
 
 // The symbols drawn on buttons, in a frame where the button's inner radius is 1.
-enum class Glyph { NONE, PAUSE, RESTART, SOUND, MUSIC };
+enum class Glyph { NONE, PAUSE, RESTART, SOUND, MUSIC, BACK, GEM, TROPHY, FLAG, APPLE };
 
 bool glyphCovers(Glyph glyph, float u, float v) {
     switch (glyph) {
@@ -114,6 +114,21 @@ bool glyphCovers(Glyph glyph, float u, float v) {
             return (std::fabs(u - 0.12f) < 0.05f && v > -0.3f && v < 0.45f) ||
                    (std::sqrt((u + 0.02f) * (u + 0.02f) + (v + 0.33f) * (v + 0.33f) * 2.0f) < 0.16f) ||
                    (u > 0.12f && u < 0.38f && v > 0.3f - (u - 0.12f) * 0.6f && v < 0.45f - (u - 0.12f) * 0.6f);
+        case Glyph::BACK:
+            return (u > -0.45f && u < -0.05f && std::fabs(v) < u + 0.45f) ||
+                   (u >= -0.05f && u < 0.4f && std::fabs(v) < 0.13f);
+        case Glyph::GEM:
+            return std::fabs(u) + std::fabs(v) < 0.45f;
+        case Glyph::TROPHY:
+            return (v > 0.0f && v < 0.42f && std::fabs(u) < 0.16f + 0.2f * v / 0.42f) ||
+                   (std::fabs(u) < 0.06f && v > -0.25f && v <= 0.0f) ||
+                   (std::fabs(u) < 0.24f && v > -0.4f && v <= -0.25f);
+        case Glyph::FLAG:
+            return (std::fabs(u + 0.25f) < 0.05f && std::fabs(v) < 0.45f) ||
+                   (u > -0.2f && u < 0.32f && v > 0.05f && v < 0.45f);
+        case Glyph::APPLE:
+            return std::sqrt(u * u + (v + 0.08f) * (v + 0.08f)) < 0.33f ||
+                   (std::fabs(u - 0.04f) < 0.04f && v > 0.2f && v < 0.45f);
         case Glyph::NONE:
             return false;
     }
@@ -505,10 +520,11 @@ std::vector<Picture> pictures() {
     list.push_back({"world_tile_frame_bartle", 128, 128, ring(bartle, 0.1f)});
     list.push_back({"world_tile_frame_lost", 128, 128, ring(rgb(150, 150, 150), 0.1f)});
     list.push_back({"world_tile_frame_mystery", 128, 128, ring(mystery, 0.1f)});
-    list.push_back({"world_collectibles", 96, 96, roundButton(gold, Glyph::NONE, false)});
-    list.push_back({"world_achievements", 96, 96, roundButton(rgb(80, 170, 90), Glyph::NONE, false)});
-    list.push_back({"world_challenges", 96, 96, roundButton(bartle, Glyph::NONE, false)});
-    list.push_back({"world_food", 96, 96, roundButton(rgb(220, 90, 90), Glyph::NONE, false)});
+    list.push_back({"world_back", 96, 96, roundButton(tobble, Glyph::BACK, false)});
+    list.push_back({"world_collectibles", 96, 96, roundButton(gold, Glyph::GEM, false)});
+    list.push_back({"world_achievements", 96, 96, roundButton(rgb(80, 170, 90), Glyph::TROPHY, false)});
+    list.push_back({"world_challenges", 96, 96, roundButton(bartle, Glyph::FLAG, false)});
+    list.push_back({"world_food", 96, 96, roundButton(rgb(220, 90, 90), Glyph::APPLE, false)});
     list.push_back({"dialogue_duckling", 128, 128, star(rgb(255, 220, 90))});
     list.push_back({"dialogue_mystery", 128, 128, star(mystery)});
     list.push_back({"dialogue_mega", 128, 128, star(gold)});
