@@ -368,6 +368,26 @@ Shader levelIcon(const Rgb& colour, int ducks) {
     };
 }
 
+// The results popup's portrait of the main character: the orange figure, head over body, on
+// a panel (y up).
+Shader portrait(const Rgb& colour) {
+    const Shader face = panel(colour, 0.15f, 1.0f);
+    const Rgb skin = rgb(240, 160, 80), outline = rgb(110, 60, 30);
+    return [=](float x, float y, float hx, float hy) {
+        const float u = x / hx, v = y / hy;
+        const float head = std::hypot(u / 0.42f, (v - 0.35f) / 0.22f);
+        const float body = std::hypot(u / 0.5f, (v + 0.3f) / 0.38f);
+        const float d = std::min(head, body);
+        if (d < 0.9f) {
+            return Paint{skin, 1.0f};
+        }
+        if (d < 1.0f) {
+            return Paint{outline, 1.0f};
+        }
+        return face(x, y, hx, hy);
+    };
+}
+
 // A closed level's button: the face of a level icon, greyed, with a padlock on it (y up).
 Shader lockedLevelIcon(const Rgb& colour) {
     const Shader face = panel(colour, 0.25f, 1.0f);
@@ -512,6 +532,7 @@ std::vector<Picture> pictures() {
     list.push_back({"menu_button", 128, 80, panel(rgb(70, 160, 220), 0.3f, 1.0f)});
     list.push_back({"menu_button_hilight", 128, 80, panel(rgb(130, 200, 245), 0.3f, 1.0f)});
     list.push_back({"level_locked", 128, 128, lockedLevelIcon(rgb(130, 140, 150))});
+    list.push_back({"popup_portrait", 120, 200, portrait(rgb(60, 140, 210))});
     list.push_back({"menu_sound", 80, 80, roundButton(rgb(70, 160, 220), Glyph::SOUND, false)});
     list.push_back({"menu_music", 80, 80, roundButton(rgb(70, 160, 220), Glyph::MUSIC, false)});
     list.push_back({"transition_bg", 256, 144, backdrop()});
