@@ -152,7 +152,7 @@ void World::loadLevelMetaFileCallback(void* data) {
     std::unique_ptr<char[]> bytes(result->buffer);
     result->buffer = nullptr;
     xmlDoc* doc = nullptr;
-    xmlNode* root = XML::loadDocMemory(bytes.get(), bytes ? result->length : 0, "Objects", doc);
+    xmlNode* root = XML::loadReadFile(result->path, bytes.get(), bytes ? result->length : 0, "Objects", doc);
     bytes.reset();
     if (!root) {
         Logger::printf("KDR", Logger::ERROR, "level metafile %s is missing or broken; the level has no objects from it\n",

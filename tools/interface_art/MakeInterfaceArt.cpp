@@ -97,7 +97,7 @@ Shader panel(const Rgb& colour, float radiusFraction, float alpha) {
 }
 
 // The symbols drawn on buttons, in a frame where the button's inner radius is 1.
-enum class Glyph { NONE, PAUSE, RESTART, SOUND, MUSIC };
+enum class Glyph { NONE, PAUSE, RESTART, SOUND, MUSIC, BACK, GEM, TROPHY, FLAG, APPLE };
 
 bool glyphCovers(Glyph glyph, float u, float v) {
     switch (glyph) {
@@ -119,6 +119,21 @@ bool glyphCovers(Glyph glyph, float u, float v) {
             return (std::fabs(u - 0.12f) < 0.05f && v > -0.3f && v < 0.45f) ||
                    (std::sqrt((u + 0.02f) * (u + 0.02f) + (v + 0.33f) * (v + 0.33f) * 2.0f) < 0.16f) ||
                    (u > 0.12f && u < 0.38f && v > 0.3f - (u - 0.12f) * 0.6f && v < 0.45f - (u - 0.12f) * 0.6f);
+        case Glyph::BACK:
+            return (u > -0.45f && u < -0.05f && std::fabs(v) < u + 0.45f) ||
+                   (u >= -0.05f && u < 0.4f && std::fabs(v) < 0.13f);
+        case Glyph::GEM:
+            return std::fabs(u) + std::fabs(v) < 0.45f;
+        case Glyph::TROPHY:
+            return (v > 0.0f && v < 0.42f && std::fabs(u) < 0.16f + 0.2f * v / 0.42f) ||
+                   (std::fabs(u) < 0.06f && v > -0.25f && v <= 0.0f) ||
+                   (std::fabs(u) < 0.24f && v > -0.4f && v <= -0.25f);
+        case Glyph::FLAG:
+            return (std::fabs(u + 0.25f) < 0.05f && std::fabs(v) < 0.45f) ||
+                   (u > -0.2f && u < 0.32f && v > 0.05f && v < 0.45f);
+        case Glyph::APPLE:
+            return std::sqrt(u * u + (v + 0.08f) * (v + 0.08f)) < 0.33f ||
+                   (std::fabs(u - 0.04f) < 0.04f && v > 0.2f && v < 0.45f);
         case Glyph::NONE:
             return false;
     }
@@ -358,6 +373,46 @@ Shader levelIcon(const Rgb& colour, int ducks) {
     };
 }
 
+// The results popup's portrait of the main character: the orange figure, head over body, on
+// a panel (y up).
+Shader portrait(const Rgb& colour) {
+    const Shader face = panel(colour, 0.15f, 1.0f);
+    const Rgb skin = rgb(240, 160, 80), outline = rgb(110, 60, 30);
+    return [=](float x, float y, float hx, float hy) {
+        const float u = x / hx, v = y / hy;
+        const float head = std::hypot(u / 0.42f, (v - 0.35f) / 0.22f);
+        const float body = std::hypot(u / 0.5f, (v + 0.3f) / 0.38f);
+        const float d = std::min(head, body);
+        if (d < 0.9f) {
+            return Paint{skin, 1.0f};
+        }
+        if (d < 1.0f) {
+            return Paint{outline, 1.0f};
+        }
+        return face(x, y, hx, hy);
+    };
+}
+
+// A closed level's button: the face of a level icon, greyed, with a padlock on it (y up).
+Shader lockedLevelIcon(const Rgb& colour) {
+    const Shader face = panel(colour, 0.25f, 1.0f);
+    const Rgb metal = rgb(70, 75, 85);
+    return [=](float x, float y, float hx, float hy) {
+        const float u = x / hx, v = y / hy;
+        const bool body = std::fabs(u) < 0.32f && v > -0.45f && v < 0.05f;
+        const float d = std::hypot(u, v - 0.05f);
+        const bool shackle = v >= 0.05f && d > 0.15f && d < 0.26f;
+        const bool keyhole = std::hypot(u, v + 0.14f) < 0.07f || (std::fabs(u) < 0.03f && v > -0.32f && v < -0.14f);
+        if (body && !keyhole) {
+            return Paint{metal, 1.0f};
+        }
+        if (shackle) {
+            return Paint{shade(metal, 1.3f), 1.0f};
+        }
+        return face(x, y, hx, hy);
+    };
+}
+
 ContentTools::RgbaImage renderPicture(unsigned int width, unsigned int height, const Shader& shader) {
     const unsigned int samples = 4;
     const float hx = width * 0.5f, hy = height * 0.5f;
@@ -481,6 +536,8 @@ std::vector<Picture> pictures() {
     list.push_back({"overlay_dim", 8, 8, flat(rgb(0, 0, 0), 0.6f)});
     list.push_back({"menu_button", 128, 80, panel(rgb(70, 160, 220), 0.3f, 1.0f)});
     list.push_back({"menu_button_hilight", 128, 80, panel(rgb(130, 200, 245), 0.3f, 1.0f)});
+    list.push_back({"level_locked", 128, 128, lockedLevelIcon(rgb(130, 140, 150))});
+    list.push_back({"popup_portrait", 120, 200, portrait(rgb(60, 140, 210))});
     list.push_back({"menu_sound", 80, 80, roundButton(rgb(70, 160, 220), Glyph::SOUND, false)});
     list.push_back({"menu_music", 80, 80, roundButton(rgb(70, 160, 220), Glyph::MUSIC, false)});
     list.push_back({"transition_bg", 256, 144, backdrop()});
@@ -489,10 +546,11 @@ std::vector<Picture> pictures() {
     list.push_back({"world_tile_frame_bartle", 128, 128, ring(bartle, 0.1f)});
     list.push_back({"world_tile_frame_lost", 128, 128, ring(rgb(150, 150, 150), 0.1f)});
     list.push_back({"world_tile_frame_mystery", 128, 128, ring(mystery, 0.1f)});
-    list.push_back({"world_collectibles", 96, 96, roundButton(gold, Glyph::NONE, false)});
-    list.push_back({"world_achievements", 96, 96, roundButton(rgb(80, 170, 90), Glyph::NONE, false)});
-    list.push_back({"world_challenges", 96, 96, roundButton(bartle, Glyph::NONE, false)});
-    list.push_back({"world_food", 96, 96, roundButton(rgb(220, 90, 90), Glyph::NONE, false)});
+    list.push_back({"world_back", 96, 96, roundButton(tobble, Glyph::BACK, false)});
+    list.push_back({"world_collectibles", 96, 96, roundButton(gold, Glyph::GEM, false)});
+    list.push_back({"world_achievements", 96, 96, roundButton(rgb(80, 170, 90), Glyph::TROPHY, false)});
+    list.push_back({"world_challenges", 96, 96, roundButton(bartle, Glyph::FLAG, false)});
+    list.push_back({"world_food", 96, 96, roundButton(rgb(220, 90, 90), Glyph::APPLE, false)});
     list.push_back({"dialogue_duckling", 128, 128, star(rgb(255, 220, 90))});
     list.push_back({"dialogue_mystery", 128, 128, star(mystery)});
     list.push_back({"dialogue_mega", 128, 128, star(gold)});
@@ -506,7 +564,6 @@ std::vector<Picture> pictures() {
 // Pictures that screens ask for by their own path below the content folder.
 std::vector<Picture> screenPictures() {
     return {
-        {"Textures/credits_lighting.png", 256, 256, spotlight(rgb(255, 240, 200))},
         {"Textures/hexagon_tiles.jpg", 256, 128, lattice(rgb(40, 110, 160), rgb(20, 60, 100))},
         {"Textures/bartle_bricks_green.jpg", 256, 256, bricks(rgb(70, 140, 80), rgb(40, 60, 45))},
         {"Textures/Bartle_Loading_Bar.png", 256, 89, panel(rgb(230, 140, 60), 0.5f, 1.0f)},
@@ -797,6 +854,25 @@ bool writeListedPictures(const std::string& folder, const std::string& listPath)
     return ok;
 }
 
+// A light to add over what lies below, for the blend (ONE_MINUS_DST_COLOR,
+// ONE_MINUS_SRC_ALPHA): colour without coverage, so it brightens like a screen blend and
+// keeps the frame opaque. Straight-alpha rendering would drop the colour of clear pixels.
+bool writeLight(const std::string& path, unsigned int width, unsigned int height, const Rgb& colour, float strength) {
+    ContentTools::RgbaImage image(width, height);
+    const float hx = width * 0.5f, hy = height * 0.5f;
+    for (unsigned int py = 0; py < height; ++py) {
+        for (unsigned int px = 0; px < width; ++px) {
+            const float d = std::hypot((px + 0.5f - hx) / hx, (py + 0.5f - hy) / hy);
+            const Rgb light = shade(colour, strength * smooth(1.0f - d));
+            const auto byte = [](float v) {
+                return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            image.set(px, py, byte(light.r), byte(light.g), byte(light.b), 0);
+        }
+    }
+    return ContentTools::writePng(path, image);
+}
+
 int main(int argc, char* argv[]) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: %s <content folder> [<picture list>]\n", argv[0]);
@@ -818,6 +894,7 @@ int main(int argc, char* argv[]) {
     for (const Picture& picture : levelSelectPictures()) {
         ok = writePicture(textures + picture.name + ".png", picture.width, picture.height, picture.shader) && ok;
     }
+    ok = writeLight(textures + "credits_lighting.png", 256, 256, rgb(255, 240, 200), 0.3f) && ok;
     for (const Picture& picture : screenPictures()) {
         ok = writePicture(std::string(argv[1]) + "/" + picture.name, picture.width, picture.height, picture.shader) && ok;
     }

@@ -216,7 +216,7 @@ void InteractiveObject::_gotDefaultProperties(void* parameters) {
     const FileManager::ReadFileCallbackParameters& file =
         *static_cast<FileManager::ReadFileCallbackParameters*>(parameters);
     _xmlDoc* doc = nullptr;
-    _xmlNode* root = XML::loadDocMemory(file.buffer, file.length, kRootName, doc);
+    _xmlNode* root = XML::loadReadFile(file.path, file.buffer, file.length, kRootName, doc);
     delete[] file.buffer;
     if (!root) {
         Logger::printf("KDR", Logger::ERROR, "Object file %s cannot be read for its default properties\n",

@@ -29,6 +29,11 @@ _xmlNode* loadDoc(std::string path, _xmlDoc*& doc);
 // The same on `length` bytes (not NUL-terminated) that stay the caller's.
 _xmlNode* loadDocMemory(const char* buffer, uint32_t length, std::string rootName, _xmlDoc*& doc);
 _xmlNode* loadDocMemory(const char* buffer, uint32_t length, _xmlDoc*& doc);
+// The same on what the file manager read from `fileName`, whose messages name the file. A
+// null `buffer` is a file that could not be read: that is logged, not parsed.
+_xmlNode* loadReadFile(const std::string& fileName, const char* buffer, uint32_t length, std::string rootName,
+                       _xmlDoc*& doc);
+_xmlNode* loadReadFile(const std::string& fileName, const char* buffer, uint32_t length, _xmlDoc*& doc);
 // A null document is harmless.
 void cleanupDoc(_xmlDoc* doc);
 

@@ -102,15 +102,28 @@ _xmlNode* loadFile(const std::string& path, const std::string* rootName, _xmlDoc
     return checkRoot(doc, rootName, &path);
 }
 
-_xmlNode* loadMemory(const char* buffer, uint32_t length, const std::string* rootName, _xmlDoc*& doc) {
+// `fileName` is null for a buffer of unknown origin.
+_xmlNode* loadMemory(const char* buffer, uint32_t length, const std::string* rootName, _xmlDoc*& doc,
+                     const std::string* fileName = nullptr) {
     ensureParser();
     doc = nullptr;
     if (length > static_cast<uint32_t>(INT_MAX)) {
         Logger::printf("Vorlane", Logger::ERROR, "XML buffer of %u bytes is too large to parse\n", length);
     } else {
-        doc = xmlReadMemory(buffer ? buffer : "", static_cast<int>(length), nullptr, nullptr, 0);
+        const char* url = fileName ? fileName->c_str() : nullptr;
+        doc = xmlReadMemory(buffer ? buffer : "", static_cast<int>(length), url, nullptr, 0);
     }
-    return checkRoot(doc, rootName, nullptr);
+    return checkRoot(doc, rootName, fileName);
+}
+
+_xmlNode* loadRead(const std::string& fileName, const char* buffer, uint32_t length, const std::string* rootName,
+                   _xmlDoc*& doc) {
+    if (!buffer) {
+        doc = nullptr;
+        Logger::printf("Vorlane", Logger::ERROR, "XML file %s could not be read\n", fileName.c_str());
+        return nullptr;
+    }
+    return loadMemory(buffer, length, rootName, doc, &fileName);
 }
 
 float parseFloatText(const std::string& text) {
@@ -131,6 +144,15 @@ _xmlNode* loadDocMemory(const char* buffer, uint32_t length, std::string rootNam
 
 _xmlNode* loadDocMemory(const char* buffer, uint32_t length, _xmlDoc*& doc) {
     return loadMemory(buffer, length, nullptr, doc);
+}
+
+_xmlNode* loadReadFile(const std::string& fileName, const char* buffer, uint32_t length, std::string rootName,
+                       _xmlDoc*& doc) {
+    return loadRead(fileName, buffer, length, &rootName, doc);
+}
+
+_xmlNode* loadReadFile(const std::string& fileName, const char* buffer, uint32_t length, _xmlDoc*& doc) {
+    return loadRead(fileName, buffer, length, nullptr, doc);
 }
 
 void cleanupDoc(_xmlDoc* doc) {

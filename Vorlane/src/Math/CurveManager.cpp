@@ -98,7 +98,7 @@ void CurveManager::_curveFileRead(const std::string& name, FileManager::ReadFile
         collectionIndex = registered->collectionIndex;
     } else {
         _xmlDoc* doc = nullptr;
-        _xmlNode* root = XML::loadDocMemory(parameters.buffer, parameters.length, doc);
+        _xmlNode* root = XML::loadReadFile(parameters.path, parameters.buffer, parameters.length, doc);
         curve = SharedPtr<Curve>(Curve::loadFromXml(root));
         XML::cleanupDoc(doc);
     }

@@ -84,7 +84,7 @@ void SoundManager::init(const std::string& path, int) {
 void SoundManager::_initConfigFileRead(void* parameters) {
     auto* answer = static_cast<FileManager::ReadFileCallbackParameters*>(parameters);
     _xmlDoc* doc = nullptr;
-    _xmlNode* root = XML::loadDocMemory(answer->buffer, answer->length, "SoundList", doc);
+    _xmlNode* root = XML::loadReadFile(answer->path, answer->buffer, answer->length, "SoundList", doc);
     bool readable = answer->buffer != nullptr;
     delete[] answer->buffer;
     if (!root) {

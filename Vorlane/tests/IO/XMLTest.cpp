@@ -175,6 +175,41 @@ TEST(XMLTest, RootChecksOfFilesNameThePath) {
     XML::cleanupDoc(doc);
 }
 
+// What the file manager read: a file it could not read is reported as such, by name, and a
+// file that was read but holds no such document names the file in its root message.
+TEST(XMLTest, ReadFilesAreReportedByTheirNames) {
+    struct Case {
+        const char* buffer;
+        const char* logged;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {nullptr, "XML file /Data/a.xml could not be read", ""},
+        {"", "no root element in XML /Data/a.xml", "ERROR! no root element in XML file:/Data/a.xml\n"},
+        {"<Other/>", "does not match 'ImageList' in /Data/a.xml",
+         "ERROR! Xml file root(Other) does not match 'ImageList' in file:/Data/a.xml\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        _xmlDoc* doc = reinterpret_cast<_xmlDoc*>(&doc);
+        VorlaneTest::LogCapture log;
+        TestSupport::CapturedOutput out;
+        const uint32_t length = c.buffer ? static_cast<uint32_t>(std::string(c.buffer).size()) : 0;
+        EXPECT_EQ(nullptr, XML::loadReadFile("/Data/a.xml", c.buffer, length, "ImageList", doc));
+        EXPECT_EQ(nullptr, doc);
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_FALSE(log.contains("XML buffer"));
+        EXPECT_EQ(c.printed, out.text());
+    }
+
+    const std::string xml = "<ImageList/>";
+    _xmlDoc* doc = nullptr;
+    ASSERT_NE(nullptr, XML::loadReadFile("/Data/a.xml", xml.data(), xml.size(), "ImageList", doc));
+    XML::cleanupDoc(doc);
+    ASSERT_NE(nullptr, XML::loadReadFile("/Data/a.xml", xml.data(), xml.size(), doc));
+    XML::cleanupDoc(doc);
+}
+
 TEST(XMLTest, WithoutARootCheckAnyRootIsAccepted) {
     const std::string xml = "<Anything/>";
     _xmlDoc* doc = nullptr;

@@ -200,7 +200,9 @@ bool renderGlyph(FT_Face face, FT_Stroker stroker, int outline, Glyph& glyph) {
             unsigned char inside = coverage(fillBitmap->bitmap, x - fillX, y - fillY);
             unsigned char* pixel = &glyph.pixels[(size_t(y) * glyph.width + x) * 4];
             unsigned char alpha = outline > 0 ? std::max(coverage(shape, x, y), inside) : inside;
-            unsigned char grey = outline > 0 ? static_cast<unsigned char>(255 - inside) : 255;
+            // The plain font is white with premultiplied alpha, as the screens blend their text;
+            // the outlined font is drawn additively over straight alpha.
+            unsigned char grey = outline > 0 ? static_cast<unsigned char>(255 - inside) : inside;
             pixel[0] = pixel[1] = pixel[2] = grey;
             pixel[3] = alpha;
         }

@@ -164,7 +164,8 @@ TEST_F(BitmapFontMakerTest, EveryGlyphsInkLiesInItsRectangleAndNowhereElse) {
             for (unsigned int x = x0; x < x0 + w; ++x) {
                 covered[size_t(y) * page.width + x] = true;
                 ink += page.at(x, y)[3] > 128 ? 1 : 0;
-                EXPECT_EQ(page.at(x, y)[0], 255);
+                // Premultiplied white.
+                EXPECT_EQ(page.at(x, y)[0], page.at(x, y)[3]);
             }
         }
         EXPECT_GT(ink, 0u);

@@ -83,7 +83,7 @@ void Skeleton::_skeletonHasLoaded(void* parameters) {
         SharedPtr<Callback> callback = entry->second;
         mCallbackMap.erase(entry);
         _xmlDoc* doc = nullptr;
-        _xmlNode* root = XML::loadDocMemory(file.buffer, file.length, "Skeleton", doc);
+        _xmlNode* root = XML::loadReadFile(file.path, file.buffer, file.length, "Skeleton", doc);
         if (root) {
             Skeleton* skeleton = createFromXmlNode(root);
             skeleton->setName(NodeNames::fitted(request["name"].asString(), "skeleton"));

@@ -242,7 +242,7 @@ void TextureManager::_loadedTextureSettings(void* parameters) {
     const FileManager::ReadFileCallbackParameters& result =
         *static_cast<FileManager::ReadFileCallbackParameters*>(parameters);
     _xmlDoc* doc = nullptr;
-    _xmlNode* root = XML::loadDocMemory(result.buffer, result.length, "TextureSettings", doc);
+    _xmlNode* root = XML::loadReadFile(result.path, result.buffer, result.length, "TextureSettings", doc);
     delete[] result.buffer;
     if (!root) {
         return;

@@ -59,7 +59,7 @@ void TextureManager::_loadedTextureAtlas(void* parameters) {
     const FileManager::ReadFileCallbackParameters& result =
         *static_cast<FileManager::ReadFileCallbackParameters*>(parameters);
     _xmlDoc* doc = nullptr;
-    _xmlNode* root = XML::loadDocMemory(result.buffer, result.length, "ImageList", doc);
+    _xmlNode* root = XML::loadReadFile(result.path, result.buffer, result.length, "ImageList", doc);
     if (root) {
         _loadImageList(doc, root, PlatformManager::getInstancePtr()->stripPlatformSpecificFilename(result.path));
     }

@@ -67,8 +67,9 @@ struct RenderedFont {
 bool renderBitmapFont(const FontSpec& spec, RenderedFont& font, std::string& error);
 
 // Renders the font with FreeType and writes "<stem>.fnt" (the XML font descriptor) and its
-// pages "<stem>_<n>.png" beside it. Plain glyphs are white with coverage as alpha; outlined
-// glyphs are black inside a white border, for drawing with an additive vertex colour.
+// pages "<stem>_<n>.png" beside it. Plain glyphs are white with coverage as premultiplied
+// alpha; outlined glyphs are black inside a white border, for drawing with an additive
+// vertex colour.
 // False with the reason in `error` when the font cannot be made.
 bool makeBitmapFont(const FontSpec& spec, const std::string& stem, FontSummary& summary, std::string& error);
 
