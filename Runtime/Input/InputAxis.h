@@ -23,6 +23,7 @@ public:
     // Pulls the value back towards 0 by gravity per second.
     void ApplyGravity(float deltaTime);
 
+    static const char* GetTypeString() { return "InputAxis"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+IMPLEMENT_OBJECT_SERIALIZE(InputManager)
+
 namespace {
 
 bool AnyBitSet(const DynamicBitset& bits) {

@@ -4,6 +4,7 @@
 #include "Runtime/Input/InputAxis.h"
 #include "Runtime/Input/KeyCodes.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/DynamicBitset.h"
 
 #include <atomic>
@@ -23,6 +24,7 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 13; }
     static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
 
     // Loaded state starts clean.
     void CheckConsistency() override { ResetInputState(); }
@@ -31,6 +33,7 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
+        GlobalGameManager::Transfer(transfer);
         transfer.Transfer(m_Axes, "m_Axes", 0x800);
     }
 

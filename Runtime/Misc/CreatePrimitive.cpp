@@ -1,6 +1,8 @@
 #include "Runtime/Misc/CreatePrimitive.h"
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/Filters/Mesh/LodMeshFilter.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 
@@ -18,6 +20,8 @@ const Primitive kPrimitives[] = {
     {"Plane", "MeshCollider", "New-Plane.fbx"},
 };
 
+const int kMeshFilterClassID = 33;
+const int kRendererClassID = 25;
 const int kColliderClassID = 56;
 
 }  // namespace
@@ -32,9 +36,22 @@ GameObject* CreatePrimitive(int type) {
     }
     const Primitive& primitive = kPrimitives[type];
     GameObject* gameObject = CreateGameObject(primitive.name, "MeshFilter", primitive.collider, "MeshRenderer", nullptr);
+    // A missing resource leaves the reference empty; the rest is built as usual.
+    if (Component* filter = gameObject->FindComponentDerivedFrom(kMeshFilterClassID)) {
+        Object* mesh = GetBuiltinMesh(primitive.mesh);
+        static_cast<MeshFilter*>(filter)->SetSharedMesh(PPtr<Mesh>(mesh != nullptr ? mesh->GetInstanceID() : 0));
+    }
     // The collider fits itself to whatever mesh the filter holds by now.
     if (Component* collider = gameObject->FindComponentDerivedFrom(kColliderClassID)) {
         ResetObjectToContext(*collider);
+    }
+    if (Component* renderer = gameObject->FindComponentDerivedFrom(kRendererClassID)) {
+        Renderer& meshRenderer = *static_cast<Renderer*>(renderer);
+        if (meshRenderer.GetMaterialCount() == 0) {
+            meshRenderer.SetMaterialCount(1);
+        }
+        Object* material = GetBuiltinMaterial("Default-Diffuse.mat");
+        meshRenderer.SetMaterial(PPtr<Material>(material != nullptr ? material->GetInstanceID() : 0), 0);
     }
     return gameObject;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/PlayerLoopUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <dlfcn.h>
 
@@ -69,6 +70,36 @@ void* FindPluginSymbol(void* handle, const char* name, char** error, void* userD
     (void)error;
     (void)userData;
     return dlsym(handle, name);
+}
+
+// Where the system's runtime keeps its configuration: its dll maps send the core library's
+// platform invokes (number formatting, time zones, files) to the runtime's native helpers.
+const char* const kSystemRuntimeConfiguration = "/etc/mono/config";
+
+// The folder of the runtime's own shared library, which the configuration's "$mono_libdir"
+// names; the runtime would take the data folder for it, where no native helper lies.
+std::string RuntimeLibraryFolder() {
+    Dl_info info = {};
+    if (dladdr(reinterpret_cast<void*>(&mono_jit_init_version), &info) == 0 || info.dli_fname == nullptr) {
+        return std::string();
+    }
+    return GetFolderFromPath(info.dli_fname);
+}
+
+// The data folder's configuration folder holds the runtime's profile files, not its dll maps;
+// those come from the system's installation.
+void LoadRuntimeConfiguration() {
+    std::string system;
+    if (!ReadWholeFileToString(system, kSystemRuntimeConfiguration)) {
+        ErrorString(std::string("The managed runtime's configuration '") + kSystemRuntimeConfiguration +
+                    "' cannot be read; the core library's native paths will fail");
+        return;
+    }
+    const std::string libraryFolder = RuntimeLibraryFolder();
+    if (!libraryFolder.empty()) {
+        ReplaceAll(system, "$mono_libdir", libraryFolder);
+    }
+    mono_config_parse_memory(system.c_str());
 }
 
 }  // namespace
@@ -503,6 +534,7 @@ bool InitializeManagedRuntime(const std::vector<std::string>& assemblyPaths, con
         joined += (joined.empty() ? "" : ":") + path;
     }
     mono_set_assemblies_path(joined.c_str());
+    LoadRuntimeConfiguration();
     gAssemblySearchPaths = assemblyPaths;
     mono_set_signal_chaining(true);
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));

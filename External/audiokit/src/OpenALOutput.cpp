@@ -1,7 +1,10 @@
 #include "OpenALOutput.h"
 
+#include <alsa/asoundlib.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -42,6 +45,21 @@ void MakeCurrentOnThisThread(ALCdevice* device, ALCcontext* context) {
     alcMakeContextCurrent(context);
 }
 
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the device probe makes ALSA and OpenAL Soft print their own errors;
+// the system's no-sound output says it in one line of its own.
+void QuietenDeviceProbe() {
+    static bool quietened = false;
+    if (quietened) {
+        return;
+    }
+    quietened = true;
+    snd_lib_error_set_handler(IgnoreAlsaMessage);
+    // A log level the user set is kept.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
 bool IsSoundDevice(const char* name) {
     return std::strcmp(name, "No Output") != 0 && std::strcmp(name, "Wave File Writer") != 0;
 }
@@ -60,6 +78,7 @@ bool Opens(const char* name) {
 }  // namespace
 
 std::vector<std::string> OpenALOutput::ListDevices() {
+    QuietenDeviceProbe();
     std::vector<std::string> names;
     const ALCchar* list = nullptr;
     if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT")) {
@@ -76,6 +95,7 @@ std::vector<std::string> OpenALOutput::ListDevices() {
 }
 
 bool OpenALOutput::Open(int sampleRate, int channels, int blockFrames, int blockCount) {
+    QuietenDeviceProbe();
     m_Device = alcOpenDevice(m_DeviceName.empty() ? nullptr : m_DeviceName.c_str());
     if (m_Device == nullptr) {
         return false;

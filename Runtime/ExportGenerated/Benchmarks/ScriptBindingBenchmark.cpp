@@ -22,7 +22,7 @@ namespace {
 const int kRoundTrips = 1000000;
 const int kRaycasts = 100000;
 
-// The runtime with the stub engine assembly and the binding test scripts, once.
+// The runtime with the engine assembly and the binding test scripts, once.
 MonoClass* BindingScriptsClass() {
     static MonoClass* scripts = [] {
         StartSceneModel();

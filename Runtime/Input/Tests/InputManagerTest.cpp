@@ -1,9 +1,11 @@
 #include "Runtime/Input/InputManager.h"
 
+#include "Runtime/BaseClasses/Tests/TransferHarness.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -343,4 +345,50 @@ TEST_F(InputManagerTest, ReadingTurnsNamesIntoCodesAndKeepsButtonsThatAreNotStor
     mInput->SetKeyState(StringToKeyCode("left"), true);
     mInput->ProcessInput(0.1f);
     EXPECT_EQ(0.0f, Axis(0).value);
+}
+
+// A game's stored list replaces the default axes: a renamed key axis, a button on another
+// key and an inverted joystick axis drive the readers; a field the list lacks keeps the
+// reading manager's current button.
+TEST_F(InputManagerTest, AStoredAxisListDrivesTheReadersAndAbsentFieldsKeepTheCurrentButtons) {
+    ScopedInputManager game;
+    game->GetAxes().clear();
+    InputAxis steer("Steer");
+    steer.positiveButton = StringToKeyCode("page up");
+    steer.negativeButton = StringToKeyCode("page down");
+    steer.gravity = steer.sensitivity = 1000.0f;
+    InputAxis shoot("Shoot");
+    shoot.positiveButton = StringToKeyCode("joystick button 5");
+    InputAxis throttle("Throttle");
+    throttle.type = InputAxis::kJoystickAxis;
+    throttle.axis = 2;
+    throttle.invert = true;
+    throttle.sensitivity = 1.0f;
+    game->GetAxes() = {steer, shoot, throttle};
+    transfertest::StoredNode stored = transfertest::Write(*game, "InputManager");
+
+    transfertest::Read(*mInput, stored);
+    ASSERT_EQ(3u, mInput->GetAxes().size());
+    mInput->SetKeyState(StringToKeyCode("page up"), true);
+    mInput->SetKeyState(StringToKeyCode("joystick button 5"), true);
+    mInput->SetJoystickAxis(1, 2, 0.5f);
+    mInput->ProcessInput(0.1f);
+    EXPECT_FLOAT_EQ(1.0f, mInput->GetAxis("Steer"));
+    EXPECT_TRUE(mInput->GetButton("Shoot"));
+    EXPECT_NEAR(-0.5f, mInput->GetAxis("Throttle"), 0.001f);
+    EXPECT_FLOAT_EQ(0.0f, mInput->GetAxis("Horizontal"));
+
+    // The first stored axis without its positive button: a fresh manager's first axis keeps
+    // "right".
+    std::vector<transfertest::StoredNode>& axes = stored.Find("m_Axes")->children.front().children;
+    std::vector<transfertest::StoredNode>& fields = axes.front().children;
+    fields.erase(std::remove_if(fields.begin(), fields.end(),
+                                [](const transfertest::StoredNode& field) { return field.name == "positiveButton"; }),
+                 fields.end());
+    ScopedInputManager fresh;
+    transfertest::Read(*fresh, stored);
+    ASSERT_EQ(3u, fresh->GetAxes().size());
+    EXPECT_EQ("Steer", fresh->GetAxes()[0].name);
+    EXPECT_EQ("right", KeyCodeToString(fresh->GetAxes()[0].positiveButton));
+    EXPECT_EQ("page down", KeyCodeToString(fresh->GetAxes()[0].negativeButton));
 }

@@ -213,3 +213,17 @@ TEST(MonoManager, NativePluginsAreLoadedFromThePluginsFolder) {
     ASSERT_EQ(nullptr, exception) << ExceptionToString(exception);
     EXPECT_EQ(42, *static_cast<int32_t*>(mono_object_unbox(answer)));
 }
+
+TEST(MonoManager, TheCoreLibraryFormatsNumbersAndDates) {
+    LoadedMonoManager loaded;
+    ASSERT_EQ(MonoManager::kReloadSucceeded, loaded.Load());
+    MonoObject* exception = nullptr;
+    MonoObject* results = mono_runtime_invoke(GameMethod("Formatting", "Results"), nullptr, nullptr, &exception);
+    ASSERT_EQ(nullptr, exception) << ExceptionToString(exception);
+    MonoArray* array = reinterpret_cast<MonoArray*>(results);
+    const char* expected[] = {"1.5", "3.14", "7 of 12,345", "-0.25", "2026-03-09 14:05", "00:01:15.5000000"};
+    ASSERT_EQ(sizeof(expected) / sizeof(expected[0]), mono_array_length(array));
+    for (size_t i = 0; i < mono_array_length(array); ++i) {
+        EXPECT_EQ(expected[i], ConvertManagedString(mono_array_get(array, MonoString*, i))) << i;
+    }
+}

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// The data folder the build made: "Managed/" holds the stub engine assembly and the game
-// assembly of test scripts; the core library comes from the system's profile.
+// The data folder the build made: "Managed/" holds the engine assembly and the game assembly
+// of test scripts; the core library comes from the system's profile.
 inline const std::string& TestDataFolder() {
     static const std::string folder = ORVEX_MONO_TEST_DATA;
     return folder;

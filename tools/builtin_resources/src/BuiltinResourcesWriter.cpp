@@ -1,18 +1,26 @@
 #include "BuiltinResources/BuiltinResourcesWriter.h"
 
+#include "BuiltinResources/BuiltinMeshes.h"
+#include "BuiltinResources/BuiltinPictures.h"
+#include "BuiltinResources/BuiltinShaderSources.h"
 #include "FontTool/BitmapFontMaker.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
-#include "Runtime/Camera/RenderLayers/BuiltinGUIShaders.h"
 #include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -42,17 +50,46 @@ void CopyCoverage(const FontTool::RenderedGlyph& glyph, Texture2D& texture) {
     }
 }
 
-Shader* MakeShader(const char* name, const char* source, std::vector<Object*>& made) {
-    Shader* shader = CreateObjectAtRuntime<Shader>();
-    made.push_back(shader);
-    shader->SetName(name);
-    shader->SetScript(source);
-    return shader;
+// Every object made for the file with its local identifier, destroyed when the file is written.
+class FileObjects {
+public:
+    ~FileObjects() {
+        for (const auto& entry : m_Objects) DestroyObjectFromInstanceID(entry.first->GetInstanceID());
+    }
+    template <class T>
+    T* Add(T* object, int localIdentifier) {
+        m_Objects.push_back(std::make_pair(static_cast<Object*>(object), localIdentifier));
+        return object;
+    }
+    template <class T>
+    T* Make(int localIdentifier) {
+        return Add(CreateObjectAtRuntime<T>(), localIdentifier);
+    }
+    bool Write(const std::string& path) const {
+        SerializedFileWriter writer(9, false);
+        for (const auto& entry : m_Objects) writer.SetReference(entry.first->GetInstanceID(), 0, entry.second);
+        // One type tree per class, from its first object.
+        std::set<int> typed;
+        for (const auto& entry : m_Objects) {
+            const int classID = entry.first->GetClassID();
+            writer.AddObject(entry.second, *entry.first, classID, typed.insert(classID).second);
+        }
+        return writer.WriteToFile(path);
+    }
+
+private:
+    std::vector<std::pair<Object*, int> > m_Objects;
+};
+
+std::string FileStem(const char* fileName) {
+    std::string stem = fileName;
+    const size_t slash = stem.rfind('/');
+    if (slash != std::string::npos) stem.erase(0, slash + 1);
+    const size_t dot = stem.rfind('.');
+    return dot == std::string::npos ? stem : stem.substr(0, dot);
 }
 
-}  // namespace
-
-bool WriteBuiltinResources(const std::string& trueTypePath, const std::string& path, std::string& error) {
+bool AddFont(const std::string& trueTypePath, FileObjects& objects, Shader& fontShader, std::string& error) {
     FontTool::FontSpec spec;
     spec.trueTypePaths = {trueTypePath};
     spec.faceName = "Arial";
@@ -67,27 +104,22 @@ bool WriteBuiltinResources(const std::string& trueTypePath, const std::string& p
         return false;
     }
 
-    std::vector<Object*> made;
-    Texture2D* texture = CreateObjectAtRuntime<Texture2D>();
-    made.push_back(texture);
+    Texture2D* texture = objects.Make<Texture2D>(kBuiltinFontTextureID);
     texture->SetName("Font Texture");
     const int width = rendered.summary.pageWidth;
     const int height = rendered.summary.pageHeight;
-    bool written = texture->InitTexture(width, height, kTexFormatAlpha8, 0, 1);
-    if (written) {
-        std::fill_n(texture->GetRawImageData(), static_cast<size_t>(width) * height, 0);
-        for (const FontTool::RenderedGlyph& glyph : rendered.glyphs) CopyCoverage(glyph, *texture);
+    if (!texture->InitTexture(width, height, kTexFormatAlpha8, 0, 1)) {
+        error = "cannot make the font's texture";
+        return false;
     }
+    std::fill_n(texture->GetRawImageData(), static_cast<size_t>(width) * height, 0);
+    for (const FontTool::RenderedGlyph& glyph : rendered.glyphs) CopyCoverage(glyph, *texture);
 
-    Shader* fontShader = MakeShader("GUI/Text Shader", kFontShaderSource, made);
-    Shader* guiShader = MakeShader("Hidden/Internal-GUITexture", kGUITextureShaderSource, made);
-    Material* material = Material::CreateForShader(fontShader, 0);
-    made.push_back(material);
+    Material* material = objects.Add(Material::CreateForShader(&fontShader, 0), kBuiltinFontMaterialID);
     material->SetName("Font Material");
     material->SetTexture(GetMainTexPropertyID(), texture);
 
-    Font* font = CreateObjectAtRuntime<Font>();
-    made.push_back(font);
+    Font* font = objects.Make<Font>(kBuiltinFontID);
     font->SetName("Arial");
     font->SetGridFont(false);
     font->SetFontSize(kBuiltinFontPixelSize);
@@ -106,20 +138,78 @@ bool WriteBuiltinResources(const std::string& trueTypePath, const std::string& p
     font->GetKerningValues().assign(kerning.begin(), kerning.end());
     font->SetMaterial(material);
     font->SetTexture(texture);
+    return true;
+}
 
-    SerializedFileWriter writer(9, false);
-    const std::pair<Object*, int> objects[] = {{guiShader, kBuiltinGUITextureShaderID},
-                                               {material, kBuiltinFontMaterialID},
-                                               {fontShader, kBuiltinFontShaderID},
-                                               {font, kBuiltinFontID},
-                                               {texture, kBuiltinFontTextureID}};
-    for (const auto& entry : objects) writer.SetReference(entry.first->GetInstanceID(), 0, entry.second);
-    for (const auto& entry : objects) {
-        const bool firstOfClass = entry.first != guiShader;
-        writer.AddObject(entry.second, *entry.first, entry.first->GetClassID(), firstOfClass);
+// The shaders by local identifier; null when the list does not hold it.
+Shader* FindShader(const std::map<int, Shader*>& shaders, int localIdentifier) {
+    auto found = shaders.find(localIdentifier);
+    return found != shaders.end() ? found->second : nullptr;
+}
+
+void AddScripts(FileObjects& objects) {
+    struct Script {
+        int localIdentifier;
+        const char* className;
+    };
+    const Script scripts[] = {{kBuiltinAuthorizationScriptID, "UserAuthorizationDialog"},
+                              {kBuiltinTerrainScriptID, "Terrain"},
+                              {kBuiltinGUISkinScriptID, "GUISkin"}};
+    MonoScript* skinScript = nullptr;
+    for (const Script& entry : scripts) {
+        MonoScript* script = objects.Make<MonoScript>(entry.localIdentifier);
+        script->SetName(entry.className);
+        script->InitWithNames("", entry.className, "OrvexEngine", "OrvexEngine.dll", false);
+        if (entry.localIdentifier == kBuiltinGUISkinScriptID) skinScript = script;
     }
-    written = written && writer.WriteToFile(path);
-    if (!written) error = "cannot write " + path;
-    for (Object* object : made) DestroyObjectFromInstanceID(object->GetInstanceID());
-    return written;
+    MonoBehaviour* skin = objects.Make<MonoBehaviour>(kBuiltinGameSkinID);
+    skin->SetScript(PPtr<MonoScript>(skinScript->GetInstanceID()), nullptr);
+}
+
+}  // namespace
+
+bool WriteBuiltinResources(const std::string& trueTypePath, const std::string& path, std::string& error) {
+    FileObjects objects;
+    std::map<int, Shader*> shaders;
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        Shader* shader = objects.Make<Shader>(source.localIdentifier);
+        shader->SetName(FileStem(source.fileName).c_str());
+        shader->SetScript(source.text);
+        shaders[source.localIdentifier] = shader;
+    }
+    Shader* fontShader = FindShader(shaders, kBuiltinFontShaderID);
+    if (!AddFont(trueTypePath, objects, *fontShader, error)) return false;
+
+    std::map<int, Texture2D*> textures;
+    for (const BuiltinPicture& picture : MakeBuiltinPictures()) {
+        Texture2D* texture = objects.Make<Texture2D>(picture.localIdentifier);
+        texture->SetName(FileStem(picture.fileName).c_str());
+        if (!texture->InitTexture(picture.width, picture.height, kTexFormatRGBA32, 0, 1)) {
+            error = std::string("cannot make the picture ") + picture.fileName;
+            return false;
+        }
+        std::memcpy(texture->GetRawImageData(), picture.pixels.data(), picture.pixels.size());
+        textures[picture.localIdentifier] = texture;
+    }
+
+    Material* particle =
+        objects.Add(Material::CreateForShader(FindShader(shaders, kBuiltinParticleShaderID), 0), kBuiltinParticleMaterialID);
+    particle->SetName("Default-Particle");
+    particle->SetTexture(GetMainTexPropertyID(), textures[kBuiltinParticleTextureID]);
+    Material* diffuse =
+        objects.Add(Material::CreateForShader(FindShader(shaders, kBuiltinDiffuseShaderID), 0), kBuiltinDiffuseMaterialID);
+    diffuse->SetName("Default-Diffuse");
+
+    for (const BuiltinMeshEntry& entry : GetBuiltinMeshEntries()) {
+        Mesh* mesh = objects.Make<Mesh>(entry.localIdentifier);
+        mesh->SetName(entry.meshName);
+        FillMesh(MakeMeshGeometry(entry.shape, entry.detail), *mesh);
+    }
+    AddScripts(objects);
+
+    if (!objects.Write(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
 }

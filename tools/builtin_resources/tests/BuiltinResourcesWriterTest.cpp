@@ -1,6 +1,12 @@
 #include "BuiltinResources/BuiltinResourcesWriter.h"
 
+#include "BuiltinResources/BuiltinMeshes.h"
+
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -112,6 +118,62 @@ TEST_F(BuiltinResourcesWriterTest, LayoutsWithoutAFontUseTheBuiltinOne) {
     ASSERT_NE(nullptr, layout.GetFont());
     EXPECT_GT(bounds.m_Extent.x, 0.0f);
     EXPECT_FLOAT_EQ(layout.GetFont()->GetLineSpacing() * 0.5f, bounds.m_Extent.y);
+}
+
+TEST_F(BuiltinResourcesWriterTest, EveryEntryOfTheTableResolvesByNameAndClass) {
+    ReportRecorder reports;
+    const std::vector<BuiltinResourceStore::Entry>& entries = GetBuiltinResourceStore().GetEntries();
+    ASSERT_EQ(125u, entries.size());
+    for (const BuiltinResourceStore::Entry& entry : entries) {
+        Object* object = GetBuiltinResourceOfClass(entry.classID, entry.name);
+        ASSERT_NE(nullptr, object) << entry.name << " of class " << entry.classID;
+        EXPECT_EQ(entry.classID, object->GetClassID()) << entry.name;
+    }
+    // Without the managed runtime the skin reports its missing class; nothing fails to load.
+    for (const std::string& message : reports.messages()) {
+        EXPECT_EQ(std::string::npos, message.find("could not be loaded")) << message;
+    }
+}
+
+TEST_F(BuiltinResourcesWriterTest, TheDefaultMaterialsUseTheirShadersAndPicture) {
+    const struct {
+        const char* material;
+        const char* shader;
+        const char* texture;
+    } cases[] = {
+        {"Default-Diffuse.mat", "Diffuse", nullptr},
+        {"Default-Particle.mat", "Particles/Alpha Blended", "Default-Particle.psd"},
+    };
+    for (const auto& c : cases) {
+        Material* material = static_cast<Material*>(GetBuiltinMaterial(c.material));
+        ASSERT_NE(nullptr, material) << c.material;
+        ASSERT_NE(nullptr, material->GetShader()) << c.material;
+        EXPECT_STREQ(c.shader, material->GetShader()->GetName());
+        if (c.texture != nullptr) {
+            EXPECT_EQ(GetBuiltinResource<Texture2D>(c.texture), material->GetTexture(GetMainTexPropertyID()));
+        }
+    }
+}
+
+TEST_F(BuiltinResourcesWriterTest, ThePrimitivesAreStoredWithTheirStreamsAndBounds) {
+    Mesh* cube = static_cast<Mesh*>(GetBuiltinResourceOfClass(kBuiltinMeshClass, "Cube.fbx"));
+    ASSERT_NE(nullptr, cube);
+    EXPECT_EQ(24u, cube->GetVertexCount());
+    EXPECT_FLOAT_EQ(0.5f, cube->GetBounds().m_Extent.x);
+    Mesh* plane = static_cast<Mesh*>(GetBuiltinResourceOfClass(kBuiltinMeshClass, "New-Plane.fbx"));
+    ASSERT_NE(nullptr, plane);
+    EXPECT_EQ(121u, plane->GetVertexCount());
+    EXPECT_FLOAT_EQ(5.0f, plane->GetBounds().m_Extent.z);
+}
+
+TEST_F(BuiltinResourcesWriterTest, TheGameSkinIsAScriptObjectOfTheGUISkinScript) {
+    MonoBehaviour* skin =
+        static_cast<MonoBehaviour*>(GetBuiltinResourceOfClass(kBuiltinGUISkinClass, "GameSkin/GameSkin.guiskin"));
+    ASSERT_NE(nullptr, skin);
+    MonoScript* script = skin->GetScript().Resolve();
+    ASSERT_NE(nullptr, script);
+    EXPECT_EQ(GetBuiltinResourceOfClass(kBuiltinScriptClass, "GUISkin"), script);
+    EXPECT_EQ("GUISkin", script->GetScriptClassName());
 }
 
 }  // namespace

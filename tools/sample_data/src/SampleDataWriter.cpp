@@ -15,6 +15,7 @@
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -137,6 +138,14 @@ void AddGlobalManagers(SampleScene& scene) {
         if (slot == kMonoManager) {
             static_cast<MonoManager*>(manager)->SetAssemblyNames(
                 {"OrvexEngine.dll", "", kSampleScriptAssembly});
+        }
+        // A game's own axis beside the defaults, so that the stored list is the game's.
+        if (slot == kInputManager) {
+            InputAxis spin("Spin");
+            spin.positiveButton = StringToKeyCode("page up");
+            spin.negativeButton = StringToKeyCode("page down");
+            spin.gravity = spin.sensitivity = 3.0f;
+            static_cast<InputManager*>(manager)->GetAxes().push_back(spin);
         }
         if (slot == kPlayerSettings) {
             // The names give the preferences file its name and the caches their folder.

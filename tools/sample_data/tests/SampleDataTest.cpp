@@ -14,6 +14,7 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 
 #include <TestSupport/CapturedOutput.h>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -98,6 +100,12 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     EXPECT_NE(nullptr, AssetBundleLoader::GetServices().registerMemoryFile);
     ASSERT_NE(nullptr, GetPlayerSettingsPtr());
     EXPECT_EQ(kSampleProductName, GetPlayerSettingsPtr()->GetProductName());
+
+    // The stored axis list is the game's: the defaults and its own axis.
+    ASSERT_NE(nullptr, GetInputManagerPtr());
+    ASSERT_EQ(18u, GetInputManagerPtr()->GetAxes().size());
+    EXPECT_EQ("Spin", GetInputManagerPtr()->GetAxes().back().name);
+    EXPECT_EQ("page up", KeyCodeToString(GetInputManagerPtr()->GetAxes().back().positiveButton));
 
     // The built-in resources are read from beside mainData.
     EXPECT_EQ(Font::GetClassIDStatic(),

@@ -1,10 +1,17 @@
 #include "PlatformDependent/TALO13Player/TVInput.h"
 
 #include "PlatformDependent/TALO13Player/Tests/TVStandIn.h"
+#include "External/lumeloom/Library/PropertySheet.h"
+#include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Input/PointerAsMouse.h"
+#include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
 #include "Runtime/Utilities/StandardFolders.h"
 #include "TestSupport/CapturedOutput.h"
+#include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 
 #include <koraopenapi/KoraJournal.h>
@@ -14,6 +21,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -669,4 +677,67 @@ TEST_F(TVInputTest, CallbacksFromOtherThreadsDuringDrainsAndShutdown) {
     EXPECT_FALSE(mManager->GetAnyKey());
     EXPECT_EQ(0.0f, mManager->GetJoystickAxis(1, 0));
     mInput.RegisterTVInputCallbacks();
+}
+
+// The built-in cursor picture, drawn by the pointer emulation through the TV host at the
+// remote's pointer on the headless GLES 2.0 device.
+TEST_F(TVInputTest, TheBuiltinCursorIsDrawnAtThePointer) {
+    TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
+    ASSERT_TRUE(context.valid()) << context.error();
+    context.makeCurrent();
+    std::unique_ptr<GfxDevice> device;
+    {
+        TestSupport::CapturedOutput quiet;
+        device.reset(CreateGLES20GfxDevice());
+    }
+    SetGfxDevice(device.get());
+    Lumeloom::InitializeRuntime();
+    Texture2D* cursor = CreateObjectAtRuntime<Texture2D>();
+    ASSERT_TRUE(cursor->InitTexture(8, 8, kTexFormatRGBA32, 0, 1));
+    for (int i = 0; i < 64; ++i) {
+        uint8_t* pixel = cursor->GetRawImageData() + i * 4;
+        pixel[0] = 255;
+        pixel[1] = pixel[2] = 0;
+        pixel[3] = 255;
+    }
+    cursor->UpdateImageData();
+    GetBuiltinResourceStore().SetGeneratedResource(Texture2D::GetClassIDStatic(), "DefaultCursor.png",
+                                                   cursor->GetInstanceID());
+
+    TVPointerHost host(mInput);
+    EXPECT_EQ(cursor->GetInstanceID(), host.FindCursorTexture(""));
+    EXPECT_EQ(0, host.FindCursorTexture("cursors/absent"));
+    int width = 0, height = 0;
+    EXPECT_TRUE(host.GetTextureSize(cursor->GetInstanceID(), width, height));
+    EXPECT_EQ(8, width);
+    EXPECT_EQ(8, height);
+
+    PointerAsMouse& pointer = GetPointerAsMouse();
+    pointer.SetHost(&host);
+    pointer.SetPointerAsMouse(0);
+    // 30 across and 700 down on the 720-line screen: 20 up from the bottom.
+    KORA_ADDITIONAL_INPUT_INFO_T move = PointerInfo(3, kRemote0Pointer);
+    TVInput::OnTVPointerEvent(30, 700, 0, KORA_KEY_COND_MOVE, &move);
+    Drain();
+    pointer.Update();
+    device->SetViewport(0, 0, 64, 64);
+    device->Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 0, 1), 1.0f, 0);
+    pointer.DrawCursor();
+    // The built-in cursor's hot spot puts its picture 12 left and 4 up of the pointer.
+    uint8_t inside[4] = {}, outside[4] = {};
+    device->ReadBackBufferPixels(22, 20, 1, 1, inside);
+    device->ReadBackBufferPixels(40, 40, 1, 1, outside);
+    EXPECT_EQ(255, inside[0]);
+    EXPECT_EQ(0, inside[1]);
+    EXPECT_EQ(0, outside[0]);
+    int viewport[4] = {};
+    device->GetViewport(viewport);
+    EXPECT_EQ(64, viewport[2]);
+
+    pointer.SetHost(nullptr);
+    GetBuiltinResourceStore().Clear();
+    DeleteObjectNow(cursor);
+    CleanupGUITextureMaterial();
+    Lumeloom::CleanupRuntime();
+    SetGfxDevice(nullptr);
 }

@@ -140,7 +140,6 @@ public static class Calls
     public static string record = "";
 
     public static void NoArguments() { record = "none"; }
-    // Formatting a double needs the runtime's native helper library, which the tests do without.
     public static void TakesDouble(double value) { record = value == 0.5 ? "double half" : value == 7.0 ? "double seven" : "double other"; }
     public static void TakesInt(int value) { record = "int " + value; }
     public static void TakesComponent(Component value) { record = "component"; }
@@ -150,6 +149,23 @@ public static class Calls
     static void NestedInner() { throw new ArgumentException("nested"); }
     public static void FailWhileExtracting() { throw new Exception("fail while extracting"); }
     public static string Echo(string text) { return text; }
+}
+
+// The core library's formatting reaches the runtime's native helpers through its dll maps.
+public static class Formatting
+{
+    public static string[] Results()
+    {
+        var invariant = System.Globalization.CultureInfo.InvariantCulture;
+        return new string[] {
+            1.5f.ToString(),
+            string.Format("{0:F2}", 3.14159),
+            string.Format("{0} of {1:N0}", 7, 12345),
+            (-0.25).ToString("0.00", invariant),
+            new DateTime(2026, 3, 9, 14, 5, 0).ToString("yyyy-MM-dd HH:mm", invariant),
+            TimeSpan.FromSeconds(75.5).ToString(),
+        };
+    }
 }
 
 public static class NativeCalls

@@ -1,5 +1,6 @@
-// The engine assembly as far as the native scripting layer relies on it: the classes,
-// members and field layouts native code looks up by name.
+// The engine assembly that games compile against and data folders ship as OrvexEngine.dll:
+// the classes, members and field layouts native code looks up by name; Bindings/ declares
+// the internal calls of each binding unit.
 using System;
 using System.Collections;
 using System.Collections.Generic;

@@ -1,0 +1,424 @@
+#include "BuiltinResources/BuiltinShaderSources.h"
+
+#include "Runtime/Camera/BuiltinEffectShaders.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderLayers/BuiltinGUIShaders.h"
+#include "Runtime/GUI/GUIShaders.h"
+
+namespace {
+
+// What a lit surface shader declares and how its vertex-lit pass combines them. Normal and
+// height maps are declared so that materials keep them, but the fixed-function pass lights
+// per vertex and does not read them.
+enum SurfaceFeature {
+    kSpecular = 1 << 0,
+    kBumpMap = 1 << 1,
+    kParallax = 1 << 2,
+    kDetail = 1 << 3,
+    kIllumin = 1 << 4,
+    kReflect = 1 << 5,
+    kTransparent = 1 << 6,
+    kCutout = 1 << 7,
+    kEmissionColor = 1 << 8,
+    kUnlit = 1 << 9,
+};
+
+struct SurfaceShader {
+    int localIdentifier;
+    const char* fileName;
+    const char* shaderName;
+    unsigned features;
+};
+
+const unsigned kVertexLit = kSpecular | kEmissionColor;
+const unsigned kBumpSpec = kBumpMap | kSpecular;
+const unsigned kParallaxDiffuse = kBumpMap | kParallax;
+const unsigned kParallaxSpec = kBumpMap | kParallax | kSpecular;
+
+const SurfaceShader kSurfaceShaders[] = {
+    {1, "Normal-DiffuseFast.shader", "Legacy Shaders/Diffuse Fast", 0},
+    {2, "Normal-Bumped.shader", "Bumped Diffuse", kBumpMap},
+    {3, "Normal-Glossy.shader", "Specular", kSpecular},
+    {4, "Normal-BumpSpec.shader", "Bumped Specular", kBumpSpec},
+    {5, "Normal-DiffuseDetail.shader", "Diffuse Detail", kDetail},
+    {6, "Normal-VertexLit.shader", "VertexLit", kVertexLit},
+    {7, "Normal-Diffuse.shader", "Diffuse", 0},
+    {8, "Normal-Parallax.shader", "Parallax Diffuse", kParallaxDiffuse},
+    {9, "Normal-ParallaxSpec.shader", "Parallax Specular", kParallaxSpec},
+    {10, "Illumin-Diffuse.shader", "Self-Illumin/Diffuse", kIllumin},
+    {11, "Illumin-Bumped.shader", "Self-Illumin/Bumped Diffuse", kIllumin | kBumpMap},
+    {12, "Illumin-Glossy.shader", "Self-Illumin/Specular", kIllumin | kSpecular},
+    {13, "Illumin-BumpSpec.shader", "Self-Illumin/Bumped Specular", kIllumin | kBumpSpec},
+    {14, "Illumin-VertexLit.shader", "Self-Illumin/VertexLit", kIllumin | kVertexLit},
+    {15, "Illumin-Parallax.shader", "Self-Illumin/Parallax Diffuse", kIllumin | kParallaxDiffuse},
+    {16, "Illumin-ParallaxSpec.shader", "Self-Illumin/Parallax Specular", kIllumin | kParallaxSpec},
+    {20, "Reflect-Diffuse.shader", "Reflective/Diffuse", kReflect},
+    {21, "Reflect-Bumped.shader", "Reflective/Bumped Diffuse", kReflect | kBumpMap},
+    {22, "Reflect-Glossy.shader", "Reflective/Specular", kReflect | kSpecular},
+    {23, "Reflect-BumpSpec.shader", "Reflective/Bumped Specular", kReflect | kBumpSpec},
+    {24, "Reflect-VertexLit.shader", "Reflective/VertexLit", kReflect | kVertexLit},
+    {25, "Reflect-BumpNolight.shader", "Reflective/Bumped Unlit", kReflect | kBumpMap | kUnlit},
+    {26, "Reflect-BumpVertexLit.shader", "Reflective/Bumped VertexLit", kReflect | kBumpMap | kVertexLit},
+    {27, "Reflect-Parallax.shader", "Reflective/Parallax Diffuse", kReflect | kParallaxDiffuse},
+    {28, "Reflect-ParallaxSpec.shader", "Reflective/Parallax Specular", kReflect | kParallaxSpec},
+    {30, "Alpha-Diffuse.shader", "Transparent/Diffuse", kTransparent},
+    {31, "Alpha-Bumped.shader", "Transparent/Bumped Diffuse", kTransparent | kBumpMap},
+    {32, "Alpha-Glossy.shader", "Transparent/Specular", kTransparent | kSpecular},
+    {33, "Alpha-BumpSpec.shader", "Transparent/Bumped Specular", kTransparent | kBumpSpec},
+    {34, "Alpha-VertexLit.shader", "Transparent/VertexLit", kTransparent | kVertexLit},
+    {35, "Alpha-Parallax.shader", "Transparent/Parallax Diffuse", kTransparent | kParallaxDiffuse},
+    {36, "Alpha-ParallaxSpec.shader", "Transparent/Parallax Specular", kTransparent | kParallaxSpec},
+    {50, "AlphaTest-VertexLit.shader", "Transparent/Cutout/VertexLit", kCutout | kVertexLit},
+    {51, "AlphaTest-Diffuse.shader", "Transparent/Cutout/Diffuse", kCutout},
+    {52, "AlphaTest-Bumped.shader", "Transparent/Cutout/Bumped Diffuse", kCutout | kBumpMap},
+    {53, "AlphaTest-Glossy.shader", "Transparent/Cutout/Specular", kCutout | kSpecular},
+    {54, "AlphaTest-BumpSpec.shader", "Transparent/Cutout/Bumped Specular", kCutout | kBumpSpec},
+};
+
+bool Has(unsigned features, unsigned feature) { return (features & feature) != 0; }
+
+std::string SurfaceProperties(unsigned f) {
+    std::string text = "  Properties {\n    _Color (\"Main Color\", Color) = (1,1,1,1)\n";
+    if (Has(f, kSpecular)) {
+        text += "    _SpecColor (\"Specular Color\", Color) = (0.5,0.5,0.5,1)\n"
+                "    _Shininess (\"Shininess\", Range (0.01, 1)) = 0.078125\n";
+    }
+    if (Has(f, kEmissionColor)) text += "    _Emission (\"Emissive Color\", Color) = (0,0,0,0)\n";
+    if (Has(f, kReflect)) text += "    _ReflectColor (\"Reflection Color\", Color) = (1,1,1,0.5)\n";
+    text += Has(f, kTransparent) || Has(f, kCutout) ? "    _MainTex (\"Base (RGB) Trans (A)\", 2D) = \"white\" {}\n"
+                                                     : "    _MainTex (\"Base (RGB)\", 2D) = \"white\" {}\n";
+    if (Has(f, kDetail)) text += "    _Detail (\"Detail (RGB)\", 2D) = \"gray\" {}\n";
+    if (Has(f, kIllumin)) {
+        text += "    _Illum (\"Illumin (A)\", 2D) = \"white\" {}\n"
+                "    _EmissionLM (\"Emission (Lightmapper)\", Float) = 0\n";
+    }
+    if (Has(f, kReflect)) text += "    _Cube (\"Reflection Cubemap\", Cube) = \"_Skybox\" { TexGen CubeReflect }\n";
+    if (Has(f, kBumpMap)) text += "    _BumpMap (\"Normalmap\", 2D) = \"bump\" {}\n";
+    if (Has(f, kParallax)) {
+        text += "    _Parallax (\"Height\", Range (0.005, 0.08)) = 0.02\n"
+                "    _ParallaxMap (\"Heightmap (A)\", 2D) = \"black\" {}\n";
+    }
+    if (Has(f, kCutout)) text += "    _Cutoff (\"Alpha cutoff\", Range (0,1)) = 0.5\n";
+    return text + "  }\n";
+}
+
+std::string SurfaceTagsAndStates(unsigned f) {
+    if (Has(f, kTransparent)) {
+        return "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" }\n"
+               "    ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n";
+    }
+    if (Has(f, kCutout)) {
+        return "    Tags { \"Queue\" = \"AlphaTest\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"TransparentCutout\" }\n"
+               "    AlphaTest Greater [_Cutoff]\n";
+    }
+    return "    Tags { \"RenderType\" = \"Opaque\" }\n";
+}
+
+std::string SurfacePass(unsigned f) {
+    std::string text = "    Pass {\n";
+    if (Has(f, kUnlit)) {
+        text += "      Lighting Off\n      SetTexture [_MainTex] { constantColor [_Color] combine texture * constant }\n";
+    } else {
+        text += "      Material { Diffuse [_Color] Ambient [_Color]";
+        if (Has(f, kSpecular)) text += " Specular [_SpecColor] Shininess [_Shininess]";
+        if (Has(f, kEmissionColor)) text += " Emission [_Emission]";
+        text += " }\n      Lighting On\n";
+        if (Has(f, kSpecular)) text += "      SeparateSpecular On\n";
+        // The self-lit part takes the main colour where the illumination map's alpha says.
+        if (Has(f, kIllumin)) {
+            text += "      SetTexture [_Illum] { constantColor [_Color] combine constant lerp (texture) primary }\n"
+                    "      SetTexture [_MainTex] { combine texture * previous DOUBLE, texture * primary }\n";
+        } else {
+            text += "      SetTexture [_MainTex] { combine texture * primary DOUBLE, texture * primary }\n";
+        }
+    }
+    if (Has(f, kDetail)) text += "      SetTexture [_Detail] { combine previous * texture DOUBLE, previous }\n";
+    if (Has(f, kReflect)) {
+        text += "      SetTexture [_Cube] { constantColor [_ReflectColor] combine texture * constant + previous, previous }\n";
+    }
+    return text + "    }\n";
+}
+
+std::string SurfaceShaderText(const SurfaceShader& shader) {
+    return std::string("Shader \"") + shader.shaderName + "\" {\n" + SurfaceProperties(shader.features) +
+           "  SubShader {\n" + SurfaceTagsAndStates(shader.features) + SurfacePass(shader.features) + "  }\n}\n";
+}
+
+// Particles draw with their vertex colour and the tint; the blend is the shader's own.
+struct ParticleShader {
+    int localIdentifier;
+    const char* fileName;
+    const char* shaderName;
+    const char* blend;
+    const char* stages;
+};
+
+const char kTintedStages[] =
+    "      SetTexture [_MainTex] { constantColor [_TintColor] combine constant * primary }\n"
+    "      SetTexture [_MainTex] { combine texture * previous DOUBLE }\n";
+
+const ParticleShader kParticleShaders[] = {
+    {200, "Particle Add.shader", "Particles/Additive", "Blend SrcAlpha One", kTintedStages},
+    {201, "Particle AddMultiply.shader", "Particles/~Additive-Multiply", "Blend One OneMinusSrcAlpha",
+     "      SetTexture [_MainTex] { combine texture * primary, texture * primary }\n"
+     "      SetTexture [_MainTex] { constantColor [_TintColor] combine previous * constant DOUBLE, previous }\n"},
+    {202, "Particle AddSmooth.shader", "Particles/Additive (Soft)", "Blend One OneMinusSrcColor",
+     "      SetTexture [_MainTex] { combine texture * primary }\n"
+     "      SetTexture [_MainTex] { combine previous * previous alpha, previous }\n"},
+    {203, "Particle Alpha Blend.shader", "Particles/Alpha Blended", "Blend SrcAlpha OneMinusSrcAlpha", kTintedStages},
+    {205, "Particle Multiply.shader", "Particles/Multiply", "Blend Zero SrcColor",
+     "      SetTexture [_MainTex] { combine texture * primary }\n"
+     "      SetTexture [_MainTex] { constantColor (1,1,1,1) combine previous lerp (previous) constant }\n"},
+    {206, "Particle MultiplyDouble.shader", "Particles/Multiply (Double)", "Blend DstColor SrcColor",
+     "      SetTexture [_MainTex] { combine texture * primary }\n"
+     "      SetTexture [_MainTex] { constantColor (0.5,0.5,0.5,0.5) combine previous lerp (previous) constant }\n"},
+    {207, "Particle Premultiply Blend.shader", "Particles/Alpha Blended Premultiply", "Blend One OneMinusSrcAlpha",
+     "      SetTexture [_MainTex] { combine texture * primary, texture * primary }\n"},
+};
+
+std::string ParticleShaderText(const ParticleShader& shader) {
+    return std::string("Shader \"") + shader.shaderName +
+           "\" {\n"
+           "  Properties {\n"
+           "    _TintColor (\"Tint Color\", Color) = (0.5,0.5,0.5,0.5)\n"
+           "    _MainTex (\"Particle Texture\", 2D) = \"white\" {}\n"
+           "  }\n"
+           "  SubShader {\n"
+           "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" }\n"
+           "    " + shader.blend + "\n"
+           "    AlphaTest Greater 0.01 ColorMask RGB Cull Off Lighting Off ZWrite Off Fog { Color (0,0,0,0) }\n"
+           "    BindChannels { Bind \"Color\", color Bind \"Vertex\", vertex Bind \"TexCoord\", texcoord }\n"
+           "    Pass {\n" + shader.stages + "    }\n"
+           "  }\n"
+           "}\n";
+}
+
+// A full-screen pass over a texture, for the post-processing shaders of a device without
+// depth or float targets.
+std::string ScreenPassText(const char* name, const char* texture) {
+    return std::string("Shader \"") + name + "\" {\n  Properties { " + texture +
+           " (\"Base\", 2D) = \"white\" {} }\n"
+           "  SubShader {\n"
+           "    Pass {\n"
+           "      ZTest Always Cull Off ZWrite Off Fog { Mode Off }\n"
+           "      SetTexture [" + texture + "] { combine texture }\n"
+           "    }\n"
+           "  }\n"
+           "}\n";
+}
+
+// A flat colour where depth or lighting would be encoded; the fixed-function device has no
+// way to write a depth value into colour.
+std::string ConstantPassText(const char* name, const char* tags, const char* states, const char* colour) {
+    return std::string("Shader \"") + name + "\" {\n  SubShader {\n    Tags { " + tags + " }\n    Pass {\n      " + states +
+           "\n      Fog { Mode Off } Color " + colour + "\n    }\n  }\n}\n";
+}
+
+const char kDecal[] =
+    "Shader \"Decal\" {\n"
+    "  Properties {\n"
+    "    _Color (\"Main Color\", Color) = (1,1,1,1)\n"
+    "    _MainTex (\"Base (RGB)\", 2D) = \"white\" {}\n"
+    "    _DecalTex (\"Decal (RGBA)\", 2D) = \"black\" {}\n"
+    "  }\n"
+    "  SubShader {\n"
+    "    Tags { \"RenderType\" = \"Opaque\" }\n"
+    "    Pass {\n"
+    "      Material { Diffuse [_Color] Ambient [_Color] }\n"
+    "      Lighting On\n"
+    "      SetTexture [_MainTex] { combine texture }\n"
+    "      SetTexture [_DecalTex] { combine texture lerp (texture) previous }\n"
+    "      SetTexture [_MainTex] { combine previous * primary DOUBLE, primary }\n"
+    "    }\n"
+    "  }\n"
+    "}\n";
+
+const char kFlare[] =
+    "Shader \"FX/Flare\" {\n"
+    "  Properties { _MainTex (\"Particle Texture\", 2D) = \"black\" {} }\n"
+    "  SubShader {\n"
+    "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" }\n"
+    "    Cull Off Lighting Off ZWrite Off ColorMask RGB Blend One One Fog { Mode Off }\n"
+    "    BindChannels { Bind \"vertex\", vertex Bind \"color\", color Bind \"texcoord\", texcoord }\n"
+    "    Pass { SetTexture [_MainTex] { combine texture * primary, texture } }\n"
+    "  }\n"
+    "}\n";
+
+const char kSkyboxCubed[] =
+    "Shader \"RenderFX/Skybox Cubed\" {\n"
+    "  Properties {\n"
+    "    _Tint (\"Tint Color\", Color) = (0.5,0.5,0.5,0.5)\n"
+    "    _Tex (\"Cubemap\", Cube) = \"white\" {}\n"
+    "  }\n"
+    "  SubShader {\n"
+    "    Tags { \"Queue\" = \"Background\" \"RenderType\" = \"Background\" }\n"
+    "    Cull Off ZWrite Off Fog { Mode Off }\n"
+    "    Pass { SetTexture [_Tex] { constantColor [_Tint] combine texture * constant DOUBLE, texture } }\n"
+    "  }\n"
+    "}\n";
+
+std::string SkyboxText() {
+    const char* const faces[] = {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"};
+    std::string text =
+        "Shader \"RenderFX/Skybox\" {\n"
+        "  Properties {\n"
+        "    _Tint (\"Tint Color\", Color) = (0.5,0.5,0.5,0.5)\n";
+    for (const char* face : faces) text += std::string("    ") + face + " (\"" + (face + 1) + "\", 2D) = \"white\" {}\n";
+    text +=
+        "  }\n"
+        "  SubShader {\n"
+        "    Tags { \"Queue\" = \"Background\" \"RenderType\" = \"Background\" }\n"
+        "    Cull Off ZWrite Off Fog { Mode Off }\n";
+    for (const char* face : faces) {
+        text += std::string("    Pass { SetTexture [") + face + "] { constantColor [_Tint] combine texture * constant DOUBLE } }\n";
+    }
+    return text + "  }\n}\n";
+}
+
+// Terrain detail and tree shaders: lit by the vertex colour the terrain engine writes.
+std::string TerrainVertexLitText(const char* name, const char* tags, const char* states, bool waving) {
+    std::string text = std::string("Shader \"") + name + "\" {\n  Properties {\n";
+    if (waving) {
+        text += "    _WavingTint (\"Fade Color\", Color) = (0.7,0.6,0.5,0)\n"
+                "    _WaveAndDistance (\"Wave and distance\", Vector) = (12,3.6,1,1)\n"
+                "    _Cutoff (\"Cutoff\", Float) = 0.5\n";
+    }
+    text += "    _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n  }\n  SubShader {\n    Tags { ";
+    text += tags;
+    text += " }\n    ";
+    text += states;
+    text += "\n    Pass {\n"
+            "      Material { Diffuse (1,1,1,1) Ambient (1,1,1,1) }\n"
+            "      Lighting On ColorMaterial AmbientAndDiffuse\n"
+            "      SetTexture [_MainTex] { combine texture * primary DOUBLE, texture }\n"
+            "    }\n  }\n}\n";
+    return text;
+}
+
+// The first pass lights the first splat layer; the add pass, drawn for further layers,
+// adds nothing on a device that cannot weight layers by the control map.
+std::string SplatText(const char* name, bool firstPass) {
+    std::string text = std::string("Shader \"") + name + "\" {\n  Properties {\n"
+                                                          "    _Control (\"Control (RGBA)\", 2D) = \"red\" {}\n";
+    for (int layer = 3; layer >= 0; --layer) {
+        text += "    _Splat" + std::to_string(layer) + " (\"Layer " + std::to_string(layer) + "\", 2D) = \"white\" {}\n";
+    }
+    if (firstPass) {
+        text += "    _MainTex (\"BaseMap (RGB)\", 2D) = \"white\" {}\n    _Color (\"Main Color\", Color) = (1,1,1,1)\n";
+    }
+    text += "  }\n  SubShader {\n";
+    if (firstPass) {
+        text += "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n"
+                "    Pass {\n"
+                "      Material { Diffuse (1,1,1,1) Ambient (1,1,1,1) }\n"
+                "      Lighting On\n"
+                "      SetTexture [_Splat0] { combine texture * primary DOUBLE }\n"
+                "    }\n";
+    } else {
+        text += "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
+                "\"RenderType\" = \"Opaque\" }\n"
+                "    Pass { ZWrite Off Blend One One Fog { Color (0,0,0,0) } Color (0,0,0,0) }\n";
+    }
+    return text + "  }\n}\n";
+}
+
+const char kSoftEdgeUnlit[] =
+    "Shader \"Transparent/Cutout/Soft Edge Unlit\" {\n"
+    "  Properties {\n"
+    "    _Color (\"Main Color\", Color) = (1,1,1,1)\n"
+    "    _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n"
+    "    _Cutoff (\"Base Alpha cutoff\", Range (0,0.9)) = 0.5\n"
+    "  }\n"
+    "  SubShader {\n"
+    "    Tags { \"Queue\" = \"AlphaTest\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"TransparentCutout\" }\n"
+    "    Lighting Off Cull Off\n"
+    "    Pass {\n"
+    "      AlphaTest Greater [_Cutoff]\n"
+    "      SetTexture [_MainTex] { constantColor [_Color] combine texture * constant, texture * constant }\n"
+    "    }\n"
+    "    Pass {\n"
+    "      ZWrite Off ZTest Less AlphaTest LEqual [_Cutoff] Blend SrcAlpha OneMinusSrcAlpha\n"
+    "      SetTexture [_MainTex] { constantColor [_Color] combine texture * constant, texture * constant }\n"
+    "    }\n"
+    "  }\n"
+    "}\n";
+
+const char kParticleVertexLit[] =
+    "Shader \"Particles/VertexLit Blended\" {\n"
+    "  Properties {\n"
+    "    _EmisColor (\"Emissive Color\", Color) = (0.2,0.2,0.2,0)\n"
+    "    _MainTex (\"Particle Texture\", 2D) = \"white\" {}\n"
+    "  }\n"
+    "  SubShader {\n"
+    "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" }\n"
+    "    Blend SrcAlpha OneMinusSrcAlpha AlphaTest Greater 0.001 Cull Off ZWrite Off\n"
+    "    Pass {\n"
+    "      Material { Emission [_EmisColor] }\n"
+    "      ColorMaterial AmbientAndDiffuse\n"
+    "      Lighting On\n"
+    "      SetTexture [_MainTex] { combine primary * texture }\n"
+    "    }\n"
+    "  }\n"
+    "}\n";
+
+}  // namespace
+
+std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
+    std::vector<BuiltinShaderSource> sources;
+    for (const SurfaceShader& shader : kSurfaceShaders) {
+        sources.push_back({shader.localIdentifier, shader.fileName, SurfaceShaderText(shader)});
+    }
+    for (const ParticleShader& shader : kParticleShaders) {
+        sources.push_back({shader.localIdentifier, shader.fileName, ParticleShaderText(shader)});
+    }
+    const char* const kScreenStates = "ZTest Always Cull Off ZWrite Off";
+    const char* const kOpaque = "\"RenderType\" = \"Opaque\"";
+    sources.push_back({60, "Shadow-ScreenBlur.shader", ScreenPassText("Hidden/Shadow-ScreenBlur", "_MainTex")});
+    sources.push_back({61, "Camera-DepthTexture.shader",
+                       ConstantPassText("Hidden/Camera-DepthTexture", kOpaque, "", "(1,1,1,1)")});
+    sources.push_back({62, "Camera-DepthNormalTexture.shader",
+                       ConstantPassText("Hidden/Camera-DepthNormalTexture", kOpaque, "", "(0.5,0.5,1,1)")});
+    sources.push_back({63, "Internal-PrePassLighting.shader",
+                       ConstantPassText("Hidden/Internal-PrePassLighting", "\"LightMode\" = \"Always\"",
+                                        "ZTest Always Cull Off ZWrite Off Blend One One", "(0,0,0,0)")});
+    sources.push_back({64, "Internal-PrePassCollectShadows.shader",
+                       ConstantPassText("Hidden/Internal-PrePassCollectShadows", "\"LightMode\" = \"Always\"",
+                                        kScreenStates, "(1,1,1,1)")});
+    sources.push_back({65, "Internal-CombineDepthNormals.shader",
+                       ScreenPassText("Hidden/Internal-CombineDepthNormals", "_CameraNormalsTexture")});
+    sources.push_back({66, "Internal-BlitCopy.shader", GetBlitCopyShaderText()});
+    sources.push_back(
+        {67, "Shadow-ScreenBlurRotated.shader", ScreenPassText("Hidden/Shadow-ScreenBlurRotated", "_MainTex")});
+    sources.push_back({100, "Decal.shader", kDecal});
+    sources.push_back({101, "Flare.shader", kFlare});
+    sources.push_back({102, "Internal-Flare.shader", GetFlareShaderText()});
+    sources.push_back({103, "skybox cubed.shader", kSkyboxCubed});
+    sources.push_back({104, "skybox.shader", SkyboxText()});
+    sources.push_back({105, "Internal-Halo.shader", GetHaloShaderText()});
+    sources.push_back({208, "Particle VertexLit Blended.shader", kParticleVertexLit});
+    sources.push_back({9000, "Internal-GUITextureClip.shader", kGUITextureClipShaderSource});
+    sources.push_back({9001, "Internal-GUITextureClipText.shader", kGUITextureClipTextShaderSource});
+    sources.push_back({9002, "Internal-GUITexture.shader", kGUITextureShaderSource});
+    sources.push_back({9003, "Internal-GUITextureBlit.shader", kGUITextureBlitShaderSource});
+    sources.push_back({10101, "Font.shader", kFontShaderSource});
+    sources.push_back({10500, "TerrainShaders/Details/VertexLit.shader",
+                       TerrainVertexLitText("Hidden/TerrainEngine/Details/Vertexlit", kOpaque, "", false)});
+    sources.push_back({10501, "TerrainShaders/Details/WavingGrass.shader",
+                       TerrainVertexLitText("Hidden/TerrainEngine/Details/WavingDoublePass",
+                                            "\"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\"",
+                                            "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true)});
+    sources.push_back({10502, "TerrainShaders/Details/WavingGrassBillboard.shader",
+                       TerrainVertexLitText("Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                            "\"Queue\" = \"Geometry+200\" \"RenderType\" = \"GrassBillboard\"",
+                                            "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true)});
+    sources.push_back({10503, "TerrainShaders/Splats/AddPass.shader",
+                       SplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", false)});
+    sources.push_back({10505, "TerrainShaders/Splats/FirstPass.shader", SplatText("Nature/Terrain/Diffuse", true)});
+    sources.push_back({10507, "TerrainShaders/Trees/BillboardTree.shader",
+                       TerrainVertexLitText("Hidden/TerrainEngine/BillboardTree",
+                                            "\"Queue\" = \"Transparent-100\" \"IgnoreProjector\" = \"True\" "
+                                            "\"RenderType\" = \"TreeBillboard\"",
+                                            "Cull Off ColorMask RGB AlphaTest Greater 0.5", false)});
+    sources.push_back({10512, "AlphaTest-SoftEdgeUnlit.shader", kSoftEdgeUnlit});
+    return sources;
+}
