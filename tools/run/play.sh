@@ -71,7 +71,7 @@ if [ -n "$missing" ]; then
   top="$(awk '$2 == "push" { s[++n] = $3 } $2 == "pop" && n > 0 { n-- } $2 == "swap" { if (n == 0) n = 1; s[n] = $4 }
     END { print (n > 0 ? s[n] : "none") }' "$out/trace.txt")"
   topname="$(printf '%s\n' "$names" | awk -v id="$top" '$1 == id { print $2 }')"
-  fail "the trace lacks \"$missing\" (in order); the run got stuck on screen ${topname:-$top}"
+  fail "the trace lacks \"$missing\" (in order); the run ended on screen ${topname:-$top}"
 fi
 
 while read -r kind rest; do
