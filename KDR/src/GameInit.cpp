@@ -7,6 +7,7 @@
 #include "ScreenLoader.h"
 
 #include "Graphics/ScreenCoord.h"
+#include "Platform/FrameClock.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Screens/ScreenManager.h"
@@ -19,7 +20,6 @@
 #include "Utilities/ProfileTimer.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 using namespace Cascadoria;
@@ -74,7 +74,8 @@ void pushStartLevel(const std::string& levelFile) {
 void setStartLevel(const std::string& levelFile) { sStartLevel = levelFile; }
 
 void initGame() {
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    // By the platform's clock: a headless run under the virtual clock draws the same numbers.
+    std::srand(static_cast<unsigned int>(FrameClock::unixSeconds()));
     Logger::setMinimalSeverityToLog(Logger::ERROR);
     ProfileTimer::reserve(25);
     ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));

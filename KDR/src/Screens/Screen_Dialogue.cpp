@@ -5,6 +5,7 @@
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
+#include "Screens/ScreenTrace.h"
 #include "Text/FontManager.h"
 #include "Text/TextManager.h"
 #include "Utilities/BroadcastManager.h"
@@ -137,6 +138,7 @@ void Screen_Dialogue::loadPropertyList(const PropertyList& properties) {
 }
 
 void Screen_Dialogue::enter() {
+    ScreenTrace::popupShown("dialogue", mDialogueID);
     if (!mAnimation.requestCurve(makeMemberCallback(this, &Screen_Dialogue::_buildUI))) {
         _abandon("its easing curve did not arrive");
     }

@@ -4,6 +4,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Math/MathHelpers.h"
+#include "Screens/ScreenTrace.h"
 #include "Text/FontManager.h"
 #include "Utilities/Logger.h"
 
@@ -58,6 +59,8 @@ void Screen_FullScreenAlert::loadPropertyList(const PropertyList& properties) {
 }
 
 void Screen_FullScreenAlert::enter() {
+    // Alerts carry no id of their own.
+    ScreenTrace::popupShown("alert", -1);
     // Without the curve the layout never comes; the back key still closes the alert.
     if (!mAnimation.requestCurve(makeMemberCallback(this, &Screen_FullScreenAlert::_buildUI))) {
         Logger::printf("KDR", Logger::ERROR, "Full-screen alert: its easing curve did not arrive\n");

@@ -18,6 +18,7 @@
 #include "Math/CurveManager.h"
 #include "Math/MathHelpers.h"
 #include "Screens/ScreenManager.h"
+#include "Screens/ScreenTrace.h"
 #include "Sound/SoundEffectInstance.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
@@ -256,6 +257,7 @@ void Screen_Popup::_setupRenderTextureBuffer() {
 void Screen_Popup::recreateGraphicsContext() { _setupRenderTextureBuffer(); }
 
 void Screen_Popup::enter() {
+    ScreenTrace::popupShown("results", mStars);
     _broadcastScreenEnter("Screen_Popup");
     mTotalTime = 0.0f;
     _takeCharacter();

@@ -23,6 +23,7 @@
 #include "SceneGraph/CameraController.h"
 #include "SceneGraph/Sprite.h"
 #include "Screens/ScreenManager.h"
+#include "Screens/ScreenTrace.h"
 #include "Sound/SoundManager.h"
 #include "Text/BitmapFont.h"
 #include "Text/FontManager.h"
@@ -212,6 +213,7 @@ void Screen_RodurTest::loadLevel(const std::string& levelFile, const std::string
         GameSettings::levelStarted();
     }
     mLevelFile = levelFile;
+    ScreenTrace::levelLoaded(levelFile);
     mLevelLost = mLevelWon = mBonusExitRequested = mFocusedOnTobble = false;
     mPlatinumSequenceRunning = mResultsPushed = mWinPending = mWinCuePlayed = false;
     mSkipWinFanfare = mEndedWithoutFinish = false;

@@ -24,7 +24,8 @@ public:
 
 // OpenAL Soft's default device (ALSOFT_DRIVERS chooses it); null when there is none.
 std::unique_ptr<AudioOutput> makeOpenALOutput(int channels);
-// No device: the queues drain with the wall clock, as a device would play them.
+// No device, or the virtual clock: the queues drain with the stand-in's clock, as a device
+// would play them.
 std::unique_ptr<AudioOutput> makeClockOutput(int channels);
 
 }  // namespace KoraInternal

@@ -1,7 +1,7 @@
 #include "AudioOutput.h"
+#include "StandIn.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace KoraInternal {
@@ -25,20 +25,20 @@ public:
     double secondsAhead(int channel) override { return _advance(channel).ahead; }
 
 private:
-    typedef std::chrono::steady_clock Clock;
-
     struct Queue {
         double ahead = 0.0;
         bool paused = false;
-        Clock::time_point mark = Clock::now();
+        int64_t mark = clockMicroseconds();
     };
 
-    // Plays what the time since the last look has played.
+    // Plays what the time since the last look has played; by the stand-in's clock, so that
+    // under the virtual clock sound lasts as many frames on every machine.
     Queue& _advance(int channel) {
         Queue& queue = mChannels[static_cast<size_t>(channel)];
-        Clock::time_point now = Clock::now();
+        int64_t now = clockMicroseconds();
         if (!queue.paused) {
-            double elapsed = std::chrono::duration<double>(now - queue.mark).count();
+            // A wall clock set back plays nothing rather than refilling the queue.
+            double elapsed = static_cast<double>(std::max<int64_t>(0, now - queue.mark)) / 1000000.0;
             queue.ahead = std::max(0.0, queue.ahead - elapsed);
         }
         queue.mark = now;

@@ -290,7 +290,12 @@ int KORA_MEDIA_Initialize(KORA_MEDIA_CALLBACK_T callback, KORA_MEDIA_OPTION_T* o
         reportError(callback ? "KORA_MEDIA_Initialize called twice" : "KORA_MEDIA_Initialize without a callback");
         return KORA_ERROR;
     }
-    state.output = makeOpenALOutput(KORA_MEDIA_CHANNEL_COUNT);
+    // A device plays by the wall clock, which the virtual clock does not follow.
+    if (KORA_STANDIN_IsVirtualClock()) {
+        state.output = makeClockOutput(KORA_MEDIA_CHANNEL_COUNT);
+    } else {
+        state.output = makeOpenALOutput(KORA_MEDIA_CHANNEL_COUNT);
+    }
     if (!state.output) {
         reportError("no audio device: the media channels keep time without sound");
         state.output = makeClockOutput(KORA_MEDIA_CHANNEL_COUNT);

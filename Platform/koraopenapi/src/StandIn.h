@@ -18,6 +18,7 @@ struct Settings {
     std::string captureFolder;
     long captureEvery = 60;
     double frameRate = 60.0;
+    bool virtualClock = true;
     std::string saveDirectory;
     std::string language = "eng";
     std::string deviceId = "KORA-STANDIN-0001";
@@ -43,6 +44,16 @@ struct StandIn {
     std::chrono::steady_clock::time_point nextFrameDue;
     signed char volumes[KORA_VOLUME_OUTPUT_COUNT] = {50, 50, 50, 50};
 };
+
+// Where the virtual clock starts: 2026-01-01 00:00 UTC, a fixed day for every run.
+const int64_t kVirtualClockStart = 1767225600LL * 1000000LL;
+
+// Frames a second of the virtual clock: the loop's pace, 60 when it runs unpaced.
+double virtualFrameRate(const Settings& settings);
+inline double virtualFramePeriod(const Settings& settings) { return 1.0 / virtualFrameRate(settings); }
+
+// The stand-in's own clock in microseconds (see KORA_STANDIN_ClockMicroseconds).
+int64_t clockMicroseconds();
 
 // The mute button outlives sessions, as on the set.
 bool& muted();

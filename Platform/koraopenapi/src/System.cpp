@@ -86,6 +86,11 @@ Settings Settings::fromEnvironment() {
     settings.captureFolder = textFromEnvironment("KORA_CAPTURE");
     settings.captureEvery = numberFromEnvironment("KORA_CAPTURE_EVERY", 60, 1);
     settings.frameRate = static_cast<double>(numberFromEnvironment("KORA_FRAME_RATE", 60, 0));
+    long virtualClock = numberFromEnvironment("KORA_VIRTUAL_CLOCK", settings.frameRate <= 0.0 ? 1 : 0, 0);
+    if (virtualClock > 1) {
+        reportError("KORA_VIRTUAL_CLOCK=%ld is neither 0 nor 1; using 1", virtualClock);
+    }
+    settings.virtualClock = virtualClock != 0;
     settings.saveDirectory = textFromEnvironment("KORA_SAVE_DIRECTORY");
     if (settings.saveDirectory.empty()) {
         std::string home = textFromEnvironment("HOME");
@@ -141,6 +146,9 @@ int KORA_SYSTEM_Initialize(int argc, char** argv, KORA_SYSTEM_CALLBACKS_T* callb
         volume = 50;
     }
     state.initialized = true;
+    if (state.settings.virtualClock) {
+        std::fprintf(stderr, "koraopenapi: virtual clock, one frame is %.6f s\n", virtualFramePeriod(state.settings));
+    }
     if (!state.settings.captureFolder.empty()) {
         std::fprintf(stderr, "koraopenapi: capturing one frame in %ld into %s\n", state.settings.captureEvery,
                      state.settings.captureFolder.c_str());

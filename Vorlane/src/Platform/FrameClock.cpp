@@ -1,17 +1,17 @@
 #include "Platform/FrameClock.h"
 
-#include <sys/time.h>
+#include "koraopenapi/KoraStandIn.h"
 
 namespace Vorlane {
 
 int64_t FrameClock::sPrevTime = 0;
 
 int64_t FrameClock::wallClockMilliseconds() {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    // 64-bit: seconds since 1970 times 1000 do not fit 32 bits.
-    return static_cast<int64_t>(now.tv_sec) * 1000 + static_cast<int64_t>(now.tv_usec) / 1000;
+    // The set's clock; headless runs may put a virtual clock in its place.
+    return KORA_STANDIN_ClockMicroseconds() / 1000;
 }
+
+int64_t FrameClock::unixSeconds() { return KORA_STANDIN_ClockMicroseconds() / 1000000; }
 
 float FrameClock::step(int64_t nowMs, int64_t& previousMs) {
     int64_t elapsed = nowMs - previousMs;

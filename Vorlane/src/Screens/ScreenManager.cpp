@@ -3,6 +3,7 @@
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Screens/GameScreen.h"
+#include "Screens/ScreenTrace.h"
 #include "Screens/Transition.h"
 #include "Screens/TransitionLoader.h"
 #include "Sound/SoundManager.h"
@@ -260,6 +261,7 @@ GameScreen* ScreenManager::_loadScreen(unsigned int screenName) {
 }
 
 void ScreenManager::_pushScreen(GameScreen* screen) {
+    ScreenTrace::pushed(screen->getName());
     screen->enter();
     if (!mScreenStack.empty()) {
         mScreenStack.back()->beingStacked();
@@ -272,6 +274,7 @@ void ScreenManager::_popScreen() {
     if (mScreenStack.empty()) {
         return;
     }
+    ScreenTrace::popped(mScreenStack.back()->getName());
     _deleteTop();
     if (!mScreenStack.empty()) {
         mScreenStack.back()->regainedTop();
@@ -281,6 +284,7 @@ void ScreenManager::_popScreen() {
 void ScreenManager::_swapScreen(GameScreen* screen) {
     Logger::printf("Vorlane", Logger::DEBUG, "ScreenManager::_swapScreen - new screen: %d\n",
                    static_cast<int>(screen->getName()));
+    ScreenTrace::swapped(mScreenStack.empty() ? 0u : mScreenStack.back()->getName(), screen->getName());
     // Entered while the old top still holds its textures, so that the trimming below keeps
     // what both screens use; entered once only.
     screen->enter();

@@ -1,11 +1,13 @@
 #include "Utilities/DateTime.h"
 
+#include "Platform/FrameClock.h"
+
 #include <ctime>
 
 namespace Vorlane {
 
 long DateTime::getCurrentUnixLocalTime() {
-    time_t now = std::time(nullptr);
+    time_t now = static_cast<time_t>(FrameClock::unixSeconds());
     std::tm utc = *std::gmtime(&now);
     utc.tm_isdst = -1;
     time_t shifted = std::mktime(&utc);

@@ -1,5 +1,7 @@
 #include "Utilities/GUID.h"
 
+#include "Platform/FrameClock.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -8,7 +10,7 @@ namespace Vorlane {
 namespace Utilities {
 
 std::string generateGUID() {
-    time_t now = std::time(nullptr);
+    time_t now = static_cast<time_t>(FrameClock::unixSeconds());
     std::tm utc = *std::gmtime(&now);
 
     unsigned int first = 0;

@@ -3,9 +3,11 @@
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "Screens/ScreenManager.h"
+#include "Screens/ScreenTrace.h"
 #include "Sound/MediaChannels.h"
 #include "Sound/SoundManager.h"
 
+#include "TestSupport/TempDir.h"
 #include "VorlaneTest/LogCapture.h"
 #include "koraopenapi/KoraJournal.h"
 
@@ -524,4 +526,28 @@ TEST(GameScreen, TheRemoteBackButtonIsTheBackKeyAndTheBaseConsumesInput) {
     EXPECT_TRUE(screen.consumesInput());
     screen.backButtonOnRemotePressed();
     EXPECT_EQ(screen.backKeys, 1);
+}
+
+TEST_F(ScreenManagerTest, TracesEachScreenChangeWithTheScreensIdsWhenAsked) {
+    TestSupport::TempDir folder;
+    const std::string path = folder.file("trace.txt");
+    ScreenTrace::openFile(path);
+    ScreenManager::pushScreen(1);
+    ScreenManager::pushScreen(2);
+    ScreenManager::commitScreenChanges();
+    step();
+    ScreenManager::swapScreen(3);
+    ScreenManager::commitScreenChanges();
+    step();
+    ScreenTrace::popupShown("results", 3);
+    ScreenManager::popAllScreens();
+    ScreenManager::commitScreenChanges();
+    step();
+    ScreenTrace::openFile("");
+    // No frame loop runs here: every line is of frame 0.
+    const std::string expected = "0 push 1\n0 push 2\n0 swap 2 3\n0 popup results 3\n0 pop 3\n0 pop 1\n";
+    EXPECT_EQ(TestSupport::readFile(path), expected);
+    // Off again: nothing more is written.
+    stack({1});
+    EXPECT_EQ(TestSupport::readFile(path), expected);
 }

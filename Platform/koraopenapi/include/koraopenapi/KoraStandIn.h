@@ -2,6 +2,8 @@
 
 #include "koraopenapi/KoraCommon.h"
 
+#include <stdint.h>
+
 // What this stand-in for the TV adds to the API so that the program runs on a desktop or
 // without a screen. The TV delivers its callbacks on threads of its own; here they are
 // delivered inside KORA_STANDIN_BeginFrame, on the thread that runs the frame loop.
@@ -11,13 +13,17 @@
 //   KORA_CAPTURE=<folder>     frames written there as PNG
 //   KORA_CAPTURE_EVERY=<n>    every n-th frame, from frame 0 (default 60)
 //   KORA_FRAME_RATE=<hz>      pace of the loop, as a display would (default 60; 0 unpaced)
+//   KORA_VIRTUAL_CLOCK=<0|1>  1: the clock advances one frame period (1/60 s when unpaced) per
+//                             frame, from a fixed start, so that a run is the same on every
+//                             machine (default 1 when KORA_FRAME_RATE=0, else 0)
 //   KORA_SAVE_DIRECTORY=<dir> the save folder the set reports (default $HOME/.kora_save)
 //   KORA_LANGUAGE=<code>      the menu language (default eng)
 //   KORA_DEVICE_ID=<text>     the identifier in the system information (cut to its field)
 //
 // Sound goes to OpenAL Soft's default device, chosen by its own ALSOFT_DRIVERS (null: none;
 // wave: a WAV file named in the file that ALSOFT_CONF names); without a device the media
-// channels only keep time. The media events are raised by KORA_STANDIN_UpdateMedia.
+// channels only keep time. Under the virtual clock they only keep time, by that clock. The
+// media events are raised by KORA_STANDIN_UpdateMedia.
 
 KORA_EXTERN_C_BEGIN
 
@@ -39,5 +45,15 @@ void KORA_STANDIN_SetMute(int muted);
 
 // End of a frame, before the buffer swap: captures the frame when asked and keeps the pace.
 void KORA_STANDIN_EndFrame(void);
+
+// The time, in microseconds since 1970: the wall clock, or, while the virtual clock runs,
+// its fixed start plus one frame period per frame ended.
+int64_t KORA_STANDIN_ClockMicroseconds(void);
+
+// 1 while the virtual clock runs (between KORA_SYSTEM_Initialize and KORA_SYSTEM_Finalize).
+int KORA_STANDIN_IsVirtualClock(void);
+
+// The number of frames ended since KORA_SYSTEM_Initialize; 0 while the API is down.
+long KORA_STANDIN_FrameNumber(void);
 
 KORA_EXTERN_C_END

@@ -1,0 +1,146 @@
+// frame_probe: one number about a region of captured frames, for the end-to-end run checks,
+// which rest on properties that survive changes of art and layout.
+//   frame_probe warm <frame.png> <x> <y> <w> <h>
+//       per mille of the region's pixels that are gold or orange (a star, a lit button)
+//   frame_probe water <frame.png> <x> <y> <w> <h>
+//       per mille of the region's pixels that are water blue (water in a dug channel)
+//   frame_probe changed <a.png> <b.png> <x> <y> <w> <h>
+//       per mille of the region's pixels that differ clearly between the two frames
+// The region is in pixels from the top left corner and is cut to the frame. Status 2 and a
+// message on standard error for a frame that cannot be read or a malformed request.
+#include "ContentTools/PngFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Region {
+    long x = 0;
+    long y = 0;
+    long width = 0;
+    long height = 0;
+};
+
+bool parseNumber(const char* text, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= 0 && value <= 100000;
+}
+
+bool parseRegion(char** arguments, Region& region) {
+    return parseNumber(arguments[0], region.x) && parseNumber(arguments[1], region.y) &&
+           parseNumber(arguments[2], region.width) && parseNumber(arguments[3], region.height);
+}
+
+// The region inside the image; empty when they do not meet.
+Region clip(const Region& region, const ContentTools::RgbaImage& image) {
+    Region cut;
+    cut.x = std::min<long>(region.x, image.width);
+    cut.y = std::min<long>(region.y, image.height);
+    cut.width = std::min<long>(region.width, static_cast<long>(image.width) - cut.x);
+    cut.height = std::min<long>(region.height, static_cast<long>(image.height) - cut.y);
+    return cut;
+}
+
+bool load(const char* path, ContentTools::RgbaImage& image) {
+    if (!ContentTools::readPng(path, image)) {
+        std::fprintf(stderr, "frame_probe: %s is not a readable PNG frame\n", path);
+        return false;
+    }
+    return true;
+}
+
+bool warm(const unsigned char* pixel) {
+    return pixel[0] >= 170 && pixel[1] >= 90 && pixel[2] <= 120 && pixel[0] > pixel[2] + 80;
+}
+
+bool water(const unsigned char* pixel) { return pixel[2] >= 180 && pixel[1] >= 150 && pixel[0] <= 120; }
+
+bool differs(const unsigned char* a, const unsigned char* b) {
+    for (int channel = 0; channel < 3; ++channel) {
+        if (std::abs(static_cast<int>(a[channel]) - static_cast<int>(b[channel])) > 40) {
+            return true;
+        }
+    }
+    return false;
+}
+
+long perMille(long count, const Region& region) {
+    long total = region.width * region.height;
+    return total > 0 ? count * 1000 / total : 0;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: frame_probe warm|water <frame.png> <x> <y> <w> <h>\n"
+                 "       frame_probe changed <a.png> <b.png> <x> <y> <w> <h>\n");
+    return 2;
+}
+
+int probeColour(char** arguments, bool (*matches)(const unsigned char*)) {
+    ContentTools::RgbaImage image;
+    Region region;
+    if (!parseRegion(arguments + 1, region)) {
+        return usage();
+    }
+    if (!load(arguments[0], image)) {
+        return 2;
+    }
+    Region cut = clip(region, image);
+    long count = 0;
+    for (long y = cut.y; y < cut.y + cut.height; ++y) {
+        for (long x = cut.x; x < cut.x + cut.width; ++x) {
+            count += matches(image.at(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", perMille(count, cut));
+    return 0;
+}
+
+int probeChanged(char** arguments) {
+    ContentTools::RgbaImage first;
+    ContentTools::RgbaImage second;
+    Region region;
+    if (!parseRegion(arguments + 2, region)) {
+        return usage();
+    }
+    if (!load(arguments[0], first) || !load(arguments[1], second)) {
+        return 2;
+    }
+    if (first.width != second.width || first.height != second.height) {
+        std::fprintf(stderr, "frame_probe: %s and %s differ in size\n", arguments[0], arguments[1]);
+        return 2;
+    }
+    Region cut = clip(region, first);
+    long count = 0;
+    for (long y = cut.y; y < cut.y + cut.height; ++y) {
+        for (long x = cut.x; x < cut.x + cut.width; ++x) {
+            unsigned column = static_cast<unsigned>(x);
+            unsigned row = static_cast<unsigned>(y);
+            count += differs(first.at(column, row), second.at(column, row)) ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", perMille(count, cut));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 7 && std::strcmp(argv[1], "warm") == 0) {
+        return probeColour(argv + 2, warm);
+    }
+    if (argc == 7 && std::strcmp(argv[1], "water") == 0) {
+        return probeColour(argv + 2, water);
+    }
+    if (argc == 8 && std::strcmp(argv[1], "changed") == 0) {
+        return probeChanged(argv + 2);
+    }
+    return usage();
+}

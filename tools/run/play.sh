@@ -1,0 +1,100 @@
+#!/bin/sh
+# play.sh <tidewell> <staged content> <frame_probe> <run> [tidewell arguments...]
+# Plays tools/run/<run>-events.txt headless in a copy of the content folder, from a fresh
+# player database or from the one that tools/run/<run>-setup.sql brings forward, with the
+# screen trace on and frames captured; then checks tools/run/<run>-checks.txt:
+#   capture-every <n>          frames captured, every n-th (default 60); read before the run
+#   screens <trace line>       the run crosses these, in this order (trace lines without the
+#                              frame number: "push 3", "popup results 3", "level /Levels/x.png")
+#   absent <trace line>        the run never writes this trace line
+#   db <expected> <query>      the player database afterwards gives this value
+#   warm|water <frame> <x> <y> <w> <h> <least>
+#                              at least <least> per mille of the region is gold or orange,
+#                              or water blue
+#   changed <frame> <frame> <x> <y> <w> <h> <least>
+#                              at least <least> per mille of the region differs between them
+# PLAY_OUTPUT=<folder> keeps the frames, the trace and the output there; KORA_CAPTURE_EVERY
+# overrides capture-every. Headless, unpaced
+# and on the virtual clock unless the environment says otherwise.
+set -eu
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+program="$(absolute "$1")" content="$(absolute "$2")" probe="$(absolute "$3")" run="$4"
+shift 4
+here="$(cd "$(dirname "$0")" && pwd)"
+events="$here/$run-events.txt" checks="$here/$run-checks.txt" setup="$here/$run-setup.sql"
+types="$here/../../KDR/src/ScreenTypes.h"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+out="${PLAY_OUTPUT:-$work/out}"
+mkdir -p "$out/frames"
+rm -f "$out"/frames/*.png
+cp -r "$content" "$work/content"
+if [ -f "$setup" ]; then
+  mkdir -p "$work/content/.vxapp_user_data"
+  cp "$work/content/Data/orig_rodur.db" "$work/content/.vxapp_user_data/rodur.db"
+  sqlite3 "$work/content/.vxapp_user_data/rodur.db" < "$setup"
+fi
+every="${KORA_CAPTURE_EVERY:-$(awk '$1 == "capture-every" { print $2 }' "$checks")}"
+
+# The screens' names, from the factory's ids.
+names="$(sed -n 's/^ *ST_\([A-Za-z]*\) = \([0-9]*\).*/\2 \1/p' "$types")"
+crossed() {
+  printf '%s\n' "$names" | awk 'NR == FNR { name[$1] = $2; next }
+    $2 == "push" || $2 == "swap" { id = $NF; printf "%s%s", sep, (id in name ? name[id] : id); sep = " > " }
+    $2 == "popup" { printf " (%s popup)", $3 }
+    END { print "" }' - "$1"
+}
+
+status=0
+(cd "$work/content" && env EGL_PLATFORM=surfaceless KORA_FRAME_RATE="${KORA_FRAME_RATE:-0}" \
+  KORA_INPUT="$events" KORA_CAPTURE="$out/frames" KORA_CAPTURE_EVERY="${every:-60}" \
+  VORLANE_SCREEN_TRACE="$out/trace.txt" "$program" "$@" > "$out/output.txt" 2>&1) || status=$?
+cp "$work/content/.vxapp_user_data/rodur.db" "$out/rodur.db" 2>/dev/null || true
+touch "$out/trace.txt"
+echo "play $run: screens crossed: $(crossed "$out/trace.txt")"
+echo "play $run: $(ls "$out/frames" | wc -l) frames in $out/frames"
+if [ "$status" -ne 0 ]; then
+  echo "play $run: $program ended with status $status"; tail -20 "$out/output.txt"; exit 1
+fi
+
+failed=0
+fail() { echo "play $run: FAILED: $*"; failed=1; }
+frame() { printf '%s/frame-%06d.png' "$out/frames" "$1"; }
+
+# The trace lines without their frame numbers, and how far the ordered screens check got.
+cut -d' ' -f2- "$out/trace.txt" > "$work/trace.txt"
+awk '$1 == "screens" { sub(/^screens +/, ""); print }' "$checks" > "$work/screens.txt"
+missing=""
+[ -s "$work/screens.txt" ] && missing="$(awk 'NR == FNR { want[++n] = $0; next } k < n && $0 == want[k + 1] { k++ }
+  END { if (k < n) print want[k + 1] }' "$work/screens.txt" "$work/trace.txt")"
+if [ -n "$missing" ]; then
+  top="$(awk '$2 == "push" { s[++n] = $3 } $2 == "pop" && n > 0 { n-- } $2 == "swap" { if (n == 0) n = 1; s[n] = $4 }
+    END { print (n > 0 ? s[n] : "none") }' "$out/trace.txt")"
+  topname="$(printf '%s\n' "$names" | awk -v id="$top" '$1 == id { print $2 }')"
+  fail "the trace lacks \"$missing\" (in order); the run ended on screen ${topname:-$top}"
+fi
+
+while read -r kind rest; do
+  case "$kind" in
+    absent)
+      if grep -qxF "$rest" "$work/trace.txt"; then fail "the trace has \"$rest\""; fi ;;
+    db)
+      expected="${rest%% *}" query="${rest#* }"
+      got="$(sqlite3 "$out/rodur.db" "$query" 2>&1 || true)"
+      [ "$got" = "$expected" ] || fail "$query gave \"$got\", not \"$expected\"" ;;
+    warm|water)
+      set -- $rest
+      got="$("$probe" "$kind" "$(frame "$1")" "$2" "$3" "$4" "$5")" || got=-1
+      [ "$got" -ge "$6" ] || fail "frame $1 at $2,$3 ${4}x$5: $got per mille $kind, less than $6" ;;
+    changed)
+      set -- $rest
+      got="$("$probe" changed "$(frame "$1")" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=-1
+      [ "$got" -ge "$7" ] || fail "frames $1 and $2 at $3,$4 ${5}x$6: $got per mille changed, less than $7" ;;
+  esac
+done < "$checks"
+
+if [ "$failed" -ne 0 ]; then
+  echo "play $run: the trace:"; cat "$out/trace.txt"
+  exit 1
+fi
+echo "play $run: every check holds"
