@@ -84,6 +84,7 @@ NotificationSingleton::NotificationSingleton()
       mBusyVisible(false),
       mBusyTime(1.0f),
       mPositionedMode(false),
+      mHookedIntoFrame(false),
       mClock(&DateTime::getCurrentUnixLocalTime),
       mDateLastPlayed(0) {
     const Vector2 screen = ScreenCoord::getScreenResolution();
@@ -93,7 +94,16 @@ NotificationSingleton::NotificationSingleton()
     setBusyTexture("/Textures/BUSY_INDICATOR.png");
 }
 
-NotificationSingleton::~NotificationSingleton() { clearNotifications(); }
+// A queue that joined the frame leaves it, so that no later frame calls into a deleted queue.
+NotificationSingleton::~NotificationSingleton() {
+    if (mHookedIntoFrame) {
+        ScreenManager::setPostUpdateCallback(CallbackPtr());
+        ScreenManager::setPostDrawCallback(CallbackPtr());
+        ScreenManager::setTouchFirstResponderCallback(CallbackPtr());
+        AchievementManager::getInstancePtr()->setAchievementNotificationEvent(CallbackPtr());
+    }
+    clearNotifications();
+}
 
 bool NotificationSingleton::addNotification(const std::string& name, Notification* notification) {
     return mNotifications.insert(std::make_pair(name, notification)).second;
@@ -337,6 +347,7 @@ void NotificationSingleton::hookIntoFrame() {
     ScreenManager::setTouchFirstResponderCallback(makeMemberCallback(this, &NotificationSingleton::touchFirstResponder));
     AchievementManager::getInstancePtr()->setAchievementNotificationEvent(
         makeMemberCallback(this, &NotificationSingleton::notifyAchievement));
+    mHookedIntoFrame = true;
 }
 
 void NotificationSingleton::buildNotifications() {

@@ -123,6 +123,7 @@ private:
     bool mBusyVisible;
     float mBusyTime;
     bool mPositionedMode;
+    bool mHookedIntoFrame;
     Clock mClock;
     // Start of the day last recorded, in local seconds; 0 until the first check.
     long mDateLastPlayed;

@@ -323,6 +323,22 @@ TEST_F(NotificationSingletonTest, TheShowingBannerIsDrawnOverTheScreens) {
     }
 }
 
+// Hooked into the frame, the queue runs with every screen update; deleted, it leaves the frame.
+TEST_F(NotificationSingletonTest, AHookedQueueRunsWithTheFrameAndLeavesItWhenDeleted) {
+    queue->hookIntoFrame();
+    queue->notify("a", "standard", 1.0f, 0);
+    ScreenManager::update(kFrame);
+    EXPECT_TRUE(queue->isNotifying());
+    EXPECT_EQ(shown(standard), "a");
+    NotificationSingleton::teardown();
+    ScreenManager::update(kFrame);
+    ScreenManager::draw(ScreenManager::DrawPostCallback);
+    queue = NotificationSingleton::getInstancePtr();
+    queue->setClock(&testClock);
+    standard = addBanner("standard");
+    other = addBanner("other");
+}
+
 TEST_F(NotificationSingletonTest, ClearingDropsEverything) {
     queue->notify("a", "standard", 1.0f, 0);
     frame();

@@ -353,10 +353,9 @@ TEST_F(ContentLayouts, TheAchievementsStepHooksTheNotificationQueueIntoTheFrame)
             EXPECT_LT(entry.severity, Logger::ERROR) << entry.message;
         }
     }
-    ScreenManager::setPostUpdateCallback(CallbackPtr());
-    ScreenManager::setPostDrawCallback(CallbackPtr());
-    ScreenManager::setTouchFirstResponderCallback(CallbackPtr());
+    // The queue leaves the frame as it goes.
     Cascadoria::NotificationSingleton::teardown();
+    ScreenManager::update(0.1f);
 }
 
 TEST_F(ContentLayouts, TheFluidTextureStepFindsTheSkidboxCurves) {
