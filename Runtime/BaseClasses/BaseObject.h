@@ -39,7 +39,8 @@ struct ClassRecord {
 };
 
 // What the object model asks of the persistent manager: objects that are not live may
-// still be in their files. The persistent manager installs itself; without it nothing loads.
+// still be in their files. The persistent manager names itself the source when it is made;
+// without one nothing loads.
 class PersistentObjectSource {
 public:
     virtual ~PersistentObjectSource() {}
