@@ -39,8 +39,7 @@ struct ClassRecord {
 };
 
 // What the object model asks of the persistent manager: objects that are not live may
-// still be in their files. The persistent manager names itself the source when it is made;
-// without one nothing loads.
+// still be in their files; the persistent manager is the source once made, else none loads.
 class PersistentObjectSource {
 public:
     virtual ~PersistentObjectSource() {}

@@ -3,7 +3,6 @@
 #include "Runtime/Math/Rect.h"
 
 // The render manager's current window rectangle in back-buffer pixels: where drawing to the
-// back buffer and reading from it start. The render manager sets its window as the source
-// when it is made; with no render manager the rectangle is empty.
+// back buffer and reading from it start; empty while there is no render manager.
 Rectf GetRenderWindowRect();
 void SetRenderWindowRectFunction(Rectf (*function)());

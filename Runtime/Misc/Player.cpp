@@ -314,8 +314,27 @@ void PlayerStartFirstScene() {
 
 namespace {
 
-// Every manager but the player settings goes, the level managers first; then the classes'
-// own clean-up and the job scheduler.
+// Whatever is still live goes before the classes clean up: objects kept across levels,
+// assets loaded on demand, the engine's own never-saved materials. Game objects first, so
+// that their components go with them.
+void DeleteRemainingObjects(Object* keep) {
+    for (bool gameObjects : {true, false}) {
+        std::vector<Object*> all;
+        Object::FindObjectsOfType(Object::GetClassIDStatic(), &all, true);
+        std::vector<InstanceID> ids;
+        for (Object* object : all) {
+            if (object != keep && (object->GetClassID() == GameObject::GetClassIDStatic()) == gameObjects) {
+                ids.push_back(object->GetInstanceID());
+            }
+        }
+        for (InstanceID id : ids) {
+            if (Object* object = Object::LookupObjectById(id)) DeleteObjectNow(object);
+        }
+    }
+}
+
+// Every manager but the player settings goes, the level managers first; then every other
+// object, the classes' own clean-up and the job scheduler.
 void CleanupEngine() {
     TextMeshGenerator2::Flush();
     GUI::CleanupDrawingResources();
@@ -331,6 +350,7 @@ void CleanupEngine() {
         }
     }
     DestroyRendererIdentityTransform();
+    DeleteRemainingObjects(table.managers[0]);
     Object::CleanupAllClasses();
     DestroyJobScheduler();
     if (PlayerPlatform* platform = GetPlayerPlatform()) platform->DestroyScreenManager();
@@ -394,7 +414,9 @@ bool ResolveLevelToLoad(const std::string& levelName, int levelIndex, std::strin
 namespace {
 
 // The old scene's objects: game objects first, then the rest; global managers, persistent
-// and kept objects stay. Then the level managers go from their slots.
+// and kept objects stay, and so do the engine's own objects that are never saved (the
+// renderers' shared transform, the GUI's materials). Then the level managers go from their
+// slots.
 void DestroyOldScene(const std::set<InstanceID>& kept) {
     std::vector<Object*> all;
     Object::FindObjectsOfType(Object::GetClassIDStatic(), &all, true);
@@ -402,7 +424,7 @@ void DestroyOldScene(const std::set<InstanceID>& kept) {
     std::vector<InstanceID> others;
     for (Object* object : all) {
         if (object->IsPersistent() || kept.count(object->GetInstanceID()) ||
-            object->IsDerivedFrom(GameManager::GetClassIDStatic())) {
+            (object->GetHideFlags() & Object::kDontSave) || object->IsDerivedFrom(GameManager::GetClassIDStatic())) {
             continue;
         }
         (object->GetClassID() == 1 ? gameObjects : others).push_back(object->GetInstanceID());

@@ -7,6 +7,7 @@
 #include "Runtime/Input/Tests/InputTestSupport.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerPlatform.h"
+#include "Runtime/Misc/PreloadManager.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,9 @@ protected:
         mTime = CreateObjectAtRuntime<TimeManager>();
         mTime->Reset();
         mTime->SetFixedDeltaTime(1.0f / 16.0f);
-        mTime->SetCaptureFramerate(4);
         SetManagerInContext(kTimeManager, mTime);
         mTime->ResetTime();
+        mTime->SetCaptureFramerate(4);
         SetPlayerLoopTrace([this](const char* step) { Traced(step); });
         ResetPlayerLoopFrameAhead();
         // The frame ahead and the first fixed frame are behind us in most tests.
@@ -84,6 +85,7 @@ protected:
         SetPlayerPlatform(nullptr);
         SetGfxDevice(nullptr);
         SetPlayerRunning(true);
+        ReleasePreloadManager();
     }
 
     void Traced(const char* step) {

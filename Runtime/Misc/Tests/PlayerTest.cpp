@@ -173,7 +173,8 @@ TEST_F(PlayerTest, CleanupQuitsSavesAndTakesEveryManagerButThePlayerSettingsDown
 }
 
 TEST_F(PlayerTest, AQuitCancelledByAScriptStopsTheCleanupBeforeThePreferences) {
-    RegisterMessageCallback(Transform::GetClassIDStatic(), kApplicationQuit, CancelQuitOnQuit, 0);
+    RegisterMessageCallback(Transform::GetClassIDStatic(), kApplicationQuit, CancelQuitOnQuit,
+                            kApplicationQuit.parameterClassID);
     InitializeMessageHandlers();
     ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
     GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);

@@ -136,23 +136,26 @@ TEST(LevelChange, LevelsReplaceAndJoinTheSceneAndTheirUnusedAssetsAreUnloaded) {
     build.WakeAfterLoad(0);
     const InstanceID red = MaterialNamed("Red");
     ASSERT_NE(0, red);
-    Object* firstRenderSettings = GetGlobalManager(kRenderSettings);
+    ASSERT_NE(nullptr, GetGlobalManager(kRenderSettings));
+    const InstanceID firstRenderSettings = GetGlobalManager(kRenderSettings)->GetInstanceID();
     LevelsHeard().clear();
 
     LoadLevel(1, false);
     EXPECT_EQ((std::multiset<std::string>{"Beach Camera", "Palm"}), GameObjectNames());
     EXPECT_EQ(1, GetLoadedLevelIndex());
-    EXPECT_EQ(std::vector<int>{1}, LevelsHeard());
+    // Each of the new level's game objects heard it once, with the level's index.
+    EXPECT_EQ((std::vector<int>{1, 1}), LevelsHeard());
     EXPECT_EQ(nullptr, Object::LookupObjectById(red));
-    ASSERT_NE(nullptr, GetGlobalManager(kRenderSettings));
-    EXPECT_NE(firstRenderSettings, GetGlobalManager(kRenderSettings));
+    // The first level's render settings went with it; the new level has its own.
+    EXPECT_EQ(nullptr, Object::LookupObjectById(firstRenderSettings));
+    EXPECT_NE(nullptr, GetGlobalManager(kRenderSettings));
     ASSERT_EQ(1u, LiveObjects<Camera>().size());
     EXPECT_TRUE(LiveObjects<Camera>()[0]->GetGameObjectPtr()->IsActive());
 
     LoadLevel(2, true);
     EXPECT_EQ((std::multiset<std::string>{"Beach Camera", "Palm", "Added Cube"}), GameObjectNames());
     EXPECT_EQ(1, GetLoadedLevelIndex());
-    EXPECT_EQ(std::vector<int>{1}, LevelsHeard());
+    EXPECT_EQ((std::vector<int>{1, 1}), LevelsHeard());
     const InstanceID unused = MaterialNamed("Unused");
     ASSERT_NE(0, unused);
 
