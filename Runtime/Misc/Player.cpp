@@ -493,7 +493,9 @@ void SettleLoadedScene() {
     ParticleEmitter::UpdateAllParticleSystems();
     Renderer::RefreshChangedRenderers();
     if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->WakeAfterLoad(0);
-    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) calls->Update(DelayedCallManager::kAfterLoadingCompleted);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
+        calls->Update(DelayedCallManager::kAfterLoadingCompleted);
+    }
 }
 
 }  // namespace
