@@ -8,38 +8,18 @@
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
-#include "Runtime/Camera/Culler.h"
-#include "Runtime/Camera/OrvexScene.h"
-#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/MessageIdentifier.h"
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Dynamics/PhysicsManager.h"
-#include "Runtime/Filters/Particles/ParticleEmitter.h"
-#include "Runtime/Filters/Misc/Font.h"
-#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
-#include "Runtime/Filters/Renderer.h"
-#include "Runtime/GameCode/BehaviourManager.h"
-#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
-#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
-#include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerLoopHooks.h"
-#include "Runtime/GUI/GUIManager.h"
-#include "Runtime/GUI/TextMeshGenerator2.h"
+#include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Threads/Thread.h"
@@ -110,7 +90,14 @@ public:
             SetScreenStatistics(width, height);
         }
     }
-    void ClearAndPresentBlack() override {}
+    // Both buffers go black before the TV switches its 3D mode.
+    void ClearAndPresentBlack() override {
+        if (!IsGfxDevice()) return;
+        GfxDevice* device = CurrentGraphicsDevice();
+        device->Clear(kGfxClearColor, ColorRGBAFloat(0.0f, 0.0f, 0.0f, 1.0f), 0.0f, 0);
+        device->PresentFrame();
+    }
+    // The stereo renderer draws one layout only: there is no alternative one to reset.
     void ClearStereoAlternativeLayout() override {}
 
 private:
@@ -131,34 +118,15 @@ public:
     }
 };
 
-// What the engine, the frame and the input bridge reach on this platform, as far as it is
-// built: the screen manager, the movie player, the preferences, the display's frames.
-class PlayerServices : public PlayerEngineHooks, public PlayerLoopHooks, public TVInputHost {
+// What only this platform answers for the engine and the frame, and what the input bridge
+// asks of the movie player: the screen manager, the display's rate, the pause state, the
+// TV input and the preferences.
+class PlayerServices : public PlayerPlatform, public TVInputHost {
 public:
     PlayerServices() : m_Movie(m_MovieHost) {}
 
-    void RenderOffscreenCameras() override {
-        if (RenderManager* manager = WindowSizedRenderManager()) manager->RenderOffscreenCameras();
-    }
-    void RenderCameras() override {
-        if (RenderManager* manager = WindowSizedRenderManager()) manager->RenderCameras();
-    }
-
     MoviePlayback& Movie() { return m_Movie; }
 
-    // Cameras size their pixel rectangles from the render manager's window: it follows the
-    // TV window, whatever resolution was last asked for.
-    RenderManager* WindowSizedRenderManager() {
-        RenderManager* manager = GetRenderManagerPtr();
-        if (manager == nullptr) return nullptr;
-        const Rectf window(0.0f, 0.0f, static_cast<float>(m_Window.GetWindowWidth()),
-                           static_cast<float>(m_Window.GetWindowHeight()));
-        const Rectf current = manager->GetWindowRect();
-        if (current.width != window.width || current.height != window.height) manager->SetWindowRect(window);
-        return manager;
-    }
-
-    // Engine.
     void CreateScreenManager() override {
         m_Screen.reset(new ScreenManagerTALO(m_Window));
         SetScreenManager(m_Screen.get());
@@ -167,198 +135,16 @@ public:
         SetScreenManager(nullptr);
         m_Screen.reset();
     }
-    // The data: stored objects and the first level through the persistent manager.
-    Object* LoadStoredObject(const std::string& file, int pathID) override {
-        return PersistentLevelServices::LoadStoredObject(file, pathID);
-    }
-    bool LoadFirstLevel() override { return PersistentLevelServices::LoadFirstLevel(); }
-    void StopLoadingThread() override { StopPreloadManager(); }
-    void UnloadLoadedScene() override { PersistentLevelServices::UnloadLoadedLevel(); }
-    void SetPauseState(int state) override { State().pauseState = state; }
-    int GetPauseState() override { return State().pauseState; }
-    void SavePreferences() override { SyncPlayerPrefs(); }
-    void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }
-    bool IsApplicationFocused() override { return !m_Screen || m_Screen->IsApplicationFocused(); }
-    void ShutdownInput() override { GetTVInput().ShutdownTVInput(); }
-
-    // Scripts: the application's messages to every game object, the managed runtime's end.
-    void SendApplicationPause(bool paused) override { SendToEveryone(kApplicationPause, paused); }
-    void BroadcastApplicationFocus(bool focused) override { SendToEveryone(kApplicationFocus, focused); }
-    void SendApplicationQuit() override {
-        MessageData data;
-        SendMessageToAllGameObjects(kApplicationQuit, data);
-    }
-    void SendLevelWasLoaded(int levelIndex) override {
-        MessageData data;
-        data.type = MessageIdentifier::kIntParameter;
-        data.data = levelIndex;
-        SendMessageToAllGameObjects(kLevelWasLoaded, data);
-    }
-    void CleanupManagedRuntime() override { ::CleanupManagedRuntime(); }
-
-    // The data's build and player settings, once the global managers are loaded.
-    std::string GetBuildSettingsVersion() override {
-        BuildSettings* build = GetBuildSettingsPtr();
-        return build ? build->GetVersion() : std::string();
-    }
-    std::string GetLevelPath(int index) override {
-        BuildSettings* build = GetBuildSettingsPtr();
-        return build ? build->GetLevelFileName(index) : std::string();
-    }
-    int FindLevelIndex(const std::string& name) override {
-        BuildSettings* build = GetBuildSettingsPtr();
-        return build ? build->FindLevelByName(name) : -1;
-    }
-    bool GetRunInBackground() override {
-        PlayerSettings* settings = GetPlayerSettingsPtr();
-        return settings && settings->GetRunInBackground();
-    }
-    void SetRunInBackground(bool run) override {
-        if (PlayerSettings* settings = GetPlayerSettingsPtr()) {
-            settings->SetRunInBackground(run);
-        }
-    }
-    void ResetInput() override { GetTVInput().ResetTVInputState(); }
-
-    // Frame.
     ScreenManager* GetScreen() override { return m_Screen.get(); }
-    // Not yet through the device: its opaque-alpha pass makes Mesa's software driver leak
-    // when the display closes, which the leak checker of the program's tests reports.
-    void PresentFrame() override { PresentEGLFrame(); }
-    void RefreshChangedRenderers() override { Renderer::RefreshChangedRenderers(); }
-    void ClearCuller() override { Culler::FlushAllCullers(); }
-    void UpdateSceneVisibility() override {
-        if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->NotifyBecameInvisible();
-    }
-    void SceneEndOfFrame() override {
-        if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->ClearIntermediateRenderers();
-    }
-    void UpdateSkinnedMeshes() override { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1); }
-    void DropUnusedGUICaches(int) override { TextMeshGenerator2::GarbageCollect(); }
-    void ProcessGUIEvents() override { GetGUIManager().SendQueuedEvents(); }
-    void RepaintGUI() override { GetGUIManager().Repaint(); }
+    int GetDisplayRefreshRate() override { return m_Screen ? m_Screen->GetCurrentResolution().refreshRate : 60; }
     int GetTargetFrameRate() override { return State().targetFrameRate; }
-    void ReleaseUnusedRenderTextures(int) override { GetRenderBufferManager().GarbageCollect(); }
-    void UpdatePreloading() override { GetPreloadManager().UpdateEachFrame(); }
-    void RunFixedBehaviours() override { GetFixedBehaviourManager().Update(); }
-    void RunBehaviours() override { GetBehaviourManager().Update(); }
-    void RunLateBehaviours() override { GetLateBehaviourManager().Update(); }
-    void RunUpdateManager() override { GetUpdateManager().Update(); }
-    // An engine assembly without the mouse-event dispatcher has no mouse messages to send:
-    // asking for it by name every frame would only repeat the missing-method report.
-    void SendMouseEvents() override {
-        MonoManager* scripting = GetMonoManagerPtr();
-        if (scripting && scripting->FindClass("SendMouseEvents", "OrvexEngine")) {
-            CallStaticMethodByName("SendMouseEvents", "DoSendMouseEvents", nullptr);
-        }
-    }
-    void RunDelayedCalls(int stage) override {
-        if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) calls->Update(stage);
-    }
-    int GetVSyncCount() override { return CurrentDisplayQuality().vSyncCount; }
-    int GetDisplayRefreshRate() override {
-        return m_Screen ? m_Screen->GetCurrentResolution().refreshRate : PlayerLoopHooks::GetDisplayRefreshRate();
-    }
-
-    // Time: the time manager keeps the clocks once the global managers exist; before that
-    // (and in a data folder without one) the wall clock's step stands in.
-    void SyncTime(int frameRate) override {
-        if (TimeManager* time = GetTimeManagerPtr()) {
-            time->Sync(frameRate);
-        }
-    }
-    void UpdateTime() override {
-        // Glyphs record the step in which they were last used.
-        Font::AdvanceFontFrameCounter();
-        if (TimeManager* time = GetTimeManagerPtr()) {
-            time->Update();
-            return;
-        }
-        double now = systeminfo::GetRealtimeSinceStartup();
-        m_DeltaTime = m_LastTime < 0.0 ? 0.0f : static_cast<float>(now - m_LastTime);
-        m_LastTime = now;
-    }
-    bool StepFixedTime() override {
-        TimeManager* time = GetTimeManagerPtr();
-        return time && time->StepFixedTime();
-    }
-    float GetTimeScale() override {
-        TimeManager* time = GetTimeManagerPtr();
-        return time ? time->GetTimeScale() : 1.0f;
-    }
-    float GetDeltaTime() override {
-        TimeManager* time = GetTimeManagerPtr();
-        return time ? time->GetDeltaTime() : m_DeltaTime;
-    }
-    void ResetTime() override {
-        if (TimeManager* time = GetTimeManagerPtr()) {
-            time->ResetTime();
-        }
-    }
-    void MarkTimePaused() override {
-        if (TimeManager* time = GetTimeManagerPtr()) {
-            time->SetPause();
-        }
-    }
-
-    // Physics: the zero-length step, the fixed step and the rebuild after a level's objects went.
-    void PhysicsZeroTimeStep() override {
-        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->ZeroTimeStep();
-    }
-    void PhysicsPrepareFixedSteps() override {
-        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->ResetInterpolations();
-    }
-    void PhysicsFixedStep() override {
-        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->FixedUpdate();
-    }
-    void PhysicsInterpolate() override {
-        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->Interpolate();
-    }
-    void UpdateCharacterControllers() override {
-        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->LateUpdate();
-    }
-    void PhysicsSceneEnded() override {
-        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->RecreateSceneIfEmpty();
-    }
-    void PhysicsPreRenderUpdate() override {
-        if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->UpdateClothScenes();
-    }
-    void DidSyncLevelLoad() override {
-        if (TimeManager* time = GetTimeManagerPtr()) {
-            time->DidSyncLevelLoad();
-        }
-        // The first level's lights wake before its render settings are in their slot.
-        Light::AddUnlistedLightsToManager();
-        // The loaded level's systems take their first step before its first frame.
-        ParticleSystem::UpdateAll();
-        ParticleEmitter::UpdateAllParticleSystems();
-    }
-
-    // Animation: the fixed-step components inside each fixed step, the others once a frame.
-    void UpdateAnimation() override {
-        if (AnimationManager* animation = GetAnimationManagerPtr()) {
-            animation->Update();
-        }
-    }
-
-    // Audio, once the global managers exist.
-    void PauseAudio(bool paused) override {
-        if (AudioManager* audio = GetAudioManagerPtr()) audio->SetPause(paused);
-    }
-    void AudioFixedUpdate() override {
-        if (AudioManager* audio = GetAudioManagerPtr()) {
-            audio->FixedUpdate();
-        }
-    }
-    void AudioUpdate() override {
-        if (AudioManager* audio = GetAudioManagerPtr()) {
-            audio->Update();
-        }
-    }
-
-    // Particles.
-    void UpdateParticleSystems() override { ParticleSystem::UpdateAll(); }
-    void UpdateParticleEmitters() override { ParticleEmitter::UpdateAllParticleSystems(); }
+    int GetPauseState() override { return State().pauseState; }
+    void SetPauseState(int state) override { State().pauseState = state; }
+    bool IsApplicationFocused() override { return !m_Screen || m_Screen->IsApplicationFocused(); }
+    void SendApplicationFocus(bool focused) override { ::SendApplicationFocus(focused); }
+    void ResetInput() override { GetTVInput().ResetTVInputState(); }
+    void ShutdownInput() override { GetTVInput().ShutdownTVInput(); }
+    void SavePreferences() override { SyncPlayerPrefs(); }
 
     // Input bridge.
     bool IsMoviePlaying() override { return m_Movie.IsPlaying(); }
@@ -372,19 +158,10 @@ public:
     }
 
 private:
-    static void SendToEveryone(const MessageIdentifier& message, bool value) {
-        MessageData data;
-        data.type = MessageIdentifier::kBoolParameter;
-        data.data = value ? 1 : 0;
-        SendMessageToAllGameObjects(message, data);
-    }
-
     WindowHost m_Window;
     std::unique_ptr<ScreenManagerTALO> m_Screen;
     MovieHost m_MovieHost;
     MoviePlayback m_Movie;
-    double m_LastTime = -1.0;
-    float m_DeltaTime = 0.0f;
 };
 
 PlayerServices& Services() {
@@ -565,9 +342,7 @@ int HandleTVSystemMessage(unsigned int type, unsigned int, unsigned char*, unsig
     return 0;
 }
 
-PlayerLoopHooks& GetTALOPlayerLoopHooks() { return Services(); }
-
-PlayerEngineHooks& GetTALOPlayerEngineHooks() { return Services(); }
+PlayerPlatform& GetTALOPlayerPlatform() { return Services(); }
 
 bool IsHomeButtonDisabled() { return State().homeButtonDisabled.load(std::memory_order_relaxed); }
 
@@ -587,9 +362,8 @@ void SetPlayerPauseState(int state) {
     if (state == entry.pauseState || !GetGlobalManager(kBuildSettings)) {
         return;
     }
-    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
-    hooks.PauseAudio(state != 0);
-    hooks.MarkTimePaused();
+    if (AudioManager* audio = GetAudioManagerPtr()) audio->SetPause(state != 0);
+    if (TimeManager* time = GetTimeManagerPtr()) time->SetPause();
     if (state == 2) {
         if (ScreenManagerTALO* screen = GetScreenManagerPtr()) {
             screen->SetIsFocused(false);
@@ -599,32 +373,34 @@ void SetPlayerPauseState(int state) {
         GetTVInput().ResetTVInputState();
     }
     entry.pauseState = state;
-    hooks.SendApplicationPause(state == 2);
+    BroadcastApplicationPause(state == 2);
 }
 
-bool GetRunInBackground() { return GetPlayerEngineHooks().GetRunInBackground(); }
+bool GetRunInBackground() {
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings && settings->GetRunInBackground();
+}
 
 void SetRunInBackground(bool run) {
-    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
-    if (run == hooks.GetRunInBackground()) {
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr || run == settings->GetRunInBackground()) {
         return;
     }
-    hooks.SetRunInBackground(run);
+    settings->SetRunInBackground(run);
     if (run) {
         SetPlayerPauseState(0);
     }
 }
 
 void SendApplicationFocus(bool focused) {
-    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
-    if (!GetGlobalManager(kBuildSettings)) {
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build == nullptr) {
         return;
     }
     // Decided once: the data does not change its engine version during a run.
-    static const bool newerData =
-        GetNumericVersion(hooks.GetBuildSettingsVersion()) > GetNumericVersion("2.6.1f3");
+    static const bool newerData = GetNumericVersion(build->GetVersion()) > GetNumericVersion("2.6.1f3");
     if (newerData) {
-        hooks.BroadcastApplicationFocus(focused);
+        BroadcastApplicationFocus(focused);
     }
 }
 
@@ -701,8 +477,7 @@ int PlayerMain(int argc, char** argv) {
     PlayerServices& services = Services();
     // The player always plays: components that act only in play (sources playing on awake) do.
     SetPlayerRunning(true);
-    SetPlayerEngineHooks(&services);
-    SetPlayerLoopHooks(&services);
+    SetPlayerPlatform(&services);
     GetTVInput().SetHost(&services);
     InstallTALOPlatformServices(&services.Movie());
     InstallTALOEngineServices();
@@ -714,6 +489,9 @@ int PlayerMain(int argc, char** argv) {
     GLES20PlatformHooks gfxHooks;
     gfxHooks.swapBuffers = PresentEGLFrame;
     gfxHooks.isFullScreenMoviePlaying = []() { return Services().IsMoviePlaying(); };
+    gfxHooks.getProcAddress = [](const char* name) {
+        return reinterpret_cast<void*>(eglGetProcAddress(name));
+    };
     SetGLES20PlatformHooks(gfxHooks);
     if (!InitEGLDisplay(CurrentDisplayQuality()) || !InitializeGfxDevice()) {
         ConsolePrintf("Failed to initialize gfx device\n");
@@ -740,8 +518,7 @@ int PlayerMain(int argc, char** argv) {
     DestroyGfxDevice();
     ShutdownEGLDisplay();
     KORA_SYSTEM_Finalize();
-    SetPlayerLoopHooks(nullptr);
-    SetPlayerEngineHooks(nullptr);
+    SetPlayerPlatform(nullptr);
     GetTVInput().SetHost(nullptr);
     return 0;
 }

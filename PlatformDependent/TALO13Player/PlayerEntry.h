@@ -4,16 +4,15 @@
 #include <string>
 #include <vector>
 
-class PlayerEngineHooks;
-class PlayerLoopHooks;
+class PlayerPlatform;
 
 // The program entry of the player on the TV: start-up in a fixed order, the frame loop, the
 // shutdown. Main thread, except HandleTVSystemMessage.
 
 int PlayerMain(int argc, char** argv);
-// What the engine and the player's frame reach on the TV; PlayerMain installs them.
-PlayerEngineHooks& GetTALOPlayerEngineHooks();
-PlayerLoopHooks& GetTALOPlayerLoopHooks();
+// What only the TV answers for the engine and the frame; PlayerMain sets it as the player's
+// platform.
+PlayerPlatform& GetTALOPlayerPlatform();
 
 // The TV's system messages, on the TV's thread: 3 asks for the quit unless the home button
 // is disabled. Always 0.

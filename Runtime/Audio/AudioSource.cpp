@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/FloatConversion.h"
@@ -25,7 +26,6 @@ namespace {
 const char* const kReportFile = "Runtime/Audio/AudioSource";
 constexpr int kRigidbodyClassID = 54;
 
-AudioSourceHooks gHooks;
 
 bool CheckKit(FMOD_RESULT result, int line) {
     if (result == FMOD_OK) {
@@ -120,7 +120,6 @@ void AudioSource::InitializeClass() {
     RegisterMessageCallback(GetClassIDStatic(), kDidAddComponent, MessageAttachFilters, 0);
 }
 
-void AudioSource::SetHooks(const AudioSourceHooks& hooks) { gHooks = hooks; }
 
 AudioSourceEntry* AudioSource::GetSourceFromChannel(FMOD::Channel* channel) {
     void* userData = nullptr;
@@ -503,8 +502,8 @@ bool AudioSource::Update3D(FMOD::Channel* channel) {
     Vector3f position = transform->GetPosition();
     Vector3f velocity(0.0f, 0.0f, 0.0f);
     Component* body = gameObject->FindComponentDerivedFrom(kRigidbodyClassID);
-    if (body != nullptr && gHooks.bodyVelocity != nullptr) {
-        velocity = gHooks.bodyVelocity(*body);
+    if (body != nullptr) {
+        velocity = static_cast<Rigidbody*>(body)->GetVelocity();
     } else if (body == nullptr && GetDeltaTime() > 0.0f) {
         // A frame without time has no speed to tell.
         velocity = (position - m_LastPosition) * GetInvDeltaTime();

@@ -16,13 +16,6 @@
 class AudioSource;
 class AudioManager;
 
-// What a source takes from the physics, filled once rigid bodies exist; a missing hook
-// stands for "no velocity to take".
-struct AudioSourceHooks {
-    // The velocity of a rigid body component.
-    Vector3f (*bodyVelocity)(Component& body) = nullptr;
-};
-
 // The component that plays audio clips at its game object's position: the kit channel of
 // its clip, its one-shots, and the dry and wet groups through which its filters act. The
 // audio manager updates it; the kit's roll-off callback asks it for its distance gain.
@@ -123,7 +116,6 @@ public:
     // The source a channel's user data names: the source itself on its main channel, a
     // one-shot record with bit 0 set on a one-shot's.
     static AudioSourceEntry* GetSourceFromChannel(FMOD::Channel* channel);
-    static void SetHooks(const AudioSourceHooks& hooks);
 
     // The roll-off curve of data older than version 2: its volume over distance from the
     // stored volume range and roll-off factor, keyed from 0 up to the maximum distance.

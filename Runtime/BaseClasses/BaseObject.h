@@ -39,7 +39,7 @@ struct ClassRecord {
 };
 
 // What the object model asks of the persistent manager: objects that are not live may
-// still be in their files. The persistent manager installs itself; without it nothing loads.
+// still be in their files; the persistent manager is the source once made, else none loads.
 class PersistentObjectSource {
 public:
     virtual ~PersistentObjectSource() {}

@@ -51,5 +51,5 @@ void ExpandFrustumForStereo3D(const Camera& camera, Plane& left, Plane& right);
 float GetStereo3DEyeOffset(bool useGUIDepth);
 // Puts every setting back to its start value (tests and player shutdown).
 void ResetStereo3DSettings();
-// The platform layer's switch of the TV's 3D mode; the player installs it at start-up.
+// The platform layer's switch of the TV's 3D mode, set by the player's platform services.
 void SetPlatformStereo3DModeFunction(void (*function)(int mode));

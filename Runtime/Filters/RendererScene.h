@@ -22,8 +22,8 @@ struct RendererSceneNode {
     uint8_t pendingRemoval = 0;
 };
 
-// The scene's registry of the renderers the cameras cull; the scene code installs it.
-// Without one every addition is refused, so renderers stay unregistered.
+// The scene's registry of the renderers the cameras cull: the scene in its manager slot.
+// Without a scene every addition is refused, so renderers stay unregistered.
 class RendererScene {
 public:
     virtual ~RendererScene() = default;

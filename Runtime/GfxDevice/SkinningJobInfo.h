@@ -36,9 +36,9 @@ struct SkinningJobInfo {
 // theirs, and the caller skins with the portable kernels.
 bool SkinMeshVectorized(const SkinningJobInfo& info);
 
-// The job the device queues for each record; userData is the SkinningJobInfo. The mesh code
-// installs its entry, which falls back to the portable kernels; until then the device runs
-// the vector kernels alone.
+// The job the device queues for each record; userData is the SkinningJobInfo. The skinned
+// mesh renderer's class start-up sets the mesh code's entry, which falls back to the
+// portable kernels; before that the device runs the vector kernels alone.
 typedef int (*SkinningJobFunction)(void* userData);
 void SetSkinningJobFunction(SkinningJobFunction function);
 SkinningJobFunction GetSkinningJobFunction();

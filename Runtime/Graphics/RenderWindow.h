@@ -3,6 +3,6 @@
 #include "Runtime/Math/Rect.h"
 
 // The render manager's current window rectangle in back-buffer pixels: where drawing to the
-// back buffer and reading from it start. Empty until the render manager installs its own.
+// back buffer and reading from it start; empty while there is no render manager.
 Rectf GetRenderWindowRect();
 void SetRenderWindowRectFunction(Rectf (*function)());

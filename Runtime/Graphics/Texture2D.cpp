@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Math/ByteOrder.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -38,8 +39,6 @@ void ReportTextureError(const char* message, const Object* texture) {
 void ReportTextureError(const std::string& message, const Object* texture) {
     ReportTextureError(message.c_str(), texture);
 }
-
-void (*gReloadFromDisk)(Object& object) = nullptr;
 
 int CeilLog2(int value) { return value <= 1 ? 0 : FloorLog2(static_cast<uint32_t>(value - 1)) + 1; }
 
@@ -448,9 +447,9 @@ void Texture2D::UnloadFromGfxDevice(bool) {
     // The CPU copy went after upload; only the file can give the pixels back, and reading
     // it again must not lose settings changed since.
     TextureSettings settings = m_TextureSettings;
-    if (gReloadFromDisk != nullptr) {
-        gReloadFromDisk(*this);
-    }
+    // Without a persistent manager there is no file to read (tools and tests); a texture
+    // that is not in a file is reported by the reload itself.
+    if (PersistentManager* persistent = GetPersistentManager()) persistent->ReloadFromDisk(this);
     m_TextureSettings = settings;
     ApplySettings();
 }
@@ -489,7 +488,6 @@ int Texture2D::PendingUploadCount() {
     return static_cast<int>(gUploadQueue.size());
 }
 
-void Texture2D::SetReloadFromDiskFunction(void (*reload)(Object& object)) { gReloadFromDisk = reload; }
 
 bool Texture2D::UploadQueueIsFree() {
     if (!gUploadQueueMutex.TryLock()) {

@@ -89,9 +89,6 @@ public:
     static int PendingUploadCount();
     // Whether the loading thread could queue now (false while a large batch uploads).
     static bool UploadQueueIsFree();
-    // How a texture whose CPU copy was dropped is read again from its file (the persistent
-    // manager installs it).
-    static void SetReloadFromDiskFunction(void (*reload)(Object& object));
 
     uint8_t* GetRawImageData() { return m_ImageData; }
     const uint8_t* GetRawImageData() const { return m_ImageData; }

@@ -34,6 +34,7 @@ public:
     uint32_t GetClassHash(int classID) const;
     uint32_t GetNumericVersion() const { return m_NumericVersion; }
     const std::string& GetVersion() const { return m_Version; }
+    void SetVersion(const std::string& version) { m_Version = version; }
     bool GetEnableDynamicBatching() const { return m_EnableDynamicBatching; }
     void SetEnableDynamicBatching(bool enable) { m_EnableDynamicBatching = enable; }
     bool GetIsDebugBuild() const { return m_IsDebugBuild; }

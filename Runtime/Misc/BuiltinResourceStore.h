@@ -16,8 +16,8 @@ public:
     };
 
     // The persistent manager's instance id for an object of a file, registered without
-    // loading it. The persistent manager installs it; unset, every id is 0 and no lookup
-    // finds an object.
+    // loading it. The engine's graphics initialisation sets the persistent manager's; unset,
+    // every id is 0 and no lookup finds an object.
     typedef InstanceID (*InstanceIDForFileObject)(const std::string& path, int localIdentifier);
     static void SetInstanceIDSource(InstanceIDForFileObject source);
 

@@ -29,8 +29,8 @@ private:
     std::vector<Object*> m_Stack;
 };
 
-// What the collection asks of the persistent manager, which installs it; without it no
-// file is unloaded and no lock but the object map's is taken.
+// What the collection asks of the persistent manager, set with its level services; without
+// it no file is unloaded and no lock but the object map's is taken.
 struct PersistentCollectorHooks {
     // The persistent manager's main lock, taken before the object-map lock.
     void (*lockMain)();

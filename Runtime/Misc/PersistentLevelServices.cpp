@@ -7,7 +7,9 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Input/PointerAsMouse.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -70,8 +72,7 @@ void ReadFileObjectsOnThisThread(const std::string& path, const std::vector<int>
 // The first level lives in "mainData" behind the global managers. Its objects are made
 // live before the level managers take their slots, so that every loaded id resolves.
 void CompleteMainData(const std::vector<int>& managerIDs) {
-    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
-    hooks.ResetInput();
+    if (PlayerPlatform* platform = GetPlayerPlatform()) platform->ResetInput();
     GlobalManagerTable& table = GetGlobalManagerTable();
     for (int slot = kFirstLevelManagerSlot; slot < kManagerCount; ++slot) {
         Object* manager = table.managers[slot];
@@ -86,8 +87,25 @@ void CompleteMainData(const std::vector<int>& managerIDs) {
         calls->Update(DelayedCallManager::kAfterLoadingCompleted);
     }
     ApplyCurrentQualityLevel();
-    hooks.DidSyncLevelLoad();
+    FinishSyncLevelLoad();
 }
+
+// What the collection asks of the persistent manager: its lock, its files, its paths.
+const PersistentCollectorHooks kCollectorHooks = {
+    []() {
+        if (PersistentManager* manager = GetPersistentManager()) manager->Lock();
+    },
+    []() {
+        if (PersistentManager* manager = GetPersistentManager()) manager->Unlock();
+    },
+    []() {
+        if (PersistentManager* manager = GetPersistentManager()) manager->UnloadUnflaggedFiles();
+    },
+    [](InstanceID id) {
+        PersistentManager* manager = GetPersistentManager();
+        return manager ? manager->GetPathName(id) : std::string();
+    },
+};
 
 }  // namespace
 
@@ -111,7 +129,12 @@ void PersistentLevelServices::Install() {
         return manager != nullptr && manager->HasPendingIntegration();
     };
     services.completeMainData = CompleteMainData;
+    services.completeLevel = IntegrateLoadedLevel;
+    services.completeAdditiveLevel = IntegrateAdditiveLevel;
+    services.garbageCollectSharedAssets = GarbageCollectSharedAssets;
+    services.dropCursorTextures = []() { GetPointerAsMouse().ForgetPointerTextures(); };
     PreloadManager::SetServices(services);
+    SetPersistentCollectorHooks(&kCollectorHooks);
 }
 
 Object* PersistentLevelServices::LoadStoredObject(const std::string& file, int pathID) {

@@ -6,6 +6,21 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/BaseRenderer.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GUI/GUIClip.h"
@@ -15,7 +30,13 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PersistentBundleServices.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
-#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/BuiltinResourceStore.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/PlayerPlatform.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -23,6 +44,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/PlayerLoopUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <unistd.h>
@@ -34,7 +56,8 @@
 namespace {
 
 struct PlayerState {
-    PlayerEngineHooks* hooks = nullptr;
+    PlayerPlatform* platform = nullptr;
+    bool reportedNoPlatform = false;
     bool graphicsInitialized = false;
     int loadedLevel = 0;
     std::set<int> keptObjects;
@@ -44,11 +67,6 @@ struct PlayerState {
 PlayerState& State() {
     static PlayerState state;
     return state;
-}
-
-PlayerEngineHooks& SilentHooks() {
-    static PlayerEngineHooks hooks;
-    return hooks;
 }
 
 const int kGlobalManagerSlotCount = kFirstLevelManagerSlot;
@@ -70,11 +88,52 @@ int ProcessorCount() {
 
 }  // namespace
 
-void SetPlayerEngineHooks(PlayerEngineHooks* hooks) { State().hooks = hooks; }
+void SetPlayerPlatform(PlayerPlatform* platform) { State().platform = platform; }
 
-PlayerEngineHooks& GetPlayerEngineHooks() {
-    PlayerEngineHooks* hooks = State().hooks;
-    return hooks ? *hooks : SilentHooks();
+PlayerPlatform* GetPlayerPlatform() {
+    PlayerState& state = State();
+    if (state.platform == nullptr && !state.reportedNoPlatform) {
+        state.reportedNoPlatform = true;
+        ConsolePrintf("PlayerPlatform: none is set; the screen, the pause state, the TV input and the preferences "
+                      "are skipped\n");
+    }
+    return state.platform;
+}
+
+namespace {
+
+void SendBoolToEveryone(const MessageIdentifier& message, bool value) {
+    MessageData data;
+    data.type = MessageIdentifier::kBoolParameter;
+    data.data = value ? 1 : 0;
+    SendMessageToAllGameObjects(message, data);
+}
+
+InstanceID BuiltinResourceInstanceID(const std::string& path, int localIdentifier) {
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr) return 0;
+    // The store names the file as the data's paths do; the remap knows it in lower case.
+    const bool builtin = StrICmp(path.c_str(), PersistentManager::kBuiltinResourcesPath) == 0;
+    return manager->GetInstanceIDFromPathAndPathID(builtin ? PersistentManager::kBuiltinResourcesPath : path,
+                                                   localIdentifier);
+}
+
+}  // namespace
+
+void BroadcastApplicationPause(bool paused) { SendBoolToEveryone(kApplicationPause, paused); }
+
+void BroadcastApplicationFocus(bool focused) { SendBoolToEveryone(kApplicationFocus, focused); }
+
+void BroadcastApplicationQuit() {
+    MessageData data;
+    SendMessageToAllGameObjects(kApplicationQuit, data);
+}
+
+void BroadcastLevelWasLoaded(int levelIndex) {
+    MessageData data;
+    data.type = MessageIdentifier::kIntParameter;
+    data.data = levelIndex;
+    SendMessageToAllGameObjects(kLevelWasLoaded, data);
 }
 
 bool InitializeEngine() {
@@ -85,7 +144,9 @@ bool InitializeEngine() {
         MessageHandler::Get().Initialize();
     }
     InitializeManagerClassIDs();
-    GetPlayerEngineHooks().CreateScreenManager();
+    TagManager::RegisterDefaultTagsAndLayers();
+    GetRenderBufferManager();
+    if (PlayerPlatform* platform = GetPlayerPlatform()) platform->CreateScreenManager();
     InitGUIManager();
     GUIClip::InitializeState();
     Font::SetCachedTextFlush(TextMeshGenerator2::Flush);
@@ -129,7 +190,7 @@ std::string PreloadGlobalManagers(const std::string& file) {
     const int kPreloadedSlots[] = {kPlayerSettings, kInputManager, kBuildSettings, kRenderManager, kQualitySettings};
     const GlobalManagerTable& table = GetGlobalManagerTable();
     for (int slot : kPreloadedSlots) {
-        Object* stored = GetPlayerEngineHooks().LoadStoredObject(file, slot + 1);
+        Object* stored = PersistentLevelServices::LoadStoredObject(file, slot + 1);
         if (!stored || stored->GetClassID() != table.classIDs[slot]) {
             return FormatString("Could not preload global game manager #%i", slot);
         }
@@ -150,6 +211,8 @@ bool InitializeEngineGraphics() {
     }
     Object::InitializeAllClasses();
     InitializeMessageHandlers();
+    BuiltinResourceStore::SetInstanceIDSource(BuiltinResourceInstanceID);
+    RegisterBuiltinResources();
     CreateRendererIdentityTransform();
     return true;
 }
@@ -174,7 +237,7 @@ std::string PlayerLoadGlobalManagers(const std::string& file) {
         if (classID == -1 || table.managers[slot]) {
             continue;
         }
-        Object* stored = GetPlayerEngineHooks().LoadStoredObject(file, slot + 1);
+        Object* stored = PersistentLevelServices::LoadStoredObject(file, slot + 1);
         if (!stored || !stored->IsDerivedFrom(GlobalGameManager::GetClassIDStatic())) {
             SetManagerInContext(slot, CreateManager(classID));
         } else if (stored->GetClassID() != classID) {
@@ -201,8 +264,8 @@ std::string PlayerLoadGlobalManagers(const std::string& file) {
     if (!problems.empty()) {
         return FormatString("PlayerLoadGlobalManagers: %s\n", problems.c_str());
     }
-    if (GetPersistentObjectSource()) {
-        Object::SeparateRuntimeInstanceIDRange();
+    if (PersistentManager* manager = GetPersistentManager()) {
+        manager->SeparateInstanceIDRanges();
     }
     return std::string();
 }
@@ -239,20 +302,39 @@ void PlayerLoadFirstLevel() {
     state.keptObjects.clear();
     state.loadedLevel = 0;
     AssignManagerSlots();
-    GetPlayerEngineHooks().LoadFirstLevel();
-    GetPlayerEngineHooks().ResetTime();
+    if (GetPersistentManager()) PersistentLevelServices::LoadFirstLevel();
+    if (TimeManager* time = GetTimeManagerPtr()) time->ResetTime();
 }
 
 void PlayerStartFirstScene() {
-    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
-    hooks.SendApplicationPause(hooks.GetPauseState() == 2);
-    hooks.SendApplicationFocus(hooks.IsApplicationFocused());
+    PlayerPlatform* platform = GetPlayerPlatform();
+    BroadcastApplicationPause(platform && platform->GetPauseState() == 2);
+    if (platform) platform->SendApplicationFocus(platform->IsApplicationFocused());
 }
 
 namespace {
 
-// Every manager but the player settings goes, the level managers first; then the classes'
-// own clean-up and the job scheduler.
+// Whatever is still live goes before the classes clean up: objects kept across levels,
+// assets loaded on demand, the engine's own never-saved materials. Game objects first, so
+// that their components go with them.
+void DeleteRemainingObjects(Object* keep) {
+    for (bool gameObjects : {true, false}) {
+        std::vector<Object*> all;
+        Object::FindObjectsOfType(Object::GetClassIDStatic(), &all, true);
+        std::vector<InstanceID> ids;
+        for (Object* object : all) {
+            if (object != keep && (object->GetClassID() == GameObject::GetClassIDStatic()) == gameObjects) {
+                ids.push_back(object->GetInstanceID());
+            }
+        }
+        for (InstanceID id : ids) {
+            if (Object* object = Object::LookupObjectById(id)) DeleteObjectNow(object);
+        }
+    }
+}
+
+// Every manager but the player settings goes, the level managers first; then every other
+// object, the classes' own clean-up and the job scheduler.
 void CleanupEngine() {
     TextMeshGenerator2::Flush();
     GUI::CleanupDrawingResources();
@@ -268,52 +350,53 @@ void CleanupEngine() {
         }
     }
     DestroyRendererIdentityTransform();
+    DeleteRemainingObjects(table.managers[0]);
     Object::CleanupAllClasses();
     DestroyJobScheduler();
-    GetPlayerEngineHooks().DestroyScreenManager();
+    if (PlayerPlatform* platform = GetPlayerPlatform()) platform->DestroyScreenManager();
     State().graphicsInitialized = false;
 }
 
 }  // namespace
 
 bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled) {
-    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
-    hooks.SetPauseState(2);
+    PlayerPlatform* platform = GetPlayerPlatform();
+    if (platform) platform->SetPauseState(2);
     InputManager* input = GetInputManagerPtr();
     if (GetGlobalManager(kPlayerSettings) && input) {
         input->QuitApplication();
-        hooks.SendApplicationQuit();
+        BroadcastApplicationQuit();
         if (quitMayBeCancelled && !input->ShouldQuit()) {
-            hooks.SetPauseState(0);
+            if (platform) platform->SetPauseState(0);
             return false;
         }
-        hooks.StopLoadingThread();
+        StopPreloadManager();
     }
-    hooks.SavePreferences();
+    if (platform) platform->SavePreferences();
     if (unloadEverything) {
-        hooks.UnloadLoadedScene();
+        PersistentLevelServices::UnloadLoadedLevel();
         CleanupEngine();
-        hooks.CleanupManagedRuntime();
+        CleanupManagedRuntime();
         State().persistentManager.reset();
         PersistentBundleServices::ReleaseAll();
     }
-    hooks.ShutdownInput();
+    if (platform) platform->ShutdownInput();
     return true;
 }
 
 bool ResolveLevelToLoad(const std::string& levelName, int levelIndex, std::string& levelPath,
                         std::string& sharedAssetsName, int& resolvedIndex) {
-    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+    BuildSettings* build = GetBuildSettingsPtr();
     if (levelIndex == -1) {
-        if (hooks.IsLevelStreamKnown(levelName)) {
+        if (IsLevelStreamKnown(levelName)) {
             levelPath = FormatString("BuildPlayer-%s", levelName.c_str());
             sharedAssetsName = FormatString("BuildPlayer-%s.sharedAssets", levelName.c_str());
             resolvedIndex = -1;
             return true;
         }
-        levelIndex = hooks.FindLevelIndex(levelName);
+        levelIndex = build ? build->FindLevelByName(levelName) : -1;
     }
-    std::string path = levelIndex >= 0 ? hooks.GetLevelPath(levelIndex) : std::string();
+    std::string path = levelIndex >= 0 && build ? build->GetLevelFileName(levelIndex) : std::string();
     if (path.empty() || !IsRegularFile(path)) {
         LogDebugMessage(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
                                      "settings.\nTo add a level to the build settings use the menu File->Build "
@@ -331,7 +414,9 @@ bool ResolveLevelToLoad(const std::string& levelName, int levelIndex, std::strin
 namespace {
 
 // The old scene's objects: game objects first, then the rest; global managers, persistent
-// and kept objects stay. Then the level managers go from their slots.
+// and kept objects stay, and so do the engine's own objects that are never saved (the
+// renderers' shared transform, the GUI's materials). Then the level managers go from their
+// slots.
 void DestroyOldScene(const std::set<InstanceID>& kept) {
     std::vector<Object*> all;
     Object::FindObjectsOfType(Object::GetClassIDStatic(), &all, true);
@@ -339,7 +424,7 @@ void DestroyOldScene(const std::set<InstanceID>& kept) {
     std::vector<InstanceID> others;
     for (Object* object : all) {
         if (object->IsPersistent() || kept.count(object->GetInstanceID()) ||
-            object->IsDerivedFrom(GameManager::GetClassIDStatic())) {
+            (object->GetHideFlags() & Object::kDontSave) || object->IsDerivedFrom(GameManager::GetClassIDStatic())) {
             continue;
         }
         (object->GetClassID() == 1 ? gameObjects : others).push_back(object->GetInstanceID());
@@ -364,38 +449,131 @@ void DestroyOldScene(const std::set<InstanceID>& kept) {
 
 }  // namespace
 
-void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const std::vector<InstanceID>& loadedIDs) {
-    PlayerEngineHooks& hooks = GetPlayerEngineHooks();
+namespace {
+
+// The kept objects and everything they reference, through the objects' own references.
+std::set<InstanceID> CollectKeptAndReferenced(const std::set<int>& keptIDs) {
+    std::vector<Object*> roots;
+    for (int id : keptIDs) {
+        if (Object* object = Object::LookupObjectById(id)) roots.push_back(object);
+    }
+    std::set<InstanceID> collected(keptIDs.begin(), keptIDs.end());
+    if (roots.empty()) return collected;
+    GarbageCollector collector;
+    collector.MarkFromRoots(roots, false);
+    std::vector<Object*> all;
+    Object::FindObjectsOfType(Object::GetClassIDStatic(), &all, true);
+    for (Object* object : all) {
+        if (object->GetCollectorMarks() != 0) collected.insert(object->GetInstanceID());
+        object->SetCollectorMarks(0);
+    }
+    return collected;
+}
+
+void CollectManagedGarbage() {
+    if (mono_get_root_domain()) mono_gc_collect(mono_gc_max_generation());
+}
+
+// The new level's objects that are still waiting made live, and its file released.
+void IntegrateLevelObjects(const std::string& levelPath) {
+    if (PersistentManager* manager = GetPersistentManager()) {
+        manager->IntegrateAllLoadedObjects();
+        manager->UnloadStream(levelPath);
+    }
+}
+
+// The new scene settled before its first frame.
+void SettleLoadedScene() {
+    GarbageCollectSharedAssets(true);
+    TextMeshGenerator2::Flush();
+    GetRenderBufferManager().GarbageCollect();
+    if (IsGfxDevice()) CurrentGraphicsDevice()->ForgetCachedState();
+    CollectManagedGarbage();
+    ParticleSystem::UpdateAll();
+    ParticleEmitter::UpdateAllParticleSystems();
+    Renderer::RefreshChangedRenderers();
+    if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->WakeAfterLoad(0);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
+        calls->Update(DelayedCallManager::kAfterLoadingCompleted);
+    }
+}
+
+}  // namespace
+
+void FinishSyncLevelLoad() {
+    if (TimeManager* time = GetTimeManagerPtr()) time->DidSyncLevelLoad();
+    // A level's lights wake before its render settings are in their slot.
+    Light::AddUnlistedLightsToManager();
+    // The loaded level's systems take their first step before its first frame.
+    ParticleSystem::UpdateAll();
+    ParticleEmitter::UpdateAllParticleSystems();
+}
+
+void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const std::vector<InstanceID>& loadedIDs,
+                          const std::vector<InstanceID>& levelIDs) {
     PlayerState& state = State();
-    std::set<InstanceID> kept(state.keptObjects.begin(), state.keptObjects.end());
-    hooks.CollectReferencedObjects(kept);
+    std::set<InstanceID> kept = CollectKeptAndReferenced(state.keptObjects);
     std::vector<InstanceID> deactivated;
     for (InstanceID id : kept) {
         Object* object = Object::LookupObjectById(id);
-        if (object && hooks.IsActiveGameObject(object)) {
-            hooks.SetGameObjectActive(object, false);
+        if (object && object->GetClassID() == GameObject::GetClassIDStatic() &&
+            static_cast<GameObject*>(object)->IsActive()) {
+            static_cast<GameObject*>(object)->Deactivate(0);
             deactivated.push_back(id);
         }
     }
-    hooks.ClearCuller();
+    Culler::FlushAllCullers();
     TextMeshGenerator2::Flush();
-    DestroyOldScene(kept);
-    hooks.PhysicsSceneEnded();
+    // The frames of the loading may have made some of the new level's objects live already.
+    std::set<InstanceID> spared = kept;
+    spared.insert(levelIDs.begin(), levelIDs.end());
+    DestroyOldScene(spared);
+    if (PhysicsManager* physics = GetPhysicsManagerPtr()) physics->RecreateSceneIfEmpty();
     state.loadedLevel = levelIndex;
 
-    hooks.ResetInput();
+    if (PlayerPlatform* platform = GetPlayerPlatform()) platform->ResetInput();
+    // Made live first, so that every loaded manager id resolves.
+    IntegrateLevelObjects(levelPath);
     AssignManagerSlots(loadedIDs);
-    hooks.IntegrateLoadedScene(levelPath);
+    SettleLoadedScene();
     ApplyCurrentQualityLevel();
     for (InstanceID id : deactivated) {
         Object* object = Object::LookupObjectById(id);
-        if (object && !hooks.IsActiveGameObject(object)) {
-            hooks.SetGameObjectActive(object, true);
+        if (object && object->GetClassID() == GameObject::GetClassIDStatic() &&
+            !static_cast<GameObject*>(object)->IsActive()) {
+            static_cast<GameObject*>(object)->Activate();
         }
     }
-    hooks.SendLevelWasLoaded(levelIndex);
-    hooks.SeedRandomGenerators();
-    hooks.DidSyncLevelLoad();
+    BroadcastLevelWasLoaded(levelIndex);
+    FinishSyncLevelLoad();
+}
+
+void IntegrateAdditiveLevel(const std::string& levelPath, const std::vector<InstanceID>& loadedIDs) {
+    IntegrateLevelObjects(levelPath);
+    // The added level's lightmaps follow the current ones: its renderers' indices move up.
+    LightmapSettings* added = nullptr;
+    std::vector<BaseRenderer*> renderers;
+    for (InstanceID id : loadedIDs) {
+        Object* object = Object::LookupObjectById(id);
+        if (object == nullptr) continue;
+        if (object->GetClassID() == LightmapSettings::GetClassIDStatic()) {
+            if (added == nullptr) added = static_cast<LightmapSettings*>(object);
+        } else if (object->IsDerivedFrom(Renderer::GetClassIDStatic())) {
+            renderers.push_back(static_cast<Renderer*>(object));
+        }
+    }
+    LightmapSettings* current = GetLightmapSettingsPtr();
+    if (added != nullptr && added != current) {
+        if (current != nullptr && !added->GetLightmaps().empty()) {
+            const int offset = static_cast<int>(current->GetLightmaps().size());
+            for (BaseRenderer* renderer : renderers) {
+                if (renderer->HasLightmapFromTable()) renderer->SetLightmapIndex(renderer->GetLightmapIndex() + offset);
+            }
+            current->AppendLightmaps(added->GetLightmaps());
+        }
+        DeleteObjectNow(added);
+    }
+    FinishSyncLevelLoad();
 }
 
 int GetLoadedLevelIndex() { return State().loadedLevel; }

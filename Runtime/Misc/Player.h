@@ -7,14 +7,17 @@
 #include <vector>
 
 class Object;
-class PlayerEngineHooks;
 
 // The engine's object world brought up and down: classes, base subsystems and global
-// managers without graphics, then with graphics, the first level, and the clean-up.
+// managers without graphics, then with graphics, the first level, and the clean-up. What
+// only the platform does goes through the PlayerPlatform (PlayerPlatform.h).
 
-// Null returns to the hooks that do nothing.
-void SetPlayerEngineHooks(PlayerEngineHooks* hooks);
-PlayerEngineHooks& GetPlayerEngineHooks();
+// OnApplicationPause, OnApplicationFocus, OnApplicationQuit and OnLevelWasLoaded to every
+// active game object.
+void BroadcastApplicationPause(bool paused);
+void BroadcastApplicationFocus(bool focused);
+void BroadcastApplicationQuit();
+void BroadcastLevelWasLoaded(int levelIndex);
 
 // Both folders are the data folder on this platform; false after the reason was printed.
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& resourcesFolder);
@@ -37,7 +40,16 @@ void AssignManagerSlots(const std::vector<InstanceID>& loadedIDs = std::vector<I
 
 // Replaces the scene by the loaded level: everything but the kept objects, what they
 // reference and the global managers goes; then the level's managers take their slots.
-void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const std::vector<InstanceID>& loadedIDs);
+// `levelIDs` are all of the level's objects: those the loading already made live stay.
+void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const std::vector<InstanceID>& loadedIDs,
+                          const std::vector<InstanceID>& levelIDs = std::vector<InstanceID>());
+// Merges an added level into the current scene: its objects made live, its lightmaps
+// appended to the current ones (its renderers' indices moved up), its own lightmap settings
+// destroyed.
+void IntegrateAdditiveLevel(const std::string& levelPath, const std::vector<InstanceID>& loadedIDs);
+// After any level's objects are live: the time manager told, unlisted lights listed, the
+// particle systems stepped once.
+void FinishSyncLevelLoad();
 
 // The level file and its shared-assets file for a name (index -1) or an index; false, with
 // a report, for a level that is not in the build settings.

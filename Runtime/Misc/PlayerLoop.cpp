@@ -1,11 +1,34 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/OrvexScene.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/GUI/GUIManager.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/Screenshot.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/PointerAsMouse.h"
-#include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/PlayerPlatform.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PlayerLoopUtility.h"
 
 #include <cmath>
 
@@ -23,7 +46,7 @@ struct LoopState {
     bool inLoop = false;
     bool frameAhead = true;
     PlayerFrameStatistics statistics;
-    PlayerLoopHooks* hooks = nullptr;
+    std::function<void(const char*)> trace;
 };
 
 LoopState& State() {
@@ -31,13 +54,40 @@ LoopState& State() {
     return state;
 }
 
-PlayerLoopHooks& SilentHooks() {
-    static PlayerLoopHooks hooks;
-    return hooks;
+void Step(const char* name) {
+    LoopState& state = State();
+    if (state.trace) state.trace(name);
 }
 
-void UpdateMouseFocus(PlayerLoopHooks& hooks, const InputManager* input) {
-    ScreenManager* screen = hooks.GetScreen();
+GfxDevice* Device() { return IsGfxDevice() ? CurrentGraphicsDevice() : nullptr; }
+
+// Without a device there is nothing to draw into; that is not a lost device.
+bool CanRender() {
+    GfxDevice* device = Device();
+    return device == nullptr || device->CanRender();
+}
+
+ScreenManager* Screen() {
+    PlayerPlatform* platform = GetPlayerPlatform();
+    return platform ? platform->GetScreen() : nullptr;
+}
+
+// Open web streams are stepped by their downloads' own operations in the preload manager;
+// this is the frame's place for any that need a main-thread step of their own.
+void UpdateWebStreams() {}
+
+// No navigation crowd or network manager exists in the player's data: nothing to step.
+void UpdateNavMeshCrowds() {}
+void UpdateNetworkManagers() {}
+
+void RunDelayedCalls(int stage) {
+    static const char* const kNames[] = {"delayed 1", "delayed 2", "delayed 4", "delayed 32"};
+    Step(kNames[stage == 1 ? 0 : stage == 2 ? 1 : stage == 4 ? 2 : 3]);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) calls->Update(stage);
+}
+
+void UpdateMouseFocus(const InputManager* input) {
+    ScreenManager* screen = Screen();
     if (!screen || !input) {
         return;
     }
@@ -47,125 +97,222 @@ void UpdateMouseFocus(PlayerLoopHooks& hooks, const InputManager* input) {
     screen->SetIsFocused(inside);
 }
 
-int RunFixedSteps(PlayerLoopHooks& hooks, bool playing) {
+void UpdateAnimation() {
+    Step("animation");
+    if (AnimationManager* animation = GetAnimationManagerPtr()) animation->Update();
+}
+
+int RunFixedSteps(bool playing) {
+    TimeManager* time = GetTimeManagerPtr();
     int steps = 0;
-    while (hooks.StepFixedTime()) {
+    while (time && time->StepFixedTime()) {
         if (playing) {
+            PhysicsManager* physics = GetPhysicsManagerPtr();
             if (steps == 0) {
-                hooks.PhysicsPrepareFixedSteps();
+                Step("physics prepare");
+                if (physics) physics->ResetInterpolations();
             }
-            hooks.AudioFixedUpdate();
-            hooks.RunFixedBehaviours();
-            hooks.UpdateAnimation();
-            hooks.PhysicsFixedStep();
-            hooks.RunDelayedCalls(kAfterFixedStep);
+            Step("audio fixed");
+            if (AudioManager* audio = GetAudioManagerPtr()) audio->FixedUpdate();
+            Step("fixed behaviours");
+            GetFixedBehaviourManager().Update();
+            UpdateAnimation();
+            Step("physics step");
+            if (physics) physics->FixedUpdate();
+            RunDelayedCalls(kAfterFixedStep);
         }
         ++steps;
     }
     return steps;
 }
 
-void RenderFrame(PlayerLoopHooks& hooks) {
-    hooks.RenderOffscreenCameras();
-    hooks.RenderCameras();
-    hooks.RepaintGUI();
+// Cameras size their pixel rectangles from the render manager's window: it follows the
+// screen, whatever resolution was last asked for.
+RenderManager* WindowSizedRenderManager() {
+    RenderManager* manager = GetRenderManagerPtr();
+    ScreenManager* screen = Screen();
+    if (manager == nullptr || screen == nullptr) return manager;
+    const Rectf window(0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight()));
+    const Rectf current = manager->GetWindowRect();
+    if (current.width != window.width || current.height != window.height) manager->SetWindowRect(window);
+    return manager;
+}
+
+void RenderFrame() {
+    RenderManager* manager = WindowSizedRenderManager();
+    Step("offscreen cameras");
+    if (manager) manager->RenderOffscreenCameras();
+    Step("cameras");
+    if (manager) manager->RenderCameras();
+    Step("repaint");
+    GetGUIManager().Repaint();
     GetPointerAsMouse().DrawCursor();
 }
 
-void RunFrame(PlayerLoopHooks& hooks, LoopState& state) {
+void BeginFrame() {
+    Step("begin");
+    if (GfxDevice* device = Device()) device->BeginFrame();
+}
+
+void EndFrame() {
+    Step("end");
+    if (GfxDevice* device = Device()) device->EndFrame();
+}
+
+void PresentFrame() {
+    Step("present");
+    if (GfxDevice* device = Device()) device->PresentFrame();
+}
+
+// The frame's mouse messages come from the engine assembly; one without the dispatcher has
+// none to send, and asking for it every frame would only repeat the missing-method report.
+void SendMouseEvents() {
+    Step("mouse events");
+    MonoManager* scripting = GetMonoManagerPtr();
+    if (scripting && scripting->FindClass("SendMouseEvents", "OrvexEngine")) {
+        CallStaticMethodByName("SendMouseEvents", "DoSendMouseEvents", nullptr);
+    }
+}
+
+int CurrentVSyncCount() {
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality ? quality->GetCurrent().vSyncCount
+                   : QualitySettings::GetDefaultLevels()[QualitySettings::kGoodLevel].vSyncCount;
+}
+
+void RunFrame(LoopState& state) {
     InputManager* input = GetInputManagerPtr();
-    UpdateMouseFocus(hooks, input);
+    PlayerPlatform* platform = GetPlayerPlatform();
+    UpdateMouseFocus(input);
     if (!state.frameAhead) {
-        hooks.PresentFrame();
-        hooks.BeginFrameStatistics();
+        PresentFrame();
+        Step("statistics");
+        if (GfxDevice* device = Device()) {
+            device->ClearFrameStatistics();
+            device->StartFrameStatistics();
+        }
         state.statistics = PlayerFrameStatistics();
     }
-    hooks.BeginFrame();
+    BeginFrame();
     bool playing = IsPlayerRunning();
 
-    hooks.SyncTime(GetTimeManagerFrameRate(hooks.GetTargetFrameRate(), hooks.GetVSyncCount(),
-                                           hooks.GetDisplayRefreshRate()));
-    hooks.UpdateTime();
-    hooks.UpdateWebStreams();
-    hooks.UpdatePreloading();
-    hooks.UpdateSceneVisibility();
-    hooks.ReleaseUnusedRenderTextures(15);
-    hooks.DropUnusedGUICaches(5);
+    TimeManager* time = GetTimeManagerPtr();
+    const int rate = GetTimeManagerFrameRate(platform ? platform->GetTargetFrameRate() : -1, CurrentVSyncCount(),
+                                             platform ? platform->GetDisplayRefreshRate() : 0);
+    Step("sync");
+    if (time) time->Sync(rate);
+    Step("time");
+    // Glyphs record the step in which they were last used.
+    Font::AdvanceFontFrameCounter();
+    if (time) time->Update();
+    Step("web streams");
+    UpdateWebStreams();
+    Step("preload");
+    GetPreloadManager().UpdateEachFrame();
+    Step("visibility");
+    if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->NotifyBecameInvisible();
+    Step("render textures");
+    GetRenderBufferManager().GarbageCollect();
+    Step("gui caches");
+    TextMeshGenerator2::GarbageCollect();
     if (playing && input) {
-        input->ProcessInput(hooks.GetDeltaTime());
+        Step("input");
+        input->ProcessInput(time ? time->GetDeltaTime() : 0.0f);
     }
-    hooks.RunDelayedCalls(kBeforeFixedSteps);
-    if (std::fabs(hooks.GetTimeScale()) < 1e-6f) {
-        hooks.PhysicsZeroTimeStep();
+    RunDelayedCalls(kBeforeFixedSteps);
+    PhysicsManager* physics = GetPhysicsManagerPtr();
+    if (std::fabs(time ? time->GetTimeScale() : 1.0f) < 1e-6f) {
+        Step("physics zero step");
+        if (physics) physics->ZeroTimeStep();
     }
-    state.statistics.fixedSteps = RunFixedSteps(hooks, playing);
+    state.statistics.fixedSteps = RunFixedSteps(playing);
+    physics = GetPhysicsManagerPtr();
     if (playing) {
-        hooks.PhysicsInterpolate();
+        Step("physics interpolate");
+        if (physics) physics->Interpolate();
     }
 
     bool textFieldInput = input && input->GetTextFieldInput();
-    hooks.ProcessGUIEvents();
+    Step("gui events");
+    GetGUIManager().SendQueuedEvents();
     if (playing) {
-        hooks.SendMouseEvents();
+        SendMouseEvents();
     }
     GetPointerAsMouse().Update();
-    hooks.UpdateCrowds();
-    hooks.RunBehaviours();
-    hooks.RunDelayedCalls(kAfterUpdates);
+    Step("crowds");
+    UpdateNavMeshCrowds();
+    Step("behaviours");
+    GetBehaviourManager().Update();
+    RunDelayedCalls(kAfterUpdates);
     if (playing) {
-        hooks.UpdateAnimation();
-        hooks.UpdateCharacterControllers();
-        hooks.NetworkUpdate();
+        UpdateAnimation();
+        Step("character controllers");
+        if (PhysicsManager* current = GetPhysicsManagerPtr()) current->LateUpdate();
+        Step("network");
+        UpdateNetworkManagers();
     }
-    hooks.UpdateParticleSystems();
-    hooks.RunLateBehaviours();
-    hooks.RunDelayedCalls(kAfterUpdates);
-    hooks.AudioUpdate();
-    hooks.UpdateParticleEmitters();
-    if (playing && hooks.CanRender()) {
-        hooks.PhysicsPreRenderUpdate();
+    Step("particle systems");
+    ParticleSystem::UpdateAll();
+    Step("late behaviours");
+    GetLateBehaviourManager().Update();
+    RunDelayedCalls(kAfterUpdates);
+    Step("audio");
+    if (AudioManager* audio = GetAudioManagerPtr()) audio->Update();
+    Step("particle emitters");
+    ParticleEmitter::UpdateAllParticleSystems();
+    if (playing && CanRender()) {
+        Step("physics pre-render");
+        if (PhysicsManager* current = GetPhysicsManagerPtr()) current->UpdateClothScenes();
     }
-    hooks.RefreshChangedRenderers();
-    if (hooks.CanRender()) {
-        hooks.UpdateSkinnedMeshes();
+    Step("renderers");
+    Renderer::RefreshChangedRenderers();
+    if (CanRender()) {
+        Step("skinned meshes");
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1);
     }
-    hooks.RunUpdateManager();
+    Step("update manager");
+    GetUpdateManager().Update();
 
-    if (hooks.CanRender()) {
-        RenderFrame(hooks);
-        hooks.RunDelayedCalls(kAfterRendering);
-        hooks.SceneEndOfFrame();
+    if (CanRender()) {
+        RenderFrame();
+        RunDelayedCalls(kAfterRendering);
+        Step("scene end");
+        if (Orvex::Scene* scene = Orvex::GetScenePtr()) scene->ClearIntermediateRenderers();
     } else {
         LogDebugMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0,
                         "Runtime/Misc/Player", 1695, kLog);
-        hooks.TryRecoverDevice();
+        Step("recover");
+        Device()->TryRecoverDevice();
     }
-    hooks.TakeRequestedScreenshot();
-    hooks.EndFrame();
+    Step("screenshot");
+    if (Device()) UpdateCaptureScreenshot();
+    EndFrame();
 
     // The very first frame is shown at once and drawn a second time, which the next frame
     // presents; from then on each frame is presented at the start of the next one.
     if (state.frameAhead) {
-        hooks.PresentFrame();
-        hooks.BeginFrame();
-        if (hooks.CanRender()) {
-            RenderFrame(hooks);
+        PresentFrame();
+        BeginFrame();
+        if (CanRender()) {
+            RenderFrame();
         }
-        hooks.EndFrame();
+        EndFrame();
         state.frameAhead = false;
     }
 
-    if (ScreenManager* screen = hooks.GetScreen()) {
+    if (ScreenManager* screen = Screen()) {
         screen->Update();
     }
     if (input) {
         input->NextFrame();
     }
-    hooks.AdvanceGlyphFrame();
+    Step("glyphs");
+    AdvanceGlyphFrameCounter();
     if (input && input->GetTextFieldInput() && !textFieldInput) {
         input->ResetInputState();
     }
-    hooks.FrameMaintenance();
+    Step("memory");
+    GetMemoryManager().EndOfFrame();
 }
 
 }  // namespace
@@ -177,17 +324,12 @@ bool PlayerLoop() {
         return true;
     }
     state.inLoop = true;
-    RunFrame(GetPlayerLoopHooks(), state);
+    RunFrame(state);
     state.inLoop = false;
     return true;
 }
 
-void SetPlayerLoopHooks(PlayerLoopHooks* hooks) { State().hooks = hooks; }
-
-PlayerLoopHooks& GetPlayerLoopHooks() {
-    PlayerLoopHooks* hooks = State().hooks;
-    return hooks ? *hooks : SilentHooks();
-}
+void SetPlayerLoopTrace(std::function<void(const char* step)> trace) { State().trace = std::move(trace); }
 
 const PlayerFrameStatistics& GetPlayerFrameStatistics() { return State().statistics; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-class PlayerLoopHooks;
+#include <functional>
 
 // What one frame recorded; nothing in the player reads more than the fixed-step count.
 struct PlayerFrameStatistics {
@@ -12,9 +12,9 @@ struct PlayerFrameStatistics {
 // inside a frame is reported and refused. Always answers true.
 bool PlayerLoop();
 
-// The subsystems the frame calls; null returns to the hooks that do nothing.
-void SetPlayerLoopHooks(PlayerLoopHooks* hooks);
-PlayerLoopHooks& GetPlayerLoopHooks();
+// Told the name of each step as the frame reaches it ("time", "fixed behaviours",
+// "delayed 2", ...), before the step runs; an empty function stops the trace.
+void SetPlayerLoopTrace(std::function<void(const char* step)> trace);
 
 const PlayerFrameStatistics& GetPlayerFrameStatistics();
 // The first frame is presented at once and drawn a second time; a fresh start does it again.

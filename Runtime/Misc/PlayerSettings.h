@@ -61,8 +61,8 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    // Whether the graphics device renders in linear space; the device start-up installs it.
-    // Unset, no device supports it.
+    // Whether the graphics device renders in linear space. The player's OpenGL ES 2.0 device
+    // has no sRGB targets, so without a query (the player sets none) linear is unsupported.
     static void SetLinearColorSpaceSupportQuery(bool (*supportsLinear)());
 
     struct NameConversion {

@@ -6,6 +6,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/ThreadedLoadProgress.h"
 #include "Runtime/Utilities/AtomicOps.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace {
 
@@ -15,6 +16,14 @@ constexpr float kLoadedLevelProgress = 0.9f;
 
 const PreloadManagerServices& Services() { return PreloadManager::GetServices(); }
 
+// A main-thread completion nobody installed: told once per entry, the step is skipped.
+void ReportUninstalled(bool& reported, const char* entry) {
+    if (!reported) {
+        reported = true;
+        ConsolePrintf("PreloadManagerServices::%s is not installed; the step is skipped\n", entry);
+    }
+}
+
 void WaitForThreadedIntegration() {
     if (Services().waitForThreadedIntegration) {
         Services().waitForThreadedIntegration();
@@ -22,8 +31,11 @@ void WaitForThreadedIntegration() {
 }
 
 void DropCursorTextures() {
+    static bool reported = false;
     if (Services().dropCursorTextures) {
         Services().dropCursorTextures();
+    } else {
+        ReportUninstalled(reported, "dropCursorTextures");
     }
 }
 
@@ -109,16 +121,34 @@ void PreloadLevelOperation::CompleteOnMainThread() {
         Services().uploadPendingTextures();
     }
     switch (m_LoadingMode) {
-        case kAddLevel:
-            if (Services().completeAdditiveLevel) Services().completeAdditiveLevel(m_LevelPath, m_LevelInstanceIDs);
+        case kAddLevel: {
+            static bool reported = false;
+            if (Services().completeAdditiveLevel) {
+                Services().completeAdditiveLevel(m_LevelPath, m_LevelInstanceIDs);
+            } else {
+                ReportUninstalled(reported, "completeAdditiveLevel");
+            }
             break;
-        case kReplaceLevel:
+        }
+        case kReplaceLevel: {
+            static bool reported = false;
             DropCursorTextures();
-            if (Services().completeLevel) Services().completeLevel(m_LevelIndex, m_LevelPath, m_LevelManagerIDs);
+            if (Services().completeLevel) {
+                Services().completeLevel(m_LevelIndex, m_LevelPath, m_LevelManagerIDs, m_LevelInstanceIDs);
+            } else {
+                ReportUninstalled(reported, "completeLevel");
+            }
             break;
-        case kFirstLevel:
-            if (Services().completeMainData) Services().completeMainData(m_LevelManagerIDs);
+        }
+        case kFirstLevel: {
+            static bool reported = false;
+            if (Services().completeMainData) {
+                Services().completeMainData(m_LevelManagerIDs);
+            } else {
+                ReportUninstalled(reported, "completeMainData");
+            }
             break;
+        }
         default:
             break;
     }
@@ -126,9 +156,12 @@ void PreloadLevelOperation::CompleteOnMainThread() {
 }
 
 void UnloadUnusedAssetsOperation::CompleteOnMainThread() {
+    static bool reported = false;
     DropCursorTextures();
     if (Services().garbageCollectSharedAssets) {
         Services().garbageCollectSharedAssets(true);
+    } else {
+        ReportUninstalled(reported, "garbageCollectSharedAssets");
     }
     SetProgress(1.0f);
     SetDone();

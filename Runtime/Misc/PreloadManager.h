@@ -21,8 +21,9 @@ struct SerializedFileObject {
 };
 
 // What the preload manager drives on the main thread and asks of the managed runtime. The
-// texture, persistent-manager and scripting layers install them at start-up; unset
-// entries do nothing (no integration is pending, no domain is captured).
+// persistent manager's level services (PersistentLevelServices::Install) and the managed
+// runtime fill them at start-up; an unset completion is told once and skipped, other unset
+// entries mean no integration is pending and no domain is captured.
 struct PreloadManagerServices {
     void (*uploadPendingTextures)() = nullptr;
     // Integrates objects read on the loading thread for at most the budget in seconds.
@@ -47,7 +48,9 @@ struct PreloadManagerServices {
 
     // Level loading and the unused-asset collection, on the main thread.
     void (*completeAdditiveLevel)(const std::string& levelPath, const std::vector<int>& instanceIDs) = nullptr;
-    void (*completeLevel)(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs) = nullptr;
+    // The replacing level's managers and all of its objects (some may already be live).
+    void (*completeLevel)(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs,
+                          const std::vector<int>& levelIDs) = nullptr;
     void (*completeMainData)(const std::vector<int>& managerIDs) = nullptr;
     void (*dropCursorTextures)() = nullptr;
     void (*garbageCollectSharedAssets)(bool callManagedCleanup) = nullptr;

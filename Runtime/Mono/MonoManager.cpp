@@ -551,7 +551,10 @@ bool InitializeManagedRuntime(const std::vector<std::string>& assemblyPaths, con
     return true;
 }
 
-void CleanupManagedRuntime() { mono_jit_cleanup(mono_get_root_domain()); }
+void CleanupManagedRuntime() {
+    // A runtime that never started has nothing to clean up.
+    if (MonoDomain* root = mono_get_root_domain()) mono_jit_cleanup(root);
+}
 
 const std::vector<std::string>& GetManagedAssemblySearchPaths() { return gAssemblySearchPaths; }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/AsyncOperation.h"
 
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace {
@@ -57,7 +58,9 @@ void AsyncOperation::InvokeCompletionCallback() {
     // Cleared first, so that a callback that reaches this operation again runs nothing twice.
     m_Callback = nullptr;
     Object* behaviour =
-        gLiveObjectLookup != nullptr && m_BehaviourInstanceID != 0 ? gLiveObjectLookup(m_BehaviourInstanceID) : nullptr;
+        m_BehaviourInstanceID == 0 ? nullptr
+        : gLiveObjectLookup != nullptr ? gLiveObjectLookup(m_BehaviourInstanceID)
+                                       : Object::LookupObjectById(m_BehaviourInstanceID);
     if (behaviour != nullptr) {
         callback(behaviour, m_UserData);
     }

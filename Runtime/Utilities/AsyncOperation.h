@@ -12,8 +12,8 @@ public:
     // (the waiting behaviour, user data)
     typedef void (*CompletionCallback)(Object* behaviour, void* userData);
     typedef void (*CleanupFunction)(void* userData);
-    // The live object of an instance id, or null. The object model installs it at start-up;
-    // unset, no behaviour is live and only the clean-up runs.
+    // The live object of an instance id, or null: the object model's own lookup unless a
+    // test puts another in its place (null returns to the object model's).
     typedef Object* (*LiveObjectLookup)(int instanceID);
 
     // Starts with one reference, its creator's.

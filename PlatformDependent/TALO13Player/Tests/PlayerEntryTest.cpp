@@ -13,10 +13,14 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/PreloadManager.h"
-#include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerPlatform.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "PlatformDependent/TALO13Player/EngineServicesTALO.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerEngineHooks.h"
 #include "TestSupport/CapturedOutput.h"
 #include "TestSupport/TempDir.h"
 
@@ -323,114 +327,97 @@ TEST(PlayerEntry, TheRememberedQualityLevelSetsUpTheDisplay) {
     }
 }
 
-TEST(PlayerEntry, ThePauseStateTellsAudioTimeAndScriptsOnlyWhenItChanges) {
-    class RecordingHooks : public PlayerEngineHooks {
-    public:
-        void PauseAudio(bool paused) override { calls.push_back(paused ? "audio paused" : "audio resumed"); }
-        void MarkTimePaused() override { calls.push_back("time"); }
-        void SendApplicationPause(bool paused) override { calls.push_back(paused ? "pause true" : "pause false"); }
-        std::vector<std::string> calls;
-    } hooks;
+// A pause (a full-screen movie) pauses the audio manager, tells the scripts and resets the TV
+// input on the way back; nothing changes before the build settings are loaded, and a state
+// set again is not told again.
+TEST(PlayerEntry, ThePauseStateTellsAudioAndScriptsOnlyWhenItChanges) {
+    StartObjectModel();
+    ListenOnTransforms<&kApplicationPause>();
+    InitializeMessageHandlers();
     ScopedInputManager input;
-    SetPlayerEngineHooks(&hooks);
-    // Before the build settings are loaded nothing changes.
+    AudioManager* audio = CreateObjectAtRuntime<AudioManager>();
+    SetManagerInContext(kAudioManager, audio);
+    GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
+    Heard().clear();
     SetPlayerPauseState(2);
     EXPECT_EQ(0, GetPlayerPauseState());
+    EXPECT_TRUE(Heard().empty());
     Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
     SetManagerInContext(kBuildSettings, buildSettings);
 
     SetPlayerPauseState(2);
+    EXPECT_TRUE(audio->GetPause());
     SetPlayerPauseState(2);
     EXPECT_EQ(2, GetPlayerPauseState());
     input->SetKeyState(kKeyUp, true);
     SetPlayerPauseState(0);
+    EXPECT_FALSE(audio->GetPause());
     EXPECT_FALSE(input->GetKey(kKeyUp));  // the TV input was reset
-    const std::vector<std::string> expected = {"audio paused", "time", "pause true",
-                                               "audio resumed", "time", "pause false"};
-    EXPECT_EQ(expected, hooks.calls);
+    ASSERT_EQ(2u, Heard().size());
+    EXPECT_EQ(1, Heard()[0].value);
+    EXPECT_EQ(0, Heard()[1].value);
+    DestroyObjectWithChecks(listener);
+    SetManagerInContext(kAudioManager, nullptr);
+    DeleteObjectNow(audio);
+    SetManagerInContext(kBuildSettings, nullptr);
     DeleteObjectNow(buildSettings);
-    SetPlayerEngineHooks(nullptr);
 }
 
 TEST(PlayerEntry, FocusIsToldOnlyOnceTheBuildSettingsAreLoadedAndOnlyToNewerData) {
-    class RecordingHooks : public PlayerEngineHooks {
-    public:
-        void BroadcastApplicationFocus(bool focused) override { told.push_back(focused); }
-        std::string GetBuildSettingsVersion() override { return "3.5.5f2"; }
-        std::vector<bool> told;
-    } hooks;
     StartObjectModel();
-    SetPlayerEngineHooks(&hooks);
+    ListenOnTransforms<&kApplicationFocus>();
+    InitializeMessageHandlers();
+    GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
+    Heard().clear();
     SendApplicationFocus(true);
-    EXPECT_TRUE(hooks.told.empty());
-    Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
+    EXPECT_TRUE(Heard().empty());
+    BuildSettings* buildSettings = CreateObjectAtRuntime<BuildSettings>();
+    buildSettings->SetVersion("3.5.5f2");
     SetManagerInContext(kBuildSettings, buildSettings);
     SendApplicationFocus(false);
-    EXPECT_EQ(std::vector<bool>{false}, hooks.told);
+    ASSERT_EQ(1u, Heard().size());
+    EXPECT_EQ("OnApplicationFocus", Heard()[0].message);
+    EXPECT_EQ(0, Heard()[0].value);
+    DestroyObjectWithChecks(listener);
+    SetManagerInContext(kBuildSettings, nullptr);
     DeleteObjectNow(buildSettings);
-    SetPlayerEngineHooks(nullptr);
 }
 
 TEST(PlayerEntry, RunningInBackgroundEndsAPause) {
-    class SettingsHooks : public PlayerEngineHooks {
-    public:
-        bool GetRunInBackground() override { return run; }
-        void SetRunInBackground(bool value) override {
-            run = value;
-            ++stores;
-        }
-        bool run = false;
-        int stores = 0;
-    } hooks;
     ScopedInputManager input;
     Object* buildSettings = Object::CreateByClassID(141, 0, kMemBaseObject, kCreateObjectDefault);
     SetManagerInContext(kBuildSettings, buildSettings);
-    SetPlayerEngineHooks(&hooks);
+    PlayerSettings* settings = CreateObjectAtRuntime<PlayerSettings>();
+    settings->SetRunInBackground(false);
+    SetManagerInContext(kPlayerSettings, settings);
     SetPlayerPauseState(2);
     SetRunInBackground(false);
-    EXPECT_EQ(0, hooks.stores);
+    EXPECT_EQ(2, GetPlayerPauseState());
     SetRunInBackground(true);
     EXPECT_TRUE(GetRunInBackground());
+    EXPECT_TRUE(settings->GetRunInBackground());
     EXPECT_EQ(0, GetPlayerPauseState());
     SetPlayerPauseState(2);
     SetRunInBackground(false);
     EXPECT_EQ(2, GetPlayerPauseState());
     SetPlayerPauseState(0);
+    SetManagerInContext(kPlayerSettings, nullptr);
+    DeleteObjectNow(settings);
+    SetManagerInContext(kBuildSettings, nullptr);
     DeleteObjectNow(buildSettings);
-    SetPlayerEngineHooks(nullptr);
-}
-
-// Delayed calls run in the frame's stages through the delayed call manager: an object whose
-// destruction was delayed (an autodestructing trail or particle system) goes at the first
-// stage of the dynamic or fixed frame rate, and not at the end of the frame.
-TEST(PlayerEntry, TheFramesDelayedCallsRunInTheirStages) {
-    StartObjectModel();
-    DelayedCallManager* calls = CreateObjectAtRuntime<DelayedCallManager>();
-    SetManagerInContext(kDelayedCallManager, calls);
-    GameObject* doomed = CreateGameObject("Doomed", "Transform", nullptr);
-    const InstanceID id = doomed->GetInstanceID();
-    DestroyObjectDelayed(doomed, -100.0f);
-    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
-    hooks.RunDelayedCalls(DelayedCallManager::kEndOfFrame);
-    EXPECT_NE(nullptr, Object::LookupObjectById(id));
-    hooks.RunDelayedCalls(DelayedCallManager::kRunDynamicFrameRate);
-    EXPECT_EQ(nullptr, Object::LookupObjectById(id));
-    SetManagerInContext(kDelayedCallManager, nullptr);
-    DeleteObjectNow(calls);
 }
 
 // The time manager's frame rate follows the quality level's vertical sync: one frame per
-// refresh with "Good", none without vertical sync.
+// refresh with "Good", none without vertical sync; the TV's refresh rate is 60.
 TEST(PlayerEntry, TheFramePacingFollowsTheQualityLevelsVerticalSync) {
     StartObjectModel();
     QualitySettings* quality = CreateObjectAtRuntime<QualitySettings>();
     quality->Reset();
     SetManagerInContext(kQualitySettings, quality);
-    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
-    EXPECT_EQ(1, hooks.GetVSyncCount());
-    EXPECT_EQ(60, hooks.GetDisplayRefreshRate());
+    EXPECT_EQ(1, CurrentDisplayQuality().vSyncCount);
+    EXPECT_EQ(60, GetTALOPlayerPlatform().GetDisplayRefreshRate());
     quality->SetQualityLevel(0, false);
-    EXPECT_EQ(0, hooks.GetVSyncCount());
+    EXPECT_EQ(0, CurrentDisplayQuality().vSyncCount);
     SetManagerInContext(kQualitySettings, nullptr);
     DeleteObjectNow(quality);
 }
@@ -439,12 +426,15 @@ TEST(PlayerEntry, TheFramePacingFollowsTheQualityLevelsVerticalSync) {
 // in the next frame, not only while a level load is waited for.
 TEST(PlayerEntry, EachFrameStepsThePreloading) {
     StartObjectModel();
+    CreateBehaviourManagers();
     const PreloadManagerServices saved = PreloadManager::GetServices();
     PersistentLevelServices::Install();
     Texture2D* texture = CreateObjectAtRuntime<Texture2D>();
     texture->WakeAfterLoadThreaded();
     ASSERT_EQ(1, Texture2D::PendingUploadCount());
-    GetTALOPlayerLoopHooks().UpdatePreloading();
+    SetPlayerPlatform(&GetTALOPlayerPlatform());
+    PlayerLoop();
+    SetPlayerPlatform(nullptr);
     EXPECT_EQ(0, Texture2D::PendingUploadCount());
     DeleteObjectNow(texture);
     ReleasePreloadManager();
@@ -455,33 +445,20 @@ TEST(PlayerEntry, EachFrameStepsThePreloading) {
 // again for 16 frames is destroyed.
 TEST(PlayerEntry, EachFrameAgesTheTemporaryRenderTextures) {
     StartObjectModel();
+    CreateBehaviourManagers();
     NullGfxDevice device;
     SetGfxDevice(&device);
+    SetPlayerPlatform(&GetTALOPlayerPlatform());
     RenderBufferManager& pool = GetRenderBufferManager();
     pool.ReleaseTemporary(pool.GetTemporary(16, 16, 0, 0, false, false, 0));
     ASSERT_EQ(1, pool.GetFreeCount());
-    PlayerLoopHooks& hooks = GetTALOPlayerLoopHooks();
-    for (int frame = 0; frame < 15; ++frame) hooks.ReleaseUnusedRenderTextures(15);
+    for (int frame = 0; frame < 15; ++frame) PlayerLoop();
     EXPECT_EQ(1, pool.GetFreeCount());
-    hooks.ReleaseUnusedRenderTextures(15);
+    PlayerLoop();
     EXPECT_EQ(0, pool.GetFreeCount());
+    SetPlayerPlatform(nullptr);
     SetGfxDevice(nullptr);
 }
-
-// A pause of the player (a full-screen movie) pauses the audio manager and a resume resumes it.
-TEST(PlayerEntry, ThePlayersPauseReachesTheAudioManager) {
-    StartObjectModel();
-    AudioManager* audio = CreateObjectAtRuntime<AudioManager>();
-    SetManagerInContext(kAudioManager, audio);
-    PlayerEngineHooks& hooks = GetTALOPlayerEngineHooks();
-    hooks.PauseAudio(true);
-    EXPECT_TRUE(audio->GetPause());
-    hooks.PauseAudio(false);
-    EXPECT_FALSE(audio->GetPause());
-    SetManagerInContext(kAudioManager, nullptr);
-    DeleteObjectNow(audio);
-}
-
 
 // The player's application and level messages reach every active game object's components,
 // with the message's own parameter; inactive game objects hear nothing.
@@ -498,11 +475,10 @@ TEST(PlayerEntry, TheApplicationAndLevelMessagesReachEveryActiveGameObject) {
     const InstanceID listener = active->GetComponentAtIndex(0)->GetInstanceID();
     Heard().clear();
 
-    PlayerEngineHooks& hooks = GetTALOPlayerEngineHooks();
-    hooks.SendApplicationPause(true);
-    hooks.BroadcastApplicationFocus(false);
-    hooks.SendLevelWasLoaded(3);
-    hooks.SendApplicationQuit();
+    BroadcastApplicationPause(true);
+    BroadcastApplicationFocus(false);
+    BroadcastLevelWasLoaded(3);
+    BroadcastApplicationQuit();
     const std::vector<HeardMessage> expected = {
         {listener, "OnApplicationPause", MessageIdentifier::kBoolParameter, 1},
         {listener, "OnApplicationFocus", MessageIdentifier::kBoolParameter, 0},

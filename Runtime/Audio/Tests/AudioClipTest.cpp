@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -509,6 +510,14 @@ void ReadHookNative(MonoString* what) {
     if (ReadHook()) ReadHook()(ConvertManagedString(what));
 }
 
+// Reports from any thread: the kit's stream thread among them.
+std::mutex gThreadReportsLock;
+std::vector<std::string> gThreadReports;
+void RecordFromAnyThread(const std::string& message, const std::string&, int) {
+    std::lock_guard<std::mutex> guard(gThreadReportsLock);
+    gThreadReports.push_back(message);
+}
+
 // Script-made clips whose managed object is a ClipFeeder of the test scripts.
 class ScriptMadeClipTest : public ScriptSceneTest {
 protected:
@@ -673,12 +682,14 @@ TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWa
         };
         mono_field_static_set_value(mono_class_vtable(mono_domain_get(), feeder),
                                     mono_class_get_field_from_name(feeder, "hookOnRead"), NewManagedString(what));
-        ReportRecorder reports;
+        gThreadReports.clear();
+        SetLogMessageCallback(RecordFromAnyThread, true);
         FMOD::Channel* channel = clip->CreateChannel();
         ASSERT_NE(nullptr, channel);
         channel->setPaused(false);
         (*manager)->GetFMODSystem()->mixBlocks(4, nullptr);
         (*manager)->Update();
+        SetLogMessageCallback(nullptr);
         ReadHook() = nullptr;
         EXPECT_TRUE(called);
         EXPECT_TRUE(inside);
@@ -686,7 +697,8 @@ TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWa
         if (std::string(what) == "create") {
             EXPECT_EQ(nullptr, inner->GetSound());
             bool logged = false;
-            for (const std::string& message : reports.messages()) {
+            std::lock_guard<std::mutex> guard(gThreadReportsLock);
+            for (const std::string& message : gThreadReports) {
                 logged = logged || message.find("cannot make its sound inside a PCM reader") != std::string::npos;
             }
             EXPECT_TRUE(logged);

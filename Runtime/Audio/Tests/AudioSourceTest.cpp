@@ -5,6 +5,8 @@
 #include "Runtime/Audio/Tests/AudioTestData.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/Tests/TypeTreeWriter.h"
@@ -432,26 +434,35 @@ TEST_F(AudioSourceTest, AStillFrameGivesNoVelocity) {
 }
 
 TEST_F(AudioSourceTest, ARigidBodyGivesTheVelocityAndAFinishedOneShotIsDroppedByTheUpdate) {
-    AudioClip* clip = Clip(44100 * 2);
-    AudioSource& source = Source(clip);
-    AddComponent(source.GetGameObject(), kRigidbodyID, nullptr, nullptr);
-    AudioSourceHooks hooks;
-    hooks.bodyVelocity = [](Component&) { return Vector3f(0, 0, 7); };
-    AudioSource::SetHooks(hooks);
-    source.Play(0);
-    source.PlayOneShot(*Clip(16), 1.0f);
-    Manager().Update();
-    Manager().FixedUpdate();
-    AudioSource::SetHooks(AudioSourceHooks());
-    EXPECT_EQ(AudioSource::kVelocityFixed, source.GetVelocityUpdateMode());
-    FMOD_VECTOR position = {};
-    FMOD_VECTOR velocity = {};
-    source.GetMainChannel()->get3DAttributes(&position, &velocity);
-    EXPECT_FLOAT_EQ(7.0f, velocity.z);
-    Mix(2);
-    Manager().FixedUpdate();
-    EXPECT_EQ(0, source.GetOneShotCount());
-    EXPECT_TRUE(source.IsPlaying());
+    PhysicsManager::InitializeClass();
+    {
+        ScopedGlobalManager<PhysicsManager> physics(kPhysicsManager);
+        physics->Reset();
+        AudioClip* clip = Clip(44100 * 2);
+        AudioSource& source = Source(clip);
+        Rigidbody* body = static_cast<Rigidbody*>(AddComponent(source.GetGameObject(), kRigidbodyID, nullptr, nullptr));
+        ASSERT_NE(nullptr, body);
+        body->SetUseGravity(false);
+        body->SetVelocity(Vector3f(0, 0, 7));
+        source.Play(0);
+        source.PlayOneShot(*Clip(16), 1.0f);
+        Manager().Update();
+        Manager().FixedUpdate();
+        EXPECT_EQ(AudioSource::kVelocityFixed, source.GetVelocityUpdateMode());
+        FMOD_VECTOR position = {};
+        FMOD_VECTOR velocity = {};
+        source.GetMainChannel()->get3DAttributes(&position, &velocity);
+        EXPECT_FLOAT_EQ(7.0f, velocity.z);
+        Mix(2);
+        Manager().FixedUpdate();
+        EXPECT_EQ(0, source.GetOneShotCount());
+        EXPECT_TRUE(source.IsPlaying());
+        // The body goes while the physics does.
+        DestroyObjectWithChecks(&source.GetGameObject());
+        gameObjects.pop_back();
+    }
+    SetManagerInContext(kPhysicsManager, nullptr);
+    PhysicsManager::CleanupClass();
 }
 
 namespace {

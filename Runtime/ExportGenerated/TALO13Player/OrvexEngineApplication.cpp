@@ -6,7 +6,6 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlatformServices.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerEngineHooks.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -68,8 +67,13 @@ int Application_get_platform() { return kPlatform; }
 void Application_CaptureScreenshot(MonoString* fileName, int superSize) {
     RequestScreenshot(ManagedStringToStdString(fileName), superSize);
 }
-MonoBoolean Application_get_runInBackground() { return GetPlayerEngineHooks().GetRunInBackground(); }
-void Application_set_runInBackground(MonoBoolean run) { GetPlayerEngineHooks().SetRunInBackground(ManagedBool(run)); }
+MonoBoolean Application_get_runInBackground() {
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->GetRunInBackground();
+}
+void Application_set_runInBackground(MonoBoolean run) {
+    if (PlayerSettings* settings = GetPlayerSettingsPtr()) settings->SetRunInBackground(ManagedBool(run));
+}
 void Application_DontDestroyOnLoad(MonoObject* object) {
     if (Object* native = ScriptingObjectToNative(object)) {
         DontDestroyOnLoad(native);

@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -136,12 +136,16 @@ MonoArray* Camera_get_allCameras() {
 }
 
 // Without a screen (before the player made it) there is nothing to measure.
+ScreenManager* PlatformScreen() {
+    PlayerPlatform* platform = GetPlayerPlatform();
+    return platform != nullptr ? platform->GetScreen() : nullptr;
+}
 int Camera_GetScreenWidth() {
-    ScreenManager* screen = GetPlayerLoopHooks().GetScreen();
+    ScreenManager* screen = PlatformScreen();
     return screen != nullptr ? screen->GetWidth() : 0;
 }
 int Camera_GetScreenHeight() {
-    ScreenManager* screen = GetPlayerLoopHooks().GetScreen();
+    ScreenManager* screen = PlatformScreen();
     return screen != nullptr ? screen->GetHeight() : 0;
 }
 

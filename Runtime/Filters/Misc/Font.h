@@ -87,8 +87,8 @@ public:
     // One counter for all fonts, advanced once per player-loop step.
     static int GetFontFrameCounter();
     static void AdvanceFontFrameCounter();
-    // What flushes the GUI's cached text meshes when a dynamic texture is reset; the GUI
-    // installs it.
+    // What flushes the GUI's cached text meshes when a dynamic texture is reset; set by the
+    // engine's initialisation.
     static void SetCachedTextFlush(void (*flush)());
 
     // The built-in "Arial.ttf", fetched once from the built-in resources and kept; null

@@ -1,8 +1,13 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/Tests/InputTestSupport.h"
-#include "Runtime/Misc/PlayerLoopHooks.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/PlayerPlatform.h"
+#include "Runtime/Misc/PreloadManager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,93 +17,101 @@
 
 namespace {
 
-// Writes down every call of the frame, in order.
-class TracingHooks : public PlayerLoopHooks {
+// A device that counts what the frame asks of it and can be lost.
+class CountingDevice : public NullGfxDevice {
 public:
-    void PresentFrame() override { trace.push_back("present"); }
-    void BeginFrameStatistics() override { trace.push_back("statistics"); }
-    void BeginFrame() override { trace.push_back("begin"); }
-    bool CanRender() override { return canRender; }
-    void EndFrame() override { trace.push_back("end"); }
-    void TryRecoverDevice() override { trace.push_back("recover"); }
-    void ReleaseUnusedRenderTextures(int frames) override {
-        trace.push_back("render textures " + std::to_string(frames));
+    void BeginFrame() override { ++begun; }
+    void EndFrame() override { ++ended; }
+    void PresentFrame() override { ++presented; }
+    bool CanRender() const override { return canRender; }
+    bool TryRecoverDevice() override {
+        ++recoveries;
+        return false;
     }
-    void TakeRequestedScreenshot() override { trace.push_back("screenshot"); }
-    void SyncTime(int rate) override { trace.push_back("sync " + std::to_string(rate)); }
-    void UpdateTime() override { trace.push_back("time"); }
-    bool StepFixedTime() override { return fixedStepsLeft-- > 0; }
-    float GetTimeScale() override { return timeScale; }
-    int GetTargetFrameRate() override { return 30; }
-    void UpdateWebStreams() override { trace.push_back("web streams"); }
-    void UpdatePreloading() override { trace.push_back("preload"); }
-    void UpdateSceneVisibility() override { trace.push_back("visibility"); }
-    void SceneEndOfFrame() override { trace.push_back("scene end"); }
-    void DropUnusedGUICaches(int frames) override { trace.push_back("gui caches " + std::to_string(frames)); }
-    void RunDelayedCalls(int stage) override { trace.push_back("delayed " + std::to_string(stage)); }
-    void RunFixedBehaviours() override { trace.push_back("fixed behaviours"); }
-    void ProcessGUIEvents() override { trace.push_back("gui events"); }
-    void SendMouseEvents() override { trace.push_back("mouse events"); }
-    void RunBehaviours() override {
-        trace.push_back("behaviours");
-        if (reenter) {
-            PlayerLoop();
-        }
-    }
-    void RunLateBehaviours() override { trace.push_back("late behaviours"); }
-    void RunUpdateManager() override { trace.push_back("update manager"); }
-    void RepaintGUI() override { trace.push_back("repaint"); }
-    void AdvanceGlyphFrame() override { trace.push_back("glyphs"); }
-    void PhysicsZeroTimeStep() override { trace.push_back("physics zero step"); }
-    void PhysicsPrepareFixedSteps() override { trace.push_back("physics prepare"); }
-    void PhysicsFixedStep() override { trace.push_back("physics step"); }
-    void PhysicsInterpolate() override { trace.push_back("physics interpolate"); }
-    void UpdateCharacterControllers() override { trace.push_back("character controllers"); }
-    void PhysicsPreRenderUpdate() override { trace.push_back("physics pre-render"); }
-    void AudioFixedUpdate() override { trace.push_back("audio fixed"); }
-    void AudioUpdate() override { trace.push_back("audio"); }
-    void UpdateAnimation() override { trace.push_back("animation"); }
-    void UpdateParticleSystems() override { trace.push_back("particle systems"); }
-    void UpdateParticleEmitters() override { trace.push_back("particle emitters"); }
-    void UpdateCrowds() override { trace.push_back("crowds"); }
-    void NetworkUpdate() override { trace.push_back("network"); }
-    void RefreshChangedRenderers() override { trace.push_back("renderers"); }
-    void UpdateSkinnedMeshes() override { trace.push_back("skinned meshes"); }
-    void RenderOffscreenCameras() override { trace.push_back("offscreen cameras"); }
-    void RenderCameras() override { trace.push_back("cameras"); }
-    void FrameMaintenance() override { trace.push_back("memory"); }
 
-    std::vector<std::string> trace;
-    int fixedStepsLeft = 0;
-    float timeScale = 1.0f;
+    int begun = 0;
+    int ended = 0;
+    int presented = 0;
+    int recoveries = 0;
     bool canRender = true;
-    bool reenter = false;
 };
+
+class TestPlatform : public PlayerPlatform {
+public:
+    void CreateScreenManager() override {}
+    void DestroyScreenManager() override {}
+    ScreenManager* GetScreen() override { return &screen; }
+    int GetDisplayRefreshRate() override { return 60; }
+    int GetTargetFrameRate() override { return -1; }
+    int GetPauseState() override { return 0; }
+    void SetPauseState(int) override {}
+    bool IsApplicationFocused() override { return true; }
+    void SendApplicationFocus(bool) override {}
+    void ResetInput() override {}
+    void ShutdownInput() override {}
+    void SavePreferences() override {}
+
+    ScreenManager screen;
+};
+
+// Each frame advances game time by a quarter second, which the sixteenth-second fixed step
+// fits into exactly four times.
+const int kFixedStepsPerFrame = 4;
 
 class PlayerLoopTest : public ::testing::Test {
 protected:
     PlayerLoopTest() {
-        SetPlayerLoopHooks(&mHooks);
+        StartObjectModel();
+        CreateBehaviourManagers();
+        SetGfxDevice(&mDevice);
+        SetPlayerPlatform(&mPlatform);
+        mTime = CreateObjectAtRuntime<TimeManager>();
+        mTime->Reset();
+        mTime->SetFixedDeltaTime(1.0f / 16.0f);
+        SetManagerInContext(kTimeManager, mTime);
+        mTime->ResetTime();
+        mTime->SetCaptureFramerate(4);
+        SetPlayerLoopTrace([this](const char* step) { Traced(step); });
         ResetPlayerLoopFrameAhead();
-        // The frame ahead is behind us in most tests.
+        // The frame ahead and the first fixed frame are behind us in most tests.
         PlayerLoop();
-        mHooks.trace.clear();
+        PlayerLoop();
+        trace.clear();
     }
     ~PlayerLoopTest() override {
-        SetPlayerLoopHooks(nullptr);
+        SetPlayerLoopTrace(nullptr);
+        SetManagerInContext(kTimeManager, nullptr);
+        DeleteObjectNow(mTime);
+        SetPlayerPlatform(nullptr);
+        SetGfxDevice(nullptr);
         SetPlayerRunning(true);
+        ReleasePreloadManager();
+    }
+
+    void Traced(const char* step) {
+        trace.push_back(step);
+        if (std::string(step) == "behaviours" && reenter) PlayerLoop();
+        // A focused text field sets the flag again in every GUI pass; the repaint clears it.
+        if (std::string(step) == "scene end" && focusTextField) mInput->SetTextFieldInput(true);
     }
 
     ScopedInputManager mInput;
-    TracingHooks mHooks;
+    CountingDevice mDevice;
+    TestPlatform mPlatform;
+    TimeManager* mTime = nullptr;
+    std::vector<std::string> trace;
+    bool reenter = false;
+    bool focusTextField = false;
 };
 
 const std::vector<std::string> kFixedStep = {"audio fixed", "fixed behaviours", "animation", "physics step",
                                              "delayed 1"};
 
 std::vector<std::string> FrameTrace(int fixedSteps, bool playing) {
-    std::vector<std::string> trace = {"present", "statistics", "begin", "sync 30", "time", "web streams", "preload",
-                                      "visibility", "render textures 15", "gui caches 5", "delayed 4"};
+    std::vector<std::string> trace = {"present", "statistics", "begin", "sync", "time", "web streams", "preload",
+                                      "visibility", "render textures", "gui caches"};
+    if (playing) trace.push_back("input");
+    trace.push_back("delayed 4");
     for (int step = 0; step < fixedSteps && playing; ++step) {
         if (step == 0) trace.push_back("physics prepare");
         trace.insert(trace.end(), kFixedStep.begin(), kFixedStep.end());
@@ -117,63 +130,70 @@ std::vector<std::string> FrameTrace(int fixedSteps, bool playing) {
 
 }  // namespace
 
-TEST_F(PlayerLoopTest, AFrameOfThreeFixedStepsRunsEveryStepInOrder) {
-    mHooks.fixedStepsLeft = 3;
+TEST_F(PlayerLoopTest, AFrameOfSeveralFixedStepsRunsEveryStepInOrder) {
+    const int presented = mDevice.presented;
     EXPECT_TRUE(PlayerLoop());
-    EXPECT_EQ(FrameTrace(3, true), mHooks.trace);
-    EXPECT_EQ(3, GetPlayerFrameStatistics().fixedSteps);
+    EXPECT_EQ(FrameTrace(kFixedStepsPerFrame, true), trace);
+    EXPECT_EQ(kFixedStepsPerFrame, GetPlayerFrameStatistics().fixedSteps);
+    // The previous frame went out through the device.
+    EXPECT_EQ(presented + 1, mDevice.presented);
 }
 
 TEST_F(PlayerLoopTest, AStoppedWorldStillUpdatesAndRendersButSkipsInputPhysicsAndNetwork) {
     SetPlayerRunning(false);
-    mHooks.fixedStepsLeft = 2;
     mInput->SetKeyState(kKeyRight, true);
     PlayerLoop();
-    EXPECT_EQ(FrameTrace(2, false), mHooks.trace);
-    EXPECT_EQ(2, GetPlayerFrameStatistics().fixedSteps);
+    EXPECT_EQ(FrameTrace(kFixedStepsPerFrame, false), trace);
+    EXPECT_EQ(kFixedStepsPerFrame, GetPlayerFrameStatistics().fixedSteps);
     EXPECT_EQ(0.0f, mInput->GetAxes()[0].value);
 }
 
 TEST_F(PlayerLoopTest, TheFirstFrameIsPresentedAtOnceAndDrawnAgain) {
     ResetPlayerLoopFrameAhead();
+    const int presented = mDevice.presented;
     PlayerLoop();
-    std::vector<std::string> expected = FrameTrace(0, true);
+    std::vector<std::string> expected = FrameTrace(kFixedStepsPerFrame, true);
     expected.erase(expected.begin(), expected.begin() + 2);  // nothing to present yet
     auto end = std::find(expected.begin(), expected.end(), "end");
     expected.insert(end + 1, {"present", "begin", "offscreen cameras", "cameras", "repaint", "end"});
-    EXPECT_EQ(expected, mHooks.trace);
-    mHooks.trace.clear();
+    EXPECT_EQ(expected, trace);
+    EXPECT_EQ(presented + 1, mDevice.presented);
+    trace.clear();
     PlayerLoop();
-    EXPECT_EQ("present", mHooks.trace.front());
+    EXPECT_EQ("present", trace.front());
 }
 
 TEST_F(PlayerLoopTest, ANestedCallIsReportedAndRunsNoSecondFrame) {
     ReportRecorder reports;
-    mHooks.reenter = true;
+    reenter = true;
     PlayerLoop();
-    EXPECT_EQ(FrameTrace(0, true), mHooks.trace);
+    EXPECT_EQ(FrameTrace(kFixedStepsPerFrame, true), trace);
     ASSERT_EQ(1u, reports.messages().size());
     EXPECT_EQ("PlayerLoop called recursively!", reports.messages()[0]);
 }
 
-TEST_F(PlayerLoopTest, ATimeScaleOfZeroTakesTheZeroStep) {
-    mHooks.timeScale = 0.0f;
+TEST_F(PlayerLoopTest, ATimeScaleOfZeroTakesTheZeroStepAndNoFixedStep) {
+    mTime->SetTimeScale(0.0f);
     PlayerLoop();
-    auto zero = std::find(mHooks.trace.begin(), mHooks.trace.end(), "physics zero step");
-    ASSERT_NE(mHooks.trace.end(), zero);
+    trace.clear();
+    PlayerLoop();
+    auto zero = std::find(trace.begin(), trace.end(), "physics zero step");
+    ASSERT_NE(trace.end(), zero);
     EXPECT_EQ("delayed 4", *(zero - 1));
+    EXPECT_EQ(trace.end(), std::find(trace.begin(), trace.end(), "physics step"));
+    EXPECT_EQ(0, GetPlayerFrameStatistics().fixedSteps);
 }
 
 TEST_F(PlayerLoopTest, ALostDeviceSkipsRenderingAsksForRecoveryAndTellsEachFrame) {
     ReportRecorder reports;
-    mHooks.canRender = false;
+    mDevice.canRender = false;
     PlayerLoop();
     PlayerLoop();
     for (const char* skipped : {"cameras", "skinned meshes", "physics pre-render", "repaint"}) {
-        EXPECT_EQ(mHooks.trace.end(), std::find(mHooks.trace.begin(), mHooks.trace.end(), skipped)) << skipped;
+        EXPECT_EQ(trace.end(), std::find(trace.begin(), trace.end(), skipped)) << skipped;
     }
-    EXPECT_EQ(2, std::count(mHooks.trace.begin(), mHooks.trace.end(), "recover"));
-    EXPECT_EQ(2, std::count(mHooks.trace.begin(), mHooks.trace.end(), "audio"));
+    EXPECT_EQ(2, mDevice.recoveries);
+    EXPECT_EQ(2, std::count(trace.begin(), trace.end(), "audio"));
     ASSERT_EQ(2u, reports.messages().size());
     EXPECT_EQ("Skipped rendering frame because GfxDevice is in invalid state (device lost)", reports.messages()[1]);
 }
@@ -186,18 +206,22 @@ TEST_F(PlayerLoopTest, InputIsProcessedAndClearedAtTheEndOfTheFrame) {
 }
 
 TEST_F(PlayerLoopTest, FocusingATextFieldClearsTheInputAtTheEndOfThatFrame) {
-    class FocusingHooks : public TracingHooks {
-    public:
-        void RunBehaviours() override { GetInputManager().SetTextFieldInput(true); }
-    } hooks;
-    SetPlayerLoopHooks(&hooks);
+    focusTextField = true;
     mInput->SetKeyState(kKeyUp, true);
     PlayerLoop();
     EXPECT_FALSE(mInput->GetKey(kKeyUp));
     mInput->SetKeyState(kKeyUp, true);
     PlayerLoop();  // still focused: nothing more is cleared
     EXPECT_TRUE(mInput->GetKey(kKeyUp));
+    focusTextField = false;
     mInput->SetTextFieldInput(false);
+}
+
+TEST_F(PlayerLoopTest, TheMouseFocusFollowsThePointerOverTheScreen) {
+    mPlatform.screen.SetIsFocused(true);
+    mInput->SetMousePosition(Vector2f(-5.0f, 3.0f));
+    PlayerLoop();
+    EXPECT_FALSE(mPlatform.screen.GetIsFocused());
 }
 
 TEST(PlayerLoopFrameRate, TheTimeManagersRate) {

@@ -4,7 +4,15 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerPlatform.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PlayerLoopUtility.h"
 #include "TestSupport/CapturedOutput.h"
 #include "TestSupport/TempDir.h"
 
@@ -16,34 +24,66 @@
 
 namespace {
 
-class RecordingHooks : public PlayerEngineHooks {
+// The platform's part of start-up and clean-up, written down in order.
+class RecordingPlatform : public PlayerPlatform {
 public:
-    void SendApplicationQuit() override {
-        calls.push_back("quit");
-        if (cancelQuit) {
-            GetInputManager().CancelQuit();
-        }
+    void CreateScreenManager() override { calls.push_back("create screen"); }
+    void DestroyScreenManager() override { calls.push_back("destroy screen"); }
+    ScreenManager* GetScreen() override { return nullptr; }
+    int GetDisplayRefreshRate() override { return 60; }
+    int GetTargetFrameRate() override { return -1; }
+    int GetPauseState() override { return pauseState; }
+    void SetPauseState(int state) override {
+        pauseState = state;
+        calls.push_back("pause " + std::to_string(state));
     }
-    void SetPauseState(int state) override { calls.push_back("pause " + std::to_string(state)); }
-    void StopLoadingThread() override { calls.push_back("loading thread"); }
-    void SavePreferences() override { calls.push_back("preferences"); }
+    bool IsApplicationFocused() override { return true; }
+    void SendApplicationFocus(bool) override { calls.push_back("focus"); }
+    void ResetInput() override { calls.push_back("reset input"); }
     void ShutdownInput() override { calls.push_back("input"); }
-    void CleanupManagedRuntime() override { calls.push_back("managed runtime"); }
-    bool LoadFirstLevel() override {
-        calls.push_back("first level");
-        return true;
-    }
-    void ResetTime() override { calls.push_back("reset time"); }
+    void SavePreferences() override { calls.push_back("preferences"); }
 
     std::vector<std::string> calls;
-    bool cancelQuit = false;
+    int pauseState = 0;
 };
+
+bool gCancelQuit = false;
+
+struct HeardLevel {
+    InstanceID receiver;
+    int level;
+    bool sceneFilled;
+};
+
+std::vector<HeardLevel>& LevelsHeard() {
+    static std::vector<HeardLevel> heard;
+    return heard;
+}
+
+void HearLevel(Object* receiver, int, MessageData& data) {
+    LevelsHeard().push_back({receiver->GetInstanceID(), static_cast<int>(data.data), GetGlobalManager(kScene) != nullptr});
+}
+
+void ListenForLevelWasLoaded() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        RegisterMessageCallback(Transform::GetClassIDStatic(), kLevelWasLoaded, HearLevel,
+                                kLevelWasLoaded.parameterClassID);
+        InitializeMessageHandlers();
+    }
+}
+
+// A transform's OnApplicationQuit cancels the quit when asked to, as a script's can.
+void CancelQuitOnQuit(Object*, int, MessageData&) {
+    if (gCancelQuit) GetInputManager().CancelQuit();
+}
 
 class PlayerTest : public ::testing::Test {
 protected:
     PlayerTest() {
         StartObjectModel();
-        SetPlayerEngineHooks(&mHooks);
+        SetPlayerPlatform(&mPlatform);
     }
     ~PlayerTest() override {
         GlobalManagerTable& table = GetGlobalManagerTable();
@@ -52,10 +92,10 @@ protected:
                 DeleteObjectNow(table.managers[slot]);
             }
         }
-        SetPlayerEngineHooks(nullptr);
+        SetPlayerPlatform(nullptr);
     }
 
-    RecordingHooks mHooks;
+    RecordingPlatform mPlatform;
 };
 
 }  // namespace
@@ -102,8 +142,6 @@ TEST_F(PlayerTest, TheFirstLevelFillsTheLevelSlotsAndResetsTime) {
     EXPECT_EQ(0, GetLoadedLevelIndex());
     ASSERT_NE(nullptr, GetGlobalManager(kScene));
     EXPECT_TRUE(GetGlobalManager(kScene)->IsDerivedFrom(LevelGameManager::GetClassIDStatic()));
-    const std::vector<std::string> expected = {"first level", "reset time"};
-    EXPECT_EQ(expected, mHooks.calls);
 }
 
 TEST_F(PlayerTest, ObjectsKeptAcrossLevelLoads) {
@@ -126,9 +164,8 @@ TEST_F(PlayerTest, CleanupQuitsSavesAndTakesEveryManagerButThePlayerSettingsDown
     ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
     Object* settings = GetGlobalManager(kPlayerSettings);
     EXPECT_TRUE(PlayerCleanup(true, true));
-    const std::vector<std::string> expected = {"pause 2", "quit", "loading thread", "preferences",
-                                               "managed runtime", "input"};
-    EXPECT_EQ(expected, mHooks.calls);
+    const std::vector<std::string> expected = {"pause 2", "preferences", "destroy screen", "input"};
+    EXPECT_EQ(expected, mPlatform.calls);
     EXPECT_EQ(settings, GetGlobalManager(kPlayerSettings));
     for (int slot = 1; slot < kManagerCount; ++slot) {
         EXPECT_EQ(nullptr, GetGlobalManager(slot)) << slot;
@@ -136,33 +173,35 @@ TEST_F(PlayerTest, CleanupQuitsSavesAndTakesEveryManagerButThePlayerSettingsDown
 }
 
 TEST_F(PlayerTest, AQuitCancelledByAScriptStopsTheCleanupBeforeThePreferences) {
+    RegisterMessageCallback(Transform::GetClassIDStatic(), kApplicationQuit, CancelQuitOnQuit,
+                            kApplicationQuit.parameterClassID);
+    InitializeMessageHandlers();
     ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
-    mHooks.cancelQuit = true;
+    GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
+    gCancelQuit = true;
     EXPECT_FALSE(PlayerCleanup(true, true));
-    const std::vector<std::string> expected = {"pause 2", "quit", "pause 0"};
-    EXPECT_EQ(expected, mHooks.calls);
+    gCancelQuit = false;
+    const std::vector<std::string> expected = {"pause 2", "pause 0"};
+    EXPECT_EQ(expected, mPlatform.calls);
     EXPECT_NE(nullptr, GetInputManagerPtr());
+    DestroyObjectWithChecks(listener);
 }
 
 TEST_F(PlayerTest, LevelsResolveByNameIndexOrStream) {
-    class LevelHooks : public RecordingHooks {
-    public:
-        std::string GetLevelPath(int index) override {
-            return index < 2 ? folder + "/level" + std::to_string(index) : "";
-        }
-        int FindLevelIndex(const std::string& name) override { return name == "Beach" ? 1 : -1; }
-        bool IsLevelStreamKnown(const std::string& name) override { return name == "Bundled"; }
-        std::string folder;
-    } hooks;
     TestSupport::TempDir data;
-    hooks.folder = data.path();
-    data.write("level1", "");
-    SetPlayerEngineHooks(&hooks);
+    data.write("level0", "");
+    const std::string workingDirectory = GetCurrentDirectory();
+    SetCurrentDirectory(data.path());
+    BuildSettings* build = CreateObjectAtRuntime<BuildSettings>();
+    build->SetLevels({"Assets/First.orvex", "Assets/Beach.orvex"});
+    build->WakeAfterLoad(0);
+    SetManagerInContext(kBuildSettings, build);
+    SetLevelStreamLookup([](const std::string& path) { return path == "BuildPlayer-Bundled"; });
 
     std::string path, shared;
     int index = 99;
     ASSERT_TRUE(ResolveLevelToLoad("Beach", -1, path, shared, index));
-    EXPECT_EQ(data.file("level1"), path);
+    EXPECT_EQ("level0", path);
     EXPECT_EQ("sharedassets1.assets", shared);
     EXPECT_EQ(1, index);
     ASSERT_TRUE(ResolveLevelToLoad("Bundled", -1, path, shared, index));
@@ -177,70 +216,56 @@ TEST_F(PlayerTest, LevelsResolveByNameIndexOrStream) {
     EXPECT_EQ("Level 'Moon' (-1) couldn't be loaded because it has not been added to the build settings.\n"
               "To add a level to the build settings use the menu File->Build Settings...",
               reports.messages()[1]);
-    SetPlayerEngineHooks(&mHooks);
+    SetLevelStreamLookup(nullptr);
+    SetManagerInContext(kBuildSettings, nullptr);
+    DeleteObjectNow(build);
+    SetCurrentDirectory(workingDirectory);
 }
 
 TEST_F(PlayerTest, ALoadedLevelReplacesTheSceneButKeepsWhatWasKeptAndTheGlobalManagers) {
-    class LevelHooks : public RecordingHooks {
-    public:
-        bool IsActiveGameObject(Object* object) override { return active.count(object->GetInstanceID()) != 0; }
-        void SetGameObjectActive(Object* object, bool on) override {
-            calls.push_back(std::string(on ? "activate " : "deactivate ") + object->GetClassName());
-            if (on) {
-                active.insert(object->GetInstanceID());
-            } else {
-                active.erase(object->GetInstanceID());
-            }
-        }
-        void ClearCuller() override { calls.push_back("culler"); }
-        void PhysicsSceneEnded() override { calls.push_back("scene ended"); }
-        void ResetInput() override { calls.push_back("reset input"); }
-        void IntegrateLoadedScene(const std::string& path) override {
-            calls.push_back("integrate " + path + (GetGlobalManager(kScene) ? " with scene" : ""));
-        }
-        void SendLevelWasLoaded(int index) override { calls.push_back("level " + std::to_string(index)); }
-        void SeedRandomGenerators() override { calls.push_back("seed"); }
-        void DidSyncLevelLoad() override { calls.push_back("time"); }
-        std::set<InstanceID> active;
-    } hooks;
-    SetPlayerEngineHooks(&hooks);
+    ListenForLevelWasLoaded();
     ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
     PlayerLoadFirstLevel();
     Object* oldScene = GetGlobalManager(kScene);
     InputManager* input = GetInputManagerPtr();
 
-    Object* kept = Object::CreateByClassID(1, 0, kMemBaseObject, kCreateObjectDefault);
-    Object* sceneObject = Object::CreateByClassID(1, 0, kMemBaseObject, kCreateObjectDefault);
+    GameObject* kept = CreateGameObject("Kept", "Transform", nullptr);
+    GameObject* sceneObject = CreateGameObject("Scene object", "Transform", nullptr);
     Object* material = Object::CreateByClassID(21, 0, kMemBaseObject, kCreateObjectDefault);
     Object* asset = Object::CreateByClassID(21, 0, kMemBaseObject, kCreateObjectDefault);
     asset->SetIsPersistent(true);
     Object* newScene = Object::CreateByClassID(29, 0, kMemBaseObject, kCreateObjectDefault);
     newScene->SetIsPersistent(true);
     InstanceID keptID = kept->GetInstanceID();
+    InstanceID keptTransformID = kept->GetComponentAtIndex(0)->GetInstanceID();
     InstanceID sceneObjectID = sceneObject->GetInstanceID();
     InstanceID materialID = material->GetInstanceID();
     InstanceID oldSceneID = oldScene->GetInstanceID();
+    InstanceID assetID = asset->GetInstanceID();
     DontDestroyOnLoad(kept);
-    hooks.active.insert(keptID);
-    hooks.calls.clear();
+    mPlatform.calls.clear();
+    LevelsHeard().clear();
 
     IntegrateLoadedLevel(3, "level3", {newScene->GetInstanceID()});
     EXPECT_EQ(kept, Object::LookupObjectById(keptID));
+    // What the kept object references stays with it.
+    EXPECT_NE(nullptr, Object::LookupObjectById(keptTransformID));
+    EXPECT_TRUE(kept->IsActive());
     EXPECT_EQ(nullptr, Object::LookupObjectById(sceneObjectID));
     EXPECT_EQ(nullptr, Object::LookupObjectById(materialID));
     EXPECT_EQ(nullptr, Object::LookupObjectById(oldSceneID));
-    EXPECT_EQ(asset, Object::LookupObjectById(asset->GetInstanceID()));
+    // A stored asset that nothing references any more goes with the old scene.
+    EXPECT_EQ(nullptr, Object::LookupObjectById(assetID));
     EXPECT_EQ(input, GetInputManagerPtr());
     EXPECT_EQ(newScene, GetGlobalManager(kScene));
     EXPECT_EQ(3, GetLoadedLevelIndex());
-    const std::vector<std::string> expected = {
-        "deactivate GameObject", "culler", "scene ended", "reset input", "integrate level3 with scene",
-        "activate GameObject",   "level 3", "seed",       "time"};
-    EXPECT_EQ(expected, hooks.calls);
-    asset->SetIsPersistent(false);
-    DeleteObjectNow(asset);
-    DeleteObjectNow(kept);
-    SetPlayerEngineHooks(&mHooks);
+    EXPECT_EQ(std::vector<std::string>{"reset input"}, mPlatform.calls);
+    // Only the kept game object was left to hear it, after every slot was filled.
+    ASSERT_EQ(1u, LevelsHeard().size());
+    EXPECT_EQ(3, LevelsHeard()[0].level);
+    EXPECT_EQ(keptTransformID, LevelsHeard()[0].receiver);
+    EXPECT_TRUE(LevelsHeard()[0].sceneFilled);
+    DestroyObjectWithChecks(kept);
 }
 
 TEST_F(PlayerTest, ALoadedIdWithoutAnObjectIsReported) {

@@ -80,7 +80,8 @@ PreloadManagerServices FakeServices() {
         FakeFiles::Call("add level " + path);
         FakeFiles::completedWith = ids;
     };
-    services.completeLevel = [](int index, const std::string& path, const std::vector<int>& managers) {
+    services.completeLevel = [](int index, const std::string& path, const std::vector<int>& managers,
+                                const std::vector<int>&) {
         FakeFiles::Call("replace level " + std::to_string(index) + " " + path);
         FakeFiles::completedWith = managers;
     };

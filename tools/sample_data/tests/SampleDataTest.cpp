@@ -13,13 +13,18 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/Screenshot.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerEngineHooks.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Misc/BuiltinResourceStore.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -32,6 +37,7 @@
 
 #include <TestSupport/CapturedOutput.h>
 
+#include <TestSupport/TempDir.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -39,17 +45,6 @@
 #include <vector>
 
 namespace {
-
-// The player program's data hooks, without its platform layer.
-class DataHooks : public PlayerEngineHooks {
-public:
-    Object* LoadStoredObject(const std::string& file, int pathID) override {
-        return PersistentLevelServices::LoadStoredObject(file, pathID);
-    }
-    bool LoadFirstLevel() override { return PersistentLevelServices::LoadFirstLevel(); }
-    void StopLoadingThread() override { StopPreloadManager(); }
-    void UnloadLoadedScene() override { PersistentLevelServices::UnloadLoadedLevel(); }
-};
 
 int gCallsAfterLoading = 0;
 
@@ -73,8 +68,6 @@ std::set<std::string> GameObjectNames() {
 // The written folder goes through the player's own start-up and first-level load; its level's
 // objects are live and a frame of its cameras renders on the headless context.
 TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
-    DataHooks hooks;
-    SetPlayerEngineHooks(&hooks);
     SetPlayerRunning(true);
     GLES20DeviceScope device;
     ASSERT_TRUE(device.Start());
@@ -107,9 +100,25 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     EXPECT_EQ("Spin", GetInputManagerPtr()->GetAxes().back().name);
     EXPECT_EQ("page up", KeyCodeToString(GetInputManagerPtr()->GetAxes().back().positiveButton));
 
-    // The built-in resources are read from beside mainData.
+    // The built-in resources are read from beside mainData, and found by name.
     EXPECT_EQ(Font::GetClassIDStatic(),
               GetPersistentManager()->GetSerializedClassID(PersistentManager::kBuiltinResourcesPath, kBuiltinFontID));
+    Font* arial = GetBuiltinResource<Font>("Arial.ttf");
+    ASSERT_NE(nullptr, arial);
+    EXPECT_NE(nullptr, arial->GetMaterial());
+
+    // The start-up registered the built-in tags and layers.
+    EXPECT_EQ(5, StringToTag("MainCamera"));
+    EXPECT_EQ("Ignore Raycast", LayerToString(2));
+
+    // Objects read from the files and objects made at run time draw their ids from ranges
+    // apart: stored ones above 0, new ones from -10000 down.
+    for (GameObject* gameObject : LiveObjects<GameObject>()) {
+        EXPECT_GT(gameObject->GetInstanceID(), 0) << gameObject->GetName();
+    }
+    GameObject* made = CreateObjectAtRuntime<GameObject>();
+    EXPECT_LE(made->GetInstanceID(), -10000);
+    DestroyObjectWithChecks(made);
 
     BuildSettings* build = GetBuildSettingsPtr();
     ASSERT_NE(nullptr, build);
@@ -161,9 +170,18 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     }
     EXPECT_EQ(std::string::npos, log.find("rror")) << log;
 
+    // A frame of the player's loop takes the screenshot a script asked for, as a PNG.
+    TestSupport::TempDir shots;
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+    RequestScreenshot(shots.file("shot.png"), 1);
+    PlayerLoop();
+    WaitForScreenshotWriter();
+    const std::string png = TestSupport::readFile(shots.file("shot.png"));
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(std::string("\x89PNG", 4), png.substr(0, 4));
+
     PlayerCleanup(true, false);
     QualitySettings::SetServices(QualitySettingsServices());
     device.Stop();
-    SetPlayerEngineHooks(nullptr);
     SetPlayerRunning(false);
 }

@@ -1,0 +1,172 @@
+#include "SampleData/SampleDataWriter.h"
+#include "SerializedTools/SerializedFileWriter.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#include <TestSupport/CapturedOutput.h>
+#include <TestSupport/TempDir.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<int>& LevelsHeard() {
+    static std::vector<int> heard;
+    return heard;
+}
+
+// A transform hears OnLevelWasLoaded as a script on its game object would.
+void HearLevel(Object*, int, MessageData& data) { LevelsHeard().push_back(static_cast<int>(data.data)); }
+
+template <class T>
+std::vector<T*> LiveObjects() {
+    std::vector<Object*> found;
+    Object::FindObjectsOfType(T::GetClassIDStatic(), &found, false);
+    std::vector<T*> typed;
+    for (Object* object : found) typed.push_back(static_cast<T*>(object));
+    return typed;
+}
+
+std::multiset<std::string> GameObjectNames() {
+    std::multiset<std::string> names;
+    for (GameObject* gameObject : LiveObjects<GameObject>()) names.insert(gameObject->GetName());
+    return names;
+}
+
+InstanceID MaterialNamed(const std::string& name) {
+    for (Material* material : LiveObjects<Material>()) {
+        if (name == material->GetName()) return material->GetInstanceID();
+    }
+    return 0;
+}
+
+// A level file of game objects (each with its transform and one more component) and one
+// asset that nothing in it references. The objects made to write it are gone afterwards.
+bool WriteLevel(const std::string& path, const std::vector<std::pair<const char*, const char*> >& gameObjects,
+                const char* unusedMaterial) {
+    std::vector<Object*> objects;
+    std::vector<GameObject*> made;
+    for (const auto& entry : gameObjects) {
+        GameObject* gameObject = CreateFlaggedGameObject(entry.first, false, 0, "Transform", entry.second,
+                                                         static_cast<char*>(nullptr));
+        gameObject->SetActiveFlag(true);
+        made.push_back(gameObject);
+        objects.push_back(gameObject);
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i) objects.push_back(gameObject->GetComponentAtIndex(i));
+    }
+    Material* material = nullptr;
+    if (unusedMaterial != nullptr) {
+        material = CreateObjectAtRuntime<Material>();
+        material->SetName(unusedMaterial);
+        objects.push_back(material);
+    }
+    SerializedFileWriter writer(9, false);
+    for (size_t i = 0; i < objects.size(); ++i) writer.SetReference(objects[i]->GetInstanceID(), 0, 1000 + int(i));
+    std::set<int> classesWritten;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const int classID = objects[i]->GetClassID();
+        writer.AddObject(1000 + int(i), *objects[i], classID, classesWritten.insert(classID).second);
+    }
+    const bool written = writer.WriteToFile(path);
+    for (GameObject* gameObject : made) DestroyObjectWithChecks(gameObject);
+    if (material != nullptr) DeleteObjectNow(material);
+    return written;
+}
+
+// The level of the build settings' index, loaded as a script's LoadLevel or
+// LoadLevelAdditive does: through the preload manager, waited for.
+void LoadLevel(int index, bool additive) {
+    std::string path, shared;
+    int resolved = -1;
+    ASSERT_TRUE(ResolveLevelToLoad("", index, path, shared, resolved));
+    PreloadLevelOperation* operation =
+        GetPreloadManager().LoadLevelAsync(path, shared, resolved, additive ? kAddLevel : kReplaceLevel, true);
+    ASSERT_NE(nullptr, operation);
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+}
+
+}  // namespace
+
+// The sample folder with two more levels: a replacing load destroys the first level's
+// objects, wakes the new ones, moves the loaded level and tells the scripts; the first
+// level's assets that nothing references any more are unloaded with it. An added level
+// joins the scene without another message, and its unreferenced asset goes with the next
+// unused-asset collection.
+TEST(LevelChange, LevelsReplaceAndJoinTheSceneAndTheirUnusedAssetsAreUnloaded) {
+    TestSupport::TempDir data;
+    const std::string copy = "cp '" SAMPLE_DATA_DIR "/mainData' '" SAMPLE_DATA_DIR "/orvex default resources' '" +
+                             data.path() + "/'";
+    ASSERT_EQ(0, std::system(copy.c_str()));
+    const std::string workingDirectory = GetCurrentDirectory();
+    SetPlayerRunning(true);
+    GLES20DeviceScope device;
+    ASSERT_TRUE(device.Start());
+    {
+        TestSupport::CapturedOutput output;
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(data.path(), data.path()));
+        ASSERT_TRUE(PlayerInitEngineGraphics());
+        RegisterMessageCallback(Transform::GetClassIDStatic(), kLevelWasLoaded, HearLevel,
+                                kLevelWasLoaded.parameterClassID);
+        InitializeMessageHandlers();
+        PlayerLoadFirstLevel();
+    }
+    ASSERT_TRUE(WriteLevel(data.file("level0"), {{"Beach Camera", "Camera"}, {"Palm", "MeshFilter"}}, nullptr));
+    ASSERT_TRUE(WriteLevel(data.file("level1"), {{"Added Cube", "MeshFilter"}}, "Unused"));
+    BuildSettings& build = *GetBuildSettingsPtr();
+    build.SetLevels({"Assets/Sample.orvex", "Assets/Beach.orvex", "Assets/Added.orvex"});
+    build.WakeAfterLoad(0);
+    const InstanceID red = MaterialNamed("Red");
+    ASSERT_NE(0, red);
+    ASSERT_NE(nullptr, GetGlobalManager(kRenderSettings));
+    const InstanceID firstRenderSettings = GetGlobalManager(kRenderSettings)->GetInstanceID();
+    LevelsHeard().clear();
+
+    LoadLevel(1, false);
+    EXPECT_EQ((std::multiset<std::string>{"Beach Camera", "Palm"}), GameObjectNames());
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    // Each of the new level's game objects heard it once, with the level's index.
+    EXPECT_EQ((std::vector<int>{1, 1}), LevelsHeard());
+    EXPECT_EQ(nullptr, Object::LookupObjectById(red));
+    // The first level's render settings went with it; the new level has its own.
+    EXPECT_EQ(nullptr, Object::LookupObjectById(firstRenderSettings));
+    EXPECT_NE(nullptr, GetGlobalManager(kRenderSettings));
+    ASSERT_EQ(1u, LiveObjects<Camera>().size());
+    EXPECT_TRUE(LiveObjects<Camera>()[0]->GetGameObjectPtr()->IsActive());
+
+    LoadLevel(2, true);
+    EXPECT_EQ((std::multiset<std::string>{"Beach Camera", "Palm", "Added Cube"}), GameObjectNames());
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    EXPECT_EQ((std::vector<int>{1, 1}), LevelsHeard());
+    const InstanceID unused = MaterialNamed("Unused");
+    ASSERT_NE(0, unused);
+
+    UnloadUnusedAssetsOperation* collection = GetPreloadManager().UnloadUnusedAssetsAsync();
+    GetPreloadManager().WaitForAllOperations();
+    collection->Release();
+    EXPECT_EQ(nullptr, Object::LookupObjectById(unused));
+    EXPECT_EQ(3u, GameObjectNames().size());
+
+    PlayerCleanup(true, false);
+    device.Stop();
+    SetPlayerRunning(false);
+    SetCurrentDirectory(workingDirectory);
+}
