@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PlayerLoop.h"
+#include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -86,7 +87,7 @@ void RunFrame(PlayerLoopHooks& hooks, LoopState& state) {
     hooks.SyncTime(GetTimeManagerFrameRate(hooks.GetTargetFrameRate(), hooks.GetVSyncCount(),
                                            hooks.GetDisplayRefreshRate()));
     hooks.UpdateTime();
-    hooks.UpdateWebStreams();
+    UpdateAllWebStreams();
     hooks.UpdatePreloading();
     hooks.UpdateSceneVisibility();
     hooks.ReleaseUnusedRenderTextures(15);

@@ -35,7 +35,6 @@ public:
     virtual int GetDisplayRefreshRate() { return 60; }
 
     // Loading and scene bookkeeping.
-    virtual void UpdateWebStreams() {}
     virtual void UpdatePreloading() {}
     virtual void UpdateSceneVisibility() {}
     virtual void SceneEndOfFrame() {}

@@ -30,7 +30,6 @@ public:
     bool StepFixedTime() override { return fixedStepsLeft-- > 0; }
     float GetTimeScale() override { return timeScale; }
     int GetTargetFrameRate() override { return 30; }
-    void UpdateWebStreams() override { trace.push_back("web streams"); }
     void UpdatePreloading() override { trace.push_back("preload"); }
     void UpdateSceneVisibility() override { trace.push_back("visibility"); }
     void SceneEndOfFrame() override { trace.push_back("scene end"); }
@@ -97,7 +96,7 @@ const std::vector<std::string> kFixedStep = {"audio fixed", "fixed behaviours", 
                                              "delayed 1"};
 
 std::vector<std::string> FrameTrace(int fixedSteps, bool playing) {
-    std::vector<std::string> trace = {"present", "statistics", "begin", "sync 30", "time", "web streams", "preload",
+    std::vector<std::string> trace = {"present", "statistics", "begin", "sync 30", "time", "preload",
                                       "visibility", "render textures 15", "gui caches 5", "delayed 4"};
     for (int step = 0; step < fixedSteps && playing; ++step) {
         if (step == 0) trace.push_back("physics prepare");
