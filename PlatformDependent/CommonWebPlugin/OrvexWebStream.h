@@ -43,6 +43,8 @@ public:
     // Main thread: joins the reading thread, then counts the levels once.
     void WaitForCompletion();
     void UpdateLevels();
+    // The decoding thread's priority.
+    void SetThreadPriority(ThreadPriority priority) { m_Thread.SetPriority(priority); }
 
     float GetProgressForLevel(int index) const;
     float GetFirstLevelsProgress() const;

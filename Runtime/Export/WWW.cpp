@@ -1,18 +1,15 @@
 #include "Runtime/Export/WWW.h"
 
 #include "Runtime/Export/WWWCurl.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
-namespace {
-BundleLiveCheck gBundleLiveCheck = nullptr;
-}
-
-void SetBundleLiveCheck(BundleLiveCheck check) { gBundleLiveCheck = check; }
-
 bool IsBundleLive(int instanceID) {
-    return instanceID != 0 && (gBundleLiveCheck == nullptr || gBundleLiveCheck(instanceID));
+    // A bundle object not read from its file yet still counts.
+    Object* object = instanceID != 0 ? PPtr<Object>(instanceID).Resolve() : nullptr;
+    return object != nullptr && object->GetClassID() == AssetBundle::GetClassIDStatic();
 }
 
 WWW* WWW::Create(const char* url, const void* postData, int postLength, const Headers& headers, bool cacheData,
@@ -56,6 +53,7 @@ int WWW::GetAssetBundle() {
     if (IsBundleLive(m_BundleInstanceID)) {
         return m_BundleInstanceID;
     }
-    m_BundleInstanceID = AssetBundleLoader::ExtractFromMemory(GetData(), GetSize(), GetUrl());
+    OrvexWebStream* stream = GetWebStream();
+    m_BundleInstanceID = AssetBundleLoader::ExtractFromWebStream(stream, GetUrl());
     return m_BundleInstanceID;
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+class OrvexWebStream;
+
 // A download a script can poll or wait for; reference counted, since the script wrapper,
 // a coroutine wait and a cached download may each hold it. Two kinds: a transfer of its
 // own (kind 0) and one served from or written into the download cache (kind 2).
@@ -53,6 +55,8 @@ public:
     // The instance id of the bundle made from the downloaded container, 0 for none. The same
     // download answers with the same bundle while that bundle lives.
     virtual int GetAssetBundle();
+    // The decoder of a downloaded bundle container, or null.
+    virtual OrvexWebStream* GetWebStream() { return nullptr; }
 
     bool GetCacheFlag() const { return m_CacheData; }
     int GetVersion() const { return m_Version; }
@@ -74,8 +78,5 @@ private:
     Mutex m_ReferenceMutex;
 };
 
-// Whether a bundle instance id still names a live bundle; the object model installs it.
-// Unset, every id that was handed out counts as live.
-typedef bool (*BundleLiveCheck)(int instanceID);
-void SetBundleLiveCheck(BundleLiveCheck check);
+// Whether a bundle instance id still names a live bundle.
 bool IsBundleLive(int instanceID);

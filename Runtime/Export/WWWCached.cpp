@@ -159,14 +159,13 @@ bool WWWCached::CheckCachedLoad() {
         if (!IsBundleLive(bundle)) {
             return true;
         }
-        const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
-        if (services.checkScriptCompatibility != nullptr && !services.checkScriptCompatibility(bundle)) {
+        if (!AssetBundleLoader::CheckScriptCompatibility(bundle)) {
             m_Error = FormatString("The asset bundle '%s' couldn't be loaded because it references scripts that are "
                                    "not compatible with the currently loaded ones. Rebuild the AssetBundle to fix "
                                    "this error.",
                                    m_Url.c_str());
             m_Done = true;
-        } else if (services.checkClassCompatibility != nullptr && !services.checkClassCompatibility(bundle)) {
+        } else if (!AssetBundleLoader::CheckClassCompatibility(bundle)) {
             m_Error = FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
                                    "incompatible version. Rebuild the AssetBundle to fix this error.",
                                    m_Url.c_str());

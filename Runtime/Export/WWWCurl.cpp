@@ -1,7 +1,7 @@
 #include "Runtime/Export/WWWCurl.h"
 
-#include "Runtime/Misc/AssetBundleFile.h"
-#include "Runtime/Misc/CachingManager.h"
+#include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
+#include "PlatformDependent/CommonWebPlugin/WebStreamHeader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -51,7 +51,9 @@ WWWCurl::WWWCurl(const char* url, const void* postData, int postLength, const He
       m_TransferResult(0),
       m_Finished(false),
       m_HeaderExamined(false),
-      m_IsContainer(false) {
+      m_IsContainer(false),
+      m_WebStream(nullptr),
+      m_BytesFed(0) {
     if (postLength > 0 && postData == nullptr) {
         Refuse("Internal error when creating request. Post data is NULL but length is larger than 0");
         return;
@@ -78,6 +80,9 @@ WWWCurl::~WWWCurl() {
     // A running transfer stops at its next callback instead of running to its end.
     m_Abort.store(true, std::memory_order_release);
     m_Thread.WaitForExit();
+    if (OrvexWebStream* stream = m_WebStream.load(std::memory_order_acquire)) {
+        stream->Release();
+    }
     free(m_Data);
     curl_slist_free_all(m_HeaderList);
 }
@@ -163,6 +168,9 @@ void WWWCurl::Download() {
     m_RemainingTime.store(0.0, std::memory_order_release);
     if (!m_Abort.load(std::memory_order_acquire) && GetError().empty()) {
         FeedContainer(true);
+    } else if (OrvexWebStream* stream = m_WebStream.load(std::memory_order_acquire)) {
+        // A transfer that broke off ends the stream too, so that its reading thread stops.
+        stream->FeedDownloadData(nullptr, 0, true);
     }
     m_Finished.store(true, std::memory_order_release);
 }
@@ -288,24 +296,43 @@ int WWWCurl::ProgressCallback(void* userData, int64_t downloadTotal, int64_t dow
 }
 
 void WWWCurl::FeedContainer(bool final) {
-    Mutex::AutoLock lock(m_PartialDataMutex);
-    if (!m_HeaderExamined) {
-        AssetBundleFile::Header header;
-        const AssetBundleFile::ParseResult result =
-            AssetBundleFile::ParseContainer(m_Data, m_Received.load(std::memory_order_relaxed), header, nullptr);
-        if (result == AssetBundleFile::kParsed) {
-            m_IsContainer.store(true, std::memory_order_release);
-            m_HeaderExamined = true;
-        } else if (result == AssetBundleFile::kInvalid || final) {
-            m_HeaderExamined = true;
+    const uint8_t* bytes = nullptr;
+    uint32_t received = 0;
+    {
+        Mutex::AutoLock lock(m_PartialDataMutex);
+        received = m_Received.load(std::memory_order_relaxed);
+        if (!m_HeaderExamined) {
+            WebStreamHeader header;
+            const int result = ParseWebStreamHeader(header, m_Data, m_Data + received);
+            if (result == kWebStreamHeaderParsed) {
+                OrvexWebStream* stream = new OrvexWebStream(m_CacheData ? m_Url : std::string(), m_Version);
+                stream->Retain();
+                stream->SetThreadPriority(m_ThreadPriority);
+                m_WebStream.store(stream, std::memory_order_release);
+                m_IsContainer.store(true, std::memory_order_release);
+                m_HeaderExamined = true;
+            } else if (result == kWebStreamHeaderInvalid || final) {
+                m_HeaderExamined = true;
+            }
         }
+        bytes = m_Data;
     }
-    if (!final || !m_IsContainer.load(std::memory_order_acquire) || !m_CacheData) {
+    OrvexWebStream* stream = m_WebStream.load(std::memory_order_acquire);
+    if (stream == nullptr) {
         return;
     }
-    if (!GetCachingManager().StoreContainer(m_Url, m_Version, m_Data, m_Received.load(std::memory_order_relaxed))) {
-        m_ContainerError = "Failed to write the downloaded asset bundle into the cache";
+    // Only this thread grows the buffer, and feeding may wait for the stream's reader, so
+    // it runs outside the mutex that the main thread's queries take.
+    stream->FeedDownloadData(bytes + m_BytesFed, received - m_BytesFed, final);
+    m_BytesFed = received;
+}
+
+bool WWWCurl::IsDone() {
+    if (!m_Finished.load(std::memory_order_acquire)) {
+        return false;
     }
+    OrvexWebStream* stream = m_WebStream.load(std::memory_order_acquire);
+    return stream == nullptr || stream->IsDone() || stream->IsFailed();
 }
 
 const unsigned char* WWWCurl::GetData() {
@@ -339,8 +366,9 @@ std::string WWWCurl::GetError() {
     if (m_Error[0] != '\0') {
         return m_Error;
     }
-    if (!m_ContainerError.empty()) {
-        SetError(m_ContainerError + " URL: " + m_Url);
+    OrvexWebStream* stream = m_WebStream.load(std::memory_order_acquire);
+    if (stream != nullptr && stream->IsFailed()) {
+        SetError(stream->GetError() + " URL: " + m_Url);
         return m_Error;
     }
     return std::string();
@@ -366,9 +394,17 @@ bool WWWCurl::IsReadyForDataAccess() {
     return false;
 }
 
-void WWWCurl::WaitUntilDone() { m_Thread.WaitForExit(); }
+void WWWCurl::WaitUntilDone() {
+    m_Thread.WaitForExit();
+    if (OrvexWebStream* stream = m_WebStream.load(std::memory_order_acquire)) {
+        stream->WaitForCompletion();
+    }
+}
 
 void WWWCurl::SetThreadPriority(ThreadPriority priority) {
     WWW::SetThreadPriority(priority);
     m_Thread.SetPriority(priority);
+    if (OrvexWebStream* stream = m_WebStream.load(std::memory_order_acquire)) {
+        stream->SetThreadPriority(priority);
+    }
 }

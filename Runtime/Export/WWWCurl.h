@@ -7,6 +7,7 @@
 #include <vector>
 
 struct curl_slist;
+class OrvexWebStream;
 
 // A download over libcurl's easy interface on a thread of its own. The download thread
 // writes the body, the counts, the progress values and the response headers; the main
@@ -30,7 +31,7 @@ public:
     void LockPartialData() override { m_PartialDataMutex.Lock(); }
     void UnlockPartialData() override { m_PartialDataMutex.Unlock(); }
     void Cancel() override;
-    bool IsDone() override { return m_Finished.load(std::memory_order_acquire); }
+    bool IsDone() override;
     float GetProgress() override { return m_Progress.load(std::memory_order_acquire); }
     float GetUploadProgress() override { return m_UploadProgress.load(std::memory_order_acquire); }
     std::string GetError() override;
@@ -45,6 +46,9 @@ public:
     int GetTransferResult() const { return m_TransferResult.load(std::memory_order_acquire); }
     // Whether the body turned out to be a bundle container.
     bool IsContainer() const { return m_IsContainer.load(std::memory_order_acquire); }
+    // The container's decoder, made once the body's first bytes parse as a container
+    // header; null before or for any other body.
+    OrvexWebStream* GetWebStream() override { return m_WebStream.load(std::memory_order_acquire); }
 
     // What the console shows of a proxy setting: credentials in it are masked.
     static std::string MaskProxyCredentials(const std::string& proxy);
@@ -86,6 +90,7 @@ private:
     std::atomic<bool> m_Finished;
     bool m_HeaderExamined;
     std::atomic<bool> m_IsContainer;
-    // The container's decoding failure (writing it into the cache), shown with the URL.
-    std::string m_ContainerError;
+    std::atomic<OrvexWebStream*> m_WebStream;
+    // Received bytes already handed to the web stream.
+    uint32_t m_BytesFed;
 };

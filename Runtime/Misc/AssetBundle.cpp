@@ -1,20 +1,52 @@
 #include "Runtime/Misc/AssetBundle.h"
 
+#include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptClassCache.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
-namespace {
-AssetBundle::ScriptHashLookup gScriptHashLookup = nullptr;
-}
+#include <set>
 
-AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_CacheVersion(0) {
+IMPLEMENT_OBJECT_SERIALIZE(AssetBundle)
+
+AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_CacheVersion(0), m_WebStream(nullptr) {
     SetHideFlags(kDontSave);
 }
 
+AssetBundle::~AssetBundle() { SetWebStream(nullptr); }
+
 void AssetBundle::RegisterClass() { RegisterClassOf<AssetBundle>(NamedObject::GetClassIDStatic(), "AssetBundle", false); }
 
-void AssetBundle::SetScriptHashLookup(ScriptHashLookup lookup) { gScriptHashLookup = lookup; }
+void AssetBundle::SetWebStream(OrvexWebStream* stream) {
+    if (stream != nullptr) {
+        stream->Retain();
+    }
+    if (m_WebStream != nullptr) {
+        m_WebStream->Release();
+    }
+    m_WebStream = stream;
+}
+
+void AssetBundle::LoadPreloadSlice(const AssetInfo& info) const {
+    for (InstanceID id : GetPreloadSlice(info)) {
+        PPtr<Object>(id).Resolve();
+    }
+}
+
+Object* AssetBundle::LoadMainAsset() const {
+    if (m_MainAsset.preloadSize > 0 && Object::LookupObjectById(m_MainAsset.asset.GetInstanceID()) == nullptr) {
+        LoadPreloadSlice(m_MainAsset);
+    }
+    return m_MainAsset.asset.Resolve();
+}
 
 AssetBundle::Range AssetBundle::GetPathRange(const std::string& path) const {
     return m_Container.equal_range(ToLower(path));
@@ -59,12 +91,16 @@ bool AssetBundle::CheckClassCompatibility() const {
 
 bool AssetBundle::CheckScriptCompatibility() const {
     bool compatible = true;
+    // Without the managed runtime's manager no script is loaded, so none can differ.
+    if (GetScriptingManagerPtr() == nullptr) {
+        return compatible;
+    }
     for (const AssetBundleScriptInfo& script : m_ScriptCompatibility) {
-        uint32_t loadedHash = 0;
-        if (gScriptHashLookup == nullptr ||
-            !gScriptHashLookup(script.className, script.nameSpace, script.assemblyName, loadedHash)) {
+        const MonoScript* loaded = ScriptClassCache::FindByNames(script.className, script.nameSpace, script.assemblyName);
+        if (loaded == nullptr) {
             continue;
         }
+        const uint32_t loadedHash = loaded->GetPropertiesHash();
         if (loadedHash != script.hash) {
             const std::string fullName =
                 script.nameSpace.empty() ? script.className : script.nameSpace + "." + script.className;
@@ -86,4 +122,56 @@ void AssetBundle::ConvertVersion1(const std::map<std::string, PPtr<Object>>& con
     }
     m_MainAsset = AssetInfo();
     m_MainAsset.asset = mainAsset;
+}
+
+namespace {
+
+// Destroys every loaded object of one of the bundle's files but the bundle itself: game
+// objects with their components first, then what is left.
+void UnloadFileObjects(PersistentManager& manager, const std::string& path, InstanceID bundle) {
+    std::set<InstanceID> ids;
+    manager.GetLoadedInstanceIDsAtPath(path, ids);
+    ids.erase(bundle);
+    for (InstanceID id : ids) {
+        Object* object = Object::LookupObjectById(id);
+        if (object != nullptr && object->GetClassID() == GameObject::GetClassIDStatic()) {
+            DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object));
+        }
+    }
+    LockObjectMap();
+    for (InstanceID id : ids) {
+        if (Object* object = Object::LookupObjectByIdLocked(id)) {
+            Object::DeleteObjectInternal(object);
+        }
+    }
+    UnlockObjectMap();
+    ids.clear();
+    manager.GetLoadedInstanceIDsAtPath(path, ids);
+    ids.erase(bundle);
+    if (!ids.empty()) {
+        ErrorString("UnloadAssetBundle failed");
+    }
+}
+
+}  // namespace
+
+void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects) {
+    const std::vector<std::string> files = bundle.GetFileList();
+    PersistentManager* manager = GetPersistentManager();
+    if (files.empty() || manager == nullptr) {
+        ErrorString("Resource file has already been unloaded.");
+        DeleteObjectNow(&bundle);
+        return;
+    }
+    const InstanceID bundleID = bundle.GetInstanceID();
+    for (const std::string& file : files) {
+        if (unloadAllLoadedObjects) {
+            UnloadFileObjects(*manager, file, bundleID);
+        }
+    }
+    DeleteObjectNow(&bundle);
+    for (const std::string& file : files) {
+        AssetBundleLoader::UnregisterFile(file);
+        manager->ForgetInstanceIDsAtPath(file);
+    }
 }

@@ -2,12 +2,16 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+class OrvexWebStream;
 
 // An asset of a bundle and the slice of the preload table loaded with it.
 struct AssetInfo {
@@ -15,6 +19,7 @@ struct AssetInfo {
     int preloadSize = 0;
     PPtr<Object> asset;
 
+    static const char* GetTypeString() { return "AssetInfo"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
         transfer.Transfer(preloadIndex, "preloadIndex");
@@ -29,6 +34,7 @@ struct AssetBundleScriptInfo {
     std::string assemblyName;
     uint32_t hash = 0;
 
+    static const char* GetTypeString() { return "AssetBundleScriptInfo"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
         transfer.Transfer(className, "className");
@@ -45,18 +51,16 @@ class AssetBundle : public NamedObject {
 public:
     typedef std::multimap<std::string, AssetInfo> Container;
     typedef std::pair<Container::const_iterator, Container::const_iterator> Range;
-    // The properties hash of a loaded script; false when no such script is loaded. The
-    // managed runtime installs it; unset, no script is loaded.
-    typedef bool (*ScriptHashLookup)(const std::string& className, const std::string& nameSpace,
-                                     const std::string& assemblyName, uint32_t& hash);
 
     static constexpr int kTransferVersion = 2;
 
     AssetBundle(MemoryLabel label, ObjectCreationMode mode);
+    ~AssetBundle() override;
 
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 142; }
     static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
     // The unused-asset collection marks a bundle as reached without following it.
     bool SkipsReferenceScan() const override { return true; }
 
@@ -66,10 +70,13 @@ public:
     // The instance ids of an asset's preload slice; empty (with an error) for a slice that
     // lies outside the table.
     std::vector<InstanceID> GetPreloadSlice(const AssetInfo& info) const;
+    // Resolves the slice's objects, loading them from the bundle's files.
+    void LoadPreloadSlice(const AssetInfo& info) const;
+    // The main asset, its preload slice loaded first unless it is already in memory.
+    Object* LoadMainAsset() const;
 
     bool CheckClassCompatibility() const;
     bool CheckScriptCompatibility() const;
-    static void SetScriptHashLookup(ScriptHashLookup lookup);
 
     // Stored data of version 1: a container of bare references and a bare main asset.
     void ConvertVersion1(const std::map<std::string, PPtr<Object>>& container, PPtr<Object> mainAsset);
@@ -89,18 +96,18 @@ public:
     }
     const std::vector<std::string>& GetFileList() const { return m_FileList; }
     int GetCacheVersion() const { return m_CacheVersion; }
+    // The decoded download the bundle's files were registered from; the bundle holds one
+    // reference until it is destroyed.
+    void SetWebStream(OrvexWebStream* stream);
+    OrvexWebStream* GetWebStream() const { return m_WebStream; }
 
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        NamedObject::Transfer(transfer);
-        transfer.Transfer(m_PreloadTable, "m_PreloadTable");
-        transfer.Transfer(m_Container, "m_Container");
-        transfer.Transfer(m_MainAsset, "m_MainAsset");
-        transfer.Transfer(m_ScriptCompatibility, "m_ScriptCompatibility");
-        transfer.Transfer(m_ClassCompatibility, "m_ClassCompatibility");
-    }
+    void Transfer(TransferFunction& transfer);
 
 private:
+    template <class TransferFunction>
+    void TransferVersion1(TransferFunction& transfer);
+
     std::vector<PPtr<Object>> m_PreloadTable;
     Container m_Container;
     AssetInfo m_MainAsset;
@@ -108,4 +115,38 @@ private:
     std::vector<std::pair<int, uint32_t>> m_ClassCompatibility;
     std::vector<std::string> m_FileList;
     int m_CacheVersion;
+    OrvexWebStream* m_WebStream;
 };
+
+template <class TransferFunction>
+void AssetBundle::Transfer(TransferFunction& transfer) {
+    NamedObject::Transfer(transfer);
+    transfer.SetVersion(kTransferVersion);
+    if constexpr (std::is_same_v<TransferFunction, SafeBinaryRead>) {
+        if (transfer.IsVersion(1)) {
+            TransferVersion1(transfer);
+            return;
+        }
+    }
+    if (transfer.IsReading()) {
+        m_Container.clear();
+    }
+    transfer.Transfer(m_PreloadTable, "m_PreloadTable");
+    transfer.Transfer(m_Container, "m_Container");
+    transfer.Transfer(m_MainAsset, "m_MainAsset");
+    transfer.Transfer(m_ScriptCompatibility, "m_ScriptCompatibility");
+    transfer.Transfer(m_ClassCompatibility, "m_ClassCompatibility");
+}
+
+template <class TransferFunction>
+void AssetBundle::TransferVersion1(TransferFunction& transfer) {
+    std::map<std::string, PPtr<Object>> container;
+    PPtr<Object> mainAsset;
+    transfer.Transfer(container, "m_Container");
+    transfer.Transfer(mainAsset, "m_MainAsset");
+    ConvertVersion1(container, mainAsset);
+}
+
+// Unloads a bundle's files (with the objects loaded from them when asked) and destroys the
+// bundle. Main thread.
+void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects);

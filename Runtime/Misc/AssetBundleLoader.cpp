@@ -1,8 +1,15 @@
 #include "Runtime/Misc/AssetBundleLoader.h"
 
+#include "PlatformDependent/CommonWebPlugin/FileStreamBlocks.h"
+#include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
+
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/Player.h"
 
 #include "Runtime/Threads/Mutex.h"
+
+#include <algorithm>
+#include <cstring>
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -72,8 +79,28 @@ bool RegisterFromFile(const AssetBundleDirectoryEntry& entry, const void* source
     return Services().registerExternalFile(entry.name, path, entry.offset, entry.size);
 }
 
+// The entry's bytes gathered from the stream's blocks (source: the block array).
+bool RegisterFromBlocks(const AssetBundleDirectoryEntry& entry, const void* source) {
+    if (Services().registerMemoryFile == nullptr || entry.size == 0) {
+        return false;
+    }
+    uint8_t* const* blocks = static_cast<uint8_t* const*>(source);
+    std::vector<unsigned char> bytes(static_cast<size_t>(entry.size));
+    const uint64_t blockSize = FileStreamBlocks::kBlockSize;
+    for (uint64_t done = 0; done < entry.size;) {
+        const uint64_t position = entry.offset + done;
+        const uint64_t inBlock = position % blockSize;
+        const uint64_t count = std::min(blockSize - inBlock, entry.size - done);
+        memcpy(bytes.data() + done, blocks[position / blockSize] + inBlock, static_cast<size_t>(count));
+        done += count;
+    }
+    return Services().registerMemoryFile(entry.name, bytes.data(), bytes.size());
+}
+
+// The bundle object, read from its file when it is not in memory yet: the checks and the
+// file list need the object itself.
 AssetBundle* LiveBundle(int instanceID) {
-    Object* object = Object::LookupObjectById(instanceID);
+    Object* object = instanceID != 0 ? PPtr<Object>(instanceID).Resolve() : nullptr;
     return object != nullptr && object->GetClassID() == AssetBundle::GetClassIDStatic()
                ? static_cast<AssetBundle*>(object)
                : nullptr;
@@ -95,15 +122,35 @@ bool ScriptsMatch(int bundle) {
     return object == nullptr || object->CheckScriptCompatibility();
 }
 
+void KeepAcrossLevelLoads(int bundle) {
+    if (Services().keepAcrossLevelLoads != nullptr) {
+        Services().keepAcrossLevelLoads(bundle);
+    } else if (Object* object = Object::LookupObjectById(bundle)) {
+        KeepAcrossLevelLoadsIfPlaying(object);
+    }
+}
+
+void UnloadRefusedBundle(int bundle) {
+    if (Services().unloadBundle != nullptr) {
+        Services().unloadBundle(bundle);
+    } else if (AssetBundle* object = LiveBundle(bundle)) {
+        UnloadAssetBundle(*object, true);
+    }
+}
+
 // Finds or makes the bundle object of registered files and runs the compatibility checks.
 int AcceptBundle(const std::vector<std::string>& names, const std::string& messageName) {
     int bundle = Services().findBundleObject != nullptr ? Services().findBundleObject(names.front()) : 0;
     if (bundle == 0) {
         bundle = AssetBundleLoader::MakeBundleObject(names, 0);
-        if (bundle != 0 && Services().keepAcrossLevelLoads != nullptr) {
-            Services().keepAcrossLevelLoads(bundle);
+        if (bundle != 0) {
+            KeepAcrossLevelLoads(bundle);
         }
         return bundle;
+    }
+    // Unloading takes the files from the bundle, also when it is refused below.
+    if (AssetBundle* object = LiveBundle(bundle)) {
+        object->SetFileList(names);
     }
     const bool classesMatch = ClassesMatch(bundle);
     const bool scriptsMatch = ScriptsMatch(bundle);
@@ -118,14 +165,10 @@ int AcceptBundle(const std::vector<std::string>& names, const std::string& messa
                                  messageName.c_str()));
     }
     if (!classesMatch || !scriptsMatch) {
-        if (Services().unloadBundle != nullptr) {
-            Services().unloadBundle(bundle);
-        }
+        UnloadRefusedBundle(bundle);
         return 0;
     }
-    if (Services().keepAcrossLevelLoads != nullptr) {
-        Services().keepAcrossLevelLoads(bundle);
-    }
+    KeepAcrossLevelLoads(bundle);
     return bundle;
 }
 
@@ -159,6 +202,16 @@ int RegisterAndAccept(const std::vector<AssetBundleDirectoryEntry>& entries, Reg
 
 }  // namespace
 
+bool AssetBundleLoader::CheckClassCompatibility(int bundle) { return ClassesMatch(bundle); }
+
+bool AssetBundleLoader::CheckScriptCompatibility(int bundle) { return ScriptsMatch(bundle); }
+
+void AssetBundleLoader::UnregisterFile(const std::string& name) {
+    if (Services().unregisterFile != nullptr) {
+        Services().unregisterFile(name);
+    }
+}
+
 void AssetBundleLoader::SetServices(const AssetBundleLoaderServices& services) { Services() = services; }
 
 const AssetBundleLoaderServices& AssetBundleLoader::GetServices() { return Services(); }
@@ -179,6 +232,33 @@ int AssetBundleLoader::ExtractFromMemory(const unsigned char* data, size_t size,
         return 0;
     }
     return RegisterAndAccept(entries, RegisterFromMemory, data, name);
+}
+
+int AssetBundleLoader::ExtractFromWebStream(OrvexWebStream* stream, const std::string& name) {
+    FileStream* files = stream != nullptr && stream->IsDone() && !stream->IsFailed() ? stream->GetFileStream() : nullptr;
+    const int kind = files != nullptr ? files->GetKind() : -1;
+    // Every file of a finished memory stream is complete; the entries are read once more in
+    // case the level table announced the end early.
+    if ((kind != FileStream::kCompressedMemory && kind != FileStream::kUncompressedMemory) ||
+        !files->TryReadDirectory(false)) {
+        ErrorString("Failed to load asset bundle");
+        return 0;
+    }
+    std::vector<AssetBundleDirectoryEntry> entries;
+    uint8_t* const* blocks = nullptr;
+    for (const FileStreamEntry& file : files->GetEntries()) {
+        AssetBundleDirectoryEntry entry;
+        entry.name = file.name;
+        entry.offset = static_cast<uint64_t>(file.start);
+        entry.size = static_cast<uint64_t>(file.end - file.start);
+        entries.push_back(entry);
+        blocks = file.blocks;
+    }
+    const int bundle = RegisterAndAccept(entries, RegisterFromBlocks, blocks, name);
+    if (AssetBundle* object = LiveBundle(bundle)) {
+        object->SetWebStream(stream);
+    }
+    return bundle;
 }
 
 int AssetBundleLoader::LoadFromFile(const std::string& path) {

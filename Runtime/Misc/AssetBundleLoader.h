@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class OrvexWebStream;
+
 // What the bundle loaders ask of the persistent manager and the object model. The
 // serialization layer installs them; unset registry entries refuse (nothing is registered,
 // no bundle object is found). Unset bundle entries use the AssetBundle class itself.
@@ -39,9 +41,17 @@ class AssetBundleLoader {
 public:
     static void SetServices(const AssetBundleLoaderServices& services);
     static const AssetBundleLoaderServices& GetServices();
+    // The bundle object's compatibility checks (true for an id that names no bundle).
+    static bool CheckClassCompatibility(int bundle);
+    static bool CheckScriptCompatibility(int bundle);
+    // Releases one of a bundle's registered files.
+    static void UnregisterFile(const std::string& name);
 
     // The bundle of a container held whole in memory; `name` names it in messages.
     static int ExtractFromMemory(const unsigned char* data, size_t size, const std::string& name);
+    // The bundle of a decoded download: its files are registered from the stream's memory
+    // and the bundle holds a reference to the stream.
+    static int ExtractFromWebStream(OrvexWebStream* stream, const std::string& name);
     static int LoadFromFile(const std::string& path);
     // Loading thread. Registers a cached entry's files (the entry folder joined with each
     // name) and finds their bundle object: 0 with an empty error when the files have none and

@@ -1,5 +1,6 @@
 #include "Runtime/Misc/AsyncCachedOrvexWebStream.h"
 
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/DownloadCache.h"
@@ -28,6 +29,8 @@ void AsyncCachedOrvexWebStream::ExecuteOnLoadingThread() {
         m_LoadedBundle = AssetBundleLoader::LoadCachedEntry(folder, files, m_Error, m_FailedHard);
         if (m_LoadedBundle == 0 && m_Error.empty()) {
             m_FilesWithoutBundle = files;
+        } else if (m_LoadedBundle != 0) {
+            m_RegisteredFiles = files;
         }
     }
     SetProgress(1.0f);
@@ -36,6 +39,8 @@ void AsyncCachedOrvexWebStream::ExecuteOnLoadingThread() {
 void AsyncCachedOrvexWebStream::CompleteOnMainThread() {
     if (!m_FilesWithoutBundle.empty()) {
         m_LoadedBundle = AssetBundleLoader::MakeBundleObject(m_FilesWithoutBundle, m_Version);
+    } else if (AssetBundle* bundle = dynamic_cast<AssetBundle*>(PPtr<Object>(m_LoadedBundle).Resolve())) {
+        bundle->SetFileList(m_RegisteredFiles, m_Version);
     }
     m_BundleInstanceID.store(m_LoadedBundle, std::memory_order_release);
     SetDone();

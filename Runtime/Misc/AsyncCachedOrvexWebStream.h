@@ -28,6 +28,8 @@ private:
     int m_LoadedBundle;
     // The registered files when they brought no bundle object of their own.
     std::vector<std::string> m_FilesWithoutBundle;
+    // The registered files, which unloading releases.
+    std::vector<std::string> m_RegisteredFiles;
     std::string m_Url;
     std::string m_Error;
     int m_Version;

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PlayerLoop.h"
+#include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimationManager.h"
@@ -71,10 +72,6 @@ ScreenManager* Screen() {
     PlayerPlatform* platform = GetPlayerPlatform();
     return platform ? platform->GetScreen() : nullptr;
 }
-
-// Open web streams are stepped by their downloads' own operations in the preload manager;
-// this is the frame's place for any that need a main-thread step of their own.
-void UpdateWebStreams() {}
 
 // No navigation crowd or network manager exists in the player's data: nothing to step.
 void UpdateNavMeshCrowds() {}
@@ -206,7 +203,7 @@ void RunFrame(LoopState& state) {
     Font::AdvanceFontFrameCounter();
     if (time) time->Update();
     Step("web streams");
-    UpdateWebStreams();
+    UpdateAllWebStreams();
     Step("preload");
     GetPreloadManager().UpdateEachFrame();
     Step("visibility");

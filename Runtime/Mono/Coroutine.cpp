@@ -1,10 +1,12 @@
 #include "Runtime/Mono/Coroutine.h"
 
+#include "Runtime/Export/WWW.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/AsyncOperation.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cmath>
@@ -30,6 +32,22 @@ T FirstField(MonoObject* object) {
     return *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + sizeof(MonoObject));
 }
 
+// What the download's repeating call holds: a reference to each.
+struct DownloadWait {
+    Coroutine* coroutine;
+    WWW* www;
+};
+
+void ReleaseDownloadWait(void* userData) {
+    DownloadWait* wait = static_cast<DownloadWait*>(userData);
+    wait->www->Release();
+    Coroutine* coroutine = wait->coroutine;
+    delete wait;
+    coroutine->DropReference();
+}
+
+bool IsThisWait(void* userData, void* wait) { return userData == wait; }
+
 }  // namespace
 
 Coroutine::Coroutine(MonoObject* enumerator, MonoMethod* method, MonoMethod* moveNext, MonoMethod* current,
@@ -44,7 +62,8 @@ Coroutine::Coroutine(MonoObject* enumerator, MonoMethod* method, MonoMethod* mov
       m_ReferencedByManaged(false),
       m_Finished(false),
       m_WaitingCoroutine(nullptr),
-      m_WaitedForCoroutine(nullptr) {}
+      m_WaitedForCoroutine(nullptr),
+      m_AwaitedOperation(nullptr) {}
 
 Coroutine::~Coroutine() {
     if (m_Handle != 0) {
@@ -114,9 +133,61 @@ void Coroutine::HandleYield(MonoObject* yielded) {
             other->m_WaitingCoroutine = this;
             m_WaitedForCoroutine = other;
         }
+    } else if (common.www != nullptr && mono_object_isinst(yielded, common.www)) {
+        WWW* www = FirstField<WWW*>(yielded);
+        if (www != nullptr) {
+            WaitForDownload(www);
+        }
+    } else if (common.asyncOperation != nullptr && mono_object_isinst(yielded, common.asyncOperation) &&
+               FirstField<AsyncOperation*>(yielded) != nullptr) {
+        WaitForOperation(FirstField<AsyncOperation*>(yielded));
     } else {
         Schedule(0.0f, kNextFrameMode);
     }
+}
+
+// Polled at every pass from the next frame on, so the coroutine resumes in the frame after
+// the download is done, after Update.
+void Coroutine::WaitForDownload(WWW* www) {
+    AddReference();
+    www->Retain();
+    DownloadWait* wait = new DownloadWait{this, www};
+    GetDelayedCallManager().CallDelayed(ContinueAfterDownload, m_Owner, 0.0f, wait, -1.0f, ReleaseDownloadWait,
+                                        kNextFrameMode);
+}
+
+void Coroutine::ContinueAfterDownload(Object* object, void* userData) {
+    DownloadWait* wait = static_cast<DownloadWait*>(userData);
+    if (!wait->www->IsDone()) {
+        return;
+    }
+    Coroutine* coroutine = wait->coroutine;
+    // Kept while the cancelled call's clean-up lets go of its own reference.
+    coroutine->AddReference();
+    GetDelayedCallManager().CancelCallDelayed(object, ContinueAfterDownload, IsThisWait, wait);
+    Continue(object, coroutine);
+    coroutine->DropReference();
+}
+
+void Coroutine::WaitForOperation(AsyncOperation* operation) {
+    if (operation->IsDone()) {
+        Schedule(0.0f, kNextFrameMode);
+        return;
+    }
+    if (operation->HasCompletionCallback()) {
+        ErrorString("This asynchronous operation is already being yielded from another coroutine. An asynchronous "
+                    "operation can only be yielded once.");
+        Schedule(0.0f, kNextFrameMode);
+        return;
+    }
+    AddReference();
+    operation->SetCompletionCallback(Continue, m_Owner->GetInstanceID(), this, CleanupCoroutine);
+    operation->Retain();
+    // Resumed by an earlier operation whose clean-up has not run yet: that one is over.
+    if (m_AwaitedOperation != nullptr) {
+        m_AwaitedOperation->Release();
+    }
+    m_AwaitedOperation = operation;
 }
 
 void Coroutine::Schedule(float delay, int mode) {
@@ -149,6 +220,11 @@ void Coroutine::DropReference() {
         m_WaitedForCoroutine->m_WaitingCoroutine = nullptr;
         m_WaitedForCoroutine = nullptr;
     }
+    if (AsyncOperation* operation = m_AwaitedOperation) {
+        m_AwaitedOperation = nullptr;
+        operation->SetCompletionCallback(nullptr, 0, nullptr, nullptr);
+        operation->Release();
+    }
     Unlink();
     if (m_Handle != 0) {
         mono_gchandle_free(m_Handle);
@@ -165,6 +241,11 @@ void Coroutine::Detach() {
     if (Coroutine* other = m_WaitedForCoroutine) {
         other->m_WaitingCoroutine = nullptr;
         m_WaitedForCoroutine = nullptr;
+        DropReference();
+    } else if (AsyncOperation* operation = m_AwaitedOperation) {
+        m_AwaitedOperation = nullptr;
+        operation->SetCompletionCallback(nullptr, 0, nullptr, nullptr);
+        operation->Release();
         DropReference();
     }
 }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+class AsyncOperation;
 class MonoBehaviour;
 class Object;
+class WWW;
 
 // A running script coroutine: the enumerator a script method returned, stepped with MoveNext
 // and resumed by what it yields. Every holder (a pending delayed call, a waiting coroutine, the
@@ -24,6 +26,9 @@ public:
     // The delayed call's callback and clean-up.
     static void Continue(Object* object, void* userData);
     static void CleanupCoroutine(void* userData);
+    // The repeating call of a coroutine that waits for a download: resumes it once the
+    // download is done.
+    static void ContinueAfterDownload(Object* object, void* userData);
     // The managed wrapper lets go; its finalizer calls this on the collector's thread, so the
     // release is queued for the main thread there.
     static void Release(Coroutine* coroutine);
@@ -41,6 +46,8 @@ public:
 private:
     void HandleYield(MonoObject* yielded);
     void Schedule(float delay, int mode);
+    void WaitForDownload(WWW* www);
+    void WaitForOperation(AsyncOperation* operation);
     void ReleaseOnMainThread();
 
     MonoObject* m_Enumerator;
@@ -54,4 +61,5 @@ private:
     bool m_Finished;
     Coroutine* m_WaitingCoroutine;
     Coroutine* m_WaitedForCoroutine;
+    AsyncOperation* m_AwaitedOperation;
 };

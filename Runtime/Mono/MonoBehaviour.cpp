@@ -431,7 +431,7 @@ void MonoBehaviour::StopAllCoroutines() {
         return;
     }
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
-        calls->CancelCallDelayed(this, Coroutine::Continue, nullptr, nullptr);
+        calls->CancelCallDelayedEither(this, Coroutine::Continue, Coroutine::ContinueAfterDownload);
     }
     while (!m_Coroutines.empty()) {
         static_cast<Coroutine*>(m_Coroutines.First())->Detach();

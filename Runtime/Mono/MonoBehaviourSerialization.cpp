@@ -1,5 +1,7 @@
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
 
+#include "Runtime/Animation/AnimationCurve.h"
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"
@@ -134,6 +136,25 @@ MonoObject* GetOrCreateFieldObject(MonoObject* owner, MonoClassField* field, Mon
         mono_field_set_value(owner, field, object);
     }
     return object;
+}
+
+// The managed curve keeps its native curve in its first field; a field without either gets
+// them, so that a stored curve always has somewhere to go.
+template <class T>
+void TransferCurveField(ScriptFieldContext& context, MonoClassField* field, MonoClass* klass, const char* name,
+                        T& transfer) {
+    if constexpr (!kIsRemap<T>) {
+        MonoObject* curve = GetOrCreateFieldObject(context.instance, field, klass);
+        AnimationCurve<float>*& native =
+            *reinterpret_cast<AnimationCurve<float>**>(reinterpret_cast<char*>(curve) + sizeof(MonoObject));
+        if (native == nullptr) {
+            native = new AnimationCurve<float>();
+        }
+        transfer.Transfer(*native, name, kScriptFieldMetaFlags);
+        if (transfer.IsReading()) {
+            native->InvalidateCache();
+        }
+    }
 }
 
 bool PrepareNestedScriptField(MonoClassField* field, MonoClass* fieldClass, MonoObject* owner, int depth,
@@ -318,8 +339,7 @@ bool TransferScriptField(ScriptFieldContext& context, MonoClassField* field, T& 
                 return true;
             }
             if (klass == context.common->animationCurve) {
-                // The native curve behind it is not part of the player yet: the field keeps its object.
-                GetOrCreateFieldObject(context.instance, field, klass);
+                TransferCurveField(context, field, klass, name, transfer);
                 return true;
             }
             if (klass == context.klass) {

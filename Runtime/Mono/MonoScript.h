@@ -61,6 +61,7 @@ public:
 
     std::string GetScriptFullClassName() const;
     uint32_t GetPropertiesHash() const { return m_PropertiesHash; }
+    void SetPropertiesHash(uint32_t hash) { m_PropertiesHash = hash; }
     int32_t GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int32_t order) { m_ExecutionOrder = order; }
     int GetScriptType() const { return m_ScriptType; }

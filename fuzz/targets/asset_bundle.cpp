@@ -1,6 +1,8 @@
 // Uncompressed bundle containers as a download or CreateFromMemory hands them over: header,
-// level blocks and directory, then the entries the loader would register.
+// level blocks and directory, then the entries the loader would register; then the bundle
+// made from them, its assets loaded and the bundle unloaded again.
 
+#include "BundleFuzzing.h"
 #include "Runtime/Misc/AssetBundleFile.h"
 
 #include <cstddef>
@@ -21,5 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     (void)AssetBundleFile::CompleteSize(header, entries);
+    BundleFuzzing::StartOnce();
+    BundleFuzzing::LoadAndUnload(AssetBundleLoader::ExtractFromMemory(data, size, "fuzz"));
     return 0;
 }

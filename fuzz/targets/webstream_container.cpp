@@ -1,8 +1,10 @@
 // Web-stream containers as a download delivers them: the header parsed from the first
 // bytes, then the data fed in pieces (sizes picked by the first input byte) to the memory
 // stream the container asks for, the directory re-read after every piece as the main thread
-// does. Every entry must lie in data that exists.
+// does. Every entry must lie in data that exists. The whole input then goes through the
+// player's own path: a web stream decodes it and a bundle is made of it, loaded and unloaded.
 
+#include "BundleFuzzing.h"
 #include "PlatformDependent/CommonWebPlugin/CompressedFileStreamMemory.h"
 #include "PlatformDependent/CommonWebPlugin/UncompressedFileStream.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamHeader.h"
@@ -54,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     stream->Finish();
+    BundleFuzzing::ThroughWebStream(data, size);
     return 0;
 }

@@ -64,7 +64,7 @@ std::vector<uint8_t> WriteWebStream(const std::vector<WebStreamFile>& files, con
     AppendString(header, layout.compressed ? "OrvexWeb" : "OrvexRaw");
     AppendBigEndian(header, layout.formatVersion);
     AppendString(header, "3.x.x");
-    AppendString(header, "webstream writer");
+    AppendString(header, layout.secondVersion);
     AppendBigEndian(header, 0);
     const size_t headerSizeAt = header.size();
     AppendBigEndian(header, 0);

@@ -16,6 +16,9 @@ struct WebStreamLayout {
     // Per level, the number of leading files it needs; empty: one level needing every file.
     std::vector<size_t> levelFileCounts;
     uint32_t levelsBeforeFirstLoad = 1;
+    // The header's second version string. Bundle readers of stored containers want the
+    // fixed fields within the first 43 bytes, which a short one keeps.
+    std::string secondVersion = "webstream writer";
 };
 
 // The container's data: directory (count, then name, offset and size per file, big-endian),

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Export/Tests/LoopbackHttpServer.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Transform.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -492,4 +494,80 @@ TEST(PlayerEntry, TheApplicationAndLevelMessagesReachEveryActiveGameObject) {
     }
     DestroyObjectWithChecks(active);
     DestroyObjectWithChecks(inactive);
+}
+
+namespace {
+
+// The pixels of a captured frame whose colour is mostly green, and mostly yellow.
+struct BundleColours {
+    int green = 0;
+    int yellow = 0;
+};
+
+BundleColours CountBundleColours(const std::string& pngBytes) {
+    BundleColours counts;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (pngBytes.empty() || !png_image_begin_read_from_memory(&image, pngBytes.data(), pngBytes.size())) {
+        return counts;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        return counts;
+    }
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
+        const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        if (g > r + 60 && g > b + 60) ++counts.green;
+        if (r > b + 120 && g > b + 90 && r >= g && r - g < 80) ++counts.yellow;
+    }
+    return counts;
+}
+
+}  // namespace
+
+// The sample level's fetcher downloads the stored and the LZMA-compressed bundle from a local
+// server and puts the cube prefab of each into the level; through the download cache a second
+// run with the same version asks the server for nothing and shows the same.
+TEST(PlayerEntry, BundlesDownloadedFromALocalServerShowTheirPrefabs) {
+    LoopbackHttpServer server;
+    for (const char* name : {"RawCube", "LzmaCube"}) {
+        const std::string body = TestSupport::readFile(std::string(SAMPLE_DATA_DIR "/Bundles/") + name + ".orvex3d");
+        ASSERT_FALSE(body.empty()) << name;
+        server.Route(std::string("/") + name + ".orvex3d", [body](const LoopbackHttpServer::Request&, int connection) {
+            LoopbackHttpServer::Respond(connection, "200 OK", body);
+        });
+    }
+    const auto requests = [&server] {
+        return server.Count("/RawCube.orvex3d") + server.Count("/LzmaCube.orvex3d");
+    };
+    PlayerProgram player;
+    player.MakeDataFolder("Data");
+    player.dir().write("events.txt", "2 key 106 0\n80 system 3\n");
+    const std::string capture = "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=75 HOME=" + player.dir().file("home") + " ";
+    const std::string address = "ORVEX_SAMPLE_BUNDLES=" + server.Url("");
+
+    ASSERT_EQ(0, player.Run("-nolog", capture));
+    const BundleColours without = CountBundleColours(TestSupport::readFile(player.dir().file("frames/frame-000075.png")));
+    EXPECT_EQ(0, requests());
+
+    const struct {
+        const char* environment;
+        int requestsAfter;
+    } runs[] = {
+        {"", 2},
+        {"ORVEX_SAMPLE_BUNDLE_VERSION=4", 4},
+        {"ORVEX_SAMPLE_BUNDLE_VERSION=4", 4},
+    };
+    for (const auto& run : runs) {
+        ASSERT_EQ(0, player.Run("-nolog", capture + address + " " + run.environment));
+        const std::string& output = player.output();
+        EXPECT_NE(std::string::npos, output.find("SampleBundleFetcher instantiated RawCube(Clone)")) << output;
+        EXPECT_NE(std::string::npos, output.find("SampleBundleFetcher instantiated LzmaCube(Clone)")) << output;
+        EXPECT_EQ(std::string::npos, output.find("failed:")) << output;
+        EXPECT_EQ(run.requestsAfter, requests()) << run.environment;
+        const BundleColours with = CountBundleColours(TestSupport::readFile(player.dir().file("frames/frame-000075.png")));
+        EXPECT_GT(with.green, without.green + 200) << run.environment;
+        EXPECT_GT(with.yellow, without.yellow + 200) << run.environment;
+    }
 }

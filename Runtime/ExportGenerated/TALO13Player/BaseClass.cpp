@@ -9,6 +9,7 @@
 #include "Runtime/Misc/PlatformServices.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleCreateRequest.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -236,15 +237,8 @@ int SystemInfo_get_deviceType() { return 1; }
 
 AssetBundle& Bundle(MonoObject* self) { return ScriptingObjectToNativeOrRaise<AssetBundle>(self); }
 
-// Loading from bundle files and out of bundles is not part of this player yet.
-void ReportBundleLoadingMissing(const char* entry) {
-    ErrorString(std::string("AssetBundle.") + entry + " is not supported by this player yet");
-}
-
 MonoObject* AssetBundle_CreateFromFile(MonoString* path) {
-    (void)path;
-    ReportBundleLoadingMissing("CreateFromFile");
-    return nullptr;
+    return ScriptingWrapperForInstanceID(AssetBundleLoader::LoadFromFile(ManagedStringToStdString(path)), false);
 }
 MonoObject* AssetBundle_CreateFromMemory(MonoArray* bytes) {
     if (bytes == nullptr) {
@@ -254,36 +248,102 @@ MonoObject* AssetBundle_CreateFromMemory(MonoArray* bytes) {
     AssetBundleCreateRequest* request = new AssetBundleCreateRequest(data, ManagedArrayLength(bytes));
     return NewScriptingAsyncOperationOfClass(request, GetScriptingManager().GetCommonClasses().assetBundleCreateRequest);
 }
-MonoObject* AssetBundle_get_mainAsset(MonoObject* self) {
-    return ScriptingWrapperForInstanceID(Bundle(self).GetMainAsset().asset.GetInstanceID(), false);
-}
+MonoObject* AssetBundle_get_mainAsset(MonoObject* self) { return GetScriptingObject(Bundle(self).LoadMainAsset()); }
 MonoBoolean AssetBundle_Contains(MonoObject* self, MonoString* name) {
-    return Bundle(self).Contains(ToLower(ManagedStringToStdString(name)));
+    return Bundle(self).Contains(ManagedStringToStdString(name));
 }
+
+// The load walk over container entries: an entry counts as the object itself when its class
+// is the type, else through the first component of the type of a game object; its preload
+// slice is loaded with it. An object may count twice.
+void WalkBundleEntries(const AssetBundle& bundle, AssetBundle::Range range, MonoReflectionType* type, bool firstOnly,
+                       std::vector<MonoObject*>& found) {
+    MonoClass* klass = ClassFromReflectionType(type);
+    for (AssetBundle::Container::const_iterator entry = range.first; entry != range.second; ++entry) {
+        Object* object = entry->second.asset.Resolve();
+        if (object == nullptr) {
+            continue;
+        }
+        MonoObject* wrapper = GetScriptingObject(object);
+        if (wrapper != nullptr && ScriptingClassIsSubclassOf(mono_object_get_class(wrapper), klass)) {
+            bundle.LoadPreloadSlice(entry->second);
+            found.push_back(wrapper);
+            if (firstOnly) {
+                return;
+            }
+        }
+        if (object->GetClassID() == GameObject::GetClassIDStatic()) {
+            if (MonoObject* component = GetScriptingComponentOfType(static_cast<GameObject&>(*object), type)) {
+                bundle.LoadPreloadSlice(entry->second);
+                found.push_back(component);
+                if (firstOnly) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
 MonoObject* AssetBundle_Load(MonoObject* self, MonoString* name, MonoReflectionType* type) {
-    Bundle(self);
-    (void)name;
+    AssetBundle& bundle = Bundle(self);
     RaiseIfNullArgument(type);
-    ReportBundleLoadingMissing("Load");
-    return nullptr;
+    std::vector<MonoObject*> found;
+    WalkBundleEntries(bundle, bundle.GetPathRange(ManagedStringToStdString(name)), type, true, found);
+    return found.empty() ? nullptr : found.front();
 }
 MonoArray* AssetBundle_LoadAll(MonoObject* self, MonoReflectionType* type) {
-    Bundle(self);
+    AssetBundle& bundle = Bundle(self);
     RaiseIfNullArgument(type);
-    ReportBundleLoadingMissing("LoadAll");
-    return NewManagedArray(GetScriptingManager().GetCommonClasses().engineObject, 0);
+    std::vector<MonoObject*> found;
+    WalkBundleEntries(bundle, bundle.GetAll(), type, false, found);
+    MonoArray* array = NewManagedArray(GetScriptingManager().GetCommonClasses().engineObject, static_cast<int>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i) {
+        mono_array_setref(array, i, found[i]);
+    }
+    return array;
 }
+
+// The asset's preload slice read on the loading thread; an asset that is in memory, has no
+// slice or is not in the bundle needs nothing queued.
+PreloadLevelOperation* QueueBundleAssetLoad(const AssetBundle& bundle, const std::string& name) {
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->m_LoadingMode = kBundleAssets;
+    const AssetInfo* info = &bundle.GetMainAsset();
+    if (!name.empty()) {
+        AssetBundle::Range range = bundle.GetPathRange(name);
+        info = range.first != range.second ? &range.first->second : nullptr;
+    }
+    if (info == nullptr || info->preloadSize == 0 || Object::LookupObjectById(info->asset.GetInstanceID()) != nullptr) {
+        operation->MarkFinished();
+        return operation;
+    }
+    operation->m_PreloadObjects = bundle.GetPreloadSlice(*info);
+    GetPreloadManager().Enqueue(operation);
+    return operation;
+}
+
+void SetRequestField(MonoObject* request, const char* name, void* value) {
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(request), name);
+    if (field != nullptr) {
+        mono_field_set_value(request, field, value);
+    }
+}
+
 MonoObject* AssetBundle_LoadAsync(MonoObject* self, MonoString* name, MonoReflectionType* type) {
-    Bundle(self);
-    (void)name;
-    (void)type;
-    ReportBundleLoadingMissing("LoadAsync");
-    return nullptr;
+    AssetBundle& bundle = Bundle(self);
+    RaiseIfNullArgument(type);
+    PreloadLevelOperation* operation = QueueBundleAssetLoad(bundle, ManagedStringToStdString(name));
+    MonoObject* request =
+        NewScriptingAsyncOperationOfClass(operation, GetScriptingManager().GetCommonClasses().assetBundleRequest);
+    if (request != nullptr) {
+        SetRequestField(request, "m_AssetBundle", self);
+        SetRequestField(request, "m_Path", name);
+        SetRequestField(request, "m_Type", type);
+    }
+    return request;
 }
 void AssetBundle_Unload(MonoObject* self, MonoBoolean unloadAllLoadedObjects) {
-    Bundle(self);
-    (void)unloadAllLoadedObjects;
-    ReportBundleLoadingMissing("Unload");
+    UnloadAssetBundle(Bundle(self), unloadAllLoadedObjects != 0);
 }
 MonoObject* AssetBundleCreateRequest_get_assetBundle(MonoObject* self) {
     AssetBundleCreateRequest* request = static_cast<AssetBundleCreateRequest*>(ScriptingWrapperPointerOrRaise(self));

@@ -1,6 +1,23 @@
 #include "Runtime/Misc/AssetBundle.h"
 
+#include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
+
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PersistentBundleServices.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Tests/TypeTreeWriter.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "SerializedTools/AssetBundleWriter.h"
+#include "SerializedTools/SerializedFileWriter.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -52,17 +69,10 @@ TEST_F(BundleFixture, ClassesThisPlayerDoesNotListNeverFailTheCheck) {
     EXPECT_TRUE(bundle.CheckClassCompatibility());
 }
 
-TEST_F(BundleFixture, ScriptCheckSkipsUnloadedScriptsAndFailsOnAChangedHash) {
-    AssetBundle::SetScriptHashLookup([](const std::string& className, const std::string&, const std::string&,
-                                        uint32_t& hash) {
-        hash = 0xAAAA;
-        return className != "NotLoaded";
-    });
-    bundle.GetScriptCompatibility() = {{"NotLoaded", "", "Game.dll", 1}, {"Player", "Game", "Game.dll", 0xAAAA}};
+// The loaded scripts' side is in the managed runtime's tests (ScriptCompatibilityTest).
+TEST_F(BundleFixture, WithoutTheManagedRuntimeNoScriptCanDiffer) {
+    bundle.GetScriptCompatibility() = {{"Enemy", "", "Game.dll", 0xBBBB}};
     EXPECT_TRUE(bundle.CheckScriptCompatibility());
-    bundle.GetScriptCompatibility().push_back({"Enemy", "", "Game.dll", 0xBBBB});
-    EXPECT_FALSE(bundle.CheckScriptCompatibility());
-    AssetBundle::SetScriptHashLookup(nullptr);
 }
 
 TEST_F(BundleFixture, Version1DataHasEmptyPreloadSlices) {
@@ -73,6 +83,125 @@ TEST_F(BundleFixture, Version1DataHasEmptyPreloadSlices) {
     EXPECT_EQ(all.first->second.preloadSize, 0);
     EXPECT_EQ(bundle.GetMainAsset().asset.GetInstanceID(), 6);
     EXPECT_EQ(bundle.GetMainAsset().preloadIndex, 0);
+}
+
+TEST_F(BundleFixture, StoredDataOfVersion1ReadsAsEntriesWithoutPreloadSlices) {
+    StartObjectModel();
+    // Version 1: a map of paths to bare references and a bare main asset, nothing else.
+    TypeTree root = MakeRoot("AssetBundle");
+    root.m_Version = 1;
+    AddString(root, "m_Name");
+    TypeTree& pair = AddArray(root, "m_Container", "map", "pair");
+    AddString(pair, "first");
+    TypeTree& second = AddNode(pair, "second", "PPtr<Object>");
+    AddNode(second, "m_FileID", "int", 4);
+    AddNode(second, "m_PathID", "int", 4);
+    TypeTree& main = AddNode(root, "m_MainAsset", "PPtr<Object>");
+    AddNode(main, "m_FileID", "int", 4);
+    AddNode(main, "m_PathID", "int", 4);
+    FinishTree(root);
+    TypeTreeWriter writer;
+    writer.SetText("m_Name", "old").SetCount("m_Container", 2).SetText("m_Container[0].first", "b");
+    writer.SetText("m_Container[1].first", "a");
+    const dynamic_array<uint8_t> bytes = writer.Write(root);
+    bundle.GetPreloadTable().push_back(PPtr<Object>(5));
+    bundle.AddAsset("stale", Info(3, 4, 9));
+
+    MemoryCacheReader source(bytes);
+    SafeBinaryRead reader;
+    reader.InitRead(source, 0, bytes.size(), root);
+    bundle.VirtualRedirectTransfer(reader);
+    reader.End();
+    EXPECT_STREQ("old", bundle.GetName());
+    AssetBundle::Range all = bundle.GetAll();
+    ASSERT_EQ(2, std::distance(all.first, all.second));
+    EXPECT_EQ("a", all.first->first);
+    EXPECT_EQ("b", std::next(all.first)->first);
+    for (auto entry = all.first; entry != all.second; ++entry) {
+        EXPECT_EQ(0, entry->second.preloadIndex);
+        EXPECT_EQ(0, entry->second.preloadSize);
+    }
+    EXPECT_FALSE(bundle.Contains("stale"));
+}
+
+// Bundles registered with a real persistent manager; the bundle files are made with the
+// tools' writer.
+class StoredBundleTest : public testing::Test {
+protected:
+    void SetUp() override {
+        StartObjectModel();
+        m_Saved = AssetBundleLoader::GetServices();
+        m_Manager.reset(new PathNamePersistentManager(0, 2));
+        PersistentBundleServices::Install();
+    }
+    void TearDown() override {
+        AssetBundleLoader::SetServices(m_Saved);
+        m_Manager.reset();
+        PersistentBundleServices::ReleaseAll();
+    }
+    // A container whose bundle's one asset, also its main asset, is a game object with a
+    // transform, both in its preload slice.
+    std::vector<uint8_t> Container(const std::string& fileName, bool compressed) {
+        GameObject* prefab = CreateFlaggedGameObject("Prefab", false, 0, "Transform", static_cast<char*>(nullptr));
+        Object* transform = prefab->GetComponentAtIndex(0);
+        BundleAsset asset;
+        asset.path = "prefab";
+        asset.asset = prefab;
+        asset.preload = {prefab, transform};
+        const std::vector<uint8_t> file = WriteAssetBundleFile({asset}, {prefab, transform});
+        DeleteObjectNow(transform);
+        DeleteObjectNow(prefab);
+        return WriteAssetBundleContainer(fileName, file, compressed);
+    }
+    // The bundle of the container decoded as a download is.
+    AssetBundle* Extract(const std::vector<uint8_t>& container) {
+        OrvexWebStream* stream = new OrvexWebStream(std::string(), 0);
+        stream->Retain();
+        stream->FeedDownloadData(container.data(), container.size(), true);
+        stream->WaitForCompletion();
+        const int id = AssetBundleLoader::ExtractFromWebStream(stream, "download");
+        stream->Release();
+        return dynamic_cast<AssetBundle*>(Object::LookupObjectById(id));
+    }
+
+    AssetBundleLoaderServices m_Saved;
+    std::unique_ptr<PathNamePersistentManager> m_Manager;
+};
+
+TEST_F(StoredBundleTest, TheStoredFormKeepsContainerPreloadTableAndMainAsset) {
+    AssetBundle* bundle = Extract(Container("CustomAssetBundle-Stored", false));
+    ASSERT_NE(nullptr, bundle);
+    ASSERT_TRUE(bundle->Contains("Prefab"));
+    const AssetInfo& info = bundle->GetPathRange("prefab").first->second;
+    EXPECT_EQ(0, info.preloadIndex);
+    EXPECT_EQ(2, info.preloadSize);
+    EXPECT_EQ(2u, bundle->GetPreloadTable().size());
+    EXPECT_EQ(info.asset.GetInstanceID(), bundle->GetMainAsset().asset.GetInstanceID());
+    Object* prefab = bundle->LoadMainAsset();
+    ASSERT_NE(nullptr, prefab);
+    EXPECT_EQ(GameObject::GetClassIDStatic(), prefab->GetClassID());
+    EXPECT_STREQ("Prefab", prefab->GetName());
+    EXPECT_EQ(std::vector<std::string>{"CustomAssetBundle-Stored"}, bundle->GetFileList());
+    UnloadAssetBundle(*bundle, true);
+}
+
+TEST_F(StoredBundleTest, UnloadingWithObjectsDestroysThemAndWithoutKeepsThem) {
+    for (bool withObjects : {true, false}) {
+        AssetBundle* bundle = Extract(Container("CustomAssetBundle-Unload", false));
+        ASSERT_NE(nullptr, bundle);
+        Object* prefab = bundle->LoadMainAsset();
+        ASSERT_NE(nullptr, prefab);
+        const InstanceID prefabID = prefab->GetInstanceID();
+        const InstanceID bundleID = bundle->GetInstanceID();
+        UnloadAssetBundle(*bundle, withObjects);
+        EXPECT_EQ(nullptr, Object::LookupObjectById(bundleID));
+        EXPECT_FALSE(m_Manager->IsFileLoaded("CustomAssetBundle-Unload"));
+        Object* left = PPtr<Object>(prefabID).Resolve();
+        EXPECT_EQ(withObjects, left == nullptr) << withObjects;
+        if (left != nullptr) {
+            DestroyObjectWithChecks(left);
+        }
+    }
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ struct OrvexRawWriter {
             out.insert(out.end(), file.second.begin(), file.second.end());
         }
         SetNumber(out, 27, static_cast<uint32_t>(out.size()));
+        // The web-stream reader takes the complete size from the field after the level table.
+        SetNumber(out, 43 + levelCount * 8, static_cast<uint32_t>(out.size()));
         return out;
     }
 };

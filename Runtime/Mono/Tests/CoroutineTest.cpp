@@ -7,9 +7,13 @@
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
+#include "Runtime/Export/Tests/LoopbackHttpServer.h"
+#include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
+#include "Runtime/Utilities/AsyncOperation.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +119,126 @@ TEST_F(CoroutineTest, StopByNameAndStopAll) {
     third->GetGameObject().Deactivate(0);
     NextFrame(0.5);
     EXPECT_EQ("", TakeLog());
+}
+
+// An operation the test finishes by hand, as the preload manager finishes its own.
+class HeldOperation : public AsyncOperation {
+public:
+    bool IsDone() override { return done; }
+    float GetProgress() override { return done ? 1.0f : 0.0f; }
+    bool done = false;
+};
+
+Object* LiveObject(int instanceID) { return Object::LookupObjectById(instanceID); }
+
+void SetStaticField(const char* className, const char* field, MonoObject* value) {
+    MonoClass* klass = GameClass(className);
+    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), mono_class_get_field_from_name(klass, field),
+                                value);
+}
+
+TEST_F(CoroutineTest, ACoroutineWaitingForADownloadResumesInAFrameAfterItIsDone) {
+    std::atomic<bool> answer(false);
+    LoopbackHttpServer server;
+    server.Route("/slow", [&](const LoopbackHttpServer::Request&, int connection) {
+        while (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        LoopbackHttpServer::Respond(connection, "200 OK", "late");
+    });
+    SetStaticField("WaitsForDownload", "url", reinterpret_cast<MonoObject*>(NewManagedString(server.Url("/slow"))));
+    MonoBehaviour* behaviour = AddScript("WaitsForDownload");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("waiting;", TakeLog());
+    for (double t : {0.1, 0.2, 0.3}) {
+        NextFrame(t);
+    }
+    EXPECT_EQ("", TakeLog());
+    answer = true;
+    std::string log;
+    for (int frame = 0; frame < 2000 && log.empty(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        NextFrame(0.4 + frame * 0.01);
+        log = TakeLog();
+    }
+    EXPECT_EQ("resumed done;", log);
+    EXPECT_EQ(0u, behaviour->GetCoroutineCount());
+    EXPECT_EQ(0u, calls->GetCallCount());
+}
+
+TEST_F(CoroutineTest, StoppingACoroutineThatWaitsForADownloadDropsTheWait) {
+    std::atomic<bool> answer(false);
+    LoopbackHttpServer server;
+    server.Route("/slow", [&](const LoopbackHttpServer::Request&, int connection) {
+        while (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        LoopbackHttpServer::Respond(connection, "200 OK", "late");
+    });
+    SetStaticField("WaitsForDownload", "url", reinterpret_cast<MonoObject*>(NewManagedString(server.Url("/slow"))));
+    MonoBehaviour* behaviour = AddScript("WaitsForDownload");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("waiting;", TakeLog());
+    behaviour->StopAllCoroutines();
+    EXPECT_EQ(0u, calls->GetCallCount());
+    EXPECT_EQ(0u, behaviour->GetCoroutineCount());
+    answer = true;
+}
+
+TEST_F(CoroutineTest, ACoroutineWaitingForAnOperationResumesWhenItCompletes) {
+    AsyncOperation::SetLiveObjectLookup(LiveObject);
+    HeldOperation* operation = new HeldOperation();
+    operation->Retain();
+    SetStaticField("WaitsForOperation", "operation", NewScriptingAsyncOperation(operation));
+    MonoBehaviour* first = AddScript("WaitsForOperation");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("waiting;", TakeLog());
+    {
+        // A second coroutine on the same operation is told so and goes on at the next frame.
+        ReportRecorder reports;
+        AddScript("WaitsForOperation");
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+        ASSERT_EQ(1u, reports.messages().size());
+        EXPECT_NE(std::string::npos, reports.messages()[0].find("already being yielded from another coroutine"));
+    }
+    EXPECT_EQ("waiting;", TakeLog());
+    NextFrame(0.1);
+    EXPECT_EQ("resumed;", TakeLog());
+    NextFrame(0.2);
+    EXPECT_EQ("", TakeLog());
+    operation->done = true;
+    operation->InvokeCompletionCallback();
+    EXPECT_EQ("resumed;", TakeLog());
+    EXPECT_EQ(0u, first->GetCoroutineCount());
+
+    // One that is done already is not waited for: the next frame goes on.
+    AddScript("WaitsForOperation");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("waiting;", TakeLog());
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ("", TakeLog());
+    NextFrame(0.3);
+    EXPECT_EQ("resumed;", TakeLog());
+    EXPECT_FALSE(operation->HasCompletionCallback());
+    EXPECT_EQ(2, operation->GetReferenceCount());
+    SetStaticField("WaitsForOperation", "operation", nullptr);
+    operation->Release();
+    AsyncOperation::SetLiveObjectLookup(nullptr);
+}
+
+TEST_F(CoroutineTest, StoppingACoroutineThatWaitsForAnOperationLetsGoOfIt) {
+    AsyncOperation::SetLiveObjectLookup(LiveObject);
+    HeldOperation* operation = new HeldOperation();
+    operation->Retain();
+    SetStaticField("WaitsForOperation", "operation", NewScriptingAsyncOperation(operation));
+    MonoBehaviour* behaviour = AddScript("WaitsForOperation");
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame);
+    EXPECT_EQ("waiting;", TakeLog());
+    behaviour->StopAllCoroutines();
+    EXPECT_FALSE(operation->HasCompletionCallback());
+    EXPECT_EQ(0u, behaviour->GetCoroutineCount());
+    operation->done = true;
+    operation->InvokeCompletionCallback();
+    EXPECT_EQ("", TakeLog());
+    SetStaticField("WaitsForOperation", "operation", nullptr);
+    operation->Release();
+    AsyncOperation::SetLiveObjectLookup(nullptr);
 }
 
 TEST_F(CoroutineTest, AWrapperReleasedOffTheMainThreadIsFreedOnTheMainThread) {

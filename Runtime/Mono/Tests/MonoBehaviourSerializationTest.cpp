@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
 
+#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/TimeManager.h"
@@ -418,6 +419,44 @@ TEST(ScriptElementCount, Plausibility) {
                    Case{65536, 0, 0, true}, Case{65537, 0, 10, false}, Case{70000, 0, 70000, true}}) {
         EXPECT_EQ(c.plausible, IsPlausibleElementCount(c.count, c.elementSize, c.bytesLeft)) << c.count;
     }
+}
+
+}  // namespace
+
+namespace {
+
+AnimationCurve<float>* NativeCurveOf(MonoObject* curve) {
+    return curve != nullptr
+               ? *reinterpret_cast<AnimationCurve<float>**>(reinterpret_cast<char*>(curve) + sizeof(MonoObject))
+               : nullptr;
+}
+
+TEST_F(MonoBehaviourSerializationTest, ACurveFieldIsStoredWithItsKeysAndEvaluatesAfterReading) {
+    MonoBehaviour* behaviour = AddScript("CurveField");
+    MonoObject* o = behaviour->GetInstance();
+    ASSERT_NE(nullptr, o);
+    EXPECT_EQ("curve:AnimationCurve:800", Describe(TreeOf(*behaviour)).back());
+    AnimationCurve<float>* curve = NativeCurveOf(Get<MonoObject*>(o, "curve"));
+    ASSERT_NE(nullptr, curve);
+    const float times[] = {0.0f, 1.0f, 2.0f};
+    const float values[] = {1.0f, 5.0f, -2.0f};
+    for (int i = 0; i < 3; ++i) curve->AddKey(AnimationCurve<float>::Key(times[i], values[i]));
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToBytes(*behaviour, bytes, 0);
+
+    // A script read afresh: the field starts without a curve.
+    Set<MonoObject*>(o, "curve", nullptr);
+    ReadObjectFromBytes(*behaviour, bytes, 0);
+    AnimationCurve<float>* read = NativeCurveOf(Get<MonoObject*>(o, "curve"));
+    ASSERT_NE(nullptr, read);
+    ASSERT_EQ(3, read->GetKeyCount());
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(values[i], read->Evaluate(times[i])) << times[i];
+
+    Set<MonoObject*>(o, "curve", nullptr);
+    ReadTolerantly(*behaviour, bytes, TreeOf(*behaviour));
+    read = NativeCurveOf(Get<MonoObject*>(o, "curve"));
+    ASSERT_NE(nullptr, read);
+    EXPECT_FLOAT_EQ(5.0f, read->Evaluate(1.0f));
 }
 
 }  // namespace

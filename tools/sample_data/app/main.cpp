@@ -1,5 +1,6 @@
 // Writes the player's sample data folder.
 // Usage: make_sample_data <data folder>
+// The sample bundles go into the folder "Bundles" inside it.
 
 #include "SampleData/SampleDataWriter.h"
 
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     NullGfxDevice device;
     SetGfxDevice(&device);
     std::string error;
-    const bool written = WriteSampleData(argv[1], error);
+    const bool written = WriteSampleData(argv[1], error) &&
+                         WriteSampleBundles(std::string(argv[1]) + "/Bundles", error);
     SetGfxDevice(nullptr);
     if (!written) {
         std::fprintf(stderr, "make_sample_data: %s\n", error.c_str());

@@ -2,6 +2,7 @@
 
 #include "SampleMeshes.h"
 #include "SampleShaders.h"
+#include "SerializedTools/AssetBundleWriter.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +175,59 @@ GameObject* AddRenderer(SampleScene& scene, const char* name, Mesh* mesh, Materi
     return gameObject;
 }
 
+// A bundle whose main asset is a lit cube prefab of the bundle's name, with its own shader,
+// material and mesh, in the container form asked for.
+bool WriteSampleBundle(const std::string& path, const char* name, const ColorRGBAFloat& color, bool compressed) {
+    Shader* shader = CreateObjectAtRuntime<Shader>();
+    shader->SetName("Sample/Lit Diffuse");
+    shader->SetScript(kSampleLitShaderSource);
+    Material* material = Material::CreateForShader(shader, 0);
+    material->SetName(name);
+    material->SetColor(ColorPropertyID(), color);
+    Mesh* cube = MakeCubeMesh();
+    GameObject* prefab = CreateFlaggedGameObject(name, false, 0, "Transform", "MeshFilter", "MeshRenderer",
+                                                 static_cast<char*>(nullptr));
+    prefab->SetActiveFlag(true);
+    ComponentOf<MeshFilter>(*prefab).SetSharedMesh(PPtr<Mesh>(cube));
+    ComponentOf<MeshRenderer>(*prefab).SetMaterial(PPtr<Material>(material), 0);
+    std::vector<Object*> objects = {prefab};
+    for (int i = 0; i < prefab->GetComponentCount(); ++i) objects.push_back(prefab->GetComponentAtIndex(i));
+    objects.insert(objects.end(), {cube, material, shader});
+    BundleAsset asset;
+    asset.path = ToLower(std::string(name));
+    asset.asset = prefab;
+    asset.preload = objects;
+    const std::vector<uint8_t> file = WriteAssetBundleFile({asset}, objects);
+    const std::vector<uint8_t> container =
+        WriteAssetBundleContainer(std::string("CustomAssetBundle-") + name, file, compressed);
+    for (auto object = objects.rbegin(); object != objects.rend(); ++object) DeleteObjectNow(*object);
+    return WriteBufferToFile(container.data(), container.size(), path);
+}
+
 }  // namespace
+
+bool WriteSampleBundles(const std::string& folder, std::string& error) {
+    if (!CreateFolderRecursive(folder)) {
+        error = "cannot make the folder " + folder;
+        return false;
+    }
+    const struct {
+        const char* name;
+        ColorRGBAFloat color;
+        bool compressed;
+    } bundles[] = {
+        {kSampleRawBundle, ColorRGBAFloat(0.1f, 0.85f, 0.2f), false},
+        {kSampleLzmaBundle, ColorRGBAFloat(0.95f, 0.85f, 0.1f), true},
+    };
+    for (const auto& bundle : bundles) {
+        const std::string path = JoinPath(folder, std::string(bundle.name) + ".orvex3d");
+        if (!WriteSampleBundle(path, bundle.name, bundle.color, bundle.compressed)) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
 
 bool WriteSampleData(const std::string& folder, std::string& error) {
     if (!CreateFolderRecursive(folder)) {
@@ -252,6 +306,18 @@ bool WriteSampleData(const std::string& folder, std::string& error) {
         return false;
     }
     scene.Add(spinning, scene.NextSceneID());
+
+    // Fetches the sample bundles when the run gives their address.
+    MonoScript* fetcherScript = scene.Add(CreateObjectAtRuntime<MonoScript>(), assetID++);
+    fetcherScript->InitWithNames("", kSampleBundleFetcherClass, "", kSampleScriptAssembly, false);
+    fetcherScript->SetName(kSampleBundleFetcherClass);
+    GameObject* fetcher = scene.AddGameObject("Bundle Fetcher", none, none);
+    Component* fetching = ProduceAndAttachComponent(*fetcher, MonoBehaviour::GetClassIDStatic(), fetcherScript, &attachError);
+    if (fetching == nullptr) {
+        error = "cannot give the bundle fetcher its script: " + attachError;
+        return false;
+    }
+    scene.Add(fetching, scene.NextSceneID());
 
     const std::string path = JoinPath(folder, "mainData");
     if (!scene.Write(path)) {

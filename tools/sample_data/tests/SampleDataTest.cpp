@@ -126,7 +126,8 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     EXPECT_EQ("mainData", build->GetLevelFileName(0));
 
     const std::set<std::string> expectedNames = {"Main Camera", "Directional Light", "Point Light", "Ground",
-                                                 "Red Cube",    "Blue Cube",         "Sphere",      "Tone"};
+                                                 "Red Cube",    "Blue Cube",         "Sphere",      "Tone",
+                                                 "Bundle Fetcher"};
     EXPECT_EQ(expectedNames, GameObjectNames());
     ASSERT_EQ(1u, LiveObjects<Camera>().size());
     EXPECT_TRUE(LiveObjects<Camera>()[0]->GetGameObjectPtr()->IsActive());
@@ -154,9 +155,17 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
         EXPECT_TRUE(IsRegularFile(JoinPath(SAMPLE_DATA_DIR, scripting->GetAssemblyPath(index)))) << index;
     }
     EXPECT_TRUE(IsRegularFile(JoinPath(SAMPLE_DATA_DIR, "Managed/mscorlib.dll")));
-    ASSERT_EQ(1u, LiveObjects<MonoBehaviour>().size());
-    MonoBehaviour& spinner = *LiveObjects<MonoBehaviour>()[0];
-    EXPECT_EQ(std::string("Red Cube"), spinner.GetGameObjectPtr()->GetName());
+    // The red cube's spinner and the bundle fetcher, whose bundles lie in "Bundles/".
+    ASSERT_EQ(2u, LiveObjects<MonoBehaviour>().size());
+    MonoBehaviour* found = nullptr;
+    for (MonoBehaviour* behaviour : LiveObjects<MonoBehaviour>()) {
+        if (std::string("Red Cube") == behaviour->GetGameObjectPtr()->GetName()) found = behaviour;
+    }
+    ASSERT_NE(nullptr, found);
+    MonoBehaviour& spinner = *found;
+    for (const char* bundle : {kSampleRawBundle, kSampleLzmaBundle}) {
+        EXPECT_TRUE(IsRegularFile(JoinPath(SAMPLE_DATA_DIR, std::string("Bundles/") + bundle + ".orvex3d"))) << bundle;
+    }
     MonoScript* script = spinner.GetScriptPtr();
     ASSERT_NE(nullptr, script);
     EXPECT_EQ(kSampleSpinnerClass, script->GetScriptClassName());

@@ -4,7 +4,7 @@ namespace OrvexEngine
 {
     public partial class AnimationCurve
     {
-        public AnimationCurve() {}
+        public AnimationCurve() { Init(null); }
         public AnimationCurve(params Keyframe[] keys) { Init(keys); }
         ~AnimationCurve() { Cleanup(); }
 

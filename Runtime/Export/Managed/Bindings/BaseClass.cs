@@ -77,6 +77,16 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void Unload(bool unloadAllLoadedObjects);
     }
 
+    // What LoadAsync asked for: the asset is fetched from the bundle once the load is done.
+    [StructLayout(LayoutKind.Sequential)]
+    public partial class AssetBundleRequest : AsyncOperation
+    {
+        internal AssetBundle m_AssetBundle;
+        internal string m_Path;
+        internal System.Type m_Type;
+        public Object asset { get { return m_AssetBundle.Load(m_Path, m_Type); } }
+    }
+
     public partial class AssetBundleCreateRequest : AsyncOperation
     {
         public extern AssetBundle assetBundle { [MethodImpl(MethodImplOptions.InternalCall)] get; }

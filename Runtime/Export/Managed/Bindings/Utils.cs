@@ -12,6 +12,8 @@ namespace OrvexEngine
         public WWW(string url) { InitWWW(url, null, new string[0]); }
         public WWW(string url, byte[] postData, string[] headers) { InitWWW(url, postData, headers); }
         [MethodImpl(MethodImplOptions.InternalCall)] public extern WWW(string url, int version);
+        // The bundle comes from the download cache when this url and version are there.
+        public static WWW LoadFromCacheOrDownload(string url, int version) { return new WWW(url, version); }
         public void Dispose() { DestroyWWW(true); }
         ~WWW() { DestroyWWW(false); }
 

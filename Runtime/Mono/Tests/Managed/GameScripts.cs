@@ -654,3 +654,33 @@ public class ImageEffectOpaqueOnly : MonoBehaviour
     [ImageEffectTransformsToLDR]
     void OnRenderImage(RenderTexture source, RenderTexture destination) { Record.Add("opaque"); }
 }
+
+// Coroutines that wait for a download and for an asynchronous operation the tests provide.
+public class WaitsForDownload : MonoBehaviour
+{
+    public static string url;
+    IEnumerator Start()
+    {
+        CoroutineLog.log += "waiting;";
+        WWW www = new WWW(url);
+        yield return www;
+        CoroutineLog.log += www.isDone ? "resumed done;" : "resumed early;";
+    }
+}
+
+public class WaitsForOperation : MonoBehaviour
+{
+    public static AsyncOperation operation;
+    IEnumerator Start()
+    {
+        CoroutineLog.log += "waiting;";
+        yield return operation;
+        CoroutineLog.log += "resumed;";
+    }
+}
+
+// A curve field stored with the script.
+public class CurveField : MonoBehaviour
+{
+    public AnimationCurve curve;
+}

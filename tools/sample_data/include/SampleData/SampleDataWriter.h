@@ -13,6 +13,12 @@ enum SampleDataPathID {
 // The sample's script: a class of the game assembly in "Managed/", without a namespace.
 const char* const kSampleScriptAssembly = "Assembly-CSharp.dll";
 const char* const kSampleSpinnerClass = "SampleSpinner";
+const char* const kSampleBundleFetcherClass = "SampleBundleFetcher";
+
+// The sample bundles, "<name>.orvex3d" in the bundles folder: each holds a cube prefab of
+// its name (green for the stored one, yellow for the LZMA-compressed one) as its main asset.
+const char* const kSampleRawBundle = "RawCube";
+const char* const kSampleLzmaBundle = "LzmaCube";
 
 // The sample tone: a looping sine stored as a 16-bit mono WAV clip.
 const int kSampleToneFrequency = 44100;
@@ -32,3 +38,6 @@ const char* const kSampleProductName = "Orvex Sample";
 // game assembly, whose script turns the red cube. Needs the object model started and a graphics device (the null one
 // serves) for the shaders. False with the reason in `error`.
 bool WriteSampleData(const std::string& folder, std::string& error);
+
+// Writes the sample bundles into `folder`. Needs what WriteSampleData needs.
+bool WriteSampleBundles(const std::string& folder, std::string& error);
