@@ -87,7 +87,9 @@ Transform* Rigidbody::GetTransformPtr() {
 void Rigidbody::WakeAfterLoad(int mode) {
     Component::WakeAfterLoad(mode);
     bool active = IsActive();
-    const NxActor* previousActor = m_Actor;
+    // Only a body that had an actor outside the main scene (deactivated) comes back to its
+    // joints; the actor's address may be reused, so the scene it was in tells.
+    const bool returning = m_Actor != nullptr && !m_InMainScene;
     CreateActor(active);
     if (!(mode & 0x1)) {
         SetIsKinematic(m_IsKinematic);
@@ -106,7 +108,7 @@ void Rigidbody::WakeAfterLoad(int mode) {
         GetTransformPtr()->SendMessageToHierarchy(kForceRecreateCollider, data);
     }
     UpdateDepthBucket();
-    if (active && m_Actor != nullptr && m_Actor != previousActor) RebindJoints();
+    if (active && returning && m_Actor != nullptr) RebindJoints();
 }
 
 void Rigidbody::RebindJoints() {
