@@ -13,8 +13,6 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -58,11 +56,11 @@ protected:
 
     // Raises the media events that are due until the condition holds or a few seconds pass.
     template <typename Condition>
+    // Frames as the player runs them: headless, the stand-in's clock advances by frames.
     bool RunMediaUntil(Condition condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!condition() && std::chrono::steady_clock::now() < deadline) {
-            KORA_STANDIN_UpdateMedia();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int frame = 0; frame < 600 && !condition(); ++frame) {
+            KORA_STANDIN_BeginFrame();
+            KORA_STANDIN_EndFrame();
         }
         return condition();
     }
