@@ -1,5 +1,4 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
-#include "Runtime/ExportGenerated/TALO13Player/MathBindingHooks.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Geometry/Ray.h"
@@ -10,6 +9,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Terrain/PerlinNoise.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -17,11 +17,6 @@
 #include <cstdint>
 
 namespace {
-
-PerlinNoiseFunction& PerlinNoiseHook() {
-    static PerlinNoiseFunction hook = nullptr;
-    return hook;
-}
 
 float Clamp01(float t) { return std::min(std::max(t, 0.0f), 1.0f); }
 
@@ -145,10 +140,7 @@ float Mathf_GammaToLinearSpace(float value) { return GammaToLinearSpace(value); 
 float Mathf_LinearToGammaSpace(float value) { return LinearToGammaSpace(value); }
 bool Mathf_IsPowerOfTwo(int value) { return IsPowerOfTwo(static_cast<uint32_t>(value)); }
 int Mathf_NextPowerOfTwo(int value) { return static_cast<int>(NextPowerOfTwo(static_cast<uint32_t>(value))); }
-float Mathf_PerlinNoise(float x, float y) {
-    PerlinNoiseFunction noise = PerlinNoiseHook();
-    return noise != nullptr ? noise(x, y) : 0.0f;
-}
+float Mathf_PerlinNoise(float x, float y) { return PerlinNoiseNormalized(x, y); }
 
 const char* const kNames[] = {
     "OrvexEngine.Vector3::INTERNAL_CALL_Slerp",
@@ -220,7 +212,5 @@ const void* const kFunctions[] = {
 };
 
 }  // namespace
-
-void SetScriptPerlinNoise(PerlinNoiseFunction noise) { PerlinNoiseHook() = noise; }
 
 ORVEX_BINDING_UNIT(MathBindings, "Math", kNames, kFunctions)

@@ -1,7 +1,9 @@
-#include "Runtime/ExportGenerated/TALO13Player/MathBindingHooks.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Terrain/PerlinNoise.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -76,9 +78,8 @@ TEST_F(MathBindingTest, AxisAngleOfANearIdentityRotationIsTheXAxis) {
     EXPECT_EQ("(0.000000, 0.000000, 1.000000) 3.141593", Math("AxisOf", {&scaled}));
 }
 
-TEST_F(MathBindingTest, GammaCurvesAndTheNoiseHook) {
-    EXPECT_EQ("0.214041 0.735361 0.000000", Math("Gamma"));
-    SetScriptPerlinNoise([](float x, float y) { return x * 0.1f + y * 0.01f; });
-    EXPECT_EQ("0.214041 0.735361 0.175000", Math("Gamma"));
-    SetScriptPerlinNoise(nullptr);
+TEST_F(MathBindingTest, GammaCurvesAndTheTerrainNoise) {
+    char noise[32];
+    std::snprintf(noise, sizeof(noise), "%f", static_cast<double>(PerlinNoiseNormalized(1.5f, 2.5f)));
+    EXPECT_EQ(std::string("0.214041 0.735361 ") + noise, Math("Gamma"));
 }
