@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class Mesh;
 class TerrainData;
 
 enum DetailRenderMode { kDetailBillboard = 0, kDetailMeshLit = 1, kDetailMeshGrass = 2 };
@@ -103,6 +104,14 @@ public:
     void BuildPreloadedAtlas();
     void RemoveDetailPrototype(int index);
 
+    // Patch meshes, one per render mode. Counting gives the totals that generation stays within.
+    void ComputeVertexAndIndexCount(const DetailPatch& patch, int renderMode, float density, int& vertexCount,
+                                   int& indexCount) const;
+    // A new mesh the caller owns, or null when the patch has no instance in this mode.
+    Mesh* BuildMesh(int patchX, int patchY, const Vector3f& terrainSize, int renderMode, float density);
+    void GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vector3f& terrainSize, int renderMode, float density,
+                      int vertexCount, int indexCount);
+
     int GetPatchCount() const { return m_PatchCount; }
     int GetResolutionPerPatch() const { return m_PatchSamples; }
     int GetResolution() const { return m_PatchCount * m_PatchSamples; }
@@ -127,6 +136,10 @@ private:
     template <class Visit>
     bool ForEachOverlappingPatch(int xBase, int yBase, int width, int height, Visit visit) const;
     Texture2D* SetupPrototype(DetailPrototype& prototype);
+    // The prototype that slot `slot` of the patch draws in this mode, or null.
+    const DetailPrototype* SlotPrototype(const DetailPatch& patch, size_t slot, int renderMode) const;
+    // The instances slot `slot` holds before the vertex limit.
+    int SlotInstanceCount(const DetailPatch& patch, size_t slot, float density) const;
     void RemapAtlasUVs();
     // A grid whose counts do not fit is dropped after reading.
     void CheckConsistencyAfterRead();
@@ -148,6 +161,10 @@ private:
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
     std::vector<Rectf> m_AtlasRects;
 };
+
+// Billboard grass grows up from its base points and turns to the camera: the bounds of the
+// points grow by the largest half-width and height.
+void ExpandGrassBounds(Mesh& mesh, float halfWidth, float height);
 
 template <class TransferFunction>
 void DetailDatabase::Transfer(TransferFunction& transfer) {
