@@ -1,8 +1,11 @@
 // A stored terrain asset. The first byte picks the byte order (bit 0) and the reader (bit 1:
 // the tolerant reader over the current layout). The read asset is woken on the loading and
-// the main thread, then its heights, patches, details and trees are queried.
+// the main thread, then its heights, patches, details and trees are queried, and every detail
+// patch is counted and built in each render mode, its prototypes drawn from one texture.
 
+#include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
@@ -16,12 +19,36 @@
 
 namespace {
 
+Texture2D* g_DetailTexture = nullptr;
+
 void StartOnce() {
     if (!StoredObjectFuzzing::StartObjectModelOnce()) {
         return;
     }
     static RecordingGfxDevice device;
     SetGfxDevice(&device);
+    g_DetailTexture = CreateObjectAtRuntime<Texture2D>();
+    g_DetailTexture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+}
+
+// The stored prototypes name textures of other files: one texture stands in for them all, so
+// that texture prototypes get their quads and the stored densities reach the mesh builder.
+void BuildDetailMeshes(TerrainData& terrain) {
+    DetailDatabase& details = terrain.GetDetailDatabase();
+    std::vector<DetailPrototype> prototypes = details.GetDetailPrototypes();
+    for (DetailPrototype& prototype : prototypes) prototype.prototypeTexture = g_DetailTexture;
+    details.SetDetailPrototypes(prototypes);
+    const Vector3f size = terrain.GetHeightmap().GetSize();
+    for (int y = 0; y < details.GetPatchCount(); ++y) {
+        for (int x = 0; x < details.GetPatchCount(); ++x) {
+            if (details.IsPatchEmpty(x, y)) continue;
+            for (int mode = 0; mode < 3; ++mode) {
+                int vertices = 0, indices = 0;
+                details.ComputeVertexAndIndexCount(details.GetPatch(x, y), mode, 1, vertices, indices);
+                if (Mesh* mesh = details.BuildMesh(x, y, size, mode, 0.5f)) DeleteObjectNow(mesh);
+            }
+        }
+    }
 }
 
 void Query(TerrainData& terrain) {
@@ -65,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     terrain->WakeAfterLoadThreaded();
     terrain->WakeAfterLoad(2);
     Query(*terrain);
+    BuildDetailMeshes(*terrain);
     DeleteObjectNow(terrain);
     return 0;
 }
