@@ -36,29 +36,118 @@ ColorRGBAByte Multiply(const ColorRGBAByte& a, const ColorRGBAByte& b) {
                          static_cast<uint8_t>(a.b * b.b / 255), static_cast<uint8_t>(a.a * b.a / 255));
 }
 
-struct Scratch {
-    dynamic_array<Vector3f> positions{kMemTerrainTemp}, normals{kMemTerrainTemp};
-    dynamic_array<Vector2f> uv0{kMemTerrainTemp}, uv1{kMemTerrainTemp};
-    dynamic_array<ColorRGBAByte> colors{kMemTerrainTemp};
-    dynamic_array<Vector4f> tangents{kMemTerrainTemp};
-    dynamic_array<uint16_t> indices{kMemTerrainTemp};
-
-    Scratch(int vertexCount, int indexCount, bool withTangents) {
-        const size_t v = static_cast<size_t>(vertexCount);
-        positions.resize_initialized(v);
-        normals.resize_initialized(v);
-        uv0.resize_initialized(v);
-        uv1.resize_initialized(v);
-        colors.resize_initialized(v);
-        if (withTangents) tangents.resize_initialized(v);
-        indices.resize_initialized(static_cast<size_t>(indexCount));
-    }
-};
-
 template <class T>
-void CopyInto(StrideIterator<T> out, const dynamic_array<T>& values, int count) {
-    for (int i = 0; i < count; ++i, ++out) *out = values[static_cast<size_t>(i)];
+void CopyInto(StrideIterator<T> out, const dynamic_array<T>& values, size_t count) {
+    for (size_t i = 0; i < count; ++i, ++out) *out = values[i];
 }
+
+float Between(float low, float high, float t) { return low + (high - low) * t; }
+
+// The scratch arrays of one patch mesh, filled instance by instance up to the counted totals.
+class PatchMeshWriter {
+public:
+    PatchMeshWriter(int renderMode, int vertexCount, int indexCount)
+        : m_RenderMode(renderMode), m_VertexCount(static_cast<size_t>(vertexCount)),
+          m_IndexCount(static_cast<size_t>(indexCount)) {
+        m_Positions.resize_initialized(m_VertexCount);
+        m_Normals.resize_initialized(m_VertexCount);
+        m_UV0.resize_initialized(m_VertexCount);
+        m_UV1.resize_initialized(m_VertexCount);
+        m_Colors.resize_initialized(m_VertexCount);
+        if (renderMode == kDetailBillboard) m_Tangents.resize_initialized(m_VertexCount);
+        m_Indices.resize_initialized(m_IndexCount);
+    }
+
+    int GetWrittenVertices() const { return static_cast<int>(m_Written); }
+    bool Fits(const DetailPrototype& prototype) const {
+        return m_Written + prototype.vertices.size() <= m_VertexCount &&
+               m_WrittenIndices + prototype.triangles.size() <= m_IndexCount;
+    }
+
+    // One instance at terrain coordinate (u, w), standing at `position` on ground of `normal`;
+    // a mesh instance turns by the generator's next value.
+    void Add(const DetailPrototype& prototype, float u, float w, const Vector3f& position, const Vector3f& normal,
+             Random& random) {
+        const float noise = PerlinNoiseNormalized(position.x * prototype.noiseSpread, position.z * prototype.noiseSpread);
+        const ColorRGBAByte tint = ColorRGBAByte::FromColorRGBAFloat(
+            prototype.dryColor + (prototype.healthyColor - prototype.dryColor) * noise);
+        const size_t v = prototype.vertices.size();
+        for (size_t i = 0; i < v; ++i) {
+            m_UV1[m_Written + i] = Vector2f(u, w);
+            m_UV0[m_Written + i] = prototype.uvs[i];
+            m_Colors[m_Written + i] = Multiply(prototype.colors[i], tint);
+        }
+        if (m_RenderMode == kDetailBillboard) {
+            AddGrass(prototype, position, normal, noise);
+        } else {
+            AddMesh(prototype, position, normal, noise, random.GetValue());
+        }
+        for (size_t i = 0; i < prototype.triangles.size(); ++i) {
+            m_Indices[m_WrittenIndices + i] = static_cast<uint16_t>(m_Written + prototype.triangles[i]);
+        }
+        m_Written += v;
+        m_WrittenIndices += prototype.triangles.size();
+    }
+
+    void Fill(Mesh& mesh) const {
+        const unsigned channels = ChannelsOf(m_RenderMode);
+        mesh.Clear(true);
+        mesh.ResizeVertices(static_cast<unsigned>(m_Written), channels);
+        CopyInto(mesh.GetVertexBegin(), m_Positions, m_Written);
+        CopyInto(mesh.GetNormalIterator(), m_Normals, m_Written);
+        CopyInto(mesh.GetColorIterator(), m_Colors, m_Written);
+        CopyInto(mesh.GetUVIterator(0), m_UV0, m_Written);
+        CopyInto(mesh.GetUVIterator(1), m_UV1, m_Written);
+        if (m_RenderMode == kDetailBillboard) CopyInto(mesh.GetTangentIterator(), m_Tangents, m_Written);
+        mesh.SetSubMeshIndices(m_Indices.data(), static_cast<int>(m_WrittenIndices), 0, kIndices16Bit);
+        mesh.SetChannelsDirty(channels, true);
+        mesh.RecalculateBounds();
+        if (m_RenderMode == kDetailBillboard) ExpandGrassBounds(mesh, m_LargestHalfWidth, m_LargestHeight);
+    }
+
+private:
+    void AddGrass(const DetailPrototype& prototype, const Vector3f& position, const Vector3f& normal, float noise) {
+        const float halfWidth = 0.5f * Between(prototype.minWidth, prototype.maxWidth, noise);
+        const float height = Between(prototype.minHeight, prototype.maxHeight, noise);
+        m_LargestHalfWidth = std::max(m_LargestHalfWidth, halfWidth);
+        m_LargestHeight = std::max(m_LargestHeight, height);
+        const Vector4f corners[4] = {Vector4f(-halfWidth, 0, 0, 0), Vector4f(-halfWidth, height, 0, 0),
+                                     Vector4f(halfWidth, height, 0, 0), Vector4f(halfWidth, 0, 0, 0)};
+        for (size_t i = 0; i < prototype.vertices.size(); ++i) {
+            m_Positions[m_Written + i] = position;
+            // A grass prototype made from a mesh repeats the quad's corners.
+            m_Tangents[m_Written + i] = corners[i % 4];
+            m_Normals[m_Written + i] = normal;
+        }
+    }
+    void AddMesh(const DetailPrototype& prototype, const Vector3f& position, const Vector3f& normal, float noise,
+                 float turn) {
+        const Quaternionf rotation = AxisAngleToQuaternion(Vector3f(0, 1, 0), turn * 2.0f * 3.14159265f);
+        const float width = Between(prototype.minWidth, prototype.maxWidth, noise);
+        Matrix4x4f placement;
+        placement.SetTRS(position, rotation, Vector3f(width, Between(prototype.minHeight, prototype.maxHeight, noise), width));
+        // A texture prototype drawn as a mesh has no normals of its own: it faces up.
+        const bool ownNormals = prototype.normals.size() >= prototype.vertices.size();
+        for (size_t i = 0; i < prototype.vertices.size(); ++i) {
+            m_Positions[m_Written + i] = placement.MultiplyPoint3(prototype.vertices[i]);
+            if (m_RenderMode == kDetailMeshGrass) {
+                m_Normals[m_Written + i] = normal;
+            } else {
+                m_Normals[m_Written + i] = ownNormals ? rotation * prototype.normals[i] : Vector3f(0, 1, 0);
+            }
+        }
+    }
+
+    int m_RenderMode;
+    size_t m_VertexCount, m_IndexCount;
+    size_t m_Written = 0, m_WrittenIndices = 0;
+    float m_LargestHalfWidth = 0, m_LargestHeight = 0;
+    dynamic_array<Vector3f> m_Positions{kMemTerrainTemp}, m_Normals{kMemTerrainTemp};
+    dynamic_array<Vector2f> m_UV0{kMemTerrainTemp}, m_UV1{kMemTerrainTemp};
+    dynamic_array<ColorRGBAByte> m_Colors{kMemTerrainTemp};
+    dynamic_array<Vector4f> m_Tangents{kMemTerrainTemp};
+    dynamic_array<uint16_t> m_Indices{kMemTerrainTemp};
+};
 
 }  // namespace
 
@@ -113,106 +202,40 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
     const DetailPatch& patch = GetPatch(patchX, patchY);
     const int N = m_PatchCount, S = m_PatchSamples;
     const float P = 1.0f / (static_cast<float>(N) * static_cast<float>(S));
-    const bool billboard = renderMode == kDetailBillboard;
     const Heightmap* heightmap = m_TerrainData ? &m_TerrainData->GetHeightmap() : nullptr;
-    Scratch scratch(vertexCount, indexCount, billboard);
-    int written = 0, writtenIndices = 0, counted = 0;
-    float largestHalfWidth = 0, largestHeight = 0;
-
+    PatchMeshWriter writer(renderMode, vertexCount, indexCount);
+    int counted = 0;
     for (size_t slot = 0; slot < patch.layerIndices.size(); ++slot) {
         const DetailPrototype* prototype = SlotPrototype(patch, slot, renderMode);
         if (!prototype) continue;
-        const int v = static_cast<int>(prototype->vertices.size()), t = static_cast<int>(prototype->triangles.size());
+        const int v = static_cast<int>(prototype->vertices.size());
         // The slot makes no more instances than counting gave it, so the mesh holds at most
         // the counted vertices and indices even where the vertex limit falls inside the slot.
         const int slotLimit = std::min(SlotInstanceCount(patch, slot, density), (kMaxPatchVertices - counted) / v);
         counted += slotLimit * v;
         int slotInstances = 0;
         const uint8_t* densities = patch.numberOfObjects.data() + slot * static_cast<size_t>(S) * S;
-        const bool hasNormals = prototype->normals.size() >= static_cast<size_t>(v);
         for (int ys = 0; ys < S; ++ys) {
             for (int xs = 0; xs < S; ++xs) {
                 const int b = densities[ys * S + xs];
                 if (b == 0) continue;
-                m_Random.SetSeed(static_cast<uint32_t>((patchX * N + patchY) * 1013 + (static_cast<int>(slot) * S * S +
-                                                                                       ys * S + xs)));
-                int count = DitheredCount(xs, ys, static_cast<float>(std::min(b, (kMaxPatchVertices - written) / v)),
-                                          density);
-                count = std::min(count, slotLimit - slotInstances);
-                for (int k = 0; k < count; ++k) {
-                    if (written + v > vertexCount || writtenIndices + t > indexCount) break;
+                const int sample = static_cast<int>(slot) * S * S + ys * S + xs;
+                m_Random.SetSeed(static_cast<uint32_t>((patchX * N + patchY) * 1013 + sample));
+                const int fitting = (kMaxPatchVertices - writer.GetWrittenVertices()) / v;
+                const int count = std::min(DitheredCount(xs, ys, static_cast<float>(std::min(b, fitting)), density),
+                                           slotLimit - slotInstances);
+                for (int k = 0; k < count && writer.Fits(*prototype); ++k, ++slotInstances) {
                     const float u = static_cast<float>(patchX) / N + xs * P + m_Random.GetValue() * P;
                     const float w = static_cast<float>(patchY) / N + ys * P + m_Random.GetValue() * P;
                     const float height = heightmap ? heightmap->GetInterpolatedHeight(u, w) : 0.0f;
-                    const Vector3f position(u * terrainSize.x, height, w * terrainSize.z);
-                    const float noise =
-                        PerlinNoiseNormalized(position.x * prototype->noiseSpread, position.z * prototype->noiseSpread);
-                    const ColorRGBAByte tint = ColorRGBAByte::FromColorRGBAFloat(
-                        prototype->dryColor + (prototype->healthyColor - prototype->dryColor) * noise);
-                    const Vector3f terrainNormal = heightmap ? heightmap->GetInterpolatedNormal(u, w) : Vector3f(0, 1, 0);
-                    const size_t first = static_cast<size_t>(written);
-                    for (int i = 0; i < v; ++i) {
-                        scratch.uv1[first + i] = Vector2f(u, w);
-                        scratch.uv0[first + i] = prototype->uvs[static_cast<size_t>(i)];
-                        scratch.colors[first + i] = Multiply(prototype->colors[static_cast<size_t>(i)], tint);
-                    }
-                    if (billboard) {
-                        const float halfWidth = 0.5f * prototype->minWidth +
-                                                0.5f * (prototype->maxWidth - prototype->minWidth) * noise;
-                        const float grassHeight = prototype->minHeight + (prototype->maxHeight - prototype->minHeight) * noise;
-                        largestHalfWidth = std::max(largestHalfWidth, halfWidth);
-                        largestHeight = std::max(largestHeight, grassHeight);
-                        const Vector4f corners[4] = {Vector4f(-halfWidth, 0, 0, 0), Vector4f(-halfWidth, grassHeight, 0, 0),
-                                                     Vector4f(halfWidth, grassHeight, 0, 0), Vector4f(halfWidth, 0, 0, 0)};
-                        for (int i = 0; i < v; ++i) {
-                            scratch.positions[first + i] = position;
-                            // A grass prototype made from a mesh repeats the quad's corners.
-                            scratch.tangents[first + i] = corners[i % 4];
-                            scratch.normals[first + i] = terrainNormal;
-                        }
-                    } else {
-                        const Quaternionf rotation =
-                            AxisAngleToQuaternion(Vector3f(0, 1, 0), m_Random.GetValue() * 2.0f * 3.14159265f);
-                        const float width = prototype->minWidth + (prototype->maxWidth - prototype->minWidth) * noise;
-                        const float meshHeight = prototype->minHeight + (prototype->maxHeight - prototype->minHeight) * noise;
-                        Matrix4x4f placement;
-                        placement.SetTRS(position, rotation, Vector3f(width, meshHeight, width));
-                        for (int i = 0; i < v; ++i) {
-                            scratch.positions[first + i] = placement.MultiplyPoint3(prototype->vertices[static_cast<size_t>(i)]);
-                            if (renderMode == kDetailMeshGrass) {
-                                scratch.normals[first + i] = terrainNormal;
-                            } else {
-                                // A texture prototype drawn as a mesh has no normals of its own.
-                                scratch.normals[first + i] =
-                                    hasNormals ? rotation * prototype->normals[static_cast<size_t>(i)] : Vector3f(0, 1, 0);
-                            }
-                        }
-                    }
-                    for (int i = 0; i < t; ++i) {
-                        scratch.indices[static_cast<size_t>(writtenIndices + i)] =
-                            static_cast<uint16_t>(written + prototype->triangles[static_cast<size_t>(i)]);
-                    }
-                    written += v;
-                    writtenIndices += t;
-                    ++slotInstances;
+                    const Vector3f normal = heightmap ? heightmap->GetInterpolatedNormal(u, w) : Vector3f(0, 1, 0);
+                    writer.Add(*prototype, u, w, Vector3f(u * terrainSize.x, height, w * terrainSize.z), normal,
+                               m_Random);
                 }
             }
         }
     }
-
-    const unsigned channels = ChannelsOf(renderMode);
-    mesh.Clear(true);
-    mesh.ResizeVertices(static_cast<unsigned>(written), channels);
-    CopyInto(mesh.GetVertexBegin(), scratch.positions, written);
-    CopyInto(mesh.GetNormalIterator(), scratch.normals, written);
-    CopyInto(mesh.GetColorIterator(), scratch.colors, written);
-    CopyInto(mesh.GetUVIterator(0), scratch.uv0, written);
-    CopyInto(mesh.GetUVIterator(1), scratch.uv1, written);
-    if (billboard) CopyInto(mesh.GetTangentIterator(), scratch.tangents, written);
-    mesh.SetSubMeshIndices(scratch.indices.data(), writtenIndices, 0, kIndices16Bit);
-    mesh.SetChannelsDirty(channels, true);
-    mesh.RecalculateBounds();
-    if (billboard) ExpandGrassBounds(mesh, largestHalfWidth, largestHeight);
+    writer.Fill(mesh);
 }
 
 void ExpandGrassBounds(Mesh& mesh, float halfWidth, float height) {

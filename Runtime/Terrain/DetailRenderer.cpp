@@ -126,6 +126,10 @@ void DetailRenderer::Render(Camera* camera, float viewDistance, int layer, float
     ++m_FrameCounter;
     PatchCountChanged();
     if (!data || !camera) {
+        if (!camera && !m_ReportedNoCamera) {
+            m_ReportedNoCamera = true;
+            ErrorString("The detail renderer was given no camera; the details are not drawn.");
+        }
         ReloadAllDetails();
         return;
     }

@@ -104,4 +104,5 @@ private:
     int m_FrameCounter = 0;
     float m_WaveTime = 0;
     MaterialPropertyBlock m_PropertyBlock;
+    bool m_ReportedNoCamera = false;
 };

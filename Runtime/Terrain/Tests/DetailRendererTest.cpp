@@ -312,3 +312,23 @@ TEST_F(UnsupportedGrassTest, AnUnsupportedBillboardShaderSkipsTheGrass) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace TerrainRenderTest;
+
+class DetailRendererInputTest : public DetailRenderFixture {};
+
+TEST_F(DetailRendererInputTest, ANullCameraIsReportedOnceAndDropsTheCaches) {
+    FillAll(0, 1);
+    DetailRenderer& renderer = MakeDetails();
+    DetailFrame();
+    ASSERT_FALSE(renderer.GetPatchMeshes(0).empty());
+    ReportRecorder reports;
+    renderer.Render(nullptr, 40, 0, 1);
+    renderer.Render(nullptr, 40, 0, 1);
+    EXPECT_EQ(1u, reports.messages().size());
+    EXPECT_TRUE(renderer.GetPatchMeshes(0).empty());
+}
+
+}  // namespace
