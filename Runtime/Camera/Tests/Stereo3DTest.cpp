@@ -3,10 +3,13 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,34 @@ TEST_F(Stereo3DTest, ImmediateModeGeometryMovesByTheEyesOffset) {
         EXPECT_TRUE(CompareApproximately(Matrix4x4f(), device.GetViewMatrix())) << c.eye;
         SetStereo3DEnabled(false);
     }
+    gles.Stop();
+}
+
+// The engine's own full-screen passes draw in 0..1, where the eye's shift would move them out
+// of the picture: a blit covers the screen for either eye.
+TEST_F(Stereo3DTest, ABlitIsNotShiftedByTheEye) {
+    GLES20DeviceScope gles;
+    ASSERT_TRUE(gles.Start());
+    GfxDeviceGLES20& device = *gles.device;
+    Material* green = Material::CreateWithShaderText(
+        "Shader \"Test/Green\" { SubShader { Pass { ZTest Always Cull Off ZWrite Off Color (0,1,0,1) } } }", 0);
+    ASSERT_NE(nullptr, green);
+    SetStereo3DEnabled(true);
+    for (int eye : {0, 1}) {
+        SetStereo3DEye(eye);
+        ASSERT_NE(0.0f, device.GetStereoImmediateShift());
+        device.SetViewport(0, 0, 64, 64);
+        device.Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 0, 1), 1.0f, 0);
+        Blit(nullptr, nullptr, green, 0, false);
+        uint8_t pixel[4] = {};
+        device.ReadBackBufferPixels(32, 32, 1, 1, pixel);
+        EXPECT_EQ(255, pixel[1]) << eye;
+        EXPECT_NE(0.0f, device.GetStereoImmediateShift()) << eye;
+    }
+    SetStereo3DEnabled(false);
+    Shader* shader = green->GetShader();
+    DestroyObjectFromInstanceID(green->GetInstanceID());
+    if (shader != nullptr) DestroyObjectFromInstanceID(shader->GetInstanceID());
     gles.Stop();
 }
 
