@@ -283,3 +283,36 @@ TEST(PlayerChecks, AFilterScriptAddedAtRunTimeIsHeard) {
         EXPECT_GE(loudness, 0.0);
     }
 }
+
+// In side-by-side stereo each eye draws into its half of the screen, the pixel matrix squeezed
+// to half the width, and immediate-mode drawing moves by the eye's offset: 16 units, 8 pixels
+// of the half. A bar from x = 600 to 680 is at 292 to 332 in the left half (eye 1, moved
+// left) and at 640 + 308 to 348 in the right half (eye 0, moved right); the camera's one
+// clear covers both halves.
+TEST(PlayerChecks, SideBySideStereoShiftsEachEyesImmediateDrawing) {
+    CheckRun run({"StereoImmediateBar"});
+    ASSERT_TRUE(run.prepared());
+    ASSERT_EQ(0, run.Run(20, "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=15")) << run.output();
+    EXPECT_NE(std::string::npos, run.output().find("StereoImmediateBar side by side: True")) << run.output();
+    const Capture capture = CaptureOf(run, 15);
+    ASSERT_FALSE(capture.rgb.empty());
+    const int half = kScreenWidth / 2;
+    const struct {
+        const char* eye;
+        int halfStart, barStart;
+    } eyes[] = {{"left (eye 1)", 0, 300 - 8}, {"right (eye 0)", half, 300 + 8}};
+    for (const auto& e : eyes) {
+        std::vector<int> whiteColumns;
+        for (int x = e.halfStart; x < e.halfStart + half; ++x) {
+            const std::vector<int> pixel = capture.At(x, kScreenHeight / 2);
+            if (Near({255, 255, 255}, pixel)) {
+                whiteColumns.push_back(x - e.halfStart);
+            } else {
+                EXPECT_TRUE(Near(Background(false), pixel)) << e.eye << " column " << x << ": " << Text(pixel);
+            }
+        }
+        ASSERT_EQ(40u, whiteColumns.size()) << e.eye;
+        EXPECT_EQ(e.barStart, whiteColumns.front()) << e.eye;
+        EXPECT_EQ(e.barStart + 39, whiteColumns.back()) << e.eye;
+    }
+}
