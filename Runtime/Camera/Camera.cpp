@@ -864,11 +864,11 @@ void Camera::Render(bool explicitReplacement, Shader* shader, const std::string&
     RenderTexture* active = RenderTexture::GetActive();
     device.SetSRGBConversionOnWrite(active != nullptr ? active->GetSRGBReadWrite()
                                                       : GetActiveColorSpace() == kLinearColorSpace);
+    // In side-by-side stereo the first eye's clear is the only one: it covers both halves.
     if (!(IsStereo3DSideBySide() && GetStereo3DEye() == 0)) {
         const bool skybox = !explicitReplacement && HasSkyboxMaterial();
         int rect[4];
         RoundRect(GetRenderRectangle(), rect);
-        AdjustViewportForStereo3D(rect[0], rect[1], rect[2], rect[3]);
         device.SetScissorRect(rect[0], rect[1], rect[2], rect[3]);
         const int mask = ClearFlagsToDeviceMask(GetClearFlags(), skybox);
         if (mask != 0) device.Clear(mask, GammaToActiveColorSpace(m_BackGroundColor), 1.0f, 0);

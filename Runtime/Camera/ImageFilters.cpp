@@ -5,6 +5,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/UnshiftedImmediateScope.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Color.h"
@@ -97,6 +98,7 @@ void BindDestination(RenderTexture* destination) {
 void DrawQuad(bool flipped) {
     GfxDevice& device = *CurrentGraphicsDevice();
     const float f = flipped ? 1.0f : 0.0f;
+    UnshiftedImmediateScope unshifted(device);
     device.ImmediateColor(1.0f, 1.0f, 1.0f, 1.0f);
     device.ImmediateBegin(kPrimitiveQuads);
     const float corners[4][4] = {{0, 0, 0, f}, {0, 1, 0, 1 - f}, {1, 1, 1, 1 - f}, {1, 0, 1, f}};
@@ -288,6 +290,7 @@ void BlitMultiTap(Texture* source, RenderTexture* destination, Material* materia
         material->SetColor(BlurOffsetsID(), ColorRGBAFloat(offsets[0].x, offsets[0].y, 0.0f, f));
         if (material->SetPass(p) == nullptr) continue;
         device.ImmediateColor(1.0f, 1.0f, 1.0f, 1.0f);
+        UnshiftedImmediateScope unshifted(device);
         device.ImmediateBegin(kPrimitiveQuads);
         for (const float* corner : corners) {
             for (int i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/BuiltinShadowShaders.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/GfxDevice/UnshiftedImmediateScope.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -139,6 +140,7 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* screenShadows, float camera
         device.SetProjectionMatrix(ortho);
         device.SetViewMatrix(Matrix4x4f::identity);
         device.SetWorldMatrix(Matrix4x4f::identity);
+        UnshiftedImmediateScope unshifted(device);
         device.ImmediateBegin(kPrimitiveQuads);
         const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (const auto& corner : corners) {

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraPixelMatrix.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/UnshiftedImmediateScope.h"
 #include "Runtime/Shaders/Shader.h"
 
 #include <cstring>
@@ -76,6 +77,7 @@ void RenderSkybox(Material* material, const Camera& camera) {
     } else {
         for (int pass = 0; pass < passCount; ++pass) {
             if (material->SetPass(pass) == nullptr) continue;
+            UnshiftedImmediateScope unshifted(device);
             device.ImmediateBegin(kPrimitiveQuads);
             for (const float* vertex : Skybox::kCubeVertices) {
                 device.ImmediateTexCoordAllUnits(vertex[0], vertex[1], vertex[2]);

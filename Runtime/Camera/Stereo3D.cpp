@@ -45,6 +45,14 @@ Rectf WindowRect() {
     return manager != nullptr ? manager->GetWindowRectWithOrigin() : Rectf();
 }
 
+// The device draws immediate-mode geometry with the eye's offset; the offset changes with the
+// eye, the mode and the separations, and the device may not exist yet (tools, early start-up).
+void SendImmediateShiftToDevice() {
+    GfxDevice* device = CurrentGraphicsDeviceUnchecked();
+    if (device == nullptr) return;
+    device->SetStereoImmediateShift(IsStereo3DSideBySide() ? GetStereo3DEyeOffset(false) : 0.0f);
+}
+
 }  // namespace
 
 bool IsStereo3DEnabled() { return Settings().enabled; }
@@ -54,6 +62,7 @@ void SetStereo3DEnabled(bool on) {
     if (s.enabled == on) return;
     s.enabled = on && s.mode != 0;
     if (gPlatformSetStereo3DMode != nullptr) gPlatformSetStereo3DMode(on ? s.mode : 0);
+    SendImmediateShiftToDevice();
 }
 
 int GetStereo3DMode() { return Settings().mode; }
@@ -62,6 +71,7 @@ void SetStereo3DModeSetting(int mode) {
     Stereo3DSettings& s = Settings();
     if (s.mode == mode) return;
     s.mode = mode;
+    SendImmediateShiftToDevice();
     if (!s.enabled) return;
     SetStereo3DEnabled(false);
     SetStereo3DEnabled(true);
@@ -74,9 +84,15 @@ void SetStereo3DGUIDepth(float depth) { Settings().guiDepth = depth; }
 float GetStereo3DCursorDepth() { return Settings().cursorDepth; }
 void SetStereo3DCursorDepth(float depth) { Settings().cursorDepth = depth; }
 float GetStereo3DMaxSeparation() { return Settings().maxSeparation; }
-void SetStereo3DMaxSeparation(float separation) { Settings().maxSeparation = separation; }
+void SetStereo3DMaxSeparation(float separation) {
+    Settings().maxSeparation = separation;
+    SendImmediateShiftToDevice();
+}
 float GetStereo3DMaxGUISeparation() { return Settings().maxGUISeparation; }
-void SetStereo3DMaxGUISeparation(float separation) { Settings().maxGUISeparation = separation; }
+void SetStereo3DMaxGUISeparation(float separation) {
+    Settings().maxGUISeparation = separation;
+    SendImmediateShiftToDevice();
+}
 float GetStereo3DTargetOffset() { return Settings().targetOffset; }
 void SetStereo3DTargetOffset(float offset) { Settings().targetOffset = offset; }
 float GetStereo3DTargetTightness() { return Settings().targetTightness; }
@@ -107,7 +123,10 @@ void ResetCameraMaxSeparation(Camera* camera) {
 void ResetAllCameraMaxSeparation() { Settings().cameraSeparations.clear(); }
 
 int GetStereo3DEye() { return Settings().eye; }
-void SetStereo3DEye(int eye) { Settings().eye = eye; }
+void SetStereo3DEye(int eye) {
+    Settings().eye = eye;
+    SendImmediateShiftToDevice();
+}
 void UpdateStereo3D() {}
 
 float GetStereo3DSeparation(bool useGlobal) {
@@ -168,6 +187,9 @@ float GetStereo3DEyeOffset(bool useGUIDepth) {
     return s.maxGUISeparation * GetStereo3DSeparation(true) * depth * (s.eye == 0 ? 1.0f : -1.0f);
 }
 
-void ResetStereo3DSettings() { Settings() = Stereo3DSettings(); }
+void ResetStereo3DSettings() {
+    Settings() = Stereo3DSettings();
+    SendImmediateShiftToDevice();
+}
 
 void SetPlatformStereo3DModeFunction(void (*function)(int mode)) { gPlatformSetStereo3DMode = function; }

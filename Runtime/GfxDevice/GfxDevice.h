@@ -234,6 +234,10 @@ public:
     const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
     GfxDeviceStats& GetFrameStats() { return m_FrameStats; }
     const GfxDeviceStats& GetFrameStats() const { return m_FrameStats; }
+    // How far immediate-mode geometry moves sideways for the eye being drawn in side-by-side
+    // stereo (0 otherwise); the stereo settings set it whenever the eye or the separation changes.
+    void SetStereoImmediateShift(float shift) { m_StereoImmediateShift = shift; }
+    float GetStereoImmediateShift() const { return m_StereoImmediateShift; }
     int GetRenderer() const { return m_Renderer; }
     RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
     void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
@@ -293,6 +297,7 @@ private:
     RenderTexture* m_ActiveRenderTexture = nullptr;
     int m_MaxBufferedFrames = 0;
     std::vector<VBO*> m_VBOs;
+    float m_StereoImmediateShift = 0.0f;
 };
 
 // The active device; never null after start-up, so callers do not check.

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/PersistentLevelServices.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -155,15 +156,29 @@ bool PersistentLevelServices::LoadFirstLevel() {
     return true;
 }
 
+namespace {
+
+void DeleteComponentsOf(GameObject& gameObject) {
+    for (int i = gameObject.GetComponentCount() - 1; i >= 0; --i) {
+        if (Component* component = gameObject.GetComponentAtIndex(i)) DeleteObjectNow(component);
+    }
+}
+
+}  // namespace
+
 void PersistentLevelServices::UnloadLoadedLevel() {
     std::vector<int> ids;
     ids.swap(LoadedLevelIDs());
     for (bool gameObjects : {true, false}) {
         for (int id : ids) {
-            // A destroyed game object took its components with it.
+            // Gone already when deleted with its game object.
             Object* object = Object::LookupObjectById(id);
             if (object == nullptr || object->IsDerivedFrom(GameManager::GetClassIDStatic())) continue;
-            if ((object->GetClassID() == GameObject::GetClassIDStatic()) == gameObjects) DeleteObjectNow(object);
+            if ((object->GetClassID() == GameObject::GetClassIDStatic()) != gameObjects) continue;
+            // Components added at run time are not among the loaded ones, and would outlive
+            // their game object.
+            if (gameObjects) DeleteComponentsOf(static_cast<GameObject&>(*object));
+            DeleteObjectNow(object);
         }
     }
 }

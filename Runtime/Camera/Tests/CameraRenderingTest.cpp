@@ -191,6 +191,8 @@ TEST_F(CameraRenderingTest, SideBySideCameraIsClearedOnceRenderedTwiceAndPutBack
     };
     manager->RenderCameras();
     EXPECT_EQ(1u, recording.CallsOf("Clear").size());
+    // The one clear covers both eyes' halves.
+    EXPECT_EQ(std::vector<std::string>{"SetScissorRect 0 0 1280 720"}, recording.CallsOf("SetScissorRect"));
     ASSERT_EQ(2u, eyeX.size());
     EXPECT_FLOAT_EQ(1.0f - 0.8783784f, eyeX[0]);
     EXPECT_FLOAT_EQ(1.0f + 0.8783784f, eyeX[1]);

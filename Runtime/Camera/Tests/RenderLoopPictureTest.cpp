@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // Reaches the camera's depth-normals texture while the camera still holds it.
@@ -61,6 +62,54 @@ TEST_F(RenderLoopPictureTest, RenderWithShaderDrawsTheVisibleMeshes) {
     // A tag the object's shader lacks draws nothing.
     camera.RenderOutsideLoop(Camera::kSetupTargetAndViewport, green, "Queue");
     EXPECT_EQ((Pixel{0, 0, 0, 255}), ReadPixel(32, 32));
+}
+
+// A shader that writes the translation column of _CameraToWorld, or of _WorldToCamera moved
+// into 0..1, as its colour.
+std::string MatrixColumnShader(const char* colour) {
+    return std::string("Shader \"Test/Camera Matrix\" { SubShader { Pass {\n"
+                       "Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES\n"
+                       "#ifdef VERTEX\n"
+                       "attribute vec4 _glesVertex; uniform mat4 glstate_matrix_mvp;\n"
+                       "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                       "#endif\n"
+                       "#ifdef FRAGMENT\n"
+                       "uniform highp mat4 _WorldToCamera; uniform highp mat4 _CameraToWorld;\n"
+                       "void main() { gl_FragColor = vec4(") +
+           colour +
+           ", 1.0); }\n"
+           "#endif\" } }\n"
+           "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } }";
+}
+
+// The camera's matrices reach a shader as the test computes them from its transform: the
+// camera stands at (0.25, 0.5, 0.75), so its camera-to-world translation is that point and its
+// world-to-camera translation the point's negative (0.5 + half of it: 0.375, 0.25, 0.125).
+TEST_F(RenderLoopPictureTest, AShaderSeesTheCamerasWorldToCameraAndCameraToWorld) {
+    if (!started) return;
+    Camera& camera = BlackCamera();
+    Transform& transform = *static_cast<Transform*>(camera.GetGameObjectPtr()->FindComponentDerivedFrom(4));
+    transform.SetLocalPosition(Vector3f(0.25f, 0.5f, 0.75f));
+    Quad();
+    const Matrix4x4f& cameraToWorld = transform.GetLocalToWorldMatrix();
+    const Matrix4x4f& worldToCamera = transform.GetWorldToLocalMatrix();
+    const struct {
+        const char* colour;
+        float expected[3];
+    } cases[] = {
+        {"_CameraToWorld[3].xyz", {cameraToWorld.Get(0, 3), cameraToWorld.Get(1, 3), cameraToWorld.Get(2, 3)}},
+        {"0.5 + 0.5 * _WorldToCamera[3].xyz",
+         {0.5f + 0.5f * worldToCamera.Get(0, 3), 0.5f + 0.5f * worldToCamera.Get(1, 3),
+          0.5f + 0.5f * worldToCamera.Get(2, 3)}},
+    };
+    for (const auto& c : cases) {
+        Shader* shader = MakeMaterial(MatrixColumnShader(c.colour).c_str())->GetShader();
+        camera.RenderOutsideLoop(Camera::kSetupTargetAndViewport, shader, "");
+        const Pixel pixel = ReadPixel(32, 32);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(c.expected[channel] * 255.0f, pixel[channel], 2.0f) << c.colour << " channel " << channel;
+        }
+    }
 }
 
 TEST_F(RenderLoopPictureTest, CameraDepthNormalsTextureHoldsTheQuad) {

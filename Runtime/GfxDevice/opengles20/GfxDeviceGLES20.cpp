@@ -1141,6 +1141,16 @@ void GfxDeviceGLES20::ImmediateEnd() {
         gl.VertexAttribPointer(3 + unit, 3, GL_FLOAT, GL_FALSE, stride, vertices + 28 + 12 * unit);
     }
 
+    // The eye's shift goes before the view, so that both halves see the geometry apart; the
+    // world matrix stays as the caller set it.
+    const float eyeShift = GetStereoImmediateShift();
+    const Matrix4x4f view = m_ViewMatrix;
+    if (eyeShift != 0.0f) {
+        Matrix4x4f shift;
+        shift.SetTranslate(Vector3f(eyeShift, 0.0f, 0.0f));
+        MultiplyMatrices4x4(&view, &shift, &m_ViewMatrix);
+        m_MatrixDirty |= 2;
+    }
     PrepareDrawState(false);
     int triangles = 0;
     switch (m_ImmediateMode) {
@@ -1165,6 +1175,10 @@ void GfxDeviceGLES20::ImmediateEnd() {
             break;
     }
     GetFrameStats().AddDrawCall(triangles, count, triangles);
+    if (eyeShift != 0.0f) {
+        m_ViewMatrix = view;
+        m_MatrixDirty |= 2;
+    }
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexAttributes();
