@@ -126,9 +126,8 @@ void BM_PlayerFrames(benchmark::State& state) {
     state.counters["player_ms"] = perFrameMs(wall - sections[FrameProfile::kDriver]);
     for (const auto& reported : kReported) {
         state.counters[std::string(reported.name) + "_%"] = share(sections[reported.section]);
+        state.counters[std::string(reported.name) + "_ms"] = perFrameMs(sections[reported.section]);
     }
-    state.counters["drawing_ms"] = perFrameMs(sections[kDrawing]);
-    state.counters["driver_ms"] = perFrameMs(sections[FrameProfile::kDriver]);
     state.counters["main_cpu_ms"] = perFrameMs(mainCpu);
     state.counters["other_threads_cpu_ms"] = perFrameMs(processCpu - mainCpu);
     state.counters["slowest_ms"] = slowest * 1e3;
