@@ -50,7 +50,9 @@ std::string WorkFolder(std::string& error) {
     }
     std::error_code failure;
     std::filesystem::path content(STAGED_CONTENT_DIR);
-    std::filesystem::path work = std::filesystem::temp_directory_path(failure) / "tidewell-frames";
+    // One per benchmark process, so that runs side by side keep their databases apart.
+    std::filesystem::path work =
+        std::filesystem::temp_directory_path(failure) / ("tidewell-frames-" + std::to_string(getpid()));
     std::filesystem::remove_all(work, failure);
     std::filesystem::create_directories(work, failure);
     for (const auto& entry : std::filesystem::directory_iterator(content, failure)) {
@@ -68,6 +70,14 @@ std::string WorkFolder(std::string& error) {
         return std::string();
     }
     folder = work.string();
+    static const pid_t owner = getpid();
+    // Only the benchmark's own exit removes it; a child that ends through exit() leaves it.
+    std::atexit([] {
+        if (getpid() == owner) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    });
     return folder;
 }
 
