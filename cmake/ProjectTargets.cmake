@@ -62,6 +62,28 @@ function(project_benchmark name)
   set_property(GLOBAL APPEND PROPERTY PROJECT_BENCHMARKS "$<TARGET_FILE:${name}>")
 endfunction()
 
+# project_frame_benchmark(<name> SOURCES files... [LIBS libs...] [WRAP symbols...])
+# A benchmark that plays a whole program in a child process and times its frames with
+# TestSupport/frameprofile: the GL calls where the driver works and the WRAP symbols (the
+# program's own steps, by their linker names) reach the program through timing wrappers.
+function(project_frame_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;WRAP" ${ARGN})
+  project_benchmark(${name} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/TestSupport/frameprofile/FrameProfile.cpp
+    LIBS ${ARG_LIBS})
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(FRAME_PROFILE_GL REQUIRED IMPORTED_TARGET egl glesv2)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/TestSupport/frameprofile)
+  target_link_libraries(${name} PRIVATE PkgConfig::FRAME_PROFILE_GL)
+  foreach(symbol glDrawArrays glDrawElements glClear glFlush glFinish glTexImage2D glTexSubImage2D
+                 glCompressedTexImage2D glCopyTexImage2D glCopyTexSubImage2D glReadPixels glBufferData
+                 glBufferSubData eglSwapBuffers ${ARG_WRAP})
+    target_link_options(${name} PRIVATE "LINKER:--wrap=${symbol}")
+  endforeach()
+endfunction()
+
 # Writes the list of benchmark programs for ./dev bench.
 function(project_write_benchmark_list)
   get_property(benches GLOBAL PROPERTY PROJECT_BENCHMARKS)

@@ -53,23 +53,6 @@ size_t BaseAllocator::PeakUsedBytes() const {
     return used > peak ? used : peak;
 }
 
-// Writers are serialised by the allocator, so plain loads and stores suffice.
-void BaseAllocator::CountAllocation(size_t size, size_t overhead) {
-    size_t used = m_UsedBytes.load(std::memory_order_relaxed) + size;
-    m_UsedBytes.store(used, std::memory_order_relaxed);
-    m_OverheadBytes.store(m_OverheadBytes.load(std::memory_order_relaxed) + overhead, std::memory_order_relaxed);
-    if (used > m_PeakUsedBytes.load(std::memory_order_relaxed)) {
-        m_PeakUsedBytes.store(used, std::memory_order_relaxed);
-    }
-    m_LiveBlocks.store(m_LiveBlocks.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
-void BaseAllocator::CountRelease(size_t size, size_t overhead) {
-    m_UsedBytes.store(m_UsedBytes.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
-    m_OverheadBytes.store(m_OverheadBytes.load(std::memory_order_relaxed) - overhead, std::memory_order_relaxed);
-    m_LiveBlocks.store(m_LiveBlocks.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-}
-
 void BaseAllocator::CountOverhead(std::ptrdiff_t change) {
     m_OverheadBytes.fetch_add(static_cast<size_t>(change), std::memory_order_relaxed);
 }

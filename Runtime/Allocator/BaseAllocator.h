@@ -49,9 +49,22 @@ public:
     size_t OverheadBytes() const;
 
 protected:
-    // For a single writer at a time (the owning thread, or under the allocator's lock).
-    void CountAllocation(size_t size, size_t overhead);
-    void CountRelease(size_t size, size_t overhead);
+    // For a single writer at a time (the owning thread, or under the allocator's lock), so
+    // plain loads and stores suffice; inline, as they are on every block's path.
+    void CountAllocation(size_t size, size_t overhead) {
+        size_t used = m_UsedBytes.load(std::memory_order_relaxed) + size;
+        m_UsedBytes.store(used, std::memory_order_relaxed);
+        m_OverheadBytes.store(m_OverheadBytes.load(std::memory_order_relaxed) + overhead, std::memory_order_relaxed);
+        if (used > m_PeakUsedBytes.load(std::memory_order_relaxed)) {
+            m_PeakUsedBytes.store(used, std::memory_order_relaxed);
+        }
+        m_LiveBlocks.store(m_LiveBlocks.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    void CountRelease(size_t size, size_t overhead) {
+        m_UsedBytes.store(m_UsedBytes.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
+        m_OverheadBytes.store(m_OverheadBytes.load(std::memory_order_relaxed) - overhead, std::memory_order_relaxed);
+        m_LiveBlocks.store(m_LiveBlocks.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    }
     // From any thread at any time: bookkeeping that is not tied to one block (the
     // registry's tables), and a thread cache's counts added to the totals.
     void CountOverhead(std::ptrdiff_t change);

@@ -49,6 +49,10 @@ void PrintToConsole(const char* text) {
 
 constexpr int kHistogramBuckets = 30;
 
+// The calling thread's stack allocator as the wrapper holds it, for the entry points'
+// inline path: a thread-specific key costs a call on every use, this one load.
+__thread StackAllocator* tThreadStack __attribute__((tls_model("initial-exec"))) = nullptr;
+
 }  // namespace
 
 // The out-of-memory text, built without touching the exhausted heap where possible: it
@@ -252,9 +256,13 @@ void MemoryManager::ThreadInitialize(size_t size) {
         return;
     }
     m_TempAllocator->SetThreadAllocator(allocator);
+    tThreadStack = allocator;
 }
 
-void MemoryManager::ReleaseThreadAllocator() { delete m_TempAllocator->TakeThreadAllocator(); }
+void MemoryManager::ReleaseThreadAllocator() {
+    tThreadStack = nullptr;
+    delete m_TempAllocator->TakeThreadAllocator();
+}
 
 void MemoryManager::EndOfFrame() { (void)m_TempAllocator->UsedBytes(); }
 
@@ -342,9 +350,29 @@ namespace {
 // The manager once made; null before, when the full path makes it.
 inline MemoryManager* ExistingManager() { return gManager.load(std::memory_order_acquire); }
 
+// The labels that the thread's stack allocator serves once it has one: the separator and
+// the temporary labels after it, as the label table has them.
+inline bool ServedByThreadStack(MemoryLabel label) {
+    return static_cast<unsigned>(label) - static_cast<unsigned>(kMemLabelSeparator) <
+           static_cast<unsigned>(kMemLabelCount - kMemLabelSeparator);
+}
+
 }  // namespace
 
 void* AllocateMemory(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line) {
+    // Temporary memory first, as it is meant to be the cheapest: a thread with a stack
+    // allocator has a manager, so the bump needs nothing else. Size 0 gets its null from
+    // the full path.
+    if (ServedByThreadStack(label)) {
+        unsigned value = static_cast<unsigned>(alignment);
+        StackAllocator* stack = tThreadStack;
+        if (stack && size != 0 && value - 1 < 16u && (value & (value - 1)) == 0) {
+            if (void* pointer = stack->TryAllocateInBlock(size, alignment)) {
+                return pointer;
+            }
+        }
+        return MemoryManagerFullPath::Allocate(size, alignment, label, options, file, line);
+    }
     MemoryManager* manager = ExistingManager();
     if (void* pointer = manager ? manager->TryAllocateCached(size, alignment, label) : nullptr) {
         return pointer;
@@ -358,6 +386,15 @@ void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel la
 }
 
 void FreeMemory(void* pointer, MemoryLabel label) {
+    // A block inside the thread's stack block is the stack's, whatever the label says.
+    if (ServedByThreadStack(label)) {
+        StackAllocator* stack = tThreadStack;
+        if (stack && stack->TryDeallocateInBlock(pointer)) {
+            return;
+        }
+        MemoryManagerFullPath::Free(pointer, label);
+        return;
+    }
     MemoryManager* manager = ExistingManager();
     if (manager && manager->TryReleaseCached(pointer, label)) {
         return;

@@ -18,23 +18,26 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name)
     : BaseAllocator(name),
       m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
       m_BlockSize(m_Block ? blockSize : 0),
-      m_LastAllocation(nullptr) {
+      m_LastAllocation(nullptr),
+      m_Top(m_Block),
+      m_Used(0),
+      m_Peak(0),
+      m_Live(0) {
     SetReservedBytes(m_BlockSize);
 }
 
 // Spilled allocations still live now are not released.
 StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block); }
 
-size_t StackAllocator::EffectiveAlignment(int alignment) {
-    return std::max<size_t>(static_cast<size_t>(alignment), alignof(Header));
+AllocatorCounts StackAllocator::CurrentCounts() const {
+    AllocatorCounts counts;
+    counts.used = static_cast<int64_t>(m_Used.load(std::memory_order_relaxed));
+    counts.blocks = m_Live.load(std::memory_order_relaxed);
+    counts.overhead = counts.blocks * static_cast<int64_t>(kHeaderSize);
+    return counts;
 }
 
-const char* StackAllocator::Top() const {
-    if (!m_LastAllocation) {
-        return m_Block;
-    }
-    return static_cast<const char*>(m_LastAllocation) + HeaderOf(m_LastAllocation)->SizeInBytes();
-}
+size_t StackAllocator::PeakUsedBytes() const { return m_Peak.load(std::memory_order_relaxed); }
 
 size_t StackAllocator::RoomAbove(size_t alignment) const {
     uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(Top()), alignment);
@@ -67,7 +70,8 @@ void* StackAllocator::Allocate(size_t size, int requestedAlignment) {
     header->previous = m_LastAllocation;
     header->memoryBegin = memory;
     m_LastAllocation = pointer;
-    CountAllocation(size, kHeaderSize);
+    m_Top = pointer + size;
+    CountBlock(size);
     return pointer;
 }
 
@@ -83,7 +87,7 @@ void StackAllocator::Deallocate(void* pointer) {
     }
     Header* header = HeaderOf(pointer);
     if (!header->IsFreed()) {
-        CountRelease(header->SizeInBytes(), kHeaderSize);
+        UncountBlock(header->SizeInBytes());
     }
     if (pointer != m_LastAllocation) {
         header->sizeAndFreed |= 1;
@@ -94,6 +98,7 @@ void StackAllocator::Deallocate(void* pointer) {
         m_LastAllocation = header->previous;
         ReleaseMemory(header);
         if (!m_LastAllocation || !HeaderOf(m_LastAllocation)->IsFreed()) {
+            TopFromLast();
             return;
         }
         header = HeaderOf(m_LastAllocation);
@@ -114,8 +119,9 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, int requestedAlignm
     bool aligned = (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
     if (pointer == m_LastAllocation && InBlock(pointer) && aligned && RoomAbove(alignment) + oldSize > size) {
         header->sizeAndFreed = size << 1;
-        CountRelease(oldSize, kHeaderSize);
-        CountAllocation(size, kHeaderSize);
+        m_Top = static_cast<char*>(pointer) + size;
+        UncountBlock(oldSize);
+        CountBlock(size);
         return pointer;
     }
     if (!InBlock(pointer)) {
@@ -156,11 +162,12 @@ void* StackAllocator::ReallocateSpilled(void* pointer, size_t size, size_t align
 
     if (pointer == m_LastAllocation) {
         m_LastAllocation = moved;
+        TopFromLast();
     } else {
         Relink(pointer, moved);
     }
-    CountRelease(oldSize, kHeaderSize);
-    CountAllocation(size, kHeaderSize);
+    UncountBlock(oldSize);
+    CountBlock(size);
     return moved;
 }
 

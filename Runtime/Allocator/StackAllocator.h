@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/BaseAllocator.h"
 
+#include <atomic>
 #include <cstdint>
 
 // A thread's block of temporary memory, used last in, first out. A block released out of
@@ -18,6 +19,7 @@ public:
     void Deallocate(void* pointer) override;
     bool Owns(const void* pointer) const override;
     size_t BlockSize(const void* pointer) const override { return HeaderOf(pointer)->SizeInBytes(); }
+    size_t PeakUsedBytes() const override;
 
     // True when the address lies inside the pre-allocated block (not spilled).
     bool InBlock(const void* pointer) const {
@@ -26,9 +28,19 @@ public:
         return address >= start && address - start < m_BlockSize;
     }
     // The end of the last allocation's data, or the block's start when there is none.
-    const char* Top() const;
+    const char* Top() const { return m_Top; }
+
+    // The owning thread's common cases, inlined into the memory manager's entry points:
+    // an allocation that fits in the block, and the release of a block inside it. Null or
+    // false where Allocate or Deallocate has more to do (a spill, a pointer from
+    // elsewhere); the caller then takes the full path, which starts afresh.
+    inline void* TryAllocateInBlock(size_t size, int alignment);
+    inline bool TryDeallocateInBlock(void* pointer);
 
     static constexpr size_t kHeaderSize = 24;
+
+protected:
+    AllocatorCounts CurrentCounts() const override;
 
 private:
     struct Header {
@@ -47,8 +59,30 @@ private:
     // The space in front of the data, holding the header at its end.
     static size_t HeaderSpace(size_t alignment) { return RoundUp(kHeaderSize, alignment); }
     static size_t RoundUp(size_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
-    static size_t EffectiveAlignment(int alignment);
+    static size_t EffectiveAlignment(int alignment) {
+        return alignment > static_cast<int>(alignof(Header)) ? static_cast<size_t>(alignment) : alignof(Header);
+    }
     size_t RoomAbove(size_t alignment) const;
+
+    // The blocks' counts, kept here rather than in the base: one thread writes them, and
+    // the overhead follows from the block count. Atomic only so that a report may read them.
+    void CountBlock(size_t size) {
+        size_t used = m_Used.load(std::memory_order_relaxed) + size;
+        m_Used.store(used, std::memory_order_relaxed);
+        if (used > m_Peak.load(std::memory_order_relaxed)) {
+            m_Peak.store(used, std::memory_order_relaxed);
+        }
+        m_Live.store(m_Live.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    void UncountBlock(size_t size) {
+        m_Used.store(m_Used.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
+        m_Live.store(m_Live.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    }
+    // After the last allocation changed.
+    void TopFromLast() {
+        m_Top = m_LastAllocation ? static_cast<char*>(m_LastAllocation) + HeaderOf(m_LastAllocation)->SizeInBytes()
+                                 : m_Block;
+    }
 
     void* ReallocateSpilled(void* pointer, size_t size, size_t alignment);
     // Points the allocation above a moved spilled block at its new address.
@@ -58,4 +92,66 @@ private:
     char* m_Block;
     size_t m_BlockSize;
     void* m_LastAllocation;
+    char* m_Top;
+    std::atomic<size_t> m_Used;
+    std::atomic<size_t> m_Peak;
+    std::atomic<int> m_Live;
 };
+
+inline void* StackAllocator::TryAllocateInBlock(size_t size, int requestedAlignment) {
+    size_t alignment = EffectiveAlignment(requestedAlignment);
+    // Beyond this a request's arithmetic could wrap around; the full path refuses it.
+    if (size > (SIZE_MAX >> 2)) {
+        return nullptr;
+    }
+    size_t headerSpace = HeaderSpace(alignment);
+    uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(m_Top), alignment);
+    uintptr_t end = reinterpret_cast<uintptr_t>(m_Block) + m_BlockSize;
+    // Once something has spilled the top lies outside the block and every request spills.
+    if (start < reinterpret_cast<uintptr_t>(m_Block) || start >= end ||
+        RoundUp(size + headerSpace, alignment) >= end - start) {
+        return nullptr;
+    }
+    char* memory = reinterpret_cast<char*>(start);
+    char* pointer = memory + headerSpace;
+    Header* header = HeaderOf(pointer);
+    header->sizeAndFreed = size << 1;
+    header->previous = m_LastAllocation;
+    header->memoryBegin = memory;
+    m_LastAllocation = pointer;
+    m_Top = pointer + size;
+    CountBlock(size);
+    return pointer;
+}
+
+inline bool StackAllocator::TryDeallocateInBlock(void* pointer) {
+    if (!InBlock(pointer)) {
+        return false;
+    }
+    Header* header = HeaderOf(pointer);
+    size_t sizeAndFreed = header->sizeAndFreed;
+    if (sizeAndFreed & 1) {
+        // Released twice: the full path answers as before.
+        return false;
+    }
+    UncountBlock(sizeAndFreed >> 1);
+    if (pointer != m_LastAllocation) {
+        header->sizeAndFreed = sizeAndFreed | 1;
+        return true;
+    }
+    // Spilled allocations sit above every one inside the block, so everything beneath this
+    // one is inside it too and nothing goes back to the heap.
+    for (;;) {
+        void* previous = header->previous;
+        m_LastAllocation = previous;
+        if (!previous) {
+            m_Top = m_Block;
+            return true;
+        }
+        header = HeaderOf(previous);
+        if (!header->IsFreed()) {
+            m_Top = static_cast<char*>(previous) + header->SizeInBytes();
+            return true;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -130,6 +131,41 @@ TEST(MemoryManager, TemporaryLabelsUseTheThreadsStackAllocatorOnceItHasOne) {
         manager.ReleaseThreadAllocator();
         EXPECT_EQ(0u, temp->ReservedBytes());
         EXPECT_EQ("ALLOC_DEFAULT", AllocatorNameForLabel(kMemDefaultTemp));
+    });
+}
+
+// The entry points bump and pop the stack themselves; what they leave to the full path (a
+// spill, a second release) must still end where the stack allocator would have put it.
+TEST(MemoryManager, TemporaryBlocksReleasedThroughTheEntryPointsAreReclaimedAsTheStackDoes) {
+    RunOnFreshThread([] {
+        ScopedThreadAllocator scoped(4096);
+        BaseAllocator* temp = GetMemoryManager().AllocatorForLabel(kMemDefaultTemp);
+        BaseAllocator* heap = ManagerAllocatorNamed("ALLOC_DEFAULT");
+        void* a = AllocateMemory(100, 16, kMemDefaultTemp, 0, __FILE__, __LINE__);
+        void* b = AllocateMemory(200, 32, kMemDefaultTemp, 0, __FILE__, __LINE__);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(b) % 32);
+        EXPECT_EQ(300u, temp->UsedBytes());
+
+        size_t heapUsed = heap->UsedBytes();
+        void* spilled = AllocateMemory(8000, 16, kMemDefaultTemp, 0, __FILE__, __LINE__);
+        ASSERT_NE(nullptr, spilled);
+        // Its memory, header space included, comes from the heap.
+        EXPECT_EQ(heapUsed + 8032, heap->UsedBytes());
+        EXPECT_TRUE(temp->Owns(spilled));
+
+        FreeMemory(a, kMemDefaultTemp);  // out of order: marked, counted at once
+        EXPECT_EQ(8200u, temp->UsedBytes());
+        FreeMemory(spilled, kMemDefaultTemp);
+        EXPECT_EQ(heapUsed, heap->UsedBytes());
+        FreeMemory(b, kMemDefaultTemp);  // takes the marked one with it
+        EXPECT_EQ(0u, temp->UsedBytes());
+        EXPECT_EQ(0, static_cast<int>(temp->UsedAndOverheadBytes()));
+
+        // Both gone, so the next block starts where the first did.
+        void* again = AllocateMemory(100, 16, kMemDefaultTemp, 0, __FILE__, __LINE__);
+        EXPECT_EQ(a, again);
+        FreeMemory(again, kMemDefaultTemp);
     });
 }
 
