@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
 #include "Runtime/Threads/Thread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,10 +31,14 @@ namespace {
 
 const int kSlots[] = {kTimeManager, kPhysicsManager, kInputManager, kTagManager};
 const int kFrames = 8;
-// Real seconds of each frame: even frames, one after a stall, one of no time. The stall is
-// short enough that the settings' own extremes (steps of 0.0001 s at a scale of 99) fit the
-// fuzzer's time-out: the frame's cap is what the settings must keep bounded.
+// Real seconds of each frame: even frames, one after a stall, one of no time.
 const double kFrameSeconds[kFrames] = {0.0, 1.0 / 30, 1.0 / 30, 0.5, 1.0 / 30, 0.0, 1.0 / 60, 1.0 / 30};
+// Settings within their ranges may ask for about 500,000 fixed steps in the stalled frame
+// (steps of 0.0001 s at a scale of 99) and get them: nothing caps the count but the frame's
+// advance. A frame is shortened so that its advance asks for at most this many, and a count
+// far past it (a clock that never catches up) stops the run as a finding.
+const double kMostStepsAFrame = 10000;
+const int kRunawaySteps = 4 * static_cast<int>(kMostStepsAFrame) + 100;
 
 double gNow = 100.0;
 double ReadClock() { return gNow; }
@@ -89,6 +94,11 @@ void RunFrames() {
     InputManager& input = *GetInputManagerPtr();
     time.ResetTime();
     for (double seconds : kFrameSeconds) {
+        const double asked = std::min<double>(seconds, time.GetMaximumDeltaTime()) *
+                             std::fabs(time.GetTimeScale()) / time.GetFixedDeltaTime();
+        if (asked > kMostStepsAFrame) {
+            seconds *= kMostStepsAFrame / asked;
+        }
         gNow += seconds;
         time.Update();
         if (std::fabs(time.GetTimeScale()) < 0.000001f) {
@@ -98,6 +108,9 @@ void RunFrames() {
         while (time.StepFixedTime()) {
             if (steps++ == 0) {
                 physics.ResetInterpolations();
+            }
+            if (steps > kRunawaySteps) {
+                __builtin_trap();
             }
             physics.FixedUpdate();
         }
