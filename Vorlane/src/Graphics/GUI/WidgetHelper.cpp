@@ -217,10 +217,9 @@ WidgetOrientation orientationFromText(const std::string& text) {
 // A parsed buffer of a read result, freed with the object; the buffer is the receiver's.
 class ReadLayout {
 public:
+    // A file that could not be read is logged by name; the chain still completes without it.
     explicit ReadLayout(FileManager::ReadFileCallbackParameters& read) : mRead(read), mDoc(nullptr), mRoot(nullptr) {
-        if (read.buffer) {
-            mRoot = XML::loadDocMemory(read.buffer, read.length, kRootName, mDoc);
-        }
+        mRoot = XML::loadReadFile(read.path, read.buffer, read.length, kRootName, mDoc);
     }
     ~ReadLayout() {
         XML::cleanupDoc(mDoc);

@@ -243,8 +243,10 @@ TEST_F(WidgetHelperTest, ABrokenOrMissingBaseLeavesTheRestOfTheChain) {
     EXPECT_EQ(nullptr, manager.getWidget(9));
 }
 
-TEST_F(WidgetHelperTest, AMissingLayoutCompletesWithNothingApplied) {
+TEST_F(WidgetHelperTest, AMissingLayoutIsReportedByNameAndCompletesWithNothingApplied) {
+    VorlaneTest::LogCapture log;
     ASSERT_EQ(1, load("nowhere.xml"));
+    EXPECT_TRUE(log.contains("XML file /Data/nowhere.xml could not be read"));
     EXPECT_TRUE(done.success);
     EXPECT_EQ(0, widgetCount());
     EXPECT_FALSE(WidgetHelper::isLoadPending("/Data/nowhere.xml"));
