@@ -6,16 +6,25 @@
 //       per mille of the region's pixels that are water blue (water in a dug channel)
 //   frame_probe changed <a.png> <b.png> <x> <y> <w> <h>
 //       per mille of the region's pixels that differ clearly between the two frames
+//   frame_probe glyphs <frame.png> <x> <y> <w> <h>
+//       per mille of the region's light pixels (light text) that lie on a thin stroke, at most
+//       10 pixels across in some direction: drawn letters score high, letters drawn as filled
+//       blocks low; 0 when less than 1 % of the region is light
+//   frame_probe contrast <frame.png> <x> <y> <w> <h>
+//       ten times the contrast ratio between the region's lightest and darkest pixels (the 2nd
+//       and 98th percentiles of relative luminance): 30 is 3:1
 // The region is in pixels from the top left corner and is cut to the frame. Status 2 and a
 // message on standard error for a frame that cannot be read or a malformed request.
 #include "ContentTools/PngFile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +80,18 @@ bool differs(const unsigned char* a, const unsigned char* b) {
     return false;
 }
 
+bool light(const unsigned char* pixel) { return pixel[0] >= 200 && pixel[1] >= 200 && pixel[2] >= 200; }
+
+// Relative luminance of an sRGB pixel, 0 to 1.
+double luminance(const unsigned char* pixel) {
+    double linear[3];
+    for (int channel = 0; channel < 3; ++channel) {
+        double value = pixel[channel] / 255.0;
+        linear[channel] = value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+}
+
 long perMille(long count, const Region& region) {
     long total = region.width * region.height;
     return total > 0 ? count * 1000 / total : 0;
@@ -78,9 +99,86 @@ long perMille(long count, const Region& region) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: frame_probe warm|water <frame.png> <x> <y> <w> <h>\n"
+                 "usage: frame_probe warm|water|glyphs|contrast <frame.png> <x> <y> <w> <h>\n"
                  "       frame_probe changed <a.png> <b.png> <x> <y> <w> <h>\n");
     return 2;
+}
+
+// Reads the frame and cuts the region to it; false after telling why.
+bool loadRegion(char** arguments, ContentTools::RgbaImage& image, Region& cut, int& status) {
+    Region region;
+    if (!parseRegion(arguments + 1, region)) {
+        status = usage();
+        return false;
+    }
+    if (!load(arguments[0], image)) {
+        status = 2;
+        return false;
+    }
+    cut = clip(region, image);
+    return true;
+}
+
+// Light pixels whose run of light pixels along the row or the column is at most kStroke long.
+int probeGlyphs(char** arguments) {
+    const long kStroke = 10;
+    ContentTools::RgbaImage image;
+    Region cut;
+    int status = 0;
+    if (!loadRegion(arguments, image, cut, status)) {
+        return status;
+    }
+    const auto isLight = [&](long x, long y) {
+        return x >= cut.x && y >= cut.y && x < cut.x + cut.width && y < cut.y + cut.height &&
+               light(image.at(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+    };
+    const auto run = [&](long x, long y, long dx, long dy) {
+        long length = 1;
+        for (long step = 1; isLight(x + dx * step, y + dy * step) && length <= kStroke; ++step) {
+            ++length;
+        }
+        for (long step = 1; isLight(x - dx * step, y - dy * step) && length <= kStroke; ++step) {
+            ++length;
+        }
+        return length;
+    };
+    long lit = 0;
+    long thin = 0;
+    for (long y = cut.y; y < cut.y + cut.height; ++y) {
+        for (long x = cut.x; x < cut.x + cut.width; ++x) {
+            if (!isLight(x, y)) {
+                continue;
+            }
+            ++lit;
+            thin += run(x, y, 1, 0) <= kStroke || run(x, y, 0, 1) <= kStroke ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", perMille(lit, cut) >= 10 ? thin * 1000 / lit : 0);
+    return 0;
+}
+
+int probeContrast(char** arguments) {
+    ContentTools::RgbaImage image;
+    Region cut;
+    int status = 0;
+    if (!loadRegion(arguments, image, cut, status)) {
+        return status;
+    }
+    std::vector<double> values;
+    for (long y = cut.y; y < cut.y + cut.height; ++y) {
+        for (long x = cut.x; x < cut.x + cut.width; ++x) {
+            values.push_back(luminance(image.at(static_cast<unsigned>(x), static_cast<unsigned>(y))));
+        }
+    }
+    if (values.empty()) {
+        std::printf("0\n");
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const double dark = values[values.size() * 2 / 100];
+    const double bright = values[values.size() * 98 / 100];
+    std::printf("%ld\n", static_cast<long>(10.0 * (bright + 0.05) / (dark + 0.05)));
+    return 0;
 }
 
 int probeColour(char** arguments, bool (*matches)(const unsigned char*)) {
@@ -138,6 +236,12 @@ int main(int argc, char** argv) {
     }
     if (argc == 7 && std::strcmp(argv[1], "water") == 0) {
         return probeColour(argv + 2, water);
+    }
+    if (argc == 7 && std::strcmp(argv[1], "glyphs") == 0) {
+        return probeGlyphs(argv + 2);
+    }
+    if (argc == 7 && std::strcmp(argv[1], "contrast") == 0) {
+        return probeContrast(argv + 2);
     }
     if (argc == 8 && std::strcmp(argv[1], "changed") == 0) {
         return probeChanged(argv + 2);
