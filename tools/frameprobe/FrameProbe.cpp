@@ -15,25 +15,20 @@
 //       and 98th percentiles of relative luminance): 30 is 3:1
 // The region is in pixels from the top left corner and is cut to the frame. Status 2 and a
 // message on standard error for a frame that cannot be read or a malformed request.
+#include "TextMeasures.h"
+
 #include "ContentTools/PngFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Region {
-    long x = 0;
-    long y = 0;
-    long width = 0;
-    long height = 0;
-};
+using FrameProbe::Region;
 
 bool parseNumber(const char* text, long& value) {
     char* end = nullptr;
@@ -80,18 +75,6 @@ bool differs(const unsigned char* a, const unsigned char* b) {
     return false;
 }
 
-bool light(const unsigned char* pixel) { return pixel[0] >= 200 && pixel[1] >= 200 && pixel[2] >= 200; }
-
-// Relative luminance of an sRGB pixel, 0 to 1.
-double luminance(const unsigned char* pixel) {
-    double linear[3];
-    for (int channel = 0; channel < 3; ++channel) {
-        double value = pixel[channel] / 255.0;
-        linear[channel] = value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    }
-    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
-}
-
 long perMille(long count, const Region& region) {
     long total = region.width * region.height;
     return total > 0 ? count * 1000 / total : 0;
@@ -119,41 +102,14 @@ bool loadRegion(char** arguments, ContentTools::RgbaImage& image, Region& cut, i
     return true;
 }
 
-// Light pixels whose run of light pixels along the row or the column is at most kStroke long.
 int probeGlyphs(char** arguments) {
-    const long kStroke = 10;
     ContentTools::RgbaImage image;
     Region cut;
     int status = 0;
     if (!loadRegion(arguments, image, cut, status)) {
         return status;
     }
-    const auto isLight = [&](long x, long y) {
-        return x >= cut.x && y >= cut.y && x < cut.x + cut.width && y < cut.y + cut.height &&
-               light(image.at(static_cast<unsigned>(x), static_cast<unsigned>(y)));
-    };
-    const auto run = [&](long x, long y, long dx, long dy) {
-        long length = 1;
-        for (long step = 1; isLight(x + dx * step, y + dy * step) && length <= kStroke; ++step) {
-            ++length;
-        }
-        for (long step = 1; isLight(x - dx * step, y - dy * step) && length <= kStroke; ++step) {
-            ++length;
-        }
-        return length;
-    };
-    long lit = 0;
-    long thin = 0;
-    for (long y = cut.y; y < cut.y + cut.height; ++y) {
-        for (long x = cut.x; x < cut.x + cut.width; ++x) {
-            if (!isLight(x, y)) {
-                continue;
-            }
-            ++lit;
-            thin += run(x, y, 1, 0) <= kStroke || run(x, y, 0, 1) <= kStroke ? 1 : 0;
-        }
-    }
-    std::printf("%ld\n", perMille(lit, cut) >= 10 ? thin * 1000 / lit : 0);
+    std::printf("%ld\n", FrameProbe::glyphStrokes(image, cut));
     return 0;
 }
 
@@ -164,20 +120,7 @@ int probeContrast(char** arguments) {
     if (!loadRegion(arguments, image, cut, status)) {
         return status;
     }
-    std::vector<double> values;
-    for (long y = cut.y; y < cut.y + cut.height; ++y) {
-        for (long x = cut.x; x < cut.x + cut.width; ++x) {
-            values.push_back(luminance(image.at(static_cast<unsigned>(x), static_cast<unsigned>(y))));
-        }
-    }
-    if (values.empty()) {
-        std::printf("0\n");
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const double dark = values[values.size() * 2 / 100];
-    const double bright = values[values.size() * 98 / 100];
-    std::printf("%ld\n", static_cast<long>(10.0 * (bright + 0.05) / (dark + 0.05)));
+    std::printf("%ld\n", FrameProbe::contrastTenths(image, cut));
     return 0;
 }
 
