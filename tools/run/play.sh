@@ -6,7 +6,8 @@
 #   capture-every <n>          frames captured, every n-th (default 60); read before the run
 #   log <severity>             the run logs on standard error from this severity on
 #                              (VORLANE_LOG); read before the run
-#   log-clean                  standard error holds no logged warning or error
+#   log-clean                  standard error holds no logged warning or error (with "log"
+#                              at warn or below)
 #   stdout-clean               standard output stays empty (the stand-in and the log write on
 #                              standard error)
 #   screens <trace line>       the run crosses these, in this order (trace lines without the
@@ -24,8 +25,7 @@
 #   contrast <frame> <x> <y> <w> <h> <least>
 #                              the region's light and dark differ by at least <least> / 10 : 1
 # PLAY_OUTPUT=<folder> keeps the frames, the trace, standard error (output.txt) and standard
-# output (stdout.txt) there; KORA_CAPTURE_EVERY
-# overrides capture-every. Headless, unpaced
+# output (stdout.txt) there; KORA_CAPTURE_EVERY overrides capture-every. Headless, unpaced
 # and on the virtual clock unless the environment says otherwise.
 set -eu
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
