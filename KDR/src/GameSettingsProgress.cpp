@@ -5,9 +5,9 @@
 
 #include "Utilities/DatabaseIterator.h"
 #include "Utilities/DatabaseManager.h"
+#include "Utilities/Logger.h"
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace CascadoriaConstants;
 using namespace Vorlane;
@@ -222,7 +222,7 @@ bool GameSettings::unlockNextLevelPack(int& packIndex) {
             continue;
         }
         if (!packContainsLevels(pack.name)) {
-            std::printf("Trying to unlock a pack without any levels!\n");
+            Logger::printf("KDR", Logger::WARN, "Trying to unlock a pack without any levels!\n");
             continue;
         }
         ++position;

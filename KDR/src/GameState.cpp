@@ -9,9 +9,9 @@
 #include "Sound/SoundEffectInstance.h"
 #include "Sound/SoundManager.h"
 #include "Utilities/Assert.h"
+#include "Utilities/Logger.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 
 using namespace CascadoriaConstants;
@@ -72,10 +72,11 @@ GameState::GameState(World* world, StatePreset preset, std::vector<Spout*> spout
     : GameState(world) {
     init(preset, spouts, ducks);
     for (int type = 0; type < FT_Size; ++type) {
-        std::printf("Fluid type #%i (3 props:)\n", type);
-        std::printf(" 1 -> Converter of type: %i\n", mWorld->hasConverterFluidType(type) ? 1 : 0);
-        std::printf(" 2 -> Touch spout of type: %i\n", mWorld->hasTouchSpoutFluidType(type) ? 1 : 0);
-        std::printf(" 3 -> Infinite spout of type: %i\n", mWorld->hasSpoutFluidType(type) ? 1 : 0);
+        Logger::printf("KDR", Logger::DEBUG,
+                       "Fluid type #%i (3 props:)\n 1 -> Converter of type: %i\n 2 -> Touch spout of type: %i\n"
+                       " 3 -> Infinite spout of type: %i\n",
+                       type, mWorld->hasConverterFluidType(type) ? 1 : 0, mWorld->hasTouchSpoutFluidType(type) ? 1 : 0,
+                       mWorld->hasSpoutFluidType(type) ? 1 : 0);
     }
     reset();
 }

@@ -6,8 +6,17 @@
 //       per mille of the region's pixels that are water blue (water in a dug channel)
 //   frame_probe changed <a.png> <b.png> <x> <y> <w> <h>
 //       per mille of the region's pixels that differ clearly between the two frames
+//   frame_probe glyphs <frame.png> <x> <y> <w> <h>
+//       per mille of the region's light pixels (light text) that lie on a thin stroke, at most
+//       10 pixels across in some direction: drawn letters score high, letters drawn as filled
+//       blocks low; 0 when less than 1 % of the region is light
+//   frame_probe contrast <frame.png> <x> <y> <w> <h>
+//       ten times the contrast ratio between the region's lightest and darkest pixels (the 2nd
+//       and 98th percentiles of relative luminance): 30 is 3:1
 // The region is in pixels from the top left corner and is cut to the frame. Status 2 and a
 // message on standard error for a frame that cannot be read or a malformed request.
+#include "TextMeasures.h"
+
 #include "ContentTools/PngFile.h"
 
 #include <algorithm>
@@ -19,12 +28,7 @@
 
 namespace {
 
-struct Region {
-    long x = 0;
-    long y = 0;
-    long width = 0;
-    long height = 0;
-};
+using FrameProbe::Region;
 
 bool parseNumber(const char* text, long& value) {
     char* end = nullptr;
@@ -78,9 +82,46 @@ long perMille(long count, const Region& region) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: frame_probe warm|water <frame.png> <x> <y> <w> <h>\n"
+                 "usage: frame_probe warm|water|glyphs|contrast <frame.png> <x> <y> <w> <h>\n"
                  "       frame_probe changed <a.png> <b.png> <x> <y> <w> <h>\n");
     return 2;
+}
+
+// Reads the frame and cuts the region to it; false after telling why.
+bool loadRegion(char** arguments, ContentTools::RgbaImage& image, Region& cut, int& status) {
+    Region region;
+    if (!parseRegion(arguments + 1, region)) {
+        status = usage();
+        return false;
+    }
+    if (!load(arguments[0], image)) {
+        status = 2;
+        return false;
+    }
+    cut = clip(region, image);
+    return true;
+}
+
+int probeGlyphs(char** arguments) {
+    ContentTools::RgbaImage image;
+    Region cut;
+    int status = 0;
+    if (!loadRegion(arguments, image, cut, status)) {
+        return status;
+    }
+    std::printf("%ld\n", FrameProbe::glyphStrokes(image, cut));
+    return 0;
+}
+
+int probeContrast(char** arguments) {
+    ContentTools::RgbaImage image;
+    Region cut;
+    int status = 0;
+    if (!loadRegion(arguments, image, cut, status)) {
+        return status;
+    }
+    std::printf("%ld\n", FrameProbe::contrastTenths(image, cut));
+    return 0;
 }
 
 int probeColour(char** arguments, bool (*matches)(const unsigned char*)) {
@@ -138,6 +179,12 @@ int main(int argc, char** argv) {
     }
     if (argc == 7 && std::strcmp(argv[1], "water") == 0) {
         return probeColour(argv + 2, water);
+    }
+    if (argc == 7 && std::strcmp(argv[1], "glyphs") == 0) {
+        return probeGlyphs(argv + 2);
+    }
+    if (argc == 7 && std::strcmp(argv[1], "contrast") == 0) {
+        return probeContrast(argv + 2);
     }
     if (argc == 8 && std::strcmp(argv[1], "changed") == 0) {
         return probeChanged(argv + 2);

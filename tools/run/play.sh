@@ -4,6 +4,12 @@
 # player database or from the one that tools/run/<run>-setup.sql brings forward, with the
 # screen trace on and frames captured; then checks tools/run/<run>-checks.txt:
 #   capture-every <n>          frames captured, every n-th (default 60); read before the run
+#   log <severity>             the run logs on standard error from this severity on
+#                              (VORLANE_LOG); read before the run
+#   log-clean                  standard error holds no logged warning or error (with "log"
+#                              at warn or below)
+#   stdout-clean               standard output stays empty (the stand-in and the log write on
+#                              standard error)
 #   screens <trace line>       the run crosses these, in this order (trace lines without the
 #                              frame number: "push 3", "popup results 3", "level /Levels/x.png")
 #   absent <trace line>        the run never writes this trace line
@@ -13,8 +19,13 @@
 #                              or water blue
 #   changed <frame> <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region differs between them
-# PLAY_OUTPUT=<folder> keeps the frames, the trace and the output there; KORA_CAPTURE_EVERY
-# overrides capture-every. Headless, unpaced
+#   glyphs <frame> <x> <y> <w> <h> <least>
+#                              at least <least> per mille of the region's light text lies on
+#                              thin strokes: letters, not filled blocks
+#   contrast <frame> <x> <y> <w> <h> <least>
+#                              the region's light and dark differ by at least <least> / 10 : 1
+# PLAY_OUTPUT=<folder> keeps the frames, the trace, standard error (output.txt) and standard
+# output (stdout.txt) there; KORA_CAPTURE_EVERY overrides capture-every. Headless, unpaced
 # and on the virtual clock unless the environment says otherwise.
 set -eu
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
@@ -35,6 +46,7 @@ if [ -f "$setup" ]; then
   sqlite3 "$work/content/.vxapp_user_data/rodur.db" < "$setup"
 fi
 every="${KORA_CAPTURE_EVERY:-$(awk '$1 == "capture-every" { print $2 }' "$checks")}"
+log="$(awk '$1 == "log" { print $2 }' "$checks")"
 
 # The screens' names, from the factory's ids.
 names="$(sed -n 's/^ *ST_\([A-Za-z]*\) = \([0-9]*\).*/\2 \1/p' "$types")"
@@ -48,13 +60,14 @@ crossed() {
 status=0
 (cd "$work/content" && env EGL_PLATFORM=surfaceless KORA_FRAME_RATE="${KORA_FRAME_RATE:-0}" \
   KORA_INPUT="$events" KORA_CAPTURE="$out/frames" KORA_CAPTURE_EVERY="${every:-60}" \
-  VORLANE_SCREEN_TRACE="$out/trace.txt" "$program" "$@" > "$out/output.txt" 2>&1) || status=$?
+  VORLANE_SCREEN_TRACE="$out/trace.txt" VORLANE_LOG="${log:-${VORLANE_LOG:-}}" "$program" "$@" \
+  > "$out/stdout.txt" 2> "$out/output.txt") || status=$?
 cp "$work/content/.vxapp_user_data/rodur.db" "$out/rodur.db" 2>/dev/null || true
 touch "$out/trace.txt"
 echo "play $run: screens crossed: $(crossed "$out/trace.txt")"
 echo "play $run: $(ls "$out/frames" | wc -l) frames in $out/frames"
 if [ "$status" -ne 0 ]; then
-  echo "play $run: $program ended with status $status"; tail -20 "$out/output.txt"; exit 1
+  echo "play $run: $program ended with status $status"; tail -20 "$out/stdout.txt" "$out/output.txt"; exit 1
 fi
 
 failed=0
@@ -78,14 +91,22 @@ while read -r kind rest; do
   case "$kind" in
     absent)
       if grep -qxF "$rest" "$work/trace.txt"; then fail "the trace has \"$rest\""; fi ;;
+    log-clean)
+      if grep -E '^[A-Za-z]+ (WARN|ERROR|FATAL): ' "$out/output.txt" > "$work/logged.txt"; then
+        fail "standard error has $(wc -l < "$work/logged.txt") logged warnings or errors:"; head -20 "$work/logged.txt"
+      fi ;;
+    stdout-clean)
+      if [ -s "$out/stdout.txt" ]; then
+        fail "standard output is not empty:"; head -20 "$out/stdout.txt"
+      fi ;;
     db)
       expected="${rest%% *}" query="${rest#* }"
       got="$(sqlite3 "$out/rodur.db" "$query" 2>&1 || true)"
       [ "$got" = "$expected" ] || fail "$query gave \"$got\", not \"$expected\"" ;;
-    warm|water)
+    warm|water|glyphs|contrast)
       set -- $rest
       got="$("$probe" "$kind" "$(frame "$1")" "$2" "$3" "$4" "$5")" || got=-1
-      [ "$got" -ge "$6" ] || fail "frame $1 at $2,$3 ${4}x$5: $got per mille $kind, less than $6" ;;
+      [ "$got" -ge "$6" ] || fail "frame $1 at $2,$3 ${4}x$5: $kind $got, less than $6" ;;
     changed)
       set -- $rest
       got="$("$probe" changed "$(frame "$1")" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=-1

@@ -324,7 +324,6 @@ void Screen_LevelSelect::_finishedLoadingWidgets(void* result) {
         _dressFromPack();
     }
     Logger::printf("KDR", Logger::DEBUG, "Level pack %s, %i", pack.c_str(), GameSettings::currentLevelPackIndex);
-    std::fflush(stdout);
     if (pack.empty()) {
         for (int id = FirstLevelButton; id < FirstLevelButton + MaxLevelButtons; ++id) {
             _hideWidget(id);

@@ -447,7 +447,6 @@ int Screen_LevelSelect::_folderListing(const Message& message) {
         Logger::printf("KDR", Logger::DEBUG, " --> %s\n", file.c_str());
     }
     Logger::printf("KDR", Logger::DEBUG, "------- end of list.");
-    std::fflush(stdout);
     if (dropped > 0) {
         Logger::printf("KDR", Logger::ERROR, "Level select: %d listing entries past the first %d are not shown\n",
                        dropped, kMaxBrowserEntries);

@@ -24,7 +24,6 @@
 
 #include <libxml/tree.h>
 
-#include <cstdio>
 #include <cstring>
 
 using namespace Vorlane;
@@ -43,9 +42,8 @@ const char* nameOf(_xmlNode* node) { return reinterpret_cast<const char*>(node->
 
 int lineOf(_xmlNode* node) { return static_cast<int>(node->line); }
 
-// What a file lacks is told once, on stdout as the loader's own messages are and in the log.
+// What a file lacks is told once, in the log.
 void report(const std::string& text) {
-    std::printf("%s\n", text.c_str());
     Logger::printf("KDR", Logger::ERROR, "%s\n", text.c_str());
 }
 
@@ -83,15 +81,10 @@ void ParallaxPuppetShow::_gotXmlFile(void* parameters) {
     FileManager::ReadFileCallbackParameters& file = *static_cast<FileManager::ReadFileCallbackParameters*>(parameters);
     _xmlDoc* doc = nullptr;
     _xmlNode* root = nullptr;
-    if (file.buffer) {
-        root = XML::loadDocMemory(file.buffer, file.length, "PuppetShow", doc);
-    } else {
-        std::printf("ERROR! no root element in XML\n");
-    }
+    root = XML::loadReadFile(mPath, file.buffer, file.length, "PuppetShow", doc);
     mPendingLoads = 1;
     delete[] file.buffer;
     if (!root) {
-        std::printf("Error loading ParallaxPuppetShow config file!\n");
         _fail("show file");
         return;
     }

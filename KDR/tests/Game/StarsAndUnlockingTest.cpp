@@ -3,6 +3,7 @@
 #include "Support/PlayerDatabaseFixture.h"
 
 #include "TestSupport/CapturedOutput.h"
+#include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -186,10 +187,12 @@ TEST_F(StarsAndUnlockingTest, APackWithoutLevelsIsSkippedAndTakesNoPosition) {
     earnStars(65);
     ASSERT_EQ(65, GameSettings::getStarCount());
     TestSupport::CapturedOutput output;
+    VorlaneTest::LogCapture log;
     int position = -7;
     EXPECT_TRUE(GameSettings::unlockNextLevelPack(position));
     EXPECT_EQ(1, position);
-    EXPECT_EQ("Trying to unlock a pack without any levels!\n", output.text());
+    EXPECT_TRUE(log.contains("Trying to unlock a pack without any levels!"));
+    EXPECT_EQ("", output.text());
     EXPECT_EQ((std::vector<std::string>{"A", "C", "Q", "L", "M"}), unlockedPacks());
 }
 

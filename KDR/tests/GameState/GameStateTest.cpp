@@ -5,10 +5,10 @@
 #include "Sound/SoundEffectInstance.h"
 
 #include "TestSupport/CapturedOutput.h"
+#include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace CascadoriaConstants;
 using Cascadoria::GameState;
@@ -439,22 +439,17 @@ TEST_F(GameStateTest, WithoutAFluidSystemTheStepDoesNothing) {
     EXPECT_EQ(noFluids.getFailCase(), 0);
 }
 
-TEST_F(GameStateTest, TheWorldsTestConstructorPrintsWhatEachFluidCanComeFrom) {
+TEST_F(GameStateTest, TheWorldsTestConstructorLogsWhatEachFluidCanComeFrom) {
     std::unique_ptr<Spout> spout = makeSpout("Goal");
     WorldTestAccess::setConverterFluid(*world, FT_Mud);
-    std::string out;
-    std::unique_ptr<GameState> printed;
-    {
-        TestSupport::CapturedOutput captured(1);
-        printed.reset(new GameState(world.get(), GameState::PRESET_TOBBLE, {spout.get()}, {}));
-        std::fflush(stdout);
-        out = captured.text();
-    }
-    EXPECT_NE(out.find("Fluid type #2 (3 props:)\n 1 -> Converter of type: 1\n 2 -> Touch spout of type: 0\n"
-                       " 3 -> Infinite spout of type: 0\n"),
-              std::string::npos);
-    EXPECT_NE(out.find("Fluid type #4 (3 props:)\n"), std::string::npos);
-    EXPECT_TRUE(printed->isPreset(GameState::PRESET_TOBBLE));
+    VorlaneTest::LogCapture log;
+    TestSupport::CapturedOutput standardOutput(1);
+    GameState printed(world.get(), GameState::PRESET_TOBBLE, {spout.get()}, {});
+    EXPECT_TRUE(log.contains("Fluid type #2 (3 props:)\n 1 -> Converter of type: 1\n 2 -> Touch spout of type: 0\n"
+                             " 3 -> Infinite spout of type: 0\n"));
+    EXPECT_TRUE(log.contains("Fluid type #4 (3 props:)\n"));
+    EXPECT_EQ("", standardOutput.text());
+    EXPECT_TRUE(printed.isPreset(GameState::PRESET_TOBBLE));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "TimedEvents.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace Vorlane {
 
@@ -69,8 +68,6 @@ void SpriteAnimationTrack::_runEvent(SpriteAnimationEvent event, float time) {
             return;
         }
         const char* animationName = mAnimation ? mAnimation->getName().c_str() : "";
-        std::printf("MISSING SYMBOL ANIMATION: %s in Sprite '%s' in Animation '%s'\n", event.animationName.c_str(),
-                    mSprite->getNameText(), animationName);
         Logger::printf("Vorlane", Logger::ERROR, "MISSING SYMBOL ANIMATION: %s in Sprite '%s' in Animation '%s'\n",
                        event.animationName.c_str(), mSprite->getNameText(), animationName);
         return;

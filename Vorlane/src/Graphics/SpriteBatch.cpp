@@ -27,9 +27,9 @@ bool isLayered(int mode) { return mode == SpriteBatch::ImmediateLayered || mode 
 
 bool isOptimal(int mode) { return mode == SpriteBatch::OptimalLayered || mode == SpriteBatch::Optimal; }
 
+// A programming error: told on standard error beside the assertion it ends in.
 void misuse(const char* message) {
-    std::printf("%s\n", message);
-    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", message);
     VORLANE_ASSERT(!"sprite batch misuse");
 }
 

@@ -3,6 +3,9 @@
 #include "Graphics/Textures/Texture.h"
 #include "Math/VectorTools.h"
 #include "Text/BitmapFont.h"
+#include "Utilities/Logger.h"
+
+#include <set>
 
 namespace Vorlane {
 
@@ -11,6 +14,19 @@ namespace {
 const int kNoPage = -2;
 
 bool isLineBreak(unsigned int code) { return code == 10 || code == 13 || code == 8232; }
+
+// The text table answers a key it lacks with "<key>*S*" (a language it lacks: "*L*"); such a
+// text on screen is a content fault, told once per text so that a run's log names each one.
+void reportMissingTextKey(const std::string& text) {
+    if (text.find("*S*") == std::string::npos && text.find("*L*") == std::string::npos) {
+        return;
+    }
+    static std::set<std::string> reported;
+    if (reported.insert(text).second) {
+        Logger::printf("Vorlane", Logger::WARN, "SpriteBatch - drew the text \"%s\", whose key the text table lacks\n",
+                       text.c_str());
+    }
+}
 
 }  // namespace
 
@@ -45,6 +61,7 @@ void SpriteBatch::drawStringClipped(int layer, BitmapFont* font, const std::stri
 
 void SpriteBatch::_drawText(BitmapFont* font, const std::string& text, const Vector2& pos, float angle, float scale,
                             const Color& colour, Justification justification) {
+    reportMissingTextKey(text);
     uint32_t packed = packColor(colour);
     if (justification == Right) {
         float width = font->measureString(text, scale).x;
@@ -116,6 +133,7 @@ void SpriteBatch::_drawStringLeft(BitmapFont* font, const std::string& text, con
 
 void SpriteBatch::_drawTextClipped(BitmapFont* font, const std::string& text, const Vector2& pos, const Rect& clip,
                                    float angle, float scale, const Color& colour, Justification justification) {
+    reportMissingTextKey(text);
     Vector2 start = pos;
     if (justification == Center || justification == Right) {
         float width = font->measureString(text, scale).x;

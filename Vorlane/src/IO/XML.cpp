@@ -71,20 +71,9 @@ std::string attributeOrEmpty(_xmlNode* node, const std::string& name) {
 _xmlNode* checkRoot(_xmlDoc*& doc, const std::string* rootName, const std::string* path) {
     _xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
     if (!root) {
-        if (path) {
-            std::printf("ERROR! no root element in XML file:%s\n", path->c_str());
-        } else {
-            std::printf("ERROR! no root element in XML\n");
-        }
         Logger::printf("Vorlane", Logger::ERROR, "no root element in XML %s\n", path ? path->c_str() : "buffer");
     } else if (rootName && !nameIs(root, *rootName)) {
         const char* found = reinterpret_cast<const char*>(root->name);
-        if (path) {
-            std::printf("ERROR! Xml file root(%s) does not match '%s' in file:%s\n", found, rootName->c_str(),
-                        path->c_str());
-        } else {
-            std::printf("ERROR! Xml file root(%s) does not match '%s' in XML\n", found, rootName->c_str());
-        }
         Logger::printf("Vorlane", Logger::ERROR, "XML root(%s) does not match '%s' in %s\n", found,
                        rootName->c_str(), path ? path->c_str() : "buffer");
         root = nullptr;

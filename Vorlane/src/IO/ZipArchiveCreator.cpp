@@ -4,7 +4,6 @@
 
 #include "WholeFile.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace Vorlane {
@@ -34,17 +33,17 @@ bool ZipArchiveCreator::addFileToZip(const std::string& sourcePath, const std::s
     std::unique_ptr<char[]> owned(data);
     int ret = zipOpenNewFileInZip(mZipFile, nameInZip.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                   Z_DEFAULT_COMPRESSION);
-    std::printf("openNewFileInZip... ret[%d]\n", ret);
+    Logger::printf("Vorlane", Logger::DEBUG, "openNewFileInZip... ret[%d]\n", ret);
     if (ret != ZIP_OK) {
         return false;
     }
     ret = zipWriteInFileInZip(mZipFile, data, length);
-    std::printf("WriteInFileInZip... ret[%d]\n", ret);
+    Logger::printf("Vorlane", Logger::DEBUG, "WriteInFileInZip... ret[%d]\n", ret);
     if (ret != ZIP_OK) {
         return false;
     }
     ret = zipCloseFileInZip(mZipFile);
-    std::printf("CloseFileInZip... ret[%d]\n", ret);
+    Logger::printf("Vorlane", Logger::DEBUG, "CloseFileInZip... ret[%d]\n", ret);
     return ret == ZIP_OK;
 }
 

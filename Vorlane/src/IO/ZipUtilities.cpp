@@ -261,8 +261,6 @@ void ZipUtilities::_deleteReporting(const std::string& path) {
     if (FileHelper::deleteFile(path)) {
         return;
     }
-    std::printf("Delete failed for file at path: %s", path.c_str());
-    std::fflush(stdout);
     Logger::printf("Vorlane", Logger::ERROR, "Update pack: delete failed for %s\n", path.c_str());
 }
 

@@ -1,8 +1,8 @@
 #include "Utilities/ValueTweaker.h"
 
 #include "Text/StringHelper.h"
+#include "Utilities/Logger.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -203,8 +203,9 @@ void ValueTweaker::_map(const std::string& name, T* variable, void* owner) {
     }
     TweakableValue& tweakable = found->second;
     if (tweakable.getType() != TweakTraits<T>::type) {
-        std::printf("Error!  trying to map a %s to a tweakable (%s) with mismatched type: %d\n", TweakTraits<T>::word,
-                    name.c_str(), static_cast<int>(tweakable.getType()));
+        Logger::printf("Vorlane", Logger::ERROR,
+                       "Error!  trying to map a %s to a tweakable (%s) with mismatched type: %d\n",
+                       TweakTraits<T>::word, name.c_str(), static_cast<int>(tweakable.getType()));
         return;
     }
     tweakable.setMapping(owner, variable);
@@ -278,8 +279,8 @@ void ValueTweaker::loadFromFile(const std::string& path) {
         if (pieces.size() != 3) {
             continue;
         }
-        std::printf("got elements! name[%s]  datatype[%s]  value[%s]\n", pieces[0].c_str(), pieces[1].c_str(),
-                    pieces[2].c_str());
+        Logger::printf("Vorlane", Logger::DEBUG, "got elements! name[%s]  datatype[%s]  value[%s]\n",
+                       pieces[0].c_str(), pieces[1].c_str(), pieces[2].c_str());
         setTweakableValue(pieces[0], pieces[2], _StringToValueType(pieces[1]));
     }
 }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace Vorlane;
 
@@ -99,18 +98,14 @@ TEST_F(SpriteTrackTest, AMissingSingleFrameAnimationIsReportedAndPlaysNothing) {
     track->addSpriteAnimationEvent(0.3f, "ghost", false, 0.0f, true);
     animation.addSpriteTrack(track);
     VorlaneTest::LogCapture logs;
-    std::string printed;
-    {
-        TestSupport::CapturedOutput out;
-        track->apply(0.25f);
-        EXPECT_FALSE(track->getCurrent());
-        EXPECT_FALSE(sprite.getAnimation("a")->isPlaying());
-        track->apply(0.35f);
-        std::fflush(stdout);
-        printed = out.text();
-    }
-    EXPECT_EQ("MISSING SYMBOL ANIMATION: ghost in Sprite 'hand' in Animation 'gesture'\n", printed);
+    TestSupport::CapturedOutput out;
+    track->apply(0.25f);
+    EXPECT_FALSE(track->getCurrent());
+    EXPECT_FALSE(sprite.getAnimation("a")->isPlaying());
+    track->apply(0.35f);
+    EXPECT_TRUE(logs.contains("MISSING SYMBOL ANIMATION: ghost in Sprite 'hand' in Animation 'gesture'\n"));
     EXPECT_EQ(1u, logs.errorCount());
+    EXPECT_EQ("", out.text());
     EXPECT_EQ(2, track->getLastEvent());
 }
 

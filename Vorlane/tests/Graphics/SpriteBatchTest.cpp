@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -343,26 +342,17 @@ TEST_F(SpriteBatchTest, TheBatchIsReusedFrameAfterFrame) {
 
 using SpriteBatchDeathTest = SpriteBatchTest;
 
-// The batch prints its message to standard output, which the death test does not read.
-#define EXPECT_MISUSE(statement, message) \
-    EXPECT_DEATH(                         \
-        {                                 \
-            dup2(2, 1);                   \
-            statement;                    \
-        },                                \
-        message)
-
 TEST_F(SpriteBatchDeathTest, MisuseStopsTheProgramWithItsMessage) {
-    EXPECT_MISUSE(batch.flush(), "ERROR: flush has been called before a call to start");
-    EXPECT_MISUSE(batch.drawCircleColored(Vector2(0, 0), 1.0f, Color::White),
+    EXPECT_DEATH(batch.flush(), "ERROR: flush has been called before a call to start");
+    EXPECT_DEATH(batch.drawCircleColored(Vector2(0, 0), 1.0f, Color::White),
                   "ERROR: draw has been called before a call to start");
     batch.start();
-    EXPECT_MISUSE(batch.start(), "ERROR: start has been called before calling flush after the last call to start");
+    EXPECT_DEATH(batch.start(), "ERROR: start has been called before calling flush after the last call to start");
     batch.flush();
     batch.start(static_cast<SpriteBatch::BatchMode>(9));
-    EXPECT_MISUSE(batch.drawQuadColored(Vector2(0, 0), 0.0f, Vector2(1, 1), Color::White),
+    EXPECT_DEATH(batch.drawQuadColored(Vector2(0, 0), 0.0f, Vector2(1, 1), Color::White),
                   "ERROR: draw has been called before a call to start");
-    EXPECT_MISUSE(batch.flush(), "ERROR: flush has been called before a call to start");
+    EXPECT_DEATH(batch.flush(), "ERROR: flush has been called before a call to start");
 }
 
 }  // namespace

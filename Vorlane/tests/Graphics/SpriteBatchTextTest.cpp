@@ -4,11 +4,11 @@
 #include "Graphics/SpriteBatch.h"
 #include "IO/FileManager.h"
 #include "Text/BitmapFont.h"
+#include "VorlaneTest/LogCapture.h"
 #include "VorlaneTest/TestFonts.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using Vorlane::BitmapFont;
 using Vorlane::Color;
@@ -233,15 +233,34 @@ TEST_F(SpriteBatchTextTest, TheFontsBlendModeAndTheColourReachEveryGlyph) {
     }
 }
 
+// A text whose key the text table lacked is told once per text, also when clipped.
+TEST_F(SpriteBatchTextTest, ATextWithoutItsKeyIsLoggedOncePerText) {
+    VorlaneTest::LogCapture log;
+    batch.start();
+    for (int round = 0; round < 2; ++round) {
+        batch.drawString(&font, "AB", Vector2(0, 0), 0.0f, 1.0f, Color::White, SpriteBatch::Left);
+        batch.drawString(&font, "LN_AB*S*", Vector2(0, 0), 0.0f, 1.0f, Color::White, SpriteBatch::Center);
+        batch.drawStringClipped(&font, "BA*L*", Vector2(0, 0), Rect(0, 0, 50, 50), 0.0f, 1.0f, Color::White,
+                                SpriteBatch::Left);
+    }
+    batch.flush();
+    size_t told = 0;
+    for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
+        if (entry.message.find("whose key the text table lacks") != std::string::npos) {
+            EXPECT_EQ(Vorlane::Logger::WARN, entry.severity);
+            ++told;
+        }
+    }
+    EXPECT_EQ(2u, told);
+    EXPECT_TRUE(log.contains("\"LN_AB*S*\", whose key the text table lacks"));
+    EXPECT_TRUE(log.contains("\"BA*L*\""));
+}
+
 using SpriteBatchTextDeathTest = SpriteBatchTextTest;
 
 TEST_F(SpriteBatchTextDeathTest, TextOutsideABatchStops) {
-    EXPECT_DEATH(
-        {
-            dup2(2, 1);
-            batch.drawString(&font, "a", Vector2(0, 0), 0.0f, 1.0f, Color::White, SpriteBatch::Left);
-        },
-        "ERROR: draw has been called before a call to start");
+    EXPECT_DEATH(batch.drawString(&font, "a", Vector2(0, 0), 0.0f, 1.0f, Color::White, SpriteBatch::Left),
+                 "ERROR: draw has been called before a call to start");
 }
 
 }  // namespace

@@ -136,10 +136,10 @@ TEST(XMLDocumentTest, AMismatchedOrBrokenDocumentHoldsNothing) {
     EXPECT_FALSE(wrongRoot);
     EXPECT_FALSE(unparsed);
     EXPECT_TRUE(anyRoot);
-    EXPECT_EQ("ERROR! Xml file root(Version) does not match 'ArchiveDescription' in XML\n"
-              "ERROR! no root element in XML\n",
-              out.text());
+    EXPECT_TRUE(log.contains("XML root(Version) does not match 'ArchiveDescription' in buffer\n"));
+    EXPECT_TRUE(log.contains("no root element in XML buffer\n"));
     EXPECT_GE(log.errorCount(), 2u);
+    EXPECT_EQ("", out.text());
 }
 
 TEST(XMLDocumentTest, QueryingAnEmptyDocumentOrAnEndedIteratorIsAProgrammingError) {
@@ -164,13 +164,15 @@ TEST_F(XMLDocumentFileTest, FilesComeThroughTheFileManagerAndReportTheirRootChec
     std::string path = dir.write("pack.xml", kArchive);
     XMLDocument checked(path, "ArchiveDescription", callback());
     XMLDocument unchecked(path, callback());
+    VorlaneTest::LogCapture log;
     TestSupport::CapturedOutput out;
     XMLDocument mismatched(path, "Version", callback());
     EXPECT_TRUE(checked);
     EXPECT_TRUE(unchecked);
     EXPECT_FALSE(mismatched);
     EXPECT_EQ((std::vector<bool>{true, true, false}), loaded);
-    EXPECT_EQ("ERROR! Xml file root(ArchiveDescription) does not match 'Version' in XML\n", out.text());
+    EXPECT_TRUE(log.contains("XML root(ArchiveDescription) does not match 'Version' in buffer\n"));
+    EXPECT_EQ("", out.text());
     Property title;
     EXPECT_TRUE(checked.getIteratorTo("Title").getNodeValue(title));
     EXPECT_EQ("Spring pack", title.asString());

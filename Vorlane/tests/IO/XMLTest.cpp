@@ -133,16 +133,16 @@ TEST(XMLTest, PropertyListTakesPropertyChildrenAndLaterNamesWin) {
     EXPECT_EQ(1u, log.errorCount());
 }
 
-TEST(XMLTest, RootChecksPrintTheirMessagesAndLeaveNoDocument) {
+TEST(XMLTest, RootChecksLogTheirMessagesAndLeaveNoDocument) {
     struct Case {
         std::string xml;
         std::string message;
     };
     const Case cases[] = {
-        {"<Version number=\"2\"/>", "ERROR! Xml file root(Version) does not match 'ArchiveDescription' in XML\n"},
-        {"", "ERROR! no root element in XML\n"},
-        {"<ArchiveDescription><Files></ArchiveDescription>", "ERROR! no root element in XML\n"},
-        {"not xml at all", "ERROR! no root element in XML\n"},
+        {"<Version number=\"2\"/>", "XML root(Version) does not match 'ArchiveDescription' in buffer\n"},
+        {"", "no root element in XML buffer\n"},
+        {"<ArchiveDescription><Files></ArchiveDescription>", "no root element in XML buffer\n"},
+        {"not xml at all", "no root element in XML buffer\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -152,8 +152,9 @@ TEST(XMLTest, RootChecksPrintTheirMessagesAndLeaveNoDocument) {
         TestSupport::CapturedOutput out;
         EXPECT_EQ(nullptr, XML::loadDocMemory(c.xml.data(), c.xml.size(), "ArchiveDescription", doc));
         EXPECT_EQ(nullptr, doc);
-        EXPECT_EQ(c.message, out.text());
+        EXPECT_TRUE(log.contains(c.message));
         EXPECT_GE(log.errorCount(), 1u);
+        EXPECT_EQ("", out.text());
     }
 }
 
@@ -161,13 +162,14 @@ TEST(XMLTest, RootChecksOfFilesNameThePath) {
     TestSupport::TempDir dir;
     std::string path = dir.write("v.xml", "<Version number=\"2\"/>");
     _xmlDoc* doc = nullptr;
+    VorlaneTest::LogCapture log;
     TestSupport::CapturedOutput out;
     EXPECT_EQ(nullptr, XML::loadDoc(path, "ArchiveDescription", doc));
     EXPECT_EQ(nullptr, doc);
     EXPECT_EQ(nullptr, XML::loadDoc(dir.file("missing.xml"), doc));
-    EXPECT_EQ("ERROR! Xml file root(Version) does not match 'ArchiveDescription' in file:" + path +
-                  "\nERROR! no root element in XML file:" + dir.file("missing.xml") + "\n",
-              out.text());
+    EXPECT_TRUE(log.contains("XML root(Version) does not match 'ArchiveDescription' in " + path + "\n"));
+    EXPECT_TRUE(log.contains("no root element in XML " + dir.file("missing.xml") + "\n"));
+    EXPECT_EQ("", out.text());
 
     _xmlNode* root = XML::loadDoc(path, "Version", doc);
     ASSERT_NE(nullptr, root);
@@ -181,13 +183,11 @@ TEST(XMLTest, ReadFilesAreReportedByTheirNames) {
     struct Case {
         const char* buffer;
         const char* logged;
-        const char* printed;
     };
     const Case cases[] = {
-        {nullptr, "XML file /Data/a.xml could not be read", ""},
-        {"", "no root element in XML /Data/a.xml", "ERROR! no root element in XML file:/Data/a.xml\n"},
-        {"<Other/>", "does not match 'ImageList' in /Data/a.xml",
-         "ERROR! Xml file root(Other) does not match 'ImageList' in file:/Data/a.xml\n"},
+        {nullptr, "XML file /Data/a.xml could not be read"},
+        {"", "no root element in XML /Data/a.xml"},
+        {"<Other/>", "does not match 'ImageList' in /Data/a.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
@@ -199,7 +199,7 @@ TEST(XMLTest, ReadFilesAreReportedByTheirNames) {
         EXPECT_EQ(nullptr, doc);
         EXPECT_TRUE(log.contains(c.logged));
         EXPECT_FALSE(log.contains("XML buffer"));
-        EXPECT_EQ(c.printed, out.text());
+        EXPECT_EQ("", out.text());
     }
 
     const std::string xml = "<ImageList/>";

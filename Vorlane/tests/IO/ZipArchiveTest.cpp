@@ -110,10 +110,14 @@ TEST(ZipArchiveTest, TheCreatorReportsEachStepAndSignsTheArchive) {
     std::string source = dir.write("a.txt", "alpha");
     std::string path = dir.file("out.zip");
     {
+        VorlaneTest::LogCapture log;
         TestSupport::CapturedOutput out;
         ZipArchiveCreator creator(path);
         EXPECT_TRUE(creator.addFileToZip(source, "x/a.txt"));
-        EXPECT_EQ("openNewFileInZip... ret[0]\nWriteInFileInZip... ret[0]\nCloseFileInZip... ret[0]\n", out.text());
+        for (const char* step : {"openNewFileInZip... ret[0]\n", "WriteInFileInZip... ret[0]\n", "CloseFileInZip... ret[0]\n"}) {
+            EXPECT_TRUE(log.contains(step)) << step;
+        }
+        EXPECT_EQ("", out.text());
     }
     unzFile file = unzOpen64(path.c_str());
     ASSERT_NE(nullptr, file);

@@ -197,7 +197,8 @@ TEST_F(ZipUtilitiesTest, AFailedDeleteIsReportedAndTheRestGoesOn) {
     VorlaneTest::LogCapture log;
     apply(R"(<DeleteFiles><DeleteFile relative="" path="old/missing.png"/>
              <DeleteFile relative="" path="old/after.png"/></DeleteFiles>)");
-    EXPECT_EQ("Delete failed for file at path: " + store.file("old/missing.png"), output.text());
+    EXPECT_TRUE(log.contains("Update pack: delete failed for " + store.file("old/missing.png")));
+    EXPECT_EQ("", output.text());
     EXPECT_FALSE(onDisk(after));
 }
 

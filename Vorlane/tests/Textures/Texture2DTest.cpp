@@ -255,7 +255,12 @@ TEST_F(Texture2DTest, AMissingImageShowsThePlaceholderOfItsFolder) {
     ASSERT_TRUE(texture->isValid());
     EXPECT_EQ(texture->getFileName(), path);
     EXPECT_EQ(texture->getContentSize(), Vorlane::Vector2(4.0f, 2.0f));
-    EXPECT_TRUE(log.contains("FAILED TO FIND TEXTURE: " + path));
+    EXPECT_TRUE(log.contains("FAILED TO FIND TEXTURE: " + path + "; the placeholder NO_TEX.png stands in"));
+    for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
+        if (entry.message.find("FAILED TO FIND TEXTURE") != std::string::npos) {
+            EXPECT_EQ(Vorlane::Logger::WARN, entry.severity);
+        }
+    }
     EXPECT_EQ(loaded.paths, std::vector<std::string>{path});
     EXPECT_TRUE(sameColor(TextureTest::drawAndReadBack(*texture)[0], Color::Magenta));
 }

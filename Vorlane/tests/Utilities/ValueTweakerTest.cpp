@@ -2,6 +2,7 @@
 
 #include "TestSupport/CapturedOutput.h"
 #include "TestSupport/TempDir.h"
+#include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,12 @@ TEST(ValueTweakerTest, TweakFileFeedsValuesAndMappedVariables) {
                                  "TINT;color;255 0 0 128\n"
                                  "BAD;int\n"
                                  "ALSO;BAD;x;y\n");
+    VorlaneTest::LogCapture log;
     TestSupport::CapturedOutput out;
     ValueTweaker::loadFromFile(path);
-    EXPECT_NE(std::string::npos, out.text().find("got elements! name[GRAVITY]  datatype[Float]  value[-9.5]\n"));
-    EXPECT_EQ(std::string::npos, out.text().find("name[BAD]"));
+    EXPECT_TRUE(log.contains("got elements! name[GRAVITY]  datatype[Float]  value[-9.5]\n"));
+    EXPECT_FALSE(log.contains("name[BAD]"));
+    EXPECT_EQ("", out.text());
 
     EXPECT_EQ(-9.5f, ValueTweaker::getTweakableValueFloat("GRAVITY"));
     EXPECT_EQ(Color(255, 0, 0, 128), ValueTweaker::getTweakableValueColor("TINT"));
@@ -122,12 +125,14 @@ TEST(ValueTweakerTest, MappingOfAMismatchedTypeIsReportedAndIgnored) {
     int owner = 0;
     int number = 11;
     std::string text = "kept";
+    VorlaneTest::LogCapture log;
     TestSupport::CapturedOutput out;
     ValueTweaker::mapTweakableValue("MISMATCH_F", &number, &owner);
     ValueTweaker::mapTweakableValue("MISMATCH_F", &text, &owner);
-    EXPECT_EQ("Error!  trying to map a int to a tweakable (MISMATCH_F) with mismatched type: 2\n"
-              "Error!  trying to map a string to a tweakable (MISMATCH_F) with mismatched type: 2\n",
-              out.text());
+    EXPECT_TRUE(log.contains("Error!  trying to map a int to a tweakable (MISMATCH_F) with mismatched type: 2\n"));
+    EXPECT_TRUE(log.contains("Error!  trying to map a string to a tweakable (MISMATCH_F) with mismatched type: 2\n"));
+    EXPECT_EQ(2u, log.errorCount());
+    EXPECT_EQ("", out.text());
     ValueTweaker::setTweakableValue("MISMATCH_F", 0.75f);
     EXPECT_EQ(11, number);
     EXPECT_EQ("kept", text);

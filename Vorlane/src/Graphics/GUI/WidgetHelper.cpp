@@ -180,7 +180,8 @@ void readSidePadding(_xmlNode* node, const std::string& all, const std::string& 
         sides[side] = WidgetHelper::_parseFloat(node, prefix + names[side]);
     }
     if (!complete) {
-        std::printf("ERROR: To use separate padding for each side, you must assign padding to every side");
+        Logger::printf("Vorlane", Logger::ERROR,
+                       "ERROR: To use separate padding for each side, you must assign padding to every side\n");
     }
 }
 
@@ -216,10 +217,9 @@ WidgetOrientation orientationFromText(const std::string& text) {
 // A parsed buffer of a read result, freed with the object; the buffer is the receiver's.
 class ReadLayout {
 public:
+    // A file that could not be read is logged by name; the chain still completes without it.
     explicit ReadLayout(FileManager::ReadFileCallbackParameters& read) : mRead(read), mDoc(nullptr), mRoot(nullptr) {
-        if (read.buffer) {
-            mRoot = XML::loadDocMemory(read.buffer, read.length, kRootName, mDoc);
-        }
+        mRoot = XML::loadReadFile(read.path, read.buffer, read.length, kRootName, mDoc);
     }
     ~ReadLayout() {
         XML::cleanupDoc(mDoc);
@@ -243,7 +243,7 @@ private:
 void WidgetHelper::loadWidgetsXML(const std::string& path, WidgetManager* mgr, SharedPtr<Callback> callback) {
     VORLANE_ASSERT(mgr);
     if (mCallbackMap.count(path)) {
-        std::printf("Already trying to load widget file: %s\n", path.c_str());
+        Logger::printf("Vorlane", Logger::WARN, "Already trying to load widget file: %s\n", path.c_str());
         return;
     }
     mCallbackMap[path] = LoadPassThroughParams(mgr, callback);
@@ -410,7 +410,7 @@ Widget* WidgetHelper::_createBaseWidget(_xmlNode* node, Widget* parent, WidgetTy
     const int id = _parseInt(node, "id");
     Widget* existing = id >= 0 ? mgr->getWidget(id) : nullptr;
     if (existing && existing->getWidgetType() != type) {
-        std::printf("Error: trying to override a widget using a different widget type!!\n");
+        Logger::printf("Vorlane", Logger::ERROR, "Error: trying to override a widget using a different widget type!!\n");
         return nullptr;
     }
     const Vector2 size = _parseSizeToScreen(node, existing);
@@ -811,7 +811,8 @@ Widget* WidgetHelper::_extractParent(_xmlNode* node, WidgetManager* mgr) {
     }
     Widget* parent = mgr->getWidget(id);
     if (!parent) {
-        std::printf("Parent with id [%d] has not yet been loaded. Place parent entry above child entry!", id);
+        Logger::printf("Vorlane", Logger::ERROR,
+                       "Parent with id [%d] has not yet been loaded. Place parent entry above child entry!\n", id);
     }
     return parent;
 }

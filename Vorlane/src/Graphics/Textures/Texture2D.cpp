@@ -262,7 +262,9 @@ void Texture2D::_fileLoaded(void* parameters) {
         if (StringHelper::stringContains(result.path, kPlaceholderName)) {
             return;
         }
-        Logger::printf("Vorlane", Logger::DEBUG, "FAILED TO FIND TEXTURE: %s\n", result.path.c_str());
+        // A warning: what names this picture now draws the placeholder.
+        Logger::printf("Vorlane", Logger::WARN, "FAILED TO FIND TEXTURE: %s; the placeholder %s stands in\n",
+                       result.path.c_str(), kPlaceholderName);
         FileManager::getInstancePtr()->readFile(StringHelper::getPath(result.path) + kPlaceholderName,
                                                 makeMemberCallback(this, &Texture2D::_fileLoaded), result.userData,
                                                 FileManager::PP_TAGGED);

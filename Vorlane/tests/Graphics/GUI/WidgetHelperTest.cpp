@@ -124,11 +124,21 @@ protected:
         return done.calls - before;
     }
 
-    // What the action printed; the capture ends before any check can report into it.
-    static std::string printedBy(const std::function<void()>& action) {
-        TestSupport::CapturedOutput out;
-        action();
-        return out.text();
+    // What the action logged, message after message; it writes nothing on standard output.
+    static std::string loggedBy(const std::function<void()>& action) {
+        VorlaneTest::LogCapture log;
+        std::string printed;
+        {
+            TestSupport::CapturedOutput out;
+            action();
+            printed = out.text();
+        }
+        EXPECT_EQ("", printed);
+        std::string logged;
+        for (const VorlaneTest::LogCapture::Entry& entry : log.entries()) {
+            logged += entry.message;
+        }
+        return logged;
     }
 
     int widgetCount() {
@@ -187,8 +197,8 @@ TEST_F(WidgetHelperTest, PositionAndSizeFollowTheirAttributes) {
 
 TEST_F(WidgetHelperTest, AMissingParentIsReportedAndTheScreenServes) {
     write("orphan.xml", layout("<Widget type=\"WT_CANVAS\" id=\"2\" parent=\"7\" parentLineUpX=\"true\"/>\n"));
-    const std::string printed = printedBy([&] { EXPECT_EQ(1, load("orphan.xml")); });
-    EXPECT_NE(std::string::npos, printed.find("Parent with id [7] has not yet been loaded"));
+    const std::string logged = loggedBy([&] { EXPECT_EQ(1, load("orphan.xml")); });
+    EXPECT_NE(std::string::npos, logged.find("Parent with id [7] has not yet been loaded"));
     EXPECT_EQ(Vector2(0, 0), manager.getWidget(2)->getLocalPosition());
 }
 
@@ -233,8 +243,10 @@ TEST_F(WidgetHelperTest, ABrokenOrMissingBaseLeavesTheRestOfTheChain) {
     EXPECT_EQ(nullptr, manager.getWidget(9));
 }
 
-TEST_F(WidgetHelperTest, AMissingLayoutCompletesWithNothingApplied) {
+TEST_F(WidgetHelperTest, AMissingLayoutIsReportedByNameAndCompletesWithNothingApplied) {
+    VorlaneTest::LogCapture log;
     ASSERT_EQ(1, load("nowhere.xml"));
+    EXPECT_TRUE(log.contains("XML file /Data/nowhere.xml could not be read"));
     EXPECT_TRUE(done.success);
     EXPECT_EQ(0, widgetCount());
     EXPECT_FALSE(WidgetHelper::isLoadPending("/Data/nowhere.xml"));
@@ -242,11 +254,11 @@ TEST_F(WidgetHelperTest, AMissingLayoutCompletesWithNothingApplied) {
 
 TEST_F(WidgetHelperTest, AWrongRootFailsTheLoadAndCreatesNothing) {
     write("layout.xml", "<Layout><Widget type=\"WT_CANVAS\" id=\"1\"/></Layout>");
-    const std::string printed = printedBy([&] { load("layout.xml"); });
+    const std::string logged = loggedBy([&] { load("layout.xml"); });
     EXPECT_EQ(1, done.calls);
     EXPECT_FALSE(done.success);
     EXPECT_EQ(0, widgetCount());
-    EXPECT_NE(std::string::npos, printed.find("does not match 'Widgets'"));
+    EXPECT_NE(std::string::npos, logged.find("does not match 'Widgets'"));
 }
 
 TEST_F(WidgetHelperTest, ACycleOfBasesFailsOnceInsteadOfRecursing) {
@@ -351,7 +363,7 @@ TEST_F(WidgetHelperTest, AnEntryWithTheIdOfALoadedWidgetUpdatesIt) {
                                "justifyWidget=\"1 1\" priority=\"5\" visible=\"false\"/>\n"
                                "<Widget type=\"WT_CANVAS\" id=\"2\" pos=\"0 0 99 99\"/>\n"
                                "<Widget type=\"WT_CANVAS\" id=\"1\" size=\"0 0 60 0\" keepAspect=\"true\"/>\n"));
-    const std::string printed = printedBy([&] { load("change.xml"); });
+    const std::string logged = loggedBy([&] { load("change.xml"); });
     Widget* canvas = manager.getWidget(1);
     // justifyWidget places the centre by the entry's own size (none given), and pos is added.
     EXPECT_EQ(Vector2(1280 + 70, 720 + 10), canvas->getLocalPosition());
@@ -359,7 +371,7 @@ TEST_F(WidgetHelperTest, AnEntryWithTheIdOfALoadedWidgetUpdatesIt) {
     EXPECT_FALSE(canvas->isVisible());
     EXPECT_FLOAT_EQ(4.0f, static_cast<Widget_Canvas*>(canvas)->getTapDistance());
     EXPECT_EQ(2, canvas->getGroupID());
-    EXPECT_NE(std::string::npos, printed.find("Error: trying to override a widget using a different widget type!!\n"));
+    EXPECT_NE(std::string::npos, logged.find("Error: trying to override a widget using a different widget type!!\n"));
     EXPECT_EQ(WT_FINGER_CATCHER, manager.getWidget(2)->getWidgetType());
     EXPECT_EQ(Vector2(50, 50), manager.getWidget(2)->getLocalPosition());
     EXPECT_EQ(2, widgetCount());
@@ -433,15 +445,15 @@ TEST_F(WidgetHelperTest, ALaterFileSourceKeepsChainsApartAndRefusesARepeat) {
     Completion second;
 
     EXPECT_EQ(0, load("first.xml"));
-    const std::string printed =
-        printedBy([&] { WidgetHelper::loadWidgetsXML("/Data/first.xml", &manager, repeat.callback()); });
+    const std::string logged =
+        loggedBy([&] { WidgetHelper::loadWidgetsXML("/Data/first.xml", &manager, repeat.callback()); });
     WidgetHelper::loadWidgetsXML("/Data/second.xml", &manager, second.callback());
     int rounds = 0;
     while (later.deliver()) {
         ASSERT_LT(++rounds, 20);
     }
 
-    EXPECT_NE(std::string::npos, printed.find("Already trying to load widget file: /Data/first.xml\n"));
+    EXPECT_NE(std::string::npos, logged.find("Already trying to load widget file: /Data/first.xml\n"));
     EXPECT_EQ(1, done.calls);
     EXPECT_TRUE(done.success);
     EXPECT_EQ(0, repeat.calls);
@@ -587,14 +599,14 @@ TEST_F(WidgetKindAttributesTest, ProgressBarPaddingModeAndStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         Widget_ProgressBar* bar = nullptr;
-        const std::string printed =
-            printedBy([&]() { bar = loadOne<Widget_ProgressBar>("WT_PROGRESS_BAR", c.attributes); });
+        const std::string logged =
+            loggedBy([&]() { bar = loadOne<Widget_ProgressBar>("WT_PROGRESS_BAR", c.attributes); });
         ASSERT_NE(nullptr, bar);
         EXPECT_NEAR(c.fillScale.x, bar->getFillScale().x, 1e-5f);
         EXPECT_NEAR(c.fillScale.y, bar->getFillScale().y, 1e-5f);
         EXPECT_EQ(c.mode, bar->getFillMode());
         EXPECT_FLOAT_EQ(c.step, bar->getRepeatStep());
-        EXPECT_EQ(c.error, printed.find("you must assign padding to every side") != std::string::npos);
+        EXPECT_EQ(c.error, logged.find("you must assign padding to every side") != std::string::npos);
     }
 }
 
@@ -624,9 +636,9 @@ TEST_F(WidgetKindAttributesTest, MovingTextBoxDirectionPaddingAndSpeed) {
         EXPECT_EQ(c.borders.upper_left, box->getBorders().upper_left);
         EXPECT_EQ(c.borders.size, box->getBorders().size);
     }
-    const std::string printed =
-        printedBy([&]() { loadOne<Widget_MovingTextBox>("WT_MOVING_TEXT_BOX", "textPaddingL=\"1\""); });
-    EXPECT_NE(std::string::npos, printed.find("you must assign padding to every side"));
+    const std::string logged =
+        loggedBy([&]() { loadOne<Widget_MovingTextBox>("WT_MOVING_TEXT_BOX", "textPaddingL=\"1\""); });
+    EXPECT_NE(std::string::npos, logged.find("you must assign padding to every side"));
 }
 
 TEST_F(WidgetKindAttributesTest, ToggleTimedButtonAndSlideWheelSettings) {
@@ -700,7 +712,7 @@ TEST_F(WidgetHelperTest, TheFirstTextureOfEachWidgetComesInTagOrder) {
     write("wrong.xml", "<Layout/>");
     bool wrongRead = true;
     bool absentRead = true;
-    printedBy([&] {
+    loggedBy([&] {
         wrongRead = WidgetHelper::getTextureNames(dir.file("Data/wrong.xml"), names);
         absentRead = WidgetHelper::getTextureNames(dir.file("Data/absent.xml"), names);
     });
