@@ -52,10 +52,7 @@ const float kSensorIntervals[4] = {0.007518797f, 0.014925373f, 0.022727273f, 0.0
 // The input bridge without the player around it (tools and tests).
 class AbsentHost : public TVInputHost {
 public:
-    int GetScreenHeight() override {
-        Report();
-        return 0;
-    }
+    int GetScreenHeight() override { return 0; }
     int GetStereoscopicMode() override { return 0; }
     bool IsStereoscopicEnabled() override { return false; }
     void SetStereo3DEnabled(bool) override { Report(); }
