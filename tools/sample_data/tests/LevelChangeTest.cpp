@@ -165,6 +165,20 @@ TEST(LevelChange, LevelsReplaceAndJoinTheSceneAndTheirUnusedAssetsAreUnloaded) {
     EXPECT_EQ(nullptr, Object::LookupObjectById(unused));
     EXPECT_EQ(3u, GameObjectNames().size());
 
+    // A replacing load takes every level's objects with it, also those a load read from a
+    // level file of its own.
+    LoadLevel(2, false);
+    EXPECT_EQ((std::multiset<std::string>{"Added Cube"}), GameObjectNames());
+    EXPECT_EQ(2, GetLoadedLevelIndex());
+
+    // The first level added to the scene and then loaded in place of everything: only its
+    // own objects are left, once.
+    LoadLevel(0, true);
+    EXPECT_EQ(10u, GameObjectNames().size());
+    LoadLevel(0, false);
+    EXPECT_EQ(9u, GameObjectNames().size());
+    EXPECT_EQ(0u, GameObjectNames().count("Added Cube"));
+
     PlayerCleanup(true, false);
     device.Stop();
     SetPlayerRunning(false);
