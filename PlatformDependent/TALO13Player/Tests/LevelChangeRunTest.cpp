@@ -49,14 +49,18 @@ size_t Logged(const std::string& log, const std::string& line, size_t from = 0) 
 // waiting on the load in a coroutine. The captures show each level's camera (level 0's red
 // on the left half above level 1's blue on the whole screen); the log shows the messages,
 // the loaded level at each point, the coroutine resuming only once the level is in, and the
-// picture that nothing uses any more unloaded by the collection.
+// picture that nothing uses any more unloaded by the collection. Level 1 also loads a prefab
+// from each of the sample's bundles in the background, one made from the compressed
+// container's bytes.
 TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
     PlayerProgram player;
     const std::string data = player.dir().file("Data");
     const std::string copy = "mkdir -p '" + data + "/Managed' && cp '" LEVEL_CHANGE_DATA_DIR "/mainData' '"
                              LEVEL_CHANGE_DATA_DIR "/level0' '" SAMPLE_DATA_DIR "/orvex default resources' '" +
                              data + "/' && cp '" SAMPLE_DATA_DIR "/Managed/mscorlib.dll' '" SAMPLE_DATA_DIR
-                             "/Managed/OrvexEngine.dll' '" LEVEL_CHANGE_ASSEMBLY "' '" + data + "/Managed/'";
+                             "/Managed/OrvexEngine.dll' '" LEVEL_CHANGE_ASSEMBLY "' '" + data + "/Managed/' && cp '"
+                             SAMPLE_DATA_DIR "/Bundles/RawCube.orvex3d' '" SAMPLE_DATA_DIR "/Bundles/LzmaCube.orvex3d' '" +
+                             data + "/'";
     ASSERT_EQ(0, std::system(copy.c_str()));
     player.dir().write("events.txt", "2 key 106 0\n140 system 3\n");
     ASSERT_EQ(0, player.Run("-nolog", "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=10"));
@@ -102,5 +106,19 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
     EXPECT_EQ(std::string::npos, Logged(log, "OnLevelWasLoaded 1, loadedLevel 1", Logged(log, "added level 0")))
         << log;
     EXPECT_EQ(std::string::npos, Logged(log, "LevelChangeFirst OnLevelWasLoaded 1")) << log;
+    // Level 1's bundles: each prefab in a later frame than asked for, then gone with its
+    // bundle only when unloaded with its objects.
+    const std::vector<std::string> bundleSteps = {
+        "LevelChangeBundles made: compressed True, stored True",
+        "LevelChangeBundles loaded LzmaCube, later frame True",
+        "LevelChangeBundles loaded RawCube, later frame True",
+        "LevelChangeBundles after unloading: compressed prefab resolves False, stored prefab resolves True",
+    };
+    at = 0;
+    for (const std::string& line : bundleSteps) {
+        const size_t found = Logged(log, line, at);
+        ASSERT_NE(std::string::npos, found) << line << "\n" << log;
+        at = found + line.size();
+    }
     EXPECT_EQ(std::string::npos, log.find("Exception")) << log;
 }

@@ -19,6 +19,7 @@
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "TestSupport/CapturedOutput.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,33 @@ TEST_F(StoredBundleTest, BytesOfEitherFormBecomeABundleThroughACreateRequest) {
     EXPECT_EQ(0, request->GetAssetBundle());
     request->Release();
     StopPreloadManager();
+}
+
+// A stored container read from its file: the bundle's file is read in place, at its offset.
+TEST_F(StoredBundleTest, AStoredContainerFileBecomesABundleReadInPlace) {
+    TestSupport::TempDir folder;
+    // Other classes' type trees before the bundle's data: it starts past the first block that
+    // the file is read by.
+    GameObject* prefab0 = CreateFlaggedGameObject("Prefab", false, 0, "Transform", "Camera", "Light",
+                                                  "AudioSource", "MeshRenderer", static_cast<char*>(nullptr));
+    std::vector<Object*> objects = {prefab0};
+    for (int i = 0; i < prefab0->GetComponentCount(); ++i) objects.push_back(prefab0->GetComponentAtIndex(i));
+    BundleAsset asset;
+    asset.path = "prefab";
+    asset.asset = prefab0;
+    asset.preload = objects;
+    const std::vector<uint8_t> file = WriteAssetBundleFile({asset}, objects);
+    DestroyObjectWithChecks(prefab0);
+    const std::vector<uint8_t> bytes = WriteAssetBundleContainer("CustomAssetBundle-OnDisk", file, false);
+    ASSERT_GT(file.size(), 7168u);
+    folder.write("bundle.orvex3d", std::string(bytes.begin(), bytes.end()));
+    AssetBundle* bundle =
+        dynamic_cast<AssetBundle*>(Object::LookupObjectById(AssetBundleLoader::LoadFromFile(folder.file("bundle.orvex3d"))));
+    ASSERT_NE(nullptr, bundle);
+    Object* prefab = bundle->LoadMainAsset();
+    ASSERT_NE(nullptr, prefab);
+    EXPECT_STREQ("Prefab", prefab->GetName());
+    UnloadAssetBundle(*bundle, true);
 }
 
 TEST_F(StoredBundleTest, UnloadingWithObjectsDestroysThemAndWithoutKeepsThem) {

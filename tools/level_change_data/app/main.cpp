@@ -3,7 +3,8 @@
 // Level 0 ("mainData"): the global managers, a camera drawing red on the left half above
 // everything and the LevelChangeFirst script. Level 1 ("level0", as the levels after the
 // first are numbered from 0): a camera drawing blue on the whole screen, the
-// LevelChangeSecond script and a GUI picture of a texture that nothing else uses.
+// LevelChangeSecond script, the LevelChangeBundles script (the run puts the sample bundles
+// beside the levels) and a GUI picture of a texture that nothing else uses.
 
 #include "SerializedTools/SerializedFileWriter.h"
 
@@ -159,7 +160,8 @@ bool WriteSecondLevel(const std::string& path) {
     std::vector<ColorRGBAByte> pixels(16, ColorRGBAByte(255, 255, 0, 255));
     texture->SetPixels32(pixels.data(), 0);
     ComponentOf<GUITexture>(*file.AddGameObject("Picture", "GUITexture")).SetTexture(texture);
-    return file.AddScript("Second Script", "LevelChangeSecond") && file.Write(path);
+    return file.AddScript("Second Script", "LevelChangeSecond") && file.AddScript("Bundle Script", "LevelChangeBundles") &&
+           file.Write(path);
 }
 
 }  // namespace

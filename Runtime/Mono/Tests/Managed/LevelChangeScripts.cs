@@ -84,3 +84,52 @@ public class LevelChangeSecond : MonoBehaviour
         Debug.Log("LevelChangeSecond OnLevelWasLoaded " + level + ", loadedLevel " + Application.loadedLevel);
     }
 }
+
+// Level 1: makes a bundle from the bytes of the compressed container and one from those of
+// the stored container, loads each one's prefab in the background, then unloads the first
+// with its objects and the second without.
+public class LevelChangeBundles : MonoBehaviour
+{
+    void Start() { StartCoroutine(LoadBundles()); }
+
+    static bool Resolves(int id)
+    {
+        foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(GameObject)))
+        {
+            if (found.GetInstanceID() == id) return true;
+        }
+        return false;
+    }
+
+    IEnumerator LoadBundles()
+    {
+        string folder = Application.dataPath;
+        AssetBundleCreateRequest created =
+            AssetBundle.CreateFromMemory(System.IO.File.ReadAllBytes(folder + "/LzmaCube.orvex3d"));
+        yield return created;
+        AssetBundle compressed = created.assetBundle;
+        created = AssetBundle.CreateFromMemory(System.IO.File.ReadAllBytes(folder + "/RawCube.orvex3d"));
+        yield return created;
+        AssetBundle stored = created.assetBundle;
+        Debug.Log("LevelChangeBundles made: compressed " + (compressed != null) + ", stored " + (stored != null));
+        if (compressed == null || stored == null) yield break;
+        AssetBundle[] bundles = { compressed, stored };
+        string[] names = { "lzmacube", "rawcube" };
+        int[] ids = new int[2];
+        for (int i = 0; i < 2; i++)
+        {
+            int asked = Time.frameCount;
+            AssetBundleRequest request = bundles[i].LoadAsync(names[i], typeof(GameObject));
+            yield return request;
+            Object asset = request.asset;
+            Debug.Log("LevelChangeBundles loaded " + (asset != null ? asset.name : "nothing") + ", later frame " +
+                      (Time.frameCount > asked));
+            ids[i] = asset != null ? asset.GetInstanceID() : 0;
+        }
+        compressed.Unload(true);
+        stored.Unload(false);
+        yield return null;
+        Debug.Log("LevelChangeBundles after unloading: compressed prefab resolves " + Resolves(ids[0]) +
+                  ", stored prefab resolves " + Resolves(ids[1]));
+    }
+}
