@@ -85,9 +85,9 @@ public class LevelChangeSecond : MonoBehaviour
     }
 }
 
-// Level 1: makes a bundle from the bytes of the compressed container and one from those of
-// the stored container, loads each one's prefab in the background, then unloads the first
-// with its objects and the second without.
+// Level 1: makes a bundle from the bytes of the compressed container and one from the stored
+// container's file, read in place, loads each one's prefab in the background, then unloads
+// the first with its objects and the second without.
 public class LevelChangeBundles : MonoBehaviour
 {
     void Start() { StartCoroutine(LoadBundles()); }
@@ -108,9 +108,7 @@ public class LevelChangeBundles : MonoBehaviour
             AssetBundle.CreateFromMemory(System.IO.File.ReadAllBytes(folder + "/LzmaCube.orvex3d"));
         yield return created;
         AssetBundle compressed = created.assetBundle;
-        created = AssetBundle.CreateFromMemory(System.IO.File.ReadAllBytes(folder + "/RawCube.orvex3d"));
-        yield return created;
-        AssetBundle stored = created.assetBundle;
+        AssetBundle stored = AssetBundle.CreateFromFile(folder + "/RawCube.orvex3d");
         Debug.Log("LevelChangeBundles made: compressed " + (compressed != null) + ", stored " + (stored != null));
         if (compressed == null || stored == null) yield break;
         AssetBundle[] bundles = { compressed, stored };
