@@ -10,6 +10,7 @@
 #include "PlatformDependent/TALO13Player/TVInput.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Input/InputManager.h"
@@ -97,8 +98,6 @@ public:
         device->Clear(kGfxClearColor, ColorRGBAFloat(0.0f, 0.0f, 0.0f, 1.0f), 0.0f, 0);
         device->PresentFrame();
     }
-    // The stereo renderer draws one layout only: there is no alternative one to reset.
-    void ClearStereoAlternativeLayout() override {}
 
 private:
     int m_Width = 1280;
@@ -109,9 +108,11 @@ private:
 class MovieHost : public MoviePlaybackHost {
 public:
     void SetPauseState(int state) override { SetPlayerPauseState(state); }
-    bool IsStereoscopicEnabled() override { return false; }
-    void SetStereoscopicEnabled(bool) override {}
-    void UnpauseAudio() override {}
+    bool IsStereoscopicEnabled() override { return IsStereo3DEnabled(); }
+    void SetStereoscopicEnabled(bool enabled) override { SetStereo3DEnabled(enabled); }
+    void UnpauseAudio() override {
+        if (AudioManager* audio = GetAudioManagerPtr()) audio->SetPause(false);
+    }
     bool IsQuitRequested() override {
         InputManager* input = GetInputManagerPtr();
         return input && input->ShouldQuit();
@@ -147,6 +148,14 @@ public:
     void SavePreferences() override { SyncPlayerPrefs(); }
 
     // Input bridge.
+    int GetScreenHeight() override { return m_Screen ? m_Screen->GetHeight() : 0; }
+    int GetStereoscopicMode() override { return GetStereo3DMode(); }
+    bool IsStereoscopicEnabled() override { return IsStereo3DEnabled(); }
+    void SetStereo3DEnabled(bool enabled) override { ::SetStereo3DEnabled(enabled); }
+    void ToggleRuntimeStatsView(int view) override {
+        void* arguments[] = {&view};
+        CallStaticMethodByName("DTVRuntimeStats", "ToggleView", arguments);
+    }
     bool IsMoviePlaying() override { return m_Movie.IsPlaying(); }
     int GetMovieKeyMode() override { return m_Movie.GetKeyMode(); }
     bool IsMovieStopRequested() override { return m_Movie.IsStopRequested(); }

@@ -60,7 +60,7 @@ void ScreenManagerTALO::SetStereo3DMode(int mode) {
         std::printf("2dTo3d not supported on 2013 TALO!");
         std::fflush(stdout);
     }
-    m_Host.ClearStereoAlternativeLayout();
+    // The stereo renderer draws side by side only and keeps no alternative layout to clear.
 }
 
 ScreenManagerTALO* GetScreenManagerPtr() { return gScreenManager; }

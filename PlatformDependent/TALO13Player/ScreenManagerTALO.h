@@ -14,7 +14,6 @@ public:
     virtual void UpdateScreenStatistics(int width, int height) = 0;
     // The graphics device clears to opaque black and presents the frame.
     virtual void ClearAndPresentBlack() = 0;
-    virtual void ClearStereoAlternativeLayout() = 0;
 };
 
 // The TV edition of the screen manager: one fixed full screen whose size is the render

@@ -49,8 +49,31 @@ const int kGamepadAxes[20] = {0, 1, 4, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 
 // Upper bounds of the four sensor intervals, in seconds.
 const float kSensorIntervals[4] = {0.007518797f, 0.014925373f, 0.022727273f, 0.030303031f};
 
+// The input bridge without the player around it (tools and tests).
+class AbsentHost : public TVInputHost {
+public:
+    int GetScreenHeight() override { return 0; }
+    int GetStereoscopicMode() override { return 0; }
+    bool IsStereoscopicEnabled() override { return false; }
+    void SetStereo3DEnabled(bool) override { Report(); }
+    bool IsMoviePlaying() override { return false; }
+    int GetMovieKeyMode() override { return 0; }
+    bool IsMovieStopRequested() override { return false; }
+    void RequestMovieStop() override { Report(); }
+    void StopMovie() override {}
+    void ToggleRuntimeStatsView(int) override { Report(); }
+
+private:
+    void Report() {
+        if (m_Reported) return;
+        m_Reported = true;
+        ConsolePrintf("TVInputHost: none is set; the screen, 3D output, movies and statistics are not reached\n");
+    }
+    bool m_Reported = false;
+};
+
 TVInputHost& SilentHost() {
-    static TVInputHost host;
+    static AbsentHost host;
     return host;
 }
 
@@ -59,11 +82,6 @@ uint16_t ToScreenCoordinate(int value) { return static_cast<uint16_t>(std::min(s
 bool IsNear(float value, float target) { return std::fabs(value - target) < 1e-6f; }
 
 }  // namespace
-
-int TVInputHost::GetScreenHeight() {
-    ScreenManagerTALO* screen = GetScreenManagerPtr();
-    return screen ? screen->GetHeight() : 0;
-}
 
 struct TVInput::QueuedEvent : public ListNode {
     uint32_t code = 0;

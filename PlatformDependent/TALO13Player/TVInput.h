@@ -16,24 +16,23 @@
 #include <vector>
 
 // What the input bridge reaches beyond the input manager: stereoscopic output, the movie
-// player, the managed runtime-statistics overlay and the screen. Every call does nothing
-// until the layer behind it overrides it; the screen height defaults to the screen manager's.
+// player, the managed runtime-statistics overlay and the screen. The player implements it.
 class TVInputHost {
 public:
     virtual ~TVInputHost() {}
-    virtual int GetScreenHeight();
+    virtual int GetScreenHeight() = 0;
     // 0 when the set has no 3D output, 3 for side by side.
-    virtual int GetStereoscopicMode() { return 0; }
-    virtual bool IsStereoscopicEnabled() { return false; }
-    virtual void SetStereo3DEnabled(bool enabled) { (void)enabled; }
-    virtual bool IsMoviePlaying() { return false; }
-    virtual int GetMovieKeyMode() { return 0; }
-    virtual bool IsMovieStopRequested() { return false; }
-    virtual void RequestMovieStop() {}
+    virtual int GetStereoscopicMode() = 0;
+    virtual bool IsStereoscopicEnabled() = 0;
+    virtual void SetStereo3DEnabled(bool enabled) = 0;
+    virtual bool IsMoviePlaying() = 0;
+    virtual int GetMovieKeyMode() = 0;
+    virtual bool IsMovieStopRequested() = 0;
+    virtual void RequestMovieStop() = 0;
     // Stops the movie, if any, and clears its stop request.
-    virtual void StopMovie() {}
+    virtual void StopMovie() = 0;
     // The managed overlay's ToggleView with the view index.
-    virtual void ToggleRuntimeStatsView(int view) { (void)view; }
+    virtual void ToggleRuntimeStatsView(int view) = 0;
 };
 
 // One motion remote as the engine sees it.
@@ -76,7 +75,8 @@ public:
     TVInput(const TVInput&) = delete;
     TVInput& operator=(const TVInput&) = delete;
 
-    // Null returns to the host that does nothing.
+    // Null returns to a host with no screen, no 3D output and no movie, which reports itself
+    // once when it is first reached.
     void SetHost(TVInputHost* host);
     TVInputHost& GetHost() { return *m_Host; }
 

@@ -134,8 +134,8 @@ public:
     void Render(int, const Lumeloom::VertexChannelBinding&) override {}
 };
 
-// A stand-in of a class that is not built yet: an object of the real base that answers
-// the class's id. Delete its line from the list below when the class itself is built.
+// A stand-in of a class whose subsystem this player does not have: an object of the real
+// base that answers the class's id. Its line below goes when the class itself exists.
 template <int ID, class Base>
 class ClassStub : public Base {
 public:

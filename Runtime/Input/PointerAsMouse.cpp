@@ -6,8 +6,35 @@
 
 namespace {
 
+// The emulation without a TV layer (tools and tests): no pointer, no screen, no cursor.
+class AbsentHost : public PointerAsMouseHost {
+public:
+    Vector2f GetControllerPointerPosition(int) override { return Vector2f(); }
+    void SetControllerPointerPosition(int, const Vector2f&) override { Report(); }
+    int GetScreenHeight() override { return 0; }
+    int GetStereoscopicMode() override { return 0; }
+    bool IsStereoscopicEnabled() override { return false; }
+    void QueueGUIEvent(const InputEvent&) override { Report(); }
+    InstanceID FindCursorTexture(const std::string&) override { return 0; }
+    bool GetTextureSize(InstanceID, int& width, int& height) override {
+        width = height = 0;
+        return false;
+    }
+    void BeginCursorDrawing(bool) override {}
+    void DrawCursorTexture(InstanceID, const Rectf&, const ColorRGBAFloat&, int) override {}
+    void EndCursorDrawing() override {}
+
+private:
+    void Report() {
+        if (m_Reported) return;
+        m_Reported = true;
+        ConsolePrintf("PointerAsMouseHost: none is set; no remote's pointer reaches the mouse\n");
+    }
+    bool m_Reported = false;
+};
+
 PointerAsMouseHost& SilentHost() {
-    static PointerAsMouseHost host;
+    static AbsentHost host;
     return host;
 }
 

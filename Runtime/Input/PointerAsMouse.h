@@ -8,41 +8,29 @@
 
 #include <string>
 
-// What the pointer emulation reaches in the TV layer, the graphics and the GUI. Every call
-// answers nothing and does nothing until a layer behind it overrides it.
+// What the pointer emulation reaches in the TV layer, the graphics and the GUI; the player's
+// TV layer implements it.
 class PointerAsMouseHost {
 public:
     virtual ~PointerAsMouseHost() {}
     // The remote's pointer in screen pixels, y from the bottom.
-    virtual Vector2f GetControllerPointerPosition(int controller) { (void)controller; return Vector2f(); }
-    virtual void SetControllerPointerPosition(int controller, const Vector2f& position) {
-        (void)controller;
-        (void)position;
-    }
-    virtual int GetScreenHeight() { return 0; }
-    virtual int GetStereoscopicMode() { return 0; }
-    virtual bool IsStereoscopicEnabled() { return false; }
-    virtual void QueueGUIEvent(const InputEvent& event) { (void)event; }
+    virtual Vector2f GetControllerPointerPosition(int controller) = 0;
+    virtual void SetControllerPointerPosition(int controller, const Vector2f& position) = 0;
+    virtual int GetScreenHeight() = 0;
+    virtual int GetStereoscopicMode() = 0;
+    virtual bool IsStereoscopicEnabled() = 0;
+    virtual void QueueGUIEvent(const InputEvent& event) = 0;
     // The first live texture stored at the lower-case path; for an empty path the built-in
     // cursor texture. 0 when there is none.
-    virtual InstanceID FindCursorTexture(const std::string& lowerCasePath) { (void)lowerCasePath; return 0; }
-    virtual bool GetTextureSize(InstanceID texture, int& width, int& height) {
-        (void)texture;
-        width = height = 0;
-        return false;
-    }
+    virtual InstanceID FindCursorTexture(const std::string& lowerCasePath) = 0;
+    virtual bool GetTextureSize(InstanceID texture, int& width, int& height) = 0;
     // Saves the device matrices and sets a screen-pixel projection, with the stereo GUI
     // depth at the cursor's depth (0 for side-by-side stereo); End restores both.
-    virtual void BeginCursorDrawing(bool sideBySide) { (void)sideBySide; }
+    virtual void BeginCursorDrawing(bool sideBySide) = 0;
     // screenHalf: -1 the whole viewport, 0 the left half, 1 the right half of the screen.
     virtual void DrawCursorTexture(InstanceID texture, const Rectf& rect, const ColorRGBAFloat& color,
-                                   int screenHalf) {
-        (void)texture;
-        (void)rect;
-        (void)color;
-        (void)screenHalf;
-    }
-    virtual void EndCursorDrawing() {}
+                                   int screenHalf) = 0;
+    virtual void EndCursorDrawing() = 0;
 };
 
 // One remote controller's pointer as far as the mouse emulation goes.
@@ -63,7 +51,8 @@ public:
 
     PointerAsMouse();
 
-    // Null returns to the host that does nothing.
+    // Null returns to a host without pointer, screen or cursor, which reports itself once
+    // when a pointer is moved or an event queued through it.
     void SetHost(PointerAsMouseHost* host);
 
     // Per frame, after the fixed steps: the chosen pointer into the input manager's mouse.

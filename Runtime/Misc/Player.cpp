@@ -459,10 +459,13 @@ std::set<InstanceID> CollectKeptAndReferenced(const std::set<int>& keptIDs) {
     }
     std::set<InstanceID> collected(keptIDs.begin(), keptIDs.end());
     if (roots.empty()) return collected;
-    GarbageCollector collector;
-    collector.MarkFromRoots(roots, false);
     std::vector<Object*> all;
     Object::FindObjectsOfType(Object::GetClassIDStatic(), &all, true);
+    // The unused-asset collection leaves its marks on everything that survived it: only the
+    // marks of this walk may count.
+    for (Object* object : all) object->SetCollectorMarks(0);
+    GarbageCollector collector;
+    collector.MarkFromRoots(roots, false);
     for (Object* object : all) {
         if (object->GetCollectorMarks() != 0) collected.insert(object->GetInstanceID());
         object->SetCollectorMarks(0);
@@ -518,7 +521,8 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const st
         Object* object = Object::LookupObjectById(id);
         if (object && object->GetClassID() == GameObject::GetClassIDStatic() &&
             static_cast<GameObject*>(object)->IsActive()) {
-            static_cast<GameObject*>(object)->Deactivate(0);
+            // Parked for the load: their coroutines (one may wait on this very load) go on.
+            static_cast<GameObject*>(object)->Deactivate(GameObject::kDeprecatedDeactivateToggleForLevelLoad);
             deactivated.push_back(id);
         }
     }

@@ -4,6 +4,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/OrvexScene.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -73,9 +74,13 @@ ScreenManager* Screen() {
     return platform ? platform->GetScreen() : nullptr;
 }
 
-// No navigation crowd or network manager exists in the player's data: nothing to step.
-void UpdateNavMeshCrowds() {}
-void UpdateNetworkManagers() {}
+// The network manager's and then the master-server interface's frame step, each only when
+// its slot holds a manager.
+void UpdateNetworkManagers() {
+    for (int slot : {kNetworkManager, kMasterServerInterface}) {
+        if (GameManager* manager = static_cast<GameManager*>(GetGlobalManager(slot))) manager->NetworkUpdate();
+    }
+}
 
 void RunDelayedCalls(int stage) {
     static const char* const kNames[] = {"delayed 1", "delayed 2", "delayed 4", "delayed 32"};
@@ -236,8 +241,8 @@ void RunFrame(LoopState& state) {
         SendMouseEvents();
     }
     GetPointerAsMouse().Update();
+    // The navigation crowd steps here once the player has a crowd manager.
     Step("crowds");
-    UpdateNavMeshCrowds();
     Step("behaviours");
     GetBehaviourManager().Update();
     RunDelayedCalls(kAfterUpdates);

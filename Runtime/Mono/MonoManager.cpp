@@ -516,6 +516,10 @@ MonoVTable* GetCachedObjectVTable() { return gCachedObjectVTable; }
 bool InitializeManagedRuntime(const std::vector<std::string>& assemblyPaths, const std::string& configurationFolder,
                               int argc, const char** argv) {
     setenv("MONO_DEBUG", "explicit-null-checks", 1);
+    // Native threads attached to the runtime (the loading thread) spend their time in engine
+    // code and block there; a collection must stop them by signal rather than wait for them to
+    // reach a safe point, which they never do while blocked.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
     for (size_t i = 0; i < assemblyPaths.size(); ++i) {
         ConsolePrintf("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyPaths[i].c_str());
     }

@@ -191,13 +191,16 @@ void BufferedCacheReader::Align() {
     if (m_LockedBlock < 0) {
         return;
     }
-    size_t offset = static_cast<size_t>(m_Cursor - m_WindowStart);
-    size_t aligned = (offset + 3) & ~size_t(3);
-    if (aligned <= static_cast<size_t>(m_WindowEnd - m_WindowStart)) {
-        m_Cursor = m_WindowStart + aligned;
+    // Fields align within the object's own data: a file stored at an offset inside a larger
+    // source (a bundle read in place) need not start on a multiple of four.
+    const size_t blockStart = static_cast<size_t>(m_LockedBlock) * m_BlockSize;
+    const size_t position = blockStart + static_cast<size_t>(m_Cursor - m_WindowStart);
+    const size_t aligned = m_RangeStart + ((position - m_RangeStart + 3) & ~size_t(3));
+    if (aligned - blockStart <= static_cast<size_t>(m_WindowEnd - m_WindowStart)) {
+        m_Cursor = m_WindowStart + (aligned - blockStart);
         return;
     }
-    SetPosition(static_cast<size_t>(m_LockedBlock) * m_BlockSize + aligned);
+    SetPosition(aligned);
 }
 
 void BufferedCacheReader::SetActiveResourceImage(int image) {

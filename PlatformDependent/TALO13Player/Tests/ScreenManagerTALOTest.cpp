@@ -30,7 +30,6 @@ public:
         seen.push_back("statistics " + std::to_string(w) + "x" + std::to_string(h));
     }
     void ClearAndPresentBlack() override { seen.push_back("clear and present"); }
-    void ClearStereoAlternativeLayout() override { seen.push_back("layout cleared"); }
 
     int width = 1280;
     int height = 720;
@@ -113,7 +112,7 @@ TEST_F(ScreenManagerTALOTest, StereoscopicModesBlankBothBuffersFirst) {
         KoraJournal::clear();
         TestSupport::CapturedOutput output;
         screen.SetStereo3DMode(c.mode);
-        EXPECT_EQ(host.seen, (std::vector<std::string>{"clear and present", "clear and present", "layout cleared"}));
+        EXPECT_EQ(host.seen, (std::vector<std::string>{"clear and present", "clear and present"}));
         std::vector<KoraJournal::Call> calls = KoraJournal::calls();
         ASSERT_EQ(calls.size(), c.call ? 1u : 0u) << c.mode;
         if (c.call) {

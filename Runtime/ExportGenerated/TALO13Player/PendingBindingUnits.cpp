@@ -1,7 +1,7 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 
-// Units and runs whose entries are not built yet: each registers nothing until its own
-// source replaces its line here.
+// Units and runs that register no entry in this player; a unit that gets entries moves to a
+// source of its own and leaves this list.
 #define ORVEX_PENDING_UNIT(accessor, unitName)                     \
     const BindingUnit& accessor() {                                \
         static const char* const names[] = {nullptr};              \

@@ -10,5 +10,4 @@ public:
     void SetWindowRect(int, int, int, int) override {}
     void UpdateScreenStatistics(int, int) override {}
     void ClearAndPresentBlack() override {}
-    void ClearStereoAlternativeLayout() override {}
 };

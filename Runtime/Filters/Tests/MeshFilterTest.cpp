@@ -17,7 +17,7 @@
 
 namespace {
 
-// The mesh particle emitter is not built yet: the stand-in of class 87 keeps its mesh here.
+// The tests' own link of the mesh particle emitter (class 87): its mesh is kept here.
 std::map<Component*, PPtr<Mesh>>& EmitterMeshes() {
     static std::map<Component*, PPtr<Mesh>> meshes;
     return meshes;

@@ -5,15 +5,21 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Misc/AssetBundleCreateRequest.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PersistentBundleServices.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/Tests/TypeTreeWriter.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Threads/Thread.h"
 #include "SerializedTools/AssetBundleWriter.h"
 #include "SerializedTools/SerializedFileWriter.h"
+
+#include "TestSupport/CapturedOutput.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +188,68 @@ TEST_F(StoredBundleTest, TheStoredFormKeepsContainerPreloadTableAndMainAsset) {
     EXPECT_EQ(GameObject::GetClassIDStatic(), prefab->GetClassID());
     EXPECT_STREQ("Prefab", prefab->GetName());
     EXPECT_EQ(std::vector<std::string>{"CustomAssetBundle-Stored"}, bundle->GetFileList());
+    UnloadAssetBundle(*bundle, true);
+}
+
+// Bytes in memory of either container form become the bundle in a later step of the preload
+// manager; a truncated compressed container ends the request without one.
+TEST_F(StoredBundleTest, BytesOfEitherFormBecomeABundleThroughACreateRequest) {
+    for (bool compressed : {false, true}) {
+        std::vector<uint8_t> bytes = Container("CustomAssetBundle-Memory", compressed);
+        AssetBundleCreateRequest* request = new AssetBundleCreateRequest(bytes.data(), bytes.size());
+        bytes.assign(bytes.size(), 0);
+        EXPECT_FALSE(request->IsDone()) << compressed;
+        while (!request->IsDone()) {
+            GetPreloadManager().UpdateEachFrame();
+            Thread::Sleep(0.001);
+        }
+        AssetBundle* bundle = dynamic_cast<AssetBundle*>(Object::LookupObjectById(request->GetAssetBundle()));
+        request->Release();
+        ASSERT_NE(nullptr, bundle) << compressed;
+        Object* prefab = bundle->LoadMainAsset();
+        ASSERT_NE(nullptr, prefab) << compressed;
+        EXPECT_STREQ("Prefab", prefab->GetName());
+        UnloadAssetBundle(*bundle, true);
+    }
+    const std::vector<uint8_t> whole = Container("CustomAssetBundle-Cut", true);
+    AssetBundleCreateRequest* request = new AssetBundleCreateRequest(whole.data(), whole.size() - 40);
+    {
+        TestSupport::CapturedOutput output;
+        while (!request->IsDone()) {
+            GetPreloadManager().UpdateEachFrame();
+            Thread::Sleep(0.001);
+        }
+        EXPECT_NE(std::string::npos, output.text().find("Failed to load asset bundle")) << output.text();
+    }
+    EXPECT_EQ(0, request->GetAssetBundle());
+    request->Release();
+    StopPreloadManager();
+}
+
+// A stored container read from its file: the bundle's file is read in place, at its offset.
+TEST_F(StoredBundleTest, AStoredContainerFileBecomesABundleReadInPlace) {
+    TestSupport::TempDir folder;
+    // Other classes' type trees before the bundle's data: it starts past the first block that
+    // the file is read by.
+    GameObject* prefab0 = CreateFlaggedGameObject("Prefab", false, 0, "Transform", "Camera", "Light",
+                                                  "AudioSource", "MeshRenderer", static_cast<char*>(nullptr));
+    std::vector<Object*> objects = {prefab0};
+    for (int i = 0; i < prefab0->GetComponentCount(); ++i) objects.push_back(prefab0->GetComponentAtIndex(i));
+    BundleAsset asset;
+    asset.path = "prefab";
+    asset.asset = prefab0;
+    asset.preload = objects;
+    const std::vector<uint8_t> file = WriteAssetBundleFile({asset}, objects);
+    DestroyObjectWithChecks(prefab0);
+    const std::vector<uint8_t> bytes = WriteAssetBundleContainer("CustomAssetBundle-OnDisk", file, false);
+    ASSERT_GT(file.size(), 7168u);
+    folder.write("bundle.orvex3d", std::string(bytes.begin(), bytes.end()));
+    AssetBundle* bundle =
+        dynamic_cast<AssetBundle*>(Object::LookupObjectById(AssetBundleLoader::LoadFromFile(folder.file("bundle.orvex3d"))));
+    ASSERT_NE(nullptr, bundle);
+    Object* prefab = bundle->LoadMainAsset();
+    ASSERT_NE(nullptr, prefab);
+    EXPECT_STREQ("Prefab", prefab->GetName());
     UnloadAssetBundle(*bundle, true);
 }
 

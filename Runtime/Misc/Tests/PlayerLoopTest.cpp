@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -128,7 +129,49 @@ std::vector<std::string> FrameTrace(int fixedSteps, bool playing) {
     return trace;
 }
 
+// A manager of the network slots that notes its frame steps in the loop's trace.
+class TracedNetworkManager : public GlobalGameManager {
+public:
+    TracedNetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    void NetworkUpdate() override { trace->push_back(name); }
+
+    std::vector<std::string>* trace = nullptr;
+    const char* name = "";
+};
+
 }  // namespace
+
+// The network manager and then the master-server interface step after the scripts' update,
+// only while the world plays; an empty slot is skipped.
+TEST_F(PlayerLoopTest, TheNetworkManagersStepAfterTheUpdatesWhileTheWorldPlays) {
+    TracedNetworkManager* network = CreateObjectAtRuntime<TracedNetworkManager>();
+    TracedNetworkManager* masterServer = CreateObjectAtRuntime<TracedNetworkManager>();
+    network->trace = masterServer->trace = &trace;
+    network->name = "network manager";
+    masterServer->name = "master server";
+    SetManagerInContext(kNetworkManager, network);
+    SetManagerInContext(kMasterServerInterface, masterServer);
+    for (bool playing : {true, false}) {
+        SetPlayerRunning(playing);
+        trace.clear();
+        PlayerLoop();
+        std::vector<std::string> expected = FrameTrace(kFixedStepsPerFrame, playing);
+        if (playing) {
+            const auto network = std::find(expected.begin(), expected.end(), "network");
+            expected.insert(network + 1, {"network manager", "master server"});
+        }
+        EXPECT_EQ(expected, trace) << playing;
+    }
+    SetPlayerRunning(true);
+    SetManagerInContext(kNetworkManager, nullptr);
+    trace.clear();
+    PlayerLoop();
+    EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "master server"));
+    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), "network manager"));
+    SetManagerInContext(kMasterServerInterface, nullptr);
+    DeleteObjectNow(network);
+    DeleteObjectNow(masterServer);
+}
 
 TEST_F(PlayerLoopTest, AFrameOfSeveralFixedStepsRunsEveryStepInOrder) {
     const int presented = mDevice.presented;

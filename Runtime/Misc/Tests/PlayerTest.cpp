@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PlayerLoopUtility.h"
@@ -265,6 +266,29 @@ TEST_F(PlayerTest, ALoadedLevelReplacesTheSceneButKeepsWhatWasKeptAndTheGlobalMa
     EXPECT_EQ(3, LevelsHeard()[0].level);
     EXPECT_EQ(keptTransformID, LevelsHeard()[0].receiver);
     EXPECT_TRUE(LevelsHeard()[0].sceneFilled);
+    DestroyObjectWithChecks(kept);
+}
+
+// An unused-asset collection before the load leaves every survivor marked: the old scene
+// still goes, and what was kept stays, with its coroutines' parking undone.
+TEST_F(PlayerTest, AnEarlierCollectionDoesNotKeepTheOldSceneAcrossALevelLoad) {
+    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+    PlayerLoadFirstLevel();
+    GameObject* kept = CreateGameObject("Kept", "Transform", nullptr);
+    GameObject* sceneObject = CreateGameObject("Scene object", "Transform", nullptr);
+    const InstanceID sceneObjectID = sceneObject->GetInstanceID();
+    DontDestroyOnLoad(kept);
+    {
+        TestSupport::CapturedOutput quiet;
+        GarbageCollectSharedAssets(false);
+    }
+    ASSERT_EQ(sceneObject, Object::LookupObjectById(sceneObjectID));
+    Object* newScene = Object::CreateByClassID(29, 0, kMemBaseObject, kCreateObjectDefault);
+    newScene->SetIsPersistent(true);
+
+    IntegrateLoadedLevel(3, "level3", {newScene->GetInstanceID()});
+    EXPECT_EQ(nullptr, Object::LookupObjectById(sceneObjectID));
+    EXPECT_TRUE(kept->IsActive());
     DestroyObjectWithChecks(kept);
 }
 

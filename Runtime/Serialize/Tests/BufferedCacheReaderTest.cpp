@@ -119,3 +119,29 @@ TEST(BufferedCacheReaderTest, ResourceDataIsRefusedWithoutAnImageOrPastItsEnd) {
     EXPECT_EQ("Resource image for 'MemoryStream' couldn't be loaded!", reports.messages()[0]);
     reader.End();
 }
+
+// Fields align within the read range, wherever it starts in the source: a file stored at
+// any offset of a larger one reads the same.
+TEST(BufferedCacheReaderTest, AlignmentCountsFromTheStartOfTheRange) {
+    dynamic_array<uint8_t> bytes = Counting(600);
+    MemoryCacheReader source(bytes);
+    const struct {
+        size_t start;
+        size_t readBeforeAlign;
+        size_t alignedTo;
+    } kCases[] = {
+        {0, 1, 4}, {1, 1, 5}, {3, 2, 7}, {3, 4, 7}, {250, 5, 258}, {255, 1, 259}, {6, 0, 6},
+    };
+    for (const auto& c : kCases) {
+        BufferedCacheReader reader;
+        reader.InitRead(source, c.start, 64);
+        std::vector<uint8_t> skipped(c.readBeforeAlign + 1);
+        reader.Read(skipped.data(), c.readBeforeAlign);
+        reader.Align();
+        EXPECT_EQ(c.alignedTo, reader.GetPosition()) << c.start << " " << c.readBeforeAlign;
+        uint8_t next = 0;
+        reader.ReadValue(next);
+        EXPECT_EQ(static_cast<uint8_t>(c.alignedTo), next) << c.start;
+        reader.End();
+    }
+}

@@ -1,4 +1,5 @@
 #include "SampleData/SampleDataWriter.h"
+#include "SerializedTools/AssetBundleWriter.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -6,7 +7,11 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -19,6 +24,10 @@
 #include <TestSupport/CapturedOutput.h>
 #include <TestSupport/TempDir.h>
 #include <gtest/gtest.h>
+
+#include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
+
+#include <GLES2/gl2.h>
 
 #include <cstdlib>
 #include <set>
@@ -104,6 +113,45 @@ void LoadLevel(int index, bool additive) {
     operation->Release();
 }
 
+// The texture's pixels on the device, through a frame buffer it is attached to.
+std::vector<uint8_t> DevicePixels(const Texture2D& texture) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.GetTextureID(), 0);
+    std::vector<uint8_t> pixels(4 * 4 * 4);
+    glReadPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    CurrentGraphicsDevice()->ForgetCachedState();
+    return pixels;
+}
+
+// A bundle whose main asset is a 4 x 4 yellow texture that keeps no copy of its pixels once
+// uploaded, decoded as a download is.
+AssetBundle* YellowTextureBundle() {
+    Texture2D* texture = CreateObjectAtRuntime<Texture2D>();
+    texture->SetName("Sand");
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0);
+    std::vector<ColorRGBAByte> yellow(16, ColorRGBAByte(255, 255, 0, 255));
+    texture->SetPixels32(yellow.data(), 0);
+    texture->SetIsReadable(false);
+    BundleAsset asset;
+    asset.path = "sand";
+    asset.asset = texture;
+    asset.preload = {texture};
+    const std::vector<uint8_t> container =
+        WriteAssetBundleContainer("CustomAssetBundle-Sand", WriteAssetBundleFile({asset}, {texture}), false);
+    DeleteObjectNow(texture);
+    OrvexWebStream* stream = new OrvexWebStream(std::string(), 0);
+    stream->Retain();
+    stream->FeedDownloadData(container.data(), container.size(), true);
+    stream->WaitForCompletion();
+    const int id = AssetBundleLoader::ExtractFromWebStream(stream, "sand");
+    stream->Release();
+    return dynamic_cast<AssetBundle*>(Object::LookupObjectById(id));
+}
+
 }  // namespace
 
 // The sample folder with two more levels: a replacing load destroys the first level's
@@ -164,6 +212,41 @@ TEST(LevelChange, LevelsReplaceAndJoinTheSceneAndTheirUnusedAssetsAreUnloaded) {
     collection->Release();
     EXPECT_EQ(nullptr, Object::LookupObjectById(unused));
     EXPECT_EQ(3u, GameObjectNames().size());
+
+    // A replacing load takes every level's objects with it, also those a load read from a
+    // level file of its own.
+    LoadLevel(2, false);
+    EXPECT_EQ((std::multiset<std::string>{"Added Cube"}), GameObjectNames());
+    EXPECT_EQ(2, GetLoadedLevelIndex());
+
+    // The first level added to the scene and then loaded in place of everything: only its
+    // own objects are left, once.
+    LoadLevel(0, true);
+    EXPECT_EQ(10u, GameObjectNames().size());
+    LoadLevel(0, false);
+    EXPECT_EQ(9u, GameObjectNames().size());
+    EXPECT_EQ(0u, GameObjectNames().count("Added Cube"));
+
+    // A texture without a copy of its pixels gets them back from its file when the device
+    // lets go of them: blue drawn over its device copy gives way to the file's yellow.
+    AssetBundle* bundle = YellowTextureBundle();
+    ASSERT_NE(nullptr, bundle);
+    Texture2D* sand = dynamic_cast<Texture2D*>(bundle->LoadMainAsset());
+    ASSERT_NE(nullptr, sand);
+    Texture2D::UploadPendingTextures();
+    EXPECT_EQ(nullptr, sand->GetRawImageData());
+    const std::vector<uint8_t> yellow = DevicePixels(*sand);
+    EXPECT_EQ((std::vector<uint8_t>{255, 255, 0, 255}), std::vector<uint8_t>(yellow.begin(), yellow.begin() + 4));
+    std::vector<uint8_t> blue(4 * 4 * 4, 0);
+    for (size_t i = 2; i < blue.size(); i += 4) blue[i] = blue[i + 1] = 255;
+    glBindTexture(GL_TEXTURE_2D, sand->GetTextureID());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
+    CurrentGraphicsDevice()->ForgetCachedState();
+    ASSERT_EQ(blue, DevicePixels(*sand));
+    sand->UnloadFromGfxDevice(false);
+    Texture2D::UploadPendingTextures();
+    EXPECT_EQ(yellow, DevicePixels(*sand));
+    UnloadAssetBundle(*bundle, true);
 
     PlayerCleanup(true, false);
     device.Stop();

@@ -1,0 +1,133 @@
+// The scripts of a two-level game that changes levels in every way a script can, telling on
+// the log what it sees at each step.
+using System.Collections;
+using OrvexEngine;
+
+// Level 0: replaces itself with level 1 at frame 30.
+public class LevelChangeFirst : MonoBehaviour
+{
+    void Awake() { Debug.Log("LevelChangeFirst awake, loadedLevel " + Application.loadedLevel); }
+
+    void Update()
+    {
+        if (Time.frameCount != 30) return;
+        Debug.Log("LevelChangeFirst loads level 1 at frame 30");
+        Application.LoadLevel(1);
+    }
+
+    void OnLevelWasLoaded(int level)
+    {
+        Debug.Log("LevelChangeFirst OnLevelWasLoaded " + level + ", loadedLevel " + Application.loadedLevel);
+    }
+}
+
+// Level 1: outlives the level changes it starts. It drops the picture nothing else uses and
+// collects it, adds level 0 at frame 60 and replaces both with level 0 in the background at
+// frame 90, waiting on the load.
+public class LevelChangeSecond : MonoBehaviour
+{
+    void Start()
+    {
+        Debug.Log("LevelChangeSecond started, loadedLevel " + Application.loadedLevel);
+        DontDestroyOnLoad(gameObject);
+        StartCoroutine(ChangeLevels());
+    }
+
+    // Only the id leaves this method: no managed reference keeps the picture alive.
+    static int DropPicture()
+    {
+        GameObject shown = GameObject.Find("Picture");
+        int id = ((GUITexture)shown.guiTexture).texture.GetInstanceID();
+        Destroy(shown);
+        return id;
+    }
+
+    static bool TextureResolves(int id)
+    {
+        foreach (Object texture in Resources.FindObjectsOfTypeAll(typeof(Texture2D)))
+        {
+            if (texture.GetInstanceID() == id) return true;
+        }
+        return false;
+    }
+
+    IEnumerator ChangeLevels()
+    {
+        int picture = DropPicture();
+        Debug.Log("LevelChangeSecond picture resolves before the collection: " + TextureResolves(picture));
+        yield return null;
+        yield return Resources.UnloadUnusedAssets();
+        Debug.Log("LevelChangeSecond picture resolves after the collection: " + TextureResolves(picture));
+
+        while (Time.frameCount < 60) yield return null;
+        Application.LoadLevelAdditive(0);
+        Debug.Log("LevelChangeSecond added level 0 at frame " + Time.frameCount);
+        yield return null;
+        yield return null;
+        Debug.Log("LevelChangeSecond after the added level: loadedLevel " + Application.loadedLevel + ", first camera " +
+                  (GameObject.Find("First Camera") != null) + ", second camera " +
+                  (GameObject.Find("Second Camera") != null));
+
+        while (Time.frameCount < 90) yield return null;
+        int asked = Time.frameCount;
+        AsyncOperation loading = Application.LoadLevelAsync(0);
+        Debug.Log("LevelChangeSecond loads level 0 in the background at frame " + asked + ", done " + loading.isDone);
+        yield return loading;
+        Debug.Log("LevelChangeSecond resumed after the background load: done " + loading.isDone + ", loadedLevel " +
+                  Application.loadedLevel + ", first camera " + (GameObject.Find("First Camera") != null) +
+                  ", second camera " + (GameObject.Find("Second Camera") != null) + ", later frame " +
+                  (Time.frameCount > asked));
+    }
+
+    void OnLevelWasLoaded(int level)
+    {
+        Debug.Log("LevelChangeSecond OnLevelWasLoaded " + level + ", loadedLevel " + Application.loadedLevel);
+    }
+}
+
+// Level 1: makes a bundle from the bytes of the compressed container and one from the stored
+// container's file, read in place, loads each one's prefab in the background, then unloads
+// the first with its objects and the second without.
+public class LevelChangeBundles : MonoBehaviour
+{
+    void Start() { StartCoroutine(LoadBundles()); }
+
+    static bool Resolves(int id)
+    {
+        foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(GameObject)))
+        {
+            if (found.GetInstanceID() == id) return true;
+        }
+        return false;
+    }
+
+    IEnumerator LoadBundles()
+    {
+        string folder = Application.dataPath;
+        AssetBundleCreateRequest created =
+            AssetBundle.CreateFromMemory(System.IO.File.ReadAllBytes(folder + "/LzmaCube.orvex3d"));
+        yield return created;
+        AssetBundle compressed = created.assetBundle;
+        AssetBundle stored = AssetBundle.CreateFromFile(folder + "/RawCube.orvex3d");
+        Debug.Log("LevelChangeBundles made: compressed " + (compressed != null) + ", stored " + (stored != null));
+        if (compressed == null || stored == null) yield break;
+        AssetBundle[] bundles = { compressed, stored };
+        string[] names = { "lzmacube", "rawcube" };
+        int[] ids = new int[2];
+        for (int i = 0; i < 2; i++)
+        {
+            int asked = Time.frameCount;
+            AssetBundleRequest request = bundles[i].LoadAsync(names[i], typeof(GameObject));
+            yield return request;
+            Object asset = request.asset;
+            Debug.Log("LevelChangeBundles loaded " + (asset != null ? asset.name : "nothing") + ", later frame " +
+                      (Time.frameCount > asked));
+            ids[i] = asset != null ? asset.GetInstanceID() : 0;
+        }
+        compressed.Unload(true);
+        stored.Unload(false);
+        yield return null;
+        Debug.Log("LevelChangeBundles after unloading: compressed prefab resolves " + Resolves(ids[0]) +
+                  ", stored prefab resolves " + Resolves(ids[1]));
+    }
+}
