@@ -94,10 +94,10 @@ void RunFrames() {
     InputManager& input = *GetInputManagerPtr();
     time.ResetTime();
     for (double seconds : kFrameSeconds) {
-        const double asked = std::min<double>(seconds, time.GetMaximumDeltaTime()) *
-                             std::fabs(time.GetTimeScale()) / time.GetFixedDeltaTime();
-        if (asked > kMostStepsAFrame) {
-            seconds *= kMostStepsAFrame / asked;
+        // A frame longer than the maximum advances by the maximum, so the frame is cut below it.
+        const double stepsPerSecond = std::fabs(time.GetTimeScale()) / time.GetFixedDeltaTime();
+        if (std::min<double>(seconds, time.GetMaximumDeltaTime()) * stepsPerSecond > kMostStepsAFrame) {
+            seconds = kMostStepsAFrame / stepsPerSecond;
         }
         gNow += seconds;
         time.Update();
