@@ -1,10 +1,12 @@
 #include "GameInit.h"
 
+#include "ContentFolderListing.h"
 #include "CustomTransitionLoader.h"
 #include "DatabaseBootstrap.h"
 #include "GameSettings.h"
 #include "KDRMessageForwarder.h"
 #include "ScreenLoader.h"
+#include "ScreenTypes.h"
 
 #include "Graphics/ScreenCoord.h"
 #include "Platform/FrameClock.h"
@@ -41,6 +43,16 @@ const unsigned int kScreenLoaderPriority = 50;
 const unsigned int kDrawLayerCount = 2;
 
 std::string sStartLevel;
+std::string sStartEditorLevel;
+
+// The level and the view over it, as the game's flow opens a level on a screen.
+PropertyList levelScreenProperties(const std::string& levelFile) {
+    PropertyList properties;
+    properties.setValueForKey("Level", Property(levelFile));
+    properties.setValueForKey("CameraSize", Property(Vector2(64.0f, 96.0f)));
+    properties.setValueForKey("CameraPos", Property(Vector2(0.0f, 0.0f)));
+    return properties;
+}
 
 // The level straight on the stack, as the game's flow pushes it but without its pack's show.
 void pushStartLevel(const std::string& levelFile) {
@@ -61,17 +73,25 @@ void pushStartLevel(const std::string& levelFile) {
     // The main menu's first-load pipeline is skipped, so its fonts are loaded here for the
     // title card and the heads-up display.
     GameSettings::reloadGameFonts();
-    PropertyList properties;
-    properties.setValueForKey("Level", Property(name + ".png"));
-    properties.setValueForKey("CameraSize", Property(Vector2(64.0f, 96.0f)));
-    properties.setValueForKey("CameraPos", Property(Vector2(0.0f, 0.0f)));
     ScreenManager::popAllScreens();
-    ScreenManager::pushScreen(ST_RodurTest, properties);
+    ScreenManager::pushScreen(ST_RodurTest, levelScreenProperties(name + ".png"));
+}
+
+// The editor on the level, as the main menu's jump to a level opens it, without a play on top.
+void pushStartEditor(const std::string& levelFile) {
+    GameSettings::currentLevelPackName.clear();
+    GameSettings::currentLevelPackIndex = -1;
+    GameSettings::currentLevelIndex = -1;
+    GameSettings::reloadGameFonts();
+    ScreenManager::popAllScreens();
+    ScreenManager::pushScreen(ST_Editor, levelScreenProperties(levelFile));
 }
 
 }  // namespace
 
 void setStartLevel(const std::string& levelFile) { sStartLevel = levelFile; }
+
+void setStartEditor(const std::string& levelFile) { sStartEditorLevel = levelFile; }
 
 void initGame() {
     // By the platform's clock: a headless run under the virtual clock draws the same numbers.
@@ -113,10 +133,12 @@ void initGame() {
                                        kScreenLoaderPriority);
     }
 
-    if (sStartLevel.empty()) {
-        GameSettings::goMainMenu(true);
-    } else {
+    if (!sStartEditorLevel.empty()) {
+        pushStartEditor(sStartEditorLevel);
+    } else if (!sStartLevel.empty()) {
         pushStartLevel(sStartLevel);
+    } else {
+        GameSettings::goMainMenu(true);
     }
     ScreenManager::commitScreenChanges();
     ScreenManager::update(0.0f);
@@ -152,6 +174,12 @@ int messageRx_game(const Message& message) {
             return 1;
         case MSG_RELOAD_LOCALISATION:
             loadLocalizationScript();
+            return 1;
+        case ContentFolderListing::RequestId:
+            if (message.mCategory != MC_GAME) {
+                return 0;
+            }
+            ContentFolderListing::answer(message, GameSettings::ContentBasePath);
             return 1;
         default:
             return 0;

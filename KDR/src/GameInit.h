@@ -10,7 +10,8 @@ namespace Cascadoria {
 class ScreenLoader;
 }
 
-// Ids of the broadcasts the game answers itself (category 16).
+// Ids of the broadcasts the game answers itself (category 16); the file listing of the level
+// editor's screens too (ContentFolderListing::RequestId).
 enum GameMessageId : unsigned int {
     MSG_RESET_PLAYER_DATABASE = 29,
     MSG_RELOAD_LOCALISATION = 72,
@@ -29,6 +30,10 @@ void initGame();
 // A level file to play at start instead of the main menu ("" for the menu); the program's
 // --level option. A level the player database lists is played as its pack's level.
 void setStartLevel(const std::string& levelFile);
+
+// A level file to open in the level editor at start ("" for none; it wins over a start
+// level); the program's --editor option, the editor's only way in outside the test screens.
+void setStartEditor(const std::string& levelFile);
 
 // The TV's facts: HD display, handset form factor, high CPU and medium GPU quality.
 void setPlatformConstants();

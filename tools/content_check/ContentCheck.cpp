@@ -293,6 +293,26 @@ void forEachCall(const std::string& code, const NamesTable& table, Kind kind, Vi
     }
 }
 
+// A file argument that names a file without a folder: the file manager reads it from the
+// content folder itself. Only a literal that is the whole argument counts; a piece that code
+// adds to is a suffix or a prefix of a name made elsewhere.
+void collectBareFileArguments(const std::string& path, const std::string& code, const NamesTable& table,
+                              std::vector<Request>& requests) {
+    static const std::regex bareName("[A-Za-z0-9_][A-Za-z0-9_.-]*\\.(png|jpg|xml|sprite|imagelist|ps|hs|txt|"
+                                     "bin|fnt|wav|ogg|skeleton|db|curve)");
+    forEachCall(code, table, Kind::FILE, [&](size_t, size_t begin, size_t end) {
+        const std::vector<Literal> literals = literalsIn(code, begin, end);
+        if (literals.size() != 1 || trim(code.substr(begin, end - begin)) !=
+                                        code.substr(literals[0].begin, literals[0].end - literals[0].begin)) {
+            return;
+        }
+        if (std::regex_match(literals[0].value, bareName)) {
+            requests.push_back({Kind::FILE, "/" + literals[0].value,
+                                path + ":" + std::to_string(lineAt(code, literals[0].begin))});
+        }
+    });
+}
+
 void collectTextKeys(const std::string& path, const std::string& code, const NamesTable& table,
                      std::vector<Request>& requests, std::vector<std::string>& errors) {
     forEachCall(code, table, Kind::TEXT, [&](size_t, size_t begin, size_t end) {
@@ -564,6 +584,7 @@ void collectFromSource(const std::string& path, const std::string& code, const N
                        std::vector<std::string>& errors) {
     const std::string blank = blankComments(code);
     collectFiles(path, blank, table, requests, errors);
+    collectBareFileArguments(path, blank, table, requests);
     collectTextKeys(path, blank, table, requests, errors);
     collectSoundGroups(path, blank, table, constants, requests, errors);
 }

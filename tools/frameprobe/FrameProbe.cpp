@@ -4,6 +4,8 @@
 //       per mille of the region's pixels that are gold or orange (a star, a lit button)
 //   frame_probe water <frame.png> <x> <y> <w> <h>
 //       per mille of the region's pixels that are water blue (water in a dug channel)
+//   frame_probe foul <frame.png> <x> <y> <w> <h>
+//       per mille of the region's pixels that are the pink or purple of contaminated water
 //   frame_probe changed <a.png> <b.png> <x> <y> <w> <h>
 //       per mille of the region's pixels that differ clearly between the two frames
 //   frame_probe glyphs <frame.png> <x> <y> <w> <h>
@@ -66,6 +68,10 @@ bool warm(const unsigned char* pixel) {
 
 bool water(const unsigned char* pixel) { return pixel[2] >= 180 && pixel[1] >= 150 && pixel[0] <= 120; }
 
+bool foul(const unsigned char* pixel) {
+    return pixel[0] >= 130 && pixel[2] >= 130 && pixel[1] + 30 <= pixel[0] && pixel[1] + 30 <= pixel[2];
+}
+
 bool differs(const unsigned char* a, const unsigned char* b) {
     for (int channel = 0; channel < 3; ++channel) {
         if (std::abs(static_cast<int>(a[channel]) - static_cast<int>(b[channel])) > 40) {
@@ -82,7 +88,7 @@ long perMille(long count, const Region& region) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: frame_probe warm|water|glyphs|contrast <frame.png> <x> <y> <w> <h>\n"
+                 "usage: frame_probe warm|water|foul|glyphs|contrast <frame.png> <x> <y> <w> <h>\n"
                  "       frame_probe changed <a.png> <b.png> <x> <y> <w> <h>\n");
     return 2;
 }
@@ -185,6 +191,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 7 && std::strcmp(argv[1], "contrast") == 0) {
         return probeContrast(argv + 2);
+    }
+    if (argc == 7 && std::strcmp(argv[1], "foul") == 0) {
+        return probeColour(argv + 2, foul);
     }
     if (argc == 8 && std::strcmp(argv[1], "changed") == 0) {
         return probeChanged(argv + 2);

@@ -588,6 +588,8 @@ std::vector<Picture> screenPictures() {
         {"Textures/Lock_button_body.png", 96, 80, panel(rgb(150, 155, 165), 0.25f, 1.0f)},
         {"Textures/Lock_button_top.png", 96, 64, ring(rgb(150, 155, 165), 0.0f)},
         {"Textures/lock_gray_rodur.png", 64, 64, drop(rgb(120, 160, 200))},
+        // The edit-mode level browser's entries show only their text.
+        {"clear.png", 8, 8, flat(rgb(255, 255, 255), 0.0f)},
     };
 }
 

@@ -14,9 +14,11 @@
 #                              frame number: "push 3", "popup results 3", "level /Levels/x.png")
 #   absent <trace line>        the run never writes this trace line
 #   db <expected> <query>      the player database afterwards gives this value
-#   warm|water <frame> <x> <y> <w> <h> <least>
+#   warm|water|foul <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region is gold or orange,
-#                              or water blue
+#                              water blue, or the pink of contaminated water
+#   file <path> <text>         the file at <path> below the content folder, as the run left
+#                              it, holds this text
 #   changed <frame> <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region differs between them
 #   glyphs <frame> <x> <y> <w> <h> <least>
@@ -103,7 +105,10 @@ while read -r kind rest; do
       expected="${rest%% *}" query="${rest#* }"
       got="$(sqlite3 "$out/rodur.db" "$query" 2>&1 || true)"
       [ "$got" = "$expected" ] || fail "$query gave \"$got\", not \"$expected\"" ;;
-    warm|water|glyphs|contrast)
+    file)
+      path="${rest%% *}" text="${rest#* }"
+      grep -qF -- "$text" "$work/content/$path" 2>/dev/null || fail "$path does not hold \"$text\"" ;;
+    warm|water|foul|glyphs|contrast)
       set -- $rest
       got="$("$probe" "$kind" "$(frame "$1")" "$2" "$3" "$4" "$5")" || got=-1
       [ "$got" -ge "$6" ] || fail "frame $1 at $2,$3 ${4}x$5: $kind $got, less than $6" ;;

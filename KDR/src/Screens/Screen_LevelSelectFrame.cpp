@@ -126,7 +126,10 @@ void Screen_LevelSelect::_startPendingLevel() {
                        static_cast<int>(files.size()));
         return;
     }
-    GameSettings::goPlayLevel(files[static_cast<size_t>(index)], -1, {GameSettings::currentStoryline});
+    // The browser's entries are picture files; the game names its levels without the extension.
+    const std::string& file = files[static_cast<size_t>(index)];
+    const std::string level = GameSettings::currentLevelPackName.empty() ? StringHelper::removeExtension(file) : file;
+    GameSettings::goPlayLevel(level, -1, {GameSettings::currentStoryline});
     mMusicFadeTimer = DEFAULT_TRANSITION_FADE_LENGTH / 2.0f;
 }
 

@@ -214,6 +214,8 @@ void Screen_Popup::draw(int pass) {
 
 void Screen_Popup::_drawCurtainOnly() {
     const Vector2 screen = ScreenCoord::getScreenResolution();
+    // The blending that the screen drawn before left would otherwise decide the cover.
+    GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (!mExiting) {
         mSpriteBatch.drawQuadColored(screen / 2.0f, 0.0f, screen, Color::Black);
     }

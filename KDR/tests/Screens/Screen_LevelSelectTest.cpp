@@ -34,6 +34,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -1153,6 +1154,28 @@ TEST_F(LevelSelectTest, TheEditModeListingBuildsItsButtonsWithSafePaths) {
     ASSERT_EQ(flow->opened.size(), 1u);
     EXPECT_EQ(flow->opened[0], (KDRTest::OpenedScreen{2, {"Folder0=s:F", "Folder1=s:Sub", "FolderSize=i:2"}}));
     EXPECT_EQ(GameSettings::currentLevelIndex, -1);
+}
+
+// A file of the browser starts as the level it names: the listing gives the picture, with its
+// extension, and the game looks its levels up without it.
+TEST_F(LevelSelectTest, TheBrowsersFileStartsTheLevelOfThatPicture) {
+    open(packRow("LP_TEST") + levelRows("LP_TEST", {{"LN_A", 0, true}, {"LN_B", 0, true}}));
+    GameSettings::currentLevelPackName = "";
+    GameSettings::currentLevelPackIndex = -1;
+    screen.reset(new Screen_LevelSelect());
+    screen->enter();
+    ASSERT_EQ(answer(4, {{"count", Property(1)}, {"0", Property("/c/LN_B.png")}}), 1);
+
+    VorlaneTest::LogCapture log;
+    press(703);
+    screen->update(0.125f, true);
+    flow->settle();
+    EXPECT_FALSE(log.contains("Level file not found"));
+    ASSERT_EQ(flow->stack(), std::vector<unsigned int>({1}));
+    const std::vector<std::string>& played = flow->opened.back().properties;
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Level=s:/Levels/LN_B.png"), 1);
+    EXPECT_EQ(GameSettings::currentLevelName, "LN_B");
+    EXPECT_EQ(GameSettings::currentLevelPackName, "LP_TEST");
 }
 
 // The browser's buttons stop where the layouts' own ids begin: 1001 entries, the rest logged.

@@ -131,6 +131,24 @@ TEST_F(InitGameTest, AStartOnALevelLoadsTheGameFontsThatTheMenuWouldHaveLoaded) 
     EXPECT_NE(nullptr, FontManager::getInstancePtr()->getFont("outlined"));
 }
 
+// The editor's start wins over a start level and opens the editor on the level, with no pack.
+TEST_F(InitGameTest, AStartInTheEditorOpensTheLevelInTheEditorOnly) {
+    setStartLevel("/Levels/first_dig");
+    setStartEditor("/Levels/test.png");
+    initGame();
+    setStartEditor("");
+    setStartLevel("");
+
+    ASSERT_EQ(std::vector<unsigned int>{8}, screens.asked);
+    const Property* level = screens.properties[0].getValueForKey("Level");
+    ASSERT_NE(nullptr, level);
+    EXPECT_EQ("/Levels/test.png", level->asString());
+    EXPECT_NE(nullptr, screens.properties[0].getValueForKey("CameraSize"));
+    EXPECT_TRUE(GameSettings::currentLevelPackName.empty());
+    EXPECT_EQ(-1, GameSettings::currentLevelIndex);
+    EXPECT_NE(nullptr, FontManager::getInstancePtr()->getFont("normal"));
+}
+
 TEST_F(InitGameTest, TheStartFixesTheGameFacts) {
     dir.write("Data/tagged.txt", "plain");
     dir.write("Data/tagged-HD.txt", "hd");

@@ -17,6 +17,7 @@ namespace {
 const char* const kTable =
     "call text getString 1\n"
     "call sound playSoundFromGroup 1\n"
+    "call file getTexture 1\n"
     "text ITEM_NAME_ => ITEM_NAME_{} 0-2\n"
     "file /Textures/coal_ => /Textures/coal_{02}.png 1-2\n"
     "sound kBase + fluid => {} 50-51\n"
@@ -37,6 +38,8 @@ const char* const kSource =
     "    sounds->playSoundFromGroup(kBase + fluid, 1.0f, 1.0f);\n"
     "    load(\"/Textures/coal_\" + std::to_string(fluid) + \".png\");\n"
     "    save(\"/metaTemp.xml\");\n"
+    "    manager->getTexture(\"plain.png\", callback);\n"
+    "    manager->getTexture(name + \"_lighting.png\", callback);\n"
     "}\n";
 
 struct Fixture {
@@ -54,6 +57,7 @@ struct Fixture {
         content.write("Textures/ui_atlas.png", "png");
         content.write("Textures/coal_01.png", "png");
         content.write("Textures/coal_02.png", "png");
+        content.write("plain.png", "png");
         content.write("Sprites/s.sprite",
                       "<Sprite><Animation name=\"a\" textureBasePath=\"UI/\" atlas=\"/Textures/ui_atlas.imagelist\">"
                       "<Frame name=\"a.png\"/></Animation></Sprite>\n");
@@ -90,6 +94,7 @@ TEST(ContentCheckTest, EachRemovedNameIsReportedWithWhereItWasAsked) {
         {"Textures/ui_atlas.imagelist", nullptr, "file /Textures/ui_atlas.imagelist (asked at "},
         {"Textures/ui_atlas.png", nullptr, "file /Textures/ui_atlas.png (asked at /Textures/ui_atlas.imagelist)"},
         {"Textures/coal_02.png", nullptr, "file /Textures/coal_02.png (asked at "},
+        {"plain.png", nullptr, "file /plain.png (asked at "},
         {"Script/CD.txt", "TEXT_ID\t\nGO\tGo\t\nITEM_NAME_0\t\nITEM_NAME_1\t\nITEM_NAME_2\t\nPLAY\t\n",
          "text LEVEL (asked at "},
         {"Script/CD.txt", "TEXT_ID\t\nGO\tGo\t\nLEVEL\t\nITEM_NAME_0\t\nITEM_NAME_2\t\nPLAY\t\n",

@@ -1,0 +1,109 @@
+#include "ContentFolderListing.h"
+
+#include "GameInit.h"
+
+#include "Utilities/BroadcastManager.h"
+#include "Utilities/MessageReceiver.h"
+
+#include "TestSupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Cascadoria;
+using namespace Vorlane;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+// A content folder with levels in a sub-folder, objects, a hidden file and a file of another
+// kind; the listing folder "/Content/<path>" is this folder's <path>.
+class ContentFolderListingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* file : {"Levels/b_level.png", "Levels/a_level.png", "Levels/a_level.xml",
+                                 "Levels/.hidden.png", "Levels/Extra/c_level.png", "Levels/Bonus/d.png",
+                                 "Objects/spout.hs", "Objects/drain.hs", "top.png"}) {
+            content.write(file, "x");
+        }
+    }
+
+    Paths list(const std::string& dir, const std::string& extension) {
+        return ContentFolderListing::list(content.path(), dir, extension);
+    }
+
+    TestSupport::TempDir content;
+};
+
+// Hears the replies that the listing broadcasts.
+class ReplyReceiver : public MessageReceiver {
+public:
+    ReplyReceiver() : MessageReceiver(MC_GAME) {}
+    int messageRx(const Message& message) override {
+        if (message.mID != ContentFolderListing::ReplyId) {
+            return 0;
+        }
+        Paths paths;
+        const int count = message.mProperties.getValueForKey("count")->asInt();
+        for (int i = 0; i < count; ++i) {
+            paths.push_back(message.mProperties.getValueForKey(std::to_string(i))->asString());
+        }
+        replies.push_back(paths);
+        return 1;
+    }
+    std::vector<Paths> replies;
+};
+
+TEST_F(ContentFolderListingTest, FoldersComeFirstThenTheFilesOfTheExtensionEachByName) {
+    const struct {
+        const char* dir;
+        const char* extension;
+        Paths expected;
+    } cases[] = {
+        {"/Content/Levels", "png",
+         {"/Content/Levels/Bonus", "/Content/Levels/Extra", "/Content/Levels/a_level.png",
+          "/Content/Levels/b_level.png"}},
+        {"/Content/Levels", "xml", {"/Content/Levels/Bonus", "/Content/Levels/Extra", "/Content/Levels/a_level.xml"}},
+        {"/Content/Levels/Extra", "png", {"/Content/Levels/Extra/c_level.png"}},
+        {"/Content/Objects", "hs", {"/Content/Objects/drain.hs", "/Content/Objects/spout.hs"}},
+        {"/Content", "png", {"/Content/Levels", "/Content/Objects", "/Content/top.png"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, list(c.dir, c.extension)) << c.dir << " " << c.extension;
+    }
+}
+
+TEST_F(ContentFolderListingTest, AFolderOutsideTheContentOrMissingListsNothing) {
+    for (const char* dir : {"/Levels", "/Contents/Levels", "/Content/../Levels", "/Content/Levels/..",
+                            "/Content//Levels", "/Content/./Levels", "/Content/Levels/", "/Content/Missing",
+                            "/Content/top.png", ""}) {
+        EXPECT_EQ(Paths{}, list(dir, "png")) << dir;
+    }
+}
+
+TEST_F(ContentFolderListingTest, TheGameAnswersARequestBeforeItsBroadcastReturns) {
+    ReplyReceiver receiver;
+    Message request(MC_GAME, ContentFolderListing::RequestId);
+    request.mProperties.setValueForKey("dir", Property("/Content/Objects"));
+    request.mProperties.setValueForKey("extension", Property("hs"));
+
+    ContentFolderListing::answer(request, content.path());
+    Message withoutDir(MC_GAME, ContentFolderListing::RequestId);
+    ContentFolderListing::answer(withoutDir, content.path());
+
+    ASSERT_EQ(2u, receiver.replies.size());
+    EXPECT_EQ((Paths{"/Content/Objects/drain.hs", "/Content/Objects/spout.hs"}), receiver.replies[0]);
+    EXPECT_EQ(Paths{}, receiver.replies[1]);
+}
+
+TEST_F(ContentFolderListingTest, OnlyAListingRequestOfTheGameIsTheGamesToAnswer) {
+    ReplyReceiver receiver;
+    EXPECT_EQ(1, messageRx_game(Message(MC_GAME, ContentFolderListing::RequestId)));
+    EXPECT_EQ(0, messageRx_game(Message(static_cast<MessageCategory>(1), ContentFolderListing::RequestId)));
+    EXPECT_EQ(1u, receiver.replies.size());
+}
+
+}  // namespace
