@@ -33,6 +33,9 @@ void BitStream::WriteBit(bool value) {
 }
 
 void BitStream::WriteBits(const uint8_t* data, size_t bitCount) {
+    if (bitCount == 0) {
+        return;
+    }
     if (m_WriteBits % 8 == 0 && bitCount % 8 == 0) {
         m_Bytes.resize(m_WriteBits / 8);
         m_Bytes.insert(m_Bytes.end(), data, data + bitCount / 8);
@@ -107,6 +110,9 @@ bool BitStream::ReadBit(bool& value) {
 bool BitStream::ReadBits(uint8_t* data, size_t bitCount) {
     if (GetNumberOfUnreadBits() < bitCount) {
         return false;
+    }
+    if (bitCount == 0) {
+        return true;
     }
     if (m_ReadBits % 8 == 0 && bitCount % 8 == 0) {
         std::memcpy(data, m_Bytes.data() + m_ReadBits / 8, bitCount / 8);
