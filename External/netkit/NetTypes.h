@@ -41,6 +41,7 @@ enum KitFrame : uint8_t {
     FrameRefuse = 102,
     FramePunchthroughRequest = 103,
     FrameNatTypeRequest = 104,
+    FramePunchthroughInstruction = 105,
 };
 
 enum PacketPriority : int { HighPriority = 1, MediumPriority = 2, LowPriority = 3 };
