@@ -1,5 +1,7 @@
 #include "External/netkit/Memory/MemoryPeer.h"
 
+#include <algorithm>
+
 namespace NetKit {
 
 MemoryPeer::MemoryPeer(MemoryNetwork& network, uint32_t hostAddress)
@@ -230,9 +232,10 @@ void MemoryPeer::Deliver(const MemoryDatagram& datagram) {
                 CountDroppedFrame();
                 return;
             }
-            std::vector<uint8_t> packet(1, UnconnectedPong);
-            packet.insert(packet.end(), datagram.bytes.begin(), datagram.bytes.end());
-            QueuePacket(packet.data(), packet.size(), datagram.from);
+            uint8_t packet[9];
+            packet[0] = UnconnectedPong;
+            std::copy(datagram.bytes.begin(), datagram.bytes.end(), packet + 1);
+            QueuePacket(packet, sizeof(packet), datagram.from);
             return;
         }
         case MemoryDatagram::Disconnect:
