@@ -26,6 +26,20 @@ void WriteU64At(uint8_t* bytes, uint64_t value) {
 
 }  // namespace
 
+NetPeer::~NetPeer() {
+    for (Packet* packet : m_Pushed) {
+        delete packet;
+    }
+}
+
+void NetPeer::PushPacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid) {
+    auto* packet = new Packet;
+    packet->Assign(data, size);
+    packet->systemAddress = sender;
+    packet->guid = guid;
+    m_Pushed.push_back(packet);
+}
+
 void NetPeer::NewGuid() {
     std::random_device device;
     std::mt19937_64 random((static_cast<uint64_t>(device()) << 32) ^ device());
@@ -35,6 +49,14 @@ void NetPeer::NewGuid() {
 }
 
 Packet* NetPeer::Receive() {
+    for (NetPlugin* plugin : m_Plugins) {
+        plugin->Update();
+    }
+    if (!m_Pushed.empty()) {
+        Packet* pushed = m_Pushed.front();
+        m_Pushed.erase(m_Pushed.begin());
+        return pushed;
+    }
     while (Packet* packet = PopReceived()) {
         // A leading timestamp block is moved onto this peer's clock, so now minus it is the age.
         if (packet->length >= 9 && packet->data[0] == Timestamp) {

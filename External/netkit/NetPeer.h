@@ -50,7 +50,7 @@ using RpcHandler = std::function<void(const RpcParameters&)>;
 
 class NetPeer {
 public:
-    virtual ~NetPeer() = default;
+    virtual ~NetPeer();
 
     virtual bool Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) = 0;
     virtual void Shutdown(unsigned blockMs) = 0;
@@ -107,6 +107,9 @@ public:
 
     // Frames dropped because they did not read: truncated, oversized or malformed.
     uint64_t GetDroppedFrameCount() const { return m_DroppedFrames.load(); }
+    void CountDroppedFrame() { ++m_DroppedFrames; }
+    // A packet of the kit's own (a plug-in's notice) for the application's next Receive.
+    void PushPacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid);
 
 protected:
     // The back-end's send of one application frame; false when refused.
@@ -117,7 +120,6 @@ protected:
     // Remote clock minus local clock for a connection, to convert received timestamps.
     virtual int64_t RemoteClockOffset(const SystemAddress& address) const = 0;
 
-    void CountDroppedFrame() { ++m_DroppedFrames; }
     bool PasswordMatches(const std::vector<uint8_t>& password) const { return password == m_Password; }
     void NewGuid();
 
@@ -133,6 +135,7 @@ private:
     std::vector<uint8_t> m_Password;
     std::map<std::string, RpcHandler> m_Rpcs;
     std::vector<NetPlugin*> m_Plugins;
+    std::vector<Packet*> m_Pushed;
     std::atomic<uint64_t> m_DroppedFrames{0};
 };
 

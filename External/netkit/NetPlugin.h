@@ -14,6 +14,8 @@ public:
     virtual void OnDetach() { m_Peer = nullptr; }
     // True when the plug-in consumed the packet; false hands it on to the application.
     virtual bool OnReceive(Packet& packet) = 0;
+    // Runs at each Receive of the peer, before any packet is handed on: the plug-in's timers.
+    virtual void Update() {}
 
 protected:
     NetPeer* m_Peer = nullptr;

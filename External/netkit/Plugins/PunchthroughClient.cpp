@@ -53,11 +53,13 @@ bool PunchthroughClient::OnReceive(Packet& packet) {
     if (packet.data[0] == FramePunchthroughInstruction) {
         PunchthroughInstruction instruction;
         if (!ReadInstruction(packet.data, packet.length, instruction)) {
+            m_Peer->CountDroppedFrame();
             LogKitError("dropped a malformed punch-through instruction from %s", packet.systemAddress.ToString().c_str());
             return true;
         }
-        m_Punching[instruction.address] = instruction;
-        m_Peer->Ping(instruction.address.ToString(false), instruction.address.port);
+        Punch& punch = m_Punching[instruction.address];
+        punch = Punch{};
+        punch.instruction = instruction;
         return true;
     }
     if (packet.data[0] != UnconnectedPong) {
@@ -68,11 +70,38 @@ bool PunchthroughClient::OnReceive(Packet& packet) {
         return false;
     }
     // The other side answered through the translation: the way is open.
-    const uint8_t succeeded[2] = {NatPunchthroughSucceeded, static_cast<uint8_t>(found->second.initiator ? 1 : 0)};
+    const PunchthroughInstruction& instruction = found->second.instruction;
+    const uint8_t succeeded[2] = {NatPunchthroughSucceeded, static_cast<uint8_t>(instruction.initiator ? 1 : 0)};
     packet.Assign(succeeded, sizeof(succeeded));
-    packet.guid = found->second.guid;
+    packet.guid = instruction.guid;
     m_Punching.erase(found);
     return false;
+}
+
+void PunchthroughClient::Update() {
+    if (m_Peer == nullptr) {
+        return;
+    }
+    const uint64_t now = m_Peer->GetTime();
+    for (auto it = m_Punching.begin(); it != m_Punching.end();) {
+        Punch& punch = it->second;
+        if (now < punch.nextPing) {
+            ++it;
+            continue;
+        }
+        if (punch.attempts >= kPingAttempts) {
+            BitStream failed;
+            failed.WriteU8(NatPunchthroughFailed);
+            failed.WriteBit(punch.instruction.initiator);
+            m_Peer->PushPacket(failed.GetData(), failed.GetNumberOfBytesUsed(), it->first, punch.instruction.guid);
+            it = m_Punching.erase(it);
+            continue;
+        }
+        m_Peer->Ping(it->first.ToString(false), it->first.port);
+        ++punch.attempts;
+        punch.nextPing = now + kPingIntervalMs;
+        ++it;
+    }
 }
 
 }  // namespace NetKit

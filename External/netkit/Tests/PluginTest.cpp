@@ -159,6 +159,25 @@ TYPED_TEST(PluginTest, PunchthroughSucceedsOnBothSidesOrNamesAnAbsentTarget) {
     EXPECT_EQ(guid, 4242u);
 }
 
+TYPED_TEST(PluginTest, UnansweredPunchthroughPingsGive73WithTheInitiatorBit) {
+    auto facilitatorPeer = this->Service();
+    FakeNatFacilitator facilitator(*facilitatorPeer);
+    const auto serve = [&] { facilitator.Process(); };
+    auto server = this->ConnectedClient(*facilitatorPeer, serve);
+    auto client = this->ConnectedClient(*facilitatorPeer, serve);
+    PunchthroughClient clientPunch;
+    client->AttachPlugin(clientPunch);
+    const NetGuid target = server->GetMyGUID();
+    // The target's host dies; the facilitator has not noticed yet and still sends its address.
+    this->kit.Kill(*server);
+    ASSERT_TRUE(clientPunch.OpenNAT(target, this->AddressOf(*facilitatorPeer)));
+    Received failed;
+    ASSERT_TRUE(this->WaitServing(*client, NatPunchthroughFailed, serve, &failed));
+    ASSERT_EQ(failed.bytes.size(), 2u);
+    EXPECT_EQ(failed.bytes[1] & 0x80, 0x80);
+    EXPECT_EQ(failed.guid, target);
+}
+
 TEST(TableSerializerTest, TablesRoundTripAndBadCountsDoNotRead) {
     DatabaseTable table = HostTable();
     table.rows.push_back({9, {DatabaseCell::Text("a"), DatabaseCell::Number(1.5), DatabaseCell{}}});
