@@ -108,7 +108,13 @@ bool NetPeer::Send(const uint8_t* data, size_t size, PacketPriority, PacketRelia
     return SendFrame(data, size, reliability, channel, address, broadcast);
 }
 
+bool NetPeer::PasswordMatches(const std::vector<uint8_t>& password) const {
+    std::lock_guard<std::mutex> lock(m_PasswordMutex);
+    return password == m_Password;
+}
+
 void NetPeer::SetIncomingPassword(const char* data, int length) {
+    std::lock_guard<std::mutex> lock(m_PasswordMutex);
     if (data == nullptr || length <= 0) {
         m_Password.clear();
         return;
@@ -121,6 +127,7 @@ void NetPeer::GetIncomingPassword(char* data, int* length) const {
     if (length == nullptr) {
         return;
     }
+    std::lock_guard<std::mutex> lock(m_PasswordMutex);
     if (data != nullptr) {
         const size_t copied = std::min(static_cast<size_t>(std::max(*length, 0)), m_Password.size());
         std::copy(m_Password.begin(), m_Password.begin() + static_cast<std::ptrdiff_t>(copied), data);

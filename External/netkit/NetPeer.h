@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ public:
               int channel, const SystemAddress& address, bool broadcast);
 
     void SetMaximumIncomingConnections(unsigned count) { m_MaxIncoming = count; }
-    unsigned GetMaximumIncomingConnections() const { return m_MaxIncoming; }
+    unsigned GetMaximumIncomingConnections() const { return m_MaxIncoming.load(); }
     void SetIncomingPassword(const char* data, int length);
     // Copies at most *length bytes into data (when given) and sets *length to the full length.
     void GetIncomingPassword(char* data, int* length) const;
@@ -120,18 +121,20 @@ protected:
     // Remote clock minus local clock for a connection, to convert received timestamps.
     virtual int64_t RemoteClockOffset(const SystemAddress& address) const = 0;
 
-    bool PasswordMatches(const std::vector<uint8_t>& password) const { return password == m_Password; }
+    bool PasswordMatches(const std::vector<uint8_t>& password) const;
     void NewGuid();
 
-    unsigned m_MaxIncoming = 0;
-    bool m_Security = false;
-    bool m_OccasionalPing = false;
+    // Settings the application changes while a kit thread reads them.
+    std::atomic<unsigned> m_MaxIncoming{0};
+    std::atomic<bool> m_Security{false};
+    std::atomic<bool> m_OccasionalPing{false};
     NetGuid m_Guid;
 
 private:
     bool DispatchRpc(const RpcMessage& message, const SystemAddress& sender, const NetGuid& senderGuid,
                      std::string& error);
 
+    mutable std::mutex m_PasswordMutex;
     std::vector<uint8_t> m_Password;
     std::map<std::string, RpcHandler> m_Rpcs;
     std::vector<NetPlugin*> m_Plugins;
