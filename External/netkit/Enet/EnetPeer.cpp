@@ -1,0 +1,502 @@
+#include "External/netkit/Enet/EnetPeer.h"
+
+#include "External/netkit/NetKit.h"
+
+#include <enet/enet.h>
+
+#include <cstring>
+
+namespace NetKit {
+
+namespace {
+
+constexpr size_t kChannels = 2;
+// The disconnect data that tells a notified close from a lost connection.
+constexpr enet_uint32 kNotifiedClose = 1;
+constexpr uint8_t kPingMagic[4] = {'N', 'K', 'P', 'I'};
+constexpr uint8_t kPongMagic[4] = {'N', 'K', 'P', 'O'};
+constexpr size_t kPingSize = 12;
+// A lost peer is given up after 3 to 5 seconds of silence.
+constexpr enet_uint32 kTimeoutMinimumMs = 3000;
+constexpr enet_uint32 kTimeoutMaximumMs = 5000;
+
+// The peer whose host is being serviced on this thread, for ENet's intercept callback.
+thread_local EnetPeer* t_ServicingPeer = nullptr;
+
+int ENET_CALLBACK InterceptRaw(ENetHost* host, ENetEvent*) {
+    return t_ServicingPeer != nullptr ? t_ServicingPeer->InterceptDatagram(host) : 0;
+}
+
+bool InitializeEnet() {
+    static const bool initialized = enet_initialize() == 0;
+    return initialized;
+}
+
+SystemAddress FromEnet(const ENetAddress& address) {
+    SystemAddress result;
+    result.binaryAddress = address.host;
+    result.port = address.port;
+    return result;
+}
+
+ENetAddress ToEnet(const SystemAddress& address) {
+    ENetAddress result;
+    result.host = address.binaryAddress;
+    result.port = address.port;
+    return result;
+}
+
+int HostServiceGuarded(EnetPeer* self, ENetHost* host, ENetEvent* event) {
+    t_ServicingPeer = self;
+    const int result = enet_host_service(host, event, 0);
+    t_ServicingPeer = nullptr;
+    return result;
+}
+
+}  // namespace
+
+EnetPeer::EnetPeer() = default;
+
+EnetPeer::~EnetPeer() {
+    Shutdown(0);
+    for (Packet* packet : m_Received) {
+        delete packet;
+    }
+}
+
+bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) {
+    if (IsActive()) {
+        return true;
+    }
+    if (maxSystems == 0 || !InitializeEnet()) {
+        return false;
+    }
+    ENetAddress address;
+    address.host = ENET_HOST_ANY;
+    address.port = localPort;
+    ENetHost* host = enet_host_create(&address, maxSystems + 1, kChannels, 0, 0);
+    if (host == nullptr) {
+        LogKitError("could not open a socket on port %u", localPort);
+        return false;
+    }
+    host->intercept = InterceptRaw;
+    ENetAddress bound;
+    m_LocalPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : localPort;
+    m_SleepMs = threadSleepMs < 0 ? 0 : threadSleepMs;
+    NewGuid();
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Host = host;
+    }
+    m_Running = true;
+    m_Thread = std::thread(&EnetPeer::ServiceLoop, this);
+    return true;
+}
+
+void EnetPeer::StopThread() {
+    m_Running = false;
+    if (m_Thread.joinable()) {
+        m_Thread.join();
+    }
+}
+
+void EnetPeer::Shutdown(unsigned blockMs) {
+    StopThread();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Host == nullptr) {
+        return;
+    }
+    if (blockMs > 0) {
+        for (auto& entry : m_Links) {
+            enet_peer_disconnect(entry.second.peer, kNotifiedClose);
+        }
+        enet_host_flush(m_Host);
+        const uint64_t until = NetKit::GetTime() + blockMs;
+        ENetEvent event;
+        while (!m_Links.empty() && NetKit::GetTime() < until) {
+            while (HostServiceGuarded(this, m_Host, &event) > 0) {
+                if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                    m_Links.erase(FromEnet(event.peer->address));
+                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    enet_packet_destroy(event.packet);
+                }
+            }
+            NetKit::Sleep(1);
+        }
+    }
+    for (auto& entry : m_Links) {
+        enet_peer_reset(entry.second.peer);
+    }
+    m_Links.clear();
+    enet_host_destroy(m_Host);
+    m_Host = nullptr;
+}
+
+bool EnetPeer::Connect(const std::string& host, uint16_t port, const char* password, int passwordLength,
+                       unsigned attempts, unsigned intervalMs) {
+    const SystemAddress target = MakeAddress(host, port);
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Host == nullptr || target.IsUnassigned() || attempts == 0) {
+        return false;
+    }
+    if (m_Links.count(target) != 0) {
+        QueueNotice(AlreadyConnected, target);
+        return true;
+    }
+    const ENetAddress address = ToEnet(target);
+    ENetPeer* peer = enet_host_connect(m_Host, &address, kChannels, 0);
+    if (peer == nullptr) {
+        return false;
+    }
+    enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+    Link& link = m_Links[target];
+    link.peer = peer;
+    link.deadline = NetKit::GetTime() + static_cast<uint64_t>(attempts) * intervalMs;
+    if (password != nullptr && passwordLength > 0) {
+        link.password.assign(password, password + passwordLength);
+    }
+    return true;
+}
+
+bool EnetPeer::IsConnected(const SystemAddress& address) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Links.find(address);
+    return found != m_Links.end() && found->second.state == LinkState::Connected;
+}
+
+void EnetPeer::CloseConnection(const SystemAddress& address, bool notify) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Links.find(address);
+    if (found == m_Links.end()) {
+        return;
+    }
+    if (notify) {
+        enet_peer_disconnect(found->second.peer, kNotifiedClose);
+    } else {
+        enet_peer_reset(found->second.peer);
+    }
+    m_Links.erase(found);
+}
+
+bool EnetPeer::Ping(const std::string& host, uint16_t port) {
+    const SystemAddress target = MakeAddress(host, port);
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Host == nullptr || target.IsUnassigned()) {
+        return false;
+    }
+    BitStream datagram;
+    datagram.WriteBytes(kPingMagic, sizeof(kPingMagic));
+    datagram.WriteU64(NetKit::GetTime());
+    ENetBuffer buffer;
+    buffer.data = const_cast<uint8_t*>(datagram.GetData());
+    buffer.dataLength = datagram.GetNumberOfBytesUsed();
+    const ENetAddress address = ToEnet(target);
+    return enet_socket_send(m_Host->socket, &address, &buffer, 1) >= 0;
+}
+
+int EnetPeer::InterceptDatagram(ENetHost* host) {
+    const uint8_t* data = host->receivedData;
+    const size_t size = host->receivedDataLength;
+    if (size < sizeof(kPingMagic)) {
+        return 0;
+    }
+    const bool ping = std::memcmp(data, kPingMagic, sizeof(kPingMagic)) == 0;
+    const bool pong = std::memcmp(data, kPongMagic, sizeof(kPongMagic)) == 0;
+    if (!ping && !pong) {
+        return 0;
+    }
+    if (size != kPingSize) {
+        CountDroppedFrame();
+        return 1;
+    }
+    if (ping) {
+        uint8_t reply[kPingSize];
+        std::memcpy(reply, kPongMagic, sizeof(kPongMagic));
+        std::memcpy(reply + 4, data + 4, 8);
+        ENetBuffer buffer;
+        buffer.data = reply;
+        buffer.dataLength = sizeof(reply);
+        enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+        return 1;
+    }
+    uint8_t packet[9];
+    packet[0] = UnconnectedPong;
+    std::memcpy(packet + 1, data + 4, 8);
+    QueuePacket(packet, sizeof(packet), FromEnet(host->receivedAddress), UNASSIGNED_NET_GUID);
+    return 1;
+}
+
+int EnetPeer::GetAveragePing(const SystemAddress& address) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Links.find(address);
+    if (found == m_Links.end() || found->second.state != LinkState::Connected) {
+        return -1;
+    }
+    return static_cast<int>(found->second.peer->roundTripTime);
+}
+
+SystemAddress EnetPeer::GetInternalID() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Host == nullptr) {
+        return UNASSIGNED_SYSTEM_ADDRESS;
+    }
+    // The socket listens on every interface; loopback stands for this machine.
+    return MakeAddress("127.0.0.1", m_LocalPort);
+}
+
+SystemAddress EnetPeer::GetExternalID(const SystemAddress& target) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Links.find(target);
+    if (found == m_Links.end() || found->second.state != LinkState::Connected) {
+        return UNASSIGNED_SYSTEM_ADDRESS;
+    }
+    return found->second.seenAs;
+}
+
+NetGuid EnetPeer::GetGuidFromSystemAddress(const SystemAddress& address) const {
+    if (address.IsUnassigned()) {
+        return m_Guid;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Links.find(address);
+    return found == m_Links.end() ? UNASSIGNED_NET_GUID : found->second.guid;
+}
+
+uint64_t EnetPeer::GetTime() const { return NetKit::GetTime(); }
+
+int64_t EnetPeer::RemoteClockOffset(const SystemAddress& address) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Links.find(address);
+    return found == m_Links.end() ? 0 : found->second.clockOffset;
+}
+
+bool EnetPeer::SendFrame(const uint8_t* data, size_t size, PacketReliability reliability, int,
+                         const SystemAddress& address, bool broadcast) {
+    enet_uint8 channel = 0;
+    enet_uint32 flags = 0;
+    switch (reliability) {
+        case UnreliableSequenced:
+            break;
+        case ReliableOrdered:
+            flags = ENET_PACKET_FLAG_RELIABLE;
+            break;
+        case Reliable:
+            flags = ENET_PACKET_FLAG_RELIABLE;
+            channel = 1;
+            break;
+        default:
+            return false;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    bool sent = false;
+    for (auto& entry : m_Links) {
+        const bool wanted = broadcast ? entry.first != address : entry.first == address;
+        if (!wanted || entry.second.state != LinkState::Connected) {
+            continue;
+        }
+        ENetPacket* packet = enet_packet_create(data, size, flags);
+        if (packet == nullptr) {
+            return false;
+        }
+        if (enet_peer_send(entry.second.peer, channel, packet) != 0) {
+            enet_packet_destroy(packet);
+            continue;
+        }
+        sent = true;
+    }
+    return sent || broadcast;
+}
+
+Packet* EnetPeer::PopReceived() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Received.empty()) {
+        return nullptr;
+    }
+    Packet* packet = m_Received.front();
+    m_Received.pop_front();
+    return packet;
+}
+
+void EnetPeer::QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid) {
+    auto* packet = new Packet;
+    packet->Assign(data, size);
+    packet->systemAddress = sender;
+    packet->guid = guid;
+    m_Received.push_back(packet);
+}
+
+void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid) {
+    QueuePacket(&notice, 1, sender, guid);
+}
+
+unsigned EnetPeer::IncomingCount() const {
+    unsigned count = 0;
+    for (const auto& entry : m_Links) {
+        count += entry.second.incoming && entry.second.state == LinkState::Connected ? 1 : 0;
+    }
+    return count;
+}
+
+unsigned EnetPeer::ConnectedCount() const {
+    unsigned count = 0;
+    for (const auto& entry : m_Links) {
+        count += entry.second.state == LinkState::Connected ? 1 : 0;
+    }
+    return count;
+}
+
+void EnetPeer::ServiceLoop() {
+    while (m_Running) {
+        ServiceOnce();
+        NetKit::Sleep(static_cast<unsigned>(m_SleepMs));
+    }
+}
+
+void EnetPeer::ServiceOnce() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ENetEvent event;
+    while (HostServiceGuarded(this, m_Host, &event) > 0) {
+        HandleEvent(event);
+    }
+    const uint64_t now = NetKit::GetTime();
+    for (auto it = m_Links.begin(); it != m_Links.end();) {
+        if (it->second.state == LinkState::Connecting && now >= it->second.deadline) {
+            enet_peer_reset(it->second.peer);
+            QueueNotice(ConnectionAttemptFailed, it->first);
+            it = m_Links.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
+void EnetPeer::HandleEvent(const ENetEvent& event) {
+    const SystemAddress from = FromEnet(event.peer->address);
+    auto found = m_Links.find(from);
+    switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (found != m_Links.end() && found->second.state == LinkState::Connecting) {
+                HelloFrame hello;
+                hello.guid = m_Guid;
+                hello.senderTime = NetKit::GetTime();
+                hello.security = m_Security;
+                hello.password = found->second.password;
+                hello.seenAddress = from;
+                BitStream frame;
+                WriteHello(hello, frame);
+                found->second.helloSentAt = hello.senderTime;
+                SendKitFrame(event.peer, frame);
+                return;
+            }
+            if (found == m_Links.end()) {
+                enet_peer_timeout(event.peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+                Link& link = m_Links[from];
+                link.peer = event.peer;
+                link.state = LinkState::AwaitingHello;
+                link.incoming = true;
+            }
+            return;
+        case ENET_EVENT_TYPE_RECEIVE:
+            if (found != m_Links.end() && found->second.peer == event.peer) {
+                HandleFrame(from, found->second, event.packet->data, event.packet->dataLength);
+            }
+            enet_packet_destroy(event.packet);
+            return;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (found == m_Links.end() || found->second.peer != event.peer) {
+                return;
+            }
+            if (found->second.state == LinkState::Connected) {
+                QueueNotice(event.data == kNotifiedClose ? DisconnectionNotification : ConnectionLost, from,
+                            found->second.guid);
+            } else if (found->second.state == LinkState::Connecting) {
+                QueueNotice(ConnectionAttemptFailed, from);
+            }
+            m_Links.erase(found);
+            return;
+        case ENET_EVENT_TYPE_NONE:
+            return;
+    }
+}
+
+void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t* data, size_t size) {
+    if (link.state == LinkState::Connected) {
+        QueuePacket(data, size, from, link.guid);
+        return;
+    }
+    if (link.state == LinkState::AwaitingHello) {
+        HandleHello(from, link, data, size);
+        return;
+    }
+    if (size == 2 && data[0] == FrameRefuse) {
+        const uint8_t reason = data[1];
+        const bool known = reason == AlreadyConnected || reason == NoFreeIncomingConnections ||
+                           reason == InvalidPassword;
+        QueueNotice(known ? reason : static_cast<uint8_t>(ConnectionAttemptFailed), from);
+        m_Links.erase(from);
+        return;
+    }
+    AcceptFrame accept;
+    if (!ReadAccept(data, size, accept)) {
+        CountDroppedFrame();
+        LogKitError("dropped a malformed accept frame from %s", from.ToString().c_str());
+        return;
+    }
+    const uint64_t now = NetKit::GetTime();
+    const uint64_t halfTrip = (now - link.helloSentAt) / 2;
+    link.clockOffset = static_cast<int64_t>(accept.senderTime + halfTrip - now);
+    link.guid = accept.guid;
+    link.seenAs = accept.seenAddress;
+    link.state = LinkState::Connected;
+    link.password.clear();
+    QueueNotice(ConnectionRequestAccepted, from, link.guid);
+}
+
+void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t* data, size_t size) {
+    HelloFrame hello;
+    if (!ReadHello(data, size, hello)) {
+        CountDroppedFrame();
+        LogKitError("dropped a malformed hello frame from %s", from.ToString().c_str());
+        enet_peer_disconnect_later(link.peer, 0);
+        return;
+    }
+    if (!PasswordMatches(hello.password)) {
+        Refuse(from, link, InvalidPassword);
+        return;
+    }
+    if (IncomingCount() >= m_MaxIncoming || ConnectedCount() + 1 >= m_Host->peerCount) {
+        Refuse(from, link, NoFreeIncomingConnections);
+        return;
+    }
+    const uint64_t now = NetKit::GetTime();
+    link.clockOffset = static_cast<int64_t>(hello.senderTime + link.peer->roundTripTime / 2 - now);
+    link.guid = hello.guid;
+    link.seenAs = hello.seenAddress;
+    link.state = LinkState::Connected;
+    AcceptFrame accept;
+    accept.guid = m_Guid;
+    accept.senderTime = now;
+    accept.seenAddress = from;
+    BitStream frame;
+    WriteAccept(accept, frame);
+    SendKitFrame(link.peer, frame);
+    QueueNotice(NewIncomingConnection, from, link.guid);
+}
+
+void EnetPeer::Refuse(const SystemAddress& from, Link& link, uint8_t notice) {
+    BitStream frame;
+    frame.WriteU8(FrameRefuse);
+    frame.WriteU8(notice);
+    SendKitFrame(link.peer, frame);
+    enet_peer_disconnect_later(link.peer, 0);
+    m_Links.erase(from);
+}
+
+void EnetPeer::SendKitFrame(ENetPeer* peer, const BitStream& frame) {
+    ENetPacket* packet = enet_packet_create(frame.GetData(), frame.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet != nullptr && enet_peer_send(peer, 0, packet) != 0) {
+        enet_packet_destroy(packet);
+    }
+}
+
+}  // namespace NetKit

@@ -1,0 +1,85 @@
+#pragma once
+
+// The kit peer over ENet: one host per peer with a slot more than its systems, so a full peer
+// can still refuse; a kit thread services the host under one mutex and queues what arrives.
+
+#include "External/netkit/NetPeer.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+struct _ENetHost;
+struct _ENetPeer;
+struct _ENetEvent;
+
+namespace NetKit {
+
+class EnetPeer final : public NetPeer {
+public:
+    EnetPeer();
+    ~EnetPeer() override;
+
+    bool Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) override;
+    void Shutdown(unsigned blockMs) override;
+    bool IsActive() const override { return m_Host != nullptr; }
+    bool Connect(const std::string& host, uint16_t port, const char* password, int passwordLength,
+                 unsigned attempts = 12, unsigned intervalMs = 500) override;
+    bool IsConnected(const SystemAddress& address) const override;
+    void CloseConnection(const SystemAddress& address, bool notify) override;
+    bool Ping(const std::string& host, uint16_t port) override;
+    int GetAveragePing(const SystemAddress& address) const override;
+    SystemAddress GetInternalID() const override;
+    SystemAddress GetExternalID(const SystemAddress& target) const override;
+    NetGuid GetGuidFromSystemAddress(const SystemAddress& address) const override;
+    uint64_t GetTime() const override;
+
+    // For ENet's intercept of raw datagrams: the unconnected ping and pong.
+    int InterceptDatagram(_ENetHost* host);
+
+protected:
+    bool SendFrame(const uint8_t* data, size_t size, PacketReliability reliability, int channel,
+                   const SystemAddress& address, bool broadcast) override;
+    Packet* PopReceived() override;
+    int64_t RemoteClockOffset(const SystemAddress& address) const override;
+
+private:
+    enum class LinkState { Connecting, AwaitingHello, Connected };
+    struct Link {
+        _ENetPeer* peer = nullptr;
+        LinkState state = LinkState::Connecting;
+        bool incoming = false;
+        NetGuid guid;
+        SystemAddress seenAs;
+        int64_t clockOffset = 0;
+        uint64_t deadline = 0;
+        uint64_t helloSentAt = 0;
+        std::vector<uint8_t> password;
+    };
+
+    void ServiceLoop();
+    void ServiceOnce();
+    void HandleEvent(const _ENetEvent& event);
+    void HandleFrame(const SystemAddress& from, Link& link, const uint8_t* data, size_t size);
+    void HandleHello(const SystemAddress& from, Link& link, const uint8_t* data, size_t size);
+    void SendKitFrame(_ENetPeer* peer, const BitStream& frame);
+    void Refuse(const SystemAddress& from, Link& link, uint8_t notice);
+    void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid);
+    void QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid = UNASSIGNED_NET_GUID);
+    unsigned IncomingCount() const;
+    unsigned ConnectedCount() const;
+    void StopThread();
+
+    mutable std::mutex m_Mutex;
+    _ENetHost* m_Host = nullptr;
+    std::thread m_Thread;
+    std::atomic<bool> m_Running{false};
+    int m_SleepMs = 1;
+    uint16_t m_LocalPort = 0;
+    std::map<SystemAddress, Link> m_Links;
+    std::deque<Packet*> m_Received;
+};
+
+}  // namespace NetKit

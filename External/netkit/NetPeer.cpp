@@ -1,0 +1,221 @@
+#include "External/netkit/NetPeer.h"
+
+#include "External/netkit/NetPlugin.h"
+
+#include <algorithm>
+#include <random>
+
+namespace NetKit {
+
+namespace {
+
+uint64_t ReadU64At(const uint8_t* bytes) {
+    uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+void WriteU64At(uint8_t* bytes, uint64_t value) {
+    for (int i = 7; i >= 0; --i) {
+        bytes[i] = static_cast<uint8_t>(value);
+        value >>= 8;
+    }
+}
+
+}  // namespace
+
+NetPeer::~NetPeer() {
+    for (Packet* packet : m_Pushed) {
+        delete packet;
+    }
+}
+
+void NetPeer::PushPacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid) {
+    auto* packet = new Packet;
+    packet->Assign(data, size);
+    packet->systemAddress = sender;
+    packet->guid = guid;
+    m_Pushed.push_back(packet);
+}
+
+void NetPeer::NewGuid() {
+    std::random_device device;
+    std::mt19937_64 random((static_cast<uint64_t>(device()) << 32) ^ device());
+    do {
+        m_Guid.g = random();
+    } while (m_Guid.IsUnassigned());
+}
+
+Packet* NetPeer::Receive() {
+    for (NetPlugin* plugin : m_Plugins) {
+        plugin->Update();
+    }
+    if (!m_Pushed.empty()) {
+        Packet* pushed = m_Pushed.front();
+        m_Pushed.erase(m_Pushed.begin());
+        return pushed;
+    }
+    while (Packet* packet = PopReceived()) {
+        // A leading timestamp block is moved onto this peer's clock, so now minus it is the age.
+        if (packet->length >= 9 && packet->data[0] == Timestamp) {
+            const int64_t offset = RemoteClockOffset(packet->systemAddress);
+            WriteU64At(packet->data + 1, ReadU64At(packet->data + 1) - static_cast<uint64_t>(offset));
+        }
+        bool consumed = false;
+        for (NetPlugin* plugin : m_Plugins) {
+            if (plugin->OnReceive(*packet)) {
+                consumed = true;
+                break;
+            }
+        }
+        const bool isCall = packet->length > 0 && (packet->data[0] == RpcCall ||
+                                                   (packet->length > 9 && packet->data[0] == Timestamp &&
+                                                    packet->data[9] == RpcCall));
+        if (!consumed && isCall) {
+            RpcMessage message;
+            std::string error;
+            if (!ReadRpcMessage(packet->data, packet->bitSize, message)) {
+                CountDroppedFrame();
+                LogKitError("dropped a malformed call message from %s", packet->systemAddress.ToString().c_str());
+            } else if (!DispatchRpc(message, packet->systemAddress, packet->guid, error)) {
+                LogKitError("%s", error.c_str());
+            }
+            consumed = true;
+        }
+        if (!consumed) {
+            return packet;
+        }
+        DeallocatePacket(packet);
+    }
+    return nullptr;
+}
+
+void NetPeer::DeallocatePacket(Packet* packet) { delete packet; }
+
+bool NetPeer::Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability, int channel,
+                   const SystemAddress& address, bool broadcast) {
+    return Send(stream.GetData(), stream.GetNumberOfBytesUsed(), priority, reliability, channel, address,
+                broadcast);
+}
+
+bool NetPeer::Send(const uint8_t* data, size_t size, PacketPriority, PacketReliability reliability, int channel,
+                   const SystemAddress& address, bool broadcast) {
+    if (size == 0 || !IsActive()) {
+        return false;
+    }
+    return SendFrame(data, size, reliability, channel, address, broadcast);
+}
+
+bool NetPeer::PasswordMatches(const std::vector<uint8_t>& password) const {
+    std::lock_guard<std::mutex> lock(m_PasswordMutex);
+    return password == m_Password;
+}
+
+void NetPeer::SetIncomingPassword(const char* data, int length) {
+    std::lock_guard<std::mutex> lock(m_PasswordMutex);
+    if (data == nullptr || length <= 0) {
+        m_Password.clear();
+        return;
+    }
+    const size_t kept = std::min(static_cast<size_t>(length), kMaxPasswordLength);
+    m_Password.assign(reinterpret_cast<const uint8_t*>(data), reinterpret_cast<const uint8_t*>(data) + kept);
+}
+
+void NetPeer::GetIncomingPassword(char* data, int* length) const {
+    if (length == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_PasswordMutex);
+    if (data != nullptr) {
+        const size_t copied = std::min(static_cast<size_t>(std::max(*length, 0)), m_Password.size());
+        std::copy(m_Password.begin(), m_Password.begin() + static_cast<std::ptrdiff_t>(copied), data);
+    }
+    *length = static_cast<int>(m_Password.size());
+}
+
+void NetPeer::RegisterRpc(const std::string& name, RpcHandler handler) { m_Rpcs[name] = std::move(handler); }
+
+void NetPeer::UnregisterRpc(const std::string& name) { m_Rpcs.erase(name); }
+
+bool NetPeer::Rpc(const std::string& name, const BitStream& parameters, PacketPriority priority,
+                  PacketReliability reliability, int channel, const SystemAddress& address, bool broadcast,
+                  const uint64_t* timestamp) {
+    BitStream message;
+    WriteRpcMessage(name, parameters.GetData(), static_cast<uint32_t>(parameters.GetNumberOfBitsUsed()), timestamp,
+                    message);
+    return Send(message, priority, reliability, channel, address, broadcast);
+}
+
+void NetPeer::WriteProxyCall(uint8_t proxyId, const SystemAddress& target, const std::string& name,
+                             const BitStream& parameters, const uint64_t* timestamp, BitStream& out) {
+    if (!target.IsUnassigned()) {
+        out.WriteU8(proxyId);
+        if (proxyId == 134) {
+            WriteAddress(target, out);
+        }
+    }
+    WriteRpcMessage(name, parameters.GetData(), static_cast<uint32_t>(parameters.GetNumberOfBitsUsed()), timestamp,
+                    out);
+}
+
+bool NetPeer::RpcViaProxy(uint8_t proxyId, const SystemAddress& target, const std::string& name,
+                          const BitStream& parameters, PacketPriority priority, PacketReliability reliability,
+                          int channel, const SystemAddress& address, bool broadcast, const uint64_t* timestamp) {
+    BitStream message;
+    WriteProxyCall(proxyId, target, name, parameters, timestamp, message);
+    return Send(message, priority, reliability, channel, address, broadcast);
+}
+
+std::string NetPeer::HandleRpcPacket(const uint8_t* data, size_t bitLength, const SystemAddress& sender) {
+    RpcMessage message;
+    if (data == nullptr || !ReadRpcMessage(data, bitLength, message)) {
+        CountDroppedFrame();
+        return "malformed remote procedure call message";
+    }
+    if (message.hasTimestamp) {
+        message.timestamp -= static_cast<uint64_t>(RemoteClockOffset(sender));
+    }
+    std::string error;
+    DispatchRpc(message, sender, GetGuidFromSystemAddress(sender), error);
+    return error;
+}
+
+bool NetPeer::DispatchRpc(const RpcMessage& message, const SystemAddress& sender, const NetGuid& senderGuid,
+                          std::string& error) {
+    const auto found = m_Rpcs.find(message.name);
+    if (found == m_Rpcs.end()) {
+        error = "unknown remote procedure \"" + message.name + "\"";
+        return false;
+    }
+    RpcParameters parameters;
+    parameters.name = found->first.c_str();
+    parameters.input = message.bits.data();
+    parameters.numberOfBitsOfData = message.bitCount;
+    parameters.sender = sender;
+    parameters.senderGuid = senderGuid;
+    parameters.remoteTimestamp = message.hasTimestamp ? message.timestamp : 0;
+    parameters.recipient = this;
+    found->second(parameters);
+    return true;
+}
+
+void NetPeer::AttachPlugin(NetPlugin& plugin) {
+    if (std::find(m_Plugins.begin(), m_Plugins.end(), &plugin) != m_Plugins.end()) {
+        return;
+    }
+    m_Plugins.push_back(&plugin);
+    plugin.OnAttach(*this);
+}
+
+void NetPeer::DetachPlugin(NetPlugin& plugin) {
+    const auto found = std::find(m_Plugins.begin(), m_Plugins.end(), &plugin);
+    if (found == m_Plugins.end()) {
+        return;
+    }
+    m_Plugins.erase(found);
+    plugin.OnDetach();
+}
+
+}  // namespace NetKit

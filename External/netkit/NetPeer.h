@@ -1,0 +1,145 @@
+#pragma once
+
+// A kit peer: connections, packets, remote procedures and plug-ins. The back-ends (ENet, and
+// the in-memory kit of the tests) supply the transport; this class holds what they share.
+
+#include "External/netkit/BitStream.h"
+#include "External/netkit/KitFrames.h"
+#include "External/netkit/NetTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace NetKit {
+
+class NetPlugin;
+class NetPeer;
+
+struct Packet {
+    SystemAddress systemAddress;
+    NetGuid guid;
+    uint32_t length = 0;
+    uint32_t bitSize = 0;
+    uint8_t* data = nullptr;
+    std::vector<uint8_t> bytes;
+
+    void Assign(const uint8_t* source, size_t size) {
+        bytes.assign(source, source + size);
+        data = bytes.data();
+        length = static_cast<uint32_t>(size);
+        bitSize = length * 8;
+    }
+};
+
+struct RpcParameters {
+    const char* name = nullptr;
+    const uint8_t* input = nullptr;
+    uint32_t numberOfBitsOfData = 0;
+    SystemAddress sender;
+    NetGuid senderGuid;
+    // The sender's timestamp on this peer's clock; 0 when the call carried none.
+    uint64_t remoteTimestamp = 0;
+    NetPeer* recipient = nullptr;
+};
+
+using RpcHandler = std::function<void(const RpcParameters&)>;
+
+class NetPeer {
+public:
+    virtual ~NetPeer();
+
+    virtual bool Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) = 0;
+    virtual void Shutdown(unsigned blockMs) = 0;
+    virtual bool IsActive() const = 0;
+    // False when the request cannot be issued; the outcome arrives as a notice packet.
+    virtual bool Connect(const std::string& host, uint16_t port, const char* password, int passwordLength,
+                         unsigned attempts = 12, unsigned intervalMs = 500) = 0;
+    virtual bool IsConnected(const SystemAddress& address) const = 0;
+    virtual void CloseConnection(const SystemAddress& address, bool notify) = 0;
+    // An unconnected ping; a live peer there answers with 28 without a connection.
+    virtual bool Ping(const std::string& host, uint16_t port) = 0;
+    virtual int GetAveragePing(const SystemAddress& address) const = 0;
+    virtual SystemAddress GetInternalID() const = 0;
+    // This peer's address as the given connected system sees it; unassigned otherwise.
+    virtual SystemAddress GetExternalID(const SystemAddress& target) const = 0;
+    virtual NetGuid GetGuidFromSystemAddress(const SystemAddress& address) const = 0;
+    virtual uint64_t GetTime() const = 0;
+
+    // The next packet for the application, or null; give each back with DeallocatePacket.
+    Packet* Receive();
+    void DeallocatePacket(Packet* packet);
+    bool Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability, int channel,
+              const SystemAddress& address, bool broadcast);
+    bool Send(const uint8_t* data, size_t size, PacketPriority priority, PacketReliability reliability,
+              int channel, const SystemAddress& address, bool broadcast);
+
+    void SetMaximumIncomingConnections(unsigned count) { m_MaxIncoming = count; }
+    unsigned GetMaximumIncomingConnections() const { return m_MaxIncoming.load(); }
+    void SetIncomingPassword(const char* data, int length);
+    // Copies at most *length bytes into data (when given) and sets *length to the full length.
+    void GetIncomingPassword(char* data, int* length) const;
+    void InitializeSecurity() { m_Security = true; }
+    void DisableSecurity() { m_Security = false; }
+    bool IsSecurityOn() const { return m_Security; }
+    void SetOccasionalPing(bool on) { m_OccasionalPing = on; }
+    NetGuid GetMyGUID() const { return m_Guid; }
+
+    void RegisterRpc(const std::string& name, RpcHandler handler);
+    void UnregisterRpc(const std::string& name);
+    bool Rpc(const std::string& name, const BitStream& parameters, PacketPriority priority,
+             PacketReliability reliability, int channel, const SystemAddress& address, bool broadcast,
+             const uint64_t* timestamp);
+    // [id][target for 134][timestamp block][call message]; no prefix at all for the unassigned target.
+    bool RpcViaProxy(uint8_t proxyId, const SystemAddress& target, const std::string& name,
+                     const BitStream& parameters, PacketPriority priority, PacketReliability reliability,
+                     int channel, const SystemAddress& address, bool broadcast, const uint64_t* timestamp);
+    static void WriteProxyCall(uint8_t proxyId, const SystemAddress& target, const std::string& name,
+                               const BitStream& parameters, const uint64_t* timestamp, BitStream& out);
+    // Runs a call message handed in by the engine; an error text, or empty when it ran.
+    std::string HandleRpcPacket(const uint8_t* data, size_t bitLength, const SystemAddress& sender);
+
+    void AttachPlugin(NetPlugin& plugin);
+    void DetachPlugin(NetPlugin& plugin);
+
+    // Frames dropped because they did not read: truncated, oversized or malformed.
+    uint64_t GetDroppedFrameCount() const { return m_DroppedFrames.load(); }
+    void CountDroppedFrame() { ++m_DroppedFrames; }
+    // A packet of the kit's own (a plug-in's notice) for the application's next Receive.
+    void PushPacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid);
+
+protected:
+    // The back-end's send of one application frame; false when refused.
+    virtual bool SendFrame(const uint8_t* data, size_t size, PacketReliability reliability, int channel,
+                           const SystemAddress& address, bool broadcast) = 0;
+    // The next received packet of the back-end, timestamps still on the sender's clock.
+    virtual Packet* PopReceived() = 0;
+    // Remote clock minus local clock for a connection, to convert received timestamps.
+    virtual int64_t RemoteClockOffset(const SystemAddress& address) const = 0;
+
+    bool PasswordMatches(const std::vector<uint8_t>& password) const;
+    void NewGuid();
+
+    // Settings the application changes while a kit thread reads them.
+    std::atomic<unsigned> m_MaxIncoming{0};
+    std::atomic<bool> m_Security{false};
+    std::atomic<bool> m_OccasionalPing{false};
+    NetGuid m_Guid;
+
+private:
+    bool DispatchRpc(const RpcMessage& message, const SystemAddress& sender, const NetGuid& senderGuid,
+                     std::string& error);
+
+    mutable std::mutex m_PasswordMutex;
+    std::vector<uint8_t> m_Password;
+    std::map<std::string, RpcHandler> m_Rpcs;
+    std::vector<NetPlugin*> m_Plugins;
+    std::vector<Packet*> m_Pushed;
+    std::atomic<uint64_t> m_DroppedFrames{0};
+};
+
+}  // namespace NetKit
