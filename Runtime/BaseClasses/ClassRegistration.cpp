@@ -113,6 +113,7 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -153,7 +154,6 @@ public:
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
-    STUB(191, OffMeshLink, 2, false, Component) \
     STUB(193, Tree, 2, false, Component) \
     STUB(195, NavMeshAgent, 8, false, StubBehaviour)
 
@@ -342,6 +342,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(NavMeshLayers::GetClassIDStatic(), NavMeshLayers::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NavMeshSettings::GetClassIDStatic(), NavMeshSettings::RegisterClass, nullptr,
                                  nullptr);
+    Object::AddClassRegistration(OffMeshLink::GetClassIDStatic(), OffMeshLink::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(LineRenderer::GetClassIDStatic(), LineRenderer::RegisterClass,
                                  LineRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(TrailRenderer::GetClassIDStatic(), TrailRenderer::RegisterClass,
