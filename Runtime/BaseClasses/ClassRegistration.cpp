@@ -110,6 +110,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -146,16 +150,12 @@ public:
 
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
-    STUB(126, NavMeshLayers, 6, false, GlobalGameManager) \
     STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(182, WindZone, 8, false, StubBehaviour) \
-    STUB(191, OffMeshLink, 2, false, Component) \
     STUB(193, Tree, 2, false, Component) \
-    STUB(194, NavMesh, 130, false, NamedObject) \
-    STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
-    STUB(196, NavMeshSettings, 3, false, LevelGameManager)
+    STUB(195, NavMeshAgent, 8, false, StubBehaviour)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
     void Register##name() {                                                                               \
@@ -338,6 +338,11 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(TerrainData::GetClassIDStatic(), TerrainData::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TerrainCollider::GetClassIDStatic(), TerrainCollider::RegisterClass,
                                  TerrainCollider::InitializeClass, nullptr);
+    Object::AddClassRegistration(NavMesh::GetClassIDStatic(), NavMesh::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(NavMeshLayers::GetClassIDStatic(), NavMeshLayers::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(NavMeshSettings::GetClassIDStatic(), NavMeshSettings::RegisterClass, nullptr,
+                                 nullptr);
+    Object::AddClassRegistration(OffMeshLink::GetClassIDStatic(), OffMeshLink::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(LineRenderer::GetClassIDStatic(), LineRenderer::RegisterClass,
                                  LineRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(TrailRenderer::GetClassIDStatic(), TrailRenderer::RegisterClass,

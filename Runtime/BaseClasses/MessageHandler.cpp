@@ -89,21 +89,34 @@ void MessageHandler::ResolveCallbacks(const std::vector<ClassMessageTable>& clas
     m_SupportedMessages = DynamicBitset();
     m_SupportedMessages.Resize(static_cast<size_t>(m_ClassCount) * m_MessageCount, false);
     for (int c = 0; c < m_ClassCount; ++c) {
-        const ClassMessageTable& table = m_ClassTables[c];
         for (int m = 0; m < m_MessageCount; ++m) {
-            const MessageIdentifier& message = m_Messages[m];
-            bool supported = table.GetCallback(m) != nullptr ||
-                             (table.GetForwarder() && (message.options & MessageIdentifier::kSendToScripts));
-            int registered = table.GetParameterClassID(m);
-            if (supported && registered != 0 && registered != message.parameterClassID) {
-                ErrorString(FormatString("The message: %s in the class with classID: %d uses a parameter type that is "
-                                         "different from the message's parameter type: %d != %d.",
-                                         message.name, c, registered, message.parameterClassID));
-                supported = false;
-            }
-            m_SupportedMessages.set(static_cast<size_t>(c) + static_cast<size_t>(m) * m_ClassCount, supported);
+            m_SupportedMessages.set(static_cast<size_t>(c) + static_cast<size_t>(m) * m_ClassCount,
+                                    ResolvesMessage(c, m, true));
         }
     }
+}
+
+bool MessageHandler::ResolvesMessage(int classID, int messageIndex, bool report) const {
+    const ClassMessageTable& table = m_ClassTables[classID];
+    const MessageIdentifier& message = m_Messages[messageIndex];
+    const bool supported = table.GetCallback(messageIndex) != nullptr ||
+                           (table.GetForwarder() && (message.options & MessageIdentifier::kSendToScripts));
+    const int registered = table.GetParameterClassID(messageIndex);
+    if (supported && registered != 0 && registered != message.parameterClassID) {
+        if (report) {
+            ErrorString(FormatString("The message: %s in the class with classID: %d uses a parameter type that is "
+                                     "different from the message's parameter type: %d != %d.",
+                                     message.name, classID, registered, message.parameterClassID));
+        }
+        return false;
+    }
+    return supported;
+}
+
+void MessageHandler::SetMessageEnabled(int classID, int messageIndex, bool enabled) {
+    if (classID < 0 || classID >= m_ClassCount || !IsMessageIndex(messageIndex)) return;
+    m_SupportedMessages.set(static_cast<size_t>(classID) + static_cast<size_t>(messageIndex) * m_ClassCount,
+                            enabled && ResolvesMessage(classID, messageIndex, false));
 }
 
 bool MessageHandler::HasMessageCallback(int classID, int messageIndex) const {

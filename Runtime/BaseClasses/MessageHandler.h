@@ -19,6 +19,10 @@ public:
     // Takes the completed class tables (bases merged) and builds the class x message matrix.
     void ResolveCallbacks(const std::vector<ClassMessageTable>& classTables);
 
+    // Switches delivery of a message to objects of a class (not to derived classes) off, or
+    // back on as the class's callbacks resolve it.
+    void SetMessageEnabled(int classID, int messageIndex, bool enabled);
+
     // False for class ids and message indices outside the tables: class ids come from files.
     bool HasMessageCallback(int classID, int messageIndex) const;
     // Calls the class's callback or, without one, its forwarder; nothing when the class does
@@ -41,6 +45,8 @@ public:
 
 private:
     bool IsMessageIndex(int messageIndex) const { return messageIndex >= 0 && messageIndex < m_MessageCount; }
+    // Whether the class's table delivers the message; reports a callback of the wrong type.
+    bool ResolvesMessage(int classID, int messageIndex, bool report) const;
 
     DynamicBitset m_SupportedMessages;
     std::vector<ClassMessageTable> m_ClassTables;

@@ -77,19 +77,25 @@ bool SwapTileData(unsigned char* block, size_t size) {
 
 namespace {
 
-// Every entry and every tile's sections fit in what remains of the blob.
-bool TileSetFits(const unsigned char* blob, size_t size, int32_t tileCount) {
+int32_t ReadInt(const unsigned char* p, bool reversed) {
+    const uint32_t word = ReadWord(p);
+    return int32_t(reversed ? ReversedWord(word) : word);
+}
+
+// Every entry and every tile's sections fit in what remains of the blob; reversed when the
+// counts and headers are still in the other order.
+bool TileSetFits(const unsigned char* blob, size_t size, int32_t tileCount, bool reversed) {
     if (tileCount < 0) return false;
     size_t offset = sizeof(TileSetHeader);
     for (int32_t i = 0; i < tileCount; ++i) {
         if (size - offset < sizeof(TileSetEntry)) return false;
-        int32_t dataSize;
-        std::memcpy(&dataSize, blob + offset + 4, 4);
+        const int32_t dataSize = ReadInt(blob + offset + 4, reversed);
         offset += sizeof(TileSetEntry);
         if (dataSize < 0 || size_t(dataSize) > size - offset) return false;
         if (size_t(dataSize) < sizeof(NavMeshTileHeader)) return false;
         NavMeshTileHeader h;
         std::memcpy(&h, blob + offset, sizeof(h));
+        if (reversed) ReverseFields(reinterpret_cast<unsigned char*>(&h), sizeof(h) / 4, 4);
         const int64_t needed = NavMeshTileDataSize(h);
         if (needed < 0 || uint64_t(needed) > size_t(dataSize)) return false;
         offset += size_t(dataSize);
@@ -107,7 +113,7 @@ bool dtNavMeshSetSwapEndian(unsigned char* blob, size_t size) {
     if (version != kNavMeshSetVersion && version != ReversedWord(kNavMeshSetVersion)) return false;
     int32_t tileCount;
     std::memcpy(&tileCount, blob + 8, 4);
-    if (!TileSetFits(blob, size, tileCount)) return false;
+    if (!TileSetFits(blob, size, tileCount, false)) return false;
 
     ReverseFields(blob, sizeof(TileSetHeader) / 4, 4);
     size_t offset = sizeof(TileSetHeader);
@@ -119,6 +125,29 @@ bool dtNavMeshSetSwapEndian(unsigned char* blob, size_t size) {
         unsigned char* tile = blob + offset;
         if (!SwapTileData(tile, size_t(dataSize))) return false;
         if (!SwapTileHeader(tile)) return false;
+        offset += size_t(dataSize);
+    }
+    return offset == size;
+}
+
+bool dtNavMeshSetSwapEndianToNative(unsigned char* blob, size_t size) {
+    if (!blob || size < sizeof(TileSetHeader)) return false;
+    if (ReadWord(blob) != ReversedWord(kNavMeshSetMagic)) return false;
+    if (ReadWord(blob + 4) != ReversedWord(kNavMeshSetVersion)) return false;
+    const int32_t tileCount = ReadInt(blob + 8, true);
+    if (!TileSetFits(blob, size, tileCount, true)) return false;
+
+    ReverseFields(blob, sizeof(TileSetHeader) / 4, 4);
+    size_t offset = sizeof(TileSetHeader);
+    for (int32_t i = 0; i < tileCount; ++i) {
+        ReverseFields(blob + offset, 2, 4);
+        int32_t dataSize;
+        std::memcpy(&dataSize, blob + offset + 4, 4);
+        offset += sizeof(TileSetEntry);
+        unsigned char* tile = blob + offset;
+        // The header first: the sections are laid out by its counts.
+        if (!SwapTileHeader(tile)) return false;
+        if (!SwapTileData(tile, size_t(dataSize))) return false;
         offset += size_t(dataSize);
     }
     return offset == size;

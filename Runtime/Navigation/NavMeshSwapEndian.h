@@ -15,3 +15,7 @@ bool SwapTileData(unsigned char* block, size_t size);
 // Turns a blob in this machine's order into the other order, refusing one whose entries or
 // tiles run past size before reversing any of them.
 bool dtNavMeshSetSwapEndian(unsigned char* blob, size_t size);
+// The reading direction: turns a blob of the other order into this machine's order, each
+// count, size and tile header reversed before it is used. Refuses, before reversing
+// anything, a blob already in this order or one whose entries or tiles run past size.
+bool dtNavMeshSetSwapEndianToNative(unsigned char* blob, size_t size);

@@ -130,6 +130,29 @@ TEST_F(MessageHandlerTest, ClassIdsAndIndicesOutsideTheTablesHandleNothing) {
     EXPECT_TRUE(handler.HasMessageCallback(220, Index(kLayersChanged)));
 }
 
+TEST_F(MessageHandlerTest, DeliveryToOneClassSwitchesOffAndBackOn) {
+    std::vector<ClassMessageTable> tables(221);
+    tables[4].RegisterCallback(Index(kTransformChanged), Record, 0);
+    tables[8].RegisterCallback(Index(kTransformChanged), Record, 0);
+    handler.ResolveCallbacks(tables);
+    handler.SetMessageEnabled(4, Index(kTransformChanged), false);
+    MessageData data;
+    data.data = 7;
+    handler.HandleMessage(nullptr, 4, Index(kTransformChanged), data);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(handler.HasMessageCallback(4, Index(kTransformChanged)));
+    EXPECT_TRUE(handler.HasMessageCallback(8, Index(kTransformChanged)));
+    handler.SetMessageEnabled(4, Index(kTransformChanged), true);
+    handler.HandleMessage(nullptr, 4, Index(kTransformChanged), data);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(7, calls[0].second);
+    // Switching on never makes a class handle what it has no callback for.
+    handler.SetMessageEnabled(18, Index(kTransformChanged), true);
+    EXPECT_FALSE(handler.HasMessageCallback(18, Index(kTransformChanged)));
+    handler.SetMessageEnabled(-1, 0, true);
+    handler.SetMessageEnabled(4, 100000, false);
+}
+
 TEST_F(MessageHandlerTest, TheForwarderTakesScriptMessagesOnly) {
     std::vector<ClassMessageTable> tables(221);
     tables[114].SetForwarder(Record, ScriptHandles);

@@ -179,3 +179,43 @@ TEST(NavMeshSwapEndian, SwappedBlobLoadsAfterSwappingBack) {
     EXPECT_EQ(blob, swapped);
     EXPECT_TRUE(LoadTileSet(swapped));
 }
+
+TEST(NavMeshSwapEndian, ReadingSwapRestoresTheNativeBlob) {
+    SwapFixture f;
+    std::vector<unsigned char> swapped = f.blob;
+    ASSERT_TRUE(dtNavMeshSetSwapEndian(swapped.data(), swapped.size()));
+    // The writer's direction cannot read its own output: it takes the counts as they stand.
+    std::vector<unsigned char> wrongWay = swapped;
+    EXPECT_FALSE(dtNavMeshSetSwapEndian(wrongWay.data(), wrongWay.size()));
+    ASSERT_TRUE(dtNavMeshSetSwapEndianToNative(swapped.data(), swapped.size()));
+    EXPECT_EQ(f.blob, swapped);
+    EXPECT_TRUE(LoadTileSet(swapped));
+}
+
+TEST(NavMeshSwapEndian, ReadingSwapRefusesBadBlobsUntouched) {
+    SwapFixture f;
+    std::vector<unsigned char> swapped = f.blob;
+    ASSERT_TRUE(dtNavMeshSetSwapEndian(swapped.data(), swapped.size()));
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> blob;
+    };
+    std::vector<unsigned char> badSection = swapped;
+    badSection[f.tileAt + 6 * 4] ^= 0x40;  // the first tile's polygon count, high byte
+    const Case cases[] = {
+        {"already native", f.blob},
+        {"last tile cut", std::vector<unsigned char>(swapped.begin(), swapped.end() - 3)},
+        {"header cut", std::vector<unsigned char>(swapped.begin(), swapped.begin() + 20)},
+        {"tile count too large", [&] {
+             std::vector<unsigned char> b = swapped;
+             b[8] = 0x7F;
+             return b;
+         }()},
+        {"a section past its tile", badSection},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> blob = c.blob;
+        EXPECT_FALSE(dtNavMeshSetSwapEndianToNative(blob.data(), blob.size())) << c.name;
+        EXPECT_EQ(c.blob, blob) << c.name;
+    }
+}

@@ -1,0 +1,33 @@
+#include "Runtime/NavMesh/NavMeshSettings.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Navigation/TiledNavMesh.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(NavMeshSettings)
+
+void NavMeshSettings::RegisterClass() {
+    RegisterClassOf<NavMeshSettings>(LevelGameManager::GetClassIDStatic(), "NavMeshSettings", false);
+}
+
+TiledNavMesh* NavMeshSettings::GetMesh() const {
+    const NavMesh* navMesh = m_NavMesh.Resolve();
+    return navMesh ? navMesh->GetNavMesh() : nullptr;
+}
+
+void NavMeshSettings::SetOffMeshLinkOccupied(PolygonRef ref, bool occupied) {
+    if (TiledNavMesh* mesh = GetMesh()) mesh->SetOffMeshLinkOccupied(ref, occupied);
+}
+
+void NavMeshSettings::SetOffMeshLinkCostOverride(PolygonRef ref, float cost) {
+    if (TiledNavMesh* mesh = GetMesh()) mesh->SetOffMeshLinkCostOverride(ref, cost);
+}
+
+void NavMeshSettings::SetOffMeshLinkUserId(PolygonRef ref, uint32_t userId) {
+    if (TiledNavMesh* mesh = GetMesh()) mesh->SetOffMeshLinkUserId(ref, userId);
+}
+
+void NavMeshSettings::SetOffMeshLinkActivated(PolygonRef ref, bool activated) {
+    if (TiledNavMesh* mesh = GetMesh()) mesh->SetOffMeshLinkActivated(ref, activated);
+}
+
+NavMeshSettings* GetNavMeshSettingsPtr() { return GetGlobalManagerTyped<NavMeshSettings>(kNavMeshSettings); }
