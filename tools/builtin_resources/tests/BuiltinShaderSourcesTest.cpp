@@ -3,6 +3,7 @@
 #include "External/lumeloom/Library/IntShader.h"
 #include "External/lumeloom/Library/SubShader.h"
 #include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,23 @@ TEST_F(BuiltinShaderSourcesTest, EveryShaderParsesAndDrawsOnTheDevice) {
             EXPECT_NE(kMagenta, ReadWindow()) << "pass " << pass;
         }
     }
+}
+
+// A material that sets no texture samples the property's default, the device's built-in
+// white: the lit diffuse surface under full ambient light and white vertex colour is white.
+TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhite) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        if (source.localIdentifier != 7) continue;
+        Shader* shader = assets->Parsed(source.fileName, source.text);
+        device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+        device->Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 0, 1), 1.0f, 0);
+        DrawWithPass(*shader, 0);
+        const Pixel pixel = ReadWindow();
+        EXPECT_GT(pixel[0], 200) << int(pixel[0]);
+        EXPECT_GT(pixel[1], 200);
+        EXPECT_GT(pixel[2], 200);
+    }
+    ResetBuiltinTexturesForTests();
 }
