@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -505,6 +506,9 @@ int PlayerMain(int argc, char** argv) {
         ConsolePrintf("Failed to initialize player\n");
         return 1;
     }
+    // Made once the device and the classes are up, before the first level's render settings
+    // wake: materials with no texture sample the built-in white and the lights their fall-off.
+    InitializeBuiltinTextures();
     GetTVInput().RegisterTVInputCallbacks();
     PlayerLoadFirstLevel();
     PlayerStartFirstScene();

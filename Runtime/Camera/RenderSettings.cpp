@@ -72,9 +72,6 @@ void RenderSettings::CheckConsistency() {
 }
 
 void RenderSettings::WakeAfterLoad(int mode) {
-    // The device's built-in textures ("white", the light fall-off, ...) exist from the first
-    // level's settings on: materials without a texture sample them.
-    if (CurrentGraphicsDeviceUnchecked() != nullptr) InitializeBuiltinTextures();
     SetGlobalTexture("_LightTextureB0", GetLightFalloffTexture());
     ApplyFogParams();
     Texture* halo = m_HaloTexture.Resolve();
