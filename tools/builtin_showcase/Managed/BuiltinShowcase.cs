@@ -49,6 +49,9 @@ public class BuiltinShowcase : MonoBehaviour
         sparks.startLifetime = 4f;
         sparks.startSize = 0.8f;
 
+        // The first remote's pointer is the mouse, drawn with the built-in cursor.
+        DTV.SetPointerAsMouse(0);
+
         Debug.Log(1.5f.ToString());
         Debug.Log(string.Format("{0:F2}", 3.14159));
     }

@@ -104,7 +104,8 @@ void StoreAxes(InputManager& input) {
     std::vector<InputAxis>& axes = input.GetAxes();
     axes.clear();
     axes.push_back(KeyAxis(kShowcaseSteerAxis, "up", "down"));
-    axes.push_back(KeyAxis(kShowcaseFireAxis, "return", nullptr));
+    // The remote's enter key is the first mouse button while its pointer is the mouse.
+    axes.push_back(KeyAxis(kShowcaseFireAxis, "mouse 0", nullptr));
     InputAxis tilt(kShowcaseTiltAxis);
     tilt.type = InputAxis::kJoystickAxis;
     tilt.axis = 1;

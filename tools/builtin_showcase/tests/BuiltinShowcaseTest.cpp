@@ -181,7 +181,8 @@ TEST(BuiltinShowcase, WhatTheScriptMakesFromTheBuiltinResourcesShows) {
 }
 
 // The game's stored axis list replaces the default axes: its renamed axis follows the up key,
-// its button the enter key and its inverted joystick axis the gamepad's stick.
+// its button the enter key (the first mouse button, the pointer being the mouse) and its
+// inverted joystick axis the gamepad's stick.
 TEST(BuiltinShowcase, TheStoredInputAxesDriveTheScript) {
     ShowcaseRun run("5 key 103 0\n8 key 28 0\n10 gamepad axis 1 32767\n20 key 103 1\n24 key 28 1\n30 system 3\n");
     ASSERT_EQ(0, run.Run()) << run.output();
@@ -200,4 +201,21 @@ TEST(BuiltinShowcase, TheStoredInputAxesDriveTheScript) {
         ASSERT_NE(std::string::npos, found) << line << output;
         at = found + 1;
     }
+}
+
+// The script makes the first remote's pointer the mouse: after the pointer moves, the
+// capture shows the built-in cursor, a white arrow edged in black, with its tip 12 left and
+// 4 up of the pointer, where before there was only the background.
+TEST(BuiltinShowcase, TheCursorShowsAtThePointerAfterItMoves) {
+    ShowcaseRun run("10 pointer 200 650 0 6\n61 system 3\n");
+    ASSERT_EQ(0, run.Run()) << run.output();
+    const Picture frame = run.Capture(60);
+    ASSERT_EQ(1280, frame.width) << run.output();
+    const Region arrow = {"the arrow", 189, 652, 4, 8};
+    EXPECT_EQ(arrow.width * arrow.height, CountPixels(frame, arrow, IsBright));
+    const Region edge = {"its left edge", 188, 648, 1, 16};
+    EXPECT_EQ(edge.height, CountPixels(frame, edge, [](const uint8_t* p) { return p[0] < 20 && p[1] < 20 && p[2] < 20; }));
+    EXPECT_TRUE(IsBackground(frame.At(186, 655)));
+    EXPECT_TRUE(IsBackground(frame.At(215, 655)));
+    EXPECT_TRUE(IsBackground(frame.At(195, 640)));
 }
