@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Stereo3D.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -514,6 +515,9 @@ int PlayerMain(int argc, char** argv) {
         ConsolePrintf("Failed to initialize player\n");
         return 1;
     }
+    // Made once the device and the classes are up, before the first level's render settings
+    // wake: materials with no texture sample the built-in white and the lights their fall-off.
+    InitializeBuiltinTextures();
     GetTVInput().RegisterTVInputCallbacks();
     PlayerLoadFirstLevel();
     PlayerStartFirstScene();

@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Input/PointerAsMouse.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -180,5 +181,19 @@ void PersistentLevelServices::UnloadLoadedLevel() {
             if (gameObjects) DeleteComponentsOf(static_cast<GameObject&>(*object));
             DeleteObjectNow(object);
         }
+    }
+    // Game objects that scripts made at run time belong to the level too: left alive, their
+    // renderers would outlast the scene they are drawn in.
+    std::vector<Object*> made;
+    Object::FindObjectsOfType(GameObject::GetClassIDStatic(), &made, true);
+    std::vector<InstanceID> madeIDs;
+    for (Object* object : made) {
+        if (!object->IsPersistent() && (object->GetHideFlags() & Object::kDontSave) == 0) {
+            madeIDs.push_back(object->GetInstanceID());
+        }
+    }
+    for (InstanceID id : madeIDs) {
+        // A hierarchy goes whole, with its components; its children are then gone already.
+        if (Object* object = Object::LookupObjectById(id)) DestroyObjectWithChecks(object);
     }
 }

@@ -17,7 +17,7 @@ public:
     static Object* LoadStoredObject(const std::string& file, int pathID);
     // Queues "mainData" as the first level (with "sharedassets0.assets") and waits for it.
     static bool LoadFirstLevel();
-    // Destroys what is left of the loaded level's objects, game objects first; its managers
-    // stay for the engine's clean-up.
+    // Destroys what is left of the loaded level's objects, game objects first, then the game
+    // objects made at run time; its managers stay for the engine's clean-up.
     static void UnloadLoadedLevel();
 };

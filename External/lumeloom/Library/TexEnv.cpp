@@ -87,15 +87,18 @@ void TexEnv::ResetPlacement() {
 void TexEnv::SetTexture(TextureID textureID, int dimension, Texture* texture, float* scaleOffsetTarget) {
     m_AssignedTextureID = textureID;
     m_ScaleOffsetTarget = scaleOffsetTarget;
+    m_Dimension = dimension;
     if (textureID != 0) {
         m_TextureIDInUse = textureID;
     } else {
         const TexEnv* fallback = DefaultTextureEnv(m_DefaultTextureNameID);
         m_TextureIDInUse = fallback != nullptr ? fallback->m_TextureIDInUse : 0;
+        // The default texture is bound as what it is: an unset texture has no dimension of
+        // its own, and the device binds nothing for that.
+        if (fallback != nullptr && m_TextureIDInUse != 0) m_Dimension = fallback->m_Dimension;
     }
     m_UVScaleX = 1.0f;
     m_UVScaleY = 1.0f;
-    m_Dimension = dimension;
     m_MipBias = 0.0f;
     LeaveUserList();
     if (texture == nullptr) {

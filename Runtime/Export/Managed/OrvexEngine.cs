@@ -319,14 +319,22 @@ namespace OrvexEngine
         public static void SetBeginGUIArguments(Event evt, int skin, int instanceID, int useLayout, IDList idList)
         {
             current = evt;
+            currentIDList = idList;
             calls += "SetBeginGUIArguments(" + skin + "," + useLayout + "," + (instanceID != 0 ? "id" : "0") + "," + (idList != null && idList.m_Ptr != IntPtr.Zero ? "list" : "none") + ");";
         }
-        public static void BeginGUI() { calls += "BeginGUI;"; }
+        // The clip stack starts at the screen for every GUI frame.
+        public static void BeginGUI()
+        {
+            calls += "BeginGUI;";
+            if (current != null)
+                GUIClip.Begin(current);
+        }
         // A mouse press is used by the frame unless a test turns that off.
         public static bool framesUseMousePress = true;
         public static void EndGUI(int layoutType, int lastInPass, IDList idList)
         {
             calls += "EndGUI(" + layoutType + "," + lastInPass + ");";
+            GUIClip.End();
             if (current.type == 0 && framesUseMousePress)
                 current.type = 12;
         }
@@ -336,6 +344,7 @@ namespace OrvexEngine
         public static bool EndGUIFromException(Exception exception)
         {
             calls += "EndGUIFromException;";
+            GUIClip.EndThroughException();
             return exception is ExitGUIException;
         }
 

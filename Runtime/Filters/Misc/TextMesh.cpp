@@ -5,6 +5,7 @@
 #include "Runtime/Filters/Misc/TextMeshLayout.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Shaders/Material.h"
 
 #include <vector>
 
@@ -78,7 +79,19 @@ void TextMesh::GiveMeshToRenderer() {
     if (gameObject == nullptr) return;
     if (Component* renderer = gameObject->FindComponentOfExactClass(MeshRenderer::GetClassIDStatic())) {
         gRendererMesh(*renderer, PPtr<Mesh>(m_Mesh).Resolve());
+        GiveFontMaterialToRenderer(static_cast<MeshRenderer&>(*renderer));
     }
+}
+
+// A renderer left without a material draws the text with its font's, so that a text mesh made
+// by a script shows without one.
+void TextMesh::GiveFontMaterialToRenderer(MeshRenderer& renderer) {
+    if (renderer.GetMaterialCount() > 0 && renderer.GetMaterial(0).Resolve() != nullptr) return;
+    Font* font = GetFont();
+    Material* material = font != nullptr ? font->GetMaterial() : nullptr;
+    if (material == nullptr) return;
+    if (renderer.GetMaterialCount() == 0) renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Material>(material), 0);
 }
 
 void TextMesh::OnDidAddComponent() {

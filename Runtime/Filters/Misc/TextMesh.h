@@ -10,6 +10,7 @@
 
 class GameObject;
 class Mesh;
+class MeshRenderer;
 
 // Shows a text as geometry: lays it out into a private mesh that the game object's mesh
 // renderer draws, regenerated whenever a property changes.
@@ -68,6 +69,7 @@ private:
     template <class T>
     void SetAndApply(T& field, const T& value);
     void GiveMeshToRenderer();
+    void GiveFontMaterialToRenderer(MeshRenderer& renderer);
 
     std::string m_Text;
     float m_OffsetZ = 0.0f;

@@ -3,6 +3,7 @@
 #include "BuiltinResources/BuiltinMeshes.h"
 #include "BuiltinResources/BuiltinPictures.h"
 #include "BuiltinResources/BuiltinShaderSources.h"
+#include "BuiltinResources/BuiltinSkin.h"
 #include "FontTool/BitmapFontMaker.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -65,6 +67,16 @@ public:
     T* Make(int localIdentifier) {
         return Add(CreateObjectAtRuntime<T>(), localIdentifier);
     }
+    Object* Find(int localIdentifier) const {
+        for (const auto& entry : m_Objects) {
+            if (entry.second == localIdentifier) return entry.first;
+        }
+        return nullptr;
+    }
+    // The fields written after the object's own: kept until the file is written.
+    void SetTrailingFields(int localIdentifier, std::unique_ptr<TrailingFields> fields) {
+        m_Trailing[localIdentifier] = std::move(fields);
+    }
     bool Write(const std::string& path) const {
         SerializedFileWriter writer(9, false);
         for (const auto& entry : m_Objects) writer.SetReference(entry.first->GetInstanceID(), 0, entry.second);
@@ -72,13 +84,16 @@ public:
         std::set<int> typed;
         for (const auto& entry : m_Objects) {
             const int classID = entry.first->GetClassID();
-            writer.AddObject(entry.second, *entry.first, classID, typed.insert(classID).second);
+            auto trailing = m_Trailing.find(entry.second);
+            writer.AddObject(entry.second, *entry.first, classID, typed.insert(classID).second,
+                             trailing != m_Trailing.end() ? trailing->second.get() : nullptr);
         }
         return writer.WriteToFile(path);
     }
 
 private:
     std::vector<std::pair<Object*, int> > m_Objects;
+    std::map<int, std::unique_ptr<TrailingFields> > m_Trailing;
 };
 
 std::string FileStem(const char* fileName) {
@@ -147,7 +162,8 @@ Shader* FindShader(const std::map<int, Shader*>& shaders, int localIdentifier) {
     return found != shaders.end() ? found->second : nullptr;
 }
 
-void AddScripts(FileObjects& objects) {
+// The skin's pictures and font go by the instance ids of the objects written beside it.
+void AddScripts(FileObjects& objects, const std::map<int, Texture2D*>& textures) {
     struct Script {
         int localIdentifier;
         const char* className;
@@ -164,6 +180,13 @@ void AddScripts(FileObjects& objects) {
     }
     MonoBehaviour* skin = objects.Make<MonoBehaviour>(kBuiltinGameSkinID);
     skin->SetScript(PPtr<MonoScript>(skinScript->GetInstanceID()), nullptr);
+    skin->SetName("GameSkin");
+    std::map<int, int> pictures;
+    for (const auto& texture : textures) pictures[texture.first] = texture.second->GetInstanceID();
+    Object* font = objects.Find(kBuiltinFontID);
+    objects.SetTrailingFields(kBuiltinGameSkinID,
+                              std::make_unique<GameSkinFields>(MakeGameSkinStyles(),
+                                                               font != nullptr ? font->GetInstanceID() : 0, pictures));
 }
 
 }  // namespace
@@ -205,7 +228,7 @@ bool WriteBuiltinResources(const std::string& trueTypePath, const std::string& p
         mesh->SetName(entry.meshName);
         FillMesh(MakeMeshGeometry(entry.shape, entry.detail), *mesh);
     }
-    AddScripts(objects);
+    AddScripts(objects, textures);
 
     if (!objects.Write(path)) {
         error = "cannot write " + path;

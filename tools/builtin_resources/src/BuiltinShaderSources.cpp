@@ -114,11 +114,16 @@ std::string SurfaceTagsAndStates(unsigned f) {
     return "    Tags { \"RenderType\" = \"Opaque\" }\n";
 }
 
+// Lit fixed-function passes are vertex-lit passes: the forward path draws them with the
+// lights set up per vertex, where an untagged pass would get none.
+const char kVertexLightModeTag[] = "      Tags { \"LightMode\" = \"Vertex\" }\n";
+
 std::string SurfacePass(unsigned f) {
     std::string text = "    Pass {\n";
     if (Has(f, kUnlit)) {
         text += "      Lighting Off\n      SetTexture [_MainTex] { constantColor [_Color] combine texture * constant }\n";
     } else {
+        text += kVertexLightModeTag;
         text += "      Material { Diffuse [_Color] Ambient [_Color]";
         if (Has(f, kSpecular)) text += " Specular [_SpecColor] Shininess [_Shininess]";
         if (Has(f, kEmissionColor)) text += " Emission [_Emission]";
@@ -224,6 +229,7 @@ const char kDecal[] =
     "  SubShader {\n"
     "    Tags { \"RenderType\" = \"Opaque\" }\n"
     "    Pass {\n"
+    "      Tags { \"LightMode\" = \"Vertex\" }\n"
     "      Material { Diffuse [_Color] Ambient [_Color] }\n"
     "      Lighting On\n"
     "      SetTexture [_MainTex] { combine texture }\n"
@@ -353,6 +359,7 @@ const char kParticleVertexLit[] =
     "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" }\n"
     "    Blend SrcAlpha OneMinusSrcAlpha AlphaTest Greater 0.001 Cull Off ZWrite Off\n"
     "    Pass {\n"
+    "      Tags { \"LightMode\" = \"Vertex\" }\n"
     "      Material { Emission [_EmisColor] }\n"
     "      ColorMaterial AmbientAndDiffuse\n"
     "      Lighting On\n"

@@ -2,7 +2,9 @@
 
 #include "External/lumeloom/Library/IntShader.h"
 #include "External/lumeloom/Library/SubShader.h"
+#include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
 #include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +34,10 @@ protected:
 
     // The pass applied with a sheet of the shader's defaults, then a quad over the window,
     // facing the viewer, with white vertex colours and uvs over the quad.
-    void DrawWithPass(Shader& shader, int pass) {
+    void DrawWithPass(Shader& shader, int pass, bool unsetMainTexture = false) {
         Lumeloom::PropertySheet* sheet = shader.CreatePropertySheetCopy();
+        // What a material whose texture slot is empty hands the pass.
+        if (unsetMainTexture) sheet->SetTexture(GetMainTexPropertyID(), nullptr);
         if (shader.ApplyPass(0, pass, sheet) != nullptr) {
             const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
             device->ImmediateBegin(kPrimitiveQuads);
@@ -89,4 +93,23 @@ TEST_F(BuiltinShaderSourcesTest, EveryShaderParsesAndDrawsOnTheDevice) {
             EXPECT_NE(kMagenta, ReadWindow()) << "pass " << pass;
         }
     }
+}
+
+// A material that sets no texture samples the property's default, the device's built-in
+// white: the lit diffuse surface under full ambient light and white vertex colour is white.
+TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhite) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        if (source.localIdentifier != 7) continue;
+        Shader* shader = assets->Parsed(source.fileName, source.text);
+        device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+        device->Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 0, 1), 1.0f, 0);
+        DrawWithPass(*shader, 0, true);
+        const Pixel pixel = ReadWindow();
+        EXPECT_GT(pixel[0], 200) << int(pixel[0]);
+        EXPECT_GT(pixel[1], 200);
+        EXPECT_GT(pixel[2], 200);
+    }
+    ResetBuiltinTexturesForTests();
 }

@@ -135,7 +135,8 @@ void SerializedFileWriter::PutString(std::vector<uint8_t>& out, const std::strin
 
 void SerializedFileWriter::AddType(int32_t typeID, const TypeTree& tree) { m_Types.emplace_back(typeID, tree); }
 
-void SerializedFileWriter::AddObject(int64_t localID, Object& object, int32_t typeID, bool addType) {
+void SerializedFileWriter::AddObject(int64_t localID, Object& object, int32_t typeID, bool addType,
+                                     const TrailingFields* trailing) {
     dynamic_array<uint8_t> bytes;
     {
         ReferenceTable references(m_References);
@@ -143,11 +144,21 @@ void SerializedFileWriter::AddObject(int64_t localID, Object& object, int32_t ty
         StreamWriteTransfer transfer(kTransferFileIDs);
         transfer.GetCachedWriter().InitWrite(sink);
         object.VirtualRedirectTransfer(transfer);
+        if (trailing != nullptr) trailing->Write(transfer);
         transfer.GetCachedWriter().CompleteWriting();
     }
     std::vector<uint8_t> data(bytes.begin(), bytes.end());
     TypeTree tree;
-    BuildTypeTree(object, tree, 0);
+    if (trailing == nullptr) {
+        BuildTypeTree(object, tree, 0);
+    } else {
+        const ClassRecord* record = Object::ClassInfoForId(object.GetClassID());
+        TypeTreeTransfer transfer(tree, 0, &object, record != nullptr ? record->instanceSize : 0);
+        transfer.EnterField("Base", object.GetClassName(), &object, 0);
+        object.VirtualRedirectTransfer(transfer);
+        trailing->Describe(transfer);
+        transfer.LeaveField();
+    }
     if (m_Version == 3) {
         // Version 3 trees keep no alignment flags, so the data is written without padding.
         DropStreamedPadding(tree, data, m_BigEndian);

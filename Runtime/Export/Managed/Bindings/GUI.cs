@@ -36,6 +36,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] static extern IntPtr ConvertStringToCString(IntPtr old, string text);
     }
 
+    [Serializable]
     [StructLayout(LayoutKind.Sequential)]
     public partial class GUIStyleState
     {
@@ -43,6 +44,7 @@ namespace OrvexEngine
         public Color textColor;
     }
 
+    [Serializable]
     [StructLayout(LayoutKind.Sequential)]
     public partial class RectOffset
     {
@@ -63,30 +65,27 @@ namespace OrvexEngine
 
     public partial class Font : Object {}
 
-    // The built-in game skin is a script object of this class.
-    public partial class GUISkin : ScriptableObject {}
-
     // The native record's pointer first; the rest in the managed API's order, which the native
-    // side maps onto the record. Only `applied` takes part in serialization here.
+    // side maps onto the record. Everything but the pointer is stored with a skin.
     [Serializable]
     [StructLayout(LayoutKind.Sequential)]
     public partial class GUIStyle
     {
         [NonSerialized] internal IntPtr m_Ptr;
         public int applied;
-        [NonSerialized] public GUIStyleState m_Normal, m_Hover, m_Active, m_Focused, m_OnNormal, m_OnHover, m_OnActive, m_OnFocused;
-        [NonSerialized] public RectOffset m_Border, m_Padding, m_Margin, m_Overflow;
-        [NonSerialized] public Font m_Font;
-        [NonSerialized] public int m_ImagePosition;
-        [NonSerialized] public int m_Alignment;
-        [NonSerialized] public bool m_WordWrap;
-        [NonSerialized] public int m_TextClipping;
-        [NonSerialized] public Vector2 m_ContentOffset;
-        [NonSerialized] public Vector2 m_ClipOffset;
-        [NonSerialized] public float m_FixedWidth;
-        [NonSerialized] public float m_FixedHeight;
-        [NonSerialized] public int m_FontSize;
-        [NonSerialized] public int m_FontStyle;
+        public GUIStyleState m_Normal, m_Hover, m_Active, m_Focused, m_OnNormal, m_OnHover, m_OnActive, m_OnFocused;
+        public RectOffset m_Border, m_Padding, m_Margin, m_Overflow;
+        public Font m_Font;
+        public int m_ImagePosition;
+        public int m_Alignment;
+        public bool m_WordWrap;
+        public int m_TextClipping;
+        public Vector2 m_ContentOffset;
+        public Vector2 m_ClipOffset;
+        public float m_FixedWidth;
+        public float m_FixedHeight;
+        public int m_FontSize;
+        public int m_FontStyle;
 
         public GUIStyle()
         {

@@ -10,6 +10,18 @@
 #include <utility>
 #include <vector>
 
+class StreamWriteTransfer;
+class TypeTreeTransfer;
+
+// Fields stored after those of an object's own transfer, described by hand: a script
+// object's fields written where no managed runtime runs.
+class TrailingFields {
+public:
+    virtual ~TrailingFields() = default;
+    virtual void Write(StreamWriteTransfer& transfer) const = 0;
+    virtual void Describe(TypeTreeTransfer& transfer) const = 0;
+};
+
 // Writes serialized object files of format versions 0 and 2 to 9 in either byte order:
 // header, metadata (type trees, object table, externals) and the objects' data, each
 // object written by its own transfer. Test fixtures and sample data are made with it.
@@ -40,7 +52,8 @@ public:
     void AddType(int32_t typeID, const TypeTree& tree);
     // The object's data by its own transfer in the file's byte order; with typeID's tree
     // generated from the object when addType is set.
-    void AddObject(int64_t localID, Object& object, int32_t typeID, bool addType);
+    void AddObject(int64_t localID, Object& object, int32_t typeID, bool addType,
+                   const TrailingFields* trailing = nullptr);
     // Data placed after the previous object's; the entry's start and size are set here.
     void AddObjectData(int64_t localID, int16_t classID, int32_t typeID, const std::vector<uint8_t>& data,
                        uint16_t unavailable = 0);

@@ -1,0 +1,39 @@
+// Writes the built-in resources showcase's data folder.
+// Usage: make_builtin_showcase <data folder>
+
+#include "BuiltinShowcase/BuiltinShowcaseWriter.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_builtin_showcase <data folder>\n");
+        return 2;
+    }
+    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+    SetPlayerRunning(false);
+    RegisterAllClasses();
+    Object::RunClassRegistration();
+    InitializeMessageIdentifiers();
+    InitializeManagerClassIDs();
+    Object::InitializeAllClasses();
+    InitializeMessageHandlers();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    std::string error;
+    const bool written = WriteBuiltinShowcase(argv[1], error);
+    SetGfxDevice(nullptr);
+    if (!written) {
+        std::fprintf(stderr, "make_builtin_showcase: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

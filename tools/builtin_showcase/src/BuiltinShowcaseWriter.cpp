@@ -1,0 +1,180 @@
+#include "BuiltinShowcase/BuiltinShowcaseWriter.h"
+
+#include "SerializedTools/SerializedFileWriter.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The global managers read from "mainData"; the player makes the others.
+const int kStoredManagerSlots[] = {kPlayerSettings, kInputManager, kTagManager,   kAudioManager, kRenderManager,
+                                   kTimeManager,    kPhysicsManager, kBuildSettings, kQualitySettings,
+                                   kMonoManager};
+const int32_t kRenderSettingsPathID = 100;
+const int32_t kScriptPathID = 200;
+const int32_t kFirstSceneObjectPathID = 1000;
+
+template <class T>
+T& ComponentOf(GameObject& gameObject) {
+    Component* component = gameObject.FindComponentOfExactClass(T::GetClassIDStatic());
+    Assert(component != nullptr);
+    return *static_cast<T*>(component);
+}
+
+// What goes into the file with its path id, deleted when the file is written.
+class FileContents {
+public:
+    ~FileContents() {
+        for (auto i = m_Objects.rbegin(); i != m_Objects.rend(); ++i) {
+            if (Object* object = Object::LookupObjectById(i->first)) DeleteObjectNow(object);
+        }
+    }
+    template <class T>
+    T* Add(T* object, int32_t pathID) {
+        m_Objects.emplace_back(object->GetInstanceID(), pathID);
+        return object;
+    }
+    GameObject* AddGameObject(const char* name, const Vector3f& position, const Vector3f& angles,
+                              const char* component = nullptr, const char* component2 = nullptr) {
+        GameObject* gameObject =
+            CreateFlaggedGameObject(name, false, 0, "Transform", component, component2, static_cast<char*>(nullptr));
+        gameObject->SetActiveFlag(true);
+        Add(gameObject, m_NextSceneID++);
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i) Add(gameObject->GetComponentAtIndex(i), m_NextSceneID++);
+        ComponentOf<Transform>(*gameObject).SetLocalPosition(position);
+        ComponentOf<Transform>(*gameObject).SetLocalEulerAngles(angles);
+        return gameObject;
+    }
+    int32_t NextSceneID() { return m_NextSceneID++; }
+    bool Write(const std::string& path) const {
+        std::vector<std::pair<InstanceID, int32_t> > sorted = m_Objects;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const std::pair<InstanceID, int32_t>& a, const std::pair<InstanceID, int32_t>& b) {
+                      return a.second < b.second;
+                  });
+        SerializedFileWriter writer(9, false);
+        for (const auto& entry : sorted) writer.SetReference(entry.first, 0, entry.second);
+        std::vector<int> typed;
+        for (const auto& entry : sorted) {
+            Object* object = Object::LookupObjectById(entry.first);
+            const int classID = object->GetClassID();
+            const bool first = std::find(typed.begin(), typed.end(), classID) == typed.end();
+            if (first) typed.push_back(classID);
+            writer.AddObject(entry.second, *object, classID, first);
+        }
+        return writer.WriteToFile(path);
+    }
+
+private:
+    std::vector<std::pair<InstanceID, int32_t> > m_Objects;
+    int32_t m_NextSceneID = kFirstSceneObjectPathID;
+};
+
+InputAxis KeyAxis(const char* name, const char* positive, const char* negative) {
+    InputAxis axis(name);
+    axis.positiveButton = StringToKeyCode(positive);
+    axis.negativeButton = negative != nullptr ? StringToKeyCode(negative) : kKeyNone;
+    // Fast enough that one frame of a held key reaches the end of the axis.
+    axis.gravity = axis.sensitivity = 1000.0f;
+    axis.snap = true;
+    return axis;
+}
+
+void StoreAxes(InputManager& input) {
+    std::vector<InputAxis>& axes = input.GetAxes();
+    axes.clear();
+    axes.push_back(KeyAxis(kShowcaseSteerAxis, "up", "down"));
+    // The remote's enter key is the first mouse button while its pointer is the mouse.
+    axes.push_back(KeyAxis(kShowcaseFireAxis, "mouse 0", nullptr));
+    InputAxis tilt(kShowcaseTiltAxis);
+    tilt.type = InputAxis::kJoystickAxis;
+    tilt.axis = 1;
+    tilt.invert = true;
+    tilt.sensitivity = 1.0f;
+    tilt.dead = 0.2f;
+    axes.push_back(tilt);
+}
+
+void AddGlobalManagers(FileContents& contents) {
+    const GlobalManagerTable& table = GetGlobalManagerTable();
+    for (int slot : kStoredManagerSlots) {
+        Object* manager = Object::CreateByClassID(table.classIDs[slot], 0, kMemBaseObject, kCreateObjectDefault);
+        manager->Reset();
+        if (slot == kBuildSettings) static_cast<BuildSettings*>(manager)->SetLevels({"Assets/Showcase.orvex"});
+        if (slot == kMonoManager) {
+            static_cast<MonoManager*>(manager)->SetAssemblyNames({"OrvexEngine.dll", "", kShowcaseScriptAssembly});
+        }
+        if (slot == kInputManager) StoreAxes(*static_cast<InputManager*>(manager));
+        if (slot == kPlayerSettings) {
+            static_cast<PlayerSettings*>(manager)->SetCompanyName("Orvex");
+            static_cast<PlayerSettings*>(manager)->SetProductName("Orvex Showcase");
+        }
+        contents.Add(manager, slot + 1);
+    }
+}
+
+}  // namespace
+
+bool WriteBuiltinShowcase(const std::string& folder, std::string& error) {
+    if (!CreateFolderRecursive(folder)) {
+        error = "cannot make the folder " + folder;
+        return false;
+    }
+    FileContents contents;
+    AddGlobalManagers(contents);
+
+    RenderSettings* settings = contents.Add(CreateObjectAtRuntime<RenderSettings>(), kRenderSettingsPathID);
+    settings->Reset();
+    settings->SetAmbientLight(ColorRGBAFloat(0.3f, 0.3f, 0.3f));
+
+    GameObject* cameraObject = contents.AddGameObject("Main Camera", Vector3f(0, 0, -10), Vector3f(0, 0, 0), "Camera", "GUILayer");
+    Camera& camera = ComponentOf<Camera>(*cameraObject);
+    camera.SetClearFlags(1);
+    camera.SetBackgroundColor(ColorRGBAFloat(kShowcaseBackground[0], kShowcaseBackground[1], kShowcaseBackground[2]));
+
+    Light& sun = ComponentOf<Light>(
+        *contents.AddGameObject("Directional Light", Vector3f(0, 5, -5), Vector3f(30, 20, 0), "Light"));
+    sun.SetType(Light::kDirectional);
+    sun.SetColor(ColorRGBAFloat(1, 1, 1));
+    sun.SetIntensity(0.8f);
+    sun.SetLightmapping(Light::kRealtimeOnly);
+
+    MonoScript* script = contents.Add(CreateObjectAtRuntime<MonoScript>(), kScriptPathID);
+    script->InitWithNames("", kShowcaseScriptClass, "", kShowcaseScriptAssembly, false);
+    script->SetName(kShowcaseScriptClass);
+    GameObject* host = contents.AddGameObject("Showcase", Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    std::string attachError;
+    Component* behaviour = ProduceAndAttachComponent(*host, MonoBehaviour::GetClassIDStatic(), script, &attachError);
+    if (behaviour == nullptr) {
+        error = "cannot attach the showcase script: " + attachError;
+        return false;
+    }
+    contents.Add(behaviour, contents.NextSceneID());
+
+    const std::string path = JoinPath(folder, "mainData");
+    if (!contents.Write(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
