@@ -116,6 +116,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
+#include "Runtime/Terrain/WindZone.h"
 
 namespace {
 
@@ -150,9 +152,7 @@ public:
     STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
-    STUB(182, WindZone, 8, false, StubBehaviour) \
     STUB(191, OffMeshLink, 2, false, Component) \
-    STUB(193, Tree, 2, false, Component) \
     STUB(194, NavMesh, 130, false, NamedObject) \
     STUB(195, NavMeshAgent, 8, false, StubBehaviour) \
     STUB(196, NavMeshSettings, 3, false, LevelGameManager)
@@ -338,6 +338,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(TerrainData::GetClassIDStatic(), TerrainData::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(TerrainCollider::GetClassIDStatic(), TerrainCollider::RegisterClass,
                                  TerrainCollider::InitializeClass, nullptr);
+    Object::AddClassRegistration(WindZone::GetClassIDStatic(), WindZone::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Tree::GetClassIDStatic(), Tree::RegisterClass, Tree::InitializeClass, nullptr);
     Object::AddClassRegistration(LineRenderer::GetClassIDStatic(), LineRenderer::RegisterClass,
                                  LineRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(TrailRenderer::GetClassIDStatic(), TrailRenderer::RegisterClass,
