@@ -143,6 +143,8 @@ void ImposterRenderTexture::RenderPrototype(const Rectf& rectangle, const TreePr
     m_Camera->SetOrthographicSize(std::max(record.treeHeight, record.treeWidth) * 0.5f);
     m_Camera->RenderOutsideLoop(10, nullptr, std::string());
     if (mesh == nullptr) return;
+    // The immediate draws below go into this prototype's strip.
+    m_Camera->SetupCurrent();
     static const int32_t colorID = Lumeloom::ShaderPropertyName::Create("_Color");
     static const int32_t cutoffID = Lumeloom::ShaderPropertyName::Create("_HalfOverCutoff");
     static const int32_t bendID = Lumeloom::ShaderPropertyName::Create("_TerrainEngineBendTree");

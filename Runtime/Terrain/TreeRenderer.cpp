@@ -4,6 +4,8 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -42,6 +44,12 @@ Transform* TransformOf(Component& component) {
     return gameObject != nullptr
                ? static_cast<Transform*>(gameObject->FindComponentDerivedFrom(Transform::GetClassIDStatic()))
                : nullptr;
+}
+
+Vector3f Unproject(const Matrix4x4f& m, const Vector3f& v) {
+    const Vector3f p = m.MultiplyPoint3(v);
+    const float w = m.Get(3, 0) * v.x + m.Get(3, 1) * v.y + m.Get(3, 2) * v.z + m.Get(3, 3);
+    return std::fabs(w) > 1e-12f ? p / w : p;
 }
 
 bool ByDecreasingDistance(const TreeInstance& a, const TreeInstance& b) {
@@ -250,6 +258,75 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     const float squashScale = supported ? m_Imposters->GetBillboardParams().y : 1.0f;
     for (const TreeInstance& tree : meshTrees) DrawMeshTree(camera, tree, layer, time, squashScale, forward);
     RenderTexture::SetTemporarilyAllowed(false);
+}
+
+void TreeRenderer::RenderShadowCasters(Light& light, Camera& camera, float shadowDistance, int maximumMeshTrees,
+                                       int layer) {
+    if (IsInert() || !m_Root) return;
+    m_Walk.sqrBillboardStart = shadowDistance * shadowDistance;
+    Transform* cameraTransform = TransformOf(camera);
+    const Vector3f position = cameraTransform != nullptr ? cameraTransform->GetPosition() : Vector3f(0, 0, 0);
+    ShadowCullData cull;
+    SetupShadowCullData(camera, position, cull);
+    // The view cut at the given shadow distance, and its corners from the near plane out.
+    const Vector3f forward =
+        cameraTransform != nullptr ? cameraTransform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
+    Plane shadowPlanes[6];
+    ExtractFrustumPlanesFromMatrix(camera.GetWorldToClipMatrix(), shadowPlanes);
+    shadowPlanes[5] = Plane(-forward, Dot(forward, position) + shadowDistance);
+    const float farScale = cull.projectionFar > 0 ? std::min(shadowDistance / cull.projectionFar, 1.0f) : 1.0f;
+    Vector3f corners[8];
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i & 1) != 0 ? 1.0f : -1.0f, y = (i & 2) != 0 ? 1.0f : -1.0f;
+        const Vector3f nearCorner = Unproject(cull.clipToWorld, Vector3f(x, y, -1));
+        const Vector3f farCorner = Unproject(cull.clipToWorld, Vector3f(x, y, 1));
+        corners[i] = nearCorner;
+        corners[i + 4] = nearCorner + (farCorner - nearCorner) * farScale;
+    }
+    const bool directional = light.GetType() == Light::kDirectional;
+    Plane casterPlanes[10];
+    const int count = CalculateShadowCasterPlanes(shadowPlanes, corners, directional,
+                                                  directional ? light.GetWorldForward() : light.GetWorldPosition(),
+                                                  casterPlanes);
+    const std::vector<Plane> volume(casterPlanes, casterPlanes + count);
+    m_Walk.meshTrees.clear();
+    Plane view[6];
+    ExtractFrustumPlanesFromMatrix(camera.GetWorldToClipMatrix(), view);
+    CollectShadowCasterTrees(*m_Root, volume, view, m_Walk, m_Space, position);
+    const size_t maximum = static_cast<size_t>(std::max(maximumMeshTrees, 0));
+    if (m_Walk.meshTrees.size() > maximum) {
+        std::stable_sort(m_Walk.meshTrees.begin(), m_Walk.meshTrees.end(), ByDecreasingDistance);
+        m_Walk.meshTrees.erase(m_Walk.meshTrees.begin(),
+                               m_Walk.meshTrees.begin() + static_cast<std::ptrdiff_t>(m_Walk.meshTrees.size() - maximum));
+    }
+    UpdateBillboardCameraParams(camera);
+    TimeManager* timeManager = GetTimeManagerPtr();
+    const float time = timeManager != nullptr ? static_cast<float>(timeManager->GetTimeSinceLevelLoad()) : 0.0f;
+    for (const TreeInstance& tree : m_Walk.meshTrees) DrawShadowCaster(camera, tree, layer, time);
+}
+
+void TreeRenderer::DrawShadowCaster(Camera& camera, const TreeInstance& tree, int layer, float time) {
+    const TreePrototypeRenderData& record = *(*m_Space.renderData)[static_cast<size_t>(tree.index)];
+    Mesh* mesh = record.mesh.Resolve();
+    if (mesh == nullptr) return;
+    const Vector3f p = m_Space.WorldPosition(tree);
+    const float w = tree.widthScale, h = tree.heightScale;
+    const Vector3f& ext = record.bounds.GetExtent();
+    const TreeBend bend =
+        ComputeTreeBendMatrix(AABB(p, Vector3f(w * ext.x, h * ext.y, w * ext.z)), record.bendFactor, time);
+    Matrix4x4f matrix;
+    matrix.SetTranslate(p);
+    const int subMeshes = std::min(static_cast<int>(mesh->GetSubMeshCount()), static_cast<int>(record.materials.size()));
+    for (int s = 0; s < subMeshes; ++s) {
+        m_PropertyBlock.Clear();
+        m_PropertyBlock.AddPropertyMatrix(PropertyID("_TerrainEngineBendTree"), bend.matrix);
+        m_PropertyBlock.AddPropertyFloat(PropertyID("_Cutoff"), 0.525f);
+        m_PropertyBlock.AddPropertyVector(PropertyID("_Scale"), Vector4f(w, h, w, 1));
+        m_PropertyBlock.AddPropertyVector(PropertyID("_SquashPlaneNormal"), Vector4f(0, 0, 0, 0));
+        m_PropertyBlock.AddPropertyFloat(PropertyID("_SquashAmount"), 1.0f);
+        m_PropertyBlock.AddPropertyVector(PropertyID("_Wind"), bend.wind);
+        DrawTreeSubmesh(*mesh, matrix, record.materials[static_cast<size_t>(s)], layer, tree, camera, s, true);
+    }
 }
 
 void TreeRenderer::DrawMeshTree(Camera& camera, const TreeInstance& tree, int layer, float time, float squashScale,

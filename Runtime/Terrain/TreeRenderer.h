@@ -36,6 +36,8 @@ public:
 
     void Render(Camera& camera, const std::vector<Light*>& lights, float billboardStart, float treeDistance,
                 float crossFadeLength, int maximumMeshTrees, int layer);
+    // The trees outside the view whose shadows of the light may fall into it, as meshes.
+    void RenderShadowCasters(Light& light, Camera& camera, float shadowDistance, int maximumMeshTrees, int layer);
     // The caller adds the tree to the database first.
     void InjectTree(const TreeInstance& instance);
     void ReloadTrees();
@@ -64,6 +66,7 @@ private:
     void DrawBillboardMesh(Mesh& mesh, int layer, Camera& camera);
     void DrawMeshTree(Camera& camera, const TreeInstance& tree, int layer, float time, float squashScale,
                       const Vector3f& forward);
+    void DrawShadowCaster(Camera& camera, const TreeInstance& tree, int layer, float time);
     void DrawTreeSubmesh(Mesh& mesh, const Matrix4x4f& matrix, Material* material, int layer,
                          const TreeInstance& tree, Camera& camera, int subMesh, bool castAndReceive);
 

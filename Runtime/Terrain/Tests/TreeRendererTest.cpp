@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -59,8 +60,8 @@ protected:
         TerrainRenderFixture::TearDown();
     }
     // A prototype whose mesh stands 4 m tall on its pivot, 2 m wide; loaded when asked.
-    void Prototype(bool withMesh = true) {
-        Material* material = Material::CreateForShader(bark, 0);
+    void Prototype(bool withMesh = true, Shader* shader = nullptr) {
+        Material* material = Material::CreateForShader(shader != nullptr ? shader : bark, 0);
         objects.push_back(material);
         GameObject* prefab = MakePrefab("Tree", {material});
         gameObjects.push_back(prefab);
@@ -281,8 +282,19 @@ TEST_F(TreeRendererTest, InjectingIntoAFullLeafBetweenRendersLeavesNoDrawnCellBe
 }
 
 TEST_F(TreeRendererTest, TheImposterTextureShowsEachPrototypeInItsOwnStrip) {
-    Prototype();
-    Prototype();
+    // Each prototype's billboard shader paints its own colour: red, then blue.
+    const char* colours[2] = {"(1,0,0,1)", "(0,0,1,1)"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string billboardName = "Hidden/Billboard" + std::to_string(i);
+        shaders->Parsed(billboardName.c_str(), "Shader \"" + billboardName + "\" { SubShader { Pass { Cull Off Color " +
+                                                   colours[i] + " } } }");
+        const std::string barkName = "Bark" + std::to_string(i);
+        Shader* shader = shaders->Parsed(barkName.c_str(), "Shader \"" + barkName +
+                                                               "\" { SubShader { Pass { Color (1,1,1,1) } } "
+                                                               "Dependency \"BillboardShader\" = \"" +
+                                                               billboardName + "\" }");
+        Prototype(true, shader);
+    }
     Make({Tree(64, 120)});
     Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
     TreeFrame(20, 200, 10);
@@ -292,6 +304,50 @@ TEST_F(TreeRendererTest, TheImposterTextureShowsEachPrototypeInItsOwnStrip) {
     EXPECT_EQ(256, imposters.GetTexture()->GetDataWidth());
     EXPECT_TRUE(imposters.GetTexture()->IsCreated());
     EXPECT_TRUE(std::isfinite(imposters.GetLastYaw()));
+
+    RenderTexture::SetActive(imposters.GetTexture());
+    std::vector<uint8_t> pixels(256 * 256 * 4);
+    CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, 256, 256, pixels.data());
+    RenderTexture::SetActive(nullptr);
+    // Count the red and the blue pixels left and right of the strips' border.
+    const int border = static_cast<int>(imposters.GetRectangles()[1].x * 256);
+    int red[2] = {0, 0}, blue[2] = {0, 0};
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const uint8_t* p = &pixels[static_cast<size_t>(y * 256 + x) * 4];
+            const int side = x < border ? 0 : 1;
+            red[side] += p[0] > 200 && p[2] < 50;
+            blue[side] += p[2] > 200 && p[0] < 50;
+        }
+    }
+    EXPECT_GT(red[0], 0);
+    EXPECT_EQ(0, blue[0]);
+    EXPECT_GT(blue[1], 0);
+    EXPECT_EQ(0, red[1]);
+}
+
+TEST_F(TreeRendererTest, TheImpostersFollowATurnOfATenthOfADegreeAndGiveTheBillboardParameters) {
+    Prototype();
+    Make({Tree(64, 120)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 22, 100));  // level
+    TreeFrame(20, 200, 10);
+    ImposterRenderTexture& imposters = *trees->GetImposters();
+    const float yaw = imposters.GetLastYaw();
+    EXPECT_NEAR(0.0f, imposters.GetBillboardParams().x, 1e-5f);
+    EXPECT_NEAR(0.1f, imposters.GetBillboardParams().y, 1e-5f);
+    const float degree = 3.14159265f / 180.0f;
+    Transform& transform = TransformOf(*camera);
+    transform.SetRotation(EulerToQuaternion(Vector3f(0, 0.05f * degree, 0)));
+    TreeFrame(20, 200, 10);
+    EXPECT_EQ(yaw, imposters.GetLastYaw());
+    transform.SetRotation(EulerToQuaternion(Vector3f(0, 0.2f * degree, 0)));
+    TreeFrame(20, 200, 10);
+    EXPECT_NEAR(0.2f * degree, imposters.GetLastYaw(), 1e-5f);
+    // Straight down.
+    transform.SetRotation(EulerToQuaternion(Vector3f(90 * degree, 0, 0)));
+    TreeFrame(20, 200, 10);
+    EXPECT_NEAR(1.0f, imposters.GetBillboardParams().x, 1e-3f);
+    EXPECT_NEAR(1.0f, imposters.GetBillboardParams().y, 1e-3f);
 }
 
 TEST(ImposterLayoutTest, StripsShareTheWidthWithTwoPixelsApartAndSqueezeInto2048) {
@@ -312,6 +368,42 @@ TEST(ImposterLayoutTest, TurnsBelowATenthOfADegreeAreNoTurn) {
     EXPECT_LT(std::fabs(ImposterRenderTexture::DeltaAngleRad(1.0f, 1.0f + 0.05f * degree)), 0.0017453292f);
     EXPECT_GT(std::fabs(ImposterRenderTexture::DeltaAngleRad(1.0f, 1.0f + 0.2f * degree)), 0.0017453292f);
     EXPECT_NEAR(-0.1f, ImposterRenderTexture::DeltaAngleRad(0.05f, 2 * 3.14159265f - 0.05f), 1e-5f);
+}
+
+}  // namespace
+}  // namespace TerrainRenderTest
+
+namespace TerrainRenderTest {
+namespace {
+
+TEST_F(TreeRendererTest, AShadowRenderDrawsCastersOutOfViewAndLeavesTheShadowDistanceUntilTheNextRender) {
+    Prototype();
+    // One tree ahead in view, one behind the camera.
+    Make({Tree(64, 40), Tree(64, 2)});
+    Place(Vector3f(64, 22, 10), Vector3f(64, 20, 100));
+    TreeFrame(60, 100, 0);
+    EXPECT_EQ(1u, Draws(false).size());
+    GameObject* gameObject = MakeGameObject("Sun");
+    gameObjects.push_back(gameObject);
+    Light* sun = static_cast<Light*>(ProduceAndAttachComponent(*gameObject, 108, nullptr, nullptr));
+    sun->SetType(Light::kDirectional);
+    // Low in the back: shadows of trees behind the camera reach into the view.
+    Quaternionf rotation = Quaternionf::identity();
+    LookRotationToQuaternion(Normalize(Vector3f(0, -0.3f, 1)), Vector3f(0, 1, 0), &rotation);
+    ::TransformOf(*gameObject).SetRotation(rotation);
+    camera->GetIntermediateRenderers().Delete(0);
+    trees->RenderShadowCasters(*sun, *camera, 45, 50, 0);
+    EXPECT_FLOAT_EQ(45.0f * 45.0f, trees->GetSqrBillboardStart());
+    ASSERT_EQ(1u, trees->GetWalk().meshTrees.size());
+    EXPECT_EQ(1u, Draws(false).size());
+    for (const TreeInstance& tree : trees->GetWalk().meshTrees) EXPECT_NEAR(2.0f / 128.0f, tree.position.z, 1e-6f);
+    for (IntermediateRenderer* draw : Draws(false)) {
+        EXPECT_TRUE(draw->m_CastShadows);
+        EXPECT_FLOAT_EQ(0.525f, Property(*draw, "_Cutoff")[0]);
+        EXPECT_EQ(nullptr, Property(*draw, "_Color"));
+    }
+    TreeFrame(60, 100, 0);
+    EXPECT_FLOAT_EQ(60.0f * 60.0f, trees->GetSqrBillboardStart());
 }
 
 }  // namespace
