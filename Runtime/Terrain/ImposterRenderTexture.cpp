@@ -97,7 +97,10 @@ ImposterRenderTexture::ImposterRenderTexture(TreeDatabase& database)
 
 ImposterRenderTexture::~ImposterRenderTexture() {
     if (m_Camera != nullptr) DestroyGameObjectHierarchy(m_Camera->GetGameObject());
-    if (m_Texture != nullptr) DeleteObjectNow(m_Texture);
+    if (m_Texture != nullptr) {
+        if (RenderTexture::GetActive() == m_Texture) RenderTexture::SetActive(nullptr);
+        DeleteObjectNow(m_Texture);
+    }
 }
 
 void ImposterRenderTexture::Invalidate() {
@@ -127,7 +130,9 @@ void ImposterRenderTexture::UpdateImposters(Camera& camera) {
     const auto& records = m_Database.GetRenderData();
     for (size_t i = 0; i < records.size() && i < m_Rectangles.size(); ++i) RenderPrototype(m_Rectangles[i], *records[i]);
     manager.SetCurrentCamera(current);
+    // Back to the viewing camera's target; without one, to the screen.
     if (current != nullptr) current->SetupCurrent();
+    else RenderTexture::SetActive(nullptr);
 }
 
 void ImposterRenderTexture::RenderPrototype(const Rectf& rectangle, const TreePrototypeRenderData& record) {

@@ -6,9 +6,9 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Heightmap.h"
+#include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -27,8 +27,11 @@ namespace {
 Mesh* g_TreeMesh = nullptr;
 Mesh* TreeMeshOf(GameObject&) { return g_TreeMesh; }
 
-// 10,000 trees of one prototype spread over a flat 1000 m terrain, with billboards.
+// 10,000 trees of one prototype spread over a flat 1000 m terrain, with billboards from
+// imposters rendered on the headless GLES 2.0 context (the recording device makes no
+// render textures).
 struct TreeScene {
+    GLES20DeviceScope gles;
     RecordingGfxDevice device;
     RenderManager* manager = nullptr;
     ShaderAssets* shaders = nullptr;
@@ -42,8 +45,8 @@ struct TreeScene {
     TreeScene() {
         StartObjectModel();
         Object::InitializeAllClasses();
-        SetGfxDevice(&device);
-        GetDeviceCaps().hasRenderToTexture = true;
+        // Without the headless context the trees go without imposters and billboards.
+        if (!gles.Start()) SetGfxDevice(&device);
         manager = CreateObjectAtRuntime<RenderManager>();
         SetManagerInContext(kRenderManager, manager);
         manager->SetWindowRect(Rectf(0, 0, 1280, 720));
@@ -100,7 +103,8 @@ struct TreeScene {
         delete shaders;
         SetManagerInContext(kRenderManager, nullptr);
         DeleteObjectNow(manager);
-        SetGfxDevice(nullptr);
+        if (gles.device != nullptr) gles.Stop();
+        else SetGfxDevice(nullptr);
     }
     void Frame(TreeRenderer& renderer) {
         camera->GetIntermediateRenderers().Delete(0);
