@@ -408,3 +408,27 @@ TEST_F(TreeRendererTest, AShadowRenderDrawsCastersOutOfViewAndLeavesTheShadowDis
 
 }  // namespace
 }  // namespace TerrainRenderTest
+
+namespace TerrainRenderTest {
+namespace {
+
+TEST_F(TreeRendererTest, WindBendsATreeAwayFromItAndStillAirLeavesItStraight) {
+    const AABB box(Vector3f(10, 2, 10), Vector3f(1, 2, 1));
+    TreeBend calm = ComputeTreeBendMatrix(box, 1, 3);
+    const Vector3f straight = calm.matrix.MultiplyVector3(Vector3f(0, 1, 0));
+    EXPECT_NEAR(1.0f, straight.y, 1e-6f);
+    EXPECT_EQ(0.0f, calm.wind.w);
+    GameObject* gameObject = MakeGameObject("Wind");
+    gameObjects.push_back(gameObject);
+    ProduceAndAttachComponent(*gameObject, 182, nullptr, nullptr);  // blows along +z
+    TreeBend windy = ComputeTreeBendMatrix(box, 1, 3);
+    const Vector3f top = windy.matrix.MultiplyVector3(Vector3f(0, 1, 0));
+    EXPECT_GT(top.z, 0.1f);
+    EXPECT_LT(top.y, 0.99f);
+    EXPECT_GT(windy.wind.z, 0.0f);
+    // No bend, no turn, whatever the wind.
+    EXPECT_NEAR(1.0f, ComputeTreeBendMatrix(box, 0, 3).matrix.MultiplyVector3(Vector3f(0, 1, 0)).y, 1e-6f);
+}
+
+}  // namespace
+}  // namespace TerrainRenderTest
