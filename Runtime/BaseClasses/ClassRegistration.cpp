@@ -120,6 +120,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
+#include "Runtime/Terrain/WindZone.h"
 
 namespace {
 
@@ -153,8 +155,6 @@ public:
     STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
-    STUB(182, WindZone, 8, false, StubBehaviour) \
-    STUB(193, Tree, 2, false, Component) \
     STUB(195, NavMeshAgent, 8, false, StubBehaviour)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
@@ -343,6 +343,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(NavMeshSettings::GetClassIDStatic(), NavMeshSettings::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(OffMeshLink::GetClassIDStatic(), OffMeshLink::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(WindZone::GetClassIDStatic(), WindZone::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(Tree::GetClassIDStatic(), Tree::RegisterClass, Tree::InitializeClass, nullptr);
     Object::AddClassRegistration(LineRenderer::GetClassIDStatic(), LineRenderer::RegisterClass,
                                  LineRenderer::InitializeClass, nullptr);
     Object::AddClassRegistration(TrailRenderer::GetClassIDStatic(), TrailRenderer::RegisterClass,

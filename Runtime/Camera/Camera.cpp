@@ -456,6 +456,8 @@ Rectf Camera::GetRenderRectangle() const {
     if (current != nullptr && current != GetTargetTexture()) {
         return Rectf(0.0f, 0.0f, static_cast<float>(current->GetDataWidth()), static_cast<float>(current->GetDataHeight()));
     }
+    // The camera's own texture: its viewport is a part of the texture, not of the screen.
+    if (current != nullptr) return GetPixelRect();
     return GetScreenViewportRect();
 }
 

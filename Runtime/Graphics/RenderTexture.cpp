@@ -18,6 +18,8 @@ namespace {
 // Woken render textures, in the order they woke.
 std::vector<RenderTexture*> gRenderTextures;
 bool gRenderTexturesEnabled = true;
+// Raised for the duration of work that may use render textures whatever the switch says.
+int gRenderTexturesAllowed = 0;
 
 int ColorBytesPerPixel(int format) {
     static const int kBytes[] = {4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8};
@@ -383,7 +385,14 @@ bool RenderTexture::SetActiveBuffers(int count, RenderSurfaceHandle* colors, Ren
 
 RenderTexture* RenderTexture::GetActive() { return CurrentGraphicsDevice()->GetActiveRenderTexture(); }
 
-bool RenderTexture::IsEnabled() { return GetDeviceCaps().hasRenderToTexture && gRenderTexturesEnabled; }
+bool RenderTexture::IsEnabled() {
+    return GetDeviceCaps().hasRenderToTexture && (gRenderTexturesEnabled || gRenderTexturesAllowed > 0);
+}
+
+void RenderTexture::SetTemporarilyAllowed(bool allowed) {
+    gRenderTexturesAllowed += allowed ? 1 : -1;
+    if (gRenderTexturesAllowed < 0) gRenderTexturesAllowed = 0;
+}
 
 void RenderTexture::SetEnabled(bool enabled) {
     if (!enabled) {

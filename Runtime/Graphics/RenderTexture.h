@@ -84,6 +84,9 @@ public:
     static RenderTexture* GetActive();
     static bool IsEnabled();
     static void SetEnabled(bool enabled);
+    // Raises (true) or lowers a counter; while it is above zero render textures may be used
+    // even when switched off.
+    static void SetTemporarilyAllowed(bool allowed);
     static void ReleaseAll();
 
 private:

@@ -2,6 +2,7 @@
 // the tolerant reader over the current layout). The read asset is woken on the loading and
 // the main thread, then its heights, patches, details and trees are queried, and every detail
 // patch is counted and built in each render mode, its prototypes drawn from one texture.
+// The trees as read are sorted into the cell partition, which is walked for one camera.
 
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -10,11 +11,13 @@
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadTransfer.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TreeCellPartition.h"
 
 #include "StoredObjectFuzzing.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -49,6 +52,30 @@ void BuildDetailMeshes(TerrainData& terrain) {
             }
         }
     }
+}
+
+// One camera above the middle of the terrain, everything in view; far leaves get their
+// billboard meshes, and a stored tree is injected once more.
+void WalkTreePartition(TerrainData& terrain) {
+    TreeDatabase& trees = terrain.GetTreeDatabase();
+    Heightmap& heightmap = terrain.GetHeightmap();
+    TreeSpace space;
+    space.renderData = &trees.GetRenderData();
+    space.size = heightmap.GetSize();
+    std::unique_ptr<TreeCell> root = CreateTreeCellTree(trees.GetInstances(), space, kTreeCellLeafLimit);
+    if (!trees.GetInstances().empty()) InjectIntoTreeCell(*root, trees.GetInstances()[0], space, kTreeCellLeafLimit);
+    const Plane planes[6] = {Plane(1, 0, 0, 1e9f), Plane(-1, 0, 0, 1e9f), Plane(0, 1, 0, 1e9f),
+                             Plane(0, -1, 0, 1e9f), Plane(0, 0, 1, 1e9f), Plane(0, 0, -1, 1e9f)};
+    const std::vector<Rectf> strips(trees.GetRenderData().size(), Rectf(0, 0, 1, 1));
+    TreeWalk walk;
+    walk.sqrTreeDistance = 500.0f * 500.0f;
+    walk.sqrBillboardStart = 50.0f * 50.0f;
+    walk.sqrCrossFadeEnd = 70.0f * 70.0f;
+    walk.rectangles = &strips;
+    const Vector3f camera(space.size.x * 0.5f, space.size.y, space.size.z * 0.5f);
+    CollectTrees(*root, planes, walk, space, camera);
+    std::vector<Plane> casters(planes, planes + 6);
+    CollectShadowCasterTrees(*root, casters, planes, walk, space, camera);
 }
 
 void Query(TerrainData& terrain) {
@@ -91,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     terrain->WakeAfterLoadThreaded();
     terrain->WakeAfterLoad(2);
+    WalkTreePartition(*terrain);
     Query(*terrain);
     BuildDetailMeshes(*terrain);
     DeleteObjectNow(terrain);

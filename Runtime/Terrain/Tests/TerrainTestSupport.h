@@ -17,8 +17,19 @@
 #include <string>
 #include <vector>
 
-// The tree component stands in for the terrain component: it hears "OnTerrainChanged".
-constexpr int kTerrainListenerClassID = 193;
+// A component of the tests' own that stands in for the terrain component: it hears
+// "OnTerrainChanged".
+constexpr int kTerrainListenerClassID = 214;
+
+class TerrainListener : public Component {
+public:
+    TerrainListener(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return kTerrainListenerClassID; }
+    static void RegisterClass() {
+        RegisterClassOf<TerrainListener>(Component::GetClassIDStatic(), "TerrainListener", false);
+    }
+};
 
 // "<game object> <flags>", one line a notification.
 inline std::vector<std::string>& TerrainMessages() {
@@ -40,6 +51,12 @@ inline void RecordTerrainMessage(Object* receiver, int, MessageData& data) {
 // Resolving the message handlers again (as other fixtures' start-ups do) forgets the
 // listener, so fixtures that share a program with those call this after them.
 inline void ListenToTerrainChanges() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Object::AddClassRegistration(kTerrainListenerClassID, TerrainListener::RegisterClass, nullptr, nullptr);
+        Object::RunClassRegistration();
+    }
     Object::InitializeAllClasses();
     RegisterMessageCallback(kTerrainListenerClassID, kTerrainChanged, RecordTerrainMessage,
                             MessageIdentifier::kIntParameter);

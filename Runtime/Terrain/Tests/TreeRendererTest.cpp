@@ -1,0 +1,434 @@
+#include "Runtime/Terrain/TreeRenderer.h"
+
+#include "Runtime/Camera/Light.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
+#include "Runtime/Terrain/ImposterRenderTexture.h"
+#include "Runtime/Terrain/Tests/TerrainRenderFixture.h"
+
+#include <External/lumeloom/Library/PropertySheet.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <memory>
+#include <vector>
+
+namespace TerrainRenderTest {
+namespace {
+
+int32_t ID(const char* name) { return Lumeloom::ShaderPropertyName::Create(name); }
+
+const float* Property(const BaseRenderer& renderer, const char* name) {
+    const MaterialPropertyBlock* block = renderer.GetCustomProperties();
+    if (block == nullptr) return nullptr;
+    for (const MaterialPropertyBlock::Property& property : block->GetProperties())
+        if (property.nameID == ID(name)) return block->GetValue(property);
+    return nullptr;
+}
+
+// The managed terrain component's order per camera: the terrain first, then its trees. The
+// flat 128 m terrain holds one tree prototype 2 m wide and 4 m tall.
+class TreeRendererTest : public TerrainRenderFixture {
+protected:
+    void SetUp() override {
+        realDevice = true;
+        TerrainRenderFixture::SetUp();
+        shaders->Parsed("Hidden/TerrainEngine/BillboardTree",
+                        "Shader \"Hidden/TerrainEngine/BillboardTree\" { Properties { _MainTex (\"B\", 2D) = "
+                        "\"white\" {} } SubShader { Pass { Cull Off Color (0,1,0,1) } } }");
+        bark = shaders->Parsed("TreeBark", "Shader \"TreeBark\" { Properties { _Color (\"C\", Color) = (1,1,1,1) "
+                                           "_Cutoff (\"A\", Float) = 0.5 } SubShader { Pass { Cull Off Color "
+                                           "(1,0,0,1) } } Dependency \"BillboardShader\" = "
+                                           "\"Hidden/TerrainEngine/BillboardTree\" }");
+        data = &Terrain(Flat);
+        terrainRenderer = &Renderer(*data, Vector3f());
+        savedCaps = GetDeviceCaps().hasRenderToTexture;
+    }
+    void TearDown() override {
+        GetDeviceCaps().hasRenderToTexture = savedCaps;
+        camera->GetIntermediateRenderers().Delete(0);
+        trees.reset();
+        data->GetTreeDatabase().GetTreePrototypes().clear();
+        data->GetTreeDatabase().RefreshPrototypes();
+        for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
+        for (Object* object : objects) DeleteObjectNow(object);
+        meshes.reset();
+        TerrainRenderFixture::TearDown();
+    }
+    // A prototype whose mesh stands 4 m tall on its pivot, 2 m wide; loaded when asked.
+    void Prototype(bool withMesh = true, Shader* shader = nullptr) {
+        Material* material = Material::CreateForShader(shader != nullptr ? shader : bark, 0);
+        objects.push_back(material);
+        GameObject* prefab = MakePrefab("Tree", {material});
+        gameObjects.push_back(prefab);
+        if (withMesh)
+            meshes->Give(*prefab, {Vector3f(-1, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 4, 0), Vector3f(0, 0, -1),
+                                   Vector3f(0, 0, 1), Vector3f(0, 4, 0)});
+        TreePrototype prototype;
+        prototype.prefab = prefab;
+        prototype.bendFactor = 1;
+        std::vector<TreePrototype> prototypes = data->GetTreeDatabase().GetTreePrototypes();
+        prototypes.push_back(prototype);
+        data->GetTreeDatabase().SetTreePrototypes(prototypes);
+    }
+    // A tree at world x, z on the flat terrain.
+    static TreeInstance Tree(float x, float z, int prototype = 0) {
+        TreeInstance tree;
+        tree.position = Vector3f(x / 128.0f, 0.5f, z / 128.0f);
+        tree.index = prototype;
+        return tree;
+    }
+    TreeRenderer& Make(const std::vector<TreeInstance>& instances) {
+        data->GetTreeDatabase().GetInstances() = instances;
+        trees = std::make_unique<TreeRenderer>(data->GetTreeDatabase(), Vector3f(128, 40, 128), Vector3f(), -1);
+        return *trees;
+    }
+    void TreeFrame(float a, float b, float c, int maximum = 50, std::vector<Light*> lights = {}) {
+        Frame();
+        trees->Render(*camera, lights, a, b, c, maximum, 0);
+    }
+    std::vector<IntermediateRenderer*> Draws(bool billboards) {
+        std::vector<IntermediateRenderer*> draws;
+        IntermediateRenderers& submitted = camera->GetIntermediateRenderers();
+        const InstanceID billboard =
+            trees->GetBillboardMaterial() != nullptr ? trees->GetBillboardMaterial()->GetInstanceID() : 0;
+        for (size_t i = 0; i < submitted.size(); ++i) {
+            const InstanceID material = submitted[i]->GetMaterial(0).GetInstanceID();
+            const bool isBillboard = material == billboard;
+            bool isTree = isBillboard;
+            for (const auto& record : data->GetTreeDatabase().GetRenderData())
+                for (Material* m : record->materials) isTree |= m != nullptr && m->GetInstanceID() == material;
+            if (isTree && isBillboard == billboards) draws.push_back(submitted[i]);
+        }
+        return draws;
+    }
+
+    Shader* bark = nullptr;
+    TerrainData* data = nullptr;
+    TerrainRenderer* terrainRenderer = nullptr;
+    std::unique_ptr<TreeRenderer> trees;
+    std::unique_ptr<PrefabMeshes> meshes = std::make_unique<PrefabMeshes>();
+    std::vector<GameObject*> gameObjects;
+    std::vector<Object*> objects;
+    bool savedCaps = false;
+};
+
+TEST_F(TreeRendererTest, TheCrossFadeIsCutToTheBandAndANegativeOneToNothing) {
+    Prototype();
+    Make({Tree(64, 90)});
+    Place(Vector3f(64, 22, 10), Vector3f(64, 20, 100));
+    struct Case {
+        float a, b, c, expectedC;
+    } cases[] = {{30, 100, 200, 70}, {30, 100, -5, 0}, {150, 100, 10, 0}, {30, 100, 20, 20}};
+    for (const Case& k : cases) {
+        TreeFrame(k.a, k.b, k.c);
+        EXPECT_FLOAT_EQ(k.expectedC, trees->GetCrossFadeLength()) << k.c;
+        EXPECT_FLOAT_EQ(std::min(k.a, k.b) * std::min(k.a, k.b), trees->GetSqrBillboardStart());
+    }
+}
+
+TEST_F(TreeRendererTest, WithoutCrossFadeATreeAtTheStartIsABillboardAndOneInsideAnOpaqueMesh) {
+    Prototype();
+    // The camera at z = 0 on the ground line: x-z distances 40 and 39.9.
+    Make({Tree(64, 40), Tree(64, 39.9f)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    TreeFrame(40, 100, 0);
+    ASSERT_EQ(1u, trees->GetWalk().meshTrees.size());
+    EXPECT_FLOAT_EQ(39.9f / 128.0f, trees->GetWalk().meshTrees[0].position.z);
+    ASSERT_EQ(1u, trees->GetWalk().looseBillboards.size());
+    std::vector<IntermediateRenderer*> meshDraws = Draws(false);
+    ASSERT_EQ(1u, meshDraws.size());
+    EXPECT_TRUE(meshDraws[0]->m_CastShadows);
+    EXPECT_FLOAT_EQ(1.0f, Property(*meshDraws[0], "_SquashAmount")[0]);
+    EXPECT_EQ(1u, Draws(true).size());  // the loose billboard mesh
+}
+
+TEST_F(TreeRendererTest, HalfwayThroughTheBandATreeIsHalfFadedSquashedAndCastsNoShadow) {
+    Prototype();
+    Make({Tree(64, 50)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    TreeFrame(40, 100, 20);
+    std::vector<IntermediateRenderer*> draws = Draws(false);
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_NEAR(0.52f, Property(*draws[0], "_SquashAmount")[0], 1e-5f);
+    EXPECT_FALSE(draws[0]->m_CastShadows);
+    EXPECT_FALSE(draws[0]->m_ReceiveShadows);
+    EXPECT_NEAR(0.5f, Property(*draws[0], "_Cutoff")[0], 1e-5f);  // the prototype's cutoff 0.5
+    const float* scale = Property(*draws[0], "_Scale");
+    EXPECT_FLOAT_EQ(1.0f, scale[0]);
+    ASSERT_NE(nullptr, Property(*draws[0], "_Wind"));
+    ASSERT_NE(nullptr, Property(*draws[0], "_TerrainEngineBendTree"));
+}
+
+TEST_F(TreeRendererTest, SurplusMeshTreesBecomeLooseBillboardsFarthestFirst) {
+    Prototype();
+    std::vector<TreeInstance> row;
+    for (int i = 0; i < 6; ++i) row.push_back(Tree(64 + i * 0.1f, 10.0f + i * 4.0f));
+    Make(row);
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    TreeFrame(60, 100, 0, 4);
+    EXPECT_EQ(4u, trees->GetWalk().meshTrees.size());
+    ASSERT_EQ(2u, trees->GetWalk().looseBillboards.size());
+    // The two farthest, still sorted far to near.
+    EXPECT_NEAR(30.0f / 128.0f, trees->GetWalk().looseBillboards[0].position.z, 1e-6f);
+    EXPECT_NEAR(26.0f / 128.0f, trees->GetWalk().looseBillboards[1].position.z, 1e-6f);
+    EXPECT_EQ(4u, Draws(false).size());
+    EXPECT_EQ(1u, Draws(true).size());
+    ASSERT_NE(nullptr, trees->GetLooseBillboardMesh());
+    EXPECT_EQ(8u, trees->GetLooseBillboardMesh()->GetVertexCount());
+}
+
+TEST_F(TreeRendererTest, WithoutRenderTexturesNothingBeyondTheStartIsDrawn) {
+    Prototype();
+    Make({Tree(64, 20), Tree(64, 60), Tree(64, 95)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    GetDeviceCaps().hasRenderToTexture = false;
+    TreeFrame(30, 100, 10);
+    EXPECT_FALSE(trees->GetImposters()->IsSupported());
+    EXPECT_FLOAT_EQ(30.0f * 30.0f, trees->GetSqrTreeDistance());
+    EXPECT_FLOAT_EQ(0.0f, trees->GetCrossFadeLength());
+    EXPECT_EQ(1u, Draws(false).size());
+    EXPECT_TRUE(Draws(true).empty());
+    // Support back: the imposters are made again and billboards drawn.
+    GetDeviceCaps().hasRenderToTexture = true;
+    TreeFrame(30, 100, 10);
+    EXPECT_TRUE(trees->GetImposters()->IsSupported());
+    EXPECT_EQ(1u, Draws(true).size());
+}
+
+TEST_F(TreeRendererTest, FourOfFiveLightsAreUsedAndTwoLightsZeroTheLastSlots) {
+    Prototype();
+    Make({Tree(64, 20)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    std::vector<Light*> lights;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* gameObject = MakeGameObject("Light");
+        gameObjects.push_back(gameObject);
+        Light* light = static_cast<Light*>(ProduceAndAttachComponent(*gameObject, 108, nullptr, nullptr));
+        light->SetColor(ColorRGBAFloat(1, 0.5f, 0.25f, 1));
+        light->SetIntensity(0.5f * (i + 1));
+        lights.push_back(light);
+    }
+    Lumeloom::PropertySheet& globals = *Lumeloom::g_GlobalProperties;
+    TreeFrame(40, 100, 0, 50, lights);
+    EXPECT_FLOAT_EQ(2.0f, globals.GetVector(ID("_TerrainTreeLightColors3"))[0]);  // the fourth, 0.5 x 4
+    EXPECT_FLOAT_EQ(0.0f, globals.GetVector(ID("_TerrainTreeLightDirections0"))[2] + 1.0f);  // facing +z: -d
+    TreeFrame(40, 100, 0, 50, {lights[0], lights[1]});
+    EXPECT_FLOAT_EQ(1.0f, globals.GetVector(ID("_TerrainTreeLightColors1"))[0]);
+    EXPECT_FLOAT_EQ(0.0f, globals.GetVector(ID("_TerrainTreeLightColors2"))[0]);
+    EXPECT_FLOAT_EQ(0.0f, globals.GetVector(ID("_TerrainTreeLightColors3"))[3]);
+}
+
+TEST_F(TreeRendererTest, PrototypesThatFailedToLoadDrawNothing) {
+    Prototype(false);
+    Make({Tree(64, 20), Tree(64, 60)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    TreeFrame(40, 100, 0);
+    EXPECT_TRUE(Draws(false).empty());
+    // Without any mesh material the renderer stays inert.
+    data->GetTreeDatabase().GetTreePrototypes().clear();
+    data->GetTreeDatabase().RefreshPrototypes();
+    Make({Tree(64, 20)});
+    EXPECT_TRUE(trees->IsInert());
+    TreeFrame(40, 100, 0);
+    EXPECT_TRUE(Draws(false).empty());
+}
+
+TEST_F(TreeRendererTest, ACellKeepsItsBillboardMeshWhileDrawnAndLosesItInTheFirstRenderThatDoesNot) {
+    Prototype();
+    std::vector<TreeInstance> far;
+    for (int i = 0; i < 30; ++i) far.push_back(Tree(60 + i * 0.2f, 120));
+    Make(far);
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    TreeFrame(20, 200, 10);
+    TreeCell* root = trees->GetRoot();
+    ASSERT_NE(nullptr, root->billboardMesh);
+    Mesh* first = root->billboardMesh;
+    EXPECT_EQ(1u, Draws(true).size());
+    TreeFrame(20, 200, 10);
+    EXPECT_EQ(first, root->billboardMesh);
+    // Near enough to draw as trees: the mesh goes.
+    Place(Vector3f(64, 22, 110), Vector3f(64, 20, 200));
+    TreeFrame(20, 200, 10);
+    EXPECT_EQ(nullptr, root->billboardMesh);
+    EXPECT_EQ(0, root->meshState);
+}
+
+// A leaf of a thousand trees on one spot takes no more: injecting recreates the partition,
+// and the next render must not reach the cells it drew before.
+TEST_F(TreeRendererTest, InjectingIntoAFullLeafBetweenRendersLeavesNoDrawnCellBehind) {
+    Prototype();
+    std::vector<TreeInstance> full(1000, Tree(64, 120));
+    Make(full);
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    TreeFrame(20, 200, 10);
+    ASSERT_FALSE(trees->GetWalk().billboardCells.empty());
+    TreeInstance more = Tree(64, 120);
+    data->GetTreeDatabase().GetInstances().push_back(more);
+    trees->InjectTree(more);
+    EXPECT_TRUE(trees->GetWalk().billboardCells.empty());
+    EXPECT_EQ(1001u, trees->GetRoot()->instances.size());
+    TreeFrame(20, 200, 10);
+    EXPECT_EQ(1u, trees->GetWalk().billboardCells.size());
+    trees->ReloadTrees();
+    EXPECT_TRUE(trees->GetWalk().billboardCells.empty());
+    trees->Cleanup();
+    EXPECT_TRUE(trees->IsInert());
+    TreeFrame(20, 200, 10);
+}
+
+TEST_F(TreeRendererTest, TheImposterTextureShowsEachPrototypeInItsOwnStrip) {
+    // Each prototype's billboard shader paints its own colour: red, then blue.
+    const char* colours[2] = {"(1,0,0,1)", "(0,0,1,1)"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string billboardName = "Hidden/Billboard" + std::to_string(i);
+        shaders->Parsed(billboardName.c_str(), "Shader \"" + billboardName + "\" { SubShader { Pass { Cull Off Color " +
+                                                   colours[i] + " } } }");
+        const std::string barkName = "Bark" + std::to_string(i);
+        Shader* shader = shaders->Parsed(barkName.c_str(), "Shader \"" + barkName +
+                                                               "\" { SubShader { Pass { Color (1,1,1,1) } } "
+                                                               "Dependency \"BillboardShader\" = \"" +
+                                                               billboardName + "\" }");
+        Prototype(true, shader);
+    }
+    Make({Tree(64, 120)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
+    TreeFrame(20, 200, 10);
+    ImposterRenderTexture& imposters = *trees->GetImposters();
+    ASSERT_TRUE(imposters.IsSupported());
+    // Two prototypes of aspect 1.9 / 4: total 2 x (1 + 256 x 0.475).
+    EXPECT_EQ(256, imposters.GetTexture()->GetDataWidth());
+    EXPECT_TRUE(imposters.GetTexture()->IsCreated());
+    EXPECT_TRUE(std::isfinite(imposters.GetLastYaw()));
+
+    RenderTexture::SetActive(imposters.GetTexture());
+    std::vector<uint8_t> pixels(256 * 256 * 4);
+    CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, 256, 256, pixels.data());
+    RenderTexture::SetActive(nullptr);
+    // Count the red and the blue pixels left and right of the strips' border.
+    const int border = static_cast<int>(imposters.GetRectangles()[1].x * 256);
+    int red[2] = {0, 0}, blue[2] = {0, 0};
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const uint8_t* p = &pixels[static_cast<size_t>(y * 256 + x) * 4];
+            const int side = x < border ? 0 : 1;
+            red[side] += p[0] > 200 && p[2] < 50;
+            blue[side] += p[2] > 200 && p[0] < 50;
+        }
+    }
+    EXPECT_GT(red[0], 0);
+    EXPECT_EQ(0, blue[0]);
+    EXPECT_GT(blue[1], 0);
+    EXPECT_EQ(0, red[1]);
+}
+
+TEST_F(TreeRendererTest, TheImpostersFollowATurnOfATenthOfADegreeAndGiveTheBillboardParameters) {
+    Prototype();
+    Make({Tree(64, 120)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 22, 100));  // level
+    TreeFrame(20, 200, 10);
+    ImposterRenderTexture& imposters = *trees->GetImposters();
+    const float yaw = imposters.GetLastYaw();
+    EXPECT_NEAR(0.0f, imposters.GetBillboardParams().x, 1e-5f);
+    EXPECT_NEAR(0.1f, imposters.GetBillboardParams().y, 1e-5f);
+    const float degree = 3.14159265f / 180.0f;
+    Transform& transform = TransformOf(*camera);
+    transform.SetRotation(EulerToQuaternion(Vector3f(0, 0.05f * degree, 0)));
+    TreeFrame(20, 200, 10);
+    EXPECT_EQ(yaw, imposters.GetLastYaw());
+    transform.SetRotation(EulerToQuaternion(Vector3f(0, 0.2f * degree, 0)));
+    TreeFrame(20, 200, 10);
+    EXPECT_NEAR(0.2f * degree, imposters.GetLastYaw(), 1e-5f);
+    // Straight down.
+    transform.SetRotation(EulerToQuaternion(Vector3f(90 * degree, 0, 0)));
+    TreeFrame(20, 200, 10);
+    EXPECT_NEAR(1.0f, imposters.GetBillboardParams().x, 1e-3f);
+    EXPECT_NEAR(1.0f, imposters.GetBillboardParams().y, 1e-3f);
+}
+
+TEST(ImposterLayoutTest, StripsShareTheWidthWithTwoPixelsApartAndSqueezeInto2048) {
+    std::vector<Rectf> strips;
+    EXPECT_EQ(512, ImposterRenderTexture::LayOutStrips({1, 1}, strips));  // total 514
+    EXPECT_NEAR(256.0f / 514 - 2.0f / 512, strips[0].width, 1e-6f);
+    EXPECT_NEAR(1.0f / 512, strips[0].x, 1e-6f);
+    EXPECT_NEAR(256.0f / 514 + 1.0f / 512, strips[1].x, 1e-6f);
+    EXPECT_EQ(1024, ImposterRenderTexture::LayOutStrips({1, 1, 1}, strips));  // 771 is nearer 1024
+    EXPECT_EQ(2048, ImposterRenderTexture::LayOutStrips(std::vector<float>(12, 2.0f), strips));
+    float sum = 0;
+    for (const Rectf& strip : strips) sum += strip.width + 2.0f / 2048;
+    EXPECT_NEAR(12 * 256.0f / (12 * 257), sum, 1e-5f);  // a pixel each of the total is no one's share
+}
+
+TEST(ImposterLayoutTest, TurnsBelowATenthOfADegreeAreNoTurn) {
+    const float degree = 3.14159265f / 180.0f;
+    EXPECT_LT(std::fabs(ImposterRenderTexture::DeltaAngleRad(1.0f, 1.0f + 0.05f * degree)), 0.0017453292f);
+    EXPECT_GT(std::fabs(ImposterRenderTexture::DeltaAngleRad(1.0f, 1.0f + 0.2f * degree)), 0.0017453292f);
+    EXPECT_NEAR(-0.1f, ImposterRenderTexture::DeltaAngleRad(0.05f, 2 * 3.14159265f - 0.05f), 1e-5f);
+}
+
+}  // namespace
+}  // namespace TerrainRenderTest
+
+namespace TerrainRenderTest {
+namespace {
+
+TEST_F(TreeRendererTest, AShadowRenderDrawsCastersOutOfViewAndLeavesTheShadowDistanceUntilTheNextRender) {
+    Prototype();
+    // One tree ahead in view, one behind the camera.
+    Make({Tree(64, 40), Tree(64, 2)});
+    Place(Vector3f(64, 22, 10), Vector3f(64, 20, 100));
+    TreeFrame(60, 100, 0);
+    EXPECT_EQ(1u, Draws(false).size());
+    GameObject* gameObject = MakeGameObject("Sun");
+    gameObjects.push_back(gameObject);
+    Light* sun = static_cast<Light*>(ProduceAndAttachComponent(*gameObject, 108, nullptr, nullptr));
+    sun->SetType(Light::kDirectional);
+    // Low in the back: shadows of trees behind the camera reach into the view.
+    Quaternionf rotation = Quaternionf::identity();
+    LookRotationToQuaternion(Normalize(Vector3f(0, -0.3f, 1)), Vector3f(0, 1, 0), &rotation);
+    ::TransformOf(*gameObject).SetRotation(rotation);
+    camera->GetIntermediateRenderers().Delete(0);
+    trees->RenderShadowCasters(*sun, *camera, 45, 50, 0);
+    EXPECT_FLOAT_EQ(45.0f * 45.0f, trees->GetSqrBillboardStart());
+    ASSERT_EQ(1u, trees->GetWalk().meshTrees.size());
+    EXPECT_EQ(1u, Draws(false).size());
+    for (const TreeInstance& tree : trees->GetWalk().meshTrees) EXPECT_NEAR(2.0f / 128.0f, tree.position.z, 1e-6f);
+    for (IntermediateRenderer* draw : Draws(false)) {
+        EXPECT_TRUE(draw->m_CastShadows);
+        EXPECT_FLOAT_EQ(0.525f, Property(*draw, "_Cutoff")[0]);
+        EXPECT_EQ(nullptr, Property(*draw, "_Color"));
+    }
+    TreeFrame(60, 100, 0);
+    EXPECT_FLOAT_EQ(60.0f * 60.0f, trees->GetSqrBillboardStart());
+}
+
+}  // namespace
+}  // namespace TerrainRenderTest
+
+namespace TerrainRenderTest {
+namespace {
+
+TEST_F(TreeRendererTest, WindBendsATreeAwayFromItAndStillAirLeavesItStraight) {
+    const AABB box(Vector3f(10, 2, 10), Vector3f(1, 2, 1));
+    TreeBend calm = ComputeTreeBendMatrix(box, 1, 3);
+    const Vector3f straight = calm.matrix.MultiplyVector3(Vector3f(0, 1, 0));
+    EXPECT_NEAR(1.0f, straight.y, 1e-6f);
+    EXPECT_EQ(0.0f, calm.wind.w);
+    GameObject* gameObject = MakeGameObject("Wind");
+    gameObjects.push_back(gameObject);
+    ProduceAndAttachComponent(*gameObject, 182, nullptr, nullptr);  // blows along +z
+    TreeBend windy = ComputeTreeBendMatrix(box, 1, 3);
+    const Vector3f top = windy.matrix.MultiplyVector3(Vector3f(0, 1, 0));
+    EXPECT_GT(top.z, 0.1f);
+    EXPECT_LT(top.y, 0.99f);
+    EXPECT_GT(windy.wind.z, 0.0f);
+    // No bend, no turn, whatever the wind.
+    EXPECT_NEAR(1.0f, ComputeTreeBendMatrix(box, 0, 3).matrix.MultiplyVector3(Vector3f(0, 1, 0)).y, 1e-6f);
+}
+
+}  // namespace
+}  // namespace TerrainRenderTest
