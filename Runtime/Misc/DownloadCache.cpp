@@ -39,11 +39,8 @@ bool DownloadCache::Open(const std::string& name, bool rebuildIndex) {
     return true;
 }
 
-void DownloadCache::StopIndexing() {
-    if (m_IndexThread.IsRunning()) {
-        m_IndexThread.WaitForExit(true);
-    }
-}
+// A finished index thread is still joined: else it leaks, and the next Open cannot start one.
+void DownloadCache::StopIndexing() { m_IndexThread.WaitForExit(true); }
 
 void* DownloadCache::IndexThreadEntry(void* cache) {
     static_cast<DownloadCache*>(cache)->BuildIndex();

@@ -36,6 +36,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -377,6 +378,8 @@ bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled) {
         PersistentLevelServices::UnloadLoadedLevel();
         CleanupEngine();
         CleanupManagedRuntime();
+        // Joins the download cache's index thread; nothing managed is left to ask for it again.
+        StopCachingManager();
         State().persistentManager.reset();
         PersistentBundleServices::ReleaseAll();
     }

@@ -358,7 +358,9 @@ void PersistentManager::UnloadUnflaggedFiles() {
     for (size_t i = 0; i < m_Files.size(); ++i) {
         SerializedFile* file = m_Files[i].file;
         if (file == nullptr) continue;
-        if (file->IsOpenedFromMemory() || file->IsCachedStream()) {
+        // A bundle's files, in memory, cached or inside a stored bundle on disk, are closed by
+        // the bundle's own unloading.
+        if (m_Files[i].fromStream || file->IsOpenedFromMemory() || file->IsCachedStream()) {
             ++kept;
             continue;
         }

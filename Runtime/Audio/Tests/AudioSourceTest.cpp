@@ -467,6 +467,94 @@ TEST_F(AudioSourceTest, ARigidBodyGivesTheVelocityAndAFinishedOneShotIsDroppedBy
 
 namespace {
 
+// The pitch of the mixed tone in each window of frames, from its zero crossings (both channels summed).
+std::vector<double> WindowPitches(const WavSamples& wav, size_t window) {
+    std::vector<int> mono;
+    for (size_t at = 0; at + 1 < wav.samples.size(); at += 2) mono.push_back(wav.samples[at] + wav.samples[at + 1]);
+    size_t first = 0;
+    while (first < mono.size() && mono[first] == 0) ++first;
+    std::vector<double> pitches;
+    for (size_t start = first; start + window <= mono.size(); start += window) {
+        int crossings = 0;
+        for (size_t i = start + 1; i < start + window; ++i) {
+            if ((mono[i - 1] < 0) != (mono[i] < 0)) ++crossings;
+        }
+        pitches.push_back(crossings / 2.0 * wav.rate / static_cast<double>(window));
+    }
+    return pitches;
+}
+
+}  // namespace
+
+// A 441 Hz tone from a source on a body that physics moves at 34 m/s (a tenth of the speed of
+// sound) towards and away from the listener at the origin, and one at rest: the written file's
+// pitch is the tone's raised or lowered by the doppler ratio.
+TEST_F(AudioSourceTest, ASourceOnAMovingRigidBodyIsHeardDopplerShiftedInTheWrittenFile) {
+    struct Case {
+        const char* name;
+        float startZ;
+        float velocityZ;
+        double pitch;
+    };
+    const Case cases[] = {
+        {"at rest", 10.0f, 0.0f, 441.0},
+        {"towards", 20.0f, -34.0f, 441.0 * 340.0 / 306.0},
+        {"away", 3.0f, 34.0f, 441.0 * 340.0 / 374.0},
+    };
+    PhysicsManager::InitializeClass();
+    {
+        ScopedGlobalManager<PhysicsManager> physics(kPhysicsManager);
+        physics->Reset();
+        physics->SetGravity(Vector3f(0, 0, 0));
+        for (const Case& c : cases) {
+            std::string path = testing::TempDir() + "doppler_" + std::to_string(&c - cases) + ".wav";
+            Manager().StopAudioKit();
+            ASSERT_EQ(FMOD_OK, Manager().GetFMODSystem()->setOutput(FMOD_OUTPUTTYPE_WAVWRITER_NRT));
+            ASSERT_EQ(FMOD_OK, Manager().GetFMODSystem()->setOutputFileName(path.c_str()));
+            Manager().ReloadAudioKit();
+            ASSERT_NE(nullptr, Manager().GetFMODSystem()) << c.name;
+            AudioClip* tone = CreateObjectAtRuntime<AudioClip>();
+            clips.push_back(tone);
+            tone->SetAudioData(AudioClip::WrapInWav(SinePcm16(44100 * 2, 44100, 441.0, 12000), 1, 44100, 16), 19,
+                               2, AudioClip::kDecompressOnLoad, true);
+            ASSERT_TRUE(tone->LoadSound()) << c.name;
+            AudioSource& source = Source(tone, c.name);
+            // Close enough that distance does not soften it, so the crossings stay clean.
+            source.SetMinDistance(100.0f);
+            TransformOf(source.GetGameObject()).SetPosition(Vector3f(0, 0, c.startZ));
+            Rigidbody* body =
+                static_cast<Rigidbody*>(AddComponent(source.GetGameObject(), kRigidbodyID, nullptr, nullptr));
+            ASSERT_NE(nullptr, body);
+            body->SetUseGravity(false);
+            body->SetVelocity(Vector3f(0, 0, c.velocityZ));
+            source.Play(0);
+            for (int block = 0; block < 20; ++block) {
+                physics->FixedUpdate();
+                Manager().FixedUpdate();
+                Manager().Update();
+                Mix(1);
+            }
+            float endZ = TransformOf(source.GetGameObject()).GetPosition().z;
+            DestroyObjectWithChecks(&source.GetGameObject());
+            gameObjects.pop_back();
+            Manager().StopAudioKit();
+
+            WavSamples wav = ReadWavFile(path);
+            std::remove(path.c_str());
+            ASSERT_EQ(2, wav.channels) << c.name;
+            // The body really travelled: the same direction and about the distance its speed gives.
+            EXPECT_NEAR(c.velocityZ * 20.0f / 60.0f, endZ - c.startZ, std::fabs(c.velocityZ) * 0.1f + 0.01f) << c.name;
+            std::vector<double> pitches = WindowPitches(wav, static_cast<size_t>(wav.rate / 5));
+            ASSERT_GE(pitches.size(), 2u) << c.name;
+            for (double pitch : pitches) EXPECT_NEAR(c.pitch, pitch, c.pitch * 0.01) << c.name;
+        }
+    }
+    SetManagerInContext(kPhysicsManager, nullptr);
+    PhysicsManager::CleanupClass();
+}
+
+namespace {
+
 class StillListener : public AudioListenerEntry {
 public:
     void Update() override {}

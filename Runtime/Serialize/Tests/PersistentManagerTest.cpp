@@ -197,15 +197,19 @@ TEST_F(PersistentManagerTest, ReloadingReadsTheStoredContentsBackIntoTheObject) 
               reports.messages());
 }
 
-TEST_F(PersistentManagerTest, UnloadingUnflaggedFilesKeepsStreamsFromMemory) {
+// A stored bundle's file on disk is its bundle's until the bundle unloads it: closing it here
+// would leave the bundle's later loads finding nothing.
+TEST_F(PersistentManagerTest, UnloadingUnflaggedFilesKeepsTheStreamsOfBundles) {
     const std::string first = WriteAssetFile("first.assets", 1);
     const std::string second = WriteAssetFile("second.assets", 1);
+    const std::string stored = WriteAssetFile("stored.orvex3d", 1);
     ASSERT_NE(nullptr, m_Manager->GetSerializedFile(first));
     ASSERT_NE(nullptr, m_Manager->GetSerializedFile(second));
     std::vector<uint8_t> bytes = WriteAssets(9, false, 1);
     uint8_t* blocks[] = {bytes.data()};
     ASSERT_TRUE(m_Manager->LoadStreamFromMemory("CAB-memory", blocks, 0, bytes.size()));
     EXPECT_TRUE(m_Manager->IsRegisteredStreamName("CAB-memory"));
+    ASSERT_TRUE(m_Manager->LoadExternalStream("CAB-stored", stored, 0, 0));
 
     std::string printed;
     {
@@ -214,9 +218,13 @@ TEST_F(PersistentManagerTest, UnloadingUnflaggedFilesKeepsStreamsFromMemory) {
         printed = output.text();
     }
     EXPECT_NE(std::string::npos,
-              printed.find("Unloading 2 Unused Serialized files (Serialized files now loaded: 1 / Dirty serialized files: 0)"));
+              printed.find("Unloading 2 Unused Serialized files (Serialized files now loaded: 2 / Dirty serialized files: 0)"))
+        << printed;
     EXPECT_FALSE(m_Manager->IsFileLoaded(first));
     EXPECT_TRUE(m_Manager->IsFileLoaded("cab-memory"));
+    EXPECT_TRUE(m_Manager->IsFileLoaded("cab-stored"));
+    EXPECT_TRUE(m_Manager->IsRegisteredStreamName("CAB-stored"));
+    EXPECT_NE(nullptr, Load(m_Manager->GetInstanceIDFromPathAndPathID("CAB-stored", 1)));
     // A closed file opens again on the next load.
     EXPECT_NE(nullptr, Load(m_Manager->GetInstanceIDFromPathAndPathID(first, 1)));
 
