@@ -219,3 +219,18 @@ TEST(BuiltinShowcase, TheCursorShowsAtThePointerAfterItMoves) {
     EXPECT_TRUE(IsBackground(frame.At(215, 655)));
     EXPECT_TRUE(IsBackground(frame.At(195, 640)));
 }
+
+// The pointer, the first remote's mouse, moves onto the OnGUI button and the enter key presses
+// and lets go there: the button reports one click at the release and the run ends as asked.
+TEST(BuiltinShowcase, AClickOnTheButtonReachesTheScript) {
+    ShowcaseRun run("10 pointer 640 625 0 6\n20 key 28 0\n24 key 28 1\n40 system 3\n");
+    ASSERT_EQ(0, run.Run()) << run.output();
+    EXPECT_EQ(1u, Count(run.output(), "BuiltinShowcase button pressed\n")) << run.output();
+}
+
+// A press outside the button and a release on it is no click.
+TEST(BuiltinShowcase, APressBesideTheButtonIsNoClick) {
+    ShowcaseRun run("10 pointer 400 625 0 6\n20 key 28 0\n22 pointer 640 625 0 6\n24 key 28 1\n40 system 3\n");
+    ASSERT_EQ(0, run.Run()) << run.output();
+    EXPECT_EQ(0u, Count(run.output(), "BuiltinShowcase button pressed")) << run.output();
+}
