@@ -326,6 +326,10 @@ namespace OrvexEngine
         public static void BeginGUI()
         {
             calls += "BeginGUI;";
+            // Each pass reads the script's control ids from the start, so a control keeps one
+            // id from the press to the release and the list stops growing.
+            if (currentIDList != null && currentIDList.m_Ptr != IntPtr.Zero)
+                currentIDList.Reset();
             if (current != null)
                 GUIClip.Begin(current);
         }

@@ -66,19 +66,11 @@ int CountPixels(const Picture& picture, const Region& region, bool (*test)(const
 class ShowcaseRun {
 public:
     explicit ShowcaseRun(const std::string& events) {
-        const std::string setup = "cp '" ORVEX_PLAYER_PROGRAM "' '" + m_Dir.file("OrvexPlayer") + "' && cp -r '" +
-                                  SHOWCASE_DATA_DIR "' '" + m_Dir.file("Data") + "'";
+        // The program's blank cursor picture goes beside it, as the player's folder has it.
+        const std::string setup = "cp '" ORVEX_PLAYER_PROGRAM "' '" SHOWCASE_BLANK_CURSOR "' '" + m_Dir.path() +
+                                  "' && cp -r '" SHOWCASE_DATA_DIR "' '" + m_Dir.file("Data") + "'";
         EXPECT_EQ(0, std::system(setup.c_str()));
         m_Dir.write("events.txt", events);
-        // A TV application ships the picture that hides the system's own pointer.
-        const std::string blank = m_Dir.file("blank.png");
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = 1;
-        image.height = 1;
-        image.format = PNG_FORMAT_RGBA;
-        const uint8_t clear[4] = {0, 0, 0, 0};
-        EXPECT_TRUE(png_image_write_to_file(&image, blank.c_str(), 0, clear, 0, nullptr));
     }
 
     int Run() {
@@ -218,4 +210,19 @@ TEST(BuiltinShowcase, TheCursorShowsAtThePointerAfterItMoves) {
     EXPECT_TRUE(IsBackground(frame.At(186, 655)));
     EXPECT_TRUE(IsBackground(frame.At(215, 655)));
     EXPECT_TRUE(IsBackground(frame.At(195, 640)));
+}
+
+// The pointer, the first remote's mouse, moves onto the OnGUI button and the enter key presses
+// and lets go there: the button reports one click at the release and the run ends as asked.
+TEST(BuiltinShowcase, AClickOnTheButtonReachesTheScript) {
+    ShowcaseRun run("10 pointer 640 625 0 6\n20 key 28 0\n24 key 28 1\n40 system 3\n");
+    ASSERT_EQ(0, run.Run()) << run.output();
+    EXPECT_EQ(1u, Count(run.output(), "BuiltinShowcase button pressed\n")) << run.output();
+}
+
+// A press outside the button and a release on it is no click.
+TEST(BuiltinShowcase, APressBesideTheButtonIsNoClick) {
+    ShowcaseRun run("10 pointer 400 625 0 6\n20 key 28 0\n22 pointer 640 625 0 6\n24 key 28 1\n40 system 3\n");
+    ASSERT_EQ(0, run.Run()) << run.output();
+    EXPECT_EQ(0u, Count(run.output(), "BuiltinShowcase button pressed")) << run.output();
 }
