@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Input/PointerAsMouse.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -160,10 +161,17 @@ void PersistentLevelServices::UnloadLoadedLevel() {
     ids.swap(LoadedLevelIDs());
     for (bool gameObjects : {true, false}) {
         for (int id : ids) {
-            // A destroyed game object took its components with it.
+            // Game objects go with their components first, so that no component outlives its
+            // game object; the components' own ids then find nothing.
             Object* object = Object::LookupObjectById(id);
             if (object == nullptr || object->IsDerivedFrom(GameManager::GetClassIDStatic())) continue;
-            if ((object->GetClassID() == GameObject::GetClassIDStatic()) == gameObjects) DeleteObjectNow(object);
+            const bool isGameObject = object->GetClassID() == GameObject::GetClassIDStatic();
+            if (isGameObject != gameObjects) continue;
+            if (isGameObject) {
+                DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object));
+            } else {
+                DeleteObjectNow(object);
+            }
         }
     }
 }
