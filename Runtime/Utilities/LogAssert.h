@@ -11,9 +11,9 @@ enum LogMode {
     kAssert = 2,
     kLog = 4,
     kWarning = 0x200,
-    kOutOfMemory = 0x8011,
-    // Start-up goes no further after a fatal report; running out of memory is one.
-    kFatalError = kOutOfMemory,
+    // A fatal report: start-up goes no further after one. Running out of memory is one.
+    kFatalError = 0x8011,
+    kOutOfMemory = kFatalError,
 };
 
 // What the log callback (the managed runtime's listener) is told a report is.
@@ -52,6 +52,10 @@ bool RedirectStdoutToLogFile(const std::string& path);
 typedef void (*LogMessageCallback)(const std::string& message, const std::string& stackTrace, int logType);
 // Without `threaded` the callback only hears reports made on the main thread.
 void SetLogMessageCallback(LogMessageCallback callback, bool threaded = false);
+
+// Fatal reports (every bit of kFatalError in the mode) made so far in the process. Start-up
+// compares it across the classes' initialisation and ends when one was made there.
+int GetFatalReportCount();
 
 void LogDebugMessage(const char* message, int errorNumber, const char* file, int line, int mode,
                      int instanceID = 0, int identifier = 0);

@@ -44,9 +44,9 @@ namespace {
 // own file), run headless and unpaced with an event script.
 class PlayerProgram {
 public:
-    PlayerProgram() {
+    explicit PlayerProgram(const std::string& program = ORVEX_PLAYER_PROGRAM) {
         m_Program = m_Dir.file("OrvexPlayer");
-        std::string copy = "cp '" ORVEX_PLAYER_PROGRAM "' '" + m_Program + "'";
+        std::string copy = "cp '" + program + "' '" + m_Program + "'";
         EXPECT_EQ(0, std::system(copy.c_str()));
         m_Dir.write("events.txt", "2 key 106 0\n5 system 3\n");
     }
@@ -277,6 +277,21 @@ TEST(PlayerEntry, DataWithoutTheGlobalManagersEndsTheProgramBeforeTheDisplayOpen
               player.output().find("PlayerInitEngineNoGraphics settings: Could not preload global game manager #0"))
         << player.output();
     EXPECT_EQ(std::string::npos, player.output().find("Creating OpenGLES2.0 graphics device")) << player.output();
+}
+
+// The kit's fatal report ends start-up before the first level, with a failing status.
+TEST(PlayerEntry, APhysicsKitThatCannotStartEndsThePlayer) {
+    PlayerProgram player(ORVEX_FAILING_PHYSICS_PLAYER_PROGRAM);
+    player.MakeDataFolder("Data");
+    EXPECT_EQ(1, player.Run("-nolog"));
+    const std::string& output = player.output();
+    const size_t fatal = output.find("Couldn't load physics\n");
+    ASSERT_NE(std::string::npos, fatal) << output;
+    EXPECT_NE(std::string::npos, output.find("(Filename: Runtime/Dynamics/PhysicsManager", fatal)) << output;
+    EXPECT_NE(std::string::npos, output.find("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n", fatal))
+        << output;
+    EXPECT_EQ(std::string::npos, output.find("Got KORA_MSG_TERMINATE")) << output;
+    EXPECT_EQ(std::string::npos, output.find("SampleSpinner awake")) << output;
 }
 
 TEST(PlayerEntry, NoLogKeepsTheConsoleAndALogFileNamedWithItStillWins) {
