@@ -117,9 +117,16 @@ struct ReportSourceUnit {
 #define WarningString(message) ORVEX_REPORT(message, kWarning)
 #define LogString(message) ORVEX_REPORT(message, kLog)
 #define AssertString(message) ORVEX_REPORT(message, kAssert)
+// The instance id of a report's object, 0 for none. A function, so that a `this` argument
+// meets no null test.
+template <typename T>
+inline int ReportInstanceID(const T* object) {
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
+
 // An error whose context is an engine object (or none).
 #define ErrorStringObject(message, object) \
-    LogDebugMessage((message), 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, (object) ? (object)->GetInstanceID() : 0)
+    LogDebugMessage((message), 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, ReportInstanceID(object))
 
 // Reports a failed condition (mode 2) and goes on; the callers fall back.
 #define Assert(condition)                                                  \
