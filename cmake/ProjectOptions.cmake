@@ -57,6 +57,13 @@ set(PROJECT_WARNING_FLAGS -Wall -Wextra)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND PROJECT_WARNING_FLAGS -Wno-use-after-free)
 endif()
+# The sanitizer build that ./dev test and CI run stops at a warning in the project's own
+# sources, so that it is mended where it was written. Headers of installed libraries are
+# system headers, which report nothing; generated parser files opt out where they are made.
+option(PROJECT_WARNINGS_AS_ERRORS "Warnings in the project's sources fail the build" ${PROJECT_SANITIZE})
+if(PROJECT_WARNINGS_AS_ERRORS)
+  list(APPEND PROJECT_WARNING_FLAGS -Werror)
+endif()
 
 set(PROJECT_SANITIZER_DIR "${CMAKE_SOURCE_DIR}/tools/sanitizers")
 set(PROJECT_TEST_ENVIRONMENT

@@ -246,7 +246,7 @@ void OrvexWebStream::CreateFileStream() {
     }
     UncompressedFileStream* stored =
         cached ? new UncompressedFileStreamDiskCache(m_CacheKey, m_CacheVersion) : new UncompressedFileStream();
-    stored->SetExpectedSize(int64_t(m_Header.completeFileSize) - int64_t(m_Header.headerSize));
+    stored->SetExpectedSize(StoredWebStreamDataSize(m_Header));
     m_FileStream.reset(stored);
 }
 

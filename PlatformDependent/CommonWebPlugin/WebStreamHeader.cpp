@@ -87,9 +87,16 @@ int ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* first, const ui
     if (header.formatVersion > 2 && !cursor.ReadNumber(directorySize)) {
         return kWebStreamHeaderInvalid;
     }
-    if (!header.compressed && header.completeFileSize < header.headerSize) {
+    if (!header.compressed && header.formatVersion >= 2 && header.completeFileSize < header.headerSize) {
         return kWebStreamHeaderInvalid;
     }
     header.parsed = true;
     return kWebStreamHeaderParsed;
+}
+
+int64_t StoredWebStreamDataSize(const WebStreamHeader& header) {
+    if (header.formatVersion < 2) {
+        return header.levels.empty() ? 0 : int64_t(header.levels.back().uncompressedEnd);
+    }
+    return int64_t(header.completeFileSize) - int64_t(header.headerSize);
 }

@@ -34,5 +34,10 @@ enum WebStreamHeaderResult {
 
 // Parses the header from the bytes [first, end) received so far. Invalid: another
 // signature, fewer levels than must load first, a level table or field that does not fit
-// in the header size, or a stored container smaller than its own header.
+// in the header size, or a stored container of version 2 or later smaller than its own
+// header. Version 1 carries no complete size (0).
 int ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* first, const uint8_t* end);
+
+// The bytes of stored data after the header: the complete size less the header size; a
+// version-1 container, which has no complete size, stores what its last level needs.
+int64_t StoredWebStreamDataSize(const WebStreamHeader& header);

@@ -153,7 +153,7 @@ FMOD_MODE AudioClip::GetCreationMode() const {
         return mode | FMOD_CREATESTREAM;
     }
     if (m_ScriptMade) {
-        return mode | FMOD_OPENUSER | (m_ScriptStreams ? FMOD_CREATESTREAM : 0);
+        return mode | FMOD_OPENUSER | (m_ScriptStreams ? FMOD_MODE(FMOD_CREATESTREAM) : FMOD_MODE(0));
     }
     if (!m_StreamFilePath.empty()) {
         return mode | FMOD_CREATESTREAM;

@@ -157,29 +157,22 @@ bool PersistentLevelServices::LoadFirstLevel() {
     return true;
 }
 
-namespace {
-
-void DeleteComponentsOf(GameObject& gameObject) {
-    for (int i = gameObject.GetComponentCount() - 1; i >= 0; --i) {
-        if (Component* component = gameObject.GetComponentAtIndex(i)) DeleteObjectNow(component);
-    }
-}
-
-}  // namespace
-
 void PersistentLevelServices::UnloadLoadedLevel() {
     std::vector<int> ids;
     ids.swap(LoadedLevelIDs());
     for (bool gameObjects : {true, false}) {
         for (int id : ids) {
-            // Gone already when deleted with its game object.
+            // Game objects go with their components first, so that no component outlives its
+            // game object; the components' own ids then find nothing.
             Object* object = Object::LookupObjectById(id);
             if (object == nullptr || object->IsDerivedFrom(GameManager::GetClassIDStatic())) continue;
-            if ((object->GetClassID() == GameObject::GetClassIDStatic()) != gameObjects) continue;
-            // Components added at run time are not among the loaded ones, and would outlive
-            // their game object.
-            if (gameObjects) DeleteComponentsOf(static_cast<GameObject&>(*object));
-            DeleteObjectNow(object);
+            const bool isGameObject = object->GetClassID() == GameObject::GetClassIDStatic();
+            if (isGameObject != gameObjects) continue;
+            if (isGameObject) {
+                DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object));
+            } else {
+                DeleteObjectNow(object);
+            }
         }
     }
     // Game objects that scripts made at run time belong to the level too: left alive, their

@@ -210,7 +210,12 @@ bool InitializeEngineGraphics() {
     if (!GetJobScheduler()) {
         CreateJobScheduler(ProcessorCount());
     }
+    // A class that cannot start (the physics kit, say) reports it as fatal: start-up ends.
+    const int fatalReports = GetFatalReportCount();
     Object::InitializeAllClasses();
+    if (GetFatalReportCount() != fatalReports) {
+        return false;
+    }
     InitializeMessageHandlers();
     BuiltinResourceStore::SetInstanceIDSource(BuiltinResourceInstanceID);
     RegisterBuiltinResources();

@@ -18,6 +18,7 @@ int gSavedStdoutDescriptor = -1;
 
 std::atomic<LogMessageCallback> gLogCallback{nullptr};
 std::atomic<bool> gLogCallbackThreaded{false};
+std::atomic<int> gFatalReports{0};
 
 // A report made while this thread is reporting (from the callback, say) is dropped.
 thread_local bool tInsideReport = false;
@@ -121,9 +122,14 @@ void LogDebugMessage(const std::string& message, int errorNumber, const char* fi
     LogDebugMessage(message.c_str(), errorNumber, file, line, mode, instanceID, identifier);
 }
 
+int GetFatalReportCount() { return gFatalReports.load(std::memory_order_relaxed); }
+
 void LogDebugMessageCore(const char* message, const char* stackTrace, const char* extraText, int errorNumber,
                          const char* file, int line, int mode, int, int) {
     LogType type = LogTypeFromMode(mode);
+    if ((mode & kFatalError) == kFatalError) {
+        gFatalReports.fetch_add(1, std::memory_order_relaxed);
+    }
     if (tInsideReport) {
         return;
     }

@@ -11,9 +11,9 @@ enum LogMode {
     kAssert = 2,
     kLog = 4,
     kWarning = 0x200,
-    kOutOfMemory = 0x8011,
-    // Start-up goes no further after a fatal report; running out of memory is one.
-    kFatalError = kOutOfMemory,
+    // A fatal report: start-up goes no further after one. Running out of memory is one.
+    kFatalError = 0x8011,
+    kOutOfMemory = kFatalError,
 };
 
 // What the log callback (the managed runtime's listener) is told a report is.
@@ -52,6 +52,10 @@ bool RedirectStdoutToLogFile(const std::string& path);
 typedef void (*LogMessageCallback)(const std::string& message, const std::string& stackTrace, int logType);
 // Without `threaded` the callback only hears reports made on the main thread.
 void SetLogMessageCallback(LogMessageCallback callback, bool threaded = false);
+
+// Fatal reports (every bit of kFatalError in the mode) made so far in the process. Start-up
+// compares it across the classes' initialisation and ends when one was made there.
+int GetFatalReportCount();
 
 void LogDebugMessage(const char* message, int errorNumber, const char* file, int line, int mode,
                      int instanceID = 0, int identifier = 0);
@@ -113,9 +117,16 @@ struct ReportSourceUnit {
 #define WarningString(message) ORVEX_REPORT(message, kWarning)
 #define LogString(message) ORVEX_REPORT(message, kLog)
 #define AssertString(message) ORVEX_REPORT(message, kAssert)
+// The instance id of a report's object, 0 for none. A function, so that a `this` argument
+// meets no null test.
+template <typename T>
+inline int ReportInstanceID(const T* object) {
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
+
 // An error whose context is an engine object (or none).
 #define ErrorStringObject(message, object) \
-    LogDebugMessage((message), 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, (object) ? (object)->GetInstanceID() : 0)
+    LogDebugMessage((message), 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, ReportInstanceID(object))
 
 // Reports a failed condition (mode 2) and goes on; the callers fall back.
 #define Assert(condition)                                                  \

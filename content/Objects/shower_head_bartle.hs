@@ -11,6 +11,8 @@
   </Shapes>
   <Sprites>
     <Sprite filename="/Sprites/Objects/shower_head_bartle.sprite" pos="0 0" angle="0" gridSize="1.6 1.2" sizeRefAnim="show"/>
+    <!-- The mouth, on the side it pours from. -->
+    <Sprite filename="/Sprites/Objects/spout_mouth.sprite" pos="0 -0.5" angle="0" gridSize="1.2 0.2" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="openspout"/>

@@ -11,6 +11,8 @@
   </Shapes>
   <Sprites>
     <Sprite filename="/Sprites/Objects/sprinkler_head.sprite" pos="0 0" angle="0" gridSize="2.4 1" sizeRefAnim="show"/>
+    <!-- The mouth, on the side it pours from. -->
+    <Sprite filename="/Sprites/Objects/spout_mouth.sprite" pos="0 -0.4" angle="0" gridSize="2 0.2" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="openspout"/>

@@ -11,6 +11,8 @@
   </Shapes>
   <Sprites>
     <Sprite filename="/Sprites/Objects/spout_nozzle.sprite" pos="0 0" angle="0" gridSize="0.8 0.8" sizeRefAnim="show"/>
+    <!-- The mouth, on the side it pours from. -->
+    <Sprite filename="/Sprites/Objects/spout_mouth.sprite" pos="0 -0.3" angle="0" gridSize="0.6 0.3" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
     <Property name="SpoutType" value="openspout"/>

@@ -21,9 +21,9 @@ TextureSettings settingsFrom(uint8_t choice) {
     static const TextureInMemoryColorspace kColorspaces[] = {
         TextureColorspaceR8G8B8A8, TextureColorspaceR5G6B5, TextureColorspaceR4G4B4A4, TextureColorspaceR5G5B5A1};
     unsigned int flags = TextureSettings::LinearFilterBit | TextureSettings::ClampToEdgeBit;
-    flags |= (choice & 4) ? TextureSettings::GreyscaleBit : 0;
-    flags |= (choice & 8) ? TextureSettings::PremultiplyAlphaBit : 0;
-    flags |= (choice & 16) ? TextureSettings::ColorFilterBit : 0;
+    if (choice & 4) flags |= TextureSettings::GreyscaleBit;
+    if (choice & 8) flags |= TextureSettings::PremultiplyAlphaBit;
+    if (choice & 16) flags |= TextureSettings::ColorFilterBit;
     TextureSettings settings(flags);
     settings.setColorspace(kColorspaces[choice & 3]);
     settings.setAlphaScale((choice & 32) ? 0.5f : 1.0f);

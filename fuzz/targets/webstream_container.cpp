@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         stream.reset(new CompressedFileStreamMemory());
     } else {
         UncompressedFileStream* stored = new UncompressedFileStream();
-        stored->SetExpectedSize(int64_t(header.completeFileSize) - header.headerSize);
+        stored->SetExpectedSize(StoredWebStreamDataSize(header));
         stream.reset(stored);
     }
     for (size_t at = header.headerSize; at < size && stream->GetError().empty(); at += piece) {

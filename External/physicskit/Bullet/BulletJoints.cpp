@@ -422,12 +422,13 @@ bool BulletJointBase::Breaks(btScalar timeStep, NxReal& value) {
     btVector3 anchor = body.getCenterOfMassTransform() * FrameInBody(useA ? 0 : 1).getOrigin();
     torque -= (anchor - body.getCenterOfMassPosition()).cross(force);
     btScalar forceMagnitude = force.length(), torqueMagnitude = torque.length();
+    // The limits are forces; the report is the impulse the joint took over the step.
     if (forceMagnitude > d.maxForce) {
-        value = forceMagnitude;
+        value = forceMagnitude * timeStep;
         return true;
     }
     if (torqueMagnitude > d.maxTorque) {
-        value = torqueMagnitude;
+        value = torqueMagnitude * timeStep;
         return true;
     }
     return false;

@@ -127,7 +127,7 @@ TEST_F(BulletJointsTest, AHardDistanceLimitStopsAFall) {
     EXPECT_NEAR(weight->getGlobalPosition().y, 3, 0.02f);
 }
 
-TEST_F(BulletJointsTest, AJointLoadedPastItsBreakForceIsReportedWithTheForceAndReleased) {
+TEST_F(BulletJointsTest, AJointLoadedPastItsBreakForceIsReportedWithTheImpulseAndReleased) {
     BreakListener listener;
     scene->setUserNotify(&listener);
     NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 2);
@@ -140,7 +140,8 @@ TEST_F(BulletJointsTest, AJointLoadedPastItsBreakForceIsReportedWithTheForceAndR
     Step();
     ASSERT_EQ(listener.broken.size(), 1u);
     EXPECT_EQ(listener.broken[0], joint);
-    EXPECT_GT(listener.impulses[0], 10);
+    // Holding the weight still for one step of 1/60 s takes m g dt.
+    EXPECT_NEAR(listener.impulses[0], 2 * 9.81f / 60, 0.02f);
     EXPECT_EQ(scene->getNbJoints(), 0u);
     Step(30);
     EXPECT_LT(weight->getGlobalPosition().y, 3.5f);

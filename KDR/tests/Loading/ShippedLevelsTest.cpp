@@ -107,6 +107,7 @@ TEST_F(ShippedLevelsTest, EveryListedLevelLoadsWithAGoalWithinReach) {
     ASSERT_TRUE(Vorlane::DatabaseManager::updateEntry("FoodInfo", "Unlocked = 1", ""));
     const std::vector<ListedLevel> levels = listedLevels();
     ASSERT_GE(levels.size(), 30u);
+    std::set<int> kinds;
     for (const ListedLevel& level : levels) {
         SCOPED_TRACE(level.name);
         const int errorsBefore = log.errorCount();
@@ -121,6 +122,7 @@ TEST_F(ShippedLevelsTest, EveryListedLevelLoadsWithAGoalWithinReach) {
         for (const InteractiveObject* object : LevelLoadingAccess::objects(*world)) {
             EXPECT_FALSE(object->hasLoadFailed()) << object->getFilename();
             EXPECT_GE(object->getShapeCount(), 1) << object->getFilename();
+            kinds.insert(object->getInteractiveType());
         }
         EXPECT_TRUE(hasFluid(*world));
         const bool bonus = LevelLoadingAccess::bonus(*world);
@@ -135,6 +137,14 @@ TEST_F(ShippedLevelsTest, EveryListedLevelLoadsWithAGoalWithinReach) {
             EXPECT_NE(world->getRoomPosition(), Vector2(-1.0f, -1.0f));
             EXPECT_TRUE(feedsTheCharacter(*world));
         }
+    }
+    // Every kind of level object is met in some shipped level.
+    for (int kind : {InteractiveObject::IT_Spout, InteractiveObject::IT_StarSeed, InteractiveObject::IT_Bomb,
+                     InteractiveObject::IT_Switch, InteractiveObject::IT_Collectible,
+                     InteractiveObject::IT_FluidConverter, InteractiveObject::IT_IcyHot, InteractiveObject::IT_Floater,
+                     InteractiveObject::IT_RodurBalloon, InteractiveObject::IT_AlgaeHider, InteractiveObject::IT_Fan,
+                     InteractiveObject::IT_YSwitch, InteractiveObject::IT_MysteryCave}) {
+        EXPECT_EQ(1u, kinds.count(kind)) << "no shipped level holds an object of interactive type " << kind;
     }
     Vorlane::DatabaseManager::closeDatabase();
 }

@@ -164,15 +164,15 @@ TEST_F(Screen_MenuOverlayTest, TheBackKeyResumesOnce) {
 }
 
 TEST_F(Screen_MenuOverlayTest, SkippingTheLastRegularLevelBeforeALockedBonusGoesToTheLevelList) {
-    Screen_MenuOverlay& overlay = pauseLevel({"LP_ONE", "LN_SPOILED_DRAIN", 4});
-    const int before = timesPlayed("LP_ONE", "LN_SPOILED_DRAIN");
+    Screen_MenuOverlay& overlay = pauseLevel({"LP_ONE", "LN_SWITCH_BACK", 5});
+    const int before = timesPlayed("LP_ONE", "LN_SWITCH_BACK");
     press(overlay, 3);
     press(overlay, 3);
     flow.settle();
     EXPECT_EQ(flow.stack(), Stack{2});
     ASSERT_EQ(flow.opened.size(), 1u);
     EXPECT_EQ(flow.opened[0].name, 2u);
-    EXPECT_EQ(timesPlayed("LP_ONE", "LN_SPOILED_DRAIN"), before + 1);
+    EXPECT_EQ(timesPlayed("LP_ONE", "LN_SWITCH_BACK"), before + 1);
 }
 
 TEST_F(Screen_MenuOverlayTest, SkippingAPlayableLevelLoadsItInThePlayScreen) {

@@ -399,7 +399,7 @@ TEST_F(Screen_PopupTest, ButtonsWaitForTheRevealAndTakeTheirRoutes) {
         {"LP_ONE", "LN_GOING_DOWN", 1, false, false, -1, 2, 2},
         {"LP_ONE", "LN_GOING_DOWN", 1, false, false, -1, 3, 13},
         // The last regular level before a locked bonus level: nothing follows, so level select.
-        {"LP_ONE", "LN_SPOILED_DRAIN", 4, false, false, -1, 1, 2},
+        {"LP_ONE", "LN_SWITCH_BACK", 5, false, false, -1, 1, 2},
         // A pack that ends on a regular level goes on: the play screen ends the pack.
         {"LP_TOBBLE_PICKS", "LN_FIST_FULL_OF_NOTHING", 1, false, false, -1, 1, 0},
         {"LP_ONE", "LN_GOING_DOWN", 1, true, false, 5, 1, 23},

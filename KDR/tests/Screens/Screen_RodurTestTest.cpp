@@ -1179,7 +1179,7 @@ TEST_F(PlayScreenFrameTest, TheLastLevelOfAPackGoesBackToTheWorldSelection) {
 
 TEST_F(PlayScreenFrameTest, APackWithoutANextRowEndsInsteadOfStayingCovered) {
     // The bonus level is last in its pack but not counted as its last level.
-    playLevel("LP_ONE", 0, "LN_ONE_BONUS", 5);
+    playLevel("LP_ONE", 0, "LN_ONE_BONUS", 6);
     GameSettings::currentLevelIsBonus = true;
     Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
     screen.nextLevel(false, false);

@@ -150,6 +150,27 @@ TEST(OrvexWebStream, FailuresKeepTheirText) {
     }
 }
 
+// A version-1 container has no complete size; both kinds load with every level and file.
+TEST(OrvexWebStream, VersionOneContainersLoad) {
+    for (bool compressed : {false, true}) {
+        WebStreamLayout layout;
+        layout.compressed = compressed;
+        layout.formatVersion = 1;
+        layout.levelFileCounts = {1, 2};
+        std::vector<uint8_t> container =
+            WriteWebStream({{"level0", Pattern(150000, 7)}, {"level1", Pattern(90000, 8)}}, layout);
+        HeldStream stream;
+        stream.Feed(container, 0, container.size(), 4096, true);
+        stream->WaitForCompletion();
+        EXPECT_TRUE(stream->IsDone()) << compressed;
+        EXPECT_FALSE(stream->IsFailed()) << compressed << " " << stream->GetError();
+        EXPECT_EQ(0u, stream->GetHeader().completeFileSize);
+        EXPECT_EQ(2, stream->GetLevelsReady()) << compressed;
+        ASSERT_NE(nullptr, stream->GetFileStream());
+        EXPECT_EQ(2u, stream->GetFileStream()->GetEntries().size()) << compressed;
+    }
+}
+
 TEST(OrvexWebStream, DataThatEndsShortOfItsSizeIsABadFileLength) {
     for (bool compressed : {false, true}) {
         WebStreamLayout layout;

@@ -48,14 +48,20 @@ TEST(WebStreamHeader, EachFormatVersionReadsItsFields) {
     }
 }
 
+// Versions that carry the complete size are refused when it is below the header size;
+// version 1 carries none (0) and is read, its stored data being what the last level needs.
 TEST(WebStreamHeader, StoredContainerSmallerThanItsHeaderIsRefused) {
-    WebStreamHeader header;
-    std::vector<uint8_t> stored = Container(3);
-    EXPECT_EQ(kWebStreamHeaderParsed, Parse(header, stored, stored.size()));
-    EXPECT_FALSE(header.compressed);
-    // Version 1 has no complete size: nothing could be taken as its stored data.
-    std::vector<uint8_t> old = Container(1);
-    EXPECT_EQ(kWebStreamHeaderInvalid, Parse(header, old, old.size()));
+    for (uint32_t version : {1u, 2u, 3u}) {
+        WebStreamHeader header;
+        std::vector<uint8_t> stored = Container(version);
+        ASSERT_EQ(kWebStreamHeaderParsed, Parse(header, stored, stored.size())) << version;
+        EXPECT_FALSE(header.compressed);
+        EXPECT_EQ(int64_t(stored.size() - header.headerSize), StoredWebStreamDataSize(header)) << version;
+        if (version == 1) continue;
+        // The complete size follows the two entries of the level table.
+        PutBigEndian(stored, HeaderSizeField(stored) + 12 + 2 * 8, header.headerSize - 1);
+        EXPECT_EQ(kWebStreamHeaderInvalid, Parse(header, stored, stored.size())) << version;
+    }
 }
 
 TEST(WebStreamHeader, ShortOrForeignBytesAndBadCounts) {

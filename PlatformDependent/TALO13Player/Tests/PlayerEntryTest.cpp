@@ -238,6 +238,21 @@ TEST(PlayerEntry, DataWithoutTheGlobalManagersEndsTheProgramBeforeTheDisplayOpen
     EXPECT_EQ(std::string::npos, player.output().find("Creating OpenGLES2.0 graphics device")) << player.output();
 }
 
+// The kit's fatal report ends start-up before the first level, with a failing status.
+TEST(PlayerEntry, APhysicsKitThatCannotStartEndsThePlayer) {
+    PlayerProgram player(ORVEX_FAILING_PHYSICS_PLAYER_PROGRAM);
+    player.MakeDataFolder("Data");
+    EXPECT_EQ(1, player.Run("-nolog"));
+    const std::string& output = player.output();
+    const size_t fatal = output.find("Couldn't load physics\n");
+    ASSERT_NE(std::string::npos, fatal) << output;
+    EXPECT_NE(std::string::npos, output.find("(Filename: Runtime/Dynamics/PhysicsManager", fatal)) << output;
+    EXPECT_NE(std::string::npos, output.find("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n", fatal))
+        << output;
+    EXPECT_EQ(std::string::npos, output.find("Got KORA_MSG_TERMINATE")) << output;
+    EXPECT_EQ(std::string::npos, output.find("SampleSpinner awake")) << output;
+}
+
 TEST(PlayerEntry, NoLogKeepsTheConsoleAndALogFileNamedWithItStillWins) {
     PlayerProgram player;
     player.MakeDataFolder("Data");

@@ -13,9 +13,9 @@
 // own file), run headless and unpaced with an event script.
 class PlayerProgram {
 public:
-    PlayerProgram() {
+    explicit PlayerProgram(const std::string& program = ORVEX_PLAYER_PROGRAM) {
         m_Program = m_Dir.file("OrvexPlayer");
-        std::string copy = "cp '" ORVEX_PLAYER_PROGRAM "' '" + m_Program + "'";
+        std::string copy = "cp '" + program + "' '" + m_Program + "'";
         EXPECT_EQ(0, std::system(copy.c_str()));
         m_Dir.write("events.txt", "2 key 106 0\n5 system 3\n");
     }

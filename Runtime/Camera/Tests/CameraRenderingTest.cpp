@@ -18,11 +18,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+// "Shader warmup: <n> shaders <m> combinations <seconds with three decimals>s", n and m above 0.
+bool IsWarmupCount(const std::string& printed) {
+    const size_t at = printed.find("Shader warmup: ");
+    if (at == std::string::npos) return false;
+    int shaders = 0;
+    int combinations = 0;
+    unsigned seconds = 0;
+    char decimals[4] = {};
+    char unit = 0;
+    const int read = std::sscanf(printed.c_str() + at, "Shader warmup: %d shaders %d combinations %u.%3[0-9]%c",
+                                 &shaders, &combinations, &seconds, decimals, &unit);
+    return read == 5 && shaders > 0 && combinations > 0 && std::strlen(decimals) == 3 && unit == 's';
+}
 
 // The warm-up applies every live shader's passes, so it runs first in the program: the shared
 // default shader then holds the state of this test's device rather than of a device gone.
@@ -35,9 +50,7 @@ TEST_F(ShaderWarmupTest, PrintsItsCounts) {
     TestSupport::CapturedOutput output;
     WarmupAllShaders();
     const std::string printed = output.text();
-    EXPECT_TRUE(std::regex_search(printed, std::regex("Shader warmup: [1-9][0-9]* shaders [1-9][0-9]* combinations "
-                                                      "[0-9]+\\.[0-9]{3}s")))
-        << printed;
+    EXPECT_TRUE(IsWarmupCount(printed)) << printed;
 }
 
 class CameraRenderingTest : public RenderTestFixture {

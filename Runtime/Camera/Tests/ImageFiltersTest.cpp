@@ -145,7 +145,9 @@ TEST_F(ImageFiltersTest, ThreeFiltersAfterASwitchToLDRWriteIntoNoReturnedTexture
     EXPECT_FALSE(IsHDR(Calls()[1].destination));
     // Every destination was still taken from the pool when written into.
     for (const FilterCall& call : Calls()) {
-        if (call.destination != target) EXPECT_GT(call.takenAtCall, 0);
+        if (call.destination != target) {
+            EXPECT_GT(call.takenAtCall, 0);
+        }
     }
     EXPECT_NE(Calls()[0].destination, Calls()[1].destination);
     EXPECT_NE(Calls()[0].source, Calls()[1].destination);

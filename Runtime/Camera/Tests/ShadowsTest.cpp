@@ -455,7 +455,9 @@ TEST_F(ShadowsTest, ShadowsNeedDepthTexturesAndCubeTargets) {
     caps.npotSupport = 1;
     caps.hasRenderToTexture = true;
     const bool enabled = RenderTexture::IsEnabled();
-    if (enabled) EXPECT_TRUE(ShadowsSupported());
+    if (enabled) {
+        EXPECT_TRUE(ShadowsSupported());
+    }
     caps.supportedRenderTextureFormats[kRTFormatDepth] = false;
     EXPECT_FALSE(ShadowsSupported());
     caps.supportedRenderTextureFormats[kRTFormatDepth] = true;

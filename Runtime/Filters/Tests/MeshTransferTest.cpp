@@ -446,10 +446,14 @@ TEST_F(MeshTransferTest, GeometryThatDoesNotFitItsBuffersIsReportedAndDrawsNothi
         ReadTolerantly(*mesh, writer.Write(tree), tree);
         const bool sound = std::string(c.name) == "sound mesh";
         EXPECT_EQ(sound ? 0u : 1u, log.Messages().size());
-        if (!log.Messages().empty()) EXPECT_NE(std::string::npos, log.Messages()[0].find("Mesh 'crafted'"));
+        if (!log.Messages().empty()) {
+            EXPECT_NE(std::string::npos, log.Messages()[0].find("Mesh 'crafted'"));
+        }
         EXPECT_EQ(c.drawsNothing || c.indices.empty(), mesh->GetIndexBuffer().empty());
         ASSERT_EQ(1, mesh->GetSubMeshCount());
-        if (c.drawsNothing) EXPECT_EQ(0u, mesh->GetSubMeshFast(0).indexCount);
+        if (c.drawsNothing) {
+            EXPECT_EQ(0u, mesh->GetSubMeshFast(0).indexCount);
+        }
         EXPECT_EQ(c.vertices > 65535 ? 0u : unsigned(c.vertices), mesh->GetVertexCount());
         EXPECT_EQ(sound ? 10u : 0u, mesh->GetBoneWeights().size());
     }

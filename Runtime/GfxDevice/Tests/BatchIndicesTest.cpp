@@ -46,8 +46,9 @@ TEST(BatchIndicesTest, WhatWouldPassTheCapacityIsRefusedUntouched) {
         Indices dest(c.capacity + 4, 0xABCD);
         const int result = AppendIndicesForStaticBatch(dest.data(), c.count, c.capacity, source, c.n, c.strips);
         EXPECT_EQ(c.expected, result) << c.count << " " << c.capacity << " " << c.n;
-        if (result < 0)
+        if (result < 0) {
             for (int i = c.count; i < static_cast<int>(dest.size()); ++i) EXPECT_EQ(0xABCD, dest[i]);
+        }
         for (int i = c.capacity; i < static_cast<int>(dest.size()); ++i) EXPECT_EQ(0xABCD, dest[i]);
     }
 }

@@ -146,7 +146,7 @@ TEST_F(ProceduralMaterialTest, SetInputValueClampsAndRoundsByKind) {
     integer.flags |= SubstanceInput::kFlagClamp;
     integer.minimum = 0.0f;
     integer.maximum = 10.0f;
-    SubstanceInput& free = AddInput(*material, "free", 1, 4);
+    AddInput(*material, "free", 1, 4);  // neither clamped nor ranged
     SubstanceInput& ranged = AddInput(*material, "ranged", 1, 0);
     ranged.flags |= SubstanceInput::kFlagClamp;
     ranged.minimum = -1.0f;

@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/DetailDatabase.h"
 
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
@@ -189,7 +190,9 @@ protected:
     }
     void TearDown() override {
         Details().SetDetailPrototypes({});
-        for (Object* object : objects) DeleteObjectNow(object);
+        // A prefab goes with its components: freeing the game object alone would leave its
+        // renderer queued for the next refresh with a freed game object.
+        for (Object* object : objects) DestroyObjectWithChecks(object);
         meshes.reset();
         DetailDatabaseTest::TearDown();
         assets.reset();
@@ -226,6 +229,20 @@ TEST_F(DetailMeshPrototypeTest, AMeshPrototypeIsCopiedWithUpNormalsWhiteColoursA
     EXPECT_EQ(255, copied.colors[0].a);
     const Rectf& rect = Details().GetAtlasRects()[0];
     EXPECT_FLOAT_EQ(rect.x + rect.width * 0.5f, copied.uvs[0].x);
+}
+
+// A prefab made in the scene queues its renderer for the next refresh; destroyed before that
+// refresh, it takes the renderer along, and the refresh (a camera's render runs one) meets no
+// renderer of a freed game object.
+TEST_F(DetailMeshPrototypeTest, APrefabDestroyedWhileItsRendererIsQueuedTakesTheRendererAlong) {
+    GameObject* fern = MakePrefab("Fern", {Leaf(Texture(8))});
+    const InstanceID renderer = fern->FindComponentDerivedFrom(Renderer::GetClassIDStatic())->GetInstanceID();
+    Details().SetDetailPrototypes({MeshPrototype(fern)});
+    Details().SetDetailPrototypes({});
+    objects.erase(objects.begin());
+    DestroyObjectWithChecks(fern);
+    EXPECT_EQ(nullptr, Object::LookupObjectById(renderer));
+    Renderer::RefreshChangedRenderers();
 }
 
 TEST_F(DetailMeshPrototypeTest, PrefabsWithTwoMaterialsOrWithoutAMeshGiveNoGeometry) {

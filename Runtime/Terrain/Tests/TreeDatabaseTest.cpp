@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/TreeDatabase.h"
 
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 #include "Runtime/Terrain/Tests/TerrainTestSupport.h"
 
@@ -108,7 +109,7 @@ TEST_F(TreeDatabaseTest, APrefabWithoutAMeshIsLoggedByName) {
               reports.messages());
     Trees().RemoveTreePrototype(0);
     EXPECT_EQ("only implemented in editor", reports.messages().back());
-    DeleteObjectNow(prefab);
+    DestroyObjectWithChecks(prefab);
 }
 
 }  // namespace
@@ -130,7 +131,8 @@ protected:
     void TearDown() override {
         Trees().GetTreePrototypes().clear();
         Trees().RefreshPrototypes();
-        for (Object* object : objects) DeleteObjectNow(object);
+        // Prefabs go with their components, which a refresh would otherwise still reach.
+        for (Object* object : objects) DestroyObjectWithChecks(object);
         meshes.reset();
         TreeDatabaseTest::TearDown();
         assets.reset();

@@ -43,6 +43,8 @@ const HeadlessGLContext::Pixel kGoalBadge = {236, 150, 70, 255};
 const HeadlessGLContext::Pixel kDrain = {70, 75, 85, 255};
 const HeadlessGLContext::Pixel kNozzle = {170, 175, 190, 255};
 const HeadlessGLContext::Pixel kTouchSpout = {80, 160, 200, 255};
+const HeadlessGLContext::Pixel kMouth = {30, 35, 45, 255};
+const HeadlessGLContext::Pixel kValve = {200, 60, 50, 255};
 const HeadlessGLContext::Pixel kJunction = {100, 115, 130, 255};
 const HeadlessGLContext::Pixel kToggle = {240, 210, 90, 255};
 const HeadlessGLContext::Pixel kConverter = {140, 110, 90, 255};
@@ -218,9 +220,12 @@ TEST_F(ContentObjectsDrawing, PipesSpoutsTheConverterAndFoodsShowTheirPicturesWh
         // The second character's pipe hides the first one's badge.
         {"/Objects/broken_pipe_bartle.hs", spout, {{0, 0, kGoalPipe}, {14, 0, kGoalPipe}, {0, 28, kClear}}},
         {"/Objects/drain.hs", spout, {{0, 0, kDrain}, {16, -16, kDrain}, {23, 0, kClear}, {0, -23, kClear}}},
-        {"/Objects/water_spout.hs", spout, {{0, 0, kNozzle}, {4, -4, kNozzle}, {11, 0, kClear}}},
-        // Round: its corners stay clear.
-        {"/Objects/touch_spout.hs", spout, {{0, 0, kTouchSpout}, {12, 0, kTouchSpout}, {14, 14, kClear}}},
+        // The mouth on the side it pours from, 6 pixels below the middle.
+        {"/Objects/water_spout.hs", spout, {{0, 0, kNozzle}, {4, 4, kNozzle}, {0, -6, kMouth}, {11, 0, kClear}}},
+        // Round: its corners stay clear. The valve bar across the middle, the mouth 14 below.
+        {"/Objects/touch_spout.hs",
+         spout,
+         {{0, 0, kValve}, {0, 8, kTouchSpout}, {0, -14, kMouth}, {14, 14, kClear}}},
         {"/Objects/converter_mud_to_rodur.hs",
          converter,
          {{0, 0, kConverterRodur}, {15, 0, kConverter}, {-15, 15, kConverter}, {23, 0, kClear}}},

@@ -162,13 +162,16 @@ TEST_F(ContentObjects, ThePipesSwitchesConverterFoodsAndTubeLoadAsTheirKindsWith
         {"broken_pipe_bartle.hs", spout, {true, false}},
         {"drain.hs", spout, {true}},
         {"mystery_drain.hs", spout, {true}},
-        {"water_spout.hs", spout, {true}},
-        {"touch_spout.hs", spout, {true}},
-        {"sprinkler.hs", spout, {true}},
-        {"shower_head_bartle.hs", spout, {true}},
-        {"tobble_shower_head.hs", spout, {true}},
-        // The body, and the toggle that turns to the open branch.
-        {"yswitch.hs", junction, {true, true}},
+        // The spouts and pipe ends, each with the mouth it pours from; the touch spout's valve.
+        {"water_spout.hs", spout, {true, true}},
+        {"touch_spout.hs", spout, {true, true, true}},
+        {"sprinkler.hs", spout, {true, true}},
+        {"shower_head_bartle.hs", spout, {true, true}},
+        {"tobble_shower_head.hs", spout, {true, true}},
+        {"pipe_inlet.hs", spout, {true}},
+        {"pipe_outlet.hs", spout, {true, true}},
+        // The body, the toggle that turns to the open branch, the plug and the window.
+        {"yswitch.hs", junction, {true, true, true, true}},
         // The body, and the icon of the fluid it makes.
         {"converter_mud_to_rodur.hs", converter, {true, true}},
         {"food_broccoli.hs", food, {true}},

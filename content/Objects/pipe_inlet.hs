@@ -1,0 +1,18 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- A pipe's mouth in the ground: what enters it goes on to the pipe it is connected to. No goal. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-1.2 -1.2"/>
+      <Point pos="1.2 -1.2"/>
+      <Point pos="1.2 1.2"/>
+      <Point pos="-1.2 1.2"/>
+    </Shape>
+  </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/goal_pipe.sprite" pos="0 0" angle="0" gridSize="2.4 2.4" sizeRefAnim="show"/>
+  </Sprites>
+  <DefaultProperties>
+    <Property name="SpoutType" value="pipe"/>
+  </DefaultProperties>
+</InteractiveObject>

@@ -1,0 +1,24 @@
+<?xml version="1.0"?>
+<!-- The open end of a pipe: pours what the pipes connected to it bring, and nothing of its own. -->
+<InteractiveObject>
+  <Shapes>
+    <Shape>
+      <Point pos="-0.4 -0.4"/>
+      <Point pos="0.4 -0.4"/>
+      <Point pos="0.4 0.4"/>
+      <Point pos="-0.4 0.4"/>
+    </Shape>
+  </Shapes>
+  <Sprites>
+    <Sprite filename="/Sprites/Objects/spout_nozzle.sprite" pos="0 0" angle="0" gridSize="0.8 0.8" sizeRefAnim="show"/>
+    <!-- The mouth, on the side it pours from. -->
+    <Sprite filename="/Sprites/Objects/spout_mouth.sprite" pos="0 -0.3" angle="0" gridSize="0.6 0.3" sizeRefAnim="show"/>
+  </Sprites>
+  <DefaultProperties>
+    <Property name="SpoutType" value="openspout"/>
+    <Property name="OffsetToMouth" value="0 -0.5"/>
+    <Property name="ExpulsionAngle" value="-90"/>
+    <Property name="ParticleSpeed" value="4"/>
+    <Property name="ParticlesPerSecond" value="60"/>
+  </DefaultProperties>
+</InteractiveObject>
