@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Random.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 #include "Runtime/Terrain/PerlinNoise.h"
 #include "Runtime/Terrain/Tests/DetailTestSupport.h"
@@ -46,7 +47,8 @@ protected:
         for (Mesh* mesh : built) DeleteObjectNow(mesh);
         Details().SetDetailPrototypes({});
         DeleteObjectNow(terrain);
-        for (Object* object : objects) DeleteObjectNow(object);
+        // Prefabs go with their renderers, which would otherwise stay queued as changed.
+        for (Object* object : objects) DestroyObjectWithChecks(object);
         meshes.reset();
         assets.reset();
         SetGfxDevice(nullptr);
