@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+    // Writing data plays nothing: the skin's script object is stored without an instance.
+    SetPlayerRunning(false);
     RegisterAllClasses();
     Object::RunClassRegistration();
     InitializeMessageIdentifiers();

@@ -5,8 +5,10 @@
 #include "BuiltinResources/BuiltinShaderSources.h"
 #include "BuiltinResources/BuiltinSkin.h"
 #include "FontTool/BitmapFontMaker.h"
+#include "SerializedTools/BuiltinShaderMap.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Misc/Font.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 
@@ -156,6 +159,40 @@ bool AddFont(const std::string& trueTypePath, FileObjects& objects, Shader& font
     return true;
 }
 
+// A shader holding its text, parsed on first use: made without the wake that would parse
+// the empty text of a new shader first.
+Shader* MakeUnparsedShader(const std::string& text) {
+    Shader* shader = static_cast<Shader*>(
+        Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    shader->Reset();
+    shader->SetScriptText(text, true);
+    shader->WakeAfterLoadThreaded();
+    return shader;
+}
+
+// The shader-name map of global manager slot 4 while the file's shaders are parsed; the
+// slot's previous manager comes back after.
+class ScopedShaderMap {
+public:
+    ScopedShaderMap()
+        : m_Previous(GetGlobalManager(kScriptMapper)),
+          m_Map(static_cast<ScriptMapper*>(
+              Object::CreateByClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault))) {
+        SetManagerInContext(kScriptMapper, m_Map);
+    }
+    ~ScopedShaderMap() {
+        SetManagerInContext(kScriptMapper, m_Previous);
+        DeleteObjectNow(m_Map);
+    }
+    ScopedShaderMap(const ScopedShaderMap&) = delete;
+    ScopedShaderMap& operator=(const ScopedShaderMap&) = delete;
+    void Add(Shader& shader, const std::string& name) { m_Map->AddShader(&shader, name); }
+
+private:
+    Object* m_Previous;
+    ScriptMapper* m_Map;
+};
+
 // The shaders by local identifier; null when the list does not hold it.
 Shader* FindShader(const std::map<int, Shader*>& shaders, int localIdentifier) {
     auto found = shaders.find(localIdentifier);
@@ -194,11 +231,21 @@ void AddScripts(FileObjects& objects, const std::map<int, Texture2D*>& textures)
 bool WriteBuiltinResources(const std::string& trueTypePath, const std::string& path, std::string& error) {
     FileObjects objects;
     std::map<int, Shader*> shaders;
-    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
-        Shader* shader = objects.Make<Shader>(source.localIdentifier);
-        shader->SetName(FileStem(source.fileName).c_str());
-        shader->SetScript(source.text);
-        shaders[source.localIdentifier] = shader;
+    {
+        // Every shader is named in a map before any is parsed, so that each finds its fallback
+        // wherever it stands in the table.
+        ScopedShaderMap map;
+        for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+            Shader* shader = objects.Add(MakeUnparsedShader(source.text), source.localIdentifier);
+            shader->SetName(FileStem(source.fileName).c_str());
+            shaders[source.localIdentifier] = shader;
+        }
+        for (const BuiltinShaderName& entry : GetBuiltinShaderNames()) {
+            if (Shader* shader = FindShader(shaders, entry.localIdentifier)) map.Add(*shader, entry.name);
+        }
+        for (const auto& entry : shaders) {
+            if (entry.second->NeedsParsing()) entry.second->ParseStoredScript();
+        }
     }
     Shader* fontShader = FindShader(shaders, kBuiltinFontShaderID);
     if (!AddFont(trueTypePath, objects, *fontShader, error)) return false;

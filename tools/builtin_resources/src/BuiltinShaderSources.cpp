@@ -28,6 +28,9 @@ struct SurfaceShader {
     const char* fileName;
     const char* shaderName;
     unsigned features;
+    // The simpler shader of the family that draws instead where this one cannot run; null
+    // for the families' plainest.
+    const char* fallback;
 };
 
 const unsigned kVertexLit = kSpecular | kEmissionColor;
@@ -36,43 +39,43 @@ const unsigned kParallaxDiffuse = kBumpMap | kParallax;
 const unsigned kParallaxSpec = kBumpMap | kParallax | kSpecular;
 
 const SurfaceShader kSurfaceShaders[] = {
-    {1, "Normal-DiffuseFast.shader", "Legacy Shaders/Diffuse Fast", 0},
-    {2, "Normal-Bumped.shader", "Bumped Diffuse", kBumpMap},
-    {3, "Normal-Glossy.shader", "Specular", kSpecular},
-    {4, "Normal-BumpSpec.shader", "Bumped Specular", kBumpSpec},
-    {5, "Normal-DiffuseDetail.shader", "Diffuse Detail", kDetail},
-    {6, "Normal-VertexLit.shader", "VertexLit", kVertexLit},
-    {7, "Normal-Diffuse.shader", "Diffuse", 0},
-    {8, "Normal-Parallax.shader", "Parallax Diffuse", kParallaxDiffuse},
-    {9, "Normal-ParallaxSpec.shader", "Parallax Specular", kParallaxSpec},
-    {10, "Illumin-Diffuse.shader", "Self-Illumin/Diffuse", kIllumin},
-    {11, "Illumin-Bumped.shader", "Self-Illumin/Bumped Diffuse", kIllumin | kBumpMap},
-    {12, "Illumin-Glossy.shader", "Self-Illumin/Specular", kIllumin | kSpecular},
-    {13, "Illumin-BumpSpec.shader", "Self-Illumin/Bumped Specular", kIllumin | kBumpSpec},
-    {14, "Illumin-VertexLit.shader", "Self-Illumin/VertexLit", kIllumin | kVertexLit},
-    {15, "Illumin-Parallax.shader", "Self-Illumin/Parallax Diffuse", kIllumin | kParallaxDiffuse},
-    {16, "Illumin-ParallaxSpec.shader", "Self-Illumin/Parallax Specular", kIllumin | kParallaxSpec},
-    {20, "Reflect-Diffuse.shader", "Reflective/Diffuse", kReflect},
-    {21, "Reflect-Bumped.shader", "Reflective/Bumped Diffuse", kReflect | kBumpMap},
-    {22, "Reflect-Glossy.shader", "Reflective/Specular", kReflect | kSpecular},
-    {23, "Reflect-BumpSpec.shader", "Reflective/Bumped Specular", kReflect | kBumpSpec},
-    {24, "Reflect-VertexLit.shader", "Reflective/VertexLit", kReflect | kVertexLit},
-    {25, "Reflect-BumpNolight.shader", "Reflective/Bumped Unlit", kReflect | kBumpMap | kUnlit},
-    {26, "Reflect-BumpVertexLit.shader", "Reflective/Bumped VertexLit", kReflect | kBumpMap | kVertexLit},
-    {27, "Reflect-Parallax.shader", "Reflective/Parallax Diffuse", kReflect | kParallaxDiffuse},
-    {28, "Reflect-ParallaxSpec.shader", "Reflective/Parallax Specular", kReflect | kParallaxSpec},
-    {30, "Alpha-Diffuse.shader", "Transparent/Diffuse", kTransparent},
-    {31, "Alpha-Bumped.shader", "Transparent/Bumped Diffuse", kTransparent | kBumpMap},
-    {32, "Alpha-Glossy.shader", "Transparent/Specular", kTransparent | kSpecular},
-    {33, "Alpha-BumpSpec.shader", "Transparent/Bumped Specular", kTransparent | kBumpSpec},
-    {34, "Alpha-VertexLit.shader", "Transparent/VertexLit", kTransparent | kVertexLit},
-    {35, "Alpha-Parallax.shader", "Transparent/Parallax Diffuse", kTransparent | kParallaxDiffuse},
-    {36, "Alpha-ParallaxSpec.shader", "Transparent/Parallax Specular", kTransparent | kParallaxSpec},
-    {50, "AlphaTest-VertexLit.shader", "Transparent/Cutout/VertexLit", kCutout | kVertexLit},
-    {51, "AlphaTest-Diffuse.shader", "Transparent/Cutout/Diffuse", kCutout},
-    {52, "AlphaTest-Bumped.shader", "Transparent/Cutout/Bumped Diffuse", kCutout | kBumpMap},
-    {53, "AlphaTest-Glossy.shader", "Transparent/Cutout/Specular", kCutout | kSpecular},
-    {54, "AlphaTest-BumpSpec.shader", "Transparent/Cutout/Bumped Specular", kCutout | kBumpSpec},
+    {1, "Normal-DiffuseFast.shader", "Legacy Shaders/Diffuse Fast", 0, "VertexLit"},
+    {2, "Normal-Bumped.shader", "Bumped Diffuse", kBumpMap, "Diffuse"},
+    {3, "Normal-Glossy.shader", "Specular", kSpecular, "VertexLit"},
+    {4, "Normal-BumpSpec.shader", "Bumped Specular", kBumpSpec, "Specular"},
+    {5, "Normal-DiffuseDetail.shader", "Diffuse Detail", kDetail, "Diffuse"},
+    {6, "Normal-VertexLit.shader", "VertexLit", kVertexLit, nullptr},
+    {7, "Normal-Diffuse.shader", "Diffuse", 0, "VertexLit"},
+    {8, "Normal-Parallax.shader", "Parallax Diffuse", kParallaxDiffuse, "Bumped Diffuse"},
+    {9, "Normal-ParallaxSpec.shader", "Parallax Specular", kParallaxSpec, "Bumped Specular"},
+    {10, "Illumin-Diffuse.shader", "Self-Illumin/Diffuse", kIllumin, "Self-Illumin/VertexLit"},
+    {11, "Illumin-Bumped.shader", "Self-Illumin/Bumped Diffuse", kIllumin | kBumpMap, "Self-Illumin/Diffuse"},
+    {12, "Illumin-Glossy.shader", "Self-Illumin/Specular", kIllumin | kSpecular, "Self-Illumin/VertexLit"},
+    {13, "Illumin-BumpSpec.shader", "Self-Illumin/Bumped Specular", kIllumin | kBumpSpec, "Self-Illumin/Specular"},
+    {14, "Illumin-VertexLit.shader", "Self-Illumin/VertexLit", kIllumin | kVertexLit, "VertexLit"},
+    {15, "Illumin-Parallax.shader", "Self-Illumin/Parallax Diffuse", kIllumin | kParallaxDiffuse, "Self-Illumin/Bumped Diffuse"},
+    {16, "Illumin-ParallaxSpec.shader", "Self-Illumin/Parallax Specular", kIllumin | kParallaxSpec, "Self-Illumin/Bumped Specular"},
+    {20, "Reflect-Diffuse.shader", "Reflective/Diffuse", kReflect, "Reflective/VertexLit"},
+    {21, "Reflect-Bumped.shader", "Reflective/Bumped Diffuse", kReflect | kBumpMap, "Reflective/Bumped VertexLit"},
+    {22, "Reflect-Glossy.shader", "Reflective/Specular", kReflect | kSpecular, "Reflective/VertexLit"},
+    {23, "Reflect-BumpSpec.shader", "Reflective/Bumped Specular", kReflect | kBumpSpec, "Reflective/Bumped Diffuse"},
+    {24, "Reflect-VertexLit.shader", "Reflective/VertexLit", kReflect | kVertexLit, "VertexLit"},
+    {25, "Reflect-BumpNolight.shader", "Reflective/Bumped Unlit", kReflect | kBumpMap | kUnlit, "Reflective/VertexLit"},
+    {26, "Reflect-BumpVertexLit.shader", "Reflective/Bumped VertexLit", kReflect | kBumpMap | kVertexLit, "Reflective/VertexLit"},
+    {27, "Reflect-Parallax.shader", "Reflective/Parallax Diffuse", kReflect | kParallaxDiffuse, "Reflective/Bumped Diffuse"},
+    {28, "Reflect-ParallaxSpec.shader", "Reflective/Parallax Specular", kReflect | kParallaxSpec, "Reflective/Bumped Specular"},
+    {30, "Alpha-Diffuse.shader", "Transparent/Diffuse", kTransparent, "Transparent/VertexLit"},
+    {31, "Alpha-Bumped.shader", "Transparent/Bumped Diffuse", kTransparent | kBumpMap, "Transparent/Diffuse"},
+    {32, "Alpha-Glossy.shader", "Transparent/Specular", kTransparent | kSpecular, "Transparent/VertexLit"},
+    {33, "Alpha-BumpSpec.shader", "Transparent/Bumped Specular", kTransparent | kBumpSpec, "Transparent/Specular"},
+    {34, "Alpha-VertexLit.shader", "Transparent/VertexLit", kTransparent | kVertexLit, nullptr},
+    {35, "Alpha-Parallax.shader", "Transparent/Parallax Diffuse", kTransparent | kParallaxDiffuse, "Transparent/Bumped Diffuse"},
+    {36, "Alpha-ParallaxSpec.shader", "Transparent/Parallax Specular", kTransparent | kParallaxSpec, "Transparent/Bumped Specular"},
+    {50, "AlphaTest-VertexLit.shader", "Transparent/Cutout/VertexLit", kCutout | kVertexLit, nullptr},
+    {51, "AlphaTest-Diffuse.shader", "Transparent/Cutout/Diffuse", kCutout, "Transparent/Cutout/VertexLit"},
+    {52, "AlphaTest-Bumped.shader", "Transparent/Cutout/Bumped Diffuse", kCutout | kBumpMap, "Transparent/Cutout/Diffuse"},
+    {53, "AlphaTest-Glossy.shader", "Transparent/Cutout/Specular", kCutout | kSpecular, "Transparent/Cutout/VertexLit"},
+    {54, "AlphaTest-BumpSpec.shader", "Transparent/Cutout/Bumped Specular", kCutout | kBumpSpec, "Transparent/Cutout/Specular"},
 };
 
 bool Has(unsigned features, unsigned feature) { return (features & feature) != 0; }
@@ -144,9 +147,20 @@ std::string SurfacePass(unsigned f) {
     return text + "    }\n";
 }
 
+std::string FallbackLine(const char* fallback) {
+    return fallback != nullptr ? std::string("  Fallback \"") + fallback + "\"\n" : std::string();
+}
+
 std::string SurfaceShaderText(const SurfaceShader& shader) {
     return std::string("Shader \"") + shader.shaderName + "\" {\n" + SurfaceProperties(shader.features) +
-           "  SubShader {\n" + SurfaceTagsAndStates(shader.features) + SurfacePass(shader.features) + "  }\n}\n";
+           "  SubShader {\n" + SurfaceTagsAndStates(shader.features) + SurfacePass(shader.features) + "  }\n" +
+           FallbackLine(shader.fallback) + "}\n";
+}
+
+// A text with a fallback line added before its closing brace.
+std::string WithFallback(const std::string& text, const char* fallback) {
+    const size_t end = text.rfind('}');
+    return end == std::string::npos ? text : text.substr(0, end) + FallbackLine(fallback) + text.substr(end);
 }
 
 // Particles draw with their vertex colour and the tint; the blend is the shader's own.
@@ -396,13 +410,14 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
     sources.push_back({66, "Internal-BlitCopy.shader", GetBlitCopyShaderText()});
     sources.push_back(
         {67, "Shadow-ScreenBlurRotated.shader", ScreenPassText("Hidden/Shadow-ScreenBlurRotated", "_MainTex")});
-    sources.push_back({100, "Decal.shader", kDecal});
+    sources.push_back({100, "Decal.shader", WithFallback(kDecal, "Diffuse")});
     sources.push_back({101, "Flare.shader", kFlare});
     sources.push_back({102, "Internal-Flare.shader", GetFlareShaderText()});
     sources.push_back({103, "skybox cubed.shader", kSkyboxCubed});
     sources.push_back({104, "skybox.shader", SkyboxText()});
     sources.push_back({105, "Internal-Halo.shader", GetHaloShaderText()});
-    sources.push_back({208, "Particle VertexLit Blended.shader", kParticleVertexLit});
+    sources.push_back(
+        {208, "Particle VertexLit Blended.shader", WithFallback(kParticleVertexLit, "Particles/Alpha Blended")});
     sources.push_back({9000, "Internal-GUITextureClip.shader", kGUITextureClipShaderSource});
     sources.push_back({9001, "Internal-GUITextureClipText.shader", kGUITextureClipTextShaderSource});
     sources.push_back({9002, "Internal-GUITexture.shader", kGUITextureShaderSource});
@@ -420,12 +435,14 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
                                             "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true)});
     sources.push_back({10503, "TerrainShaders/Splats/AddPass.shader",
                        SplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", false)});
-    sources.push_back({10505, "TerrainShaders/Splats/FirstPass.shader", SplatText("Nature/Terrain/Diffuse", true)});
+    sources.push_back({10505, "TerrainShaders/Splats/FirstPass.shader",
+                       WithFallback(SplatText("Nature/Terrain/Diffuse", true), "Diffuse")});
     sources.push_back({10507, "TerrainShaders/Trees/BillboardTree.shader",
                        TerrainVertexLitText("Hidden/TerrainEngine/BillboardTree",
                                             "\"Queue\" = \"Transparent-100\" \"IgnoreProjector\" = \"True\" "
                                             "\"RenderType\" = \"TreeBillboard\"",
                                             "Cull Off ColorMask RGB AlphaTest Greater 0.5", false)});
-    sources.push_back({10512, "AlphaTest-SoftEdgeUnlit.shader", kSoftEdgeUnlit});
+    sources.push_back(
+        {10512, "AlphaTest-SoftEdgeUnlit.shader", WithFallback(kSoftEdgeUnlit, "Transparent/Cutout/VertexLit")});
     return sources;
 }

@@ -1,4 +1,5 @@
 #include "BuiltinResources/BuiltinShaderSources.h"
+#include "SerializedTools/BuiltinShaderMap.h"
 
 #include "External/lumeloom/Library/IntShader.h"
 #include "External/lumeloom/Library/SubShader.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -62,6 +64,13 @@ protected:
 
 const Pixel kMagenta = {255, 0, 255, 255};
 
+std::string BuiltinShaderNameOf(int localIdentifier) {
+    for (const BuiltinShaderName& entry : GetBuiltinShaderNames()) {
+        if (entry.localIdentifier == localIdentifier) return entry.name;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 TEST_F(BuiltinShaderSourcesTest, TheTableHoldsSeventyOneShadersUnderDistinctNames) {
@@ -75,13 +84,20 @@ TEST_F(BuiltinShaderSourcesTest, TheTableHoldsSeventyOneShadersUnderDistinctName
     }
 }
 
-// Each shader parses silently, runs on the device with every pass of its first sub-shader,
-// and none draws the error colour.
+// Each shader, named in the map by the name the built-in shader map stores, parses silently
+// (its fallback found), runs on the device with every pass of its first sub-shader, and none
+// draws the error colour.
 TEST_F(BuiltinShaderSourcesTest, EveryShaderParsesAndDrawsOnTheDevice) {
-    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
-        SCOPED_TRACE(source.fileName);
+    const std::vector<BuiltinShaderSource> sources = MakeBuiltinShaderSources();
+    std::vector<Shader*> shaders;
+    for (const BuiltinShaderSource& source : sources) {
+        shaders.push_back(assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text));
+    }
+    for (size_t i = 0; i < shaders.size(); ++i) {
+        SCOPED_TRACE(sources[i].fileName);
+        Shader* shader = shaders[i];
         TestSupport::CapturedOutput output;
-        Shader* shader = assets->Parsed(source.fileName, source.text);
+        if (shader->NeedsParsing()) shader->ParseStoredScript();
         EXPECT_EQ("", output.text());
         ASSERT_TRUE(shader->IsSupported());
         ASSERT_NE(nullptr, shader->GetRuntimeShader());
@@ -95,21 +111,58 @@ TEST_F(BuiltinShaderSourcesTest, EveryShaderParsesAndDrawsOnTheDevice) {
     }
 }
 
+// The stored map names each shader as its text does; every fallback is another built-in
+// shader, whose sub-shaders follow the shader's own, and no chain of fallbacks comes back
+// to where it started.
+TEST_F(BuiltinShaderSourcesTest, TheShaderMapNamesEachShaderAndEveryFallbackIsBuiltIn) {
+    const std::vector<BuiltinShaderSource> sources = MakeBuiltinShaderSources();
+    ASSERT_EQ(sources.size(), GetBuiltinShaderNames().size());
+    std::map<std::string, Shader*> byName;
+    for (const BuiltinShaderSource& source : sources) {
+        byName[BuiltinShaderNameOf(source.localIdentifier)] =
+            assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
+    }
+    std::map<std::string, std::string> fallbacks;
+    for (const auto& entry : byName) {
+        SCOPED_TRACE(entry.first);
+        Shader* shader = entry.second;
+        if (shader->NeedsParsing()) shader->ParseStoredScript();
+        EXPECT_EQ(entry.first, shader->GetParsedName());
+        const std::string& fallback = shader->GetRuntimeShader()->GetFallbackName();
+        if (fallback.empty()) continue;
+        fallbacks[entry.first] = fallback;
+        auto target = byName.find(fallback);
+        ASSERT_NE(byName.end(), target) << fallback;
+        EXPECT_GT(shader->GetRuntimeShader()->GetSubShaderCount(), 1);
+    }
+    EXPECT_GT(fallbacks.size(), 30u);
+    for (const auto& entry : fallbacks) {
+        std::string at = entry.first;
+        for (size_t steps = 0; fallbacks.count(at) != 0; ++steps) {
+            ASSERT_LT(steps, fallbacks.size()) << entry.first << " falls back in a circle";
+            at = fallbacks[at];
+        }
+    }
+}
+
 // A material that sets no texture samples the property's default, the device's built-in
 // white: the lit diffuse surface under full ambient light and white vertex colour is white.
 TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhite) {
     ResetBuiltinTexturesForTests();
     InitializeBuiltinTextures();
+    Shader* shader = nullptr;
     for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
-        if (source.localIdentifier != 7) continue;
-        Shader* shader = assets->Parsed(source.fileName, source.text);
-        device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
-        device->Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 0, 1), 1.0f, 0);
-        DrawWithPass(*shader, 0, true);
-        const Pixel pixel = ReadWindow();
-        EXPECT_GT(pixel[0], 200) << int(pixel[0]);
-        EXPECT_GT(pixel[1], 200);
-        EXPECT_GT(pixel[2], 200);
+        Shader* made = assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
+        if (source.localIdentifier == 7) shader = made;
     }
+    ASSERT_NE(nullptr, shader);
+    shader->ParseStoredScript();
+    device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+    device->Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 0, 1), 1.0f, 0);
+    DrawWithPass(*shader, 0, true);
+    const Pixel pixel = ReadWindow();
+    EXPECT_GT(pixel[0], 200) << int(pixel[0]);
+    EXPECT_GT(pixel[1], 200);
+    EXPECT_GT(pixel[2], 200);
     ResetBuiltinTexturesForTests();
 }

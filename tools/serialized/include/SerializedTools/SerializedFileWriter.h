@@ -60,6 +60,8 @@ public:
     // An entry stored exactly as given, with no data of its own.
     void AddRawEntry(const Entry& entry) { m_Entries.push_back(entry); }
     void AddExternal(const ExternalFileRef& external) { m_Externals.push_back(external); }
+    // The externals are file ids 1 to this count.
+    size_t GetExternalCount() const { return m_Externals.size(); }
 
     std::vector<uint8_t> WriteMetadata() const;
     std::vector<uint8_t> Write() const;
