@@ -1,5 +1,6 @@
 #include "PlayerChecks/PlayerCheckDataWriter.h"
 
+#include "SerializedTools/BuiltinShaderMap.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -48,6 +49,7 @@ public:
     // The managers were added first, so the list is in path-id order as files keep it.
     bool Write(const std::string& path) const {
         SerializedFileWriter writer(9, false);
+        AddBuiltinShaderMap(writer);
         for (const auto& entry : m_Objects) writer.SetReference(entry.first, 0, entry.second);
         std::vector<int> classesWritten;
         for (const auto& entry : m_Objects) {

@@ -20,13 +20,13 @@ namespace {
 const int kScreenWidth = 1280;
 const int kScreenHeight = 720;
 
-// The player copied beside a data folder whose camera carries the given scripts, run headless
-// and unpaced until the exit message at `lastFrame`.
+// The player copied, with its blank cursor picture, beside a data folder whose camera carries
+// the given scripts, run headless and unpaced until the exit message at `lastFrame`.
 class CheckRun {
 public:
     explicit CheckRun(const std::vector<std::string>& scripts) {
-        std::string command = "cp '" ORVEX_PLAYER_PROGRAM "' '" + m_Dir.file("OrvexPlayer") + "' && '" PLAYER_CHECK_WRITER
-                              "' '" + m_Dir.file("Data") + "'";
+        std::string command = "cp '" ORVEX_PLAYER_PROGRAM "' '" PLAYER_CHECK_BLANK_CURSOR "' '" + m_Dir.path() +
+                              "/' && '" PLAYER_CHECK_WRITER "' '" + m_Dir.file("Data") + "'";
         for (const std::string& script : scripts) command += " " + script;
         command += " && cp -r '" PLAYER_CHECK_MANAGED_DIR "' '" PLAYER_CHECK_BUILTIN_RESOURCES "' '" +
                    m_Dir.file("Data") + "/'";
@@ -315,4 +315,31 @@ TEST(PlayerChecks, SideBySideStereoShiftsEachEyesImmediateDrawing) {
         EXPECT_EQ(e.barStart, whiteColumns.front()) << e.eye;
         EXPECT_EQ(e.barStart + 39, whiteColumns.back()) << e.eye;
     }
+}
+
+// A shader with no sub-shader for this device draws as the built-in shader its text falls
+// back to, found through the stored shader-name map; built-in shaders are found by name and
+// by old name, and no shader of the run misses its fallback.
+TEST(PlayerChecks, AShaderThisDeviceCannotRunFallsBackToABuiltinShader) {
+    CheckRun run({"ShaderFallbacks"});
+    ASSERT_TRUE(run.prepared());
+    ASSERT_EQ(0, run.Run(20, "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=15")) << run.output();
+    const std::string& output = run.output();
+    EXPECT_NE(std::string::npos, output.find("ShaderFallbacks made, fallback shader supported: True")) << output;
+    for (const char* name : {"Diffuse", "Parallax Specular", " Glossy", "Particles/Alpha Blended",
+                             "Hidden/Internal-GUITexture"}) {
+        EXPECT_NE(std::string::npos, output.find(std::string("Shader.Find(") + name + "): found")) << name;
+    }
+    EXPECT_NE(std::string::npos, output.find("Shader.Find(No Such Shader): none")) << output;
+    EXPECT_EQ(std::string::npos, output.find("not found")) << output;
+    EXPECT_EQ(std::string::npos, output.find("Unsupported")) << output;
+    const Capture capture = CaptureOf(run, 15);
+    ASSERT_FALSE(capture.rgb.empty());
+    const float pixelsPerUnit = kScreenHeight / 2 / kPlayerCheckOrthographicSize;
+    const int y = kScreenHeight / 2;
+    const std::vector<int> left = capture.At(static_cast<int>(kScreenWidth / 2 - 3 * pixelsPerUnit), y);
+    EXPECT_TRUE(Near({0, 0, 255}, left)) << "the falling-back cube: " << Text(left);
+    const std::vector<int> right = capture.At(static_cast<int>(kScreenWidth / 2 + 3 * pixelsPerUnit), y);
+    EXPECT_FALSE(Near({255, 0, 255}, right, 40)) << "the lit cube: " << Text(right);
+    EXPECT_FALSE(Near(Background(false), right)) << "the lit cube: " << Text(right);
 }
