@@ -1,6 +1,7 @@
 #include "Runtime/GUI/GUIShaders.h"
 
-// Like the GUI texture shader (texture times vertex colour, doubled), masked by the clip.
+// Texture times vertex colour, masked by the clip. Not doubled as the GUI texture shader
+// is: the immediate-mode GUI tints with white by default, where a GUITexture's tint is grey.
 const char* const kGUITextureClipShaderSource =
     "Shader \"Hidden/Internal-GUITextureClip\" {\n"
     "  Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
@@ -10,7 +11,7 @@ const char* const kGUITextureClipShaderSource =
     "    Blend SrcAlpha OneMinusSrcAlpha\n"
     "    BindChannels { Bind \"vertex\", vertex Bind \"color\", color Bind \"TexCoord\", texcoord }\n"
     "    Pass {\n"
-    "      SetTexture [_MainTex] { combine primary * texture DOUBLE, primary * texture DOUBLE }\n"
+    "      SetTexture [_MainTex] { combine primary * texture, primary * texture }\n"
     "      SetTexture [_GUIClipTexture] { combine previous, previous * texture }\n"
     "    }\n"
     "  }\n"
@@ -26,7 +27,7 @@ const char* const kGUITextureBlitShaderSource =
     "    Blend SrcAlpha OneMinusSrcAlpha\n"
     "    BindChannels { Bind \"vertex\", vertex Bind \"color\", color Bind \"TexCoord\", texcoord }\n"
     "    Pass {\n"
-    "      SetTexture [_MainTex] { combine primary * texture DOUBLE, primary }\n"
+    "      SetTexture [_MainTex] { combine primary * texture, primary }\n"
     "      SetTexture [_GUIClipTexture] { combine previous, texture }\n"
     "    }\n"
     "  }\n"

@@ -261,7 +261,7 @@ TEST_F(GUIStyleTest, WithoutAnyFontNothingIsMeasured) {
     EXPECT_EQ("Couldn't load default font or font material!", reports.messages()[0]);
 }
 
-// A red box and green text, drawn through a pushed clip rectangle on the headless context.
+// A dark red box and green text, drawn through a pushed clip rectangle on the headless context.
 TEST_F(GUIStyleTest, AStyledBoxAndItsTextReadBackClippedInsideAPushedRectangle) {
     StartGUI(true, 64, 64);
     if (!started) return;
@@ -269,21 +269,21 @@ TEST_F(GUIStyleTest, AStyledBoxAndItsTextReadBackClippedInsideAPushedRectangle) 
     Texture2D* glyphs = MakeTexture(8, 8);
     font->SetTexture(glyphs);
     GUIStyle style;
-    style.states[GUIStyle::kNormal].background = MakeTexture(8, 8, ColorRGBAByte(255, 0, 0, 255))->GetInstanceID();
+    style.states[GUIStyle::kNormal].background = MakeTexture(8, 8, ColorRGBAByte(120, 0, 0, 255))->GetInstanceID();
     style.states[GUIStyle::kNormal].textColor = ColorRGBAFloat(0, 1, 0, 1);
     style.alignment = 4;
     InputEvent event;
     event.type = InputEvent::kRepaint;
     GUIClip::Begin(event, event.type);
     GUIClip::Push(event, event.type, Rectf(8, 8, 40, 40), Vector2f(0, 0), Vector2f(0, 0), false);
-    // GUI colour 0.5 so that the doubling GUI texture shader draws the picture as it is.
-    GUI::SetColors(ColorRGBAFloat(1, 1, 1, 1), ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1), ColorRGBAFloat(1, 1, 1, 1));
+    // The default white colours draw the picture as it is, neither darker nor brighter.
+    GUI::SetColors(ColorRGBAFloat(1, 1, 1, 1), ColorRGBAFloat(1, 1, 1, 1), ColorRGBAFloat(1, 1, 1, 1));
     style.Draw(Rectf(-20, -20, 80, 80), UTF16String(), nullptr, false, false, false, false);
     style.Draw(Rectf(0, 0, 40, 40), Text("AAAAAAAA"), nullptr, false, false, false, false);
     GUIClip::Pop(event, event.type);
     GUIClip::End(event.type);
     auto pixel = [](int x, int guiY) { return Pixel(x, 63 - guiY); };
-    const std::vector<uint8_t> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    const std::vector<uint8_t> red{120, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
     EXPECT_EQ(red, pixel(20, 12));
     EXPECT_EQ(red, pixel(40, 44));
     EXPECT_EQ(blue, pixel(4, 20));
