@@ -1,5 +1,6 @@
 #include "BuiltinShowcase/BuiltinShowcaseWriter.h"
 
+#include "SerializedTools/BuiltinShaderMap.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -73,6 +74,7 @@ public:
                       return a.second < b.second;
                   });
         SerializedFileWriter writer(9, false);
+        AddBuiltinShaderMap(writer);
         for (const auto& entry : sorted) writer.SetReference(entry.first, 0, entry.second);
         std::vector<int> typed;
         for (const auto& entry : sorted) {

@@ -151,12 +151,13 @@ TEST(BuiltinShowcase, WhatTheScriptMakesFromTheBuiltinResourcesShows) {
         EXPECT_GT(CountPixels(frame, region, IsBright), 40);
         EXPECT_EQ(0, CountPixels(frame, region, IsMagenta));
     }
-    // The button's background picture fills its rectangle in the skin's grey, its caption
-    // lighter on it; the label has no background.
+    // The button's background picture fills its rectangle in the skin's grey, as bright and
+    // as opaque as the picture is (96 at alpha 230 over the background: red 89, blue 94), its
+    // caption lighter on it; the label has no background.
     const Region button = {"the button", 545, 604, 190, 42};
-    EXPECT_GT(CountPixels(frame, button, [](const uint8_t* p) { return p[0] > 150 && p[0] < 230 && p[0] == p[2]; }),
-              button.width * button.height * 8 / 10);
-    EXPECT_GT(CountPixels(frame, button, [](const uint8_t* p) { return p[0] > 200 && p[0] != 192; }), 10);
+    auto isButtonGrey = [](const uint8_t* p) { return std::abs(p[0] - 89) <= 3 && std::abs(p[2] - 94) <= 3; };
+    EXPECT_GT(CountPixels(frame, button, isButtonGrey), button.width * button.height * 8 / 10);
+    EXPECT_GT(CountPixels(frame, button, [](const uint8_t* p) { return p[0] > 200; }), 10);
     EXPECT_TRUE(IsBackground(frame.At(795, 608)));
 
     const std::string& output = run.output();

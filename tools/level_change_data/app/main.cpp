@@ -6,6 +6,7 @@
 // LevelChangeSecond script, the LevelChangeBundles script (the run puts the sample bundles
 // beside the levels) and a GUI picture of a texture that nothing else uses.
 
+#include "SerializedTools/BuiltinShaderMap.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -90,6 +91,7 @@ public:
                       return a.second < b.second;
                   });
         SerializedFileWriter writer(9, false);
+        if (m_HoldsGlobalManagers) AddBuiltinShaderMap(writer);
         for (const auto& entry : sorted) writer.SetReference(entry.first, 0, entry.second);
         std::vector<int> classesWritten;
         for (const auto& entry : sorted) {
@@ -103,9 +105,13 @@ public:
         return writer.WriteToFile(path);
     }
 
+    // The first level's file holds the global managers, the shader-name map among them.
+    void SetHoldsGlobalManagers() { m_HoldsGlobalManagers = true; }
+
 private:
     std::vector<std::pair<InstanceID, int32_t> > m_Objects;
     int32_t m_NextPathID = 1000;
+    bool m_HoldsGlobalManagers = false;
 };
 
 template <class T>
@@ -140,6 +146,7 @@ void AddGlobalManagers(LevelFile& file) {
         if (slot == kMonoManager) static_cast<MonoManager*>(manager)->SetAssemblyNames({"OrvexEngine.dll", "", kGameAssembly});
         file.AddAt(manager, slot + 1);
     }
+    file.SetHoldsGlobalManagers();
 }
 
 bool WriteFirstLevel(const std::string& path) {

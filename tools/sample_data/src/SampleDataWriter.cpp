@@ -3,6 +3,7 @@
 #include "SampleMeshes.h"
 #include "SampleShaders.h"
 #include "SerializedTools/AssetBundleWriter.h"
+#include "SerializedTools/BuiltinShaderMap.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -92,6 +93,7 @@ public:
                       return a.second < b.second;
                   });
         SerializedFileWriter writer(9, false);
+        AddBuiltinShaderMap(writer);
         for (const auto& entry : sorted) writer.SetReference(entry.first, 0, entry.second);
         std::vector<int> classesWritten;
         for (const auto& entry : sorted) {
