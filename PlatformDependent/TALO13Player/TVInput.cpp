@@ -87,6 +87,8 @@ struct TVInput::QueuedEvent : public ListNode {
     uint32_t code = 0;
     uint32_t value = 0;
     uint32_t deviceId = 0;
+    // The key callback names no device: its keys are remote 0's without a lookup.
+    bool fromDevice = false;
     uint32_t kind = kKindKey;
     uint16_t gamepadType = 0;
     int32_t gamepadValue = 0;
@@ -97,6 +99,7 @@ struct TVInput::QueuedEvent : public ListNode {
         code = other.code;
         value = other.value;
         deviceId = other.deviceId;
+        fromDevice = other.fromDevice;
         kind = other.kind;
         gamepadType = other.gamepadType;
         gamepadValue = other.gamepadValue;
@@ -176,6 +179,7 @@ int TVInput::OnTVPointerEvent(int x, int y, unsigned int key, KORA_KEY_COND_T st
     TVInput& input = GetTVInput();
     QueuedEvent event;
     event.deviceId = details.deviceId;
+    event.fromDevice = true;
     bool pointerDevice = details.type == KORA_INPUT_TYPE_RELATIVE || details.type == KORA_INPUT_TYPE_ABSOLUTE;
     if (!pointerDevice) {
         event.code = key;
@@ -295,7 +299,7 @@ void TVInput::HandleEvent(const QueuedEvent& event) {
             break;
         }
         case kKindKey:
-            HandleKey(GetControllerSlot(kPointerIds, event.deviceId), event.code, event.value);
+            HandleKey(event.fromDevice ? GetControllerSlot(kPointerIds, event.deviceId) : 0, event.code, event.value);
             break;
         default:
             break;

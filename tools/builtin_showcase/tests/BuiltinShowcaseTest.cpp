@@ -175,7 +175,8 @@ TEST(BuiltinShowcase, WhatTheScriptMakesFromTheBuiltinResourcesShows) {
 
 // The game's stored axis list replaces the default axes: its renamed axis follows the up key,
 // its button the enter key (the first mouse button, the pointer being the mouse) and its
-// inverted joystick axis the gamepad's stick.
+// inverted joystick axis the gamepad's stick. The remote's keys, which name no device, are
+// no unknown controller.
 TEST(BuiltinShowcase, TheStoredInputAxesDriveTheScript) {
     ShowcaseRun run("5 key 103 0\n8 key 28 0\n10 gamepad axis 1 32767\n20 key 103 1\n24 key 28 1\n30 system 3\n");
     ASSERT_EQ(0, run.Run()) << run.output();
@@ -194,6 +195,7 @@ TEST(BuiltinShowcase, TheStoredInputAxesDriveTheScript) {
         ASSERT_NE(std::string::npos, found) << line << output;
         at = found + 1;
     }
+    EXPECT_EQ("", LinesWith(output, "Unknown Controller"));
 }
 
 // The script makes the first remote's pointer the mouse: after the pointer moves, the

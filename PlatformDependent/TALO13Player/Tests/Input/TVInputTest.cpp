@@ -210,6 +210,16 @@ TEST_F(TVInputTest, AnUnknownDeviceIsReportedOnceAndCountsAsRemoteZero) {
     EXPECT_EQ("Unknown Controller: 77 type: 0\nUnknown Controller: 99 type: 1\n", output.text());
 }
 
+// The key callback's keys name no device: they are remote 0's keys and no unknown controller.
+TEST_F(TVInputTest, KeysFromTheKeyCallbackAreRemoteZerosWithoutAnUnknownController) {
+    TestSupport::CapturedOutput output;
+    EXPECT_EQ(1, TVInput::OnTVKeyEvent(106, KORA_KEY_COND_PRESS, nullptr));
+    Drain();
+    EXPECT_TRUE(mManager->GetKey(kKeyRight));
+    EXPECT_FALSE(mManager->GetKey(kKeyRight2));
+    EXPECT_EQ("", output.text());
+}
+
 TEST_F(TVInputTest, TheBackKeyStopsAMovieOnPressAndOnRelease) {
     for (int state : {0, 1}) {
         mHost.moviePlaying = true;
