@@ -233,7 +233,8 @@ bool WriteBuiltinResources(const std::string& trueTypePath, const std::string& p
     std::map<int, Shader*> shaders;
     {
         // Every shader is named in a map before any is parsed, so that each finds its fallback
-        // wherever it stands in the table.
+        // wherever it stands in the table. Only the shaders of the file's materials are parsed,
+        // for their property defaults: the null device runs none of the GPU programs.
         ScopedShaderMap map;
         for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
             Shader* shader = objects.Add(MakeUnparsedShader(source.text), source.localIdentifier);
@@ -243,8 +244,9 @@ bool WriteBuiltinResources(const std::string& trueTypePath, const std::string& p
         for (const BuiltinShaderName& entry : GetBuiltinShaderNames()) {
             if (Shader* shader = FindShader(shaders, entry.localIdentifier)) map.Add(*shader, entry.name);
         }
-        for (const auto& entry : shaders) {
-            if (entry.second->NeedsParsing()) entry.second->ParseStoredScript();
+        for (int localIdentifier : {kBuiltinFontShaderID, kBuiltinParticleShaderID, kBuiltinDiffuseShaderID}) {
+            Shader* shader = FindShader(shaders, localIdentifier);
+            if (shader != nullptr && shader->NeedsParsing()) shader->ParseStoredScript();
         }
     }
     Shader* fontShader = FindShader(shaders, kBuiltinFontShaderID);

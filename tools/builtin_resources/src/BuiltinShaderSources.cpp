@@ -2,6 +2,8 @@
 
 #include "Runtime/Camera/BuiltinEffectShaders.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/BuiltinDepthShaders.h"
+#include "Runtime/Camera/RenderLoops/BuiltinShadowShaders.h"
 #include "Runtime/Camera/RenderLayers/BuiltinGUIShaders.h"
 #include "Runtime/GUI/GUIShaders.h"
 
@@ -394,11 +396,11 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
     }
     const char* const kScreenStates = "ZTest Always Cull Off ZWrite Off";
     const char* const kOpaque = "\"RenderType\" = \"Opaque\"";
-    sources.push_back({60, "Shadow-ScreenBlur.shader", ScreenPassText("Hidden/Shadow-ScreenBlur", "_MainTex")});
-    sources.push_back({61, "Camera-DepthTexture.shader",
-                       ConstantPassText("Hidden/Camera-DepthTexture", kOpaque, "", "(1,1,1,1)")});
-    sources.push_back({62, "Camera-DepthNormalTexture.shader",
-                       ConstantPassText("Hidden/Camera-DepthNormalTexture", kOpaque, "", "(0.5,0.5,1,1)")});
+    // The engine's own depth and blur programs: once the shader-name map finds these by
+    // name, the render code uses them instead of making its own.
+    sources.push_back({60, "Shadow-ScreenBlur.shader", GetShadowScreenBlurShaderText()});
+    sources.push_back({61, "Camera-DepthTexture.shader", GetCameraDepthShaderText()});
+    sources.push_back({62, "Camera-DepthNormalTexture.shader", GetCameraDepthNormalShaderText()});
     sources.push_back({63, "Internal-PrePassLighting.shader",
                        ConstantPassText("Hidden/Internal-PrePassLighting", "\"LightMode\" = \"Always\"",
                                         "ZTest Always Cull Off ZWrite Off Blend One One", "(0,0,0,0)")});
@@ -408,8 +410,7 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
     sources.push_back({65, "Internal-CombineDepthNormals.shader",
                        ScreenPassText("Hidden/Internal-CombineDepthNormals", "_CameraNormalsTexture")});
     sources.push_back({66, "Internal-BlitCopy.shader", GetBlitCopyShaderText()});
-    sources.push_back(
-        {67, "Shadow-ScreenBlurRotated.shader", ScreenPassText("Hidden/Shadow-ScreenBlurRotated", "_MainTex")});
+    sources.push_back({67, "Shadow-ScreenBlurRotated.shader", GetShadowScreenBlurRotatedShaderText()});
     sources.push_back({100, "Decal.shader", WithFallback(kDecal, "Diffuse")});
     sources.push_back({101, "Flare.shader", kFlare});
     sources.push_back({102, "Internal-Flare.shader", GetFlareShaderText()});
