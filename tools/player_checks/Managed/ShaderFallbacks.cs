@@ -3,7 +3,8 @@ using OrvexEngine;
 // Two cubes: the left one (x = -3) with a shader whose only sub-shader has programs for
 // another device, which falls back to a built-in unlit shader and so draws its blue
 // "_Color"; the right one (x = 3) with a built-in lit shader found by name, whose chain of
-// fallbacks is loaded with it. Prints what finding built-in shaders by name gives.
+// fallbacks is loaded with it. Prints what finding built-in shaders by name gives, and
+// whether the engine's own GPU programs among them run here.
 public class ShaderFallbacks : MonoBehaviour
 {
     const string OtherDeviceShader = @"Shader ""Checks/Other Device"" {
@@ -32,6 +33,12 @@ Program ""fp"" { SubProgram ""d3d9 "" { ""ps_2_0"" } }
         foreach (string name in names)
         {
             System.Console.WriteLine("Shader.Find(" + name + "): " + (Shader.Find(name) != null ? "found" : "none"));
+        }
+        // The engine's depth and shadow-blur programs come from the built-in resources.
+        foreach (string name in new string[] { "Hidden/Camera-DepthTexture", "Hidden/Shadow-ScreenBlur" })
+        {
+            Shader hidden = Shader.Find(name);
+            System.Console.WriteLine(name + " supported: " + (hidden != null && hidden.isSupported));
         }
         System.Console.WriteLine("ShaderFallbacks made, fallback shader supported: " + fallingBack.shader.isSupported);
     }

@@ -331,6 +331,8 @@ TEST(PlayerChecks, AShaderThisDeviceCannotRunFallsBackToABuiltinShader) {
         EXPECT_NE(std::string::npos, output.find(std::string("Shader.Find(") + name + "): found")) << name;
     }
     EXPECT_NE(std::string::npos, output.find("Shader.Find(No Such Shader): none")) << output;
+    EXPECT_NE(std::string::npos, output.find("Hidden/Camera-DepthTexture supported: True")) << output;
+    EXPECT_NE(std::string::npos, output.find("Hidden/Shadow-ScreenBlur supported: True")) << output;
     EXPECT_EQ(std::string::npos, output.find("not found")) << output;
     EXPECT_EQ(std::string::npos, output.find("Unsupported")) << output;
     const Capture capture = CaptureOf(run, 15);
