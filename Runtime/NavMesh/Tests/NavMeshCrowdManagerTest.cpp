@@ -9,6 +9,7 @@
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Navigation/NavCrowd.h"
+#include "Runtime/Navigation/NavQuery.h"
 #include "Runtime/Navigation/Tests/NavTestTiles.h"
 #include "Runtime/Navigation/TiledNavMesh.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -177,4 +178,47 @@ TEST_F(NavMeshCrowdManagerTest, TwentyAgentsCrossALoadedSceneOverItsLinkOneAtATi
             EXPECT_GT(std::hypot(a.x - b.x, a.z - b.z), 0.9f) << i << " " << k;
         }
     }
+}
+
+TEST_F(NavMeshCrowdManagerTest, SetUpSizesTheCrowdFromTheFirstTileAndGivesTheFourPresets) {
+    const std::vector<unsigned char> blob = BandedBlob();
+    NavMesh* navMesh = CreateObjectAtRuntime<NavMesh>();
+    loaded.push_back(navMesh->GetInstanceID());
+    navMesh->GetMeshData().assign(blob.data(), blob.data() + blob.size());
+    navMesh->WakeAfterLoad(3);
+    TiledNavMesh* mesh = navMesh->GetNavMesh();
+    PolygonRef link = 0;
+    ASSERT_FALSE(NavStatusFailed(mesh->FindOffMeshLinkByUserId(0, &link)));
+    mesh->SetOffMeshLinkUserId(link, 77);
+    mesh->SetOffMeshLinkOccupied(link, true);
+    mesh->SetOffMeshLinkCostOverride(link, 3.0f);
+
+    NavMeshCrowdManager& crowds = *GetNavMeshCrowdManagerPtr();
+    crowds.SetUpForMesh(mesh, &navMesh->GetHeightmaps());
+    const NavCrowd* crowd = crowds.GetCrowd();
+    ASSERT_NE(nullptr, crowd);
+    EXPECT_EQ(mesh, crowds.GetCrowdMesh());
+    EXPECT_EQ(4, crowd->GetAgentCapacity());
+    // Ten times the tiles' walkable radius of 0.5.
+    EXPECT_EQ(Vector3f(10.0f, 7.5f, 10.0f), crowd->GetQueryExtents());
+    EXPECT_EQ(nullptr, crowds.GetCrowdQuery()->GetHeightQuery());  // no terrains, no height mesh
+    uint16_t state = 0;
+    mesh->GetOffMeshLinkState(link, &state);
+    EXPECT_EQ(kLinkStateActive, state);
+
+    const AvoidancePreset base;
+    const uint8_t adaptive[8][3] = {{7, 3, 3}, {5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}, {7, 3, 3}, {7, 3, 3}, {7, 3, 3}};
+    for (int i = 0; i < 8; ++i) {
+        const AvoidancePreset& preset = *crowd->GetAvoidancePreset(i);
+        EXPECT_EQ(adaptive[i][0], preset.adaptiveDivisions) << i;
+        EXPECT_EQ(adaptive[i][1], preset.adaptiveRings) << i;
+        EXPECT_EQ(adaptive[i][2], preset.adaptiveDepth) << i;
+        EXPECT_EQ(base.velocityBias, preset.velocityBias) << i;
+        EXPECT_EQ(0, preset.gridSize) << i;
+    }
+    EXPECT_EQ(nullptr, crowd->GetAvoidancePreset(8));
+
+    crowds.ReleaseMesh(mesh);
+    EXPECT_EQ(nullptr, crowds.GetCrowdMesh());
+    EXPECT_EQ(0, crowd->GetAgentCapacity());
 }
