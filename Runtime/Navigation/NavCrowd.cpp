@@ -365,13 +365,13 @@ void NavCrowd::ResetMoveTarget(int index) {
     agent->corridor.Reset(agent->corridor.GetFirstPolygon(), agent->position);
     agent->state = kCrowdAgentIdle;
     agent->desiredVelocity = Vector3f(0, 0, 0);
-    m_Traversals[index].active = 0;
+    EndTraversal(index);
 }
 
 void NavCrowd::SetAgentPath(int index, const Vector3f& target, const PolygonRef* polygons, int count, bool partial) {
     NavCrowdAgent* agent = GetAgent(index);
     if (!agent || !agent->active || !m_Query) return;
-    m_Traversals[index].active = 0;
+    EndTraversal(index);
     agent->cornerCount = 0;
     const PolygonRef current = agent->corridor.GetFirstPolygon();
     if (count <= 0) {
@@ -404,10 +404,16 @@ void NavCrowd::SetAgentPath(int index, const Vector3f& target, const PolygonRef*
 void NavCrowd::CompleteOffMeshTraversal(int index) {
     NavCrowdAgent* agent = GetAgent(index);
     if (!agent) return;
-    OffMeshTraversal& traversal = m_Traversals[index];
     agent->state = kCrowdAgentMoving;
     agent->velocity = Vector3f(0, 0, 0);
-    if (m_Query && m_Query->GetMesh() && traversal.linkRef) {
+    EndTraversal(index);
+}
+
+void NavCrowd::EndTraversal(int index) {
+    OffMeshTraversal& traversal = m_Traversals[index];
+    // Only the agent on the link frees it: an old record's link may carry another agent by now,
+    // and a link left occupied would hold every later agent in front of it.
+    if (traversal.active && traversal.linkRef && m_Query && m_Query->GetMesh()) {
         const_cast<TiledNavMesh*>(m_Query->GetMesh())->SetOffMeshLinkOccupied(traversal.linkRef, false);
     }
     traversal.active = 0;

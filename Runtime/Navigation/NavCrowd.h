@@ -188,6 +188,7 @@ private:
     bool GrowAgentCapacity(int capacity);
     void FreeArrays();
     int AgentIndex(const NavCrowdAgent* agent) const { return static_cast<int>(agent - m_Agents); }
+    void EndTraversal(int index);
     MoveRequest* FindRequest(int index);
     MoveRequest* PrepareRequest(int index, PolygonRef polygon);
 

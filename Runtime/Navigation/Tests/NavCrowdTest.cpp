@@ -294,3 +294,27 @@ TEST_F(NavCrowdTest, RequestsFailForBadAgentsAndPolygons) {
     EXPECT_FALSE(Agent(index).pathPending);
     EXPECT_EQ(0, crowd.GetMoveRequestCount());
 }
+
+TEST_F(NavCrowdTest, OnlyTheAgentOnALinkFreesIt) {
+    Build({LinkedTile()});
+    const NavCrowdAgentParams manual = Params(kEngineFlags & ~kCrowdAutoTraverseOffMeshLinks, 1);
+    const int first = Add(1, 1, Params(kEngineFlags, 1));
+    ASSERT_TRUE(MoveTo(first, Vector3f(8, 0, 8), 1));
+    for (int i = 0; i < 120 && !crowd.GetOffMeshTraversal(first)->linkRef; ++i) crowd.Update(kStep, nullptr, nullptr);
+    const PolygonRef link = crowd.GetOffMeshTraversal(first)->linkRef;
+    ASSERT_NE(0u, link);
+    for (int i = 0; i < 120 && Agent(first).state == kCrowdAgentOffMesh; ++i) crowd.Update(kStep, nullptr, nullptr);
+    ASSERT_EQ(kLinkStateActive, LinkState(link));
+
+    const int second = Add(1, 1, manual);
+    ASSERT_TRUE(MoveTo(second, Vector3f(8, 0, 8), 1));
+    for (int i = 0; i < 120 && Agent(second).state != kCrowdAgentOffMesh; ++i) crowd.Update(kStep, nullptr, nullptr);
+    ASSERT_EQ(kCrowdAgentOffMesh, Agent(second).state);
+    // The first agent's old record names the same link; leaving must not free it.
+    crowd.RemoveAgent(first);
+    EXPECT_EQ(kLinkStateActive | kLinkStateOccupied, LinkState(link));
+    // Dropping the path of the agent on the link does free it.
+    crowd.ResetMoveTarget(second);
+    EXPECT_EQ(kLinkStateActive, LinkState(link));
+    EXPECT_FALSE(crowd.GetOffMeshTraversal(second)->active);
+}
