@@ -318,3 +318,20 @@ TEST_F(NavCrowdTest, OnlyTheAgentOnALinkFreesIt) {
     EXPECT_EQ(kLinkStateActive, LinkState(link));
     EXPECT_FALSE(crowd.GetOffMeshTraversal(second)->active);
 }
+
+TEST_F(NavCrowdTest, ADeactivatedLinkKeepsTheAgentWaitingInFrontOfIt) {
+    Build({LinkedTile()});
+    const int index = Add(1, 1, Params(kEngineFlags, 1));
+    ASSERT_TRUE(MoveTo(index, Vector3f(8, 0, 8), 1));
+    crowd.Update(kStep, nullptr, nullptr);
+    ASSERT_GT(Agent(index).cornerCount, 0);
+    const PolygonRef link = Agent(index).cornerPolygons[Agent(index).cornerCount - 1];
+    world->mesh->SetOffMeshLinkActivated(link, false);
+    for (int i = 0; i < 120; ++i) crowd.Update(kStep, nullptr, nullptr);
+    EXPECT_EQ(kCrowdAgentWaitingOffMesh, Agent(index).state);
+    EXPECT_EQ(0.0f, Agent(index).desiredSpeed);
+    EXPECT_FALSE(Agent(index).corridor.IsValid());
+    world->mesh->SetOffMeshLinkActivated(link, true);
+    for (int i = 0; i < 120 && Agent(index).state != kCrowdAgentOffMesh; ++i) crowd.Update(kStep, nullptr, nullptr);
+    EXPECT_EQ(kCrowdAgentOffMesh, Agent(index).state);
+}
