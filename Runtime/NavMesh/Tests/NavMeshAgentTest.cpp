@@ -284,3 +284,36 @@ TEST_F(NavMeshAgentTest, APathSetByHandIsFollowed) {
     Step(60);
     EXPECT_GT(CrowdAgent(*agent).position.x, 4.0f);
 }
+
+TEST_F(NavMeshAgentTest, ParametersAreClampedBeforeTheyReachTheCrowd) {
+    NavMeshAgent* agent = MakeAgent(Vector3f(5, 0, 5));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(float)> set;
+        std::function<float()> get;
+        float value;
+        float stored;
+    };
+    auto speed = [&](float v) { agent->SetSpeed(v); };
+    auto radius = [&](float v) { agent->SetRadius(v); };
+    auto acceleration = [&](float v) { agent->SetAcceleration(v); };
+    auto angular = [&](float v) { agent->SetAngularSpeed(v); };
+    auto height = [&](float v) { agent->SetHeight(v); };
+    const Case cases[] = {
+        {"speed", speed, [&] { return agent->GetSpeed(); }, -5.0f, 0.0f},
+        {"speed", speed, [&] { return agent->GetSpeed(); }, nan, 0.0f},
+        {"speed", speed, [&] { return agent->GetSpeed(); }, 2e15f, 1e15f},
+        {"radius", radius, [&] { return agent->GetRadius(); }, -1.0f, 0.00001f},
+        {"radius", radius, [&] { return agent->GetRadius(); }, nan, 0.00001f},
+        {"height", height, [&] { return agent->GetHeight(); }, 0.0f, 0.00001f},
+        {"acceleration", acceleration, [&] { return agent->GetAcceleration(); }, nan, 0.0f},
+        {"angular speed", angular, [&] { return agent->GetAngularSpeed(); }, -3.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        c.set(c.value);
+        EXPECT_EQ(c.stored, c.get()) << c.name << " " << c.value;
+    }
+    EXPECT_FLOAT_EQ(1e15f, CrowdAgent(*agent).params.maxSpeed);
+    EXPECT_FLOAT_EQ(0.00001f, CrowdAgent(*agent).params.radius);
+}
