@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
@@ -153,9 +154,19 @@ TEST_F(NavMeshCrowdManagerTest, TwentyAgentsCrossALoadedSceneOverItsLinkOneAtATi
         ASSERT_TRUE(agents[i]->InCrowd()) << i;
         ASSERT_TRUE(agents[i]->SetDestination(TargetOf(i))) << i;
     }
+    // The clock of a capture at 30 frames a second steps the crowd as the player loop does.
+    TimeManager* time = CreateObjectAtRuntime<TimeManager>();
+    time->Reset();
+    SetManagerInContext(kTimeManager, time);
+    time->ResetTime();
+    time->SetCaptureFramerate(30);
     std::vector<bool> arrived(kAgentCount, false), crossed(kAgentCount, false);
     for (int frames = 0; frames < 4000; ++frames) {
-        GetNavMeshCrowdManagerPtr()->Step(kStep);
+        time->Update();
+        if (frames > 1) {
+            ASSERT_FLOAT_EQ(kStep, GetDeltaTime());
+        }
+        GetNavMeshCrowdManagerPtr()->Update();
         int onLink = 0, done = 0;
         for (int i = 0; i < kAgentCount; ++i) {
             NavMeshAgent& agent = *agents[i];
@@ -178,6 +189,8 @@ TEST_F(NavMeshCrowdManagerTest, TwentyAgentsCrossALoadedSceneOverItsLinkOneAtATi
             EXPECT_GT(std::hypot(a.x - b.x, a.z - b.z), 0.9f) << i << " " << k;
         }
     }
+    SetManagerInContext(kTimeManager, nullptr);
+    DeleteObjectNow(time);
 }
 
 TEST_F(NavMeshCrowdManagerTest, SetUpSizesTheCrowdFromTheFirstTileAndGivesTheFourPresets) {
