@@ -317,3 +317,56 @@ TEST_F(NavMeshAgentTest, ParametersAreClampedBeforeTheyReachTheCrowd) {
     EXPECT_FLOAT_EQ(1e15f, CrowdAgent(*agent).params.maxSpeed);
     EXPECT_FLOAT_EQ(0.00001f, CrowdAgent(*agent).params.radius);
 }
+
+TEST_F(NavMeshAgentTest, AnAgentOnALinkReportsItAndSwitchesItThroughItsComponent) {
+    // One tile whose polygons 1 and 2 mask 1 refuses: the link from (2, 2) to (7, 7) is the way.
+    const TiledNavMeshParams params = TestMeshParams(1);
+    TestTileSpec spec;
+    spec.flags = {{1, 2}, {2, 2}};
+    TestOffMeshLink jump = TestLink(2, 2, 7, 7, false);
+    jump.linkType = 5;
+    spec.links.push_back(jump);
+    const std::vector<unsigned char> blob = PackTileSet(params, {{TestTileRef(params, 0), BuildTestTile(spec)}});
+    DeleteObjectNow(navMesh);
+    navMesh = CreateObjectAtRuntime<NavMesh>();
+    navMesh->GetMeshData().assign(blob.data(), blob.data() + blob.size());
+    navMesh->WakeAfterLoad(3);
+    settings->SetNavMesh(navMesh);
+    settings->WakeAfterLoad(3);
+    PolygonRef ref = 0;
+    ASSERT_FALSE(NavStatusFailed(navMesh->GetNavMesh()->FindOffMeshLinkByUserId(0, &ref)));
+    GameObject* holder = MakeGameObject("link");
+    objects.push_back(holder);
+    OffMeshLink* link =
+        static_cast<OffMeshLink*>(ProduceAndAttachComponent(*holder, OffMeshLink::GetClassIDStatic(), nullptr, nullptr));
+    link->SetPolygonRef(ref);
+    link->WakeAfterLoad(3);
+
+    NavMeshAgent* agent = MakeAgent(Vector3f(1, 0, 1));
+    agent->SetWalkableMask(1);
+    agent->SetAutoTraverseOffMeshLink(false);
+    OffMeshLinkData data;
+    EXPECT_FALSE(agent->GetCurrentOffMeshLinkData(&data));
+    EXPECT_EQ(0, data.valid);
+    ASSERT_TRUE(agent->SetDestination(Vector3f(8, 0, 8)));
+    for (int i = 0; i < 120 && !agent->IsOnOffMeshLink(); ++i) Step(1);
+    ASSERT_TRUE(agent->IsOnOffMeshLink());
+    EXPECT_TRUE(link->GetOccupied());
+
+    ASSERT_TRUE(agent->GetCurrentOffMeshLinkData(&data));
+    EXPECT_EQ(1, data.valid);
+    EXPECT_EQ(1, data.activated);
+    EXPECT_EQ(link->GetInstanceID(), data.instanceID);
+    EXPECT_EQ(5, data.linkType);
+    EXPECT_NEAR(2.0f, data.start.x, 0.01f);
+    EXPECT_NEAR(7.0f, data.end.z, 0.01f);
+
+    agent->ActivateCurrentOffMeshLink(false);
+    EXPECT_FALSE(link->GetActivated());
+    ASSERT_TRUE(agent->GetCurrentOffMeshLinkData(&data));
+    EXPECT_EQ(0, data.activated);
+
+    agent->CompleteOffMeshLink();
+    EXPECT_FALSE(agent->IsOnOffMeshLink());
+    EXPECT_FALSE(link->GetOccupied());
+}
