@@ -370,3 +370,31 @@ TEST_F(NavMeshAgentTest, AnAgentOnALinkReportsItAndSwitchesItThroughItsComponent
     EXPECT_FALSE(agent->IsOnOffMeshLink());
     EXPECT_FALSE(link->GetOccupied());
 }
+
+TEST_F(NavMeshAgentTest, SamplingThePathStopsAtTheDistanceOrAtAPolygonOutsideTheMask) {
+    NavMeshAgent* agent = MakeAgent(Vector3f(2, 0, 5));
+    ASSERT_TRUE(agent->SetDestination(Vector3f(12, 0, 5)));
+    Step(1);
+    const Vector3f at = CrowdAgent(*agent).position;
+    NavMeshHit hit;
+    struct Case {
+        uint32_t mask;
+        float distance;
+        bool result;
+        float hitDistance;
+        int32_t hitFlag;
+        float x;  // of the hit position
+    };
+    const Case cases[] = {
+        {0xFFFFFFFFu, 0.0f, false, 0.0f, 0, at.x},
+        {0xFFFFFFFFu, 3.0f, false, 3.0f, 0, at.x + 3.0f},
+        {0u, 3.0f, true, 0.0f, 1, at.x},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result, agent->SamplePathPosition(c.mask, c.distance, &hit)) << c.mask << " " << c.distance;
+        EXPECT_NEAR(c.hitDistance, hit.distance, 1e-3f);
+        EXPECT_EQ(c.hitFlag, hit.hit);
+        EXPECT_NEAR(c.x, hit.position.x, 1e-3f);
+        EXPECT_EQ(1u, hit.mask);  // the test tiles' polygons carry flags 1
+    }
+}

@@ -335,3 +335,14 @@ TEST_F(NavCrowdTest, ADeactivatedLinkKeepsTheAgentWaitingInFrontOfIt) {
     for (int i = 0; i < 120 && Agent(index).state != kCrowdAgentOffMesh; ++i) crowd.Update(kStep, nullptr, nullptr);
     EXPECT_EQ(kCrowdAgentOffMesh, Agent(index).state);
 }
+
+TEST_F(NavCrowdTest, AnAvoidanceTypePastTheEighthSamplesWithTheFirstPreset) {
+    Build({Tile(0, 0)});
+    NavCrowdAgentParams params = Params();
+    params.avoidanceType = 200;
+    const int index = Add(2, 2, params);
+    ASSERT_TRUE(MoveTo(index, Vector3f(8, 0, 8)));
+    for (int i = 0; i < 10; ++i) crowd.Update(kStep, nullptr, nullptr);
+    EXPECT_GT(crowd.GetSampleCount(), 0);
+    EXPECT_GT(Agent(index).position.x, 2.2f);
+}
