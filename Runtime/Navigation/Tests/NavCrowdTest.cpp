@@ -346,3 +346,18 @@ TEST_F(NavCrowdTest, AnAvoidanceTypePastTheEighthSamplesWithTheFirstPreset) {
     EXPECT_GT(crowd.GetSampleCount(), 0);
     EXPECT_GT(Agent(index).position.x, 2.2f);
 }
+
+TEST_F(NavCrowdTest, ASearchUnderWayOutlivesTheGrowthOfTheCrowd) {
+    world.reset(new TestWorld({Tile(0, 0), Tile(1, 0)}));
+    // One search iteration an update: the search spans many updates.
+    ASSERT_TRUE(crowd.Init(4, 0.5f, world->mesh.get(), 1));
+    const int index = Add(1, 1);
+    ASSERT_TRUE(MoveTo(index, Vector3f(19, 0, 9)));
+    crowd.Update(kStep, nullptr, nullptr);
+    ASSERT_TRUE(Agent(index).pathPending);
+    for (int i = 0; i < 4; ++i) ASSERT_GE(Add(3.0f + i, 5.0f), 0);
+    ASSERT_EQ(8, crowd.GetAgentCapacity());
+    for (int i = 0; i < 100 && Agent(index).pathPending; ++i) crowd.Update(kStep, nullptr, nullptr);
+    EXPECT_FALSE(Agent(index).pathPending);
+    EXPECT_EQ(world->Nearest(19, 0, 9), Agent(index).corridor.GetLastPolygon());
+}
