@@ -398,3 +398,16 @@ TEST_F(NavMeshAgentTest, SamplingThePathStopsAtTheDistanceOrAtAPolygonOutsideThe
         EXPECT_EQ(1u, hit.mask);  // the test tiles' polygons carry flags 1
     }
 }
+
+TEST_F(NavMeshAgentTest, ResettingToBoundsWithoutBoundsGivesTheDefaultSize) {
+    NavMeshAgent* agent = MakeAgent(Vector3f(5, 0, 5));
+    agent->SetRadius(3.0f);
+    agent->SetHeight(7.0f);
+    agent->SetBaseOffset(2.0f);
+    agent->ResetToBounds();
+    EXPECT_FLOAT_EQ(0.5f, agent->GetRadius());
+    EXPECT_FLOAT_EQ(2.0f, agent->GetHeight());
+    EXPECT_FLOAT_EQ(0.0f, agent->GetBaseOffset());
+    EXPECT_FLOAT_EQ(0.5f, CrowdAgent(*agent).params.radius);
+    EXPECT_EQ(CrowdAgent(*agent).position, TransformOfAgent(*agent).GetPosition());
+}
