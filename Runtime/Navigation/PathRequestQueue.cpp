@@ -59,7 +59,8 @@ uint32_t PathRequestQueue::Request(PolygonRef startRef, PolygonRef endRef, const
         slot.endPos = endPos;
         slot.startRef = startRef;
         slot.endRef = endRef;
-        slot.filter = filter;
+        slot.hasFilter = filter != nullptr;
+        if (filter) slot.filter = *filter;
         slot.status = 0;
         slot.pathCount = 0;
         slot.keepAlive = 0;
@@ -71,7 +72,7 @@ uint32_t PathRequestQueue::Request(PolygonRef startRef, PolygonRef endRef, const
 void PathRequestQueue::ServeSearch(Slot& slot, int& budget) {
     if (slot.status == 0) {
         slot.status = m_Query->BeginPathSearch(slot.startRef, slot.endRef, slot.startPos.GetPtr(),
-                                               slot.endPos.GetPtr(), slot.filter);
+                                               slot.endPos.GetPtr(), slot.hasFilter ? &slot.filter : nullptr);
     }
     if (NavStatusInProgress(slot.status)) {
         int iterations = 0;

@@ -2,6 +2,7 @@
 
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Navigation/NavMeshTile.h"
+#include "Runtime/Navigation/NavQueryFilter.h"
 #include "Runtime/Navigation/NavStatus.h"
 
 #include <cstdint>
@@ -24,7 +25,8 @@ public:
     bool Init(int maxPathSize, int maxSearchNodes, const TiledNavMesh* mesh);
     void Purge();
 
-    // 0 when all slots are busy. The filter must outlive the request.
+    // 0 when all slots are busy. The filter is copied: a search runs over several updates,
+    // and the crowd's filters move when it grows.
     uint32_t Request(PolygonRef startRef, PolygonRef endRef, const Vector3f& startPos, const Vector3f& endPos,
                      const NavQueryFilter* filter);
     void Update(int iterationBudget);
@@ -48,7 +50,8 @@ private:
         int pathCount = 0;
         NavStatus status = 0;  // 0: not started
         int keepAlive = 0;
-        const NavQueryFilter* filter = nullptr;
+        NavQueryFilter filter;
+        bool hasFilter = false;
     };
 
     const Slot* FindSlot(uint32_t handle) const;
