@@ -71,8 +71,8 @@ void ReadFileObjectsOnThisThread(const std::string& path, const std::vector<int>
                                          static_cast<int>(localIdentifiers->size()), sceneObjects, progress);
 }
 
-// The first level lives in "mainData" behind the global managers. Its objects are made
-// live before the level managers take their slots, so that every loaded id resolves.
+// The first level lives in "mainData" behind the global managers. Its level managers take
+// their slots before its objects wake; missing ones are made once every loaded id resolves.
 void CompleteMainData(const std::vector<int>& managerIDs) {
     if (PlayerPlatform* platform = GetPlayerPlatform()) platform->ResetInput();
     GlobalManagerTable& table = GetGlobalManagerTable();
@@ -83,7 +83,7 @@ void CompleteMainData(const std::vector<int>& managerIDs) {
             table.managers[slot] = nullptr;
         }
     }
-    if (PersistentManager* manager = GetPersistentManager()) manager->IntegrateAllLoadedObjects();
+    IntegrateLoadedObjectsWithLevelManagers(managerIDs);
     AssignManagerSlots(managerIDs);
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr()) {
         calls->Update(DelayedCallManager::kAfterLoadingCompleted);

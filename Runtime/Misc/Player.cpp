@@ -40,6 +40,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/WakeQueue.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -303,6 +304,27 @@ void AssignManagerSlots(const std::vector<InstanceID>& loadedIDs) {
     }
 }
 
+void IntegrateLoadedObjectsWithLevelManagers(const std::vector<InstanceID>& loadedIDs) {
+    PersistentManager* persistent = GetPersistentManager();
+    if (persistent == nullptr) return;
+    WakeQueue queue;
+    persistent->ExtractWakeQueue(queue);
+    const GlobalManagerTable& table = GetGlobalManagerTable();
+    bool placed[kManagerCount] = {};
+    for (InstanceID id : loadedIDs) {
+        Object* object = Object::LookupObjectById(id);
+        if (object == nullptr || !object->IsDerivedFrom(LevelGameManager::GetClassIDStatic())) continue;
+        for (int slot = kFirstLevelManagerSlot; slot < kManagerCount; ++slot) {
+            if (table.classIDs[slot] == object->GetClassID() && !placed[slot]) {
+                SetManagerInContext(slot, object);
+                placed[slot] = true;
+                break;
+            }
+        }
+    }
+    persistent->AwakeExtractedQueue(queue);
+}
+
 void PlayerLoadFirstLevel() {
     PlayerState& state = State();
     state.keptObjects.clear();
@@ -486,11 +508,9 @@ void CollectManagedGarbage() {
 }
 
 // The new level's objects that are still waiting made live, and its file released.
-void IntegrateLevelObjects(const std::string& levelPath) {
-    if (PersistentManager* manager = GetPersistentManager()) {
-        manager->IntegrateAllLoadedObjects();
-        manager->UnloadStream(levelPath);
-    }
+void IntegrateLevelObjects(const std::string& levelPath, const std::vector<InstanceID>& loadedIDs) {
+    IntegrateLoadedObjectsWithLevelManagers(loadedIDs);
+    if (PersistentManager* manager = GetPersistentManager()) manager->UnloadStream(levelPath);
 }
 
 // The new scene settled before its first frame.
@@ -544,8 +564,8 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const st
     state.loadedLevel = levelIndex;
 
     if (PlayerPlatform* platform = GetPlayerPlatform()) platform->ResetInput();
-    // Made live first, so that every loaded manager id resolves.
-    IntegrateLevelObjects(levelPath);
+    // Made live first, so that every loaded manager id resolves; missing managers are made after.
+    IntegrateLevelObjects(levelPath, loadedIDs);
     AssignManagerSlots(loadedIDs);
     SettleLoadedScene();
     ApplyCurrentQualityLevel();
@@ -561,7 +581,7 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const st
 }
 
 void IntegrateAdditiveLevel(const std::string& levelPath, const std::vector<InstanceID>& loadedIDs) {
-    IntegrateLevelObjects(levelPath);
+    IntegrateLevelObjects(levelPath, std::vector<InstanceID>());
     // The added level's lightmaps follow the current ones: its renderers' indices move up.
     LightmapSettings* added = nullptr;
     std::vector<BaseRenderer*> renderers;

@@ -38,6 +38,11 @@ bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled);
 // reported.
 void AssignManagerSlots(const std::vector<InstanceID>& loadedIDs = std::vector<InstanceID>());
 
+// Makes the loaded objects that wait for the main thread live, puts the level managers among
+// `loadedIDs` into their slots, then wakes them all: components look up their scene's managers
+// while they wake.
+void IntegrateLoadedObjectsWithLevelManagers(const std::vector<InstanceID>& loadedIDs);
+
 // Replaces the scene by the loaded level: everything but the kept objects, what they
 // reference and the global managers goes; then the level's managers take their slots.
 // `levelIDs` are all of the level's objects: those the loading already made live stay.

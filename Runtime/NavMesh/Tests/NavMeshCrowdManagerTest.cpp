@@ -6,9 +6,11 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/Navigation/NavCrowd.h"
 #include "Runtime/Navigation/NavQuery.h"
 #include "Runtime/Navigation/Tests/NavTestTiles.h"
@@ -51,8 +53,21 @@ std::vector<unsigned char> BandedBlob() {
 Vector3f StartOf(int i) { return Vector3f(i % 2 ? 3.75f : 1.25f, 0.0f, 1.0f + 2.0f * (i / 2)); }
 Vector3f TargetOf(int i) { return Vector3f(i % 2 ? 18.75f : 16.25f, 0.0f, 1.0f + 2.0f * (i / 2)); }
 
-// The scene as a level file: the asset, the settings naming it, then the agents' objects.
-std::string WriteScene(const TestSupport::TempDir& folder) {
+// The link's polygon in the banded mesh, as baking would store it in a link component.
+PolygonRef BandedLinkRef() {
+    const std::vector<unsigned char> blob = BandedBlob();
+    NavMesh* navMesh = CreateObjectAtRuntime<NavMesh>();
+    navMesh->GetMeshData().assign(blob.data(), blob.data() + blob.size());
+    navMesh->WakeAfterLoad(3);
+    PolygonRef link = 0;
+    navMesh->GetNavMesh()->FindOffMeshLinkByUserId(0, &link);
+    DeleteObjectNow(navMesh);
+    return link;
+}
+
+// The scene as a level file: the asset, the settings naming it, the agents' objects, and a
+// link component for `linkRef` when one is given.
+std::string WriteScene(const TestSupport::TempDir& folder, PolygonRef linkRef = 0) {
     std::vector<std::pair<Object*, int32_t>> objects;
     int32_t pathID = 1;
     NavMesh* navMesh = CreateObjectAtRuntime<NavMesh>();
@@ -75,6 +90,17 @@ std::string WriteScene(const TestSupport::TempDir& folder) {
             static_cast<NavMeshAgent*>(gameObject->FindComponentOfExactClass(NavMeshAgent::GetClassIDStatic()));
         agent->SetStoppingDistance(0.5f);
         agent->SetWalkableMask(1);
+    }
+    if (linkRef != 0) {
+        GameObject* gameObject =
+            CreateFlaggedGameObject("link", false, 0, "Transform", "OffMeshLink", static_cast<char*>(nullptr));
+        gameObject->SetActiveFlag(true);
+        objects.emplace_back(gameObject, pathID++);
+        for (int k = 0; k < gameObject->GetComponentCount(); ++k) {
+            objects.emplace_back(gameObject->GetComponentAtIndex(k), pathID++);
+        }
+        static_cast<OffMeshLink*>(gameObject->FindComponentOfExactClass(OffMeshLink::GetClassIDStatic()))
+            ->SetPolygonRef(linkRef);
     }
     SerializedFileWriter writer(9, false);
     for (const auto& entry : objects) writer.SetReference(entry.first->GetInstanceID(), 0, entry.second);
@@ -191,6 +217,32 @@ TEST_F(NavMeshCrowdManagerTest, TwentyAgentsCrossALoadedSceneOverItsLinkOneAtATi
     }
     SetManagerInContext(kTimeManager, nullptr);
     DeleteObjectNow(time);
+}
+
+// The loader puts a level's managers in their slots before its objects wake, so a link
+// component binds to the level's mesh while it wakes.
+TEST_F(NavMeshCrowdManagerTest, ALinkComponentWakingInALoadedLevelBindsToThatLevelsMesh) {
+    const PolygonRef link = BandedLinkRef();
+    ASSERT_NE(0u, link);
+    const std::string path = WriteScene(folder, link);
+    manager.reset(new PathNamePersistentManager(0, 2));
+    manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr);
+    manager->GetInstanceIDsAtPath(path, loaded);
+
+    IntegrateLoadedObjectsWithLevelManagers(loaded);
+    NavMeshSettings* settings = GetNavMeshSettingsPtr();
+    ASSERT_NE(nullptr, settings);
+    ASSERT_NE(nullptr, settings->GetNavMesh());
+    ASSERT_NE(nullptr, settings->GetNavMesh()->GetNavMesh());
+    const OffMeshLink* component = nullptr;
+    for (InstanceID id : loaded) {
+        if (OffMeshLink* found = OffMeshLinkData::GetOffMeshLink(id)) component = found;
+    }
+    ASSERT_NE(nullptr, component);
+    PolygonRef bound = 0;
+    EXPECT_FALSE(NavStatusFailed(
+        settings->GetNavMesh()->GetNavMesh()->FindOffMeshLinkByUserId(uint32_t(component->GetInstanceID()), &bound)));
+    EXPECT_EQ(link, bound);
 }
 
 TEST_F(NavMeshCrowdManagerTest, SetUpSizesTheCrowdFromTheFirstTileAndGivesTheFourPresets) {
