@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Math/Vector3.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameObject;
+
+// Starts the object model as the data writers need it: classes registered, messages and
+// manager ids known, nothing played (script components are stored without instances).
+void StartObjectModelForWriting();
+
+// The objects of one scene or data file with their path ids, written in path-id order with
+// one type tree per class; every object is deleted with the contents.
+class SceneFileContents {
+public:
+    explicit SceneFileContents(int32_t firstSceneID = 1000) : m_NextSceneID(firstSceneID) {}
+    ~SceneFileContents();
+    SceneFileContents(const SceneFileContents&) = delete;
+    SceneFileContents& operator=(const SceneFileContents&) = delete;
+
+    template <class T>
+    T* Add(T* object, int32_t pathID) {
+        m_Objects.emplace_back(object->GetInstanceID(), pathID);
+        return object;
+    }
+    template <class T>
+    T* AddNext(T* object) {
+        return Add(object, m_NextSceneID++);
+    }
+    int32_t NextSceneID() { return m_NextSceneID++; }
+
+    // A stored-active game object with its transform and up to two more components, all
+    // in the file.
+    GameObject* AddGameObject(const char* name, const Vector3f& position, const Vector3f& angles,
+                              const char* component1 = nullptr, const char* component2 = nullptr);
+    // A script component of the class in the assembly on the game object; its script
+    // object goes in at scriptPathID. False with the reason in `error`.
+    bool AddScript(GameObject& gameObject, const char* className, const char* assembly, int32_t scriptPathID,
+                   std::string& error);
+
+    bool Write(const std::string& path) const;
+
+private:
+    std::vector<std::pair<InstanceID, int32_t> > m_Objects;
+    int32_t m_NextSceneID;
+};
