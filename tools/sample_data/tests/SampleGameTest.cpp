@@ -90,8 +90,9 @@ int CountChanged(const Picture& a, const Picture& b, const Region& region) {
 
 const Region kScreen = {0, 0, 1280, 720};
 
-// The crates' orange, lit or in shade.
-bool IsCrate(const uint8_t* p) { return p[0] > 60 && p[0] > p[1] + 25 && p[1] > p[2] + 10; }
+// The crates' orange, lit or in shade; not the floor's warm glow under the point light nor
+// the red drone.
+bool IsCrate(const uint8_t* p) { return p[0] > 60 && p[1] * 4 < p[0] * 3 && p[1] * 10 > p[0] * 3 && p[2] * 2 < p[1]; }
 // The room's floor: a grey, lit or shaded.
 bool IsFloorGrey(const uint8_t* p) {
     return p[0] > 40 && std::abs(p[0] - p[1]) < 16 && std::abs(p[1] - p[2]) < 24 && p[0] < 230;
@@ -122,8 +123,8 @@ std::string LinesWith(const std::string& text, const std::string& part) {
     return found;
 }
 
-// The loudness (root mean square of the 16-bit samples, all channels) of each quarter second
-// of a WAV file's data; empty when the file has none.
+// The loudness (root mean square of the 16-bit samples) of the first channel in each quarter
+// second of a WAV file's data; empty when the file has none.
 std::vector<double> QuarterSecondLoudness(const std::string& wav) {
     std::vector<double> loudness;
     int channels = 0;
@@ -146,12 +147,12 @@ std::vector<double> QuarterSecondLoudness(const std::string& wav) {
             const size_t window = static_cast<size_t>(rate / 4 * channels) * 2;
             for (size_t start = begin; start + window <= end; start += window) {
                 double sum = 0.0;
-                for (size_t i = start; i < start + window; i += 2) {
+                for (size_t i = start; i < start + window; i += 2 * channels) {
                     int16_t sample = 0;
                     std::memcpy(&sample, wav.data() + i, 2);
                     sum += static_cast<double>(sample) * sample;
                 }
-                loudness.push_back(std::sqrt(sum / static_cast<double>(window / 2)));
+                loudness.push_back(std::sqrt(sum / static_cast<double>(window / 2 / channels)));
             }
             return loudness;
         }
@@ -208,8 +209,10 @@ TEST_F(SampleGame, TheFloorAndTheLitCratesAreDrawn) {
     const Picture frame = ReadCapture(180);
     ASSERT_EQ(1280, frame.width) << s_Output;
     EXPECT_GT(CountPixels(frame, {300, 560, 680, 150}, IsFloorGrey), 300 * 100);
-    EXPECT_GT(CountPixels(frame, kScreen, IsCrate), 2000);
+    EXPECT_GT(CountPixels(frame, kScreen, IsCrate), 8000);
     EXPECT_EQ(0, CountPixels(frame, kScreen, IsMagenta));
+    // Before the first crate drops there is none of their colour.
+    EXPECT_LT(CountPixels(ReadCapture(0), kScreen, IsCrate), 100);
 }
 
 // Between two early captures the falling crates move; by the end the lowest crate sits on
@@ -232,7 +235,7 @@ TEST_F(SampleGame, TheWalkerIsAnimated) {
     ASSERT_GE(legs.size(), 2u) << s_Output;
     EXPECT_GT(*std::max_element(legs.begin(), legs.end()) - *std::min_element(legs.begin(), legs.end()), 0.05)
         << s_Output;
-    EXPECT_GT(CountPixels(ReadCapture(100), kScreen, IsWalkerGreen), 500);
+    EXPECT_GT(CountPixels(ReadCapture(100), kScreen, IsWalkerGreen), 2000);
 }
 
 TEST_F(SampleGame, TheFountainThrowsParticlesUpwards) {
@@ -283,16 +286,22 @@ TEST_F(SampleGame, TheCapsuleWalksOverTheValley) {
     EXPECT_GT(CountChanged(a, b, kScreen), 5000);
 }
 
-// The drone's hum is heard, louder as it passes near the camera and softer away from it.
+// The drone's hum is heard while the room lasts (the sound plays in real time, the game on
+// its own clock), louder in the left ear as the drone passes on the camera's left and softer
+// away from it; the valley is silent.
 TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
     const std::vector<double> loudness = QuarterSecondLoudness(ReadFile(std::string(kRunDir) + "/output.wav"));
-    ASSERT_GE(loudness.size(), 12u);
-    const auto room = loudness.begin() + 1;
-    const auto end = loudness.begin() + 12;
-    const double loudest = *std::max_element(room, end);
-    const double softest = *std::min_element(room, end);
-    EXPECT_GT(softest, 50.0);
-    EXPECT_GT(loudest, softest * 1.3);
+    ASSERT_GE(loudness.size(), 8u);
+    // The first and the last quarter of the hum are partly silent.
+    size_t end = 1;
+    while (end < loudness.size() && loudness[end] > 50.0) ++end;
+    ASSERT_GE(end, 6u);
+    ASSERT_LT(end, loudness.size()) << "the hum goes on in the valley";
+    const double loudest = *std::max_element(loudness.begin() + 1, loudness.begin() + end - 1);
+    const double softest = *std::min_element(loudness.begin() + 1, loudness.begin() + end - 1);
+    EXPECT_GT(softest, 100.0);
+    EXPECT_GT(loudest, softest * 1.5);
+    EXPECT_LT(loudness.back(), 1.0);
 }
 
 }  // namespace
