@@ -12,6 +12,8 @@ public class SampleGameRoom : MonoBehaviour
     public static int hits;
 
     const float SecondsInRoom = 5.0f;
+    // A run that measures the room (the frame benchmark) stays longer.
+    const string StayVariable = "SAMPLE_GAME_ROOM_SECONDS";
     const int Crates = 8;
     const int WrapLoop = 2;
     // One step of the walk, in seconds: not a whole part of the second the reports come at.
@@ -51,7 +53,7 @@ public class SampleGameRoom : MonoBehaviour
         crateTemplate.active = false;
 
         StartCoroutine(DropCrates());
-        StartCoroutine(LeaveAfter(SecondsInRoom));
+        StartCoroutine(LeaveAfter(StaySeconds()));
         Debug.Log("SampleGameRoom started with " + Crates + " crates to drop");
     }
 
@@ -105,6 +107,17 @@ public class SampleGameRoom : MonoBehaviour
             }
             yield return new WaitForSeconds(0.25f);
         }
+    }
+
+    static float StaySeconds()
+    {
+        string asked = System.Environment.GetEnvironmentVariable(StayVariable);
+        float seconds;
+        if (asked == null) return SecondsInRoom;
+        if (float.TryParse(asked, System.Globalization.NumberStyles.Float, System.Globalization.CultureInfo.InvariantCulture, out seconds) && seconds > 0f)
+            return seconds;
+        Debug.LogWarning(StayVariable + " is not a number of seconds: " + asked);
+        return SecondsInRoom;
     }
 
     IEnumerator LeaveAfter(float seconds)
