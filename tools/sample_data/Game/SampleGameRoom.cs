@@ -33,6 +33,10 @@ public class SampleGameRoom : MonoBehaviour
         // The clock steps a sixtieth of a second a frame, however long a frame takes, so
         // that every run of the game plays the same.
         Time.captureFramerate = 60;
+        // The level's crate is the prefab the falling ones are copied from.
+        crateTemplate = GameObject.Find("Crate Prefab");
+        if (crateTemplate != null) crateTemplate.active = false;
+        else Debug.LogWarning("SampleGameRoom has no crate prefab: no crates fall");
     }
 
     void Start()
@@ -49,8 +53,7 @@ public class SampleGameRoom : MonoBehaviour
 
         bouncy = new PhysicMaterial("Bouncy");
         bouncy.bounciness = 0.6f;
-        crateTemplate = MakeCrate(3, new Color(0.85f, 0.45f, 0.15f));
-        crateTemplate.active = false;
+        if (crateTemplate != null) crateTemplate.collider.material = bouncy;
 
         StartCoroutine(DropCrates());
         StartCoroutine(LeaveAfter(StaySeconds()));
@@ -78,10 +81,9 @@ public class SampleGameRoom : MonoBehaviour
         Solid(3, "Right Wall", M.V(7f, 1f, 0f), M.V(0.5f, 2f, 14f), new Color(0.45f, 0.35f, 0.5f));
     }
 
-    GameObject MakeCrate(int primitive, Color color)
+    GameObject MakeBall(Color color)
     {
-        GameObject crate = Solid(primitive, primitive == 0 ? "Ball" : "Crate", M.V(0f, 6f, 0f),
-                                 M.V(0.8f, 0.8f, 0.8f), color);
+        GameObject crate = Solid(0, "Ball", M.V(0f, 6f, 0f), M.V(0.8f, 0.8f, 0.8f), color);
         Rigidbody body = (Rigidbody)crate.AddComponent(typeof(Rigidbody));
         body.mass = 2f;
         crate.collider.material = bouncy;
@@ -92,7 +94,7 @@ public class SampleGameRoom : MonoBehaviour
     IEnumerator DropCrates()
     {
         yield return new WaitForSeconds(0.3f);
-        for (int i = 0; i < Crates; ++i)
+        for (int i = 0; i < Crates && crateTemplate != null; ++i)
         {
             Vector3 at = M.V(-3f + 6f * (i % 4) / 3f, 5f + 0.8f * i, 1f + (i % 2));
             GameObject crate = (GameObject)Instantiate(crateTemplate, at, M.Euler(20f * i, 35f * i, 10f));
@@ -101,7 +103,7 @@ public class SampleGameRoom : MonoBehaviour
             if (i % 2 == 1)
             {
                 // A ball with each other crate: it bounces a while, then goes.
-                GameObject ball = MakeCrate(0, new Color(0.9f, 0.9f, 0.2f));
+                GameObject ball = MakeBall(new Color(0.9f, 0.9f, 0.2f));
                 ball.transform.position = M.Add(at, M.V(0.5f, 1.5f, -1f));
                 Destroy(ball, 3.5f);
             }

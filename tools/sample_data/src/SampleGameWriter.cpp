@@ -1,6 +1,7 @@
 #include "SampleData/SampleGameWriter.h"
 
 #include "SampleData/SampleDataWriter.h"
+#include "SampleMeshes.h"
 #include "SampleShaders.h"
 #include "SerializedTools/SceneFileContents.h"
 
@@ -11,12 +12,19 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/Filters/Mesh/LodMeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/TrailRenderer.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -112,6 +120,36 @@ std::vector<uint8_t> HumPcm() {
     return pcm;
 }
 
+int32_t ColorPropertyID() {
+    static int32_t id = Lumeloom::ShaderPropertyName::kNotInitialized;
+    if (id == Lumeloom::ShaderPropertyName::kNotInitialized) Lumeloom::ShaderPropertyName::Init(id, "_Color");
+    return id;
+}
+
+// The crate the room's script copies: an orange lit cube with a box collider, a rigid body and
+// the script that counts its landings. The script puts it away before it falls.
+bool AddCratePrefab(SceneFileContents& file, int32_t& assetID, std::string& error) {
+    Shader* lit = file.Add(CreateObjectAtRuntime<Shader>(), assetID++);
+    lit->SetName("Sample/Lit Diffuse");
+    lit->SetScript(kSampleLitShaderSource);
+    Material* orange = file.Add(Material::CreateForShader(lit, 0), assetID++);
+    orange->SetName("Crate");
+    orange->SetColor(ColorPropertyID(), ColorRGBAFloat(0.85f, 0.45f, 0.15f));
+    Mesh* cube = file.Add(MakeCubeMesh(), assetID++);
+    GameObject* crate = file.AddMadeGameObject(CreateFlaggedGameObject(kSampleGameCratePrefab, false, 0, "Transform",
+                                                                       "MeshFilter", "MeshRenderer", "BoxCollider",
+                                                                       "Rigidbody", static_cast<char*>(nullptr)));
+    Transform& transform = ComponentOf<Transform>(*crate);
+    transform.SetLocalPosition(Vector3f(0, 20, 0));
+    transform.SetLocalScale(Vector3f(0.8f, 0.8f, 0.8f));
+    ComponentOf<MeshFilter>(*crate).SetSharedMesh(PPtr<Mesh>(cube));
+    // The collider is the cube's: made before the mesh was set, it has no size of its own.
+    ComponentOf<BoxCollider>(*crate).SetSize(Vector3f(1, 1, 1));
+    ComponentOf<BoxCollider>(*crate).SetCenter(Vector3f(0, 0, 0));
+    ComponentOf<MeshRenderer>(*crate).SetMaterial(PPtr<Material>(orange), 0);
+    return file.AddScript(*crate, kSampleGameCrateClass, kSampleScriptAssembly, assetID++, error);
+}
+
 bool WriteCrateRoom(const std::string& path, std::string& error) {
     SceneFileContents file;
     AddGlobalManagers(file);
@@ -125,9 +163,9 @@ bool WriteCrateRoom(const std::string& path, std::string& error) {
     AddCamera(file, Vector3f(0, 4.5f, -9.5f), Vector3f(20, 0, 0));
     Light& sun = AddLight(file, "Directional Light", Light::kDirectional, Vector3f(0, 8, 0), Vector3f(55, -35, 0),
                           ColorRGBAFloat(1.0f, 0.96f, 0.88f), 0.6f);
-    // Soft shadows where the render loop draws them.
-    sun.SetShadows(2);
-    sun.SetShadowStrength(0.8f);
+    // No shadows: with them on, the player's shadow path builds two shaders that fail on
+    // the device ("Unsupported: " with no name) and still draws none.
+    sun.SetShadows(0);
     Light& lamp = AddLight(file, "Point Light", Light::kPoint, Vector3f(-3, 2.5f, 1), Vector3f(0, 0, 0),
                            ColorRGBAFloat(1.0f, 0.6f, 0.3f), 1.0f);
     lamp.SetRange(7.0f);
@@ -145,6 +183,7 @@ bool WriteCrateRoom(const std::string& path, std::string& error) {
     source.SetMaxDistance(30.0f);
     ComponentOf<TrailRenderer>(*drone).SetTime(1.0f);
 
+    if (!AddCratePrefab(file, assetID, error)) return false;
     GameObject* game = file.AddGameObject("Game", Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     if (!file.AddScript(*game, kSampleGameRoomClass, kSampleScriptAssembly, assetID++, error)) return false;
     if (!file.Write(path)) {

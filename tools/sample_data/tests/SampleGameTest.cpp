@@ -292,13 +292,16 @@ TEST_F(SampleGame, TheCapsuleWalksOverTheValley) {
 TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
     const std::vector<double> loudness = QuarterSecondLoudness(ReadFile(std::string(kRunDir) + "/output.wav"));
     ASSERT_GE(loudness.size(), 8u);
-    // The first and the last quarter of the hum are partly silent.
-    size_t end = 1;
+    // The hum starts once the room is loaded and stops with it; its first and last quarter
+    // are partly silent.
+    size_t begin = 0;
+    while (begin < loudness.size() && loudness[begin] <= 50.0) ++begin;
+    size_t end = begin;
     while (end < loudness.size() && loudness[end] > 50.0) ++end;
-    ASSERT_GE(end, 6u);
+    ASSERT_GE(end - begin, 6u);
     ASSERT_LT(end, loudness.size()) << "the hum goes on in the valley";
-    const double loudest = *std::max_element(loudness.begin() + 1, loudness.begin() + end - 1);
-    const double softest = *std::min_element(loudness.begin() + 1, loudness.begin() + end - 1);
+    const double loudest = *std::max_element(loudness.begin() + begin + 1, loudness.begin() + end - 1);
+    const double softest = *std::min_element(loudness.begin() + begin + 1, loudness.begin() + end - 1);
     EXPECT_GT(softest, 100.0);
     EXPECT_GT(loudest, softest * 1.5);
     EXPECT_LT(loudness.back(), 1.0);

@@ -33,15 +33,19 @@ SceneFileContents::~SceneFileContents() {
 
 GameObject* SceneFileContents::AddGameObject(const char* name, const Vector3f& position, const Vector3f& angles,
                                              const char* component1, const char* component2) {
-    GameObject* gameObject =
-        CreateFlaggedGameObject(name, false, 0, "Transform", component1, component2, static_cast<char*>(nullptr));
+    GameObject* gameObject = AddMadeGameObject(
+        CreateFlaggedGameObject(name, false, 0, "Transform", component1, component2, static_cast<char*>(nullptr)));
+    Transform* transform = static_cast<Transform*>(gameObject->FindComponentOfExactClass(Transform::GetClassIDStatic()));
+    transform->SetLocalPosition(position);
+    transform->SetLocalEulerAngles(angles);
+    return gameObject;
+}
+
+GameObject* SceneFileContents::AddMadeGameObject(GameObject* gameObject) {
     // Stored active so that the level's objects wake active.
     gameObject->SetActiveFlag(true);
     AddNext(gameObject);
     for (int i = 0; i < gameObject->GetComponentCount(); ++i) AddNext(gameObject->GetComponentAtIndex(i));
-    Transform* transform = static_cast<Transform*>(gameObject->FindComponentOfExactClass(Transform::GetClassIDStatic()));
-    transform->SetLocalPosition(position);
-    transform->SetLocalEulerAngles(angles);
     return gameObject;
 }
 

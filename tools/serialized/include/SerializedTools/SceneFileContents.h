@@ -38,6 +38,8 @@ public:
     // in the file.
     GameObject* AddGameObject(const char* name, const Vector3f& position, const Vector3f& angles,
                               const char* component1 = nullptr, const char* component2 = nullptr);
+    // A game object made elsewhere, stored active, with all its components.
+    GameObject* AddMadeGameObject(GameObject* gameObject);
     // A script component of the class in the assembly on the game object; its script
     // object goes in at scriptPathID. False with the reason in `error`.
     bool AddScript(GameObject& gameObject, const char* className, const char* assembly, int32_t scriptPathID,
