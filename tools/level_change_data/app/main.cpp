@@ -7,11 +7,10 @@
 // beside the levels) and a GUI picture of a texture that nothing else uses.
 
 #include "SerializedTools/SerializedFileWriter.h"
+#include "SerializedTools/SceneFileContents.h"
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -23,7 +22,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -171,15 +169,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_level_change_data <data folder>\n");
         return 2;
     }
-    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    // Writing data plays nothing: script components are stored without their instances.
-    SetPlayerRunning(false);
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    InitializeMessageIdentifiers();
-    InitializeManagerClassIDs();
-    Object::InitializeAllClasses();
-    InitializeMessageHandlers();
+    StartObjectModelForWriting();
     NullGfxDevice device;
     SetGfxDevice(&device);
     const std::string folder = argv[1];
