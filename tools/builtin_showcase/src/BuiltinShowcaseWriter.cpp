@@ -34,13 +34,6 @@ const int32_t kRenderSettingsPathID = 100;
 const int32_t kScriptPathID = 200;
 const int32_t kFirstSceneObjectPathID = 1000;
 
-template <class T>
-T& ComponentOf(GameObject& gameObject) {
-    Component* component = gameObject.FindComponentOfExactClass(T::GetClassIDStatic());
-    Assert(component != nullptr);
-    return *static_cast<T*>(component);
-}
-
 InputAxis KeyAxis(const char* name, const char* positive, const char* negative) {
     InputAxis axis(name);
     axis.positiveButton = StringToKeyCode(positive);

@@ -39,13 +39,6 @@
 
 namespace {
 
-template <class T>
-T& ComponentOf(GameObject& gameObject) {
-    Component* component = gameObject.FindComponentOfExactClass(T::GetClassIDStatic());
-    Assert(component != nullptr);
-    return *static_cast<T*>(component);
-}
-
 // The global managers the player reads from "mainData"; the other slots get new managers.
 const int kStoredManagerSlots[] = {kPlayerSettings, kInputManager, kTagManager,   kAudioManager, kRenderManager,
                                    kTimeManager,    kPhysicsManager, kBuildSettings, kQualitySettings,

@@ -35,13 +35,6 @@
 
 namespace {
 
-template <class T>
-T& ComponentOf(GameObject& gameObject) {
-    Component* component = gameObject.FindComponentOfExactClass(T::GetClassIDStatic());
-    Assert(component != nullptr);
-    return *static_cast<T*>(component);
-}
-
 const int kStoredManagerSlots[] = {kPlayerSettings, kInputManager, kTagManager,   kAudioManager, kRenderManager,
                                    kTimeManager,    kPhysicsManager, kBuildSettings, kQualitySettings,
                                    kMonoManager};

@@ -35,9 +35,8 @@ GameObject* SceneFileContents::AddGameObject(const char* name, const Vector3f& p
                                              const char* component1, const char* component2) {
     GameObject* gameObject = AddMadeGameObject(
         CreateFlaggedGameObject(name, false, 0, "Transform", component1, component2, static_cast<char*>(nullptr)));
-    Transform* transform = static_cast<Transform*>(gameObject->FindComponentOfExactClass(Transform::GetClassIDStatic()));
-    transform->SetLocalPosition(position);
-    transform->SetLocalEulerAngles(angles);
+    ComponentOf<Transform>(*gameObject).SetLocalPosition(position);
+    ComponentOf<Transform>(*gameObject).SetLocalEulerAngles(angles);
     return gameObject;
 }
 

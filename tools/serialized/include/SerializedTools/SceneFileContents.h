@@ -1,18 +1,26 @@
 #pragma once
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-class GameObject;
-
 // Starts the object model as the data writers need it: classes registered, messages and
 // manager ids known, nothing played (script components are stored without instances).
 void StartObjectModelForWriting();
+
+// The component of exactly the class on a game object the writer made with it.
+template <class T>
+T& ComponentOf(GameObject& gameObject) {
+    Component* component = gameObject.FindComponentOfExactClass(T::GetClassIDStatic());
+    Assert(component != nullptr);
+    return *static_cast<T*>(component);
+}
 
 // The objects of one scene or data file with their path ids, written in path-id order with
 // one type tree per class; every object is deleted with the contents.
