@@ -1,7 +1,8 @@
-// OrvexPlayer itself on the sample data folder that tools/sample_data writes (this program
-// sits beside it, where the player looks for its data), headless and unpaced (the stand-in
-// runs unpaced and the time manager's frame sync is told of no frame rate): 600 frames
-// after the first few, in a child process. The frame
+// OrvexPlayer itself on the sample game's data folder that tools/sample_data writes (this
+// program sits beside it, where the player looks for its data), headless and unpaced (the
+// stand-in runs unpaced and the time manager's frame sync is told of no frame rate): 600
+// frames of the crate room (told to stay past its five seconds) after the first few, in a
+// child process. The frame
 // loop names each of its steps as it reaches them; the time per frame is the main thread's,
 // split by those steps into physics, scripts, culling, drawing, skinning, particles,
 // animation, audio, the GL driver's calls and the rest. "player_ms" is the frame without the
@@ -78,6 +79,7 @@ int PlaySample() {
     unsetenv("DISPLAY");
     unsetenv("KORA_INPUT");
     unsetenv("KORA_CAPTURE");
+    setenv("SAMPLE_GAME_ROOM_SECONDS", "3600", 1);
     SetPlayerLoopTrace(OnStep);
     char name[] = "OrvexPlayer";
     char noLog[] = "-nolog";
@@ -122,6 +124,7 @@ void BM_PlayerFrames(benchmark::State& state) {
                      {"drawing", kDrawing},     {"skinning", kSkinning},   {"particles", kParticles},
                      {"animation", kAnimation}, {"audio", kAudio},         {"rest", FrameProfile::kRest},
                      {"driver", FrameProfile::kDriver}};
+    state.counters["fps"] = frames / wall;
     state.counters["frame_ms"] = perFrameMs(wall);
     state.counters["player_ms"] = perFrameMs(wall - sections[FrameProfile::kDriver]);
     for (const auto& reported : kReported) {

@@ -2,13 +2,10 @@
 // Usage: make_builtin_showcase <data folder>
 
 #include "BuiltinShowcase/BuiltinShowcaseWriter.h"
+#include "SerializedTools/SceneFileContents.h"
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Threads/Thread.h"
 
 #include <cstdio>
 #include <string>
@@ -18,14 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_builtin_showcase <data folder>\n");
         return 2;
     }
-    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    SetPlayerRunning(false);
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    InitializeMessageIdentifiers();
-    InitializeManagerClassIDs();
-    Object::InitializeAllClasses();
-    InitializeMessageHandlers();
+    StartObjectModelForWriting();
     NullGfxDevice device;
     SetGfxDevice(&device);
     std::string error;

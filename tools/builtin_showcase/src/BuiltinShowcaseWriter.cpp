@@ -1,7 +1,6 @@
 #include "BuiltinShowcase/BuiltinShowcaseWriter.h"
 
-#include "SerializedTools/BuiltinShaderMap.h"
-#include "SerializedTools/SerializedFileWriter.h"
+#include "SerializedTools/SceneFileContents.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -35,63 +34,6 @@ const int32_t kRenderSettingsPathID = 100;
 const int32_t kScriptPathID = 200;
 const int32_t kFirstSceneObjectPathID = 1000;
 
-template <class T>
-T& ComponentOf(GameObject& gameObject) {
-    Component* component = gameObject.FindComponentOfExactClass(T::GetClassIDStatic());
-    Assert(component != nullptr);
-    return *static_cast<T*>(component);
-}
-
-// What goes into the file with its path id, deleted when the file is written.
-class FileContents {
-public:
-    ~FileContents() {
-        for (auto i = m_Objects.rbegin(); i != m_Objects.rend(); ++i) {
-            if (Object* object = Object::LookupObjectById(i->first)) DeleteObjectNow(object);
-        }
-    }
-    template <class T>
-    T* Add(T* object, int32_t pathID) {
-        m_Objects.emplace_back(object->GetInstanceID(), pathID);
-        return object;
-    }
-    GameObject* AddGameObject(const char* name, const Vector3f& position, const Vector3f& angles,
-                              const char* component = nullptr, const char* component2 = nullptr) {
-        GameObject* gameObject =
-            CreateFlaggedGameObject(name, false, 0, "Transform", component, component2, static_cast<char*>(nullptr));
-        gameObject->SetActiveFlag(true);
-        Add(gameObject, m_NextSceneID++);
-        for (int i = 0; i < gameObject->GetComponentCount(); ++i) Add(gameObject->GetComponentAtIndex(i), m_NextSceneID++);
-        ComponentOf<Transform>(*gameObject).SetLocalPosition(position);
-        ComponentOf<Transform>(*gameObject).SetLocalEulerAngles(angles);
-        return gameObject;
-    }
-    int32_t NextSceneID() { return m_NextSceneID++; }
-    bool Write(const std::string& path) const {
-        std::vector<std::pair<InstanceID, int32_t> > sorted = m_Objects;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const std::pair<InstanceID, int32_t>& a, const std::pair<InstanceID, int32_t>& b) {
-                      return a.second < b.second;
-                  });
-        SerializedFileWriter writer(9, false);
-        AddBuiltinShaderMap(writer);
-        for (const auto& entry : sorted) writer.SetReference(entry.first, 0, entry.second);
-        std::vector<int> typed;
-        for (const auto& entry : sorted) {
-            Object* object = Object::LookupObjectById(entry.first);
-            const int classID = object->GetClassID();
-            const bool first = std::find(typed.begin(), typed.end(), classID) == typed.end();
-            if (first) typed.push_back(classID);
-            writer.AddObject(entry.second, *object, classID, first);
-        }
-        return writer.WriteToFile(path);
-    }
-
-private:
-    std::vector<std::pair<InstanceID, int32_t> > m_Objects;
-    int32_t m_NextSceneID = kFirstSceneObjectPathID;
-};
-
 InputAxis KeyAxis(const char* name, const char* positive, const char* negative) {
     InputAxis axis(name);
     axis.positiveButton = StringToKeyCode(positive);
@@ -117,7 +59,8 @@ void StoreAxes(InputManager& input) {
     axes.push_back(tilt);
 }
 
-void AddGlobalManagers(FileContents& contents) {
+void AddGlobalManagers(SceneFileContents& contents) {
+    contents.SetHoldsGlobalManagers();
     const GlobalManagerTable& table = GetGlobalManagerTable();
     for (int slot : kStoredManagerSlots) {
         Object* manager = Object::CreateByClassID(table.classIDs[slot], 0, kMemBaseObject, kCreateObjectDefault);
@@ -142,7 +85,7 @@ bool WriteBuiltinShowcase(const std::string& folder, std::string& error) {
         error = "cannot make the folder " + folder;
         return false;
     }
-    FileContents contents;
+    SceneFileContents contents(kFirstSceneObjectPathID);
     AddGlobalManagers(contents);
 
     RenderSettings* settings = contents.Add(CreateObjectAtRuntime<RenderSettings>(), kRenderSettingsPathID);

@@ -2,13 +2,10 @@
 // Usage: make_player_check_data <data folder> <script class>...
 
 #include "PlayerChecks/PlayerCheckDataWriter.h"
+#include "SerializedTools/SceneFileContents.h"
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Threads/Thread.h"
 
 #include <cstdio>
 #include <string>
@@ -19,15 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_player_check_data <data folder> <script class>...\n");
         return 2;
     }
-    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    // Script components are stored without their instances.
-    SetPlayerRunning(false);
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    InitializeMessageIdentifiers();
-    InitializeManagerClassIDs();
-    Object::InitializeAllClasses();
-    InitializeMessageHandlers();
+    StartObjectModelForWriting();
     NullGfxDevice device;
     SetGfxDevice(&device);
     std::string error;

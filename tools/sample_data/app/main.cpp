@@ -3,13 +3,10 @@
 // The sample bundles go into the folder "Bundles" inside it.
 
 #include "SampleData/SampleDataWriter.h"
+#include "SerializedTools/SceneFileContents.h"
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Threads/Thread.h"
 
 #include <cstdio>
 #include <string>
@@ -19,15 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_sample_data <data folder>\n");
         return 2;
     }
-    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    // Writing data plays nothing: script components are stored without their instances.
-    SetPlayerRunning(false);
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    InitializeMessageIdentifiers();
-    InitializeManagerClassIDs();
-    Object::InitializeAllClasses();
-    InitializeMessageHandlers();
+    StartObjectModelForWriting();
     // The shaders are parsed for their property defaults; no picture is drawn.
     NullGfxDevice device;
     SetGfxDevice(&device);

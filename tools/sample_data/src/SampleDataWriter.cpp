@@ -3,7 +3,7 @@
 #include "SampleMeshes.h"
 #include "SampleShaders.h"
 #include "SerializedTools/AssetBundleWriter.h"
-#include "SerializedTools/BuiltinShaderMap.h"
+#include "SerializedTools/SceneFileContents.h"
 #include "SerializedTools/SerializedFileWriter.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -39,78 +39,10 @@
 
 namespace {
 
-template <class T>
-T& ComponentOf(GameObject& gameObject) {
-    Component* component = gameObject.FindComponentOfExactClass(T::GetClassIDStatic());
-    Assert(component != nullptr);
-    return *static_cast<T*>(component);
-}
-
 // The global managers the player reads from "mainData"; the other slots get new managers.
 const int kStoredManagerSlots[] = {kPlayerSettings, kInputManager, kTagManager,   kAudioManager, kRenderManager,
                                    kTimeManager,    kPhysicsManager, kBuildSettings, kQualitySettings,
                                    kMonoManager};
-
-// Everything made for the file, in the order it is written, with its path id.
-class SampleScene {
-public:
-    ~SampleScene() {
-        for (auto i = m_Objects.rbegin(); i != m_Objects.rend(); ++i) {
-            if (Object* object = Object::LookupObjectById(i->first)) DeleteObjectNow(object);
-        }
-    }
-
-    template <class T>
-    T* Add(T* object, int32_t pathID) {
-        m_Objects.emplace_back(object->GetInstanceID(), pathID);
-        return object;
-    }
-
-    // The game object, its transform and its other components all go into the file.
-    GameObject* AddGameObject(const char* name, const Vector3f& position, const Vector3f& angles,
-                              const char* component1 = nullptr, const char* component2 = nullptr) {
-        GameObject* gameObject =
-            CreateFlaggedGameObject(name, false, 0, "Transform", component1, component2, static_cast<char*>(nullptr));
-        // Stored active so that the level's objects wake active.
-        gameObject->SetActiveFlag(true);
-        Add(gameObject, m_NextSceneID++);
-        for (int i = 0; i < gameObject->GetComponentCount(); ++i) {
-            Add(gameObject->GetComponentAtIndex(i), m_NextSceneID++);
-        }
-        Transform& transform = ComponentOf<Transform>(*gameObject);
-        transform.SetLocalPosition(position);
-        transform.SetLocalEulerAngles(angles);
-        return gameObject;
-    }
-
-    int32_t NextSceneID() { return m_NextSceneID++; }
-
-    bool Write(const std::string& path) const {
-        // Files list their objects in path-id order.
-        std::vector<std::pair<InstanceID, int32_t> > sorted = m_Objects;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const std::pair<InstanceID, int32_t>& a, const std::pair<InstanceID, int32_t>& b) {
-                      return a.second < b.second;
-                  });
-        SerializedFileWriter writer(9, false);
-        AddBuiltinShaderMap(writer);
-        for (const auto& entry : sorted) writer.SetReference(entry.first, 0, entry.second);
-        std::vector<int> classesWritten;
-        for (const auto& entry : sorted) {
-            Object* object = Object::LookupObjectById(entry.first);
-            const int classID = object->GetClassID();
-            bool firstOfClass = true;
-            for (int written : classesWritten) firstOfClass = firstOfClass && written != classID;
-            if (firstOfClass) classesWritten.push_back(classID);
-            writer.AddObject(entry.second, *object, classID, firstOfClass);
-        }
-        return writer.WriteToFile(path);
-    }
-
-private:
-    std::vector<std::pair<InstanceID, int32_t> > m_Objects;
-    int32_t m_NextSceneID = kSampleFirstSceneObjectID;
-};
 
 int32_t ColorPropertyID() {
     static int32_t id = Lumeloom::ShaderPropertyName::kNotInitialized;
@@ -132,7 +64,8 @@ std::vector<uint8_t> TonePcm() {
     return pcm;
 }
 
-void AddGlobalManagers(SampleScene& scene) {
+void AddGlobalManagers(SceneFileContents& scene) {
+    scene.SetHoldsGlobalManagers();
     const GlobalManagerTable& table = GetGlobalManagerTable();
     for (int slot : kStoredManagerSlots) {
         Object* manager = Object::CreateByClassID(table.classIDs[slot], 0, kMemBaseObject, kCreateObjectDefault);
@@ -160,7 +93,7 @@ void AddGlobalManagers(SampleScene& scene) {
     }
 }
 
-Material* AddLitMaterial(SampleScene& scene, Shader* shader, const char* name, const ColorRGBAFloat& color,
+Material* AddLitMaterial(SceneFileContents& scene, Shader* shader, const char* name, const ColorRGBAFloat& color,
                          int32_t pathID) {
     Material* material = scene.Add(Material::CreateForShader(shader, 0), pathID);
     material->SetName(name);
@@ -168,7 +101,7 @@ Material* AddLitMaterial(SampleScene& scene, Shader* shader, const char* name, c
     return material;
 }
 
-GameObject* AddRenderer(SampleScene& scene, const char* name, Mesh* mesh, Material* material,
+GameObject* AddRenderer(SceneFileContents& scene, const char* name, Mesh* mesh, Material* material,
                         const Vector3f& position, const Vector3f& angles, const Vector3f& scale) {
     GameObject* gameObject = scene.AddGameObject(name, position, angles, "MeshFilter", "MeshRenderer");
     ComponentOf<Transform>(*gameObject).SetLocalScale(scale);
@@ -236,7 +169,7 @@ bool WriteSampleData(const std::string& folder, std::string& error) {
         error = "cannot make the folder " + folder;
         return false;
     }
-    SampleScene scene;
+    SceneFileContents scene(kSampleFirstSceneObjectID);
     AddGlobalManagers(scene);
 
     int32_t assetID = kSampleFirstAssetID;

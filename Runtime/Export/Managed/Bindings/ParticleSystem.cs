@@ -51,8 +51,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_CALL_Emit(int count);
     }
 
-    // Its managed base is Renderer once the renderer bindings land.
-    public partial class ParticleSystemRenderer : Component
+    public partial class ParticleSystemRenderer : Renderer
     {
         public extern int renderMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern float lengthScale { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The sample game's scripts, classes of the game assembly in "Managed/".
+const char* const kSampleGameRoomClass = "SampleGameRoom";
+const char* const kSampleGameValleyClass = "SampleGameValley";
+const char* const kSampleGameCrateClass = "SampleGameCrate";
+// The crate the room copies, stored in the level.
+const char* const kSampleGameCratePrefab = "Crate Prefab";
+
+// The drone's hum: a looping two-tone sine stored as a 16-bit mono (so 3D) WAV clip.
+const int kSampleGameHumFrequency = 22050;
+
+// Writes the sample game's data folder into `folder`: "mainData" with the global managers
+// (build settings naming both levels) and the crate room: a sky, a camera with the audio
+// listener, a directional (without shadows), a point and a spot light, the drone
+// (a looping 3D hum and a trail), the crate prefab (a lit cube with a box collider, a rigid
+// body and the SampleGameCrate script) and the game object whose SampleGameRoom script makes the
+// rest. "level0" holds the valley: a sky, a camera, a light and the SampleGameValley script.
+// Needs what WriteSampleData needs. False with the reason in `error`.
+bool WriteSampleGame(const std::string& folder, std::string& error);

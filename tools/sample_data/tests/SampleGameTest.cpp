@@ -1,0 +1,310 @@
+#include "SampleData/SampleGameWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Kept beside the test program for a person to look at: the frames, the console, the sound.
+const char* const kRunDir = "sample_game_run";
+const int kCaptureEvery = 20;
+// The pointer goes to the room's button and the enter key clicks it; the valley then quits
+// by itself.
+const char* const kEvents = "150 pointer 1160 45 0 6\n200 key 28 0\n204 key 28 1\n";
+const int kButtonFrame = 204;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    // (x, y) from the top left, as the captures count.
+    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+Picture ReadCapture(int frame) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s/frames/frame-%06d.png", kRunDir, frame);
+    Picture picture;
+    const std::string bytes = ReadFile(name);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (bytes.empty() || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return Picture();
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    return picture;
+}
+
+struct Region {
+    int left, top, width, height;
+};
+
+using PixelTest = bool (*)(const uint8_t*);
+
+int CountPixels(const Picture& picture, const Region& region, PixelTest test) {
+    int count = 0;
+    for (int y = region.top; y < region.top + region.height && y < picture.height; ++y) {
+        for (int x = region.left; x < region.left + region.width && x < picture.width; ++x) {
+            count += test(picture.At(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Pixels that differ by more than a little between two pictures of one size.
+int CountChanged(const Picture& a, const Picture& b, const Region& region) {
+    int count = 0;
+    for (int y = region.top; y < region.top + region.height; ++y) {
+        for (int x = region.left; x < region.left + region.width; ++x) {
+            int difference = 0;
+            for (int c = 0; c < 3; ++c) difference += std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
+            count += difference > 24 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+const Region kScreen = {0, 0, 1280, 720};
+
+// The crates' orange, lit or in shade; not the floor's warm glow under the point light nor
+// the red drone.
+bool IsCrate(const uint8_t* p) { return p[0] > 60 && p[1] * 4 < p[0] * 3 && p[1] * 10 > p[0] * 3 && p[2] * 2 < p[1]; }
+// The room's floor: a grey, lit or shaded.
+bool IsFloorGrey(const uint8_t* p) {
+    return p[0] > 40 && std::abs(p[0] - p[1]) < 16 && std::abs(p[1] - p[2]) < 24 && p[0] < 230;
+}
+bool IsWalkerGreen(const uint8_t* p) { return p[1] > 60 && p[1] > p[0] + 25 && p[1] > p[2] + 15; }
+bool IsBright(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+bool IsGrass(const uint8_t* p) { return p[1] > 50 && p[1] > p[0] + 15 && p[1] > p[2] + 25; }
+bool IsSand(const uint8_t* p) { return p[0] > 90 && p[0] > p[2] + 40 && p[1] > p[2] + 30 && p[0] >= p[1]; }
+bool IsMagenta(const uint8_t* p) { return p[0] > 200 && p[1] < 80 && p[2] > 200; }
+
+// The numbers that follow `key` on each console line that has it, in order.
+std::vector<double> NumbersAfter(const std::string& text, const std::string& key) {
+    std::vector<double> numbers;
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        numbers.push_back(std::atof(text.c_str() + at + key.size()));
+    }
+    return numbers;
+}
+
+// The console's lines holding the text, but for the device's extension list.
+std::string LinesWith(const std::string& text, const std::string& part) {
+    std::string found;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 3, "GL_") != 0 && line.find(part) != std::string::npos) found += line + "\n";
+    }
+    return found;
+}
+
+// The loudness (root mean square of the 16-bit samples) of the first channel in each quarter
+// second of a WAV file's data; empty when the file has none.
+std::vector<double> QuarterSecondLoudness(const std::string& wav) {
+    std::vector<double> loudness;
+    int channels = 0;
+    int rate = 0;
+    size_t at = 12;
+    while (at + 8 <= wav.size()) {
+        uint32_t size = 0;
+        std::memcpy(&size, wav.data() + at + 4, 4);
+        if (wav.compare(at, 4, "fmt ") == 0 && at + 16 <= wav.size()) {
+            uint16_t count = 0;
+            uint32_t samplesPerSecond = 0;
+            std::memcpy(&count, wav.data() + at + 10, 2);
+            std::memcpy(&samplesPerSecond, wav.data() + at + 12, 4);
+            channels = count;
+            rate = static_cast<int>(samplesPerSecond);
+        }
+        if (wav.compare(at, 4, "data") == 0 && channels > 0 && rate > 0) {
+            const size_t begin = at + 8;
+            const size_t end = std::min(wav.size(), begin + size);
+            const size_t window = static_cast<size_t>(rate / 4 * channels) * 2;
+            for (size_t start = begin; start + window <= end; start += window) {
+                double sum = 0.0;
+                for (size_t i = start; i < start + window; i += 2 * channels) {
+                    int16_t sample = 0;
+                    std::memcpy(&sample, wav.data() + i, 2);
+                    sum += static_cast<double>(sample) * sample;
+                }
+                loudness.push_back(std::sqrt(sum / static_cast<double>(window / 2 / channels)));
+            }
+            return loudness;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return loudness;
+}
+
+// The player copied beside the game's data, run once headless and unpaced for all the
+// checks below.
+class SampleGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string setup = std::string("rm -rf ") + kRunDir + " && mkdir -p " + kRunDir + " && cp '" +
+                                  ORVEX_PLAYER_PROGRAM "' '" SAMPLE_GAME_PLAYER_DIR "/blank.png' " + kRunDir +
+                                  " && cp -r '" SAMPLE_GAME_PLAYER_DIR "/Data' " + kRunDir + "/Data";
+        ASSERT_EQ(0, std::system(setup.c_str()));
+        std::ofstream(std::string(kRunDir) + "/events.txt") << kEvents;
+        const std::string command =
+            std::string("cd ") + kRunDir +
+            " && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
+            "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=" + std::to_string(kCaptureEvery) +
+            " AUDIOKIT_WAV_FILE=output.wav "
+            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0:detect_stack_use_after_return=0\" ./OrvexPlayer -nolog "
+            "> console.txt 2>&1";
+        const int status = std::system(command.c_str());
+        s_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+        s_Output = ReadFile(std::string(kRunDir) + "/console.txt");
+    }
+
+    // The frame the valley's first capture after the level change is.
+    static int FirstValleyCapture() {
+        const std::vector<double> left = NumbersAfter(s_Output, "SampleGameRoom leaving after ");
+        if (left.empty()) return -1;
+        return (static_cast<int>(left.back()) / kCaptureEvery + 3) * kCaptureEvery;
+    }
+
+    static int s_Status;
+    static std::string s_Output;
+};
+
+int SampleGame::s_Status = -1;
+std::string SampleGame::s_Output;
+
+TEST_F(SampleGame, QuitsByItselfWithStatusZeroAndNoError) {
+    EXPECT_EQ(0, s_Status) << s_Output;
+    EXPECT_NE(std::string::npos, s_Output.find("SampleGameValley quitting")) << s_Output;
+    for (const char* bad : {"rror", "xception", "not found", "ould not", "ouldn't", "Unsupported", "cannot"}) {
+        EXPECT_EQ("", LinesWith(s_Output, bad)) << bad;
+    }
+}
+
+TEST_F(SampleGame, TheFloorAndTheLitCratesAreDrawn) {
+    const Picture frame = ReadCapture(180);
+    ASSERT_EQ(1280, frame.width) << s_Output;
+    EXPECT_GT(CountPixels(frame, {300, 560, 680, 150}, IsFloorGrey), 300 * 100);
+    EXPECT_GT(CountPixels(frame, kScreen, IsCrate), 8000);
+    EXPECT_EQ(0, CountPixels(frame, kScreen, IsMagenta));
+    // Before the first crate drops there is none of their colour.
+    EXPECT_LT(CountPixels(ReadCapture(0), kScreen, IsCrate), 100);
+}
+
+// Between two early captures the falling crates move; by the end the lowest crate sits on
+// the floor (a crate is 0.8 high), not in it.
+TEST_F(SampleGame, CratesFallAndComeToRestOnTheFloor) {
+    const Picture early = ReadCapture(40);
+    const Picture later = ReadCapture(60);
+    ASSERT_EQ(1280, later.width) << s_Output;
+    EXPECT_GT(CountChanged(early, later, kScreen), 500);
+    const std::vector<double> lowest = NumbersAfter(s_Output, " lowest crate ");
+    ASSERT_GE(lowest.size(), 2u) << s_Output;
+    EXPECT_GT(lowest.back(), 0.3);
+    EXPECT_LT(lowest.back(), 1.0);
+}
+
+// The walk clip turns the legs: their rotation differs from one report to the next, and
+// the figure is on the screen.
+TEST_F(SampleGame, TheWalkerIsAnimated) {
+    const std::vector<double> legs = NumbersAfter(s_Output, " leg ");
+    ASSERT_GE(legs.size(), 2u) << s_Output;
+    EXPECT_GT(*std::max_element(legs.begin(), legs.end()) - *std::min_element(legs.begin(), legs.end()), 0.05)
+        << s_Output;
+    EXPECT_GT(CountPixels(ReadCapture(100), kScreen, IsWalkerGreen), 2000);
+}
+
+TEST_F(SampleGame, TheFountainThrowsParticlesUpwards) {
+    // Above the fountain's basin, whose top is on the screen near (893, 444).
+    const Region above = {820, 250, 150, 180};
+    const Picture frame = ReadCapture(120);
+    ASSERT_EQ(1280, frame.width) << s_Output;
+    EXPECT_GT(CountPixels(frame, above, [](const uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 20; }), 150);
+}
+
+// The hit count grows as the crates land, and the label that shows it changes with it.
+TEST_F(SampleGame, TheHitCountGrowsAndIsShown) {
+    const std::vector<double> hits = NumbersAfter(s_Output, " hits ");
+    ASSERT_GE(hits.size(), 2u) << s_Output;
+    EXPECT_GT(hits.back(), hits.front()) << s_Output;
+    EXPECT_GT(hits.back(), 4.0);
+    const Region label = {20, 20, 120, 24};
+    const Picture before = ReadCapture(20);
+    const Picture after = ReadCapture(180);
+    ASSERT_EQ(1280, after.width);
+    EXPECT_GT(CountPixels(after, label, IsBright), 20);
+    EXPECT_GT(CountChanged(before, after, label), 5);
+}
+
+// The button press, not the room's timer, takes the game to the valley, whose ground shows
+// its grass and sand.
+TEST_F(SampleGame, TheButtonLoadsTheValley) {
+    EXPECT_NE(std::string::npos, s_Output.find("hits: the button")) << s_Output;
+    const std::vector<double> left = NumbersAfter(s_Output, "SampleGameRoom leaving after ");
+    ASSERT_EQ(1u, left.size());
+    EXPECT_LE(left[0], kButtonFrame + 2);
+    const Picture valley = ReadCapture(FirstValleyCapture());
+    ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
+    EXPECT_GT(CountPixels(valley, kScreen, IsGrass), 20000);
+    EXPECT_GT(CountPixels(valley, kScreen, IsSand), 2000);
+}
+
+// The capsule walks its round: its reported place changes and stays above the ground,
+// and the following camera's picture changes with it.
+TEST_F(SampleGame, TheCapsuleWalksOverTheValley) {
+    const std::vector<double> x = NumbersAfter(s_Output, "walker at ");
+    ASSERT_GE(x.size(), 2u) << s_Output;
+    EXPECT_GT(std::fabs(x.back() - x.front()), 2.0) << s_Output;
+    const int first = FirstValleyCapture();
+    const Picture a = ReadCapture(first);
+    const Picture b = ReadCapture(first + 3 * kCaptureEvery);
+    ASSERT_EQ(1280, b.width);
+    EXPECT_GT(CountChanged(a, b, kScreen), 5000);
+}
+
+// The drone's hum is heard while the room lasts (the sound plays in real time, the game on
+// its own clock), louder in the left ear as the drone passes on the camera's left and softer
+// away from it; the valley is silent.
+TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
+    const std::vector<double> loudness = QuarterSecondLoudness(ReadFile(std::string(kRunDir) + "/output.wav"));
+    ASSERT_GE(loudness.size(), 8u);
+    // The hum starts once the room is loaded and stops with it; its first and last quarter
+    // are partly silent.
+    size_t begin = 0;
+    while (begin < loudness.size() && loudness[begin] <= 50.0) ++begin;
+    size_t end = begin;
+    while (end < loudness.size() && loudness[end] > 50.0) ++end;
+    ASSERT_GE(end - begin, 6u);
+    ASSERT_LT(end, loudness.size()) << "the hum goes on in the valley";
+    const double loudest = *std::max_element(loudness.begin() + begin + 1, loudness.begin() + end - 1);
+    const double softest = *std::min_element(loudness.begin() + begin + 1, loudness.begin() + end - 1);
+    EXPECT_GT(softest, 100.0);
+    EXPECT_GT(loudest, softest * 1.5);
+    EXPECT_LT(loudness.back(), 1.0);
+}
+
+}  // namespace
