@@ -186,6 +186,28 @@ void BitStream::SerializeQuaternion(Quaternionf& value, float maximumDelta) {
     SerializeFloat(value.w, maximumDelta);
 }
 
+void BitStream::SerializeNetworkViewID(NetworkViewID& value) {
+    SerializeValue(
+        value, m_Reading, IsDelta(), m_Changed, m_ReadOK, m_Stream,
+        [this] {
+            uint32_t fields[3] = {};
+            ReadPrevious(fields, sizeof(fields));
+            return NetworkViewID(fields[0], fields[1], fields[2]);
+        },
+        [this](const NetworkViewID& record) {
+            uint32_t fields[3] = {record.GetLevelPrefix(), record.GetIndex(), record.GetType()};
+            Append(fields, sizeof(fields));
+        },
+        [](const NetworkViewID& a, const NetworkViewID& b) { return a == b; },
+        [this](const NetworkViewID& v) { v.Write(m_Stream); },
+        [this](NetworkViewID& v) {
+            NetworkViewID read;
+            if (!read.Read(m_Stream)) return false;
+            v = read;
+            return true;
+        });
+}
+
 void BitStream::SerializeString(std::string& value) {
     SerializeValue(
         value, m_Reading, IsDelta(), m_Changed, m_ReadOK, m_Stream, [this] { return ReadPreviousString(); },

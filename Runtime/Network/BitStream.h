@@ -8,6 +8,7 @@
 #include "External/netkit/BitStream.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/NetworkViewID.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,7 @@ public:
     void SerializeFloat(float& value, float maximumDelta = 0.0f);
     void SerializeVector3(Vector3f& value, float maximumDelta = 0.0f);
     void SerializeQuaternion(Quaternionf& value, float maximumDelta = 0.0f);
+    void SerializeNetworkViewID(NetworkViewID& value);
     void SerializeString(std::string& value);
     // Never delta: the bytes go as they are and stay out of the state buffers.
     void SerializeByteArray(uint8_t* data, size_t length);
