@@ -278,3 +278,52 @@ TEST_F(NetworkViewTest, ViewsJoinTheListsOfTheirModeAndMoveWhenItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scene views take their ids as they awake, which happens only while the world is not
+// playing (the editor's side of loading a level).
+class SceneViewIDTest : public ::testing::Test {
+protected:
+    SceneViewIDTest() : peers(1) { SetPlayerRunning(false); }
+    ~SceneViewIDTest() override { SetPlayerRunning(true); }
+    // A view saved with the id, awoken as loading from a file does.
+    NetworkView& Loaded(const NetworkViewID& id) {
+        NetworkView& view = peers.View(0, id);
+        view.WakeAfterLoad(1);
+        return view;
+    }
+    NetworkPeers peers;
+};
+
+TEST_F(SceneViewIDTest, DuplicateAndUnassignedSceneIDsAreRenumberedAfterTheLargest) {
+    NetworkView& first = Loaded(NetworkViewID::SceneID(5));
+    NetworkView& second = Loaded(NetworkViewID::SceneID(5));
+    EXPECT_EQ(first.GetViewID(), NetworkViewID::SceneID(5));
+    EXPECT_EQ(second.GetViewID(), NetworkViewID::SceneID(6));
+    // Added at run time with no id: the next after the largest.
+    GameObject& gameObject = peers.MakeObject(0, "fresh");
+    NetworkView& fresh = peers.Add<NetworkView>(0, gameObject);
+    EXPECT_EQ(fresh.GetViewID(), NetworkViewID::SceneID(7));
+    // An allocated id in a scene is no scene id.
+    NetworkView& allocated = Loaded(NetworkViewID::AllocatedID(2));
+    EXPECT_EQ(allocated.GetViewID(), NetworkViewID::SceneID(8));
+}
+
+TEST_F(SceneViewIDTest, LoadedSceneViewsTakeTheManagersLevelPrefix) {
+    peers.Use(0).SetLevelPrefix(3);
+    NetworkView& loaded = Loaded(NetworkViewID::SceneID(9));
+    EXPECT_EQ(loaded.GetViewID(), NetworkViewID::SceneID(9, 3));
+    NetworkView& made = peers.View(0, NetworkViewID::SceneID(10));
+    made.WakeAfterLoad(0);
+    EXPECT_EQ(made.GetViewID(), NetworkViewID::SceneID(10));
+}
+
+TEST_F(SceneViewIDTest, NothingIsRenumberedWhileTheWorldPlays) {
+    SetPlayerRunning(true);
+    Loaded(NetworkViewID::SceneID(5));
+    NetworkView& second = Loaded(NetworkViewID::SceneID(5));
+    EXPECT_EQ(second.GetViewID(), NetworkViewID::SceneID(5));
+}
+
+}  // namespace
