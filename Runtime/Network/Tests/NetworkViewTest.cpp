@@ -404,3 +404,35 @@ TEST_F(ObservedStateTest, AnimationStatesRoundTripByIndex) {
 }
 
 }  // namespace
+
+#include "External/netkit/NetKit.h"
+
+#include <unistd.h>
+
+namespace {
+
+TEST(NetworkViewEnetTest, TransformStateCrossesLoopbackOverEnet) {
+    NetworkPeers peers(2, true);
+    const int port = 20000 + static_cast<int>(getpid() % 20000);
+    ASSERT_EQ(peers.Use(0).InitializeServer(2, port, false), 0);
+    ASSERT_EQ(peers.Use(1).ConnectToSingleIP("127.0.0.1", port, 0), 0);
+    // Real sockets: bounded by rounds, not by time.
+    for (int round = 0; round < 2000 && !peers.Manager(1).IsClient(); ++round) {
+        peers.Frame();
+        NetKit::Sleep(1);
+    }
+    ASSERT_TRUE(peers.Manager(1).IsClient());
+    NetworkViewID id = peers.Use(0).AllocateViewID();
+    NetworkView& source = peers.View(0, id);
+    NetworkView& target = peers.View(1, id);
+    NetworkPeers::TransformOf(source).SetLocalPosition(Vector3f(7, 8, 9));
+    for (int round = 0; round < 2000 && NetworkPeers::TransformOf(target).GetLocalPosition() != Vector3f(7, 8, 9);
+         ++round) {
+        peers.Frame();
+        NetKit::Sleep(1);
+    }
+    EXPECT_EQ(NetworkPeers::TransformOf(target).GetLocalPosition(), Vector3f(7, 8, 9));
+    EXPECT_TRUE(target.HasInitialState());
+}
+
+}  // namespace
