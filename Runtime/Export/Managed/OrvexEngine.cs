@@ -14,6 +14,7 @@ namespace OrvexEngine
 {
     public partial class Camera : Behaviour {}
     public partial class Light : Behaviour {}
+    public sealed partial class NetworkView : Behaviour {}
     public partial class Texture : Object {}
     public partial class RenderTexture : Texture {}
     public partial class Texture2D : Texture {}
