@@ -173,6 +173,24 @@ TEST_F(NetworkViewTest, APlayerOutOfScopeGetsNothingAndBackInScopeGetsUpdatesOnl
     EXPECT_FALSE(views[0]->SetScope(7, false));
 }
 
+TEST_F(NetworkViewTest, ARelayedPlayersStateGoesThroughTheProxyWrapped) {
+    Join(2);
+    NetworkManager& server = peers->Use(0);
+    NetKit::SystemAddress client = peers->Manager(1).GetPeer().GetInternalID();
+    server.GetPlayerEntry(1)->relayed = true;
+    // The client stands in for the proxy: what it gets is the [134][player][message] form.
+    server.SetProxyAddress(client);
+    std::vector<NetworkView*> views = SharedView();
+    ReportRecorder reports;
+    peers->Frames(10);
+    EXPECT_EQ(CountReports(reports, "Sending initial state relay message through proxy, destination is " +
+                                        client.ToString()),
+              1);
+    EXPECT_EQ(CountReports(reports, kSentInitial), 0);
+    EXPECT_FALSE(views[1]->HasInitialState());
+    EXPECT_EQ(CountReports(reports, "Unhandled message 134"), 1);
+}
+
 TEST_F(NetworkViewTest, GroupsOutsideZeroToThirtyOneAreRefused) {
     Join(2);
     NetworkView& view = *SharedView()[0];
