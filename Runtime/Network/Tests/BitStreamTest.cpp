@@ -271,3 +271,41 @@ TEST(BitStreamTest, ShortPreviousStateReadsAsZeros) {
     EXPECT_FALSE(packed.changed);
     EXPECT_EQ(packed.wire.GetNumberOfBitsUsed(), 3u);
 }
+
+TEST(BitStreamTest, ByteArraysNeverTakePartInDelta) {
+    uint8_t bytes[4] = {1, 2, 3, 4};
+    std::vector<uint8_t> previous = {1, 2, 3, 4};
+    Packed packed = WriteDelta(previous, [&](BitStream& s) { s.SerializeByteArray(bytes, 4); });
+    EXPECT_EQ(packed.wire.GetNumberOfBitsUsed(), 32u);
+    EXPECT_TRUE(packed.changed);
+    EXPECT_TRUE(packed.newState.empty());
+
+    uint8_t read[4] = {};
+    std::vector<uint8_t> state;
+    BitStream reader(packed.wire, previous.data(), previous.size(), state, true);
+    reader.SerializeByteArray(read, 4);
+    EXPECT_TRUE(reader.IsReadOK());
+    EXPECT_EQ(std::vector<uint8_t>(read, read + 4), previous);
+    EXPECT_TRUE(state.empty());
+}
+
+TEST(BitStreamTest, ViewIDsCompareAllThreeFieldsAndStoreTwelveBytes) {
+    NetworkViewID stored = NetworkViewID::SceneID(7, 2);
+    std::vector<uint8_t> previous(12);
+    uint32_t fields[3] = {2, 7, 1};
+    std::memcpy(previous.data(), fields, sizeof(fields));
+    Packed same = WriteDelta(previous, [&](BitStream& s) { s.SerializeNetworkViewID(stored); });
+    EXPECT_EQ(same.wire.GetNumberOfBitsUsed(), 1u);
+    EXPECT_EQ(same.newState, previous);
+
+    NetworkViewID other = NetworkViewID::SceneID(7, 3);
+    Packed changed = WriteDelta(previous, [&](BitStream& s) { s.SerializeNetworkViewID(other); });
+    EXPECT_TRUE(changed.changed);
+    EXPECT_EQ(changed.wire.GetNumberOfBitsUsed(), 1u + 16);
+    NetworkViewID read;
+    std::vector<uint8_t> state;
+    BitStream reader(changed.wire, previous.data(), previous.size(), state, true);
+    reader.SerializeNetworkViewID(read);
+    EXPECT_EQ(read, other);
+    EXPECT_EQ(state, changed.newState);
+}
