@@ -16,12 +16,13 @@ TEST_F(BindingTest, AComponentWithoutGameObjectGivesNoGameObjectAndRaisesForTheR
 TEST_F(BindingTest, ComponentGettersFindTheirClassOnTheGameObject) {
     GameObject* gameObject = Make("holder");
     AddComponent(*gameObject, Object::StringToClassID("Rigidbody"), nullptr, nullptr);
+    AddComponent(*gameObject, Object::StringToClassID("NetworkView"), nullptr, nullptr);
     MonoObject* transform = GetScriptingObject(gameObject->FindComponentOfExactClass(Transform::GetClassIDStatic()));
     struct Case {
         const char* getter;
         const char* found;
     } cases[] = {{"get_transform", "Transform"}, {"get_rigidbody", "Rigidbody"}, {"get_camera", nullptr},
-                 {"get_networkView", nullptr},   {"get_particleSystem", nullptr}};
+                 {"get_networkView", "NetworkView"}, {"get_particleSystem", nullptr}};
     for (const Case& c : cases) {
         MonoMethod* getter = mono_class_get_method_from_name(EngineClass("Component"), c.getter, 0);
         ManagedOutcome outcome = InvokeManaged(getter, transform, nullptr);
