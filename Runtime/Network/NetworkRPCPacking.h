@@ -5,7 +5,7 @@
 // to the script method by the receiver.
 
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Network/NetworkMessageInfo.h"
 
 #include <cstdint>
 
@@ -14,15 +14,6 @@ class BitStream;
 }
 class GameObject;
 class MonoBehaviour;
-
-// The value a script method's trailing NetworkMessageInfo parameter receives; laid out as the
-// managed struct.
-struct NetworkMessageInfo {
-    double timestamp = 0.0;
-    // The sender's index in the player table, -1 when it is not there.
-    int32_t sender = -1;
-    NetworkViewID viewID;
-};
 
 enum RPCMethodLookup { kRPCMethodFound, kRPCMethodNotHere, kRPCMethodFailed };
 

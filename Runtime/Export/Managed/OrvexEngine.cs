@@ -207,14 +207,7 @@ namespace OrvexEngine
     }
     public partial struct NetworkPlayer { public int index; }
     public partial struct NetworkViewID { public int a, b, c; }
-    // Filled in by the receiver of a remote procedure call; the native side writes this layout.
-    [StructLayout(LayoutKind.Sequential)]
-    public partial struct NetworkMessageInfo
-    {
-        public double timestamp;
-        public NetworkPlayer sender;
-        public NetworkViewID networkView;
-    }
+    public partial struct NetworkMessageInfo { public double timestamp; }
     public partial struct TreeInstance { public Vector3 position; }
     public partial class DetailPrototype {}
     public partial class TreePrototype {}

@@ -27,7 +27,7 @@ public class RPCTarget : MonoBehaviour
                    id.a + "/" + id.b + "/" + id.c + " " + RPCLog.F(position.x) + "," + RPCLog.F(position.y) + "," + RPCLog.F(position.z) + " " +
                    RPCLog.F(rotation.x) + "," + RPCLog.F(rotation.y) + "," + RPCLog.F(rotation.z) + "," + RPCLog.F(rotation.w) + " " + bytes.Length + ":" +
                    bytes[0] + " at " + RPCLog.F(info.timestamp) + " from " + info.sender.index + " view " +
-                   info.networkView.a + "/" + info.networkView.b + "/" + info.networkView.c);
+                   info.networkViewID.a + "/" + info.networkViewID.b + "/" + info.networkViewID.c);
     }
     [RPC] void Throws(int value) { RPCLog.Add("Throws"); throw new System.InvalidOperationException("thrown by RPC"); }
     [RPC] IEnumerator Later(int value)
