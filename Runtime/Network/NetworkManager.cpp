@@ -1,4 +1,5 @@
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -298,6 +299,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_PingedAddresses.clear();
     m_LastSendTime = -1.0;
     m_UsedInitIndices.clear();
+    for (NetworkView* view : m_AllNetworkViews) view->ClearConnectionState();
 }
 
 void NetworkManager::DisconnectedFromServer(int reason) {
@@ -335,6 +337,7 @@ void NetworkManager::NetworkUpdate() {
     if (!m_Peer->IsActive()) return;
     const double now = GetTimeManagerPtr() ? GetTimeManagerPtr()->GetRealtime() : 0.0;
     if (m_Sendrate > 0.0f && now > 1.0 / m_Sendrate + m_LastSendTime && !m_Players.empty()) {
+        SendViewStates();
         m_LastSendTime = now;
     }
     NetKit::Sleep(0);
@@ -420,6 +423,12 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             LogString(FormatString("Received pong from %s", senderText.c_str()));
             ProcessPong(packet);
             return;
+        case NetMsg::StateUpdate:
+        case NetMsg::StateInitial: {
+            NetKit::BitStream stream(packet.data, packet.bitSize);
+            NetworkView::ReceiveStateMessage(*this, stream, sender);
+            return;
+        }
         case NetMsg::ClientInit:
             ReceiveClientInit(packet);
             return;
@@ -586,14 +595,38 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
 }
 
 int NetworkManager::AllocateScopeIndex() {
-    for (size_t i = 0; i < m_UsedInitIndices.size(); ++i) {
-        if (!m_UsedInitIndices[i]) {
-            m_UsedInitIndices[i] = true;
-            return static_cast<int>(i);
+    size_t index = 0;
+    while (index < m_UsedInitIndices.size() && m_UsedInitIndices[index]) ++index;
+    if (index == m_UsedInitIndices.size())
+        m_UsedInitIndices.push_back(true);
+    else
+        m_UsedInitIndices[index] = true;
+    // A reused index belonged to a player who left: the new one gets every view's full state.
+    for (NetworkView* view : m_AllNetworkViews) view->ResetScopeIndex(static_cast<int>(index));
+    return static_cast<int>(index);
+}
+
+void NetworkManager::SendViewStates() {
+    const NetKit::SystemAddress own = m_Peer->GetInternalID();
+    // A copy: a script's serializer may add or remove views.
+    const std::vector<NetworkView*> views = m_Sources;
+    for (NetworkView* view : views) {
+        if ((m_SendingEnabled & (1u << view->GetGroup())) == 0) continue;
+        if (IsServer()) {
+            view->SendToAllButOwner();
+        } else if (IsClient() && view->GetOwnerAddress() == own) {
+            view->SendState(m_ServerAddress, false);
         }
     }
-    m_UsedInitIndices.push_back(true);
-    return static_cast<int>(m_UsedInitIndices.size()) - 1;
+}
+
+NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID) {
+    for (std::vector<NetworkView*>* list : {&m_Sources, &m_NonSyncSources}) {
+        for (NetworkView* view : *list)
+            if (view->GetViewID() == viewID) return view;
+    }
+    NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
+    return nullptr;
 }
 
 bool NetworkManager::IsScopeIndexInUse(int index) const {

@@ -128,6 +128,10 @@ public:
     // Scope indices: one per connected player in every view's scope and initial-state sets.
     int AllocateScopeIndex();
     bool IsScopeIndexInUse(int index) const;
+    size_t GetScopeIndexCount() const { return m_UsedInitIndices.size(); }
+    // The send-rate pass: every synchronized view whose group may send.
+    void SendViewStates();
+    NetworkView* ViewIDToNetworkView(const NetworkViewID& viewID);
 
     // Prefabs that Network.Instantiate may create.
     typedef std::map<GUID, PPtr<GameObject> > AssetToPrefab;

@@ -20,7 +20,9 @@ namespace OrvexEngine
     public partial class Collider : Component {}
     public partial class BoxCollider : Collider {}
     public partial class Rigidbody : Component {}
-    public partial class BitStream {}
+    // Points at the native serializer only during the OnSerializeNetworkView call that made it.
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed partial class BitStream { internal IntPtr m_Ptr; }
     // What a receiving side sees of a contact: filled in by native code.
     [StructLayout(LayoutKind.Sequential)]
     public partial class Collision
@@ -207,7 +209,16 @@ namespace OrvexEngine
     }
     public partial struct NetworkPlayer { public int index; }
     public partial struct NetworkViewID { public int a, b, c; }
-    public partial struct NetworkMessageInfo { public double timestamp; }
+    // Filled in by native code: timestamp in seconds, the sender's player index, the view id.
+    [StructLayout(LayoutKind.Sequential)]
+    public partial struct NetworkMessageInfo
+    {
+        public double timestamp;
+        internal NetworkPlayer m_Sender;
+        internal NetworkViewID m_ViewID;
+        public NetworkPlayer sender { get { return m_Sender; } }
+        public NetworkViewID networkViewID { get { return m_ViewID; } }
+    }
     public partial struct TreeInstance { public Vector3 position; }
     public partial class DetailPrototype {}
     public partial class TreePrototype {}
