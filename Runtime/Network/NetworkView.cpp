@@ -441,8 +441,7 @@ void NetworkView::ReceiveStateMessage(NetworkManager& manager, NetKit::BitStream
                              viewID.GetString().c_str());
         return;
     }
-    bool viaProxy = manager.IsClient() && manager.GetUseProxy() && sender == manager.GetProxyAddress();
-    if (info.sender == kUndefinedPlayerIndex && !viaProxy) {
+    if (!manager.IsClient() && info.sender == kUndefinedPlayerIndex) {
         manager.NetworkError("Received state update for view '%s' from %s, which is not a connected player. Packet "
                              "was ignored.",
                              viewID.GetString().c_str(), sender.ToString().c_str());
