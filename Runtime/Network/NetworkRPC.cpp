@@ -465,7 +465,8 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
         return nullptr;
     }
     const int componentIndex = component != nullptr ? gameObject->GetComponentIndex(component) : kWholeGameObject;
-    if (componentIndex < 0 || componentIndex >= kWholeGameObject) {
+    // 255 stands for the game object, so a component cannot have that index.
+    if (component != nullptr && (componentIndex < 0 || componentIndex >= kWholeGameObject)) {
         NetworkError("Network.Instantiate component index is out of bounds.");
         return nullptr;
     }

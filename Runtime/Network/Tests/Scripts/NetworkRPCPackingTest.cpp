@@ -3,6 +3,7 @@
 #include "External/netkit/BitStream.h"
 #include "External/netkit/StringCompressor.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
+#include "Runtime/Network/NetworkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,7 @@ TEST_F(NetworkRPCPackingTest, AScriptClassHandsOnlyItsMarkedMethodsToTheRegistra
     RegisteredNames().clear();
     SetRegisterRPCFunction([](const char* name) { RegisteredNames().push_back(name); });
     Script("RPCTarget");
-    SetRegisterRPCFunction(nullptr);
+    SetRegisterRPCFunction(NetworkManager::RegisterScriptRPC);
     const std::vector<std::string>& names = RegisteredNames();
     for (const char* name : {"TakeInt", "Everything", "Later", "Throws"}) {
         EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << name;

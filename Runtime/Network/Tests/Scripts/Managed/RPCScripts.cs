@@ -76,3 +76,18 @@ public class RPCGreedy : MonoBehaviour
 {
     [RPC] void IntOnly(int a, int b) { RPCLog.Add("Greedy IntOnly"); }
 }
+
+// A script on one peer's copy of a view: its entries name the peer.
+public class RPCPeer : MonoBehaviour
+{
+    public string peer = "";
+    [RPC] void Hit(int value, NetworkMessageInfo info)
+    {
+        RPCLog.Add(peer + " Hit " + value + " from " + info.sender.index + " view " + info.networkViewID.b);
+    }
+    void OnNetworkInstantiate(NetworkMessageInfo info)
+    {
+        RPCLog.Add(peer + " instantiated from " + info.sender.index + " view " + info.networkViewID.b);
+    }
+    public static object[] Value(int value) { return new object[] { value }; }
+}
