@@ -8,6 +8,9 @@
 #include "Runtime/Mono/Tests/MonoTestSupport.h"
 #include "Runtime/Network/Tests/NetworkPeers.h"
 
+#include "External/netkit/KitFrames.h"
+#include "External/netkit/NetKit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,17 +29,20 @@ const char* const kTags[] = {"S", "C1", "C2"};
 // whose log entries name the peer.
 class NetworkRPCTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void StartScripts() {
         ASSERT_EQ(MonoManager::kReloadSucceeded, loaded.Load());
         StartSceneModel();
         InstallScriptingHandleFunctions();
         ClearLog();
+    }
+    void SetUp() override {
+        StartScripts();
         peers = std::make_unique<NetworkPeers>(3);
         for (int peer = 0; peer < 3; ++peer) views.push_back(&ScriptedView(peer, kViewID, kTags[peer]));
     }
     void TearDown() override {
         // Clones and destroyed views are not the harness's: take every view's object down on its peer.
-        for (int peer = 0; peer < 3; ++peer) {
+        for (int peer = 0; peer < 3 && peers != nullptr; ++peer) {
             std::vector<InstanceID> objects;
             for (NetworkView* view : peers->Use(peer).GetAllViews()) objects.push_back(view->GetGameObject().GetInstanceID());
             for (InstanceID id : objects) {
@@ -343,6 +349,154 @@ TEST_F(NetworkInstantiateTest, AClientDestroysOnlyItsOwnPlayersObjectsAndTellsTh
     }
     // The scene view belongs to the server and stays.
     EXPECT_NE(nullptr, peers->Use(1).ViewIDToNetworkView(kViewID));
+}
+
+}  // namespace
+
+namespace {
+
+// Calls a client could send that no honest sender writes: each is reported and changes nothing.
+TEST_F(NetworkInstantiateTest, MalformedCallsAreReportedAndNothingIsMadeOrPassedOn) {
+    Register(0, Prefab(1, "S"));
+    ASSERT_TRUE(peers->Connect());
+    NetworkManager& server = peers->Use(0);
+    const NetKit::SystemAddress client = peers->Manager(1).GetPeer().GetInternalID();
+    auto instantiate = [](uint32_t group, uint32_t count) {
+        NetKit::BitStream stream;
+        stream.WriteU32(group);
+        for (uint32_t word = 1; word <= 4; ++word) stream.WriteU32(word);
+        stream.WriteU8(255);
+        for (float value : {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}) stream.WriteFloat(value);
+        stream.WriteU32(count);
+        NetworkViewID::AllocatedID(60).Write(stream);
+        return stream;
+    };
+    NetKit::BitStream truncated;
+    truncated.WriteU8(0x12);
+    NetKit::BitStream shortInt;
+    kViewID.Write(shortInt);
+    // Target "server": a relayed copy would be reported by the other client too.
+    for (int bit = 0; bit < 3; ++bit) shortInt.WriteBit(false);
+    shortInt.WriteU16(7);
+    struct Case {
+        const char* name;
+        const char* call;
+        NetKit::BitStream stream;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"truncated header", "Hit", truncated, "Received RPC 'Hit' from 10.0.0.2"},
+        {"int cut short", "Hit", shortInt, "Failed to invoke arriving RPC method because the parameters didn't "
+                                               "match the function declaration. 'Hit' of 'RPCPeer'."},
+        {"id count past the end", "__RPCNetworkInstantiate", instantiate(0, 0xFFFFFFFFu),
+         "Network.Instantiate received non-matching number of view id's as contained in prefab"},
+        {"group 32", "__RPCNetworkInstantiate", instantiate(32, 1),
+         "Network.Instantiate was ignored since the group of the network view is disabled."},
+    };
+    server.SetDebugLevel(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportRecorder reports;
+        NetKit::BitStream message;
+        const uint64_t time = 5;
+        NetKit::WriteRpcMessage(c.call, c.stream.GetData(), static_cast<uint32_t>(c.stream.GetNumberOfBitsUsed()),
+                                &time, message);
+        server.GetPeer().HandleRpcPacket(message.GetData(), message.GetNumberOfBitsUsed(), client);
+        peers->Frames(3);
+        EXPECT_EQ(1, CountReports(reports, c.report));
+        EXPECT_TRUE(TakeLog().empty());
+        EXPECT_EQ(nullptr, server.ViewIDToNetworkView(NetworkViewID::AllocatedID(60)));
+        EXPECT_TRUE(server.GetRPCBuffer().empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The same calls over ENet on the loopback interface, with real time passing.
+class NetworkRPCEnetTest : public NetworkRPCTest {
+protected:
+    void SetUp() override { StartScripts(); }
+    void TearDown() override {
+        for (size_t peer = 0; peer < managers.size(); ++peer) {
+            SetManagerInContext(kNetworkManager, managers[peer]);
+            for (InstanceID id : objects[peer]) {
+                if (Object* object = Object::LookupObjectById(id)) DestroyObjectWithChecks(object);
+            }
+            managers[peer]->Disconnect(0, true);
+            DeleteObjectNow(managers[peer]);
+        }
+        SetManagerInContext(kNetworkManager, nullptr);
+        NetworkRPCTest::TearDown();
+    }
+
+    NetworkManager& Use(size_t peer) {
+        SetManagerInContext(kNetworkManager, managers[peer]);
+        return *managers[peer];
+    }
+    // A manager on the kit's ENet peer, with a scripted copy of the view.
+    NetworkView& AddPeer(const char* tag) {
+        managers.push_back(static_cast<NetworkManager*>(
+            Object::CreateByClassID(NetworkManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault)));
+        objects.emplace_back();
+        Use(managers.size() - 1);
+        GameObject* gameObject = CreateObjectAtRuntime<GameObject>(4);
+        gameObject->SetName(tag);
+        ProduceAndAttachComponent(*gameObject, Transform::GetClassIDStatic(), nullptr, nullptr);
+        gameObject->Activate();
+        objects.back().push_back(gameObject->GetInstanceID());
+        auto* view = static_cast<NetworkView*>(AddComponent(*gameObject, NetworkView::GetClassIDStatic(), nullptr, nullptr));
+        view->SetStateSynchronization(NetworkView::kNoStateSynch);
+        view->SetViewID(kViewID);
+        AddPeerScript(*gameObject, tag);
+        return *view;
+    }
+    // Frames of every manager until the log holds the entry or about 3 s have passed.
+    bool PumpUntil(const std::string& entry) {
+        for (int frame = 0; frame < 600; ++frame) {
+            for (size_t peer = 0; peer < managers.size(); ++peer) Use(peer).NetworkUpdate();
+            const std::string calls = StaticStringField(GameClass("RPCLog"), "calls");
+            if (calls.find(entry) != std::string::npos) return true;
+            NetKit::Sleep(5);
+        }
+        return false;
+    }
+    bool Join(size_t peer, int port) {
+        if (Use(peer).ConnectToSingleIP("127.0.0.1", port, 0) != 0) return false;
+        for (int frame = 0; frame < 600 && !managers[peer]->IsClient(); ++frame) {
+            for (size_t each = 0; each < managers.size(); ++each) Use(each).NetworkUpdate();
+            NetKit::Sleep(5);
+        }
+        return managers[peer]->IsClient();
+    }
+
+    std::vector<NetworkManager*> managers;
+    std::vector<std::vector<InstanceID>> objects;
+};
+
+TEST_F(NetworkRPCEnetTest, ABufferedCallReachesALateJoinerAndATargetedCallIsRelayed) {
+    AddPeer("S");
+    NetworkView& first = AddPeer("C1");
+    AddPeer("C2");
+    ASSERT_EQ(0, Use(0).InitializeServer(4, 0, false));
+    const int port = managers[0]->GetLocalPort();
+    ASSERT_TRUE(Join(1, port));
+
+    Use(1);
+    first.RPC("Hit", 5, Value(1));
+    ASSERT_TRUE(PumpUntil("S Hit 1 from 1"));
+    ASSERT_EQ(1u, managers[0]->GetRPCBuffer().size());
+
+    ASSERT_TRUE(Join(2, port));
+    EXPECT_TRUE(PumpUntil("C2 Hit 1 from 0"));
+
+    Use(1);
+    first.RPCToTarget("Hit", managers[2]->GetPlayerID(), Value(2));
+    EXPECT_TRUE(PumpUntil("C2 Hit 2 from 0"));
+    // The server forwarded the targeted call without running it.
+    EXPECT_EQ(std::vector<std::string>({"S Hit 1 from 1 view 5", "C2 Hit 1 from 0 view 5", "C2 Hit 2 from 0 view 5"}),
+              TakeLog());
 }
 
 }  // namespace
