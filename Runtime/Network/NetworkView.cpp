@@ -54,6 +54,8 @@ void SerializeRigidbody(Rigidbody& body, BitStream& stream) {
 }
 
 void SerializeAnimation(Animation& animation, BitStream& stream) {
+    // The states are made on first use; both ends must count the same ones.
+    animation.BuildStateList();
     for (int i = 0; i < animation.GetStateCount(); ++i) {
         AnimationState* state = animation.GetStateAtIndex(i);
         bool enabled = state->IsEnabled();

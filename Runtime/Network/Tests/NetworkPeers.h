@@ -28,17 +28,20 @@ class NetworkPeers {
 public:
     static constexpr uint16_t kServerPort = 25000;
 
-    explicit NetworkPeers(int count) {
+    // Over ENet the peers keep the kit's own peers and the real clock.
+    explicit NetworkPeers(int count, bool overEnet = false) {
         StartObjectModel();
-        Clock() = &m_Network;
-        TimeSources sources;
-        sources.realtime = [] { return static_cast<double>(Clock()->Now()) / 1000.0; };
-        TimeManager::SetTimeSources(sources);
+        if (!overEnet) {
+            Clock() = &m_Network;
+            TimeSources sources;
+            sources.realtime = [] { return static_cast<double>(Clock()->Now()) / 1000.0; };
+            TimeManager::SetTimeSources(sources);
+        }
         m_Time = std::make_unique<ScopedGlobalManager<TimeManager>>(kTimeManager);
         for (int i = 0; i < count; ++i) {
             auto* manager = static_cast<NetworkManager*>(
                 Object::CreateByClassID(NetworkManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-            manager->SetPeer(m_Network.CreatePeer("10.0.0." + std::to_string(i + 1)));
+            if (!overEnet) manager->SetPeer(m_Network.CreatePeer("10.0.0." + std::to_string(i + 1)));
             m_Managers.push_back(manager);
         }
         Use(0);

@@ -327,3 +327,112 @@ TEST_F(SceneViewIDTest, NothingIsRenumberedWhileTheWorldPlays) {
 }
 
 }  // namespace
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+
+namespace {
+
+// The built-in serializers between a server's view and a client's copy.
+class ObservedStateTest : public NetworkViewTest {
+protected:
+    void SetUp() override {
+        PhysicsManager::InitializeClass();
+        physics = std::make_unique<ScopedGlobalManager<PhysicsManager>>(kPhysicsManager);
+        Join(2);
+    }
+    void TearDown() override {
+        peers.reset();
+        physics.reset();
+        SetManagerInContext(kPhysicsManager, nullptr);
+        PhysicsManager::CleanupClass();
+    }
+    std::unique_ptr<ScopedGlobalManager<PhysicsManager>> physics;
+};
+
+TEST_F(ObservedStateTest, RigidBodyStateRoundTripsInWorldSpace) {
+    std::vector<NetworkView*> views = SharedView();
+    Rigidbody& source = peers->Add<Rigidbody>(0, views[0]->GetGameObject());
+    Rigidbody& target = peers->Add<Rigidbody>(1, views[1]->GetGameObject());
+    peers->Use(0);
+    views[0]->SetObserved(&source);
+    peers->Use(1);
+    views[1]->SetObserved(&target);
+    source.SetPosition(Vector3f(1, 2, 3));
+    source.SetRotation(Quaternionf(0, 0.6f, 0, 0.8f));
+    source.SetVelocity(Vector3f(0, 4, 0));
+    source.SetAngularVelocity(Vector3f(0, 0, 2));
+    peers->Frames(10);
+    EXPECT_EQ(target.GetPosition(), Vector3f(1, 2, 3));
+    EXPECT_NEAR(target.GetRotation().y, 0.6f, 1e-5f);
+    EXPECT_NEAR(target.GetRotation().w, 0.8f, 1e-5f);
+    EXPECT_EQ(target.GetVelocity(), Vector3f(0, 4, 0));
+    EXPECT_EQ(target.GetAngularVelocity(), Vector3f(0, 0, 2));
+}
+
+TEST_F(ObservedStateTest, AnimationStatesRoundTripByIndex) {
+    std::vector<NetworkView*> views = SharedView();
+    auto animated = [&](int peer, NetworkView& view) -> Animation& {
+        Animation& animation = peers->Add<Animation>(peer, view.GetGameObject());
+        AnimationClip* clip = CreateObjectAtRuntime<AnimationClip>();
+        AnimationCurve<float> curve;
+        curve.AddKey(Keyframe<float>(0, 0));
+        curve.AddKey(Keyframe<float>(4, 1));
+        clip->SetCurve("", 108, PPtr<MonoScript>(), "m_Intensity", &curve);
+        animation.AddClip(*clip, "walk");
+        animation.AddClip(*clip, "run");
+        view.SetObserved(&animation);
+        animation.BuildStateList();
+        return animation;
+    };
+    Animation& source = animated(0, *views[0]);
+    Animation& target = animated(1, *views[1]);
+    ASSERT_EQ(target.GetStateCount(), 2);
+    AnimationState* run = source.GetStateAtIndex(1);
+    run->SetEnabled(true);
+    run->SetWeight(0.5f);
+    run->SetTime(1.25f);
+    peers->Frames(10);
+    AnimationState* received = target.GetStateAtIndex(1);
+    EXPECT_TRUE(received->IsEnabled());
+    EXPECT_FLOAT_EQ(received->GetWeight(), 0.5f);
+    EXPECT_NEAR(received->GetTime(), 1.25, 1e-6);
+    EXPECT_FALSE(target.GetStateAtIndex(0)->IsEnabled());
+}
+
+}  // namespace
+
+#include "External/netkit/NetKit.h"
+
+#include <unistd.h>
+
+namespace {
+
+TEST(NetworkViewEnetTest, TransformStateCrossesLoopbackOverEnet) {
+    NetworkPeers peers(2, true);
+    const int port = 20000 + static_cast<int>(getpid() % 20000);
+    ASSERT_EQ(peers.Use(0).InitializeServer(2, port, false), 0);
+    ASSERT_EQ(peers.Use(1).ConnectToSingleIP("127.0.0.1", port, 0), 0);
+    // Real sockets: bounded by rounds, not by time.
+    for (int round = 0; round < 2000 && !peers.Manager(1).IsClient(); ++round) {
+        peers.Frame();
+        NetKit::Sleep(1);
+    }
+    ASSERT_TRUE(peers.Manager(1).IsClient());
+    NetworkViewID id = peers.Use(0).AllocateViewID();
+    NetworkView& source = peers.View(0, id);
+    NetworkView& target = peers.View(1, id);
+    NetworkPeers::TransformOf(source).SetLocalPosition(Vector3f(7, 8, 9));
+    for (int round = 0; round < 2000 && NetworkPeers::TransformOf(target).GetLocalPosition() != Vector3f(7, 8, 9);
+         ++round) {
+        peers.Frame();
+        NetKit::Sleep(1);
+    }
+    EXPECT_EQ(NetworkPeers::TransformOf(target).GetLocalPosition(), Vector3f(7, 8, 9));
+    EXPECT_TRUE(target.HasInitialState());
+}
+
+}  // namespace
