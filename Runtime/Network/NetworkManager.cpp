@@ -336,6 +336,7 @@ void NetworkManager::ResetState() {
 }
 
 void NetworkManager::NetworkUpdate() {
+    RegisterPendingScriptRPCs();
     m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     CheckConnectByListTimeout();
     while (m_Packet != nullptr) {

@@ -155,6 +155,8 @@ public:
     void NetworkRPCReceiver(const NetKit::RpcParameters& call);
     // Every peer registers each script method marked as remote procedure, by name.
     static void RegisterScriptRPC(const char* name);
+    // Names that arrived from the loading thread, registered by the frame.
+    static void RegisterPendingScriptRPCs();
 
     Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
     Object* NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender, uint64_t timestamp);
@@ -227,6 +229,7 @@ private:
     void RebuildPrefabLookup();
 
     void RegisterRemoteProcedures();
+    static void RegisterWithLiveManagers(const char* name);
     void ReceiveRemoveRPCs(const NetKit::Packet& packet);
     void RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewID& viewID, uint32_t groupMask);
     void ReceiveNetworkInstantiate(const NetKit::RpcParameters& call);

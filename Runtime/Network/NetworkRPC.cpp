@@ -11,11 +11,14 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include "External/netkit/KitFrames.h"
 
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,11 +33,12 @@ constexpr int kRPCBuffered = 4;
 constexpr uint8_t kWholeGameObject = 255;
 constexpr int kMaximumGroup = 31;
 
-// Names are kept for managers made later: script classes are set up before and after them.
-std::set<std::string>& ScriptRPCNames() {
-    static std::set<std::string> names;
-    return names;
-}
+// Names are kept for managers made later: script classes are set up before and after them,
+// and also on the loading thread, whose names wait for the main thread's next frame.
+std::mutex gScriptRPCMutex;
+std::set<std::string> gScriptRPCNames;
+std::vector<std::string> gPendingScriptRPCNames;
+std::atomic<bool> gScriptRPCsPending{false};
 
 // A group outside 0..31 has no bit and is never allowed.
 bool GroupAllowed(uint32_t mask, int group) {
@@ -115,7 +119,29 @@ void ForEachComponentInHierarchy(GameObject& gameObject, Visit& visit) {
 // Registration of script remote procedures.
 
 void NetworkManager::RegisterScriptRPC(const char* name) {
-    if (!ScriptRPCNames().insert(name).second) return;
+    {
+        std::lock_guard<std::mutex> lock(gScriptRPCMutex);
+        if (!gScriptRPCNames.insert(name).second) return;
+        if (!CurrentThreadIsMainThread()) {
+            gPendingScriptRPCNames.push_back(name);
+            gScriptRPCsPending = true;
+            return;
+        }
+    }
+    RegisterWithLiveManagers(name);
+}
+
+void NetworkManager::RegisterPendingScriptRPCs() {
+    if (!gScriptRPCsPending.exchange(false)) return;
+    std::vector<std::string> names;
+    {
+        std::lock_guard<std::mutex> lock(gScriptRPCMutex);
+        names.swap(gPendingScriptRPCNames);
+    }
+    for (const std::string& name : names) RegisterWithLiveManagers(name.c_str());
+}
+
+void NetworkManager::RegisterWithLiveManagers(const char* name) {
     std::vector<Object*> managers;
     Object::FindObjectsOfType(GetClassIDStatic(), &managers, false);
     for (Object* object : managers) {
@@ -130,7 +156,8 @@ void NetworkManager::RegisterRemoteProcedures() {
     m_Peer->RegisterRpc(kNetworkInstantiate,
                         [this](const NetKit::RpcParameters& call) { ReceiveNetworkInstantiate(call); });
     m_Peer->RegisterRpc(kNetworkDestroy, [this](const NetKit::RpcParameters& call) { ReceiveNetworkDestroy(call); });
-    for (const std::string& name : ScriptRPCNames()) {
+    std::lock_guard<std::mutex> lock(gScriptRPCMutex);
+    for (const std::string& name : gScriptRPCNames) {
         m_Peer->RegisterRpc(name, [this](const NetKit::RpcParameters& call) { NetworkRPCReceiver(call); });
     }
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -497,6 +498,25 @@ TEST_F(NetworkRPCEnetTest, ABufferedCallReachesALateJoinerAndATargetedCallIsRela
     // The server forwarded the targeted call without running it.
     EXPECT_EQ(std::vector<std::string>({"S Hit 1 from 1 view 5", "C2 Hit 1 from 0 view 5", "C2 Hit 2 from 0 view 5"}),
               TakeLog());
+}
+
+}  // namespace
+
+namespace {
+
+// Script classes are also set up on the loading thread: their names reach the kits by the frame.
+TEST_F(NetworkRPCTest, ANameFromAnotherThreadIsRegisteredByTheNextFrame) {
+    std::thread loading([] { NetworkManager::RegisterScriptRPC("FromLoadingThread"); });
+    loading.join();
+    NetworkManager& server = peers->Use(0);
+    const NetKit::SystemAddress sender = peers->Manager(1).GetPeer().GetInternalID();
+    NetKit::BitStream message;
+    NetKit::WriteRpcMessage("FromLoadingThread", nullptr, 0, nullptr, message);
+    EXPECT_NE("", server.GetPeer().HandleRpcPacket(message.GetData(), message.GetNumberOfBitsUsed(), sender));
+    server.NetworkUpdate();
+    ReportRecorder reports;
+    EXPECT_EQ("", server.GetPeer().HandleRpcPacket(message.GetData(), message.GetNumberOfBitsUsed(), sender));
+    EXPECT_EQ(1, CountReports(reports, "Received RPC 'FromLoadingThread' from"));
 }
 
 }  // namespace
