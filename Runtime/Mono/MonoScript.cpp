@@ -20,8 +20,21 @@ const char* const kSlotNames[MonoScript::kFixedSlotCount] = {
     "Start",           "Main",       "OnRenderImage", "OnDrawGizmos", "OnGUI",
     "OnValidate",      "OnSerializeNetworkView", "OnNetworkInstantiate", "OnDestroy", "OnAudioFilterRead"};
 
-// The remote-procedure registration of the networking layer, when it is built in.
-void (*gRegisterRPC)(const char* name) = nullptr;
+// The networking layer's registration of remote procedures, which sits above this module.
+RegisterRPCFunction gRegisterRPC = nullptr;
+
+void RegisterRPC(const char* name) {
+    if (gRegisterRPC != nullptr) {
+        gRegisterRPC(name);
+        return;
+    }
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        ErrorString(std::string("MonoScript: no RPC registration is installed, so the RPC '") + name +
+                    "' and later ones are not registered");
+    }
+}
 
 int ParameterCount(MonoMethod* method) {
     return static_cast<int>(mono_signature_get_param_count(mono_method_signature(method)));
@@ -57,6 +70,8 @@ int EngineClassIDOf(MonoClass* klass) {
 }
 
 }  // namespace
+
+void SetRegisterRPCFunction(RegisterRPCFunction function) { gRegisterRPC = function; }
 
 MonoScript::MonoScript(MemoryLabel label, ObjectCreationMode mode)
     : TextAsset(label, mode),
@@ -126,10 +141,10 @@ bool MonoScript::Init(MonoClass* klass) {
     }
     ClearMethodMap();
     FillMethodMap(klass);
-    if (gRegisterRPC != nullptr && common.rpc != nullptr) {
+    if (common.rpc != nullptr) {
         for (const auto& entry : m_MethodMap) {
             if (MethodHasAttribute(entry.second, common.rpc)) {
-                gRegisterRPC(entry.first);
+                RegisterRPC(entry.first);
             }
         }
     }

@@ -139,5 +139,10 @@ void MonoScript::Transfer(TransferFunction& transfer) {
     }
 }
 
+// Called with the name of every method carrying the RPC attribute when a script class is set
+// up; the networking layer installs it.
+typedef void (*RegisterRPCFunction)(const char* name);
+void SetRegisterRPCFunction(RegisterRPCFunction function);
+
 // Creates, registers and wakes the script asset of a class that has none.
 MonoScript* CreateMonoScriptForClass(MonoClass* klass);

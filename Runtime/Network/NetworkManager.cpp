@@ -79,6 +79,7 @@ void NetworkManager::RegisterClass() {
 void NetworkManager::RegisterRpcs() {
     m_Peer->RegisterRpc(kRequestViewIDBatch, [this](const NetKit::RpcParameters& call) { RequestViewIDBatch(call); });
     m_Peer->RegisterRpc(kReceiveViewIDBatch, [this](const NetKit::RpcParameters& call) { ReceiveViewIDBatch(call); });
+    RegisterRemoteProcedures();
 }
 
 void NetworkManager::SetPeer(std::unique_ptr<NetKit::NetPeer> peer) {
@@ -299,6 +300,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_PingedAddresses.clear();
     m_LastSendTime = -1.0;
     m_UsedInitIndices.clear();
+    m_RPCBuffer.clear();
     for (NetworkView* view : m_AllNetworkViews) view->ClearConnectionState();
 }
 
@@ -334,6 +336,7 @@ void NetworkManager::ResetState() {
 }
 
 void NetworkManager::NetworkUpdate() {
+    RegisterPendingScriptRPCs();
     m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     CheckConnectByListTimeout();
     while (m_Packet != nullptr) {
@@ -439,6 +442,9 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
         case NetMsg::ClientInit:
             ReceiveClientInit(packet);
             return;
+        case NetMsg::RemoveRPCs:
+            ReceiveRemoveRPCs(packet);
+            return;
         case NetMsg::ClientHello:
             ClientRequestsInit(packet, nullptr);
             return;
@@ -542,6 +548,7 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     } else {
         NetworkError("Failed to send initialization message to new client");
     }
+    SendBufferedRPCs(entry);
     SendMessageToEveryone(kPlayerConnected, index);
 }
 

@@ -7,7 +7,10 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/GUID.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/NetworkEnums.h"
+#include "Runtime/Network/RPCBufferEntry.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -16,6 +19,7 @@
 #include "External/netkit/NetPeer.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -133,6 +137,36 @@ public:
     void SendViewStates();
     NetworkView* ViewIDToNetworkView(const NetworkViewID& viewID);
 
+    // Remote procedure calls, the RPC buffer, instantiation and destruction (NetworkRPC.cpp).
+    void SendRPC(const char* name, int mode, const NetKit::BitStream& stream, const NetworkViewID& viewID, int group);
+    // A null timestamp sends none.
+    void SendRPCToPlayers(const char* name, const NetKit::BitStream& stream, const NetKit::SystemAddress& excluded,
+                          const uint64_t* timestamp, int group);
+    void SendRPCToTarget(const char* name, const PlayerTable& entry, const NetKit::BitStream& stream, int group);
+    void RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+                  const NetKit::SystemAddress& sender, uint64_t timestamp, const NetKit::BitStream& stream);
+    void RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target);
+    void AddRPCToBuffer(const char* name, NetworkPlayer sender, const NetworkViewID& viewID, int group,
+                        const NetKit::BitStream& stream);
+    void SendBufferedRPCs(const PlayerTable& player);
+    void RemoveRPCs(NetworkPlayer player, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::list<RPCBufferEntry>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // The kit handler of every script remote procedure.
+    void NetworkRPCReceiver(const NetKit::RpcParameters& call);
+    // Every peer registers each script method marked as remote procedure, by name.
+    static void RegisterScriptRPC(const char* name);
+    // Names that arrived from the loading thread, registered by the frame.
+    static void RegisterPendingScriptRPCs();
+
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
+    Object* NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender, uint64_t timestamp);
+    // Counts the views of a hierarchy (ids null) or hands them the ids in order; remaining ends
+    // as the ids left over, or -1 when there were too few.
+    static void AssignViewIDs(GameObject& gameObject, const std::vector<NetworkViewID>* ids, int& remaining);
+    void CallOnNetworkInstantiate(GameObject& gameObject, const NetKit::SystemAddress& sender, uint64_t timestamp);
+    void Destroy(const NetworkViewID& viewID);
+    void DestroyPlayerObjects(NetworkPlayer player);
+
     // Prefabs that Network.Instantiate may create.
     typedef std::map<GUID, PPtr<GameObject> > AssetToPrefab;
     const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
@@ -194,6 +228,17 @@ private:
     bool IsFromConnectedSystem(const NetKit::SystemAddress& sender) const;
     void RebuildPrefabLookup();
 
+    void RegisterRemoteProcedures();
+    static void RegisterWithLiveManagers(const char* name);
+    void ReceiveRemoveRPCs(const NetKit::Packet& packet);
+    void RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewID& viewID, uint32_t groupMask);
+    void ReceiveNetworkInstantiate(const NetKit::RpcParameters& call);
+    void ReceiveNetworkDestroy(const NetKit::RpcParameters& call);
+    bool SendKitRPC(const char* name, const NetKit::BitStream& stream, const NetKit::SystemAddress& address,
+                    const uint64_t* timestamp);
+    bool SendProxiedRPC(uint8_t proxyID, const NetKit::SystemAddress& target, const char* name,
+                        const NetKit::BitStream& stream, const uint64_t* timestamp);
+
     void RequestViewIDBatch(const NetKit::RpcParameters& call);
     void ReceiveViewIDBatch(const NetKit::RpcParameters& call);
 
@@ -221,6 +266,7 @@ private:
     std::vector<NetworkView*> m_AllNetworkViews;
     std::vector<bool> m_UsedInitIndices;
     NetworkViewIDAllocator m_Allocator;
+    std::list<RPCBufferEntry> m_RPCBuffer;
 
     bool m_UseNat = false;
     NetKit::SystemAddress m_FacilitatorID;

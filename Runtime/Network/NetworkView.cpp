@@ -7,6 +7,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Network/BitStream.h"
@@ -115,6 +116,7 @@ NetworkView::~NetworkView() {
 
 void NetworkView::RegisterClass() {
     RegisterClassOf<NetworkView>(Behaviour::GetClassIDStatic(), "NetworkView", false);
+    SetRegisterRPCFunction(NetworkManager::RegisterScriptRPC);
 }
 
 void NetworkView::WakeAfterLoad(int mode) {

@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Network/NetworkMessageInfo.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -60,6 +61,10 @@ public:
 
     bool SetScope(NetworkPlayer player, bool relevant);
     bool GetScope(int scopeIndex) const;
+
+    // Script remote procedure calls (NetworkRPC.cpp): by mode, or to one player.
+    void RPC(const char* name, int mode, MonoArray* arguments);
+    void RPCToTarget(const char* name, NetworkPlayer target, MonoArray* arguments);
 
     void SendToAllButOwner();
     void SendState(const NetKit::SystemAddress& address, bool broadcast);

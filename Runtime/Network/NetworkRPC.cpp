@@ -1,0 +1,700 @@
+// Remote procedure calls between peers: the sending and routing of script calls, the server's
+// relaying and buffering, and Network.Instantiate and Network.Destroy built on the same calls.
+
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkRPCPacking.h"
+#include "Runtime/Network/NetworkView.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/CloneObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoExportUtility.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include "External/netkit/KitFrames.h"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kNetworkInstantiate = "__RPCNetworkInstantiate";
+const char* const kNetworkDestroy = "__RPCNetworkDestroy";
+
+enum RPCTarget { kTargetServer = 0, kTargetOthers = 1, kTargetAll = 2, kTargetPlayer = 3 };
+constexpr int kRPCBuffered = 4;
+constexpr uint8_t kWholeGameObject = 255;
+constexpr int kMaximumGroup = 31;
+
+// Names are kept for managers made later: script classes are set up before and after them,
+// and also on the loading thread, whose names wait for the main thread's next frame.
+std::mutex gScriptRPCMutex;
+std::set<std::string> gScriptRPCNames;
+std::vector<std::string> gPendingScriptRPCNames;
+std::atomic<bool> gScriptRPCsPending{false};
+
+// A group outside 0..31 has no bit and is never allowed.
+bool GroupAllowed(uint32_t mask, int group) {
+    return group >= 0 && group <= kMaximumGroup && (mask & (1u << group)) != 0;
+}
+
+void WriteMode(NetKit::BitStream& stream, int mode) {
+    stream.WriteBit((mode & 4) != 0);
+    stream.WriteBit((mode & 2) != 0);
+    stream.WriteBit((mode & 1) != 0);
+}
+
+bool ReadMode(NetKit::BitStream& stream, int& mode) {
+    mode = 0;
+    for (int i = 0; i < 3; ++i) {
+        bool bit = false;
+        if (!stream.ReadBit(bit)) return false;
+        mode = (mode << 1) | (bit ? 1 : 0);
+    }
+    return true;
+}
+
+// The bits of stream from its read position on, appended to out.
+void CopyUnreadBits(NetKit::BitStream& stream, NetKit::BitStream& out) {
+    const size_t bits = stream.GetNumberOfUnreadBits();
+    std::vector<uint8_t> bytes((bits + 7) / 8);
+    if (bits > 0 && stream.ReadBits(bytes.data(), bits)) out.WriteBits(bytes.data(), bits);
+}
+
+struct InstantiateMessage {
+    uint32_t group = 0;
+    GUID guid;
+    uint8_t componentIndex = kWholeGameObject;
+    Vector3f position;
+    Quaternionf rotation;
+    std::vector<NetworkViewID> viewIDs;
+};
+
+enum InstantiateRead { kInstantiateRead, kInstantiateTruncated, kInstantiateTooManyIDs };
+
+InstantiateRead ReadInstantiateMessage(NetKit::BitStream& stream, InstantiateMessage& message) {
+    uint32_t count = 0;
+    bool ok = stream.ReadU32(message.group);
+    for (uint32_t& word : message.guid.data) ok = ok && stream.ReadU32(word);
+    ok = ok && stream.ReadU8(message.componentIndex) && stream.ReadFloat(message.position.x) &&
+         stream.ReadFloat(message.position.y) && stream.ReadFloat(message.position.z) &&
+         stream.ReadFloat(message.rotation.x) && stream.ReadFloat(message.rotation.y) &&
+         stream.ReadFloat(message.rotation.z) && stream.ReadFloat(message.rotation.w) && stream.ReadU32(count);
+    if (!ok) return kInstantiateTruncated;
+    // The count comes from the wire: every id takes at least 16 bits, so check before reserving.
+    if (count > stream.GetNumberOfUnreadBits() / 16) return kInstantiateTooManyIDs;
+    message.viewIDs.resize(count);
+    for (NetworkViewID& id : message.viewIDs) {
+        if (!id.Read(stream)) return kInstantiateTooManyIDs;
+    }
+    return kInstantiateRead;
+}
+
+Transform* TransformOf(GameObject& gameObject) {
+    return static_cast<Transform*>(gameObject.FindComponentOfExactClass(Transform::GetClassIDStatic()));
+}
+
+// Depth first: the game object's components in order, then each child's hierarchy.
+template <class Visit>
+void ForEachComponentInHierarchy(GameObject& gameObject, Visit& visit) {
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        if (!visit(*gameObject.GetComponentAtIndex(i))) return;
+    }
+    Transform* transform = TransformOf(gameObject);
+    for (int i = 0; transform != nullptr && i < transform->GetChildCount(); ++i) {
+        Transform* child = transform->GetChild(i);
+        if (child != nullptr) ForEachComponentInHierarchy(child->GetGameObject(), visit);
+    }
+}
+
+}  // namespace
+
+// Registration of script remote procedures.
+
+void NetworkManager::RegisterScriptRPC(const char* name) {
+    {
+        std::lock_guard<std::mutex> lock(gScriptRPCMutex);
+        if (!gScriptRPCNames.insert(name).second) return;
+        if (!CurrentThreadIsMainThread()) {
+            gPendingScriptRPCNames.push_back(name);
+            gScriptRPCsPending = true;
+            return;
+        }
+    }
+    RegisterWithLiveManagers(name);
+}
+
+void NetworkManager::RegisterPendingScriptRPCs() {
+    if (!gScriptRPCsPending.exchange(false)) return;
+    std::vector<std::string> names;
+    {
+        std::lock_guard<std::mutex> lock(gScriptRPCMutex);
+        names.swap(gPendingScriptRPCNames);
+    }
+    for (const std::string& name : names) RegisterWithLiveManagers(name.c_str());
+}
+
+void NetworkManager::RegisterWithLiveManagers(const char* name) {
+    std::vector<Object*> managers;
+    Object::FindObjectsOfType(GetClassIDStatic(), &managers, false);
+    for (Object* object : managers) {
+        NetworkManager* manager = static_cast<NetworkManager*>(object);
+        manager->m_Peer->RegisterRpc(name, [manager](const NetKit::RpcParameters& call) {
+            manager->NetworkRPCReceiver(call);
+        });
+    }
+}
+
+void NetworkManager::RegisterRemoteProcedures() {
+    m_Peer->RegisterRpc(kNetworkInstantiate,
+                        [this](const NetKit::RpcParameters& call) { ReceiveNetworkInstantiate(call); });
+    m_Peer->RegisterRpc(kNetworkDestroy, [this](const NetKit::RpcParameters& call) { ReceiveNetworkDestroy(call); });
+    std::lock_guard<std::mutex> lock(gScriptRPCMutex);
+    for (const std::string& name : gScriptRPCNames) {
+        m_Peer->RegisterRpc(name, [this](const NetKit::RpcParameters& call) { NetworkRPCReceiver(call); });
+    }
+}
+
+// Sending.
+
+bool NetworkManager::SendKitRPC(const char* name, const NetKit::BitStream& stream,
+                                const NetKit::SystemAddress& address, const uint64_t* timestamp) {
+    return m_Peer->Rpc(name, stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, address, false, timestamp);
+}
+
+bool NetworkManager::SendProxiedRPC(uint8_t proxyID, const NetKit::SystemAddress& target, const char* name,
+                                    const NetKit::BitStream& stream, const uint64_t* timestamp) {
+    return m_Peer->RpcViaProxy(proxyID, target, name, stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0,
+                               m_ProxyAddress, false, timestamp);
+}
+
+void NetworkView::RPC(const char* name, int mode, MonoArray* arguments) {
+    NetworkManager& manager = GetNetworkManager();
+    if (manager.GetPeerType() == kDisconnected) {
+        manager.NetworkError("Can't send RPC function since no connection was started.");
+        return;
+    }
+    if (!GroupAllowed(manager.GetSendingGroupMask(), m_Group)) {
+        manager.NetworkInfo("RPC %s is ignored since the group of its network view is disabled.", name);
+        return;
+    }
+    // Target 3 needs the relay bit that only the targeted call writes; the receiver would
+    // read the arguments out of step.
+    if ((mode & 3) == kTargetPlayer || mode < 0 || mode > 7) {
+        manager.NetworkError("RPC %s was not sent because %d is not an RPC mode", name, mode);
+        return;
+    }
+    // Locals: a script run by the local call may destroy this view.
+    const NetworkViewID viewID = m_ViewID;
+    const int group = m_Group;
+    GameObject& gameObject = GetGameObject();
+    NetKit::BitStream stream;
+    if (!viewID.Write(stream)) return;
+    WriteMode(stream, mode);
+    const size_t headerBits = stream.GetNumberOfBitsUsed();
+    if (!PackRPC(gameObject, name, stream, arguments)) return;
+    if ((mode & 3) == kTargetAll) {
+        stream.SetReadOffset(headerBits);
+        NetworkMessageInfo info;
+        info.timestamp = static_cast<double>(manager.GetPeer().GetTime()) / 1000.0;
+        info.sender = manager.GetIndexFromSystemAddress(manager.GetPeer().GetInternalID());
+        info.viewID = viewID;
+        InvokeRPC(gameObject, name, stream, info);
+    }
+    manager.SendRPC(name, mode, stream, viewID, group);
+}
+
+void NetworkView::RPCToTarget(const char* name, NetworkPlayer target, MonoArray* arguments) {
+    NetworkManager& manager = GetNetworkManager();
+    if (manager.GetPeerType() == kDisconnected) {
+        manager.NetworkError("Can't send RPC function since no connection was started.");
+        return;
+    }
+    if (!GroupAllowed(manager.GetSendingGroupMask(), m_Group)) {
+        manager.NetworkInfo("RPC %s is ignored since the group of its network view is disabled.", name);
+        return;
+    }
+    NetKit::BitStream stream;
+    if (!m_ViewID.Write(stream)) return;
+    WriteMode(stream, kTargetPlayer);
+    const PlayerTable* entry = manager.GetPlayerEntry(target);
+    if (entry != nullptr) {
+        stream.WriteBit(false);
+    } else if (manager.IsClient() && !manager.GetPlayers().empty()) {
+        // Clients only reach the server, which forwards the call.
+        stream.WriteBit(true);
+        stream.WriteU32(static_cast<uint32_t>(target));
+        entry = &manager.GetPlayers().front();
+    } else {
+        manager.NetworkError("Can't send RPC function because the target is not connected to the server.");
+        return;
+    }
+    const PlayerTable destination = *entry;
+    if (PackRPC(GetGameObject(), name, stream, arguments)) manager.SendRPCToTarget(name, destination, stream, m_Group);
+}
+
+void NetworkManager::SendRPC(const char* name, int mode, const NetKit::BitStream& stream,
+                             const NetworkViewID& viewID, int group) {
+    const uint64_t now = m_Peer->GetTime();
+    if (IsClient()) {
+        const PlayerTable* server = m_Players.empty() ? nullptr : &m_Players.front();
+        if (m_UseProxy && server != nullptr && GroupAllowed(server->maySendGroups, group)) {
+            NetworkLog("Performing proxied RPC '%s' to server %s", name, m_ServerAddress.ToString().c_str());
+            if (!SendProxiedRPC(NetMsg::ProxyToServer, m_ServerAddress, name, stream, &now)) {
+                NetworkError("Couldn't send proxied RPC function '%s' to proxy server\n", name);
+            }
+        } else if (!SendKitRPC(name, stream, m_ServerAddress, &now)) {
+            NetworkError("Couldn't send RPC function '%s' to server\n", name);
+        }
+    } else if (IsServer()) {
+        // The server sends to every client whatever the target: it is the only other peer
+        // a client's view hears from.
+        SendRPCToPlayers(name, stream, NetKit::UNASSIGNED_SYSTEM_ADDRESS, &now, group);
+        NetworkInfo("Sent RPC call '%s' to all connected clients\n", name);
+        if (mode & kRPCBuffered) AddRPCToBuffer(name, m_PlayerID, viewID, group, stream);
+    }
+}
+
+void NetworkManager::SendRPCToPlayers(const char* name, const NetKit::BitStream& stream,
+                                      const NetKit::SystemAddress& excluded, const uint64_t* timestamp, int group) {
+    for (const PlayerTable& entry : m_Players) {
+        if (entry.playerAddress == excluded || !GroupAllowed(entry.maySendGroups, group) || entry.isDisconnected) {
+            continue;
+        }
+        if (entry.relayed) {
+            if (!SendProxiedRPC(NetMsg::ProxyToClient, entry.playerAddress, name, stream, timestamp)) {
+                NetworkError("Couldn't send RPC function '%s' through proxy\n", name);
+            }
+        } else if (!SendKitRPC(name, stream, entry.playerAddress, timestamp)) {
+            NetworkError("Couldn't send RPC function '%s'\n", name);
+        }
+    }
+}
+
+void NetworkManager::SendRPCToTarget(const char* name, const PlayerTable& entry, const NetKit::BitStream& stream,
+                                     int group) {
+    if (!GroupAllowed(entry.maySendGroups, group)) return;
+    const uint64_t now = m_Peer->GetTime();
+    const std::string address = entry.playerAddress.ToString();
+    bool sent = false;
+    if (IsClient() && m_UseProxy) {
+        NetworkLog("Client sending specific target RPC '%s' to %s", name, address.c_str());
+        sent = SendProxiedRPC(NetMsg::ProxyToServer, entry.playerAddress, name, stream, &now);
+    } else if (IsServer() && entry.relayed) {
+        NetworkLog("Server sending specific target RPC '%s' to %s", name, address.c_str());
+        sent = SendProxiedRPC(NetMsg::ProxyToClient, entry.playerAddress, name, stream, &now);
+    } else {
+        sent = SendKitRPC(name, stream, entry.playerAddress, &now);
+    }
+    if (!sent) NetworkError("Couldn't send RPC function '%s'\n", name);
+}
+
+// Receiving and relaying.
+
+void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
+    const char* name = call.name != nullptr ? call.name : "";
+    const std::string senderText = call.sender.ToString(true);
+    NetKit::BitStream stream(call.input, call.numberOfBitsOfData);
+    NetworkViewID viewID;
+    int mode = 0;
+    if (!viewID.Read(stream) || !ReadMode(stream, mode)) {
+        NetworkError("Received RPC '%s' from %s with a truncated header", name, senderText.c_str());
+        return;
+    }
+    NetworkLog("Received RPC '%s'- mode %d - sender %s", name, mode & 3, senderText.c_str());
+    if ((mode & 3) == kTargetPlayer) {
+        bool relay = false;
+        uint32_t target = 0;
+        if (!stream.ReadBit(relay) || (relay && !stream.ReadU32(target))) {
+            NetworkError("Received RPC '%s' from %s with a truncated header", name, senderText.c_str());
+            return;
+        }
+        if (relay) {
+            // Only the server forwards; a client handing a call on would bounce it back.
+            if (!IsServer()) {
+                NetworkError("Dropping RPC '%s' from %s: only the server relays calls", name, senderText.c_str());
+                return;
+            }
+            NetKit::BitStream forward;
+            viewID.Write(forward);
+            WriteMode(forward, mode);
+            forward.WriteBit(false);
+            CopyUnreadBits(stream, forward);
+            RelayRPCToPlayer(name, forward, static_cast<NetworkPlayer>(target));
+            return;
+        }
+    }
+    const size_t headerBits = stream.GetReadOffset();
+    NetworkView* view = ViewIDToNetworkView(viewID);
+    if (view == nullptr) {
+        NetworkError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
+                     viewID.GetString().c_str());
+        return;
+    }
+    const PlayerTable* entry = GetPlayerEntry(call.sender);
+    const int group = view->GetGroup();
+    if (entry == nullptr || !GroupAllowed(entry->mayReceiveGroups, group)) {
+        NetworkInfo("RPC %s is ignored since the group of the network view is disabled.", name);
+        return;
+    }
+    RelayRPC(name, mode, viewID, group, call.sender, call.remoteTimestamp, stream);
+    stream.SetReadOffset(headerBits);
+    NetworkMessageInfo info;
+    info.timestamp = static_cast<double>(call.remoteTimestamp) / 1000.0;
+    info.sender = GetIndexFromSystemAddress(call.sender);
+    info.viewID = viewID;
+    InvokeRPC(view->GetGameObject(), name, stream, info);
+}
+
+void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+                              const NetKit::SystemAddress& sender, uint64_t timestamp,
+                              const NetKit::BitStream& stream) {
+    NetworkLog("Relay RPC - name: %s - mode %d - sender %s", name, mode, sender.ToString().c_str());
+    if (!IsServer()) return;
+    const int target = mode & 3;
+    if (target == kTargetOthers || target == kTargetAll) SendRPCToPlayers(name, stream, sender, &timestamp, group);
+    if (mode & kRPCBuffered) AddRPCToBuffer(name, GetIndexFromSystemAddress(sender), viewID, group, stream);
+}
+
+void NetworkManager::RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target) {
+    const PlayerTable* entry = GetPlayerEntry(target);
+    if (entry == nullptr) {
+        NetworkError("Couldn't relay RPC call '%s' because the player %d is not connected", name, target);
+        return;
+    }
+    const uint64_t now = m_Peer->GetTime();
+    bool sent = false;
+    if (entry->relayed) {
+        NetworkLog("Server sending proxied relay specific target RPC '%s' to %s", name,
+                   entry->playerAddress.ToString().c_str());
+        sent = SendProxiedRPC(NetMsg::ProxyToClient, entry->playerAddress, name, stream, &now);
+    } else {
+        sent = SendKitRPC(name, stream, entry->playerAddress, &now);
+    }
+    if (!sent) NetworkError("Couldn't relay RPC call '%s'", name);
+}
+
+// The buffer.
+
+void NetworkManager::AddRPCToBuffer(const char* name, NetworkPlayer sender, const NetworkViewID& viewID, int group,
+                                    const NetKit::BitStream& stream) {
+    RPCBufferEntry entry;
+    entry.name = name;
+    entry.viewID = viewID;
+    entry.sender = sender;
+    entry.group = group;
+    entry.stream.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    m_RPCBuffer.push_back(std::move(entry));
+    NetworkInfo("Added RPC '%s' to buffer.", name);
+}
+
+void NetworkManager::SendBufferedRPCs(const PlayerTable& player) {
+    const uint64_t now = m_Peer->GetTime();
+    for (const RPCBufferEntry& entry : m_RPCBuffer) {
+        const NetKit::BitStream stream(entry.stream.data(), entry.stream.size() * 8);
+        if (player.relayed) {
+            if (!SendProxiedRPC(NetMsg::ProxyToClient, player.playerAddress, entry.name.c_str(), stream, &now)) {
+                NetworkError("Couldn't send buffered RPCs to proxied client");
+            }
+        } else if (!SendKitRPC(entry.name.c_str(), stream, player.playerAddress, &now)) {
+            NetworkError("Couldn't send buffered RPCs to client");
+        }
+    }
+}
+
+void NetworkManager::RemoveRPCs(NetworkPlayer player, const NetworkViewID& viewID, uint32_t groupMask) {
+    if (!IsClient()) {
+        RemoveBufferedRPCs(player, viewID, groupMask);
+        return;
+    }
+    m_Stream.Reset();
+    m_Stream.WriteU8(NetMsg::RemoveRPCs);
+    m_Stream.WriteU32(static_cast<uint32_t>(player));
+    viewID.Write(m_Stream);
+    m_Stream.WriteU32(groupMask);
+    if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, m_ServerAddress, false)) {
+        NetworkInfo("Sent remove RPCs player command to server");
+    } else {
+        NetworkError("Failed to send remove RPCs command to network");
+    }
+}
+
+void NetworkManager::RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewID& viewID, uint32_t groupMask) {
+    int removed = 0;
+    for (auto entry = m_RPCBuffer.begin(); entry != m_RPCBuffer.end();) {
+        const bool matches = GroupAllowed(groupMask, entry->group) &&
+                             (viewID.IsUnassigned() || entry->viewID == viewID) &&
+                             (player == kUndefinedPlayerIndex || entry->sender == player);
+        if (!matches) {
+            ++entry;
+            continue;
+        }
+        NetworkInfo("RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", entry->name.c_str(),
+                    entry->viewID.GetString().c_str(), entry->sender, entry->group);
+        entry = m_RPCBuffer.erase(entry);
+        ++removed;
+    }
+    NetworkInfo("%d RPC function were removed with RemoveRPC", removed);
+}
+
+void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
+    const std::string senderText = packet.systemAddress.ToString();
+    if (!IsServer()) {
+        NetworkError("Ignoring a remove RPCs command from %s: this peer is not the server", senderText.c_str());
+        return;
+    }
+    NetKit::BitStream stream(packet.data, packet.bitSize);
+    uint8_t id = 0;
+    uint64_t time = 0;
+    uint32_t player = 0, groupMask = 0;
+    NetworkViewID viewID;
+    bool ok = stream.ReadU8(id);
+    if (ok && id == NetKit::Timestamp) ok = stream.ReadU64(time) && stream.ReadU8(id);
+    if (!ok || !stream.ReadU32(player) || !viewID.Read(stream) || !stream.ReadU32(groupMask)) {
+        NetworkError("Malformed remove RPCs command from %s", senderText.c_str());
+        return;
+    }
+    // A client may only remove what it sent itself.
+    const NetworkPlayer sender = GetIndexFromSystemAddress(packet.systemAddress);
+    const NetworkPlayer requested = static_cast<NetworkPlayer>(player);
+    if (sender == kUndefinedPlayerIndex || (requested != kUndefinedPlayerIndex && requested != sender)) {
+        NetworkError("Ignoring a remove RPCs command from %s for player %d", senderText.c_str(), requested);
+        return;
+    }
+    RemoveBufferedRPCs(sender, viewID, groupMask);
+}
+
+// Instantiation.
+
+Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation,
+                                    int group) {
+    if (m_PeerType == kDisconnected) {
+        NetworkError("Failed Network.Instantiate because we are not connected.");
+        return nullptr;
+    }
+    GameObject* gameObject = DynamicCastToGameObject(&prefab);
+    Component* component = gameObject == nullptr ? DynamicCastToComponent(&prefab) : nullptr;
+    if (gameObject == nullptr && component == nullptr) {
+        NetworkError("The prefab '%s' reference must be a component or game object.", prefab.GetName());
+        return nullptr;
+    }
+    if (component != nullptr) gameObject = &component->GetGameObject();
+    const GUID guid = GetPrefabGUID(gameObject->GetInstanceID());
+    if (!guid.IsValid()) {
+        NetworkError("The object %s must be a prefab in the project view.", gameObject->GetName());
+        return nullptr;
+    }
+    const int componentIndex = component != nullptr ? gameObject->GetComponentIndex(component) : kWholeGameObject;
+    // 255 stands for the game object, so a component cannot have that index.
+    if (component != nullptr && (componentIndex < 0 || componentIndex >= kWholeGameObject)) {
+        NetworkError("Network.Instantiate component index is out of bounds.");
+        return nullptr;
+    }
+    int count = 0;
+    AssignViewIDs(*gameObject, nullptr, count);
+    std::vector<NetworkViewID> viewIDs;
+    for (int i = 0; i < count; ++i) viewIDs.push_back(AllocateViewID());
+
+    NetKit::BitStream stream;
+    stream.WriteU32(static_cast<uint32_t>(group));
+    for (uint32_t word : guid.data) stream.WriteU32(word);
+    stream.WriteU8(static_cast<uint8_t>(componentIndex));
+    stream.WriteFloat(position.x);
+    stream.WriteFloat(position.y);
+    stream.WriteFloat(position.z);
+    stream.WriteFloat(rotation.x);
+    stream.WriteFloat(rotation.y);
+    stream.WriteFloat(rotation.z);
+    stream.WriteFloat(rotation.w);
+    stream.WriteU32(static_cast<uint32_t>(viewIDs.size()));
+    for (const NetworkViewID& id : viewIDs) id.Write(stream);
+    SendRPC(kNetworkInstantiate, kTargetAll | kRPCBuffered, stream,
+            viewIDs.empty() ? NetworkViewID::GetUnassigned() : viewIDs.front(), group);
+    stream.SetReadOffset(0);
+    return NetworkInstantiateImpl(stream, m_Peer->GetInternalID(), m_Peer->GetTime());
+}
+
+void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call) {
+    NetKit::BitStream stream(call.input, call.numberOfBitsOfData);
+    InstantiateMessage message;
+    const InstantiateRead read = ReadInstantiateMessage(stream, message);
+    // Bad data is reported once here and neither relayed nor buffered.
+    if (read != kInstantiateRead) {
+        stream.SetReadOffset(0);
+        NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
+        return;
+    }
+    const PlayerTable* entry = GetPlayerEntry(call.sender);
+    const int group = static_cast<int>(message.group);
+    if (message.group > static_cast<uint32_t>(kMaximumGroup) || entry == nullptr ||
+        !GroupAllowed(entry->mayReceiveGroups, group)) {
+        NetworkInfo("Network.Instantiate was ignored since the group of the network view is disabled.");
+        return;
+    }
+    stream.SetReadOffset(0);
+    NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
+    stream.SetReadOffset(0);
+    RelayRPC(kNetworkInstantiate, kTargetAll | kRPCBuffered, NetworkViewID::GetUnassigned(), group, call.sender,
+             call.remoteTimestamp, stream);
+}
+
+Object* NetworkManager::NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender,
+                                               uint64_t timestamp) {
+    InstantiateMessage message;
+    switch (ReadInstantiateMessage(stream, message)) {
+        case kInstantiateTruncated:
+            NetworkError("Network.Instantiate received a truncated message from %s", sender.ToString().c_str());
+            return nullptr;
+        case kInstantiateTooManyIDs:
+            NetworkError("Network.Instantiate received non-matching number of view id's as contained in prefab");
+            return nullptr;
+        case kInstantiateRead:
+            break;
+    }
+    const auto found = m_AssetToPrefab.find(message.guid);
+    if (found == m_AssetToPrefab.end()) {
+        NetworkError("Network.Instantiate on the receiving client failed because the asset couldn't be found in the "
+                     "project");
+        return nullptr;
+    }
+    GameObject* prefab = found->second.Resolve();
+    if (prefab == nullptr) {
+        NetworkError("Network.Instantiate sent component but found asset is not a prefab.");
+        return nullptr;
+    }
+    Object* source = prefab;
+    if (message.componentIndex != kWholeGameObject) {
+        if (message.componentIndex >= prefab->GetComponentCount()) {
+            NetworkError("Network.Instantiate component index is out of bounds.");
+            return nullptr;
+        }
+        source = prefab->GetComponentAtIndex(message.componentIndex);
+    }
+    TempRemapTable copies;
+    Object* clone = InstantiateObjectNoWake(*source, message.position, message.rotation, copies);
+    if (clone == nullptr) return nullptr;
+    GameObject* cloneObject = DynamicCastToGameObject(clone);
+    if (cloneObject == nullptr) cloneObject = &static_cast<Component*>(clone)->GetGameObject();
+    int remaining = static_cast<int>(message.viewIDs.size());
+    AssignViewIDs(*cloneObject, &message.viewIDs, remaining);
+    if (remaining != 0) {
+        NetworkError("Network.Instantiate received non-matching number of view id's as contained in prefab");
+    }
+    WakeAndActivateCopies(copies);
+    const InstanceID cloneID = clone->GetInstanceID();
+    CallOnNetworkInstantiate(*cloneObject, sender, timestamp);
+    // A script's OnNetworkInstantiate may have destroyed the clone.
+    return Object::LookupObjectById(cloneID);
+}
+
+void NetworkManager::AssignViewIDs(GameObject& gameObject, const std::vector<NetworkViewID>* ids, int& remaining) {
+    const size_t total = ids != nullptr ? ids->size() : 0;
+    auto visit = [&](Component& component) {
+        if (component.GetClassID() != NetworkView::GetClassIDStatic()) return true;
+        if (ids == nullptr) {
+            ++remaining;
+            return true;
+        }
+        if (remaining <= 0) {
+            remaining = -1;
+            return false;
+        }
+        static_cast<NetworkView&>(component).SetViewID((*ids)[total - remaining]);
+        --remaining;
+        return true;
+    };
+    ForEachComponentInHierarchy(gameObject, visit);
+}
+
+void NetworkManager::CallOnNetworkInstantiate(GameObject& gameObject, const NetKit::SystemAddress& sender,
+                                              uint64_t timestamp) {
+    // Ids first: a script may destroy parts of the hierarchy while it is called.
+    std::vector<InstanceID> behaviours;
+    auto collect = [&](Component& component) {
+        if (component.GetClassID() == MonoBehaviour::GetClassIDStatic()) behaviours.push_back(component.GetInstanceID());
+        return true;
+    };
+    ForEachComponentInHierarchy(gameObject, collect);
+    NetworkMessageInfo info;
+    info.timestamp = static_cast<double>(timestamp) / 1000.0;
+    info.sender = GetIndexFromSystemAddress(sender);
+    info.viewID = NetworkViewID::GetUnassigned();
+    for (InstanceID id : behaviours) {
+        MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(Object::LookupObjectById(id));
+        if (behaviour == nullptr) continue;
+        if (behaviour->GetInstance() == nullptr) {
+            NetworkError("Network instantiated object, %s, has a missing script component attached",
+                         behaviour->GetGameObject().GetName());
+            continue;
+        }
+        MonoScript* script = behaviour->GetScriptPtr();
+        MonoMethod* method = script != nullptr ? script->FindMethod("OnNetworkInstantiate") : nullptr;
+        if (method == nullptr) continue;
+        NetKit::BitStream nothing;
+        UnpackAndInvokeRPC(*behaviour, method, nothing, info);
+    }
+}
+
+// Destruction.
+
+void NetworkManager::Destroy(const NetworkViewID& viewID) {
+    NetworkInfo("Destroying object with view ID '%s'", viewID.GetString().c_str());
+    NetworkView* view = ViewIDToNetworkView(viewID);
+    if (view == nullptr) {
+        NetworkError("Couldn't destroy object because the associate network view was not found");
+        return;
+    }
+    const int group = view->GetGroup();
+    ScriptingDestroyObject(&view->GetGameObject(), 0.0f);
+    m_Stream.Reset();
+    viewID.Write(m_Stream);
+    if (IsClient() && !m_Players.empty()) {
+        const PlayerTable server = m_Players.front();
+        SendRPCToTarget(kNetworkDestroy, server, m_Stream, group);
+    } else if (IsServer()) {
+        SendRPCToPlayers(kNetworkDestroy, m_Stream, NetKit::UNASSIGNED_SYSTEM_ADDRESS, nullptr, group);
+    }
+}
+
+void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
+    NetKit::BitStream stream(call.input, call.numberOfBitsOfData);
+    NetworkViewID viewID;
+    if (!viewID.Read(stream)) {
+        NetworkError("Received a truncated Network.Destroy from %s", call.sender.ToString().c_str());
+        return;
+    }
+    NetworkLog("Network destroying view ID '%s'", viewID.GetString().c_str());
+    int group = 0;
+    if (NetworkView* view = ViewIDToNetworkView(viewID)) {
+        group = view->GetGroup();
+        ScriptingDestroyObject(&view->GetGameObject(), 0.0f);
+    } else {
+        NetworkError("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
+                     viewID.GetString().c_str());
+    }
+    if (IsServer()) SendRPCToPlayers(kNetworkDestroy, stream, call.sender, nullptr, group);
+}
+
+void NetworkManager::DestroyPlayerObjects(NetworkPlayer player) {
+    if (IsClient() && player != m_PlayerID) {
+        NetworkError("A client can only destroy his own player objects, %d is a remote player", player);
+        return;
+    }
+    NetworkInfo("Destroying objects belonging to player %d", player);
+    // Ids first: each destruction takes its view out of the lists.
+    std::vector<NetworkViewID> owned;
+    for (std::vector<NetworkView*>* list : {&m_Sources, &m_NonSyncSources}) {
+        for (NetworkView* view : *list) {
+            if (m_Allocator.FindOwner(view->GetViewID()) == player) owned.push_back(view->GetViewID());
+        }
+    }
+    for (const NetworkViewID& viewID : owned) Destroy(viewID);
+    if (owned.empty()) LogString(FormatString("No objects for the given player ID were deleted %d", player));
+}
