@@ -208,10 +208,6 @@ namespace OrvexEngine
     public partial struct NetworkPlayer { public int index; }
     public partial struct NetworkViewID { public int a, b, c; }
     public partial struct NetworkMessageInfo { public double timestamp; }
-    public partial struct TreeInstance { public Vector3 position; }
-    public partial class DetailPrototype {}
-    public partial class TreePrototype {}
-    public partial class SplatPrototype {}
 
     public sealed partial class SerializeField : Attribute {}
     public sealed partial class SerializePrivateVariables : Attribute {}

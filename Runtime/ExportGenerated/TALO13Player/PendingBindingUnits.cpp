@@ -18,5 +18,3 @@ ORVEX_PENDING_UNIT(NavMeshAgentBindings, "NavMeshAgent")
 ORVEX_PENDING_UNIT(AndroidJNIBindings, "AndroidJNI")
 
 ORVEX_PENDING_UNIT(NetworkBindings, "Network")
-
-ORVEX_PENDING_UNIT(TerrainsBindings, "Terrains")
