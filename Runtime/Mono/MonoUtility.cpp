@@ -127,9 +127,10 @@ struct ManagedArrayHeader {
     uintptr_t length;
 };
 
+// The runtime's bounds of one dimension (32-bit sizes, as the runtime is built here).
 struct ManagedArrayBound {
-    uintptr_t length;
-    intptr_t lowerBound;
+    uint32_t length;
+    int32_t lowerBound;
 };
 
 }  // namespace

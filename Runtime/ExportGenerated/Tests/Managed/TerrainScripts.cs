@@ -1,0 +1,165 @@
+// Scripts of the terrain binding tests.
+using System;
+using System.Reflection;
+using OrvexEngine;
+
+public static partial class BindingScripts
+{
+    static string Outcome(Action action)
+    {
+        try { action(); return "ok"; }
+        catch (Exception e) { return e.GetType().FullName + ": " + e.Message; }
+    }
+
+    static float[,] Filled(int rows, int columns, float value)
+    {
+        float[,] values = new float[rows, columns];
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) values[r, c] = value;
+        return values;
+    }
+
+    public static TerrainData NewTerrainData() { return new TerrainData(); }
+
+    public static string TerrainDefaults(TerrainData data)
+    {
+        Vector3 size = data.size;
+        return data.heightmapResolution + " " + size.x + " " + size.y + " " + size.z + " " + data.alphamapResolution;
+    }
+
+    public static string TerrainGetHeights(TerrainData data, int x, int y, int width, int height)
+    {
+        float[,] heights = null;
+        string outcome = Outcome(() => heights = data.GetHeights(x, y, width, height));
+        return heights != null ? outcome + " " + heights.GetLength(0) + "x" + heights.GetLength(1) : outcome;
+    }
+
+    // Through the internal entries directly, so that the rectangle and the array may disagree.
+    static string CallInternal(TerrainData data, string name, params object[] arguments)
+    {
+        MethodInfo method = typeof(TerrainData).GetMethod(name, BindingFlags.Instance | BindingFlags.NonPublic);
+        try { method.Invoke(data, arguments); return "ok"; }
+        catch (TargetInvocationException e) { return e.InnerException.GetType().FullName + ": " + e.InnerException.Message; }
+    }
+
+    public static string TerrainSetHeightsRaw(TerrainData data, int x, int y, int width, int height, int rows, int columns, float value)
+    {
+        return CallInternal(data, "Internal_SetHeights", x, y, width, height, Filled(rows, columns, value));
+    }
+
+    public static string TerrainSetHeights(TerrainData data, float value, bool delayed)
+    {
+        float[,] heights = Filled(data.heightmapHeight, data.heightmapWidth, value);
+        return Outcome(() => { if (delayed) data.SetHeightsDelayLOD(0, 0, heights); else data.SetHeights(0, 0, heights); });
+    }
+
+    public static void TerrainAddTree(TerrainData data, float x, float z)
+    {
+        TreePrototype prototype = new TreePrototype();
+        data.treePrototypes = new TreePrototype[] { prototype };
+        TreeInstance tree = new TreeInstance();
+        tree.position = new Vector3(x, 0, z);
+        tree.widthScale = 1; tree.heightScale = 1;
+        data.AddTree(ref tree);
+    }
+
+    public static float TerrainFirstTreeHeight(TerrainData data) { return data.treeInstances[0].position.y; }
+
+    public static string TerrainSetSplats(TerrainData data, int count, bool withNull)
+    {
+        SplatPrototype[] splats = new SplatPrototype[count];
+        for (int i = 0; i < count; ++i) splats[i] = (withNull && i == count - 1) ? null : new SplatPrototype();
+        return Outcome(() => data.splatPrototypes = splats);
+    }
+
+    public static string TerrainSplatSummary(TerrainData data)
+    {
+        SplatPrototype[] splats = data.splatPrototypes;
+        string text = splats.Length.ToString();
+        foreach (SplatPrototype splat in splats) text += " " + splat.tileSize.x;
+        return text + " textures " + data.alphamapTextureCount;
+    }
+
+    public static string TerrainGetAlphamaps(TerrainData data, int x, int y, int width, int height)
+    {
+        float[,,] maps = null;
+        string outcome = Outcome(() => maps = data.GetAlphamaps(x, y, width, height));
+        return maps != null ? outcome + " " + maps.GetLength(0) + "x" + maps.GetLength(1) + "x" + maps.GetLength(2) : outcome;
+    }
+
+    public static string TerrainSetAlphamapsRaw(TerrainData data, int x, int y, int width, int height, int rows, int columns, int layers)
+    {
+        return CallInternal(data, "Internal_SetAlphamaps", x, y, width, height, new float[rows, columns, layers]);
+    }
+
+    public static string TerrainAlphamapTexture(TerrainData data, int index)
+    {
+        Texture2D texture = null;
+        string outcome = Outcome(() => texture = data.GetAlphamapTexture(index));
+        return outcome + (texture != null ? " texture" : "");
+    }
+
+    public static void TerrainRoundTripDetailPrototypes(TerrainData data) { data.detailPrototypes = data.detailPrototypes; }
+
+    public static void TerrainOneDetailLayer(TerrainData data, int resolution, int perPatch)
+    {
+        data.SetDetailResolution(resolution, perPatch);
+        data.detailPrototypes = new DetailPrototype[] { new DetailPrototype() };
+    }
+
+    public static string TerrainSetDetails(TerrainData data, int x, int y, int width, int height, int value)
+    {
+        int[,] details = new int[height, width];
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c) details[r, c] = value;
+        return Outcome(() => data.SetDetailLayer(x, y, 0, details));
+    }
+
+    public static string TerrainDetailSum(TerrainData data, int x, int y, int width, int height)
+    {
+        int[,] details = data.GetDetailLayer(x, y, width, height, 0);
+        int sum = 0;
+        foreach (int value in details) sum += value;
+        return details.GetLength(0) + "x" + details.GetLength(1) + " " + sum;
+    }
+
+    public static string TerrainRendererDisposals(TerrainData data)
+    {
+        TerrainRenderer terrain = new TerrainRenderer(0, data, new Vector3(0, 0, 0), -1);
+        DetailRenderer details = new DetailRenderer(data, new Vector3(0, 0, 0), -1);
+        TreeRenderer trees = new TreeRenderer(data, new Vector3(0, 0, 0), -1);
+        string first = terrain.isDisposed + " " + details.isDisposed + " " + trees.isDisposed;
+        terrain.Dispose(); terrain.Dispose();
+        details.Dispose(); details.Dispose();
+        trees.Cleanup(); trees.Cleanup();
+        string second = terrain.isDisposed + " " + details.isDisposed + " " + trees.isDisposed;
+        return first + " | " + second + " | " + Outcome(() => terrain.ReloadAll()) + " | " +
+               Outcome(() => details.ReloadAllDetails()) + " | " + Outcome(() => trees.ReloadTrees());
+    }
+
+    public static string TerrainRendererCalls(TerrainData data)
+    {
+        TerrainRenderer terrain = new TerrainRenderer(0, data, new Vector3(0, 0, 0), -1);
+        DetailRenderer details = new DetailRenderer(data, new Vector3(0, 0, 0), -1);
+        details.lightmapIndex = 300;
+        string text = details.lightmapIndex + " | " + Outcome(() => details.Render(null, 80, 0, 1)) + " | " +
+                      Outcome(() => terrain.RenderStep1(null, 0, 5, 1000)) + " | " +
+                      (terrain.terrainData == data) + " | " + Outcome(() => new TreeRenderer(null, new Vector3(0, 0, 0), -1));
+        terrain.Dispose();
+        details.Dispose();
+        return text;
+    }
+
+    public static string TerrainComponents(GameObject holder)
+    {
+        Tree tree = (Tree)holder.AddComponent(typeof(Tree));
+        tree.data = holder;
+        WindZone zone = (WindZone)holder.AddComponent(typeof(WindZone));
+        zone.mode = 1; zone.radius = 7; zone.windMain = 2; zone.windTurbulence = 3;
+        zone.windPulseMagnitude = 4; zone.windPulseFrequency = 5;
+        return (tree.data == null) + " " + zone.mode + " " + zone.radius + " " + zone.windMain + " " + zone.windTurbulence +
+               " " + zone.windPulseMagnitude + " " + zone.windPulseFrequency;
+    }
+
+    public static void TerrainDestroy(OrvexEngine.Object data) { OrvexEngine.Object.DestroyImmediate(data); }
+}
