@@ -163,3 +163,60 @@ public static partial class BindingScripts
 
     public static void TerrainDestroy(OrvexEngine.Object data) { OrvexEngine.Object.DestroyImmediate(data); }
 }
+
+public static partial class TerrainComponentScripts
+{
+    static Texture2D Plain() { return new Texture2D(4, 4); }
+
+    // A 129 x 129 terrain of gentle hills, 100 m wide, with two texture layers, one grass
+    // layer everywhere and a few trees, drawn by a terrain component on the holder.
+    public static Terrain Build(GameObject holder)
+    {
+        TerrainData data = new TerrainData();
+        data.heightmapResolution = 129;
+        data.size = new Vector3(100, 10, 100);
+        float[,] heights = new float[129, 129];
+        for (int y = 0; y < 129; ++y)
+            for (int x = 0; x < 129; ++x) heights[y, x] = 0.3f + 0.1f * (float)Math.Sin(x * 0.1) * (float)Math.Cos(y * 0.1);
+        data.SetHeights(0, 0, heights);
+        data.alphamapResolution = 16;
+        data.baseMapResolution = 16;
+        SplatPrototype rock = new SplatPrototype(); rock.texture = Plain();
+        SplatPrototype sand = new SplatPrototype(); sand.texture = Plain();
+        data.splatPrototypes = new SplatPrototype[] { rock, sand };
+        data.SetDetailResolution(32, 8);
+        DetailPrototype grass = new DetailPrototype();
+        grass.prototypeTexture = Plain();
+        grass.renderMode = 0;
+        data.detailPrototypes = new DetailPrototype[] { grass };
+        int[,] details = new int[32, 32];
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) details[y, x] = 2;
+        data.SetDetailLayer(0, 0, 0, details);
+        TreePrototype tree = new TreePrototype();
+        tree.prefab = new GameObject("tree prefab");
+        data.treePrototypes = new TreePrototype[] { tree };
+        for (int i = 0; i < 4; ++i)
+        {
+            TreeInstance instance = new TreeInstance();
+            instance.position = new Vector3(0.2f + 0.2f * i, 0, 0.5f);
+            instance.widthScale = 1; instance.heightScale = 1;
+            data.AddTree(ref instance);
+        }
+        Terrain terrain = (Terrain)holder.AddComponent(typeof(Terrain));
+        terrain.terrainData = data;
+        return terrain;
+    }
+
+    public static void SetEnabled(Terrain terrain, bool enabled) { terrain.enabled = enabled; }
+    public static void Render(Camera camera) { camera.Render(); }
+    public static int ActiveCount() { return Terrain.activeTerrains.Length; }
+    public static void Destroy(Terrain terrain)
+    {
+        TerrainData data = terrain.terrainData;
+        GameObject prefab = data.treePrototypes[0].prefab;
+        OrvexEngine.Object.DestroyImmediate(terrain);
+        OrvexEngine.Object.DestroyImmediate(data);
+        OrvexEngine.Object.DestroyImmediate(prefab);
+    }
+}
