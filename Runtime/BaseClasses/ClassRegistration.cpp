@@ -111,6 +111,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/NavMesh/OffMeshLink.h"
@@ -154,8 +155,7 @@ public:
 #define ORVEX_CLASS_STUBS(STUB) \
     STUB(148, NetworkView, 8, false, StubBehaviour) \
     STUB(149, NetworkManager, 6, false, GlobalGameManager) \
-    STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
-    STUB(195, NavMeshAgent, 8, false, StubBehaviour)
+    STUB(155, MasterServerInterface, 6, false, GlobalGameManager)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
     void Register##name() {                                                                               \
@@ -340,9 +340,11 @@ void RegisterAllClasses() {
                                  TerrainCollider::InitializeClass, nullptr);
     Object::AddClassRegistration(NavMesh::GetClassIDStatic(), NavMesh::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NavMeshLayers::GetClassIDStatic(), NavMeshLayers::RegisterClass, nullptr, nullptr);
-    Object::AddClassRegistration(NavMeshSettings::GetClassIDStatic(), NavMeshSettings::RegisterClass, nullptr,
-                                 nullptr);
+    Object::AddClassRegistration(NavMeshSettings::GetClassIDStatic(), NavMeshSettings::RegisterClass,
+                                 NavMeshSettings::InitializeClass, NavMeshSettings::CleanupClass);
     Object::AddClassRegistration(OffMeshLink::GetClassIDStatic(), OffMeshLink::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(NavMeshAgent::GetClassIDStatic(), NavMeshAgent::RegisterClass,
+                                 NavMeshAgent::InitializeClass, nullptr);
     Object::AddClassRegistration(WindZone::GetClassIDStatic(), WindZone::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(Tree::GetClassIDStatic(), Tree::RegisterClass, Tree::InitializeClass, nullptr);
     Object::AddClassRegistration(LineRenderer::GetClassIDStatic(), LineRenderer::RegisterClass,

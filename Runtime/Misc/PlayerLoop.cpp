@@ -29,6 +29,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/NavMesh/NavMeshCrowdManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlayerLoopUtility.h"
 
@@ -241,8 +242,8 @@ void RunFrame(LoopState& state) {
         SendMouseEvents();
     }
     GetPointerAsMouse().Update();
-    // The navigation crowd steps here once the player has a crowd manager.
     Step("crowds");
+    if (NavMeshCrowdManager* crowds = GetNavMeshCrowdManagerPtr()) crowds->Update();
     Step("behaviours");
     GetBehaviourManager().Update();
     RunDelayedCalls(kAfterUpdates);

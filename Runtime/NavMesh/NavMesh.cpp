@@ -1,5 +1,6 @@
 #include "Runtime/NavMesh/NavMesh.h"
 
+#include "Runtime/NavMesh/NavMeshCrowdManager.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshPath.h"
 #include "Runtime/Navigation/NavQuery.h"
@@ -40,6 +41,8 @@ void NavMesh::WakeAfterLoad(int mode) {
 }
 
 void NavMesh::DestroyRuntimeMesh() {
+    // No agent may keep pointers into the mesh about to be freed.
+    if (NavMeshCrowdManager* manager = GetNavMeshCrowdManagerPtr()) manager->ReleaseMesh(m_Mesh);
     NavQuery::Destroy(m_Query);
     m_Query = nullptr;
     TiledNavMesh::Destroy(m_Mesh);

@@ -1,6 +1,7 @@
 #include "Runtime/NavMesh/NavMeshLayers.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/NavMesh/NavMeshCrowdManager.h"
 #include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamReadSwapTransfer.h"
@@ -44,6 +45,7 @@ void NavMeshLayers::SetLayerCost(int index, float cost) {
         return;
     }
     m_Layers[index].cost = cost;
+    if (NavMeshCrowdManager* manager = GetNavMeshCrowdManagerPtr()) manager->ApplyLayerCost(index, cost);
 }
 
 int NavMeshLayers::GetNavMeshLayerFromName(const std::string& name) const {

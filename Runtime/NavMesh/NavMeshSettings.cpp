@@ -1,12 +1,30 @@
 #include "Runtime/NavMesh/NavMeshSettings.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/NavMesh/NavMeshCrowdManager.h"
 #include "Runtime/Navigation/TiledNavMesh.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(NavMeshSettings)
 
 void NavMeshSettings::RegisterClass() {
     RegisterClassOf<NavMeshSettings>(LevelGameManager::GetClassIDStatic(), "NavMeshSettings", false);
+}
+
+void NavMeshSettings::InitializeClass() { CreateNavMeshCrowdManager(); }
+
+void NavMeshSettings::CleanupClass() { DestroyNavMeshCrowdManager(); }
+
+void NavMeshSettings::WakeAfterLoad(int mode) {
+    LevelGameManager::WakeAfterLoad(mode);
+    if (mode == 0 && IsPlayerRunning()) return;
+    NavMeshCrowdManager* manager = GetNavMeshCrowdManagerPtr();
+    if (!manager) return;
+    NavMesh* navMesh = m_NavMesh.Resolve();
+    if (navMesh) {
+        manager->SetUpForMesh(navMesh->GetNavMesh(), &navMesh->GetHeightmaps());
+    } else {
+        manager->SetUpForMesh(nullptr, nullptr);
+    }
 }
 
 TiledNavMesh* NavMeshSettings::GetMesh() const {

@@ -18,11 +18,16 @@ public:
     int GetClassID() const override { return GetClassIDStatic(); }
     static int GetClassIDStatic() { return 196; }
     static void RegisterClass();
+    // The process-wide crowd manager lives with this class.
+    static void InitializeClass();
+    static void CleanupClass();
     DECLARE_OBJECT_SERIALIZE()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
         transfer.Transfer(m_NavMesh, "m_NavMesh");
     }
+
+    void WakeAfterLoad(int mode) override;
 
     NavMesh* GetNavMesh() const { return m_NavMesh.Resolve(); }
     void SetNavMesh(NavMesh* navMesh) { m_NavMesh = PPtr<NavMesh>(navMesh); }

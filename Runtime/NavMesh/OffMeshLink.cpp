@@ -1,5 +1,6 @@
 #include "Runtime/NavMesh/OffMeshLink.h"
 
+#include "Runtime/NavMesh/NavMeshCrowdManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Navigation/TiledNavMesh.h"
 
@@ -31,20 +32,15 @@ void OffMeshLink::SetCostOverride(float cost) {
 }
 
 bool OffMeshLink::GetOccupied() const {
-    const NavMeshSettings* settings = GetNavMeshSettingsPtr();
-    const NavMesh* navMesh = settings ? settings->GetNavMesh() : nullptr;
-    const TiledNavMesh* mesh = navMesh ? navMesh->GetNavMesh() : nullptr;
+    const NavMeshCrowdManager* manager = GetNavMeshCrowdManagerPtr();
+    const TiledNavMesh* mesh = manager ? manager->GetCrowdMesh() : nullptr;
     uint16_t state = 0;
     if (!mesh || NavStatusFailed(mesh->GetOffMeshLinkState(m_DtPolyRef, &state))) return false;
     return (state & kLinkStateOccupied) != 0;
 }
 
-namespace OffMeshLinkData {
-
-OffMeshLink* GetOffMeshLink(InstanceID id) {
+OffMeshLink* OffMeshLinkData::GetOffMeshLink(InstanceID id) {
     Object* object = Object::LookupObjectById(id);
     return object && object->IsDerivedFrom(OffMeshLink::GetClassIDStatic()) ? static_cast<OffMeshLink*>(object)
                                                                                : nullptr;
 }
-
-}  // namespace OffMeshLinkData

@@ -56,7 +56,15 @@ void OffMeshLink::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_Activated, "m_Activated");
 }
 
-namespace OffMeshLinkData {
-// The component with that instance id when it is an off-mesh link, else null.
-OffMeshLink* GetOffMeshLink(InstanceID id);
-}
+// What scripts learn about the off-mesh link an agent stands on; laid out as they see it.
+struct OffMeshLinkData {
+    int32_t valid;
+    int32_t activated;
+    int32_t instanceID;  // 0 when the link has no component
+    int32_t linkType;
+    Vector3f start;
+    Vector3f end;
+
+    // The component with that instance id when it is an off-mesh link, else null.
+    static OffMeshLink* GetOffMeshLink(InstanceID id);
+};

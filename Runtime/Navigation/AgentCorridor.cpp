@@ -8,6 +8,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -236,4 +237,15 @@ void AgentCorridor::MoveTargetPosition(const Vector3f& target, NavQuery& query, 
     }
     m_PathCount = MergeCorridorEndMoved(m_Path, m_PathCount, m_Capacity, visited, visitedCount);
     m_Target = Vector3f(result);
+}
+
+void AgentCorridor::Swap(AgentCorridor& other) {
+    std::swap(m_Position, other.m_Position);
+    std::swap(m_Target, other.m_Target);
+    std::swap(m_Mesh, other.m_Mesh);
+    std::swap(m_Path, other.m_Path);
+    std::swap(m_PathCount, other.m_PathCount);
+    std::swap(m_Capacity, other.m_Capacity);
+    std::swap(m_Flags, other.m_Flags);
+    std::swap(m_MeshStamp, other.m_MeshStamp);
 }

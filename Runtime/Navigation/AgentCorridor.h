@@ -23,6 +23,8 @@ public:
 
     bool Init(const TiledNavMesh* mesh, int capacity);
     void Free();
+    // Trades paths and state, so that a growing crowd moves corridors without copying them.
+    void Swap(AgentCorridor& other);
 
     void Reset(PolygonRef polygon, const Vector3f& position);
     void SetCorridor(const Vector3f& target, const PolygonRef* polygons, int count, bool partial);

@@ -26,9 +26,9 @@ namespace {
 // audio listener, the six audio filters and the reverb zone, the sky box, the interactive
 // and the skinned cloth, the mesh collider, the character controller, the wheel collider
 // and the raycast collider, then the hinge, fixed, spring, character and configurable joints,
-// then the wind zone, the tree, the terrain collider and the off-mesh link.
+// then the wind zone, the tree, the terrain collider, the off-mesh link and the navigation agent.
 const int kClasses[] = {1,   4,   33,  114, 20,  108, 54,  65,  135, 136, 75,  81,  164, 165, 166, 167, 168, 169,
-                        170, 45,  160, 163, 64,  143, 146, 140, 59,  138, 145, 144, 153, 182, 193, 154, 191};
+                        170, 45,  160, 163, 64,  143, 146, 140, 59,  138, 145, 144, 153, 182, 193, 154, 191, 195};
 const size_t kMaximumObjects = 8;
 
 void StartOnce() {

@@ -1,6 +1,7 @@
 #include "Runtime/NavMesh/OffMeshLink.h"
 
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
+#include "Runtime/NavMesh/NavMeshCrowdManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Navigation/NavQuery.h"
 #include "Runtime/Navigation/Tests/NavTestTiles.h"
@@ -86,12 +87,19 @@ TEST_F(OffMeshLinkTest, SettersReachTheMeshOnlyOnAChange) {
     EXPECT_TRUE(navMesh->GetNavMeshQuery()->PolygonPassesFilter(ref, &filter));
 }
 
-TEST_F(OffMeshLinkTest, OccupiedIsReadFromTheScenesMesh) {
+TEST_F(OffMeshLinkTest, OccupiedIsReadFromTheCrowdsMesh) {
+    CreateNavMeshCrowdManager();
     link->SetPolygonRef(ref);
+    link->WakeAfterLoad(3);
+    settings->SetOffMeshLinkOccupied(ref, true);
+    EXPECT_FALSE(link->GetOccupied());  // no crowd runs on the mesh yet
+    settings->WakeAfterLoad(3);
     link->WakeAfterLoad(3);
     EXPECT_FALSE(link->GetOccupied());
     settings->SetOffMeshLinkOccupied(ref, true);
     EXPECT_TRUE(link->GetOccupied());
     settings->SetNavMesh(nullptr);
+    settings->WakeAfterLoad(3);
     EXPECT_FALSE(link->GetOccupied());
+    DestroyNavMeshCrowdManager();
 }
