@@ -9,8 +9,6 @@
         return unit;                                               \
     }
 
-ORVEX_PENDING_UNIT(NavMeshAgentBindings, "NavMeshAgent")
-
 ORVEX_PENDING_UNIT(AndroidJNIBindings, "AndroidJNI")
 
 ORVEX_PENDING_UNIT(NetworkBindings, "Network")

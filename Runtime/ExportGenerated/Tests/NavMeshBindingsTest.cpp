@@ -32,3 +32,26 @@ TEST_F(BindingTest, LayerCostsWithoutTheLayerTableAreNeutral) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NavMeshAgentBindings, TheUnitHasItsFiftySevenEntries) { EXPECT_EQ(57, BindingUnitEntryCount(NavMeshAgentBindings())); }
+
+// Off the mesh the agent reports each refused operation and answers neutrally; a null path
+// raises before the agent is asked.
+TEST_F(BindingTest, AnAgentOffTheMeshRefusesItsDestinationAndANullPathRaises) {
+    TypedReports reports;
+    GameObject* holder = Make("walker");
+    EXPECT_EQ("ok False 7 False | System.NullReferenceException: (null) | System.NullReferenceException: (null)",
+              ScriptText("NavigationAgentOffMesh", {GetScriptingObject(holder)}));
+    int refusals = 0;
+    for (const std::string& line : reports.lines()) {
+        if (line.find("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.") !=
+            std::string::npos) {
+            ++refusals;
+        }
+    }
+    EXPECT_EQ(2, refusals);
+}
+
+}  // namespace

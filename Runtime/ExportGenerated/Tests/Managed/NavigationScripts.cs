@@ -50,3 +50,16 @@ public static partial class BindingScripts
         return NavMesh.GetLayerCost(3) + " " + NavMesh.GetNavMeshLayerFromName("Nowhere");
     }
 }
+
+public static partial class BindingScripts
+{
+    public static string NavigationAgentOffMesh(GameObject holder)
+    {
+        NavMeshAgent agent = (NavMeshAgent)holder.AddComponent(typeof(NavMeshAgent));
+        string set = Outcome(() => agent.destination = new Vector3(5, 0, 5));
+        bool accepted = agent.SetDestination(new Vector3(5, 0, 5));
+        agent.speed = 7;
+        return set + " " + accepted + " " + agent.speed + " " + agent.hasPath + " | " +
+               Outcome(() => agent.SetPath(null)) + " | " + Outcome(() => agent.CalculatePath(new Vector3(1, 0, 1), null));
+    }
+}
