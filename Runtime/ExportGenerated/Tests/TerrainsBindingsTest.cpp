@@ -1,7 +1,12 @@
+#include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -193,6 +198,41 @@ TEST_F(TerrainBindingTest, RendererEntriesKeepTheirContracts) {
 TEST_F(BindingTest, TreesKeepNoDataAndWindZonesStoreTheirFields) {
     GameObject* holder = Make("grove");
     EXPECT_EQ("True 1 7 2 3 4 5", ScriptText("TerrainComponents", {GetScriptingObject(holder)}));
+}
+
+// Terrain colliders in a physics scene of the default kit.
+class TerrainColliderBindingTest : public TerrainBindingTest {
+protected:
+    void SetUp() override {
+        PhysicsManager::CleanupClass();
+        NxSelectPhysicsKit(nullptr);
+        PhysicsManager::InitializeClass();
+        physics = std::make_unique<ScopedGlobalManager<PhysicsManager>>(kPhysicsManager);
+        TerrainBindingTest::SetUp();
+    }
+    void TearDown() override {
+        TerrainBindingTest::TearDown();
+        physics.reset();
+        SetManagerInContext(kPhysicsManager, nullptr);
+        PhysicsManager::CleanupClass();
+    }
+    std::unique_ptr<ScopedGlobalManager<PhysicsManager>> physics;
+};
+
+TEST_F(TerrainColliderBindingTest, SettingTheDataTheColliderHasKeepsItsShape) {
+    GameObject* holder = Make("ground");
+    auto& collider = *static_cast<TerrainCollider*>(
+        AddComponent(*holder, TerrainCollider::GetClassIDStatic(), nullptr, nullptr));
+    MonoObject* colliderWrapper = GetScriptingObject(&collider);
+    ScriptText("TerrainSetColliderData", {colliderWrapper, wrapper});
+    NxShape* shape = collider.GetShape();
+    ASSERT_NE(nullptr, shape);
+    ScriptText("TerrainSetColliderData", {colliderWrapper, wrapper});
+    EXPECT_EQ(shape, collider.GetShape());
+    ManagedOutcome holds = Script("TerrainColliderHolds", {colliderWrapper, wrapper});
+    EXPECT_TRUE(*static_cast<MonoBoolean*>(mono_object_unbox(holds.result)));
+    ScriptText("TerrainSetColliderData", {colliderWrapper, nullptr});
+    EXPECT_EQ(nullptr, collider.GetShape());
 }
 
 }  // namespace

@@ -220,3 +220,9 @@ public static partial class TerrainComponentScripts
         OrvexEngine.Object.DestroyImmediate(prefab);
     }
 }
+
+public static partial class BindingScripts
+{
+    public static void TerrainSetColliderData(TerrainCollider collider, TerrainData data) { collider.terrainData = data; }
+    public static bool TerrainColliderHolds(TerrainCollider collider, TerrainData data) { return collider.terrainData == data; }
+}
