@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +117,33 @@ TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheC
     EXPECT_EQ(64 * 64, DrawnPixels());
 
     Call("Destroy", {terrain});
+    mono_gchandle_free(handle);
+}
+
+TEST_F(TerrainComponentTest, AStepThreeWithoutACameraSubmitsThePatchesForEveryCamera) {
+    if (!started) GTEST_SKIP() << "no headless context";
+    ManagedOutcome made = InvokeManaged(GameMethod("BindingScripts", "NewTerrainData"), nullptr, nullptr);
+    ASSERT_FALSE(made.raised) << made.Exception();
+    MonoObject* data = made.result;
+    uint32_t handle = mono_gchandle_new(data, true);
+    // The queued patches draw the renderer's meshes: they go before the renderer does.
+    auto frame = [&](Camera* drawing) {
+        MonoObject* renderer =
+            Call("RenderStepsFor", {data, GetScriptingObject(camera), GetScriptingObject(drawing)}).result;
+        const size_t forCamera = camera->GetIntermediateRenderers().size();
+        const size_t forEvery = scene->GetFrameIntermediateRenderers().size();
+        camera->GetIntermediateRenderers().Delete(0);
+        scene->GetFrameIntermediateRenderers().Delete(0);
+        Call("Dispose", {renderer});
+        return std::make_pair(forCamera, forEvery);
+    };
+    const auto everyCamera = frame(nullptr);
+    EXPECT_EQ(0u, everyCamera.first);
+    EXPECT_LT(0u, everyCamera.second);
+    const auto oneCamera = frame(camera);
+    EXPECT_LT(0u, oneCamera.first);
+    EXPECT_EQ(0u, oneCamera.second);
+    InvokeManaged(GameMethod("BindingScripts", "TerrainDestroy"), nullptr, std::vector<void*>{data}.data());
     mono_gchandle_free(handle);
 }
 

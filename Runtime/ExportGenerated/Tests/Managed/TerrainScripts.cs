@@ -226,3 +226,17 @@ public static partial class BindingScripts
     public static void TerrainSetColliderData(TerrainCollider collider, TerrainData data) { collider.terrainData = data; }
     public static bool TerrainColliderHolds(TerrainCollider collider, TerrainData data) { return collider.terrainData == data; }
 }
+
+public static partial class TerrainComponentScripts
+{
+    // One frame of a bare terrain renderer: levels chosen for the camera, drawn for the one given.
+    public static TerrainRenderer RenderStepsFor(TerrainData data, Camera selecting, Camera drawing)
+    {
+        TerrainRenderer renderer = new TerrainRenderer(0, data, new Vector3(0, 0, 0), -1);
+        renderer.RenderStep1(selecting, 0, 5, 1000);
+        renderer.RenderStep2();
+        renderer.RenderStep3(drawing, 0, false);
+        return renderer;
+    }
+    public static void Dispose(TerrainRenderer renderer) { renderer.Dispose(); }
+}
