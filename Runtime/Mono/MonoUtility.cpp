@@ -127,7 +127,22 @@ struct ManagedArrayHeader {
     uintptr_t length;
 };
 
+// The runtime's bounds of one dimension (32-bit sizes, as the runtime is built here).
+struct ManagedArrayBound {
+    uint32_t length;
+    int32_t lowerBound;
+};
+
 }  // namespace
+
+int ManagedArrayDimensionLength(MonoArray* array, int dimension) {
+    const int rank = mono_class_get_rank(mono_object_get_class(reinterpret_cast<MonoObject*>(array)));
+    if (dimension < 0 || dimension >= rank) return -1;
+    // One-dimensional arrays keep no bounds, only their length.
+    const ManagedArrayHeader* header = reinterpret_cast<const ManagedArrayHeader*>(array);
+    if (header->bounds == nullptr) return static_cast<int>(header->length);
+    return static_cast<int>(static_cast<const ManagedArrayBound*>(header->bounds)[dimension].length);
+}
 
 void SetManagedArrayLength(MonoArray* array, int length) {
     reinterpret_cast<ManagedArrayHeader*>(array)->length = static_cast<uintptr_t>(length);

@@ -35,6 +35,9 @@ MonoArray* NewManagedArray(MonoClass* elementClass, int length);
 void SetManagedArrayLength(MonoArray* array, int length);
 MonoArray* NewManagedArray2D(int length0, int length1, MonoClass* elementClass);
 MonoArray* NewManagedArray3D(int length0, int length1, int length2, MonoClass* elementClass);
+// The length along one dimension of an array of that many dimensions or more; -1 when the
+// array has fewer.
+int ManagedArrayDimensionLength(MonoArray* array, int dimension);
 
 // Values, classes and methods.
 bool ManagedBoolValue(MonoObject* object);

@@ -58,8 +58,10 @@ bool DetailDatabase::ForEachOverlappingPatch(int xBase, int yBase, int width, in
     const int firstY = std::clamp(yBase / S, 0, N - 1), lastY = std::clamp((yBase + height) / S, 0, N - 1);
     for (int py = firstY; py <= lastY; ++py) {
         for (int px = firstX; px <= lastX; ++px) {
-            const int x0 = std::clamp(xBase - px * S, 0, S - 1), x1 = std::clamp(xBase + width - px * S, 0, S);
-            const int y0 = std::clamp(yBase - py * S, 0, S - 1), y1 = std::clamp(yBase + height - py * S, 0, S);
+            // A start at or past the patch's end leaves it out rather than clamping onto its
+            // last sample, which lies before the caller's array.
+            const int x0 = std::clamp(xBase - px * S, 0, S), x1 = std::clamp(xBase + width - px * S, 0, S);
+            const int y0 = std::clamp(yBase - py * S, 0, S), y1 = std::clamp(yBase + height - py * S, 0, S);
             if (x0 >= x1 || y0 >= y1) continue;
             visit(px, py, x0, x1, y0, y1);
         }

@@ -52,6 +52,7 @@ public:
     const std::vector<PPtr<Texture2D>>& GetAlphaTextures() const { return m_AlphaTextures; }
     Texture2D* GetBasemap() const { return m_BaseMap; }
     bool IsBasemapDirty() const { return m_BaseMapDirty; }
+    void SetBasemapDirty(bool dirty) { m_BaseMapDirty = dirty; }
 
     void RecalculateBasemap(bool upload);
     bool RecalculateBasemapIfDirty();

@@ -220,10 +220,6 @@ namespace OrvexEngine
         public NetworkPlayer sender { get { return m_Sender; } }
         public NetworkViewID networkViewID { get { return m_ViewID; } }
     }
-    public partial struct TreeInstance { public Vector3 position; }
-    public partial class DetailPrototype {}
-    public partial class TreePrototype {}
-    public partial class SplatPrototype {}
 
     public sealed partial class SerializeField : Attribute {}
     public sealed partial class SerializePrivateVariables : Attribute {}

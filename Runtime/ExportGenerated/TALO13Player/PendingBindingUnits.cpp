@@ -9,14 +9,6 @@
         return unit;                                               \
     }
 
-ORVEX_PENDING_UNIT(NavMeshBindings, "NavMesh")
-
-ORVEX_PENDING_UNIT(NavMeshPathBindings, "NavMeshPathBindings")
-
-ORVEX_PENDING_UNIT(NavMeshAgentBindings, "NavMeshAgent")
-
 ORVEX_PENDING_UNIT(AndroidJNIBindings, "AndroidJNI")
 
 ORVEX_PENDING_UNIT(NetworkBindings, "Network")
-
-ORVEX_PENDING_UNIT(TerrainsBindings, "Terrains")

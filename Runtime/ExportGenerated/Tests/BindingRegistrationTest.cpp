@@ -62,6 +62,8 @@ TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
         {"LightProbeGroup", 2},
         {"Math", 31},         {"GUI", 9},            {"GUIUtility", 55},    {"Gizmos", 15},
         {"TextAsset", 2},     {"ProceduralMaterial", 1}, {"ParticleSystem", 50}, {"Animations", 105},
+        {"Terrains", 112}, {"NavMesh", 13}, {"NavMeshPathBindings", 4},
+        {"NavMeshAgent", 57},
     };
     const auto& table = BindingTable();
     const char* order[] = {"BaseClass", "Animations", "Graphics", "GUI", "GUIUtility", "Gizmos", "Math",

@@ -132,7 +132,9 @@ TEST(MonoManager, CommonClassesAreResolvedAndAbsentOptionalOnesStayNull) {
     EXPECT_NE(nullptr, common.extractStringFromExceptionInternal);
     EXPECT_NE(nullptr, common.beginGUI);
     EXPECT_EQ(nullptr, common.beginTabControlSearch);
-    EXPECT_EQ(nullptr, common.cullAllTerrains);
+    // The engine assembly's terrain component provides both terrain culling entries.
+    EXPECT_NE(nullptr, common.cullAllTerrains);
+    EXPECT_NE(nullptr, common.cullAllTerrainsShadowCaster);
     EXPECT_FALSE(Contains(reports.messages(), "couldn't be found"));
 }
 

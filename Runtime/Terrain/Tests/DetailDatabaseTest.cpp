@@ -77,6 +77,26 @@ TEST_F(DetailDatabaseTest, ARectangleThatOnlyTouchesAPatchEdgeAddsNoSlotThere) {
     EXPECT_TRUE(Details().IsPatchEmpty(1, 1));
 }
 
+// A rectangle starting at or past the last sample overlaps no patch: it reads and writes
+// nothing, in particular not the sample before the caller's buffer.
+TEST_F(DetailDatabaseTest, ARectangleStartingPastTheResolutionTouchesNothing) {
+    struct Case {
+        int x, y;
+    } cases[] = {{32, 0}, {0, 32}, {40, 40}};
+    const std::vector<int> full(32 * 32, 7);
+    for (const Case& c : cases) {
+        Details().SetLayer(0, 0, 32, 32, 0, full.data());
+        std::vector<int> buffer(1 + 2 * 2, -1);
+        const std::vector<int> values(2 * 2, 9);
+        Details().SetLayer(c.x, c.y, 2, 2, 0, values.data());
+        Details().GetLayer(c.x, c.y, 2, 2, 0, buffer.data() + 1);
+        EXPECT_EQ(std::vector<int>(5, -1), buffer) << c.x << " " << c.y;
+        std::vector<int> all(32 * 32, 0);
+        Details().GetLayer(0, 0, 32, 32, 0, all.data());
+        EXPECT_EQ(full, all) << c.x << " " << c.y;
+    }
+}
+
 TEST_F(DetailDatabaseTest, WritingOnlyZerosAddsAndRemovesTheSlotWithoutADirtyFlag) {
     GameObject* user = MakeTerrainUser("user");
     terrain->AddUser(user);

@@ -1,0 +1,150 @@
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderSteps.h"
+#include "Runtime/Camera/OrvexScene.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
+#include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Tests/ShaderTestSupport.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A one-pass shader of one colour under the name the terrain code looks up.
+std::string ColourShader(const char* name, const char* colour) {
+    return std::string("Shader \"") + name +
+           "\" { Properties { _MainTex (\"B\", 2D) = \"white\" {} _Control (\"C\", 2D) = \"red\" {} "
+           "_Splat0 (\"0\", 2D) = \"white\" {} _Splat1 (\"1\", 2D) = \"white\" {} _Splat2 (\"2\", 2D) = \"white\" {} "
+           "_Splat3 (\"3\", 2D) = \"white\" {} } SubShader { Tags { \"SplatCount\" = \"4\" \"RenderType\" = \"Opaque\" } "
+           "Pass { Cull Off Color " + colour + " } } }";
+}
+
+// The managed terrain component on a game object, seen from above by a camera that clears
+// to red, on the headless GLES 2.0 context; the level's scene culls what the terrain submits.
+class TerrainComponentTest : public BindingTest {
+protected:
+    void SetUp() override {
+        BindingTest::SetUp();
+        manager = CreateObjectAtRuntime<RenderManager>();
+        SetManagerInContext(kRenderManager, manager);
+        manager->SetWindowRect(Rectf(0, 0, 64, 64));
+        started = gles.Start();
+        savedSteps = GetCameraRenderSteps();
+        scene = CreateObjectAtRuntime<Orvex::Scene>();
+        SetManagerInContext(kScene, scene);
+        Orvex::Scene::InitializeClass();
+        shaders = std::make_unique<ShaderAssets>();
+        for (const char* name : {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                                 "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"}) {
+            shaders->Parsed(name, ColourShader(name, "(1,1,1,1)"));
+        }
+        for (const char* name : {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                 "Hidden/TerrainEngine/Details/Vertexlit",
+                                 "Hidden/TerrainEngine/Details/WavingDoublePass",
+                                 "Hidden/TerrainEngine/BillboardTree"}) {
+            shaders->Parsed(name, ColourShader(name, "(0,1,0,1)"));
+        }
+        GameObject* eye = Make("eye");
+        camera = static_cast<Camera*>(AddComponent(*eye, Camera::GetClassIDStatic(), nullptr, nullptr));
+        camera->SetClearFlags(Camera::kSolidColor);
+        camera->SetBackgroundColor(ColorRGBAFloat(1, 0, 0, 1));
+        camera->SetFar(1000);
+        Transform& transform = *static_cast<Transform*>(eye->FindComponentDerivedFrom(Transform::GetClassIDStatic()));
+        transform.SetPosition(Vector3f(50, 60, 50));
+        transform.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707964f));
+    }
+    void TearDown() override {
+        RenderTexture::SetActive(nullptr);
+        BindingTest::TearDown();
+        shaders.reset();
+        SetManagerInContext(kScene, nullptr);
+        DestroyObjectFromInstanceID(scene->GetInstanceID());
+        GetCameraRenderSteps() = savedSteps;
+        gles.Stop();
+        SetManagerInContext(kRenderManager, nullptr);
+        DestroyObjectFromInstanceID(manager->GetInstanceID());
+    }
+    ManagedOutcome Call(const char* method, std::vector<void*> arguments = {}) {
+        ManagedOutcome outcome = InvokeManaged(GameMethod("TerrainComponentScripts", method), nullptr,
+                                               arguments.empty() ? nullptr : arguments.data());
+        EXPECT_FALSE(outcome.raised) << method << ": " << outcome.Exception();
+        return outcome;
+    }
+    // Pixels of the 64 x 64 frame that are not the clear colour.
+    int DrawnPixels() {
+        Call("Render", {GetScriptingObject(camera)});
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, 64, 64, pixels.data());
+        int drawn = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) drawn += pixels[i] == 255 && pixels[i + 1] == 0 ? 0 : 1;
+        return drawn;
+    }
+
+    RenderManager* manager = nullptr;
+    Orvex::Scene* scene = nullptr;
+    CameraRenderSteps savedSteps;
+    GLES20DeviceScope gles;
+    bool started = false;
+    std::unique_ptr<ShaderAssets> shaders;
+    Camera* camera = nullptr;
+};
+
+TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheCameraAndADisabledOneNothing) {
+    if (!started) GTEST_SKIP() << "no headless context";
+    ManagedOutcome built = Call("Build", {GetScriptingObject(Make("terrain"))});
+    ASSERT_FALSE(built.raised);
+    MonoObject* terrain = built.result;
+    uint32_t handle = mono_gchandle_new(terrain, true);
+    EXPECT_EQ(1, *static_cast<int*>(mono_object_unbox(Call("ActiveCount").result)));
+
+    EXPECT_EQ(64 * 64, DrawnPixels()) << "the terrain should fill the view from above";
+
+    MonoBoolean off = 0;
+    Call("SetEnabled", {terrain, &off});
+    EXPECT_EQ(0, *static_cast<int*>(mono_object_unbox(Call("ActiveCount").result)));
+    EXPECT_EQ(0, DrawnPixels());
+
+    MonoBoolean on = 1;
+    Call("SetEnabled", {terrain, &on});
+    EXPECT_EQ(64 * 64, DrawnPixels());
+
+    Call("Destroy", {terrain});
+    mono_gchandle_free(handle);
+}
+
+TEST_F(TerrainComponentTest, AStepThreeWithoutACameraSubmitsThePatchesForEveryCamera) {
+    if (!started) GTEST_SKIP() << "no headless context";
+    ManagedOutcome made = InvokeManaged(GameMethod("BindingScripts", "NewTerrainData"), nullptr, nullptr);
+    ASSERT_FALSE(made.raised) << made.Exception();
+    MonoObject* data = made.result;
+    uint32_t handle = mono_gchandle_new(data, true);
+    // The queued patches draw the renderer's meshes: they go before the renderer does.
+    auto frame = [&](Camera* drawing) {
+        MonoObject* renderer =
+            Call("RenderStepsFor", {data, GetScriptingObject(camera), GetScriptingObject(drawing)}).result;
+        const size_t forCamera = camera->GetIntermediateRenderers().size();
+        const size_t forEvery = scene->GetFrameIntermediateRenderers().size();
+        camera->GetIntermediateRenderers().Delete(0);
+        scene->GetFrameIntermediateRenderers().Delete(0);
+        Call("Dispose", {renderer});
+        return std::make_pair(forCamera, forEvery);
+    };
+    const auto everyCamera = frame(nullptr);
+    EXPECT_EQ(0u, everyCamera.first);
+    EXPECT_LT(0u, everyCamera.second);
+    const auto oneCamera = frame(camera);
+    EXPECT_LT(0u, oneCamera.first);
+    EXPECT_EQ(0u, oneCamera.second);
+    InvokeManaged(GameMethod("BindingScripts", "TerrainDestroy"), nullptr, std::vector<void*>{data}.data());
+    mono_gchandle_free(handle);
+}
+
+}  // namespace
