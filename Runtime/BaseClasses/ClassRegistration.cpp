@@ -101,6 +101,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Misc/NotificationManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -153,7 +154,6 @@ public:
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
     STUB(148, NetworkView, 8, false, StubBehaviour) \
-    STUB(149, NetworkManager, 6, false, GlobalGameManager) \
     STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(195, NavMeshAgent, 8, false, StubBehaviour)
 
@@ -221,6 +221,7 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(PlayerSettings::GetClassIDStatic(), PlayerSettings::RegisterClass,
                                  PlayerSettings::InitializeClass, nullptr);
     Object::AddClassRegistration(BuildSettings::GetClassIDStatic(), BuildSettings::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(NetworkManager::GetClassIDStatic(), NetworkManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(ResourceManager::GetClassIDStatic(), ResourceManager::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);

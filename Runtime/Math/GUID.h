@@ -16,6 +16,22 @@ struct GUID {
                data[3] == other.data[3];
     }
     bool operator!=(const GUID& other) const { return !(*this == other); }
+    // Word by word from data[0], so that a GUID can key an ordered map.
+    bool operator<(const GUID& other) const {
+        for (int i = 0; i < 4; ++i) {
+            if (data[i] != other.data[i]) return data[i] < other.data[i];
+        }
+        return false;
+    }
+
+    static const char* GetTypeString() { return "GUID"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(data[0], "data[0]");
+        transfer.Transfer(data[1], "data[1]");
+        transfer.Transfer(data[2], "data[2]");
+        transfer.Transfer(data[3], "data[3]");
+    }
 };
 
 // A fresh random identifier from the system's random device, with the version and variant

@@ -1,0 +1,877 @@
+#include "Runtime/Network/NetworkManager.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include "External/netkit/KitFrames.h"
+#include "External/netkit/NetKit.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <climits>
+
+IMPLEMENT_OBJECT_SERIALIZE(NetworkManager)
+
+namespace {
+
+const char* const kRequestViewIDBatch = "__RPCRequestViewIDBatch";
+const char* const kReceiveViewIDBatch = "__RPCReceiveViewIDBatch";
+constexpr int kServerBatchSize = 50;
+constexpr unsigned kConnectAttempts = 12;
+constexpr unsigned kConnectIntervalMs = 500;
+constexpr int64_t kConnectByListGiveUpSeconds = 5;
+// Kit notices this layer reports but the kit itself never raises.
+constexpr uint8_t kKitPublicKeyMismatch = 21;
+constexpr uint8_t kKitConnectionBanned = 22;
+constexpr uint8_t kKitModifiedPacket = 26;
+
+// A service address that was never given: the port may be set, the host is not.
+bool IsSet(const NetKit::SystemAddress& address) { return address.binaryAddress != 0xFFFFFFFFu; }
+
+NetKit::SystemAddress UnsetAddress(uint16_t port) {
+    NetKit::SystemAddress address;
+    address.port = port;
+    return address;
+}
+
+bool IsValidPort(int port) { return port >= 0 && port <= 65535; }
+
+uint32_t GroupBit(int group) { return 1u << (group & 0xFF); }
+
+bool IsGroupInRange(int group) { return (group & 0xFF) < 32; }
+
+// A host name or dotted text with a port; unassigned when it does not resolve.
+NetKit::SystemAddress ResolveAddress(const std::string& host, int port) {
+    NetKit::SystemAddress address = NetKit::MakeAddress(host, static_cast<uint16_t>(port));
+    if (address.IsUnassigned()) {
+        address = NetKit::MakeAddress(NetKit::LookupHostAddress(host), static_cast<uint16_t>(port));
+    }
+    return address;
+}
+
+std::string VFormat(const char* format, va_list arguments) { return FormatStringV(format, arguments); }
+
+}  // namespace
+
+NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_Peer(NetKit::CreatePeer()) {
+    RegisterRpcs();
+    m_Peer->SetOccasionalPing(true);
+    ResetServiceSettings();
+    Disconnect(0, true);
+}
+
+NetworkManager::~NetworkManager() {
+    if (m_Peer) m_Peer->Shutdown(0);
+}
+
+void NetworkManager::RegisterClass() {
+    RegisterClassOf<NetworkManager>(GlobalGameManager::GetClassIDStatic(), "NetworkManager", false);
+}
+
+void NetworkManager::RegisterRpcs() {
+    m_Peer->RegisterRpc(kRequestViewIDBatch, [this](const NetKit::RpcParameters& call) { RequestViewIDBatch(call); });
+    m_Peer->RegisterRpc(kReceiveViewIDBatch, [this](const NetKit::RpcParameters& call) { ReceiveViewIDBatch(call); });
+}
+
+void NetworkManager::SetPeer(std::unique_ptr<NetKit::NetPeer> peer) {
+    Assert(peer != nullptr);
+    m_Peer->Shutdown(0);
+    m_Peer = std::move(peer);
+    RegisterRpcs();
+    m_Peer->SetOccasionalPing(true);
+}
+
+void NetworkManager::ResetServiceSettings() {
+    m_UseNat = false;
+    m_FacilitatorID = UnsetAddress(kDefaultFacilitatorPort);
+    m_ConnTesterAddress = UnsetAddress(kDefaultConnectionTesterPort);
+    m_ConnStatus = -1;
+    m_ProxyAddress = UnsetAddress(kDefaultProxyPort);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+}
+
+void NetworkManager::NetworkError(const char* format, ...) const {
+    if (m_DebugLevel < kNetworkLogOff) return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = VFormat(format, arguments);
+    va_end(arguments);
+    ErrorString(text);
+}
+
+void NetworkManager::NetworkInfo(const char* format, ...) const {
+    if (m_DebugLevel < kNetworkLogInformational) return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = VFormat(format, arguments);
+    va_end(arguments);
+    LogString(text);
+}
+
+void NetworkManager::NetworkLog(const char* format, ...) const {
+    if (m_DebugLevel < kNetworkLogFull) return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = VFormat(format, arguments);
+    va_end(arguments);
+    LogString(text);
+}
+
+void NetworkManager::SendMessageToEveryone(const MessageIdentifier& message, int parameter) {
+    MessageData data;
+    if (message.parameterClassID == MessageIdentifier::kIntParameter) {
+        data.type = MessageIdentifier::kIntParameter;
+        data.data = parameter;
+    }
+    SendMessageToAllGameObjects(message, data);
+}
+
+bool NetworkManager::StartPeer(unsigned maxSystems, int listenPort) {
+    if (!IsValidPort(listenPort)) {
+        NetworkError("Invalid listen port %d", listenPort);
+        return false;
+    }
+    return m_Peer->Startup(maxSystems, 1, static_cast<uint16_t>(listenPort));
+}
+
+int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat) {
+    Disconnect(200, false);
+    if (connections < 0) {
+        NetworkError("Invalid connection count %d, using 0", connections);
+        connections = 0;
+    }
+    m_MaxConnections = connections;
+    SetUseNat(useNat);
+    if (!StartPeer(static_cast<unsigned>(connections) + 2, listenPort)) {
+        NetworkError("Failed to initialize network interface. Is the listen port already in use?");
+        return kCreateSocketOrThreadFailure;
+    }
+    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(connections));
+    m_PlayerID = 0;
+    m_SendingEnabled = 0xFFFFFFFFu;
+    m_HighestPlayerID = 0;
+
+    m_Allocator.Initialize(kServerBatchSize, m_MinimumAllocatableViewIDs, 0, kUndefinedPlayerIndex);
+    m_Allocator.AddAvailableBatch(m_Allocator.AllocateBatch(0));
+    m_PeerType = kServer;
+    NetworkInfo("Running as server. Player ID is 0.");
+
+    if (useNat && IsSet(m_FacilitatorID) && !m_Peer->IsConnected(m_FacilitatorID)) {
+        if (!m_Peer->Connect(m_FacilitatorID.ToString(false), m_FacilitatorID.port, nullptr, 0, kConnectAttempts,
+                             kConnectIntervalMs)) {
+            NetworkError("Failed to connect to NAT facilitator\n");
+        }
+    }
+    if (!m_UseProxy) {
+        SendMessageToEveryone(kServerInitialized, 0);
+        return kNoError;
+    }
+    if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword.data(),
+                         static_cast<int>(m_ProxyPassword.size()), kConnectAttempts, kConnectIntervalMs)) {
+        NetworkError("Failed to connect to proxy server at %s.", m_ProxyAddress.ToString().c_str());
+    }
+    return kNoError;
+}
+
+int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int listenPort,
+                                      const std::string& password) {
+    Disconnect(200, true);
+    if (!StartPeer(2, listenPort)) {
+        NetworkError("Failed to initialize network connection before connecting.");
+        return kCreateSocketOrThreadFailure;
+    }
+    return ClientConnect(ip, remotePort, password);
+}
+
+int NetworkManager::ClientConnect(const std::string& ip, int remotePort, const std::string& password) {
+    SetUseNat(false);
+    if (!IsValidPort(remotePort)) {
+        NetworkError("Invalid remote port %d", remotePort);
+        return kIncorrectParameters;
+    }
+    if (m_UseProxy) {
+        if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword.data(),
+                             static_cast<int>(m_ProxyPassword.size()), kConnectAttempts, kConnectIntervalMs)) {
+            NetworkError("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
+            return kCreateSocketOrThreadFailure;
+        }
+        NetworkInfo("Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        m_ServerAddress = ResolveAddress(ip, remotePort);
+        if (!password.empty()) m_ServerPassword = password;
+    } else if (!m_Peer->Connect(ip, static_cast<uint16_t>(remotePort), password.data(),
+                                static_cast<int>(password.size()), kConnectAttempts, kConnectIntervalMs)) {
+        NetworkError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                     "existing connections.");
+        return kIncorrectParameters;
+    }
+    NetworkInfo("Running as client. No player ID set yet.");
+    return kNoError;
+}
+
+int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remotePort, int listenPort,
+                                 const std::string& password) {
+    if (ips.empty()) {
+        NetworkError("Empty host IP list given in Connect\n");
+        return kEmptyConnectTarget;
+    }
+    if (ips.size() == 1) {
+        // Its failures are reported by the call itself.
+        ConnectToSingleIP(ips[0], remotePort, listenPort, password);
+        return kNoError;
+    }
+    if (!IsValidPort(remotePort)) {
+        NetworkError("Invalid remote port %d", remotePort);
+        return kIncorrectParameters;
+    }
+    if (!password.empty()) m_ServerPassword = password;
+    m_PingedAddresses.clear();
+    for (const std::string& ip : ips) {
+        if (ip.empty()) continue;
+        if (!m_Peer->IsActive() && !StartPeer(2, listenPort)) {
+            NetworkError("Failed to initialize network connection before connecting.");
+            return kCreateSocketOrThreadFailure;
+        }
+        if (m_Peer->Ping(ip, static_cast<uint16_t>(remotePort))) {
+            m_PingedAddresses.push_back(ResolveAddress(ip, remotePort));
+        }
+    }
+    if (!m_PingedAddresses.empty()) {
+        m_PingConnectPending = true;
+        m_PingConnectTime = WholeSeconds();
+    }
+    return kNoError;
+}
+
+int64_t NetworkManager::WholeSeconds() const {
+    // The kit's clock is monotonic: a wall clock set back would keep the list pending.
+    return static_cast<int64_t>(m_Peer->GetTime() / 1000);
+}
+
+void NetworkManager::CheckConnectByListTimeout() {
+    if (!m_PingConnectPending || WholeSeconds() - m_PingConnectTime <= kConnectByListGiveUpSeconds) return;
+    m_PingConnectPending = false;
+    m_PingedAddresses.clear();
+    NetworkError("Unable to connect internally to NAT target(s), no response.");
+    SendMessageToEveryone(kFailedToConnect, kInternalDirectConnectFailed);
+}
+
+void NetworkManager::ProcessPong(const NetKit::Packet& packet) {
+    if (!m_PingConnectPending) return;
+    const bool pinged = std::find(m_PingedAddresses.begin(), m_PingedAddresses.end(), packet.systemAddress) !=
+                        m_PingedAddresses.end();
+    if (!pinged) {
+        NetworkLog("Ignoring pong from %s, which was not pinged", packet.systemAddress.ToString().c_str());
+        return;
+    }
+    m_PingConnectPending = false;
+    m_PingedAddresses.clear();
+    ClientConnect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ServerPassword);
+}
+
+void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
+    m_Peer->Shutdown(static_cast<unsigned>(std::max(0, timeoutMs)));
+    if (m_PeerType == kServer || m_PeerType == kClient) {
+        SendMessageToEveryone(kDisconnectedFromServer, kDisconnectedByNotice);
+    }
+    if (resetParameters) {
+        m_Peer->DisableSecurity();
+        m_Peer->SetIncomingPassword(nullptr, 0);
+    }
+    m_Players.clear();
+    m_MessageQueueRunning = true;
+    m_PeerType = kDisconnected;
+    m_SendingEnabled = 0;
+    m_LevelPrefix = 0;
+    m_ServerAddress = NetKit::UNASSIGNED_SYSTEM_ADDRESS;
+    m_ServerPassword.clear();
+    m_PlayerID = kUndefinedPlayerIndex;
+    m_HighestPlayerID = 0;
+    m_PingConnectPending = false;
+    m_PingedAddresses.clear();
+    m_LastSendTime = -1.0;
+    m_UsedInitIndices.clear();
+}
+
+void NetworkManager::DisconnectedFromServer(int reason) {
+    SendMessageToEveryone(kDisconnectedFromServer, reason);
+    m_PeerType = kDisconnected;
+    m_Players.clear();
+}
+
+void NetworkManager::CloseConnection(NetworkPlayer player, bool sendDisconnectionNotification) {
+    const PlayerTable* entry = GetPlayerEntry(player);
+    if (entry == nullptr) {
+        NetworkError("Couldn't close connection because the player is not connected.");
+        return;
+    }
+    m_Peer->CloseConnection(entry->playerAddress, sendDisconnectionNotification);
+}
+
+void NetworkManager::ResetState() {
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->ShouldQuit()) return;
+    Disconnect(100, true);
+    SetMinimumAllocatableViewIDs(100);
+    ResetServiceSettings();
+    m_MaxConnections = 0;
+}
+
+void NetworkManager::NetworkUpdate() {
+    m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
+    CheckConnectByListTimeout();
+    while (m_Packet != nullptr) {
+        ProcessPacket(*m_Packet, PacketID(*m_Packet));
+        m_Peer->DeallocatePacket(m_Packet);
+        m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
+    }
+    if (!m_Peer->IsActive()) return;
+    const double now = GetTimeManagerPtr() ? GetTimeManagerPtr()->GetRealtime() : 0.0;
+    if (m_Sendrate > 0.0f && now > 1.0 / m_Sendrate + m_LastSendTime && !m_Players.empty()) {
+        m_LastSendTime = now;
+    }
+    NetKit::Sleep(0);
+}
+
+uint8_t NetworkManager::PacketID(const NetKit::Packet& packet) {
+    if (packet.length == 0) return 0;
+    if (packet.data[0] == NetKit::Timestamp && packet.length > 9) return packet.data[9];
+    return packet.data[0];
+}
+
+void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
+    const NetKit::SystemAddress& sender = packet.systemAddress;
+    const std::string senderText = sender.ToString();
+    switch (id) {
+        case NetKit::UnconnectedPing:
+            return;
+        case NetKit::RpcCall: {
+            const std::string error = m_Peer->HandleRpcPacket(packet.data, packet.bitSize, sender);
+            if (!error.empty()) NetworkError("%s", error.c_str());
+            return;
+        }
+        case NetKit::ConnectionRequestAccepted:
+            if (IsSet(m_FacilitatorID) && sender == m_FacilitatorID) {
+                NetworkLog("Connected to NAT facilitator at %s", senderText.c_str());
+                return;
+            }
+            SendClientHello(sender);
+            return;
+        case NetKit::ConnectionAttemptFailed:
+            NetworkError("The connection request to %s failed. Are you sure the server can be connected to?",
+                         senderText.c_str());
+            SendMessageToEveryone(kFailedToConnect, kConnectionFailed);
+            return;
+        case NetKit::AlreadyConnected:
+            NetworkError("Failed to connect to %s because this system is already connected. This can occur when "
+                         "the network connection is disconnected too quickly for the remote system to receive the "
+                         "disconnect notification, for example when using Network.Disconnect(0).",
+                         senderText.c_str());
+            SendMessageToEveryone(kFailedToConnect, kAlreadyConnectedToServer);
+            return;
+        case NetKit::NewIncomingConnection:
+            if (IsSet(m_ConnTesterAddress) && sender == m_ConnTesterAddress) {
+                m_ConnStatus = 2;
+            } else if (IsServer()) {
+                NetworkInfo("New connection established (%s)", senderText.c_str());
+            } else {
+                m_Peer->CloseConnection(sender, true);
+                NetworkError("New incoming connection but not a server.");
+            }
+            return;
+        case NetKit::NoFreeIncomingConnections:
+            NetworkError("The system we attempted to connect to is not accepting new connections.");
+            SendMessageToEveryone(kFailedToConnect, kTooManyConnectedPlayers);
+            return;
+        case NetKit::DisconnectionNotification:
+        case NetKit::ConnectionLost:
+            ProcessDisconnect(packet, id);
+            return;
+        case kKitPublicKeyMismatch:
+            NetworkError("We preset an RSA public key which does not match what the system we connected to is "
+                         "using.");
+            SendMessageToEveryone(kFailedToConnect, kRSAPublicKeyMismatch);
+            return;
+        case kKitConnectionBanned:
+            NetworkError("We are banned from the system we attempted to connect to.");
+            SendMessageToEveryone(kFailedToConnect, kConnectionBanned);
+            return;
+        case NetKit::InvalidPassword:
+            if (IsSet(m_ProxyAddress) && sender == m_ProxyAddress) {
+                NetworkError("The proxy server is using a password and has refused our connection because we did "
+                             "not set it correctly.");
+            } else {
+                NetworkError("The remote system is using a password and has refused our connection because we did "
+                             "not set the correct password.");
+            }
+            SendMessageToEveryone(kFailedToConnect, kInvalidPassword);
+            return;
+        case kKitModifiedPacket:
+            NetworkError("A packet has been tampered with in transit.");
+            return;
+        case NetKit::UnconnectedPong:
+            LogString(FormatString("Received pong from %s", senderText.c_str()));
+            ProcessPong(packet);
+            return;
+        case NetMsg::ClientInit:
+            ReceiveClientInit(packet);
+            return;
+        case NetMsg::ClientHello:
+            ClientRequestsInit(packet, nullptr);
+            return;
+        default:
+            NetworkError("Unhandled message %d from %s", id, senderText.c_str());
+            return;
+    }
+}
+
+void NetworkManager::ProcessDisconnect(const NetKit::Packet& packet, uint8_t id) {
+    const NetKit::SystemAddress& sender = packet.systemAddress;
+    const bool fromOldService =
+        IsServer() && ((IsSet(m_OldMasterServerID) && sender == m_OldMasterServerID) ||
+                       (IsSet(m_OldFacilitatorID) && sender == m_OldFacilitatorID));
+    if (fromOldService || (IsSet(m_ConnTesterAddress) && sender == m_ConnTesterAddress)) return;
+    if (IsServer() && IsSet(m_FacilitatorID) && sender == m_FacilitatorID) {
+        if (m_Peer->Connect(m_FacilitatorID.ToString(false), m_FacilitatorID.port, nullptr, 0, kConnectAttempts,
+                            kConnectIntervalMs)) {
+            LogString("Connection lost to NAT facilitator, reconnecting.\n");
+        } else {
+            NetworkError("Failed to reconnect to NAT facilitator at %s\n", m_FacilitatorID.ToString().c_str());
+        }
+        return;
+    }
+    if (IsSet(m_ProxyAddress) && sender == m_ProxyAddress) {
+        NetworkLog("Lost connection to proxy server at %s", sender.ToString().c_str());
+        // Without its proxy a client has no server left: it must not stay a client.
+        if (IsClient()) DisconnectedFromServer(id);
+        return;
+    }
+    if (IsServer()) {
+        NetworkInfo("A client has disconnected from this server. Player ID %d, IP %s",
+                    GetIndexFromSystemAddress(sender), sender.ToString().c_str());
+        RemovePlayer(sender);
+        return;
+    }
+    LogString("The server has disconnected from the client. Most likely the server has shut down.");
+    DisconnectedFromServer(id);
+}
+
+void NetworkManager::SendClientHello(const NetKit::SystemAddress& server) {
+    m_Stream.Reset();
+    m_Stream.WriteU8(NetMsg::ClientHello);
+    m_Stream.WriteU32(kNetworkProtocolVersion);
+    if (!m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, server, false)) {
+        NetworkError("Failed to send the connect request to %s", server.ToString().c_str());
+    }
+    m_ServerAddress = server;
+    NetworkInfo("Connected to %s\n", server.ToString().c_str());
+}
+
+void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetKit::SystemAddress* relayedAddress) {
+    const NetKit::SystemAddress& address = relayedAddress ? *relayedAddress : packet.systemAddress;
+    // A hello to a client would turn it into a half server; a second one would leave an entry behind.
+    if (!IsServer()) {
+        NetworkError("Ignoring a connect request from %s: this peer is not a server", address.ToString().c_str());
+        return;
+    }
+    if (const PlayerTable* existing = GetPlayerEntry(address)) {
+        NetworkError("Ignoring a second connect request from %s, already connected as player %d",
+                     address.ToString().c_str(), existing->playerIndex);
+        return;
+    }
+    NetKit::BitStream in(packet.data, packet.bitSize);
+    uint32_t version = 0;
+    if (!in.IgnoreBits(8) || !in.ReadU32(version)) {
+        NetworkError("Malformed connect request from %s", address.ToString().c_str());
+        return;
+    }
+    const NetworkPlayer index = ++m_HighestPlayerID;
+    NetworkLog("Network protocol version %d connected", static_cast<int>(version));
+
+    PlayerTable entry;
+    entry.playerIndex = index;
+    entry.initIndex = AllocateScopeIndex();
+    entry.guid = packet.guid.ToString();
+    entry.playerAddress = address;
+    entry.relayed = relayedAddress != nullptr;
+    if (entry.relayed) NetworkInfo("Registering new proxied client %s", address.ToString().c_str());
+    m_Players.push_back(entry);
+
+    m_Stream.Reset();
+    if (entry.relayed) {
+        m_Stream.WriteU8(NetMsg::ProxyToClient);
+        NetKit::WriteAddress(address, m_Stream);
+    }
+    const int batchSize = m_Allocator.GetBatchSize();
+    const int batchCount = std::max(0, (m_MinimumAllocatableViewIDs - 1) / batchSize + 1);
+    m_Stream.WriteU8(NetMsg::ClientInit);
+    m_Stream.WriteU32(kNetworkProtocolVersion);
+    m_Stream.WriteU32(static_cast<uint32_t>(m_PlayerID));
+    m_Stream.WriteU32(static_cast<uint32_t>(index));
+    m_Stream.WriteU32(static_cast<uint32_t>(batchSize));
+    m_Stream.WriteU32(static_cast<uint32_t>(batchCount));
+    for (int i = 0; i < batchCount; ++i) {
+        m_Stream.WriteU32(static_cast<uint32_t>(m_Allocator.AllocateBatch(index)));
+    }
+    NetworkLog("Allocated %d batches of size %d for player %d", batchCount, batchSize, index);
+    if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, packet.systemAddress, false)) {
+        NetworkInfo("Sent initalization to player %d", index);
+    } else {
+        NetworkError("Failed to send initialization message to new client");
+    }
+    SendMessageToEveryone(kPlayerConnected, index);
+}
+
+bool NetworkManager::IsFromConnectedSystem(const NetKit::SystemAddress& sender) const {
+    if (m_UseProxy && IsSet(m_ProxyAddress)) return sender == m_ProxyAddress;
+    return !m_ServerAddress.IsUnassigned() && sender == m_ServerAddress;
+}
+
+void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
+    const std::string senderText = packet.systemAddress.ToString();
+    // Only the system this peer asked to join may make it a client, and only once.
+    if (m_PeerType != kDisconnected) {
+        NetworkError("Ignoring client initialization from %s: this peer is already a %s", senderText.c_str(),
+                     IsServer() ? "server" : "client");
+        return;
+    }
+    if (!IsFromConnectedSystem(packet.systemAddress)) {
+        NetworkError("Ignoring client initialization from %s, which is not the server this peer connected to",
+                     senderText.c_str());
+        return;
+    }
+    NetKit::BitStream in(packet.data, packet.bitSize);
+    uint32_t version = 0, serverIndex = 0, ownIndex = 0, batchSize = 0, batchCount = 0;
+    if (!in.IgnoreBits(8) || !in.ReadU32(version) || !in.ReadU32(serverIndex) || !in.ReadU32(ownIndex) ||
+        !in.ReadU32(batchSize) || !in.ReadU32(batchCount)) {
+        NetworkError("Malformed client initialization from %s", senderText.c_str());
+        return;
+    }
+    if (batchSize == 0 || batchSize > static_cast<uint32_t>(INT_MAX)) {
+        NetworkError("Refusing client initialization from %s: batch size %u", senderText.c_str(), batchSize);
+        return;
+    }
+    if (static_cast<uint64_t>(batchCount) * 32 > in.GetNumberOfUnreadBits()) {
+        NetworkError("Refusing client initialization from %s: %u batches do not fit the message", senderText.c_str(),
+                     batchCount);
+        return;
+    }
+    m_Allocator.Initialize(static_cast<int>(batchSize), m_MinimumAllocatableViewIDs,
+                           static_cast<NetworkPlayer>(serverIndex), static_cast<NetworkPlayer>(ownIndex));
+    for (uint32_t i = 0; i < batchCount; ++i) {
+        uint32_t batch = 0;
+        in.ReadU32(batch);
+        m_Allocator.FeedAvailableBatch(static_cast<int>(batch));
+    }
+    m_PlayerID = static_cast<NetworkPlayer>(ownIndex);
+
+    PlayerTable server;
+    server.playerIndex = static_cast<NetworkPlayer>(serverIndex);
+    server.initIndex = 0;
+    server.playerAddress = packet.systemAddress;
+    server.guid = packet.guid.ToString();
+    m_Players.push_back(server);
+    m_PeerType = kClient;
+    m_SendingEnabled = 0xFFFFFFFFu;
+    if (m_UseProxy) m_ServerAddress = m_ProxyAddress;
+    SendMessageToEveryone(kConnectedToServer, 0);
+    NetworkInfo("Set player ID to %d\n", m_PlayerID);
+}
+
+int NetworkManager::AllocateScopeIndex() {
+    for (size_t i = 0; i < m_UsedInitIndices.size(); ++i) {
+        if (!m_UsedInitIndices[i]) {
+            m_UsedInitIndices[i] = true;
+            return static_cast<int>(i);
+        }
+    }
+    m_UsedInitIndices.push_back(true);
+    return static_cast<int>(m_UsedInitIndices.size()) - 1;
+}
+
+bool NetworkManager::IsScopeIndexInUse(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_UsedInitIndices.size() && m_UsedInitIndices[index];
+}
+
+void NetworkManager::RemovePlayer(const NetKit::SystemAddress& address) {
+    auto found = std::find_if(m_Players.begin(), m_Players.end(),
+                              [&](const PlayerTable& entry) { return entry.playerAddress == address; });
+    if (found == m_Players.end()) {
+        NetworkError("A client which was not in the connected player list disconnected. ???");
+        return;
+    }
+    found->isDisconnected = true;
+    const NetworkPlayer index = found->playerIndex;
+    const int scope = found->initIndex;
+    SendMessageToEveryone(kPlayerDisconnected, index);
+    if (scope >= 0 && static_cast<size_t>(scope) < m_UsedInitIndices.size()) m_UsedInitIndices[scope] = false;
+    // A script may have changed the table while it heard of the leave.
+    found = std::find_if(m_Players.begin(), m_Players.end(),
+                         [&](const PlayerTable& entry) { return entry.playerIndex == index; });
+    if (found != m_Players.end()) m_Players.erase(found);
+}
+
+PlayerTable* NetworkManager::GetPlayerEntry(NetworkPlayer player) {
+    for (PlayerTable& entry : m_Players) {
+        if (entry.playerIndex == player) return &entry;
+    }
+    return nullptr;
+}
+
+const PlayerTable* NetworkManager::GetPlayerEntry(NetworkPlayer player) const {
+    return const_cast<NetworkManager*>(this)->GetPlayerEntry(player);
+}
+
+PlayerTable* NetworkManager::GetPlayerEntry(const NetKit::SystemAddress& address) {
+    for (PlayerTable& entry : m_Players) {
+        if (entry.playerAddress == address) return &entry;
+    }
+    return nullptr;
+}
+
+NetworkPlayer NetworkManager::GetIndexFromSystemAddress(const NetKit::SystemAddress& address) const {
+    for (const PlayerTable& entry : m_Players) {
+        if (entry.playerAddress == address) return entry.playerIndex;
+    }
+    return kUndefinedPlayerIndex;
+}
+
+NetKit::SystemAddress NetworkManager::GetSystemAddressFromIndex(NetworkPlayer player) const {
+    const PlayerTable* entry = GetPlayerEntry(player);
+    return entry ? entry->playerAddress : NetKit::UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+void NetworkManager::SetReceivingEnabled(NetworkPlayer player, int group, bool enabled) {
+    PlayerTable* entry = GetPlayerEntry(player);
+    if (entry == nullptr) {
+        NetworkError("SetReceivingEnabled failed because the player is not connected.");
+        return;
+    }
+    if (!IsGroupInRange(group)) return;
+    if (enabled) {
+        entry->mayReceiveGroups |= GroupBit(group);
+    } else {
+        entry->mayReceiveGroups &= ~GroupBit(group);
+    }
+}
+
+void NetworkManager::SetSendingSpecific(NetworkPlayer player, int group, bool enabled) {
+    PlayerTable* entry = GetPlayerEntry(player);
+    if (entry == nullptr) {
+        NetworkError("SetSendingEnabled failed because the player is not connected.");
+        return;
+    }
+    if (!IsGroupInRange(group)) return;
+    if (enabled) {
+        NetworkInfo("Enabling sending group %d for player %d", group, player);
+        entry->maySendGroups |= GroupBit(group);
+    } else {
+        NetworkInfo("Disabling sending group %d for player %d", group, player);
+        entry->maySendGroups &= ~GroupBit(group);
+    }
+}
+
+void NetworkManager::SetSendingGlobal(int group, bool enabled) {
+    if (!IsGroupInRange(group)) return;
+    if (enabled) {
+        m_SendingEnabled |= GroupBit(group);
+    } else {
+        m_SendingEnabled &= ~GroupBit(group);
+    }
+}
+
+bool NetworkManager::MaySend(const NetKit::SystemAddress& address, int group) {
+    const PlayerTable* entry = GetPlayerEntry(address);
+    if (entry == nullptr) {
+        NetworkInfo("NetworkPlayer instance not found for address %s, probably not connected",
+                    address.ToString().c_str());
+        return false;
+    }
+    return IsGroupInRange(group) && (entry->maySendGroups & GroupBit(group)) != 0;
+}
+
+bool NetworkManager::GetReceivingEnabled(NetworkPlayer player, int group) const {
+    const PlayerTable* entry = GetPlayerEntry(player);
+    return entry != nullptr && IsGroupInRange(group) && (entry->mayReceiveGroups & GroupBit(group)) != 0;
+}
+
+void NetworkManager::SetMinimumAllocatableViewIDs(int count) {
+    m_MinimumAllocatableViewIDs = count;
+    m_Allocator.SetMinimumAvailable(count);
+}
+
+void NetworkManager::SetMaxConnections(int connections) {
+    if (connections < -1) {
+        NetworkError("Invalid maximum connection count %d", connections);
+        return;
+    }
+    const int limit = connections == -1 ? GetConnectionCount() : connections;
+    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(limit));
+    m_MaxConnections = limit;
+}
+
+double NetworkManager::GetTime() const { return static_cast<double>(m_Peer->GetTime()) / 1000.0; }
+
+int NetworkManager::GetAveragePing(NetworkPlayer player) const {
+    const PlayerTable* entry = GetPlayerEntry(player);
+    return entry ? m_Peer->GetAveragePing(entry->playerAddress) : -1;
+}
+
+int NetworkManager::GetLastPing(NetworkPlayer player) const { return GetAveragePing(player); }
+
+void NetworkManager::SetIncomingPassword(const std::string& password) {
+    if (password.empty()) {
+        m_Peer->SetIncomingPassword(nullptr, 0);
+    } else {
+        m_Peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
+    }
+}
+
+std::string NetworkManager::GetIncomingPassword() const {
+    int length = 0;
+    m_Peer->GetIncomingPassword(nullptr, &length);
+    if (length <= 0) return std::string();
+    std::string password(static_cast<size_t>(length), '\0');
+    m_Peer->GetIncomingPassword(&password[0], &length);
+    password.resize(static_cast<size_t>(std::max(0, length)));
+    return password;
+}
+
+void NetworkManager::InitializeSecurity() {
+    if (m_Peer->IsActive()) {
+        NetworkError("You may not be connected when initializing security layer.");
+        return;
+    }
+    m_Peer->InitializeSecurity();
+}
+
+bool NetworkManager::IsProxiedServerQuery(NetworkPlayer player) const {
+    return player == kProxiedServerPlayer && IsServer() && m_UseProxy;
+}
+
+std::string NetworkManager::GetIPAddress(NetworkPlayer player) const {
+    if (IsProxiedServerQuery(player)) return m_ProxyAddress.ToString(false);
+    const PlayerTable* entry = GetPlayerEntry(player);
+    return entry ? entry->playerAddress.ToString(false) : std::string();
+}
+
+int NetworkManager::GetPort(NetworkPlayer player) const {
+    if (IsProxiedServerQuery(player)) return m_RelayPort;
+    const PlayerTable* entry = GetPlayerEntry(player);
+    return entry ? entry->playerAddress.port : 0;
+}
+
+std::string NetworkManager::GetGUID(NetworkPlayer player) const {
+    if (IsProxiedServerQuery(player)) return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
+    const PlayerTable* entry = GetPlayerEntry(player);
+    return entry ? entry->guid : std::string("0");
+}
+
+NetKit::SystemAddress NetworkManager::GetExternalAddress() const {
+    // The kit knows how one connected system sees this peer: the server, or the first client.
+    const NetKit::SystemAddress target =
+        !m_ServerAddress.IsUnassigned() ? m_ServerAddress
+                                        : (m_Players.empty() ? NetKit::UNASSIGNED_SYSTEM_ADDRESS : m_Players[0].playerAddress);
+    return m_Peer->GetExternalID(target);
+}
+
+std::string NetworkManager::GetExternalIP() const { return GetExternalAddress().ToString(false); }
+
+int NetworkManager::GetExternalPort() const { return GetExternalAddress().port; }
+
+int NetworkManager::GetLocalPort() const { return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0; }
+
+std::string NetworkManager::GetLocalGUID() const { return m_Peer->GetMyGUID().ToString(); }
+
+NetworkViewID NetworkManager::AllocateViewID() {
+    const int needed = m_Allocator.BatchesNeeded();
+    if (needed > 0 && IsServer()) {
+        for (int i = 0; i < needed; ++i) m_Allocator.AddAvailableBatch(m_Allocator.AllocateBatch(m_PlayerID));
+    } else if (needed > 0 && IsClient()) {
+        m_Allocator.AddPendingBatchRequests(needed);
+        const NetKit::BitStream noArguments;
+        for (int i = 0; i < needed; ++i) {
+            if (!m_Peer->Rpc(kRequestViewIDBatch, noArguments, NetKit::HighPriority, NetKit::ReliableOrdered, 0,
+                             m_ServerAddress, false, nullptr)) {
+                NetworkError("Failed to request view id batch");
+            }
+        }
+    }
+    const NetworkViewID id = m_Allocator.AllocateViewID();
+    if (id.IsUnassigned()) {
+        NetworkError("Failed to allocate view id because no NetworkView's were available to allocate from. You "
+                     "should increase the minimum client NetworkViewID count.");
+    }
+    NetworkInfo("Allocating view ID %s.\n", id.GetString().c_str());
+    return id;
+}
+
+void NetworkManager::RequestViewIDBatch(const NetKit::RpcParameters& call) {
+    const PlayerTable* entry = IsServer() ? GetPlayerEntry(call.sender) : nullptr;
+    if (entry == nullptr) {
+        NetworkError("Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    const NetworkPlayer player = entry->playerIndex;
+    const int batch = m_Allocator.AllocateBatch(player);
+    NetKit::BitStream arguments;
+    arguments.WriteU32(static_cast<uint32_t>(batch));
+    if (m_Peer->Rpc(kReceiveViewIDBatch, arguments, NetKit::HighPriority, NetKit::ReliableOrdered, 0, call.sender,
+                    false, nullptr)) {
+        NetworkLog("Sent batch %d of size %d to %d\n", batch, m_Allocator.GetBatchSize(), player);
+    } else {
+        NetworkError("Failed to send RPC batch to client!");
+    }
+}
+
+void NetworkManager::ReceiveViewIDBatch(const NetKit::RpcParameters& call) {
+    NetKit::BitStream in(call.input, call.numberOfBitsOfData);
+    uint32_t batch = 0;
+    if (!in.ReadU32(batch) || m_ServerAddress.IsUnassigned() || call.sender != m_ServerAddress) {
+        NetworkError("Failed receiving RPC batch index");
+        return;
+    }
+    m_Allocator.FeedAvailableBatch(static_cast<int>(batch));
+    m_Allocator.ReceivedRequestedBatch();
+}
+
+void NetworkManager::SetAssetToPrefab(const AssetToPrefab& prefabs) {
+    m_AssetToPrefab = prefabs;
+    RebuildPrefabLookup();
+}
+
+void NetworkManager::RebuildPrefabLookup() {
+    m_PrefabToAsset.clear();
+    for (const auto& pair : m_AssetToPrefab) {
+        m_PrefabToAsset[pair.second.GetInstanceID()] = pair.first;
+    }
+}
+
+GUID NetworkManager::GetPrefabGUID(InstanceID prefab) const {
+    const auto found = m_PrefabToAsset.find(prefab);
+    return found != m_PrefabToAsset.end() ? found->second : GUID();
+}
+
+GameObject* NetworkManager::GetPrefab(const GUID& guid) const {
+    const auto found = m_AssetToPrefab.find(guid);
+    return found != m_AssetToPrefab.end() ? found->second.Resolve() : nullptr;
+}
+
+NetworkManager* GetNetworkManagerPtr() {
+    Object* manager = GetGlobalManager(kNetworkManager);
+    return manager && manager->IsDerivedFrom(NetworkManager::GetClassIDStatic()) ? static_cast<NetworkManager*>(manager)
+                                                                                 : nullptr;
+}
+
+NetworkManager& GetNetworkManager() {
+    NetworkManager* manager = GetNetworkManagerPtr();
+    AssertMsg(manager != nullptr, "The network manager is used before the global managers are loaded");
+    return *manager;
+}

@@ -1,0 +1,250 @@
+#pragma once
+
+// The multiplayer layer's global manager: one kit peer turned into one authoritative server
+// and the clients that join it, with the player table, the view lists and the view-id
+// allocator. Each frame it drains the kit's packets and dispatches them.
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/GUID.h"
+#include "Runtime/Network/NetworkEnums.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Network/NetworkViewIDAllocator.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+
+#include "External/netkit/BitStream.h"
+#include "External/netkit/NetPeer.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+class NetworkView;
+
+struct PlayerTable {
+    NetworkPlayer playerIndex = kUndefinedPlayerIndex;
+    int initIndex = 0;
+    NetKit::SystemAddress playerAddress;
+    uint32_t maySendGroups = 0xFFFFFFFFu;
+    uint32_t mayReceiveGroups = 0xFFFFFFFFu;
+    bool isDisconnected = false;
+    bool relayed = false;
+    std::string guid;
+};
+
+class NetworkManager : public GlobalGameManager {
+public:
+    NetworkManager(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+
+    int GetClassID() const override { return GetClassIDStatic(); }
+    static int GetClassIDStatic() { return 149; }
+    static void RegisterClass();
+    DECLARE_OBJECT_SERIALIZE()
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Swaps in another kit peer (the in-memory kit of the tests); the old one is released.
+    void SetPeer(std::unique_ptr<NetKit::NetPeer> peer);
+    NetKit::NetPeer& GetPeer() { return *m_Peer; }
+
+    int InitializeServer(int connections, int listenPort, bool useNat);
+    int ConnectToSingleIP(const std::string& ip, int remotePort, int listenPort, const std::string& password = "");
+    int ConnectToIPs(const std::vector<std::string>& ips, int remotePort, int listenPort,
+                     const std::string& password = "");
+    void Disconnect(int timeoutMs, bool resetParameters = true);
+    void CloseConnection(NetworkPlayer player, bool sendDisconnectionNotification);
+    // Only while the application quits: everything back to its start-up values.
+    void ResetState();
+
+    void NetworkUpdate() override;
+    void ProcessPacket(NetKit::Packet& packet, uint8_t id);
+
+    void SetReceivingEnabled(NetworkPlayer player, int group, bool enabled);
+    void SetSendingSpecific(NetworkPlayer player, int group, bool enabled);
+    void SetSendingGlobal(int group, bool enabled);
+    // The send-group test before sending RPCs and state to an address.
+    bool MaySend(const NetKit::SystemAddress& address, int group);
+    bool GetReceivingEnabled(NetworkPlayer player, int group) const;
+
+    int GetPeerType() const { return m_PeerType; }
+    bool IsServer() const { return m_PeerType == kServer; }
+    bool IsClient() const { return m_PeerType == kClient; }
+    NetworkPlayer GetPlayerID() const { return m_PlayerID; }
+    uint32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    void SetLevelPrefix(uint32_t prefix) { m_LevelPrefix = prefix; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    bool GetMessageQueueRunning() const { return m_MessageQueueRunning; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    int GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
+    void SetMinimumAllocatableViewIDs(int count);
+    int GetMaxConnections() const { return m_MaxConnections; }
+    void SetMaxConnections(int connections);
+    int GetConnectionCount() const { return static_cast<int>(m_Players.size()); }
+    const std::vector<PlayerTable>& GetPlayers() const { return m_Players; }
+    const NetKit::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+    bool IsConnectByListPending() const { return m_PingConnectPending; }
+    uint32_t GetSendingGroupMask() const { return m_SendingEnabled; }
+
+    double GetTime() const;
+    int GetLastPing(NetworkPlayer player) const;
+    int GetAveragePing(NetworkPlayer player) const;
+    void SetIncomingPassword(const std::string& password);
+    std::string GetIncomingPassword() const;
+    void InitializeSecurity();
+
+    std::string GetIPAddress(NetworkPlayer player) const;
+    int GetPort(NetworkPlayer player) const;
+    std::string GetGUID(NetworkPlayer player) const;
+    std::string GetExternalIP() const;
+    int GetExternalPort() const;
+    int GetLocalPort() const;
+    std::string GetLocalGUID() const;
+
+    PlayerTable* GetPlayerEntry(NetworkPlayer player);
+    const PlayerTable* GetPlayerEntry(NetworkPlayer player) const;
+    PlayerTable* GetPlayerEntry(const NetKit::SystemAddress& address);
+    NetworkPlayer GetIndexFromSystemAddress(const NetKit::SystemAddress& address) const;
+    NetKit::SystemAddress GetSystemAddressFromIndex(NetworkPlayer player) const;
+
+    // View ids.
+    NetworkViewID AllocateViewID();
+    bool IsViewIDMine(const NetworkViewID& viewID) const { return m_Allocator.FindOwner(viewID) == m_PlayerID; }
+    NetworkPlayer GetViewIDOwner(const NetworkViewID& viewID) const { return m_Allocator.FindOwner(viewID); }
+    NetworkViewIDAllocator& GetAllocator() { return m_Allocator; }
+
+    // The views' lists: synchronized, not synchronized, and every awake view.
+    std::vector<NetworkView*>& GetSynchronizedViews() { return m_Sources; }
+    std::vector<NetworkView*>& GetNonSynchronizedViews() { return m_NonSyncSources; }
+    std::vector<NetworkView*>& GetAllViews() { return m_AllNetworkViews; }
+
+    // Scope indices: one per connected player in every view's scope and initial-state sets.
+    int AllocateScopeIndex();
+    bool IsScopeIndexInUse(int index) const;
+
+    // Prefabs that Network.Instantiate may create.
+    typedef std::map<GUID, PPtr<GameObject> > AssetToPrefab;
+    const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    void SetAssetToPrefab(const AssetToPrefab& prefabs);
+    // The zero GUID for an object that is not a registered prefab.
+    GUID GetPrefabGUID(InstanceID prefab) const;
+    GameObject* GetPrefab(const GUID& guid) const;
+
+    // Outside services (facilitator, tester, proxy, master server).
+    void SetUseNat(bool useNat) { m_UseNat = useNat; }
+    bool GetUseNat() const { return m_UseNat; }
+    void SetFacilitatorAddress(const NetKit::SystemAddress& address) { m_FacilitatorID = address; }
+    const NetKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorID; }
+    void SetOldFacilitatorAddress(const NetKit::SystemAddress& address) { m_OldFacilitatorID = address; }
+    void SetConnectionTesterAddress(const NetKit::SystemAddress& address) { m_ConnTesterAddress = address; }
+    const NetKit::SystemAddress& GetConnectionTesterAddress() const { return m_ConnTesterAddress; }
+    int GetConnectionTesterStatus() const { return m_ConnStatus; }
+    void SetConnectionTesterStatus(int status) { m_ConnStatus = status; }
+    void SetProxyAddress(const NetKit::SystemAddress& address) { m_ProxyAddress = address; }
+    const NetKit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    void SetRelayPort(int port) { m_RelayPort = port; }
+    void SetMasterServerAddress(const NetKit::SystemAddress& address) { m_MasterServerID = address; }
+    void SetOldMasterServerAddress(const NetKit::SystemAddress& address) { m_OldMasterServerID = address; }
+
+    // The manager's three log levels.
+    void NetworkError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void NetworkInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void NetworkLog(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    // Every active game object hears the message; the int is sent when the message takes one.
+    static void SendMessageToEveryone(const class MessageIdentifier& message, int parameter);
+
+    // The id a packet is dispatched by: the byte after a leading timestamp block.
+    static uint8_t PacketID(const NetKit::Packet& packet);
+
+private:
+    int ClientConnect(const std::string& ip, int remotePort, const std::string& password);
+    void ClientRequestsInit(const NetKit::Packet& packet, const NetKit::SystemAddress* relayedAddress);
+    void ReceiveClientInit(const NetKit::Packet& packet);
+    void SendClientHello(const NetKit::SystemAddress& server);
+    void RemovePlayer(const NetKit::SystemAddress& address);
+    void DisconnectedFromServer(int reason);
+    void ProcessDisconnect(const NetKit::Packet& packet, uint8_t id);
+    void ProcessPong(const NetKit::Packet& packet);
+    void CheckConnectByListTimeout();
+    void RegisterRpcs();
+    void ResetServiceSettings();
+    int64_t WholeSeconds() const;
+    bool IsProxiedServerQuery(NetworkPlayer player) const;
+    NetKit::SystemAddress GetExternalAddress() const;
+    bool StartPeer(unsigned maxSystems, int listenPort);
+    bool IsFromConnectedSystem(const NetKit::SystemAddress& sender) const;
+    void RebuildPrefabLookup();
+
+    void RequestViewIDBatch(const NetKit::RpcParameters& call);
+    void ReceiveViewIDBatch(const NetKit::RpcParameters& call);
+
+    // Serialized.
+    int m_DebugLevel = 0;
+    float m_Sendrate = 15.0f;
+    AssetToPrefab m_AssetToPrefab;
+    std::map<InstanceID, GUID> m_PrefabToAsset;
+
+    std::unique_ptr<NetKit::NetPeer> m_Peer;
+    int m_PeerType = kDisconnected;
+    NetworkPlayer m_PlayerID = kUndefinedPlayerIndex;
+    NetworkPlayer m_HighestPlayerID = 0;
+    uint32_t m_LevelPrefix = 0;
+    bool m_MessageQueueRunning = true;
+    double m_LastSendTime = -1.0;
+    int m_MinimumAllocatableViewIDs = 100;
+    int m_MaxConnections = 0;
+    uint32_t m_SendingEnabled = 0;
+    NetKit::SystemAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    std::vector<PlayerTable> m_Players;
+    std::vector<NetworkView*> m_Sources;
+    std::vector<NetworkView*> m_NonSyncSources;
+    std::vector<NetworkView*> m_AllNetworkViews;
+    std::vector<bool> m_UsedInitIndices;
+    NetworkViewIDAllocator m_Allocator;
+
+    bool m_UseNat = false;
+    NetKit::SystemAddress m_FacilitatorID;
+    NetKit::SystemAddress m_OldFacilitatorID;
+    NetKit::SystemAddress m_ConnTesterAddress;
+    int m_ConnStatus = -1;
+    NetKit::SystemAddress m_ProxyAddress;
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    int m_RelayPort = 0;
+    NetKit::SystemAddress m_MasterServerID;
+    NetKit::SystemAddress m_OldMasterServerID;
+
+    bool m_PingConnectPending = false;
+    int64_t m_PingConnectTime = 0;
+    std::vector<NetKit::SystemAddress> m_PingedAddresses;
+
+    NetKit::BitStream m_Stream;
+    NetKit::Packet* m_Packet = nullptr;
+};
+
+template <class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer) {
+    GlobalGameManager::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+    transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab");
+    if (transfer.IsReading()) {
+        RebuildPrefabLookup();
+    }
+}
+
+NetworkManager* GetNetworkManagerPtr();
+NetworkManager& GetNetworkManager();

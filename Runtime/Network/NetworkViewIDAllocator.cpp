@@ -1,0 +1,76 @@
+#include "Runtime/Network/NetworkViewIDAllocator.h"
+
+#include <algorithm>
+
+void NetworkViewIDAllocator::Initialize(int batchSize, int minimumAvailable, NetworkPlayer sceneOwner,
+                                        NetworkPlayer ownIndex) {
+    m_BatchSize = batchSize;
+    m_MinimumAvailable = minimumAvailable;
+    m_SceneOwner = sceneOwner;
+    m_OwnIndex = ownIndex;
+    m_PendingRequests = 0;
+    m_BatchOwners.clear();
+    m_OwnBatches.clear();
+    m_Available.clear();
+}
+
+int NetworkViewIDAllocator::AllocateBatch(NetworkPlayer player) {
+    m_BatchOwners.push_back(player);
+    return static_cast<int>(m_BatchOwners.size()) - 1;
+}
+
+void NetworkViewIDAllocator::AppendRange(uint32_t first, uint32_t count) {
+    if (count > 0) m_Available.push_back(Range{first, count});
+}
+
+void NetworkViewIDAllocator::AddAvailableBatch(int batch) {
+    const uint32_t size = static_cast<uint32_t>(m_BatchSize);
+    // Id 0 is never handed out: it is the unassigned id's.
+    if (batch == 0) {
+        AppendRange(1, size > 0 ? size - 1 : 0);
+        return;
+    }
+    AppendRange(static_cast<uint32_t>(batch) * size, size);
+}
+
+void NetworkViewIDAllocator::FeedAvailableBatch(int batch) {
+    m_OwnBatches.push_back(batch);
+    AppendRange(static_cast<uint32_t>(batch) * static_cast<uint32_t>(m_BatchSize), static_cast<uint32_t>(m_BatchSize));
+}
+
+NetworkViewID NetworkViewIDAllocator::AllocateViewID() {
+    if (m_Available.empty()) return NetworkViewID::GetUnassigned();
+    Range& range = m_Available.front();
+    const NetworkViewID id = NetworkViewID::AllocatedID(range.first);
+    ++range.first;
+    if (--range.count == 0) m_Available.erase(m_Available.begin());
+    return id;
+}
+
+int NetworkViewIDAllocator::GetAvailableCount() const {
+    int64_t total = 0;
+    for (const Range& range : m_Available) total += range.count;
+    return static_cast<int>(std::min<int64_t>(total, INT32_MAX));
+}
+
+int NetworkViewIDAllocator::BatchesNeeded() const {
+    const int64_t available = static_cast<int64_t>(GetAvailableCount()) +
+                              static_cast<int64_t>(m_BatchSize) * m_PendingRequests;
+    if (available >= m_MinimumAvailable || m_BatchSize <= 0) return 0;
+    return static_cast<int>((m_MinimumAvailable - available - 1) / m_BatchSize + 1);
+}
+
+void NetworkViewIDAllocator::ReceivedRequestedBatch() {
+    if (m_PendingRequests > 0) --m_PendingRequests;
+}
+
+NetworkPlayer NetworkViewIDAllocator::FindOwner(const NetworkViewID& viewID) const {
+    if (viewID.IsSceneID()) return m_SceneOwner;
+    if (m_BatchSize <= 0) return kUndefinedPlayerIndex;
+    const uint32_t batch = viewID.GetIndex() / static_cast<uint32_t>(m_BatchSize);
+    if (m_OwnBatches.empty()) {
+        return batch < m_BatchOwners.size() ? m_BatchOwners[batch] : kUndefinedPlayerIndex;
+    }
+    const bool mine = std::find(m_OwnBatches.begin(), m_OwnBatches.end(), static_cast<int>(batch)) != m_OwnBatches.end();
+    return mine ? m_OwnIndex : m_SceneOwner;
+}

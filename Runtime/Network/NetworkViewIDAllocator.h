@@ -1,0 +1,47 @@
+#pragma once
+
+// Hands out allocated view ids from numbered batches. The server owns the batch numbers and
+// records who holds each; a client records the batches it was given.
+
+#include "Runtime/Network/NetworkEnums.h"
+#include "Runtime/Network/NetworkViewID.h"
+
+#include <vector>
+
+class NetworkViewIDAllocator {
+public:
+    void Initialize(int batchSize, int minimumAvailable, NetworkPlayer sceneOwner, NetworkPlayer ownIndex);
+
+    int AllocateBatch(NetworkPlayer player);
+    void AddAvailableBatch(int batch);
+    void FeedAvailableBatch(int batch);
+    NetworkViewID AllocateViewID();
+    int BatchesNeeded() const;
+    NetworkPlayer FindOwner(const NetworkViewID& viewID) const;
+
+    int GetBatchSize() const { return m_BatchSize; }
+    int GetMinimumAvailable() const { return m_MinimumAvailable; }
+    void SetMinimumAvailable(int minimum) { m_MinimumAvailable = minimum; }
+    int GetPendingBatchRequests() const { return m_PendingRequests; }
+    void AddPendingBatchRequests(int count) { m_PendingRequests += count; }
+    void ReceivedRequestedBatch();
+    int GetAvailableCount() const;
+    const std::vector<NetworkPlayer>& GetBatchOwners() const { return m_BatchOwners; }
+    const std::vector<int>& GetOwnBatches() const { return m_OwnBatches; }
+
+private:
+    struct Range {
+        uint32_t first;
+        uint32_t count;
+    };
+    void AppendRange(uint32_t first, uint32_t count);
+
+    int m_BatchSize = 50;
+    int m_MinimumAvailable = 100;
+    int m_PendingRequests = 0;
+    NetworkPlayer m_OwnIndex = kUndefinedPlayerIndex;
+    NetworkPlayer m_SceneOwner = 0;
+    std::vector<NetworkPlayer> m_BatchOwners;
+    std::vector<int> m_OwnBatches;
+    std::vector<Range> m_Available;
+};
