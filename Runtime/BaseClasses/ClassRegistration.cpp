@@ -101,6 +101,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Misc/NotificationManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -154,7 +155,6 @@ public:
 // class id, name, registered base id, abstract, nearest base built in C++
 #define ORVEX_CLASS_STUBS(STUB) \
     STUB(148, NetworkView, 8, false, StubBehaviour) \
-    STUB(155, MasterServerInterface, 6, false, GlobalGameManager) \
     STUB(195, NavMeshAgent, 8, false, StubBehaviour)
 
 #define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
@@ -222,6 +222,8 @@ void RegisterAllClasses() {
                                  PlayerSettings::InitializeClass, nullptr);
     Object::AddClassRegistration(BuildSettings::GetClassIDStatic(), BuildSettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NetworkManager::GetClassIDStatic(), NetworkManager::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(MasterServerInterface::GetClassIDStatic(), MasterServerInterface::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(ResourceManager::GetClassIDStatic(), ResourceManager::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -277,6 +278,8 @@ void NetworkManager::ProcessPong(const NetKit::Packet& packet) {
 }
 
 void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
+    // The row is removed while the game peer can still send it.
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr()) masterServer->NetworkDisconnected();
     m_Peer->Shutdown(static_cast<unsigned>(std::max(0, timeoutMs)));
     if (m_PeerType == kServer || m_PeerType == kClient) {
         SendMessageToEveryone(kDisconnectedFromServer, kDisconnectedByNotice);
@@ -298,6 +301,19 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_PingedAddresses.clear();
     m_LastSendTime = -1.0;
     m_UsedInitIndices.clear();
+}
+
+void NetworkManager::ChangeFacilitator(const NetKit::SystemAddress& address) {
+    // Only a peer that used the old facilitator moves to the new one; the close may already
+    // have dropped the connection, so ask first.
+    const bool wasConnected = IsSet(m_FacilitatorID) && m_Peer->IsConnected(m_FacilitatorID);
+    if (IsSet(m_FacilitatorID)) m_Peer->CloseConnection(m_FacilitatorID, true);
+    m_OldFacilitatorID = m_FacilitatorID;
+    m_FacilitatorID = address;
+    if (!wasConnected) return;
+    if (!m_Peer->Connect(address.ToString(false), address.port, nullptr, 0, kConnectAttempts, kConnectIntervalMs)) {
+        NetworkError("Internal problem connecting to new facilitator address");
+    }
 }
 
 void NetworkManager::DisconnectedFromServer(int reason) {
@@ -328,7 +344,13 @@ void NetworkManager::NetworkUpdate() {
     m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     CheckConnectByListTimeout();
     while (m_Packet != nullptr) {
-        ProcessPacket(*m_Packet, PacketID(*m_Packet));
+        MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+        if (masterServer != nullptr && IsSet(masterServer->GetMasterServerID()) &&
+            m_Packet->systemAddress == masterServer->GetMasterServerID()) {
+            masterServer->ProcessPacket(*m_Packet);
+        } else {
+            ProcessPacket(*m_Packet, PacketID(*m_Packet));
+        }
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     }

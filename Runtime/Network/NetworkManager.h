@@ -143,6 +143,8 @@ public:
     void SetFacilitatorAddress(const NetKit::SystemAddress& address) { m_FacilitatorID = address; }
     const NetKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorID; }
     void SetOldFacilitatorAddress(const NetKit::SystemAddress& address) { m_OldFacilitatorID = address; }
+    // The master server's redirect: leave the current facilitator for the new one.
+    void ChangeFacilitator(const NetKit::SystemAddress& address);
     void SetConnectionTesterAddress(const NetKit::SystemAddress& address) { m_ConnTesterAddress = address; }
     const NetKit::SystemAddress& GetConnectionTesterAddress() const { return m_ConnTesterAddress; }
     int GetConnectionTesterStatus() const { return m_ConnStatus; }
