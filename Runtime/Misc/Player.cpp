@@ -39,6 +39,7 @@
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -378,6 +379,8 @@ bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled) {
         }
         StopPreloadManager();
     }
+    // Quitting closes every connection and puts the network settings back.
+    if (NetworkManager* network = GetNetworkManagerPtr()) network->ResetState();
     if (platform) platform->SavePreferences();
     if (unloadEverything) {
         PersistentLevelServices::UnloadLoadedLevel();

@@ -29,6 +29,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlayerLoopUtility.h"
 
@@ -77,8 +78,9 @@ ScreenManager* Screen() {
 // The network manager's and then the master-server interface's frame step, each only when
 // its slot holds a manager.
 void UpdateNetworkManagers() {
-    for (int slot : {kNetworkManager, kMasterServerInterface}) {
-        if (GameManager* manager = static_cast<GameManager*>(GetGlobalManager(slot))) manager->NetworkUpdate();
+    if (NetworkManager* network = GetNetworkManagerPtr()) network->NetworkUpdate();
+    if (GameManager* masterServer = static_cast<GameManager*>(GetGlobalManager(kMasterServerInterface))) {
+        masterServer->NetworkUpdate();
     }
 }
 

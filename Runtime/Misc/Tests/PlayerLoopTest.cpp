@@ -9,6 +9,10 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Network/NetworkManager.h"
+
+#include "External/netkit/Memory/MemoryNetwork.h"
+#include "External/netkit/Memory/MemoryPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +133,7 @@ std::vector<std::string> FrameTrace(int fixedSteps, bool playing) {
     return trace;
 }
 
-// A manager of the network slots that notes its frame steps in the loop's trace.
+// A manager of the master-server slot that notes its frame steps in the loop's trace.
 class TracedNetworkManager : public GlobalGameManager {
 public:
     TracedNetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
@@ -139,35 +143,45 @@ public:
     const char* name = "";
 };
 
+// Reports join the trace, so that the network manager's dispatch shows where it ran.
+std::vector<std::string>* gReportTrace = nullptr;
+void TraceReport(const std::string& message, const std::string&, int) { gReportTrace->push_back(message); }
+
 }  // namespace
 
 // The network manager and then the master-server interface step after the scripts' update,
 // only while the world plays; an empty slot is skipped.
 TEST_F(PlayerLoopTest, TheNetworkManagersStepAfterTheUpdatesWhileTheWorldPlays) {
-    TracedNetworkManager* network = CreateObjectAtRuntime<TracedNetworkManager>();
+    NetKit::MemoryNetwork kit;
+    NetworkManager* network = CreateObjectAtRuntime<NetworkManager>();
+    network->SetPeer(kit.CreatePeer("10.0.0.1"));
     TracedNetworkManager* masterServer = CreateObjectAtRuntime<TracedNetworkManager>();
-    network->trace = masterServer->trace = &trace;
-    network->name = "network manager";
+    masterServer->trace = &trace;
     masterServer->name = "master server";
     SetManagerInContext(kNetworkManager, network);
     SetManagerInContext(kMasterServerInterface, masterServer);
+    gReportTrace = &trace;
+    SetLogMessageCallback(TraceReport);
+    const uint8_t unknownMessage = 42;
     for (bool playing : {true, false}) {
         SetPlayerRunning(playing);
         trace.clear();
+        kit.InjectPacket(static_cast<NetKit::MemoryPeer&>(network->GetPeer()), &unknownMessage, 1,
+                         NetKit::MakeAddress("10.0.0.5", 4000));
         PlayerLoop();
         std::vector<std::string> expected = FrameTrace(kFixedStepsPerFrame, playing);
         if (playing) {
-            const auto network = std::find(expected.begin(), expected.end(), "network");
-            expected.insert(network + 1, {"network manager", "master server"});
+            const auto step = std::find(expected.begin(), expected.end(), "network");
+            expected.insert(step + 1, {"Unhandled message 42 from 10.0.0.5:4000", "master server"});
         }
         EXPECT_EQ(expected, trace) << playing;
     }
+    SetLogMessageCallback(nullptr);
     SetPlayerRunning(true);
     SetManagerInContext(kNetworkManager, nullptr);
     trace.clear();
     PlayerLoop();
     EXPECT_EQ(1, std::count(trace.begin(), trace.end(), "master server"));
-    EXPECT_EQ(0, std::count(trace.begin(), trace.end(), "network manager"));
     SetManagerInContext(kMasterServerInterface, nullptr);
     DeleteObjectNow(network);
     DeleteObjectNow(masterServer);

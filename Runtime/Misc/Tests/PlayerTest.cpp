@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -185,6 +186,29 @@ TEST_F(PlayerTest, AQuitCancelledByAScriptStopsTheCleanupBeforeThePreferences) {
     const std::vector<std::string> expected = {"pause 2", "pause 0"};
     EXPECT_EQ(expected, mPlatform.calls);
     EXPECT_NE(nullptr, GetInputManagerPtr());
+    DestroyObjectWithChecks(listener);
+}
+
+// The quit closes the network; a quit that a script cancels leaves the server running.
+TEST_F(PlayerTest, AQuitDisconnectsTheNetworkButACancelledOneDoesNot) {
+    RegisterMessageCallback(Transform::GetClassIDStatic(), kApplicationQuit, CancelQuitOnQuit,
+                            kApplicationQuit.parameterClassID);
+    InitializeMessageHandlers();
+    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+    NetworkManager& network = GetNetworkManager();
+    ASSERT_EQ(0, network.InitializeServer(2, 0, false));
+    network.SetMinimumAllocatableViewIDs(400);
+    GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
+    gCancelQuit = true;
+    EXPECT_FALSE(PlayerCleanup(false, true));
+    gCancelQuit = false;
+    EXPECT_TRUE(network.IsServer());
+    EXPECT_TRUE(network.GetPeer().IsActive());
+
+    EXPECT_TRUE(PlayerCleanup(false, true));
+    EXPECT_EQ(kDisconnected, network.GetPeerType());
+    EXPECT_FALSE(network.GetPeer().IsActive());
+    EXPECT_EQ(100, network.GetMinimumAllocatableViewIDs());
     DestroyObjectWithChecks(listener);
 }
 
