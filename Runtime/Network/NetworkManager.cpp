@@ -316,6 +316,37 @@ void NetworkManager::ChangeFacilitator(const NetKit::SystemAddress& address) {
     }
 }
 
+ConnectionTesterContext NetworkManager::TesterContext() const {
+    ConnectionTesterContext context;
+    context.isServer = IsServer();
+    context.gamePeerPort = static_cast<uint16_t>(GetLocalPort());
+    context.logLevel = m_DebugLevel;
+    return context;
+}
+
+void NetworkManager::SetConnectionTesterAddress(const NetKit::SystemAddress& address) {
+    m_ConnTesterAddress = address;
+    if (!m_ConnTester) m_ConnTester = std::make_unique<ConnectionTester>(NetKit::CreatePeer(), address);
+    m_ConnTester->SetAddress(address);
+    m_ConnStatus = -1;
+}
+
+void NetworkManager::CreateConnectionTester(std::unique_ptr<NetKit::NetPeer> peer, NetworkSockets& sockets) {
+    m_ConnTester = std::make_unique<ConnectionTester>(std::move(peer), m_ConnTesterAddress, sockets);
+}
+
+int NetworkManager::TestConnection(bool forceNATTest, bool forceNewTest) {
+    if (!forceNewTest && m_ConnStatus != -1) return m_ConnStatus;
+    if (!IsSet(m_ConnTesterAddress)) {
+        NetworkError("Cannot resolve connection tester address, you must be connected to the internet before "
+                     "performing this or set the address to something accessible to you.");
+        return -2;
+    }
+    if (!m_ConnTester) m_ConnTester = std::make_unique<ConnectionTester>(NetKit::CreatePeer(), m_ConnTesterAddress);
+    m_ConnStatus = m_ConnTester->Start(forceNATTest, TesterContext());
+    return m_ConnStatus;
+}
+
 void NetworkManager::DisconnectedFromServer(int reason) {
     SendMessageToEveryone(kDisconnectedFromServer, reason);
     m_PeerType = kDisconnected;
@@ -336,11 +367,14 @@ void NetworkManager::ResetState() {
     if (input == nullptr || !input->ShouldQuit()) return;
     Disconnect(100, true);
     SetMinimumAllocatableViewIDs(100);
+    m_ConnTester.reset();
     ResetServiceSettings();
     m_MaxConnections = 0;
 }
 
 void NetworkManager::NetworkUpdate() {
+    m_PingQueue.Update();
+    if (m_ConnTester) m_ConnStatus = m_ConnTester->Update(TesterContext());
     m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     CheckConnectByListTimeout();
     while (m_Packet != nullptr) {
@@ -401,6 +435,7 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
         case NetKit::NewIncomingConnection:
             if (IsSet(m_ConnTesterAddress) && sender == m_ConnTesterAddress) {
                 m_ConnStatus = 2;
+                if (m_ConnTester) m_ConnTester->ReportIncomingConnection();
             } else if (IsServer()) {
                 NetworkInfo("New connection established (%s)", senderText.c_str());
             } else {

@@ -7,9 +7,11 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/GUID.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkEnums.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
+#include "Runtime/Network/PingQueue.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 #include "External/netkit/BitStream.h"
@@ -145,7 +147,15 @@ public:
     void SetOldFacilitatorAddress(const NetKit::SystemAddress& address) { m_OldFacilitatorID = address; }
     // The master server's redirect: leave the current facilitator for the new one.
     void ChangeFacilitator(const NetKit::SystemAddress& address);
-    void SetConnectionTesterAddress(const NetKit::SystemAddress& address) { m_ConnTesterAddress = address; }
+    // Stores the address and gives it to the tester, which ends any test it runs.
+    void SetConnectionTesterAddress(const NetKit::SystemAddress& address);
+    int TestConnection(bool forceNATTest, bool forceNewTest);
+    // The tester on a peer and address list of the caller's (the in-memory kit of the tests).
+    void CreateConnectionTester(std::unique_ptr<NetKit::NetPeer> peer, NetworkSockets& sockets);
+    ConnectionTester* GetConnectionTester() { return m_ConnTester.get(); }
+    // Takes a reference for the ping worker, which measures the pings one after another.
+    void EnqueuePing(Ping& ping) { m_PingQueue.Enqueue(ping); }
+    const PingQueue& GetPingQueue() const { return m_PingQueue; }
     const NetKit::SystemAddress& GetConnectionTesterAddress() const { return m_ConnTesterAddress; }
     int GetConnectionTesterStatus() const { return m_ConnStatus; }
     void SetConnectionTesterStatus(int status) { m_ConnStatus = status; }
@@ -183,6 +193,7 @@ private:
     void RegisterRpcs();
     void ResetServiceSettings();
     int64_t WholeSeconds() const;
+    ConnectionTesterContext TesterContext() const;
     bool IsProxiedServerQuery(NetworkPlayer player) const;
     NetKit::SystemAddress GetExternalAddress() const;
     bool StartPeer(unsigned maxSystems, int listenPort);
@@ -222,6 +233,8 @@ private:
     NetKit::SystemAddress m_OldFacilitatorID;
     NetKit::SystemAddress m_ConnTesterAddress;
     int m_ConnStatus = -1;
+    std::unique_ptr<ConnectionTester> m_ConnTester;
+    PingQueue m_PingQueue;
     NetKit::SystemAddress m_ProxyAddress;
     bool m_UseProxy = false;
     std::string m_ProxyPassword;

@@ -161,3 +161,77 @@ TEST_F(ConnectionTesterTest, NewAddressEndsTheRunningTest) {
 }
 
 }  // namespace
+
+#include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
+#include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
+#include "Runtime/Network/NetworkManager.h"
+
+namespace {
+
+// The manager's side: its status follows the tester each frame, and the public-address test
+// ends through the game peer's own incoming connection from the tester.
+class NetworkManagerConnectionTest : public ::testing::Test {
+protected:
+    NetworkManagerConnectionTest() {
+        StartSceneModel();
+        manager = std::make_unique<ScopedGlobalManager<NetworkManager>>(kNetworkManager);
+        Manager().SetPeer(network.CreatePeer("127.0.0.1"));
+        service = network.CreatePeer("127.0.0.1");
+        EXPECT_TRUE(service->Startup(8, 1, 10737));
+        service->SetMaximumIncomingConnections(8);
+        fake = std::make_unique<FakeNatTypeServer>(*service, 1);
+        sockets.AddInterface("eth0", "203.0.113.5");
+        Manager().SetConnectionTesterAddress(service->GetInternalID());
+        Manager().CreateConnectionTester(network.CreatePeer("127.0.0.1"), sockets);
+    }
+
+    NetworkManager& Manager() { return **manager; }
+
+    int Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            network.Step(10);
+            fake->Process();
+            Manager().NetworkUpdate();
+        }
+        return Manager().GetConnectionTesterStatus();
+    }
+
+    MemoryNetwork network{9};
+    std::unique_ptr<ScopedGlobalManager<NetworkManager>> manager;
+    std::unique_ptr<NetPeer> service;
+    std::unique_ptr<FakeNatTypeServer> fake;
+    FakeNetworkSockets sockets;
+};
+
+TEST_F(NetworkManagerConnectionTest, ServerIsReachedThroughItsOwnPeerAndKeepsTheResult) {
+    ASSERT_EQ(Manager().InitializeServer(4, 0, false), 0);
+    Manager().GetPeer().SetMaximumIncomingConnections(8);
+    EXPECT_EQ(Manager().TestConnection(false, false), -1);
+    EXPECT_EQ(Frames(200), 2);
+    EXPECT_EQ(fake->LastProbedPort(), static_cast<uint32_t>(Manager().GetLocalPort()));
+
+    const uint64_t before = network.TransmissionCount();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Manager().TestConnection(false, false), 2);
+    }
+    EXPECT_EQ(network.TransmissionCount(), before);
+    EXPECT_EQ(Manager().TestConnection(true, true), -1) << "a forced new test starts";
+    EXPECT_EQ(Frames(200), 7);
+}
+
+TEST_F(NetworkManagerConnectionTest, TimeoutShowsAsErrorForOneFrame) {
+    EXPECT_EQ(Manager().TestConnection(true, false), -1);
+    // Nobody serves the tester's requests.
+    network.Step(61 * 1000);
+    Manager().NetworkUpdate();
+    EXPECT_EQ(Manager().GetConnectionTesterStatus(), -2);
+    Manager().NetworkUpdate();
+    EXPECT_EQ(Manager().GetConnectionTesterStatus(), -1);
+}
+
+TEST_F(NetworkManagerConnectionTest, UnsetTesterAddressCannotResolve) {
+    Manager().SetConnectionTesterAddress(NetKit::SystemAddress());
+    EXPECT_EQ(Manager().TestConnection(false, true), -2);
+}
+
+}  // namespace

@@ -208,3 +208,28 @@ TEST(Ping, RefusedIcmpSocketEndsDone) {
 }
 
 }  // namespace
+
+#include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
+#include "Runtime/Network/NetworkManager.h"
+
+namespace {
+
+// Script pings go through the manager; its frame step starts each waiting one in turn.
+TEST(Ping, ManagerFramesRunTheQueuedPingsInTurn) {
+    ScopedGlobalManager<NetworkManager> manager(kNetworkManager);
+    Ping* pings[3] = {new Ping("127.0.0.1"), new Ping("127.0.0.2"), new Ping("")};
+    for (Ping* ping : pings) {
+        manager->EnqueuePing(*ping);
+    }
+    while (!pings[2]->IsDone()) {
+        manager->NetworkUpdate();
+        Thread::Sleep(0.001);
+    }
+    for (Ping*& ping : pings) {
+        EXPECT_TRUE(ping->IsDone());
+        Ping::Destroy(ping);
+    }
+    EXPECT_EQ(manager->GetPingQueue().GetWaitingCount(), 0u);
+}
+
+}  // namespace
