@@ -2,6 +2,7 @@
 
 #include "Runtime/Network/NetworkEnums.h"
 #include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/ProxyMessages.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -141,8 +142,7 @@ void ConnectionTester::BeginTest(const ConnectionTesterContext& context) {
     }
     if (m_Phase == kPublicAddressTest) {
         NetKit::BitStream probe;
-        probe.WriteU8(NetMsg::TesterProbe);
-        probe.WriteU32(context.gamePeerPort);
+        WriteTesterProbe(context.gamePeerPort, probe);
         m_Peer->Send(probe, NetKit::HighPriority, NetKit::Reliable, 0, m_Address, false);
         Info(context, FormatString("Connection Tester requesting test on external IP and port %d",
                                    static_cast<int>(context.gamePeerPort)));
