@@ -83,14 +83,16 @@ void NetworkManager::RegisterRpcs() {
 
 void NetworkManager::SetPeer(std::unique_ptr<NetKit::NetPeer> peer) {
     Assert(peer != nullptr);
+    m_Peer->DetachPlugin(m_NatPunchthrough);
     m_Peer->Shutdown(0);
     m_Peer = std::move(peer);
+    if (m_UseNat) m_Peer->AttachPlugin(m_NatPunchthrough);
     RegisterRpcs();
     m_Peer->SetOccasionalPing(true);
 }
 
 void NetworkManager::ResetServiceSettings() {
-    m_UseNat = false;
+    SetUseNat(false);
     m_FacilitatorID = UnsetAddress(kDefaultFacilitatorPort);
     m_ConnTesterAddress = UnsetAddress(kDefaultConnectionTesterPort);
     m_ConnStatus = -1;
@@ -414,10 +416,7 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             return;
         }
         case NetKit::ConnectionRequestAccepted:
-            if (IsSet(m_FacilitatorID) && sender == m_FacilitatorID) {
-                NetworkLog("Connected to NAT facilitator at %s", senderText.c_str());
-                return;
-            }
+            if (ProcessServiceConnected(packet)) return;
             SendClientHello(sender);
             return;
         case NetKit::ConnectionAttemptFailed:
@@ -479,6 +478,18 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             return;
         case NetMsg::ClientInit:
             ReceiveClientInit(packet);
+            return;
+        case NetKit::NatTargetNotConnected:
+        case NetKit::NatConnectionToTargetLost:
+        case NetKit::NatPunchthroughFailed:
+        case NetKit::NatPunchthroughSucceeded:
+            ProcessNatResult(packet, id);
+            return;
+        case NetMsg::ProxyServerHello:
+            ProcessProxyServerHello(packet);
+            return;
+        case NetMsg::ProxyDelivery:
+            ProcessProxyDelivery(packet);
             return;
         case NetMsg::ClientHello:
             ClientRequestsInit(packet, nullptr);

@@ -16,6 +16,7 @@
 
 #include "External/netkit/BitStream.h"
 #include "External/netkit/NetPeer.h"
+#include "External/netkit/Plugins/PunchthroughClient.h"
 
 #include <cstdint>
 #include <map>
@@ -140,7 +141,11 @@ public:
     GameObject* GetPrefab(const GUID& guid) const;
 
     // Outside services (facilitator, tester, proxy, master server).
-    void SetUseNat(bool useNat) { m_UseNat = useNat; }
+    // Attaches the punch-through client to the peer while NAT is on.
+    void SetUseNat(bool useNat);
+    // Connects through the facilitator to the server of the GUID; 0, or the connect error.
+    int ConnectToGuid(const std::string& guid, const std::string& password);
+    int GetRelayPort() const { return m_RelayPort; }
     bool GetUseNat() const { return m_UseNat; }
     void SetFacilitatorAddress(const NetKit::SystemAddress& address) { m_FacilitatorID = address; }
     const NetKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorID; }
@@ -193,6 +198,12 @@ private:
     void RegisterRpcs();
     void ResetServiceSettings();
     int64_t WholeSeconds() const;
+    // The outside services' side of the dispatch: facilitator, punch-through and relay proxy.
+    bool ProcessServiceConnected(const NetKit::Packet& packet);
+    void ProcessNatResult(const NetKit::Packet& packet, uint8_t id);
+    void ProcessProxyServerHello(const NetKit::Packet& packet);
+    void ProcessProxyDelivery(const NetKit::Packet& packet);
+    bool IsFromActiveProxy(const NetKit::SystemAddress& sender) const;
     ConnectionTesterContext TesterContext() const;
     bool IsProxiedServerQuery(NetworkPlayer player) const;
     NetKit::SystemAddress GetExternalAddress() const;
@@ -209,6 +220,9 @@ private:
     AssetToPrefab m_AssetToPrefab;
     std::map<InstanceID, GUID> m_PrefabToAsset;
 
+    // Before the peer, so that the peer never outlives a plug-in it holds.
+    NetKit::PunchthroughClient m_NatPunchthrough;
+    NetKit::NetGuid m_TargetGuid;
     std::unique_ptr<NetKit::NetPeer> m_Peer;
     int m_PeerType = kDisconnected;
     NetworkPlayer m_PlayerID = kUndefinedPlayerIndex;
