@@ -58,7 +58,8 @@ inline void StartSceneModel() {
     RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
                             GameObject::GetClassIDStatic());
     for (const MessageIdentifier* message :
-         {&kMasterServerEvent, &kFailedToConnectToMasterServer, &kDisconnectedFromMasterServer}) {
+         {&kMasterServerEvent, &kFailedToConnectToMasterServer, &kDisconnectedFromMasterServer, &kServerInitialized,
+          &kFailedToConnect}) {
         RegisterMessageCallback(kListeningClassID, *message, RecordSceneMessage, MessageIdentifier::kIntParameter);
     }
     InitializeMessageHandlers();
