@@ -361,7 +361,14 @@ void NetworkManager::CloseConnection(NetworkPlayer player, bool sendDisconnectio
         NetworkError("Couldn't close connection because the player is not connected.");
         return;
     }
-    m_Peer->CloseConnection(entry->playerAddress, sendDisconnectionNotification);
+    const NetKit::SystemAddress address = entry->playerAddress;
+    m_Peer->CloseConnection(address, sendDisconnectionNotification);
+    // The kit tells only the other side; without this the closed player would stay in the table.
+    if (IsServer()) {
+        RemovePlayer(address);
+    } else if (IsClient()) {
+        DisconnectedFromServer(kDisconnectedByNotice);
+    }
 }
 
 void NetworkManager::ResetState() {

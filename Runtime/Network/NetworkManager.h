@@ -185,13 +185,16 @@ public:
     // The id a packet is dispatched by: the byte after a leading timestamp block.
     static uint8_t PacketID(const NetKit::Packet& packet);
 
-private:
+    // The connect and join steps, also reached through the relay proxy and NAT punch-through.
     int ClientConnect(const std::string& ip, int remotePort, const std::string& password);
+    // relayedAddress: the client's own address as the proxy gives it; null for a direct hello.
     void ClientRequestsInit(const NetKit::Packet& packet, const NetKit::SystemAddress* relayedAddress);
     void ReceiveClientInit(const NetKit::Packet& packet);
-    void SendClientHello(const NetKit::SystemAddress& server);
     void RemovePlayer(const NetKit::SystemAddress& address);
     void DisconnectedFromServer(int reason);
+
+private:
+    void SendClientHello(const NetKit::SystemAddress& server);
     void ProcessDisconnect(const NetKit::Packet& packet, uint8_t id);
     void ProcessPong(const NetKit::Packet& packet);
     void CheckConnectByListTimeout();
