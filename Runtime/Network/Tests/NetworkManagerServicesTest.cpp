@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
+#include "Runtime/Network/ProxyMessages.h"
 #include "TestSupport/FakeNatFacilitator.h"
 
 #include "External/netkit/BitStream.h"
@@ -143,6 +144,24 @@ TEST_F(NetworkManagerServicesTest, ProxiedServerIsInitializedWithItsRelayPort) {
         }
         Manager().Disconnect(0);
     }
+}
+
+TEST_F(NetworkManagerServicesTest, ClientThroughTheProxyNamesItsServer) {
+    auto proxy = Service(10746);
+    Manager().SetUseProxy(true);
+    Manager().SetProxyAddress(proxy->GetInternalID());
+    ASSERT_EQ(Manager().ConnectToSingleIP("127.0.0.1", 25000, 0, "secret"), 0);
+    std::vector<uint8_t> request;
+    Frames(100, proxy.get(), [&](const Heard& heard) {
+        if (heard.id == NetMsg::ProxyClientHello) request = heard.bytes;
+    });
+    NetKit::SystemAddress server;
+    std::string password;
+    bool useNat = true;
+    ASSERT_TRUE(ReadProxyClientInit(request.data(), request.size(), server, password, useNat));
+    EXPECT_EQ(server, NetKit::MakeAddress("127.0.0.1", 25000));
+    EXPECT_EQ(password, "secret");
+    EXPECT_FALSE(useNat);
 }
 
 // A proxied server: the proxy is connected, and it hands the relayed messages of one client.
