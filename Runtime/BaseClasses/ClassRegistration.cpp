@@ -101,6 +101,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Misc/NotificationManager.h"
@@ -125,49 +126,6 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/WindZone.h"
-
-namespace {
-
-// The base of stand-ins of behaviours: no update manager to join yet.
-class StubBehaviour : public Behaviour {
-public:
-    StubBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-};
-
-// The base of stand-ins of renderers: nothing to draw, no bounds of its own.
-class StubRenderer : public Renderer {
-public:
-    StubRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererMesh) {}
-    void Render(int, const Lumeloom::VertexChannelBinding&) override {}
-};
-
-// A stand-in of a class whose subsystem this player does not have: an object of the real
-// base that answers the class's id. Its line below goes when the class itself exists.
-template <int ID, class Base>
-class ClassStub : public Base {
-public:
-    ClassStub(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {}
-    int GetClassID() const override { return ID; }
-    static int GetClassIDStatic() { return ID; }
-};
-
-// class id, name, registered base id, abstract, nearest base built in C++
-#define ORVEX_CLASS_STUBS(STUB) \
-    STUB(155, MasterServerInterface, 6, false, GlobalGameManager)
-
-#define ORVEX_STUB_REGISTER(id, name, baseID, isAbstract, RealBase)                                        \
-    void Register##name() {                                                                               \
-        typedef ClassStub<id, RealBase> Stub;                                                             \
-        Object::RegisterBaseClassFirst(baseID);                                                           \
-        Object::RegisterClass(id, baseID, #name, static_cast<int>(sizeof(Stub)),                          \
-                              isAbstract ? ProduceNothing : ProduceObject<Stub>, isAbstract);             \
-    }
-ORVEX_CLASS_STUBS(ORVEX_STUB_REGISTER)
-#undef ORVEX_STUB_REGISTER
-
-}  // namespace
 
 void RegisterAllClasses() {
     RegisterMaximumClassID(kMaximumClassID);
@@ -223,6 +181,8 @@ void RegisterAllClasses() {
     Object::AddClassRegistration(BuildSettings::GetClassIDStatic(), BuildSettings::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NetworkManager::GetClassIDStatic(), NetworkManager::RegisterClass, nullptr, nullptr);
     Object::AddClassRegistration(NetworkView::GetClassIDStatic(), NetworkView::RegisterClass, nullptr, nullptr);
+    Object::AddClassRegistration(MasterServerInterface::GetClassIDStatic(), MasterServerInterface::RegisterClass, nullptr,
+                                 nullptr);
     Object::AddClassRegistration(ResourceManager::GetClassIDStatic(), ResourceManager::RegisterClass, nullptr,
                                  nullptr);
     Object::AddClassRegistration(PreloadData::GetClassIDStatic(), PreloadData::RegisterClass, nullptr, nullptr);
@@ -364,8 +324,4 @@ void RegisterAllClasses() {
                                  nullptr);
     Object::AddClassRegistration(FlareLayer::GetClassIDStatic(), FlareLayer::RegisterClass,
                                  FlareLayer::InitializeClass, FlareLayer::CleanupClass);
-#define ORVEX_STUB_ADD(id, name, baseID, isAbstract, RealBase) \
-    Object::AddClassRegistration(id, Register##name, nullptr, nullptr);
-    ORVEX_CLASS_STUBS(ORVEX_STUB_ADD)
-#undef ORVEX_STUB_ADD
 }

@@ -39,6 +39,7 @@
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/WakeQueue.h"
@@ -403,6 +404,7 @@ bool PlayerCleanup(bool unloadEverything, bool quitMayBeCancelled) {
     }
     // Quitting closes every connection and puts the network settings back.
     if (NetworkManager* network = GetNetworkManagerPtr()) network->ResetState();
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr()) masterServer->ResetState();
     if (platform) platform->SavePreferences();
     if (unloadEverything) {
         PersistentLevelServices::UnloadLoadedLevel();

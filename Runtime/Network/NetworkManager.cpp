@@ -7,6 +7,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -84,14 +85,16 @@ void NetworkManager::RegisterRpcs() {
 
 void NetworkManager::SetPeer(std::unique_ptr<NetKit::NetPeer> peer) {
     Assert(peer != nullptr);
+    m_Peer->DetachPlugin(m_NatPunchthrough);
     m_Peer->Shutdown(0);
     m_Peer = std::move(peer);
+    if (m_UseNat) m_Peer->AttachPlugin(m_NatPunchthrough);
     RegisterRpcs();
     m_Peer->SetOccasionalPing(true);
 }
 
 void NetworkManager::ResetServiceSettings() {
-    m_UseNat = false;
+    SetUseNat(false);
     m_FacilitatorID = UnsetAddress(kDefaultFacilitatorPort);
     m_ConnTesterAddress = UnsetAddress(kDefaultConnectionTesterPort);
     m_ConnStatus = -1;
@@ -279,6 +282,8 @@ void NetworkManager::ProcessPong(const NetKit::Packet& packet) {
 }
 
 void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
+    // The row is removed while the game peer can still send it.
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr()) masterServer->NetworkDisconnected();
     m_Peer->Shutdown(static_cast<unsigned>(std::max(0, timeoutMs)));
     if (m_PeerType == kServer || m_PeerType == kClient) {
         SendMessageToEveryone(kDisconnectedFromServer, kDisconnectedByNotice);
@@ -302,6 +307,50 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_UsedInitIndices.clear();
     m_RPCBuffer.clear();
     for (NetworkView* view : m_AllNetworkViews) view->ClearConnectionState();
+}
+
+void NetworkManager::ChangeFacilitator(const NetKit::SystemAddress& address) {
+    // Only a peer that used the old facilitator moves to the new one; the close may already
+    // have dropped the connection, so ask first.
+    const bool wasConnected = IsSet(m_FacilitatorID) && m_Peer->IsConnected(m_FacilitatorID);
+    if (IsSet(m_FacilitatorID)) m_Peer->CloseConnection(m_FacilitatorID, true);
+    m_OldFacilitatorID = m_FacilitatorID;
+    m_FacilitatorID = address;
+    if (!wasConnected) return;
+    if (!m_Peer->Connect(address.ToString(false), address.port, nullptr, 0, kConnectAttempts, kConnectIntervalMs)) {
+        NetworkError("Internal problem connecting to new facilitator address");
+    }
+}
+
+ConnectionTesterContext NetworkManager::TesterContext() const {
+    ConnectionTesterContext context;
+    context.isServer = IsServer();
+    context.gamePeerPort = static_cast<uint16_t>(GetLocalPort());
+    context.logLevel = m_DebugLevel;
+    return context;
+}
+
+void NetworkManager::SetConnectionTesterAddress(const NetKit::SystemAddress& address) {
+    m_ConnTesterAddress = address;
+    if (!m_ConnTester) m_ConnTester = std::make_unique<ConnectionTester>(NetKit::CreatePeer(), address);
+    m_ConnTester->SetAddress(address);
+    m_ConnStatus = -1;
+}
+
+void NetworkManager::CreateConnectionTester(std::unique_ptr<NetKit::NetPeer> peer, NetworkSockets& sockets) {
+    m_ConnTester = std::make_unique<ConnectionTester>(std::move(peer), m_ConnTesterAddress, sockets);
+}
+
+int NetworkManager::TestConnection(bool forceNATTest, bool forceNewTest) {
+    if (!forceNewTest && m_ConnStatus != -1) return m_ConnStatus;
+    if (!IsSet(m_ConnTesterAddress)) {
+        NetworkError("Cannot resolve connection tester address, you must be connected to the internet before "
+                     "performing this or set the address to something accessible to you.");
+        return -2;
+    }
+    if (!m_ConnTester) m_ConnTester = std::make_unique<ConnectionTester>(NetKit::CreatePeer(), m_ConnTesterAddress);
+    m_ConnStatus = m_ConnTester->Start(forceNATTest, TesterContext());
+    return m_ConnStatus;
 }
 
 void NetworkManager::DisconnectedFromServer(int reason) {
@@ -331,16 +380,25 @@ void NetworkManager::ResetState() {
     if (input == nullptr || !input->ShouldQuit()) return;
     Disconnect(100, true);
     SetMinimumAllocatableViewIDs(100);
+    m_ConnTester.reset();
     ResetServiceSettings();
     m_MaxConnections = 0;
 }
 
 void NetworkManager::NetworkUpdate() {
     RegisterPendingScriptRPCs();
+    m_PingQueue.Update();
+    if (m_ConnTester) m_ConnStatus = m_ConnTester->Update(TesterContext());
     m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     CheckConnectByListTimeout();
     while (m_Packet != nullptr) {
-        ProcessPacket(*m_Packet, PacketID(*m_Packet));
+        MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+        if (masterServer != nullptr && IsSet(masterServer->GetMasterServerID()) &&
+            m_Packet->systemAddress == masterServer->GetMasterServerID()) {
+            masterServer->ProcessPacket(*m_Packet);
+        } else {
+            ProcessPacket(*m_Packet, PacketID(*m_Packet));
+        }
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     }
@@ -371,10 +429,7 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             return;
         }
         case NetKit::ConnectionRequestAccepted:
-            if (IsSet(m_FacilitatorID) && sender == m_FacilitatorID) {
-                NetworkLog("Connected to NAT facilitator at %s", senderText.c_str());
-                return;
-            }
+            if (ProcessServiceConnected(packet)) return;
             SendClientHello(sender);
             return;
         case NetKit::ConnectionAttemptFailed:
@@ -392,6 +447,7 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
         case NetKit::NewIncomingConnection:
             if (IsSet(m_ConnTesterAddress) && sender == m_ConnTesterAddress) {
                 m_ConnStatus = 2;
+                if (m_ConnTester) m_ConnTester->ReportIncomingConnection();
             } else if (IsServer()) {
                 NetworkInfo("New connection established (%s)", senderText.c_str());
             } else {
@@ -444,6 +500,17 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             return;
         case NetMsg::RemoveRPCs:
             ReceiveRemoveRPCs(packet);
+        case NetKit::NatTargetNotConnected:
+        case NetKit::NatConnectionToTargetLost:
+        case NetKit::NatPunchthroughFailed:
+        case NetKit::NatPunchthroughSucceeded:
+            ProcessNatResult(packet, id);
+            return;
+        case NetMsg::ProxyServerHello:
+            ProcessProxyServerHello(packet);
+            return;
+        case NetMsg::ProxyDelivery:
+            ProcessProxyDelivery(packet);
             return;
         case NetMsg::ClientHello:
             ClientRequestsInit(packet, nullptr);

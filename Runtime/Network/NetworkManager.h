@@ -9,14 +9,17 @@
 #include "Runtime/Math/GUID.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkEnums.h"
 #include "Runtime/Network/RPCBufferEntry.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
+#include "Runtime/Network/PingQueue.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 #include "External/netkit/BitStream.h"
 #include "External/netkit/NetPeer.h"
+#include "External/netkit/Plugins/PunchthroughClient.h"
 
 #include <cstdint>
 #include <list>
@@ -176,12 +179,26 @@ public:
     GameObject* GetPrefab(const GUID& guid) const;
 
     // Outside services (facilitator, tester, proxy, master server).
-    void SetUseNat(bool useNat) { m_UseNat = useNat; }
+    // Attaches the punch-through client to the peer while NAT is on.
+    void SetUseNat(bool useNat);
+    // Connects through the facilitator to the server of the GUID; 0, or the connect error.
+    int ConnectToGuid(const std::string& guid, const std::string& password);
+    int GetRelayPort() const { return m_RelayPort; }
     bool GetUseNat() const { return m_UseNat; }
     void SetFacilitatorAddress(const NetKit::SystemAddress& address) { m_FacilitatorID = address; }
     const NetKit::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorID; }
     void SetOldFacilitatorAddress(const NetKit::SystemAddress& address) { m_OldFacilitatorID = address; }
-    void SetConnectionTesterAddress(const NetKit::SystemAddress& address) { m_ConnTesterAddress = address; }
+    // The master server's redirect: leave the current facilitator for the new one.
+    void ChangeFacilitator(const NetKit::SystemAddress& address);
+    // Stores the address and gives it to the tester, which ends any test it runs.
+    void SetConnectionTesterAddress(const NetKit::SystemAddress& address);
+    int TestConnection(bool forceNATTest, bool forceNewTest);
+    // The tester on a peer and address list of the caller's (the in-memory kit of the tests).
+    void CreateConnectionTester(std::unique_ptr<NetKit::NetPeer> peer, NetworkSockets& sockets);
+    ConnectionTester* GetConnectionTester() { return m_ConnTester.get(); }
+    // Takes a reference for the ping worker, which measures the pings one after another.
+    void EnqueuePing(Ping& ping) { m_PingQueue.Enqueue(ping); }
+    const PingQueue& GetPingQueue() const { return m_PingQueue; }
     const NetKit::SystemAddress& GetConnectionTesterAddress() const { return m_ConnTesterAddress; }
     int GetConnectionTesterStatus() const { return m_ConnStatus; }
     void SetConnectionTesterStatus(int status) { m_ConnStatus = status; }
@@ -222,6 +239,13 @@ private:
     void RegisterRpcs();
     void ResetServiceSettings();
     int64_t WholeSeconds() const;
+    // The outside services' side of the dispatch: facilitator, punch-through and relay proxy.
+    bool ProcessServiceConnected(const NetKit::Packet& packet);
+    void ProcessNatResult(const NetKit::Packet& packet, uint8_t id);
+    void ProcessProxyServerHello(const NetKit::Packet& packet);
+    void ProcessProxyDelivery(const NetKit::Packet& packet);
+    bool IsFromActiveProxy(const NetKit::SystemAddress& sender) const;
+    ConnectionTesterContext TesterContext() const;
     bool IsProxiedServerQuery(NetworkPlayer player) const;
     NetKit::SystemAddress GetExternalAddress() const;
     bool StartPeer(unsigned maxSystems, int listenPort);
@@ -248,6 +272,9 @@ private:
     AssetToPrefab m_AssetToPrefab;
     std::map<InstanceID, GUID> m_PrefabToAsset;
 
+    // Before the peer, so that the peer never outlives a plug-in it holds.
+    NetKit::PunchthroughClient m_NatPunchthrough;
+    NetKit::NetGuid m_TargetGuid;
     std::unique_ptr<NetKit::NetPeer> m_Peer;
     int m_PeerType = kDisconnected;
     NetworkPlayer m_PlayerID = kUndefinedPlayerIndex;
@@ -273,6 +300,8 @@ private:
     NetKit::SystemAddress m_OldFacilitatorID;
     NetKit::SystemAddress m_ConnTesterAddress;
     int m_ConnStatus = -1;
+    std::unique_ptr<ConnectionTester> m_ConnTester;
+    PingQueue m_PingQueue;
     NetKit::SystemAddress m_ProxyAddress;
     bool m_UseProxy = false;
     std::string m_ProxyPassword;

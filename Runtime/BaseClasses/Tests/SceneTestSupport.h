@@ -57,6 +57,11 @@ inline void StartSceneModel() {
     RegisterMessageCallback(kListeningClassID, kLayersChanged, RecordSceneMessage, 0);
     RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
                             GameObject::GetClassIDStatic());
+    for (const MessageIdentifier* message :
+         {&kMasterServerEvent, &kFailedToConnectToMasterServer, &kDisconnectedFromMasterServer, &kServerInitialized,
+          &kFailedToConnect}) {
+        RegisterMessageCallback(kListeningClassID, *message, RecordSceneMessage, MessageIdentifier::kIntParameter);
+    }
     InitializeMessageHandlers();
 }
 

@@ -11,6 +11,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Utilities/EngineVersion.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StandardFolders.h"
@@ -142,7 +143,7 @@ void Application_SetLogCallbackDefined(MonoBoolean defined, MonoBoolean threaded
 int Application_get_backgroundLoadingPriority() { return GetPreloadManager().GetThreadPriority(); }
 void Application_set_backgroundLoadingPriority(int priority) { GetPreloadManager().SetThreadPriority(priority); }
 // The TV is taken to be on a wired network: 2, reachable by local area network.
-int Application_get_internetReachability() { return 2; }
+int Application_get_internetReachability() { return GetInternetReachability(); }
 
 MonoObject* Application_RequestUserAuthorization(int mode) {
     return NewScriptingAsyncOperation(GetUserAuthorizationManager().RequestUserAuthorization(mode));

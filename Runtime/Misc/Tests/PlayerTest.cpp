@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -198,17 +199,26 @@ TEST_F(PlayerTest, AQuitDisconnectsTheNetworkButACancelledOneDoesNot) {
     NetworkManager& network = GetNetworkManager();
     ASSERT_EQ(0, network.InitializeServer(2, 0, false));
     network.SetMinimumAllocatableViewIDs(400);
+    if (GetMasterServerInterfacePtr() == nullptr) {
+        SetManagerInContext(kMasterServerInterface,
+                            Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemBaseObject,
+                                                    kCreateObjectDefault));
+    }
+    MasterServerInterface& masterServer = *GetMasterServerInterfacePtr();
+    masterServer.SetUpdateRate(3);
     GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
     gCancelQuit = true;
     EXPECT_FALSE(PlayerCleanup(false, true));
     gCancelQuit = false;
     EXPECT_TRUE(network.IsServer());
     EXPECT_TRUE(network.GetPeer().IsActive());
+    EXPECT_EQ(3, masterServer.GetUpdateRate());
 
     EXPECT_TRUE(PlayerCleanup(false, true));
     EXPECT_EQ(kDisconnected, network.GetPeerType());
     EXPECT_FALSE(network.GetPeer().IsActive());
     EXPECT_EQ(100, network.GetMinimumAllocatableViewIDs());
+    EXPECT_EQ(10, masterServer.GetUpdateRate());
     DestroyObjectWithChecks(listener);
 }
 

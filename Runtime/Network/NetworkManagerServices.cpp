@@ -1,0 +1,227 @@
+// The network manager's side of the outside services: the NAT facilitator and its
+// punch-through, and the relay proxy for servers and for the clients it carries.
+
+#include "Runtime/Network/NetworkManager.h"
+
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Network/ProxyMessages.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include "External/netkit/BitStream.h"
+
+namespace {
+
+constexpr unsigned kConnectAttempts = 12;
+constexpr unsigned kConnectIntervalMs = 500;
+
+bool IsAddressSet(const NetKit::SystemAddress& address) { return address.binaryAddress != 0xFFFFFFFFu; }
+
+}  // namespace
+
+void NetworkManager::SetUseNat(bool useNat) {
+    if (useNat == m_UseNat) return;
+    m_UseNat = useNat;
+    if (useNat) {
+        m_Peer->AttachPlugin(m_NatPunchthrough);
+    } else {
+        m_Peer->DetachPlugin(m_NatPunchthrough);
+    }
+}
+
+int NetworkManager::ConnectToGuid(const std::string& guidText, const std::string& password) {
+    NetKit::NetGuid guid;
+    if (!guid.FromString(guidText)) {
+        NetworkError("Invalid GUID '%s' given to connect to", guidText.c_str());
+        return kIncorrectParameters;
+    }
+    SetUseNat(true);
+    Disconnect(200, true);
+    if (!StartPeer(2, 0)) {
+        NetworkError("Failed to initialize network connection before connecting.");
+        return kCreateSocketOrThreadFailure;
+    }
+    if (!IsAddressSet(m_FacilitatorID)) {
+        NetworkError("Cannot resolve facilitator address, make sure you are connected to the internet before "
+                     "connecting to a server with NAT punchthrough enabled");
+        return kCreateSocketOrThreadFailure;
+    }
+    const std::string facilitator = m_FacilitatorID.ToString();
+    if (!m_Peer->Connect(m_FacilitatorID.ToString(false), m_FacilitatorID.port, nullptr, 0, kConnectAttempts,
+                         kConnectIntervalMs)) {
+        NetworkError("Failed to connect to NAT facilitator at %s\n", facilitator.c_str());
+        return kCreateSocketOrThreadFailure;
+    }
+    NetworkInfo("Sent connect request to facilitator at %s\n", facilitator.c_str());
+    if (!password.empty()) m_ServerPassword = password;
+    m_TargetGuid = guid;
+    return kNoError;
+}
+
+bool NetworkManager::IsFromActiveProxy(const NetKit::SystemAddress& sender) const {
+    return m_UseProxy && IsAddressSet(m_ProxyAddress) && sender == m_ProxyAddress;
+}
+
+bool NetworkManager::ProcessServiceConnected(const NetKit::Packet& packet) {
+    const NetKit::SystemAddress& sender = packet.systemAddress;
+    if (IsAddressSet(m_FacilitatorID) && sender == m_FacilitatorID) {
+        const std::string facilitator = sender.ToString();
+        if (IsServer()) {
+            NetworkInfo("Connected to facilitator at %s\n", facilitator.c_str());
+        } else if (m_UseNat) {
+            NetworkInfo("Connected to facilitator at %s\n", facilitator.c_str());
+            NetworkInfo("Doing NAT punch through to %s using %s\n", m_TargetGuid.ToString().c_str(),
+                        facilitator.c_str());
+            m_NatPunchthrough.OpenNAT(m_TargetGuid, m_FacilitatorID);
+        }
+        return true;
+    }
+    if (!IsAddressSet(m_ProxyAddress) || sender != m_ProxyAddress) return false;
+    m_Stream.Reset();
+    if (IsServer()) {
+        if (!m_UseProxy) {
+            NetworkError("Connected to proxy server but proxy support not enabled.");
+            return true;
+        }
+        WriteProxyServerInit(m_Stream);
+        if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, sender, false)) {
+            NetworkInfo("Sending init req. to proxy server at %s", sender.ToString().c_str());
+        } else {
+            NetworkError("Failed to send server init to proxy server.");
+        }
+        return true;
+    }
+    if (m_UseProxy) {
+        WriteProxyClientInit(m_ServerAddress, m_ServerPassword, m_UseNat, m_Stream);
+        if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, sender, false)) {
+            NetworkInfo("Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+        } else {
+            NetworkError("Failed to send client init to server.");
+        }
+    }
+    return true;
+}
+
+void NetworkManager::ProcessNatResult(const NetKit::Packet& packet, uint8_t id) {
+    NetKit::BitStream in(packet.data, packet.bitSize);
+    in.IgnoreBits(8);
+    const std::string facilitator = m_FacilitatorID.ToString();
+    switch (id) {
+        case NetKit::NatTargetNotConnected:
+        case NetKit::NatConnectionToTargetLost: {
+            NetKit::NetGuid target;
+            if (!in.ReadU64(target.g)) target = NetKit::UNASSIGNED_NET_GUID;
+            if (id == NetKit::NatTargetNotConnected) {
+                NetworkError("NAT target %s not connected to NAT facilitator %s\n", target.ToString().c_str(),
+                             facilitator.c_str());
+            } else {
+                NetworkError("Connection to target %s lost\n", target.ToString().c_str());
+            }
+            SendMessageToEveryone(kFailedToConnect, id);
+            return;
+        }
+        case NetKit::NatPunchthroughFailed: {
+            bool initiated = false;
+            in.ReadBit(initiated);
+            if (initiated) {
+                NetworkError("Initiating NAT punchthrough attempt to target %s failed\n",
+                             packet.guid.ToString().c_str());
+                SendMessageToEveryone(kFailedToConnect, kNATPunchthroughFailed);
+            } else {
+                NetworkError("Receiving NAT punchthrough attempt from target %s failed\n",
+                             packet.guid.ToString().c_str());
+            }
+            return;
+        }
+        default: {
+            const std::string target = packet.systemAddress.ToString();
+            if (packet.length < 2 || packet.data[1] == 0) {
+                NetworkInfo("Successfully accepted NAT punchthrough connection from %s\n", target.c_str());
+                return;
+            }
+            NetworkInfo("Successfully performed NAT punchthrough to %s\n", target.c_str());
+            m_ServerAddress = packet.systemAddress;
+            if (!m_Peer->Connect(m_ServerAddress.ToString(false), m_ServerAddress.port, m_ServerPassword.data(),
+                                 static_cast<int>(m_ServerPassword.size()), kConnectAttempts, kConnectIntervalMs)) {
+                NetworkError("Failed to connect. This is caused by an incorrect parameters, internal error or too "
+                             "many existing connections.");
+            }
+            return;
+        }
+    }
+}
+
+void NetworkManager::ProcessProxyServerHello(const NetKit::Packet& packet) {
+    // Only the proxy this server registered with may hand it a relay port.
+    if (!IsServer() || !IsFromActiveProxy(packet.systemAddress)) {
+        NetworkError("Ignoring a proxy reply from %s, which is not this server's proxy",
+                     packet.systemAddress.ToString().c_str());
+        return;
+    }
+    uint32_t version = 0;
+    uint16_t relayPort = 0;
+    if (!ReadProxyServerHello(packet.data, packet.length, version, relayPort)) {
+        NetworkError("Malformed proxy reply from %s", packet.systemAddress.ToString().c_str());
+        return;
+    }
+    NetworkLog("Proxy version %d", static_cast<int>(version));
+    if (relayPort > 0) {
+        m_RelayPort = relayPort;
+        NetworkLog("Successfully initialized relay service from proxy server. Using port %u.",
+                   static_cast<unsigned>(relayPort));
+        SendMessageToEveryone(kServerInitialized, kProxiedServerPlayer);
+        return;
+    }
+    NetworkLog("Failed to initialize relay service from proxy server. No available ports reported.");
+    SendMessageToEveryone(kServerInitialized, kUndefinedPlayerIndex);
+}
+
+void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
+    // Anyone else could inject players and calls under any address.
+    if (!IsServer() || !IsFromActiveProxy(packet.systemAddress)) {
+        NetworkError("Ignoring a relayed message from %s, which is not this server's proxy",
+                     packet.systemAddress.ToString().c_str());
+        return;
+    }
+    ProxyDelivery delivery;
+    if (!ReadProxyDelivery(packet.data, packet.length, delivery)) {
+        NetworkError("Dropped a relayed message from %s too short for its message id",
+                     packet.systemAddress.ToString().c_str());
+        return;
+    }
+    const std::string client = delivery.client.ToString();
+    switch (delivery.id) {
+        case NetKit::RpcCall: {
+            const std::string error =
+                m_Peer->HandleRpcPacket(packet.data + delivery.messageOffset,
+                                        (packet.length - delivery.messageOffset) * 8, delivery.client);
+            if (!error.empty()) NetworkError("Error receiving proxy RPC: %s", error.c_str());
+            return;
+        }
+        case NetKit::DisconnectionNotification:
+            NetworkInfo("A proxied client has disconnected from this server. Player ID %d, IP %s",
+                        GetIndexFromSystemAddress(delivery.client), client.c_str());
+            RemovePlayer(delivery.client);
+            return;
+        case NetMsg::StateUpdate:
+        case NetMsg::StateInitial:
+            NetworkLog("State update from client %s, through proxy", client.c_str());
+            return;
+        case NetMsg::ClientHello: {
+            NetKit::Packet hello;
+            hello.Assign(packet.data + delivery.idOffset, packet.length - delivery.idOffset);
+            hello.systemAddress = packet.systemAddress;
+            hello.guid = packet.guid;
+            if (hello.length >= 5) {
+                const uint32_t version = static_cast<uint32_t>(hello.data[1]) << 24 |
+                                         static_cast<uint32_t>(hello.data[2]) << 16 |
+                                         static_cast<uint32_t>(hello.data[3]) << 8 | hello.data[4];
+                NetworkLog("Proxy version %d", static_cast<int>(version));
+            }
+            ClientRequestsInit(hello, &delivery.client);
+            return;
+        }
+        default:
+            NetworkError("Unhandled relayed message %d from %s", delivery.id, client.c_str());
+            return;
+    }
+}
