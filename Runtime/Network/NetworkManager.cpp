@@ -350,12 +350,18 @@ void NetworkManager::CreateConnectionTester(std::unique_ptr<NetKit::NetPeer> pee
 
 int NetworkManager::TestConnection(bool forceNATTest, bool forceNewTest) {
     if (!forceNewTest && m_ConnStatus != -1) return m_ConnStatus;
+    const bool wasSet = IsSet(m_ConnTesterAddress);
     if (!ResolveServiceAddress(m_ConnTesterAddress, m_ConnTesterHostName,
                                "Cannot resolve connection tester address, you must be connected to the internet "
                                "before performing this or set the address to something accessible to you.")) {
         return -2;
     }
-    if (!m_ConnTester) m_ConnTester = std::make_unique<ConnectionTester>(NetKit::CreatePeer(), m_ConnTesterAddress);
+    if (!m_ConnTester) {
+        m_ConnTester = std::make_unique<ConnectionTester>(NetKit::CreatePeer(), m_ConnTesterAddress);
+    } else if (!wasSet) {
+        // A tester made before the lookup still holds the unset address.
+        m_ConnTester->SetAddress(m_ConnTesterAddress);
+    }
     m_ConnStatus = m_ConnTester->Start(forceNATTest, TesterContext());
     return m_ConnStatus;
 }
