@@ -44,7 +44,11 @@ NetKit::SystemAddress UnsetAddress(uint16_t port) {
 
 bool IsValidPort(int port) { return port >= 0 && port <= 65535; }
 
-uint32_t GroupBit(int group) { return 1u << (group & 0xFF); }
+// Groups outside 0..31 have no bit; shifting past bit 31 is undefined.
+uint32_t GroupBit(int group) {
+    const int bit = group & 0xFF;
+    return bit < 32 ? 1u << bit : 0u;
+}
 
 bool IsGroupInRange(int group) { return (group & 0xFF) < 32; }
 
@@ -169,7 +173,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_PeerType = kServer;
     NetworkInfo("Running as server. Player ID is 0.");
 
-    if (useNat && IsSet(m_FacilitatorID) && !m_Peer->IsConnected(m_FacilitatorID)) {
+    if (useNat && ResolveFacilitatorAddress() && !m_Peer->IsConnected(m_FacilitatorID)) {
         if (!m_Peer->Connect(m_FacilitatorID.ToString(false), m_FacilitatorID.port, nullptr, 0, kConnectAttempts,
                              kConnectIntervalMs)) {
             NetworkError("Failed to connect to NAT facilitator\n");
@@ -179,6 +183,8 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
         SendMessageToEveryone(kServerInitialized, 0);
         return kNoError;
     }
+    // The server stays up; without a proxy reply scripts hear no "OnServerInitialized".
+    if (!ResolveProxyAddress()) return kNoError;
     if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword.data(),
                          static_cast<int>(m_ProxyPassword.size()), kConnectAttempts, kConnectIntervalMs)) {
         NetworkError("Failed to connect to proxy server at %s.", m_ProxyAddress.ToString().c_str());
@@ -203,6 +209,7 @@ int NetworkManager::ClientConnect(const std::string& ip, int remotePort, const s
         return kIncorrectParameters;
     }
     if (m_UseProxy) {
+        if (!ResolveProxyAddress()) return kCreateSocketOrThreadFailure;
         if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword.data(),
                              static_cast<int>(m_ProxyPassword.size()), kConnectAttempts, kConnectIntervalMs)) {
             NetworkError("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
@@ -343,12 +350,18 @@ void NetworkManager::CreateConnectionTester(std::unique_ptr<NetKit::NetPeer> pee
 
 int NetworkManager::TestConnection(bool forceNATTest, bool forceNewTest) {
     if (!forceNewTest && m_ConnStatus != -1) return m_ConnStatus;
-    if (!IsSet(m_ConnTesterAddress)) {
-        NetworkError("Cannot resolve connection tester address, you must be connected to the internet before "
-                     "performing this or set the address to something accessible to you.");
+    const bool wasSet = IsSet(m_ConnTesterAddress);
+    if (!ResolveServiceAddress(m_ConnTesterAddress, m_ConnTesterHostName,
+                               "Cannot resolve connection tester address, you must be connected to the internet "
+                               "before performing this or set the address to something accessible to you.")) {
         return -2;
     }
-    if (!m_ConnTester) m_ConnTester = std::make_unique<ConnectionTester>(NetKit::CreatePeer(), m_ConnTesterAddress);
+    if (!m_ConnTester) {
+        m_ConnTester = std::make_unique<ConnectionTester>(NetKit::CreatePeer(), m_ConnTesterAddress);
+    } else if (!wasSet) {
+        // A tester made before the lookup still holds the unset address.
+        m_ConnTester->SetAddress(m_ConnTesterAddress);
+    }
     m_ConnStatus = m_ConnTester->Start(forceNATTest, TesterContext());
     return m_ConnStatus;
 }
@@ -913,8 +926,12 @@ NetworkViewID NetworkManager::AllocateViewID() {
         m_Allocator.AddPendingBatchRequests(needed);
         const NetKit::BitStream noArguments;
         for (int i = 0; i < needed; ++i) {
-            if (!m_Peer->Rpc(kRequestViewIDBatch, noArguments, NetKit::HighPriority, NetKit::ReliableOrdered, 0,
-                             m_ServerAddress, false, nullptr)) {
+            // Behind the relay proxy the server is reached only through it.
+            const bool sent = m_UseProxy ? SendProxiedRPC(NetMsg::ProxyToServer, m_ServerAddress, kRequestViewIDBatch,
+                                                          noArguments, nullptr)
+                                         : m_Peer->Rpc(kRequestViewIDBatch, noArguments, NetKit::HighPriority,
+                                                       NetKit::ReliableOrdered, 0, m_ServerAddress, false, nullptr);
+            if (!sent) {
                 NetworkError("Failed to request view id batch");
             }
         }
@@ -938,8 +955,11 @@ void NetworkManager::RequestViewIDBatch(const NetKit::RpcParameters& call) {
     const int batch = m_Allocator.AllocateBatch(player);
     NetKit::BitStream arguments;
     arguments.WriteU32(static_cast<uint32_t>(batch));
-    if (m_Peer->Rpc(kReceiveViewIDBatch, arguments, NetKit::HighPriority, NetKit::ReliableOrdered, 0, call.sender,
-                    false, nullptr)) {
+    const bool sent = entry->relayed ? SendProxiedRPC(NetMsg::ProxyToClient, entry->playerAddress, kReceiveViewIDBatch,
+                                                      arguments, nullptr)
+                                     : m_Peer->Rpc(kReceiveViewIDBatch, arguments, NetKit::HighPriority,
+                                                   NetKit::ReliableOrdered, 0, call.sender, false, nullptr);
+    if (sent) {
         NetworkLog("Sent batch %d of size %d to %d\n", batch, m_Allocator.GetBatchSize(), player);
     } else {
         NetworkError("Failed to send RPC batch to client!");

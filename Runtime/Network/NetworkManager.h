@@ -209,6 +209,11 @@ public:
     void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
     const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     void SetRelayPort(int port) { m_RelayPort = port; }
+    // Looked up when the service's address is unset; empty by default, which gives the
+    // "Cannot resolve" report.
+    void SetFacilitatorHostName(const std::string& host) { m_FacilitatorHostName = host; }
+    void SetProxyHostName(const std::string& host) { m_ProxyHostName = host; }
+    void SetConnectionTesterHostName(const std::string& host) { m_ConnTesterHostName = host; }
     void SetMasterServerAddress(const NetKit::SystemAddress& address) { m_MasterServerID = address; }
     void SetOldMasterServerAddress(const NetKit::SystemAddress& address) { m_OldMasterServerID = address; }
 
@@ -245,6 +250,11 @@ private:
     void ProcessProxyServerHello(const NetKit::Packet& packet);
     void ProcessProxyDelivery(const NetKit::Packet& packet);
     bool IsFromActiveProxy(const NetKit::SystemAddress& sender) const;
+    // An unset address is looked up from the host name, keeping its port; a failure is reported.
+    bool ResolveServiceAddress(NetKit::SystemAddress& address, const std::string& hostName,
+                               const char* failure) const;
+    bool ResolveFacilitatorAddress();
+    bool ResolveProxyAddress();
     ConnectionTesterContext TesterContext() const;
     bool IsProxiedServerQuery(NetworkPlayer player) const;
     NetKit::SystemAddress GetExternalAddress() const;
@@ -306,6 +316,9 @@ private:
     bool m_UseProxy = false;
     std::string m_ProxyPassword;
     int m_RelayPort = 0;
+    std::string m_FacilitatorHostName;
+    std::string m_ProxyHostName;
+    std::string m_ConnTesterHostName;
     NetKit::SystemAddress m_MasterServerID;
     NetKit::SystemAddress m_OldMasterServerID;
 

@@ -4,10 +4,12 @@
 #include "Runtime/Network/NetworkManager.h"
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/ProxyMessages.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include "External/netkit/BitStream.h"
+#include "External/netkit/NetKit.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ constexpr unsigned kConnectAttempts = 12;
 constexpr unsigned kConnectIntervalMs = 500;
 
 bool IsAddressSet(const NetKit::SystemAddress& address) { return address.binaryAddress != 0xFFFFFFFFu; }
+
+const char* const kCannotResolveFacilitator =
+    "Cannot resolve facilitator address, make sure you are connected to the internet before connecting to a "
+    "server with NAT punchthrough enabled";
+const char* const kCannotResolveProxy =
+    "Cannot resolve proxy address, make sure you are connected to the internet before connecting to a server.";
 
 }  // namespace
 
@@ -40,11 +48,7 @@ int NetworkManager::ConnectToGuid(const std::string& guidText, const std::string
         NetworkError("Failed to initialize network connection before connecting.");
         return kCreateSocketOrThreadFailure;
     }
-    if (!IsAddressSet(m_FacilitatorID)) {
-        NetworkError("Cannot resolve facilitator address, make sure you are connected to the internet before "
-                     "connecting to a server with NAT punchthrough enabled");
-        return kCreateSocketOrThreadFailure;
-    }
+    if (!ResolveFacilitatorAddress()) return kCreateSocketOrThreadFailure;
     const std::string facilitator = m_FacilitatorID.ToString();
     if (!m_Peer->Connect(m_FacilitatorID.ToString(false), m_FacilitatorID.port, nullptr, 0, kConnectAttempts,
                          kConnectIntervalMs)) {
@@ -55,6 +59,27 @@ int NetworkManager::ConnectToGuid(const std::string& guidText, const std::string
     if (!password.empty()) m_ServerPassword = password;
     m_TargetGuid = guid;
     return kNoError;
+}
+
+bool NetworkManager::ResolveServiceAddress(NetKit::SystemAddress& address, const std::string& hostName,
+                                           const char* failure) const {
+    if (IsAddressSet(address)) return true;
+    const std::string resolved = hostName.empty() ? std::string() : NetKit::LookupHostAddress(hostName);
+    const NetKit::SystemAddress found = NetKit::MakeAddress(resolved, address.port);
+    if (resolved.empty() || !IsAddressSet(found)) {
+        NetworkError("%s", failure);
+        return false;
+    }
+    address = found;
+    return true;
+}
+
+bool NetworkManager::ResolveFacilitatorAddress() {
+    return ResolveServiceAddress(m_FacilitatorID, m_FacilitatorHostName, kCannotResolveFacilitator);
+}
+
+bool NetworkManager::ResolveProxyAddress() {
+    return ResolveServiceAddress(m_ProxyAddress, m_ProxyHostName, kCannotResolveProxy);
 }
 
 bool NetworkManager::IsFromActiveProxy(const NetKit::SystemAddress& sender) const {
@@ -203,9 +228,14 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
             RemovePlayer(delivery.client);
             return;
         case NetMsg::StateUpdate:
-        case NetMsg::StateInitial:
+        case NetMsg::StateInitial: {
             NetworkLog("State update from client %s, through proxy", client.c_str());
+            // The client's own address stands for it in the player table.
+            NetKit::BitStream stream(packet.data + delivery.messageOffset,
+                                     (packet.length - delivery.messageOffset) * 8);
+            NetworkView::ReceiveStateMessage(*this, stream, delivery.client);
             return;
+        }
         case NetMsg::ClientHello: {
             NetKit::Packet hello;
             hello.Assign(packet.data + delivery.idOffset, packet.length - delivery.idOffset);

@@ -1,8 +1,9 @@
 // Packets as the network manager receives them, on a server with one joined client and on
 // that client. Each input is a run of records: [side and sender][length][bytes]. Bit 0 of the
 // first byte picks the client, bit 1 the sender the peer knows (its server or its player)
-// rather than a stranger, bit 2 the kit's receive queue rather than a direct dispatch. Then
-// both managers run frames, so that whatever a packet changed is stepped too.
+// rather than a stranger, bit 2 the kit's receive queue rather than a direct dispatch, bit 3
+// the server's relay proxy as the sender. Then both managers run frames, so that whatever a
+// packet changed is stepped too.
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -66,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const NetKit::SystemAddress stranger = NetKit::MakeAddress("10.0.0.9", 4000);
     const NetKit::SystemAddress clientAddress = client->GetPeer().GetInternalID();
     const NetKit::SystemAddress serverAddress = server->GetPeer().GetInternalID();
+    // The proxy is named after the join, so the client stays a direct one beside relayed ones.
+    const NetKit::SystemAddress proxy = NetKit::MakeAddress("10.0.0.8", 10746);
+    server->SetProxyAddress(proxy);
+    server->SetUseProxy(true);
 
     size_t at = 0;
     while (at + 2 <= size) {
@@ -74,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 2;
         const size_t taken = length < size - at ? length : size - at;
         NetworkManager& target = (flags & 1) ? *client : *server;
-        const NetKit::SystemAddress sender = !(flags & 2) ? stranger : (flags & 1) ? serverAddress : clientAddress;
+        const NetKit::SystemAddress sender = (flags & 8)   ? proxy
+                                             : !(flags & 2) ? stranger
+                                             : (flags & 1)  ? serverAddress
+                                                            : clientAddress;
         if (flags & 4) {
             network.InjectPacket(static_cast<NetKit::MemoryPeer&>(target.GetPeer()), data + at, taken, sender);
             target.NetworkUpdate();

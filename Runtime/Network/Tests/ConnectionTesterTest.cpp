@@ -234,4 +234,16 @@ TEST_F(NetworkManagerConnectionTest, UnsetTesterAddressCannotResolve) {
     EXPECT_EQ(Manager().TestConnection(false, true), -2);
 }
 
+TEST_F(NetworkManagerConnectionTest, UnsetTesterAddressIsLookedUpFromItsHostName) {
+    NetKit::SystemAddress unset;
+    unset.port = 10737;
+    Manager().SetConnectionTesterAddress(unset);
+    Manager().SetConnectionTesterHostName("127.0.0.1");
+    ASSERT_EQ(Manager().InitializeServer(4, 0, false), 0);
+    Manager().GetPeer().SetMaximumIncomingConnections(8);
+    EXPECT_EQ(Manager().TestConnection(false, true), -1);
+    EXPECT_EQ(Manager().GetConnectionTesterAddress(), service->GetInternalID());
+    EXPECT_EQ(Frames(200), 2) << "the tester made before the lookup runs against the looked-up address";
+}
+
 }  // namespace

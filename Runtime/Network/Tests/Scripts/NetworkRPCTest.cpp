@@ -506,17 +506,20 @@ namespace {
 
 // Script classes are also set up on the loading thread: their names reach the kits by the frame.
 TEST_F(NetworkRPCTest, ANameFromAnotherThreadIsRegisteredByTheNextFrame) {
-    std::thread loading([] { NetworkManager::RegisterScriptRPC("FromLoadingThread"); });
+    // Registered names stay for the process: a repeated run needs a name of its own.
+    static int run = 0;
+    const std::string name = "FromLoadingThread" + std::to_string(++run);
+    std::thread loading([&name] { NetworkManager::RegisterScriptRPC(name.c_str()); });
     loading.join();
     NetworkManager& server = peers->Use(0);
     const NetKit::SystemAddress sender = peers->Manager(1).GetPeer().GetInternalID();
     NetKit::BitStream message;
-    NetKit::WriteRpcMessage("FromLoadingThread", nullptr, 0, nullptr, message);
+    NetKit::WriteRpcMessage(name, nullptr, 0, nullptr, message);
     EXPECT_NE("", server.GetPeer().HandleRpcPacket(message.GetData(), message.GetNumberOfBitsUsed(), sender));
     server.NetworkUpdate();
     ReportRecorder reports;
     EXPECT_EQ("", server.GetPeer().HandleRpcPacket(message.GetData(), message.GetNumberOfBitsUsed(), sender));
-    EXPECT_EQ(1, CountReports(reports, "Received RPC 'FromLoadingThread' from"));
+    EXPECT_EQ(1, CountReports(reports, "Received RPC '" + name + "' from"));
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+#include "Runtime/Network/Tests/NetworkPeers.h"
+
+#include "Runtime/Network/ProxyMessages.h"
+
+#include "External/netkit/BitStream.h"
+#include "External/netkit/KitFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kProxyPort = 10746;
+constexpr uint16_t kRelayPort = 41000;
+
+// A relay proxy as the engine sees one: it answers the server's 136, turns a client's 132
+// into a relayed hello, wraps what the client sends (133) as 135 for the server and unwraps
+// the server's 134 for the client.
+class RelayProxy {
+public:
+    explicit RelayProxy(NetKit::MemoryNetwork& network) : m_Peer(network.CreatePeer("10.0.0.9")) {
+        EXPECT_TRUE(m_Peer->Startup(8, 1, kProxyPort));
+        m_Peer->SetMaximumIncomingConnections(8);
+    }
+
+    NetKit::SystemAddress Address() const { return m_Peer->GetInternalID(); }
+
+    void Pump() {
+        while (NetKit::Packet* packet = m_Peer->Receive()) {
+            const std::vector<uint8_t> bytes(packet->data, packet->data + packet->length);
+            const NetKit::SystemAddress from = packet->systemAddress;
+            m_Peer->DeallocatePacket(packet);
+            if (!bytes.empty()) Serve(bytes, from);
+        }
+    }
+
+    // Inner ids of the messages carried each way, by wrapper id (133 or 134).
+    std::map<uint8_t, std::vector<uint8_t>> carried;
+
+private:
+    static uint8_t InnerID(const std::vector<uint8_t>& bytes, size_t offset) {
+        if (offset < bytes.size() && bytes[offset] == NetKit::Timestamp) offset += kTimestampBlockSize;
+        return offset < bytes.size() ? bytes[offset] : 0;
+    }
+
+    void Send(const NetKit::BitStream& out, const NetKit::SystemAddress& to) {
+        EXPECT_TRUE(m_Peer->Send(out, NetKit::HighPriority, NetKit::ReliableOrdered, 0, to, false));
+    }
+
+    void Deliver(const NetKit::SystemAddress& client, const uint8_t* message, size_t size) {
+        NetKit::BitStream out;
+        out.WriteU8(NetMsg::ProxyDelivery);
+        NetKit::WriteAddress(client, out);
+        out.WriteBytes(message, size);
+        Send(out, m_Server);
+    }
+
+    void Serve(const std::vector<uint8_t>& bytes, const NetKit::SystemAddress& from) {
+        switch (bytes[0]) {
+            case NetMsg::ProxyServerHello: {
+                m_Server = from;
+                NetKit::BitStream reply;
+                reply.WriteU8(NetMsg::ProxyServerHello);
+                reply.WriteU32(1);
+                reply.WriteU16(kRelayPort);
+                Send(reply, from);
+                return;
+            }
+            case NetMsg::ProxyClientHello: {
+                NetKit::SystemAddress server;
+                std::string password;
+                bool useNat = false;
+                ASSERT_TRUE(ReadProxyClientInit(bytes.data(), bytes.size(), server, password, useNat));
+                EXPECT_EQ(server, m_Server);
+                const uint8_t hello[] = {NetMsg::ClientHello, 0, 0, 0, 1};
+                Deliver(from, hello, sizeof(hello));
+                return;
+            }
+            case NetMsg::ProxyToServer:
+                carried[NetMsg::ProxyToServer].push_back(InnerID(bytes, 1));
+                Deliver(from, bytes.data() + 1, bytes.size() - 1);
+                return;
+            case NetMsg::ProxyToClient: {
+                NetKit::BitStream in(bytes.data() + 1, (bytes.size() - 1) * 8);
+                NetKit::SystemAddress client;
+                ASSERT_TRUE(NetKit::ReadAddress(in, client));
+                carried[NetMsg::ProxyToClient].push_back(InnerID(bytes, kProxyDeliveryMessageOffset));
+                m_Peer->Send(bytes.data() + kProxyDeliveryMessageOffset, bytes.size() - kProxyDeliveryMessageOffset,
+                             NetKit::HighPriority, NetKit::ReliableOrdered, 0, client, false);
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+    std::unique_ptr<NetKit::NetPeer> m_Peer;
+    NetKit::SystemAddress m_Server;
+};
+
+bool Carried(const std::vector<uint8_t>& ids, uint8_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+class NetworkRelayProxyTest : public ::testing::Test {
+protected:
+    NetworkRelayProxyTest() : peers(2), proxy(peers.Network()) {}
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            peers.Frame();
+            proxy.Pump();
+        }
+    }
+
+    // The server registers with the proxy; the client joins through it.
+    void Join() {
+        for (int peer : {0, 1}) {
+            peers.Manager(peer).SetUseProxy(true);
+            peers.Manager(peer).SetProxyAddress(proxy.Address());
+        }
+        ASSERT_EQ(peers.Use(0).InitializeServer(4, NetworkPeers::kServerPort, false), 0);
+        Frames(20);
+        ASSERT_EQ(peers.Manager(0).GetRelayPort(), kRelayPort);
+        ASSERT_EQ(peers.Use(1).ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0), 0);
+        for (int frame = 0; frame < 100 && !peers.Manager(1).IsClient(); ++frame) Frames(1);
+        ASSERT_TRUE(peers.Manager(1).IsClient());
+        Frames(2);
+    }
+
+    NetworkPeers peers;
+    RelayProxy proxy;
+};
+
+TEST_F(NetworkRelayProxyTest, ARelayedClientJoinsAndExchangesStateAndCallsThroughTheProxy) {
+    Join();
+    NetworkManager& server = peers.Manager(0);
+    NetworkManager& client = peers.Manager(1);
+    const NetKit::SystemAddress clientAddress = client.GetPeer().GetInternalID();
+    const PlayerTable* entry = server.GetPlayerEntry(clientAddress);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->relayed);
+    EXPECT_EQ(client.GetPlayerID(), 1);
+    EXPECT_EQ(client.GetServerAddress(), proxy.Address());
+    EXPECT_TRUE(Carried(proxy.carried[NetMsg::ProxyToClient], NetMsg::ClientInit));
+
+    // The client's own view moves the server's copy; the server's view moves the client's.
+    const NetworkViewID clientOwned = peers.Use(1).AllocateViewID();
+    const NetworkViewID serverOwned = peers.Use(0).AllocateViewID();
+    NetworkView& clientSource = peers.View(1, clientOwned);
+    NetworkView& serverCopy = peers.View(0, clientOwned);
+    NetworkView& serverSource = peers.View(0, serverOwned);
+    NetworkView& clientCopy = peers.View(1, serverOwned);
+    NetworkPeers::TransformOf(clientSource).SetLocalPosition(Vector3f(1, 2, 3));
+    NetworkPeers::TransformOf(serverSource).SetLocalPosition(Vector3f(4, 5, 6));
+    ReportRecorder reports;
+    Frames(20);
+    EXPECT_EQ(NetworkPeers::TransformOf(serverCopy).GetLocalPosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(NetworkPeers::TransformOf(clientCopy).GetLocalPosition(), Vector3f(4, 5, 6));
+    EXPECT_TRUE(Carried(proxy.carried[NetMsg::ProxyToServer], NetMsg::StateInitial));
+    EXPECT_TRUE(Carried(proxy.carried[NetMsg::ProxyToClient], NetMsg::StateInitial));
+
+    NetworkPeers::TransformOf(clientSource).SetLocalPosition(Vector3f(7, 8, 9));
+    Frames(20);
+    EXPECT_EQ(NetworkPeers::TransformOf(serverCopy).GetLocalPosition(), Vector3f(7, 8, 9));
+    EXPECT_TRUE(Carried(proxy.carried[NetMsg::ProxyToServer], NetMsg::StateUpdate));
+
+    // Running low on ids, the client asks for a batch: a call each way through the proxy.
+    peers.Use(1);
+    while (client.GetAllocator().GetPendingBatchRequests() == 0) client.AllocateViewID();
+    const size_t batches = server.GetAllocator().GetBatchOwners().size();
+    Frames(20);
+    EXPECT_EQ(client.GetAllocator().GetPendingBatchRequests(), 0);
+    ASSERT_EQ(server.GetAllocator().GetBatchOwners().size(), batches + 1);
+    EXPECT_EQ(server.GetAllocator().GetBatchOwners().back(), 1);
+    EXPECT_TRUE(Carried(proxy.carried[NetMsg::ProxyToServer], NetKit::RpcCall));
+    EXPECT_TRUE(Carried(proxy.carried[NetMsg::ProxyToClient], NetKit::RpcCall));
+    EXPECT_EQ(CountReports(reports, "Failed receiving RPC batch index"), 0);
+    EXPECT_EQ(CountReports(reports, "Error receiving proxy RPC"), 0);
+}
+
+// The services' addresses are unset by default and their host names empty.
+TEST_F(NetworkRelayProxyTest, AnUnresolvableProxyIsReportedAndNothingIsConnected) {
+    const char* cannotResolve = "Cannot resolve proxy address, make sure you are connected to the internet";
+    ReportRecorder reports;
+    NetworkManager& client = peers.Use(1);
+    client.SetUseProxy(true);
+    EXPECT_EQ(client.ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0), kCreateSocketOrThreadFailure);
+    EXPECT_EQ(CountReports(reports, cannotResolve), 1);
+
+    NetworkManager& server = peers.Use(0);
+    server.SetUseProxy(true);
+    EXPECT_EQ(server.InitializeServer(4, NetworkPeers::kServerPort, false), 0);
+    EXPECT_TRUE(server.IsServer());
+    EXPECT_EQ(CountReports(reports, cannotResolve), 2);
+    Frames(20);
+    EXPECT_EQ(server.GetRelayPort(), 0);
+    EXPECT_FALSE(client.IsClient());
+}
+
+TEST_F(NetworkRelayProxyTest, TheProxyAndFacilitatorAreLookedUpFromTheirHostNamesWhenUnset) {
+    NetworkManager& server = peers.Use(0);
+    server.SetUseProxy(true);
+    server.SetProxyHostName("10.0.0.9");
+    ReportRecorder reports;
+    EXPECT_EQ(server.InitializeServer(4, NetworkPeers::kServerPort, true), 0);
+    EXPECT_EQ(server.GetProxyAddress(), proxy.Address());
+    EXPECT_EQ(CountReports(reports, "Cannot resolve facilitator address"), 1);
+    Frames(20);
+    EXPECT_EQ(server.GetRelayPort(), kRelayPort);
+}
+
+}  // namespace
