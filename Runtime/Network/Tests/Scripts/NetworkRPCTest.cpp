@@ -500,6 +500,75 @@ TEST_F(NetworkRPCEnetTest, ABufferedCallReachesALateJoinerAndATargetedCallIsRela
               TakeLog());
 }
 
+// The same peers driven through the script API.
+class NetworkScriptAPIEnetTest : public NetworkRPCEnetTest {
+protected:
+    static MonoObject* Run(const char* method, void** arguments = nullptr) {
+        return CallStaticMethodOfClass(GameClass("NetScript"), method, arguments);
+    }
+    static int RunInt(const char* method, void** arguments = nullptr) {
+        return *static_cast<int*>(mono_object_unbox(Run(method, arguments)));
+    }
+    static std::string RunText(const char* method, void** arguments = nullptr) {
+        return ConvertManagedString(reinterpret_cast<MonoString*>(Run(method, arguments)));
+    }
+    bool PumpUntilClient(size_t peer) {
+        for (int frame = 0; frame < 600 && !managers[peer]->IsClient(); ++frame) {
+            for (size_t each = 0; each < managers.size(); ++each) Use(each).NetworkUpdate();
+            NetKit::Sleep(5);
+        }
+        return managers[peer]->IsClient();
+    }
+};
+
+TEST_F(NetworkScriptAPIEnetTest, ScriptsServeJoinByAddressListAndSendEveryArgumentKind) {
+    NetworkView& serverView = AddPeer("S");
+    NetworkView& clientView = AddPeer("C1");
+    // The caller's copy must have the method too: the call is packed against its declaration.
+    for (NetworkView* view : {&serverView, &clientView}) {
+        std::string error;
+        AddComponent(view->GetGameObject(), 114, Script("RPCTarget"), &error);
+        ASSERT_EQ("", error);
+    }
+
+    Use(0);
+    ASSERT_EQ(0, RunInt("Serve"));
+    int port = RunInt("LocalPort");
+    ASSERT_EQ(managers[0]->GetLocalPort(), port);
+    Use(1);
+    // One address in a list connects as the single-address form does.
+    void* portArgument[1] = {&port};
+    ASSERT_EQ(0, RunInt("JoinList", portArgument));
+    ASSERT_TRUE(PumpUntilClient(1));
+    EXPECT_EQ("Client False True 1", RunText("State"));
+    Use(0);
+    EXPECT_EQ("Server True False 1", RunText("State"));
+
+    Use(1);
+    void* viewArgument[1] = {GetScriptingObject(&clientView)};
+    Run("CallEverything", viewArgument);
+    ASSERT_TRUE(PumpUntil("Everything True -7 2.5 h\xc3\xa9llo 3 0/42/0 1,2,3 0.5,0.25,0.125,1 3:9 at "));
+    const std::string calls = StaticStringField(GameClass("RPCLog"), "calls");
+    EXPECT_NE(std::string::npos, calls.find(" from 1 view 0/5/1;")) << calls;
+}
+
+TEST_F(NetworkScriptAPIEnetTest, AGroupOutOfRangeIsReportedAndTheOldGroupKept) {
+    NetworkView& view = AddPeer("S");
+    ReportRecorder reports;
+    int group = 7;
+    void* arguments[2] = {GetScriptingObject(&view), &group};
+    EXPECT_EQ("7", RunText("SetGroup", arguments));
+    group = 32;
+    EXPECT_EQ("7", RunText("SetGroup", arguments));
+    EXPECT_EQ(1, CountReports(reports, "Groups must be between 0 and 31."));
+}
+
+TEST_F(NetworkScriptAPIEnetTest, ADestroyedPingAndALooseStreamAreSafe) {
+    AddPeer("S");
+    EXPECT_EQ("False -1 []", RunText("PingAfterDestroy"));
+    EXPECT_EQ("NullReferenceException []", RunText("UseLooseStream"));
+}
+
 }  // namespace
 
 namespace {
