@@ -30,30 +30,41 @@ Ping*& PingField(MonoObject* self) {
     return *reinterpret_cast<Ping**>(reinterpret_cast<char*>(self) + sizeof(MonoObject));
 }
 
-MasterServerInterface& MasterServer() { return *GetMasterServerInterfacePtr(); }
+// Data without these managers must not take the player down: the script gets the error.
+NetworkManager& Manager() {
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr) RaiseNullException("The network manager is not loaded.");
+    return *manager;
+}
+
+MasterServerInterface& MasterServer() {
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
+    if (master == nullptr) RaiseNullException("The master server interface is not loaded.");
+    return *master;
+}
 
 // ---- NetworkPlayer
 
 MonoString* NetworkPlayer_Internal_GetIPAddress(int index) {
-    return NewManagedString(GetNetworkManager().GetIPAddress(index));
+    return NewManagedString(Manager().GetIPAddress(index));
 }
-int NetworkPlayer_Internal_GetPort(int index) { return GetNetworkManager().GetPort(index); }
-MonoString* NetworkPlayer_Internal_GetExternalIP() { return NewManagedString(GetNetworkManager().GetExternalIP()); }
-int NetworkPlayer_Internal_GetExternalPort() { return GetNetworkManager().GetExternalPort(); }
+int NetworkPlayer_Internal_GetPort(int index) { return Manager().GetPort(index); }
+MonoString* NetworkPlayer_Internal_GetExternalIP() { return NewManagedString(Manager().GetExternalIP()); }
+int NetworkPlayer_Internal_GetExternalPort() { return Manager().GetExternalPort(); }
 MonoString* NetworkPlayer_Internal_GetLocalIP() { return NewManagedString(GetLocalIP()); }
-int NetworkPlayer_Internal_GetLocalPort() { return GetNetworkManager().GetLocalPort(); }
-int NetworkPlayer_Internal_GetPlayerIndex() { return GetNetworkManager().GetPlayerID(); }
-MonoString* NetworkPlayer_Internal_GetGUID(int index) { return NewManagedString(GetNetworkManager().GetGUID(index)); }
-MonoString* NetworkPlayer_Internal_GetLocalGUID() { return NewManagedString(GetNetworkManager().GetLocalGUID()); }
+int NetworkPlayer_Internal_GetLocalPort() { return Manager().GetLocalPort(); }
+int NetworkPlayer_Internal_GetPlayerIndex() { return Manager().GetPlayerID(); }
+MonoString* NetworkPlayer_Internal_GetGUID(int index) { return NewManagedString(Manager().GetGUID(index)); }
+MonoString* NetworkPlayer_Internal_GetLocalGUID() { return NewManagedString(Manager().GetLocalGUID()); }
 
 // ---- NetworkViewID
 
 NetworkViewID NetworkViewID_get_unassigned() { return NetworkViewID::GetUnassigned(); }
 MonoBoolean NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_IsMine(NetworkViewID* id) {
-    return GetNetworkManager().IsViewIDMine(*id);
+    return Manager().IsViewIDMine(*id);
 }
 void NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_GetOwner(NetworkViewID* id, NetworkPlayer* player) {
-    *player = GetNetworkManager().GetViewIDOwner(*id);
+    *player = Manager().GetViewIDOwner(*id);
 }
 MonoString* NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_GetString(NetworkViewID* id) {
     return NewManagedString(id->GetString());
@@ -67,7 +78,7 @@ MonoBoolean NetworkViewID_CUSTOM_INTERNAL_CALL_Internal_Compare(NetworkViewID* a
 void Ping_CUSTOM_ctor(MonoObject* self, MonoString* ip) {
     Ping* ping = new Ping(Text(ip));
     PingField(self) = ping;
-    GetNetworkManager().EnqueuePing(*ping);
+    Manager().EnqueuePing(*ping);
 }
 void Ping_DestroyPing(MonoObject* self) { Ping::Destroy(PingField(self)); }
 MonoBoolean Ping_get_isDone(MonoObject* self) {
@@ -108,130 +119,130 @@ MonoBoolean NetworkView_SetScope(MonoObject* self, NetworkPlayer player, MonoBoo
     return SelfView(self).SetScope(player, ManagedBool(relevant));
 }
 MonoObject* NetworkView_CUSTOM_INTERNAL_CALL_Find(NetworkViewID* id) {
-    return GetScriptingObject(GetNetworkManager().ViewIDToNetworkView(*id));
+    return GetScriptingObject(Manager().ViewIDToNetworkView(*id));
 }
 
 // ---- Network
 
 int Network_InitializeServer(int connections, int listenPort, MonoBoolean useNat) {
-    return GetNetworkManager().InitializeServer(connections, listenPort, ManagedBool(useNat));
+    return Manager().InitializeServer(connections, listenPort, ManagedBool(useNat));
 }
 int Network_Internal_InitializeServerDeprecated(int connections, int listenPort) {
-    return GetNetworkManager().InitializeServer(connections, listenPort, false);
+    return Manager().InitializeServer(connections, listenPort, false);
 }
-MonoString* Network_get_incomingPassword() { return NewManagedString(GetNetworkManager().GetIncomingPassword()); }
-void Network_set_incomingPassword(MonoString* text) { GetNetworkManager().SetIncomingPassword(Text(text)); }
-int Network_get_logLevel() { return GetNetworkManager().GetDebugLevel(); }
-void Network_set_logLevel(int level) { GetNetworkManager().SetDebugLevel(level); }
-void Network_InitializeSecurity() { GetNetworkManager().InitializeSecurity(); }
+MonoString* Network_get_incomingPassword() { return NewManagedString(Manager().GetIncomingPassword()); }
+void Network_set_incomingPassword(MonoString* text) { Manager().SetIncomingPassword(Text(text)); }
+int Network_get_logLevel() { return Manager().GetDebugLevel(); }
+void Network_set_logLevel(int level) { Manager().SetDebugLevel(level); }
+void Network_InitializeSecurity() { Manager().InitializeSecurity(); }
 int Network_Internal_ConnectToSingleIP(MonoString* ip, int remotePort, int localPort, MonoString* password) {
-    return GetNetworkManager().ConnectToSingleIP(Text(ip), remotePort, localPort, Text(password));
+    return Manager().ConnectToSingleIP(Text(ip), remotePort, localPort, Text(password));
 }
 int Network_Internal_ConnectToGuid(MonoString* guid, MonoString* password) {
-    return GetNetworkManager().ConnectToGuid(Text(guid), Text(password));
+    return Manager().ConnectToGuid(Text(guid), Text(password));
 }
 int Network_Internal_ConnectToIPs(MonoArray* ips, int remotePort, int localPort, MonoString* password) {
     std::vector<std::string> addresses;
     ManagedStringArrayToVector(ips, addresses);
-    return GetNetworkManager().ConnectToIPs(addresses, remotePort, localPort, Text(password));
+    return Manager().ConnectToIPs(addresses, remotePort, localPort, Text(password));
 }
-void Network_Disconnect(int timeout) { GetNetworkManager().Disconnect(timeout, true); }
+void Network_Disconnect(int timeout) { Manager().Disconnect(timeout, true); }
 void Network_CloseConnection(NetworkPlayer player, MonoBoolean sendDisconnectionNotification) {
-    GetNetworkManager().CloseConnection(player, ManagedBool(sendDisconnectionNotification));
+    Manager().CloseConnection(player, ManagedBool(sendDisconnectionNotification));
 }
 MonoArray* Network_get_connections() {
     std::vector<NetworkPlayer> players;
-    for (const PlayerTable& entry : GetNetworkManager().GetPlayers()) players.push_back(entry.playerIndex);
+    for (const PlayerTable& entry : Manager().GetPlayers()) players.push_back(entry.playerIndex);
     return CreateScriptingArray(players.data(), static_cast<int>(players.size()), sizeof(NetworkPlayer),
                                 GetMonoManager().GetCommonClasses().networkPlayer);
 }
-int Network_Internal_GetPlayer() { return GetNetworkManager().GetPlayerID(); }
-void Network_CUSTOM_Internal_AllocateViewID(NetworkViewID* id) { *id = GetNetworkManager().AllocateViewID(); }
+int Network_Internal_GetPlayer() { return Manager().GetPlayerID(); }
+void Network_CUSTOM_Internal_AllocateViewID(NetworkViewID* id) { *id = Manager().AllocateViewID(); }
 MonoObject* Network_CUSTOM_INTERNAL_CALL_Instantiate(MonoObject* prefab, Vector3f* position, Quaternionf* rotation,
                                                      int group) {
     Object& native = ScriptingObjectToNativeOrRaise<Object>(prefab);
-    return GetScriptingObject(GetNetworkManager().Instantiate(native, *position, *rotation, group));
+    return GetScriptingObject(Manager().Instantiate(native, *position, *rotation, group));
 }
-void Network_CUSTOM_INTERNAL_CALL_Destroy(NetworkViewID* id) { GetNetworkManager().Destroy(*id); }
-void Network_DestroyPlayerObjects(NetworkPlayer player) { GetNetworkManager().DestroyPlayerObjects(player); }
+void Network_CUSTOM_INTERNAL_CALL_Destroy(NetworkViewID* id) { Manager().Destroy(*id); }
+void Network_DestroyPlayerObjects(NetworkPlayer player) { Manager().DestroyPlayerObjects(player); }
 void Network_CUSTOM_INTERNAL_CALL_Internal_RemoveRPCs(NetworkPlayer player, NetworkViewID* id, uint32_t groupMask) {
-    GetNetworkManager().RemoveRPCs(player, *id, groupMask);
+    Manager().RemoveRPCs(player, *id, groupMask);
 }
-MonoBoolean Network_get_isClient() { return GetNetworkManager().GetPeerType() == 2; }
-MonoBoolean Network_get_isServer() { return GetNetworkManager().GetPeerType() == 1; }
-int Network_get_peerType() { return GetNetworkManager().GetPeerType(); }
-void Network_SetLevelPrefix(int prefix) { GetNetworkManager().SetLevelPrefix(static_cast<uint32_t>(prefix)); }
-int Network_GetLastPing(NetworkPlayer player) { return GetNetworkManager().GetLastPing(player); }
-int Network_GetAveragePing(NetworkPlayer player) { return GetNetworkManager().GetAveragePing(player); }
-float Network_get_sendRate() { return GetNetworkManager().GetSendRate(); }
-void Network_set_sendRate(float rate) { GetNetworkManager().SetSendRate(rate); }
-MonoBoolean Network_get_isMessageQueueRunning() { return GetNetworkManager().GetMessageQueueRunning(); }
-void Network_set_isMessageQueueRunning(MonoBoolean on) { GetNetworkManager().SetMessageQueueRunning(ManagedBool(on)); }
+MonoBoolean Network_get_isClient() { return Manager().GetPeerType() == 2; }
+MonoBoolean Network_get_isServer() { return Manager().GetPeerType() == 1; }
+int Network_get_peerType() { return Manager().GetPeerType(); }
+void Network_SetLevelPrefix(int prefix) { Manager().SetLevelPrefix(static_cast<uint32_t>(prefix)); }
+int Network_GetLastPing(NetworkPlayer player) { return Manager().GetLastPing(player); }
+int Network_GetAveragePing(NetworkPlayer player) { return Manager().GetAveragePing(player); }
+float Network_get_sendRate() { return Manager().GetSendRate(); }
+void Network_set_sendRate(float rate) { Manager().SetSendRate(rate); }
+MonoBoolean Network_get_isMessageQueueRunning() { return Manager().GetMessageQueueRunning(); }
+void Network_set_isMessageQueueRunning(MonoBoolean on) { Manager().SetMessageQueueRunning(ManagedBool(on)); }
 void Network_SetReceivingEnabled(NetworkPlayer player, int group, MonoBoolean enabled) {
-    GetNetworkManager().SetReceivingEnabled(player, group, ManagedBool(enabled));
+    Manager().SetReceivingEnabled(player, group, ManagedBool(enabled));
 }
 void Network_Internal_SetSendingGlobal(int group, MonoBoolean enabled) {
-    GetNetworkManager().SetSendingGlobal(group, ManagedBool(enabled));
+    Manager().SetSendingGlobal(group, ManagedBool(enabled));
 }
 void Network_Internal_SetSendingSpecific(NetworkPlayer player, int group, MonoBoolean enabled) {
-    GetNetworkManager().SetSendingSpecific(player, group, ManagedBool(enabled));
+    Manager().SetSendingSpecific(player, group, ManagedBool(enabled));
 }
-void Network_CUSTOM_Internal_GetTime(double* time) { *time = GetNetworkManager().GetTime(); }
-int Network_get_minimumAllocatableViewIDs() { return GetNetworkManager().GetMinimumAllocatableViewIDs(); }
-void Network_set_minimumAllocatableViewIDs(int count) { GetNetworkManager().SetMinimumAllocatableViewIDs(count); }
-MonoBoolean Network_get_useNat() { return GetNetworkManager().GetUseNat(); }
-void Network_set_useNat(MonoBoolean on) { GetNetworkManager().SetUseNat(ManagedBool(on)); }
+void Network_CUSTOM_Internal_GetTime(double* time) { *time = Manager().GetTime(); }
+int Network_get_minimumAllocatableViewIDs() { return Manager().GetMinimumAllocatableViewIDs(); }
+void Network_set_minimumAllocatableViewIDs(int count) { Manager().SetMinimumAllocatableViewIDs(count); }
+MonoBoolean Network_get_useNat() { return Manager().GetUseNat(); }
+void Network_set_useNat(MonoBoolean on) { Manager().SetUseNat(ManagedBool(on)); }
 MonoString* Network_get_natFacilitatorIP() {
-    return NewManagedString(GetNetworkManager().GetFacilitatorAddress().ToString(true));
+    return NewManagedString(Manager().GetFacilitatorAddress().ToString(true));
 }
 void Network_set_natFacilitatorIP(MonoString* text) {
-    NetKit::SystemAddress address = GetNetworkManager().GetFacilitatorAddress();
+    NetKit::SystemAddress address = Manager().GetFacilitatorAddress();
     if (!address.FromString(Text(text))) ErrorString("Network.natFacilitatorIP: not an address: " + Text(text));
-    else GetNetworkManager().SetFacilitatorAddress(address);
+    else Manager().SetFacilitatorAddress(address);
 }
-int Network_get_natFacilitatorPort() { return GetNetworkManager().GetFacilitatorAddress().port; }
+int Network_get_natFacilitatorPort() { return Manager().GetFacilitatorAddress().port; }
 void Network_set_natFacilitatorPort(int port) {
-    NetKit::SystemAddress address = GetNetworkManager().GetFacilitatorAddress();
+    NetKit::SystemAddress address = Manager().GetFacilitatorAddress();
     address.port = static_cast<uint16_t>(port);
-    GetNetworkManager().SetFacilitatorAddress(address);
+    Manager().SetFacilitatorAddress(address);
 }
-int Network_TestConnection(MonoBoolean forceTest) { return GetNetworkManager().TestConnection(false, ManagedBool(forceTest)); }
+int Network_TestConnection(MonoBoolean forceTest) { return Manager().TestConnection(false, ManagedBool(forceTest)); }
 int Network_TestConnectionNAT(MonoBoolean forceTest) {
-    return GetNetworkManager().TestConnection(true, ManagedBool(forceTest));
+    return Manager().TestConnection(true, ManagedBool(forceTest));
 }
 MonoString* Network_get_connectionTesterIP() {
-    return NewManagedString(GetNetworkManager().GetConnectionTesterAddress().ToString(false));
+    return NewManagedString(Manager().GetConnectionTesterAddress().ToString(false));
 }
 void Network_set_connectionTesterIP(MonoString* text) {
-    NetKit::SystemAddress address = GetNetworkManager().GetConnectionTesterAddress();
+    NetKit::SystemAddress address = Manager().GetConnectionTesterAddress();
     if (!address.FromString(Text(text))) ErrorString("Network.connectionTesterIP: not an address: " + Text(text));
-    else GetNetworkManager().SetConnectionTesterAddress(address);
+    else Manager().SetConnectionTesterAddress(address);
 }
-int Network_get_connectionTesterPort() { return GetNetworkManager().GetConnectionTesterAddress().port; }
+int Network_get_connectionTesterPort() { return Manager().GetConnectionTesterAddress().port; }
 void Network_set_connectionTesterPort(int port) {
-    NetKit::SystemAddress address = GetNetworkManager().GetConnectionTesterAddress();
+    NetKit::SystemAddress address = Manager().GetConnectionTesterAddress();
     address.port = static_cast<uint16_t>(port);
-    GetNetworkManager().SetConnectionTesterAddress(address);
+    Manager().SetConnectionTesterAddress(address);
 }
 MonoBoolean Network_HavePublicAddress() { return HavePublicAddress(); }
-int Network_get_maxConnections() { return GetNetworkManager().GetMaxConnections(); }
-void Network_set_maxConnections(int count) { GetNetworkManager().SetMaxConnections(count); }
-MonoString* Network_get_proxyIP() { return NewManagedString(GetNetworkManager().GetProxyAddress().ToString(false)); }
+int Network_get_maxConnections() { return Manager().GetMaxConnections(); }
+void Network_set_maxConnections(int count) { Manager().SetMaxConnections(count); }
+MonoString* Network_get_proxyIP() { return NewManagedString(Manager().GetProxyAddress().ToString(false)); }
 void Network_set_proxyIP(MonoString* text) {
-    NetKit::SystemAddress address = GetNetworkManager().GetProxyAddress();
+    NetKit::SystemAddress address = Manager().GetProxyAddress();
     if (!address.FromString(Text(text))) ErrorString("Network.proxyIP: not an address: " + Text(text));
-    else GetNetworkManager().SetProxyAddress(address);
+    else Manager().SetProxyAddress(address);
 }
-int Network_get_proxyPort() { return GetNetworkManager().GetProxyAddress().port; }
+int Network_get_proxyPort() { return Manager().GetProxyAddress().port; }
 void Network_set_proxyPort(int port) {
-    NetKit::SystemAddress address = GetNetworkManager().GetProxyAddress();
+    NetKit::SystemAddress address = Manager().GetProxyAddress();
     address.port = static_cast<uint16_t>(port);
-    GetNetworkManager().SetProxyAddress(address);
+    Manager().SetProxyAddress(address);
 }
-MonoBoolean Network_get_useProxy() { return GetNetworkManager().GetUseProxy(); }
-void Network_set_useProxy(MonoBoolean on) { GetNetworkManager().SetUseProxy(ManagedBool(on)); }
-MonoString* Network_get_proxyPassword() { return NewManagedString(GetNetworkManager().GetProxyPassword()); }
-void Network_set_proxyPassword(MonoString* text) { GetNetworkManager().SetProxyPassword(Text(text)); }
+MonoBoolean Network_get_useProxy() { return Manager().GetUseProxy(); }
+void Network_set_useProxy(MonoBoolean on) { Manager().SetUseProxy(ManagedBool(on)); }
+MonoString* Network_get_proxyPassword() { return NewManagedString(Manager().GetProxyPassword()); }
+void Network_set_proxyPassword(MonoString* text) { Manager().SetProxyPassword(Text(text)); }
 
 // ---- BitStream
 

@@ -674,6 +674,12 @@ TEST_F(NetworkScriptAPIEnetTest, ScriptsPublishOnTheMasterServerAndListTheHost) 
     masterServer->UnregisterHost();
 }
 
+TEST_F(NetworkScriptAPIEnetTest, WithoutAMasterServerInterfaceAScriptGetsAnError) {
+    AddPeer("S");
+    EXPECT_EQ("NullReferenceException [The master server interface is not loaded.]",
+              ConvertManagedString(reinterpret_cast<MonoString*>(RunOf("NetMaster", "CountOrError"))));
+}
+
 TEST_F(NetworkScriptAPIEnetTest, AGroupOutOfRangeIsReportedAndTheOldGroupKept) {
     NetworkView& view = AddPeer("S");
     ReportRecorder reports;

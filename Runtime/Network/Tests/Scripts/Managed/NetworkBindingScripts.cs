@@ -122,6 +122,11 @@ public static class NetMaster
     }
     public static void Ask() { MasterServer.RequestHostList("kart"); }
     public static int Count() { return MasterServer.PollHostList().Length; }
+    public static string CountOrError()
+    {
+        try { return Count().ToString(); }
+        catch (System.NullReferenceException e) { return "NullReferenceException [" + e.Message + "]"; }
+    }
     public static string First()
     {
         HostData host = MasterServer.PollHostList()[0];
