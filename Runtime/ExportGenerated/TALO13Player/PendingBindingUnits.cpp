@@ -10,5 +10,3 @@
     }
 
 ORVEX_PENDING_UNIT(AndroidJNIBindings, "AndroidJNI")
-
-ORVEX_PENDING_UNIT(NetworkBindings, "Network")

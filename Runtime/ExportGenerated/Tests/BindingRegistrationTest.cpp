@@ -63,7 +63,7 @@ TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
         {"Math", 31},         {"GUI", 9},            {"GUIUtility", 55},    {"Gizmos", 15},
         {"TextAsset", 2},     {"ProceduralMaterial", 1}, {"ParticleSystem", 50}, {"Animations", 105},
         {"Terrains", 112}, {"NavMesh", 13}, {"NavMeshPathBindings", 4},
-        {"NavMeshAgent", 57},
+        {"NavMeshAgent", 57}, {"Network", 114},
     };
     const auto& table = BindingTable();
     const char* order[] = {"BaseClass", "Animations", "Graphics", "GUI", "GUIUtility", "Gizmos", "Math",
@@ -85,6 +85,15 @@ TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
     }
 }
 
+TEST(BindingRegistration, TheWholeTableRegistersEveryUnitsEntries) {
+    int registered = 0;
+    for (const BindingTableRow& row : BindingTable()) {
+        if (row.registered) registered += BindingUnitEntryCount(row.unit());
+    }
+    EXPECT_EQ(2194, registered);
+    EXPECT_EQ(0, BindingUnitEntryCount(AndroidJNIBindings()));
+}
+
 TEST(BindingRegistration, NoNameIsRegisteredTwice) {
     std::set<std::string> seen;
     for (const BindingTableRow& row : BindingTable()) {
@@ -95,13 +104,37 @@ TEST(BindingRegistration, NoNameIsRegisteredTwice) {
     }
 }
 
+bool IsJavaBridgeCall(const std::string& name) {
+    return name.rfind("OrvexEngine.AndroidJNI::", 0) == 0 || name.rfind("OrvexEngine.AndroidJNIHelper::", 0) == 0;
+}
+
 TEST_F(BindingTest, TheEngineAssemblysInternalCallsAreExactlyTheRegisteredNames) {
     std::set<std::string> declared = DeclaredInternalCalls(GetMonoManager().GetEngineImage());
     std::set<std::string> registered = RegisteredNames();
+    int javaBridge = 0;
     for (const std::string& name : declared) {
+        if (IsJavaBridgeCall(name)) {
+            ++javaBridge;
+            EXPECT_FALSE(registered.count(name)) << "the Java bridge is not bound here: " << name;
+            continue;
+        }
         EXPECT_TRUE(registered.count(name)) << "declared but not registered: " << name;
     }
+    EXPECT_EQ(147, javaBridge);
     for (const std::string& name : registered) {
         EXPECT_TRUE(declared.count(name)) << "registered but not declared: " << name;
+    }
+}
+
+TEST_F(BindingTest, AJavaBridgeCallFailsInTheRuntime) {
+    MonoClass* bridge = mono_class_from_name(GetMonoManager().GetEngineImage(), "OrvexEngine", "AndroidJNI");
+    ASSERT_NE(nullptr, bridge);
+    for (const char* name : {"GetVersion", "AttachCurrentThread"}) {
+        MonoMethod* method = mono_class_get_method_from_name(bridge, name, 0);
+        ASSERT_NE(nullptr, method) << name;
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method, nullptr, nullptr, &exception);
+        ASSERT_NE(nullptr, exception) << name;
+        EXPECT_STREQ("MissingMethodException", mono_class_get_name(mono_object_get_class(exception))) << name;
     }
 }

@@ -1,3 +1,4 @@
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 
@@ -7,6 +8,7 @@
 #include "Runtime/Mono/ScriptClassCache.h"
 #include "Runtime/Mono/Tests/MonoTestSupport.h"
 #include "Runtime/Network/Tests/NetworkPeers.h"
+#include "TestSupport/FakeDatabaseServer.h"
 
 #include "External/netkit/KitFrames.h"
 #include "External/netkit/NetKit.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -498,6 +501,200 @@ TEST_F(NetworkRPCEnetTest, ABufferedCallReachesALateJoinerAndATargetedCallIsRela
     // The server forwarded the targeted call without running it.
     EXPECT_EQ(std::vector<std::string>({"S Hit 1 from 1 view 5", "C2 Hit 1 from 0 view 5", "C2 Hit 2 from 0 view 5"}),
               TakeLog());
+}
+
+// The same peers driven through the script API.
+class NetworkScriptAPIEnetTest : public NetworkRPCEnetTest {
+protected:
+    static MonoObject* Run(const char* method, void** arguments = nullptr) {
+        return CallStaticMethodOfClass(GameClass("NetScript"), method, arguments);
+    }
+    static MonoObject* RunOf(const char* className, const char* method, void** arguments = nullptr) {
+        return CallStaticMethodOfClass(GameClass(className), method, arguments);
+    }
+    static int Unbox(MonoObject* value) { return *static_cast<int*>(mono_object_unbox(value)); }
+    // Every manager's frames, with real time passing, until the condition holds (about 3 s at most).
+    bool PumpWhile(const std::function<bool()>& going) {
+        for (int frame = 0; frame < 600 && going(); ++frame) {
+            for (size_t peer = 0; peer < managers.size(); ++peer) Use(peer).NetworkUpdate();
+            NetKit::Sleep(5);
+        }
+        return !going();
+    }
+    void Pump(int frames) {
+        int left = frames;
+        PumpWhile([&] { return left-- > 0; });
+    }
+    int Serve() {
+        Use(0);
+        EXPECT_EQ(0, RunInt("Serve"));
+        return managers[0]->GetLocalPort();
+    }
+    GameObject& Prefab(size_t peer, const char* tag) {
+        Use(peer);
+        GameObject* prefab = CreateObjectAtRuntime<GameObject>(4);
+        prefab->SetName("Prefab");
+        ProduceAndAttachComponent(*prefab, Transform::GetClassIDStatic(), nullptr, nullptr);
+        AddComponent(*prefab, NetworkView::GetClassIDStatic(), nullptr, nullptr);
+        prefab->Activate();
+        AddPeerScript(*prefab, tag);
+        prefabs.push_back(prefab->GetInstanceID());
+        GUID guid;
+        for (uint32_t i = 0; i < 4; ++i) guid.data[i] = i + 1;
+        NetworkManager::AssetToPrefab map;
+        map[guid] = PPtr<GameObject>(prefab);
+        managers[peer]->SetAssetToPrefab(map);
+        return *prefab;
+    }
+    static int RunInt(const char* method, void** arguments = nullptr) {
+        return *static_cast<int*>(mono_object_unbox(Run(method, arguments)));
+    }
+    static std::string RunText(const char* method, void** arguments = nullptr) {
+        return ConvertManagedString(reinterpret_cast<MonoString*>(Run(method, arguments)));
+    }
+    bool PumpUntilClient(size_t peer) {
+        for (int frame = 0; frame < 600 && !managers[peer]->IsClient(); ++frame) {
+            for (size_t each = 0; each < managers.size(); ++each) Use(each).NetworkUpdate();
+            NetKit::Sleep(5);
+        }
+        return managers[peer]->IsClient();
+    }
+};
+
+TEST_F(NetworkScriptAPIEnetTest, ScriptsServeJoinByAddressListAndSendEveryArgumentKind) {
+    NetworkView& serverView = AddPeer("S");
+    NetworkView& clientView = AddPeer("C1");
+    // The caller's copy must have the method too: the call is packed against its declaration.
+    for (NetworkView* view : {&serverView, &clientView}) {
+        std::string error;
+        AddComponent(view->GetGameObject(), 114, Script("RPCTarget"), &error);
+        ASSERT_EQ("", error);
+    }
+
+    Use(0);
+    ASSERT_EQ(0, RunInt("Serve"));
+    int port = RunInt("LocalPort");
+    ASSERT_EQ(managers[0]->GetLocalPort(), port);
+    Use(1);
+    // One address in a list connects as the single-address form does.
+    void* portArgument[1] = {&port};
+    ASSERT_EQ(0, RunInt("JoinList", portArgument));
+    ASSERT_TRUE(PumpUntilClient(1));
+    EXPECT_EQ("Client False True 1", RunText("State"));
+    Use(0);
+    EXPECT_EQ("Server True False 1", RunText("State"));
+
+    Use(1);
+    void* viewArgument[1] = {GetScriptingObject(&clientView)};
+    Run("CallEverything", viewArgument);
+    ASSERT_TRUE(PumpUntil("Everything True -7 2.5 h\xc3\xa9llo 3 0/42/0 1,2,3 0.5,0.25,0.125,1 3:9 at "));
+    const std::string calls = StaticStringField(GameClass("RPCLog"), "calls");
+    EXPECT_NE(std::string::npos, calls.find(" from 1 view 0/5/1;")) << calls;
+}
+
+TEST_F(NetworkScriptAPIEnetTest, AScriptInstantiatedObjectAndItsDestructionReachTheServer) {
+    AddPeer("S");
+    AddPeer("C1");
+    Prefab(0, "S");
+    GameObject& clientPrefab = Prefab(1, "C1");
+    ASSERT_TRUE(Join(1, Serve()));
+    // The client's first view ids arrive after the join.
+    Pump(40);
+
+    Use(1);
+    void* prefabArgument[1] = {GetScriptingObject(&clientPrefab)};
+    MonoObject* clone = RunOf("NetObjects", "Spawn", prefabArgument);
+    ASSERT_NE(nullptr, clone);
+    void* cloneArgument[1] = {clone};
+    const int index = Unbox(RunOf("NetObjects", "ViewIndex", cloneArgument));
+    ASSERT_NE(0, index);
+    ASSERT_TRUE(PumpUntil("S instantiated from 1 view "));
+    const NetworkViewID id = NetworkViewID::AllocatedID(static_cast<uint32_t>(index));
+    ASSERT_NE(nullptr, managers[0]->ViewIDToNetworkView(id));
+
+    Use(1);
+    RunOf("NetObjects", "Remove", cloneArgument);
+    EXPECT_TRUE(PumpWhile([&] { return managers[0]->ViewIDToNetworkView(id) != nullptr; }));
+}
+
+TEST_F(NetworkScriptAPIEnetTest, OnSerializeNetworkViewCarriesEveryKindAndItsStreamEndsWithTheCall) {
+    // State goes out at the send rate, timed by the time manager's real time.
+    ScopedGlobalManager<TimeManager> time(kTimeManager);
+    AddPeer("S");
+    AddPeer("C1");
+    ASSERT_TRUE(Join(1, Serve()));
+    const NetworkViewID id = Use(0).AllocateViewID();
+    for (size_t peer = 0; peer < 2; ++peer) {
+        Use(peer);
+        GameObject* gameObject = CreateObjectAtRuntime<GameObject>(4);
+        gameObject->SetName("synced");
+        ProduceAndAttachComponent(*gameObject, Transform::GetClassIDStatic(), nullptr, nullptr);
+        gameObject->Activate();
+        objects[peer].push_back(gameObject->GetInstanceID());
+        auto* view = static_cast<NetworkView*>(AddComponent(*gameObject, NetworkView::GetClassIDStatic(), nullptr, nullptr));
+        std::string error;
+        auto* script = static_cast<MonoBehaviour*>(AddComponent(*gameObject, 114, Script("SerializeAll"), &error));
+        ASSERT_EQ("", error);
+        view->SetViewID(id);
+        view->SetStateSynchronization(NetworkView::kUnreliableBruteForce);
+        void* arguments[2] = {GetScriptingObject(view), GetScriptingObject(script)};
+        RunOf("NetObjects", "Observe", arguments);
+        EXPECT_EQ(script, view->GetObserved());
+    }
+    EXPECT_TRUE(PumpUntil("read True Z -1234 123456 2.5 0.5,0.5 1,2,3 3 0/42/0 h\xc3\xa9llo writing False"));
+    EXPECT_EQ("NullReferenceException []", ConvertManagedString(reinterpret_cast<MonoString*>(RunOf("NetObjects", "UseKeptStream"))));
+}
+
+TEST_F(NetworkScriptAPIEnetTest, ScriptsPublishOnTheMasterServerAndListTheHost) {
+    ScopedGlobalManager<MasterServerInterface> masterServer(kMasterServerInterface);
+    std::unique_ptr<NetKit::NetPeer> masterPeer = NetKit::CreatePeer();
+    ASSERT_TRUE(masterPeer->Startup(16, 1, 0));
+    masterPeer->SetMaximumIncomingConnections(16);
+    FakeDatabaseServer database(*masterPeer);
+    database.EnableMasterServer();
+    AddPeer("S");
+    Serve();
+    int masterPort = masterPeer->GetInternalID().port;
+    void* portArgument[1] = {&masterPort};
+    RunOf("NetMaster", "Publish", portArgument);
+    auto frame = [&] {
+        database.Process();
+        Use(0).NetworkUpdate();
+        masterServer->NetworkUpdate();
+        NetKit::Sleep(5);
+    };
+    for (int i = 0; i < 600 && !masterServer->IsRegistered(); ++i) frame();
+    ASSERT_TRUE(masterServer->IsRegistered());
+    RunOf("NetMaster", "Ask");
+    for (int i = 0; i < 600 && Unbox(RunOf("NetMaster", "Count")) == 0; ++i) frame();
+    ASSERT_EQ(1, Unbox(RunOf("NetMaster", "Count")));
+    EXPECT_EQ("kart Race fun 1/5 port " + std::to_string(managers[0]->GetLocalPort()) +
+                  " ips 1 nat False password False guid True",
+              ConvertManagedString(reinterpret_cast<MonoString*>(RunOf("NetMaster", "First"))));
+    masterServer->UnregisterHost();
+}
+
+TEST_F(NetworkScriptAPIEnetTest, WithoutAMasterServerInterfaceAScriptGetsAnError) {
+    AddPeer("S");
+    EXPECT_EQ("NullReferenceException [The master server interface is not loaded.]",
+              ConvertManagedString(reinterpret_cast<MonoString*>(RunOf("NetMaster", "CountOrError"))));
+}
+
+TEST_F(NetworkScriptAPIEnetTest, AGroupOutOfRangeIsReportedAndTheOldGroupKept) {
+    NetworkView& view = AddPeer("S");
+    ReportRecorder reports;
+    int group = 7;
+    void* arguments[2] = {GetScriptingObject(&view), &group};
+    EXPECT_EQ("7", RunText("SetGroup", arguments));
+    group = 32;
+    EXPECT_EQ("7", RunText("SetGroup", arguments));
+    EXPECT_EQ(1, CountReports(reports, "Groups must be between 0 and 31."));
+}
+
+TEST_F(NetworkScriptAPIEnetTest, ADestroyedPingAndALooseStreamAreSafe) {
+    AddPeer("S");
+    EXPECT_EQ("False -1 []", RunText("PingAfterDestroy"));
+    EXPECT_EQ("NullReferenceException []", RunText("UseLooseStream"));
 }
 
 }  // namespace
