@@ -27,6 +27,43 @@ std::string ColourShader(const char* name, const char* colour) {
            "Pass { Cull Off Color " + colour + " } } }";
 }
 
+// Grass quads are built with their four corners on one point: only a vertex program that
+// opens them along the camera's right and up vectors by their corner offsets gives them area.
+const char kBillboardGrass[] = R"(Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
+Properties { _MainTex ("B", 2D) = "white" {} _Cutoff ("C", Float) = 0.5 }
+SubShader { Tags { "RenderType"="Opaque" }
+	Pass { Cull Off
+Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+#define TANGENT _glesTANGENT
+attribute vec4 _glesVertex;
+attribute vec4 TANGENT;
+uniform mat4 glstate_matrix_mvp;
+uniform vec4 _CameraRight;
+uniform vec4 _CameraUp;
+void main() {
+  vec3 corner = _glesVertex.xyz + _CameraRight.xyz * TANGENT.x + _CameraUp.xyz * TANGENT.y;
+  gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+#endif"
+}
+}
+Program "fp" {
+SubProgram "gles " {
+"!!GLES"
+}
+}
+	}
+}
+}
+)";
+
 // The managed terrain component on a game object, seen from above by a camera that clears
 // to red, on the headless GLES 2.0 context; the level's scene culls what the terrain submits.
 class TerrainComponentTest : public BindingTest {
@@ -46,8 +83,8 @@ protected:
                                  "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"}) {
             shaders->Parsed(name, ColourShader(name, "(1,1,1,1)"));
         }
-        for (const char* name : {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
-                                 "Hidden/TerrainEngine/Details/Vertexlit",
+        shaders->Parsed("Hidden/TerrainEngine/Details/BillboardWavingDoublePass", kBillboardGrass);
+        for (const char* name : {"Hidden/TerrainEngine/Details/Vertexlit",
                                  "Hidden/TerrainEngine/Details/WavingDoublePass",
                                  "Hidden/TerrainEngine/BillboardTree"}) {
             shaders->Parsed(name, ColourShader(name, "(0,1,0,1)"));
@@ -60,6 +97,7 @@ protected:
         Transform& transform = *static_cast<Transform*>(eye->FindComponentDerivedFrom(Transform::GetClassIDStatic()));
         transform.SetPosition(Vector3f(50, 60, 50));
         transform.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707964f));
+        eyeTransform = &transform;
     }
     void TearDown() override {
         RenderTexture::SetActive(nullptr);
@@ -78,14 +116,24 @@ protected:
         EXPECT_FALSE(outcome.raised) << method << ": " << outcome.Exception();
         return outcome;
     }
-    // Pixels of the 64 x 64 frame that are not the clear colour.
-    int DrawnPixels() {
+    std::vector<uint8_t> Frame() {
         Call("Render", {GetScriptingObject(camera)});
         std::vector<uint8_t> pixels(64 * 64 * 4);
         CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, 64, 64, pixels.data());
+        return pixels;
+    }
+    // Pixels of the 64 x 64 frame that are not the clear colour.
+    int DrawnPixels() {
+        const std::vector<uint8_t> pixels = Frame();
         int drawn = 0;
         for (size_t i = 0; i < pixels.size(); i += 4) drawn += pixels[i] == 255 && pixels[i + 1] == 0 ? 0 : 1;
         return drawn;
+    }
+    // Grass is the only green: the terrain is white and the clear colour red.
+    static int GrassPixels(const std::vector<uint8_t>& pixels) {
+        int grass = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) grass += pixels[i] == 0 && pixels[i + 1] == 255 ? 1 : 0;
+        return grass;
     }
 
     RenderManager* manager = nullptr;
@@ -95,6 +143,7 @@ protected:
     bool started = false;
     std::unique_ptr<ShaderAssets> shaders;
     Camera* camera = nullptr;
+    Transform* eyeTransform = nullptr;
 };
 
 TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheCameraAndADisabledOneNothing) {
@@ -115,6 +164,27 @@ TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheC
     MonoBoolean on = 1;
     Call("SetEnabled", {terrain, &on});
     EXPECT_EQ(64 * 64, DrawnPixels());
+
+    Call("Destroy", {terrain});
+    mono_gchandle_free(handle);
+}
+
+TEST_F(TerrainComponentTest, TheGrassLayerStandsOnTheTerrainSeenAtAnAngle) {
+    if (!started) GTEST_SKIP() << "no headless context";
+    ManagedOutcome built = Call("Build", {GetScriptingObject(Make("terrain"))});
+    ASSERT_FALSE(built.raised);
+    MonoObject* terrain = built.result;
+    uint32_t handle = mono_gchandle_new(terrain, true);
+    // From 20 m above the hills at the south edge, looking north and 30 degrees down.
+    Transform& eye = *eyeTransform;
+    eye.SetPosition(Vector3f(50, 25, 5));
+    eye.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5235988f));
+
+    EXPECT_GT(GrassPixels(Frame()), 500);
+
+    MonoBoolean off = 0;
+    Call("SetEnabled", {terrain, &off});
+    EXPECT_EQ(0, GrassPixels(Frame()));
 
     Call("Destroy", {terrain});
     mono_gchandle_free(handle);
