@@ -89,6 +89,9 @@ protected:
                                  "Hidden/TerrainEngine/BillboardTree"}) {
             shaders->Parsed(name, ColourShader(name, "(0,1,0,1)"));
         }
+        // Tree materials name the shader their billboards are drawn with.
+        shaders->Parsed("Test/Blue Tree", "Shader \"Test/Blue Tree\" { SubShader { Pass { Cull Off Color (0,0,1,1) } } "
+                                          "Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\" }");
         GameObject* eye = Make("eye");
         camera = static_cast<Camera*>(AddComponent(*eye, Camera::GetClassIDStatic(), nullptr, nullptr));
         camera->SetClearFlags(Camera::kSolidColor);
@@ -129,12 +132,16 @@ protected:
         for (size_t i = 0; i < pixels.size(); i += 4) drawn += pixels[i] == 255 && pixels[i + 1] == 0 ? 0 : 1;
         return drawn;
     }
-    // Grass is the only green: the terrain is white and the clear colour red.
-    static int GrassPixels(const std::vector<uint8_t>& pixels) {
-        int grass = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4) grass += pixels[i] == 0 && pixels[i + 1] == 255 ? 1 : 0;
-        return grass;
+    // Grass is the only green and trees the only blue: the terrain is white, the clear colour red.
+    static int PixelsOf(const std::vector<uint8_t>& pixels, uint8_t r, uint8_t g, uint8_t b) {
+        int count = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            count += pixels[i] == r && pixels[i + 1] == g && pixels[i + 2] == b ? 1 : 0;
+        }
+        return count;
     }
+    static int GrassPixels(const std::vector<uint8_t>& pixels) { return PixelsOf(pixels, 0, 255, 0); }
+    static int TreePixels(const std::vector<uint8_t>& pixels) { return PixelsOf(pixels, 0, 0, 255); }
 
     RenderManager* manager = nullptr;
     Orvex::Scene* scene = nullptr;
@@ -169,7 +176,7 @@ TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheC
     mono_gchandle_free(handle);
 }
 
-TEST_F(TerrainComponentTest, TheGrassLayerStandsOnTheTerrainSeenAtAnAngle) {
+TEST_F(TerrainComponentTest, TheGrassLayerAndTheTreesStandOnTheTerrainSeenAtAnAngle) {
     if (!started) GTEST_SKIP() << "no headless context";
     ManagedOutcome built = Call("Build", {GetScriptingObject(Make("terrain"))});
     ASSERT_FALSE(built.raised);
@@ -180,11 +187,15 @@ TEST_F(TerrainComponentTest, TheGrassLayerStandsOnTheTerrainSeenAtAnAngle) {
     eye.SetPosition(Vector3f(50, 25, 5));
     eye.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5235988f));
 
-    EXPECT_GT(GrassPixels(Frame()), 500);
+    const std::vector<uint8_t> on = Frame();
+    EXPECT_GT(GrassPixels(on), 500);
+    EXPECT_GT(TreePixels(on), 20) << "the trees ahead stand as meshes";
 
     MonoBoolean off = 0;
     Call("SetEnabled", {terrain, &off});
-    EXPECT_EQ(0, GrassPixels(Frame()));
+    const std::vector<uint8_t> none = Frame();
+    EXPECT_EQ(0, GrassPixels(none));
+    EXPECT_EQ(0, TreePixels(none));
 
     Call("Destroy", {terrain});
     mono_gchandle_free(handle);
