@@ -533,8 +533,9 @@ void TreeRenderer_ReloadTrees(MonoObject* self) { RendererSelf<TreeRenderer>(sel
 void TreeRenderer_Render(MonoObject* self, ManagedTreeRenderArguments* arguments) {
     TreeRenderer& renderer = RendererSelf<TreeRenderer>(self);
     Camera& camera = RequiredCamera(arguments->camera);
-    renderer.Render(camera, TreeRendererLights(arguments->lights), arguments->billboardStart, arguments->treeDistance, arguments->crossFadeLength,
-                    arguments->maximumMeshTrees, arguments->layer);
+    renderer.Render(camera, TreeRendererLights(arguments->lights), arguments->billboardStart,
+                    arguments->treeDistance, arguments->crossFadeLength, arguments->maximumMeshTrees,
+                    arguments->layer);
 }
 void TreeRenderer_RenderShadowCasters(MonoObject* self, MonoObject* light, MonoObject* camera, float shadowDistance,
                                       int maximumMeshTrees, int layer) {
