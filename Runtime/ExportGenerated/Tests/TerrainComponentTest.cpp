@@ -27,6 +27,43 @@ std::string ColourShader(const char* name, const char* colour) {
            "Pass { Cull Off Color " + colour + " } } }";
 }
 
+// Grass quads are built with their four corners on one point: only a vertex program that
+// opens them along the camera's right and up vectors by their corner offsets gives them area.
+const char kBillboardGrass[] = R"(Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
+Properties { _MainTex ("B", 2D) = "white" {} _Cutoff ("C", Float) = 0.5 }
+SubShader { Tags { "RenderType"="Opaque" }
+	Pass { Cull Off
+Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+#define TANGENT _glesTANGENT
+attribute vec4 _glesVertex;
+attribute vec4 TANGENT;
+uniform mat4 glstate_matrix_mvp;
+uniform vec4 _CameraRight;
+uniform vec4 _CameraUp;
+void main() {
+  vec3 corner = _glesVertex.xyz + _CameraRight.xyz * TANGENT.x + _CameraUp.xyz * TANGENT.y;
+  gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+#endif"
+}
+}
+Program "fp" {
+SubProgram "gles " {
+"!!GLES"
+}
+}
+	}
+}
+}
+)";
+
 // The managed terrain component on a game object, seen from above by a camera that clears
 // to red, on the headless GLES 2.0 context; the level's scene culls what the terrain submits.
 class TerrainComponentTest : public BindingTest {
@@ -46,12 +83,15 @@ protected:
                                  "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"}) {
             shaders->Parsed(name, ColourShader(name, "(1,1,1,1)"));
         }
-        for (const char* name : {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
-                                 "Hidden/TerrainEngine/Details/Vertexlit",
+        shaders->Parsed("Hidden/TerrainEngine/Details/BillboardWavingDoublePass", kBillboardGrass);
+        for (const char* name : {"Hidden/TerrainEngine/Details/Vertexlit",
                                  "Hidden/TerrainEngine/Details/WavingDoublePass",
                                  "Hidden/TerrainEngine/BillboardTree"}) {
             shaders->Parsed(name, ColourShader(name, "(0,1,0,1)"));
         }
+        // Tree materials name the shader their billboards are drawn with.
+        shaders->Parsed("Test/Blue Tree", "Shader \"Test/Blue Tree\" { SubShader { Pass { Cull Off Color (0,0,1,1) } } "
+                                          "Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\" }");
         GameObject* eye = Make("eye");
         camera = static_cast<Camera*>(AddComponent(*eye, Camera::GetClassIDStatic(), nullptr, nullptr));
         camera->SetClearFlags(Camera::kSolidColor);
@@ -60,6 +100,7 @@ protected:
         Transform& transform = *static_cast<Transform*>(eye->FindComponentDerivedFrom(Transform::GetClassIDStatic()));
         transform.SetPosition(Vector3f(50, 60, 50));
         transform.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707964f));
+        eyeTransform = &transform;
     }
     void TearDown() override {
         RenderTexture::SetActive(nullptr);
@@ -78,15 +119,29 @@ protected:
         EXPECT_FALSE(outcome.raised) << method << ": " << outcome.Exception();
         return outcome;
     }
-    // Pixels of the 64 x 64 frame that are not the clear colour.
-    int DrawnPixels() {
+    std::vector<uint8_t> Frame() {
         Call("Render", {GetScriptingObject(camera)});
         std::vector<uint8_t> pixels(64 * 64 * 4);
         CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, 64, 64, pixels.data());
+        return pixels;
+    }
+    // Pixels of the 64 x 64 frame that are not the clear colour.
+    int DrawnPixels() {
+        const std::vector<uint8_t> pixels = Frame();
         int drawn = 0;
         for (size_t i = 0; i < pixels.size(); i += 4) drawn += pixels[i] == 255 && pixels[i + 1] == 0 ? 0 : 1;
         return drawn;
     }
+    // Grass is the only green and trees the only blue: the terrain is white, the clear colour red.
+    static int PixelsOf(const std::vector<uint8_t>& pixels, uint8_t r, uint8_t g, uint8_t b) {
+        int count = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            count += pixels[i] == r && pixels[i + 1] == g && pixels[i + 2] == b ? 1 : 0;
+        }
+        return count;
+    }
+    static int GrassPixels(const std::vector<uint8_t>& pixels) { return PixelsOf(pixels, 0, 255, 0); }
+    static int TreePixels(const std::vector<uint8_t>& pixels) { return PixelsOf(pixels, 0, 0, 255); }
 
     RenderManager* manager = nullptr;
     Orvex::Scene* scene = nullptr;
@@ -95,6 +150,7 @@ protected:
     bool started = false;
     std::unique_ptr<ShaderAssets> shaders;
     Camera* camera = nullptr;
+    Transform* eyeTransform = nullptr;
 };
 
 TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheCameraAndADisabledOneNothing) {
@@ -115,6 +171,31 @@ TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheC
     MonoBoolean on = 1;
     Call("SetEnabled", {terrain, &on});
     EXPECT_EQ(64 * 64, DrawnPixels());
+
+    Call("Destroy", {terrain});
+    mono_gchandle_free(handle);
+}
+
+TEST_F(TerrainComponentTest, TheGrassLayerAndTheTreesStandOnTheTerrainSeenAtAnAngle) {
+    if (!started) GTEST_SKIP() << "no headless context";
+    ManagedOutcome built = Call("Build", {GetScriptingObject(Make("terrain"))});
+    ASSERT_FALSE(built.raised);
+    MonoObject* terrain = built.result;
+    uint32_t handle = mono_gchandle_new(terrain, true);
+    // From 20 m above the hills at the south edge, looking north and 30 degrees down.
+    Transform& eye = *eyeTransform;
+    eye.SetPosition(Vector3f(50, 25, 5));
+    eye.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5235988f));
+
+    const std::vector<uint8_t> on = Frame();
+    EXPECT_GT(GrassPixels(on), 500);
+    EXPECT_GT(TreePixels(on), 20) << "the trees ahead stand as meshes";
+
+    MonoBoolean off = 0;
+    Call("SetEnabled", {terrain, &off});
+    const std::vector<uint8_t> none = Frame();
+    EXPECT_EQ(0, GrassPixels(none));
+    EXPECT_EQ(0, TreePixels(none));
 
     Call("Destroy", {terrain});
     mono_gchandle_free(handle);

@@ -317,6 +317,61 @@ std::string TerrainVertexLitText(const char* name, const char* tags, const char*
     return text;
 }
 
+// Billboard grass quads arrive with their four corners on one point and the corner offsets in
+// the tangent: only a vertex program can open them towards the camera, so there is no
+// fixed-function form, and a device without programs skips billboard grass.
+const char kBillboardGrass[] = R"SHADER(Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
+  Properties {
+    _WavingTint ("Fade Color", Color) = (0.7,0.6,0.5,0)
+    _WaveAndDistance ("Wave and distance", Vector) = (12,3.6,1,1)
+    _Cutoff ("Cutoff", Float) = 0.5
+    _MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}
+  }
+  SubShader {
+    Tags { "Queue" = "Geometry+200" "RenderType" = "GrassBillboard" }
+    Cull Off ColorMask RGB
+    Pass {
+Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+Bind "color" Color
+Bind "texcoord" TexCoord0
+"!!GLES
+varying lowp vec4 tint;
+varying mediump vec2 uv;
+#ifdef VERTEX
+#define TANGENT _glesTANGENT
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+attribute vec4 TANGENT;
+uniform mat4 glstate_matrix_mvp;
+uniform vec4 _CameraRight;
+uniform vec4 _CameraUp;
+void main() {
+  vec3 corner = _glesVertex.xyz + _CameraRight.xyz * TANGENT.x + _CameraUp.xyz * TANGENT.y;
+  gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
+  tint = _glesColor;
+  uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+void main() {
+  lowp vec4 texel = texture2D(_MainTex, uv);
+  if (texel.a <= _Cutoff) discard;
+  gl_FragColor = vec4(texel.rgb * tint.rgb, texel.a);
+}
+#endif"
+}
+}
+Program "fp" { SubProgram "gles " { "!!GLES" } }
+    }
+  }
+}
+)SHADER";
+
 // The first pass lights the first splat layer; the add pass, drawn for further layers,
 // adds nothing on a device that cannot weight layers by the control map.
 std::string SplatText(const char* name, bool firstPass) {
@@ -431,9 +486,7 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
                                             "\"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\"",
                                             "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true)});
     sources.push_back({10502, "TerrainShaders/Details/WavingGrassBillboard.shader",
-                       TerrainVertexLitText("Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
-                                            "\"Queue\" = \"Geometry+200\" \"RenderType\" = \"GrassBillboard\"",
-                                            "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true)});
+                       kBillboardGrass});
     sources.push_back({10503, "TerrainShaders/Splats/AddPass.shader",
                        SplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", false)});
     sources.push_back({10505, "TerrainShaders/Splats/FirstPass.shader",

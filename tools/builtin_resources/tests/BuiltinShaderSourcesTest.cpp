@@ -4,8 +4,11 @@
 #include "External/lumeloom/Library/IntShader.h"
 #include "External/lumeloom/Library/SubShader.h"
 #include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
+#include "Runtime/Filters/Mesh/LodMesh.h"
+#include "Runtime/GfxDevice/MeshDrawing.h"
 #include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -164,5 +167,52 @@ TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhit
     EXPECT_GT(pixel[0], 200) << int(pixel[0]);
     EXPECT_GT(pixel[1], 200);
     EXPECT_GT(pixel[2], 200);
+    ResetBuiltinTexturesForTests();
+}
+
+// Billboard grass comes as four vertices on one point with the corner offsets in the tangent;
+// the shader opens the quad along the camera's right and up vectors, in the vertex colour.
+TEST_F(BuiltinShaderSourcesTest, BillboardGrassOpensItsQuadAlongTheCameraVectors) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    Shader* shader = nullptr;
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        Shader* made = assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
+        if (source.localIdentifier == 10502) shader = made;
+    }
+    ASSERT_NE(nullptr, shader);
+    shader->ParseStoredScript();
+    ASSERT_TRUE(shader->IsSupported());
+
+    Mesh* mesh = CreateObjectAtRuntime<Mesh>();
+    const Vector3f points[4] = {};
+    const Vector4f corners[4] = {{-0.5f, -0.5f, 0, 0}, {-0.5f, 0.5f, 0, 0}, {0.5f, 0.5f, 0, 0}, {0.5f, -0.5f, 0, 0}};
+    const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const ColorRGBAByte green(0, 255, 0, 255);
+    const ColorRGBAByte colours[4] = {green, green, green, green};
+    ASSERT_TRUE(mesh->SetVertices(points, 4));
+    ASSERT_TRUE(mesh->SetTangents(corners, 4));
+    ASSERT_TRUE(mesh->SetUv(0, uvs, 4));
+    ASSERT_TRUE(mesh->SetColors32(colours, 4));
+    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_TRUE(mesh->SetSubMeshIndices(triangles, 6, 0, kIndicesRebuildCollision));
+
+    // The camera's right is the window's up and its up the window's left: the quad turns with it.
+    Lumeloom::PropertySheet* sheet = shader->CreatePropertySheetCopy();
+    sheet->SetVector(Lumeloom::ShaderPropertyName::Create("_CameraRight"), 0, 1, 0, 0);
+    sheet->SetVector(Lumeloom::ShaderPropertyName::Create("_CameraUp"), -1, 0, 0, 0);
+    device->Clear(kGfxClearAll, ColorRGBAFloat(1, 0, 0, 1), 1.0f, 0);
+    const Lumeloom::VertexChannelBinding* channels = shader->ApplyPass(0, 0, sheet);
+    ASSERT_NE(nullptr, channels);
+    MeshDrawing::DrawMesh(*device, *channels, *mesh, 0);
+    sheet->Release();
+
+    const Pixel inside = ReadWindow();
+    EXPECT_EQ(0, inside[0]);
+    EXPECT_EQ(255, inside[1]);
+    Pixel corner = {};
+    device->ReadBackBufferPixels(4, 4, 1, 1, corner.data());
+    EXPECT_EQ(255, corner[0]) << "the quad reaches half way to the window's edges";
+    DeleteObjectNow(mesh);
     ResetBuiltinTexturesForTests();
 }

@@ -194,7 +194,7 @@ public static partial class TerrainComponentScripts
             for (int x = 0; x < 32; ++x) details[y, x] = 2;
         data.SetDetailLayer(0, 0, 0, details);
         TreePrototype tree = new TreePrototype();
-        tree.prefab = new GameObject("tree prefab");
+        tree.prefab = TreePrefab();
         data.treePrototypes = new TreePrototype[] { tree };
         for (int i = 0; i < 4; ++i)
         {
@@ -205,7 +205,23 @@ public static partial class TerrainComponentScripts
         }
         Terrain terrain = (Terrain)holder.AddComponent(typeof(Terrain));
         terrain.terrainData = data;
+        // Every tree in view is near enough to be drawn as its mesh.
+        terrain.treeBillboardDistance = 500;
         return terrain;
+    }
+
+    // Two crossed quads, 4 m wide and 10 m tall, in the test's blue tree shader.
+    static GameObject TreePrefab()
+    {
+        GameObject prefab = new GameObject("tree prefab");
+        Mesh mesh = new Mesh();
+        mesh.vertices = new Vector3[] {
+            new Vector3(-2, 0, 0), new Vector3(-2, 10, 0), new Vector3(2, 10, 0), new Vector3(2, 0, 0),
+            new Vector3(0, 0, -2), new Vector3(0, 10, -2), new Vector3(0, 10, 2), new Vector3(0, 0, 2) };
+        mesh.triangles = new int[] { 0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7 };
+        ((MeshFilter)prefab.AddComponent(typeof(MeshFilter))).sharedMesh = mesh;
+        ((Renderer)prefab.AddComponent("MeshRenderer")).sharedMaterial = new Material(Shader.Find("Test/Blue Tree"));
+        return prefab;
     }
 
     public static void SetEnabled(Terrain terrain, bool enabled) { terrain.enabled = enabled; }
@@ -215,9 +231,13 @@ public static partial class TerrainComponentScripts
     {
         TerrainData data = terrain.terrainData;
         GameObject prefab = data.treePrototypes[0].prefab;
+        Mesh mesh = ((MeshFilter)prefab.GetComponent(typeof(MeshFilter))).sharedMesh;
+        Material material = ((Renderer)prefab.GetComponent("MeshRenderer")).sharedMaterial;
         OrvexEngine.Object.DestroyImmediate(terrain);
         OrvexEngine.Object.DestroyImmediate(data);
         OrvexEngine.Object.DestroyImmediate(prefab);
+        OrvexEngine.Object.DestroyImmediate(mesh);
+        OrvexEngine.Object.DestroyImmediate(material);
     }
 }
 
