@@ -500,6 +500,7 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             return;
         case NetMsg::RemoveRPCs:
             ReceiveRemoveRPCs(packet);
+            return;
         case NetKit::NatTargetNotConnected:
         case NetKit::NatConnectionToTargetLost:
         case NetKit::NatPunchthroughFailed:
