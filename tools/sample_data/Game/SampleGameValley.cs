@@ -2,10 +2,9 @@ using System.Collections;
 using OrvexEngine;
 using M = SampleGameMath;
 
-// The second level of the sample game: a terrain of rolling ground, painted by height from
-// sand, grass and rock, and a capsule walking a round of waypoints
-// with its character controller while the camera follows. The game ends after a few
-// seconds.
+// The second level of the sample game: a terrain of rolling ground with a few trees, painted
+// by height from sand, grass and rock, and a capsule walking a round of waypoints with its
+// character controller while the camera follows. The game ends after a few seconds.
 public class SampleGameValley : MonoBehaviour
 {
     const float SecondsInValley = 5.0f;
@@ -78,6 +77,8 @@ public class SampleGameValley : MonoBehaviour
         data.SetAlphamaps(0, 0, weights);
         data.RecalculateBasemapIfDirty();
 
+        AddTrees(data);
+
         GameObject ground = new GameObject("Ground");
         ground.transform.position = M.V(-0.5f * Size, 0f, -0.5f * Size);
         Terrain terrain = (Terrain)ground.AddComponent(typeof(Terrain));
@@ -85,7 +86,42 @@ public class SampleGameValley : MonoBehaviour
         // Drawn everywhere from the base map the layers are mixed into: the built-in splat
         // passes paint the first layer alone.
         terrain.basemapDistance = 0f;
+        // Every tree is near enough to be drawn as its mesh.
+        terrain.treeBillboardDistance = 100f;
         ((TerrainCollider)ground.AddComponent(typeof(TerrainCollider))).terrainData = data;
+    }
+
+    // Two dozen round trees, each a copy of a green sphere kept out of sight below the ground.
+    void AddTrees(TerrainData data)
+    {
+        GameObject crown = GameObject.CreatePrimitive(0);
+        crown.name = "Tree";
+        Destroy(crown.collider);
+        Material leaves = new Material(Shader.Find("Diffuse"));
+        leaves.SetColor("_Color", new Color(0.15f, 0.45f, 0.15f));
+        ((Renderer)crown.renderer).material = leaves;
+        crown.transform.position = M.V(0f, -100f, 0f);
+        TreePrototype tree = new TreePrototype();
+        tree.prefab = crown;
+        data.treePrototypes = new TreePrototype[] { tree };
+        System.Random place = new System.Random(5);
+        for (int i = 0; i < 24; ++i)
+        {
+            TreeInstance instance = new TreeInstance();
+            instance.position = M.V((float)place.NextDouble(), 0f, (float)place.NextDouble());
+            instance.widthScale = 1.5f;
+            instance.heightScale = 2.5f;
+            instance.color = White32();
+            instance.lightmapColor = White32();
+            data.AddTree(ref instance);
+        }
+    }
+
+    static Color32 White32()
+    {
+        Color32 white = new Color32();
+        white.r = white.g = white.b = white.a = 255;
+        return white;
     }
 
     // The world coordinate of a sample of a map that spans the terrain.
