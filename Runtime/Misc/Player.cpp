@@ -346,16 +346,22 @@ namespace {
 
 // Whatever is still live goes before the classes clean up: objects kept across levels,
 // assets loaded on demand, the engine's own never-saved materials. Game objects first, so
-// that their components go with them.
+// that their components go with them; then the other visible objects, so that an owner of
+// hidden helpers (a terrain's base map, atlas and tree materials) deletes them itself
+// before the last pass could delete them under it.
 void DeleteRemainingObjects(Object* keep) {
-    for (bool gameObjects : {true, false}) {
+    constexpr int kHideAndDontSave = 13;
+    enum Pass { kGameObjects, kVisible, kHidden };
+    for (Pass pass : {kGameObjects, kVisible, kHidden}) {
         std::vector<Object*> all;
         Object::FindObjectsOfType(Object::GetClassIDStatic(), &all, true);
         std::vector<InstanceID> ids;
         for (Object* object : all) {
-            if (object != keep && (object->GetClassID() == GameObject::GetClassIDStatic()) == gameObjects) {
-                ids.push_back(object->GetInstanceID());
-            }
+            if (object == keep) continue;
+            const bool gameObject = object->GetClassID() == GameObject::GetClassIDStatic();
+            const bool hidden = object->GetHideFlags() == kHideAndDontSave;
+            const Pass its = gameObject ? kGameObjects : (hidden ? kHidden : kVisible);
+            if (its == pass) ids.push_back(object->GetInstanceID());
         }
         for (InstanceID id : ids) {
             if (Object* object = Object::LookupObjectById(id)) DeleteObjectNow(object);

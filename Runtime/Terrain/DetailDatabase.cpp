@@ -35,7 +35,12 @@ DetailDatabase::DetailDatabase(TerrainData* terrainData, TreeDatabase* treeDatab
     : m_TerrainData(terrainData), m_TreeDatabase(treeDatabase), m_Random(0) {}
 
 DetailDatabase::~DetailDatabase() {
-    if (m_AtlasTexture) DeleteObjectNow(m_AtlasTexture);
+    if (Texture2D* atlas = LiveAtlas()) DeleteObjectNow(atlas);
+}
+
+Texture2D* DetailDatabase::LiveAtlas() const {
+    if (m_AtlasTexture == nullptr || m_AtlasID == 0) return m_AtlasTexture;
+    return Object::LookupObjectById(m_AtlasID) == m_AtlasTexture ? m_AtlasTexture : nullptr;
 }
 
 void DetailDatabase::SetDetailResolution(int resolution, int resolutionPerPatch) {
@@ -220,8 +225,10 @@ void DetailDatabase::RefreshPrototypes() {
     textures.reserve(m_DetailPrototypes.size());
     for (DetailPrototype& prototype : m_DetailPrototypes) textures.push_back(SetupPrototype(prototype));
 
+    m_AtlasTexture = LiveAtlas();
     if (m_AtlasTexture && m_AtlasTexture->GetInstanceID() == 0 && m_AtlasRects.size() == m_DetailPrototypes.size()) {
         Object::AllocateRuntimeInstanceId(m_AtlasTexture);
+        m_AtlasID = m_AtlasTexture->GetInstanceID();
         m_AtlasTexture->SetHideFlags(kHideAndDontSave);
         m_AtlasTexture->SetWrapMode(1);
         RemapAtlasUVs();
@@ -233,6 +240,7 @@ void DetailDatabase::RefreshPrototypes() {
         // A preloaded atlas whose rectangles do not match the prototypes is packed anew.
         if (m_AtlasTexture) DeleteObjectNow(m_AtlasTexture);
         m_AtlasTexture = CreateObjectAtRuntime<Texture2D>();
+        m_AtlasID = m_AtlasTexture->GetInstanceID();
         m_AtlasTexture->SetHideFlags(kHideAndDontSave);
         m_AtlasTexture->InitTexture(2, 2, kTexFormatARGB32, Texture2D::kInitMipMap, 1);
         m_AtlasTexture->SetWrapMode(1);
@@ -254,8 +262,9 @@ void DetailDatabase::BuildPreloadedAtlas() {
         if (texture == nullptr) return;
         textures.push_back(texture);
     }
-    if (m_AtlasTexture) DeleteObjectNow(m_AtlasTexture);
+    if (Texture2D* atlas = LiveAtlas()) DeleteObjectNow(atlas);
     m_AtlasTexture = static_cast<Texture2D*>(ProduceObject<Texture2D>(kMemTerrain, kCreateObjectDefault));
+    m_AtlasID = 0;
     m_AtlasTexture->Reset();
     m_AtlasRects.assign(textures.size(), Rectf());
     m_AtlasTexture->PackTextures(kMaxAtlasSize, static_cast<int>(textures.size()), textures.data(),

@@ -116,7 +116,7 @@ public:
     int GetResolutionPerPatch() const { return m_PatchSamples; }
     int GetResolution() const { return m_PatchCount * m_PatchSamples; }
     const DetailPatch& GetPatch(int x, int y) const { return m_Patches[static_cast<size_t>(x + y * m_PatchCount)]; }
-    Texture2D* GetAtlasTexture() const { return m_AtlasTexture; }
+    Texture2D* GetAtlasTexture() const { return LiveAtlas(); }
     const std::vector<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
     std::vector<PPtr<Texture2D>>& GetPreloadTextureAtlasData() { return m_PreloadTextureAtlasData; }
     Random& GetRandom() { return m_Random; }
@@ -147,12 +147,18 @@ private:
     bool m_IsPrototypesDirty = true;
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;
+    // The atlas is an object of its own that the player's shutdown may delete before the
+    // terrain: null once it is gone.
+    Texture2D* LiveAtlas() const;
+
     TerrainData* m_TerrainData;
     TreeDatabase* m_TreeDatabase;
     int m_PatchCount = 0;
     int m_PatchSamples = 8;
     std::vector<Vector3f> m_RandomRotations;
     Texture2D* m_AtlasTexture = nullptr;
+    // Zero while the atlas has no instance ID, and so cannot be deleted by anyone else.
+    InstanceID m_AtlasID = 0;
     ColorRGBAFloat m_WavingGrassTint = ColorRGBAFloat(0.7f, 0.6f, 0.5f, 0.0f);
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;

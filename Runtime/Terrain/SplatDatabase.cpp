@@ -44,7 +44,12 @@ uint32_t Texel(const LayerSampler& layer, uint32_t index) {
 SplatDatabase::SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
 
 SplatDatabase::~SplatDatabase() {
-    if (m_BaseMap) DeleteObjectNow(m_BaseMap);
+    if (Texture2D* baseMap = LiveBasemap()) DeleteObjectNow(baseMap);
+}
+
+Texture2D* SplatDatabase::LiveBasemap() const {
+    if (m_BaseMap == nullptr || m_BaseMapID == 0) return m_BaseMap;
+    return Object::LookupObjectById(m_BaseMapID) == m_BaseMap ? m_BaseMap : nullptr;
 }
 
 void SplatDatabase::PadAlphaTextures() {
@@ -197,7 +202,9 @@ void SplatDatabase::GetWeightBytes(std::vector<uint8_t>& weights) {
 
 void SplatDatabase::PrepareBasemap() {
     const int R = m_BaseMapResolution;
+    m_BaseMap = LiveBasemap();
     if (m_BaseMap == nullptr) {
+        m_BaseMapID = 0;
         m_BaseMap = MakeTexture();
         m_BaseMap->Reset();
         m_BaseMap->InitTexture(R, R, kTexFormatRGBA32, 5, 1);
@@ -296,12 +303,14 @@ bool SplatDatabase::RecalculateBasemapIfDirty() {
 }
 
 void SplatDatabase::UploadBasemap() {
+    m_BaseMap = LiveBasemap();
     if (m_BaseMap == nullptr) return;
     if (m_BaseMap->GetInstanceID() == 0) {
         Object::AllocateRuntimeInstanceId(m_BaseMap);
         m_BaseMap->SetHideFlags(13);
         m_BaseMap->SetWrapMode(1);
     }
+    m_BaseMapID = m_BaseMap->GetInstanceID();
     m_BaseMap->WakeAfterLoad(0);
 }
 

@@ -50,7 +50,7 @@ public:
     bool SetAlphamaps(int x, int y, int width, int height, const float* weights);
     Texture2D* GetAlphaTexture(int index) const { return m_AlphaTextures[static_cast<size_t>(index)].Resolve(); }
     const std::vector<PPtr<Texture2D>>& GetAlphaTextures() const { return m_AlphaTextures; }
-    Texture2D* GetBasemap() const { return m_BaseMap; }
+    Texture2D* GetBasemap() const { return LiveBasemap(); }
     bool IsBasemapDirty() const { return m_BaseMapDirty; }
     void SetBasemapDirty(bool dirty) { m_BaseMapDirty = dirty; }
 
@@ -67,6 +67,9 @@ private:
     void GetWeightBytes(std::vector<uint8_t>& weights);
     bool IsInsideAlphamaps(int x, int y, int width, int height) const;
     void PrepareBasemap();
+    // The base map is an object of its own that the player's shutdown may delete before the
+    // terrain: null once it is gone.
+    Texture2D* LiveBasemap() const;
     // Pads a list shorter than the layers need with null references.
     void PadAlphaTextures();
     // Stored resolutions are held to the range the setters keep; short lists are padded.
@@ -75,6 +78,8 @@ private:
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
     Texture2D* m_BaseMap = nullptr;
+    // Zero while the base map has no instance ID, and so cannot be deleted by anyone else.
+    InstanceID m_BaseMapID = 0;
     TerrainData* m_Owner;
     int m_AlphamapResolution = 512;
     int m_BaseMapResolution = 512;

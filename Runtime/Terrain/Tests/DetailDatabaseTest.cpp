@@ -158,6 +158,22 @@ TEST_F(DetailDatabaseTest, TexturePrototypesBecomeAtlasQuadsAndAMissingTextureGi
     EXPECT_NE(0, Details().GetAtlasTexture()->GetInstanceID());
 }
 
+// The player's shutdown deletes every object in no set order: an atlas that goes first must
+// not be deleted again by its terrain, and the next refresh packs a new one.
+TEST_F(DetailDatabaseTest, AnAtlasDeletedBeforeItsTerrainIsNotDeletedAgain) {
+    std::vector<DetailPrototype> prototypes(1);
+    prototypes[0].prototypeTexture = Texture(8);
+    Details().SetDetailPrototypes(prototypes);
+    Texture2D* first = Details().GetAtlasTexture();
+    ASSERT_NE(nullptr, first);
+    DeleteObjectNow(first);
+    EXPECT_EQ(nullptr, Details().GetAtlasTexture());
+    Details().RefreshPrototypes();
+    ASSERT_NE(nullptr, Details().GetAtlasTexture());
+    EXPECT_NE(0, Details().GetAtlasTexture()->GetInstanceID());
+    DeleteObjectNow(Details().GetAtlasTexture());
+}
+
 TEST_F(DetailDatabaseTest, ThePreloadedAtlasGetsItsInstanceIdWithoutPacking) {
     std::vector<DetailPrototype> prototypes(2);
     prototypes[0].prototypeTexture = Texture(8);

@@ -115,6 +115,20 @@ TEST_F(SplatDatabaseTest, WithoutLayersTheBaseMapIsOpaqueWhite) {
     EXPECT_EQ(13, Splats().GetBasemap()->GetHideFlags());
 }
 
+// The player's shutdown deletes every object in no set order: a base map that goes first
+// must not be deleted again by its terrain, and a later recalculation makes a new one.
+TEST_F(SplatDatabaseTest, ABaseMapDeletedBeforeItsTerrainIsNotDeletedAgain) {
+    Splats().RecalculateBasemap(true);
+    Texture2D* first = Splats().GetBasemap();
+    ASSERT_NE(nullptr, first);
+    DeleteObjectNow(first);
+    EXPECT_EQ(nullptr, Splats().GetBasemap());
+    Splats().RecalculateBasemap(true);
+    ASSERT_NE(nullptr, Splats().GetBasemap());
+    EXPECT_EQ(0xFFFFFFFFu, BasePixel(3, 5));
+    DeleteObjectNow(Splats().GetBasemap());
+}
+
 TEST_F(SplatDatabaseTest, UniformWeightsOfFlatLayersMixToTheFixedPointSum) {
     const ColorRGBAByte colors[3] = {ColorRGBAByte(200, 100, 50, 255), ColorRGBAByte(0, 60, 240, 128),
                                      ColorRGBAByte(90, 90, 90, 90)};

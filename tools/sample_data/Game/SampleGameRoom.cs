@@ -222,8 +222,19 @@ public class SampleGameRoom : MonoBehaviour
         jet.startSize = 0.35f;
         jet.gravityModifier = 0.6f;
         jet.startColor = new Color(0.5f, 0.8f, 1f);
-        // The particle system's own default material serves the sparks and the trail too.
-        glow = ((Renderer)water.renderer).sharedMaterial;
+        // The sparks and the trail add warm light, drawn with the fountain's particle texture.
+        Material waterLook = ((Renderer)water.renderer).sharedMaterial;
+        Shader additive = Shader.Find("Particles/Additive");
+        if (additive == null)
+        {
+            Debug.Log("SampleGameRoom found no additive particle shader; the sparks share the fountain's material");
+            glow = waterLook;
+            return;
+        }
+        glow = new Material(additive);
+        glow.name = "Glow";
+        glow.SetTexture("_MainTex", waterLook.GetTexture("_MainTex"));
+        glow.SetColor("_TintColor", new Color(1f, 0.75f, 0.4f, 0.6f));
     }
 
     // The legacy emitter: sparks rising from the fountain's rim.

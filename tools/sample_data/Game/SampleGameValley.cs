@@ -2,10 +2,9 @@ using System.Collections;
 using OrvexEngine;
 using M = SampleGameMath;
 
-// The second level of the sample game: rolling ground made from a heightmap, painted by
-// height and slope from grass, rock and sand, and a capsule walking a round of waypoints
-// with its character controller while the camera follows. The game ends after a few
-// seconds.
+// The second level of the sample game: a terrain of rolling ground with a few trees, painted
+// by height from sand, grass and rock, and a capsule walking a round of waypoints with its
+// character controller while the camera follows. The game ends after a few seconds.
 public class SampleGameValley : MonoBehaviour
 {
     const float SecondsInValley = 5.0f;
@@ -28,12 +27,10 @@ public class SampleGameValley : MonoBehaviour
 
     void Start()
     {
+        MakeGround();
         walker = GameObject.CreatePrimitive(1);
         walker.name = "Walker";
-        Renderer look = (Renderer)walker.renderer;
-        // The ground is drawn lit with the primitives' own shader.
-        MakeGround(look.sharedMaterial.shader);
-        look.material.SetColor("_Color", new Color(0.9f, 0.3f, 0.2f));
+        ((Renderer)walker.renderer).material.SetColor("_Color", new Color(0.9f, 0.3f, 0.2f));
         // The controller is the capsule's collider.
         Destroy(walker.collider);
         controller = (CharacterController)walker.AddComponent(typeof(CharacterController));
@@ -41,88 +38,116 @@ public class SampleGameValley : MonoBehaviour
         path = new Vector3[] { M.V(-8f, 0f, -8f), M.V(8f, 0f, -8f), M.V(8f, 0f, 8f), M.V(-8f, 0f, 8f) };
         nextPoint = 1;
         StartCoroutine(QuitAfter(SecondsInValley));
-        Debug.Log("SampleGameValley started, ground " + Cells + " cells across " + Size + " units");
+        Debug.Log("SampleGameValley started, terrain " + Cells + " cells across " + Size + " units");
     }
 
-    void MakeGround(Shader diffuse)
+    // A terrain centred on the origin: its heightmap from HeightAt, painted from its splat
+    // layers, walked on through its collider.
+    void MakeGround()
     {
-        int side = Cells + 1;
-        Vector3[] vertices = new Vector3[side * side];
-        Vector2[] uv = new Vector2[side * side];
+        TerrainData data = new TerrainData();
+        data.heightmapResolution = Cells + 1;
+        data.size = M.V(Size, Height, Size);
+        int side = data.heightmapWidth;
+        float[,] heights = new float[side, side];
         for (int z = 0; z < side; ++z)
-        {
             for (int x = 0; x < side; ++x)
-            {
-                float wx = -0.5f * Size + Size * x / Cells;
-                float wz = -0.5f * Size + Size * z / Cells;
-                vertices[z * side + x] = M.V(wx, HeightAt(wx, wz), wz);
-                uv[z * side + x] = new Vector2((float)x / Cells, (float)z / Cells);
-            }
-        }
-        int[] triangles = new int[Cells * Cells * 6];
-        int t = 0;
-        for (int z = 0; z < Cells; ++z)
-        {
-            for (int x = 0; x < Cells; ++x)
-            {
-                int corner = z * side + x;
-                triangles[t++] = corner;
-                triangles[t++] = corner + side;
-                triangles[t++] = corner + 1;
-                triangles[t++] = corner + 1;
-                triangles[t++] = corner + side;
-                triangles[t++] = corner + side + 1;
-            }
-        }
-        Mesh mesh = new Mesh();
-        mesh.name = "Valley";
-        mesh.vertices = vertices;
-        mesh.uv = uv;
-        mesh.triangles = triangles;
-        mesh.RecalculateNormals();
-        mesh.RecalculateBounds();
+                heights[z, x] = HeightAt(Along(x, side), Along(z, side)) / Height;
+        data.SetHeights(0, 0, heights);
 
-        GameObject ground = new GameObject("Ground");
-        ((MeshFilter)ground.AddComponent(typeof(MeshFilter))).sharedMesh = mesh;
-        ground.AddComponent("MeshRenderer");
-        Renderer look = (Renderer)ground.renderer;
-        Material material = new Material(diffuse);
-        material.SetTexture("_MainTex", Splat(64));
-        look.material = material;
-        ((MeshCollider)ground.AddComponent(typeof(MeshCollider))).sharedMesh = mesh;
-    }
-
-    // Sand in the hollows, grass on the slopes, rock on the tops, blended.
-    static Texture2D Splat(int size)
-    {
-        Color sand = new Color(0.85f, 0.78f, 0.5f);
-        Color grass = new Color(0.3f, 0.6f, 0.2f);
-        Color rock = new Color(0.5f, 0.45f, 0.42f);
-        Color[] pixels = new Color[size * size];
-        for (int y = 0; y < size; ++y)
+        data.splatPrototypes = new SplatPrototype[] {
+            Layer(new Color(0.85f, 0.78f, 0.5f), 11), Layer(new Color(0.3f, 0.6f, 0.2f), 23), Layer(new Color(0.5f, 0.45f, 0.42f), 37) };
+        data.alphamapResolution = 64;
+        data.baseMapResolution = 256;
+        int paint = data.alphamapWidth;
+        float[,,] weights = new float[paint, paint, 3];
+        for (int z = 0; z < paint; ++z)
         {
-            for (int x = 0; x < size; ++x)
+            for (int x = 0; x < paint; ++x)
             {
-                float wx = -0.5f * Size + Size * x / (size - 1);
-                float wz = -0.5f * Size + Size * y / (size - 1);
-                float h = HeightAt(wx, wz) / Height;
+                float h = HeightAt(Along(x, paint), Along(z, paint)) / Height;
+                // Sand in the hollows, grass on the slopes, rock on the tops, blended.
                 float toGrass = Clamp01((h - 0.25f) * 5f);
                 float toRock = Clamp01((h - 0.7f) * 5f);
-                pixels[y * size + x] = Mix(Mix(sand, grass, toGrass), rock, toRock);
+                weights[z, x, 0] = 1f - toGrass;
+                weights[z, x, 1] = toGrass * (1f - toRock);
+                weights[z, x, 2] = toGrass * toRock;
             }
+        }
+        data.SetAlphamaps(0, 0, weights);
+        data.RecalculateBasemapIfDirty();
+
+        AddTrees(data);
+
+        GameObject ground = new GameObject("Ground");
+        ground.transform.position = M.V(-0.5f * Size, 0f, -0.5f * Size);
+        Terrain terrain = (Terrain)ground.AddComponent(typeof(Terrain));
+        terrain.terrainData = data;
+        // Drawn everywhere from the base map the layers are mixed into: the built-in splat
+        // passes paint the first layer alone.
+        terrain.basemapDistance = 0f;
+        // Every tree is near enough to be drawn as its mesh.
+        terrain.treeBillboardDistance = 100f;
+        ((TerrainCollider)ground.AddComponent(typeof(TerrainCollider))).terrainData = data;
+    }
+
+    // Two dozen round trees, each a copy of a green sphere kept out of sight below the ground.
+    void AddTrees(TerrainData data)
+    {
+        GameObject crown = GameObject.CreatePrimitive(0);
+        crown.name = "Tree";
+        Destroy(crown.collider);
+        Material leaves = new Material(Shader.Find("Diffuse"));
+        leaves.SetColor("_Color", new Color(0.15f, 0.45f, 0.15f));
+        ((Renderer)crown.renderer).material = leaves;
+        crown.transform.position = M.V(0f, -100f, 0f);
+        TreePrototype tree = new TreePrototype();
+        tree.prefab = crown;
+        data.treePrototypes = new TreePrototype[] { tree };
+        System.Random place = new System.Random(5);
+        for (int i = 0; i < 24; ++i)
+        {
+            TreeInstance instance = new TreeInstance();
+            instance.position = M.V((float)place.NextDouble(), 0f, (float)place.NextDouble());
+            instance.widthScale = 1.5f;
+            instance.heightScale = 2.5f;
+            instance.color = White32();
+            instance.lightmapColor = White32();
+            data.AddTree(ref instance);
+        }
+    }
+
+    static Color32 White32()
+    {
+        Color32 white = new Color32();
+        white.r = white.g = white.b = white.a = 255;
+        return white;
+    }
+
+    // The world coordinate of a sample of a map that spans the terrain.
+    static float Along(int index, int samples) { return -0.5f * Size + Size * index / (samples - 1); }
+
+    // One splat layer: a small speckled texture of the colour, tiled a few times across.
+    static SplatPrototype Layer(Color color, int seed)
+    {
+        const int size = 16;
+        Color[] pixels = new Color[size * size];
+        System.Random speckle = new System.Random(seed);
+        for (int i = 0; i < pixels.Length; ++i)
+        {
+            float shade = 0.85f + 0.3f * (float)speckle.NextDouble();
+            pixels[i] = new Color(Clamp01(color.r * shade), Clamp01(color.g * shade), Clamp01(color.b * shade));
         }
         Texture2D texture = new Texture2D(size, size);
         texture.SetPixels(pixels);
         texture.Apply();
-        return texture;
+        SplatPrototype layer = new SplatPrototype();
+        layer.texture = texture;
+        layer.tileSize = new Vector2(5f, 5f);
+        return layer;
     }
 
     static float Clamp01(float value) { return value < 0f ? 0f : (value > 1f ? 1f : value); }
-
-    static Color Mix(Color a, Color b, float t)
-    {
-        return new Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t);
-    }
 
     IEnumerator QuitAfter(float seconds)
     {
