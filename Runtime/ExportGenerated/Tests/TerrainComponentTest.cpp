@@ -10,6 +10,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
+#include "Runtime/Terrain/Tests/BillboardGrassTestShader.h"
 
 #include <memory>
 #include <string>
@@ -26,43 +27,6 @@ std::string ColourShader(const char* name, const char* colour) {
            "_Splat3 (\"3\", 2D) = \"white\" {} } SubShader { Tags { \"SplatCount\" = \"4\" \"RenderType\" = \"Opaque\" } "
            "Pass { Cull Off Color " + colour + " } } }";
 }
-
-// Grass quads are built with their four corners on one point: only a vertex program that
-// opens them along the camera's right and up vectors by their corner offsets gives them area.
-const char kBillboardGrass[] = R"(Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
-Properties { _MainTex ("B", 2D) = "white" {} _Cutoff ("C", Float) = 0.5 }
-SubShader { Tags { "RenderType"="Opaque" }
-	Pass { Cull Off
-Program "vp" {
-SubProgram "gles " {
-Bind "vertex" Vertex
-"!!GLES
-#ifdef VERTEX
-#define TANGENT _glesTANGENT
-attribute vec4 _glesVertex;
-attribute vec4 TANGENT;
-uniform mat4 glstate_matrix_mvp;
-uniform vec4 _CameraRight;
-uniform vec4 _CameraUp;
-void main() {
-  vec3 corner = _glesVertex.xyz + _CameraRight.xyz * TANGENT.x + _CameraUp.xyz * TANGENT.y;
-  gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
-}
-#endif
-#ifdef FRAGMENT
-void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }
-#endif"
-}
-}
-Program "fp" {
-SubProgram "gles " {
-"!!GLES"
-}
-}
-	}
-}
-}
-)";
 
 // The managed terrain component on a game object, seen from above by a camera that clears
 // to red, on the headless GLES 2.0 context; the level's scene culls what the terrain submits.

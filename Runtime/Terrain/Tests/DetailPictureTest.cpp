@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Terrain/Tests/BillboardGrassTestShader.h"
 #include "Runtime/Terrain/Tests/DetailRenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,43 +12,6 @@
 namespace {
 
 using namespace TerrainRenderTest;
-
-// Grass quads open in the vertex stage along the camera's right and up vectors by their
-// corner offsets, and paint green.
-const char kBillboardGrass[] = R"(Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
-Properties { _MainTex ("B", 2D) = "white" {} _Cutoff ("C", Float) = 0.5 }
-SubShader { Tags { "RenderType"="Opaque" }
-	Pass { Cull Off
-Program "vp" {
-SubProgram "gles " {
-Bind "vertex" Vertex
-"!!GLES
-#ifdef VERTEX
-#define TANGENT _glesTANGENT
-attribute vec4 _glesVertex;
-attribute vec4 TANGENT;
-uniform mat4 glstate_matrix_mvp;
-uniform vec4 _CameraRight;
-uniform vec4 _CameraUp;
-void main() {
-  vec3 corner = _glesVertex.xyz + _CameraRight.xyz * TANGENT.x + _CameraUp.xyz * TANGENT.y;
-  gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
-}
-#endif
-#ifdef FRAGMENT
-void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }
-#endif"
-}
-}
-Program "fp" {
-SubProgram "gles " {
-"!!GLES"
-}
-}
-	}
-}
-}
-)";
 
 // Details drawn by the camera on the headless GLES 2.0 context, read back.
 class DetailPictureTest : public DetailRenderFixture {
