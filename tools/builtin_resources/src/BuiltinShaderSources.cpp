@@ -490,7 +490,7 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
     sources.push_back({10503, "TerrainShaders/Splats/AddPass.shader",
                        SplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", false)});
     sources.push_back({10505, "TerrainShaders/Splats/FirstPass.shader",
-                       WithFallback(SplatText("Nature/Terrain/Diffuse", true), "Diffuse")});
+                       WithFallback(SplatText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", true), "Diffuse")});
     sources.push_back({10507, "TerrainShaders/Trees/BillboardTree.shader",
                        TerrainVertexLitText("Hidden/TerrainEngine/BillboardTree",
                                             "\"Queue\" = \"Transparent-100\" \"IgnoreProjector\" = \"True\" "

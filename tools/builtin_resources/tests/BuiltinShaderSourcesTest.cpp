@@ -148,6 +148,21 @@ TEST_F(BuiltinShaderSourcesTest, TheShaderMapNamesEachShaderAndEveryFallbackIsBu
     }
 }
 
+// The engine looks these up by name: the terrain's splat passes, its details and billboards.
+TEST_F(BuiltinShaderSourcesTest, TheShadersTheTerrainAsksForAreInTheShaderMap) {
+    std::set<std::string> names;
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        names.insert(BuiltinShaderNameOf(source.localIdentifier));
+    }
+    for (const char* name : {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                             "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
+                             "Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                             "Hidden/TerrainEngine/Details/Vertexlit", "Hidden/TerrainEngine/Details/WavingDoublePass",
+                             "Hidden/TerrainEngine/BillboardTree"}) {
+        EXPECT_EQ(1u, names.count(name)) << name;
+    }
+}
+
 // A material that sets no texture samples the property's default, the device's built-in
 // white: the lit diffuse surface under full ambient light and white vertex colour is white.
 TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhite) {

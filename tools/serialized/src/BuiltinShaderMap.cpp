@@ -77,7 +77,7 @@ const std::vector<BuiltinShaderName>& GetBuiltinShaderNames() {
         {10501, "Hidden/TerrainEngine/Details/WavingDoublePass"},
         {10502, "Hidden/TerrainEngine/Details/BillboardWavingDoublePass"},
         {10503, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"},
-        {10505, "Nature/Terrain/Diffuse"},
+        {10505, "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"},
         {10507, "Hidden/TerrainEngine/BillboardTree"},
         {10512, "Transparent/Cutout/Soft Edge Unlit"},
     };
