@@ -49,11 +49,10 @@ void PrintToConsole(const char* text) {
 
 constexpr int kHistogramBuckets = 30;
 
-// The calling thread's stack allocator as the wrapper holds it, for the entry points'
-// inline path: a thread-specific key costs a call on every use, this one load.
-__thread StackAllocator* tThreadStack __attribute__((tls_model("initial-exec"))) = nullptr;
-
 }  // namespace
+
+// Kept in step with the wrapper's copy by ThreadInitialize and ReleaseThreadAllocator.
+__thread StackAllocator* tThreadStack __attribute__((tls_model("initial-exec"))) = nullptr;
 
 // The out-of-memory text, built without touching the exhausted heap where possible: it
 // takes a temporary-label block (the thread's stack block when it has one) and falls back
@@ -350,32 +349,15 @@ namespace {
 // The manager once made; null before, when the full path makes it.
 inline MemoryManager* ExistingManager() { return gManager.load(std::memory_order_acquire); }
 
-// The labels that the thread's stack allocator serves once it has one: the separator and
-// the temporary labels after it, as the label table has them.
-inline bool ServedByThreadStack(MemoryLabel label) {
-    return static_cast<unsigned>(label) - static_cast<unsigned>(kMemLabelSeparator) <
-           static_cast<unsigned>(kMemLabelCount - kMemLabelSeparator);
-}
-
 }  // namespace
 
-void* AllocateMemory(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line) {
-    // Temporary memory first, as it is meant to be the cheapest: a thread with a stack
-    // allocator has a manager, so the bump needs nothing else. Size 0 gets its null from
-    // the full path.
-    if (ServedByThreadStack(label)) {
-        unsigned value = static_cast<unsigned>(alignment);
-        StackAllocator* stack = tThreadStack;
-        if (stack && size != 0 && value - 1 < 16u && (value & (value - 1)) == 0) {
-            if (void* pointer = stack->TryAllocateInBlock(size, alignment)) {
-                return pointer;
-            }
+void* AllocateMemoryOutOfLine(size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                              int line) {
+    if (!ServedByThreadStack(label)) {
+        MemoryManager* manager = ExistingManager();
+        if (void* pointer = manager ? manager->TryAllocateCached(size, alignment, label) : nullptr) {
+            return pointer;
         }
-        return MemoryManagerFullPath::Allocate(size, alignment, label, options, file, line);
-    }
-    MemoryManager* manager = ExistingManager();
-    if (void* pointer = manager ? manager->TryAllocateCached(size, alignment, label) : nullptr) {
-        return pointer;
     }
     return MemoryManagerFullPath::Allocate(size, alignment, label, options, file, line);
 }
@@ -385,19 +367,12 @@ void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel la
     return Manager().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
-void FreeMemory(void* pointer, MemoryLabel label) {
-    // A block inside the thread's stack block is the stack's, whatever the label says.
-    if (ServedByThreadStack(label)) {
-        StackAllocator* stack = tThreadStack;
-        if (stack && stack->TryDeallocateInBlock(pointer)) {
+void FreeMemoryOutOfLine(void* pointer, MemoryLabel label) {
+    if (!ServedByThreadStack(label)) {
+        MemoryManager* manager = ExistingManager();
+        if (manager && manager->TryReleaseCached(pointer, label)) {
             return;
         }
-        MemoryManagerFullPath::Free(pointer, label);
-        return;
-    }
-    MemoryManager* manager = ExistingManager();
-    if (manager && manager->TryReleaseCached(pointer, label)) {
-        return;
     }
     MemoryManagerFullPath::Free(pointer, label);
 }

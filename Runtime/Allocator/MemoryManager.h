@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/StackAllocator.h"
 
 #include <cstddef>
 
 class BaseAllocator;
-class StackAllocator;
 template <class Allocator>
 class TLSAllocator;
 
@@ -63,8 +63,8 @@ public:
 
 private:
     class ReportText;
-    friend void* AllocateMemory(size_t, int, MemoryLabel, int, const char*, int);
-    friend void FreeMemory(void*, MemoryLabel);
+    friend void* AllocateMemoryOutOfLine(size_t, int, MemoryLabel, int, const char*, int);
+    friend void FreeMemoryOutOfLine(void*, MemoryLabel);
     friend void* AllocateForNew(size_t, const char*);
     friend void* AllocateForNewOrAbort(size_t, const char*);
     friend void FreeForDelete(void*);
@@ -97,10 +97,51 @@ private:
 
 MemoryManager& GetMemoryManager();
 
-void* AllocateMemory(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+// The calling thread's stack allocator while it has one, else null: one load, where a
+// thread-specific key would cost a call.
+extern __thread StackAllocator* tThreadStack __attribute__((tls_model("initial-exec")));
+
+// The labels that the thread's stack allocator serves once it has one: the separator and
+// the temporary labels after it, as the label table has them.
+inline bool ServedByThreadStack(MemoryLabel label) {
+    return static_cast<unsigned>(label) - static_cast<unsigned>(kMemLabelSeparator) <
+           static_cast<unsigned>(kMemLabelCount - kMemLabelSeparator);
+}
+
+// Everything the inline paths below leave: the ordinary labels, and temporary requests
+// that spill, are odd or come from a thread without a stack allocator.
+void* AllocateMemoryOutOfLine(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+void FreeMemoryOutOfLine(void* pointer, MemoryLabel label);
+
+// Temporary memory is there to be cheaper than the heap, so its bump and pop are inlined
+// into the caller; with a constant label the test folds away. Size 0 gets its null from
+// the out-of-line path.
+inline void* AllocateMemory(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line) {
+    if (ServedByThreadStack(label)) {
+        unsigned value = static_cast<unsigned>(alignment);
+        StackAllocator* stack = tThreadStack;
+        if (stack && size != 0 && value - 1 < 16u && (value & (value - 1)) == 0) {
+            if (void* pointer = stack->TryAllocateInBlock(size, alignment)) {
+                return pointer;
+            }
+        }
+    }
+    return AllocateMemoryOutOfLine(size, alignment, label, options, file, line);
+}
+
+// A block inside the thread's stack block is the stack's, whatever the label says.
+inline void FreeMemory(void* pointer, MemoryLabel label) {
+    if (ServedByThreadStack(label)) {
+        StackAllocator* stack = tThreadStack;
+        if (stack && stack->TryDeallocateInBlock(pointer)) {
+            return;
+        }
+    }
+    FreeMemoryOutOfLine(pointer, label);
+}
+
 void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
                        int line);
-void FreeMemory(void* pointer, MemoryLabel label);
 void* NewWithLabel(size_t size, MemoryLabel label, const char* file, int line);
 void DeleteWithLabel(void* pointer, MemoryLabel label, const char* file, int line);
 

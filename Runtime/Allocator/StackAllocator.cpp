@@ -18,11 +18,11 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name)
     : BaseAllocator(name),
       m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
       m_BlockSize(m_Block ? blockSize : 0),
+      m_End(m_Block + m_BlockSize),
       m_LastAllocation(nullptr),
       m_Top(m_Block),
       m_Used(0),
-      m_Peak(0),
-      m_Live(0) {
+      m_Peak(0) {
     SetReservedBytes(m_BlockSize);
 }
 
@@ -32,7 +32,11 @@ StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block); }
 AllocatorCounts StackAllocator::CurrentCounts() const {
     AllocatorCounts counts;
     counts.used = static_cast<int64_t>(m_Used.load(std::memory_order_relaxed));
-    counts.blocks = m_Live.load(std::memory_order_relaxed);
+    // Every block not yet reclaimed is in the chain, the marked ones until the block
+    // above them goes.
+    for (const void* block = m_LastAllocation; block; block = HeaderOf(block)->previous) {
+        counts.blocks += HeaderOf(block)->IsFreed() ? 0 : 1;
+    }
     counts.overhead = counts.blocks * static_cast<int64_t>(kHeaderSize);
     return counts;
 }
@@ -41,7 +45,7 @@ size_t StackAllocator::PeakUsedBytes() const { return m_Peak.load(std::memory_or
 
 size_t StackAllocator::RoomAbove(size_t alignment) const {
     uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(Top()), alignment);
-    uintptr_t end = reinterpret_cast<uintptr_t>(m_Block) + m_BlockSize;
+    uintptr_t end = reinterpret_cast<uintptr_t>(m_End);
     return start < end ? end - start : 0;
 }
 
@@ -70,7 +74,7 @@ void* StackAllocator::Allocate(size_t size, int requestedAlignment) {
     header->previous = m_LastAllocation;
     header->memoryBegin = memory;
     m_LastAllocation = pointer;
-    m_Top = pointer + size;
+    m_Top = memory == start ? pointer + size : m_End;
     CountBlock(size);
     return pointer;
 }

@@ -19,6 +19,7 @@ public:
     void Deallocate(void* pointer) override;
     bool Owns(const void* pointer) const override;
     size_t BlockSize(const void* pointer) const override { return HeaderOf(pointer)->SizeInBytes(); }
+    size_t UsedBytes() const override { return m_Used.load(std::memory_order_relaxed); }
     size_t PeakUsedBytes() const override;
 
     // True when the address lies inside the pre-allocated block (not spilled).
@@ -27,7 +28,9 @@ public:
         uintptr_t start = reinterpret_cast<uintptr_t>(m_Block);
         return address >= start && address - start < m_BlockSize;
     }
-    // The end of the last allocation's data, or the block's start when there is none.
+    // Where the next allocation inside the block may start: the end of the last
+    // allocation's data, the block's start when there is none, and the block's end while
+    // the last allocation is a spilled one.
     const char* Top() const { return m_Top; }
 
     // The owning thread's common cases, inlined into the memory manager's entry points:
@@ -64,24 +67,26 @@ private:
     }
     size_t RoomAbove(size_t alignment) const;
 
-    // The blocks' counts, kept here rather than in the base: one thread writes them, and
-    // the overhead follows from the block count. Atomic only so that a report may read them.
+    // The used bytes and their peak, kept here rather than in the base: one thread writes
+    // them. Atomic only so that a report may read them. The live blocks are counted only
+    // when asked, from the chain, which saves two stores on every block's path.
     void CountBlock(size_t size) {
         size_t used = m_Used.load(std::memory_order_relaxed) + size;
         m_Used.store(used, std::memory_order_relaxed);
         if (used > m_Peak.load(std::memory_order_relaxed)) {
             m_Peak.store(used, std::memory_order_relaxed);
         }
-        m_Live.store(m_Live.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
-    void UncountBlock(size_t size) {
-        m_Used.store(m_Used.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
-        m_Live.store(m_Live.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-    }
+    void UncountBlock(size_t size) { m_Used.store(m_Used.load(std::memory_order_relaxed) - size, std::memory_order_relaxed); }
     // After the last allocation changed.
     void TopFromLast() {
-        m_Top = m_LastAllocation ? static_cast<char*>(m_LastAllocation) + HeaderOf(m_LastAllocation)->SizeInBytes()
-                                 : m_Block;
+        if (!m_LastAllocation) {
+            m_Top = m_Block;
+        } else if (InBlock(m_LastAllocation)) {
+            m_Top = static_cast<char*>(m_LastAllocation) + HeaderOf(m_LastAllocation)->SizeInBytes();
+        } else {
+            m_Top = m_End;
+        }
     }
 
     void* ReallocateSpilled(void* pointer, size_t size, size_t alignment);
@@ -91,11 +96,11 @@ private:
 
     char* m_Block;
     size_t m_BlockSize;
+    char* m_End;
     void* m_LastAllocation;
     char* m_Top;
     std::atomic<size_t> m_Used;
     std::atomic<size_t> m_Peak;
-    std::atomic<int> m_Live;
 };
 
 inline void* StackAllocator::TryAllocateInBlock(size_t size, int requestedAlignment) {
@@ -106,10 +111,10 @@ inline void* StackAllocator::TryAllocateInBlock(size_t size, int requestedAlignm
     }
     size_t headerSpace = HeaderSpace(alignment);
     uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(m_Top), alignment);
-    uintptr_t end = reinterpret_cast<uintptr_t>(m_Block) + m_BlockSize;
-    // Once something has spilled the top lies outside the block and every request spills.
-    if (start < reinterpret_cast<uintptr_t>(m_Block) || start >= end ||
-        RoundUp(size + headerSpace, alignment) >= end - start) {
+    // The top never passes the end, and sits there once something has spilled, so one
+    // signed comparison covers a full block, a start rounded past the end and a spill.
+    intptr_t room = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(m_End) - start);
+    if (static_cast<intptr_t>(RoundUp(size + headerSpace, alignment)) >= room) {
         return nullptr;
     }
     char* memory = reinterpret_cast<char*>(start);
