@@ -15,8 +15,13 @@ JobScheduler* gJobScheduler = nullptr;
 // Long enough to bridge the gap between the batches of a frame's work, short enough
 // not to hold a core that other programs want.
 constexpr std::chrono::microseconds kSpinTime(50);
-// Rounds between looks at the clock.
+// Looks at the condition between looks at the clock.
 constexpr int kSpinRoundsPerLook = 32;
+// Pauses between looks at the condition: every look shares the lines the condition reads,
+// which costs their writer a transfer on its next store.
+constexpr int kPausesPerRound = 32;
+// The longest wait after a lost claim.
+constexpr int kMostBackOffPauses = 64;
 
 // Between groups of equal priority the older job goes first; comparing the difference
 // keeps the order when the id counter wraps around.
@@ -39,7 +44,9 @@ bool SpinUntil(Condition condition) {
             if (condition()) {
                 return true;
             }
-            CpuRelax();
+            for (int pause = 0; pause < kPausesPerRound; ++pause) {
+                CpuRelax();
+            }
         }
         if (std::chrono::steady_clock::now() >= end) {
             return false;
@@ -67,11 +74,11 @@ void JobScheduler::SubmitLock::Lock() {
 JobScheduler::JobScheduler(int workerCount)
     : m_WorkerCount(workerCount),
       m_Workers(nullptr),
-      m_NextJobID(0),
       m_Quit(false),
       m_SleepingWorkers(0),
       m_SpinningWorkers(0),
-      m_WakeUpsOnTheirWay(0) {
+      m_WakeUpsOnTheirWay(0),
+      m_NextJobID(0) {
     if (m_WorkerCount < 1) {
         return;
     }
@@ -148,8 +155,8 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
         }
         // The ring is full: make room as the waiter would, by running the oldest job here.
         Job oldest;
-        if (TakeJob(group, oldest)) {
-            RunJob(group, oldest);
+        if (TakeJobs(group, &oldest, 1) > 0) {
+            RunJobs(group, &oldest, 1);
         }
     }
     // A spinning worker takes the job; a woken one passes the wake-up on when more jobs
@@ -188,30 +195,61 @@ void JobScheduler::WakeWorkers(int most) {
     }
 }
 
-bool JobScheduler::TakeJob(JobGroup& group, Job& job) {
+int JobScheduler::TakeJobs(JobGroup& group, Job* jobs, int most, const uint32_t* olderThan) const {
     uint32_t head = group.head.load(std::memory_order_acquire);
+    // The tail is read again only once the head has caught up with it: every read of it
+    // costs the submitter a transfer of its line on the next job.
+    uint32_t tail = group.tail.load(std::memory_order_acquire);
+    int backOff = 1;
     for (;;) {
-        if (head == group.tail.load(std::memory_order_acquire)) {
-            return false;
+        if (static_cast<int32_t>(tail - head) <= 0) {
+            tail = group.tail.load(std::memory_order_acquire);
+            if (head == tail) {
+                return 0;
+            }
         }
-        // Read before the claim: once the head has passed it the submitter may refill the
-        // slot, and then the claim fails.
-        const JobSlot& slot = group.slots[head % kRingSize];
-        job.function = slot.function.load(std::memory_order_relaxed);
-        job.userData = slot.userData.load(std::memory_order_relaxed);
-        job.result = slot.result.load(std::memory_order_relaxed);
-        job.id = slot.id.load(std::memory_order_relaxed);
-        if (group.head.compare_exchange_weak(head, head + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
-            return true;
+        int share = static_cast<int>((tail - head) / static_cast<uint32_t>(m_WorkerCount + 1));
+        int wanted = std::max(1, std::min(most, share));
+        // Read before the claim: once the head has passed them the submitter may refill
+        // the slots, and then the claim fails.
+        int count = 0;
+        for (; count < wanted; ++count) {
+            const JobSlot& slot = group.slots[(head + count) % kRingSize];
+            Job& job = jobs[count];
+            job.id = slot.id.load(std::memory_order_relaxed);
+            if (olderThan && !IsOlder(job.id, *olderThan)) {
+                break;
+            }
+            job.function = slot.function.load(std::memory_order_relaxed);
+            job.userData = slot.userData.load(std::memory_order_relaxed);
+            job.result = slot.result.load(std::memory_order_relaxed);
         }
+        if (count == 0) {
+            // Another group's job is older now: the caller chooses again.
+            return 0;
+        }
+        if (group.head.compare_exchange_weak(head, head + count, std::memory_order_acq_rel,
+                                             std::memory_order_acquire)) {
+            return count;
+        }
+        // Lost to another taker: back off longer each time, so that under contention one
+        // taker at a time holds the line for a run of claims.
+        for (int pause = 0; pause < backOff; ++pause) {
+            CpuRelax();
+        }
+        backOff = std::min(backOff * 2, kMostBackOffPauses);
     }
 }
 
-JobScheduler::JobGroup* JobScheduler::GetNextJob(Job& job) {
+JobScheduler::JobGroup* JobScheduler::GetNextJobs(Job* jobs, int& count) {
     for (;;) {
         JobGroup* chosen = nullptr;
         int16_t chosenPriority = 0;
         uint32_t chosenID = 0;
+        // The oldest job of another group of the chosen priority, which the claim must not
+        // pass.
+        bool limited = false;
+        uint32_t limit = 0;
         for (JobGroup& group : m_Groups) {
             uint32_t head = group.head.load(std::memory_order_acquire);
             if (head == group.tail.load(std::memory_order_acquire)) {
@@ -220,30 +258,39 @@ JobScheduler::JobGroup* JobScheduler::GetNextJob(Job& job) {
             int16_t priority = group.priority.load(std::memory_order_relaxed);
             uint32_t id = group.slots[head % kRingSize].id.load(std::memory_order_relaxed);
             if (!chosen || priority > chosenPriority || (priority == chosenPriority && IsOlder(id, chosenID))) {
+                limited = chosen && priority == chosenPriority;
+                limit = chosenID;
                 chosen = &group;
                 chosenPriority = priority;
                 chosenID = id;
+            } else if (priority == chosenPriority && (!limited || IsOlder(id, limit))) {
+                limited = true;
+                limit = id;
             }
         }
         if (!chosen) {
             return nullptr;
         }
-        // Another thread may have taken it meanwhile: then look again.
-        if (TakeJob(*chosen, job)) {
+        // Another thread may have taken them meanwhile: then look again.
+        count = TakeJobs(*chosen, jobs, kMostJobsPerTake, limited ? &limit : nullptr);
+        if (count > 0) {
             return chosen;
         }
     }
 }
 
-void JobScheduler::RunJob(JobGroup& group, const Job& job) {
-    int value = job.function(job.userData);
-    if (job.result) {
-        FullMemoryBarrier();
-        *job.result = value;
+void JobScheduler::RunJobs(JobGroup& group, const Job* jobs, int count) {
+    for (int index = 0; index < count; ++index) {
+        const Job& job = jobs[index];
+        int value = job.function(job.userData);
+        if (job.result) {
+            FullMemoryBarrier();
+            *job.result = value;
+        }
     }
-    // The release publishes the result to a waiter that sees the count complete; the order
-    // against the waiting flag is the waiter's, below.
-    uint32_t finished = group.finished.fetch_add(1, std::memory_order_seq_cst) + 1;
+    // The release publishes the results to a waiter that sees the count complete; the
+    // order against the waiting flag is the waiter's, below.
+    uint32_t finished = group.finished.fetch_add(static_cast<uint32_t>(count), std::memory_order_seq_cst) + count;
     if (group.waiting.load(std::memory_order_seq_cst) && finished == group.submitted.load(std::memory_order_acquire)) {
         group.finishedSignal.Signal();
     }
@@ -267,13 +314,14 @@ bool JobScheduler::TrySpinForWork() {
 void* JobScheduler::WorkerLoop(void* data) {
     JobScheduler* scheduler = static_cast<JobScheduler*>(data);
     while (!scheduler->m_Quit.load(std::memory_order_acquire)) {
-        Job job;
-        if (JobGroup* group = scheduler->GetNextJob(job)) {
+        Job jobs[kMostJobsPerTake];
+        int count = 0;
+        if (JobGroup* group = scheduler->GetNextJobs(jobs, count)) {
             // More work than this worker: pass the wake-up on.
             if (scheduler->PendingJobs() > 0) {
                 scheduler->WakeWorkers(scheduler->m_WorkerCount);
             }
-            scheduler->RunJob(*group, job);
+            scheduler->RunJobs(*group, jobs, count);
             continue;
         }
         if (scheduler->TrySpinForWork()) {
@@ -313,9 +361,9 @@ void JobScheduler::WaitForGroup(JobGroupID groupID) {
     JobGroup& group = m_Groups[groupID];
     if (m_WorkerCount > 0) {
         // Never idle while the group has work: run its pending jobs here, oldest first.
-        Job job;
-        while (TakeJob(group, job)) {
-            RunJob(group, job);
+        Job jobs[kMostJobsPerTake];
+        while (int count = TakeJobs(group, jobs, kMostJobsPerTake)) {
+            RunJobs(group, jobs, count);
         }
         WaitUntilFinished(group);
     }

@@ -12,10 +12,12 @@
 //
 // Jobs cost little beyond their work. Each group queues its jobs in a ring that the
 // submitter fills and any thread takes from with one compare-and-swap, so that submitting
-// touches no line a taker writes on every job. A few idle workers spin a while before they
-// sleep; the submitter wakes a sleeper only when none spins, and a worker that takes a job
-// while more wait wakes the next, so that no system call falls on the submitter per job.
-// A group's waiter sleeps only on its last job.
+// touches no line a taker writes on every job. From a deep queue a taker claims a few
+// jobs at once, and one that loses a claim backs off, so that takers do not pass the head's
+// line back and forth on every job. A few idle workers spin a while before they sleep,
+// looking at the rings only now and then; the submitter wakes a sleeper only when none
+// spins, and a worker that takes a job while more wait wakes the next, so that no system
+// call falls on the submitter per job. A group's waiter sleeps only on its last job.
 class JobScheduler {
 public:
     typedef int (*JobFunction)(void* userData);
@@ -43,10 +45,14 @@ private:
     // Jobs a group holds before its submitter runs the oldest itself to make room.
     static constexpr uint32_t kRingSize = 1024;
     static constexpr int kMostSpinningWorkers = 3;
+    // Jobs a taker claims at once from a deep queue: fewer claims on the shared head.
+    static constexpr int kMostJobsPerTake = 8;
 
     // A queued job. Written by the submitter before the ring's tail passes it; a taker may
     // read it while the slot is being reused, but then fails its claim and drops the copy.
-    struct JobSlot {
+    // A line each, so that a taker reading a job does not take the line the submitter
+    // fills next.
+    struct alignas(64) JobSlot {
         std::atomic<JobFunction> function{nullptr};
         std::atomic<void*> userData{nullptr};
         std::atomic<int*> result{nullptr};
@@ -68,9 +74,10 @@ private:
         std::atomic<uint32_t> submitted{0};
         // The head as the submitter last read it, under the submit lock.
         uint32_t knownHead = 0;
-        // The takers' side: the oldest job not yet taken, and the count of jobs finished.
+        // The takers' side: the oldest job not yet taken.
         alignas(64) std::atomic<uint32_t> head{0};
-        std::atomic<uint32_t> finished{0};
+        // The count of jobs finished, apart from the head: every job writes both.
+        alignas(64) std::atomic<uint32_t> finished{0};
         // The waiter is asleep, or about to be, on finishedSignal.
         std::atomic<bool> waiting{false};
         // Signalled by the job that finishes the group while its waiter sleeps.
@@ -80,15 +87,19 @@ private:
 
     static void* WorkerLoop(void* scheduler);
     static bool IsValidGroup(JobGroupID group) { return static_cast<unsigned>(group) < static_cast<unsigned>(kGroupCount); }
-    // Takes the oldest job of a group; false when it has none.
-    static bool TakeJob(JobGroup& group, Job& job);
-    // Takes the next job of the highest priority, the oldest between equal ones, and
-    // answers its group; null when there is none.
-    JobGroup* GetNextJob(Job& job);
+    // Takes up to most of a group's oldest jobs, and no more than the taker's share of
+    // those queued, so that a deep queue is taken a few jobs a claim and a shallow one a
+    // job at a time. With a limit, only jobs older than the limit's id are taken. The
+    // count taken, 0 when there is none.
+    int TakeJobs(JobGroup& group, Job* jobs, int most, const uint32_t* olderThan = nullptr) const;
+    // Takes the next jobs of the highest priority, the oldest between equal ones (never
+    // passing an older job of another group of that priority), and answers their group;
+    // null when there is none.
+    JobGroup* GetNextJobs(Job* jobs, int& count);
     // Jobs queued and not yet taken, over all groups.
     int PendingJobs() const;
-    // Runs the job and counts it finished.
-    void RunJob(JobGroup& group, const Job& job);
+    // Runs the jobs in order and counts them finished.
+    void RunJobs(JobGroup& group, const Job* jobs, int count);
     // Wakes sleeping workers until as many wake-ups are on their way as there are
     // sleepers or pending jobs, whichever is fewer, and at most most.
     void WakeWorkers(int most);
@@ -100,8 +111,6 @@ private:
     JobGroup m_Groups[kGroupCount];
     int m_WorkerCount;
     Thread* m_Workers;
-    // Under the submit lock.
-    uint32_t m_NextJobID;
     std::atomic<bool> m_Quit;
     // Each on a line of its own: every submission reads the sleepers, which change seldom,
     // while the spinners change whenever a worker runs out of work.
@@ -130,6 +139,8 @@ private:
         std::atomic<bool> m_Held{false};
     };
     alignas(64) SubmitLock m_SubmitLock;
+    // Under the submit lock, on the lock's line: the workers never read it.
+    uint32_t m_NextJobID;
     // Idle workers sleep here.
     Semaphore m_JobSemaphore;
 };

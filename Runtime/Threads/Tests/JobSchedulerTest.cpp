@@ -173,6 +173,52 @@ TEST(JobScheduler, TheWorkerServesHigherPrioritiesFirstAndEqualOnesInSubmissionO
     }
 }
 
+// A deep queue, which the worker claims several jobs at a time: a claim never passes an
+// older job of another group of the same priority, and a higher group still goes first.
+TEST(JobScheduler, ClaimsFromADeepQueueKeepThePriorityAndSubmissionOrder) {
+    JobScheduler scheduler(1);
+    Blocker blocker;
+    int blockGroup = scheduler.CreateJobGroup(0);
+    scheduler.SubmitJob(blockGroup, Block, &blocker, nullptr);
+    blocker.started.WaitForSignal();
+
+    int first = scheduler.CreateJobGroup(1);
+    int second = scheduler.CreateJobGroup(1);
+    int high = scheduler.CreateJobGroup(2);
+    const int kJobs = 600;
+    Journal journal;
+    std::vector<Entry> entries;
+    std::vector<int> groups;
+    std::vector<int> expected;
+    for (int tag = 0; tag < kJobs; ++tag) {
+        entries.push_back({&journal, tag, pthread_self()});
+        // Runs of 1 to 40 jobs in turn between the equal groups, every fifth job higher.
+        int group = tag % 5 == 4 ? high : ((tag * 7) / (1 + tag % 40 + 1)) % 2 == 0 ? first : second;
+        groups.push_back(group);
+        if (group == high) {
+            expected.push_back(tag);
+        }
+    }
+    for (int tag = 0; tag < kJobs; ++tag) {
+        if (groups[tag] != high) {
+            expected.push_back(tag);
+        }
+    }
+    for (int tag = 0; tag < kJobs; ++tag) {
+        ASSERT_TRUE(scheduler.SubmitJob(groups[tag], Record, &entries[tag], nullptr));
+    }
+    blocker.release.Signal();
+    for (int tag = 0; tag < kJobs; ++tag) {
+        journal.finished.WaitForSignal();
+    }
+
+    EXPECT_EQ(expected, journal.order);
+    EXPECT_EQ(std::vector<bool>(kJobs, false), journal.onMainThread);
+    for (int group : {blockGroup, first, second, high}) {
+        scheduler.WaitForGroup(group);
+    }
+}
+
 // More jobs than a group queues at once, with the only worker held: the submitter makes
 // room by running the oldest itself, so every job still runs once and in submission order.
 TEST(JobScheduler, AGroupOverfullWhileTheWorkerIsHeldRunsItsOldestJobsOnTheSubmitter) {
