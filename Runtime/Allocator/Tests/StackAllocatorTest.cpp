@@ -92,6 +92,38 @@ TEST(StackAllocator, ARequestThatDoesNotFitSpillsAndSoDoesEveryOneAfterIt) {
     stack.Deallocate(again);
 }
 
+// The live blocks and their headers are counted from the chain: marked blocks drop out
+// at once, spilled ones count like the others, and a spill ends once it is released.
+TEST(StackAllocator, LiveBlocksAndOverheadFollowMarksAndSpills) {
+    StackAllocator stack(1024, "ALLOC_TEMP_THREAD");
+    void* a = stack.Allocate(100, 16);
+    void* b = stack.Allocate(100, 16);
+    void* c = stack.Allocate(100, 16);
+    stack.Deallocate(b);
+    EXPECT_EQ(2, stack.LiveBlockCount());
+    EXPECT_EQ(2 * StackAllocator::kHeaderSize, stack.OverheadBytes());
+
+    void* spilled = stack.Allocate(2000, 16);
+    ASSERT_FALSE(stack.InBlock(spilled));
+    void* alsoSpilled = stack.Allocate(16, 16);
+    EXPECT_FALSE(stack.InBlock(alsoSpilled));
+    EXPECT_EQ(4, stack.LiveBlockCount());
+    EXPECT_EQ(2216u, stack.UsedBytes());
+
+    stack.Deallocate(alsoSpilled);
+    stack.Deallocate(spilled);
+    void* inside = stack.Allocate(16, 16);
+    EXPECT_TRUE(stack.InBlock(inside));
+    EXPECT_GT(inside, c);
+    EXPECT_EQ(3, stack.LiveBlockCount());
+    for (void* block : {inside, c, a}) {
+        stack.Deallocate(block);
+    }
+    EXPECT_EQ(0, stack.LiveBlockCount());
+    EXPECT_EQ(0u, stack.OverheadBytes());
+    EXPECT_EQ(2216u, stack.PeakUsedBytes());
+}
+
 TEST_F(StackAllocatorTest, OwnsItsBlockAndItsSpilledAllocations) {
     int elsewhere = 0;
     EXPECT_FALSE(stack.Owns(&elsewhere));
