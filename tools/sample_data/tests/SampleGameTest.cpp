@@ -238,12 +238,26 @@ TEST_F(SampleGame, TheWalkerIsAnimated) {
     EXPECT_GT(CountPixels(ReadCapture(100), kScreen, IsWalkerGreen), 2000);
 }
 
+// Above the fountain's basin, whose top is on the screen near (893, 444), the back wall is
+// blue as well: the jet shows as pixels that have turned a paler blue since the first frame,
+// before any water rose, gaining more blue than red (the sparks' warm light adds more red).
 TEST_F(SampleGame, TheFountainThrowsParticlesUpwards) {
-    // Above the fountain's basin, whose top is on the screen near (893, 444).
     const Region above = {820, 250, 150, 180};
+    const Picture before = ReadCapture(0);
     const Picture frame = ReadCapture(120);
     ASSERT_EQ(1280, frame.width) << s_Output;
-    EXPECT_GT(CountPixels(frame, above, [](const uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 20; }), 150);
+    ASSERT_EQ(1280, before.width) << s_Output;
+    int water = 0;
+    for (int y = above.top; y < above.top + above.height; ++y) {
+        for (int x = above.left; x < above.left + above.width; ++x) {
+            const uint8_t* now = frame.At(x, y);
+            const uint8_t* then = before.At(x, y);
+            const bool blue = now[2] > 150 && now[2] > now[0] + 20;
+            const int bluer = now[2] - then[2];
+            water += blue && bluer > 24 && bluer > now[0] - then[0] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(water, 500);
 }
 
 // The hit count grows as the crates land, and the label that shows it changes with it.
