@@ -189,6 +189,22 @@ TEST(SampleDataTest, TheFirstLevelLoadsThroughThePlayerAndRenders) {
     ASSERT_GE(png.size(), 8u);
     EXPECT_EQ(std::string("\x89PNG", 4), png.substr(0, 4));
 
+    // The level's unload takes each loaded game object with its components, one added at run
+    // time too, so that no renderer waits for the next refresh with a freed game object.
+    std::vector<InstanceID> unloaded;
+    for (MeshRenderer* renderer : LiveObjects<MeshRenderer>()) {
+        renderer->SetInChangedList(true);
+        unloaded.push_back(renderer->GetInstanceID());
+        unloaded.push_back(renderer->GetGameObjectPtr()->GetInstanceID());
+    }
+    Component* added = AddComponentByName(*spinner.GetGameObjectPtr(), "Light", nullptr);
+    ASSERT_NE(nullptr, added);
+    unloaded.push_back(added->GetInstanceID());
+    PersistentLevelServices::UnloadLoadedLevel();
+    for (InstanceID id : unloaded) EXPECT_EQ(nullptr, Object::LookupObjectById(id)) << id;
+    EXPECT_TRUE(GameObjectNames().empty());
+    Renderer::RefreshChangedRenderers();
+
     PlayerCleanup(true, false);
     QualitySettings::SetServices(QualitySettingsServices());
     device.Stop();
