@@ -45,10 +45,10 @@ play() {
   printf "\\$(printf '%03o' $(( byte ^ 255 )))" | dd of="$folder/Data/mainData" bs=1 seek="$offset" conv=notrunc \
     status=none
   rm -rf "$folder/save"
-  # Mesa's driver leaves memory to the leak check at exit; the player's own leaks have tests.
+  # The managed collector scans native stacks: frames moved to the heap would hide its references.
   (cd "$folder" && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save \
     EGL_PLATFORM=surfaceless ALSOFT_DRIVERS=null \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:detect_stack_use_after_return=0" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_stack_use_after_return=0" \
     timeout -k 5 "$limit" ./OrvexPlayer -nolog > "console$offset.txt" 2>&1)
   status=$?
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
@@ -57,7 +57,7 @@ play() {
     echo "mainData-flips: offset $offset: ended by signal $(( status - 128 ))"
   elif grep -qE 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$folder/console$offset.txt"; then
     echo "mainData-flips: offset $offset: sanitizer report"
-    grep -m 3 -E 'ERROR: AddressSanitizer|runtime error:' "$folder/console$offset.txt"
+    grep -m 8 -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|^    #[0-9] ' "$folder/console$offset.txt"
   else
     rm -f "$folder/console$offset.txt"
     return 0

@@ -69,7 +69,7 @@ touch "$out/trace.txt"
 echo "play $run: screens crossed: $(crossed "$out/trace.txt")"
 echo "play $run: $(ls "$out/frames" | wc -l) frames in $out/frames"
 if [ "$status" -ne 0 ]; then
-  echo "play $run: $program ended with status $status"; tail -20 "$out/stdout.txt" "$out/output.txt"; exit 1
+  echo "play $run: $program ended with status $status"; tail -n 20 "$out/stdout.txt" "$out/output.txt"; exit 1
 fi
 
 failed=0

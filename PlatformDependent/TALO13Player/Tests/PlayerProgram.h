@@ -31,13 +31,11 @@ public:
 
     // The exit status; the console output is kept in output().
     int Run(const std::string& arguments, const std::string& environment = "") {
-        // Mesa's driver is unloaded when the display closes, and what it still holds is then
-        // reported under no library's name; the sample level's own leaks are checked in process.
         // The managed collector scans native stacks: frames moved to the heap would hide its
         // references.
         std::string command = "cd '" + m_Dir.path() +
                               "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
-                              "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0:detect_stack_use_after_return=0\" " +
+                              "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_stack_use_after_return=0\" " +
                               environment + " ./OrvexPlayer " + arguments + " > console.txt 2>&1";
         int status = std::system(command.c_str());
         m_Output = TestSupport::readFile(m_Dir.file("console.txt"));

@@ -246,6 +246,9 @@ void OpenGLES_Finalize() { _FinalizeEGL(); }
 void Game_Run() {
     _InitializeKDR(_gDispWidth, _gDispHeight);
     _presentFrames(_RenderKDR);
+    // The screens leave while their context is still current, so that they give back what they
+    // hold (and a leak of theirs shows at exit).
+    ScreenManager::shutdown();
     _FinalizeRender();
 }
 

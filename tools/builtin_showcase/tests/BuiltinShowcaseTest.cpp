@@ -78,7 +78,7 @@ public:
             "cd '" + m_Dir.path() +
             "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
             "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=60 "
-            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0:detect_stack_use_after_return=0\" ./OrvexPlayer -nolog "
+            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_stack_use_after_return=0\" ./OrvexPlayer -nolog "
             "> console.txt 2>&1";
         const int status = std::system(command.c_str());
         m_Output = TestSupport::readFile(m_Dir.file("console.txt"));

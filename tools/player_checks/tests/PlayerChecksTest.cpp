@@ -39,11 +39,10 @@ public:
     // The exit status; the console output is kept in output().
     int Run(int lastFrame, const std::string& environment = "") {
         m_Dir.write("events.txt", "2 key 106 0\n" + std::to_string(lastFrame) + " system 3\n");
-        // As the player's own tests run it: Mesa's and the managed runtime's leftovers are
-        // not the level's, and the collector scans native stacks.
+        // As the player's own tests run it: the collector scans native stacks.
         const std::string command = "cd '" + m_Dir.path() +
                                     "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt "
-                                    "KORA_SAVE_DIRECTORY=save ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0:"
+                                    "KORA_SAVE_DIRECTORY=save ASAN_OPTIONS=\"$ASAN_OPTIONS:"
                                     "detect_stack_use_after_return=0\" " +
                                     environment + " ./OrvexPlayer -nolog > console.txt 2>&1";
         const int status = std::system(command.c_str());
