@@ -17,6 +17,8 @@
 #   warm|water|foul <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region is gold or orange,
 #                              water blue, or the pink of contaminated water
+#   below warm|water|foul <frame> <x> <y> <w> <h> <most>
+#                              at most <most> per mille of the region is of that colour
 #   file <path> <text>         the file at <path> below the content folder, as the run left
 #                              it, holds this text
 #   changed <frame> <frame> <x> <y> <w> <h> <least>
@@ -112,6 +114,10 @@ while read -r kind rest; do
       set -- $rest
       got="$("$probe" "$kind" "$(frame "$1")" "$2" "$3" "$4" "$5")" || got=-1
       [ "$got" -ge "$6" ] || fail "frame $1 at $2,$3 ${4}x$5: $kind $got, less than $6" ;;
+    below)
+      set -- $rest
+      got="$("$probe" "$1" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=1001
+      [ "$got" -le "$7" ] || fail "frame $2 at $3,$4 ${5}x$6: $1 $got, more than $7" ;;
     changed)
       set -- $rest
       got="$("$probe" changed "$(frame "$1")" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=-1
