@@ -108,6 +108,26 @@ struct RayHitRecord {
 
 }  // namespace
 
+// Bullet has one iteration count for the whole world; each group of bodies solved together
+// runs the largest count its bodies ask for.
+class BulletSolver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+        int iterations = 1;
+        for (int i = 0; i < numBodies; ++i) {
+            if (bodies[i]->getUserIndex() != kBodyObject) continue;
+            iterations = std::max(iterations, static_cast<int>(static_cast<BulletActor*>(bodies[i]->getUserPointer())
+                                                                   ->getSolverIterationCount()));
+        }
+        btContactSolverInfo groupInfo = info;
+        groupInfo.m_numIterations = iterations;
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                               numConstraints, groupInfo, debugDrawer, dispatcher);
+    }
+};
+
 // The dynamics world with one hook: after collision detection, before the solver, the
 // contact points of trigger shapes become trigger overlaps and are taken out.
 class BulletWorld : public btDiscreteDynamicsWorld {
@@ -140,7 +160,7 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
-    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_Solver = std::make_unique<BulletSolver>();
     m_World = std::make_unique<BulletWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
                                             m_Configuration.get());
     m_Filter = std::make_unique<PairFilter>();

@@ -514,3 +514,28 @@ TEST_F(BulletSceneTest, BadNumbersAreRefusedWithAnErrorAndChangeNothing) {
 }
 
 }  // namespace
+
+// A stack with a heavy top sags less the more the solver iterates; Bullet has one world-wide
+// count, so this shows each body's count reaching the solver.
+TEST_F(BulletSceneTest, ABodysSolverIterationCountReachesTheSolver) {
+    auto topHeightWith = [this](NxU32 iterations) {
+        NxSceneDesc desc;
+        desc.gravity = NxVec3(0, -9.81f, 0);
+        desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(desc);
+        Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
+        NxActor* top = nullptr;
+        for (int level = 0; level < 8; ++level) {
+            top = Box(NxVec3(0, 0.5f + level * 1.0f, 0), NxVec3(0.5f, 0.5f, 0.5f), level == 7 ? 50.0f : 1.0f);
+            top->setSolverIterationCount(iterations);
+            EXPECT_EQ(top->getSolverIterationCount(), iterations);
+        }
+        Step(20);
+        return top->getGlobalPosition().y;
+    };
+    NxReal one = topHeightWith(1), four = topHeightWith(4), thirty = topHeightWith(30);
+    EXPECT_LT(one + 1e-3f, four);
+    EXPECT_LT(four + 1e-3f, thirty);
+    EXPECT_TRUE(output.errors.empty());
+}
