@@ -34,9 +34,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     BulletShapeCore* core0 = CoreOfWrapper(wrapper0);
     BulletShapeCore* core1 = CoreOfWrapper(wrapper1);
     if (!core0 || !core1) return false;
-    const BulletScene& scene = core0->actor.Scene();
-    CombinedMaterial combined = BulletMaterial::Combine(scene.MaterialDesc(core0->material),
-                                                        core1->actor.Scene().MaterialDesc(core1->material));
+    CombinedMaterial combined = core0->actor.Scene().CombinedMaterialOf(core0->material, core1->material);
     point.m_combinedFriction = combined.friction;
     point.m_combinedRestitution = combined.restitution;
     return true;
@@ -186,7 +184,7 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     NxMaterialDesc defaultMaterial;
     defaultMaterial.dynamicFriction = 0.5f;
     defaultMaterial.staticFriction = 0.5f;
-    m_Materials.push_back(std::make_unique<BulletMaterial>(0, defaultMaterial));
+    m_Materials.push_back(std::make_unique<BulletMaterial>(0, defaultMaterial, m_MaterialsChanged));
 }
 
 BulletScene::~BulletScene() {
@@ -284,6 +282,7 @@ NxActor* BulletScene::createActor(const NxActorDesc& desc) {
         BULLET_KIT_ERROR(m_SDK, NXE_INVALID_PARAMETER, "Scene::createActor: the actor description is invalid");
         return nullptr;
     }
+    ShapesChanged();
     m_Actors.push_back(std::make_unique<BulletActor>(*this, desc, NextSerial()));
     m_ActorPointers.push_back(m_Actors.back().get());
     return m_Actors.back().get();
@@ -367,7 +366,7 @@ NxMaterial* BulletScene::createMaterial(const NxMaterialDesc& desc) {
         return nullptr;
     }
     if (index == m_Materials.size()) m_Materials.emplace_back();
-    m_Materials[index] = std::make_unique<BulletMaterial>(static_cast<NxMaterialIndex>(index), desc);
+    m_Materials[index] = std::make_unique<BulletMaterial>(static_cast<NxMaterialIndex>(index), desc, m_MaterialsChanged);
     return m_Materials[index].get();
 }
 
@@ -399,6 +398,24 @@ const NxMaterialDesc& BulletScene::MaterialDesc(NxMaterialIndex index) const {
     return m_Materials[0]->GetDesc();
 }
 
+CombinedMaterial BulletScene::CombinedMaterialOf(NxMaterialIndex a, NxMaterialIndex b) {
+    if (m_MaterialsChanged) {
+        m_MaterialsChanged = false;
+        // Past a few dozen materials the table would cost more than it saves.
+        m_CombinedCount = m_Materials.size() <= 64 ? m_Materials.size() : 0;
+        m_Combined.resize(m_CombinedCount * m_CombinedCount);
+        for (size_t i = 0; i < m_CombinedCount; ++i) {
+            for (size_t j = 0; j < m_CombinedCount; ++j) {
+                m_Combined[i * m_CombinedCount + j] =
+                    BulletMaterial::Combine(MaterialDesc(static_cast<NxMaterialIndex>(i)),
+                                            MaterialDesc(static_cast<NxMaterialIndex>(j)));
+            }
+        }
+    }
+    if (a < m_CombinedCount && b < m_CombinedCount) return m_Combined[a * m_CombinedCount + b];
+    return BulletMaterial::Combine(MaterialDesc(a), MaterialDesc(b));
+}
+
 void BulletScene::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable) {
     if (!NxGroupCollisionMatrix::IsGroup(group1) || !NxGroupCollisionMatrix::IsGroup(group2)) {
         BULLET_KIT_ERROR(m_SDK, NXE_INVALID_PARAMETER, "Scene::setGroupCollisionFlag: groups are 0 to 31");
@@ -414,9 +431,19 @@ bool BulletScene::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGrou
 
 void BulletScene::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) {
     m_ActorGroupPairFlags[{group1, group2}] = flags;
+    if (group1 < kSmallGroups && group2 < kSmallGroups) {
+        m_SmallGroupPairFlags[group1 * kSmallGroups + group2] = LookUpActorGroupPairFlags(group1, group2);
+        m_SmallGroupPairFlags[group2 * kSmallGroups + group1] = LookUpActorGroupPairFlags(group2, group1);
+    }
 }
 
+// Asked for every touching pair on every step: the groups games use come from a table.
 NxU32 BulletScene::getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const {
+    if (group1 < kSmallGroups && group2 < kSmallGroups) return m_SmallGroupPairFlags[group1 * kSmallGroups + group2];
+    return LookUpActorGroupPairFlags(group1, group2);
+}
+
+NxU32 BulletScene::LookUpActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const {
     auto found = m_ActorGroupPairFlags.find({group1, group2});
     if (found == m_ActorGroupPairFlags.end()) found = m_ActorGroupPairFlags.find({group2, group1});
     return found == m_ActorGroupPairFlags.end() ? 0 : found->second;
@@ -430,6 +457,7 @@ void BulletScene::setActorPairFlags(NxActor& actor1, NxActor& actor2, NxU32 flag
 }
 
 NxU32 BulletScene::getActorPairFlags(NxActor& actor1, NxActor& actor2) const {
+    if (m_ActorPairFlags.empty()) return 0;
     auto found = m_ActorPairFlags.find(
         Ordered(static_cast<BulletActor&>(actor1).Serial(), static_cast<BulletActor&>(actor2).Serial()));
     return found == m_ActorPairFlags.end() ? 0 : found->second;
@@ -502,7 +530,16 @@ BulletShapeCore* BulletScene::CoreOf(const btCollisionObject* object, int shapeP
     return nullptr;
 }
 
+bool BulletScene::HasTriggerShapes() {
+    if (!m_TriggersKnown) {
+        m_TriggersKnown = true;
+        m_HasTriggers = std::any_of(m_Actors.begin(), m_Actors.end(), [](const auto& actor) { return actor->HasTrigger(); });
+    }
+    return m_HasTriggers;
+}
+
 void BulletScene::AfterCollisionDetection() {
+    if (!HasTriggerShapes()) return;
     for (int m = 0; m < m_Dispatcher->getNumManifolds(); ++m) {
         btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
         const BulletActor* actor0 = ActorOf(manifold->getBody0());

@@ -1,4 +1,5 @@
 #include "External/physicskit/Tests/KitTestScene.h"
+#include "External/physicskit/Bullet/BulletScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -537,5 +538,63 @@ TEST_F(BulletSceneTest, ABodysSolverIterationCountReachesTheSolver) {
     NxReal one = topHeightWith(1), four = topHeightWith(4), thirty = topHeightWith(30);
     EXPECT_LT(one + 1e-3f, four);
     EXPECT_LT(four + 1e-3f, thirty);
+    EXPECT_TRUE(output.errors.empty());
+}
+
+// Contacts take their friction and bounce from a table of material pairs: a material changed,
+// made or released after contacts were made must show in the next contacts.
+TEST_F(BulletSceneTest, CombinedMaterialsFollowMaterialChanges) {
+    auto& bulletScene = static_cast<BulletScene&>(*scene);
+    NxMaterialIndex grip = Material(0.2f, 0);
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(0, grip).friction, 0.35f, 1e-6f);
+    scene->getMaterialFromIndex(grip)->setDynamicFriction(0.8f);
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(0, grip).friction, 0.65f, 1e-6f);
+    scene->getMaterialFromIndex(grip)->setRestitutionCombineMode(NX_CM_MAX);
+    scene->getMaterialFromIndex(grip)->setRestitution(0.9f);
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(grip, 0).restitution, 0.9f, 1e-6f);
+    NxMaterialIndex bounce = Material(0, 0.4f);
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(bounce, bounce).restitution, 0.4f, 1e-6f);
+    scene->releaseMaterial(*scene->getMaterialFromIndex(bounce));
+    // A released index falls back to the default material.
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(bounce, 0).friction, 0.5f, 1e-6f);
+}
+
+// A turned cube's inertia is the same about every axis: its mass frame stays unturned, where
+// rounding noise once turned it at random. A turned brick's frame turns with the brick.
+TEST_F(BulletSceneTest, TheMassFrameOfATurnedShapeTurnsOnlyWhereTheInertiaDiffers) {
+    const NxReal half = 0.2f, norm = std::sqrt(0.3f * 0.3f + 1 + 0.2f * 0.2f);
+    NxMat33 turn = NxMat33::fromQuat(NxQuat(std::sin(half) * 0.3f / norm, std::sin(half) / norm,
+                                            std::sin(half) * 0.2f / norm, std::cos(half)));
+    struct Case {
+        NxVec3 halfExtents;
+        bool turnsWithTheShape;
+    } cases[] = {{NxVec3(0.5f, 0.5f, 0.5f), false}, {NxVec3(0.5f, 1.0f, 1.5f), true}};
+    for (const Case& c : cases) {
+        NxBoxShapeDesc box;
+        box.dimensions = c.halfExtents;
+        box.localPose.M = turn;
+        NxActor* actor = Actor(box, NxVec3(0, 5, 0), 1);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_TRUE(actor->updateMassFromShapes(0, 1));
+        NxMat33 frame = actor->getCMassLocalOrientation();
+        NxMat33 expected = c.turnsWithTheShape ? turn : NxMat33();
+        NxVec3 inertia = actor->getMassSpaceInertiaTensor();
+        for (int axis = 0; axis < 3; ++axis) {
+            // An axis of the frame is the same axis either way round.
+            NxVec3 got = frame.column(axis);
+            NxVec3 want = expected.column(axis);
+            if (c.turnsWithTheShape) {
+                // Principal axes come in any order: match this one to the brick's axis of the same moment.
+                NxReal best = 0;
+                for (int other = 0; other < 3; ++other) {
+                    best = std::max(best, std::fabs(got.dot(turn.column(other))));
+                }
+                EXPECT_NEAR(best, 1.0f, 1e-3f) << "axis " << axis;
+            } else {
+                EXPECT_NEAR(std::fabs(got.dot(want)), 1.0f, 1e-5f) << "axis " << axis;
+                EXPECT_NEAR(inertia[axis], 1.0f / 6.0f, 1e-4f);
+            }
+        }
+    }
     EXPECT_TRUE(output.errors.empty());
 }
