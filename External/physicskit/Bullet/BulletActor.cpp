@@ -69,6 +69,11 @@ BulletActor::~BulletActor() { RemoveObjectsFromWorld(); }
 
 NxScene& BulletActor::getScene() const { return m_Scene; }
 
+void BulletActor::setGroup(NxActorGroup group) {
+    m_Group = group;
+    m_Scene.ContactInterestChanged();
+}
+
 void BulletActor::AddObjectsToWorld() {
     btDiscreteDynamicsWorld& world = m_Scene.World();
     if (m_Body) {
@@ -647,7 +652,8 @@ void BulletActor::BeforeStep(NxReal elapsedTime) {
 }
 
 void BulletActor::BeforeSubstep() {
-    if (m_Body) m_SubstepStart = m_Body->getWorldTransform().getOrigin();
+    // Only the continuous sweep after the substep asks where it began.
+    if (m_Body && m_SweptCore) m_SubstepStart = m_Body->getWorldTransform().getOrigin();
 }
 
 void BulletActor::AfterSubstep(NxReal timeStep) {

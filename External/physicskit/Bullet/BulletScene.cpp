@@ -283,6 +283,7 @@ NxActor* BulletScene::createActor(const NxActorDesc& desc) {
         return nullptr;
     }
     ShapesChanged();
+    ContactInterestChanged();
     m_Actors.push_back(std::make_unique<BulletActor>(*this, desc, NextSerial()));
     m_ActorPointers.push_back(m_Actors.back().get());
     return m_Actors.back().get();
@@ -398,7 +399,7 @@ const NxMaterialDesc& BulletScene::MaterialDesc(NxMaterialIndex index) const {
     return m_Materials[0]->GetDesc();
 }
 
-CombinedMaterial BulletScene::CombinedMaterialOf(NxMaterialIndex a, NxMaterialIndex b) {
+CombinedMaterial BulletScene::CombineMaterialsSlowly(NxMaterialIndex a, NxMaterialIndex b) {
     if (m_MaterialsChanged) {
         m_MaterialsChanged = false;
         // Past a few dozen materials the table would cost more than it saves.
@@ -431,6 +432,7 @@ bool BulletScene::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGrou
 
 void BulletScene::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) {
     m_ActorGroupPairFlags[{group1, group2}] = flags;
+    ContactInterestChanged();
     if (group1 < kSmallGroups && group2 < kSmallGroups) {
         m_SmallGroupPairFlags[group1 * kSmallGroups + group2] = LookUpActorGroupPairFlags(group1, group2);
         m_SmallGroupPairFlags[group2 * kSmallGroups + group1] = LookUpActorGroupPairFlags(group2, group1);
@@ -454,6 +456,7 @@ void BulletScene::setActorPairFlags(NxActor& actor1, NxActor& actor2, NxU32 flag
     auto& b = static_cast<BulletActor&>(actor2);
     m_ActorPairFlags[Ordered(a.Serial(), b.Serial())] = flags;
     m_RefilterAll = true;
+    ContactInterestChanged();
 }
 
 NxU32 BulletScene::getActorPairFlags(NxActor& actor1, NxActor& actor2) const {
@@ -581,7 +584,23 @@ void BulletScene::QueueTriggerEvents() {
     m_Triggers.swap(now);
 }
 
+bool BulletScene::MayReportContacts() {
+    if (m_ContactInterestKnown) return m_MayReportContacts;
+    m_ContactInterestKnown = true;
+    m_MayReportContacts = std::any_of(m_ActorPairFlags.begin(), m_ActorPairFlags.end(),
+                                      [](const auto& entry) { return (entry.second & NX_NOTIFY_ALL) != 0; });
+    std::set<NxActorGroup> groups;
+    for (const auto& actor : m_Actors) groups.insert(actor->getGroup());
+    for (const auto& [pair, flags] : m_ActorGroupPairFlags) {
+        if ((flags & NX_NOTIFY_ALL) && groups.count(pair.first) && groups.count(pair.second)) m_MayReportContacts = true;
+    }
+    return m_MayReportContacts;
+}
+
 void BulletScene::CollectContacts(NxReal timeStep) {
+    // Every manifold is a cache miss: a scene that asked for no reports and has no touching
+    // pair to end is left alone.
+    if (m_Contacts.empty() && !MayReportContacts()) return;
     std::map<SerialPair, PendingContact> touching;
     NxReal touchDistance = std::max<NxReal>(m_SDK.getParameter(NX_SKIN_WIDTH), 0.005f);
     for (int m = 0; m < m_Dispatcher->getNumManifolds(); ++m) {

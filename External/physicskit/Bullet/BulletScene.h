@@ -93,13 +93,21 @@ public:
     // A shape was made, released or changed: whether the scene holds a trigger is asked again.
     void ShapesChanged() { m_TriggersKnown = false; }
     bool HasTriggerShapes();
+    // An actor's group, an actor or a pair flag changed: whether any touching pair can be
+    // reported is asked again.
+    void ContactInterestChanged() { m_ContactInterestKnown = false; }
+    bool MayReportContacts();
+    CombinedMaterial CombineMaterialsSlowly(NxMaterialIndex a, NxMaterialIndex b);
     NxU32 LookUpActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const;
     void WheelAdded() { ++m_Wheels; }
     void WheelRemoved() { --m_Wheels; }
     int WheelCount() const { return m_Wheels; }
     const NxMaterialDesc& MaterialDesc(NxMaterialIndex index) const;
     // What two materials make of a contact, from a table kept until a material changes.
-    CombinedMaterial CombinedMaterialOf(NxMaterialIndex a, NxMaterialIndex b);
+    CombinedMaterial CombinedMaterialOf(NxMaterialIndex a, NxMaterialIndex b) {
+        if (!m_MaterialsChanged && a < m_CombinedCount && b < m_CombinedCount) return m_Combined[a * m_CombinedCount + b];
+        return CombineMaterialsSlowly(a, b);
+    }
     // Pair filtering: the group matrix, ignored pairs, disabled collision.
     bool ActorsMayCollide(const BulletActor& a, const BulletActor& b) const;
     bool ShapesCollide(const BulletShapeCore& a, const BulletShapeCore& b) const;
@@ -124,6 +132,8 @@ public:
 private:
     int m_Wheels = 0;
     bool m_TriggersKnown = false;
+    bool m_ContactInterestKnown = false;
+    bool m_MayReportContacts = true;
     bool m_HasTriggers = false;
     struct TriggerPair {
         BulletShapeCore* trigger;

@@ -598,3 +598,27 @@ TEST_F(BulletSceneTest, TheMassFrameOfATurnedShapeTurnsOnlyWhereTheInertiaDiffer
     }
     EXPECT_TRUE(output.errors.empty());
 }
+
+// A scene that asks for no reports skips the touching pairs; asking later, by moving an actor
+// into a reported group or by a pair flag, is heard at the next step.
+TEST_F(BulletSceneTest, ReportsAskedForAfterSomeStepsStartAtTheNextStep) {
+    ContactRecorder contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 1, NX_NOTIFY_ALL);
+    NxActor* floor = Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
+    NxActor* box = Box(NxVec3(0, 0.52f, 0), NxVec3(0.5f, 0.5f, 0.5f), 2);
+    NxActor* other = Box(NxVec3(2, 0.52f, 0), NxVec3(0.5f, 0.5f, 0.5f), 2);
+    box->setGroup(2);
+    other->setGroup(2);
+    Step(10);
+    EXPECT_TRUE(contacts.events.empty());
+    box->setGroup(1);
+    Step();
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events.back(), NxU32(NX_NOTIFY_ON_START_TOUCH));
+    scene->setActorPairFlags(*floor, *other, NX_NOTIFY_ON_START_TOUCH);
+    Step();
+    // Pairs are reported in the order of their actors: the floor and the other box come last.
+    EXPECT_EQ(contacts.actors[1], other);
+    EXPECT_EQ(contacts.events.back(), NxU32(NX_NOTIFY_ON_START_TOUCH));
+}
