@@ -5,6 +5,7 @@
 #include "External/physicskit/Bullet/BulletScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -68,6 +69,11 @@ BulletActor::~BulletActor() { RemoveObjectsFromWorld(); }
 
 NxScene& BulletActor::getScene() const { return m_Scene; }
 
+void BulletActor::setGroup(NxActorGroup group) {
+    m_Group = group;
+    m_Scene.ContactInterestChanged();
+}
+
 void BulletActor::AddObjectsToWorld() {
     btDiscreteDynamicsWorld& world = m_Scene.World();
     if (m_Body) {
@@ -113,9 +119,32 @@ static void ForgetPairs(btDiscreteDynamicsWorld& world, btCollisionObject& objec
                                                                           world.getDispatcher());
 }
 
+static bool IsIdentity(const btTransform& transform) {
+    const btScalar kTolerance = 1e-6f;
+    const btMatrix3x3& basis = transform.getBasis();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (std::fabs(basis[row][column] - (row == column ? 1 : 0)) > kTolerance) return false;
+        }
+    }
+    return transform.getOrigin().length2() <= kTolerance * kTolerance;
+}
+
 void BulletActor::RebuildCompound() {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_Cores.size()));
     btTransform toBody = ToBullet(m_MassLocalPose.inverseRT());
+    // A lone convex shape at the body's origin needs no compound around it: Bullet pairs it
+    // directly, without a child algorithm and the child filter on every step.
+    if (m_Cores.size() == 1 && m_Cores.front()->IsConvex()) {
+        BulletShapeCore& core = *m_Cores.front();
+        if (IsIdentity(toBody * ToBullet(core.localPose) * core.offset)) {
+            m_Body->setCollisionShape(core.collisionShape.get());
+            m_Compound.reset();
+            ForgetPairs(m_Scene.World(), *m_Body);
+            m_Scene.BoundsChanged();
+            return;
+        }
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_Cores.size()));
     for (BulletShapeCore* core : m_Cores) {
         compound->addChildShape(toBody * ToBullet(core->localPose) * core->offset, core->collisionShape.get());
     }
@@ -147,6 +176,7 @@ BulletShapeCore* BulletActor::CoreOfChild(int childIndex) const {
 }
 
 void BulletActor::ShapeChanged(BulletShapeCore& core) {
+    m_Scene.ShapesChanged();
     if (m_Body) {
         RebuildCompound();
         ApplyContinuousCollision();
@@ -184,6 +214,7 @@ NxShape* BulletActor::createShape(const NxShapeDesc& desc) {
         BULLET_KIT_ERROR(m_Scene.SDK(), NXE_INVALID_PARAMETER, "Actor::createShape: this shape type is not supported");
         return nullptr;
     }
+    m_Scene.ShapesChanged();
     NxShape* result = shape.get();
     m_Cores.push_back(::CoreOf(*shape));
     m_ShapePointers.push_back(result);
@@ -207,6 +238,7 @@ void BulletActor::releaseShape(NxShape& shape) {
     size_t index = static_cast<size_t>(found - m_ShapePointers.begin());
     BulletShapeCore* core = m_Cores[index];
     m_Scene.ShapeReleased(*core);
+    m_Scene.ShapesChanged();
     if (core->staticObject) {
         m_Scene.ForgetObject(core->staticObject.get());
         if (core->staticObject->getBroadphaseHandle()) m_Scene.World().removeCollisionObject(core->staticObject.get());
@@ -470,6 +502,15 @@ bool BulletActor::updateMassFromShapes(NxReal density, NxReal totalMass) {
             tensor[i] += (part.inertia[i] + shift[i] * part.mass) * scale;
         }
     }
+    // Rounding leaves tiny products off the diagonal of a tensor that is diagonal, as a turned
+    // cube's is; diagonalizing them would turn the mass frame at random, and the body would need
+    // a compound shape and a different solve for nothing.
+    const btScalar noise = 1e-6f * (std::fabs(tensor[0][0]) + std::fabs(tensor[1][1]) + std::fabs(tensor[2][2]));
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (i != j && std::fabs(tensor[i][j]) <= noise) tensor[i][j] = 0;
+        }
+    }
     btMatrix3x3 axes;
     tensor.diagonalize(axes, 1e-6f, 32);
     m_Mass = sum * scale;
@@ -611,7 +652,8 @@ void BulletActor::BeforeStep(NxReal elapsedTime) {
 }
 
 void BulletActor::BeforeSubstep() {
-    if (m_Body) m_SubstepStart = m_Body->getWorldTransform().getOrigin();
+    // Only the continuous sweep after the substep asks where it began.
+    if (m_Body && m_SweptCore) m_SubstepStart = m_Body->getWorldTransform().getOrigin();
 }
 
 void BulletActor::AfterSubstep(NxReal timeStep) {

@@ -39,7 +39,7 @@ public:
     NxU32 getNbShapes() const override { return static_cast<NxU32>(m_ShapePointers.size()); }
     NxShape* const* getShapes() const override { return m_ShapePointers.data(); }
 
-    void setGroup(NxActorGroup group) override { m_Group = group; }
+    void setGroup(NxActorGroup group) override;
     NxActorGroup getGroup() const override { return m_Group; }
     void raiseActorFlag(NxActorFlag flag) override { SetActorFlags(m_ActorFlags | flag); }
     void clearActorFlag(NxActorFlag flag) override { SetActorFlags(m_ActorFlags & ~NxU32(flag)); }

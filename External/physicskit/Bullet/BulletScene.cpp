@@ -34,9 +34,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     BulletShapeCore* core0 = CoreOfWrapper(wrapper0);
     BulletShapeCore* core1 = CoreOfWrapper(wrapper1);
     if (!core0 || !core1) return false;
-    const BulletScene& scene = core0->actor.Scene();
-    CombinedMaterial combined = BulletMaterial::Combine(scene.MaterialDesc(core0->material),
-                                                        core1->actor.Scene().MaterialDesc(core1->material));
+    CombinedMaterial combined = core0->actor.Scene().CombinedMaterialOf(core0->material, core1->material);
     point.m_combinedFriction = combined.friction;
     point.m_combinedRestitution = combined.restitution;
     return true;
@@ -108,6 +106,26 @@ struct RayHitRecord {
 
 }  // namespace
 
+// Bullet has one iteration count for the whole world; each group of bodies solved together
+// runs the largest count its bodies ask for.
+class BulletSolver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+        int iterations = 1;
+        for (int i = 0; i < numBodies; ++i) {
+            if (bodies[i]->getUserIndex() != kBodyObject) continue;
+            iterations = std::max(iterations, static_cast<int>(static_cast<BulletActor*>(bodies[i]->getUserPointer())
+                                                                   ->getSolverIterationCount()));
+        }
+        btContactSolverInfo groupInfo = info;
+        groupInfo.m_numIterations = iterations;
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                               numConstraints, groupInfo, debugDrawer, dispatcher);
+    }
+};
+
 // The dynamics world with one hook: after collision detection, before the solver, the
 // contact points of trigger shapes become trigger overlaps and are taken out.
 class BulletWorld : public btDiscreteDynamicsWorld {
@@ -140,7 +158,7 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
-    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_Solver = std::make_unique<BulletSolver>();
     m_World = std::make_unique<BulletWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
                                             m_Configuration.get());
     m_Filter = std::make_unique<PairFilter>();
@@ -166,7 +184,7 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     NxMaterialDesc defaultMaterial;
     defaultMaterial.dynamicFriction = 0.5f;
     defaultMaterial.staticFriction = 0.5f;
-    m_Materials.push_back(std::make_unique<BulletMaterial>(0, defaultMaterial));
+    m_Materials.push_back(std::make_unique<BulletMaterial>(0, defaultMaterial, m_MaterialsChanged));
 }
 
 BulletScene::~BulletScene() {
@@ -264,6 +282,8 @@ NxActor* BulletScene::createActor(const NxActorDesc& desc) {
         BULLET_KIT_ERROR(m_SDK, NXE_INVALID_PARAMETER, "Scene::createActor: the actor description is invalid");
         return nullptr;
     }
+    ShapesChanged();
+    ContactInterestChanged();
     m_Actors.push_back(std::make_unique<BulletActor>(*this, desc, NextSerial()));
     m_ActorPointers.push_back(m_Actors.back().get());
     return m_Actors.back().get();
@@ -347,7 +367,7 @@ NxMaterial* BulletScene::createMaterial(const NxMaterialDesc& desc) {
         return nullptr;
     }
     if (index == m_Materials.size()) m_Materials.emplace_back();
-    m_Materials[index] = std::make_unique<BulletMaterial>(static_cast<NxMaterialIndex>(index), desc);
+    m_Materials[index] = std::make_unique<BulletMaterial>(static_cast<NxMaterialIndex>(index), desc, m_MaterialsChanged);
     return m_Materials[index].get();
 }
 
@@ -379,6 +399,24 @@ const NxMaterialDesc& BulletScene::MaterialDesc(NxMaterialIndex index) const {
     return m_Materials[0]->GetDesc();
 }
 
+CombinedMaterial BulletScene::CombineMaterialsSlowly(NxMaterialIndex a, NxMaterialIndex b) {
+    if (m_MaterialsChanged) {
+        m_MaterialsChanged = false;
+        // Past a few dozen materials the table would cost more than it saves.
+        m_CombinedCount = m_Materials.size() <= 64 ? m_Materials.size() : 0;
+        m_Combined.resize(m_CombinedCount * m_CombinedCount);
+        for (size_t i = 0; i < m_CombinedCount; ++i) {
+            for (size_t j = 0; j < m_CombinedCount; ++j) {
+                m_Combined[i * m_CombinedCount + j] =
+                    BulletMaterial::Combine(MaterialDesc(static_cast<NxMaterialIndex>(i)),
+                                            MaterialDesc(static_cast<NxMaterialIndex>(j)));
+            }
+        }
+    }
+    if (a < m_CombinedCount && b < m_CombinedCount) return m_Combined[a * m_CombinedCount + b];
+    return BulletMaterial::Combine(MaterialDesc(a), MaterialDesc(b));
+}
+
 void BulletScene::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable) {
     if (!NxGroupCollisionMatrix::IsGroup(group1) || !NxGroupCollisionMatrix::IsGroup(group2)) {
         BULLET_KIT_ERROR(m_SDK, NXE_INVALID_PARAMETER, "Scene::setGroupCollisionFlag: groups are 0 to 31");
@@ -394,9 +432,20 @@ bool BulletScene::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGrou
 
 void BulletScene::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) {
     m_ActorGroupPairFlags[{group1, group2}] = flags;
+    ContactInterestChanged();
+    if (group1 < kSmallGroups && group2 < kSmallGroups) {
+        m_SmallGroupPairFlags[group1 * kSmallGroups + group2] = LookUpActorGroupPairFlags(group1, group2);
+        m_SmallGroupPairFlags[group2 * kSmallGroups + group1] = LookUpActorGroupPairFlags(group2, group1);
+    }
 }
 
+// Asked for every touching pair on every step: the groups games use come from a table.
 NxU32 BulletScene::getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const {
+    if (group1 < kSmallGroups && group2 < kSmallGroups) return m_SmallGroupPairFlags[group1 * kSmallGroups + group2];
+    return LookUpActorGroupPairFlags(group1, group2);
+}
+
+NxU32 BulletScene::LookUpActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const {
     auto found = m_ActorGroupPairFlags.find({group1, group2});
     if (found == m_ActorGroupPairFlags.end()) found = m_ActorGroupPairFlags.find({group2, group1});
     return found == m_ActorGroupPairFlags.end() ? 0 : found->second;
@@ -407,9 +456,11 @@ void BulletScene::setActorPairFlags(NxActor& actor1, NxActor& actor2, NxU32 flag
     auto& b = static_cast<BulletActor&>(actor2);
     m_ActorPairFlags[Ordered(a.Serial(), b.Serial())] = flags;
     m_RefilterAll = true;
+    ContactInterestChanged();
 }
 
 NxU32 BulletScene::getActorPairFlags(NxActor& actor1, NxActor& actor2) const {
+    if (m_ActorPairFlags.empty()) return 0;
     auto found = m_ActorPairFlags.find(
         Ordered(static_cast<BulletActor&>(actor1).Serial(), static_cast<BulletActor&>(actor2).Serial()));
     return found == m_ActorPairFlags.end() ? 0 : found->second;
@@ -482,7 +533,16 @@ BulletShapeCore* BulletScene::CoreOf(const btCollisionObject* object, int shapeP
     return nullptr;
 }
 
+bool BulletScene::HasTriggerShapes() {
+    if (!m_TriggersKnown) {
+        m_TriggersKnown = true;
+        m_HasTriggers = std::any_of(m_Actors.begin(), m_Actors.end(), [](const auto& actor) { return actor->HasTrigger(); });
+    }
+    return m_HasTriggers;
+}
+
 void BulletScene::AfterCollisionDetection() {
+    if (!HasTriggerShapes()) return;
     for (int m = 0; m < m_Dispatcher->getNumManifolds(); ++m) {
         btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
         const BulletActor* actor0 = ActorOf(manifold->getBody0());
@@ -524,7 +584,23 @@ void BulletScene::QueueTriggerEvents() {
     m_Triggers.swap(now);
 }
 
+bool BulletScene::MayReportContacts() {
+    if (m_ContactInterestKnown) return m_MayReportContacts;
+    m_ContactInterestKnown = true;
+    m_MayReportContacts = std::any_of(m_ActorPairFlags.begin(), m_ActorPairFlags.end(),
+                                      [](const auto& entry) { return (entry.second & NX_NOTIFY_ALL) != 0; });
+    std::set<NxActorGroup> groups;
+    for (const auto& actor : m_Actors) groups.insert(actor->getGroup());
+    for (const auto& [pair, flags] : m_ActorGroupPairFlags) {
+        if ((flags & NX_NOTIFY_ALL) && groups.count(pair.first) && groups.count(pair.second)) m_MayReportContacts = true;
+    }
+    return m_MayReportContacts;
+}
+
 void BulletScene::CollectContacts(NxReal timeStep) {
+    // Every manifold is a cache miss: a scene that asked for no reports and has no touching
+    // pair to end is left alone.
+    if (m_Contacts.empty() && !MayReportContacts()) return;
     std::map<SerialPair, PendingContact> touching;
     NxReal touchDistance = std::max<NxReal>(m_SDK.getParameter(NX_SKIN_WIDTH), 0.005f);
     for (int m = 0; m < m_Dispatcher->getNumManifolds(); ++m) {

@@ -89,7 +89,25 @@ public:
     BulletPhysicsSDK& SDK() const { return m_SDK; }
     btDiscreteDynamicsWorld& World() const;
     uint32_t NextSerial() { return ++m_Serial; }
+    // Wheels are rare: a scene without them skips the walk over every shape each substep.
+    // A shape was made, released or changed: whether the scene holds a trigger is asked again.
+    void ShapesChanged() { m_TriggersKnown = false; }
+    bool HasTriggerShapes();
+    // An actor's group, an actor or a pair flag changed: whether any touching pair can be
+    // reported is asked again.
+    void ContactInterestChanged() { m_ContactInterestKnown = false; }
+    bool MayReportContacts();
+    CombinedMaterial CombineMaterialsSlowly(NxMaterialIndex a, NxMaterialIndex b);
+    NxU32 LookUpActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const;
+    void WheelAdded() { ++m_Wheels; }
+    void WheelRemoved() { --m_Wheels; }
+    int WheelCount() const { return m_Wheels; }
     const NxMaterialDesc& MaterialDesc(NxMaterialIndex index) const;
+    // What two materials make of a contact, from a table kept until a material changes.
+    CombinedMaterial CombinedMaterialOf(NxMaterialIndex a, NxMaterialIndex b) {
+        if (!m_MaterialsChanged && a < m_CombinedCount && b < m_CombinedCount) return m_Combined[a * m_CombinedCount + b];
+        return CombineMaterialsSlowly(a, b);
+    }
     // Pair filtering: the group matrix, ignored pairs, disabled collision.
     bool ActorsMayCollide(const BulletActor& a, const BulletActor& b) const;
     bool ShapesCollide(const BulletShapeCore& a, const BulletShapeCore& b) const;
@@ -112,6 +130,11 @@ public:
     static BulletShapeCore* CoreOf(const btCollisionObject* object, int shapePart, int index);
 
 private:
+    int m_Wheels = 0;
+    bool m_TriggersKnown = false;
+    bool m_ContactInterestKnown = false;
+    bool m_MayReportContacts = true;
+    bool m_HasTriggers = false;
     struct TriggerPair {
         BulletShapeCore* trigger;
         BulletShapeCore* other;
@@ -170,9 +193,14 @@ private:
     uint32_t m_Serial = 0;
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
     std::vector<NxActor*> m_ActorPointers;
+    bool m_MaterialsChanged = true;
+    std::vector<CombinedMaterial> m_Combined;
+    size_t m_CombinedCount = 0;
     std::vector<std::unique_ptr<BulletMaterial>> m_Materials;  // by index; null for a free index
     NxGroupCollisionMatrix m_GroupCollision;
     std::map<std::pair<NxActorGroup, NxActorGroup>, NxU32> m_ActorGroupPairFlags;
+    static constexpr NxActorGroup kSmallGroups = 32;
+    NxU32 m_SmallGroupPairFlags[kSmallGroups * kSmallGroups] = {};
     std::map<SerialPair, NxU32> m_ActorPairFlags;
     std::map<SerialPair, NxU32> m_ShapePairFlags;
     std::set<btCollisionObject*> m_Refilter;

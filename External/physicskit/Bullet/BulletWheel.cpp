@@ -59,7 +59,11 @@ BulletWheelShape::BulletWheelShape(BulletActor& actor, const NxShapeDesc& desc, 
       m_Flags(WheelDesc(desc).wheelFlags),
       m_MotorTorque(WheelDesc(desc).motorTorque),
       m_BrakeTorque(WheelDesc(desc).brakeTorque),
-      m_SteerAngle(WheelDesc(desc).steerAngle) {}
+      m_SteerAngle(WheelDesc(desc).steerAngle) {
+    m_Core.actor.Scene().WheelAdded();
+}
+
+BulletWheelShape::~BulletWheelShape() { m_Core.actor.Scene().WheelRemoved(); }
 
 void BulletWheelShape::setRadius(NxReal radius) { m_Core.radius = radius; }
 
@@ -148,6 +152,7 @@ void BulletWheelShape::Step(NxReal timeStep) {
 }
 
 void StepBulletWheels(BulletScene& scene, NxReal timeStep) {
+    if (scene.WheelCount() == 0) return;
     for (NxU32 i = 0; i < scene.getNbActors(); ++i) {
         NxActor& actor = *scene.getActors()[i];
         for (NxU32 s = 0; s < actor.getNbShapes(); ++s) {

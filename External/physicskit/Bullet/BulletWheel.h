@@ -11,6 +11,7 @@ class BulletScene;
 class BulletWheelShape : public BulletShapeOf<NxWheelShape> {
 public:
     BulletWheelShape(BulletActor& actor, const NxShapeDesc& desc, uint32_t serial);
+    ~BulletWheelShape() override;
 
     void setRadius(NxReal radius) override;
     NxReal getRadius() const override { return m_Core.radius; }

@@ -39,7 +39,8 @@ TEST(BulletMaterialTest, ADescriptionSavedAndLoadedComesBackWhole) {
     desc.flags = NX_MF_ANISOTROPIC | NX_MF_DISABLE_FRICTION;
     desc.frictionCombineMode = NX_CM_MAX;
     desc.restitutionCombineMode = NX_CM_MIN;
-    BulletMaterial source(1, desc), target(2, NxMaterialDesc());
+    bool changed = false;
+    BulletMaterial source(1, desc, changed), target(2, NxMaterialDesc(), changed);
     NxMaterialDesc saved;
     source.saveToDesc(saved);
     target.loadFromDesc(saved);

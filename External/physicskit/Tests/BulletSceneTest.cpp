@@ -1,4 +1,5 @@
 #include "External/physicskit/Tests/KitTestScene.h"
+#include "External/physicskit/Bullet/BulletScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -514,3 +515,110 @@ TEST_F(BulletSceneTest, BadNumbersAreRefusedWithAnErrorAndChangeNothing) {
 }
 
 }  // namespace
+
+// A stack with a heavy top sags less the more the solver iterates; Bullet has one world-wide
+// count, so this shows each body's count reaching the solver.
+TEST_F(BulletSceneTest, ABodysSolverIterationCountReachesTheSolver) {
+    auto topHeightWith = [this](NxU32 iterations) {
+        NxSceneDesc desc;
+        desc.gravity = NxVec3(0, -9.81f, 0);
+        desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(desc);
+        Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
+        NxActor* top = nullptr;
+        for (int level = 0; level < 8; ++level) {
+            top = Box(NxVec3(0, 0.5f + level * 1.0f, 0), NxVec3(0.5f, 0.5f, 0.5f), level == 7 ? 50.0f : 1.0f);
+            top->setSolverIterationCount(iterations);
+            EXPECT_EQ(top->getSolverIterationCount(), iterations);
+        }
+        Step(20);
+        return top->getGlobalPosition().y;
+    };
+    NxReal one = topHeightWith(1), four = topHeightWith(4), thirty = topHeightWith(30);
+    EXPECT_LT(one + 1e-3f, four);
+    EXPECT_LT(four + 1e-3f, thirty);
+    EXPECT_TRUE(output.errors.empty());
+}
+
+// Contacts take their friction and bounce from a table of material pairs: a material changed,
+// made or released after contacts were made must show in the next contacts.
+TEST_F(BulletSceneTest, CombinedMaterialsFollowMaterialChanges) {
+    auto& bulletScene = static_cast<BulletScene&>(*scene);
+    NxMaterialIndex grip = Material(0.2f, 0);
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(0, grip).friction, 0.35f, 1e-6f);
+    scene->getMaterialFromIndex(grip)->setDynamicFriction(0.8f);
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(0, grip).friction, 0.65f, 1e-6f);
+    scene->getMaterialFromIndex(grip)->setRestitutionCombineMode(NX_CM_MAX);
+    scene->getMaterialFromIndex(grip)->setRestitution(0.9f);
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(grip, 0).restitution, 0.9f, 1e-6f);
+    NxMaterialIndex bounce = Material(0, 0.4f);
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(bounce, bounce).restitution, 0.4f, 1e-6f);
+    scene->releaseMaterial(*scene->getMaterialFromIndex(bounce));
+    // A released index falls back to the default material.
+    EXPECT_NEAR(bulletScene.CombinedMaterialOf(bounce, 0).friction, 0.5f, 1e-6f);
+}
+
+// A turned cube's inertia is the same about every axis: its mass frame stays unturned, where
+// rounding noise once turned it at random. A turned brick's frame turns with the brick.
+TEST_F(BulletSceneTest, TheMassFrameOfATurnedShapeTurnsOnlyWhereTheInertiaDiffers) {
+    const NxReal half = 0.2f, norm = std::sqrt(0.3f * 0.3f + 1 + 0.2f * 0.2f);
+    NxMat33 turn = NxMat33::fromQuat(NxQuat(std::sin(half) * 0.3f / norm, std::sin(half) / norm,
+                                            std::sin(half) * 0.2f / norm, std::cos(half)));
+    struct Case {
+        NxVec3 halfExtents;
+        bool turnsWithTheShape;
+    } cases[] = {{NxVec3(0.5f, 0.5f, 0.5f), false}, {NxVec3(0.5f, 1.0f, 1.5f), true}};
+    for (const Case& c : cases) {
+        NxBoxShapeDesc box;
+        box.dimensions = c.halfExtents;
+        box.localPose.M = turn;
+        NxActor* actor = Actor(box, NxVec3(0, 5, 0), 1);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_TRUE(actor->updateMassFromShapes(0, 1));
+        NxMat33 frame = actor->getCMassLocalOrientation();
+        NxMat33 expected = c.turnsWithTheShape ? turn : NxMat33();
+        NxVec3 inertia = actor->getMassSpaceInertiaTensor();
+        for (int axis = 0; axis < 3; ++axis) {
+            // An axis of the frame is the same axis either way round.
+            NxVec3 got = frame.column(axis);
+            NxVec3 want = expected.column(axis);
+            if (c.turnsWithTheShape) {
+                // Principal axes come in any order: match this one to the brick's axis of the same moment.
+                NxReal best = 0;
+                for (int other = 0; other < 3; ++other) {
+                    best = std::max(best, std::fabs(got.dot(turn.column(other))));
+                }
+                EXPECT_NEAR(best, 1.0f, 1e-3f) << "axis " << axis;
+            } else {
+                EXPECT_NEAR(std::fabs(got.dot(want)), 1.0f, 1e-5f) << "axis " << axis;
+                EXPECT_NEAR(inertia[axis], 1.0f / 6.0f, 1e-4f);
+            }
+        }
+    }
+    EXPECT_TRUE(output.errors.empty());
+}
+
+// A scene that asks for no reports skips the touching pairs; asking later, by moving an actor
+// into a reported group or by a pair flag, is heard at the next step.
+TEST_F(BulletSceneTest, ReportsAskedForAfterSomeStepsStartAtTheNextStep) {
+    ContactRecorder contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 1, NX_NOTIFY_ALL);
+    NxActor* floor = Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
+    NxActor* box = Box(NxVec3(0, 0.52f, 0), NxVec3(0.5f, 0.5f, 0.5f), 2);
+    NxActor* other = Box(NxVec3(2, 0.52f, 0), NxVec3(0.5f, 0.5f, 0.5f), 2);
+    box->setGroup(2);
+    other->setGroup(2);
+    Step(10);
+    EXPECT_TRUE(contacts.events.empty());
+    box->setGroup(1);
+    Step();
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events.back(), NxU32(NX_NOTIFY_ON_START_TOUCH));
+    scene->setActorPairFlags(*floor, *other, NX_NOTIFY_ON_START_TOUCH);
+    Step();
+    // Pairs are reported in the order of their actors: the floor and the other box come last.
+    EXPECT_EQ(contacts.actors[1], other);
+    EXPECT_EQ(contacts.events.back(), NxU32(NX_NOTIFY_ON_START_TOUCH));
+}
