@@ -5,7 +5,7 @@
 // child process. The frame
 // loop names each of its steps as it reaches them; the time per frame is the main thread's,
 // split by those steps into physics, scripts, culling, drawing, skinning, particles,
-// animation, audio, the GL driver's calls and the rest. "player_ms" is the frame without the
+// animation, audio, the immediate-mode GUI pass (its repaint event), the GL driver's calls and the rest. "player_ms" is the frame without the
 // driver's calls. The driver's rasteriser threads show in "other_threads_cpu_ms".
 #include "FrameProfile.h"
 
@@ -34,6 +34,7 @@ enum Section {
     kParticles,
     kAnimation,
     kAudio,
+    kGUI,
 };
 
 struct StepSection {
@@ -48,7 +49,7 @@ const StepSection kStepSections[] = {
     {"fixed behaviours", kScripts},      {"behaviours", kScripts},        {"late behaviours", kScripts},
     {"mouse events", kScripts},          {"delayed 1", kScripts},         {"delayed 2", kScripts},
     {"delayed 4", kScripts},             {"delayed 32", kScripts},        {"offscreen cameras", kDrawing},
-    {"cameras", kDrawing},               {"repaint", kDrawing},           {"skinned meshes", kSkinning},
+    {"cameras", kDrawing},               {"repaint", kGUI},           {"skinned meshes", kSkinning},
     {"particle systems", kParticles},    {"particle emitters", kParticles}, {"animation", kAnimation},
     {"audio fixed", kAudio},             {"audio", kAudio},
 };
@@ -122,7 +123,8 @@ void BM_PlayerFrames(benchmark::State& state) {
         int section;
     } kReported[] = {{"physics", kPhysics},     {"scripts", kScripts},     {"culling", kCulling},
                      {"drawing", kDrawing},     {"skinning", kSkinning},   {"particles", kParticles},
-                     {"animation", kAnimation}, {"audio", kAudio},         {"rest", FrameProfile::kRest},
+                     {"animation", kAnimation}, {"audio", kAudio},         {"gui", kGUI},
+                     {"rest", FrameProfile::kRest},
                      {"driver", FrameProfile::kDriver}};
     state.counters["fps"] = frames / wall;
     state.counters["frame_ms"] = perFrameMs(wall);
