@@ -797,17 +797,18 @@ bool NetworkManager::MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetK
     if (sender == m_PlayerID) return true;
     const auto found = m_BufferUsage.find(sender);
     const BufferUsage usage = found != m_BufferUsage.end() ? found->second : BufferUsage();
+    const char* kind = nullptr;
     std::string reason;
     if (usage.calls >= m_Limits.bufferedCallsPerPlayer) {
+        kind = "buffer calls";
         reason = FormatString("it has %d buffered calls, the most one player may", usage.calls);
     } else if (usage.bytes + bytes > m_Limits.bufferedBytesPerPlayer) {
+        kind = "buffer bytes";
         reason = FormatString("%zu more bytes would pass the %zu one player may have buffered", bytes,
                               m_Limits.bufferedBytesPerPlayer);
     }
-    if (reason.empty()) return true;
-    const bool tooMany = usage.calls >= m_Limits.bufferedCallsPerPlayer;
-    LogRefusal(from, tooMany ? "buffer calls" : "buffer bytes",
-               FormatString("Network: refused to buffer a call from player %d: %s", sender, reason.c_str()));
+    if (kind == nullptr) return true;
+    LogRefusal(from, kind, FormatString("Network: refused to buffer a call from player %d: %s", sender, reason.c_str()));
     return false;
 }
 
