@@ -108,6 +108,15 @@ Packet* NetPeer::Receive() {
             }
             consumed = true;
         }
+        // With no punch-through client to weigh it, no sender is this peer's facilitator.
+        if (!consumed && !packet->kitNotice && packet->length > 0 && packet->data[0] == FramePunchthroughInstruction) {
+            CountDroppedFrame();
+            if (FirstRefusal(packet->systemAddress, RefusedNotFacilitator)) {
+                LogKitError("ignored a punch-through instruction from %s: not the facilitator",
+                            packet->systemAddress.ToString().c_str());
+            }
+            consumed = true;
+        }
         if (packet->kitNotice && (id == DisconnectionNotification || id == ConnectionLost)) {
             ForgetRefusals(packet->systemAddress);
         }

@@ -169,6 +169,26 @@ TYPED_TEST(UntrustedPeerTest, PunchthroughInstructionsAreObeyedOnlyFromTheFacili
     EXPECT_EQ(CountOf(text, "ignored a punch-through instruction from " + this->AddressText(*facilitatorPeer)), 0u);
 }
 
+TYPED_TEST(UntrustedPeerTest, APeerWithoutAPunchthroughClientDropsInstructions) {
+    auto server = this->Peer(4);
+    auto client = this->Peer(0);
+    this->Join(*client, *server);
+    TestSupport::CapturedOutput errors(2);
+    BitStream instruction;
+    PunchthroughClient::WriteInstruction({client->GetMyGUID(), MakeAddress("127.0.0.1", PortOf(*client)), true},
+                                         instruction);
+    const std::vector<uint8_t> bytes(instruction.GetData(), instruction.GetData() + instruction.GetNumberOfBytesUsed());
+    this->Send(*client, *server, bytes);
+    this->Send(*client, *server, {200});
+    this->log.clear();
+    ASSERT_TRUE(WaitFor(this->kit, *server, 200, kBudgetMs, this->log));
+    EXPECT_EQ(this->log.size(), 1u) << "the instruction reached the application";
+    EXPECT_EQ(CountOf(errors.text(), "netkit: ignored a punch-through instruction from " + this->AddressText(*client) +
+                                         ": not the facilitator\n"),
+              1u)
+        << errors.text();
+}
+
 TYPED_TEST(UntrustedPeerTest, AWrongPasswordIsLoggedOnTheServerOncePerHost) {
     auto server = this->Peer(4);
     server->SetIncomingPassword("tide", 4);
