@@ -24,6 +24,14 @@ void WriteU64At(uint8_t* bytes, uint64_t value) {
     }
 }
 
+// The id that the application dispatches by: after a leading timestamp block when there is one.
+uint8_t LeadingId(const Packet& packet) {
+    if (packet.length == 0) {
+        return 0;
+    }
+    return packet.length > 9 && packet.data[0] == Timestamp ? packet.data[9] : packet.data[0];
+}
+
 }  // namespace
 
 NetPeer::~NetPeer() {
@@ -37,7 +45,28 @@ void NetPeer::PushPacket(const uint8_t* data, size_t size, const SystemAddress& 
     packet->Assign(data, size);
     packet->systemAddress = sender;
     packet->guid = guid;
+    packet->kitNotice = true;
     m_Pushed.push_back(packet);
+}
+
+bool NetPeer::IsKitNoticeId(uint8_t id) {
+    return (id >= ConnectionRequestAccepted && id <= InvalidPassword) || id == ModifiedPacket ||
+           id == UnconnectedPong || (id >= NatTargetNotConnected && id <= NatPunchthroughSucceeded);
+}
+
+bool NetPeer::FirstRefusal(const SystemAddress& address, uint16_t kind) {
+    // Bounded: a flood from ever new addresses may repeat lines, never grow this without end.
+    constexpr size_t kMaxRemembered = 4096;
+    std::lock_guard<std::mutex> lock(m_RefusalMutex);
+    if (m_Refusals.size() >= kMaxRemembered) {
+        m_Refusals.clear();
+    }
+    return m_Refusals.emplace(address, kind).second;
+}
+
+void NetPeer::ForgetRefusals(const SystemAddress& address) {
+    std::lock_guard<std::mutex> lock(m_RefusalMutex);
+    m_Refusals.erase(m_Refusals.lower_bound({address, 0}), m_Refusals.upper_bound({address, 0xFFFF}));
 }
 
 void NetPeer::NewGuid() {
@@ -69,6 +98,27 @@ Packet* NetPeer::Receive() {
                 consumed = true;
                 break;
             }
+        }
+        const uint8_t id = LeadingId(*packet);
+        if (!consumed && !packet->kitNotice && IsKitNoticeId(id)) {
+            CountDroppedFrame();
+            if (FirstRefusal(packet->systemAddress, static_cast<uint16_t>(RefusedForgedNotice + id))) {
+                LogKitError("dropped a frame from %s that starts with the kit's notice id %u",
+                            packet->systemAddress.ToString().c_str(), id);
+            }
+            consumed = true;
+        }
+        // With no punch-through client to weigh it, no sender is this peer's facilitator.
+        if (!consumed && !packet->kitNotice && packet->length > 0 && packet->data[0] == FramePunchthroughInstruction) {
+            CountDroppedFrame();
+            if (FirstRefusal(packet->systemAddress, RefusedNotFacilitator)) {
+                LogKitError("ignored a punch-through instruction from %s: not the facilitator",
+                            packet->systemAddress.ToString().c_str());
+            }
+            consumed = true;
+        }
+        if (packet->kitNotice && (id == DisconnectionNotification || id == ConnectionLost)) {
+            ForgetRefusals(packet->systemAddress);
         }
         const bool isCall = packet->length > 0 && (packet->data[0] == RpcCall ||
                                                    (packet->length > 9 && packet->data[0] == Timestamp &&

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct Packet {
     uint32_t bitSize = 0;
     uint8_t* data = nullptr;
     std::vector<uint8_t> bytes;
+    // Set only on what the kit itself says (its notices, pongs, plug-ins' results); a peer's
+    // frame never carries it, so a peer cannot speak with a notice's voice.
+    bool kitNotice = false;
 
     void Assign(const uint8_t* source, size_t size) {
         bytes.assign(source, source + size);
@@ -68,6 +72,8 @@ public:
     // This peer's address as the given connected system sees it; unassigned otherwise.
     virtual SystemAddress GetExternalID(const SystemAddress& target) const = 0;
     virtual NetGuid GetGuidFromSystemAddress(const SystemAddress& address) const = 0;
+    // True for a connection this peer asked for and that was accepted, not one it accepted.
+    virtual bool IsConnectedOut(const SystemAddress& address) const = 0;
     virtual uint64_t GetTime() const = 0;
 
     // The next packet for the application, or null; give each back with DeallocatePacket.
@@ -112,6 +118,21 @@ public:
     // A packet of the kit's own (a plug-in's notice) for the application's next Receive.
     void PushPacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid);
 
+    // The ids the kit hands up as its own notices; a peer's frame that starts with one is dropped.
+    static bool IsKitNoticeId(uint8_t id);
+    // What a refusal is about, for logging it once: a flood must not repeat the line.
+    enum RefusalKind : uint16_t {
+        RefusedNotFacilitator = 1,
+        RefusedWrongPassword,
+        RefusedHalfOpen,
+        RefusedSilentLink,
+        RefusedOversized,
+        RefusedForgedNotice = 0x100,  // plus the notice id
+    };
+    // True the first time a refusal of this kind is met from this address since its link closed.
+    bool FirstRefusal(const SystemAddress& address, uint16_t kind);
+    void ForgetRefusals(const SystemAddress& address);
+
 protected:
     // The back-end's send of one application frame; false when refused.
     virtual bool SendFrame(const uint8_t* data, size_t size, PacketReliability reliability, int channel,
@@ -140,6 +161,8 @@ private:
     std::vector<NetPlugin*> m_Plugins;
     std::vector<Packet*> m_Pushed;
     std::atomic<uint64_t> m_DroppedFrames{0};
+    std::mutex m_RefusalMutex;
+    std::set<std::pair<SystemAddress, uint16_t>> m_Refusals;
 };
 
 }  // namespace NetKit

@@ -19,6 +19,7 @@ enum KitMessage : uint8_t {
     DisconnectionNotification = 19,
     ConnectionLost = 20,
     InvalidPassword = 23,
+    ModifiedPacket = 26,
     Timestamp = 27,
     UnconnectedPong = 28,
     NatTargetNotConnected = 69,

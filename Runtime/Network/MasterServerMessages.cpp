@@ -42,6 +42,11 @@ int ClampToInt(double value) {
     return value < 2147483647.0 ? static_cast<int>(value) : 2147483647;
 }
 
+// A port from a remote list: a whole number from 1 to 65535; anything else (NaN too) is none.
+bool IsPort(double value) {
+    return value >= 1 && value <= 65535 && value == static_cast<double>(static_cast<int>(value));
+}
+
 bool ReadHostRow(const NetKit::DatabaseRow& row, const std::string& gameType, HostData& host) {
     const std::vector<DatabaseCell>& cells = row.cells;
     if (cells.size() < kHostRowCellCount) {
@@ -53,7 +58,7 @@ bool ReadHostRow(const NetKit::DatabaseRow& row, const std::string& gameType, Ho
         !NumberOrEmpty(cells[kHostCellConnectedPlayers], players) ||
         !NumberOrEmpty(cells[kHostCellPlayerLimit], limit) ||
         !NumberOrEmpty(cells[kHostCellPasswordProtected], password) || !NumberOrEmpty(cells[kHostCellPort], port) ||
-        port == 0) {
+        !IsPort(port)) {
         return false;
     }
     const DatabaseCell& comment = cells[kHostCellComment];

@@ -28,6 +28,8 @@ constexpr int kServerBatchSize = 50;
 constexpr unsigned kConnectAttempts = 12;
 constexpr unsigned kConnectIntervalMs = 500;
 constexpr int64_t kConnectByListGiveUpSeconds = 5;
+// Past this many, refusals from yet more peers are not worth a line each.
+constexpr size_t kMaximumLoggedRefusals = 4096;
 // Kit notices this layer reports but the kit itself never raises.
 constexpr uint8_t kKitPublicKeyMismatch = 21;
 constexpr uint8_t kKitConnectionBanned = 22;
@@ -313,6 +315,8 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_LastSendTime = -1.0;
     m_UsedInitIndices.clear();
     m_RPCBuffer.clear();
+    m_BufferUsage.clear();
+    m_LoggedRefusals.clear();
     for (NetworkView* view : m_AllNetworkViews) view->ClearConnectionState();
 }
 
@@ -595,6 +599,17 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
         NetworkError("Malformed connect request from %s", address.ToString().c_str());
         return;
     }
+    // Relayed players take no kit connection: the table counts both kinds against the maximum.
+    if (IsServerFull()) {
+        if (relayedAddress != nullptr) {
+            LogRefusal(packet.systemAddress, "full", "Network: refused a relayed player: the server is full");
+            return;
+        }
+        LogRefusal(address, "full",
+                   FormatString("Network: refused a player from %s: the server is full", address.ToString().c_str()));
+        m_Peer->CloseConnection(address, true);
+        return;
+    }
     const NetworkPlayer index = ++m_HighestPlayerID;
     NetworkLog("Network protocol version %d connected", static_cast<int>(version));
 
@@ -606,6 +621,7 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     entry.relayed = relayedAddress != nullptr;
     if (entry.relayed) NetworkInfo("Registering new proxied client %s", address.ToString().c_str());
     m_Players.push_back(entry);
+    if (entry.relayed) ApplyIncomingLimit();
 
     m_Stream.Reset();
     if (entry.relayed) {
@@ -613,16 +629,24 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
         NetKit::WriteAddress(address, m_Stream);
     }
     const int batchSize = m_Allocator.GetBatchSize();
-    const int batchCount = std::max(0, (m_MinimumAllocatableViewIDs - 1) / batchSize + 1);
+    std::vector<int> batches;
+    for (int i = 0; i < JoinBatchCount(); ++i) {
+        const int batch = m_Allocator.AllocateBatch(index);
+        if (batch < 0) {
+            NetworkError("Network: gave player %d %d view id batches: more would pass view id %u", index, i,
+                         NetworkViewIDAllocator::kMaximumAllocatedID);
+            break;
+        }
+        batches.push_back(batch);
+    }
+    const int batchCount = static_cast<int>(batches.size());
     m_Stream.WriteU8(NetMsg::ClientInit);
     m_Stream.WriteU32(kNetworkProtocolVersion);
     m_Stream.WriteU32(static_cast<uint32_t>(m_PlayerID));
     m_Stream.WriteU32(static_cast<uint32_t>(index));
     m_Stream.WriteU32(static_cast<uint32_t>(batchSize));
     m_Stream.WriteU32(static_cast<uint32_t>(batchCount));
-    for (int i = 0; i < batchCount; ++i) {
-        m_Stream.WriteU32(static_cast<uint32_t>(m_Allocator.AllocateBatch(index)));
-    }
+    for (int batch : batches) m_Stream.WriteU32(static_cast<uint32_t>(batch));
     NetworkLog("Allocated %d batches of size %d for player %d", batchCount, batchSize, index);
     if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, packet.systemAddress, false)) {
         NetworkInfo("Sent initalization to player %d", index);
@@ -667,13 +691,19 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
                      batchCount);
         return;
     }
+    std::vector<uint32_t> batches(batchCount);
+    for (uint32_t& batch : batches) in.ReadU32(batch);
+    // Ids past the wire's range could never be sent, so views named by them would go unheard.
+    for (uint32_t batch : batches) {
+        if (!NetworkViewIDAllocator::IsBatchInWireRange(batch, batchSize)) {
+            NetworkError("Network: refused the initialization from %s: batch %u of size %u holds view ids past %u",
+                         senderText.c_str(), batch, batchSize, NetworkViewIDAllocator::kMaximumAllocatedID);
+            return;
+        }
+    }
     m_Allocator.Initialize(static_cast<int>(batchSize), m_MinimumAllocatableViewIDs,
                            static_cast<NetworkPlayer>(serverIndex), static_cast<NetworkPlayer>(ownIndex));
-    for (uint32_t i = 0; i < batchCount; ++i) {
-        uint32_t batch = 0;
-        in.ReadU32(batch);
-        m_Allocator.FeedAvailableBatch(static_cast<int>(batch));
-    }
+    for (uint32_t batch : batches) m_Allocator.FeedAvailableBatch(static_cast<int>(batch));
     m_PlayerID = static_cast<NetworkPlayer>(ownIndex);
 
     PlayerTable server;
@@ -716,10 +746,7 @@ void NetworkManager::SendViewStates() {
 }
 
 NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID) {
-    for (std::vector<NetworkView*>* list : {&m_Sources, &m_NonSyncSources}) {
-        for (NetworkView* view : *list)
-            if (view->GetViewID() == viewID) return view;
-    }
+    if (NetworkView* view = FindNetworkView(viewID)) return view;
     NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
     return nullptr;
 }
@@ -736,6 +763,7 @@ void NetworkManager::RemovePlayer(const NetKit::SystemAddress& address) {
         return;
     }
     found->isDisconnected = true;
+    const bool relayed = found->relayed;
     const NetworkPlayer index = found->playerIndex;
     const int scope = found->initIndex;
     SendMessageToEveryone(kPlayerDisconnected, index);
@@ -744,6 +772,52 @@ void NetworkManager::RemovePlayer(const NetKit::SystemAddress& address) {
     found = std::find_if(m_Players.begin(), m_Players.end(),
                          [&](const PlayerTable& entry) { return entry.playerIndex == index; });
     if (found != m_Players.end()) m_Players.erase(found);
+    if (relayed && IsServer()) ApplyIncomingLimit();
+}
+
+void NetworkManager::ApplyIncomingLimit() {
+    const int relayed = static_cast<int>(std::count_if(m_Players.begin(), m_Players.end(),
+                                                       [](const PlayerTable& entry) { return entry.relayed; }));
+    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(std::max(0, m_MaxConnections - relayed)));
+}
+
+int NetworkManager::JoinBatchCount() const {
+    const int batchSize = std::max(1, m_Allocator.GetBatchSize());
+    return std::max(0, (m_MinimumAllocatableViewIDs - 1) / batchSize + 1);
+}
+
+void NetworkManager::LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line) {
+    if (m_LoggedRefusals.size() >= kMaximumLoggedRefusals) return;
+    if (!m_LoggedRefusals.emplace(peer.ToString(), kind).second) return;
+    NetworkError("%s", line.c_str());
+}
+
+bool NetworkManager::MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetKit::SystemAddress& from) {
+    // The server's own calls are the game's, not a client's cost.
+    if (sender == m_PlayerID) return true;
+    const auto found = m_BufferUsage.find(sender);
+    const BufferUsage usage = found != m_BufferUsage.end() ? found->second : BufferUsage();
+    const char* kind = nullptr;
+    std::string reason;
+    if (usage.calls >= m_Limits.bufferedCallsPerPlayer) {
+        kind = "buffer calls";
+        reason = FormatString("it has %d buffered calls, the most one player may", usage.calls);
+    } else if (usage.bytes + bytes > m_Limits.bufferedBytesPerPlayer) {
+        kind = "buffer bytes";
+        reason = FormatString("%zu more bytes would pass the %zu one player may have buffered", bytes,
+                              m_Limits.bufferedBytesPerPlayer);
+    }
+    if (kind == nullptr) return true;
+    LogRefusal(from, kind, FormatString("Network: refused to buffer a call from player %d: %s", sender, reason.c_str()));
+    return false;
+}
+
+NetworkView* NetworkManager::FindNetworkView(const NetworkViewID& viewID) const {
+    for (const std::vector<NetworkView*>* list : {&m_Sources, &m_NonSyncSources}) {
+        for (NetworkView* view : *list)
+            if (view->GetViewID() == viewID) return view;
+    }
+    return nullptr;
 }
 
 PlayerTable* NetworkManager::GetPlayerEntry(NetworkPlayer player) {
@@ -840,9 +914,8 @@ void NetworkManager::SetMaxConnections(int connections) {
         NetworkError("Invalid maximum connection count %d", connections);
         return;
     }
-    const int limit = connections == -1 ? GetConnectionCount() : connections;
-    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(limit));
-    m_MaxConnections = limit;
+    m_MaxConnections = connections == -1 ? GetConnectionCount() : connections;
+    ApplyIncomingLimit();
 }
 
 double NetworkManager::GetTime() const { return static_cast<double>(m_Peer->GetTime()) / 1000.0; }
@@ -952,7 +1025,21 @@ void NetworkManager::RequestViewIDBatch(const NetKit::RpcParameters& call) {
         return;
     }
     const NetworkPlayer player = entry->playerIndex;
+    // A client asks again only once its ids run low; more than that is hoarding.
+    const int unused = m_Allocator.UnusedBatchCount(player);
+    if (unused >= JoinBatchCount() + m_Limits.spareViewIDBatchesPerPlayer) {
+        LogRefusal(call.sender, "batch unused",
+                   FormatString("Network: refused a view id batch for player %d: %d of its batches are still unused",
+                                player, unused));
+        return;
+    }
     const int batch = m_Allocator.AllocateBatch(player);
+    if (batch < 0) {
+        LogRefusal(call.sender, "batch range",
+                   FormatString("Network: refused a view id batch for player %d: its ids would pass %u", player,
+                                NetworkViewIDAllocator::kMaximumAllocatedID));
+        return;
+    }
     NetKit::BitStream arguments;
     arguments.WriteU32(static_cast<uint32_t>(batch));
     const bool sent = entry->relayed ? SendProxiedRPC(NetMsg::ProxyToClient, entry->playerAddress, kReceiveViewIDBatch,
@@ -969,7 +1056,8 @@ void NetworkManager::RequestViewIDBatch(const NetKit::RpcParameters& call) {
 void NetworkManager::ReceiveViewIDBatch(const NetKit::RpcParameters& call) {
     NetKit::BitStream in(call.input, call.numberOfBitsOfData);
     uint32_t batch = 0;
-    if (!in.ReadU32(batch) || m_ServerAddress.IsUnassigned() || call.sender != m_ServerAddress) {
+    if (!in.ReadU32(batch) || m_ServerAddress.IsUnassigned() || call.sender != m_ServerAddress ||
+        !NetworkViewIDAllocator::IsBatchInWireRange(batch, static_cast<uint32_t>(m_Allocator.GetBatchSize()))) {
         NetworkError("Failed receiving RPC batch index");
         return;
     }

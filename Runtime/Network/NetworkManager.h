@@ -11,6 +11,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkEnums.h"
+#include "Runtime/Network/NetworkLimits.h"
 #include "Runtime/Network/RPCBufferEntry.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
@@ -25,6 +26,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,9 @@ public:
     int GetMaxConnections() const { return m_MaxConnections; }
     void SetMaxConnections(int connections);
     int GetConnectionCount() const { return static_cast<int>(m_Players.size()); }
+    // What one client may make the server hold.
+    const NetworkLimits& GetLimits() const { return m_Limits; }
+    void SetLimits(const NetworkLimits& limits) { m_Limits = limits; }
     const std::vector<PlayerTable>& GetPlayers() const { return m_Players; }
     const NetKit::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
     bool IsConnectByListPending() const { return m_PingConnectPending; }
@@ -262,6 +267,20 @@ private:
     bool IsFromConnectedSystem(const NetKit::SystemAddress& sender) const;
     void RebuildPrefabLookup();
 
+    // A refusal a peer can repeat at will is logged once per peer and kind.
+    void LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line);
+    // Whether the server may keep one more buffered call of that size for the sender.
+    bool MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetKit::SystemAddress& from);
+    // The lookup without the report of a missing view.
+    NetworkView* FindNetworkView(const NetworkViewID& viewID) const;
+    // Refuses ids that are not the sender's or already name a view; true when all may be used.
+    bool MayInstantiateWithIDs(const std::vector<NetworkViewID>& viewIDs, const NetKit::SystemAddress& sender);
+    // Relayed players take no kit connection, so the kit admits that many fewer directly.
+    void ApplyIncomingLimit();
+    // The batches a joining player gets: enough for the minimum of allocatable ids.
+    int JoinBatchCount() const;
+    bool IsServerFull() const { return static_cast<int>(m_Players.size()) >= m_MaxConnections; }
+
     void RegisterRemoteProcedures();
     static void RegisterWithLiveManagers(const char* name);
     void ReceiveRemoveRPCs(const NetKit::Packet& packet);
@@ -304,6 +323,13 @@ private:
     std::vector<bool> m_UsedInitIndices;
     NetworkViewIDAllocator m_Allocator;
     std::list<RPCBufferEntry> m_RPCBuffer;
+    struct BufferUsage {
+        int calls = 0;
+        size_t bytes = 0;
+    };
+    std::map<NetworkPlayer, BufferUsage> m_BufferUsage;
+    NetworkLimits m_Limits;
+    std::set<std::pair<std::string, std::string>> m_LoggedRefusals;
 
     bool m_UseNat = false;
     NetKit::SystemAddress m_FacilitatorID;

@@ -7,6 +7,7 @@
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/ProxyMessages.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include "External/netkit/BitStream.h"
 #include "External/netkit/NetKit.h"
@@ -214,6 +215,15 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
         return;
     }
     const std::string client = delivery.client.ToString();
+    // The proxy speaks only for the players it brought: a direct player's calls, state and
+    // leave come over its own connection.
+    const PlayerTable* player = GetPlayerEntry(delivery.client);
+    if (delivery.id != NetMsg::ClientHello && (player == nullptr || !player->relayed)) {
+        LogRefusal(packet.systemAddress, "proxy delivery",
+                   FormatString("Network: refused a proxy delivery for player %d: not relayed by that proxy",
+                                player != nullptr ? player->playerIndex : kUndefinedPlayerIndex));
+        return;
+    }
     switch (delivery.id) {
         case NetKit::RpcCall: {
             const std::string error =

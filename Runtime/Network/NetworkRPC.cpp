@@ -17,7 +17,9 @@
 
 #include "External/netkit/KitFrames.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -59,6 +61,11 @@ bool ReadMode(NetKit::BitStream& stream, int& mode) {
         mode = (mode << 1) | (bit ? 1 : 0);
     }
     return true;
+}
+
+// What a buffered call costs the server: the name and the stream it keeps.
+size_t BufferedBytes(const char* name, const NetKit::BitStream& stream) {
+    return std::strlen(name) + stream.GetNumberOfBytesUsed();
 }
 
 // The bits of stream from its read position on, appended to out.
@@ -322,6 +329,13 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
                 NetworkError("Dropping RPC '%s' from %s: only the server relays calls", name, senderText.c_str());
                 return;
             }
+            // A peer that never joined must not reach the players through the server.
+            if (GetPlayerEntry(call.sender) == nullptr) {
+                LogRefusal(call.sender, "relay",
+                           FormatString("Network: refused to relay a call from %s: not a joined player",
+                                        senderText.c_str()));
+                return;
+            }
             NetKit::BitStream forward;
             viewID.Write(forward);
             WriteMode(forward, mode);
@@ -342,6 +356,12 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     const int group = view->GetGroup();
     if (entry == nullptr || !GroupAllowed(entry->mayReceiveGroups, group)) {
         NetworkInfo("RPC %s is ignored since the group of the network view is disabled.", name);
+        return;
+    }
+    // A call the server will not keep is not run or passed on either, so that every peer,
+    // a later joiner included, sees the same calls.
+    if (IsServer() && (mode & kRPCBuffered) != 0 &&
+        !MayBufferRPC(entry->playerIndex, BufferedBytes(name, stream), call.sender)) {
         return;
     }
     RelayRPC(name, mode, viewID, group, call.sender, call.remoteTimestamp, stream);
@@ -391,6 +411,9 @@ void NetworkManager::AddRPCToBuffer(const char* name, NetworkPlayer sender, cons
     entry.sender = sender;
     entry.group = group;
     entry.stream.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    BufferUsage& usage = m_BufferUsage[sender];
+    ++usage.calls;
+    usage.bytes += BufferedBytes(name, stream);
     m_RPCBuffer.push_back(std::move(entry));
     NetworkInfo("Added RPC '%s' to buffer.", name);
 }
@@ -438,6 +461,9 @@ void NetworkManager::RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewI
         }
         NetworkInfo("RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", entry->name.c_str(),
                     entry->viewID.GetString().c_str(), entry->sender, entry->group);
+        BufferUsage& usage = m_BufferUsage[entry->sender];
+        usage.calls = std::max(0, usage.calls - 1);
+        usage.bytes -= std::min(usage.bytes, entry->name.size() + entry->stream.size());
         entry = m_RPCBuffer.erase(entry);
         ++removed;
     }
@@ -538,11 +564,36 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
         NetworkInfo("Network.Instantiate was ignored since the group of the network view is disabled.");
         return;
     }
+    if (!MayInstantiateWithIDs(message.viewIDs, call.sender)) return;
+    if (IsServer() && !MayBufferRPC(entry->playerIndex, BufferedBytes(kNetworkInstantiate, stream), call.sender)) {
+        return;
+    }
     stream.SetReadOffset(0);
     NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
     stream.SetReadOffset(0);
     RelayRPC(kNetworkInstantiate, kTargetAll | kRPCBuffered, NetworkViewID::GetUnassigned(), group, call.sender,
              call.remoteTimestamp, stream);
+}
+
+bool NetworkManager::MayInstantiateWithIDs(const std::vector<NetworkViewID>& viewIDs,
+                                           const NetKit::SystemAddress& sender) {
+    const NetworkPlayer player = GetIndexFromSystemAddress(sender);
+    std::set<NetworkViewID> seen;
+    for (const NetworkViewID& viewID : viewIDs) {
+        const char* reason = nullptr;
+        // Only the server knows whose batch an id is in; a client takes the server's word.
+        if (IsServer() && (viewID.IsSceneID() || m_Allocator.FindOwner(viewID) != player)) {
+            reason = "not in the player's view id batches";
+        } else if (!seen.insert(viewID).second || FindNetworkView(viewID) != nullptr) {
+            reason = "already in use";
+        }
+        if (reason == nullptr) continue;
+        LogRefusal(sender, std::string("instantiate ") + reason,
+                   FormatString("Network: refused to instantiate for player %d with view id %s: %s", player,
+                                viewID.GetString().c_str(), reason));
+        return false;
+    }
+    return true;
 }
 
 Object* NetworkManager::NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender,
@@ -671,6 +722,18 @@ void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
         return;
     }
     NetworkLog("Network destroying view ID '%s'", viewID.GetString().c_str());
+    if (IsServer()) {
+        // A client destroys only its own views, and the scene's, which the game lets anyone take.
+        const NetworkPlayer player = GetIndexFromSystemAddress(call.sender);
+        const bool theirs = player != kUndefinedPlayerIndex &&
+                            (viewID.IsSceneID() || m_Allocator.FindOwner(viewID) == player);
+        if (!theirs) {
+            LogRefusal(call.sender, "destroy",
+                       FormatString("Network: refused to destroy view %s for player %d: not their view",
+                                    viewID.GetString().c_str(), player));
+            return;
+        }
+    }
     int group = 0;
     if (NetworkView* view = ViewIDToNetworkView(viewID)) {
         group = view->GetGroup();

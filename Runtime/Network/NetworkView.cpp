@@ -204,6 +204,8 @@ void NetworkView::SetViewID(const NetworkViewID& viewID) {
         m_OwnerAddress = NetKit::UNASSIGNED_SYSTEM_ADDRESS;
     }
     GrowScope(manager->GetScopeIndexCount());
+    // The server hands a player new batches only while its earlier ones are being used.
+    manager->GetAllocator().MarkUsed(viewID);
     m_ViewID = viewID;
 }
 

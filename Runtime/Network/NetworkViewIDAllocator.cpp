@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+bool NetworkViewIDAllocator::IsBatchInWireRange(uint32_t batch, uint32_t batchSize) {
+    if (batchSize == 0) return false;
+    const uint64_t last = (static_cast<uint64_t>(batch) + 1) * batchSize - 1;
+    return last <= kMaximumAllocatedID;
+}
+
 void NetworkViewIDAllocator::Initialize(int batchSize, int minimumAvailable, NetworkPlayer sceneOwner,
                                         NetworkPlayer ownIndex) {
     m_BatchSize = batchSize;
@@ -10,13 +16,31 @@ void NetworkViewIDAllocator::Initialize(int batchSize, int minimumAvailable, Net
     m_OwnIndex = ownIndex;
     m_PendingRequests = 0;
     m_BatchOwners.clear();
+    m_BatchUsed.clear();
     m_OwnBatches.clear();
     m_Available.clear();
 }
 
 int NetworkViewIDAllocator::AllocateBatch(NetworkPlayer player) {
+    const uint32_t batch = static_cast<uint32_t>(m_BatchOwners.size());
+    if (m_BatchSize <= 0 || !IsBatchInWireRange(batch, static_cast<uint32_t>(m_BatchSize))) return -1;
     m_BatchOwners.push_back(player);
-    return static_cast<int>(m_BatchOwners.size()) - 1;
+    m_BatchUsed.push_back(false);
+    return static_cast<int>(batch);
+}
+
+void NetworkViewIDAllocator::MarkUsed(const NetworkViewID& viewID) {
+    if (viewID.IsSceneID() || viewID.IsUnassigned() || m_BatchSize <= 0) return;
+    const uint32_t batch = viewID.GetIndex() / static_cast<uint32_t>(m_BatchSize);
+    if (batch < m_BatchUsed.size()) m_BatchUsed[batch] = true;
+}
+
+int NetworkViewIDAllocator::UnusedBatchCount(NetworkPlayer player) const {
+    int unused = 0;
+    for (size_t batch = 0; batch < m_BatchOwners.size(); ++batch) {
+        if (m_BatchOwners[batch] == player && !m_BatchUsed[batch]) ++unused;
+    }
+    return unused;
 }
 
 void NetworkViewIDAllocator::AppendRange(uint32_t first, uint32_t count) {
@@ -24,6 +48,7 @@ void NetworkViewIDAllocator::AppendRange(uint32_t first, uint32_t count) {
 }
 
 void NetworkViewIDAllocator::AddAvailableBatch(int batch) {
+    if (batch < 0) return;
     const uint32_t size = static_cast<uint32_t>(m_BatchSize);
     // Id 0 is never handed out: it is the unassigned id's.
     if (batch == 0) {
@@ -34,6 +59,7 @@ void NetworkViewIDAllocator::AddAvailableBatch(int batch) {
 }
 
 void NetworkViewIDAllocator::FeedAvailableBatch(int batch) {
+    if (batch < 0) return;
     m_OwnBatches.push_back(batch);
     AppendRange(static_cast<uint32_t>(batch) * static_cast<uint32_t>(m_BatchSize), static_cast<uint32_t>(m_BatchSize));
 }

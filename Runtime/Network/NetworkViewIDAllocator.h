@@ -10,14 +10,23 @@
 
 class NetworkViewIDAllocator {
 public:
+    // The largest id the wire's long allocated form holds.
+    static constexpr uint32_t kMaximumAllocatedID = 536870911;
+    // Every id of the batch fits the wire form.
+    static bool IsBatchInWireRange(uint32_t batch, uint32_t batchSize);
+
     void Initialize(int batchSize, int minimumAvailable, NetworkPlayer sceneOwner, NetworkPlayer ownIndex);
 
+    // -1 when the next batch's ids would leave the wire range: nothing is allocated.
     int AllocateBatch(NetworkPlayer player);
     void AddAvailableBatch(int batch);
     void FeedAvailableBatch(int batch);
     NetworkViewID AllocateViewID();
     int BatchesNeeded() const;
     NetworkPlayer FindOwner(const NetworkViewID& viewID) const;
+    // Server: a batch counts as used once a view with one of its ids has been seen.
+    void MarkUsed(const NetworkViewID& viewID);
+    int UnusedBatchCount(NetworkPlayer player) const;
 
     int GetBatchSize() const { return m_BatchSize; }
     int GetMinimumAvailable() const { return m_MinimumAvailable; }
@@ -42,6 +51,7 @@ private:
     NetworkPlayer m_OwnIndex = kUndefinedPlayerIndex;
     NetworkPlayer m_SceneOwner = 0;
     std::vector<NetworkPlayer> m_BatchOwners;
+    std::vector<bool> m_BatchUsed;
     std::vector<int> m_OwnBatches;
     std::vector<Range> m_Available;
 };

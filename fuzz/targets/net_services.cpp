@@ -28,6 +28,7 @@ void ReadMasterServerMessages(const uint8_t* data, size_t size) {
     }
     for (const HostData& host : hosts) {
         Check(host.port != 0, "a host without a port was listed");
+        Check(host.port > 0 && host.port <= 0xFFFF, "a host with a port out of range was listed");
         for (const std::string& address : host.IP) {
             Check(address.size() <= kHostAddressSlotSize, "an address read past its slot");
         }

@@ -3,6 +3,7 @@
 #include "External/netkit/NetKit.h"
 
 #include <enet/enet.h>
+#include <enet/protocol.h>
 
 #include <cstring>
 
@@ -46,6 +47,55 @@ ENetAddress ToEnet(const SystemAddress& address) {
     return result;
 }
 
+uint16_t ReadBigEndian16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
+
+uint32_t ReadBigEndian32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// The largest whole-packet length that a fragment in this ENet datagram announces; 0 when none
+// does or the datagram does not walk cleanly.
+size_t LargestFragmentedPacket(const uint8_t* data, size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    const uint16_t flags = ReadBigEndian16(data);
+    if ((flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) {
+        return 0;
+    }
+    size_t at = (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+    size_t largest = 0;
+    while (at + sizeof(ENetProtocolCommandHeader) <= size) {
+        const uint8_t command = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t commandSize = enet_protocol_command_size(command);
+        if (commandSize == 0 || at + commandSize > size) {
+            break;
+        }
+        size_t payload = 0;
+        switch (command) {
+            case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+                payload = ReadBigEndian16(data + at + 4);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+                payload = ReadBigEndian16(data + at + 6);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT: {
+                payload = ReadBigEndian16(data + at + 6);
+                const size_t total = ReadBigEndian32(data + at + 16);
+                largest = total > largest ? total : largest;
+                break;
+            }
+            default:
+                break;
+        }
+        at += commandSize + payload;
+    }
+    return largest;
+}
+
 int HostServiceGuarded(EnetPeer* self, ENetHost* host, ENetEvent* event) {
     t_ServicingPeer = self;
     const int result = enet_host_service(host, event, 0);
@@ -55,7 +105,7 @@ int HostServiceGuarded(EnetPeer* self, ENetHost* host, ENetEvent* event) {
 
 }  // namespace
 
-EnetPeer::EnetPeer() = default;
+EnetPeer::EnetPeer(uint64_t helloTimeoutMs) : m_HelloTimeoutMs(helloTimeoutMs) {}
 
 EnetPeer::~EnetPeer() {
     Shutdown(0);
@@ -80,6 +130,8 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
         return false;
     }
     host->intercept = InterceptRaw;
+    host->maximumPacketSize = kMaxPacketBytes;
+    host->maximumWaitingData = kMaxWaitingBytes;
     ENetAddress bound;
     m_LocalPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : localPort;
     m_SleepMs = threadSleepMs < 0 ? 0 : threadSleepMs;
@@ -197,6 +249,16 @@ bool EnetPeer::Ping(const std::string& host, uint16_t port) {
 int EnetPeer::InterceptDatagram(ENetHost* host) {
     const uint8_t* data = host->receivedData;
     const size_t size = host->receivedDataLength;
+    const size_t claimed = LargestFragmentedPacket(data, size);
+    if (claimed > kMaxPacketBytes) {
+        // ENet drops it itself before it assembles anything; this only tells.
+        const SystemAddress from = FromEnet(host->receivedAddress);
+        if (FirstRefusal(from, RefusedOversized)) {
+            LogKitError("dropped a packet of %zu bytes from %s: larger than %zu", claimed, from.ToString().c_str(),
+                        kMaxPacketBytes);
+        }
+        return 0;
+    }
     if (size < sizeof(kPingMagic)) {
         return 0;
     }
@@ -222,7 +284,7 @@ int EnetPeer::InterceptDatagram(ENetHost* host) {
     uint8_t packet[9];
     packet[0] = UnconnectedPong;
     std::memcpy(packet + 1, data + 4, 8);
-    QueuePacket(packet, sizeof(packet), FromEnet(host->receivedAddress), UNASSIGNED_NET_GUID);
+    QueuePacket(packet, sizeof(packet), FromEnet(host->receivedAddress), UNASSIGNED_NET_GUID, true);
     return 1;
 }
 
@@ -260,6 +322,12 @@ NetGuid EnetPeer::GetGuidFromSystemAddress(const SystemAddress& address) const {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const auto found = m_Links.find(address);
     return found == m_Links.end() ? UNASSIGNED_NET_GUID : found->second.guid;
+}
+
+bool EnetPeer::IsConnectedOut(const SystemAddress& address) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Links.find(address);
+    return found != m_Links.end() && found->second.state == LinkState::Connected && !found->second.incoming;
 }
 
 uint64_t EnetPeer::GetTime() const { return NetKit::GetTime(); }
@@ -317,22 +385,32 @@ Packet* EnetPeer::PopReceived() {
     return packet;
 }
 
-void EnetPeer::QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid) {
+void EnetPeer::QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid,
+                           bool notice) {
     auto* packet = new Packet;
     packet->Assign(data, size);
+    packet->kitNotice = notice;
     packet->systemAddress = sender;
     packet->guid = guid;
     m_Received.push_back(packet);
 }
 
 void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid) {
-    QueuePacket(&notice, 1, sender, guid);
+    QueuePacket(&notice, 1, sender, guid, true);
 }
 
 unsigned EnetPeer::IncomingCount() const {
     unsigned count = 0;
     for (const auto& entry : m_Links) {
         count += entry.second.incoming && entry.second.state == LinkState::Connected ? 1 : 0;
+    }
+    return count;
+}
+
+unsigned EnetPeer::HalfOpenCount(uint32_t host) const {
+    unsigned count = 0;
+    for (const auto& entry : m_Links) {
+        count += entry.first.binaryAddress == host && entry.second.state == LinkState::AwaitingHello ? 1 : 0;
     }
     return count;
 }
@@ -366,6 +444,15 @@ void EnetPeer::ServiceOnce() {
             it = m_Links.erase(it);
             continue;
         }
+        if (it->second.state == LinkState::AwaitingHello && now >= it->second.deadline) {
+            if (FirstRefusal({it->first.binaryAddress, 0}, RefusedSilentLink)) {
+                LogKitError("closed the link from %s: no hello within %g s", it->first.ToString().c_str(),
+                            static_cast<double>(m_HelloTimeoutMs) / 1000.0);
+            }
+            enet_peer_disconnect_now(it->second.peer, 0);
+            it = m_Links.erase(it);
+            continue;
+        }
         ++it;
     }
 }
@@ -389,11 +476,11 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
                 return;
             }
             if (found == m_Links.end()) {
-                enet_peer_timeout(event.peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
-                Link& link = m_Links[from];
-                link.peer = event.peer;
-                link.state = LinkState::AwaitingHello;
-                link.incoming = true;
+                AcceptIncoming(from, event.peer);
+            } else if (found->second.peer != event.peer) {
+                // Links are known by address: a second one from the same address would hold a
+                // slot that nothing ever closes.
+                enet_peer_disconnect_now(event.peer, 0);
             }
             return;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -419,9 +506,34 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
     }
 }
 
+void EnetPeer::AcceptIncoming(const SystemAddress& from, ENetPeer* peer) {
+    // The oldest gives way: an honest peer behind the same address says hello at once, so its
+    // link is seldom the oldest one still waiting.
+    while (HalfOpenCount(from.binaryAddress) >= kMaxHalfOpenPerHost) {
+        auto oldest = m_Links.end();
+        for (auto it = m_Links.begin(); it != m_Links.end(); ++it) {
+            if (it->first.binaryAddress == from.binaryAddress && it->second.state == LinkState::AwaitingHello &&
+                (oldest == m_Links.end() || it->second.deadline < oldest->second.deadline)) {
+                oldest = it;
+            }
+        }
+        if (FirstRefusal({from.binaryAddress, 0}, RefusedHalfOpen)) {
+            LogKitError("refused a link from %s: too many half-open links", oldest->first.ToString().c_str());
+        }
+        enet_peer_disconnect_now(oldest->second.peer, 0);
+        m_Links.erase(oldest);
+    }
+    enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+    Link& link = m_Links[from];
+    link.peer = peer;
+    link.state = LinkState::AwaitingHello;
+    link.incoming = true;
+    link.deadline = NetKit::GetTime() + m_HelloTimeoutMs;
+}
+
 void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t* data, size_t size) {
     if (link.state == LinkState::Connected) {
-        QueuePacket(data, size, from, link.guid);
+        QueuePacket(data, size, from, link.guid, false);
         return;
     }
     if (link.state == LinkState::AwaitingHello) {
@@ -461,6 +573,10 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
         return;
     }
     if (!PasswordMatches(hello.password)) {
+        // Keyed by the host alone: a guesser on ever new ports still gets one line.
+        if (FirstRefusal({from.binaryAddress, 0}, RefusedWrongPassword)) {
+            LogKitError("refused the connection from %s: wrong password", from.ToString().c_str());
+        }
         Refuse(from, link, InvalidPassword);
         return;
     }

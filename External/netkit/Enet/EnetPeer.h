@@ -19,7 +19,16 @@ namespace NetKit {
 
 class EnetPeer final : public NetPeer {
 public:
-    EnetPeer();
+    // An incoming link that sends no hello in this time is closed: it must not hold a slot.
+    static constexpr uint64_t kHelloTimeoutMs = 5000;
+    // Half-open incoming links one host may hold at once; a newer one closes the oldest.
+    static constexpr unsigned kMaxHalfOpenPerHost = 2;
+    // The largest packet a peer may send or receive; ENet drops a larger one unassembled.
+    static constexpr size_t kMaxPacketBytes = 1024 * 1024;
+    // What one peer's partly assembled and undelivered packets may hold at once.
+    static constexpr size_t kMaxWaitingBytes = 4 * kMaxPacketBytes;
+
+    explicit EnetPeer(uint64_t helloTimeoutMs = kHelloTimeoutMs);
     ~EnetPeer() override;
 
     bool Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) override;
@@ -34,6 +43,7 @@ public:
     SystemAddress GetInternalID() const override;
     SystemAddress GetExternalID(const SystemAddress& target) const override;
     NetGuid GetGuidFromSystemAddress(const SystemAddress& address) const override;
+    bool IsConnectedOut(const SystemAddress& address) const override;
     uint64_t GetTime() const override;
 
     // For ENet's intercept of raw datagrams: the unconnected ping and pong.
@@ -66,16 +76,20 @@ private:
     void HandleHello(const SystemAddress& from, Link& link, const uint8_t* data, size_t size);
     void SendKitFrame(_ENetPeer* peer, const BitStream& frame);
     void Refuse(const SystemAddress& from, Link& link, uint8_t notice);
-    void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid);
+    void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid,
+                     bool notice);
     void QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid = UNASSIGNED_NET_GUID);
     unsigned IncomingCount() const;
     unsigned ConnectedCount() const;
+    unsigned HalfOpenCount(uint32_t host) const;
+    void AcceptIncoming(const SystemAddress& from, _ENetPeer* peer);
     void StopThread();
 
     mutable std::mutex m_Mutex;
     _ENetHost* m_Host = nullptr;
     std::thread m_Thread;
     std::atomic<bool> m_Running{false};
+    const uint64_t m_HelloTimeoutMs;
     int m_SleepMs = 1;
     uint16_t m_LocalPort = 0;
     std::map<SystemAddress, Link> m_Links;

@@ -113,7 +113,7 @@ void MemoryNetwork::Step(uint64_t milliseconds) {
 }
 
 void MemoryNetwork::InjectPacket(MemoryPeer& peer, const uint8_t* data, size_t size, const SystemAddress& sender) {
-    peer.QueuePacket(data, size, sender);
+    peer.QueuePacket(data, size, sender, true);
 }
 
 void MemoryNetwork::Kill(MemoryPeer& peer) { peer.Kill(); }

@@ -51,7 +51,8 @@ public:
     void SetReorder(unsigned jitterMilliseconds) { m_JitterMs = jitterMilliseconds; }
     unsigned GetDelay() const { return m_DelayMs; }
 
-    // Hands a packet of any bytes to a peer as if the sender had sent it.
+    // Hands a packet of any bytes to a peer as if the kit had received it from the sender; it
+    // counts as the kit's own word, so tests can stand in for notices too.
     void InjectPacket(MemoryPeer& peer, const uint8_t* data, size_t size, const SystemAddress& sender);
     // The peer's host vanishes without a word, as a crashed program does.
     void Kill(MemoryPeer& peer);

@@ -121,15 +121,21 @@ NetGuid MemoryPeer::GetGuidFromSystemAddress(const SystemAddress& address) const
     return found == m_Connections.end() ? UNASSIGNED_NET_GUID : found->second.guid;
 }
 
-void MemoryPeer::QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender) {
+bool MemoryPeer::IsConnectedOut(const SystemAddress& address) const {
+    const auto found = m_Connections.find(address);
+    return found != m_Connections.end() && !found->second.incoming;
+}
+
+void MemoryPeer::QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, bool notice) {
     auto* packet = new Packet;
     packet->Assign(data, size);
+    packet->kitNotice = notice;
     packet->systemAddress = sender;
     packet->guid = GetGuidFromSystemAddress(sender);
     m_Received.push_back(packet);
 }
 
-void MemoryPeer::QueueNotice(uint8_t notice, const SystemAddress& sender) { QueuePacket(&notice, 1, sender); }
+void MemoryPeer::QueueNotice(uint8_t notice, const SystemAddress& sender) { QueuePacket(&notice, 1, sender, true); }
 
 Packet* MemoryPeer::PopReceived() {
     if (m_Received.empty()) {
@@ -235,7 +241,7 @@ void MemoryPeer::Deliver(const MemoryDatagram& datagram) {
             uint8_t packet[9];
             packet[0] = UnconnectedPong;
             std::copy(datagram.bytes.begin(), datagram.bytes.end(), packet + 1);
-            QueuePacket(packet, sizeof(packet), datagram.from);
+            QueuePacket(packet, sizeof(packet), datagram.from, true);
             return;
         }
         case MemoryDatagram::Disconnect:
@@ -324,6 +330,10 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
         return;
     }
     if (!PasswordMatches(hello.password)) {
+        // Keyed by the host alone: a guesser on ever new ports still gets one line.
+        if (FirstRefusal({datagram.from.binaryAddress, 0}, RefusedWrongPassword)) {
+            LogKitError("refused the connection from %s: wrong password", datagram.from.ToString().c_str());
+        }
         Refuse(datagram.from, InvalidPassword);
         return;
     }
@@ -348,10 +358,10 @@ void MemoryPeer::ReceiveData(const MemoryDatagram& datagram, Connection& connect
             }
             connection.anyUnreliableIn = true;
             connection.lastUnreliableIn = datagram.sequence;
-            QueuePacket(datagram.bytes.data(), datagram.bytes.size(), from);
+            QueuePacket(datagram.bytes.data(), datagram.bytes.size(), from, false);
             return;
         case Reliable:
-            QueuePacket(datagram.bytes.data(), datagram.bytes.size(), from);
+            QueuePacket(datagram.bytes.data(), datagram.bytes.size(), from, false);
             return;
         case ReliableOrdered:
             if (datagram.sequence < connection.nextOrderedIn) {
@@ -360,7 +370,7 @@ void MemoryPeer::ReceiveData(const MemoryDatagram& datagram, Connection& connect
             connection.held[datagram.sequence] = datagram.bytes;
             for (auto next = connection.held.find(connection.nextOrderedIn); next != connection.held.end();
                  next = connection.held.find(connection.nextOrderedIn)) {
-                QueuePacket(next->second.data(), next->second.size(), from);
+                QueuePacket(next->second.data(), next->second.size(), from, false);
                 connection.held.erase(next);
                 ++connection.nextOrderedIn;
             }

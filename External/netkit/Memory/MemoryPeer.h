@@ -30,12 +30,14 @@ public:
     SystemAddress GetInternalID() const override { return m_Address; }
     SystemAddress GetExternalID(const SystemAddress& target) const override;
     NetGuid GetGuidFromSystemAddress(const SystemAddress& address) const override;
+    bool IsConnectedOut(const SystemAddress& address) const override;
     uint64_t GetTime() const override { return m_Network.Now(); }
 
     // For the network.
     void Deliver(const MemoryDatagram& datagram);
     void Tick(uint64_t now);
-    void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender);
+    // notice: the kit's own word (a notice, a pong, a test's injected packet), not a peer's frame.
+    void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, bool notice);
     void Kill();
     uint32_t HostAddress() const { return m_HostAddress; }
 

@@ -1,7 +1,9 @@
 #include "External/netkit/Plugins/DatabaseTable.h"
 
+#include "External/netkit/NetTypes.h"
 #include "External/netkit/StringCompressor.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace NetKit {
@@ -122,6 +124,10 @@ void TableSerializer::SerializeTable(const DatabaseTable& table, BitStream& out)
 }
 
 bool TableSerializer::DeserializeTable(BitStream& in, DatabaseTable& table) {
+    // An empty cell costs one byte on the wire and a whole cell in memory: the table read from a
+    // packet may cost only so many times the packet, whatever its counts claim.
+    const uint64_t wireBytes = in.GetNumberOfUnreadBits() / 8;
+    const uint64_t memoryBudget = std::max<uint64_t>(kMinMemoryBudget, wireBytes * kMemoryPerWireByte);
     DatabaseTable result;
     uint16_t columnCount = 0;
     if (!StringCompressor::DecodeString(result.name, kMaxNameLength, in) || !in.ReadU16(columnCount)) {
@@ -149,8 +155,15 @@ bool TableSerializer::DeserializeTable(BitStream& in, DatabaseTable& table) {
     if (static_cast<uint64_t>(rowCount) * leastRowBytes > in.GetNumberOfUnreadBits() / 8) {
         return false;
     }
-    result.rows.resize(rowCount);
-    for (DatabaseRow& row : result.rows) {
+    const uint64_t rowMemory = sizeof(DatabaseRow) + static_cast<uint64_t>(columnCount) * sizeof(DatabaseCell);
+    if (static_cast<uint64_t>(rowCount) * rowMemory > memoryBudget) {
+        LogKitError("refused a table of %u rows of %u cells: more than a packet of %llu bytes may cost", rowCount,
+                    static_cast<unsigned>(columnCount), static_cast<unsigned long long>(wireBytes));
+        return false;
+    }
+    // Row by row: a reply that breaks off costs only what it held so far.
+    for (uint32_t r = 0; r < rowCount; ++r) {
+        DatabaseRow row;
         if (!in.ReadU32(row.rowId)) {
             return false;
         }
@@ -160,6 +173,7 @@ bool TableSerializer::DeserializeTable(BitStream& in, DatabaseTable& table) {
                 return false;
             }
         }
+        result.rows.push_back(std::move(row));
     }
     table = std::move(result);
     return true;

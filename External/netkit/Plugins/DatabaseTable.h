@@ -47,6 +47,10 @@ public:
     static constexpr size_t kMaxColumns = 256;
     static constexpr size_t kMaxNameLength = 256;
     static constexpr size_t kMaxTextLength = 4096;
+    // What a table read from a packet may cost in memory: this many times the packet's bytes,
+    // and never less than the floor, so small legitimate tables of empty cells still read.
+    static constexpr uint64_t kMemoryPerWireByte = 16;
+    static constexpr uint64_t kMinMemoryBudget = 64 * 1024;
 
     static void SerializeTable(const DatabaseTable& table, BitStream& out);
     // False, with table unchanged, when a count or length exceeds the bytes left or a limit.

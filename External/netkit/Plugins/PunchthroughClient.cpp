@@ -43,18 +43,53 @@ bool PunchthroughClient::OpenNAT(const NetGuid& target, const SystemAddress& fac
     }
     BitStream out;
     WriteRequest(target, out);
-    return m_Peer->Send(out, HighPriority, ReliableOrdered, 0, facilitator, false);
+    if (!m_Peer->Send(out, HighPriority, ReliableOrdered, 0, facilitator, false)) {
+        return false;
+    }
+    m_Facilitators.insert(facilitator);
+    return true;
+}
+
+bool PunchthroughClient::FromFacilitator(const Packet& packet, bool initiator) const {
+    if (packet.kitNotice) {
+        return false;
+    }
+    if (m_Facilitators.count(packet.systemAddress) != 0) {
+        return true;
+    }
+    // Only a side that asked may be sent to connect out; a target merely answers pings.
+    return !initiator && m_Peer->IsConnectedOut(packet.systemAddress);
 }
 
 bool PunchthroughClient::OnReceive(Packet& packet) {
     if (packet.length == 0) {
         return false;
     }
-    if (packet.data[0] == FramePunchthroughInstruction) {
+    const uint8_t id = packet.data[0];
+    if (packet.kitNotice && (id == DisconnectionNotification || id == ConnectionLost)) {
+        m_Facilitators.erase(packet.systemAddress);
+        return false;
+    }
+    if (id == NatTargetNotConnected || id == NatConnectionToTargetLost) {
+        // The facilitator's answer stands for the kit's notice; anyone else's is a forgery.
+        if (FromFacilitator(packet, true)) {
+            packet.kitNotice = true;
+        }
+        return false;
+    }
+    if (id == FramePunchthroughInstruction && !packet.kitNotice) {
         PunchthroughInstruction instruction;
         if (!ReadInstruction(packet.data, packet.length, instruction)) {
             m_Peer->CountDroppedFrame();
             LogKitError("dropped a malformed punch-through instruction from %s", packet.systemAddress.ToString().c_str());
+            return true;
+        }
+        if (!FromFacilitator(packet, instruction.initiator)) {
+            m_Peer->CountDroppedFrame();
+            if (m_Peer->FirstRefusal(packet.systemAddress, NetPeer::RefusedNotFacilitator)) {
+                LogKitError("ignored a punch-through instruction from %s: not the facilitator",
+                            packet.systemAddress.ToString().c_str());
+            }
             return true;
         }
         Punch& punch = m_Punching[instruction.address];
@@ -62,7 +97,7 @@ bool PunchthroughClient::OnReceive(Packet& packet) {
         punch.instruction = instruction;
         return true;
     }
-    if (packet.data[0] != UnconnectedPong) {
+    if (id != UnconnectedPong || !packet.kitNotice) {
         return false;
     }
     const auto found = m_Punching.find(packet.systemAddress);

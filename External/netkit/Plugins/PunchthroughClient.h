@@ -5,11 +5,14 @@
 // without a connection, and the first answer becomes 74 (byte 1: this side initiated) from
 // the other side's address. The facilitator answers 69 with the GUID when the target is
 // not connected to it. A side whose pings stay unanswered gets 73 (one bit: this side initiated).
+// Instructions and 69 are taken only from a facilitator: a system asked by OpenNAT; a target,
+// which never asked, takes instructions that it does not initiate from a system it connected to.
 
 #include "External/netkit/NetPeer.h"
 #include "External/netkit/NetPlugin.h"
 
 #include <map>
+#include <set>
 
 namespace NetKit {
 
@@ -40,7 +43,10 @@ private:
         uint64_t nextPing = 0;
     };
 
+    bool FromFacilitator(const Packet& packet, bool initiator) const;
+
     std::map<SystemAddress, Punch> m_Punching;
+    std::set<SystemAddress> m_Facilitators;
 };
 
 }  // namespace NetKit

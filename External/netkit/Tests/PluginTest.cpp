@@ -213,4 +213,35 @@ TEST(TableSerializerTest, TablesRoundTripAndBadCountsDoNotRead) {
     EXPECT_FALSE(TableSerializer::DeserializeCell(binary, cell));
 }
 
+// A table of rows of one shape, serialized.
+BitStream TableOf(size_t columns, size_t rows, const DatabaseCell& cell) {
+    DatabaseTable table;
+    table.name = "tidewell-race";
+    table.columns.resize(columns);
+    table.rows.resize(rows);
+    for (DatabaseRow& row : table.rows) {
+        row.cells.assign(columns, cell);
+    }
+    BitStream out;
+    TableSerializer::SerializeTable(table, out);
+    return out;
+}
+
+TEST(TableSerializerTest, AReplyMayCostOnlyAFewTimesItsBytesInMemory) {
+    // 2 MiB of empty cells, one byte each on the wire: read, they would cost 72 times that.
+    BitStream empty = TableOf(256, 2 * 1024 * 1024 / 260, DatabaseCell{});
+    DatabaseTable read;
+    EXPECT_FALSE(TableSerializer::DeserializeTable(empty, read));
+    EXPECT_TRUE(read.rows.empty());
+
+    // A small table of empty cells, and a large list of filled host rows, still read.
+    BitStream few = TableOf(256, 3, DatabaseCell{});
+    EXPECT_TRUE(TableSerializer::DeserializeTable(few, read));
+    EXPECT_EQ(read.rows.size(), 3u);
+    BitStream hosts = TableOf(13, 5000, DatabaseCell::Number(25000));
+    ASSERT_TRUE(TableSerializer::DeserializeTable(hosts, read));
+    EXPECT_EQ(read.rows.size(), 5000u);
+    EXPECT_EQ(read.rows.back().cells[12].numeric, 25000);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,12 +97,18 @@ TEST(MasterServerMessages, MalformedRowsAreLeftOut) {
     noGuid[kHostCellGUID] = DatabaseCell();
     std::vector<DatabaseCell> textAddresses = HostRow("text addresses", {});
     textAddresses[kHostCellIPAddresses] = DatabaseCell::Text("10.0.0.1");
-    const std::vector<uint8_t> reply = Reply({HostRow("zero port", Slots({"10.0.0.1"}), 0), textPort, numericName,
-                                              noGuid, textAddresses, HostRow("good", Slots({"10.0.0.1"}))});
+    // Ports that are no port: each would have been listed as port 0, -1 or past 65535.
+    const std::vector<uint8_t> reply =
+        Reply({HostRow("zero port", Slots({"10.0.0.1"}), 0), HostRow("half port", Slots({"10.0.0.1"}), 0.5),
+               HostRow("nan port", Slots({"10.0.0.1"}), std::nan("")),
+               HostRow("negative port", Slots({"10.0.0.1"}), -1),
+               HostRow("wide port", Slots({"10.0.0.1"}), 65536), textPort, numericName, noGuid, textAddresses,
+               HostRow("good", Slots({"10.0.0.1"}), 65535)});
     std::vector<HostData> hosts;
     ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts));
     ASSERT_EQ(hosts.size(), 1u);
     EXPECT_EQ(hosts[0].gameName, "good");
+    EXPECT_EQ(hosts[0].port, 65535);
 }
 
 TEST(MasterServerMessages, RowsWithTooFewCellsAreLeftOut) {

@@ -168,6 +168,9 @@ TEST_F(NetworkManagerJoinTest, AConnectingClientRefusesImpossibleOrForeignInitia
         {Message(NetMsg::ClientInit, {1, 0, 1, 50, 4294967295u}), false, "Refusing"},
         {Message(NetMsg::ClientInit, {1, 0, 1, 50, 3, 1, 2}), false, "Refusing"},
         {Message(NetMsg::ClientInit, {1, 0}), false, "Malformed"},
+        // Ids past 536870911 have no wire form.
+        {Message(NetMsg::ClientInit, {1, 0, 1, 50, 2, 1, 10737418}), false, "Network: refused the initialization"},
+        {Message(NetMsg::ClientInit, {1, 0, 1, 1u << 28, 1, 2}), false, "Network: refused the initialization"},
         {Message(NetMsg::ClientInit, {1, 0, 1, 50, 1, 1}), true, "Ignoring"},
     };
     for (const Case& c : cases) {

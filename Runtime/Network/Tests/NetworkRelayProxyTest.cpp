@@ -106,7 +106,7 @@ bool Carried(const std::vector<uint8_t>& ids, uint8_t id) { return std::find(ids
 
 class NetworkRelayProxyTest : public ::testing::Test {
 protected:
-    NetworkRelayProxyTest() : peers(2), proxy(peers.Network()) {}
+    explicit NetworkRelayProxyTest(int peerCount = 2) : peers(peerCount), proxy(peers.Network()) {}
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -210,6 +210,93 @@ TEST_F(NetworkRelayProxyTest, TheProxyAndFacilitatorAreLookedUpFromTheirHostName
     EXPECT_EQ(CountReports(reports, "Cannot resolve facilitator address"), 1);
     Frames(20);
     EXPECT_EQ(server.GetRelayPort(), kRelayPort);
+}
+
+// Peer 1 joins through the proxy, peer 2 directly.
+class NetworkRelayProxyTrustTest : public NetworkRelayProxyTest {
+protected:
+    NetworkRelayProxyTrustTest() : NetworkRelayProxyTest(3) {}
+
+    void JoinBoth() {
+        Join();
+        ASSERT_EQ(peers.Use(2).ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0), 0);
+        for (int frame = 0; frame < 100 && !peers.Manager(2).IsClient(); ++frame) Frames(1);
+        ASSERT_TRUE(peers.Manager(2).IsClient());
+    }
+
+    // What the proxy would hand the server for a client of that address.
+    void Deliver(const NetKit::SystemAddress& client, const NetKit::BitStream& message) {
+        NetKit::BitStream out;
+        out.WriteU8(NetMsg::ProxyDelivery);
+        NetKit::WriteAddress(client, out);
+        out.WriteBytes(message.GetData(), message.GetNumberOfBytesUsed());
+        peers.Network().InjectPacket(static_cast<NetKit::MemoryPeer&>(peers.Manager(0).GetPeer()), out.GetData(),
+                                     out.GetNumberOfBytesUsed(), proxy.Address());
+    }
+
+    static NetKit::BitStream Bytes(std::initializer_list<uint8_t> bytes) {
+        NetKit::BitStream stream;
+        for (uint8_t byte : bytes) stream.WriteU8(byte);
+        return stream;
+    }
+};
+
+TEST_F(NetworkRelayProxyTrustTest, TheProxySpeaksOnlyForThePlayersItBrought) {
+    JoinBoth();
+    NetworkManager& server = peers.Manager(0);
+    const NetKit::SystemAddress direct = peers.Manager(2).GetPeer().GetInternalID();
+    const NetKit::SystemAddress relayed = peers.Manager(1).GetPeer().GetInternalID();
+    NetKit::BitStream batchRequest;
+    NetKit::WriteRpcMessage("__RPCRequestViewIDBatch", nullptr, 0, nullptr, batchRequest);
+    NetKit::BitStream state;
+    state.WriteU8(NetMsg::StateUpdate);
+    NetworkViewID::AllocatedID(150).Write(state);
+    const NetKit::BitStream disconnect = Bytes({NetKit::DisconnectionNotification});
+    const size_t batches = server.GetAllocator().GetBatchOwners().size();
+
+    const NetKit::BitStream* messages[] = {&batchRequest, &state, &disconnect};
+    ReportRecorder reports;
+    for (const NetKit::SystemAddress& client : {direct, NetKit::MakeAddress("10.0.0.77", 4000)}) {
+        for (const NetKit::BitStream* message : messages) {
+            Deliver(client, *message);
+            Frames(2);
+        }
+    }
+    EXPECT_EQ(CountReports(reports, "Network: refused a proxy delivery for player 2: not relayed by that proxy"), 1);
+    EXPECT_EQ(CountReports(reports, "Network: refused a proxy delivery"), 1);
+    EXPECT_EQ(server.GetAllocator().GetBatchOwners().size(), batches);
+    EXPECT_NE(server.GetPlayerEntry(direct), nullptr);
+    EXPECT_EQ(CountReports(reports, "Received state update"), 0);
+
+    // The relayed player's own leave is taken.
+    Deliver(relayed, disconnect);
+    Frames(2);
+    EXPECT_EQ(server.GetPlayerEntry(relayed), nullptr);
+    EXPECT_EQ(server.GetConnectionCount(), 1);
+}
+
+TEST_F(NetworkRelayProxyTrustTest, RelayedAndDirectPlayersCountTogetherAgainstTheMaximum) {
+    JoinBoth();
+    NetworkManager& server = peers.Use(0);
+    server.SetMaxConnections(3);
+    // The relayed player holds no kit connection but one of the three places.
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 2u);
+
+    ReportRecorder reports;
+    const NetKit::BitStream hello = Bytes({NetMsg::ClientHello, 0, 0, 0, 1});
+    for (int client = 0; client < 40; ++client) {
+        Deliver(NetKit::MakeAddress("10.0.1." + std::to_string(client + 1), 5000), hello);
+        Frames(1);
+    }
+    EXPECT_EQ(server.GetConnectionCount(), 3);
+    EXPECT_EQ(CountReports(reports, "Network: refused a relayed player: the server is full"), 1);
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 1u);
+
+    // A relayed player leaving frees a place for either kind.
+    Deliver(peers.Manager(1).GetPeer().GetInternalID(), Bytes({NetKit::DisconnectionNotification}));
+    Frames(2);
+    EXPECT_EQ(server.GetConnectionCount(), 2);
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 2u);
 }
 
 }  // namespace

@@ -80,3 +80,38 @@ TEST(NetworkViewIDAllocatorTest, InitializeForgetsEverything) {
     EXPECT_TRUE(allocator.GetBatchOwners().empty());
     EXPECT_EQ(2, allocator.BatchesNeeded());
 }
+
+TEST(NetworkViewIDAllocatorTest, NoBatchIsHandedOutPastTheWiresLargestId) {
+    struct Case {
+        int batchSize;
+        int batches;
+    };
+    // The long allocated form holds ids up to 536870911 (2^29 - 1).
+    const Case cases[] = {{1 << 28, 2}, {(1 << 28) + 1, 1}, {1 << 29, 1}, {(1 << 29) + 1, 0}};
+    for (const Case& c : cases) {
+        NetworkViewIDAllocator server;
+        server.Initialize(c.batchSize, 100, 0, -1);
+        int handedOut = 0;
+        while (server.AllocateBatch(1) >= 0 && handedOut < 10) ++handedOut;
+        EXPECT_EQ(c.batches, handedOut) << c.batchSize;
+        EXPECT_EQ(static_cast<size_t>(c.batches), server.GetBatchOwners().size()) << c.batchSize;
+    }
+    EXPECT_TRUE(NetworkViewIDAllocator::IsBatchInWireRange(10737417, 50));
+    EXPECT_FALSE(NetworkViewIDAllocator::IsBatchInWireRange(10737418, 50));
+    EXPECT_FALSE(NetworkViewIDAllocator::IsBatchInWireRange(0xFFFFFFFFu, 50));
+}
+
+TEST(NetworkViewIDAllocatorTest, ABatchIsUsedOnceOneOfItsIdsNamesAView) {
+    NetworkViewIDAllocator server;
+    server.Initialize(50, 100, 0, -1);
+    for (NetworkPlayer owner : {0, 1, 1, 2, 1}) server.AllocateBatch(owner);
+    EXPECT_EQ(3, server.UnusedBatchCount(1));
+    server.MarkUsed(NetworkViewID::AllocatedID(99));
+    server.MarkUsed(NetworkViewID::AllocatedID(60));
+    // Scene ids and ids past the batches mark nothing.
+    server.MarkUsed(NetworkViewID::SceneID(210));
+    server.MarkUsed(NetworkViewID::AllocatedID(5000));
+    EXPECT_EQ(2, server.UnusedBatchCount(1));
+    EXPECT_EQ(1, server.UnusedBatchCount(2));
+    EXPECT_EQ(1, server.UnusedBatchCount(0));
+}

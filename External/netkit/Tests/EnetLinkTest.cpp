@@ -1,0 +1,215 @@
+// Hosts that speak ENet but not the kit: links that never say hello and oversized packets.
+
+#include "External/netkit/Enet/EnetPeer.h"
+#include "External/netkit/KitFrames.h"
+#include "External/netkit/NetKit.h"
+#include "TestSupport/CapturedOutput.h"
+
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace NetKit;
+
+namespace {
+
+// Generous: each wait ends as soon as what it waits for has happened.
+constexpr uint64_t kBudgetMs = 20000;
+
+// A bare ENet host on loopback, with ENet's own default limits.
+class RawHost {
+public:
+    RawHost() : m_Host(enet_host_create(nullptr, 4, 2, 0, 0)) {}
+    ~RawHost() {
+        if (m_Host != nullptr) {
+            enet_host_destroy(m_Host);
+        }
+    }
+    ENetPeer* Connect(uint16_t port) {
+        ENetAddress address;
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = port;
+        ENetPeer* peer = enet_host_connect(m_Host, &address, 2, 0);
+        if (peer == nullptr || !WaitFor(ENET_EVENT_TYPE_CONNECT, peer)) {
+            return nullptr;
+        }
+        // The acknowledgement that completes the link on the other side goes out now.
+        enet_host_flush(m_Host);
+        return peer;
+    }
+    // Services the host until an event of the type for the peer (any peer when null) arrives.
+    bool WaitFor(ENetEventType type, ENetPeer* peer = nullptr, ENetPeer** which = nullptr,
+                 std::vector<uint8_t>* received = nullptr) {
+        const uint64_t until = NetKit::GetTime() + kBudgetMs;
+        ENetEvent event;
+        while (NetKit::GetTime() < until) {
+            while (enet_host_service(m_Host, &event, 5) > 0) {
+                const bool match = event.type == type && (peer == nullptr || event.peer == peer);
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    if (match && received != nullptr) {
+                        received->assign(event.packet->data, event.packet->data + event.packet->dataLength);
+                    }
+                    enet_packet_destroy(event.packet);
+                }
+                if (match) {
+                    if (which != nullptr) {
+                        *which = event.peer;
+                    }
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    void Send(ENetPeer* peer, const uint8_t* data, size_t size) {
+        enet_peer_send(peer, 0, enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(m_Host);
+    }
+    void Service() {
+        ENetEvent event;
+        while (enet_host_service(m_Host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+    // The socket has its port once it has sent.
+    std::string AddressText() const {
+        ENetAddress bound;
+        const uint16_t port = enet_socket_get_address(m_Host->socket, &bound) == 0 ? bound.port : 0;
+        return MakeAddress("127.0.0.1", port).ToString();
+    }
+    ENetPeer* ConnectWithoutWaiting(uint16_t port) {
+        ENetAddress address;
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = port;
+        return enet_host_connect(m_Host, &address, 2, 0);
+    }
+
+private:
+    ENetHost* m_Host;
+};
+
+uint16_t PortOf(const NetPeer& peer) { return peer.GetInternalID().port; }
+
+std::unique_ptr<EnetPeer> Server(uint64_t helloTimeoutMs) {
+    auto server = std::make_unique<EnetPeer>(helloTimeoutMs);
+    EXPECT_TRUE(server->Startup(5, 1, 0));
+    server->SetMaximumIncomingConnections(4);
+    return server;
+}
+
+// Drains the peer until a packet of the id arrives; none larger than the limit may.
+bool Receive(NetPeer& peer, uint8_t id, size_t* size = nullptr) {
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (NetKit::GetTime() < until) {
+        while (Packet* packet = peer.Receive()) {
+            const bool match = packet->length > 0 && packet->data[0] == id;
+            EXPECT_LE(packet->length, EnetPeer::kMaxPacketBytes);
+            if (match && size != nullptr) {
+                *size = packet->length;
+            }
+            peer.DeallocatePacket(packet);
+            if (match) {
+                return true;
+            }
+        }
+        NetKit::Sleep(2);
+    }
+    return false;
+}
+
+TEST(EnetLinkTest, ALinkThatSendsNoHelloIsClosedAtItsDeadline) {
+    auto server = Server(200);
+    TestSupport::CapturedOutput errors(2);
+    RawHost raw;
+    ENetPeer* link = raw.Connect(PortOf(*server));
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(raw.WaitFor(ENET_EVENT_TYPE_DISCONNECT, link));
+    EXPECT_NE(errors.text().find("netkit: closed the link from " + raw.AddressText() + ": no hello within 0.2 s\n"),
+              std::string::npos)
+        << errors.text();
+}
+
+TEST(EnetLinkTest, AThirdHalfOpenLinkFromOneHostClosesTheOldestAndAnHonestPeerStillJoins) {
+    auto server = Server(600000);
+    TestSupport::CapturedOutput errors(2);
+    // Three programs on one host, each with a socket of its own.
+    RawHost raws[3];
+    ENetPeer* links[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        links[i] = raws[i].Connect(PortOf(*server));
+        ASSERT_NE(links[i], nullptr);
+    }
+    ASSERT_TRUE(raws[0].WaitFor(ENET_EVENT_TYPE_DISCONNECT, links[0]));
+    EXPECT_NE(errors.text().find("netkit: refused a link from " + raws[0].AddressText() +
+                                 ": too many half-open links\n"),
+              std::string::npos)
+        << errors.text();
+
+    // An honest peer on the same host: its own brief half-open link pushes out a silent one.
+    auto client = NetKit::CreatePeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
+    EXPECT_TRUE(Receive(*server, NewIncomingConnection));
+}
+
+TEST(EnetLinkTest, ASecondLinkFromTheSameAddressIsClosedAtOnce) {
+    auto server = Server(600000);
+    RawHost raw;
+    ENetPeer* first = raw.Connect(PortOf(*server));
+    ASSERT_NE(first, nullptr);
+    ENetPeer* second = raw.ConnectWithoutWaiting(PortOf(*server));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(raw.WaitFor(ENET_EVENT_TYPE_DISCONNECT, second));
+}
+
+TEST(EnetLinkTest, APacketOverTheLimitIsNeitherSentNorAssembled) {
+    auto server = Server(EnetPeer::kHelloTimeoutMs);
+    auto client = NetKit::CreatePeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(Receive(*client, ConnectionRequestAccepted));
+    const SystemAddress to = MakeAddress("127.0.0.1", PortOf(*server));
+    std::vector<uint8_t> bytes(EnetPeer::kMaxPacketBytes + 1, 7);
+    bytes[0] = 200;
+    EXPECT_FALSE(client->Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0, to, false));
+    bytes.pop_back();
+    ASSERT_TRUE(client->Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0, to, false));
+    size_t size = 0;
+    ASSERT_TRUE(Receive(*server, 200, &size));
+    EXPECT_EQ(size, EnetPeer::kMaxPacketBytes);
+
+    // A host with ENet's own larger limit says hello, then sends 2 MiB.
+    TestSupport::CapturedOutput errors(2);
+    RawHost raw;
+    ENetPeer* link = raw.Connect(PortOf(*server));
+    ASSERT_NE(link, nullptr);
+    HelloFrame hello;
+    hello.guid.g = 77;
+    hello.seenAddress = to;
+    BitStream frame;
+    WriteHello(hello, frame);
+    raw.Send(link, frame.GetData(), frame.GetNumberOfBytesUsed());
+    ASSERT_TRUE(raw.WaitFor(ENET_EVENT_TYPE_RECEIVE, link));
+    std::vector<uint8_t> huge(2 * 1024 * 1024, 9);
+    huge[0] = 201;
+    raw.Send(link, huge.data(), huge.size());
+    const std::string line = "netkit: dropped a packet of 2097152 bytes from " + raw.AddressText() +
+                             ": larger than 1048576\n";
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (errors.text().find(line) == std::string::npos && NetKit::GetTime() < until) {
+        raw.Service();
+        while (Packet* packet = server->Receive()) {
+            EXPECT_NE(packet->data[0], 201) << "the oversized packet was assembled";
+            server->DeallocatePacket(packet);
+        }
+        NetKit::Sleep(2);
+    }
+    EXPECT_NE(errors.text().find(line), std::string::npos) << errors.text();
+}
+
+}  // namespace

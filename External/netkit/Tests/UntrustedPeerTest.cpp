@@ -1,0 +1,210 @@
+// What a connected peer, or a host that only opens links, must not make a kit peer do.
+
+#include "External/netkit/Plugins/PunchthroughClient.h"
+#include "External/netkit/Tests/KitHarness.h"
+#include "TestSupport/CapturedOutput.h"
+#include "TestSupport/FakeNatFacilitator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace NetKit;
+using namespace NetKitTest;
+
+namespace {
+
+constexpr unsigned kBudgetMs = 3000;
+
+size_t CountOf(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+template <typename Kit>
+class UntrustedPeerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<NetPeer> Peer(unsigned maxIncoming) {
+        auto peer = kit.NewPeer();
+        EXPECT_TRUE(peer->Startup(maxIncoming + 1, 1, 0));
+        peer->SetMaximumIncomingConnections(maxIncoming);
+        return peer;
+    }
+    // Connects from to to; serve keeps services running while it waits (a service drains its
+    // own notices, so only the other side's are waited for then).
+    void Join(NetPeer& from, NetPeer& to, const std::function<void()>& serve = {}) {
+        ASSERT_TRUE(from.Connect("127.0.0.1", PortOf(to), nullptr, 0));
+        const auto step = serve ? serve : [] {};
+        ASSERT_TRUE(WaitServing(from, ConnectionRequestAccepted, step));
+        if (!serve) {
+            ASSERT_TRUE(WaitServing(to, NewIncomingConnection, step));
+        }
+    }
+    bool WaitServing(NetPeer& peer, uint8_t id, const std::function<void()>& serve, unsigned budgetMs = kBudgetMs) {
+        for (unsigned waited = 0; waited < budgetMs; waited += 5) {
+            serve();
+            if (WaitFor(kit, peer, id, 5, log)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Heard(uint8_t id) const {
+        for (const Received& entry : log) {
+            if (entry.id == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Send(NetPeer& from, const NetPeer& to, const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(from.Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0,
+                              MakeAddress("127.0.0.1", PortOf(to)), false));
+    }
+    static std::string AddressText(const NetPeer& peer) { return MakeAddress("127.0.0.1", PortOf(peer)).ToString(); }
+
+    Kit kit;
+    std::vector<Received> log;
+};
+
+using Kits = ::testing::Types<MemoryKit, EnetKit>;
+TYPED_TEST_SUITE(UntrustedPeerTest, Kits);
+
+TYPED_TEST(UntrustedPeerTest, APeersFrameInTheKitsNoticeIdsIsDroppedAndLoggedOncePerId) {
+    auto server = this->Peer(4);
+    auto client = this->Peer(0);
+    this->Join(*client, *server);
+    TestSupport::CapturedOutput errors(2);
+    const std::vector<uint8_t> timestamp = {Timestamp, 0, 0, 0, 0, 0, 0, 0, 1};
+    std::vector<uint8_t> stampedSuccess = timestamp;
+    stampedSuccess.insert(stampedSuccess.end(), {NatPunchthroughSucceeded, 1});
+    const std::vector<std::vector<uint8_t>> forged = {
+        {ConnectionRequestAccepted}, {ConnectionRequestAccepted}, {ConnectionAttemptFailed},
+        {DisconnectionNotification}, {InvalidPassword}, {UnconnectedPong, 0, 0, 0, 0, 0, 0, 0, 0},
+        {NatTargetNotConnected, 1, 2, 3, 4, 5, 6, 7, 8}, stampedSuccess,
+    };
+    for (const std::vector<uint8_t>& frame : forged) {
+        this->Send(*client, *server, frame);
+    }
+    // Engine data after them still arrives, timestamped or not.
+    std::vector<uint8_t> stampedState = timestamp;
+    stampedState.push_back(127);
+    this->Send(*client, *server, stampedState);
+    this->Send(*client, *server, {200});
+    this->log.clear();
+    ASSERT_TRUE(WaitFor(this->kit, *server, 200, kBudgetMs, this->log));
+
+    for (const Received& entry : this->log) {
+        EXPECT_TRUE(entry.id == Timestamp || entry.id == 200) << "a forged notice reached the application: "
+                                                                << static_cast<int>(entry.id);
+    }
+    EXPECT_TRUE(this->Heard(Timestamp));
+    EXPECT_TRUE(server->IsConnected(MakeAddress("127.0.0.1", PortOf(*client))));
+    const std::string text = errors.text();
+    const std::string prefix = "netkit: dropped a frame from " + this->AddressText(*client) +
+                               " that starts with the kit's notice id ";
+    EXPECT_EQ(CountOf(text, prefix + "14\n"), 1u) << text;
+    for (const char* id : {"15\n", "19\n", "23\n", "28\n", "69\n", "74\n"}) {
+        EXPECT_EQ(CountOf(text, prefix + id), 1u) << id << text;
+    }
+}
+
+TYPED_TEST(UntrustedPeerTest, PunchthroughInstructionsAreObeyedOnlyFromTheFacilitator) {
+    auto facilitatorPeer = this->Peer(8);
+    FakeNatFacilitator facilitator(*facilitatorPeer);
+    const auto serve = [&] { facilitator.Process(); };
+    auto victim = this->Peer(4);
+    PunchthroughClient punch;
+    victim->AttachPlugin(punch);
+    this->Join(*victim, *facilitatorPeer, serve);
+    // A player connected in, and a server the victim connected out to that is no facilitator.
+    auto player = this->Peer(0);
+    this->Join(*player, *victim);
+    auto server = this->Peer(4);
+    this->Join(*victim, *server);
+
+    struct Case {
+        const char* name;
+        NetPeer* sender;
+        bool initiator;
+        bool obeyed;
+    };
+    const Case cases[] = {
+        {"a player, as initiator", player.get(), true, false},
+        {"a player, as target", player.get(), false, false},
+        {"a server not asked, as initiator", server.get(), true, false},
+        {"the facilitator, as target", facilitatorPeer.get(), false, true},
+    };
+    TestSupport::CapturedOutput errors(2);
+    for (const Case& c : cases) {
+        // The instruction names the sender itself: obeyed, the victim pings it and its pong gives 74.
+        BitStream instruction;
+        PunchthroughClient::WriteInstruction({c.sender->GetMyGUID(), MakeAddress("127.0.0.1", PortOf(*c.sender)),
+                                              c.initiator},
+                                             instruction);
+        ASSERT_TRUE(c.sender->Send(instruction, HighPriority, ReliableOrdered, 0,
+                                   MakeAddress("127.0.0.1", PortOf(*victim)), false));
+        BitStream marker;
+        marker.WriteU8(200);
+        ASSERT_TRUE(c.sender->Send(marker, HighPriority, ReliableOrdered, 0, MakeAddress("127.0.0.1", PortOf(*victim)),
+                                   false));
+        this->log.clear();
+        ASSERT_TRUE(this->WaitServing(*victim, 200, serve)) << c.name;
+        const bool obeyed = this->WaitServing(*victim, NatPunchthroughSucceeded, [&] {
+            serve();
+            while (Packet* packet = c.sender->Receive()) c.sender->DeallocatePacket(packet);
+        }, c.obeyed ? kBudgetMs : 1000);
+        EXPECT_EQ(obeyed, c.obeyed) << c.name;
+    }
+    const std::string text = errors.text();
+    for (const NetPeer* sender : {player.get(), server.get()}) {
+        EXPECT_EQ(CountOf(text, "netkit: ignored a punch-through instruction from " + this->AddressText(*sender) +
+                                    ": not the facilitator\n"),
+                  1u)
+            << text;
+    }
+    EXPECT_EQ(CountOf(text, "ignored a punch-through instruction from " + this->AddressText(*facilitatorPeer)), 0u);
+}
+
+TYPED_TEST(UntrustedPeerTest, APeerWithoutAPunchthroughClientDropsInstructions) {
+    auto server = this->Peer(4);
+    auto client = this->Peer(0);
+    this->Join(*client, *server);
+    TestSupport::CapturedOutput errors(2);
+    BitStream instruction;
+    PunchthroughClient::WriteInstruction({client->GetMyGUID(), MakeAddress("127.0.0.1", PortOf(*client)), true},
+                                         instruction);
+    const std::vector<uint8_t> bytes(instruction.GetData(), instruction.GetData() + instruction.GetNumberOfBytesUsed());
+    this->Send(*client, *server, bytes);
+    this->Send(*client, *server, {200});
+    this->log.clear();
+    ASSERT_TRUE(WaitFor(this->kit, *server, 200, kBudgetMs, this->log));
+    EXPECT_EQ(this->log.size(), 1u) << "the instruction reached the application";
+    EXPECT_EQ(CountOf(errors.text(), "netkit: ignored a punch-through instruction from " + this->AddressText(*client) +
+                                         ": not the facilitator\n"),
+              1u)
+        << errors.text();
+}
+
+TYPED_TEST(UntrustedPeerTest, AWrongPasswordIsLoggedOnTheServerOncePerHost) {
+    auto server = this->Peer(4);
+    server->SetIncomingPassword("tide", 4);
+    TestSupport::CapturedOutput errors(2);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto guesser = this->Peer(0);
+        ASSERT_TRUE(guesser->Connect("127.0.0.1", PortOf(*server), "ebb", 3));
+        ASSERT_TRUE(WaitFor(this->kit, *guesser, InvalidPassword, kBudgetMs, this->log));
+        if (attempt == 0) {
+            EXPECT_EQ(CountOf(errors.text(), "netkit: refused the connection from " + this->AddressText(*guesser) +
+                                                 ": wrong password\n"),
+                      1u)
+                << errors.text();
+        }
+    }
+    EXPECT_EQ(CountOf(errors.text(), ": wrong password\n"), 1u) << errors.text();
+}
+
+}  // namespace
