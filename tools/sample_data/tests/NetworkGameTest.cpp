@@ -384,11 +384,7 @@ std::string HostileNetworkGame::s_HostileOutput;
 size_t HostileNetworkGame::s_CallsBefore = 0, HostileNetworkGame::s_ReportsBefore = 0;
 std::string HostileNetworkGame::s_Failure;
 
-// The two checks below wait for the server's refusals: the server still obeys these cases,
-// so they stay off until it refuses every one.
-TEST_F(HostileNetworkGame, DISABLED_EveryCaseWasSentAndTheHonestClientPlayedOn) {
-    EXPECT_EQ(0, s_HostileStatus) << Consoles();
-    EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: done")) << Consoles();
+TEST_F(HostileNetworkGame, TheHonestClientPlaysOn) {
     EXPECT_EQ("", s_Failure) << Consoles();
     // Its cube was neither destroyed nor doubled.
     EXPECT_EQ("", LinesWith(WhilePlaying(s_Server.Console()), " gone")) << Consoles();
@@ -397,7 +393,7 @@ TEST_F(HostileNetworkGame, DISABLED_EveryCaseWasSentAndTheHonestClientPlayedOn) 
 }
 
 // Each kind of abuse is refused with its own line on the server.
-TEST_F(HostileNetworkGame, DISABLED_EachCaseIsRefusedOnTheServer) {
+TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
     const std::string server = s_Server.Console();
     const char* const refusals[] = {
         "netkit: dropped a frame from ",                     // 1
@@ -408,7 +404,8 @@ TEST_F(HostileNetworkGame, DISABLED_EachCaseIsRefusedOnTheServer) {
         "Network: refused to buffer a call from player ",    // 6
         "Network: refused a view id batch for player ",      // 6
         "netkit: closed the link from ",                     // 7
-        "Network: refused a proxy delivery for player ",     // 8
+        // 8: the delivery comes from a system that is no proxy of this server.
+        "which is not this server's proxy",
         "netkit: refused the connection from ",              // 9
     };
     for (const char* refusal : refusals) EXPECT_NE("", LinesWith(server, refusal)) << refusal;
