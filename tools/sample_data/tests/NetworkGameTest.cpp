@@ -306,6 +306,10 @@ TEST_F(NetworkGame, AKilledClientIsSeenToLeave) {
 TEST_F(NetworkGame, AWrongPasswordIsRefused) {
     // "InvalidPassword".
     EXPECT_NE("", LinesWith(s_Refused.Console(), "NetGame refused: OnFailedToConnect 23")) << Consoles();
+    // Told on the server too.
+    EXPECT_NE("", LinesWith(LinesWith(s_Server.Console(), "netkit: refused the connection from 127.0.0.1:"),
+                            ": wrong password"))
+        << Consoles();
     EXPECT_EQ("", LinesWith(s_Server.Console(), "OnPlayerConnected 3")) << Consoles();
 }
 
