@@ -407,7 +407,9 @@ TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
         "Network: refused to relay a call from ",            // 5
         "Network: refused to buffer a call from player ",    // 6
         "Network: refused a view id batch for player ",      // 6
+        "netkit: dropped a packet of ",                      // 6
         "netkit: closed the link from ",                     // 7
+        "netkit: refused a link from ",                      // 7
         // 8: the delivery comes from a system that is no proxy of this server.
         "which is not this server's proxy",
         "netkit: refused the connection from ",              // 9
