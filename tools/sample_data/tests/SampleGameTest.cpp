@@ -1,8 +1,8 @@
 #include "SampleData/SampleGameWriter.h"
+#include "PlayerCaptures.h"
 
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -27,65 +27,10 @@ const int kCaptureEvery = 20;
 const char* const kEvents = "150 pointer 1160 45 0 6\n200 key 28 0\n204 key 28 1\n";
 const int kButtonFrame = 204;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    // (x, y) from the top left, as the captures count.
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
 Picture ReadCapture(int frame) {
     char name[64];
     std::snprintf(name, sizeof(name), "%s/frames/frame-%06d.png", kRunDir, frame);
-    Picture picture;
-    const std::string bytes = ReadFile(name);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (bytes.empty() || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return Picture();
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    return picture;
-}
-
-struct Region {
-    int left, top, width, height;
-};
-
-using PixelTest = bool (*)(const uint8_t*);
-
-int CountPixels(const Picture& picture, const Region& region, PixelTest test) {
-    int count = 0;
-    for (int y = region.top; y < region.top + region.height && y < picture.height; ++y) {
-        for (int x = region.left; x < region.left + region.width && x < picture.width; ++x) {
-            count += test(picture.At(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-// Pixels that differ by more than a little between two pictures of one size.
-int CountChanged(const Picture& a, const Picture& b, const Region& region) {
-    int count = 0;
-    for (int y = region.top; y < region.top + region.height; ++y) {
-        for (int x = region.left; x < region.left + region.width; ++x) {
-            int difference = 0;
-            for (int c = 0; c < 3; ++c) difference += std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
-            count += difference > 24 ? 1 : 0;
-        }
-    }
-    return count;
+    return ReadPicture(name);
 }
 
 const Region kScreen = {0, 0, 1280, 720};
@@ -110,17 +55,6 @@ std::vector<double> NumbersAfter(const std::string& text, const std::string& key
         numbers.push_back(std::atof(text.c_str() + at + key.size()));
     }
     return numbers;
-}
-
-// The console's lines holding the text, but for the device's extension list.
-std::string LinesWith(const std::string& text, const std::string& part) {
-    std::string found;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.compare(0, 3, "GL_") != 0 && line.find(part) != std::string::npos) found += line + "\n";
-    }
-    return found;
 }
 
 // The loudness (root mean square of the 16-bit samples) of the first channel in each quarter

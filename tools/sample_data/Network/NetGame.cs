@@ -1,0 +1,97 @@
+using System.IO;
+using OrvexEngine;
+
+// One player of the two-player sample: the server, the client that plays, a client that
+// joins late or one that brings a wrong password, as netgame.txt in its working folder says.
+// Whoever runs the players steers them with files put beside them: "destroy" makes the
+// client take its cube away, "quit" ends the player.
+public class NetGame : MonoBehaviour
+{
+    public static string role = "";
+    int port;
+    string password = "";
+    GameObject prefab;
+    GameObject cube;
+    bool destroyAsked;
+
+    public static void Log(string text) { Debug.Log("NetGame " + role + ": " + text); }
+
+    void Awake()
+    {
+        prefab = GameObject.Find("Net Cube Prefab");
+        if (prefab == null) Debug.LogError("NetGame: the level has no cube prefab: no cube can be made");
+        if (!File.Exists("netgame.txt"))
+        {
+            Debug.LogError("NetGame has no netgame.txt in its working folder: it neither serves nor joins");
+            return;
+        }
+        foreach (string line in File.ReadAllLines("netgame.txt"))
+        {
+            int space = line.IndexOf(' ');
+            if (space < 0) continue;
+            string key = line.Substring(0, space);
+            string value = line.Substring(space + 1).Trim();
+            if (key == "role") role = value;
+            else if (key == "port" && !int.TryParse(value, out port)) Debug.LogError("NetGame: the port '" + value + "' is no number");
+            else if (key == "password") password = value;
+        }
+    }
+
+    void Start()
+    {
+        if (role == "server")
+        {
+            Network.incomingPassword = password;
+            Log("serving on port " + port + " result " + Network.InitializeServer(4, port, false));
+        }
+        else if (role == "client" || role == "late" || role == "refused")
+        {
+            Log("connecting to port " + port + " result " + Network.Connect("127.0.0.1", port, password));
+        }
+        else
+        {
+            Debug.LogError("NetGame: the role '" + role + "' is none of server, client, late and refused");
+            Application.Quit();
+        }
+    }
+
+    void OnServerInitialized(int player) { Log("OnServerInitialized " + player); }
+    void OnPlayerConnected(int player) { Log("OnPlayerConnected " + player); }
+    void OnPlayerDisconnected(int player) { Log("OnPlayerDisconnected " + player); }
+    void OnDisconnectedFromServer(int reason) { Log("OnDisconnectedFromServer " + reason); }
+
+    void OnConnectedToServer()
+    {
+        Log("OnConnectedToServer as player " + Network.player);
+        if (role != "client") return;
+        cube = Network.Instantiate(prefab, new Vector3(-3f, 1f, 0f), new Quaternion(0f, 0f, 0f, 1f), 0) as GameObject;
+        if (cube == null) Debug.LogError("NetGame: the cube was not instantiated");
+    }
+
+    void OnFailedToConnect(int error)
+    {
+        Log("OnFailedToConnect " + error);
+        // A client that cannot join has nothing left to do.
+        if (role != "server") Application.Quit();
+    }
+
+    void Update()
+    {
+        if (File.Exists("quit"))
+        {
+            File.Delete("quit");
+            Log("quitting");
+            // Said goodbye to, the others need not wait for the link to time out.
+            Network.Disconnect();
+            Application.Quit();
+            enabled = false;
+            return;
+        }
+        if (cube != null && !destroyAsked && File.Exists("destroy"))
+        {
+            destroyAsked = true;
+            Log("destroying the cube");
+            Network.Destroy(cube);
+        }
+    }
+}

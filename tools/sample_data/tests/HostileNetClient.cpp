@@ -1,0 +1,256 @@
+// A peer that speaks the kit's frames over raw ENet and sends what an honest player never
+// does, one case after another, each on a link of its own.
+// Usage: hostile_net_client <server port> <password>
+// Prints "hostile: case <n> <what>" as each case is sent, "hostile: done" at the end; exits
+// 2 when the server cannot be reached at all.
+
+#include "External/netkit/BitStream.h"
+#include "External/netkit/KitFrames.h"
+#include "External/netkit/NetTypes.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using NetKit::BitStream;
+
+// The kit's peers open two channels.
+const size_t kChannels = 2;
+const int kViewBatchSize = 50;
+
+struct Link {
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+    std::vector<std::vector<uint8_t> > received;
+};
+
+void Pump(Link& link, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    ENetEvent event;
+    while (std::chrono::steady_clock::now() < end) {
+        while (enet_host_service(link.host, &event, 10) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                link.received.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                link.peer = nullptr;
+            }
+        }
+    }
+}
+
+void Send(Link& link, const BitStream& frame) {
+    if (link.peer == nullptr) return;
+    ENetPacket* packet = enet_packet_create(frame.GetData(), frame.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(link.peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+// An ENet link to the server; with `hello`, the kit's hello with the password and its accept.
+bool Open(Link& link, int port, const std::string& password, bool hello) {
+    link.host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    if (link.host == nullptr) return false;
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(port);
+    link.peer = enet_host_connect(link.host, &address, kChannels, 0);
+    ENetEvent event;
+    if (link.peer == nullptr || enet_host_service(link.host, &event, 5000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
+        return false;
+    }
+    if (!hello) return true;
+    NetKit::HelloFrame frame;
+    frame.guid.g = 0x4057110e00000000ull + static_cast<uint64_t>(port);
+    frame.password.assign(password.begin(), password.end());
+    BitStream out;
+    NetKit::WriteHello(frame, out);
+    Send(link, out);
+    for (int tries = 0; tries < 50 && link.received.empty(); ++tries) Pump(link, 100);
+    return !link.received.empty() && link.received.front().size() > 2;
+}
+
+void Close(Link& link) {
+    if (link.peer != nullptr) {
+        enet_peer_disconnect(link.peer, 0);
+        Pump(link, 300);
+    }
+    if (link.host != nullptr) enet_host_destroy(link.host);
+    link = Link();
+}
+
+void WriteViewID(uint32_t id, BitStream& out) {
+    // The short allocated form.
+    out.WriteBit(false);
+    out.WriteBit(true);
+    out.WriteField(id, 14);
+}
+
+void Call(Link& link, const std::string& name, const BitStream& parameters) {
+    BitStream message;
+    const uint64_t now = 0;
+    NetKit::WriteRpcMessage(name, parameters.GetData(), static_cast<uint32_t>(parameters.GetNumberOfBitsUsed()), &now,
+                            message);
+    Send(link, message);
+}
+
+// Joins as a player and reads, from the buffered instantiation the server replays, the first
+// view id of the honest client's cube; 0 when none came.
+uint32_t JoinAndFindCube(Link& link) {
+    BitStream hello;
+    hello.WriteU8(131);
+    hello.WriteU32(1);
+    Send(link, hello);
+    Pump(link, 2000);
+    for (const std::vector<uint8_t>& packet : link.received) {
+        NetKit::RpcMessage message;
+        if (!NetKit::ReadRpcMessage(packet.data(), packet.size() * 8, message)) continue;
+        if (message.name != "__RPCNetworkInstantiate") continue;
+        BitStream in(message.bits.data(), message.bitCount);
+        uint32_t word = 0;
+        uint8_t index = 0;
+        bool ok = in.ReadU32(word);
+        for (int i = 0; i < 4; ++i) ok = ok && in.ReadU32(word);
+        ok = ok && in.ReadU8(index);
+        for (int i = 0; i < 7; ++i) ok = ok && in.ReadU32(word);
+        uint32_t count = 0;
+        bool wide = true;
+        bool allocated = false;
+        uint32_t id = 0;
+        if (ok && in.ReadU32(count) && count > 0 && in.ReadBit(wide) && !wide && in.ReadBit(allocated) && allocated &&
+            in.ReadField(id, 14)) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+void Say(int item, const char* what) {
+    std::printf("hostile: case %d %s\n", item, what);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || enet_initialize() != 0) {
+        std::fprintf(stderr, "usage: hostile_net_client <server port> <password>\n");
+        return 2;
+    }
+    const int port = std::atoi(argv[1]);
+    const std::string password = argv[2];
+
+    // 9: a wrong password, refused on the server too.
+    Link link;
+    Open(link, port, password + " but wrong", true);
+    Say(9, "wrong password");
+    Close(link);
+
+    // 5: a linked peer that never joined asks the server to relay a call to player 1.
+    if (!Open(link, port, password, true)) {
+        std::fprintf(stderr, "hostile: no link to the server on port %d\n", port);
+        return 2;
+    }
+    {
+        BitStream call;
+        WriteViewID(1, call);
+        call.WriteField(3, 3);
+        call.WriteBit(true);
+        call.WriteU32(1);
+        Call(link, "FromServer", call);
+        Say(5, "relay before joining");
+    }
+    // 1: frames that start with the kit's own notice ids; 2: a punch-through instruction from a
+    // system that is no facilitator; 8: a proxy delivery from one that is no proxy.
+    for (uint8_t id : {static_cast<uint8_t>(NetKit::ConnectionAttemptFailed), static_cast<uint8_t>(NetKit::NatPunchthroughSucceeded)}) {
+        BitStream forged;
+        forged.WriteU8(id);
+        forged.WriteU8(1);
+        Send(link, forged);
+    }
+    Say(1, "forged notices");
+    {
+        BitStream punch;
+        punch.WriteU8(105);
+        punch.WriteU64(0);
+        punch.WriteU32(0x7f000001u);
+        punch.WriteU16(static_cast<uint16_t>(port));
+        Send(link, punch);
+        Say(2, "punch-through instruction");
+        BitStream delivery;
+        delivery.WriteU8(135);
+        delivery.WriteU32(~0x0100007fu);
+        delivery.WriteU16(static_cast<uint16_t>(port + 1));
+        delivery.WriteU8(131);
+        delivery.WriteU32(1);
+        Send(link, delivery);
+        Say(8, "proxy delivery");
+    }
+    Pump(link, 500);
+
+    // 3 and 4: joined, it destroys the honest cube and instantiates over its view id.
+    const uint32_t cube = JoinAndFindCube(link);
+    std::printf("hostile: the honest cube's view id %u\n", cube);
+    {
+        BitStream destroy;
+        WriteViewID(cube, destroy);
+        Call(link, "__RPCNetworkDestroy", destroy);
+        Say(3, "destroy another player's view");
+        BitStream instantiate;
+        instantiate.WriteU32(0);
+        instantiate.WriteU32(0x6e657463u);
+        instantiate.WriteU32(0x75626531u);
+        instantiate.WriteU32(0x0000a11cu);
+        instantiate.WriteU32(0x00000176u);
+        instantiate.WriteU8(255);
+        for (float value : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) instantiate.WriteFloat(value);
+        instantiate.WriteU32(1);
+        WriteViewID(cube, instantiate);
+        Call(link, "__RPCNetworkInstantiate", instantiate);
+        Say(4, "instantiate over a used view id");
+    }
+    // 6: buffered calls, view id batches and one packet beyond any message's size.
+    {
+        std::vector<uint8_t> bulk(64 * 1024, 0x5a);
+        for (int i = 0; i < 100; ++i) {
+            BitStream mark;
+            WriteViewID(cube, mark);
+            mark.WriteField(6, 3);
+            mark.WriteU32(static_cast<uint32_t>(bulk.size()));
+            mark.WriteBytes(bulk.data(), bulk.size());
+            Call(link, "Mark", mark);
+            if (i % 10 == 0) Pump(link, 50);
+        }
+        for (int i = 0; i < 5000 / kViewBatchSize * 10; ++i) Call(link, "__RPCRequestViewIDBatch", BitStream());
+        std::vector<uint8_t> huge(4 * 1024 * 1024, 0x11);
+        BitStream big;
+        big.WriteBytes(huge.data(), huge.size());
+        Send(link, big);
+        Say(6, "buffered calls, batches and a huge packet");
+        Pump(link, 1000);
+    }
+    Close(link);
+
+    // 7: links that never say hello.
+    std::vector<Link> silent(6);
+    for (Link& quiet : silent) Open(quiet, port, password, false);
+    Say(7, "half-open links");
+    // Held until the server closes them, or long past any hello deadline.
+    for (int round = 0; round < 200; ++round) {
+        bool open = false;
+        for (Link& quiet : silent) {
+            Pump(quiet, 10);
+            open = open || quiet.peer != nullptr;
+        }
+        if (!open) break;
+    }
+    for (Link& quiet : silent) Close(quiet);
+    enet_deinitialize();
+    std::printf("hostile: done\n");
+    return 0;
+}

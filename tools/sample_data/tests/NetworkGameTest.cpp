@@ -1,0 +1,431 @@
+#include "SampleData/NetworkGameWriter.h"
+#include "PlayerCaptures.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Kept beside the test program for a person to look at: each player's folder with its
+// console, and the server's frames.
+const char* const kRunDir = "network_game_run";
+const char* const kPassword = "tidings";
+// Generous: a player under the address checker takes seconds to start on a loaded machine.
+const int kWaitSeconds = 180;
+// A link that dies without a word is noticed when the transport gives up on it.
+const int kLostLinkSeconds = 300;
+
+struct Player {
+    std::string name;
+    std::string folder;
+    pid_t pid = -1;
+    // The exit status, -1 while running, -1000 when it did not exit by itself.
+    int status = -1;
+
+    std::string Console() const { return ReadFile(folder + "/console.txt"); }
+};
+
+// A UDP port on 127.0.0.1 that nothing holds now.
+int FreeUdpPort() {
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    int port = -1;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    ::close(socket);
+    return port;
+}
+
+bool RunShell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// The player beside a copy of the sample's data, in a folder of its own with its netgame.txt,
+// started headless; the server captures its frames.
+Player Start(const std::string& name, const std::string& role, int port, const std::string& password) {
+    Player player;
+    player.name = name;
+    player.folder = std::string(kRunDir) + "/" + name;
+    const std::string setup = "rm -rf '" + player.folder + "' && mkdir -p '" + player.folder + "' && (ln -f '" +
+                              ORVEX_PLAYER_PROGRAM "' '" + player.folder + "/OrvexPlayer' 2>/dev/null || cp '" +
+                              ORVEX_PLAYER_PROGRAM "' '" + player.folder + "') && cp '" NETWORK_GAME_PLAYER_DIR
+                              "/blank.png' '" + player.folder + "' && cp -r '" NETWORK_GAME_PLAYER_DIR "/Data' '" +
+                              player.folder + "/Data'";
+    if (!RunShell(setup)) return player;
+    std::ofstream(player.folder + "/" + kNetworkGameSettingsFile)
+        << "role " << role << "\nport " << port << "\npassword " << password << "\n";
+    const bool capture = role == "server";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(player.folder.c_str()) != 0) ::_exit(126);
+        ::unsetenv("DISPLAY");
+        ::setenv("KORA_FRAME_RATE", "30", 1);
+        ::setenv("KORA_SAVE_DIRECTORY", "save", 1);
+        if (capture) {
+            ::setenv("KORA_CAPTURE", "frames", 1);
+            ::setenv("KORA_CAPTURE_EVERY", "15", 1);
+        }
+        // The managed runtime's collector scans native stacks: frames the address checker
+        // moves to the heap would hide references from it.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_stack_use_after_return=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+        if (std::freopen("console.txt", "w", stdout) == nullptr) ::_exit(126);
+        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        ::execl("./OrvexPlayer", "OrvexPlayer", "-nolog", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    player.pid = pid;
+    return player;
+}
+
+bool Exited(Player& player) {
+    if (player.status != -1) return true;
+    if (player.pid <= 0) {
+        player.status = -1000;
+        return true;
+    }
+    int status = 0;
+    if (::waitpid(player.pid, &status, WNOHANG) != player.pid) return false;
+    player.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    return true;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Waits until the player's console holds the text `times` times; false when the player ends
+// first or the time runs out.
+bool WaitFor(Player& player, const std::string& text, size_t times = 1, int seconds = kWaitSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const bool ended = Exited(player);
+        if (Count(player.Console(), text) >= times) return true;
+        if (ended) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Waits for the player to exit by itself; one that does not is killed.
+void WaitForExit(Player& player, int seconds = kWaitSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!Exited(player) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!Exited(player)) {
+        ::kill(player.pid, SIGKILL);
+        ::waitpid(player.pid, nullptr, 0);
+        player.status = -1000;
+    }
+}
+
+// The console up to the player's own "quitting": what happened while it played.
+std::string WhilePlaying(const std::string& console) { return console.substr(0, console.find(": quitting")); }
+
+void Touch(const Player& player, const char* file) { std::ofstream(player.folder + "/" + file) << "\n"; }
+
+// What the address, undefined-behaviour, leak and thread checkers print.
+std::string SanitizerLines(const std::string& console) {
+    std::string found;
+    for (const char* mark : {"Sanitizer", "runtime error:", "==ERROR", "WARNING: ThreadSanitizer"}) {
+        found += LinesWith(console, mark);
+    }
+    return found;
+}
+
+// The cube's green, lit or in shade; neither the sky nor the grey of the background.
+bool IsCubeGreen(const uint8_t* p) { return p[1] > 70 && p[1] > p[0] + 35 && p[1] > p[2] + 30; }
+
+struct CubeSighting {
+    int pixels = 0;
+    double x = 0.0;
+};
+
+// The green pixels of each of the server's captures, and the mean column they are in.
+std::vector<CubeSighting> CubeSightings(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* directory = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(directory)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) names.push_back(name);
+        }
+        ::closedir(directory);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<CubeSighting> sightings;
+    for (const std::string& name : names) {
+        const Picture picture = ReadPicture(folder + "/" + name);
+        CubeSighting sighting;
+        double columns = 0.0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (!IsCubeGreen(picture.At(x, y))) continue;
+                ++sighting.pixels;
+                columns += x;
+            }
+        }
+        if (sighting.pixels > 0) sighting.x = columns / sighting.pixels;
+        sightings.push_back(sighting);
+    }
+    return sightings;
+}
+
+// One server, the client that plays, a client that joins late and is killed, and one with a
+// wrong password, each a player process of its own, run once for the checks below. Each
+// step waits for what the one before it must have caused.
+class NetworkGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(RunShell(std::string("rm -rf ") + kRunDir + " && mkdir -p " + kRunDir));
+        const int port = FreeUdpPort();
+        ASSERT_GT(port, 0);
+        s_Server = Start("server", "server", port, kPassword);
+        if (!WaitFor(s_Server, "NetGame server: OnServerInitialized 0")) return Finish("the server did not start");
+        s_Client = Start("client", "client", port, kPassword);
+        if (!WaitFor(s_Client, "NetGame client: OnConnectedToServer")) return Finish("the client did not connect");
+        // Two calls each way, and a few of the server's reports of the moving cube.
+        if (!WaitFor(s_Server, "from player 1", 2) || !WaitFor(s_Client, "NetGame client: FromServer", 2) ||
+            !WaitFor(s_Server, " at x ", 4)) {
+            return Finish("the client's cube did not play");
+        }
+        s_Late = Start("late", "late", port, kPassword);
+        if (!WaitFor(s_Late, "NetGame late: Mark")) return Finish("the late client heard no buffered call");
+        s_LateKilled = ::kill(s_Late.pid, SIGKILL) == 0;
+        WaitForExit(s_Late);
+        if (!WaitFor(s_Server, "NetGame server: OnPlayerDisconnected 2", 1, kLostLinkSeconds)) {
+            return Finish("the server did not notice the killed client");
+        }
+        s_Refused = Start("refused", "refused", port, "not the password");
+        WaitForExit(s_Refused);
+        Touch(s_Client, "destroy");
+        if (!WaitFor(s_Server, " gone")) return Finish("the cube was not destroyed on the server");
+        Touch(s_Client, "quit");
+        WaitForExit(s_Client);
+        if (!WaitFor(s_Server, "NetGame server: OnPlayerDisconnected 1")) return Finish("the client left unnoticed");
+        Finish("");
+    }
+
+    // Ends every player still running: the server by its quit file, the others killed.
+    static void Finish(const std::string& failure) {
+        s_Failure = failure;
+        for (Player* player : {&s_Client, &s_Late, &s_Refused}) {
+            if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
+        }
+        if (s_Server.pid > 0 && !Exited(s_Server)) {
+            Touch(s_Server, "quit");
+            WaitForExit(s_Server);
+        }
+    }
+
+    static std::string Consoles() {
+        std::string all = "[" + s_Failure + "]\n";
+        for (const Player* player : {&s_Server, &s_Client, &s_Late, &s_Refused}) {
+            all += "---- " + player->name + "\n" + player->Console();
+        }
+        return all;
+    }
+
+    static Player s_Server, s_Client, s_Late, s_Refused;
+    static bool s_LateKilled;
+    static std::string s_Failure;
+};
+
+Player NetworkGame::s_Server, NetworkGame::s_Client, NetworkGame::s_Late, NetworkGame::s_Refused;
+bool NetworkGame::s_LateKilled = false;
+std::string NetworkGame::s_Failure;
+
+TEST_F(NetworkGame, EveryStepHappened) { EXPECT_EQ("", s_Failure) << Consoles(); }
+
+TEST_F(NetworkGame, TheClientConnectsAndBothSidesAreTold) {
+    EXPECT_NE("", LinesWith(s_Server.Console(), "NetGame server: OnPlayerConnected 1")) << Consoles();
+    EXPECT_NE("", LinesWith(s_Client.Console(), "NetGame client: OnConnectedToServer as player 1")) << Consoles();
+}
+
+// The client moves its cube; the server, which draws the copy the state updates move, shows
+// it at places far apart.
+TEST_F(NetworkGame, TheClientsCubeIsSeenMovingOnTheServer) {
+    const std::vector<CubeSighting> sightings = CubeSightings(s_Server.folder + "/frames");
+    double left = 1e9;
+    double right = -1e9;
+    int seen = 0;
+    for (const CubeSighting& sighting : sightings) {
+        if (sighting.pixels < 400) continue;
+        ++seen;
+        left = std::min(left, sighting.x);
+        right = std::max(right, sighting.x);
+    }
+    ASSERT_GE(seen, 3) << sightings.size() << " captures\n" << Consoles();
+    EXPECT_GT(right - left, 150.0);
+}
+
+TEST_F(NetworkGame, CallsGoBothWays) {
+    EXPECT_NE("", LinesWith(s_Server.Console(), "FromClient 'call 1' from player 1")) << Consoles();
+    EXPECT_NE("", LinesWith(s_Client.Console(), "FromServer 'answer to call 1' from player 0")) << Consoles();
+}
+
+// The instantiation and the mark, both buffered on the server, reach the client that joins
+// after them: it has the cube and runs the mark.
+TEST_F(NetworkGame, TheLateClientGetsTheBufferedCalls) {
+    const std::string late = s_Late.Console();
+    EXPECT_NE("", LinesWith(late, "NetGame late: OnConnectedToServer as player 2")) << Consoles();
+    // Replayed by the server, from the server.
+    EXPECT_NE("", LinesWith(late, "NetGame late: cube AllocatedID: ")) << Consoles();
+    EXPECT_NE("", LinesWith(late, "NetGame late: Mark 'mark of player 1'")) << Consoles();
+}
+
+TEST_F(NetworkGame, AKilledClientIsSeenToLeave) {
+    EXPECT_TRUE(s_LateKilled);
+    EXPECT_NE("", LinesWith(s_Server.Console(), "NetGame server: OnPlayerDisconnected 2")) << Consoles();
+}
+
+TEST_F(NetworkGame, AWrongPasswordIsRefused) {
+    // "InvalidPassword".
+    EXPECT_NE("", LinesWith(s_Refused.Console(), "NetGame refused: OnFailedToConnect 23")) << Consoles();
+    // Told on the server too.
+    EXPECT_NE("", LinesWith(LinesWith(s_Server.Console(), "netkit: refused the connection from 127.0.0.1:"),
+                            ": wrong password"))
+        << Consoles();
+    EXPECT_EQ("", LinesWith(s_Server.Console(), "OnPlayerConnected 3")) << Consoles();
+}
+
+TEST_F(NetworkGame, TheDestroyedCubeIsGoneOnTheServer) {
+    const std::string server = s_Server.Console();
+    EXPECT_NE("", LinesWith(s_Client.Console(), "NetGame client: destroying the cube")) << Consoles();
+    EXPECT_NE("", LinesWith(server, " gone")) << Consoles();
+    // Gone before the client left: not taken away with its player.
+    EXPECT_LT(server.find(" gone"), server.find("OnPlayerDisconnected 1")) << Consoles();
+}
+
+TEST_F(NetworkGame, EveryPlayerExitsCleanly) {
+    for (const Player* player : {&s_Server, &s_Client, &s_Refused}) {
+        EXPECT_EQ(0, player->status) << player->name << "\n" << Consoles();
+    }
+    for (const Player* player : {&s_Server, &s_Client, &s_Late, &s_Refused}) {
+        EXPECT_EQ("", SanitizerLines(player->Console())) << player->name;
+    }
+}
+
+// A server and the honest client, and a raw peer that tries each kind of abuse against the
+// server while the client plays on.
+class HostileNetworkGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Folder = kRunDir;
+        const int port = FreeUdpPort();
+        ASSERT_GT(port, 0);
+        s_Server = Start("hostile-server", "server", port, kPassword);
+        s_Client = Start("hostile-client", "client", port, kPassword);
+        if (!WaitFor(s_Server, "NetGame server: OnPlayerConnected 1") || !WaitFor(s_Server, "from player 1", 2)) {
+            return Finish("the honest client did not play");
+        }
+        const std::string hostile = "'" HOSTILE_CLIENT_PROGRAM "' " + std::to_string(port) + " " + kPassword +
+                                    " > " + s_Folder + "/hostile.txt 2>&1";
+        s_HostileStatus = std::system(hostile.c_str());
+        s_HostileOutput = ReadFile(s_Folder + "/hostile.txt");
+        // The honest client goes on: more calls answered and more reports of its cube.
+        const std::string server = s_Server.Console();
+        s_CallsBefore = Count(server, "from player 1");
+        s_ReportsBefore = Count(server, " at x ");
+        if (!WaitFor(s_Server, "from player 1", s_CallsBefore + 2) || !WaitFor(s_Server, " at x ", s_ReportsBefore + 3)) {
+            return Finish("the honest client stopped playing");
+        }
+        Touch(s_Client, "quit");
+        WaitForExit(s_Client);
+        Finish("");
+    }
+
+    static void Finish(const std::string& failure) {
+        s_Failure = failure;
+        if (s_Client.pid > 0 && !Exited(s_Client)) WaitForExit(s_Client, 0);
+        if (s_Server.pid > 0 && !Exited(s_Server)) {
+            Touch(s_Server, "quit");
+            WaitForExit(s_Server);
+        }
+    }
+
+    static std::string Consoles() {
+        return "[" + s_Failure + "]\n---- hostile\n" + s_HostileOutput + "---- server\n" + s_Server.Console() +
+               "---- client\n" + s_Client.Console();
+    }
+
+    static std::string s_Folder;
+    static Player s_Server, s_Client;
+    static int s_HostileStatus;
+    static std::string s_HostileOutput;
+    static size_t s_CallsBefore, s_ReportsBefore;
+    static std::string s_Failure;
+};
+
+std::string HostileNetworkGame::s_Folder;
+Player HostileNetworkGame::s_Server, HostileNetworkGame::s_Client;
+int HostileNetworkGame::s_HostileStatus = -1;
+std::string HostileNetworkGame::s_HostileOutput;
+size_t HostileNetworkGame::s_CallsBefore = 0, HostileNetworkGame::s_ReportsBefore = 0;
+std::string HostileNetworkGame::s_Failure;
+
+TEST_F(HostileNetworkGame, TheHonestClientPlaysOn) {
+    EXPECT_EQ("", s_Failure) << Consoles();
+    // Its cube was neither destroyed nor doubled.
+    EXPECT_EQ("", LinesWith(WhilePlaying(s_Server.Console()), " gone")) << Consoles();
+    EXPECT_EQ(1u, Count(s_Server.Console(), "instantiated by player")) << Consoles();
+    EXPECT_EQ("", LinesWith(WhilePlaying(s_Client.Console()), " gone")) << Consoles();
+}
+
+// Each kind of abuse is refused with its own line on the server.
+TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
+    const std::string server = s_Server.Console();
+    const char* const refusals[] = {
+        "netkit: dropped a frame from ",                     // 1
+        "netkit: ignored a punch-through instruction from ",  // 2
+        "Network: refused to destroy view ",                 // 3
+        "Network: refused to instantiate for player ",       // 4
+        "Network: refused to relay a call from ",            // 5
+        "Network: refused to buffer a call from player ",    // 6
+        "Network: refused a view id batch for player ",      // 6
+        "netkit: dropped a packet of ",                      // 6
+        "netkit: closed the link from ",                     // 7
+        "netkit: refused a link from ",                      // 7
+        // 8: the delivery comes from a system that is no proxy of this server.
+        "which is not this server's proxy",
+        "netkit: refused the connection from ",              // 9
+    };
+    for (const char* refusal : refusals) EXPECT_NE("", LinesWith(server, refusal)) << refusal;
+    // The server's scripts heard no forged notice.
+    EXPECT_EQ("", LinesWith(server, "NetGame server: OnFailedToConnect")) << Consoles();
+}
+
+TEST_F(HostileNetworkGame, EveryCaseIsSentAndThePlayersExitCleanly) {
+    EXPECT_EQ(0, s_HostileStatus) << Consoles();
+    EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: done")) << Consoles();
+    EXPECT_EQ(0, s_Server.status) << Consoles();
+    EXPECT_EQ(0, s_Client.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Server.Console()));
+    EXPECT_EQ("", SanitizerLines(s_Client.Console()));
+}
+
+}  // namespace
