@@ -6,7 +6,6 @@
 #include "World.h"
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
-#include "Graphics/Textures/TextureManager.h"
 #include "Utilities/Callback.h"
 #include "Utilities/PlatformManager.h"
 
@@ -37,7 +36,7 @@ inline void load(const std::string& image, const std::string& metafile) {
         std::unique_ptr<Cascadoria::World> world(new Cascadoria::World(0.8f, 213));
         world->loadLevel(image, metafile, EngineFuzzing::ignoringCallback());
     }
-    // A level's characters name the objects of the input: none reaches the next one.
+    // The manager keeps the characters a level made; the next input's level makes its own.
     Vorlane::CharacterManager::destroyInstance();
 }
 
