@@ -914,6 +914,10 @@ private:
     // The grid, its blocks, the fluid and the cells from the image's pixels (any of them may
     // be missing: those cells are empty); then the metafile step.
     void _buildGridFromPixels(int imageWidth, int imageHeight, int stride, const std::vector<Vorlane::Color>* pixels);
+    // The image's file, read for its header: an image too large for a level is refused there.
+    void _levelImageHeaderRead(void* data);
+    // The image's pixels through the texture service.
+    void _readLevelImagePixels(const std::string& imageName);
     void _createGrids(int width, int height);
     void _fillCellFromPixel(int x, int y, const Vorlane::Color* pixel, Vorlane::Vector2& firstMarker,
                             Vorlane::Vector2& lastMarker, bool& sawMarker);

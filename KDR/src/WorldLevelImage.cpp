@@ -2,8 +2,10 @@
 
 #include "Fluids.h"
 
+#include "Graphics/Textures/ImageFileCheck.h"
 #include "Graphics/Textures/Texture.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
 #include "Math/MathHelpers.h"
 #include "Utilities/Logger.h"
 
@@ -18,8 +20,9 @@ namespace {
 
 // Far beyond any level, and small enough that cell counts stay in range.
 const int kLargestImageSide = 1 << 14;
-// Levels are 60 rows; building the ground of a much taller image takes the loop minutes.
-const int kMostLevelRows = 512;
+// Levels are 60 rows and a few hundred columns at most. A larger image is no level: decoding
+// a 4096-pixel one and building its ground would hold the loop for seconds.
+const unsigned int kMostLevelSide = 512;
 
 int pixelCount(float size) {
     if (!(size >= 1.0f)) {
@@ -44,6 +47,31 @@ int spawnFluidType(int material) {
 
 void World::createGridFromFile(const std::string& imageName) {
     mLevelImageRead = false;
+    // The header is read first, so that an image too large for a level is never decoded.
+    FileManager::getInstancePtr()->readFile(imageName, makeMemberCallback(this, &World::_levelImageHeaderRead),
+                                            PropertyList(), FileManager::PP_EXACT);
+}
+
+void World::_levelImageHeaderRead(void* data) {
+    const auto& result = *static_cast<FileManager::ReadFileCallbackParameters*>(data);
+    unsigned int width = 0;
+    unsigned int height = 0;
+    const bool sized = ImageFileCheck::readHeaderSize(reinterpret_cast<const unsigned char*>(result.buffer),
+                                                      result.length, width, height);
+    delete[] result.buffer;
+    if (sized && (width > kMostLevelSide || height > kMostLevelSide)) {
+        Logger::printf("KDR", Logger::ERROR,
+                       "level image %s is %u x %u pixels, more than %u a side; the level has no ground\n",
+                       result.path.c_str(), width, height, kMostLevelSide);
+        mLevelFilesIntact = false;
+        _buildGridFromPixels(0, 0, 0, nullptr);
+        return;
+    }
+    // A missing or unreadable file is the texture service's case, placeholder and all.
+    _readLevelImagePixels(result.path);
+}
+
+void World::_readLevelImagePixels(const std::string& imageName) {
     SharedPtr<Texture> texture =
         TextureManager::getManager()->getTexture(imageName, CallbackPtr(), FileManager::PP_EXACT, false);
     if (texture) {
@@ -101,10 +129,11 @@ void World::_buildGridFromPixels(int imageWidth, int imageHeight, int stride, co
         width = mMaxGridWidth;
     }
     // The top rows stay, so that the metafile's cells keep their places.
-    if (height > kMostLevelRows) {
+    const int mostRows = static_cast<int>(kMostLevelSide);
+    if (height > mostRows) {
         Logger::printf("KDR", Logger::ERROR, "level image %s is %d rows tall; only its first %d are read\n",
-                       mLevelName.c_str(), height, kMostLevelRows);
-        height = kMostLevelRows;
+                       mLevelName.c_str(), height, mostRows);
+        height = mostRows;
     }
     _createGrids(width, height);
 

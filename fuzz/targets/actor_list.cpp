@@ -6,8 +6,6 @@
 
 #include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "Math/CurveManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,11 +16,12 @@ using namespace Vorlane;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     EngineFuzzing::silenceLogs();
     FuzzEnvironment::glContext();
+    // The skeleton, its textures and curves are the staged ones for every input: read once.
+    EngineFuzzing::freshFileManager({FuzzEnvironment::scratch(), FuzzEnvironment::contentDir()});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EngineFuzzing::freshFileManager({FuzzEnvironment::scratch(), FuzzEnvironment::contentDir()});
     FuzzEnvironment::write("Animations/input.xml", data, size);
     {
         SkeletonActor actor;
@@ -41,8 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     CharacterManager::destroyInstance();
-    delete CurveManager::getManager();
-    TextureManager::getManager()->clearCache();
-    delete FileManager::getInstancePtr();
     return 0;
 }

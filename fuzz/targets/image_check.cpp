@@ -1,6 +1,6 @@
 // The structural check every image file passes before the decoder sees it.
 
-#include "ImageFileCheck.h"
+#include "Graphics/Textures/ImageFileCheck.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,8 @@
 
 #include "LevelFuzzing.h"
 
+#include "Graphics/Textures/TextureManager.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -14,5 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEnvironment::write("Levels/input.png", data, size);
     LevelFuzzing::load("/Levels/input.png", "/Levels/first_dig.xml");
+    // The next input is another picture under the same name.
+    Vorlane::TextureManager::getManager()->clearTexture("/Levels/input.png");
     return 0;
 }

@@ -23,13 +23,13 @@
 namespace {
 
 Texture2D* g_DetailTexture = nullptr;
+RecordingGfxDevice g_Device;
 
 void StartOnce() {
     if (!StoredObjectFuzzing::StartObjectModelOnce()) {
         return;
     }
-    static RecordingGfxDevice device;
-    SetGfxDevice(&device);
+    SetGfxDevice(&g_Device);
     g_DetailTexture = CreateObjectAtRuntime<Texture2D>();
     g_DetailTexture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
 }
@@ -122,5 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Query(*terrain);
     BuildDetailMeshes(*terrain);
     DeleteObjectNow(terrain);
+    // The device keeps a record of every call: one input's is no concern of the next.
+    g_Device.calls.clear();
     return 0;
 }

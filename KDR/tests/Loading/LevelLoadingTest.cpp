@@ -8,11 +8,13 @@
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "ContentTools/PngFile.h"
 #include "Graphics/Particles/FluidParticleSet.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "LevelGen/LevelMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,59 @@ TEST_F(LevelLoadingTest, TallImagesKeepTheirFirst512Rows) {
         EXPECT_EQ(LevelLoadingAccess::grid(world).getNumDivHeight(), c.kept);
         EXPECT_EQ(LevelLoadingAccess::material(world, 0, 511), MT_Dirt);
         EXPECT_EQ(c.rows > 512, log.contains("rows tall; only its first 512 are read"));
+    }
+}
+
+TEST_F(LevelLoadingTest, ImagesOver512PixelsASideAreRefusedFromTheirHeader) {
+    // Rock everywhere, so a read image shows in its grid; a JPEG header alone states its size.
+    const std::string jpeg600x10("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08\x00\x0A\x02\x58\x01"
+                                 "\x01\x11\x00\xFF\xD9",
+                                 23);
+    const struct {
+        const char* name;
+        unsigned int width;  // 0: the JPEG above
+        unsigned int height;
+        bool refused;
+    } cases[] = {
+        {"tall", 1, 4096, true},   {"wide", 4096, 1, true},    {"one row over", 2, 513, true},
+        {"one column over", 513, 2, true}, {"jpeg", 0, 0, true}, {"tallest kept", 2, 512, false},
+        {"widest kept", 512, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        if (c.width == 0) {
+            dir.write("Levels/big.png", jpeg600x10);
+        } else {
+            ContentTools::RgbaImage image(c.width, c.height);
+            const Color rock = LevelEditorPalette[MT_Rock];
+            for (unsigned int y = 0; y < c.height; ++y) {
+                for (unsigned int x = 0; x < c.width; ++x) {
+                    image.set(x, y, rock.r, rock.g, rock.b, 255);
+                }
+            }
+            std::vector<unsigned char> png;
+            ASSERT_TRUE(ContentTools::encodePng(image, png));
+            dir.write("Levels/big.png", std::string(png.begin(), png.end()));
+        }
+        dir.write("Levels/big.xml", "<Objects/>");
+        Vorlane::TextureManager::getManager()->clearTexture("/Levels/big.png");
+        std::unique_ptr<World> world = load("big");
+        EXPECT_EQ(completions(), 1);
+        EXPECT_EQ(log.contains("more than 512 a side; the level has no ground"), c.refused);
+        EXPECT_EQ(world->levelFilesIntact(), !c.refused);
+        const Cascadoria::Grid& grid = LevelLoadingAccess::grid(*world);
+        if (c.refused) {
+            // Never handed to the decoder: no image error, one empty cell.
+            EXPECT_FALSE(log.contains("error loading image"));
+            EXPECT_EQ(grid.getNumDivWidth(), 1);
+            EXPECT_EQ(grid.getNumDivHeight(), 1);
+            EXPECT_EQ(LevelLoadingAccess::material(*world, 0, 0), MT_Empty);
+        } else {
+            EXPECT_EQ(grid.getNumDivWidth(), static_cast<int>(std::min(c.width, 213u)));
+            EXPECT_EQ(grid.getNumDivHeight(), static_cast<int>(c.height));
+            EXPECT_EQ(LevelLoadingAccess::material(*world, 0, static_cast<int>(c.height) - 1), MT_Rock);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ImageFileCheck.h"
+#include "Graphics/Textures/ImageFileCheck.h"
 
 #include <zlib.h>
 
@@ -128,6 +128,56 @@ std::string ImageFileCheck::findProblem(const unsigned char* data, size_t length
         return _checkJpeg(data, length);
     }
     return "Image is neither PNG nor JPEG";
+}
+
+bool ImageFileCheck::readHeaderSize(const unsigned char* data, size_t length, unsigned int& width,
+                                    unsigned int& height) {
+    if (!data) {
+        return false;
+    }
+    // A PNG's header chunk comes first: length, "IHDR", width, height.
+    if (length >= sizeof(kPngSignature) && std::memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0) {
+        if (length < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+            return false;
+        }
+        width = readBigEndian32(data + 16);
+        height = readBigEndian32(data + 20);
+        return true;
+    }
+    if (length < 2 || data[0] != 0xFF || data[1] != 0xD8) {
+        return false;
+    }
+    // A JPEG's size is in its first frame header, after any number of other segments.
+    size_t at = 2;
+    while (at < length && data[at] == 0xFF) {
+        while (at < length && data[at] == 0xFF) {
+            ++at;
+        }
+        if (at >= length) {
+            return false;
+        }
+        const unsigned int marker = data[at++];
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA || length - at < 2) {
+            return false;
+        }
+        const unsigned int segmentLength = readBigEndian16(data + at);
+        if (segmentLength < 2 || segmentLength > length - at) {
+            return false;
+        }
+        if (isFrameMarker(marker)) {
+            if (segmentLength < 7) {
+                return false;
+            }
+            height = readBigEndian16(data + at + 3);
+            width = readBigEndian16(data + at + 5);
+            return true;
+        }
+        at += segmentLength;
+    }
+    return false;
 }
 
 std::string ImageFileCheck::_checkPng(const unsigned char* data, size_t length) {

@@ -1,6 +1,6 @@
 #include "Graphics/Textures/Texture2D.h"
 
-#include "ImageFileCheck.h"
+#include "Graphics/Textures/ImageFileCheck.h"
 
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Math/MathHelpers.h"

@@ -12,6 +12,9 @@ class ImageFileCheck {
 public:
     // Empty when the bytes are a structurally whole PNG or JPEG file; otherwise the reason.
     static std::string findProblem(const unsigned char* data, size_t length);
+    // The pixel size a PNG or JPEG file's header states, without decoding or checking the rest;
+    // false when the bytes do not start like either or the header is cut short.
+    static bool readHeaderSize(const unsigned char* data, size_t length, unsigned int& width, unsigned int& height);
 
 private:
     static std::string _checkPng(const unsigned char* data, size_t length);
