@@ -50,6 +50,7 @@ public class SampleGameRoom : MonoBehaviour
         MakeSparks();
         MakeDrone();
         MakeSign();
+        Camera.main.gameObject.AddComponent(typeof(SampleGameMarker));
 
         bouncy = new PhysicMaterial("Bouncy");
         bouncy.bounciness = 0.6f;

@@ -321,4 +321,22 @@ TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
     EXPECT_LT(loudness.back(), 1.0);
 }
 
+bool IsMarkerCyan(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] > 200; }
+
+// A script on the room's camera draws a flat cyan box with Graphics.DrawMeshNow after the
+// camera's rendering, having reset the view: it shows where the camera sees its place, which
+// the script reports in screen pixels (y up). Its plug-in event is told once to have no taker.
+TEST_F(SampleGame, AMeshDrawnNowAfterRenderingSitsInTheCamerasView) {
+    const size_t at = s_Output.find("SampleGameMarker drawn at ");
+    ASSERT_NE(std::string::npos, at) << s_Output;
+    double spotX = 0, spotY = 0;
+    ASSERT_EQ(2, std::sscanf(s_Output.c_str() + at, "SampleGameMarker drawn at %lf %lf", &spotX, &spotY));
+    const Picture frame = ReadCapture(180);
+    ASSERT_EQ(1280, frame.width) << s_Output;
+    const Region around = {static_cast<int>(spotX) - 6, 720 - static_cast<int>(spotY) - 6, 13, 13};
+    EXPECT_EQ(13 * 13, CountPixels(frame, around, IsMarkerCyan)) << spotX << " " << spotY;
+    EXPECT_LT(CountPixels(frame, kScreen, IsMarkerCyan), 13 * 13 * 40);
+    EXPECT_EQ(1u, NumbersAfter(s_Output, "this player has no native render plug-ins").size()) << s_Output;
+}
+
 }  // namespace
