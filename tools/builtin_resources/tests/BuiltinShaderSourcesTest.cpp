@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/MeshDrawing.h"
 #include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
@@ -66,6 +67,12 @@ protected:
 };
 
 const Pixel kMagenta = {255, 0, 255, 255};
+
+void SetConstant(const char* name, const Vector4f& value) {
+    int32_t index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam(name, &index)) << name;
+    CurrentGraphicsDevice()->GetBuiltinParamValues().SetVectorParam(index, value);
+}
 
 std::string BuiltinShaderNameOf(int localIdentifier) {
     for (const BuiltinShaderName& entry : GetBuiltinShaderNames()) {
@@ -164,7 +171,8 @@ TEST_F(BuiltinShaderSourcesTest, TheShadersTheTerrainAsksForAreInTheShaderMap) {
 }
 
 // A material that sets no texture samples the property's default, the device's built-in
-// white: the lit diffuse surface under full ambient light and white vertex colour is white.
+// white: the lit diffuse surface under full ambient light (the constant term of the ambient's
+// harmonics in its forward pass) is white.
 TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhite) {
     ResetBuiltinTexturesForTests();
     InitializeBuiltinTextures();
@@ -175,9 +183,10 @@ TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhit
     }
     ASSERT_NE(nullptr, shader);
     shader->ParseStoredScript();
-    device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 1));
     device->Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 0, 1), 1.0f, 0);
     DrawWithPass(*shader, 0, true);
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 0));
     const Pixel pixel = ReadWindow();
     EXPECT_GT(pixel[0], 200) << int(pixel[0]);
     EXPECT_GT(pixel[1], 200);

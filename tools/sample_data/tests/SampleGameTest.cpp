@@ -321,6 +321,36 @@ TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
     EXPECT_LT(loudness.back(), 1.0);
 }
 
+int Brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
+// A shadow darkens the floor's colour without turning it into a crate's, a ball's or the
+// walker's.
+bool IsGreyish(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 30; }
+
+// The sun casts hard shadows of the crates, balls and drone until the room's script turns
+// them off between the captures of frames 180 and 200. Floor that is grey in the later
+// capture, and greyish and at most half as bright in the earlier one, was in a shadow that
+// went; none may have darkened the other way round.
+TEST_F(SampleGame, TheSunsShadowsDarkenTheFloorUntilTheyAreTurnedOff) {
+    const std::vector<double> off = NumbersAfter(s_Output, "turned the sun's shadows off at frame ");
+    ASSERT_EQ(1u, off.size()) << s_Output;
+    const Picture shadowed = ReadCapture(180);
+    const Picture unshadowed = ReadCapture(200);
+    ASSERT_EQ(1280, shadowed.width) << s_Output;
+    ASSERT_EQ(1280, unshadowed.width) << s_Output;
+    int shadowGone = 0;
+    int darkened = 0;
+    for (int y = 360; y < 720; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const uint8_t* before = shadowed.At(x, y);
+            const uint8_t* after = unshadowed.At(x, y);
+            if (IsFloorGrey(after) && IsGreyish(before) && Brightness(before) * 2 <= Brightness(after)) ++shadowGone;
+            if (IsFloorGrey(before) && IsGreyish(after) && Brightness(after) * 2 <= Brightness(before)) ++darkened;
+        }
+    }
+    EXPECT_GT(shadowGone, 4000);
+    EXPECT_LT(darkened, shadowGone / 20) << shadowGone;
+}
+
 bool IsMarkerCyan(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] > 200; }
 
 // A script on the room's camera draws a flat cyan box with Graphics.DrawMeshNow after the
