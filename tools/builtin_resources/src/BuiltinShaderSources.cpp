@@ -338,6 +338,25 @@ std::string ForwardDiffuseSubShaderText() {
            "  }\n";
 }
 
+// Four splat layers weighted by the control map's channels, each tiled by its own scale.
+const char kSplatAlbedo[] = R"(uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+void main() {
+  lowp vec4 control = texture2D(_Control, uv);
+  lowp vec4 albedo = control.r * texture2D(_Splat0, uv * _Splat0_ST.xy + _Splat0_ST.zw) +
+                     control.g * texture2D(_Splat1, uv * _Splat1_ST.xy + _Splat1_ST.zw) +
+                     control.b * texture2D(_Splat2, uv * _Splat2_ST.xy + _Splat2_ST.zw) +
+                     control.a * texture2D(_Splat3, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+  albedo.a = 1.0;
+)";
+
 std::string FallbackLine(const char* fallback) {
     return fallback != nullptr ? std::string("  Fallback \"") + fallback + "\"\n" : std::string();
 }
@@ -564,8 +583,9 @@ Program "fp" { SubProgram "gles " { "!!GLES" } }
 }
 )SHADER";
 
-// The first pass lights the first splat layer; the add pass, drawn for further layers,
-// adds nothing on a device that cannot weight layers by the control map.
+// Each pass blends four layers by its control map and lights them in the forward path; the
+// add pass, drawn for each further four, adds its share over the first pass. A device
+// without programs lights the first layer alone and adds nothing for the others.
 std::string SplatText(const char* name, bool firstPass) {
     std::string text = std::string("Shader \"") + name + "\" {\n  Properties {\n"
                                                           "    _Control (\"Control (RGBA)\", 2D) = \"red\" {}\n";
@@ -575,18 +595,22 @@ std::string SplatText(const char* name, bool firstPass) {
     if (firstPass) {
         text += "    _MainTex (\"BaseMap (RGB)\", 2D) = \"white\" {}\n    _Color (\"Main Color\", Color) = (1,1,1,1)\n";
     }
-    text += "  }\n  SubShader {\n";
+    text += "  }\n";
+    const std::string tags =
+        firstPass ? "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n"
+                  : "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
+                    "\"RenderType\" = \"Opaque\" }\n";
+    text += "  SubShader {\n" + tags +
+            ForwardLitPassText(firstPass ? "" : "ZWrite Off Blend One One Fog { Color (0,0,0,0) }", kSplatAlbedo) +
+            "  }\n  SubShader {\n" + tags;
     if (firstPass) {
-        text += "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n"
-                "    Pass {\n"
+        text += "    Pass {\n"
                 "      Material { Diffuse (1,1,1,1) Ambient (1,1,1,1) }\n"
                 "      Lighting On\n"
                 "      SetTexture [_Splat0] { combine texture * primary DOUBLE }\n"
                 "    }\n";
     } else {
-        text += "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
-                "\"RenderType\" = \"Opaque\" }\n"
-                "    Pass { ZWrite Off Blend One One Fog { Color (0,0,0,0) } Color (0,0,0,0) }\n";
+        text += "    Pass { ZWrite Off Blend One One Fog { Color (0,0,0,0) } Color (0,0,0,0) }\n";
     }
     return text + "  }\n}\n";
 }

@@ -351,6 +351,29 @@ TEST_F(SampleGame, TheSunsShadowsDarkenTheFloorUntilTheyAreTurnedOff) {
     EXPECT_LT(darkened, shadowGone / 20) << shadowGone;
 }
 
+bool IsRock(const uint8_t* p) {
+    return p[0] > 60 && p[0] >= p[1] && p[1] >= p[2] && p[0] - p[2] < 40 && p[0] - p[2] > 4 && p[0] < 200;
+}
+bool IsHeather(const uint8_t* p) { return p[0] > 50 && p[2] > p[1] + 25 && p[0] > p[1] + 20; }
+bool IsSnow(const uint8_t* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190 && std::abs(p[0] - p[2]) < 25; }
+
+// Near the camera the valley is drawn with the splat passes, not the base map: each of its
+// five layers shows its colour where it is painted (the first pass blends sand, grass, rock
+// and heather by the control map, the add pass lays the snow over the highest tops).
+TEST_F(SampleGame, TheValleyShowsEachOfItsSplatLayers) {
+    const Picture valley = ReadCapture(FirstValleyCapture());
+    ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
+    const struct {
+        const char* layer;
+        PixelTest test;
+        int least;
+    } layers[] = {{"sand", IsSand, 20000}, {"grass", IsGrass, 20000}, {"rock", IsRock, 2000},
+                  {"heather", IsHeather, 10000}, {"snow", IsSnow, 5000}};
+    for (const auto& layer : layers) {
+        EXPECT_GT(CountPixels(valley, kScreen, layer.test), layer.least) << layer.layer;
+    }
+}
+
 bool IsMarkerCyan(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] > 200; }
 
 // A script on the room's camera draws a flat cyan box with Graphics.DrawMeshNow after the
