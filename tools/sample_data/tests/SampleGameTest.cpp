@@ -374,6 +374,20 @@ TEST_F(SampleGame, TheValleyShowsEachOfItsSplatLayers) {
     }
 }
 
+// The trees' crowns: a deeper green than the grass layer, lit or in their own shade.
+bool IsTreeGreen(const uint8_t* p) { return p[1] > 30 && p[1] * 10 > p[0] * 24 && std::abs(p[0] - p[2]) < 20; }
+
+// The valley's trees are lit by its sun: their sides towards it are bright, the far sides
+// dark, in the first valley capture.
+TEST_F(SampleGame, TheValleysTreesHaveALitAndAnUnlitSide) {
+    const Picture valley = ReadCapture(FirstValleyCapture());
+    ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
+    const int lit = CountPixels(valley, kScreen, [](const uint8_t* p) { return IsTreeGreen(p) && p[1] > 160; });
+    const int unlit = CountPixels(valley, kScreen, [](const uint8_t* p) { return IsTreeGreen(p) && p[1] < 120; });
+    EXPECT_GT(lit, 1000);
+    EXPECT_GT(unlit, 500);
+}
+
 bool IsMarkerCyan(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] > 200; }
 
 // A script on the room's camera draws a flat cyan box with Graphics.DrawMeshNow after the
