@@ -530,7 +530,9 @@ std::string TerrainVertexLitText(const char* name, const char* tags, const char*
 
 // Billboard grass quads arrive with their four corners on one point and the corner offsets in
 // the tangent: only a vertex program can open them towards the camera, so there is no
-// fixed-function form, and a device without programs skips billboard grass.
+// fixed-function form, and a device without programs skips billboard grass. The top corners
+// sway with a wave that runs over the ground as the wave time goes on, and blades fade out
+// towards the detail distance.
 const char kBillboardGrass[] = R"SHADER(Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
   Properties {
     _WavingTint ("Fade Color", Color) = (0.7,0.6,0.5,0)
@@ -559,10 +561,17 @@ attribute vec4 TANGENT;
 uniform mat4 glstate_matrix_mvp;
 uniform vec4 _CameraRight;
 uniform vec4 _CameraUp;
+uniform vec4 _CameraPosition;
+uniform vec4 _WaveAndDistance;
 void main() {
   vec3 corner = _glesVertex.xyz + _CameraRight.xyz * TANGENT.x + _CameraUp.xyz * TANGENT.y;
+  float phase = _WaveAndDistance.x * 40.0 + dot(_glesVertex.xz, vec2(0.9, 0.6));
+  float sway = step(0.001, TANGENT.y) * _WaveAndDistance.z * 0.02;
+  corner.xz += vec2(sin(phase), 0.5 * cos(0.8 * phase)) * sway;
   gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
-  tint = _glesColor;
+  vec3 fromCamera = corner - _CameraPosition.xyz;
+  float fade = clamp(2.0 * (1.0 - dot(fromCamera, fromCamera) * _CameraPosition.w), 0.0, 1.0);
+  tint = vec4(_glesColor.rgb, fade);
   uv = _glesMultiTexCoord0.xy;
 }
 #endif
@@ -571,7 +580,7 @@ uniform sampler2D _MainTex;
 uniform lowp float _Cutoff;
 void main() {
   lowp vec4 texel = texture2D(_MainTex, uv);
-  if (texel.a <= _Cutoff) discard;
+  if (texel.a * tint.a <= _Cutoff) discard;
   gl_FragColor = vec4(texel.rgb * tint.rgb, texel.a);
 }
 #endif"

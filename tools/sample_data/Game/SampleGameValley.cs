@@ -12,6 +12,7 @@ public class SampleGameValley : MonoBehaviour
     const float Size = 40f;
     const float Height = 3f;
     const float Speed = 4f;
+    const float StandSeconds = 1.2f;
 
     GameObject walker;
     CharacterController controller;
@@ -86,6 +87,7 @@ public class SampleGameValley : MonoBehaviour
         data.RecalculateBasemapIfDirty();
 
         AddTrees(data);
+        AddGrass(data);
 
         GameObject ground = new GameObject("Ground");
         ground.transform.position = M.V(-0.5f * Size, 0f, -0.5f * Size);
@@ -120,6 +122,40 @@ public class SampleGameValley : MonoBehaviour
             instance.lightmapColor = White32();
             data.AddTree(ref instance);
         }
+    }
+
+    // A patch of billboard grass in front of the camera's first place, swaying in a strong wind.
+    void AddGrass(TerrainData data)
+    {
+        const int size = 16;
+        Color[] pixels = new Color[size * size];
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                // Three blades narrowing to their tips, clear between them.
+                bool blade = (x % 5) < 3 - (3 * y) / size;
+                pixels[y * size + x] = new Color(0.9f, 1f, 0.8f, blade ? 1f : 0f);
+            }
+        Texture2D blades = new Texture2D(size, size);
+        blades.SetPixels(pixels);
+        blades.Apply();
+        DetailPrototype grass = new DetailPrototype();
+        grass.prototypeTexture = blades;
+        grass.renderMode = 0;
+        grass.minWidth = 0.6f;
+        grass.maxWidth = 0.9f;
+        grass.minHeight = 0.6f;
+        grass.maxHeight = 1.0f;
+        data.detailPrototypes = new DetailPrototype[] { grass };
+        data.SetDetailResolution(64, 8);
+        data.wavingGrassStrength = 1f;
+        data.wavingGrassAmount = 1f;
+        int[,] density = new int[64, 64];
+        // Terrain-local metres 8..16 across and 6..12 deep: before the walker's starting point.
+        for (int z = 10; z < 19; ++z)
+            for (int x = 13; x < 26; ++x)
+                density[z, x] = 6;
+        data.SetDetailLayer(0, 0, 0, density);
     }
 
     static Color32 White32()
@@ -165,6 +201,8 @@ public class SampleGameValley : MonoBehaviour
     void Update()
     {
         ++frames;
+        // The walker gets its bearings before it sets off: the view stays still a moment.
+        if (Time.timeSinceLevelLoad < StandSeconds) return;
         if (frames % 60 == 0)
             Debug.Log("SampleGameValley frame " + frames + " walker at " + walker.transform.position.x.ToString("F2") + " " +
                       walker.transform.position.y.ToString("F2") + " " + walker.transform.position.z.ToString("F2"));

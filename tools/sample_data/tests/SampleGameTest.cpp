@@ -388,6 +388,19 @@ TEST_F(SampleGame, TheValleysTreesHaveALitAndAnUnlitSide) {
     EXPECT_GT(unlit, 500);
 }
 
+// Billboard grass grows before the valley camera's first place. While the walker stands
+// before setting off, nothing else in the view moves, yet the blades sway from one capture to
+// the next; the far hills and the sky above them stand still.
+TEST_F(SampleGame, TheValleysGrassSwaysWhileTheViewStandsStill) {
+    const int first = FirstValleyCapture();
+    const Picture before = ReadCapture(first - kCaptureEvery);
+    const Picture after = ReadCapture(first);
+    ASSERT_EQ(1280, before.width) << first;
+    ASSERT_EQ(1280, after.width) << first;
+    EXPECT_GT(CountChanged(before, after, {0, 360, 1280, 360}), 300);
+    EXPECT_LT(CountChanged(before, after, {0, 0, 1280, 300}), 50);
+}
+
 bool IsMarkerCyan(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] > 200; }
 
 // A script on the room's camera draws a flat cyan box with Graphics.DrawMeshNow after the
