@@ -528,6 +528,53 @@ std::string TerrainVertexLitText(const char* name, const char* tags, const char*
     return text;
 }
 
+// Mesh grass sways by its vertex colour's alpha (0 at the roots) with the wave time, fades
+// towards the detail distance, and takes the doubled ambient as the fixed-function form does.
+const char kWavingGrassBody[] = R"(varying lowp vec4 tint;
+varying mediump vec2 uv;
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform vec4 glstate_lightmodel_ambient;
+uniform vec4 _CameraPosition;
+uniform vec4 _WaveAndDistance;
+void main() {
+  vec4 position = _glesVertex;
+  float phase = _WaveAndDistance.x * 40.0 + dot(position.xz, vec2(0.9, 0.6));
+  position.xz += vec2(sin(phase), 0.5 * cos(0.8 * phase)) * (_glesColor.a * _WaveAndDistance.z * 0.02);
+  gl_Position = glstate_matrix_mvp * position;
+  vec3 fromCamera = position.xyz - _CameraPosition.xyz;
+  float fade = clamp(2.0 * (1.0 - dot(fromCamera, fromCamera) * _CameraPosition.w), 0.0, 1.0);
+  tint = vec4(_glesColor.rgb * glstate_lightmodel_ambient.rgb * 2.0, fade);
+  uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+void main() {
+  lowp vec4 texel = texture2D(_MainTex, uv);
+  if (texel.a * tint.a <= _Cutoff) discard;
+  gl_FragColor = vec4(texel.rgb * tint.rgb, texel.a);
+}
+#endif)";
+
+std::string WavingGrassText() {
+    const std::string fixedFunction =
+        TerrainVertexLitText("Hidden/TerrainEngine/Details/WavingDoublePass",
+                             "\"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\"",
+                             "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true);
+    const size_t subShader = fixedFunction.find("  SubShader {");
+    return fixedFunction.substr(0, subShader) +
+           "  SubShader {\n    Tags { \"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\" }\n"
+           "    Cull Off ColorMask RGB\n    Pass {\n" +
+           ProgramText("Bind \"vertex\" Vertex\nBind \"color\" Color\nBind \"texcoord\" TexCoord0\n", {{}},
+                       kWavingGrassBody) +
+           "    }\n  }\n" + fixedFunction.substr(subShader);
+}
+
 // Billboard grass quads arrive with their four corners on one point and the corner offsets in
 // the tangent: only a vertex program can open them towards the camera, so there is no
 // fixed-function form, and a device without programs skips billboard grass. The top corners
@@ -706,10 +753,7 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
     sources.push_back({10101, "Font.shader", kFontShaderSource});
     sources.push_back({10500, "TerrainShaders/Details/VertexLit.shader",
                        TerrainVertexLitText("Hidden/TerrainEngine/Details/Vertexlit", kOpaque, "", false)});
-    sources.push_back({10501, "TerrainShaders/Details/WavingGrass.shader",
-                       TerrainVertexLitText("Hidden/TerrainEngine/Details/WavingDoublePass",
-                                            "\"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\"",
-                                            "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true)});
+    sources.push_back({10501, "TerrainShaders/Details/WavingGrass.shader", WavingGrassText()});
     sources.push_back({10502, "TerrainShaders/Details/WavingGrassBillboard.shader",
                        kBillboardGrass});
     sources.push_back({10503, "TerrainShaders/Splats/AddPass.shader",

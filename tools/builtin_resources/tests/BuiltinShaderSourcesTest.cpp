@@ -420,3 +420,36 @@ TEST_F(BuiltinShaderSourcesTest, SplatPassesBlendTheirLayersByTheControlMap) {
     DeleteObjectNow(red);
     ResetBuiltinTexturesForTests();
 }
+
+// Both grass shaders fade their blades out towards the detail distance: a blade a unit from
+// the camera is drawn when the squared distance is a tenth of the limit, and gone past it.
+TEST_F(BuiltinShaderSourcesTest, GrassFadesOutTowardsTheDetailDistance) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    std::map<int, Shader*> byIdentifier;
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        byIdentifier[source.localIdentifier] = assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
+    }
+    device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+    const int cameraPosition = Lumeloom::ShaderPropertyName::Create("_CameraPosition");
+    for (int identifier : {10501, 10502}) {
+        Shader* shader = byIdentifier[identifier];
+        shader->ParseStoredScript();
+        ASSERT_TRUE(shader->IsSupported());
+        const struct {
+            float inverseLimit;
+            Pixel drawn;
+        } cases[] = {{0.1f, kWhite}, {4.0f, kBackground}};
+        for (const auto& expected : cases) {
+            SCOPED_TRACE(std::to_string(identifier) + " at " + std::to_string(expected.inverseLimit));
+            Lumeloom::PropertySheet* sheet = shader->CreatePropertySheetCopy();
+            sheet->SetVector(cameraPosition, 0, 0, -1, expected.inverseLimit);
+            device->Clear(kGfxClearAll, ColorRGBAFloat(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
+            DrawQuadWithPass(*shader, 0, sheet);
+            sheet->Release();
+            const Pixel drawn = ReadWindow();
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(expected.drawn[c], drawn[c], 3) << "channel " << c;
+        }
+    }
+    ResetBuiltinTexturesForTests();
+}
