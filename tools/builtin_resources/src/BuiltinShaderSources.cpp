@@ -365,9 +365,13 @@ std::string SurfaceShaderText(const SurfaceShader& shader) {
     const std::string name = shader.shaderName;
     const std::string forward = name == "Diffuse" ? ForwardDiffuseSubShaderText() : std::string();
     const std::string shadows = name == "VertexLit" ? ShadowPassesText() : std::string();
+    // A diffuse tree's imposters are drawn in its own colour by the one vertex-lit pass of the
+    // plainest diffuse shader, whose first sub-shader has no shadow passes to draw over it.
+    const std::string billboard =
+        name == "Diffuse" ? "  Dependency \"BillboardShader\" = \"Legacy Shaders/Diffuse Fast\"\n" : "";
     return "Shader \"" + name + "\" {\n" + SurfaceProperties(shader.features) + forward + "  SubShader {\n" +
            SurfaceTagsAndStates(shader.features) + SurfacePass(shader.features) + shadows + "  }\n" +
-           FallbackLine(shader.fallback) + "}\n";
+           FallbackLine(shader.fallback) + billboard + "}\n";
 }
 
 // A text with a fallback line added before its closing brace.

@@ -401,6 +401,15 @@ TEST_F(SampleGame, TheValleysGrassSwaysWhileTheViewStandsStill) {
     EXPECT_LT(CountChanged(before, after, {0, 0, 1280, 300}), 50);
 }
 
+// The warnings the engine gives about what a game has set up, none of which this game means
+// to cause: its diffuse trees can be drawn as billboards, its shaders find their fallbacks.
+TEST_F(SampleGame, TheLogHoldsNoWarningAboutTheGamesSetUp) {
+    for (const char* warning : {"must use the Nature/Soft Occlusion shader", "fallback shader", "Unable to find",
+                                "couldn't be instanced", "couldn't be loaded"}) {
+        EXPECT_EQ("", LinesWith(s_Output, warning)) << warning;
+    }
+}
+
 bool IsMarkerCyan(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] > 200; }
 
 // A script on the room's camera draws a flat cyan box with Graphics.DrawMeshNow after the
