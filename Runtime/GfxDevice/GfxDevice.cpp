@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 #include <chrono>
 
@@ -24,7 +25,6 @@ GfxDeviceFactory gFactory = CreateGLES20GfxDevice;
 GfxResourceReloader gTextureReloader = nullptr;
 GfxResourceReloader gShaderReloader = nullptr;
 GfxResourceReloader gRenderTextureReloader = nullptr;
-PluginEventDispatcher gPluginEventDispatcher = nullptr;
 
 double EngineClockSeconds() {
     using namespace std::chrono;
@@ -130,9 +130,13 @@ void GfxDevice::RestoreFrameStatistics() {
 }
 
 void GfxDevice::IssuePluginEvent(int eventID) {
-    if (gPluginEventDispatcher != nullptr) {
-        gPluginEventDispatcher(eventID);
-    }
+    static bool told = false;
+    if (told) return;
+    told = true;
+    char message[128];
+    std::snprintf(message, sizeof(message), "GL.IssuePluginEvent(%d): this player has no native render plug-ins",
+                  eventID);
+    LogString(message);
 }
 
 GpuProgram* GfxDevice::CreateGpuProgram(Lumeloom::SubProgram* subProgram, const std::string& text,
@@ -273,8 +277,6 @@ void RecreateGfxResources(int flags) {
         }
     }
 }
-
-void SetPluginEventDispatcher(PluginEventDispatcher dispatcher) { gPluginEventDispatcher = dispatcher; }
 
 void GfxDevice::StartSkinningJobs(int count) {
     JobScheduler* scheduler = GetJobScheduler();

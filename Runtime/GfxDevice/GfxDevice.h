@@ -228,6 +228,8 @@ public:
     virtual void RecreateAllResources() = 0;
     virtual int GetPreferredRTFormat() const { return 0; }
     virtual int GetPreferredHDRRTFormat() const { return 2; }
+    // This player loads no native plug-ins, so no render-event callback can be reached; the
+    // first event says so once.
     virtual void IssuePluginEvent(int eventID);
 
     BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
@@ -335,6 +337,3 @@ typedef void (*GfxResourceReloader)();
 void SetGfxResourceReloader(int flag, GfxResourceReloader reloader);
 void RecreateGfxResources(int flags);
 
-// The native plug-in dispatcher that IssuePluginEvent hands its ids to.
-typedef void (*PluginEventDispatcher)(int eventID);
-void SetPluginEventDispatcher(PluginEventDispatcher dispatcher);

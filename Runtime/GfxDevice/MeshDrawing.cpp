@@ -8,8 +8,6 @@
 
 namespace {
 
-CurrentCameraMatrixFunction gCurrentCameraMatrix = nullptr;
-
 void DrawCube(GfxDevice& device, float x, float y, float z, float s) {
     const float corners[24][3] = {
         {x + s, y - s, z - s}, {x - s, y - s, z - s}, {x - s, y + s, z - s}, {x + s, y + s, z - s},
@@ -58,8 +56,6 @@ void DrawSphere(GfxDevice& device, float x, float y, float z, float size) {
 
 }  // namespace
 
-void SetCurrentCameraMatrixFunction(CurrentCameraMatrixFunction function) { gCurrentCameraMatrix = function; }
-
 void DrawImmediateShape(GfxDevice& device, float x, float y, float z, float size, int shape) {
     if (shape == kImmediateShapeCube) {
         DrawCube(device, x, y, z, size);
@@ -89,11 +85,10 @@ void DrawMesh(GfxDevice& device, const VertexChannelBinding& channels, DrawableM
 }
 
 void DrawMeshNow(GfxDevice& device, const VertexChannelBinding& channels, DrawableMesh& mesh,
-                 const Matrix4x4f& matrix, int subMeshIndex, int transformType) {
+                 const Matrix4x4f& matrix, int subMeshIndex, int transformType, const Matrix4x4f* cameraView) {
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
-    Matrix4x4f worldToCamera;
-    if (gCurrentCameraMatrix && gCurrentCameraMatrix(worldToCamera)) device.SetViewMatrix(worldToCamera);
+    if (cameraView != nullptr) device.SetViewMatrix(*cameraView);
     device.SetWorldMatrixAndType(matrix, transformType);
     if (subMeshIndex == -1) {
         for (int index = 0; index < mesh.GetSubMeshCount(); ++index) DrawMesh(device, channels, mesh, index);
@@ -106,15 +101,16 @@ void DrawMeshNow(GfxDevice& device, const VertexChannelBinding& channels, Drawab
 }
 
 void DrawMeshWithPositionRotation(GfxDevice& device, const VertexChannelBinding& channels, DrawableMesh& mesh,
-                                  const Vector3f& position, const Quaternionf& rotation, int subMeshIndex) {
+                                  const Vector3f& position, const Quaternionf& rotation, int subMeshIndex,
+                                  const Matrix4x4f* cameraView) {
     Matrix4x4f matrix;
     matrix.SetTR(position, rotation);
-    DrawMeshNow(device, channels, mesh, matrix, subMeshIndex, 1);
+    DrawMeshNow(device, channels, mesh, matrix, subMeshIndex, 1, cameraView);
 }
 
 void DrawMeshNowWithMatrix(GfxDevice& device, const VertexChannelBinding& channels, DrawableMesh& mesh,
-                           const Matrix4x4f& matrix, int subMeshIndex) {
-    DrawMeshNow(device, channels, mesh, matrix, subMeshIndex, 2);
+                           const Matrix4x4f& matrix, int subMeshIndex, const Matrix4x4f* cameraView) {
+    DrawMeshNow(device, channels, mesh, matrix, subMeshIndex, 2, cameraView);
 }
 
 }  // namespace MeshDrawing

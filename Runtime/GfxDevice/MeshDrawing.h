@@ -29,11 +29,6 @@ public:
     virtual VBO* GetVBOForChannels(const VertexChannelBinding& channels, uint32_t& missingChannels) = 0;
 };
 
-// Where a rendering camera's world-to-camera matrix comes from (the camera module installs
-// it); false while no camera renders.
-typedef bool (*CurrentCameraMatrixFunction)(Matrix4x4f& worldToCamera);
-void SetCurrentCameraMatrixFunction(CurrentCameraMatrixFunction function);
-
 // Immediate-mode debug shapes, centred on (x, y, z).
 enum ImmediateShape { kImmediateShapeCube = 0, kImmediateShapeSphere = 1 };
 void DrawImmediateShape(GfxDevice& device, float x, float y, float z, float size, int shape);
@@ -45,11 +40,14 @@ void DrawMeshRaw(GfxDevice& device, VBO& vbo, const DrawableMesh& mesh, const Ve
                  int subMeshIndex, uint32_t missingChannels);
 void DrawMesh(GfxDevice& device, const VertexChannelBinding& channels, DrawableMesh& mesh, int subMeshIndex);
 // subMeshIndex -1 draws every sub-mesh; the view and world matrices are restored afterwards.
+// cameraView is the rendering camera's world-to-camera matrix, null while no camera renders
+// (the device's view is kept then).
 void DrawMeshNow(GfxDevice& device, const VertexChannelBinding& channels, DrawableMesh& mesh,
-                 const Matrix4x4f& matrix, int subMeshIndex, int transformType);
+                 const Matrix4x4f& matrix, int subMeshIndex, int transformType, const Matrix4x4f* cameraView);
 void DrawMeshWithPositionRotation(GfxDevice& device, const VertexChannelBinding& channels, DrawableMesh& mesh,
-                                  const Vector3f& position, const Quaternionf& rotation, int subMeshIndex);
+                                  const Vector3f& position, const Quaternionf& rotation, int subMeshIndex,
+                                  const Matrix4x4f* cameraView);
 void DrawMeshNowWithMatrix(GfxDevice& device, const VertexChannelBinding& channels, DrawableMesh& mesh,
-                           const Matrix4x4f& matrix, int subMeshIndex);
+                           const Matrix4x4f& matrix, int subMeshIndex, const Matrix4x4f* cameraView);
 
 }  // namespace MeshDrawing

@@ -166,7 +166,8 @@ void ImposterRenderTexture::RenderPrototype(const Rectf& rectangle, const TreePr
             const Lumeloom::VertexChannelBinding* channels = material->SetPass(pass);
             if (channels == nullptr) continue;
             MeshDrawing::DrawMeshWithPositionRotation(device, *channels, *mesh, Vector3f(0, 0, 0),
-                                                      Quaternionf::identity(), static_cast<int>(i));
+                                                      Quaternionf::identity(), static_cast<int>(i),
+                                                      &m_Camera->GetWorldToCameraMatrix());
         }
     }
 }

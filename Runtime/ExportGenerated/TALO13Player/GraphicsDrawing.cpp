@@ -193,13 +193,21 @@ const VertexChannelBinding* ChannelsOfScriptPass() {
     return pass.channels;
 }
 
+// The rendering camera's view, which meshes drawn now are placed in; null between renders.
+const Matrix4x4f* CurrentCameraView() {
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    return camera != nullptr ? &camera->GetWorldToCameraMatrix() : nullptr;
+}
+
 void Graphics_INTERNAL_CALL_Internal_DrawMeshNow1(MonoObject* mesh, Vector3f* position, Quaternionf* rotation) {
     const VertexChannelBinding* channels = ChannelsOfScriptPass();
     if (channels == nullptr) {
         return;
     }
     Mesh& native = ScriptingObjectToNativeOrRaise<Mesh>(mesh);
-    MeshDrawing::DrawMeshWithPositionRotation(Device(), *channels, native, *position, *rotation, -1);
+    MeshDrawing::DrawMeshWithPositionRotation(Device(), *channels, native, *position, *rotation, -1,
+                                              CurrentCameraView());
 }
 void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(MonoObject* mesh, Matrix4x4f* matrix, int materialIndex) {
     const VertexChannelBinding* channels = ChannelsOfScriptPass();
@@ -207,7 +215,7 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(MonoObject* mesh, Matrix4x4f* 
         return;
     }
     Mesh& native = ScriptingObjectToNativeOrRaise<Mesh>(mesh);
-    MeshDrawing::DrawMeshNowWithMatrix(Device(), *channels, native, *matrix, materialIndex);
+    MeshDrawing::DrawMeshNowWithMatrix(Device(), *channels, native, *matrix, materialIndex, CurrentCameraView());
 }
 
 void Graphics_DrawTexture(DrawTextureArguments* args) {

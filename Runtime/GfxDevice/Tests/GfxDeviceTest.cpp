@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -169,13 +170,16 @@ TEST(GfxDeviceTest, BaseOperationsAndParameterDefaults) {
     device.SetMaxQueuedFrames(3);
     EXPECT_EQ(3, device.GetMaxBufferedFrames());
     EXPECT_EQ(49152, GetStaticBatchIndexLimit());
+}
 
-    static std::vector<int> events;
-    SetPluginEventDispatcher([](int id) { events.push_back(id); });
+// No native plug-in can be loaded: the first event is reported once, later ones are quiet.
+TEST(GfxDeviceTest, PluginEventsSayOnceThatThereAreNoPlugIns) {
+    NullGfxDevice device;
+    ReportRecorder reports;
     device.IssuePluginEvent(7);
-    SetPluginEventDispatcher(nullptr);
     device.IssuePluginEvent(8);
-    EXPECT_EQ(std::vector<int>{7}, events);
+    EXPECT_EQ(std::vector<std::string>{"GL.IssuePluginEvent(7): this player has no native render plug-ins"},
+              reports.messages());
 }
 
 TEST(GfxDeviceTest, ResourcesAreRecreatedTexturesFirstThenShadersThenRenderTextures) {

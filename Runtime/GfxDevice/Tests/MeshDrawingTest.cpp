@@ -70,12 +70,6 @@ public:
     VBO* vbo;
 };
 
-bool gCameraRenders = false;
-bool CameraMatrix(Matrix4x4f& worldToCamera) {
-    worldToCamera.SetTranslate(Vector3f(0, 0, -10));
-    return gCameraRenders;
-}
-
 TEST(MeshDrawingTest, DrawMeshRawClampsTheSubMeshAndTakesTheMeshMaskForAllOnes) {
     NullGfxDevice device;
     RecordingVBO vbo(device);
@@ -94,20 +88,20 @@ TEST(MeshDrawingTest, DrawMeshNowDrawsEverySubMeshAndRestoresTheMatrices) {
     view.SetTranslate(Vector3f(1, 2, 3));
     world.SetScale(Vector3f(2, 2, 2));
     meshMatrix.SetTranslate(Vector3f(5, 0, 0));
-    SetCurrentCameraMatrixFunction(CameraMatrix);
+    Matrix4x4f cameraView;
+    cameraView.SetTranslate(Vector3f(0, 0, -10));
     for (bool camera : {false, true}) {
-        gCameraRenders = camera;
         device.SetViewMatrix(view);
         device.SetWorldMatrix(world);
         vbo.drawnFirstIndexBytes.clear();
-        MeshDrawing::DrawMeshNowWithMatrix(device, VertexChannelBinding(), mesh, meshMatrix, -1);
+        MeshDrawing::DrawMeshNowWithMatrix(device, VertexChannelBinding(), mesh, meshMatrix, -1,
+                                           camera ? &cameraView : nullptr);
         EXPECT_EQ((std::vector<int>{0, 100, 200}), vbo.drawnFirstIndexBytes);
         EXPECT_TRUE(CompareApproximately(meshMatrix, vbo.worldDuringDraw));
         EXPECT_EQ(camera ? -10.0f : 3.0f, vbo.viewDuringDraw.Get(2, 3));
         EXPECT_TRUE(CompareApproximately(view, device.GetViewMatrix()));
         EXPECT_TRUE(CompareApproximately(world, device.GetWorldMatrix()));
     }
-    SetCurrentCameraMatrixFunction(nullptr);
 }
 
 TEST(MeshDrawingTest, ImmediateShapes) {

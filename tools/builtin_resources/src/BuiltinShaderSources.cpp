@@ -149,14 +149,229 @@ std::string SurfacePass(unsigned f) {
     return text + "    }\n";
 }
 
+// One program pair in the form the device takes: a vertex program holding both stages and
+// an empty fragment program. Each keyword set becomes a variant with those keywords defined.
+std::string ProgramText(const char* binds, const std::vector<std::vector<std::string>>& variants,
+                        const std::string& body) {
+    std::string text = "Program \"vp\" {\n";
+    for (const std::vector<std::string>& keywords : variants) {
+        text += "SubProgram \"gles \" {\n";
+        if (!keywords.empty()) {
+            text += "Keywords {";
+            for (const std::string& keyword : keywords) text += " \"" + keyword + "\"";
+            text += " }\n";
+        }
+        text += binds;
+        text += "\"!!GLES\n";
+        for (const std::string& keyword : keywords) text += "#define " + keyword + " 1\n";
+        text += body + "\"\n}\n";
+    }
+    return text + "}\nProgram \"fp\" { SubProgram \"gles \" { \"!!GLES\" } }\n";
+}
+
+// The caster writes depth, and for point lights the distance to the light over its range into
+// the cube map's colour.
+const char kShadowCasterBody[] = R"(varying highp vec3 world;
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  world = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+void main() { gl_FragColor = vec4(length(world - _LightPositionRange.xyz) * _LightPositionRange.w); }
+#endif)";
+
+// The collector picks the cascade by the split spheres when they are set, else by view depth,
+// and writes the shadow term with the view depth over the far plane in alpha for the blur.
+const char kShadowCollectorBody[] = R"(varying highp vec4 world;
+varying highp float viewDepth;
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 glstate_matrix_modelview0;
+uniform mat4 _Object2World;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  world = _Object2World * _glesVertex;
+  viewDepth = -(glstate_matrix_modelview0 * _glesVertex).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp mat4 _World2Shadow;
+uniform highp mat4 _World2Shadow1;
+uniform highp mat4 _World2Shadow2;
+uniform highp mat4 _World2Shadow3;
+uniform highp vec4 _LightSplitsNear;
+uniform highp vec4 _LightSplitsFar;
+uniform highp vec4 orvex_ShadowSplitSpheres0;
+uniform highp vec4 orvex_ShadowSplitSpheres1;
+uniform highp vec4 orvex_ShadowSplitSpheres2;
+uniform highp vec4 orvex_ShadowSplitSpheres3;
+uniform highp vec4 orvex_ShadowSplitSqRadii;
+uniform highp vec4 _LightShadowData;
+uniform highp vec4 _ProjectionParams;
+uniform highp sampler2D _ShadowMapTexture;
+void main() {
+  highp vec4 weights;
+  if (orvex_ShadowSplitSqRadii.x > 0.0) {
+    highp vec3 p = world.xyz;
+    highp vec4 d = vec4(dot(p - orvex_ShadowSplitSpheres0.xyz, p - orvex_ShadowSplitSpheres0.xyz),
+                        dot(p - orvex_ShadowSplitSpheres1.xyz, p - orvex_ShadowSplitSpheres1.xyz),
+                        dot(p - orvex_ShadowSplitSpheres2.xyz, p - orvex_ShadowSplitSpheres2.xyz),
+                        dot(p - orvex_ShadowSplitSpheres3.xyz, p - orvex_ShadowSplitSpheres3.xyz));
+    weights = vec4(lessThan(d, orvex_ShadowSplitSqRadii));
+    weights.yzw = clamp(weights.yzw - weights.xyz, 0.0, 1.0);
+  } else {
+    weights = vec4(greaterThanEqual(vec4(viewDepth), _LightSplitsNear)) * vec4(lessThan(vec4(viewDepth), _LightSplitsFar));
+  }
+  highp vec4 coord = (_World2Shadow * world) * weights.x + (_World2Shadow1 * world) * weights.y +
+                     (_World2Shadow2 * world) * weights.z + (_World2Shadow3 * world) * weights.w;
+  highp float stored = texture2D(_ShadowMapTexture, coord.xy).r;
+  highp float shadow = stored < coord.z - 0.005 ? _LightShadowData.x : 1.0;
+  gl_FragColor = vec4(shadow, shadow, shadow, viewDepth * _ProjectionParams.w);
+}
+#endif)";
+
+// What the shadow loops look up by light mode; the lit families reach them through their
+// fallbacks, which end at "VertexLit".
+std::string ShadowPassesText() {
+    return std::string("    Pass {\n      Tags { \"LightMode\" = \"ShadowCaster\" }\n      Fog { Mode Off }\n") +
+           ProgramText("Bind \"vertex\" Vertex\n", {{}}, kShadowCasterBody) +
+           "    }\n    Pass {\n      Tags { \"LightMode\" = \"ShadowCollector\" }\n      Fog { Mode Off }\n" +
+           ProgramText("Bind \"vertex\" Vertex\n", {{}}, kShadowCollectorBody) + "    }\n";
+}
+
+// The forward base lighting: the main directional light per pixel, darkened by the collected
+// screen shadow where there is one, over the ambient and the four vertex lights. The surface's
+// colour comes from the albedo declarations and expression it is given.
+const char kForwardLitVertex[] = R"(varying lowp vec3 light;
+varying mediump vec3 normal;
+varying highp vec2 uv;
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 orvex_SHAr;
+uniform vec4 orvex_SHAg;
+uniform vec4 orvex_SHAb;
+uniform vec4 orvex_SHBr;
+uniform vec4 orvex_SHBg;
+uniform vec4 orvex_SHBb;
+uniform vec4 orvex_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform vec4 orvex_4LightPosX0;
+uniform vec4 orvex_4LightPosY0;
+uniform vec4 orvex_4LightPosZ0;
+uniform vec4 orvex_4LightAtten0;
+uniform vec4 orvex_LightColor0;
+uniform vec4 orvex_LightColor1;
+uniform vec4 orvex_LightColor2;
+uniform vec4 orvex_LightColor3;
+#endif
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  vec3 world = (_Object2World * _glesVertex).xyz;
+  vec3 n = normalize(mat3(_Object2World) * _glesNormal);
+  vec4 n1 = vec4(n, 1.0);
+  vec4 n2 = n.xyzz * n.yzzx;
+  vec3 ambient = vec3(dot(orvex_SHAr, n1), dot(orvex_SHAg, n1), dot(orvex_SHAb, n1)) +
+                 vec3(dot(orvex_SHBr, n2), dot(orvex_SHBg, n2), dot(orvex_SHBb, n2)) +
+                 orvex_SHC.rgb * (n.x * n.x - n.y * n.y);
+#ifdef VERTEXLIGHT_ON
+  vec4 dx = orvex_4LightPosX0 - world.x;
+  vec4 dy = orvex_4LightPosY0 - world.y;
+  vec4 dz = orvex_4LightPosZ0 - world.z;
+  vec4 lengthSq = max(dx * dx + dy * dy + dz * dz, vec4(1e-6));
+  vec4 facing = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(lengthSq));
+  vec4 diffuse = facing / (1.0 + lengthSq * orvex_4LightAtten0);
+  ambient += orvex_LightColor0.rgb * diffuse.x + orvex_LightColor1.rgb * diffuse.y +
+             orvex_LightColor2.rgb * diffuse.z + orvex_LightColor3.rgb * diffuse.w;
+#endif
+  light = ambient;
+  normal = n;
+  uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform mediump vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+#ifdef SHADOWS_SCREEN
+uniform highp vec4 _ScreenParams;
+uniform sampler2D _ShadowMapTexture;
+#endif
+)";
+
+const char kForwardLitFragment[] = R"(  mediump float facing = max(0.0, dot(normalize(normal), _WorldSpaceLightPos0.xyz));
+  lowp float shadow = 1.0;
+#ifdef SHADOWS_SCREEN
+  shadow = texture2D(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
+#endif
+  gl_FragColor = vec4(albedo.rgb * (light + _LightColor0.rgb * (2.0 * facing * shadow)), albedo.a);
+}
+#endif)";
+
+// A ForwardBase pass with the given states, whose albedo the declarations and statements make.
+std::string ForwardLitPassText(const char* states, const std::string& albedo) {
+    return std::string("    Pass {\n      Tags { \"LightMode\" = \"ForwardBase\" }\n      ") + states + "\n" +
+           ProgramText("Bind \"vertex\" Vertex\nBind \"normal\" Normal\nBind \"texcoord\" TexCoord0\n",
+                       {{}, {"VERTEXLIGHT_ON"}, {"SHADOWS_SCREEN"}, {"VERTEXLIGHT_ON", "SHADOWS_SCREEN"}},
+                       kForwardLitVertex + albedo + kForwardLitFragment) +
+           "    }\n";
+}
+
+const char kDiffuseAlbedo[] = R"(uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 _Color;
+void main() {
+  lowp vec4 albedo = texture2D(_MainTex, uv * _MainTex_ST.xy + _MainTex_ST.zw) * _Color;
+)";
+
+std::string ForwardDiffuseSubShaderText() {
+    return "  SubShader {\n    Tags { \"RenderType\" = \"Opaque\" }\n" + ForwardLitPassText("", kDiffuseAlbedo) +
+           "  }\n";
+}
+
+// Four splat layers weighted by the control map's channels, each tiled by its own scale.
+const char kSplatAlbedo[] = R"(uniform sampler2D _Control;
+uniform sampler2D _Splat0;
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+uniform highp vec4 _Splat0_ST;
+uniform highp vec4 _Splat1_ST;
+uniform highp vec4 _Splat2_ST;
+uniform highp vec4 _Splat3_ST;
+void main() {
+  lowp vec4 control = texture2D(_Control, uv);
+  lowp vec4 albedo = control.r * texture2D(_Splat0, uv * _Splat0_ST.xy + _Splat0_ST.zw) +
+                     control.g * texture2D(_Splat1, uv * _Splat1_ST.xy + _Splat1_ST.zw) +
+                     control.b * texture2D(_Splat2, uv * _Splat2_ST.xy + _Splat2_ST.zw) +
+                     control.a * texture2D(_Splat3, uv * _Splat3_ST.xy + _Splat3_ST.zw);
+  albedo.a = 1.0;
+)";
+
 std::string FallbackLine(const char* fallback) {
     return fallback != nullptr ? std::string("  Fallback \"") + fallback + "\"\n" : std::string();
 }
 
 std::string SurfaceShaderText(const SurfaceShader& shader) {
-    return std::string("Shader \"") + shader.shaderName + "\" {\n" + SurfaceProperties(shader.features) +
-           "  SubShader {\n" + SurfaceTagsAndStates(shader.features) + SurfacePass(shader.features) + "  }\n" +
-           FallbackLine(shader.fallback) + "}\n";
+    const std::string name = shader.shaderName;
+    const std::string forward = name == "Diffuse" ? ForwardDiffuseSubShaderText() : std::string();
+    const std::string shadows = name == "VertexLit" ? ShadowPassesText() : std::string();
+    // A diffuse tree's imposters are drawn in its own colour by the one vertex-lit pass of the
+    // plainest diffuse shader, whose first sub-shader has no shadow passes to draw over it.
+    const std::string billboard =
+        name == "Diffuse" ? "  Dependency \"BillboardShader\" = \"Legacy Shaders/Diffuse Fast\"\n" : "";
+    return "Shader \"" + name + "\" {\n" + SurfaceProperties(shader.features) + forward + "  SubShader {\n" +
+           SurfaceTagsAndStates(shader.features) + SurfacePass(shader.features) + shadows + "  }\n" +
+           FallbackLine(shader.fallback) + billboard + "}\n";
 }
 
 // A text with a fallback line added before its closing brace.
@@ -317,9 +532,58 @@ std::string TerrainVertexLitText(const char* name, const char* tags, const char*
     return text;
 }
 
+// Mesh grass sways by its vertex colour's alpha (0 at the roots) with the wave time, fades
+// towards the detail distance, and takes the doubled ambient as the fixed-function form does.
+const char kWavingGrassBody[] = R"(varying lowp vec4 tint;
+varying mediump vec2 uv;
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform vec4 glstate_lightmodel_ambient;
+uniform vec4 _CameraPosition;
+uniform vec4 _WaveAndDistance;
+void main() {
+  vec4 position = _glesVertex;
+  float phase = _WaveAndDistance.x * 40.0 + dot(position.xz, vec2(0.9, 0.6));
+  position.xz += vec2(sin(phase), 0.5 * cos(0.8 * phase)) * (_glesColor.a * _WaveAndDistance.z * 0.02);
+  gl_Position = glstate_matrix_mvp * position;
+  vec3 fromCamera = position.xyz - _CameraPosition.xyz;
+  float fade = clamp(2.0 * (1.0 - dot(fromCamera, fromCamera) * _CameraPosition.w), 0.0, 1.0);
+  tint = vec4(_glesColor.rgb * glstate_lightmodel_ambient.rgb * 2.0, fade);
+  uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+void main() {
+  lowp vec4 texel = texture2D(_MainTex, uv);
+  if (texel.a * tint.a <= _Cutoff) discard;
+  gl_FragColor = vec4(texel.rgb * tint.rgb, texel.a);
+}
+#endif)";
+
+std::string WavingGrassText() {
+    const std::string fixedFunction =
+        TerrainVertexLitText("Hidden/TerrainEngine/Details/WavingDoublePass",
+                             "\"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\"",
+                             "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true);
+    const size_t subShader = fixedFunction.find("  SubShader {");
+    return fixedFunction.substr(0, subShader) +
+           "  SubShader {\n    Tags { \"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\" }\n"
+           "    Cull Off ColorMask RGB\n    Pass {\n" +
+           ProgramText("Bind \"vertex\" Vertex\nBind \"color\" Color\nBind \"texcoord\" TexCoord0\n", {{}},
+                       kWavingGrassBody) +
+           "    }\n  }\n" + fixedFunction.substr(subShader);
+}
+
 // Billboard grass quads arrive with their four corners on one point and the corner offsets in
 // the tangent: only a vertex program can open them towards the camera, so there is no
-// fixed-function form, and a device without programs skips billboard grass.
+// fixed-function form, and a device without programs skips billboard grass. The top corners
+// sway with a wave that runs over the ground as the wave time goes on, and blades fade out
+// towards the detail distance.
 const char kBillboardGrass[] = R"SHADER(Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
   Properties {
     _WavingTint ("Fade Color", Color) = (0.7,0.6,0.5,0)
@@ -348,10 +612,17 @@ attribute vec4 TANGENT;
 uniform mat4 glstate_matrix_mvp;
 uniform vec4 _CameraRight;
 uniform vec4 _CameraUp;
+uniform vec4 _CameraPosition;
+uniform vec4 _WaveAndDistance;
 void main() {
   vec3 corner = _glesVertex.xyz + _CameraRight.xyz * TANGENT.x + _CameraUp.xyz * TANGENT.y;
+  float phase = _WaveAndDistance.x * 40.0 + dot(_glesVertex.xz, vec2(0.9, 0.6));
+  float sway = step(0.001, TANGENT.y) * _WaveAndDistance.z * 0.02;
+  corner.xz += vec2(sin(phase), 0.5 * cos(0.8 * phase)) * sway;
   gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
-  tint = _glesColor;
+  vec3 fromCamera = corner - _CameraPosition.xyz;
+  float fade = clamp(2.0 * (1.0 - dot(fromCamera, fromCamera) * _CameraPosition.w), 0.0, 1.0);
+  tint = vec4(_glesColor.rgb, fade);
   uv = _glesMultiTexCoord0.xy;
 }
 #endif
@@ -360,7 +631,7 @@ uniform sampler2D _MainTex;
 uniform lowp float _Cutoff;
 void main() {
   lowp vec4 texel = texture2D(_MainTex, uv);
-  if (texel.a <= _Cutoff) discard;
+  if (texel.a * tint.a <= _Cutoff) discard;
   gl_FragColor = vec4(texel.rgb * tint.rgb, texel.a);
 }
 #endif"
@@ -372,8 +643,9 @@ Program "fp" { SubProgram "gles " { "!!GLES" } }
 }
 )SHADER";
 
-// The first pass lights the first splat layer; the add pass, drawn for further layers,
-// adds nothing on a device that cannot weight layers by the control map.
+// Each pass blends four layers by its control map and lights them in the forward path; the
+// add pass, drawn for each further four, adds its share over the first pass. A device
+// without programs lights the first layer alone and adds nothing for the others.
 std::string SplatText(const char* name, bool firstPass) {
     std::string text = std::string("Shader \"") + name + "\" {\n  Properties {\n"
                                                           "    _Control (\"Control (RGBA)\", 2D) = \"red\" {}\n";
@@ -383,18 +655,22 @@ std::string SplatText(const char* name, bool firstPass) {
     if (firstPass) {
         text += "    _MainTex (\"BaseMap (RGB)\", 2D) = \"white\" {}\n    _Color (\"Main Color\", Color) = (1,1,1,1)\n";
     }
-    text += "  }\n  SubShader {\n";
+    text += "  }\n";
+    const std::string tags =
+        firstPass ? "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n"
+                  : "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
+                    "\"RenderType\" = \"Opaque\" }\n";
+    text += "  SubShader {\n" + tags +
+            ForwardLitPassText(firstPass ? "" : "ZWrite Off Blend One One Fog { Color (0,0,0,0) }", kSplatAlbedo) +
+            "  }\n  SubShader {\n" + tags;
     if (firstPass) {
-        text += "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n"
-                "    Pass {\n"
+        text += "    Pass {\n"
                 "      Material { Diffuse (1,1,1,1) Ambient (1,1,1,1) }\n"
                 "      Lighting On\n"
                 "      SetTexture [_Splat0] { combine texture * primary DOUBLE }\n"
                 "    }\n";
     } else {
-        text += "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
-                "\"RenderType\" = \"Opaque\" }\n"
-                "    Pass { ZWrite Off Blend One One Fog { Color (0,0,0,0) } Color (0,0,0,0) }\n";
+        text += "    Pass { ZWrite Off Blend One One Fog { Color (0,0,0,0) } Color (0,0,0,0) }\n";
     }
     return text + "  }\n}\n";
 }
@@ -481,10 +757,7 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
     sources.push_back({10101, "Font.shader", kFontShaderSource});
     sources.push_back({10500, "TerrainShaders/Details/VertexLit.shader",
                        TerrainVertexLitText("Hidden/TerrainEngine/Details/Vertexlit", kOpaque, "", false)});
-    sources.push_back({10501, "TerrainShaders/Details/WavingGrass.shader",
-                       TerrainVertexLitText("Hidden/TerrainEngine/Details/WavingDoublePass",
-                                            "\"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\"",
-                                            "Cull Off ColorMask RGB AlphaTest Greater [_Cutoff]", true)});
+    sources.push_back({10501, "TerrainShaders/Details/WavingGrass.shader", WavingGrassText()});
     sources.push_back({10502, "TerrainShaders/Details/WavingGrassBillboard.shader",
                        kBillboardGrass});
     sources.push_back({10503, "TerrainShaders/Splats/AddPass.shader",

@@ -8,6 +8,9 @@
 #include "Runtime/GfxDevice/MeshDrawing.h"
 #include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
@@ -37,23 +40,26 @@ protected:
         GLES20DeviceTest::TearDown();
     }
 
-    // The pass applied with a sheet of the shader's defaults, then a quad over the window,
-    // facing the viewer, with white vertex colours and uvs over the quad.
+    // The pass applied with the sheet, then a quad over the window, facing the viewer, with
+    // white vertex colours and uvs over the quad.
+    void DrawQuadWithPass(Shader& shader, int pass, const Lumeloom::PropertySheet* sheet) {
+        if (shader.ApplyPass(0, pass, sheet) == nullptr) return;
+        const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        device->ImmediateBegin(kPrimitiveQuads);
+        for (const auto& corner : corners) {
+            device->ImmediateNormal(0, 0, 1);
+            device->ImmediateColor(1, 1, 1, 1);
+            device->ImmediateTexCoordAllUnits(corner[0] * 0.5f + 0.5f, corner[1] * 0.5f + 0.5f, 0);
+            device->ImmediateVertex(corner[0], corner[1], 0);
+        }
+        device->ImmediateEnd();
+    }
+    // With a sheet of the shader's defaults.
     void DrawWithPass(Shader& shader, int pass, bool unsetMainTexture = false) {
         Lumeloom::PropertySheet* sheet = shader.CreatePropertySheetCopy();
         // What a material whose texture slot is empty hands the pass.
         if (unsetMainTexture) sheet->SetTexture(GetMainTexPropertyID(), nullptr);
-        if (shader.ApplyPass(0, pass, sheet) != nullptr) {
-            const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-            device->ImmediateBegin(kPrimitiveQuads);
-            for (const auto& corner : corners) {
-                device->ImmediateNormal(0, 0, -1);
-                device->ImmediateColor(1, 1, 1, 1);
-                device->ImmediateTexCoordAllUnits(corner[0] * 0.5f + 0.5f, corner[1] * 0.5f + 0.5f, 0);
-                device->ImmediateVertex(corner[0], corner[1], 0);
-            }
-            device->ImmediateEnd();
-        }
+        DrawQuadWithPass(shader, pass, sheet);
         sheet->Release();
     }
     Pixel ReadWindow() {
@@ -65,7 +71,11 @@ protected:
     std::unique_ptr<ShaderAssets> assets;
 };
 
-const Pixel kMagenta = {255, 0, 255, 255};
+void SetConstant(const char* name, const Vector4f& value) {
+    int32_t index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam(name, &index)) << name;
+    CurrentGraphicsDevice()->GetBuiltinParamValues().SetVectorParam(index, value);
+}
 
 std::string BuiltinShaderNameOf(int localIdentifier) {
     for (const BuiltinShaderName& entry : GetBuiltinShaderNames()) {
@@ -87,31 +97,167 @@ TEST_F(BuiltinShaderSourcesTest, TheTableHoldsSeventyOneShadersUnderDistinctName
     }
 }
 
+// What each pass of a first sub-shader draws over the window cleared to kBackground, with the
+// shader's defaults but for its main colour or tint set to kMain, white textures and vertex
+// colours, an ambient of half (the fixed-function passes double it back) or of one (the forward
+// passes' harmonics), no lights, and a quad at depth 0 facing the viewer, 2 units from the point
+// light of the shadow caster, whose range is 4.
+const Pixel kBackground = {51, 76, 102, 255};
+const Pixel kMain = {128, 64, 191, 255};
+const Pixel kWhite = {255, 255, 255, 255};
+// The main colour doubled, as self-lit and tinted particle passes combine it.
+const Pixel kMainDoubled = {255, 128, 255, 255};
+
+struct PassResult {
+    const char* fileName;
+    int pass;
+    Pixel drawn;
+};
+
+const PassResult kPassResults[] = {
+    // Lit surfaces in the ambient light alone: the main colour.
+    {"Normal-DiffuseFast.shader", 0, kMain},
+    {"Normal-Bumped.shader", 0, kMain},
+    {"Normal-Glossy.shader", 0, kMain},
+    {"Normal-BumpSpec.shader", 0, kMain},
+    {"Normal-DiffuseDetail.shader", 0, {127, 63, 190, 255}},  // the grey detail doubled is a shade under one
+    {"Normal-VertexLit.shader", 0, kMain},
+    // The caster writes the distance to the light over its range, 2 / 4; the collector finds
+    // nothing nearer the light (white) at view depth 0 (alpha).
+    {"Normal-VertexLit.shader", 1, {128, 128, 128, 128}},
+    {"Normal-VertexLit.shader", 2, {255, 255, 255, 0}},
+    {"Normal-Diffuse.shader", 0, kMain},
+    {"Normal-Parallax.shader", 0, kMain},
+    {"Normal-ParallaxSpec.shader", 0, kMain},
+    {"Illumin-Diffuse.shader", 0, kMainDoubled},
+    {"Illumin-Bumped.shader", 0, kMainDoubled},
+    {"Illumin-Glossy.shader", 0, kMainDoubled},
+    {"Illumin-BumpSpec.shader", 0, kMainDoubled},
+    {"Illumin-VertexLit.shader", 0, kMainDoubled},
+    {"Illumin-Parallax.shader", 0, kMainDoubled},
+    {"Illumin-ParallaxSpec.shader", 0, kMainDoubled},
+    // The default reflection cube map is black: nothing is added.
+    {"Reflect-Diffuse.shader", 0, kMain},
+    {"Reflect-Bumped.shader", 0, kMain},
+    {"Reflect-Glossy.shader", 0, kMain},
+    {"Reflect-BumpSpec.shader", 0, kMain},
+    {"Reflect-VertexLit.shader", 0, kMain},
+    {"Reflect-BumpNolight.shader", 0, kMain},
+    {"Reflect-BumpVertexLit.shader", 0, kMain},
+    {"Reflect-Parallax.shader", 0, kMain},
+    {"Reflect-ParallaxSpec.shader", 0, kMain},
+    // Opaque main colour: the blend and the alpha test keep it.
+    {"Alpha-Diffuse.shader", 0, kMain},
+    {"Alpha-Bumped.shader", 0, kMain},
+    {"Alpha-Glossy.shader", 0, kMain},
+    {"Alpha-BumpSpec.shader", 0, kMain},
+    {"Alpha-VertexLit.shader", 0, kMain},
+    {"Alpha-Parallax.shader", 0, kMain},
+    {"Alpha-ParallaxSpec.shader", 0, kMain},
+    {"AlphaTest-VertexLit.shader", 0, kMain},
+    {"AlphaTest-Diffuse.shader", 0, kMain},
+    {"AlphaTest-Bumped.shader", 0, kMain},
+    {"AlphaTest-Glossy.shader", 0, kMain},
+    {"AlphaTest-BumpSpec.shader", 0, kMain},
+    // Particles by their blends: the doubled tint added to the background, blended over it, a
+    // white source kept, multiplied into it once or twice.
+    {"Particle Add.shader", 0, {255, 204, 255, 255}},
+    {"Particle AddMultiply.shader", 0, kMainDoubled},
+    {"Particle AddSmooth.shader", 0, kWhite},
+    {"Particle Alpha Blend.shader", 0, kMainDoubled},
+    {"Particle Multiply.shader", 0, kBackground},
+    {"Particle MultiplyDouble.shader", 0, {102, 152, 204, 255}},
+    {"Particle Premultiply Blend.shader", 0, kWhite},
+    {"Particle VertexLit Blended.shader", 0, {179, 179, 179, 255}},  // emission 0.2 over ambient 0.5
+    // Blurs and copies of a white texture; depth 0 and a normal facing the viewer (encoded at
+    // the middle); the copy without a texture reads black.
+    {"Shadow-ScreenBlur.shader", 0, kWhite},
+    {"Shadow-ScreenBlurRotated.shader", 0, kWhite},
+    {"Camera-DepthTexture.shader", 0, {0, 0, 0, 0}},
+    {"Camera-DepthNormalTexture.shader", 0, {128, 128, 0, 0}},
+    // The quad's white vertex colours stand in for this pass's constant black: the device's
+    // fixed-function emulation takes a mesh's colours over a pass's Color.
+    {"Internal-PrePassLighting.shader", 0, kWhite},
+    {"Internal-PrePassCollectShadows.shader", 0, kWhite},
+    {"Internal-CombineDepthNormals.shader", 0, kWhite},
+    {"Internal-BlitCopy.shader", 0, {0, 0, 0, 255}},
+    {"Decal.shader", 0, kMain},  // the default decal is transparent black
+    // A black flare texture adds nothing.
+    {"Flare.shader", 0, kBackground},
+    {"Internal-Flare.shader", 0, kBackground},
+    // Half tints doubled over white faces.
+    {"skybox cubed.shader", 0, kWhite},
+    {"skybox.shader", 0, kWhite},
+    {"skybox.shader", 1, kWhite},
+    {"skybox.shader", 2, kWhite},
+    {"skybox.shader", 3, kWhite},
+    {"skybox.shader", 4, kWhite},
+    {"skybox.shader", 5, kWhite},
+    {"Internal-Halo.shader", 0, kWhite},
+    {"Internal-GUITextureClip.shader", 0, kWhite},
+    {"Internal-GUITextureClipText.shader", 0, kWhite},
+    {"Internal-GUITexture.shader", 0, kWhite},
+    {"Internal-GUITextureBlit.shader", 0, kWhite},
+    {"Font.shader", 0, kWhite},
+    // Vertex-coloured terrain details and billboards in the doubled ambient; splats of white
+    // layers in full ambient, the add pass adding them to the background.
+    {"TerrainShaders/Details/VertexLit.shader", 0, kWhite},
+    {"TerrainShaders/Details/WavingGrass.shader", 0, kWhite},
+    {"TerrainShaders/Details/WavingGrassBillboard.shader", 0, kWhite},
+    {"TerrainShaders/Splats/AddPass.shader", 0, kWhite},
+    {"TerrainShaders/Splats/FirstPass.shader", 0, kWhite},
+    {"TerrainShaders/Trees/BillboardTree.shader", 0, kWhite},
+    {"AlphaTest-SoftEdgeUnlit.shader", 0, kMain},
+    {"AlphaTest-SoftEdgeUnlit.shader", 1, kBackground},  // the soft edge draws only under the cutoff
+};
+
 // Each shader, named in the map by the name the built-in shader map stores, parses silently
-// (its fallback found), runs on the device with every pass of its first sub-shader, and none
-// draws the error colour.
-TEST_F(BuiltinShaderSourcesTest, EveryShaderParsesAndDrawsOnTheDevice) {
+// (its fallback found), and every pass of its first sub-shader draws its known result.
+TEST_F(BuiltinShaderSourcesTest, EveryPassDrawsItsKnownResult) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
     const std::vector<BuiltinShaderSource> sources = MakeBuiltinShaderSources();
-    std::vector<Shader*> shaders;
+    std::map<std::string, Shader*> byFile;
     for (const BuiltinShaderSource& source : sources) {
-        shaders.push_back(assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text));
+        byFile[source.fileName] = assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
     }
-    for (size_t i = 0; i < shaders.size(); ++i) {
-        SCOPED_TRACE(sources[i].fileName);
-        Shader* shader = shaders[i];
-        TestSupport::CapturedOutput output;
-        if (shader->NeedsParsing()) shader->ParseStoredScript();
-        EXPECT_EQ("", output.text());
-        ASSERT_TRUE(shader->IsSupported());
-        ASSERT_NE(nullptr, shader->GetRuntimeShader());
-        const Lumeloom::SubShader& subShader = shader->GetRuntimeShader()->GetSubShader(0);
-        ASSERT_GT(subShader.GetPassCount(), 0);
-        for (int pass = 0; pass < subShader.GetPassCount(); ++pass) {
-            device->Clear(kGfxClearAll, ColorRGBAFloat(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
-            DrawWithPass(*shader, pass);
-            EXPECT_NE(kMagenta, ReadWindow()) << "pass " << pass;
+    device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 1));
+    SetConstant("_LightPositionRange", Vector4f(0, 0, -2, 0.25f));
+    SetConstant("_ProjectionParams", Vector4f(1, 0.1f, 10, 0.1f));
+    const int mainColor = Lumeloom::ShaderPropertyName::Create("_Color");
+    const int tintColor = Lumeloom::ShaderPropertyName::Create("_TintColor");
+    std::map<std::string, int> checkedPasses;
+    for (const PassResult& expected : kPassResults) {
+        SCOPED_TRACE(std::string(expected.fileName) + " pass " + std::to_string(expected.pass));
+        ASSERT_EQ(1u, byFile.count(expected.fileName));
+        Shader* shader = byFile[expected.fileName];
+        std::string printed;
+        {
+            TestSupport::CapturedOutput output;
+            if (shader->NeedsParsing()) shader->ParseStoredScript();
+            printed = output.text();
         }
+        EXPECT_EQ("", printed);
+        ASSERT_TRUE(shader->IsSupported());
+        ASSERT_LT(expected.pass, shader->GetRuntimeShader()->GetSubShader(0).GetPassCount());
+        ++checkedPasses[expected.fileName];
+
+        device->Clear(kGfxClearAll, ColorRGBAFloat(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
+        Lumeloom::PropertySheet* sheet = shader->CreatePropertySheetCopy();
+        sheet->SetVector(mainColor, 0.5f, 0.25f, 0.75f, 1.0f);
+        sheet->SetVector(tintColor, 0.5f, 0.25f, 0.75f, 1.0f);
+        DrawQuadWithPass(*shader, expected.pass, sheet);
+        sheet->Release();
+        const Pixel drawn = ReadWindow();
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(expected.drawn[c], drawn[c], 3) << "channel " << c;
     }
+    for (const auto& entry : byFile) {
+        const int passes = entry.second->GetRuntimeShader()->GetSubShader(0).GetPassCount();
+        EXPECT_EQ(passes, checkedPasses[entry.first]) << entry.first << " has a pass without its known result";
+    }
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 0));
+    ResetBuiltinTexturesForTests();
 }
 
 // The stored map names each shader as its text does; every fallback is another built-in
@@ -164,7 +310,8 @@ TEST_F(BuiltinShaderSourcesTest, TheShadersTheTerrainAsksForAreInTheShaderMap) {
 }
 
 // A material that sets no texture samples the property's default, the device's built-in
-// white: the lit diffuse surface under full ambient light and white vertex colour is white.
+// white: the lit diffuse surface under full ambient light (the constant term of the ambient's
+// harmonics in its forward pass) is white.
 TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhite) {
     ResetBuiltinTexturesForTests();
     InitializeBuiltinTextures();
@@ -175,9 +322,10 @@ TEST_F(BuiltinShaderSourcesTest, AnUntexturedDiffuseSurfaceSamplesTheBuiltinWhit
     }
     ASSERT_NE(nullptr, shader);
     shader->ParseStoredScript();
-    device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 1));
     device->Clear(kGfxClearAll, ColorRGBAFloat(0, 0, 0, 1), 1.0f, 0);
     DrawWithPass(*shader, 0, true);
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 0));
     const Pixel pixel = ReadWindow();
     EXPECT_GT(pixel[0], 200) << int(pixel[0]);
     EXPECT_GT(pixel[1], 200);
@@ -229,5 +377,79 @@ TEST_F(BuiltinShaderSourcesTest, BillboardGrassOpensItsQuadAlongTheCameraVectors
     device->ReadBackBufferPixels(4, 4, 1, 1, corner.data());
     EXPECT_EQ(255, corner[0]) << "the quad reaches half way to the window's edges";
     DeleteObjectNow(mesh);
+    ResetBuiltinTexturesForTests();
+}
+
+
+// Both splat passes weigh their four layers by the control map: a control map all in its
+// second channel shows the second layer alone, which the add pass adds to what is there.
+TEST_F(BuiltinShaderSourcesTest, SplatPassesBlendTheirLayersByTheControlMap) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    std::map<int, Shader*> byIdentifier;
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        byIdentifier[source.localIdentifier] = assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
+    }
+    Texture2D* secondChannel = CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, [](uint8_t* p, int, int, int, int) {
+        p[0] = 0, p[1] = 255, p[2] = 0, p[3] = 0;
+    }, false);
+    Texture2D* red = CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, [](uint8_t* p, int, int, int, int) {
+        p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+    }, false);
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 1));
+    const struct {
+        int identifier;
+        Pixel drawn;
+    } passes[] = {{10505, {255, 0, 0, 255}}, {10503, {255, 76, 102, 255}}};
+    for (const auto& expected : passes) {
+        SCOPED_TRACE(expected.identifier);
+        Shader* shader = byIdentifier[expected.identifier];
+        shader->ParseStoredScript();
+        ASSERT_TRUE(shader->IsSupported());
+        Lumeloom::PropertySheet* sheet = shader->CreatePropertySheetCopy();
+        sheet->SetTexture(Lumeloom::ShaderPropertyName::Create("_Control"), secondChannel);
+        sheet->SetTexture(Lumeloom::ShaderPropertyName::Create("_Splat1"), red);
+        device->Clear(kGfxClearAll, ColorRGBAFloat(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
+        DrawQuadWithPass(*shader, 0, sheet);
+        sheet->Release();
+        const Pixel drawn = ReadWindow();
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(expected.drawn[c], drawn[c], 3) << "channel " << c;
+    }
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 0));
+    DeleteObjectNow(secondChannel);
+    DeleteObjectNow(red);
+    ResetBuiltinTexturesForTests();
+}
+
+// Both grass shaders fade their blades out towards the detail distance: a blade a unit from
+// the camera is drawn when the squared distance is a tenth of the limit, and gone past it.
+TEST_F(BuiltinShaderSourcesTest, GrassFadesOutTowardsTheDetailDistance) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    std::map<int, Shader*> byIdentifier;
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        byIdentifier[source.localIdentifier] = assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
+    }
+    device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+    const int cameraPosition = Lumeloom::ShaderPropertyName::Create("_CameraPosition");
+    for (int identifier : {10501, 10502}) {
+        Shader* shader = byIdentifier[identifier];
+        shader->ParseStoredScript();
+        ASSERT_TRUE(shader->IsSupported());
+        const struct {
+            float inverseLimit;
+            Pixel drawn;
+        } cases[] = {{0.1f, kWhite}, {4.0f, kBackground}};
+        for (const auto& expected : cases) {
+            SCOPED_TRACE(std::to_string(identifier) + " at " + std::to_string(expected.inverseLimit));
+            Lumeloom::PropertySheet* sheet = shader->CreatePropertySheetCopy();
+            sheet->SetVector(cameraPosition, 0, 0, -1, expected.inverseLimit);
+            device->Clear(kGfxClearAll, ColorRGBAFloat(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
+            DrawQuadWithPass(*shader, 0, sheet);
+            sheet->Release();
+            const Pixel drawn = ReadWindow();
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(expected.drawn[c], drawn[c], 3) << "channel " << c;
+        }
+    }
     ResetBuiltinTexturesForTests();
 }

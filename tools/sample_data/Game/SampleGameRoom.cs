@@ -19,6 +19,9 @@ public class SampleGameRoom : MonoBehaviour
     // One step of the walk, in seconds: not a whole part of the second the reports come at.
     const float Stride = 0.8f;
 
+    // Between two of the run's captures, so that one shows the sun's shadows and the next none.
+    const int ShadowsOffFrame = 190;
+
     int frames;
     bool leaving;
     GameObject crateTemplate;
@@ -50,6 +53,7 @@ public class SampleGameRoom : MonoBehaviour
         MakeSparks();
         MakeDrone();
         MakeSign();
+        Camera.main.gameObject.AddComponent(typeof(SampleGameMarker));
 
         bouncy = new PhysicMaterial("Bouncy");
         bouncy.bounciness = 0.6f;
@@ -292,6 +296,7 @@ public class SampleGameRoom : MonoBehaviour
     {
         ++frames;
         if (frames % 60 == 0) Report();
+        if (frames == ShadowsOffFrame) SunShadowsOff();
 
         // The drone circles the room: its sound goes round the listener.
         droneAngle += 1.2f * Time.deltaTime;
@@ -311,6 +316,14 @@ public class SampleGameRoom : MonoBehaviour
             SampleGameCrate crate = (SampleGameCrate)found;
             if (crate.transform.position.y < -5f) crate.transform.position = M.V(0f, 6f, 1f);
         }
+    }
+
+    void SunShadowsOff()
+    {
+        GameObject sun = GameObject.Find("Directional Light");
+        if (sun == null || sun.light == null) return;
+        sun.light.shadows = 0;
+        Debug.Log("SampleGameRoom turned the sun's shadows off at frame " + frames);
     }
 
     void OnGUI()

@@ -3,7 +3,7 @@ using OrvexEngine;
 using M = SampleGameMath;
 
 // The second level of the sample game: a terrain of rolling ground with a few trees, painted
-// by height from sand, grass and rock, and a capsule walking a round of waypoints with its
+// by height from sand, grass (heather in the west), rock and snow, and a capsule walking a round of waypoints with its
 // character controller while the camera follows. The game ends after a few seconds.
 public class SampleGameValley : MonoBehaviour
 {
@@ -12,6 +12,7 @@ public class SampleGameValley : MonoBehaviour
     const float Size = 40f;
     const float Height = 3f;
     const float Speed = 4f;
+    const float StandSeconds = 1.2f;
 
     GameObject walker;
     CharacterController controller;
@@ -55,37 +56,43 @@ public class SampleGameValley : MonoBehaviour
                 heights[z, x] = HeightAt(Along(x, side), Along(z, side)) / Height;
         data.SetHeights(0, 0, heights);
 
+        // Five layers: the first four are drawn by the first splat pass, snow by the add pass.
         data.splatPrototypes = new SplatPrototype[] {
-            Layer(new Color(0.85f, 0.78f, 0.5f), 11), Layer(new Color(0.3f, 0.6f, 0.2f), 23), Layer(new Color(0.5f, 0.45f, 0.42f), 37) };
+            Layer(new Color(0.85f, 0.78f, 0.5f), 11), Layer(new Color(0.3f, 0.6f, 0.2f), 23), Layer(new Color(0.5f, 0.45f, 0.42f), 37),
+            Layer(new Color(0.55f, 0.3f, 0.6f), 41), Layer(new Color(0.95f, 0.95f, 1f), 53) };
         data.alphamapResolution = 64;
         data.baseMapResolution = 256;
         int paint = data.alphamapWidth;
-        float[,,] weights = new float[paint, paint, 3];
+        float[,,] weights = new float[paint, paint, 5];
         for (int z = 0; z < paint; ++z)
         {
             for (int x = 0; x < paint; ++x)
             {
                 float h = HeightAt(Along(x, paint), Along(z, paint)) / Height;
-                // Sand in the hollows, grass on the slopes, rock on the tops, blended.
+                // Sand in the hollows, grass on the slopes, rock on the tops and snow on the
+                // highest, blended; heather instead of grass along the west side.
                 float toGrass = Clamp01((h - 0.25f) * 5f);
                 float toRock = Clamp01((h - 0.7f) * 5f);
+                float toSnow = Clamp01((h - 0.88f) * 10f);
+                float heather = Clamp01((-10f - Along(x, paint)) * 0.5f);
+                float green = toGrass * (1f - toRock);
                 weights[z, x, 0] = 1f - toGrass;
-                weights[z, x, 1] = toGrass * (1f - toRock);
-                weights[z, x, 2] = toGrass * toRock;
+                weights[z, x, 1] = green * (1f - heather);
+                weights[z, x, 3] = green * heather;
+                weights[z, x, 2] = toGrass * toRock * (1f - toSnow);
+                weights[z, x, 4] = toGrass * toRock * toSnow;
             }
         }
         data.SetAlphamaps(0, 0, weights);
         data.RecalculateBasemapIfDirty();
 
         AddTrees(data);
+        AddGrass(data);
 
         GameObject ground = new GameObject("Ground");
         ground.transform.position = M.V(-0.5f * Size, 0f, -0.5f * Size);
         Terrain terrain = (Terrain)ground.AddComponent(typeof(Terrain));
         terrain.terrainData = data;
-        // Drawn everywhere from the base map the layers are mixed into: the built-in splat
-        // passes paint the first layer alone.
-        terrain.basemapDistance = 0f;
         // Every tree is near enough to be drawn as its mesh.
         terrain.treeBillboardDistance = 100f;
         ((TerrainCollider)ground.AddComponent(typeof(TerrainCollider))).terrainData = data;
@@ -115,6 +122,40 @@ public class SampleGameValley : MonoBehaviour
             instance.lightmapColor = White32();
             data.AddTree(ref instance);
         }
+    }
+
+    // A patch of billboard grass in front of the camera's first place, swaying in a strong wind.
+    void AddGrass(TerrainData data)
+    {
+        const int size = 16;
+        Color[] pixels = new Color[size * size];
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                // Three blades narrowing to their tips, clear between them.
+                bool blade = (x % 5) < 3 - (3 * y) / size;
+                pixels[y * size + x] = new Color(0.9f, 1f, 0.8f, blade ? 1f : 0f);
+            }
+        Texture2D blades = new Texture2D(size, size);
+        blades.SetPixels(pixels);
+        blades.Apply();
+        DetailPrototype grass = new DetailPrototype();
+        grass.prototypeTexture = blades;
+        grass.renderMode = 0;
+        grass.minWidth = 0.6f;
+        grass.maxWidth = 0.9f;
+        grass.minHeight = 0.6f;
+        grass.maxHeight = 1.0f;
+        data.detailPrototypes = new DetailPrototype[] { grass };
+        data.SetDetailResolution(64, 8);
+        data.wavingGrassStrength = 1f;
+        data.wavingGrassAmount = 1f;
+        int[,] density = new int[64, 64];
+        // Terrain-local metres 8..16 across and 6..12 deep: before the walker's starting point.
+        for (int z = 10; z < 19; ++z)
+            for (int x = 13; x < 26; ++x)
+                density[z, x] = 6;
+        data.SetDetailLayer(0, 0, 0, density);
     }
 
     static Color32 White32()
@@ -160,6 +201,8 @@ public class SampleGameValley : MonoBehaviour
     void Update()
     {
         ++frames;
+        // The walker gets its bearings before it sets off: the view stays still a moment.
+        if (Time.timeSinceLevelLoad < StandSeconds) return;
         if (frames % 60 == 0)
             Debug.Log("SampleGameValley frame " + frames + " walker at " + walker.transform.position.x.ToString("F2") + " " +
                       walker.transform.position.y.ToString("F2") + " " + walker.transform.position.z.ToString("F2"));

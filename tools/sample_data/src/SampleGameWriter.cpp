@@ -78,10 +78,9 @@ bool WriteCrateRoom(const std::string& path, std::string& error) {
     AddSampleCamera(file, Vector3f(0, 4.5f, -9.5f), Vector3f(20, 0, 0));
     Light& sun = AddSampleLight(file, "Directional Light", Light::kDirectional, Vector3f(0, 8, 0), Vector3f(55, -35, 0),
                           ColorRGBAFloat(1.0f, 0.96f, 0.88f), 0.6f);
-    // No shadows: no shader the room draws with has shadow caster or collector passes, nor
-    // a base pass that reads the screen's shadows, so the shadow path would cost a frame's
-    // share and draw nothing.
-    sun.SetShadows(0);
+    // Hard shadows: the crates' fall on the floor. The room's script turns them off near its
+    // end, so that a run shows the floor with and without them.
+    sun.SetShadows(1);
     Light& lamp = AddSampleLight(file, "Point Light", Light::kPoint, Vector3f(-3, 2.5f, 1), Vector3f(0, 0, 0),
                            ColorRGBAFloat(1.0f, 0.6f, 0.3f), 1.0f);
     lamp.SetRange(7.0f);

@@ -2,7 +2,8 @@
 
 // Per-pixel lit in the forward path (the main light in the base pass with a little ambient,
 // each further light added with a linear fall-off over the sample point light's range of 8);
-// lit by the fixed-function lights in the vertex-lit path.
+// lit by the fixed-function lights in the vertex-lit path. Its shadow caster pass is the
+// built-in one that its fallback holds.
 const char* const kSampleLitShaderSource = R"(Shader "Sample/Lit Diffuse" {
   Properties { _Color ("Main Color", Color) = (1,1,1,1) }
   SubShader {
@@ -81,6 +82,7 @@ Program "fp" { SubProgram "gles " { "!!GLES" } }
       Lighting On
     }
   }
+  Fallback "VertexLit"
 }
 )";
 

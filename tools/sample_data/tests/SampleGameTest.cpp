@@ -255,4 +255,111 @@ TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
     EXPECT_LT(loudness.back(), 1.0);
 }
 
+int Brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
+// A shadow darkens the floor's colour without turning it into a crate's, a ball's or the
+// walker's.
+bool IsGreyish(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 30; }
+
+// The sun casts hard shadows of the crates, balls and drone until the room's script turns
+// them off between the captures of frames 180 and 200. Floor that is grey in the later
+// capture, and greyish and at most half as bright in the earlier one, was in a shadow that
+// went; none may have darkened the other way round.
+TEST_F(SampleGame, TheSunsShadowsDarkenTheFloorUntilTheyAreTurnedOff) {
+    const std::vector<double> off = NumbersAfter(s_Output, "turned the sun's shadows off at frame ");
+    ASSERT_EQ(1u, off.size()) << s_Output;
+    const Picture shadowed = ReadCapture(180);
+    const Picture unshadowed = ReadCapture(200);
+    ASSERT_EQ(1280, shadowed.width) << s_Output;
+    ASSERT_EQ(1280, unshadowed.width) << s_Output;
+    int shadowGone = 0;
+    int darkened = 0;
+    for (int y = 360; y < 720; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const uint8_t* before = shadowed.At(x, y);
+            const uint8_t* after = unshadowed.At(x, y);
+            if (IsFloorGrey(after) && IsGreyish(before) && Brightness(before) * 2 <= Brightness(after)) ++shadowGone;
+            if (IsFloorGrey(before) && IsGreyish(after) && Brightness(after) * 2 <= Brightness(before)) ++darkened;
+        }
+    }
+    EXPECT_GT(shadowGone, 4000);
+    EXPECT_LT(darkened, shadowGone / 20) << shadowGone;
+}
+
+bool IsRock(const uint8_t* p) {
+    return p[0] > 60 && p[0] >= p[1] && p[1] >= p[2] && p[0] - p[2] < 40 && p[0] - p[2] > 4 && p[0] < 200;
+}
+bool IsHeather(const uint8_t* p) { return p[0] > 50 && p[2] > p[1] + 25 && p[0] > p[1] + 20; }
+bool IsSnow(const uint8_t* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190 && std::abs(p[0] - p[2]) < 25; }
+
+// Near the camera the valley is drawn with the splat passes, not the base map: each of its
+// five layers shows its colour where it is painted (the first pass blends sand, grass, rock
+// and heather by the control map, the add pass lays the snow over the highest tops).
+TEST_F(SampleGame, TheValleyShowsEachOfItsSplatLayers) {
+    const Picture valley = ReadCapture(FirstValleyCapture());
+    ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
+    const struct {
+        const char* layer;
+        PixelTest test;
+        int least;
+    } layers[] = {{"sand", IsSand, 20000}, {"grass", IsGrass, 20000}, {"rock", IsRock, 2000},
+                  {"heather", IsHeather, 10000}, {"snow", IsSnow, 5000}};
+    for (const auto& layer : layers) {
+        EXPECT_GT(CountPixels(valley, kScreen, layer.test), layer.least) << layer.layer;
+    }
+}
+
+// The trees' crowns: a deeper green than the grass layer, lit or in their own shade.
+bool IsTreeGreen(const uint8_t* p) { return p[1] > 30 && p[1] * 10 > p[0] * 24 && std::abs(p[0] - p[2]) < 20; }
+
+// The valley's trees are lit by its sun: their sides towards it are bright, the far sides
+// dark, in the first valley capture.
+TEST_F(SampleGame, TheValleysTreesHaveALitAndAnUnlitSide) {
+    const Picture valley = ReadCapture(FirstValleyCapture());
+    ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
+    const int lit = CountPixels(valley, kScreen, [](const uint8_t* p) { return IsTreeGreen(p) && p[1] > 160; });
+    const int unlit = CountPixels(valley, kScreen, [](const uint8_t* p) { return IsTreeGreen(p) && p[1] < 120; });
+    EXPECT_GT(lit, 1000);
+    EXPECT_GT(unlit, 500);
+}
+
+// Billboard grass grows before the valley camera's first place. While the walker stands
+// before setting off, nothing else in the view moves, yet the blades sway from one capture to
+// the next; the far hills and the sky above them stand still.
+TEST_F(SampleGame, TheValleysGrassSwaysWhileTheViewStandsStill) {
+    const int first = FirstValleyCapture();
+    const Picture before = ReadCapture(first - kCaptureEvery);
+    const Picture after = ReadCapture(first);
+    ASSERT_EQ(1280, before.width) << first;
+    ASSERT_EQ(1280, after.width) << first;
+    EXPECT_GT(CountChanged(before, after, {0, 360, 1280, 360}), 300);
+    EXPECT_LT(CountChanged(before, after, {0, 0, 1280, 300}), 50);
+}
+
+// The warnings the engine gives about what a game has set up, none of which this game means
+// to cause: its diffuse trees can be drawn as billboards, its shaders find their fallbacks.
+TEST_F(SampleGame, TheLogHoldsNoWarningAboutTheGamesSetUp) {
+    for (const char* warning : {"must use the Nature/Soft Occlusion shader", "fallback shader", "Unable to find",
+                                "couldn't be instanced", "couldn't be loaded"}) {
+        EXPECT_EQ("", LinesWith(s_Output, warning)) << warning;
+    }
+}
+
+bool IsMarkerCyan(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] > 200; }
+
+// A script on the room's camera draws a flat cyan box with Graphics.DrawMeshNow after the
+// camera's rendering, having reset the view: it shows where the camera sees its place, which
+// the script reports in screen pixels (y up). Its plug-in event is told once to have no taker.
+TEST_F(SampleGame, AMeshDrawnNowAfterRenderingSitsInTheCamerasView) {
+    const size_t at = s_Output.find("SampleGameMarker drawn at ");
+    ASSERT_NE(std::string::npos, at) << s_Output;
+    double spotX = 0, spotY = 0;
+    ASSERT_EQ(2, std::sscanf(s_Output.c_str() + at, "SampleGameMarker drawn at %lf %lf", &spotX, &spotY));
+    const Picture frame = ReadCapture(180);
+    ASSERT_EQ(1280, frame.width) << s_Output;
+    const Region around = {static_cast<int>(spotX) - 6, 720 - static_cast<int>(spotY) - 6, 13, 13};
+    EXPECT_EQ(13 * 13, CountPixels(frame, around, IsMarkerCyan)) << spotX << " " << spotY;
+    EXPECT_LT(CountPixels(frame, kScreen, IsMarkerCyan), 13 * 13 * 40);
+    EXPECT_EQ(1u, NumbersAfter(s_Output, "this player has no native render plug-ins").size()) << s_Output;
+}
+
 }  // namespace
