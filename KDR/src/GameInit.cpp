@@ -124,6 +124,7 @@ void initGame() {
     // sound step then finds the list loaded and leaves it.
     SoundManager::getInstancePtr()->setMusicBasePath(GameSettings::ContentBasePath);
     SoundManager::getInstancePtr()->init(kSoundList, 16000);
+    GameSettings::applyStoredAudioSwitches();
 
     CustomTransitionLoader::init();
     ScreenManager::setDrawLayerCount(kDrawLayerCount);

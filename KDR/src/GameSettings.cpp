@@ -2,6 +2,7 @@
 
 #include "PlayerDatabase.h"
 
+#include "Sound/SoundManager.h"
 #include "Text/StringHelper.h"
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/DatabaseIterator.h"
@@ -73,6 +74,18 @@ int factOr(PlayerDataEvent event, int fallback) {
 }  // namespace
 
 void GameSettings::storeSetting(const char* name, int value) { writeSetting(name, value); }
+
+void GameSettings::applyStoredAudioSwitches() {
+    soundOn = settingOr("AudioOn", 1) != 0;
+    musicOn = settingOr("MusicOn", 1) != 0;
+    SoundManager* sound = SoundManager::getInstancePtr();
+    sound->setSoundVolume(soundOn ? 1.0f : 0.0f);
+    sound->setSoundsOn(soundOn);
+    // Spoken lines are sound too: the settings have no switch of their own for them.
+    sound->setVoicesOn(soundOn);
+    sound->setMusicVolume(musicOn ? 1.0f : 0.0f);
+    sound->setMusicOn(musicOn);
+}
 
 bool GameSettings::getCloudSyncSetting() { return settingOr("CloudSync", 0) != 0; }
 

@@ -22,6 +22,10 @@ public:
     // setter on a missing row changes nothing.
     // Writes the Value of the named Settings row; a missing row changes nothing.
     static void storeSetting(const char* name, int value);
+    // The stored "AudioOn" and "MusicOn" switches (on when missing) made current: soundOn and
+    // musicOn and the sound manager's volumes, so that a switch turned off stays off after a
+    // restart.
+    static void applyStoredAudioSwitches();
     static bool getCloudSyncSetting();  // (false)
     static void setCloudSyncSetting(bool on);
     static bool hasPromptedForCloudSync();  // (false)

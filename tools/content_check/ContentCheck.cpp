@@ -313,9 +313,69 @@ void collectBareFileArguments(const std::string& path, const std::string& code, 
     });
 }
 
+std::vector<std::string> choices(const std::string& argument);
+
+// The literals that the file gives a name in its initialisations and assignments
+// ("const char* const kTitle = "KEY";", "key = b ? "A" : "B";", "kKeys[] = {"A", "B"};"):
+// a text call that takes the name asks for them.
+std::vector<Literal> valuesGivenTo(const std::string& code, const std::string& name) {
+    std::vector<Literal> values;
+    const std::regex given("(^|[^A-Za-z0-9_.>:])" + name + "\\s*(\\[[^\\]]*\\])?\\s*=(?!=)");
+    for (std::sregex_iterator it(code.begin(), code.end(), given), stop; it != stop; ++it) {
+        const size_t begin = static_cast<size_t>(it->position() + it->length());
+        size_t end = begin;
+        int depth = 0;
+        for (; end < code.size(); ++end) {
+            const char c = code[end];
+            if (c == '"' || c == '\'') {
+                for (++end; end < code.size() && code[end] != c; ++end) {
+                    if (code[end] == '\\') {
+                        ++end;
+                    }
+                }
+            } else if (c == '(' || c == '{' || c == '[') {
+                ++depth;
+            } else if (c == ')' || c == '}' || c == ']') {
+                if (--depth < 0) {
+                    break;
+                }
+            } else if ((c == ';' || c == ',') && depth == 0) {
+                break;
+            }
+        }
+        for (const Literal& literal : literalsIn(code, begin, end)) {
+            if (!followedByPlus(code, literal.end, end)) {
+                values.push_back(literal);
+            }
+        }
+    }
+    return values;
+}
+
+// The variable or constant that a whole argument names ("kTitle", "keys[i]", "b ? kA : kB"
+// gives each), without qualification; empty for anything else.
+std::vector<std::string> namesPassed(const std::string& argument) {
+    static const std::regex named("\\s*(?:[A-Za-z_][A-Za-z0-9_]*::)*([A-Za-z_][A-Za-z0-9_]*)\\s*(\\[[^\\]]*\\])?\\s*");
+    std::vector<std::string> names;
+    for (const std::string& choice : choices(argument)) {
+        std::smatch match;
+        if (std::regex_match(choice, match, named)) {
+            names.push_back(match[1].str());
+        }
+    }
+    return names;
+}
+
 void collectTextKeys(const std::string& path, const std::string& code, const NamesTable& table,
                      std::vector<Request>& requests, std::vector<std::string>& errors) {
     forEachCall(code, table, Kind::TEXT, [&](size_t, size_t begin, size_t end) {
+        for (const std::string& name : namesPassed(code.substr(begin, end - begin))) {
+            for (const Literal& literal : valuesGivenTo(code, name)) {
+                if (std::regex_match(literal.value, textKey())) {
+                    requests.push_back({Kind::TEXT, literal.value, path + ":" + std::to_string(lineAt(code, literal.begin))});
+                }
+            }
+        }
         for (const Literal& literal : literalsIn(code, begin, end)) {
             const std::string where = path + ":" + std::to_string(lineAt(code, literal.begin));
             if (followedByPlus(code, literal.end, end)) {

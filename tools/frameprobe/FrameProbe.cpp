@@ -15,11 +15,15 @@
 //   frame_probe contrast <frame.png> <x> <y> <w> <h>
 //       ten times the contrast ratio between the region's lightest and darkest pixels (the 2nd
 //       and 98th percentiles of relative luminance): 30 is 3:1
+//   frame_probe loudest <sound.wav>
+//       the largest sample of a recorded run (0 to 32767), then its length in whole seconds
 // The region is in pixels from the top left corner and is cut to the frame. Status 2 and a
 // message on standard error for a frame that cannot be read or a malformed request.
 #include "TextMeasures.h"
 
 #include "ContentTools/PngFile.h"
+
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,7 +94,8 @@ long perMille(long count, const Region& region) {
 int usage() {
     std::fprintf(stderr,
                  "usage: frame_probe warm|water|foul|glyphs|contrast <frame.png> <x> <y> <w> <h>\n"
-                 "       frame_probe changed <a.png> <b.png> <x> <y> <w> <h>\n");
+                 "       frame_probe changed <a.png> <b.png> <x> <y> <w> <h>\n"
+                 "       frame_probe loudest <sound.wav>\n");
     return 2;
 }
 
@@ -177,9 +183,34 @@ int probeChanged(char** arguments) {
     return 0;
 }
 
+// The largest sample of the recording, 0 to 32767, and its length in seconds after it.
+int probeLoudest(const char* path) {
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(path, SFM_READ, &info);
+    if (!file) {
+        std::fprintf(stderr, "frame_probe: %s cannot be read: %s\n", path, sf_strerror(nullptr));
+        return 2;
+    }
+    int loudest = 0;
+    std::vector<short> block(4096);
+    sf_count_t read = 0;
+    while ((read = sf_read_short(file, block.data(), static_cast<sf_count_t>(block.size()))) > 0) {
+        for (sf_count_t i = 0; i < read; ++i) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(block[static_cast<size_t>(i)])));
+        }
+    }
+    sf_close(file);
+    std::printf("%d %ld\n", std::min(loudest, 32767),
+                info.samplerate > 0 ? static_cast<long>(info.frames / info.samplerate) : 0L);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "loudest") == 0) {
+        return probeLoudest(argv[2]);
+    }
     if (argc == 7 && std::strcmp(argv[1], "warm") == 0) {
         return probeColour(argv + 2, warm);
     }

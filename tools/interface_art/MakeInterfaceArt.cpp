@@ -547,6 +547,7 @@ std::vector<Picture> pictures() {
     list.push_back({"world_tile_frame_lost", 128, 128, ring(rgb(150, 150, 150), 0.1f)});
     list.push_back({"world_tile_frame_mystery", 128, 128, ring(mystery, 0.1f)});
     list.push_back({"world_back", 96, 96, roundButton(tobble, Glyph::BACK, false)});
+    list.push_back({"world_back_hilight", 96, 96, roundButton(tobble, Glyph::BACK, true)});
     list.push_back({"world_collectibles", 96, 96, roundButton(gold, Glyph::GEM, false)});
     list.push_back({"world_achievements", 96, 96, roundButton(rgb(80, 170, 90), Glyph::TROPHY, false)});
     list.push_back({"world_challenges", 96, 96, roundButton(bartle, Glyph::FLAG, false)});

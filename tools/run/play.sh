@@ -13,6 +13,7 @@
 #   screens <trace line>       the run crosses these, in this order (trace lines without the
 #                              frame number: "push 3", "popup results 3", "level /Levels/x.png")
 #   absent <trace line>        the run never writes this trace line
+#   count <n> <trace line>     the run writes this trace line exactly n times
 #   db <expected> <query>      the player database afterwards gives this value
 #   warm|water|foul <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region is gold or orange,
@@ -28,8 +29,11 @@
 #                              thin strokes: letters, not filled blocks
 #   contrast <frame> <x> <y> <w> <h> <least>
 #                              the region's light and dark differ by at least <least> / 10 : 1
-# PLAY_OUTPUT=<folder> keeps the frames, the trace, standard error (output.txt) and standard
-# output (stdout.txt) there; KORA_CAPTURE_EVERY overrides capture-every. Headless, unpaced
+#   sound at-most|at-least <peak>
+#                              the loudest sample of what the run played (output.wav, the
+#                              stand-in's recording, 0 to 32767) is at most or at least <peak>
+# PLAY_OUTPUT=<folder> keeps the frames, the trace, the sound (output.wav), standard error
+# (output.txt) and standard output (stdout.txt) there; KORA_CAPTURE_EVERY overrides capture-every. Headless, unpaced
 # and on the virtual clock unless the environment says otherwise.
 set -eu
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
@@ -63,7 +67,7 @@ crossed() {
 
 status=0
 (cd "$work/content" && env EGL_PLATFORM=surfaceless KORA_FRAME_RATE="${KORA_FRAME_RATE:-0}" \
-  KORA_INPUT="$events" KORA_CAPTURE="$out/frames" KORA_CAPTURE_EVERY="${every:-60}" \
+  KORA_INPUT="$events" KORA_CAPTURE="$out/frames" KORA_CAPTURE_EVERY="${every:-60}" KORA_AUDIO_FILE="$out/output.wav" \
   VORLANE_SCREEN_TRACE="$out/trace.txt" VORLANE_LOG="${log:-${VORLANE_LOG:-}}" "$program" "$@" \
   > "$out/stdout.txt" 2> "$out/output.txt") || status=$?
 cp "$work/content/.vxapp_user_data/rodur.db" "$out/rodur.db" 2>/dev/null || true
@@ -95,6 +99,10 @@ while read -r kind rest; do
   case "$kind" in
     absent)
       if grep -qxF "$rest" "$work/trace.txt"; then fail "the trace has \"$rest\""; fi ;;
+    count)
+      n="${rest%% *}" line="${rest#* }"
+      got="$(grep -cxF "$line" "$work/trace.txt" || true)"
+      [ "$got" = "$n" ] || fail "the trace has \"$line\" $got times, not $n" ;;
     log-clean)
       if grep -E '^[A-Za-z]+ (WARN|ERROR|FATAL): ' "$out/output.txt" > "$work/logged.txt"; then
         fail "standard error has $(wc -l < "$work/logged.txt") logged warnings or errors:"; head -20 "$work/logged.txt"
@@ -118,6 +126,14 @@ while read -r kind rest; do
       set -- $rest
       got="$("$probe" "$1" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=1001
       [ "$got" -le "$7" ] || fail "frame $2 at $3,$4 ${5}x$6: $1 $got, more than $7" ;;
+    sound)
+      set -- $rest
+      got="$("$probe" loudest "$out/output.wav" | cut -d' ' -f1)" || got=-1
+      case "$1" in
+        at-most) [ "$got" -ge 0 ] && [ "$got" -le "$2" ] || fail "the run's loudest sound is $got, more than $2" ;;
+        at-least) [ "$got" -ge "$2" ] || fail "the run's loudest sound is $got, less than $2" ;;
+        *) fail "sound wants at-most or at-least, not $1" ;;
+      esac ;;
     changed)
       set -- $rest
       got="$("$probe" changed "$(frame "$1")" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=-1

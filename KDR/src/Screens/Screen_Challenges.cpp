@@ -103,8 +103,16 @@ Screen_Challenges::Screen_Challenges()
     mWidgetManager->setMultiTouchEnabled(true);
 }
 
+void Screen_Challenges::backKeyPressed() {
+    if (mStorylineBefore >= 0) {
+        GameSettings::currentStoryline = mStorylineBefore;
+    }
+    _leaveScreen(4);
+}
+
 void Screen_Challenges::enter() {
     _broadcastScreenEnter("Screen_Challenges");
+    mStorylineBefore = GameSettings::currentStoryline;
     GameSettings::currentStoryline = GameSettings::currentLevelIsMyst ? SL_Mystery : SL_Bartle;
     _buildUI();
     SoundManager* sound = SoundManager::getInstancePtr();

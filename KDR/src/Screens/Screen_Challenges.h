@@ -29,7 +29,9 @@ public:
     void update(float dt, bool) override { mWidgetManager->update(dt); }
     void draw(int pass) override { _drawAllWidgets(pass); }
     void loadPropertyList(const Vorlane::PropertyList&) override {}
-    void backKeyPressed() override { _leaveScreen(4); }
+    // Back to the world selection of the storyline the player came from, not the second
+    // character's that the list makes current.
+    void backKeyPressed() override;
     void handleEvent(int widgetId, const Vorlane::Widget::WidgetActionRet& action, Vorlane::Widget* widget) override;
     int messageRx(const Vorlane::Message&) override { return 0; }
 
@@ -68,6 +70,7 @@ protected:
     void _setWrappedText(Vorlane::Widget_Label& label, const std::string& text, float languageFactor);
 
     std::string mPosterTexturePath;
+    int mStorylineBefore = -1;
     std::map<Vorlane::Widget*, int> mChallengeButtons;
     std::map<Vorlane::Widget*, std::string> mBonusButtons;
     // Mystery challenges start their level file as it stands.

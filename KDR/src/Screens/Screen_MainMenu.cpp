@@ -222,7 +222,8 @@ void Screen_MainMenu::_goEnter() {
     _migrateLanguage();
     _applyStoredLanguage();
     _buildUI();
-    GameSettings::musicOn = true;
+    // The player's stored switches, not "on": music and sound turned off stay off.
+    GameSettings::applyStoredAudioSwitches();
     _placeCharacter();
     _placeSideButtons();
     if (mTobble) {

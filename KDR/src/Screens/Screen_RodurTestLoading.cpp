@@ -173,6 +173,12 @@ void Screen_RodurTest::_finishedLoadingWidgets(void* parameters) {
                 caption->setText(TextManager::getString("TILT_EXPLANATION_MOONHOUND"));
             }
         }
+        // The layout shows the tilt hint; a level that does not tilt hides it here, since the
+        // level may have been read before the layout was.
+        if (!_onTiltLevel() || !mTiltPromptSprite) {
+            _showWidget(15, false);
+            _showWidget(30, false);
+        }
         Widget* slider = mWidgetManager->getWidget(6);
         mZoomSlider = slider && slider->getWidgetType() == WT_SLIDER ? static_cast<Widget_Slider*>(slider) : nullptr;
         if (mZoomSlider) {

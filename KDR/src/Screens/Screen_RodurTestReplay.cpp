@@ -18,6 +18,7 @@
 #include "Utilities/Assert.h"
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/DatabaseIterator.h"
+#include "Utilities/DatabaseManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/Message.h"
 
@@ -195,6 +196,7 @@ void Screen_RodurTest::nextLevel(bool fade, bool skip) {
         }
         GameSettings::getNextLevelPath(nextFile);
     } else {
+        DatabaseManager::Transaction save;
         preloadLevel(true);
         if (GameSettings::currentStoryline == SL_Mystery) {
             if (mCurrentDuckType == 2 && mDucksSaved != 10) {

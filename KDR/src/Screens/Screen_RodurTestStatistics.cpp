@@ -1,5 +1,5 @@
 // The play screen's statistics: plays, finishes, retries, stars, best score and play time of
-// the level, counted on the screen and written to the player database in one commit.
+// the level, counted on the screen and written to the player database in one commit, one transaction.
 #include "Screens/Screen_RodurTest.h"
 
 #include "GameConstants.h"
@@ -65,6 +65,9 @@ void Screen_RodurTest::preloadLevel(bool commit) {
     if (mAttemptNumber == 0) {
         mAttemptNumber = 1;
     }
+    // The statistics and the next level's unlock are one save: a kill between them would
+    // leave the level finished and the next one locked.
+    DatabaseManager::Transaction save;
     if (GameSettings::currentLevelChallengeID >= 0 && !GameSettings::currentLevelIsMyst) {
         const std::string condition = isParameter(BartleChallengeInfoFieldNames[BC_ID]);
         const DatabaseValues key = {Property(GameSettings::currentLevelChallengeID)};

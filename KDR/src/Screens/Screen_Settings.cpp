@@ -163,13 +163,12 @@ void Screen_Settings::_switchMusic() {
     if (sound->getMusicVolume() != 0.0f) {
         sound->setMusicVolume(0.0f);
         GameSettings::musicOn = false;
-        if (sound->isMusicPlaying()) {
-            sound->stopMusic();
-        }
+        sound->setMusicOn(false);
         GameSettings::storeSetting("MusicOn", 0);
     } else {
         sound->setMusicVolume(1.0f);
         GameSettings::musicOn = true;
+        sound->setMusicOn(true);
         sound->playMusicFromGroup(kSettingsMusic, false);
         GameSettings::storeSetting("MusicOn", 1);
     }
@@ -181,10 +180,15 @@ void Screen_Settings::_switchSound() {
     if (sound->getSoundVolume() != 0.0f) {
         sound->setSoundVolume(0.0f);
         GameSettings::soundOn = false;
+        // The volume alone silences nothing: the channels have no volume control.
+        sound->setSoundsOn(false);
+        sound->setVoicesOn(false);
         GameSettings::storeSetting("AudioOn", 0);
     } else {
         sound->setSoundVolume(1.0f);
         GameSettings::soundOn = true;
+        sound->setSoundsOn(true);
+        sound->setVoicesOn(true);
         sound->playSoundFromGroup(kClickSounds, 1.0f, 1.0f);
         GameSettings::storeSetting("AudioOn", 1);
     }

@@ -345,3 +345,103 @@ TEST_F(ShippedDatabaseTest, AFreshGameHasNoProgressAndNumbersItsFirstLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ducks of a level as its map declares them ("object <mark> <name> star <file>").
+int ducksOfLevel(const std::string& filename) {
+    std::string map = TestSupport::readFile(KDRTest::buildPath("KDR_LEVEL_MAPS") + filename.substr(7) + ".txt");
+    EXPECT_FALSE(map.empty()) << filename;
+    int ducks = 0;
+    for (const std::string& line : StringHelper::split(map, '\n')) {
+        if (line == "map") {
+            break;
+        }
+        Texts words = StringHelper::split(line, ' ');
+        if (words.size() >= 4 && words[0] == "object" && words[3] == "star") {
+            ++ducks;
+        }
+    }
+    return ducks;
+}
+
+// The rows of a level's map after its header.
+Texts mapRows(const std::string& filename) {
+    Texts rows;
+    bool inMap = false;
+    for (const std::string& line :
+         StringHelper::split(TestSupport::readFile(KDRTest::buildPath("KDR_LEVEL_MAPS") + filename.substr(7) + ".txt"),
+                             '\n')) {
+        if (inMap) {
+            rows.push_back(line);
+        }
+        inMap = inMap || line == "map";
+    }
+    return rows;
+}
+
+// A level that the second character plays is lost at once without the contaminated water it
+// drinks ('x' in its map), and a challenge that asks for more ducks than its level holds is
+// lost at once too: either restarts the level by itself before the player can act.
+TEST_F(ShippedDatabaseTest, EveryChallengeAndSecondCharacterLevelCanBeWon) {
+    DatabaseIterator challenges("SELECT LevelName, LevelRequirements FROM BartleChallengeInfo ORDER BY ID");
+    int count = 0;
+    while (challenges.next()) {
+        ++count;
+        const std::string level = challenges.getStringAtIndex(0);
+        const std::string requirements = challenges.getStringAtIndex(1);
+        SCOPED_TRACE(level + " " + requirements);
+        const Texts rows = mapRows(level);
+        ASSERT_FALSE(rows.empty());
+        bool contaminated = false;
+        for (const std::string& row : rows) {
+            contaminated = contaminated || row.find('x') != std::string::npos;
+        }
+        EXPECT_TRUE(contaminated) << "no contaminated water for the second character";
+        if (requirements.rfind("ducks:", 0) == 0) {
+            EXPECT_LE(std::stoi(requirements.substr(6)), ducksOfLevel(level));
+        }
+    }
+    EXPECT_EQ(count, 3);
+}
+
+// The main storyline's packs open one after the other: the stars that the packs before a pack
+// can give reach its requirement, a pack's bonus level can open (it wants three stars on every
+// other level of the pack) and an opened pack can be played at once.
+TEST_F(ShippedDatabaseTest, TheMainStorylinesPacksCanBeOpenedInTurnByTheirStars) {
+    Texts packs = KDRTest::firstColumn(
+        "SELECT PackName FROM LevelPackInfo WHERE Storyline = 0 AND PackType = 0 AND ID > 0 AND Hidden = 0 ORDER BY ID");
+    ASSERT_LE(2u, packs.size());
+    int obtainable = 0;
+    for (const std::string& pack : packs) {
+        const int required = DatabaseManager::sumColAsInt("StarsRequired", "LevelPackInfo", "PackName = ?",
+                                                          {Property(pack)});
+        EXPECT_LE(required, obtainable) << pack;
+        DatabaseIterator levels("SELECT Filename, IsBonus, Unlocked FROM LevelInfo WHERE PackName = ?"
+                                " AND IgnoreInStarCount = 0 ORDER BY ID",
+                                {Property(pack)});
+        bool first = true;
+        bool bonusOpens = true;
+        int bonusStars = 0;
+        while (levels.next()) {
+            const std::string file = levels.getStringAtIndex(0);
+            const int stars = std::min(ducksOfLevel(file), 3);
+            if (first) {
+                EXPECT_TRUE(levels.getBoolAtIndex(2)) << file << " ships locked";
+                first = false;
+            }
+            if (levels.getBoolAtIndex(1)) {
+                bonusStars += stars;
+                continue;
+            }
+            EXPECT_EQ(3, stars) << file << ": the pack's bonus level stays shut";
+            bonusOpens = bonusOpens && stars == 3;
+            obtainable += stars;
+        }
+        if (bonusOpens) {
+            obtainable += bonusStars;
+        }
+    }
+}
+
+}  // namespace

@@ -318,4 +318,16 @@ TEST_F(ChallengesTest, BackLeavesOnce) {
     EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{4}));
 }
 
+// The list is the second character's; back returns to the world selection of the storyline
+// the player came from.
+TEST_F(ChallengesTest, BackReturnsToTheStorylineThePlayerCameFrom) {
+    open(challengeRows(3, {}));
+    GameSettings::currentStoryline = 0;
+    ChallengesProbe& screen = openScreen();
+    EXPECT_EQ(GameSettings::currentStoryline, 1);
+    screen.backKeyPressed();
+    flow.settle();
+    EXPECT_EQ(GameSettings::currentStoryline, 0);
+}
+
 }  // namespace

@@ -34,8 +34,12 @@
 #include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -751,6 +755,71 @@ TEST_F(Screen_RodurTestTest, ALevelCommitAddsThePlaysAndKeepsTheBetterResults) {
         expectPendingCleared(screen);
         EXPECT_FLOAT_EQ(Access::totalPlayTime(screen), 0.0f);
     }
+}
+
+// Counts the rows the save writes; the program dies at the chosen one, before it is kept.
+int gWritesBeforeKill = 0;
+
+void killAtChosenWrite(void*, int, const char*, const char*, sqlite3_int64) {
+    if (--gWritesBeforeKill == 0) {
+        std::raise(SIGKILL);
+    }
+}
+
+// A level save killed at any of its writes leaves the old progress or the new, never the
+// level finished with the next one still locked.
+TEST_F(Screen_RodurTestTest, ALevelSaveKilledAtAnyWriteLeavesTheOldOrTheNewProgress) {
+    const std::string path = dir.file("killed.db");
+    bool finishedWithoutKill = false;
+    int killPoint = 1;
+    for (; killPoint <= 20 && !finishedWithoutKill; ++killPoint) {
+        SCOPED_TRACE("killed at write " + std::to_string(killPoint));
+        Vorlane::DatabaseManager::closeDatabase();
+        std::filesystem::remove(path + "-journal");
+        std::filesystem::copy_file(KDRTest::buildPath("KDR_PLAYER_DATABASE"), path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        playLevel("LP_ONE", 0, "LN_GOING_DOWN", 1);
+        Screen_RodurTest screen;
+        setPending(screen, {1, 1, 0, 2, 400, 10.0f});
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!Vorlane::DatabaseManager::openDatabase(path)) {
+                _exit(2);
+            }
+            gWritesBeforeKill = killPoint;
+            sqlite3_update_hook(Vorlane::DatabaseManager::getDatabase(), killAtChosenWrite, nullptr);
+            screen.preloadLevel(true);
+            Vorlane::DatabaseManager::closeDatabase();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            finishedWithoutKill = true;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+        ASSERT_TRUE(Vorlane::DatabaseManager::openDatabase(path));
+        const std::vector<int> played = levelRow("LP_ONE", "LN_GOING_DOWN");
+        const std::vector<int> next = levelRow("LP_ONE", "LN_DEEP_DIG");
+        ASSERT_EQ(played.size(), 7u);
+        ASSERT_EQ(next.size(), 7u);
+        const std::vector<int> old = {0, 0, 0, 0, 0, 0};
+        const std::vector<int> saved = {1, 1, 2, 400, 10, 0};
+        const std::vector<int> stats(played.begin(), played.begin() + 6);
+        if (finishedWithoutKill) {
+            EXPECT_EQ(stats, saved);
+            EXPECT_EQ(next[6], 1);
+        } else {
+            EXPECT_EQ(stats, old);
+            EXPECT_EQ(next[6], 0);
+        }
+    }
+    EXPECT_TRUE(finishedWithoutKill);
+    // The save writes the statistics and the unlock: at least two places to be killed at.
+    EXPECT_GE(killPoint, 3);
 }
 
 TEST_F(Screen_RodurTestTest, APlayWithoutALevelRowWritesNothingButStillUnlocksAndResets) {

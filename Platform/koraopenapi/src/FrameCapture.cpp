@@ -95,6 +95,11 @@ bool captureFrame(const std::string& folder, long frame, unsigned int width, uns
     }
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
     readPixels(0, 0, static_cast<int>(width), static_cast<int>(height), kGLRGBA, kGLUnsignedByte, pixels.data());
+    // A screen shows the colours only; the buffer's alpha would make a viewer show the
+    // capture white or see-through where the game drew with partial alpha.
+    for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) {
+        pixels[alpha] = 255;
+    }
     return writePng(captureFileName(folder, frame), width, height, pixels);
 }
 

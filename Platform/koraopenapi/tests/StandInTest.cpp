@@ -9,6 +9,7 @@
 
 #include <EGL/egl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -195,7 +196,8 @@ TEST_F(StandIn, CapturesEveryNthFrameFromFrameZero) {
     typedef void (*Clear)(unsigned int);
     ClearColor clearColor = reinterpret_cast<ClearColor>(eglGetProcAddress("glClearColor"));
     Clear clear = reinterpret_cast<Clear>(eglGetProcAddress("glClear"));
-    clearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    // A see-through clear: a capture shows what a screen would, opaque.
+    clearColor(0.0f, 1.0f, 0.0f, 0.25f);
     clear(0x4000);
 
     std::string folder = mDir.file("captures/run");
@@ -214,6 +216,20 @@ TEST_F(StandIn, CapturesEveryNthFrameFromFrameZero) {
             std::fclose(file);
         }
     }
+
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder + "/frame-000000.png").c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    ASSERT_EQ(rgba.size(), 64u * 32u * 4u);
+    size_t seeThrough = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        seeThrough += rgba[i + 3] != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(seeThrough, 0u);
+    EXPECT_EQ(rgba[1], 255);
 }
 
 TEST_F(StandIn, JournalsCallsAndTakesForcedResults) {

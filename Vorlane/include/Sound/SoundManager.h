@@ -134,6 +134,11 @@ public:
     void update(float) {}
     void debugLogMemory() {}
 
+    // The player's music switch: while it is off no music starts and what plays stops, whatever
+    // the screens ask for. On after construction.
+    void setMusicOn(bool on);
+    bool getMusicOn() const { return mMusicOn; }
+
     // Music on channel 0.
     bool playMusicFromGroup(int groupId, bool restart);
     bool playNextTrackInGroup(int groupId);
@@ -192,7 +197,7 @@ private:
     // The groups an operation for `groupId` searches: all of them for -1.
     std::vector<unsigned int> _searchedSoundGroups(int groupId) const;
 
-    bool _checkMusicPlayability() const { return !systemMusicIsPlaying() && !mMusicGroups.empty(); }
+    bool _checkMusicPlayability() const { return mMusicOn && !systemMusicIsPlaying() && !mMusicGroups.empty(); }
     bool _streamMusicAtPath(const std::string& path, int groupId, int trackIndex);
 
     static SoundManager* mInstancePtr;
@@ -205,6 +210,7 @@ private:
     bool mSoundsOn;
     bool mVoicesOn;
     float mSoundVolume;
+    bool mMusicOn = true;
     float mMusicVolume;
     bool mMusicPlaying;
     bool mMusicPaused;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ private:
     static unsigned int _getGlyphKey(unsigned int& index, const std::string& text);
     // Glyph of the code, null when the font has none.
     const GlyphInfo* _findGlyph(unsigned int code) const;
+    // Warns once per character of this font: a text the font cannot show is a content fault
+    // worth seeing, but not on every frame that draws it.
+    void _reportMissingGlyph(unsigned int code) const;
     float _getKern(unsigned int first, unsigned int second) const;
     // The code point after the one ending at `index`, without moving it.
     static unsigned int _peekNextKey(unsigned int index, const std::string& text);
@@ -157,6 +161,7 @@ private:
     LineWrapMode mLineWrapMode;
     VertexColorBlendMode mColorBlendMode;
     CallbackPtr mLoadedListener;
+    mutable std::set<unsigned int> mReportedMissingGlyphs;
 
     // The quad being built by the font's own drawing and the UTF-8 sequence being decoded,
     // shared by all fonts.

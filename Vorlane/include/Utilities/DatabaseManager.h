@@ -90,6 +90,20 @@ public:
                                             const std::string& condition);
     static std::string constructDeleteQuery(const std::string& table, const std::string& condition);
 
+    // Writes made while one lives reach the file together when the outermost one ends, or not
+    // at all when the program dies before: a save of several rows is never left half done.
+    // Scopes nest (savepoints); without a database nothing happens.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        bool mOpen;
+    };
+
     // The open connection, null when none; for DatabaseIterator.
     static sqlite3* getDatabase() { return Database; }
 

@@ -15,6 +15,11 @@ namespace Vorlane {
 
 void SoundManager::getSoundFile(const std::string& path, CallbackPtr callback, const PropertyList& userData,
                                 bool isVoiceOver) {
+    // The switches hold for sounds by path as for listed ones: a character's animation sounds
+    // and a show's lines stay silent while the player has turned sound off.
+    if (isVoiceOver ? !mVoicesOn : !mSoundsOn) {
+        return;
+    }
     PropertyList readData;
     readData["is_vo"] = isVoiceOver ? 1 : 0;
     readData["filename"] = path;

@@ -140,6 +140,13 @@ int SoundManager::getLiveTracksInGroup(int groupId) const {
     return group == mMusicGroups.end() ? 0 : static_cast<int>(group->second.tracks.size());
 }
 
+void SoundManager::setMusicOn(bool on) {
+    mMusicOn = on;
+    if (!on && mMusicPlaying) {
+        stopMusic();
+    }
+}
+
 void SoundManager::setMusicVolume(float volume) {
     mMusicVolume = clampf(volume, 0.0f, 1.0f);
     if (mMusicPlaying && mMusicVolume == 0.0f) {

@@ -286,12 +286,19 @@ const BitmapFont::GlyphInfo* BitmapFont::_findGlyph(unsigned int code) const {
     return found == mGlyphs.end() ? nullptr : &found->second;
 }
 
+void BitmapFont::_reportMissingGlyph(unsigned int code) const {
+    if (mReportedMissingGlyphs.insert(code).second) {
+        Logger::printf("Vorlane", Logger::WARN, "Font %s has no character U+%04X\n",
+                       mName.empty() ? "(unnamed)" : mName.c_str(), code);
+    }
+}
+
 const BitmapFont::GlyphInfo& BitmapFont::getGlyph(unsigned int& index, const std::string& text) const {
     unsigned int code = _getGlyphKey(index, text);
     if (const GlyphInfo* glyph = _findGlyph(code)) {
         return *glyph;
     }
-    Logger::printf("Vorlane", Logger::DEBUG, "Glyph with key: [%d] does not exist!\n", code);
+    _reportMissingGlyph(code);
     if (const GlyphInfo* question = _findGlyph(kQuestionMark)) {
         return *question;
     }
@@ -394,7 +401,7 @@ void BitmapFont::_drawStringLeft(const char* text, const Vector2& position, floa
         }
         const GlyphInfo* glyph = _findGlyph(code);
         if (!glyph) {
-            Logger::printf("Vorlane", Logger::DEBUG, "Glyph with key: [%d] does not exist!\n", code);
+            _reportMissingGlyph(code);
             continue;
         }
         _drawGlyph(*glyph, pen, cosAngle, sinAngle, scale);

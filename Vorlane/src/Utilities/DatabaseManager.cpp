@@ -125,6 +125,17 @@ bool DatabaseManager::queryDatabase(const std::string& sql, const DatabaseValues
     return false;
 }
 
+DatabaseManager::Transaction::Transaction() : mOpen(Database && queryDatabase("SAVEPOINT kept_together")) {}
+
+DatabaseManager::Transaction::~Transaction() {
+    if (mOpen && Database && !queryDatabase("RELEASE kept_together")) {
+        // A release that fails (the disk full, say) must not leave the savepoint open for the
+        // rest of the run, where every later write would wait inside it.
+        queryDatabase("ROLLBACK TO kept_together");
+        queryDatabase("RELEASE kept_together");
+    }
+}
+
 bool DatabaseManager::insertEntry(const std::string& table, const std::string& valueList,
                                   const DatabaseValues& values) {
     return insertEntry(table, "", valueList, values);

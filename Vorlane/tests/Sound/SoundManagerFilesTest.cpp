@@ -61,6 +61,23 @@ TEST_F(SoundManagerFilesTest, AFileByPathIsReadOnceForTheRequestsThatWaitForIt) 
     EXPECT_EQ(playedBuffers().size(), 3u);
 }
 
+// Sounds by path obey the switches: effects the sounds switch, voice-overs the voices switch.
+TEST_F(SoundManagerFilesTest, AFileByPathStaysSilentWhileItsSwitchIsOff) {
+    sound("Audio/step.wav");
+    sound("Audio/VO/line.wav");
+    manager->setSoundsOn(false);
+    manager->playSoundFile("/Audio/step.wav", 1.0f, 1.0f, false);
+    EXPECT_TRUE(playedBuffers().empty());
+    manager->playSoundFile("/Audio/VO/line.wav", 1.0f, 1.0f, true);
+    EXPECT_EQ(playedBuffers().size(), 1u);
+    manager->setVoicesOn(false);
+    manager->playSoundFile("/Audio/VO/line.wav", 1.0f, 1.0f, true);
+    EXPECT_EQ(playedBuffers().size(), 1u);
+    manager->setSoundsOn(true);
+    manager->playSoundFile("/Audio/step.wav", 1.0f, 1.0f, false);
+    EXPECT_EQ(playedBuffers().size(), 2u);
+}
+
 TEST_F(SoundManagerFilesTest, AFileRequestGetsItsOwnUserDataAndThePathAsAsked) {
     sound("Audio/VO/line.wav");
     sound("Audio/VO/fr/line.wav", 0.1);

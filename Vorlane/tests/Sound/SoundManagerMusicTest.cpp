@@ -211,3 +211,20 @@ TEST_F(SoundManagerMusicTest, RefreshingATrackAddsOrMovesIt) {
     manager->refreshStreamedTrack("missing.wav", 3);
     EXPECT_EQ(groups.at(3).tracks, (std::vector<std::string>{"missing.wav"}));
 }
+
+// The player's music switch: off stops what plays and starts nothing, whatever a screen asks
+// for, until it is on again.
+TEST_F(SoundManagerMusicTest, TheMusicSwitchOffStopsTheMusicAndStartsNone) {
+    listMusic();
+    ASSERT_TRUE(manager->playMusicFromGroup(2, false));
+    manager->setMusicOn(false);
+    EXPECT_FALSE(manager->getMusicOn());
+    EXPECT_FALSE(manager->isMusicPlaying());
+    EXPECT_FALSE(manager->playMusicFromGroup(1, false));
+    EXPECT_FALSE(manager->playNextTrackInGroup(1));
+    EXPECT_FALSE(manager->playCurrentTrackInGroup(2));
+    EXPECT_EQ(startedFiles().size(), 1u);
+    manager->setMusicOn(true);
+    EXPECT_TRUE(manager->playMusicFromGroup(1, false));
+    EXPECT_EQ(startedFiles().size(), 2u);
+}

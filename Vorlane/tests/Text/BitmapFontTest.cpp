@@ -174,6 +174,33 @@ TEST_F(BitmapFontTest, GlyphLookupDecodesUTF8AndFallsBackToTheQuestionMark) {
     EXPECT_EQ(other.getGlyph(index, "x").id, 0u);
 }
 
+// A character that a font lacks is a warning, once per character and font, however often
+// it is looked up.
+TEST_F(BitmapFontTest, AMissingCharacterIsWarnedOfOncePerCharacterAndFont) {
+    loadKnown();
+    BitmapFont other;
+    ASSERT_EQ(loadFontText(other, dir, fontDescriptorXml(knownMetricsFont()), "other.fnt"), 1);
+    VorlaneTest::LogCapture log;
+    for (int round = 0; round < 3; ++round) {
+        glyphOf("\xE2\x98\x86");  // U+2606
+        glyphOf("\xE2\x98\x85");  // U+2605
+        unsigned int index = 0;
+        other.getGlyph(index, "\xE2\x98\x86");
+        glyphOf("a");
+    }
+    std::vector<std::string> warnings;
+    for (const auto& entry : log.entries()) {
+        if (entry.severity == Vorlane::Logger::WARN) {
+            warnings.push_back(entry.message);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("U+2606"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("U+2605"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("U+2606"), std::string::npos) << warnings[2];
+    EXPECT_NE(warnings[0].find(font.getName()), std::string::npos) << warnings[0];
+}
+
 TEST_F(BitmapFontTest, MeasuringCountsAdvancesKerningAndLines) {
     loadKnown();
     struct Case {

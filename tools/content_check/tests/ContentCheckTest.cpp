@@ -158,3 +158,29 @@ TEST(ContentCheckTest, ExpansionPadsNumbersToTheGivenWidthAndTakesWordsAsTheyAre
 }
 
 }  // namespace
+
+namespace {
+
+// Text keys that reach the call through a constant, a variable or a table of constants are
+// asked for where they are written.
+TEST(ContentCheckTest, TextKeysPassedThroughVariablesAndConstantsAreAskedFor) {
+    Fixture fixture;
+    fixture.sources.write("Keys.cpp",
+                          "namespace { const char* const kTitle = \"TITLE_KEY\";\n"
+                          "const char* const kRows[] = {\"ROW_ONE\", \"ROW_TWO\"}; }\n"
+                          "void h(bool b, int i) {\n"
+                          "    const char* key = b ? \"KEY_A\" : \"KEY_B\";\n"
+                          "    label(TextManager::getString(kTitle));\n"
+                          "    label(TextManager::getString(key));\n"
+                          "    label(TextManager::getString(kRows[i]));\n"
+                          "    if (key == \"NOT_A_KEY\") {}\n"
+                          "}\n");
+    const Report report = fixture.check();
+    for (const char* key : {"TITLE_KEY", "KEY_A", "KEY_B", "ROW_ONE", "ROW_TWO"}) {
+        EXPECT_TRUE(reports(report.missing, std::string(key) + " (asked at ")) << key;
+    }
+    EXPECT_TRUE(reports(report.missing, "Keys.cpp:1)"));
+    EXPECT_FALSE(reports(report.missing, "NOT_A_KEY"));
+}
+
+}  // namespace
