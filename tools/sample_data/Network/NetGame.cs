@@ -55,9 +55,9 @@ public class NetGame : MonoBehaviour
         }
     }
 
-    void OnServerInitialized(int player) { Log("OnServerInitialized " + player); }
-    void OnPlayerConnected(int player) { Log("OnPlayerConnected " + player); }
-    void OnPlayerDisconnected(int player) { Log("OnPlayerDisconnected " + player); }
+    void OnServerInitialized(NetworkPlayer player) { Log("OnServerInitialized " + player); }
+    void OnPlayerConnected(NetworkPlayer player) { Log("OnPlayerConnected " + player + " from " + player.ipAddress); }
+    void OnPlayerDisconnected(NetworkPlayer player) { Log("OnPlayerDisconnected " + player.index); }
     void OnDisconnectedFromServer(int reason) { Log("OnDisconnectedFromServer " + reason); }
 
     void OnConnectedToServer()

@@ -262,7 +262,8 @@ std::string NetworkGame::s_Failure;
 TEST_F(NetworkGame, EveryStepHappened) { EXPECT_EQ("", s_Failure) << Consoles(); }
 
 TEST_F(NetworkGame, TheClientConnectsAndBothSidesAreTold) {
-    EXPECT_NE("", LinesWith(s_Server.Console(), "NetGame server: OnPlayerConnected 1")) << Consoles();
+    // The player arrives as its engine type, so the script can ask where it came from.
+    EXPECT_NE("", LinesWith(s_Server.Console(), "NetGame server: OnPlayerConnected 1 from 127.0.0.1")) << Consoles();
     EXPECT_NE("", LinesWith(s_Client.Console(), "NetGame client: OnConnectedToServer as player 1")) << Consoles();
 }
 
