@@ -684,6 +684,29 @@ int MonoBehaviour::GetSupportedMessages() {
     return mask;
 }
 
+namespace {
+
+// A message whose script parameter is an engine value type wrapping one int (a player, a
+// connection error) reaches a method declaring that type as that type: the binder would not
+// turn a boxed int into it and the call would fail. Any other declaration gets the int.
+MonoClass* NamedIntParameterClass(const MessageIdentifier& message, MonoMethod* method) {
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoMethodSignature* signature = mono_method_signature(method);
+    if (message.scriptParameterName == nullptr || manager == nullptr || manager->GetEngineImage() == nullptr ||
+        mono_signature_get_param_count(signature) != 1) {
+        return mono_get_int32_class();
+    }
+    void* iterator = nullptr;
+    MonoClass* declared = mono_class_from_mono_type(mono_signature_get_params(signature, &iterator));
+    MonoClass* named = mono_class_from_name(manager->GetEngineImage(), "OrvexEngine", message.scriptParameterName);
+    uint32_t alignment = 0;
+    bool fits = named != nullptr && declared == named && mono_class_is_valuetype(named) &&
+                mono_class_value_size(named, &alignment) == static_cast<int>(sizeof(int32_t));
+    return fits ? named : mono_get_int32_class();
+}
+
+}  // namespace
+
 void MonoBehaviour::HandleMessage(Object* receiver, int messageIndex, MessageData& data) {
     MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
     MonoMethod* method = behaviour.GetInstance() != nullptr ? behaviour.GetMethod(kMessageSlotBase + messageIndex) : nullptr;
@@ -702,7 +725,7 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageIndex, MessageDat
         case MessageIdentifier::kNoParameter:
             break;
         case MessageIdentifier::kIntParameter:
-            argument = mono_value_box(mono_domain_get(), mono_get_int32_class(), &intValue);
+            argument = mono_value_box(mono_domain_get(), NamedIntParameterClass(message, method), &intValue);
             break;
         case MessageIdentifier::kBoolParameter:
             argument = mono_value_box(mono_domain_get(), mono_get_boolean_class(), &boolValue);

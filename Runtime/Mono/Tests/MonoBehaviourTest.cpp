@@ -272,6 +272,26 @@ TEST_F(MonoBehaviourTest, EngineMessagesReachScriptsWithTheirParameter) {
     EXPECT_EQ(0x10, behaviour->GetSupportedMessages());
 }
 
+TEST_F(MonoBehaviourTest, PlayerMessagesReachEachDeclarationOfTheParameter) {
+    GameObject* gameObject = Make("a");
+    for (const char* script : {"PlayerAsStruct", "PlayerAsInt", "PlayerAsObject", "PlayerUnnamed"}) {
+        AddScript(*gameObject, script);
+    }
+    ReportRecorder reports;
+    MessageData player;
+    player.type = MessageIdentifier::kIntParameter;
+    player.data = 3;
+    gameObject->SendMessage(kPlayerConnected, player);
+    player.data = -2;
+    gameObject->SendMessage(kServerInitialized, player);
+    player.data = 1;
+    gameObject->SendMessage(kPlayerDisconnected, player);
+    EXPECT_EQ("struct connected 3;int connected 3;object connected Int32 3;unnamed connected;"
+              "struct initialized -2;struct disconnected 1;",
+              TakeRecorded());
+    EXPECT_TRUE(reports.messages().empty()) << reports.messages().front();
+}
+
 TEST_F(MonoBehaviourTest, InvokesRunInTheirPassAndCanBeCancelledAndQueried) {
     GameObject* gameObject = Make("a");
     MonoBehaviour* behaviour = AddScript(*gameObject, "Receiver");

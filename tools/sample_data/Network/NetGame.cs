@@ -9,6 +9,7 @@ public class NetGame : MonoBehaviour
 {
     public static string role = "";
     int port;
+    int proxyPort;
     string password = "";
     GameObject prefab;
     GameObject cube;
@@ -33,6 +34,7 @@ public class NetGame : MonoBehaviour
             string value = line.Substring(space + 1).Trim();
             if (key == "role") role = value;
             else if (key == "port" && !int.TryParse(value, out port)) Debug.LogError("NetGame: the port '" + value + "' is no number");
+            else if (key == "proxy" && !int.TryParse(value, out proxyPort)) Debug.LogError("NetGame: the proxy port '" + value + "' is no number");
             else if (key == "password") password = value;
         }
     }
@@ -42,6 +44,12 @@ public class NetGame : MonoBehaviour
         if (role == "server")
         {
             Network.incomingPassword = password;
+            if (proxyPort > 0)
+            {
+                Network.useProxy = true;
+                Network.proxyIP = "127.0.0.1";
+                Network.proxyPort = proxyPort;
+            }
             Log("serving on port " + port + " result " + Network.InitializeServer(4, port, false));
         }
         else if (role == "client" || role == "late" || role == "refused")
@@ -55,9 +63,9 @@ public class NetGame : MonoBehaviour
         }
     }
 
-    void OnServerInitialized(int player) { Log("OnServerInitialized " + player); }
-    void OnPlayerConnected(int player) { Log("OnPlayerConnected " + player); }
-    void OnPlayerDisconnected(int player) { Log("OnPlayerDisconnected " + player); }
+    void OnServerInitialized(NetworkPlayer player) { Log("OnServerInitialized " + player); }
+    void OnPlayerConnected(NetworkPlayer player) { Log("OnPlayerConnected " + player + " from " + player.ipAddress + " port " + player.port); }
+    void OnPlayerDisconnected(NetworkPlayer player) { Log("OnPlayerDisconnected " + player.index); }
     void OnDisconnectedFromServer(int reason) { Log("OnDisconnectedFromServer " + reason); }
 
     void OnConnectedToServer()

@@ -1,6 +1,9 @@
 // A peer that speaks the kit's frames over raw ENet and sends what an honest player never
 // does, one case after another, each on a link of its own.
 // Usage: hostile_net_client <server port> <password>
+//    or: hostile_net_client proxy <listen port> <go file>, to stand as the server's relay
+//        proxy: once the go file holds a direct player's port, it speaks for that player and
+//        brings more relayed players than the server takes.
 // Prints "hostile: case <n> <what>" as each case is sent, "hostile: done" at the end; exits
 // 2 when the server cannot be reached at all.
 
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -135,9 +139,102 @@ void Say(int item, const char* what) {
     std::fflush(stdout);
 }
 
+bool StartsWith(const std::vector<uint8_t>& frame, uint8_t id) { return !frame.empty() && frame[0] == id; }
+
+void Deliver(Link& link, const NetKit::SystemAddress& client, const BitStream& message) {
+    BitStream delivery;
+    delivery.WriteU8(135);
+    NetKit::WriteAddress(client, delivery);
+    delivery.WriteBytes(message.GetData(), message.GetNumberOfBytesUsed());
+    Send(link, delivery);
+}
+
+int RunAsProxy(int listenPort, const std::string& goFile) {
+    Link link;
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(listenPort);
+    link.host = enet_host_create(&address, 2, kChannels, 0, 0);
+    if (link.host == nullptr) {
+        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
+        return 2;
+    }
+    // The server starts after this one and takes seconds to, under the address checker.
+    ENetEvent event;
+    for (int tries = 0; tries < 1800 && link.peer == nullptr; ++tries) {
+        if (enet_host_service(link.host, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) link.peer = event.peer;
+    }
+    for (int tries = 0; tries < 100 && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
+    if (link.peer == nullptr || link.received.empty()) {
+        std::fprintf(stderr, "hostile: the server never linked to its proxy\n");
+        return 2;
+    }
+    const NetKit::SystemAddress server = NetKit::MakeAddress("127.0.0.1", link.peer->address.port);
+    NetKit::AcceptFrame accept;
+    accept.guid.g = 0x9e0c5e0000000000ull + static_cast<uint64_t>(listenPort);
+    accept.seenAddress = server;
+    BitStream frame;
+    NetKit::WriteAccept(accept, frame);
+    Send(link, frame);
+    link.received.clear();
+    bool asked = false;
+    for (int tries = 0; tries < 100 && !asked; ++tries) {
+        Pump(link, 100);
+        for (const std::vector<uint8_t>& received : link.received) asked = asked || StartsWith(received, 136);
+    }
+    if (!asked) {
+        std::fprintf(stderr, "hostile: the server asked its proxy for no relay\n");
+        return 2;
+    }
+    BitStream relay;
+    relay.WriteU8(136);
+    relay.WriteU32(1);
+    relay.WriteU16(static_cast<uint16_t>(listenPort + 1));
+    Send(link, relay);
+    std::printf("hostile: serving as the proxy\n");
+    std::fflush(stdout);
+
+    int clientPort = 0;
+    for (int tries = 0; tries < 3000 && clientPort <= 0 && link.peer != nullptr; ++tries) {
+        Pump(link, 100);
+        std::ifstream(goFile) >> clientPort;
+    }
+    if (clientPort <= 0) {
+        std::fprintf(stderr, "hostile: told no direct player's port\n");
+        return 2;
+    }
+    // 8: a call "from" the direct player, then relayed hellos beyond the server's four.
+    BitStream call;
+    WriteViewID(1, call);
+    call.WriteField(3, 3);
+    call.WriteBit(true);
+    call.WriteU32(1);
+    BitStream message;
+    const uint64_t now = 0;
+    NetKit::WriteRpcMessage("FromClient", call.GetData(), static_cast<uint32_t>(call.GetNumberOfBitsUsed()), &now,
+                            message);
+    Deliver(link, NetKit::MakeAddress("127.0.0.1", static_cast<uint16_t>(clientPort)), message);
+    Say(8, "a call for a direct player");
+    for (int i = 0; i < 6; ++i) {
+        BitStream hello;
+        hello.WriteU8(131);
+        hello.WriteU32(1);
+        Deliver(link, NetKit::MakeAddress("127.0.0.2", static_cast<uint16_t>(20000 + i)), hello);
+    }
+    Say(8, "relayed hellos past the maximum");
+    Pump(link, 1500);
+    Close(link);
+    enet_deinitialize();
+    std::printf("hostile: done\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "proxy" && enet_initialize() == 0) {
+        return RunAsProxy(std::atoi(argv[2]), argv[3]);
+    }
     if (argc != 3 || enet_initialize() != 0) {
         std::fprintf(stderr, "usage: hostile_net_client <server port> <password>\n");
         return 2;

@@ -63,7 +63,8 @@ bool RunShell(const std::string& command) { return std::system(command.c_str()) 
 
 // The player beside a copy of the sample's data, in a folder of its own with its netgame.txt,
 // started headless; the server captures its frames.
-Player Start(const std::string& name, const std::string& role, int port, const std::string& password) {
+Player Start(const std::string& name, const std::string& role, int port, const std::string& password,
+             int proxyPort = 0) {
     Player player;
     player.name = name;
     player.folder = std::string(kRunDir) + "/" + name;
@@ -74,7 +75,7 @@ Player Start(const std::string& name, const std::string& role, int port, const s
                               player.folder + "/Data'";
     if (!RunShell(setup)) return player;
     std::ofstream(player.folder + "/" + kNetworkGameSettingsFile)
-        << "role " << role << "\nport " << port << "\npassword " << password << "\n";
+        << "role " << role << "\nport " << port << "\npassword " << password << "\nproxy " << proxyPort << "\n";
     const bool capture = role == "server";
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -262,7 +263,8 @@ std::string NetworkGame::s_Failure;
 TEST_F(NetworkGame, EveryStepHappened) { EXPECT_EQ("", s_Failure) << Consoles(); }
 
 TEST_F(NetworkGame, TheClientConnectsAndBothSidesAreTold) {
-    EXPECT_NE("", LinesWith(s_Server.Console(), "NetGame server: OnPlayerConnected 1")) << Consoles();
+    // The player arrives as its engine type, so the script can ask where it came from.
+    EXPECT_NE("", LinesWith(s_Server.Console(), "NetGame server: OnPlayerConnected 1 from 127.0.0.1")) << Consoles();
     EXPECT_NE("", LinesWith(s_Client.Console(), "NetGame client: OnConnectedToServer as player 1")) << Consoles();
 }
 
@@ -422,6 +424,98 @@ TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
 TEST_F(HostileNetworkGame, EveryCaseIsSentAndThePlayersExitCleanly) {
     EXPECT_EQ(0, s_HostileStatus) << Consoles();
     EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: done")) << Consoles();
+    EXPECT_EQ(0, s_Server.status) << Consoles();
+    EXPECT_EQ(0, s_Client.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Server.Console()));
+    EXPECT_EQ("", SanitizerLines(s_Client.Console()));
+}
+
+// A server that relays through a proxy, the honest client joined directly, and the raw peer
+// standing as that proxy: it speaks for the direct player and brings more players than fit.
+class ProxiedHostileNetworkGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const int port = FreeUdpPort();
+        const int proxyPort = FreeUdpPort();
+        ASSERT_GT(port, 0);
+        ASSERT_GT(proxyPort, 0);
+        s_Proxy = StartProxy(proxyPort);
+        s_Server = Start("proxied-server", "server", port, kPassword, proxyPort);
+        if (!WaitFor(s_Server, "NetGame server: OnServerInitialized -2")) return Finish("the server took no relay");
+        s_Client = Start("proxied-client", "client", port, kPassword);
+        if (!WaitFor(s_Server, "NetGame server: OnPlayerConnected 1") || !WaitFor(s_Server, "from player 1", 2)) {
+            return Finish("the honest client did not play");
+        }
+        const std::string joined = LinesWith(s_Server.Console(), "NetGame server: OnPlayerConnected 1");
+        const size_t at = joined.find(" port ");
+        if (at == std::string::npos) return Finish("the server did not say the client's port");
+        std::ofstream(s_Proxy.folder + "/go") << std::atoi(joined.c_str() + at + 6) << "\n";
+        if (!WaitFor(s_Proxy, "hostile: done")) return Finish("the proxy did not finish");
+        WaitForExit(s_Proxy);
+        const std::string server = s_Server.Console();
+        if (!WaitFor(s_Server, "from player 1", Count(server, "from player 1") + 2)) {
+            return Finish("the honest client stopped playing");
+        }
+        Touch(s_Client, "quit");
+        WaitForExit(s_Client);
+        Finish("");
+    }
+
+    static Player StartProxy(int proxyPort) {
+        Player proxy;
+        proxy.name = "proxy";
+        proxy.folder = std::string(kRunDir) + "/proxy";
+        if (!RunShell("rm -rf '" + proxy.folder + "' && mkdir -p '" + proxy.folder + "'")) return proxy;
+        const std::string go = proxy.folder + "/go";
+        const std::string console = proxy.folder + "/console.txt";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (std::freopen(console.c_str(), "w", stdout) == nullptr) ::_exit(126);
+            ::dup2(STDOUT_FILENO, STDERR_FILENO);
+            ::execl(HOSTILE_CLIENT_PROGRAM, "hostile_net_client", "proxy", std::to_string(proxyPort).c_str(), go.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        proxy.pid = pid;
+        return proxy;
+    }
+
+    static void Finish(const std::string& failure) {
+        s_Failure = failure;
+        for (Player* player : {&s_Client, &s_Proxy}) {
+            if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
+        }
+        if (s_Server.pid > 0 && !Exited(s_Server)) {
+            Touch(s_Server, "quit");
+            WaitForExit(s_Server);
+        }
+    }
+
+    static std::string Consoles() {
+        return "[" + s_Failure + "]\n---- proxy\n" + s_Proxy.Console() + "---- server\n" + s_Server.Console() +
+               "---- client\n" + s_Client.Console();
+    }
+
+    static Player s_Server, s_Client, s_Proxy;
+    static std::string s_Failure;
+};
+
+Player ProxiedHostileNetworkGame::s_Server, ProxiedHostileNetworkGame::s_Client, ProxiedHostileNetworkGame::s_Proxy;
+std::string ProxiedHostileNetworkGame::s_Failure;
+
+TEST_F(ProxiedHostileNetworkGame, TheProxySpeaksOnlyForItsOwnPlayersAndWithinTheMaximum) {
+    EXPECT_EQ("", s_Failure) << Consoles();
+    const std::string server = s_Server.Console();
+    EXPECT_NE("", LinesWith(server, "Network: refused a proxy delivery for player 1: not relayed by that proxy"))
+        << Consoles();
+    EXPECT_NE("", LinesWith(server, "Network: refused a relayed player: the server is full")) << Consoles();
+    // The server of four took three relayed players beside the honest one, and no more.
+    EXPECT_NE("", LinesWith(server, "NetGame server: OnPlayerConnected 4")) << Consoles();
+    EXPECT_EQ("", LinesWith(server, "NetGame server: OnPlayerConnected 5")) << Consoles();
+}
+
+TEST_F(ProxiedHostileNetworkGame, ThePlayersExitCleanly) {
+    EXPECT_EQ(0, s_Proxy.status) << Consoles();
     EXPECT_EQ(0, s_Server.status) << Consoles();
     EXPECT_EQ(0, s_Client.status) << Consoles();
     EXPECT_EQ("", SanitizerLines(s_Server.Console()));

@@ -242,6 +242,30 @@ public class Receiver : MonoBehaviour
     public string label = "";
 }
 
+// Network messages declared as scripts write them: the player as its engine type, as a
+// plain int, as an object, or not at all.
+public class PlayerAsStruct : MonoBehaviour
+{
+    void OnServerInitialized(NetworkPlayer player) { Record.Add("struct initialized " + player.index); }
+    void OnPlayerConnected(NetworkPlayer player) { Record.Add("struct connected " + player); }
+    void OnPlayerDisconnected(NetworkPlayer player) { Record.Add("struct disconnected " + player.index); }
+}
+
+public class PlayerAsInt : MonoBehaviour
+{
+    void OnPlayerConnected(int player) { Record.Add("int connected " + player); }
+}
+
+public class PlayerAsObject : MonoBehaviour
+{
+    void OnPlayerConnected(object player) { Record.Add("object connected " + player.GetType().Name + " " + player); }
+}
+
+public class PlayerUnnamed : MonoBehaviour
+{
+    void OnPlayerConnected() { Record.Add("unnamed connected"); }
+}
+
 public class OtherReceiver : MonoBehaviour
 {
     void Hit() { Record.Add("other hit"); }
