@@ -519,6 +519,13 @@ public:
     // level still loads (without ground or without the metafile's objects), so a tool that
     // must not pass it off as the level asks here.
     bool levelFilesIntact() const { return mLevelFilesIntact; }
+    // After a load: takes the level's objects away, and the ground back to where the first
+    // such call found it (cuts of later objects undone).
+    void clearLevelObjects();
+    // Reads a metafile's objects into the loaded level's ground without building the ground or
+    // its meshes again; objects already there are cleared first. A check that reads many
+    // metafiles or object files against one level pays for the level once.
+    void loadLevelObjects(const std::string& metaFile, Vorlane::CallbackPtr onDone);
     // Before loadLevel: the level's requirement words, separated by spaces.
     void setLevelRequirements(std::string& requirements);
     // Moves the character's spout and the character along with the room.
@@ -939,6 +946,7 @@ private:
     void _cancelLevelRequests();
     // Before a second level loads into the world: what the first one filled.
     void _clearEarlierLevel();
+    void _resetLevelObjects(const std::string& metaFile, Vorlane::CallbackPtr onDone);
 
     // ---- Object events (WorldObjectEvents.cpp, WorldObjectEventsGrid.cpp, WorldObjectEventsDucks.cpp)
     // The objects' state-change callbacks, bound by the metafile step; each record belongs to
@@ -1139,6 +1147,11 @@ private:
     // Completion has been reported.
     bool mLevelLoaded;
     bool mLevelFilesIntact;
+    // While loadLevelObjects runs: the ground, its buffers and meshes stay as they are.
+    bool mKeepingGround = false;
+    // The ground and room as clearLevelObjects first found them.
+    std::vector<MaterialInfo> mLoadedGround;
+    Vorlane::Vector2 mLoadedRoomPosition;
     // Objects counted in mPendingLoads that have not reported yet.
     std::set<InteractiveObject*> mObjectsLoading;
 

@@ -119,11 +119,53 @@ void World::loadLevel(const std::string& levelImage, const std::string& metaFile
         _clearEarlierLevel();
     }
     mLevelName = levelImage;
+    mLoadedGround.clear();
+    mRoomPosition = Vector2(-1.0f, -1.0f);
+    mFluids.reset();
+    _resetLevelObjects(metaFile, onDone);
+    createGridFromFile(levelImage);
+}
+
+void World::clearLevelObjects() {
+    if (!mGrid || !mMaterialGrid) {
+        return;
+    }
+    _clearEarlierLevel();
+    _resetLevelObjects(mMetaFileName, CallbackPtr());
+    const unsigned int cells = static_cast<unsigned int>(mMaterialGrid->getNumCells());
+    if (mLoadedGround.size() != cells) {
+        mLoadedGround.resize(cells);
+        for (unsigned int i = 0; i < cells; ++i) {
+            mLoadedGround[i] = mMaterialGrid->getValueForIndex(i);
+        }
+        mLoadedRoomPosition = mRoomPosition;
+    } else {
+        for (unsigned int i = 0; i < cells; ++i) {
+            mMaterialGrid->setValueForIndex(i, mLoadedGround[i]);
+        }
+        mRoomPosition = mLoadedRoomPosition;
+    }
+}
+
+void World::loadLevelObjects(const std::string& metaFile, CallbackPtr onDone) {
+    if (!mGrid || !mMaterialGrid) {
+        Logger::printf("KDR", Logger::ERROR, "objects of %s need a loaded level; none are read\n", metaFile.c_str());
+        return;
+    }
+    if (!mObjects.empty() || mLevelLoaded) {
+        clearLevelObjects();
+    }
+    _resetLevelObjects(metaFile, onDone);
+    mKeepingGround = true;
+    loadLevelMetaFile();
+    mKeepingGround = false;
+}
+
+void World::_resetLevelObjects(const std::string& metaFile, CallbackPtr onDone) {
     mMetaFileName = metaFile;
     mLoadDoneCallback = onDone;
     mLevelLoaded = false;
     mLevelFilesIntact = true;
-    mRoomPosition = Vector2(-1.0f, -1.0f);
     std::fill(mConverterFluidTypes.get(), mConverterFluidTypes.get() + FT_Size, false);
     std::fill(mTouchSpoutFluidTypes.get(), mTouchSpoutFluidTypes.get() + FT_Size, false);
     std::fill(mSpoutFluidTypes.get(), mSpoutFluidTypes.get() + FT_Size, false);
@@ -134,10 +176,8 @@ void World::loadLevel(const std::string& levelImage, const std::string& metaFile
     mDucks.clear();
     mGoalPreset = "";
     mPoisonDucks.clear();
-    mFluids.reset();
     _deleteObjects();
     std::fill(mFanSoundTimes.begin(), mFanSoundTimes.end(), -1.0f);
-    createGridFromFile(levelImage);
 }
 
 void World::_clearEarlierLevel() {
@@ -338,7 +378,9 @@ void World::_setupObjectParents() {
 // Effect resources and completion
 
 void World::loadLevelPart2() {
-    _initializeMaterialVBOs();
+    if (!mKeepingGround) {
+        _initializeMaterialVBOs();
+    }
     mDiggableMaterials.assign(1, MT_Dirt);
     mCoalColors.push_back(Color(255, 218, 148, 255));
     mCoalColors.push_back(Color(255, 167, 0, 255));
@@ -387,7 +429,9 @@ void World::_levelDoneLoadingCheck() {
 }
 
 void World::loadLevelDone() {
-    rebuildPolygonsForGrid();
+    if (!mKeepingGround) {
+        rebuildPolygonsForGrid();
+    }
     if (!mLevelRequirements.empty() && mGameState) {
         mGameState->setAdditionalRequirements(mLevelRequirements);
     }

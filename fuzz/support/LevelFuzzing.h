@@ -40,4 +40,26 @@ inline void load(const std::string& image, const std::string& metafile) {
     Vorlane::CharacterManager::destroyInstance();
 }
 
+// The staged level, built once per process: its ground and meshes cost far more than the
+// objects a metafile puts into it.
+inline Cascadoria::World& stagedLevel() {
+    // Reachable until the process ends, as the game's own managers are.
+    static Cascadoria::World* world = [] {
+        auto* made = new Cascadoria::World(0.8f, 213);
+        made->loadLevel("/Levels/first_dig.png", "/Levels/first_dig.xml", EngineFuzzing::ignoringCallback());
+        made->clearLevelObjects();
+        Vorlane::CharacterManager::destroyInstance();
+        return made;
+    }();
+    return *world;
+}
+
+// Reads the metafile's objects into the staged level, then takes them away again.
+inline void loadObjects(const std::string& metafile) {
+    Cascadoria::World& world = stagedLevel();
+    world.loadLevelObjects(metafile, EngineFuzzing::ignoringCallback());
+    world.clearLevelObjects();
+    Vorlane::CharacterManager::destroyInstance();
+}
+
 }  // namespace LevelFuzzing

@@ -8,11 +8,12 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     LevelFuzzing::setUp();
+    LevelFuzzing::stagedLevel();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEnvironment::write("Levels/input.xml", data, size);
-    LevelFuzzing::load("/Levels/first_dig.png", "/Levels/input.xml");
+    LevelFuzzing::loadObjects("/Levels/input.xml");
     return 0;
 }

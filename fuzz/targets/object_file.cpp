@@ -30,12 +30,13 @@ std::string everyKindMetafile() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     LevelFuzzing::setUp();
+    LevelFuzzing::stagedLevel();
     FuzzEnvironment::write("Levels/objects.xml", everyKindMetafile());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEnvironment::write("Objects/input.hs", data, size);
-    LevelFuzzing::load("/Levels/first_dig.png", "/Levels/objects.xml");
+    LevelFuzzing::loadObjects("/Levels/objects.xml");
     return 0;
 }

@@ -22,6 +22,7 @@
 
 namespace {
 
+const int kFuzzBaseMapResolution = 32;
 Texture2D* g_DetailTexture = nullptr;
 RecordingGfxDevice g_Device;
 
@@ -116,6 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         StoredObjectFuzzing::Read<StreamReadTransfer>(*terrain, bytes, 0);
     }
+    // The base map is drawn from the splats, not read: a small one takes the same paths as the
+    // stored 512 a side without mixing and mipmapping a megabyte per input.
+    SplatDatabase& splats = terrain->GetSplatDatabase();
+    if (splats.GetBaseMapResolution() > kFuzzBaseMapResolution) splats.SetBaseMapResolution(kFuzzBaseMapResolution);
     terrain->WakeAfterLoadThreaded();
     terrain->WakeAfterLoad(2);
     WalkTreePartition(*terrain);

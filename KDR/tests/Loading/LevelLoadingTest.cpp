@@ -217,6 +217,48 @@ TEST_F(LevelLoadingTest, SpawnBlockGivesAParticleOnEveryThirdCellAndLeavesTheCel
     EXPECT_EQ(world->getRoomPosition(), Vector2(-1.0f, -1.0f));
 }
 
+std::vector<int> materials(const World& world) {
+    std::vector<int> cells;
+    const Cascadoria::Grid& grid = LevelLoadingAccess::grid(world);
+    for (int y = 0; y < grid.getNumDivHeight(); ++y) {
+        for (int x = 0; x < grid.getNumDivWidth(); ++x) {
+            cells.push_back(LevelLoadingAccess::material(world, x, y));
+        }
+    }
+    return cells;
+}
+
+TEST_F(LevelLoadingTest, ObjectsOfAnotherMetafileGoIntoTheLoadedGroundAndComeOutWithTheirCuts) {
+    writeGoalObjects();
+    writeObject("star", {"StarType=normal"});
+    writeObject("crate", {});
+    // Wide ground, so that a star at its far end cuts cells the first star leaves.
+    const std::string objects = "object S - star star\nobject C - - crate\nmap\n";
+    writeLevel("sample", objects + "C.............................\n" + std::string(30, '#') + "\n" +
+                             "S" + std::string(29, '#') + "\n" + std::string(30, '#') + "\n");
+    writeLevel("moved", objects + "C.............................\n" + std::string(30, '#') + "\n" +
+                            std::string(29, '#') + "S\n" + std::string(30, '#') + "\n");
+    std::unique_ptr<World> world = load("sample");
+    const std::string loaded = dump(*world);
+    const std::vector<int> ground = materials(*world);
+
+    world->clearLevelObjects();
+    EXPECT_TRUE(LevelLoadingAccess::objects(*world).empty());
+    EXPECT_TRUE(LevelLoadingAccess::ducks(*world).empty());
+
+    world->loadLevelObjects("/Levels/moved.xml", Vorlane::CallbackPtr());
+    EXPECT_NE(materials(*world), ground);
+    EXPECT_EQ(LevelLoadingAccess::ducks(*world).size(), 1u);
+
+    // Whatever the later objects cut, the ground is back as the first clear found it.
+    world->loadLevelObjects("/Levels/sample.xml", Vorlane::CallbackPtr());
+    EXPECT_EQ(materials(*world), ground);
+    EXPECT_EQ(dump(*world), loaded);
+    world->clearLevelObjects();
+    EXPECT_EQ(materials(*world), ground);
+    EXPECT_TRUE(LevelLoadingAccess::objects(*world).empty());
+}
+
 TEST_F(LevelLoadingTest, LastLocationOfAnObjectWins) {
     writeLevel("places", "object 3,4;at:1.5,2.5 a - -\nobject at:1.5,2.5;3,4 b - -\nmap\n......\n......\n......\n"
                          "......\n......\n");
