@@ -353,7 +353,9 @@ inline MemoryManager* ExistingManager() { return gManager.load(std::memory_order
 
 void* AllocateMemoryOutOfLine(size_t size, int alignment, MemoryLabel label, int options, const char* file,
                               int line) {
-    if (!ServedByThreadStack(label)) {
+    // Only the ordinary labels have a cached path; the temporary ones that come here
+    // spilled or are odd.
+    if (static_cast<unsigned>(label) < static_cast<unsigned>(kMemLabelSeparator)) {
         MemoryManager* manager = ExistingManager();
         if (void* pointer = manager ? manager->TryAllocateCached(size, alignment, label) : nullptr) {
             return pointer;
@@ -368,7 +370,7 @@ void* ReallocateMemory(void* pointer, size_t size, int alignment, MemoryLabel la
 }
 
 void FreeMemoryOutOfLine(void* pointer, MemoryLabel label) {
-    if (!ServedByThreadStack(label)) {
+    if (static_cast<unsigned>(label) < static_cast<unsigned>(kMemLabelSeparator)) {
         MemoryManager* manager = ExistingManager();
         if (manager && manager->TryReleaseCached(pointer, label)) {
             return;

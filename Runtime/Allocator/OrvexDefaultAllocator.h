@@ -69,14 +69,15 @@ private:
         // Bit 0: a gap lies before the header. Bit 1: the block is of a cache size class (no
         // gap, ThreadCache::ClassBlockSize bytes). Bits 2 to 63: the requested size.
         uint64_t sizeAndFlags;
-        // In memory order: the gap (32 bits), the identifier (16), log2 of the alignment (8),
-        // the marker (8).
+        // In memory order: the gap (32 bits; for a class block, which has none, its size
+        // class), the identifier (16), log2 of the alignment (8), the marker (8).
         uint64_t tag;
 
         size_t Size() const { return static_cast<size_t>(sizeAndFlags >> 2); }
         bool IsClassSized() const { return (sizeAndFlags >> 1) & 1; }
     };
     static_assert(sizeof(Header) == kHeaderSize, "the header fills 16 bytes");
+    static_assert(ThreadCache::kClassHeaderSize == kHeaderSize, "the caches count class blocks with this header");
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the tag's fields lie in memory order");
 
     static constexpr uint64_t Tag(uint32_t gap, uint16_t identifier, uint8_t alignmentLog2, uint8_t marker) {
@@ -110,7 +111,8 @@ private:
         SetTag(pointer, (TagOf(pointer) & ~Tag(0, 0, 0, 0xFF)) | Tag(0, 0, 0, marker));
     }
     static char* LowLevelBlockOf(const void* pointer) {
-        return reinterpret_cast<char*>(HeaderOf(pointer)) - GapOf(TagOf(pointer));
+        char* header = reinterpret_cast<char*>(HeaderOf(pointer));
+        return HeaderOf(pointer)->IsClassSized() ? header : header - GapOf(TagOf(pointer));
     }
     // The tag of a live block of this allocator, less the gap and the alignment.
     uint64_t LiveTag() const { return m_LiveTag; }
@@ -140,7 +142,13 @@ private:
     __attribute__((noinline)) void* AllocateRefilled(ThreadCache::Slot& slot, int sizeClass, size_t size, size_t alignment);
     // Puts a live class block of this allocator into the thread's cache.
     inline __attribute__((always_inline)) void TakeBack(ThreadCache::Slot& slot, void* pointer, uint64_t tag,
-                                                        uint64_t sizeAndFlags);
+                                                        uint64_t sizeAndFlags, uint32_t sizeClass);
+    // A live class block of this allocator: its tag and size word as the fast paths read
+    // them. A class out of range means a damaged header, left to the full path.
+    static bool IsLiveClassBlock(uint64_t tag, uint64_t sizeAndFlags, uint64_t liveTag) {
+        return (tag & kIdentifierAndMarkerMask) == liveTag && ((sizeAndFlags >> 1) & 1) &&
+               GapOf(tag) < static_cast<uint32_t>(ThreadCache::kClassCount);
+    }
     // The rest of a release whose block the fast path does not take.
     __attribute__((noinline)) bool DeallocateOther(void* pointer, ThreadCache::Slot* slot);
     // Fills an empty bin and answers one block of it, or null.
@@ -309,8 +317,9 @@ void* OrvexDefaultAllocator<LowLevel>::HandOut(ThreadCache::Slot& slot, int size
     ThreadCache::Unpoison(pointer, size);
     ThreadCache::Poison(static_cast<char*>(pointer) + size, room - size);
     HeaderOf(pointer)->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | 2;
-    SetTag(pointer, LiveTag() | Tag(0, 0, static_cast<uint8_t>(__builtin_ctzll(alignment)), 0));
-    slot.CountsOfClass(sizeClass).Count(static_cast<int64_t>(size), static_cast<int64_t>(Overhead(alignment)), 1);
+    // The release finds the class here rather than working it out from the size.
+    SetTag(pointer, LiveTag() | Tag(static_cast<uint32_t>(sizeClass), 0, static_cast<uint8_t>(__builtin_ctzll(alignment)), 0));
+    slot.CountsOfClass(sizeClass).Count(static_cast<int64_t>(size), static_cast<size_t>(__builtin_ctzll(alignment)), 1);
     return pointer;
 }
 
@@ -486,11 +495,11 @@ bool OrvexDefaultAllocator<LowLevel>::TryDeallocateInline(void* pointer) {
     }
     uint64_t tag = TagOf(pointer);
     uint64_t sizeAndFlags = HeaderOf(pointer)->sizeAndFlags;
-    if (__builtin_expect((tag & kIdentifierAndMarkerMask) != LiveTag() || !((sizeAndFlags >> 1) & 1), 0)) {
+    if (__builtin_expect(!IsLiveClassBlock(tag, sizeAndFlags, LiveTag()), 0)) {
         return DeallocateOther(pointer, &slot);
     }
-    TakeBack(slot, pointer, tag, sizeAndFlags);
-    int sizeClass = ThreadCache::ClassOf(static_cast<size_t>(sizeAndFlags >> 2));
+    uint32_t sizeClass = GapOf(tag);
+    TakeBack(slot, pointer, tag, sizeAndFlags, sizeClass);
     ThreadCache::Bin& bin = slot.bins[sizeClass];
     if (__builtin_expect(bin.count > bin.limit, 0)) {
         Trim(bin, sizeClass, bin.count / 2);
@@ -500,12 +509,10 @@ bool OrvexDefaultAllocator<LowLevel>::TryDeallocateInline(void* pointer) {
 
 template <class LowLevel>
 void OrvexDefaultAllocator<LowLevel>::TakeBack(ThreadCache::Slot& slot, void* pointer, uint64_t tag,
-                                               uint64_t sizeAndFlags) {
+                                               uint64_t sizeAndFlags, uint32_t sizeClass) {
     size_t size = static_cast<size_t>(sizeAndFlags >> 2);
-    int sizeClass = ThreadCache::ClassOf(size);
     ThreadCache::Bin& bin = slot.bins[sizeClass];
-    slot.CountsOfClass(sizeClass).Count(-static_cast<int64_t>(size),
-                                        -static_cast<int64_t>(Overhead(size_t(1) << AlignmentLog2Of(tag))), -1);
+    slot.CountsOfClass(sizeClass).Count(-static_cast<int64_t>(size), AlignmentLog2Of(tag), -1);
     SetTag(pointer, (tag & ~Tag(0, 0, 0, 0xFF)) | Tag(0, 0, 0, kCachedMarker));
     size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
     ThreadCache::Unpoison(pointer, sizeof(void*));
@@ -527,7 +534,7 @@ void* OrvexDefaultAllocator<LowLevel>::TryAllocateCached(size_t size, size_t ali
         return nullptr;
     }
     ThreadCache::Slot& slot = cache->SlotAt(m_CacheSlotOffset);
-    int sizeClass = ThreadCache::ClassOf(size);
+    int sizeClass = ThreadCache::ClassOfNonZero(size);
     ThreadCache::Bin& bin = slot.bins[sizeClass];
     void* pointer = bin.first;
     if (!pointer) {
@@ -555,15 +562,16 @@ bool OrvexDefaultAllocator<LowLevel>::TryReleaseCached(void* pointer) {
     }
     uint64_t tag = TagOf(pointer);
     uint64_t sizeAndFlags = HeaderOf(pointer)->sizeAndFlags;
-    if ((tag & kIdentifierAndMarkerMask) != LiveTag() || !((sizeAndFlags >> 1) & 1)) {
+    if (!IsLiveClassBlock(tag, sizeAndFlags, LiveTag())) {
         return false;
     }
-    const ThreadCache::Bin& bin = slot.bins[ThreadCache::ClassOf(static_cast<size_t>(sizeAndFlags >> 2))];
+    uint32_t sizeClass = GapOf(tag);
+    const ThreadCache::Bin& bin = slot.bins[sizeClass];
     // A full bin is trimmed on the full path.
     if (bin.count >= bin.limit) {
         return false;
     }
-    TakeBack(slot, pointer, tag, sizeAndFlags);
+    TakeBack(slot, pointer, tag, sizeAndFlags, sizeClass);
     return true;
 }
 

@@ -56,6 +56,40 @@ public:
         }
     };
 
+    // The same for the blocks of size classes, whose overhead follows from their alignment
+    // (8 or 16): a change writes the bytes and one block count, and the overhead is worked
+    // out when the counts are read.
+    static constexpr size_t kClassHeaderSize = 16;
+    static constexpr size_t ClassOverhead(size_t alignment) { return kClassHeaderSize + alignment - 1; }
+    // Padded to a power of two in size, so that a set is found with a shift.
+    struct ClassCounts {
+        std::atomic<int64_t> used;
+        // Blocks at alignment 16, then at 8: by the lowest bit of log2 of the alignment, so
+        // that a damaged header can miscount but never write elsewhere.
+        std::atomic<int64_t> blocks[2];
+        int64_t padding;
+
+        void Count(int64_t size, size_t alignmentLog2, int64_t blockCount) {
+            used.store(used.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+            std::atomic<int64_t>& set = blocks[alignmentLog2 & 1];
+            set.store(set.load(std::memory_order_relaxed) + blockCount, std::memory_order_relaxed);
+        }
+        void AddTo(AllocatorCounts& sum) const {
+            int64_t at16 = blocks[0].load(std::memory_order_relaxed);
+            int64_t at8 = blocks[1].load(std::memory_order_relaxed);
+            sum.used += used.load(std::memory_order_relaxed);
+            sum.overhead += at8 * static_cast<int64_t>(ClassOverhead(8)) + at16 * static_cast<int64_t>(ClassOverhead(16));
+            sum.blocks += at8 + at16;
+        }
+        void Clear() {
+            used.store(0, std::memory_order_relaxed);
+            blocks[0].store(0, std::memory_order_relaxed);
+            blocks[1].store(0, std::memory_order_relaxed);
+        }
+    };
+
+    static_assert(sizeof(ClassCounts) == 32, "a set of class counts is found with a shift");
+
     struct Bin {
         // Linked through the first word of each block's data.
         void* first;
@@ -74,22 +108,22 @@ public:
         Bin bins[kClassCount];
         // Changes from the uncached path.
         Counts counts;
-        Counts classCounts[kCountSets];
+        ClassCounts classCounts[kCountSets];
         // Registry leaves looked up on this thread, by the low bits of their keys.
         uintptr_t leafKeys[kLeafCacheSize];
         const uintptr_t* leaves[kLeafCacheSize];
 
         void Count(int64_t size, int64_t overheadBytes, int64_t blockCount) { counts.Count(size, overheadBytes, blockCount); }
-        Counts& CountsOfClass(int sizeClass) { return classCounts[sizeClass % kCountSets]; }
+        ClassCounts& CountsOfClass(int sizeClass) { return classCounts[static_cast<unsigned>(sizeClass) % kCountSets]; }
         void AddTo(AllocatorCounts& sum) const {
             counts.AddTo(sum);
-            for (const Counts& set : classCounts) {
+            for (const ClassCounts& set : classCounts) {
                 set.AddTo(sum);
             }
         }
         void Clear() {
             counts.Clear();
-            for (Counts& set : classCounts) {
+            for (ClassCounts& set : classCounts) {
                 set.Clear();
             }
         }
@@ -132,6 +166,8 @@ public:
     // Size classes: a request of up to kLargestCachedSize bytes is served by a block of
     // ClassBlockSize bytes, 16 for the header and at least 16 for the data.
     static int ClassOf(size_t size) { return static_cast<int>(((size < 16 ? 16 : size) + 16 + kClassStep - 1) / kClassStep); }
+    // The same without the test for 0, which only a reallocation asks for.
+    static int ClassOfNonZero(size_t size) { return static_cast<int>((size + 16 + kClassStep - 1) / kClassStep); }
     static size_t ClassBlockSize(int sizeClass) { return static_cast<size_t>(sizeClass) * kClassStep; }
     // Blocks fetched at once for an empty bin.
     static int RefillCount(const Bin& bin) {

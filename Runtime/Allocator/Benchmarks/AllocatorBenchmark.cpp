@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -68,6 +69,50 @@ void BM_OperatorNew(benchmark::State& state) {
 BENCHMARK(BM_Malloc)->RangeMultiplier(2)->Range(16, 256)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_AllocateMemory)->RangeMultiplier(2)->Range(16, 256)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_OperatorNew)->RangeMultiplier(2)->Range(16, 256)->Threads(1)->Threads(4)->UseRealTime();
+
+// The three sides interleaved in each iteration, so that a loaded machine slows them
+// alike: allocate_x and new_x are the time per allocation and release over malloc's.
+constexpr int kRounds = 32;
+
+template <class Allocate, class Release>
+double TimeBatches(size_t largest, Allocate allocate, Release release) {
+    void* blocks[kBatch];
+    auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds; ++round) {
+        for (int index = 0; index < kBatch; ++index) {
+            blocks[index] = allocate(SizeOf(index, largest));
+        }
+        benchmark::DoNotOptimize(blocks);
+        for (int index = 0; index < kBatch; ++index) {
+            release(blocks[index]);
+        }
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_AllocatorAgainstMalloc(benchmark::State& state) {
+    size_t largest = static_cast<size_t>(state.range(0));
+    double mallocTime = 0;
+    double allocateTime = 0;
+    double newTime = 0;
+    for (auto _ : state) {
+        mallocTime += TimeBatches(largest, [](size_t size) { return std::malloc(size); }, [](void* block) { std::free(block); });
+        allocateTime += TimeBatches(
+            largest, [](size_t size) { return AllocateMemory(size, 16, kMemDefault, 0, __FILE__, __LINE__); },
+            [](void* block) { FreeMemory(block, kMemDefault); });
+        newTime += TimeBatches(
+            largest, [](size_t size) { return static_cast<void*>(new char[size]); },
+            [](void* block) { delete[] static_cast<char*>(block); });
+    }
+    double operations = static_cast<double>(state.iterations()) * kRounds * kBatch;
+    state.counters["malloc_ns"] = benchmark::Counter(mallocTime / operations, benchmark::Counter::kAvgThreads);
+    state.counters["allocate_ns"] = benchmark::Counter(allocateTime / operations, benchmark::Counter::kAvgThreads);
+    state.counters["new_ns"] = benchmark::Counter(newTime / operations, benchmark::Counter::kAvgThreads);
+    state.counters["allocate_x"] = benchmark::Counter(allocateTime / mallocTime, benchmark::Counter::kAvgThreads);
+    state.counters["new_x"] = benchmark::Counter(newTime / mallocTime, benchmark::Counter::kAvgThreads);
+}
+
+BENCHMARK(BM_AllocatorAgainstMalloc)->RangeMultiplier(2)->Range(16, 256)->Threads(1)->Threads(4)->UseRealTime();
 
 constexpr int kTempBlocks = 16;
 

@@ -75,6 +75,42 @@ TEST(ThreadCache, AReleasedSmallBlockIsNoLongerOwnedAndServesTheNextRequest) {
     });
 }
 
+// The cached paths find a block's class in more than one way: allocated, released and
+// asked for again, each size must meet its own block and leave the counts as they were.
+TEST(ThreadCache, EveryCachedSizeComesBackToItsOwnClassWithExactCounts) {
+    RunOnFreshThread([] {
+        BaseAllocator* allocator = ManagerAllocatorNamed("ALLOC_DEFAULT");
+        for (int alignment : {8, 16}) {
+            for (size_t size = 1; size <= ThreadCache::kLargestCachedSize; ++size) {
+                size_t used = allocator->UsedBytes();
+                int blocks = allocator->LiveBlockCount();
+                void* first = AllocateMemory(size, alignment, kMemDefault, 0, __FILE__, __LINE__);
+                ASSERT_NE(nullptr, first);
+                // Taken after the first block, which may have grown the registry's tables.
+                size_t liveOverhead = allocator->OverheadBytes();
+                EXPECT_EQ(used + size, allocator->UsedBytes()) << size;
+                EXPECT_EQ(blocks + 1, allocator->LiveBlockCount()) << size;
+                FreeMemory(first, kMemDefault);
+                EXPECT_EQ(liveOverhead - (16 + alignment - 1), allocator->OverheadBytes()) << size << " at " << alignment;
+                void* second = AllocateMemory(size, alignment, kMemDefault, 0, __FILE__, __LINE__);
+                EXPECT_EQ(first, second) << size << " at " << alignment;
+                EXPECT_EQ(liveOverhead, allocator->OverheadBytes()) << size << " at " << alignment;
+                FreeMemory(second, kMemDefault);
+                EXPECT_EQ(used, allocator->UsedBytes()) << size;
+                ASSERT_EQ(blocks, allocator->LiveBlockCount()) << size << " at " << alignment;
+            }
+        }
+        // A reallocation to nothing keeps a block of the smallest class.
+        void* block = AllocateMemory(24, 16, kMemDefault, 0, __FILE__, __LINE__);
+        int blocks = allocator->LiveBlockCount();
+        void* empty = ReallocateMemory(block, 0, 16, kMemDefault, 0, __FILE__, __LINE__);
+        ASSERT_NE(nullptr, empty);
+        EXPECT_EQ(blocks, allocator->LiveBlockCount());
+        FreeMemory(empty, kMemDefault);
+        EXPECT_EQ(blocks - 1, allocator->LiveBlockCount());
+    });
+}
+
 TEST(ThreadCache, CountsStayExactWhenBlocksChangeThreadsAndThreadsEnd) {
     // Small and large sizes, plain and wide alignments: cached and uncached blocks.
     struct Request {
