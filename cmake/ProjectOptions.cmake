@@ -14,9 +14,22 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 # only optimised code shows (dropped stores, reordered reads) fail the tests too.
 set(CMAKE_C_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
+# A test program's own sources (the test framework's macros, fixtures and expectations) are
+# built with -Og in the sanitizer and thread-checking trees: at -O2 they took most of a cold
+# build's time, while the code under test, in the libraries, stays optimised as above.
+set(PROJECT_TEST_SOURCE_FLAGS $<$<CONFIG:Debug>:-Og>)
 # Test programs keep full debug info for sanitizer reports; compressing it when linking
 # keeps a build folder gigabytes smaller.
 set(CMAKE_EXE_LINKER_FLAGS_DEBUG "-Wl,--compress-debug-sections=zlib")
+
+# Programs link with LLVM's linker where it is installed (tools/packages): it is faster than the
+# GNU linker on the test programs, which each carry the whole runtime and its debug info.
+find_program(PROJECT_LLD ld.lld)
+if(PROJECT_LLD)
+  add_link_options(-fuse-ld=lld)
+else()
+  message(STATUS "ld.lld not found: linking with the compiler's default linker")
+endif()
 
 if(PROJECT_SANITIZE AND PROJECT_TSAN)
   message(FATAL_ERROR "PROJECT_SANITIZE and PROJECT_TSAN exclude each other")
