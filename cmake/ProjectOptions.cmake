@@ -16,8 +16,13 @@ set(CMAKE_C_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
 # A test program's own sources (the test framework's macros, fixtures and expectations) are
 # built with -Og in the sanitizer and thread-checking trees: at -O2 they took most of a cold
-# build's time, while the code under test, in the libraries, stays optimised as above.
+# build's time, while the code under test, in the libraries, stays optimised as above. GCC's
+# "may be used uninitialized" is unreliable at -Og (it took a malloc'd block handed on as a
+# const pointer for an uninitialised read); the release tree still reports it at -O2.
 set(PROJECT_TEST_SOURCE_FLAGS $<$<CONFIG:Debug>:-Og>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND PROJECT_TEST_SOURCE_FLAGS $<$<CONFIG:Debug>:-Wno-maybe-uninitialized>)
+endif()
 # Test programs keep full debug info for sanitizer reports; compressing it when linking
 # keeps a build folder gigabytes smaller.
 set(CMAKE_EXE_LINKER_FLAGS_DEBUG "-Wl,--compress-debug-sections=zlib")
