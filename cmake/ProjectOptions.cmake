@@ -14,21 +14,12 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 # only optimised code shows (dropped stores, reordered reads) fail the tests too.
 set(CMAKE_C_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
-# A test program's own sources (the test framework's macros, fixtures and expectations) are
-# built with -Og in the sanitizer and thread-checking trees: at -O2 they took most of a cold
-# build's time, while the code under test, in the libraries, stays optimised as above. GCC's
-# "may be used uninitialized" is unreliable at -Og (it took a malloc'd block handed on as a
-# const pointer for an uninitialised read); the release tree still reports it at -O2.
-set(PROJECT_TEST_SOURCE_FLAGS $<$<CONFIG:Debug>:-Og>)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND PROJECT_TEST_SOURCE_FLAGS $<$<CONFIG:Debug>:-Wno-maybe-uninitialized>)
-endif()
 # Test programs keep full debug info for sanitizer reports; compressing it when linking
 # keeps a build folder gigabytes smaller.
 set(CMAKE_EXE_LINKER_FLAGS_DEBUG "-Wl,--compress-debug-sections=zlib")
 
-# Programs link with LLVM's linker where it is installed (tools/packages): it is faster than the
-# GNU linker on the test programs, which each carry the whole runtime and its debug info.
+# Programs link with LLVM's linker where it is installed (tools/packages): a test program, which
+# carries the whole runtime and its debug info, takes it about 4 s of CPU against 10 for the GNU one.
 find_program(PROJECT_LLD ld.lld)
 if(PROJECT_LLD)
   add_link_options(-fuse-ld=lld)
