@@ -18,6 +18,15 @@ set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
 # keeps a build folder gigabytes smaller.
 set(CMAKE_EXE_LINKER_FLAGS_DEBUG "-Wl,--compress-debug-sections=zlib")
 
+# Programs link with LLVM's linker where it is installed (tools/packages): a test program, which
+# carries the whole runtime and its debug info, takes it about 4 s of CPU against 10 for the GNU one.
+find_program(PROJECT_LLD ld.lld)
+if(PROJECT_LLD)
+  add_link_options(-fuse-ld=lld)
+else()
+  message(STATUS "ld.lld not found: linking with the compiler's default linker")
+endif()
+
 if(PROJECT_SANITIZE AND PROJECT_TSAN)
   message(FATAL_ERROR "PROJECT_SANITIZE and PROJECT_TSAN exclude each other")
 endif()
