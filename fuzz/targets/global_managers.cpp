@@ -33,12 +33,11 @@ const int kSlots[] = {kTimeManager, kPhysicsManager, kInputManager, kTagManager}
 const int kFrames = 8;
 // Real seconds of each frame: even frames, one after a stall, one of no time.
 const double kFrameSeconds[kFrames] = {0.0, 1.0 / 30, 1.0 / 30, 0.5, 1.0 / 30, 0.0, 1.0 / 60, 1.0 / 30};
-// Settings within their ranges may ask for about 500,000 fixed steps in the stalled frame
-// (steps of 0.0001 s at a scale of 99) and get them: nothing caps the count but the frame's
-// advance. A frame is shortened so that its advance asks for at most this many, and a count
-// far past it (a clock that never catches up) stops the run as a finding.
-const double kMostStepsAFrame = 10000;
-const int kRunawaySteps = 4 * static_cast<int>(kMostStepsAFrame) + 100;
+// A frame's fixed steps cover at most the maximum allowed timestep, so their count stays
+// below maximum / fixed timestep whatever the settings; a count past that is a finding.
+int MostStepsAFrame(const TimeManager& time) {
+    return static_cast<int>(time.GetMaximumDeltaTime() / time.GetFixedDeltaTime()) + 2;
+}
 
 double gNow = 100.0;
 double ReadClock() { return gNow; }
@@ -93,12 +92,7 @@ void RunFrames() {
     PhysicsManager& physics = *GetPhysicsManagerPtr();
     InputManager& input = *GetInputManagerPtr();
     time.ResetTime();
-    for (double seconds : kFrameSeconds) {
-        // A frame longer than the maximum advances by the maximum, so the frame is cut below it.
-        const double stepsPerSecond = std::fabs(time.GetTimeScale()) / time.GetFixedDeltaTime();
-        if (std::min<double>(seconds, time.GetMaximumDeltaTime()) * stepsPerSecond > kMostStepsAFrame) {
-            seconds = kMostStepsAFrame / stepsPerSecond;
-        }
+    for (const double seconds : kFrameSeconds) {
         gNow += seconds;
         time.Update();
         if (std::fabs(time.GetTimeScale()) < 0.000001f) {
@@ -109,7 +103,7 @@ void RunFrames() {
             if (steps++ == 0) {
                 physics.ResetInterpolations();
             }
-            if (steps > kRunawaySteps) {
+            if (steps > MostStepsAFrame(time)) {
                 __builtin_trap();
             }
             physics.FixedUpdate();
