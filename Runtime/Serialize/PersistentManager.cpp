@@ -105,6 +105,11 @@ bool IsPlainFileInside(const std::string& path, const std::string& folder) {
 
 PersistentManager* GetPersistentManager() { return gPersistentManager; }
 
+bool IsLevelStreamKnown(const std::string& levelName) {
+    PersistentManager* manager = GetPersistentManager();
+    return manager != nullptr && manager->IsRegisteredStreamName("BuildPlayer-" + levelName);
+}
+
 PersistentManager::PersistentManager(int options, int blockBudget)
     : m_BlockBudget(blockBudget),
       m_Options(options),

@@ -181,3 +181,7 @@ private:
 };
 
 PersistentManager* GetPersistentManager();
+
+// Whether a loaded asset bundle holds the scene: its stream is registered under the path
+// name "BuildPlayer-<name>". False while there is no persistent manager.
+bool IsLevelStreamKnown(const std::string& levelName);

@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <png.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,8 +47,69 @@ Rgb PixelAt(const std::string& pngBytes, float across) {
 bool IsRed(const Rgb& pixel) { return pixel.r > 200 && pixel.g < 60 && pixel.b < 60; }
 bool IsBlue(const Rgb& pixel) { return pixel.b > 200 && pixel.r < 60 && pixel.g < 80; }
 
+bool IsGreen(const Rgb& pixel) { return pixel.g > 180 && pixel.r < 60 && pixel.b < 80; }
+
 // Where the line starts in the log, npos when it is not there; searched from `from`.
 size_t Logged(const std::string& log, const std::string& line, size_t from = 0) { return log.find(line, from); }
+
+// Serves one body over HTTP on a free port of 127.0.0.1 to every request, on a thread of its
+// own, until it is destroyed; it waits at most a tenth of a second for each connection.
+class LocalHttpServer {
+public:
+    explicit LocalHttpServer(std::string body) : m_Body(std::move(body)) {
+        m_Socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_Socket < 0 || bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            listen(m_Socket, 4) != 0 || getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        m_Port = ntohs(address.sin_port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~LocalHttpServer() {
+        m_Stop = true;
+        if (m_Thread.joinable()) m_Thread.join();
+        if (m_Socket >= 0) close(m_Socket);
+    }
+    int port() const { return m_Port; }
+    int served() const { return m_Served; }
+
+private:
+    void Serve() {
+        while (!m_Stop) {
+            pollfd waiting{m_Socket, POLLIN, 0};
+            if (poll(&waiting, 1, 100) <= 0) continue;
+            const int client = accept(m_Socket, nullptr, nullptr);
+            if (client < 0) continue;
+            std::string request;
+            char buffer[1024];
+            while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+                const ssize_t got = recv(client, buffer, sizeof(buffer), 0);
+                if (got <= 0) break;
+                request.append(buffer, static_cast<size_t>(got));
+            }
+            const std::string reply = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(m_Body.size()) +
+                                      "\r\nConnection: close\r\n\r\n" + m_Body;
+            for (size_t sent = 0; sent < reply.size();) {
+                const ssize_t put = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+                if (put <= 0) break;
+                sent += static_cast<size_t>(put);
+            }
+            close(client);
+            ++m_Served;
+        }
+    }
+
+    std::string m_Body;
+    int m_Socket = -1;
+    int m_Port = 0;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<int> m_Served{0};
+    std::thread m_Thread;
+};
 
 }  // namespace
 
@@ -120,5 +189,55 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
         ASSERT_NE(std::string::npos, found) << line << "\n" << log;
         at = found + line.size();
     }
+    EXPECT_EQ(std::string::npos, log.find("Exception")) << log;
+}
+
+// A scene held in a downloaded bundle loads by its name: the first level downloads the
+// bundle from a local server, loads its scene "Meadow" with LoadLevel and then its scene
+// "Lagoon" with LoadLevelAsync. The captures show each scene's background (red, green, blue),
+// the log that the loads are known only once the bundle is in and who heard of each load.
+TEST(LevelChangeRun, ABundlesScenesLoadByNameInPlaceAndInTheBackground) {
+    LocalHttpServer server(TestSupport::readFile(LEVEL_CHANGE_DATA_DIR "/BundleScene/Scenes.orvex3d"));
+    ASSERT_NE(0, server.port());
+    PlayerProgram player;
+    const std::string data = player.dir().file("Data");
+    const std::string copy = "mkdir -p '" + data + "/Managed' && cp '" LEVEL_CHANGE_DATA_DIR "/BundleScene/mainData' '"
+                             SAMPLE_DATA_DIR "/orvex default resources' '" + data + "/' && cp '" SAMPLE_DATA_DIR
+                             "/Managed/mscorlib.dll' '" SAMPLE_DATA_DIR "/Managed/OrvexEngine.dll' '"
+                             LEVEL_CHANGE_ASSEMBLY "' '" + data + "/Managed/'";
+    ASSERT_EQ(0, std::system(copy.c_str()));
+    player.dir().write("Data/bundle_url.txt", "http://127.0.0.1:" + std::to_string(server.port()) + "/Scenes.orvex3d");
+    player.dir().write("events.txt", "2 key 106 0\n130 system 3\n");
+    // A proxy of the machine's must not stand between the player and the local server.
+    ASSERT_EQ(0, player.Run("-nolog", "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=10 no_proxy=127.0.0.1 NO_PROXY=127.0.0.1"));
+    const std::string& log = player.output();
+    EXPECT_EQ(1, server.served());
+
+    const auto frame = [&player](int number) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frames/frame-%06d.png", number);
+        return TestSupport::readFile(player.dir().file(name));
+    };
+    EXPECT_TRUE(IsRed(PixelAt(frame(20), 0.5f)));
+    EXPECT_TRUE(IsGreen(PixelAt(frame(60), 0.5f)));
+    EXPECT_TRUE(IsBlue(PixelAt(frame(120), 0.5f)));
+
+    const std::vector<std::string> inOrder = {
+        "BundleSceneLoader before the download: can load Meadow False",
+        "BundleSceneLoader downloaded: bundle True, can load Meadow True, can load Lagoon True",
+        "BundleSceneLoader asked for Meadow at frame 40",
+        "BundleSceneLoader OnLevelWasLoaded -1",
+        "BundleSceneListener in Meadow OnLevelWasLoaded -1",
+        "BundleSceneLoader OnLevelWasLoaded -1",
+        "BundleSceneListener in Lagoon OnLevelWasLoaded -1",
+        "BundleSceneLoader resumed after Lagoon: done True, meadow camera False, lagoon camera True",
+    };
+    size_t at = 0;
+    for (const std::string& line : inOrder) {
+        const size_t found = Logged(log, line, at);
+        ASSERT_NE(std::string::npos, found) << line << "\n" << log;
+        at = found + line.size();
+    }
+    EXPECT_EQ(std::string::npos, log.find("has not been added to the build settings")) << log;
     EXPECT_EQ(std::string::npos, log.find("Exception")) << log;
 }

@@ -258,6 +258,17 @@ TEST_F(PersistentManagerTest, ACachedStreamIsAPlainFileInsideTheCache) {
     }
 }
 
+TEST_F(PersistentManagerTest, ABundlesSceneIsKnownByItsLevelNameWhileItsStreamIsLoaded) {
+    EXPECT_FALSE(IsLevelStreamKnown("Forest"));
+    ASSERT_TRUE(m_Manager->LoadExternalStream("BuildPlayer-Forest", WriteAssetFile("forest.assets", 1), 0, 0));
+    EXPECT_TRUE(IsLevelStreamKnown("Forest"));
+    EXPECT_FALSE(IsLevelStreamKnown("Desert"));
+    m_Manager->UnloadStream("BuildPlayer-Forest");
+    EXPECT_FALSE(IsLevelStreamKnown("Forest"));
+    m_Manager.reset();
+    EXPECT_FALSE(IsLevelStreamKnown("Forest"));
+}
+
 TEST_F(PersistentManagerTest, StreamsRegisterOnceEachUnderTheirNames) {
     const std::string path = WriteAssetFile("bundle.assets", 2);
     EXPECT_TRUE(m_Manager->LoadCachedStream("CAB-cached", path, m_Folder.path()));

@@ -131,3 +131,45 @@ public class LevelChangeBundles : MonoBehaviour
                   ", stored prefab resolves " + Resolves(ids[1]));
     }
 }
+
+// The bundle-scene run's first level: downloads the bundle the run serves (its address in
+// "bundle_url.txt" beside the levels), then loads the bundle's scene "Meadow" by name and,
+// later, its scene "Lagoon" by name in the background.
+public class BundleSceneLoader : MonoBehaviour
+{
+    void Start()
+    {
+        DontDestroyOnLoad(gameObject);
+        StartCoroutine(LoadScenes());
+    }
+
+    IEnumerator LoadScenes()
+    {
+        string url = System.IO.File.ReadAllText(Application.dataPath + "/bundle_url.txt").Trim();
+        Debug.Log("BundleSceneLoader before the download: can load Meadow " +
+                  Application.CanStreamedLevelBeLoadedByName("Meadow"));
+        WWW download = new WWW(url);
+        yield return download;
+        AssetBundle bundle = download.assetBundle;
+        Debug.Log("BundleSceneLoader downloaded: bundle " + (bundle != null) + ", can load Meadow " +
+                  Application.CanStreamedLevelBeLoadedByName("Meadow") + ", can load Lagoon " +
+                  Application.CanStreamedLevelBeLoadedByName("Lagoon"));
+        while (Time.frameCount < 40) yield return null;
+        Application.LoadLevel("Meadow");
+        Debug.Log("BundleSceneLoader asked for Meadow at frame " + Time.frameCount);
+        while (Time.frameCount < 80) yield return null;
+        AsyncOperation loading = Application.LoadLevelAsync("Lagoon");
+        yield return loading;
+        Debug.Log("BundleSceneLoader resumed after Lagoon: done " + loading.isDone + ", meadow camera " +
+                  (GameObject.Find("Meadow Camera") != null) + ", lagoon camera " +
+                  (GameObject.Find("Lagoon Camera") != null));
+    }
+
+    void OnLevelWasLoaded(int level) { Debug.Log("BundleSceneLoader OnLevelWasLoaded " + level); }
+}
+
+// In each of the bundle's scenes: tells which scene heard that it was loaded.
+public class BundleSceneListener : MonoBehaviour
+{
+    void OnLevelWasLoaded(int level) { Debug.Log("BundleSceneListener in " + gameObject.name + " OnLevelWasLoaded " + level); }
+}
