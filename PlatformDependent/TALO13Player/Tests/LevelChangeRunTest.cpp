@@ -114,13 +114,13 @@ private:
 }  // namespace
 
 // Level 0's script replaces it with level 1 at frame 30; level 1's script, kept across loads,
-// adds level 0 at frame 60 and replaces both with level 0 in the background at frame 90,
-// waiting on the load in a coroutine. The captures show each level's camera (level 0's red
-// on the left half above level 1's blue on the whole screen); the log shows the messages,
-// the loaded level at each point, the coroutine resuming only once the level is in, and the
-// picture that nothing uses any more unloaded by the collection. Level 1 also loads a prefab
-// from each of the sample's bundles in the background, one made from the compressed
-// container's bytes.
+// adds level 0 at frame 60, replaces both with level 0 in the background at frame 90, waiting
+// on the load in a coroutine, and adds level 0 once more in the background at frame 110. The
+// captures show each level's camera (level 0's red on the left half above level 1's blue on
+// the whole screen); the log shows the messages, the loaded level at each point, the
+// coroutine resuming only once the level is in, and the picture that nothing uses any more
+// unloaded by the collection. Level 1 also loads a prefab from each of the sample's bundles
+// in the background, one made from the compressed container's bytes.
 TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
     PlayerProgram player;
     const std::string data = player.dir().file("Data");
@@ -162,6 +162,8 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
         "LevelChangeSecond OnLevelWasLoaded 0, loadedLevel 0",
         "LevelChangeSecond resumed after the background load: done True, loadedLevel 0, first camera True, "
         "second camera False, later frame True",
+        "LevelChangeSecond adds level 0 in the background at frame 110, done False",
+        "LevelChangeSecond resumed after the background addition: done True, loadedLevel 0, cameras 2, later frame True",
     };
     size_t at = 0;
     for (const std::string& line : inOrder) {
@@ -175,6 +177,10 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
     EXPECT_EQ(std::string::npos, Logged(log, "OnLevelWasLoaded 1, loadedLevel 1", Logged(log, "added level 0")))
         << log;
     EXPECT_EQ(std::string::npos, Logged(log, "LevelChangeFirst OnLevelWasLoaded 1")) << log;
+    // The level added in the background woke its script, and nobody heard of it as a load.
+    const size_t addedInTheBackground = Logged(log, "adds level 0 in the background");
+    EXPECT_NE(std::string::npos, Logged(log, "LevelChangeFirst awake, loadedLevel 0", addedInTheBackground)) << log;
+    EXPECT_EQ(std::string::npos, Logged(log, "OnLevelWasLoaded", addedInTheBackground)) << log;
     // Level 1's bundles: each prefab in a later frame than asked for, then gone with its
     // bundle only when unloaded with its objects.
     const std::vector<std::string> bundleSteps = {

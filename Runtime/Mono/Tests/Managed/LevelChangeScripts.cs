@@ -22,8 +22,8 @@ public class LevelChangeFirst : MonoBehaviour
 }
 
 // Level 1: outlives the level changes it starts. It drops the picture nothing else uses and
-// collects it, adds level 0 at frame 60 and replaces both with level 0 in the background at
-// frame 90, waiting on the load.
+// collects it, adds level 0 at frame 60, replaces both with level 0 in the background at
+// frame 90, waiting on the load, and adds level 0 again in the background at frame 110.
 public class LevelChangeSecond : MonoBehaviour
 {
     void Start()
@@ -77,6 +77,15 @@ public class LevelChangeSecond : MonoBehaviour
                   Application.loadedLevel + ", first camera " + (GameObject.Find("First Camera") != null) +
                   ", second camera " + (GameObject.Find("Second Camera") != null) + ", later frame " +
                   (Time.frameCount > asked));
+
+        while (Time.frameCount < 110) yield return null;
+        asked = Time.frameCount;
+        AsyncOperation adding = Application.LoadLevelAdditiveAsync(0);
+        Debug.Log("LevelChangeSecond adds level 0 in the background at frame " + asked + ", done " + adding.isDone);
+        yield return adding;
+        Debug.Log("LevelChangeSecond resumed after the background addition: done " + adding.isDone + ", loadedLevel " +
+                  Application.loadedLevel + ", cameras " + Object.FindObjectsOfType(typeof(Camera)).Length +
+                  ", later frame " + (Time.frameCount > asked));
     }
 
     void OnLevelWasLoaded(int level)
