@@ -318,6 +318,14 @@ namespace OrvexEngine
         }
     }
 
+    // The player's statistics key cycles the views of the statistics overlay. This engine
+    // draws no overlay, so the key only selects the view.
+    public sealed partial class DTVRuntimeStats
+    {
+        public static int view { get; private set; }
+        public static void ToggleView(int newView) { view = newView; }
+    }
+
     public static partial class GUIUtility
     {
         static Event current;
