@@ -52,6 +52,23 @@ bool IsGreen(const Rgb& pixel) { return pixel.g > 180 && pixel.r < 60 && pixel.b
 // Where the line starts in the log, npos when it is not there; searched from `from`.
 size_t Logged(const std::string& log, const std::string& line, size_t from = 0) { return log.find(line, from); }
 
+// Every line in the log, each after the one before it.
+void ExpectLoggedInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = Logged(log, line, at);
+        ASSERT_NE(std::string::npos, found) << line << "\n" << log;
+        at = found + line.size();
+    }
+}
+
+// The frame the run captured with that number (every tenth is captured).
+std::string CapturedFrame(const PlayerProgram& player, int number) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "frames/frame-%06d.png", number);
+    return TestSupport::readFile(player.dir().file(name));
+}
+
 // Serves one body over HTTP on a free port of 127.0.0.1 to every request, on a thread of its
 // own, until it is destroyed; it waits at most a tenth of a second for each connection.
 class LocalHttpServer {
@@ -135,11 +152,7 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
     ASSERT_EQ(0, player.Run("-nolog", "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=10"));
     const std::string& log = player.output();
 
-    const auto frame = [&player](int number) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frames/frame-%06d.png", number);
-        return TestSupport::readFile(player.dir().file(name));
-    };
+    const auto frame = [&player](int number) { return CapturedFrame(player, number); };
     // Level 0 alone, then level 1 alone, then both.
     EXPECT_TRUE(IsRed(PixelAt(frame(20), 0.25f)));
     EXPECT_TRUE(IsBlue(PixelAt(frame(50), 0.25f)));
@@ -165,12 +178,7 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
         "LevelChangeSecond adds level 0 in the background at frame 110, done False",
         "LevelChangeSecond resumed after the background addition: done True, loadedLevel 0, cameras 2, later frame True",
     };
-    size_t at = 0;
-    for (const std::string& line : inOrder) {
-        const size_t found = Logged(log, line, at);
-        ASSERT_NE(std::string::npos, found) << line << "\n" << log;
-        at = found + line.size();
-    }
+    ExpectLoggedInOrder(log, inOrder);
     // Level 0's script heard of the load that brought it back; nobody heard of the added level
     // nor of the first level's own start.
     EXPECT_NE(std::string::npos, Logged(log, "LevelChangeFirst OnLevelWasLoaded 0, loadedLevel 0")) << log;
@@ -189,12 +197,7 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
         "LevelChangeBundles loaded RawCube, later frame True",
         "LevelChangeBundles after unloading: compressed prefab resolves False, stored prefab resolves True",
     };
-    at = 0;
-    for (const std::string& line : bundleSteps) {
-        const size_t found = Logged(log, line, at);
-        ASSERT_NE(std::string::npos, found) << line << "\n" << log;
-        at = found + line.size();
-    }
+    ExpectLoggedInOrder(log, bundleSteps);
     EXPECT_EQ(std::string::npos, log.find("Exception")) << log;
 }
 
@@ -219,11 +222,7 @@ TEST(LevelChangeRun, ABundlesScenesLoadByNameInPlaceAndInTheBackground) {
     const std::string& log = player.output();
     EXPECT_EQ(1, server.served());
 
-    const auto frame = [&player](int number) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frames/frame-%06d.png", number);
-        return TestSupport::readFile(player.dir().file(name));
-    };
+    const auto frame = [&player](int number) { return CapturedFrame(player, number); };
     EXPECT_TRUE(IsRed(PixelAt(frame(20), 0.5f)));
     EXPECT_TRUE(IsGreen(PixelAt(frame(60), 0.5f)));
     EXPECT_TRUE(IsBlue(PixelAt(frame(120), 0.5f)));
@@ -238,12 +237,7 @@ TEST(LevelChangeRun, ABundlesScenesLoadByNameInPlaceAndInTheBackground) {
         "BundleSceneListener in Lagoon OnLevelWasLoaded -1",
         "BundleSceneLoader resumed after Lagoon: done True, meadow camera False, lagoon camera True",
     };
-    size_t at = 0;
-    for (const std::string& line : inOrder) {
-        const size_t found = Logged(log, line, at);
-        ASSERT_NE(std::string::npos, found) << line << "\n" << log;
-        at = found + line.size();
-    }
+    ExpectLoggedInOrder(log, inOrder);
     EXPECT_EQ(std::string::npos, log.find("has not been added to the build settings")) << log;
     EXPECT_EQ(std::string::npos, log.find("Exception")) << log;
 }
