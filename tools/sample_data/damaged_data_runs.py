@@ -4,12 +4,12 @@
 Each run flips one random byte of one file, or cuts the file short at a random length, and
 plays a fixed number of frames headless. A run passes when it ends (or is still running when
 its time is up, and is then stopped) without a crash or a sanitizer report, prints at most a
-bounded number of error lines, and reports no level load as done that read nothing: a level
-file that cannot be read must be named in an error.
+bounded number of reports, and reports no level load as done that read nothing: a level
+that does not come in must be named in an error.
 
 Usage: damaged_data_runs.py --player OrvexPlayer --game-dir <folder with Data/ and blank.png>
        [--flips 200] [--truncations 50] [--seed 1] [--frames 90] [--timeout 30]
-       [--max-error-lines 40] [--work-dir DIR]
+       [--max-reports 40] [--work-dir DIR]
 Prints one line per failing run and a closing "N passed, N failed" line; exits 1 on any failure.
 """
 
@@ -24,6 +24,10 @@ import tempfile
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:", "SUMMARY: ")
 # The files the game reads through the serialized-file reader.
 SERIALIZED_PREFIXES = ("mainData", "level", "sharedassets", "orvex default resources")
+# What the log shows once a level of the sample game is in: its script's lines. The room's
+# "Next level" button is pressed early, so every run loads the valley.
+LEVEL_MARKERS = {"level0": "SampleGameValley"}
+LEFT_THE_ROOM = "SampleGameRoom leaving"
 
 
 def serialized_files(data_dir):
@@ -54,13 +58,17 @@ def damage(path, kind, position):
         stream.write(bytes([byte ^ (1 << (position % 8))]))
 
 
-def error_lines(log):
-    return [line for line in log.splitlines() if "rror" in line]
+def reports(log):
+    """The lines the player reported: each report is followed by its "(Filename: ...)" line."""
+    lines = log.splitlines()
+    return [lines[i - 2] if i >= 2 and not lines[i - 1].strip() else lines[i - 1]
+            for i, line in enumerate(lines) if line.startswith("(Filename:") and i >= 1]
 
 
 def run_once(args, run_dir, frames):
     with open(os.path.join(run_dir, "events.txt"), "w") as events:
-        events.write("2 key 106 0\n%d system 3\n" % frames)
+        # The pointer goes to the room's "Next level" button and the enter key presses it.
+        events.write("10 pointer 1160 45 0 6\n20 key 28 0\n24 key 28 1\n%d system 3\n" % frames)
     environment = dict(os.environ)
     environment.pop("DISPLAY", None)
     environment.update({"KORA_FRAME_RATE": "0", "KORA_INPUT": "events.txt", "KORA_SAVE_DIRECTORY": "save",
@@ -79,18 +87,20 @@ def run_once(args, run_dir, frames):
         return status, console.read()
 
 
-def judge(name, kind, status, log, max_error_lines):
+def judge(name, status, log, max_reports):
     if status is not None and status < 0:
         return "killed by signal %d" % -status
     for mark in SANITIZER_MARKS:
         if mark in log:
             return "sanitizer report (%s)" % mark
-    errors = error_lines(log)
-    if len(errors) > max_error_lines:
-        return "%d error lines (at most %d)" % (len(errors), max_error_lines)
-    # A level that could not be read is a failed load, reported with the file's name.
-    if name.startswith("level") and "could not be read" in log and name not in log:
-        return "a level file that could not be read is not named"
+    reported = reports(log)
+    if len(reported) > max_reports:
+        return "%d reports (at most %d)" % (len(reported), max_reports)
+    # A level that did not come in is a failed load, reported with the file's name: a load
+    # that went on as if it had worked would show neither the level nor an error.
+    marker = LEVEL_MARKERS.get(name)
+    if marker and LEFT_THE_ROOM in log and marker not in log and not any("'%s'" % name in line for line in reported):
+        return "the level did not load and no error names it"
     return None
 
 
@@ -103,7 +113,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--frames", type=int, default=90)
     parser.add_argument("--timeout", type=float, default=30.0)
-    parser.add_argument("--max-error-lines", type=int, default=40)
+    parser.add_argument("--max-reports", type=int, default=40)
     parser.add_argument("--work-dir", default=None)
     args = parser.parse_args()
 
@@ -122,7 +132,7 @@ def main():
         shutil.copy(args.player, os.path.join(run_dir, "OrvexPlayer"))
         damage(os.path.join(run_dir, "Data", name), kind, position)
         status, log = run_once(args, run_dir, args.frames)
-        verdict = judge(name, kind, status, log, args.max_error_lines)
+        verdict = judge(name, status, log, args.max_reports)
         if verdict is None:
             passed += 1
             continue
