@@ -137,9 +137,13 @@ def main():
             passed += 1
             continue
         failed += 1
+        # The console and the damaged file tell the story; the program and the rest of the
+        # folder are the same for every run.
         kept = os.path.join(work, "failed-%d" % index)
         shutil.rmtree(kept, ignore_errors=True)
-        shutil.copytree(run_dir, kept)
+        os.makedirs(kept)
+        shutil.copy(os.path.join(run_dir, "console.txt"), kept)
+        shutil.copy(os.path.join(run_dir, "Data", name), kept)
         print("run %d: %s of %s at %d: %s (kept in %s)" % (index, kind, name, position, verdict, kept))
     if args.work_dir is None:
         shutil.rmtree(os.path.join(work, "run"), ignore_errors=True)
