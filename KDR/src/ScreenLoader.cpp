@@ -40,8 +40,8 @@ namespace Cascadoria {
 
 namespace {
 
-// A fresh screen for each request; the stack owns it from then on. Each game screen joins
-// this switch as it is built; the ids without one make nothing yet.
+// A fresh screen for each request; the stack owns it from then on. Every id of ScreenTypes
+// has its screen here; any other id makes none.
 Vorlane::GameScreen* newScreen(unsigned int screenType) {
     switch (screenType) {
         case ST_Settings:

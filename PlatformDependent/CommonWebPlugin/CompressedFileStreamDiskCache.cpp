@@ -9,7 +9,7 @@ void CompressedFileStreamDiskCache::WriteDecompressed(size_t length) {
             SetError("Not enough space in cache to write file.");
             return;
         }
-        if (!ReadDirectory(GetOutputBuffer(), length)) {
+        if (!ReadOrderedDirectory(GetOutputBuffer(), length)) {
             return;
         }
     }

@@ -24,6 +24,21 @@ bool FileStream::ReadDirectory(const uint8_t* data, size_t length) {
     return true;
 }
 
+bool FileStream::ReadOrderedDirectory(const uint8_t* data, size_t length) {
+    if (!ReadDirectory(data, length)) {
+        return false;
+    }
+    int64_t previousEnd = 0;
+    for (const FileStreamEntry& entry : m_Entries) {
+        if (entry.start < previousEnd || entry.end < entry.start) {
+            SetError(kCantReadDirectory);
+            return false;
+        }
+        previousEnd = entry.end;
+    }
+    return true;
+}
+
 bool FileStream::ParseDirectory(const uint8_t* data, size_t length) {
     m_Entries.clear();
     if (length < 4) {

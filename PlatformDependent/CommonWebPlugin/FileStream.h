@@ -49,6 +49,10 @@ public:
     // Parses the directory at the start of the data. An entry whose range overflows or ends
     // past the expected size is left out; only a directory cut short fails.
     bool ReadDirectory(const uint8_t* data, size_t length);
+    // The disk-cache kinds write one file at a time as the bytes arrive, so their files must
+    // follow one another in the directory without overlap; any other directory is refused
+    // with the same error.
+    bool ReadOrderedDirectory(const uint8_t* data, size_t length);
     const FileStreamEntry* FindFile(const std::string& name) const;
     void ClearFiles() { m_Entries.clear(); }
 

@@ -59,7 +59,7 @@ bool FileStreamCacheWriter::WritePiece(const std::vector<FileStreamEntry>& entri
     bool waiting = true;
     bool progress = true;
     // Passes repeat while an entry waits for the open file to close, and only while they
-    // get somewhere: overlapping ranges never loop.
+    // write bytes the open file did not have: a rewrite of the same range is no progress.
     while (waiting && progress) {
         waiting = false;
         progress = false;
@@ -79,15 +79,20 @@ bool FileStreamCacheWriter::WritePiece(const std::vector<FileStreamEntry>& entri
                     return false;
                 }
                 m_CurrentName = entry.name;
+                m_CurrentWrittenTo = 0;
             }
             const int64_t inFile = position + skip - entry.start;
             const int64_t count = std::min(length - skip, entry.end - position - skip);
+            if (inFile + count <= m_CurrentWrittenTo) {
+                continue;
+            }
             if (std::fseek(m_Current, static_cast<long>(inFile), SEEK_SET) != 0 ||
                 std::fwrite(bytes + skip, 1, static_cast<size_t>(count), m_Current) != static_cast<size_t>(count)) {
                 error = kCantWrite;
                 return false;
             }
             m_BytesWritten += static_cast<uint32_t>(count);
+            m_CurrentWrittenTo = inFile + count;
             progress = true;
             if (inFile + count == entry.end - entry.start) {
                 CloseCurrent();

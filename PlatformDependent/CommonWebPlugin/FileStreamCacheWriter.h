@@ -40,5 +40,7 @@ private:
     FILE* m_Lock = nullptr;
     FILE* m_Current = nullptr;
     std::string m_CurrentName;
+    // How far into the open file bytes have been written.
+    int64_t m_CurrentWrittenTo = 0;
     uint32_t m_BytesWritten = 0;
 };

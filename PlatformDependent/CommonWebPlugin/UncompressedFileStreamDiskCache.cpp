@@ -13,7 +13,7 @@ void UncompressedFileStreamDiskCache::FeedData(const uint8_t* bytes, size_t leng
         return;
     }
     if (!m_DirectoryRead) {
-        if (!ReadDirectory(bytes, count)) {
+        if (!ReadOrderedDirectory(bytes, count)) {
             return;
         }
         if (!m_Writer.MakeRoom(static_cast<uint64_t>(GetExpectedSize()))) {

@@ -376,7 +376,10 @@ void Texture2D::UploadTexture(bool reupload) {
                                 m_LightmapFormat, colorSpace);
         m_TextureSettings.Apply(m_UnscaledTexID, GetDimension(), m_MipMap, colorSpace);
     }
-    if (!m_IsReadable) {
+    // Only a texture that can be read again gives its copy up. A scene's own texture is read
+    // from a level file that is released once the level is in, and is no longer stored
+    // anywhere: it keeps its pixels for the next reload (a quality change, a lost device).
+    if (!m_IsReadable && (IsPersistent() || !m_ReadFromFile)) {
         FreeImageData();
         m_CompleteImageSize = 0;
     }

@@ -127,6 +127,8 @@ protected:
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_IsUnreloadable = false;
+    // Its pixels came from a stored file (see UploadTexture for why that matters).
+    bool m_ReadFromFile = false;
     // Bytes handed to the device by the last upload, both device textures together.
     int m_DeviceMemorySize = 0;
 
@@ -168,6 +170,7 @@ void Texture2D::Transfer(TransferFunction& transfer) {
         return;
     }
     DestroyTexture();
+    m_ReadFromFile = true;
     if (!StoredSizeIsConsistent(byteCount) || !AllocateImageData(byteCount)) {
         transfer.TransferTypelessData(byteCount, nullptr);
         m_CompleteImageSize = 0;

@@ -168,6 +168,12 @@ void TimeManager::Update() {
 }
 
 bool TimeManager::StepFixedTime() {
+    // A scaled frame may advance game time by the maximum allowed timestep times the scale;
+    // the fixed clock catches up by at most the maximum itself and drops the rest, so one
+    // frame's steps stay below maximum / fixed timestep whatever the stored settings.
+    if (m_DynamicTime.curFrameTime - m_FixedTime.curFrameTime > m_MaximumTimestep + m_FixedTime.deltaTime) {
+        m_FixedTime.curFrameTime = m_DynamicTime.curFrameTime - m_MaximumTimestep;
+    }
     double next = m_FixedTime.curFrameTime + m_FixedTime.deltaTime;
     // Written so that a frame time that is not a number (an infinite scale's) grants no step.
     if (!(next <= m_DynamicTime.curFrameTime) && !m_FirstFixedFrame) {

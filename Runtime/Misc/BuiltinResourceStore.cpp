@@ -186,7 +186,10 @@ Object* BuiltinResourceStore::GetResource(int classID, const std::string& name) 
     if (object != nullptr && object->IsDerivedFrom(classID)) {
         return object;
     }
-    ErrorString("The resource " + name + " could not be loaded from the resource file!");
+    std::lock_guard<std::mutex> lock(m_ReportedLock);
+    if (m_ReportedMissing.insert(name).second) {
+        ErrorString("The resource " + name + " could not be loaded from the resource file!");
+    }
     return nullptr;
 }
 
@@ -205,6 +208,8 @@ void BuiltinResourceStore::Clear() {
     m_Entries.clear();
     m_ResourcePath.clear();
     m_Registered = false;
+    std::lock_guard<std::mutex> lock(m_ReportedLock);
+    m_ReportedMissing.clear();
 }
 
 BuiltinResourceStore& GetBuiltinResourceStore() {

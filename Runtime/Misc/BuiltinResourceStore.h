@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,8 @@ public:
     const std::vector<Entry>& GetEntries() const { return m_Entries; }
 
     // The object of that name and class, loaded on first use; null when the table does not
-    // hold it, and null with an error when the file does not give an object of that class.
+    // hold it, and null with an error when the file does not give an object of that class
+    // (reported once per name: the lookups of every frame would report it again).
     Object* GetResource(int classID, const std::string& name) const;
 
     // Makes an object built at run time the resource of that name and class, in place of
@@ -44,6 +47,8 @@ private:
     std::vector<Entry> m_Entries;
     std::string m_ResourcePath;
     bool m_Registered = false;
+    mutable std::mutex m_ReportedLock;
+    mutable std::set<std::string> m_ReportedMissing;
 };
 
 BuiltinResourceStore& GetBuiltinResourceStore();

@@ -158,6 +158,21 @@ bool PersistentLevelServices::LoadFirstLevel() {
 }
 
 void PersistentLevelServices::UnloadLoadedLevel() {
+    // Game objects that scripts made at run time belong to the level too: left alive, their
+    // renderers would outlast the scene they are drawn in. They go first, whole and detached
+    // from their parents, while the level's transforms they may hang under still exist.
+    std::vector<Object*> made;
+    Object::FindObjectsOfType(GameObject::GetClassIDStatic(), &made, true);
+    std::vector<InstanceID> madeIDs;
+    for (Object* object : made) {
+        if (!object->IsPersistent() && (object->GetHideFlags() & Object::kDontSave) == 0) {
+            madeIDs.push_back(object->GetInstanceID());
+        }
+    }
+    for (InstanceID id : madeIDs) {
+        // A hierarchy goes whole, with its components; its children are then gone already.
+        if (Object* object = Object::LookupObjectById(id)) DestroyObjectWithChecks(object);
+    }
     std::vector<int> ids;
     ids.swap(LoadedLevelIDs());
     for (bool gameObjects : {true, false}) {
@@ -174,19 +189,5 @@ void PersistentLevelServices::UnloadLoadedLevel() {
                 DeleteObjectNow(object);
             }
         }
-    }
-    // Game objects that scripts made at run time belong to the level too: left alive, their
-    // renderers would outlast the scene they are drawn in.
-    std::vector<Object*> made;
-    Object::FindObjectsOfType(GameObject::GetClassIDStatic(), &made, true);
-    std::vector<InstanceID> madeIDs;
-    for (Object* object : made) {
-        if (!object->IsPersistent() && (object->GetHideFlags() & Object::kDontSave) == 0) {
-            madeIDs.push_back(object->GetInstanceID());
-        }
-    }
-    for (InstanceID id : madeIDs) {
-        // A hierarchy goes whole, with its components; its children are then gone already.
-        if (Object* object = Object::LookupObjectById(id)) DestroyObjectWithChecks(object);
     }
 }

@@ -48,7 +48,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Runtime/Utilities/PlayerLoopUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <unistd.h>

@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/ThreadedLoadProgress.h"
 #include "Runtime/Utilities/AtomicOps.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 namespace {
 
@@ -63,11 +64,13 @@ void PreloadLevelOperation::ReadPreloadList() {
     }
 }
 
-void PreloadLevelOperation::ChooseLevelObjects(std::vector<int>& chosen, std::vector<size_t>& managerPositions) {
+bool PreloadLevelOperation::ChooseLevelObjects(std::vector<int>& chosen, std::vector<size_t>& managerPositions) {
     std::vector<SerializedFileObject> objects;
-    if (m_LevelPath.empty() || Services().listFileObjects == nullptr ||
-        !Services().listFileObjects(m_LevelPath, objects)) {
-        return;
+    if (m_LevelPath.empty() || Services().listFileObjects == nullptr) {
+        return true;
+    }
+    if (!Services().listFileObjects(m_LevelPath, objects)) {
+        return false;
     }
     for (const SerializedFileObject& object : objects) {
         if (Object::IsClassDerivedFrom(object.classID, GlobalGameManager::GetClassIDStatic())) {
@@ -82,13 +85,19 @@ void PreloadLevelOperation::ChooseLevelObjects(std::vector<int>& chosen, std::ve
         }
         chosen.push_back(object.localIdentifier);
     }
+    return true;
 }
 
 void PreloadLevelOperation::ExecuteOnLoadingThread() {
     ReadPreloadList();
     std::vector<int> chosen;
     std::vector<size_t> managerPositions;
-    ChooseLevelObjects(chosen, managerPositions);
+    if (!ChooseLevelObjects(chosen, managerPositions)) {
+        // An empty scene in place of the running one would be a load that loaded nothing.
+        m_Unreadable = true;
+        SetProgress(kLoadedLevelProgress);
+        return;
+    }
 
     ThreadedLoadProgress progress(ProgressTarget(), kLoadedLevelProgress,
                                   static_cast<float>(chosen.size() + m_PreloadObjects.size()));
@@ -117,6 +126,13 @@ void PreloadLevelOperation::ExecuteOnLoadingThread() {
 }
 
 void PreloadLevelOperation::CompleteOnMainThread() {
+    if (m_Unreadable) {
+        ErrorString(FormatString("The level file '%s' could not be read (missing, damaged or cut short); the "
+                                 "current level stays loaded.",
+                                 m_LevelPath.c_str()));
+        MarkFinished();
+        return;
+    }
     if (Services().uploadPendingTextures) {
         Services().uploadPendingTextures();
     }

@@ -36,11 +36,15 @@ public:
     std::vector<int> m_LevelManagerIDs;
     std::vector<int> m_LevelInstanceIDs;
 
+    // The level file could not be read: the operation ends without touching the scene.
+    bool HasFailed() const { return m_Unreadable; }
+
 private:
+    bool m_Unreadable = false;
     void ReadPreloadList();
     // The local identifiers of the level's objects to load; the positions of the level
-    // managers among them.
-    void ChooseLevelObjects(std::vector<int>& chosen, std::vector<size_t>& managerPositions);
+    // managers among them. False when the level file cannot be read.
+    bool ChooseLevelObjects(std::vector<int>& chosen, std::vector<size_t>& managerPositions);
 };
 
 // Collects the shared assets that nothing reaches any more, on the main thread.

@@ -105,6 +105,11 @@ bool IsPlainFileInside(const std::string& path, const std::string& folder) {
 
 PersistentManager* GetPersistentManager() { return gPersistentManager; }
 
+bool IsLevelStreamKnown(const std::string& levelName) {
+    PersistentManager* manager = GetPersistentManager();
+    return manager != nullptr && manager->IsRegisteredStreamName("BuildPlayer-" + levelName);
+}
+
 PersistentManager::PersistentManager(int options, int blockBudget)
     : m_BlockBudget(blockBudget),
       m_Options(options),
@@ -195,6 +200,13 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     if (!IsRegularFile(realPath)) {
         return nullptr;
     }
+    struct stat status;
+    const bool stamped = stat(realPath.c_str(), &status) == 0;
+    const int64_t changeTime =
+        stamped ? static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec : 0;
+    if (stamped && record.damagedSize == static_cast<int64_t>(status.st_size) && record.damagedChangeTime == changeTime) {
+        return nullptr;
+    }
     const int options = IsBuiltinResources(pathName) ? kDefaultResourcesFile : 0;
     const char* const kExtensions[ResourceDataSet::kCount] = {"resG", "res", "resS"};
     for (int image = 0; image < ResourceDataSet::kCount; ++image) {
@@ -207,8 +219,12 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     record.file = file;
     if (!file->InitializeRead(realPath, record.images, kCacheBlockSize, m_BlockBudget, options, 0)) {
         CloseFile(fileIndex);
+        // Reported once: every frame's lookups would read and report the same damage again.
+        record.damagedSize = stamped ? static_cast<int64_t>(status.st_size) : -1;
+        record.damagedChangeTime = changeTime;
         return nullptr;
     }
+    record.damagedSize = -1;
     record.fromStream = false;
     BuildFileIndexTables(fileIndex);
     return file;

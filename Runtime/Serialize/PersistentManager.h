@@ -132,6 +132,10 @@ private:
         ResourceDataSet images;
         // Opened from a download: its externals may only name streams and data paths.
         bool fromStream = false;
+        // The disk file's size and change time when it was last found damaged (size -1:
+        // not damaged); it is not read again, nor reported again, until they change.
+        int64_t damagedSize = -1;
+        int64_t damagedChangeTime = 0;
     };
     typedef std::vector<std::pair<int, int> > IndexTable;
 
@@ -181,3 +185,7 @@ private:
 };
 
 PersistentManager* GetPersistentManager();
+
+// Whether a loaded asset bundle holds the scene: its stream is registered under the path
+// name "BuildPlayer-<name>". False while there is no persistent manager.
+bool IsLevelStreamKnown(const std::string& levelName);

@@ -3,13 +3,11 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
-#include <atomic>
 #include <sys/time.h>
 
 namespace {
 
 uint32_t gGlyphFrameCounter = 0;
-std::atomic<PathNameLookup> gLevelStreamLookup{nullptr};
 
 }  // namespace
 
@@ -31,13 +29,4 @@ uint32_t GetGlyphFrameCounter() {
 
 void AdvanceGlyphFrameCounter() {
     ++gGlyphFrameCounter;
-}
-
-void SetLevelStreamLookup(PathNameLookup lookup) {
-    gLevelStreamLookup.store(lookup);
-}
-
-bool IsLevelStreamKnown(const std::string& levelName) {
-    PathNameLookup lookup = gLevelStreamLookup.load();
-    return lookup != nullptr && lookup(FormatString("BuildPlayer-%s", levelName.c_str()));
 }

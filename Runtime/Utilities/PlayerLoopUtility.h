@@ -13,10 +13,3 @@ float SmoothStep(float from, float to, float t);
 // glyphs stamped with the current value when it rebuilds.
 uint32_t GetGlyphFrameCounter();
 void AdvanceGlyphFrameCounter();
-
-// Whether a loaded asset bundle holds the scene, as the path name "BuildPlayer-<name>".
-// The persistent manager installs the lookup (taking its own lock); without one no scene
-// is known.
-typedef bool (*PathNameLookup)(const std::string& pathName);
-void SetLevelStreamLookup(PathNameLookup lookup);
-bool IsLevelStreamKnown(const std::string& levelName);

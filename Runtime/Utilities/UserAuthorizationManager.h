@@ -6,8 +6,8 @@ class Object;
 
 // What the authorization dialog needs from the object model: a game object made with the
 // components "Transform" and "UserAuthorizationDialog" and hide flags 1, its destruction,
-// and its first script behaviour. The scripting layer installs them; unset, no dialog is
-// made and none is shown.
+// and its first script behaviour. Nothing in the player sets them, so no dialog is made and
+// none is shown: a pending request waits for a script's reply.
 struct UserAuthorizationDialogServices {
     // The new dialog game object's instance id, 0 when it cannot be made.
     int (*createDialog)() = nullptr;

@@ -33,17 +33,15 @@ const int kSlots[] = {kTimeManager, kPhysicsManager, kInputManager, kTagManager}
 const int kFrames = 8;
 // Real seconds of each frame: even frames, one after a stall, one of no time.
 const double kFrameSeconds[kFrames] = {0.0, 1.0 / 30, 1.0 / 30, 0.5, 1.0 / 30, 0.0, 1.0 / 60, 1.0 / 30};
-// Settings within their ranges may ask for about 500,000 fixed steps in the stalled frame
-// (steps of 0.0001 s at a scale of 99) and get them: nothing caps the count but the frame's
-// advance. A frame is shortened so that its advance asks for at most this many: a few hundred
-// steps reach every branch that ten thousand do, at a fraction of the cost.
+// Settings within their ranges may ask for about 500,000 fixed steps in a stalled frame
+// (steps of 0.0001 s at a scale of 99). A frame is shortened so that its advance asks for at
+// most this many: a few hundred steps reach every branch that ten thousand do, at a fraction
+// of the cost.
 const double kMostStepsAFrame = 200;
-// The first frame after a start advances by a fixed time, whatever the clock says, and may
-// owe far more steps than the cut allows. A frame's count is held against what the clocks
-// say it owes, so a clock that never catches up stops the run as a finding.
-double RunawaySteps(const TimeManager& time) {
-    const double owed = (time.GetDynamicTime().curFrameTime - time.GetFixedTime()) / time.GetFixedDeltaTime();
-    return std::isfinite(owed) ? 2 * std::max(owed, kMostStepsAFrame) + 100 : 2 * kMostStepsAFrame + 100;
+// A frame's fixed steps cover at most the maximum allowed timestep, so their count stays
+// below maximum / fixed timestep whatever the settings; a count past that is a finding.
+int MostStepsAFrame(const TimeManager& time) {
+    return static_cast<int>(time.GetMaximumDeltaTime() / time.GetFixedDeltaTime()) + 2;
 }
 
 double gNow = 100.0;
@@ -110,13 +108,12 @@ void RunFrames() {
         if (std::fabs(time.GetTimeScale()) < 0.000001f) {
             physics.ZeroTimeStep();
         }
-        const double runaway = RunawaySteps(time);
         int steps = 0;
         while (time.StepFixedTime()) {
             if (steps++ == 0) {
                 physics.ResetInterpolations();
             }
-            if (steps > runaway) {
+            if (steps > MostStepsAFrame(time)) {
                 __builtin_trap();
             }
             physics.FixedUpdate();

@@ -1,5 +1,6 @@
 #include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
 
+#include "PlatformDependent/CommonWebPlugin/FileStreamCacheWriter.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -93,4 +94,62 @@ TEST_F(DiskCacheFileStreamTest, NamesThatWouldHitTheStreamsOwnFilesAreNotWritten
             << name;
         EXPECT_FALSE(IsDirectory(EntryFolder("http://host/bad.orvex", 0))) << name;
     }
+}
+
+namespace {
+
+// A stored container of two 6,000-byte files "a" and "b", listed in that order, whose
+// directory gives them the data offsets asked for (the directory itself takes 24 bytes).
+std::vector<uint8_t> TwoFilesAt(uint32_t aOffset, uint32_t bOffset) {
+    const std::vector<WebStreamFile> files = {{"a", std::vector<uint8_t>(6000, 'a')},
+                                              {"b", std::vector<uint8_t>(6000, 'b')}};
+    WebStreamLayout layout;
+    layout.compressed = false;
+    std::vector<uint8_t> container = WriteWebStream(files, layout);
+    const size_t data = container.size() - WriteWebStreamData(files).size();
+    auto putOffset = [&](size_t record, uint32_t offset) {
+        for (int i = 0; i < 4; ++i) container[data + 4 + 10 * record + 2 + i] = static_cast<uint8_t>(offset >> (24 - 8 * i));
+    };
+    putOffset(0, aOffset);
+    putOffset(1, bOffset);
+    return container;
+}
+
+}  // namespace
+
+// Files are written one at a time as their bytes arrive: a directory whose files overlap or
+// go backwards cannot be written that way and fails the download instead of never ending.
+TEST_F(DiskCacheFileStreamTest, ADirectoryWhoseFilesOverlapOrGoBackwardsIsRefused) {
+    struct Case {
+        const char* what;
+        uint32_t a, b;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"in order", 24, 6024, ""},
+        {"overlapping", 24, 3000, "Invalid Orvex Web File (Can't read Directory)."},
+        {"backwards", 6024, 24, "Invalid Orvex Web File (Can't read Directory)."},
+    };
+    for (const Case& c : cases) {
+        const std::string key = std::string("http://host/") + c.what;
+        EXPECT_EQ(c.error, Download(TwoFilesAt(c.a, c.b), key, 1)) << c.what;
+        EXPECT_EQ(c.error[0] == '\0', IsDirectory(EntryFolder(key, 1))) << c.what;
+    }
+}
+
+// A piece that leaves the open file unfinished while an overlapping entry waits for it:
+// writing the open file's bytes again is no progress, so the passes end.
+TEST_F(DiskCacheFileStreamTest, RewritingTheOpenFileIsNoProgress) {
+    FileStreamCacheWriter writer("http://host/overlap.orvex", 1);
+    std::vector<FileStreamEntry> entries(2);
+    entries[0].name = "b";
+    entries[0].start = 3000;
+    entries[0].end = 9000;
+    entries[1].name = "a";
+    entries[1].start = 24;
+    entries[1].end = 6024;
+    const std::vector<uint8_t> piece(5000, 'x');
+    std::string error;
+    EXPECT_TRUE(writer.WritePiece(entries, 0, piece.data(), piece.size(), error));
+    EXPECT_EQ("", error);
 }

@@ -318,22 +318,26 @@ namespace OrvexEngine
         }
     }
 
+    // The player's statistics key cycles the views of the statistics overlay. This engine
+    // draws no overlay, so the key only selects the view.
+    public sealed partial class DTVRuntimeStats
+    {
+        public static int view { get; private set; }
+        public static void ToggleView(int newView) { view = newView; }
+    }
+
     public static partial class GUIUtility
     {
-        // What the GUI frame calls saw, for the tests of the call protocol.
-        public static string calls = "";
         static Event current;
 
         public static void SetBeginGUIArguments(Event evt, int skin, int instanceID, int useLayout, IDList idList)
         {
             current = evt;
             currentIDList = idList;
-            calls += "SetBeginGUIArguments(" + skin + "," + useLayout + "," + (instanceID != 0 ? "id" : "0") + "," + (idList != null && idList.m_Ptr != IntPtr.Zero ? "list" : "none") + ");";
         }
         // The clip stack starts at the screen for every GUI frame.
         public static void BeginGUI()
         {
-            calls += "BeginGUI;";
             // Each pass reads the script's control ids from the start, so a control keeps one
             // id from the press to the release and the list stops growing.
             if (currentIDList != null && currentIDList.m_Ptr != IntPtr.Zero)
@@ -345,24 +349,22 @@ namespace OrvexEngine
         public static bool framesUseMousePress = true;
         public static void EndGUI(int layoutType, int lastInPass, IDList idList)
         {
-            calls += "EndGUI(" + layoutType + "," + lastInPass + ");";
             GUIClip.End();
             if (current.type == 0 && framesUseMousePress)
                 current.type = 12;
         }
         // The event of the running GUI frame, for test scripts that read or use it.
         public static Event Current { get { return current; } }
-        public static void EndTabControlSearch(int direction) { calls += "EndTabControlSearch(" + direction + ");"; }
+        public static void EndTabControlSearch(int direction) { }
         public static bool EndGUIFromException(Exception exception)
         {
-            calls += "EndGUIFromException;";
             GUIClip.EndThroughException();
             return exception is ExitGUIException;
         }
 
         static int keyboardControl;
         public static int Internal_GetKeyboardControl() { return keyboardControl; }
-        public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; calls += "SetKeyboardControl(" + control + ");"; }
+        public static void Internal_SetKeyboardControl(int control) { keyboardControl = control; }
     }
 
     // The in-game windows of the GUI frame; a test makes them use every event.
@@ -371,7 +373,6 @@ namespace OrvexEngine
         public static bool windowsUseEvents;
         public static void BeginWindows(int skinMode, IDList idList, int forceRect)
         {
-            GUIUtility.calls += "BeginWindows;";
             if (windowsUseEvents)
                 GUIUtility.Current.type = 12;
         }

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/EngineVersion.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StandardFolders.h"
@@ -57,8 +58,9 @@ float Application_GetStreamProgressForLevelByName(MonoString*) { return 1.0f; }
 float Application_GetStreamProgressForLevel(int level) { return LevelInBuild(level) ? 1.0f : 0.0f; }
 int Application_get_streamedBytes() { return 0; }
 MonoBoolean Application_CanStreamedLevelBeLoadedByName(MonoString* name) {
+    const std::string levelName = ManagedStringToStdString(name);
     BuildSettings* settings = GetBuildSettingsPtr();
-    return settings != nullptr && settings->FindLevelByName(ManagedStringToStdString(name)) != -1;
+    return (settings != nullptr && settings->FindLevelByName(levelName) != -1) || IsLevelStreamKnown(levelName);
 }
 MonoBoolean Application_CanStreamedLevelBeLoaded(int level) { return LevelInBuild(level); }
 MonoBoolean Application_get_isPlaying() { return IsPlayerRunning(); }

@@ -1,9 +1,12 @@
 #include "Runtime/GUI/GUIManager.h"
 
 #include "Runtime/GUI/IDList.h"
+#include "Runtime/Mono/Tests/GUICallRecorder.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
 
 #include <gtest/gtest.h>
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/tokentype.h>
 
 #include <algorithm>
 #include <functional>
@@ -47,7 +50,8 @@ protected:
         NativeHook() = nullptr;
         CleanupGUIManager();
         InitGUIManager();
-        SetStaticString(Engine("GUIUtility"), "calls", "");
+        RecordGUICalls();
+        ClearGUICalls();
         SetStaticString(GameClass("Record"), "calls", "");
         SetStatic(Engine("GUIUtility"), "framesUseMousePress", false);
         SetStatic(Engine("GUI"), "windowsUseEvents", false);
@@ -74,8 +78,7 @@ protected:
     // The frame's calls in order: "W" for the windows call, "label:type" for a script's OnGUI,
     // "end(a,b)" for EndGUI, "key(0)" and "tab(d)" for the keyboard calls.
     std::string Calls() {
-        std::string all = StaticStringField(Engine("GUIUtility"), "calls");
-        SetStaticString(Engine("GUIUtility"), "calls", "");
+        const std::string all = TakeGUICalls();
         std::stringstream in(all);
         std::string token, out;
         while (std::getline(in, token, ';')) {
@@ -261,6 +264,48 @@ TEST_F(GUIManagerTest, QueuedEventsAndMouseButtons) {
     // A layout and an input call per event.
     const std::string recorded = ScriptCalls();
     EXPECT_EQ(14, std::count(recorded.begin(), recorded.end(), ';'));
+}
+
+// What the engine assembly's classes hold in static strings and arrays, in characters and
+// items: state that would grow with every frame of a long run shows here.
+size_t EngineAssemblyStaticSize() {
+    MonoImage* image = mono_class_get_image(GetMonoManager().GetEngineClass("GUIUtility"));
+    size_t size = 0;
+    const int types = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
+    for (int row = 2; row <= types; ++row) {
+        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | row);
+        // Open generic types have no static storage of their own.
+        if (klass == nullptr || std::string(mono_class_get_name(klass)).find('`') != std::string::npos) continue;
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(klass, &iterator)) {
+            const uint32_t flags = mono_field_get_flags(field);
+            if ((flags & MONO_FIELD_ATTR_STATIC) == 0 || (flags & MONO_FIELD_ATTR_LITERAL) != 0) continue;
+            const int type = mono_type_get_type(mono_field_get_type(field));
+            if (type != MONO_TYPE_STRING && type != MONO_TYPE_SZARRAY) continue;
+            MonoObject* value = nullptr;
+            mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), field, &value);
+            if (value == nullptr) continue;
+            size += type == MONO_TYPE_STRING ? mono_string_length(reinterpret_cast<MonoString*>(value))
+                                             : mono_array_length(reinterpret_cast<MonoArray*>(value));
+        }
+    }
+    return size;
+}
+
+TEST_F(GUIManagerTest, ALongRunOfGUIFramesLeavesTheEngineAssemblyAsItWas) {
+    for (int i = 0; i < 40; ++i) GUIScript("S", i % 3);
+    auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            Dispatch(InputEvent::kMouseDrag, true);
+            Dispatch(InputEvent::kRepaint, false);
+        }
+        Calls();
+        ScriptCalls();
+    };
+    frames(2);
+    const size_t early = EngineAssemblyStaticSize();
+    frames(20);
+    EXPECT_EQ(early, EngineAssemblyStaticSize());
 }
 
 TEST(IDList, HintsGiveStableIdsAfterAReset) {

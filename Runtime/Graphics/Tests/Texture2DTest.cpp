@@ -194,6 +194,25 @@ TEST_F(Texture2DTest, ByteSwappedStoredFormSwapsSixteenBitPixels) {
     EXPECT_EQ(1, texture->GetFilterMode());
 }
 
+// A level's own texture is not stored anywhere once its level file is released: it keeps its
+// pixels when uploaded, so a reload (a quality change) uploads them again, with no error.
+TEST_F(Texture2DTest, ANonReadableTextureThatCannotBeReadAgainKeepsItsCopyForTheNextReload) {
+    Texture2D* stored = Make();
+    ASSERT_TRUE(stored->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    stored->SetIsReadable(false);
+    dynamic_array<uint8_t> bytes = WriteToBytes(*stored);
+    Texture2D* scene = Make();
+    ReadFromBytes<StreamReadTransfer>(*scene, bytes);
+    ASSERT_FALSE(scene->IsPersistent());
+    ReportLog log;
+    scene->UpdateImageDataDontTouchMipmap();
+    ASSERT_NE(nullptr, scene->GetRawImageData());
+    const size_t uploads = recorder.CallsOf("UploadTexture2D").size();
+    scene->UnloadFromGfxDevice(false);
+    EXPECT_GT(recorder.CallsOf("UploadTexture2D").size(), uploads);
+    EXPECT_TRUE(ReportLog::Messages().empty());
+}
+
 TEST_F(Texture2DTest, StoredByteCountShorterThanTheImagesIsRefused) {
     Texture2D* texture = Make();
     ASSERT_TRUE(texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1));

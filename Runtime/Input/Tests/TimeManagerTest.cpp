@@ -176,6 +176,32 @@ TEST_F(TimeManagerTest, FixedStepsCatchUpInWholeStepsBehindTheFrame) {
     EXPECT_FALSE(time().IsUsingFixedTimeStep());
 }
 
+// Settings inside their ranges: a hitch advances game time by the maximum times the scale,
+// but a frame's fixed steps cover no more than the maximum, and the clock then keeps pace.
+TEST_F(TimeManagerTest, AScaledHitchCatchesUpByAtMostTheMaximumInFixedSteps) {
+    struct Case {
+        float fixedStep, maximum, scale;
+    };
+    const Case cases[] = {{0.0001f, 10.0f, 99.0f}, {0.02f, 1.0f / 3, 1.0f}, {0.001f, 0.5f, 20.0f}};
+    for (const Case& c : cases) {
+        manager.reset(new ScopedGlobalManager<TimeManager>(kTimeManager));
+        time().SetFixedDeltaTime(c.fixedStep);
+        time().SetMaximumDeltaTime(c.maximum);
+        time().SetTimeScale(c.scale);
+        StartRunning();
+        const int bound = static_cast<int>(c.maximum / c.fixedStep) + 2;
+        for (double real : {60.0, 1.0 / 30, 1.0 / 30}) {
+            Frame(real);
+            int steps = 0;
+            while (steps <= bound && time().StepFixedTime()) {
+                ++steps;
+            }
+            EXPECT_LE(steps, bound) << c.fixedStep << " " << c.scale << " after " << real;
+            EXPECT_LE(time().GetDynamicTime().curFrameTime - time().GetFixedTime(), c.fixedStep * 1.01) << c.scale;
+        }
+    }
+}
+
 TEST_F(TimeManagerTest, CurTimeAndInverseDeltaReadTheActiveClock) {
     StartRunning();
     Frame(0.025);

@@ -113,6 +113,9 @@ TEST_F(BuiltinResourceStoreTest, AMissingOrMistypedObjectIsReportedByName) {
     ASSERT_EQ(2u, reports.messages().size());
     EXPECT_EQ("The resource Default-Diffuse.mat could not be loaded from the resource file!", reports.messages()[0]);
     EXPECT_EQ("The resource Default-Particle.mat could not be loaded from the resource file!", reports.messages()[1]);
+    // The lookups of later frames find the same damage: it was reported already.
+    for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(nullptr, store.GetResource(kBuiltinMaterialClass, "Default-Diffuse.mat"));
+    EXPECT_EQ(2u, reports.messages().size());
 }
 
 TEST_F(BuiltinResourceStoreTest, TheProcessStoreServesTheTypedHelpers) {

@@ -15,7 +15,8 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Utilities/FileUtilities.h"
-#include "Runtime/Utilities/PlayerLoopUtility.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/Tests/StoredObjects.h"
 #include "TestSupport/CapturedOutput.h"
 #include "TestSupport/TempDir.h"
 
@@ -231,7 +232,11 @@ TEST_F(PlayerTest, LevelsResolveByNameIndexOrStream) {
     build->SetLevels({"Assets/First.orvex", "Assets/Beach.orvex"});
     build->WakeAfterLoad(0);
     SetManagerInContext(kBuildSettings, build);
-    SetLevelStreamLookup([](const std::string& path) { return path == "BuildPlayer-Bundled"; });
+    // A bundle's scene is known by the stream its bundle registered.
+    StartStoredObjects();
+    PathNamePersistentManager persistent(0, 2);
+    const std::string bundled = data.write("bundled.assets", BytesAsString(WriteAssets(9, false, 1)));
+    ASSERT_TRUE(persistent.LoadExternalStream("BuildPlayer-Bundled", bundled, 0, 0));
 
     std::string path, shared;
     int index = 99;
@@ -251,7 +256,8 @@ TEST_F(PlayerTest, LevelsResolveByNameIndexOrStream) {
     EXPECT_EQ("Level 'Moon' (-1) couldn't be loaded because it has not been added to the build settings.\n"
               "To add a level to the build settings use the menu File->Build Settings...",
               reports.messages()[1]);
-    SetLevelStreamLookup(nullptr);
+    persistent.UnloadStream("BuildPlayer-Bundled");
+    EXPECT_FALSE(ResolveLevelToLoad("Bundled", -1, path, shared, index));
     SetManagerInContext(kBuildSettings, nullptr);
     DeleteObjectNow(build);
     SetCurrentDirectory(workingDirectory);

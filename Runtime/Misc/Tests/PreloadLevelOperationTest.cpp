@@ -178,12 +178,21 @@ TEST_F(PreloadLevelOperationTest, TheFirstLevelCompletesTheMainDataAndForcesABlo
     level->Release();
 }
 
-TEST_F(PreloadLevelOperationTest, ALevelFileThatCannotBeOpenedLoadsNoLevelObjects) {
-    PreloadLevelOperation* level = manager.LoadLevelAsync("missing", "", 1, kReplaceLevel, false);
-    Finish(level);
-    EXPECT_TRUE(FakeFiles::readLevelObjects.empty());
-    EXPECT_TRUE(level->m_LevelManagerIDs.empty());
-    level->Release();
+// A file that cannot be read is a failed load: reported with its name, the running level
+// kept (no completion replaces or adds to it), the operation over and failed.
+TEST_F(PreloadLevelOperationTest, ALevelFileThatCannotBeReadFailsAndLeavesTheRunningLevel) {
+    for (int mode : {kReplaceLevel, kAddLevel}) {
+        FakeFiles::calls.clear();
+        ReportRecorder reports;
+        PreloadLevelOperation* level = manager.LoadLevelAsync("missing", "", 1, mode, false);
+        Finish(level);
+        EXPECT_TRUE(level->HasFailed()) << mode;
+        EXPECT_TRUE(FakeFiles::readLevelObjects.empty());
+        EXPECT_EQ((std::vector<std::string>{"list missing (loading)"}), FakeFiles::calls) << mode;
+        ASSERT_EQ(1u, reports.messages().size()) << mode;
+        EXPECT_NE(std::string::npos, reports.messages()[0].find("'missing'")) << reports.messages()[0];
+        level->Release();
+    }
 }
 
 TEST_F(PreloadLevelOperationTest, BundleAssetsReadTheirPreloadSliceWithoutAMainThreadStep) {

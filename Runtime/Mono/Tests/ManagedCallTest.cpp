@@ -82,6 +82,18 @@ TEST_F(ManagedCall, ExceptionsAreLoggedAndNeverReachTheCaller) {
               reports.messages());
 }
 
+// The player calls it on the statistics key when the data folder enables runtime statistics.
+TEST_F(ManagedCall, TheStatisticsKeysViewCallReachesTheEngineAssembly) {
+    ReportRecorder reports;
+    int view = 2;
+    void* arguments[] = {&view};
+    CallStaticMethodByName("DTVRuntimeStats", "ToggleView", arguments);
+    EXPECT_TRUE(reports.messages().empty());
+    MonoObject* selected = CallStaticMethodByName("DTVRuntimeStats", "get_view", nullptr);
+    ASSERT_NE(nullptr, selected);
+    EXPECT_EQ(2, *static_cast<int*>(mono_object_unbox(selected)));
+}
+
 TEST_F(ManagedCall, MethodSearchWalksTheAncestors) {
     MonoClass* derived = GameClass("DerivedUpdate");
     MonoMethod* update = FindMethodInClassHierarchy(derived, "Update", kInstanceMethod);

@@ -9,6 +9,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
+#include "Runtime/Mono/Tests/GUICallRecorder.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,8 @@ protected:
         }
         NativeHook() = nullptr;
         SetStaticString(GameClass("Record"), "calls", "");
-        SetStaticString(GetMonoManager().GetEngineClass("GUIUtility"), "calls", "");
+        RecordGUICalls();
+        ClearGUICalls();
     }
     void TearDown() override {
         NativeHook() = nullptr;
@@ -69,7 +71,7 @@ protected:
         SetStaticString(GameClass("Record"), "calls", "");
         return recorded;
     }
-    std::string GUICalls() { return StaticStringField(GetMonoManager().GetEngineClass("GUIUtility"), "calls"); }
+    std::string GUICalls() { return StaticStringField(GameClass("GUICalls"), "calls"); }
     void Frame() {
         calls->Update(DelayedCallManager::kRunDynamicFrameRate);
         GetBehaviourManager().Update();
@@ -422,7 +424,8 @@ TEST_F(MonoBehaviourTest, OnGUIExceptionsAndParametersAreHandled) {
         MonoBehaviour* exits = AddScript(*Make("exits"), "GUIExits");
         ReportRecorder reports;
         EXPECT_TRUE(exits->DoGUI(&used, 0, 0, 0, 0));
-        EXPECT_EQ("SetBeginGUIArguments(0,0,id,list);BeginGUI;EndGUIFromException;", GUICalls());
+        // The exit ends the frame through the exception, not through EndGUI, and is no error.
+        EXPECT_EQ("SetBeginGUIArguments(0,0,id,list);BeginGUI;", GUICalls());
         EXPECT_TRUE(reports.messages().empty());
     }
     {
@@ -433,7 +436,7 @@ TEST_F(MonoBehaviourTest, OnGUIExceptionsAndParametersAreHandled) {
     }
     {
         // The method table already leaves out an OnGUI with parameters.
-        SetStaticString(GetMonoManager().GetEngineClass("GUIUtility"), "calls", "");
+        ClearGUICalls();
         ReportRecorder reports;
         MonoBehaviour* parameter = AddScript(*Make("parameter"), "GUIWithParameter");
         EXPECT_TRUE(Reported(reports, "OnGUI() can not take parameters."));

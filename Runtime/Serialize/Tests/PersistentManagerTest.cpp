@@ -258,6 +258,36 @@ TEST_F(PersistentManagerTest, ACachedStreamIsAPlainFileInsideTheCache) {
     }
 }
 
+TEST_F(PersistentManagerTest, ABundlesSceneIsKnownByItsLevelNameWhileItsStreamIsLoaded) {
+    EXPECT_FALSE(IsLevelStreamKnown("Forest"));
+    ASSERT_TRUE(m_Manager->LoadExternalStream("BuildPlayer-Forest", WriteAssetFile("forest.assets", 1), 0, 0));
+    EXPECT_TRUE(IsLevelStreamKnown("Forest"));
+    EXPECT_FALSE(IsLevelStreamKnown("Desert"));
+    m_Manager->UnloadStream("BuildPlayer-Forest");
+    EXPECT_FALSE(IsLevelStreamKnown("Forest"));
+    m_Manager.reset();
+    EXPECT_FALSE(IsLevelStreamKnown("Forest"));
+}
+
+// Every frame's lookups of a damaged file would read and report it again: it is reported
+// once, and read again only once the file has changed.
+TEST_F(PersistentManagerTest, ADamagedFileIsReportedOnceAndReadAgainWhenItChanges) {
+    const std::vector<uint8_t> good = WriteAssets(9, false, 1);
+    std::vector<uint8_t> damaged = good;
+    const uint32_t metadataSize = (uint32_t(good[0]) << 24) | (uint32_t(good[1]) << 16) | (uint32_t(good[2]) << 8) | good[3];
+    ASSERT_LE(SerializedFile::kHeaderSize + metadataSize, good.size());
+    std::fill(damaged.begin() + SerializedFile::kHeaderSize, damaged.begin() + SerializedFile::kHeaderSize + metadataSize, 0xFF);
+    const std::string path = m_Folder.write("damaged.assets", BytesAsString(damaged));
+    {
+        ReportRecorder reports;
+        for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(nullptr, m_Manager->GetSerializedFile(path));
+        EXPECT_EQ(1u, reports.messages().size());
+    }
+    // A trailing byte makes the change visible whatever the clock's resolution.
+    m_Folder.write("damaged.assets", BytesAsString(good) + "\n");
+    EXPECT_NE(nullptr, m_Manager->GetSerializedFile(path));
+}
+
 TEST_F(PersistentManagerTest, StreamsRegisterOnceEachUnderTheirNames) {
     const std::string path = WriteAssetFile("bundle.assets", 2);
     EXPECT_TRUE(m_Manager->LoadCachedStream("CAB-cached", path, m_Folder.path()));

@@ -6,17 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> gAskedFor;
-
-bool KnowsOnlyForest(const std::string& pathName) {
-    gAskedFor.push_back(pathName);
-    return pathName == "BuildPlayer-Forest";
-}
-
-}  // namespace
-
 TEST(PlayerLoopUtilityTest, SmoothStepClampsAndEases) {
     struct Case {
         float t;
@@ -45,14 +34,4 @@ TEST(PlayerLoopUtilityTest, TheGlyphFrameCounterAdvancesByOne) {
     AdvanceGlyphFrameCounter();
     AdvanceGlyphFrameCounter();
     EXPECT_EQ(GetGlyphFrameCounter(), start + 2);
-}
-
-TEST(PlayerLoopUtilityTest, StreamedLevelsAreLookedUpByTheirBundlePathName) {
-    gAskedFor.clear();
-    EXPECT_FALSE(IsLevelStreamKnown("Forest"));
-    SetLevelStreamLookup(KnowsOnlyForest);
-    EXPECT_TRUE(IsLevelStreamKnown("Forest"));
-    EXPECT_FALSE(IsLevelStreamKnown("Desert"));
-    EXPECT_EQ(gAskedFor, (std::vector<std::string>{"BuildPlayer-Forest", "BuildPlayer-Desert"}));
-    SetLevelStreamLookup(nullptr);
 }

@@ -5,6 +5,9 @@
 // first are numbered from 0): a camera drawing blue on the whole screen, the
 // LevelChangeSecond script, the LevelChangeBundles script (the run puts the sample bundles
 // beside the levels) and a GUI picture of a texture that nothing else uses.
+// The bundle-scene run's folder "BundleScene": a first level ("mainData") drawing red with the
+// BundleSceneLoader script, and the container "Scenes.orvex3d" that the run serves, holding
+// the scenes "Meadow" (green) and "Lagoon" (blue), each with a BundleSceneListener.
 
 #include "SerializedTools/SceneFileContents.h"
 
@@ -23,6 +26,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "WebStreamWriter.h"
 
 #include <cstdio>
 #include <string>
@@ -63,7 +67,7 @@ void AddRenderSettings(SceneFileContents& file) {
 }
 
 // The global managers the player reads; the other slots get new managers.
-void AddGlobalManagers(SceneFileContents& file) {
+void AddGlobalManagers(SceneFileContents& file, const std::vector<std::string>& levels) {
     file.SetHoldsGlobalManagers();
     const int kStoredSlots[] = {kPlayerSettings, kInputManager, kTagManager,   kAudioManager,    kRenderManager,
                                 kTimeManager,    kPhysicsManager, kBuildSettings, kQualitySettings, kMonoManager};
@@ -72,7 +76,7 @@ void AddGlobalManagers(SceneFileContents& file) {
         Object* manager = Object::CreateByClassID(table.classIDs[slot], 0, kMemBaseObject, kCreateObjectDefault);
         manager->Reset();
         if (slot == kBuildSettings) {
-            static_cast<BuildSettings*>(manager)->SetLevels({"Assets/First.orvex", "Assets/Second.orvex"});
+            static_cast<BuildSettings*>(manager)->SetLevels(levels);
         }
         if (slot == kMonoManager) static_cast<MonoManager*>(manager)->SetAssemblyNames({"OrvexEngine.dll", "", kGameAssembly});
         file.Add(manager, slot + 1);
@@ -81,7 +85,7 @@ void AddGlobalManagers(SceneFileContents& file) {
 
 bool WriteFirstLevel(const std::string& path) {
     SceneFileContents file;
-    AddGlobalManagers(file);
+    AddGlobalManagers(file, {"Assets/First.orvex", "Assets/Second.orvex"});
     AddRenderSettings(file);
     AddCamera(file, "First Camera", Rectf(0.0f, 0.0f, 0.5f, 1.0f), 1.0f, ColorRGBAFloat(0.9f, 0.1f, 0.1f, 1.0f));
     return AddScript(file, "First Script", "LevelChangeFirst") && file.Write(path);
@@ -101,6 +105,43 @@ bool WriteSecondLevel(const std::string& path) {
            file.Write(path);
 }
 
+bool WriteBundleSceneStart(const std::string& path) {
+    SceneFileContents file;
+    AddGlobalManagers(file, {"Assets/Start.orvex"});
+    AddRenderSettings(file);
+    AddCamera(file, "Start Camera", Rectf(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, ColorRGBAFloat(0.9f, 0.1f, 0.1f, 1.0f));
+    return AddScript(file, "Loader", "BundleSceneLoader") && file.Write(path);
+}
+
+bool WriteBundledScene(const std::string& path, const std::string& name, const ColorRGBAFloat& background) {
+    SceneFileContents file;
+    AddRenderSettings(file);
+    AddCamera(file, (name + " Camera").c_str(), Rectf(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, background);
+    return AddScript(file, name.c_str(), "BundleSceneListener") && file.Write(path);
+}
+
+// The scenes are written as level files first, then packed as the bundle's streamed scenes.
+bool WriteSceneBundle(const std::string& folder) {
+    const struct {
+        const char* name;
+        ColorRGBAFloat background;
+    } scenes[] = {{"Meadow", ColorRGBAFloat(0.1f, 0.8f, 0.2f, 1.0f)}, {"Lagoon", ColorRGBAFloat(0.1f, 0.2f, 0.9f, 1.0f)}};
+    std::vector<WebStreamFile> files;
+    for (const auto& scene : scenes) {
+        const std::string path = JoinPath(folder, scene.name);
+        std::string bytes;
+        if (!WriteBundledScene(path, scene.name, scene.background) || !ReadWholeFileToString(bytes, path)) {
+            return false;
+        }
+        std::remove(path.c_str());
+        files.push_back({std::string("BuildPlayer-") + scene.name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    }
+    const std::vector<uint8_t> container = WriteWebStream(files, WebStreamLayout());
+    FILE* out = std::fopen(JoinPath(folder, "Scenes.orvex3d").c_str(), "wb");
+    const bool written = out != nullptr && std::fwrite(container.data(), 1, container.size(), out) == container.size();
+    return (out == nullptr || std::fclose(out) == 0) && written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,7 +154,10 @@ int main(int argc, char** argv) {
     SetGfxDevice(&device);
     const std::string folder = argv[1];
     const bool written = CreateFolderRecursive(folder) && WriteFirstLevel(JoinPath(folder, "mainData")) &&
-                         WriteSecondLevel(JoinPath(folder, "level0"));
+                         WriteSecondLevel(JoinPath(folder, "level0")) &&
+                         CreateFolderRecursive(JoinPath(folder, "BundleScene")) &&
+                         WriteBundleSceneStart(JoinPath(folder, "BundleScene/mainData")) &&
+                         WriteSceneBundle(JoinPath(folder, "BundleScene"));
     SetGfxDevice(nullptr);
     if (!written) {
         std::fprintf(stderr, "make_level_change_data: cannot write the levels into %s\n", folder.c_str());

@@ -141,7 +141,7 @@ public class SampleGameRoom : MonoBehaviour
             SampleGameCrate crate = (SampleGameCrate)found;
             if (crate.name.StartsWith("Crate") && crate.transform.position.y < lowest) lowest = crate.transform.position.y;
         }
-        Transform leg = walker.transform.Find("LeftLeg");
+        Transform leg = walker != null ? walker.transform.Find("LeftLeg") : null;
         Debug.Log("SampleGameRoom frame " + frames + " hits " + hits + " lowest crate " + lowest.ToString("F2") +
                   " leg " + (leg != null ? leg.localRotation.x.ToString("F3") : "none"));
     }
@@ -302,7 +302,9 @@ public class SampleGameRoom : MonoBehaviour
         droneAngle += 1.2f * Time.deltaTime;
         if (drone != null) drone.transform.position = M.V(5f * M.Sin(droneAngle), 2.5f, 2f + 3f * M.Cos(droneAngle));
 
-        // The figure walks back and forth; the arrow keys or the stick push it along.
+        // The figure walks back and forth; the arrow keys or the stick push it along. A room
+        // whose making failed (damaged built-in resources) has none.
+        if (walker == null) return;
         float push = Input.GetAxis("Horizontal");
         float x = -4f + 1.5f * M.Sin(0.6f * Time.time) + push;
         walker.transform.position = M.V(x, walker.transform.position.y, 3f);

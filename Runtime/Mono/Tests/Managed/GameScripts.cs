@@ -203,6 +203,39 @@ public static class Record
     public static void Add(string call) { calls += call + ";"; }
 }
 
+// Stands between the native GUI frame and the engine's GUI calls once a test points the
+// frame at it, so that the tests of the call protocol see every call with its arguments.
+public static class GUICalls
+{
+    public static string calls = "";
+    public static void SetBeginGUIArguments(Event evt, int skin, int instanceID, int useLayout, IDList idList)
+    {
+        calls += "SetBeginGUIArguments(" + skin + "," + useLayout + "," + (instanceID != 0 ? "id" : "0") + "," + (idList != null && idList.m_Ptr != IntPtr.Zero ? "list" : "none") + ");";
+        GUIUtility.SetBeginGUIArguments(evt, skin, instanceID, useLayout, idList);
+    }
+    public static void BeginGUI() { calls += "BeginGUI;"; GUIUtility.BeginGUI(); }
+    public static void EndGUI(int layoutType, int lastInPass, IDList idList)
+    {
+        calls += "EndGUI(" + layoutType + "," + lastInPass + ");";
+        GUIUtility.EndGUI(layoutType, lastInPass, idList);
+    }
+    public static void EndTabControlSearch(int direction)
+    {
+        calls += "EndTabControlSearch(" + direction + ");";
+        GUIUtility.EndTabControlSearch(direction);
+    }
+    public static void Internal_SetKeyboardControl(int control)
+    {
+        calls += "SetKeyboardControl(" + control + ");";
+        GUIUtility.Internal_SetKeyboardControl(control);
+    }
+    public static void BeginWindows(int skinMode, IDList idList, int forceRect)
+    {
+        calls += "BeginWindows;";
+        GUI.BeginWindows(skinMode, idList, forceRect);
+    }
+}
+
 public static class Hooks
 {
     [MethodImpl(MethodImplOptions.InternalCall)]
@@ -602,7 +635,7 @@ public class GUIDepthScript : MonoBehaviour
     {
         GUIDepthHook.SetDepth(depth);
         Record.Add(label + ":" + GUIUtility.Current.type);
-        GUIUtility.calls += label + ":" + GUIUtility.Current.type + ";";
+        GUICalls.calls += label + ":" + GUIUtility.Current.type + ";";
         if (hook.Length > 0)
             Hooks.Native(hook);
         int type = GUIUtility.Current.type;

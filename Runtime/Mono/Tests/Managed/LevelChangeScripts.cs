@@ -22,8 +22,8 @@ public class LevelChangeFirst : MonoBehaviour
 }
 
 // Level 1: outlives the level changes it starts. It drops the picture nothing else uses and
-// collects it, adds level 0 at frame 60 and replaces both with level 0 in the background at
-// frame 90, waiting on the load.
+// collects it, adds level 0 at frame 60, replaces both with level 0 in the background at
+// frame 90, waiting on the load, and adds level 0 again in the background at frame 110.
 public class LevelChangeSecond : MonoBehaviour
 {
     void Start()
@@ -77,6 +77,15 @@ public class LevelChangeSecond : MonoBehaviour
                   Application.loadedLevel + ", first camera " + (GameObject.Find("First Camera") != null) +
                   ", second camera " + (GameObject.Find("Second Camera") != null) + ", later frame " +
                   (Time.frameCount > asked));
+
+        while (Time.frameCount < 110) yield return null;
+        asked = Time.frameCount;
+        AsyncOperation adding = Application.LoadLevelAdditiveAsync(0);
+        Debug.Log("LevelChangeSecond adds level 0 in the background at frame " + asked + ", done " + adding.isDone);
+        yield return adding;
+        Debug.Log("LevelChangeSecond resumed after the background addition: done " + adding.isDone + ", loadedLevel " +
+                  Application.loadedLevel + ", cameras " + Object.FindObjectsOfType(typeof(Camera)).Length +
+                  ", later frame " + (Time.frameCount > asked));
     }
 
     void OnLevelWasLoaded(int level)
@@ -130,4 +139,46 @@ public class LevelChangeBundles : MonoBehaviour
         Debug.Log("LevelChangeBundles after unloading: compressed prefab resolves " + Resolves(ids[0]) +
                   ", stored prefab resolves " + Resolves(ids[1]));
     }
+}
+
+// The bundle-scene run's first level: downloads the bundle the run serves (its address in
+// "bundle_url.txt" beside the levels), then loads the bundle's scene "Meadow" by name and,
+// later, its scene "Lagoon" by name in the background.
+public class BundleSceneLoader : MonoBehaviour
+{
+    void Start()
+    {
+        DontDestroyOnLoad(gameObject);
+        StartCoroutine(LoadScenes());
+    }
+
+    IEnumerator LoadScenes()
+    {
+        string url = System.IO.File.ReadAllText(Application.dataPath + "/bundle_url.txt").Trim();
+        Debug.Log("BundleSceneLoader before the download: can load Meadow " +
+                  Application.CanStreamedLevelBeLoadedByName("Meadow"));
+        WWW download = new WWW(url);
+        yield return download;
+        AssetBundle bundle = download.assetBundle;
+        Debug.Log("BundleSceneLoader downloaded: bundle " + (bundle != null) + ", can load Meadow " +
+                  Application.CanStreamedLevelBeLoadedByName("Meadow") + ", can load Lagoon " +
+                  Application.CanStreamedLevelBeLoadedByName("Lagoon"));
+        while (Time.frameCount < 40) yield return null;
+        Application.LoadLevel("Meadow");
+        Debug.Log("BundleSceneLoader asked for Meadow at frame " + Time.frameCount);
+        while (Time.frameCount < 80) yield return null;
+        AsyncOperation loading = Application.LoadLevelAsync("Lagoon");
+        yield return loading;
+        Debug.Log("BundleSceneLoader resumed after Lagoon: done " + loading.isDone + ", meadow camera " +
+                  (GameObject.Find("Meadow Camera") != null) + ", lagoon camera " +
+                  (GameObject.Find("Lagoon Camera") != null));
+    }
+
+    void OnLevelWasLoaded(int level) { Debug.Log("BundleSceneLoader OnLevelWasLoaded " + level); }
+}
+
+// In each of the bundle's scenes: tells which scene heard that it was loaded.
+public class BundleSceneListener : MonoBehaviour
+{
+    void OnLevelWasLoaded(int level) { Debug.Log("BundleSceneListener in " + gameObject.name + " OnLevelWasLoaded " + level); }
 }
