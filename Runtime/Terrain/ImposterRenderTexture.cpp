@@ -1,8 +1,12 @@
 #include "Runtime/Terrain/ImposterRenderTexture.h"
 
+#include "External/lumeloom/Library/IntShader.h"
+#include "External/lumeloom/Library/Pass.h"
+#include "External/lumeloom/Library/SubShader.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -156,13 +160,23 @@ void ImposterRenderTexture::RenderPrototype(const Rectf& rectangle, const TreePr
     Matrix4x4f identity;
     identity.SetIdentity();
     GfxDevice& device = *CurrentGraphicsDevice();
+    const int qualityOptions = CurrentQualityOptions();
     for (size_t i = 0; i < record.imposterMaterials.size(); ++i) {
         Material* material = record.imposterMaterials[i];
         if (material == nullptr || static_cast<int>(i) >= mesh->GetSubMeshCount()) continue;
         if (i < record.originalMaterialColors.size()) material->SetColor(colorID, record.originalMaterialColors[i]);
         if (i < record.inverseAlphaCutoff.size()) material->SetFloat(cutoffID, record.inverseAlphaCutoff[i]);
         material->SetMatrix(bendID, identity);
-        for (int pass = 0; pass < material->GetPassCount(); ++pass) {
+        const Lumeloom::IntShader* runtime = material->GetShader()->GetRuntimeShader();
+        if (runtime == nullptr || runtime->GetSubShaderCount() == 0) continue;
+        const Lumeloom::SubShader& subShader = runtime->GetSubShader(0);
+        for (int pass = 0; pass < material->GetPassCount() && pass < subShader.GetPassCount(); ++pass) {
+            // Only the passes an unlightmapped vertex-lit draw takes: a shadow caster or
+            // collector pass would paint over the strip.
+            const Lumeloom::Pass& shading = *subShader.GetPass(pass);
+            if (!VertexPassAllowed(qualityOptions, shading.RequiresSoftVegetation() ? 1 : 0, shading.GetLightMode(),
+                                   false, false))
+                continue;
             const Lumeloom::VertexChannelBinding* channels = material->SetPass(pass);
             if (channels == nullptr) continue;
             MeshDrawing::DrawMeshWithPositionRotation(device, *channels, *mesh, Vector3f(0, 0, 0),

@@ -565,6 +565,74 @@ void main() {
 }
 #endif)";
 
+// Tree billboards arrive as four corners on the tree's foot: uv1 holds the corner's offset
+// across and up, uv0 the imposter strip's u and the tree's half size, signed below/above. The
+// vertex program opens them towards the imposter camera, so there is no fixed-function form.
+// Beyond the tree distance the corners stay shut.
+const char kBillboardTree[] = R"SHADER(Shader "Hidden/TerrainEngine/BillboardTree" {
+  Properties {
+    _MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}
+  }
+  SubShader {
+    Tags { "Queue" = "Transparent-100" "IgnoreProjector" = "True" "RenderType" = "TreeBillboard" }
+    Cull Off ColorMask RGB
+    Pass {
+Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+Bind "color" Color
+Bind "texcoord" TexCoord0
+Bind "texcoord1" TexCoord1
+"!!GLES
+varying lowp vec4 tint;
+varying mediump vec2 uv;
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+attribute vec4 _glesMultiTexCoord1;
+uniform mat4 glstate_matrix_mvp;
+uniform vec4 glstate_lightmodel_ambient;
+uniform vec4 _TreeBillboardCameraRight;
+uniform vec4 _TreeBillboardCameraUp;
+uniform vec4 _TreeBillboardCameraFront;
+uniform vec4 _TreeBillboardCameraPos;
+uniform vec4 _TreeBillboardDistances;
+void main() {
+  vec3 foot = _glesVertex.xyz;
+  vec2 offset = _glesMultiTexCoord1.xy;
+  float size = _glesMultiTexCoord0.y;
+  vec3 fromCamera = foot - _TreeBillboardCameraPos.xyz;
+  if (dot(fromCamera, fromCamera) > _TreeBillboardDistances.x) {
+    offset = vec2(0.0);
+    size = 0.0;
+  }
+  // Seen from above, a tree's width stands in for its height; lifted towards the camera so
+  // the ground does not cut it.
+  vec3 corner = foot + _TreeBillboardCameraRight.xyz * offset.x +
+                _TreeBillboardCameraUp.xyz * mix(offset.y, size, _TreeBillboardCameraPos.w) +
+                _TreeBillboardCameraFront.xyz * abs(size) * _TreeBillboardCameraUp.w;
+  gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);
+  tint = _glesColor;
+  uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+void main() {
+  lowp vec4 texel = texture2D(_MainTex, uv);
+  if (texel.a <= 0.5) discard;
+  gl_FragColor = vec4(texel.rgb * tint.rgb, texel.a);
+}
+#endif"
+}
+}
+Program "fp" { SubProgram "gles " { "!!GLES" } }
+    }
+  }
+}
+)SHADER";
+
 std::string WavingGrassText() {
     const std::string fixedFunction =
         TerrainVertexLitText("Hidden/TerrainEngine/Details/WavingDoublePass",
@@ -764,11 +832,7 @@ std::vector<BuiltinShaderSource> MakeBuiltinShaderSources() {
                        SplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", false)});
     sources.push_back({10505, "TerrainShaders/Splats/FirstPass.shader",
                        WithFallback(SplatText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", true), "Diffuse")});
-    sources.push_back({10507, "TerrainShaders/Trees/BillboardTree.shader",
-                       TerrainVertexLitText("Hidden/TerrainEngine/BillboardTree",
-                                            "\"Queue\" = \"Transparent-100\" \"IgnoreProjector\" = \"True\" "
-                                            "\"RenderType\" = \"TreeBillboard\"",
-                                            "Cull Off ColorMask RGB AlphaTest Greater 0.5", false)});
+    sources.push_back({10507, "TerrainShaders/Trees/BillboardTree.shader", kBillboardTree});
     sources.push_back(
         {10512, "AlphaTest-SoftEdgeUnlit.shader", WithFallback(kSoftEdgeUnlit, "Transparent/Cutout/VertexLit")});
     return sources;

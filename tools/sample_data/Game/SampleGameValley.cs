@@ -20,6 +20,7 @@ public class SampleGameValley : MonoBehaviour
     int nextPoint;
     float fall;
     int frames;
+    Terrain terrain;
 
     public static float HeightAt(float x, float z)
     {
@@ -91,10 +92,10 @@ public class SampleGameValley : MonoBehaviour
 
         GameObject ground = new GameObject("Ground");
         ground.transform.position = M.V(-0.5f * Size, 0f, -0.5f * Size);
-        Terrain terrain = (Terrain)ground.AddComponent(typeof(Terrain));
+        terrain = (Terrain)ground.AddComponent(typeof(Terrain));
         terrain.terrainData = data;
-        // Every tree is near enough to be drawn as its mesh.
-        terrain.treeBillboardDistance = 100f;
+        // The trees beyond the walk's round are drawn as billboards.
+        terrain.treeBillboardDistance = 20f;
         ((TerrainCollider)ground.AddComponent(typeof(TerrainCollider))).terrainData = data;
     }
 
@@ -228,5 +229,24 @@ public class SampleGameValley : MonoBehaviour
         Vector3 at = walker.transform.position;
         eye.position = M.V(at.x, at.y + 6f, at.z - 10f);
         eye.LookAt(at, M.V(0f, 1f, 0f));
+        if (frames == 2) TellBillboardTrees(eye.position);
+    }
+
+    // Where the trees beyond the billboard distance and its fade stand on the screen, from the
+    // still view before the walker sets off, for the run's captures to be checked against.
+    void TellBillboardTrees(Vector3 eye)
+    {
+        float beyond = terrain.treeBillboardDistance + terrain.treeCrossFadeLength + 2f;
+        Vector3 corner = terrain.transform.position;
+        foreach (TreeInstance tree in terrain.terrainData.treeInstances)
+        {
+            Vector3 foot = M.V(corner.x + tree.position.x * Size, corner.y + tree.position.y * Height, corner.z + tree.position.z * Size);
+            float dx = foot.x - eye.x, dz = foot.z - eye.z;
+            if (dx * dx + dz * dz < beyond * beyond) continue;
+            // The upper half of the crown: a sphere stretched to the tree's height.
+            Vector3 place = Camera.main.WorldToScreenPoint(M.V(foot.x, foot.y + 0.25f * tree.heightScale, foot.z));
+            if (place.z <= 0f || place.x < 0f || place.y < 0f || place.x >= Screen.width || place.y >= Screen.height) continue;
+            Debug.Log("SampleGameValley billboard tree at " + place.x.ToString("F0") + " " + place.y.ToString("F0"));
+        }
     }
 }

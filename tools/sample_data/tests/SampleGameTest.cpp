@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -320,6 +321,28 @@ TEST_F(SampleGame, TheValleysTreesHaveALitAndAnUnlitSide) {
     const int unlit = CountPixels(valley, kScreen, [](const uint8_t* p) { return IsTreeGreen(p) && p[1] < 120; });
     EXPECT_GT(lit, 1000);
     EXPECT_GT(unlit, 500);
+}
+
+// The trees beyond the valley's billboard distance are drawn as imposters: each shows the
+// crowns' green around the place the game reports it at on the screen (y counted from the
+// bottom), in the first valley capture while the view stands still.
+TEST_F(SampleGame, TheValleysFarTreesShowAsBillboards) {
+    const std::string key = "billboard tree at ";
+    std::vector<std::pair<int, int>> places;
+    for (size_t at = s_Output.find(key); at != std::string::npos; at = s_Output.find(key, at + 1)) {
+        int x = 0, y = 0;
+        if (std::sscanf(s_Output.c_str() + at + key.size(), "%d %d", &x, &y) == 2) places.emplace_back(x, 720 - y);
+    }
+    ASSERT_FALSE(places.empty()) << s_Output;
+    const Picture valley = ReadCapture(FirstValleyCapture());
+    ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
+    int shown = 0;
+    for (const auto& place : places) {
+        const int left = std::max(0, place.first - 8), top = std::max(0, place.second - 8);
+        const Region around = {left, top, std::min(1280, left + 16) - left, std::min(720, top + 16) - top};
+        if (CountPixels(valley, around, IsTreeGreen) >= 20) ++shown;
+    }
+    EXPECT_GE(shown * 2, static_cast<int>(places.size())) << shown << " of " << places.size();
 }
 
 // Billboard grass grows before the valley camera's first place. While the walker stands
