@@ -558,6 +558,9 @@ void NetworkManager::ProcessDisconnect(const NetKit::Packet& packet, uint8_t id)
         NetworkLog("Lost connection to proxy server at %s", sender.ToString().c_str());
         // Without its proxy a client has no server left: it must not stay a client.
         if (IsClient()) DisconnectedFromServer(id);
+        // A server's relayed players came only through it: they are gone with it, or every
+        // update to them would fail again each frame.
+        if (IsServer()) RemoveRelayedPlayers();
         return;
     }
     if (IsServer()) {
@@ -773,6 +776,14 @@ void NetworkManager::RemovePlayer(const NetKit::SystemAddress& address) {
                          [&](const PlayerTable& entry) { return entry.playerIndex == index; });
     if (found != m_Players.end()) m_Players.erase(found);
     if (relayed && IsServer()) ApplyIncomingLimit();
+}
+
+void NetworkManager::RemoveRelayedPlayers() {
+    std::vector<NetKit::SystemAddress> relayed;
+    for (const PlayerTable& entry : m_Players) {
+        if (entry.relayed) relayed.push_back(entry.playerAddress);
+    }
+    for (const NetKit::SystemAddress& address : relayed) RemovePlayer(address);
 }
 
 void NetworkManager::ApplyIncomingLimit() {

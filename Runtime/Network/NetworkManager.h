@@ -276,6 +276,8 @@ private:
     // Refuses ids that are not the sender's or already name a view; true when all may be used.
     bool MayInstantiateWithIDs(const std::vector<NetworkViewID>& viewIDs, const NetKit::SystemAddress& sender);
     // Relayed players take no kit connection, so the kit admits that many fewer directly.
+    // The relayed players leave, as each would by its own disconnection.
+    void RemoveRelayedPlayers();
     void ApplyIncomingLimit();
     // The batches a joining player gets: enough for the minimum of allocatable ids.
     int JoinBatchCount() const;

@@ -299,4 +299,22 @@ TEST_F(NetworkRelayProxyTrustTest, RelayedAndDirectPlayersCountTogetherAgainstTh
     EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 2u);
 }
 
+TEST_F(NetworkRelayProxyTrustTest, AServerThatLosesItsProxyLosesOnlyTheRelayedPlayers) {
+    JoinBoth();
+    NetworkManager& server = peers.Manager(0);
+    const NetKit::SystemAddress direct = peers.Manager(2).GetPeer().GetInternalID();
+    const NetKit::SystemAddress relayed = peers.Manager(1).GetPeer().GetInternalID();
+    ASSERT_NE(server.GetPlayerEntry(relayed), nullptr);
+
+    ReportRecorder reports;
+    const NetKit::BitStream lost = Bytes({NetKit::ConnectionLost});
+    peers.Network().InjectPacket(static_cast<NetKit::MemoryPeer&>(server.GetPeer()), lost.GetData(),
+                                 lost.GetNumberOfBytesUsed(), proxy.Address());
+    Frames(5);
+    EXPECT_EQ(server.GetPlayerEntry(relayed), nullptr);
+    EXPECT_NE(server.GetPlayerEntry(direct), nullptr);
+    EXPECT_EQ(server.GetConnectionCount(), 1);
+    EXPECT_EQ(CountReports(reports, "Failed to send relayed"), 0);
+}
+
 }  // namespace
