@@ -38,9 +38,11 @@ public:
     }
 
     // [a, b) when a < b, (b, a] when a > b, a without drawing when equal.
+    // The offset is added in unsigned arithmetic: a range wider than INT_MAX would overflow
+    // an int sum, though its result always lies between a and b.
     int RangeInt(int a, int b) {
-        if (a < b) return a + static_cast<int>(Get() % Distance(a, b));
-        if (a > b) return a - static_cast<int>(Get() % Distance(b, a));
+        if (a < b) return static_cast<int>(static_cast<uint32_t>(a) + Get() % Distance(a, b));
+        if (a > b) return static_cast<int>(static_cast<uint32_t>(a) - Get() % Distance(b, a));
         return a;
     }
 

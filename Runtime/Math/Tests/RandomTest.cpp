@@ -76,9 +76,14 @@ TEST(RandomTest, Ranges) {
     EXPECT_EQ(5, a.RangeInt(5, 5));
     EXPECT_EQ(a.Get(), b.Get());
 
-    // The whole int range does not overflow.
+    // The whole int range does not overflow, either way round, and each draw stays inside it.
     Random wide(4);
-    for (int i = 0; i < 100; ++i) wide.RangeInt(INT32_MIN, INT32_MAX);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_LT(wide.RangeInt(INT32_MIN, INT32_MAX), INT32_MAX);
+        EXPECT_GT(wide.RangeInt(INT32_MAX, INT32_MIN), INT32_MIN);
+        int near = wide.RangeInt(-2, INT32_MAX);
+        EXPECT_GE(near, -2);
+    }
 }
 
 TEST(RandomTest, RangeReachesItsFirstArgumentAtOne) {
