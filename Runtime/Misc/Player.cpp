@@ -433,6 +433,7 @@ bool ResolveLevelToLoad(const std::string& levelName, int levelIndex, std::strin
             levelPath = FormatString("BuildPlayer-%s", levelName.c_str());
             sharedAssetsName = FormatString("BuildPlayer-%s.sharedAssets", levelName.c_str());
             resolvedIndex = -1;
+            if (PersistentManager* manager = GetPersistentManager()) manager->ForgetDamagedFiles();
             return true;
         }
         levelIndex = build ? build->FindLevelByName(levelName) : -1;
@@ -449,6 +450,8 @@ bool ResolveLevelToLoad(const std::string& levelName, int levelIndex, std::strin
     levelPath = path;
     sharedAssetsName = FormatString("sharedassets%d.assets", levelIndex);
     resolvedIndex = levelIndex;
+    // A level loaded again reads its files afresh, damaged ones included, and reports them once more.
+    if (PersistentManager* manager = GetPersistentManager()) manager->ForgetDamagedFiles();
     return true;
 }
 

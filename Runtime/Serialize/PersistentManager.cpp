@@ -184,6 +184,10 @@ bool PersistentManager::IsRegisteredStreamName(const std::string& pathName) {
     return m_StreamNames.count(pathName) != 0;
 }
 
+void PersistentManager::ForgetDamagedFiles() {
+    for (FileRecord& record : m_Files) record.damagedSize = -1;
+}
+
 SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size())) {
         return nullptr;

@@ -57,6 +57,8 @@ public:
     void SetPathRemap(const std::string& pathName, const std::string& target);
     std::string RemapToAbsolutePath(const std::string& pathName);
     SerializedFile* GetSerializedFile(const std::string& pathName);
+    // Files found damaged are tried again at their next lookup (a level is being loaded again).
+    void ForgetDamagedFiles();
     bool IsFileLoaded(const std::string& pathName);
     bool IsRegisteredStreamName(const std::string& pathName);
     bool LoadExternalStream(const std::string& pathName, const std::string& diskPath, int options, uint32_t offset);

@@ -288,6 +288,22 @@ TEST_F(PersistentManagerTest, ADamagedFileIsReportedOnceAndReadAgainWhenItChange
     EXPECT_NE(nullptr, m_Manager->GetSerializedFile(path));
 }
 
+// Loading a level again tries its damaged files again, and reports them once more.
+TEST_F(PersistentManagerTest, ADamagedFileIsReadAgainWhenALevelIsLoadedAgain) {
+    std::vector<uint8_t> damaged = WriteAssets(9, false, 1);
+    const uint32_t metadataSize =
+        (uint32_t(damaged[0]) << 24) | (uint32_t(damaged[1]) << 16) | (uint32_t(damaged[2]) << 8) | damaged[3];
+    ASSERT_LE(SerializedFile::kHeaderSize + metadataSize, damaged.size());
+    std::fill(damaged.begin() + SerializedFile::kHeaderSize, damaged.begin() + SerializedFile::kHeaderSize + metadataSize, 0xFF);
+    const std::string path = m_Folder.write("damaged.assets", BytesAsString(damaged));
+    ReportRecorder reports;
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(nullptr, m_Manager->GetSerializedFile(path));
+    EXPECT_EQ(1u, reports.messages().size());
+    m_Manager->ForgetDamagedFiles();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(nullptr, m_Manager->GetSerializedFile(path));
+    EXPECT_EQ(2u, reports.messages().size());
+}
+
 TEST_F(PersistentManagerTest, StreamsRegisterOnceEachUnderTheirNames) {
     const std::string path = WriteAssetFile("bundle.assets", 2);
     EXPECT_TRUE(m_Manager->LoadCachedStream("CAB-cached", path, m_Folder.path()));
