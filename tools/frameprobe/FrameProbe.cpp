@@ -6,6 +6,9 @@
 //       per mille of the region's pixels that are water blue (water in a dug channel)
 //   frame_probe foul <frame.png> <x> <y> <w> <h>
 //       per mille of the region's pixels that are the pink or purple of contaminated water
+//   frame_probe bare <frame.png> <x> <y> <w> <h>
+//       per mille of the region's pixels that are black or nearly (the clear colour where
+//       nothing is drawn)
 //   frame_probe changed <a.png> <b.png> <x> <y> <w> <h>
 //       per mille of the region's pixels that differ clearly between the two frames
 //   frame_probe glyphs <frame.png> <x> <y> <w> <h>
@@ -77,6 +80,8 @@ bool foul(const unsigned char* pixel) {
     return pixel[0] >= 130 && pixel[2] >= 130 && pixel[1] + 30 <= pixel[0] && pixel[1] + 30 <= pixel[2];
 }
 
+bool bare(const unsigned char* pixel) { return pixel[0] <= 12 && pixel[1] <= 12 && pixel[2] <= 12; }
+
 bool differs(const unsigned char* a, const unsigned char* b) {
     for (int channel = 0; channel < 3; ++channel) {
         if (std::abs(static_cast<int>(a[channel]) - static_cast<int>(b[channel])) > 40) {
@@ -93,7 +98,7 @@ long perMille(long count, const Region& region) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: frame_probe warm|water|foul|glyphs|contrast <frame.png> <x> <y> <w> <h>\n"
+                 "usage: frame_probe warm|water|foul|bare|glyphs|contrast <frame.png> <x> <y> <w> <h>\n"
                  "       frame_probe changed <a.png> <b.png> <x> <y> <w> <h>\n"
                  "       frame_probe loudest <sound.wav>\n");
     return 2;
@@ -222,6 +227,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 7 && std::strcmp(argv[1], "contrast") == 0) {
         return probeContrast(argv + 2);
+    }
+    if (argc == 7 && std::strcmp(argv[1], "bare") == 0) {
+        return probeColour(argv + 2, bare);
     }
     if (argc == 7 && std::strcmp(argv[1], "foul") == 0) {
         return probeColour(argv + 2, foul);

@@ -18,7 +18,9 @@
 #   warm|water|foul <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region is gold or orange,
 #                              water blue, or the pink of contaminated water
-#   below warm|water|foul <frame> <x> <y> <w> <h> <most>
+#   bare <frame> <x> <y> <w> <h> <least>
+#                              at least <least> per mille of the region is black (nothing drawn)
+#   below warm|water|foul|bare <frame> <x> <y> <w> <h> <most>
 #                              at most <most> per mille of the region is of that colour
 #   file <path> <text>         the file at <path> below the content folder, as the run left
 #                              it, holds this text
@@ -118,7 +120,7 @@ while read -r kind rest; do
     file)
       path="${rest%% *}" text="${rest#* }"
       grep -qF -- "$text" "$work/content/$path" 2>/dev/null || fail "$path does not hold \"$text\"" ;;
-    warm|water|foul|glyphs|contrast)
+    warm|water|foul|bare|glyphs|contrast)
       set -- $rest
       got="$("$probe" "$kind" "$(frame "$1")" "$2" "$3" "$4" "$5")" || got=-1
       [ "$got" -ge "$6" ] || fail "frame $1 at $2,$3 ${4}x$5: $kind $got, less than $6" ;;

@@ -227,6 +227,13 @@ Vector2 CDScreen::_centreScrolledContent(Widget_Group& group, float top, float b
     return centre;
 }
 
+void CDScreen::_coverScrolledContent(Widget_Label& backdrop, const Vector2& centre, float top, float bottom) {
+    const Vector2 screen = ScreenCoord::getScreenResolution();
+    backdrop.setLocalPosition(centre);
+    backdrop.setBaseSize(Vector2(screen.x, (bottom - top) + 2.0f * screen.y));
+    backdrop.setTile(Vector2(1.0f, 1.0f));
+}
+
 Widget_ScrollableGroup* CDScreen::_addVerticalScroller(int id, Widget_Group& group) {
     auto* scroller =
         new Widget_ScrollableGroup(id, ScreenCoord(0.5f, 0.5f).toScreen(), ScreenCoord(1.0f, 1.0f).toScreen());

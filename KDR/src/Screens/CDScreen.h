@@ -115,6 +115,11 @@ protected:
                                  int skipLast) const;
     // Centres the group on the screen's middle column between top and bottom; the centre.
     static Vorlane::Vector2 _centreScrolledContent(Vorlane::Widget_Group& group, float top, float bottom);
+    // Stretches the backdrop of scrolled content over the whole screen width and a screen height
+    // beyond each end, so that no scroll position or overscroll bares the clear colour. One
+    // stretched copy of the picture: its textures do not repeat, so a second tile would be bare.
+    static void _coverScrolledContent(Vorlane::Widget_Label& backdrop, const Vorlane::Vector2& centre, float top,
+                                      float bottom);
     // A screen-sized scroller that drags the group vertically, added under group 0.
     Vorlane::Widget_ScrollableGroup* _addVerticalScroller(int id, Vorlane::Widget_Group& group);
 

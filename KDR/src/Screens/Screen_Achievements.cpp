@@ -209,10 +209,7 @@ void Screen_Achievements::_fitScrollArea() {
     const float height = bottom - top;
     content->setLocalPosition(centre);
     content->setBaseSize(Vector2(content->getBaseSize().x, height));
-    Widget_Label* strip = _getLabel(kStrip);
-    strip->setLocalPosition(centre);
-    strip->setBaseSize(Vector2(content->getBaseSize().x, 2.5f * height));
-    strip->setTile(Vector2(1.25f, 0.0f), 1.0f);
+    _coverScrolledContent(*_getLabel(kStrip), centre, top, bottom);
     Widget* decoration = mWidgetManager->getWidget(kDecoration);
     const Vector2 decorationSize = decoration->getSize();
     decoration->setLocalPosition(Vector2(decoration->getLocalPosition().x, bottom + decorationSize.y / 2.0f));

@@ -325,10 +325,7 @@ void Screen_Challenges::_fitScrollArea() {
     const float top = mWidgetManager->getWidget(CW_Top)->getWorldPosition().y;
     const float bottom = _gatherScrolledContent(*content, CW_Background, CW_LastCounted, CW_Background, CW_Background);
     const Vector2 centre = _centreScrolledContent(*content, top, bottom);
-    Widget_Label* background = _getLabel(CW_Background);
-    background->setLocalPosition(centre);
-    background->setBaseSize(Vector2(content->getBaseSize().x, 1.6f * (bottom - top)));
-    background->setTile(Vector2(1.25f, 0.0f), 1.0f);
+    _coverScrolledContent(*_getLabel(CW_Background), centre, top, bottom);
     content->addWidget(mWidgetManager->getWidget(CW_Top));
     content->addWidget(mWidgetManager->getWidget(CW_TopPiece));
     Widget_ScrollableGroup* scroller = _addVerticalScroller(CW_Scroller, *content);

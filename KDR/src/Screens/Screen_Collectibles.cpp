@@ -448,10 +448,7 @@ void Screen_Collectibles::_fitScrollArea() {
     const float top = mWidgetManager->getWidget(CO_Top)->getWorldPosition().y;
     const float bottom = _gatherScrolledContent(*content, 1, CO_LastCounted, CO_SkippedFirst, CO_SkippedLast);
     const Vector2 centre = _centreScrolledContent(*content, top, bottom);
-    Widget_Label* background = _getLabel(CO_Background);
-    background->setLocalPosition(centre);
-    background->setBaseSize(Vector2(1280.0f, (bottom - top) * 2.5f));
-    background->setTile(Vector2(5.0f, 0.0f), 1.0f);
+    _coverScrolledContent(*_getLabel(CO_Background), centre, top, bottom);
     Widget* footerTop = mWidgetManager->getWidget(CO_FooterTop);
     const float footerHeight = footerTop->getSize().y;
     footerTop->setLocalPosition(Vector2(footerTop->getWorldPosition().x, bottom + footerHeight * 0.5f));

@@ -359,10 +359,7 @@ void Screen_FoodPyramid::_fitScrollArea(int highestNewFood) {
     const float top = mWidgetManager->getWidget(FP_Top)->getWorldPosition().y;
     const float bottom = _gatherScrolledContent(*content, FP_Background, FP_LastCounted, FP_Background, FP_Background);
     const Vector2 centre = _centreScrolledContent(*content, top, bottom);
-    Widget_Label* background = _getLabel(FP_Background);
-    background->setLocalPosition(centre);
-    background->setBaseSize(Vector2(content->getBaseSize().x, (bottom - top) * 1.6f));
-    background->setTile(Vector2(1.25f, 0.0f), 1.0f);
+    _coverScrolledContent(*_getLabel(FP_Background), centre, top, bottom);
     content->addWidget(mWidgetManager->getWidget(FP_Top));
     Widget_ScrollableGroup* scroller = _addVerticalScroller(FP_Scroller, *content);
     scroller->snapTo(Vector2(0.0f, -1.0f));

@@ -96,7 +96,6 @@ void Screen_RodurTest::_updateTitleCard(float elapsed) {
             }
         }
         if (challenge) {
-            _showWidget(7, false);
             _showWidget(41, true);
         }
     }
@@ -134,7 +133,13 @@ void Screen_RodurTest::_updateTitleCard(float elapsed) {
         }
     }
     if (challenge) {
-        _paint(41, c, true, true);
+        // The challenge panel is light: its text keeps the layout's dark colour and only fades.
+        if (Widget_Label* description = labelOf(*mWidgetManager, 41)) {
+            Color ink = description->getTextDisplayColor();
+            ink.a = c.a;
+            description->setTextDisplayColor(ink);
+        }
+        _paint(41, c, false, true);
     }
 }
 
