@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 
 namespace NetKit {
@@ -117,12 +118,17 @@ SystemAddress MakeAddress(const std::string& dotted, uint16_t port) {
 }
 
 void LogKitError(const char* format, ...) {
-    std::fputs("netkit: ", stderr);
+    // One write for the whole line: the kit logs from the network thread as well, and a line
+    // written in pieces could be split by another thread's output.
+    char message[1024];
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
-    std::fputc('\n', stderr);
+    std::string line = "netkit: ";
+    line += message;
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace NetKit
