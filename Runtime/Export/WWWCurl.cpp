@@ -402,9 +402,16 @@ void WWWCurl::WaitUntilDone() {
 }
 
 void WWWCurl::SetThreadPriority(ThreadPriority priority) {
-    WWW::SetThreadPriority(priority);
+    // Under the lock the download thread holds while it makes the container's decoder from
+    // this priority: the decoder then has either the new priority or is seen here.
+    OrvexWebStream* stream = nullptr;
+    {
+        Mutex::AutoLock lock(m_PartialDataMutex);
+        WWW::SetThreadPriority(priority);
+        stream = m_WebStream.load(std::memory_order_acquire);
+    }
     m_Thread.SetPriority(priority);
-    if (OrvexWebStream* stream = m_WebStream.load(std::memory_order_acquire)) {
+    if (stream) {
         stream->SetThreadPriority(priority);
     }
 }
