@@ -65,7 +65,9 @@ bool Open(Link& link, int port, const std::string& password, bool hello) {
     address.port = static_cast<enet_uint16>(port);
     link.peer = enet_host_connect(link.host, &address, kChannels, 0);
     ENetEvent event;
-    if (link.peer == nullptr || enet_host_service(link.host, &event, 5000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
+    // Generous waits, each ended by its event: a server under ThreadSanitizer on a loaded machine
+    // can take seconds to answer.
+    if (link.peer == nullptr || enet_host_service(link.host, &event, 30000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
         return false;
     }
     if (!hello) return true;
@@ -75,7 +77,7 @@ bool Open(Link& link, int port, const std::string& password, bool hello) {
     BitStream out;
     NetKit::WriteHello(frame, out);
     Send(link, out);
-    for (int tries = 0; tries < 50 && link.received.empty(); ++tries) Pump(link, 100);
+    for (int tries = 0; tries < 300 && link.received.empty(); ++tries) Pump(link, 100);
     return !link.received.empty() && link.received.front().size() > 2;
 }
 
