@@ -500,14 +500,27 @@ TEST_F(AudioClipTest, ClipsFromDataKeepTheirSettingsAndLoad) {
 
 namespace {
 
-// Run when the feeder's reader calls Hooks.Native, on the thread that reads.
+// Run when the feeder's reader calls Hooks.Native, on the thread that reads. Set on the test's
+// thread while a stream thread may be reading, so it is taken and set under a lock.
+std::mutex gReadHookLock;
+
 std::function<void(const std::string&)>& ReadHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
 }
 
+void SetReadHook(std::function<void(const std::string&)> hook) {
+    std::lock_guard<std::mutex> lock(gReadHookLock);
+    ReadHook() = std::move(hook);
+}
+
 void ReadHookNative(MonoString* what) {
-    if (ReadHook()) ReadHook()(ConvertManagedString(what));
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(gReadHookLock);
+        hook = ReadHook();
+    }
+    if (hook) hook(ConvertManagedString(what));
 }
 
 // Reports from any thread: the kit's stream thread among them.
@@ -538,10 +551,10 @@ protected:
             hooked = true;
             mono_add_internal_call("Hooks::Native", reinterpret_cast<const void*>(ReadHookNative));
         }
-        ReadHook() = nullptr;
+        SetReadHook(nullptr);
     }
     void TearDown() override {
-        ReadHook() = nullptr;
+        SetReadHook(nullptr);
         for (AudioClip* clip : clips) DeleteObjectNow(clip);
         manager.reset();
         AudioKitTesting::ClearAll();
@@ -671,7 +684,7 @@ TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWa
         ASSERT_TRUE(clip->Init("streamed", 44100 * 10, 2, 44100, false, true));
         bool called = false;
         bool inside = false;
-        ReadHook() = [&](const std::string& action) {
+        SetReadHook([&](const std::string& action) {
             called = true;
             inside = AudioClip::IsInsidePCMCallback();
             if (action == "create") {
@@ -679,7 +692,7 @@ TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWa
             } else {
                 clip->ReleaseSounds();
             }
-        };
+        });
         mono_field_static_set_value(mono_class_vtable(mono_domain_get(), feeder),
                                     mono_class_get_field_from_name(feeder, "hookOnRead"), NewManagedString(what));
         gThreadReports.clear();
@@ -690,7 +703,7 @@ TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWa
         (*manager)->GetFMODSystem()->mixBlocks(4, nullptr);
         (*manager)->Update();
         SetLogMessageCallback(nullptr);
-        ReadHook() = nullptr;
+        SetReadHook(nullptr);
         EXPECT_TRUE(called);
         EXPECT_TRUE(inside);
         EXPECT_FALSE(AudioClip::IsInsidePCMCallback());
