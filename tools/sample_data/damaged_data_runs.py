@@ -96,11 +96,14 @@ def judge(name, status, log, max_reports):
     reported = reports(log)
     if len(reported) > max_reports:
         return "%d reports (at most %d)" % (len(reported), max_reports)
-    # A level that did not come in is a failed load, reported with the file's name: a load
-    # that went on as if it had worked would show neither the level nor an error.
+    # A level that did not come in is a failed load, reported: a load that went on as if it had
+    # worked would show neither the level's script nor an error after the room was left. A
+    # level whose objects came in with damage (a script reference lost, say) reports that.
     marker = LEVEL_MARKERS.get(name)
-    if marker and LEFT_THE_ROOM in log and marker not in log and not any("'%s'" % name in line for line in reported):
-        return "the level did not load and no error names it"
+    if marker and LEFT_THE_ROOM in log and marker not in log:
+        after = reports(log[log.index(LEFT_THE_ROOM):])
+        if not after:
+            return "the level did not load and nothing was reported"
     return None
 
 
