@@ -11,10 +11,12 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/MeshDrawing.h"
+#include "Runtime/GfxDevice/UnshiftedImmediateScope.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 
@@ -26,6 +28,19 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kRefreshAngle = 0.0017453292f;  // 0.1 degree
+
+// The camera's clear leaves alpha at 1, and the billboards keep only the texels whose alpha
+// the trees wrote: this pass zeroes the alpha alone over the whole texture.
+const char kClearAlphaShader[] =
+    "Shader \"Hidden/TerrainEngine/ImposterClearAlpha\" {\n"
+    "  SubShader {\n"
+    "    Tags { \"ForceSupported\" = \"True\" }\n"
+    "    Pass {\n"
+    "      ZTest Always ZWrite Off Cull Off Fog { Mode Off }\n"
+    "      ColorMask A Blend Zero Zero\n"
+    "    }\n"
+    "  }\n"
+    "}\n";
 
 int ClosestPowerOfTwo(int value) {
     int above = 1;
@@ -95,12 +110,18 @@ ImposterRenderTexture::ImposterRenderTexture(TreeDatabase& database)
         m_Camera->SetCullingMask(0);
         // Disabled: it renders only when asked, never in the frame's camera loop.
         m_Camera->SetEnabled(false);
+        m_ClearAlpha = Material::CreateWithShaderText(kClearAlphaShader, 13);
     }
     RenderTexture::SetTemporarilyAllowed(false);
 }
 
 ImposterRenderTexture::~ImposterRenderTexture() {
     if (m_Camera != nullptr) DestroyGameObjectHierarchy(m_Camera->GetGameObject());
+    if (m_ClearAlpha != nullptr) {
+        Shader* shader = m_ClearAlpha->GetShader();
+        DeleteObjectNow(m_ClearAlpha);
+        if (shader != nullptr) DeleteObjectNow(shader);
+    }
     if (m_Texture != nullptr) {
         if (RenderTexture::GetActive() == m_Texture) RenderTexture::SetActive(nullptr);
         DeleteObjectNow(m_Texture);
@@ -131,12 +152,36 @@ void ImposterRenderTexture::UpdateImposters(Camera& camera) {
     m_Camera->SetNormalizedViewportRect(Rectf(0, 0, 1, 1));
     m_Camera->SetClearFlags(Camera::kSolidColor);
     m_Camera->RenderOutsideLoop(10, nullptr, std::string());
+    ClearAlpha();
     const auto& records = m_Database.GetRenderData();
     for (size_t i = 0; i < records.size() && i < m_Rectangles.size(); ++i) RenderPrototype(m_Rectangles[i], *records[i]);
     manager.SetCurrentCamera(current);
     // Back to the viewing camera's target; without one, to the screen.
     if (current != nullptr) current->SetupCurrent();
     else RenderTexture::SetActive(nullptr);
+}
+
+void ImposterRenderTexture::ClearAlpha() {
+    if (m_ClearAlpha == nullptr || m_ClearAlpha->SetPass(0) == nullptr) return;
+    GfxDevice& device = *CurrentGraphicsDevice();
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
+    Matrix4x4f ortho;
+    ortho.SetOrtho(0, 1, 0, 1, -1, 100);
+    device.SetProjectionMatrix(ortho);
+    device.SetViewMatrix(Matrix4x4f::identity);
+    device.SetWorldMatrix(Matrix4x4f::identity);
+    {
+        UnshiftedImmediateScope unshifted(device);
+        device.ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (const auto& corner : corners) device.ImmediateVertex(corner[0], corner[1], 0.1f);
+        device.ImmediateEnd();
+    }
+    device.SetWorldMatrix(savedWorld);
+    device.SetViewMatrix(savedView);
+    device.SetProjectionMatrix(savedProjection);
 }
 
 void ImposterRenderTexture::RenderPrototype(const Rectf& rectangle, const TreePrototypeRenderData& record) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Camera;
+class Material;
 class RenderTexture;
 class TreeDatabase;
 class TreePrototypeRenderData;
@@ -46,11 +47,14 @@ public:
 
 private:
     void RenderPrototype(const Rectf& rectangle, const TreePrototypeRenderData& record);
+    // Makes the freshly cleared texture transparent, keeping its colour.
+    void ClearAlpha();
 
     TreeDatabase& m_Database;
     std::vector<Rectf> m_Rectangles;
     Camera* m_Camera = nullptr;
     RenderTexture* m_Texture = nullptr;
+    Material* m_ClearAlpha = nullptr;
     bool m_Supported = false;
     float m_LastPitch;
     float m_LastYaw;

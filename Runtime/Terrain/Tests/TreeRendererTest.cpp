@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <memory>
 #include <vector>
@@ -309,21 +310,34 @@ TEST_F(TreeRendererTest, TheImposterTextureShowsEachPrototypeInItsOwnStrip) {
     std::vector<uint8_t> pixels(256 * 256 * 4);
     CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, 256, 256, pixels.data());
     RenderTexture::SetActive(nullptr);
-    // Count the red and the blue pixels left and right of the strips' border.
+    // Count the red and the blue pixels left and right of the strips' border. Only the trees
+    // are opaque: the billboards drop what has no alpha, and the background keeps the clear's grey.
     const int border = static_cast<int>(imposters.GetRectangles()[1].x * 256);
     int red[2] = {0, 0}, blue[2] = {0, 0};
+    int clear = 0, opaqueTree = 0, opaqueBackground = 0;
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x) {
             const uint8_t* p = &pixels[static_cast<size_t>(y * 256 + x) * 4];
             const int side = x < border ? 0 : 1;
-            red[side] += p[0] > 200 && p[2] < 50;
-            blue[side] += p[2] > 200 && p[0] < 50;
+            const bool isRed = p[0] > 200 && p[2] < 50;
+            const bool isBlue = p[2] > 200 && p[0] < 50;
+            red[side] += isRed;
+            blue[side] += isBlue;
+            if (isRed || isBlue) {
+                opaqueTree += p[3] == 255;
+            } else {
+                clear += p[3] == 0 && std::abs(p[0] - 51) <= 1 && std::abs(p[2] - 51) <= 1;
+                opaqueBackground += p[3] != 0;
+            }
         }
     }
     EXPECT_GT(red[0], 0);
     EXPECT_EQ(0, blue[0]);
     EXPECT_GT(blue[1], 0);
     EXPECT_EQ(0, red[1]);
+    EXPECT_EQ(red[0] + blue[1], opaqueTree);
+    EXPECT_EQ(0, opaqueBackground);
+    EXPECT_GT(clear, 256 * 64);
 }
 
 TEST_F(TreeRendererTest, TheImpostersFollowATurnOfATenthOfADegreeAndGiveTheBillboardParameters) {

@@ -323,9 +323,35 @@ TEST_F(SampleGame, TheValleysTreesHaveALitAndAnUnlitSide) {
     EXPECT_GT(unlit, 500);
 }
 
+bool IsSky(const uint8_t* p) { return p[2] > 180 && p[2] > p[0] + 40; }
+bool IsSkyOrGround(const uint8_t* p) {
+    return IsSky(p) || IsSand(p) || IsGrass(p) || IsRock(p) || IsHeather(p) || IsSnow(p);
+}
+
+// Whether the top corners of the square a round crown fills, found from the crown's green
+// around a place inside it, show the sky or the ground behind the billboard.
+bool CrownCornersShowWhatIsBehind(const Picture& picture, int x, int y) {
+    if (x < 0 || x >= 1280 || y < 0 || y >= 720 || !IsTreeGreen(picture.At(x, y))) return false;
+    int top = y;
+    while (top > 0 && IsTreeGreen(picture.At(x, top - 1))) --top;
+    int left = x, right = x;
+    for (int row = top; row < std::min(720, y + 9); ++row) {
+        if (!IsTreeGreen(picture.At(x, row))) continue;
+        int l = x, r = x;
+        while (l > 0 && IsTreeGreen(picture.At(l - 1, row))) --l;
+        while (r < 1279 && IsTreeGreen(picture.At(r + 1, row))) ++r;
+        left = std::min(left, l);
+        right = std::max(right, r);
+    }
+    if (right - left < 8 || top + 2 >= 720) return false;
+    return IsSkyOrGround(picture.At(left + 2, top + 2)) && IsSkyOrGround(picture.At(right - 2, top + 2));
+}
+
 // The trees beyond the valley's billboard distance are drawn as imposters: each shows the
 // crowns' green around the place the game reports it at on the screen (y counted from the
-// bottom), in the first valley capture while the view stands still.
+// bottom), in the first valley capture while the view stands still. The imposter texture is
+// transparent around the crowns, so the corners of a billboard's square show the sky or the
+// ground, not the imposter camera's grey.
 TEST_F(SampleGame, TheValleysFarTreesShowAsBillboards) {
     const std::string key = "billboard tree at ";
     std::vector<std::pair<int, int>> places;
@@ -337,12 +363,15 @@ TEST_F(SampleGame, TheValleysFarTreesShowAsBillboards) {
     const Picture valley = ReadCapture(FirstValleyCapture());
     ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
     int shown = 0;
+    int shaped = 0;
     for (const auto& place : places) {
         const int left = std::max(0, place.first - 8), top = std::max(0, place.second - 8);
         const Region around = {left, top, std::min(1280, left + 16) - left, std::min(720, top + 16) - top};
         if (CountPixels(valley, around, IsTreeGreen) >= 20) ++shown;
+        if (CrownCornersShowWhatIsBehind(valley, place.first, place.second)) ++shaped;
     }
     EXPECT_GE(shown * 2, static_cast<int>(places.size())) << shown << " of " << places.size();
+    EXPECT_GE(shaped * 2, static_cast<int>(places.size())) << shaped << " of " << places.size();
 }
 
 // Billboard grass grows before the valley camera's first place. While the walker stands
