@@ -12,7 +12,13 @@ public class SampleGameValley : MonoBehaviour
     const float Size = 40f;
     const float Height = 3f;
     const float Speed = 4f;
-    const float StandSeconds = 1.2f;
+    const float StandSeconds = 1.6f;
+    // While the view still stands, between two captures: the tall tree's shadow goes.
+    const int ShadowsOffFrame = 64;
+    // A capsule-shaped tree left of the walker's start, taller than the round ones, whose shadow
+    // the sun throws sideways onto open ground in the still view. Its mesh stands 1 above its foot.
+    static readonly Vector3 ShadeTreeFoot = M.V(-16f, 0f, -7f);
+    const float ShadeTreeTop = 1f;
 
     GameObject walker;
     CharacterController controller;
@@ -99,19 +105,13 @@ public class SampleGameValley : MonoBehaviour
         ((TerrainCollider)ground.AddComponent(typeof(TerrainCollider))).terrainData = data;
     }
 
-    // Two dozen round trees, each a copy of a green sphere kept out of sight below the ground.
+    // Two dozen round trees and one tall one, each a copy of a green sphere or capsule kept out
+    // of sight below the ground.
     void AddTrees(TerrainData data)
     {
-        GameObject crown = GameObject.CreatePrimitive(0);
-        crown.name = "Tree";
-        Destroy(crown.collider);
         Material leaves = new Material(Shader.Find("Diffuse"));
         leaves.SetColor("_Color", new Color(0.15f, 0.45f, 0.15f));
-        ((Renderer)crown.renderer).material = leaves;
-        crown.transform.position = M.V(0f, -100f, 0f);
-        TreePrototype tree = new TreePrototype();
-        tree.prefab = crown;
-        data.treePrototypes = new TreePrototype[] { tree };
+        data.treePrototypes = new TreePrototype[] { TreeOf(0, "Tree", leaves), TreeOf(1, "Tall Tree", leaves) };
         System.Random place = new System.Random(5);
         for (int i = 0; i < 24; ++i)
         {
@@ -123,6 +123,26 @@ public class SampleGameValley : MonoBehaviour
             instance.lightmapColor = White32();
             data.AddTree(ref instance);
         }
+        TreeInstance shade = new TreeInstance();
+        shade.position = M.V((ShadeTreeFoot.x + 0.5f * Size) / Size, 0f, (ShadeTreeFoot.z + 0.5f * Size) / Size);
+        shade.index = 1;
+        shade.widthScale = 1f;
+        shade.heightScale = 1f;
+        shade.color = White32();
+        shade.lightmapColor = White32();
+        data.AddTree(ref shade);
+    }
+
+    static TreePrototype TreeOf(int primitive, string name, Material leaves)
+    {
+        GameObject crown = GameObject.CreatePrimitive(primitive);
+        crown.name = name;
+        Destroy(crown.collider);
+        ((Renderer)crown.renderer).material = leaves;
+        crown.transform.position = M.V(0f, -100f, 0f);
+        TreePrototype tree = new TreePrototype();
+        tree.prefab = crown;
+        return tree;
     }
 
     // A patch of billboard grass in front of the camera's first place, swaying in a strong wind.
@@ -202,6 +222,7 @@ public class SampleGameValley : MonoBehaviour
     void Update()
     {
         ++frames;
+        if (frames == ShadowsOffFrame) SunShadowsOff();
         // The walker gets its bearings before it sets off: the view stays still a moment.
         if (Time.timeSinceLevelLoad < StandSeconds) return;
         if (frames % 60 == 0)
@@ -229,7 +250,60 @@ public class SampleGameValley : MonoBehaviour
         Vector3 at = walker.transform.position;
         eye.position = M.V(at.x, at.y + 6f, at.z - 10f);
         eye.LookAt(at, M.V(0f, 1f, 0f));
-        if (frames == 2) TellBillboardTrees(eye.position);
+        if (frames == 2)
+        {
+            TellBillboardTrees(eye.position);
+            TellShadedGround();
+        }
+    }
+
+    static Light Sun()
+    {
+        GameObject sun = GameObject.Find("Directional Light");
+        return sun != null ? sun.light : null;
+    }
+
+    void SunShadowsOff()
+    {
+        Light sun = Sun();
+        if (sun == null) return;
+        sun.shadows = 0;
+        Debug.Log("SampleGameValley turned the trees' shadows off at frame " + Time.frameCount);
+    }
+
+    // Where on the screen the ground lies in the tall tree's shadow, and where it lies in the
+    // sun beside that shadow, across the light from it, for the run's captures to be checked
+    // against. The shaded place is the shadow of a point near the crown's top, which falls
+    // clear of the crown's foot.
+    void TellShadedGround()
+    {
+        Light sun = Sun();
+        if (sun == null) return;
+        Vector3 light = sun.transform.TransformDirection(M.V(0f, 0f, 1f));
+        if (light.y > -0.1f) return;
+        Vector3 foot = M.V(ShadeTreeFoot.x, HeightAt(ShadeTreeFoot.x, ShadeTreeFoot.z), ShadeTreeFoot.z);
+        Vector3 high = M.V(foot.x, foot.y + 0.9f * ShadeTreeTop, foot.z);
+        Vector3 shaded = OnGround(high, light);
+        // Towards the camera, where the tree hides no ground.
+        Vector3 across = M.V(light.z, 0f, -light.x);
+        across = M.Scale(across, 1.8f / M.Length(across));
+        Vector3 sunlit = OnGround(M.Add(high, across), light);
+        Vector3 a = Camera.main.WorldToScreenPoint(shaded);
+        Vector3 b = Camera.main.WorldToScreenPoint(sunlit);
+        Debug.Log("SampleGameValley tree shadow at " + a.x.ToString("F0") + " " + a.y.ToString("F0") + " sunlit beside at " +
+                  b.x.ToString("F0") + " " + b.y.ToString("F0"));
+    }
+
+    // Where the ray from a point along the light meets the ground.
+    static Vector3 OnGround(Vector3 from, Vector3 light)
+    {
+        Vector3 at = from;
+        for (int i = 0; i < 8; ++i)
+        {
+            float above = from.y - HeightAt(at.x, at.z);
+            at = M.Add(from, M.Scale(light, above / -light.y));
+        }
+        return at;
     }
 
     // Where the trees beyond the billboard distance and its fade stand on the screen, from the

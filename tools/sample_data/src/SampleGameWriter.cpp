@@ -113,8 +113,12 @@ bool WriteValley(const std::string& path, std::string& error) {
     int32_t assetID = kFirstAssetID;
     AddSampleSky(file, assetID, ColorRGBAFloat(0.35f, 0.35f, 0.4f));
     AddSampleCamera(file, Vector3f(-8, 8, -18), Vector3f(25, 0, 0));
-    AddSampleLight(file, "Directional Light", Light::kDirectional, Vector3f(0, 10, 0), Vector3f(50, 30, 0),
-             ColorRGBAFloat(1.0f, 0.97f, 0.9f), 0.7f);
+    Light& sun = AddSampleLight(file, "Directional Light", Light::kDirectional, Vector3f(0, 10, 0), Vector3f(50, 70, 0),
+                                ColorRGBAFloat(1.0f, 0.97f, 0.9f), 0.7f);
+    // Hard shadows, thrown across the camera's view so that the trees' fall beside them on the
+    // ground. The valley's script turns them off while the view still stands, so that a run
+    // shows the ground with and without them.
+    sun.SetShadows(1);
     GameObject* game = file.AddGameObject("Game", Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     if (!file.AddScript(*game, kSampleGameValleyClass, kSampleScriptAssembly, assetID++, error)) return false;
     if (!file.Write(path)) {

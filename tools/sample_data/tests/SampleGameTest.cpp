@@ -374,6 +374,45 @@ TEST_F(SampleGame, TheValleysFarTreesShowAsBillboards) {
     EXPECT_GE(shaped * 2, static_cast<int>(places.size())) << shaped << " of " << places.size();
 }
 
+// The mean of the channels' sum over the 5 x 5 pixels around a place.
+int MeanBrightness(const Picture& picture, int x, int y) {
+    int sum = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) sum += Brightness(picture.At(x + dx, y + dy));
+    }
+    return sum / 25;
+}
+
+// The valley's sun throws the tall tree's shadow onto the ground beside it until the valley's
+// script turns the sun's shadows off, between the first valley capture and the next, while the
+// view stands still. The game reports where the ground lies in that shadow and where in the
+// sun across the light from it (y counted from the bottom): with shadows the shaded ground is
+// at most 60 % as bright as the sunlit, without them at least 85 %.
+TEST_F(SampleGame, TheValleysTallTreeShadowsTheGroundUntilTheSunsShadowsAreTurnedOff) {
+    const int first = FirstValleyCapture();
+    const std::vector<double> off = NumbersAfter(s_Output, "turned the trees' shadows off at frame ");
+    ASSERT_EQ(1u, off.size()) << s_Output;
+    EXPECT_GT(off[0], first);
+    EXPECT_LE(off[0], first + kCaptureEvery);
+    const size_t at = s_Output.find("tree shadow at ");
+    ASSERT_NE(std::string::npos, at) << s_Output;
+    int shadeX = 0, shadeY = 0, sunX = 0, sunY = 0;
+    ASSERT_EQ(4, std::sscanf(s_Output.c_str() + at, "tree shadow at %d %d sunlit beside at %d %d", &shadeX, &shadeY,
+                             &sunX, &sunY));
+    for (int coordinate : {shadeX, sunX}) ASSERT_TRUE(coordinate >= 2 && coordinate < 1278) << coordinate;
+    for (int coordinate : {shadeY, sunY}) ASSERT_TRUE(coordinate > 2 && coordinate <= 718) << coordinate;
+    const Picture shadowed = ReadCapture(first);
+    const Picture unshadowed = ReadCapture(first + kCaptureEvery);
+    ASSERT_EQ(1280, shadowed.width) << first;
+    ASSERT_EQ(1280, unshadowed.width) << first;
+    const int shadeBefore = MeanBrightness(shadowed, shadeX, 720 - shadeY);
+    const int sunBefore = MeanBrightness(shadowed, sunX, 720 - sunY);
+    const int shadeAfter = MeanBrightness(unshadowed, shadeX, 720 - shadeY);
+    const int sunAfter = MeanBrightness(unshadowed, sunX, 720 - sunY);
+    EXPECT_LE(shadeBefore * 10, sunBefore * 6) << shadeBefore << " beside " << sunBefore;
+    EXPECT_GE(shadeAfter * 100, sunAfter * 85) << shadeAfter << " beside " << sunAfter;
+}
+
 // Billboard grass grows before the valley camera's first place. While the walker stands
 // before setting off, nothing else in the view moves, yet the blades sway from one capture to
 // the next; the far hills and the sky above them stand still.
