@@ -248,10 +248,14 @@ std::string ShadowPassesText() {
 
 // The forward base lighting: the main directional light per pixel, darkened by the collected
 // screen shadow where there is one, over the ambient and the four vertex lights. The surface's
-// colour comes from the albedo declarations and expression it is given.
+// colour comes from the albedo declarations and expression it is given; a glossy surface adds
+// the light's highlight, as strong as its albedo's alpha.
 const char kForwardLitVertex[] = R"(varying lowp vec3 light;
 varying mediump vec3 normal;
 varying highp vec2 uv;
+#ifdef LIT_SPECULAR
+varying mediump vec3 viewDir;
+#endif
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec3 _glesNormal;
@@ -265,6 +269,9 @@ uniform vec4 orvex_SHBr;
 uniform vec4 orvex_SHBg;
 uniform vec4 orvex_SHBb;
 uniform vec4 orvex_SHC;
+#ifdef LIT_SPECULAR
+uniform highp vec4 _WorldSpaceCameraPos;
+#endif
 #ifdef VERTEXLIGHT_ON
 uniform vec4 orvex_4LightPosX0;
 uniform vec4 orvex_4LightPosY0;
@@ -297,6 +304,9 @@ void main() {
   light = ambient;
   normal = n;
   uv = _glesMultiTexCoord0.xy;
+#ifdef LIT_SPECULAR
+  viewDir = _WorldSpaceCameraPos.xyz - world;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -306,23 +316,34 @@ uniform lowp vec4 _LightColor0;
 uniform highp vec4 _ScreenParams;
 uniform sampler2D _ShadowMapTexture;
 #endif
+#ifdef LIT_SPECULAR
+uniform lowp vec4 _SpecColor;
+uniform mediump float _Shininess;
+#endif
 )";
 
-const char kForwardLitFragment[] = R"(  mediump float facing = max(0.0, dot(normalize(normal), _WorldSpaceLightPos0.xyz));
+const char kForwardLitFragment[] = R"(  mediump vec3 n = normalize(normal);
+  mediump float facing = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
   lowp float shadow = 1.0;
 #ifdef SHADOWS_SCREEN
   shadow = texture2D(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
 #endif
-  gl_FragColor = vec4(albedo.rgb * (light + _LightColor0.rgb * (2.0 * facing * shadow)), albedo.a);
+  lowp vec3 lit = albedo.rgb * facing;
+#ifdef LIT_SPECULAR
+  mediump vec3 halfway = normalize(_WorldSpaceLightPos0.xyz + normalize(viewDir));
+  lit += _SpecColor.rgb * (pow(max(0.0, dot(n, halfway)), _Shininess * 128.0) * albedo.a);
+#endif
+  gl_FragColor = vec4(albedo.rgb * light + lit * _LightColor0.rgb * (2.0 * shadow), albedo.a);
 }
 #endif)";
 
 // A ForwardBase pass with the given states, whose albedo the declarations and statements make.
-std::string ForwardLitPassText(const char* states, const std::string& albedo) {
+std::string ForwardLitPassText(const char* states, const std::string& albedo, bool specular = false) {
+    const std::string body = std::string(specular ? "#define LIT_SPECULAR 1\n" : "") + kForwardLitVertex + albedo +
+                             kForwardLitFragment;
     return std::string("    Pass {\n      Tags { \"LightMode\" = \"ForwardBase\" }\n      ") + states + "\n" +
            ProgramText("Bind \"vertex\" Vertex\nBind \"normal\" Normal\nBind \"texcoord\" TexCoord0\n",
-                       {{}, {"VERTEXLIGHT_ON"}, {"SHADOWS_SCREEN"}, {"VERTEXLIGHT_ON", "SHADOWS_SCREEN"}},
-                       kForwardLitVertex + albedo + kForwardLitFragment) +
+                       {{}, {"VERTEXLIGHT_ON"}, {"SHADOWS_SCREEN"}, {"VERTEXLIGHT_ON", "SHADOWS_SCREEN"}}, body) +
            "    }\n";
 }
 
@@ -333,9 +354,15 @@ void main() {
   lowp vec4 albedo = texture2D(_MainTex, uv * _MainTex_ST.xy + _MainTex_ST.zw) * _Color;
 )";
 
-std::string ForwardDiffuseSubShaderText() {
-    return "  SubShader {\n    Tags { \"RenderType\" = \"Opaque\" }\n" + ForwardLitPassText("", kDiffuseAlbedo) +
-           "  }\n";
+// The opaque lit surfaces drawn per pixel in the forward path, receiving the screen shadow. Their
+// normal maps are kept but not read, as in their vertex-lit passes.
+bool HasForwardPass(const std::string& name) {
+    return name == "Diffuse" || name == "Bumped Diffuse" || name == "Specular" || name == "Bumped Specular";
+}
+
+std::string ForwardSubShaderText(unsigned features) {
+    return "  SubShader {\n    Tags { \"RenderType\" = \"Opaque\" }\n" +
+           ForwardLitPassText("", kDiffuseAlbedo, Has(features, kSpecular)) + "  }\n";
 }
 
 // Four splat layers weighted by the control map's channels, each tiled by its own scale.
@@ -363,7 +390,7 @@ std::string FallbackLine(const char* fallback) {
 
 std::string SurfaceShaderText(const SurfaceShader& shader) {
     const std::string name = shader.shaderName;
-    const std::string forward = name == "Diffuse" ? ForwardDiffuseSubShaderText() : std::string();
+    const std::string forward = HasForwardPass(name) ? ForwardSubShaderText(shader.features) : std::string();
     const std::string shadows = name == "VertexLit" ? ShadowPassesText() : std::string();
     // A diffuse tree's imposters are drawn in its own colour by the one vertex-lit pass of the
     // plainest diffuse shader, whose first sub-shader has no shadow passes to draw over it.

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/BuiltinShaderParameterNameTable.h"
+#include "Runtime/Shaders/ShaderKeywordMap.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 
@@ -257,6 +258,74 @@ TEST_F(BuiltinShaderSourcesTest, EveryPassDrawsItsKnownResult) {
         EXPECT_EQ(passes, checkedPasses[entry.first]) << entry.first << " has a pass without its known result";
     }
     for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 0));
+    ResetBuiltinTexturesForTests();
+}
+
+// The forward passes under the main light alone, which falls straight onto the quad from the
+// viewer's side at half strength (doubled back), with the screen-space shadow keyword on: where
+// the collected screen shadow is white the surface shows its lit colour, where it is black its
+// shadowed one. The glossy surfaces add their half-grey highlight at its peak.
+struct ShadowedPassResult {
+    const char* fileName;
+    Pixel lit;
+    Pixel shadowed;
+};
+
+const Pixel kBlack = {0, 0, 0, 255};
+
+const ShadowedPassResult kShadowedPassResults[] = {
+    {"Normal-Diffuse.shader", kMain, kBlack},
+    {"Normal-Bumped.shader", kMain, kBlack},
+    {"Normal-Glossy.shader", {255, 192, 255, 255}, kBlack},
+    {"Normal-BumpSpec.shader", {255, 192, 255, 255}, kBlack},
+    // White layers; the add pass adds them to the background.
+    {"TerrainShaders/Splats/FirstPass.shader", kWhite, kBlack},
+    {"TerrainShaders/Splats/AddPass.shader", kWhite, kBackground},
+};
+
+void FillBlackTexels(uint8_t* pixel, int, int, int, int) { pixel[0] = pixel[1] = pixel[2] = 0, pixel[3] = 255; }
+
+TEST_F(BuiltinShaderSourcesTest, TheForwardLitSurfacesTakeTheScreenShadow) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    Texture2D* black = CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillBlackTexels, false);
+    std::map<std::string, Shader*> byFile;
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        byFile[source.fileName] = assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
+    }
+    SetConstant("_WorldSpaceLightPos0", Vector4f(0, 0, 1, 0));
+    SetConstant("_LightColor0", Vector4f(0.5f, 0.5f, 0.5f, 1));
+    SetConstant("_WorldSpaceCameraPos", Vector4f(0, 0, 10, 0));
+    SetConstant("_ScreenParams", Vector4f(64, 64, 1 + 1 / 64.0f, 1 + 1 / 64.0f));
+    EnableGlobalShaderKeyword("SHADOWS_SCREEN");
+    const int mainColor = Lumeloom::ShaderPropertyName::Create("_Color");
+    const int shadowTexture = Lumeloom::ShaderPropertyName::Create("_ShadowMapTexture");
+    for (const ShadowedPassResult& expected : kShadowedPassResults) {
+        ASSERT_EQ(1u, byFile.count(expected.fileName));
+        Shader* shader = byFile[expected.fileName];
+        if (shader->NeedsParsing()) shader->ParseStoredScript();
+        ASSERT_TRUE(shader->IsSupported()) << expected.fileName;
+        const struct {
+            Texture* screenShadow;
+            const Pixel& drawn;
+        } cases[] = {{GetWhiteTexture(), expected.lit}, {black, expected.shadowed}};
+        for (const auto& shading : cases) {
+            SCOPED_TRACE(std::string(expected.fileName) + (shading.screenShadow == black ? " shadowed" : " lit"));
+            device->Clear(kGfxClearAll, ColorRGBAFloat(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
+            Lumeloom::PropertySheet* sheet = shader->CreatePropertySheetCopy();
+            sheet->SetVector(mainColor, 0.5f, 0.25f, 0.75f, 1.0f);
+            sheet->SetTexture(shadowTexture, shading.screenShadow);
+            DrawQuadWithPass(*shader, 0, sheet);
+            sheet->Release();
+            const Pixel drawn = ReadWindow();
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(shading.drawn[c], drawn[c], 3) << "channel " << c;
+        }
+    }
+    DisableGlobalShaderKeyword("SHADOWS_SCREEN");
+    for (const char* name : {"_WorldSpaceLightPos0", "_LightColor0", "_WorldSpaceCameraPos", "_ScreenParams"}) {
+        SetConstant(name, Vector4f(0, 0, 0, 0));
+    }
+    DeleteObjectNow(black);
     ResetBuiltinTexturesForTests();
 }
 
