@@ -470,10 +470,17 @@ void Screen_LevelSelect::_layOutBrowser(int folderCount, int fileCount) {
 
     const Vector2 buttonSize = ScreenCoord(0.8f, 0.05f).toScreen();
     const SharedPtr<Texture> clear = _texture("clear.png");
+    // The entries have no panel of their own: they take the text colour that the layout gives
+    // the browser's button, which is chosen to read on the screen's backdrop.
+    Color textColour = Color::Black;
+    if (Widget_PushButton* browserButton = _asButton(widgets.getWidget(W_TextButton))) {
+        textColour = browserButton->getTextDisplayColor();
+    }
     auto addEntry = [&](int entry, const std::string& text) {
         auto* button = new Widget_PushButton(W_FirstBrowserEntry + entry,
                                              ScreenCoord(0.5f, static_cast<float>(entry) * 0.075f).toScreen(),
                                              buttonSize, clear, false, text, "normal");
+        button->setTextDisplayColor(textColour);
         button->setLayer(5);
         button->setVisible(false);
         widgets.addWidget(button, kBrowserWidgetGroup);

@@ -61,7 +61,8 @@ std::string levelSelectLayout(bool lostLevels) {
     xml << "<Widget type=\"WT_ICON_LIST\" id=\"0\" pos=\"0.5 0.5\" iconSize=\"0 0 32 32\" iconsPerRow=\"4\" "
            "listHeight=\"0.5\"/>\n"
            "<Widget type=\"WT_TOGGLE\" id=\"99\" pos=\"0 0 30 30\" size=\"0 0 20 20\" startOn=\"true\"/>\n"
-           "<Widget type=\"WT_PUSH_BUTTON\" id=\"700\" pos=\"0 0 60 30\" size=\"0 0 20 20\" enabled=\"false\"/>\n"
+           "<Widget type=\"WT_PUSH_BUTTON\" id=\"700\" pos=\"0 0 60 30\" size=\"0 0 20 20\" enabled=\"false\" "
+           "textColorRGB=\"250 240 230\"/>\n"
            "<Widget type=\"WT_GROUP\" id=\"701\" pos=\"0.5 0.5\" size=\"0 0 400 400\" visible=\"false\"/>\n";
     xml << "<Widget type=\"WT_LABEL\" id=\"2\" pos=\"0 0 1000 40\" size=\"0 0 200 40\" layer=\"9\"/>\n";
     for (int id : {100, 102, 103, 110, 4000}) {
@@ -1138,6 +1139,10 @@ TEST_F(LevelSelectTest, TheEditModeListingBuildsItsButtonsWithSafePaths) {
     EXPECT_EQ(button(704)->getDisplayText(), "H");
     EXPECT_EQ(button(705)->getDisplayText(), "K");
     EXPECT_EQ(widget(706), nullptr);
+    // The entries read in the colour the layout gives the browser's button.
+    for (int id : {703, 704, 705}) {
+        EXPECT_EQ(button(id)->getTextDisplayColor(), Color(250, 240, 230, 255)) << id;
+    }
     for (int id : {699, 701, 703, 704, 705}) {
         EXPECT_TRUE(widget(id)->isVisible()) << id;
     }

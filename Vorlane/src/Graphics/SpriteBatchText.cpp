@@ -28,6 +28,13 @@ void reportMissingTextKey(const std::string& text) {
     }
 }
 
+// The font's blend mode is how its own pages are to be drawn (an outlined font's black
+// letters take the text's colour added); an icon's picture is tinted like any sprite, since
+// added to a light text colour it would wash out to a white patch.
+VertexColorBlendMode blendOfPage(const BitmapFont& font, int page) {
+    return page < font.getNumTexturePages() ? font.getColorBlendMode() : Multiply;
+}
+
 }  // namespace
 
 void SpriteBatch::drawString(BitmapFont* font, const std::string& text, const Vector2& pos, float angle,
@@ -104,7 +111,6 @@ SpriteBatch::DrawAction* SpriteBatch::_actionForGlyphPage(BitmapFont* font, int 
 void SpriteBatch::_drawStringLeft(BitmapFont* font, const std::string& text, const Vector2& pos, float angle,
                                   float scale, uint32_t colour) {
     const uint32_t colours[4] = {colour, colour, colour, colour};
-    VertexColorBlendMode blend = font->getColorBlendMode();
     Vector2 pen = pos;
     int lineNumber = 1;
     int page = kNoPage;
@@ -122,6 +128,7 @@ void SpriteBatch::_drawStringLeft(BitmapFont* font, const std::string& text, con
         }
         // A glyph on a page the font does not have is skipped; the text keeps its layout.
         action = _actionForGlyphPage(font, glyph.page, page, action);
+        const VertexColorBlendMode blend = blendOfPage(*font, glyph.page);
         if (action) {
             Vector2 size = glyph.size * scale;
             Vector2 centre = pen + glyph.offset * scale + size * 0.5f;
@@ -145,7 +152,6 @@ void SpriteBatch::_drawTextClipped(BitmapFont* font, const std::string& text, co
 void SpriteBatch::_drawStringLeftClipped(BitmapFont* font, const std::string& text, const Vector2& pos,
                                          const Rect& clip, float angle, float scale, uint32_t colour) {
     const uint32_t colours[4] = {colour, colour, colour, colour};
-    VertexColorBlendMode blend = font->getColorBlendMode();
     float clipLeft = clip.upper_left.x;
     float clipRight = clip.upper_left.x + clip.size.x;
     Vector2 pen = pos;
@@ -161,6 +167,7 @@ void SpriteBatch::_drawStringLeftClipped(BitmapFont* font, const std::string& te
             continue;
         }
         action = _actionForGlyphPage(font, glyph.page, page, action);
+        const VertexColorBlendMode blend = blendOfPage(*font, glyph.page);
         Vector2 offset = glyph.offset * scale;
         Vector2 size = glyph.size * scale;
         float left = pen.x + offset.x;

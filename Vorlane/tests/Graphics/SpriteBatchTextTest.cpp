@@ -233,6 +233,32 @@ TEST_F(SpriteBatchTextTest, TheFontsBlendModeAndTheColourReachEveryGlyph) {
     }
 }
 
+// An icon inside text is drawn as its picture, tinted by the text's colour: added to a white
+// text colour, as the outlined font's own letters are, a blue globe would wash out to white.
+TEST_F(SpriteBatchTextTest, AnIconGlyphIsTintedWhereTheFontsOwnGlyphsAreAdded) {
+    font.setColorBlendMode(Vorlane::Additive);
+    Vorlane::SharedPtr<Vorlane::Texture> icon = makeTexture("globe", 16);
+    font.addGlyphKey(0x2708, Rect(0, 0, 16, 16), Vector2(16, 16), Vector2(0, 0), 16, icon);
+    const std::string text = "a\xE2\x9C\x88";
+    for (bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "whole");
+        DrawCapture capture;
+        batch.start();
+        if (clipped) {
+            batch.drawStringClipped(&font, text, Vector2(0, 0), Rect(-100, -100, 400, 400), 0.0f, 1.0f,
+                                    Color::White, SpriteBatch::Left);
+        } else {
+            batch.drawString(&font, text, Vector2(0, 0), 0.0f, 1.0f, Color::White, SpriteBatch::Left);
+        }
+        batch.flush();
+        ASSERT_EQ(capture.draws().size(), 2u);
+        for (const VorlaneTest::CapturedDraw& draw : capture.draws()) {
+            const bool isIcon = draw.texture == icon->getName();
+            EXPECT_EQ(draw.envMode, isIcon ? GL_MODULATE : GL_COMBINE) << (isIcon ? "the icon" : "the letter");
+        }
+    }
+}
+
 // A text whose key the text table lacked is told once per text, also when clipped.
 TEST_F(SpriteBatchTextTest, ATextWithoutItsKeyIsLoggedOncePerText) {
     VorlaneTest::LogCapture log;

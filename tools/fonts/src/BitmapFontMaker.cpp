@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace FontTool {
 
@@ -154,6 +155,44 @@ unsigned char coverage(const FT_Bitmap& bitmap, int x, int y) {
     return bitmap.buffer[y * bitmap.pitch + x];
 }
 
+// Twice the signed area of one contour by the shoelace formula over its points, off-curve
+// points included: close enough to tell which way the contour runs.
+double contourArea(const FT_Outline& outline, int first, int last) {
+    double area = 0.0;
+    for (int point = first; point <= last; ++point) {
+        const FT_Vector& a = outline.points[point];
+        const FT_Vector& b = outline.points[point == last ? first : point + 1];
+        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return area;
+}
+
+// Drops the contours that run against the glyph's outer ones: what is left covers the letter
+// with its counters filled in.
+void keepOuterContours(FT_Outline& outline) {
+    std::vector<double> areas;
+    double total = 0.0;
+    for (int contour = 0, first = 0; contour < outline.n_contours; first = outline.contours[contour] + 1, ++contour) {
+        areas.push_back(contourArea(outline, first, outline.contours[contour]));
+        total += areas.back();
+    }
+    int kept = 0;
+    int points = 0;
+    for (int contour = 0, first = 0; contour < outline.n_contours; first = outline.contours[contour] + 1, ++contour) {
+        const int last = outline.contours[contour];
+        if ((areas[contour] < 0.0) != (total < 0.0)) {
+            continue;
+        }
+        for (int point = first; point <= last; ++point, ++points) {
+            outline.points[points] = outline.points[point];
+            outline.tags[points] = outline.tags[point];
+        }
+        outline.contours[kept++] = static_cast<short>(points - 1);
+    }
+    outline.n_contours = static_cast<short>(kept);
+    outline.n_points = static_cast<short>(points);
+}
+
 bool renderToBitmap(FT_Glyph source, FreeTypeGlyph& out) {
     FT_Glyph copy = nullptr;
     if (FT_Glyph_Copy(source, &copy) != 0) {
@@ -178,7 +217,9 @@ bool renderGlyph(FT_Face face, FT_Stroker stroker, int outline, Glyph& glyph) {
     }
     FT_BitmapGlyph fillBitmap = reinterpret_cast<FT_BitmapGlyph>(fill.glyph);
     FT_BitmapGlyph shapeBitmap = fillBitmap;
+    FT_BitmapGlyph outerBitmap = fillBitmap;
     FreeTypeGlyph border;
+    FreeTypeGlyph outer;
     if (outline > 0) {
         if (FT_Glyph_Copy(loaded.glyph, &border.glyph) != 0 ||
             FT_Glyph_StrokeBorder(&border.glyph, stroker, 0, 1) != 0 ||
@@ -186,6 +227,16 @@ bool renderGlyph(FT_Face face, FT_Stroker stroker, int outline, Glyph& glyph) {
             return false;
         }
         shapeBitmap = reinterpret_cast<FT_BitmapGlyph>(border.glyph);
+        if (loaded.glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            if (FT_Glyph_Copy(loaded.glyph, &outer.glyph) != 0) {
+                return false;
+            }
+            keepOuterContours(reinterpret_cast<FT_OutlineGlyph>(outer.glyph)->outline);
+            if (FT_Glyph_To_Bitmap(&outer.glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+                return false;
+            }
+            outerBitmap = reinterpret_cast<FT_BitmapGlyph>(outer.glyph);
+        }
     }
     const FT_Bitmap& shape = shapeBitmap->bitmap;
     glyph.width = static_cast<int>(shape.width);
@@ -195,16 +246,25 @@ bool renderGlyph(FT_Face face, FT_Stroker stroker, int outline, Glyph& glyph) {
     glyph.pixels.assign(size_t(glyph.width) * glyph.height * 4, 0);
     int fillX = fillBitmap->left - shapeBitmap->left;
     int fillY = shapeBitmap->top - fillBitmap->top;
+    int outerX = outerBitmap->left - shapeBitmap->left;
+    int outerY = shapeBitmap->top - outerBitmap->top;
     for (int y = 0; y < glyph.height; ++y) {
         for (int x = 0; x < glyph.width; ++x) {
-            unsigned char inside = coverage(fillBitmap->bitmap, x - fillX, y - fillY);
+            int inside = coverage(fillBitmap->bitmap, x - fillX, y - fillY);
             unsigned char* pixel = &glyph.pixels[(size_t(y) * glyph.width + x) * 4];
-            unsigned char alpha = outline > 0 ? std::max(coverage(shape, x, y), inside) : inside;
-            // The plain font is white with premultiplied alpha, as the screens blend their text;
-            // the outlined font is drawn additively over straight alpha.
-            unsigned char grey = outline > 0 ? static_cast<unsigned char>(255 - inside) : inside;
-            pixel[0] = pixel[1] = pixel[2] = grey;
-            pixel[3] = alpha;
+            if (outline == 0) {
+                // White with premultiplied alpha, as the screens blend their text.
+                pixel[0] = pixel[1] = pixel[2] = pixel[3] = static_cast<unsigned char>(inside);
+                continue;
+            }
+            // The border stays out of the counters: at the fonts' sizes it would close them.
+            int counter = std::max(0, coverage(outerBitmap->bitmap, x - outerX, y - outerY) - inside);
+            int alpha = std::max(coverage(shape, x, y) * (255 - counter) / 255, inside);
+            // Drawn additively over straight alpha: black takes the text's colour, white is the
+            // border.
+            int grey = alpha > 0 ? 255 * (alpha - inside) / alpha : 0;
+            pixel[0] = pixel[1] = pixel[2] = static_cast<unsigned char>(grey);
+            pixel[3] = static_cast<unsigned char>(alpha);
         }
     }
     return true;

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using FontTool::FontSpec;
 using FontTool::FontSummary;
@@ -199,6 +202,106 @@ TEST_F(BitmapFontMakerTest, OutlinedGlyphsAreBlackInsideAWhiteBorder) {
     const unsigned char* border = page.at(x0 + 2, y0 + h / 2);
     EXPECT_GT(border[3], 128);
     EXPECT_GT(border[0], 240);
+}
+
+// The clear pixels of a plain glyph that no path of clear pixels joins to the edge of its box:
+// the counters of "o", "e" or "B".
+std::vector<bool> countersOf(const FontTool::RenderedGlyph& glyph) {
+    const int width = glyph.width;
+    const int height = glyph.height;
+    auto clear = [&](int x, int y) { return glyph.pixels[(size_t(y) * width + x) * 4 + 3] < 128; };
+    std::vector<bool> reached(size_t(width) * height, false);
+    std::vector<std::pair<int, int>> open;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((x == 0 || y == 0 || x == width - 1 || y == height - 1) && clear(x, y)) {
+                reached[size_t(y) * width + x] = true;
+                open.push_back({x, y});
+            }
+        }
+    }
+    while (!open.empty()) {
+        const std::pair<int, int> at = open.back();
+        open.pop_back();
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& step : steps) {
+            const int x = at.first + step[0];
+            const int y = at.second + step[1];
+            if (x >= 0 && y >= 0 && x < width && y < height && !reached[size_t(y) * width + x] && clear(x, y)) {
+                reached[size_t(y) * width + x] = true;
+                open.push_back({x, y});
+            }
+        }
+    }
+    std::vector<bool> counters(reached.size(), false);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            counters[size_t(y) * width + x] = !reached[size_t(y) * width + x] &&
+                                              glyph.pixels[(size_t(y) * width + x) * 4 + 3] == 0;
+        }
+    }
+    return counters;
+}
+
+const FontTool::RenderedGlyph* findGlyph(const FontTool::RenderedFont& font, unsigned int code) {
+    for (const FontTool::RenderedGlyph& glyph : font.glyphs) {
+        if (glyph.code == code) {
+            return &glyph;
+        }
+    }
+    return nullptr;
+}
+
+// At the game's size the border is as wide as the counters of small letters: drawn inside
+// them it fills them in. The counters stay clear and the border still rings the letter.
+TEST_F(BitmapFontMakerTest, TheBorderLeavesTheLettersCountersClear) {
+    FontSpec plain = spec(0);
+    plain.pixelSize = 42;
+    plain.codePoints = {'o', 'e', 'B', 'a', '8'};
+    FontSpec outlined = plain;
+    outlined.outline = 3;
+    FontTool::RenderedFont plainFont;
+    FontTool::RenderedFont outlinedFont;
+    std::string error;
+    ASSERT_TRUE(FontTool::renderBitmapFont(plain, plainFont, error)) << error;
+    ASSERT_TRUE(FontTool::renderBitmapFont(outlined, outlinedFont, error)) << error;
+    for (unsigned int code : plain.codePoints) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(code)));
+        const FontTool::RenderedGlyph* bare = findGlyph(plainFont, code);
+        const FontTool::RenderedGlyph* ringed = findGlyph(outlinedFont, code);
+        ASSERT_TRUE(bare && ringed);
+        const std::vector<bool> counters = countersOf(*bare);
+        const int shiftX = bare->left - ringed->left;
+        const int shiftY = ringed->top - bare->top;
+        int counterPixels = 0;
+        int covered = 0;
+        for (int y = 0; y < bare->height; ++y) {
+            for (int x = 0; x < bare->width; ++x) {
+                if (!counters[size_t(y) * bare->width + x]) {
+                    continue;
+                }
+                ++counterPixels;
+                const int ringedX = x + shiftX;
+                const int ringedY = y + shiftY;
+                ASSERT_LT(ringedX, ringed->width);
+                ASSERT_LT(ringedY, ringed->height);
+                covered += ringed->pixels[(size_t(ringedY) * ringed->width + ringedX) * 4 + 3] > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(counterPixels, 8);
+        EXPECT_EQ(covered, 0) << "of " << counterPixels << " counter pixels";
+        // The border: white and opaque two pixels left of the letter's ink on its middle row.
+        const int row = bare->height / 2;
+        int ink = 0;
+        while (ink < bare->width && bare->pixels[(size_t(row) * bare->width + ink) * 4 + 3] < 128) {
+            ++ink;
+        }
+        ASSERT_LT(ink, bare->width);
+        const unsigned char* border =
+            &ringed->pixels[(size_t(row + shiftY) * ringed->width + ink + shiftX - 2) * 4];
+        EXPECT_GT(border[3], 128);
+        EXPECT_GT(border[0], 200);
+    }
 }
 
 TEST_F(BitmapFontMakerTest, FacesAreAskedInOrderForEachCharacter) {
