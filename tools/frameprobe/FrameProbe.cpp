@@ -11,6 +11,9 @@
 //       nothing is drawn)
 //   frame_probe changed <a.png> <b.png> <x> <y> <w> <h>
 //       per mille of the region's pixels that differ clearly between the two frames
+//   frame_probe shape <a.png> <x> <y> <w> <h> <b.png> <x> <y> <w> <h>
+//       per mille of the light shape in either region (an icon's white picture) that the other
+//       lacks, both scaled to one grid: 0 for the same picture, even drawn at another size
 //   frame_probe glyphs <frame.png> <x> <y> <w> <h>
 //       per mille of the region's light pixels (light text) that lie on a thin stroke, at most
 //       10 pixels across in some direction: drawn letters score high, letters drawn as filled
@@ -22,6 +25,7 @@
 //       the largest sample of a recorded run (0 to 32767), then its length in whole seconds
 // The region is in pixels from the top left corner and is cut to the frame. Status 2 and a
 // message on standard error for a frame that cannot be read or a malformed request.
+#include "ShapeMeasures.h"
 #include "TextMeasures.h"
 
 #include "ContentTools/PngFile.h"
@@ -100,6 +104,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: frame_probe warm|water|foul|bare|glyphs|contrast <frame.png> <x> <y> <w> <h>\n"
                  "       frame_probe changed <a.png> <b.png> <x> <y> <w> <h>\n"
+                 "       frame_probe shape <a.png> <x> <y> <w> <h> <b.png> <x> <y> <w> <h>\n"
                  "       frame_probe loudest <sound.wav>\n");
     return 2;
 }
@@ -188,6 +193,19 @@ int probeChanged(char** arguments) {
     return 0;
 }
 
+int probeShape(char** arguments) {
+    ContentTools::RgbaImage first;
+    ContentTools::RgbaImage second;
+    Region firstCut;
+    Region secondCut;
+    int status = 0;
+    if (!loadRegion(arguments, first, firstCut, status) || !loadRegion(arguments + 5, second, secondCut, status)) {
+        return status;
+    }
+    std::printf("%ld\n", FrameProbe::lightShapeDifference(first, firstCut, second, secondCut));
+    return 0;
+}
+
 // The largest sample of the recording, 0 to 32767, and its length in seconds after it.
 int probeLoudest(const char* path) {
     SF_INFO info = {};
@@ -233,6 +251,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 7 && std::strcmp(argv[1], "foul") == 0) {
         return probeColour(argv + 2, foul);
+    }
+    if (argc == 12 && std::strcmp(argv[1], "shape") == 0) {
+        return probeShape(argv + 2);
     }
     if (argc == 8 && std::strcmp(argv[1], "changed") == 0) {
         return probeChanged(argv + 2);

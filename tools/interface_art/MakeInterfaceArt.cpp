@@ -450,6 +450,20 @@ Shader diagonalTile(const Rgb& light, const Rgb& dark) {
     };
 }
 
+// A wave-topped band whose right edge continues its left one, for the layers that scroll
+// sideways along the bottom of the level select: a picture with ends would show them moving.
+Shader seamlessBand(const Rgb& colour) {
+    return [=](float x, float y, float hx, float hy) {
+        const float across = (x + hx) / (2.0f * hx), down = (hy - y) / (2.0f * hy);
+        const float crest = 0.3f + 0.12f * std::sin(across * PI * 4.0f);
+        if (down < crest) {
+            return Paint{colour, 0.0f};
+        }
+        const float lit = smooth(1.0f - (down - crest) / 0.2f);
+        return Paint{mix(shade(colour, 0.75f), mix(colour, rgb(255, 255, 255), 0.25f), lit), 0.9f};
+    };
+}
+
 // A lattice of diamond cells that tiles seamlessly.
 Shader lattice(const Rgb& fill, const Rgb& edge) {
     return [=](float x, float y, float hx, float hy) {
@@ -521,6 +535,7 @@ std::vector<Picture> pictures() {
         list.push_back({"hud_restart" + s, 96, 96, roundButton(set.colour, Glyph::RESTART, false)});
         list.push_back({"hud_title_card" + s, 256, 64, panel(set.colour, 0.5f, 0.85f)});
         list.push_back({"hud_banner" + s, 128, 48, panel(shade(set.colour, 0.7f), 0.5f, 0.8f)});
+        list.push_back({"level_band" + s, 256, 64, seamlessBand(shade(set.colour, 0.8f))});
         list.push_back({"menu_panel" + s, 256, 144, panel(shade(set.colour, 0.8f), 0.2f, 0.95f)});
     }
     list.push_back({"hud_pause_hilight", 96, 96, roundButton(tobble, Glyph::PAUSE, true)});

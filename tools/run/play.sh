@@ -26,6 +26,10 @@
 #                              it, holds this text
 #   changed <frame> <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region differs between them
+#   shape <frame> <x> <y> <w> <h> <frame> <x> <y> <w> <h> <most>
+#                              the two regions show the same light picture (an icon, a label's
+#                              text), whatever the size of each: at most <most> per mille of
+#                              the light shape in either lacks in the other
 #   glyphs <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region's light text lies on
 #                              thin strokes: letters, not filled blocks
@@ -136,6 +140,10 @@ while read -r kind rest; do
         at-least) [ "$got" -ge "$2" ] || fail "the run's loudest sound is $got, less than $2" ;;
         *) fail "sound wants at-most or at-least, not $1" ;;
       esac ;;
+    shape)
+      set -- $rest
+      got="$("$probe" shape "$(frame "$1")" "$2" "$3" "$4" "$5" "$(frame "$6")" "$7" "$8" "$9" "${10}")" || got=1001
+      [ "$got" -le "${11}" ] || fail "frame $1 at $2,$3 ${4}x$5 against frame $6 at $7,$8 ${9}x${10}: shapes differ by $got, more than ${11}" ;;
     changed)
       set -- $rest
       got="$("$probe" changed "$(frame "$1")" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=-1

@@ -221,8 +221,11 @@ float CDScreen::_gatherScrolledContent(Widget_Group& group, int first, int last,
 }
 
 Vector2 CDScreen::_centreScrolledContent(Widget_Group& group, float top, float bottom) {
-    const Vector2 centre(ScreenCoord::getScreenResolution().x / 2.0f, (top + bottom) / 2.0f);
-    group.setLocalPosition(centre);
+    const Vector2 screen = ScreenCoord::getScreenResolution();
+    const Vector2 centre(screen.x / 2.0f, (top + bottom) / 2.0f);
+    // Only the frame moves, to where the scroller's top end puts it, so that the content shows
+    // there as laid out; members dragged along showed half the excess height too low.
+    group.Widget::setLocalPosition(Vector2(centre.x, std::max(screen.y, bottom - top) / 2.0f));
     group.setBaseSize(Vector2(group.getBaseSize().x, bottom - top));
     return centre;
 }

@@ -113,7 +113,8 @@ protected:
     // 5 percent of the screen height is returned.
     float _gatherScrolledContent(Vorlane::Widget_Group& group, int first, int last, int skipFirst,
                                  int skipLast) const;
-    // Centres the group on the screen's middle column between top and bottom; the centre.
+    // Sizes the group's frame to the content between top and bottom and places it, not its
+    // members, at the scroller's top end; the content's centre.
     static Vorlane::Vector2 _centreScrolledContent(Vorlane::Widget_Group& group, float top, float bottom);
     // Stretches the backdrop of scrolled content over the whole screen width and a screen height
     // beyond each end, so that no scroll position or overscroll bares the clear colour. One

@@ -236,6 +236,27 @@ TEST_F(CollectiblesTest, TheGalleryScrollsToANewItemBelowTheFirstScreenful) {
     EXPECT_TRUE(screen.button(10)->getEnabled());
 }
 
+// Eight rows of items reach well below the 432-pixel screen: the scroller's top end must show
+// them where the layout puts them, not lower by half the excess height.
+TEST_F(CollectiblesTest, AGalleryTallerThanTheScreenStartsAtItsTopAsLaidOut) {
+    dir.write("Data/SN_Collectibles.xml", layout(true, 24));
+    std::string rows = "INSERT INTO CollectibleInfo (ID, Unlocked, Basename, HasViewed) VALUES ";
+    for (int id = 0; id < 24; ++id) {
+        rows += std::string(id ? ", " : "") + "(" + std::to_string(id) + ", 1, 'thing', 1)";
+    }
+    open(rows + ";");
+    CollectiblesProbe& screen = openScreen();
+    screen.run(KDRTest::FlowRecorder::kFrame);
+    const struct {
+        int id;
+        Vector2 laidOut;
+    } cases[] = {{1, Vector2(100.0f, 100.0f)}, {5, Vector2(200.0f, 160.0f)}, {24, Vector2(300.0f, 520.0f)}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(screen.widget(c.id)->getWorldPosition().x, c.laidOut.x, 0.5f) << "item " << c.id;
+        EXPECT_NEAR(screen.widget(c.id)->getWorldPosition().y, c.laidOut.y, 0.5f) << "item " << c.id;
+    }
+}
+
 // The curve file is not there, so the jiggle leaves the shelf at its size.
 TEST_F(CollectiblesTest, ALockedShelfJigglesAndExplainsItself) {
     open(kRows);

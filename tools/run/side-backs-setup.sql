@@ -1,0 +1,1 @@
+side-screens-setup.sql
