@@ -89,7 +89,9 @@ public:
     // The use a sum of the bytes halves of bin states stands for.
     static int64_t ClassBytesOf(uint64_t shiftedBytes) { return static_cast<int64_t>(shiftedBytes) >> kHeldBits; }
 
-    static constexpr int kLeafCacheSize = 4;
+    // A leaf covers 32 KB of addresses; with entries for half a megabyte a thread's blocks
+    // seldom evict one another's leaves, wherever the heap happens to start.
+    static constexpr int kLeafCacheSize = 16;
     // The key of an empty leaf entry: no address has it.
     static constexpr uintptr_t kNoLeafKey = UINTPTR_MAX;
     struct Slot {
