@@ -318,11 +318,14 @@ void* OrvexDefaultAllocator<LowLevel>::HandOut(ThreadCache::Slot& slot, int size
     ThreadCache::Poison(static_cast<char*>(pointer) + size, room - size);
     HeaderOf(pointer)->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | 2;
     // The release finds the class here rather than working it out from the size.
-    SetTag(pointer, LiveTag() | Tag(static_cast<uint32_t>(sizeClass), 0, static_cast<uint8_t>(__builtin_ctzll(alignment)), 0));
+    // The alignment is 8 or 16, so log2 of it is 3 or 4; 3 is 4 with its low bits flipped.
+    uint64_t tag = LiveTag() | Tag(static_cast<uint32_t>(sizeClass), 0, 4, 0);
     slot.bins[sizeClass].Change(held, static_cast<int64_t>(size));
     if (__builtin_expect(alignment < kLargestCachedAlignment, 0)) {
+        tag ^= Tag(0, 0, 4 ^ 3, 0);
         ThreadCache::Slot::Add(slot.narrow, 1);
     }
+    SetTag(pointer, tag);
     return pointer;
 }
 
