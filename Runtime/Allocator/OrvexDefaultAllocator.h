@@ -137,8 +137,9 @@ private:
     void* AllocateUncached(size_t size, size_t alignment);
     bool DeallocateUncached(void* pointer);
     // Makes a block of a size class, just taken from the cache, the caller's.
+    // held is the change to the bin's count: -1 for a block popped from it, 0 for a fresh one.
     inline __attribute__((always_inline)) void* HandOut(ThreadCache::Slot& slot, int sizeClass, void* pointer,
-                                                        size_t size, size_t alignment);
+                                                        size_t size, size_t alignment, int64_t held);
     __attribute__((noinline)) void* AllocateRefilled(ThreadCache::Slot& slot, int sizeClass, size_t size, size_t alignment);
     // Puts a live class block of this allocator into the thread's cache.
     inline __attribute__((always_inline)) void TakeBack(ThreadCache::Slot& slot, void* pointer, uint64_t tag,
@@ -155,7 +156,7 @@ private:
     void* Refill(ThreadCache::Slot& slot, int sizeClass);
     inline __attribute__((always_inline)) void CacheBlock(ThreadCache::Slot& slot, void* pointer, int sizeClass);
     // Gives a bin's blocks back to the heap until it holds keep.
-    void Trim(ThreadCache::Bin& bin, int sizeClass, uint32_t keep);
+    void Trim(ThreadCache::Slot& slot, int sizeClass, uint32_t keep);
     // With the calling thread's slot, when it has one, for its cache of registry leaves.
     inline __attribute__((always_inline)) bool IsRegistered(const void* pointer, ThreadCache::Slot* slot) const;
 
@@ -271,8 +272,7 @@ void* OrvexDefaultAllocator<LowLevel>::AllocateBlock(size_t size, size_t alignme
             ThreadCache::Bin& bin = slot.bins[sizeClass];
             if (void* pointer = bin.first) {
                 bin.first = *static_cast<void**>(pointer);
-                --bin.count;
-                return HandOut(slot, sizeClass, pointer, size, alignment);
+                return HandOut(slot, sizeClass, pointer, size, alignment, -1);
             }
             if (void* refilled = AllocateRefilled(slot, sizeClass, size, alignment)) {
                 return refilled;
@@ -312,14 +312,20 @@ void* OrvexDefaultAllocator<LowLevel>::AllocateUncached(size_t size, size_t alig
 
 template <class LowLevel>
 void* OrvexDefaultAllocator<LowLevel>::HandOut(ThreadCache::Slot& slot, int sizeClass, void* pointer, size_t size,
-                                               size_t alignment) {
+                                               size_t alignment, int64_t held) {
     size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
     ThreadCache::Unpoison(pointer, size);
     ThreadCache::Poison(static_cast<char*>(pointer) + size, room - size);
     HeaderOf(pointer)->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | 2;
     // The release finds the class here rather than working it out from the size.
-    SetTag(pointer, LiveTag() | Tag(static_cast<uint32_t>(sizeClass), 0, static_cast<uint8_t>(__builtin_ctzll(alignment)), 0));
-    slot.CountsOfClass(sizeClass).Count(static_cast<int64_t>(size), static_cast<size_t>(__builtin_ctzll(alignment)), 1);
+    // The alignment is 8 or 16, so log2 of it is 3 or 4; 3 is 4 with its low bits flipped.
+    uint64_t tag = LiveTag() | Tag(static_cast<uint32_t>(sizeClass), 0, 4, 0);
+    slot.bins[sizeClass].Change(held, static_cast<int64_t>(size));
+    if (__builtin_expect(alignment < kLargestCachedAlignment, 0)) {
+        tag ^= Tag(0, 0, 4 ^ 3, 0);
+        ThreadCache::Slot::Add(slot.narrow, 1);
+    }
+    SetTag(pointer, tag);
     return pointer;
 }
 
@@ -330,7 +336,7 @@ void* OrvexDefaultAllocator<LowLevel>::AllocateRefilled(ThreadCache::Slot& slot,
     if (!pointer) {
         return nullptr;
     }
-    HandOut(slot, sizeClass, pointer, size, alignment);
+    HandOut(slot, sizeClass, pointer, size, alignment, 0);
     // The heap grows here, so this is where the peak can be passed.
     RaisePeak(UsedBytes());
     return pointer;
@@ -370,6 +376,7 @@ void* OrvexDefaultAllocator<LowLevel>::Refill(ThreadCache::Slot& slot, int sizeC
     if (registered == 0) {
         return nullptr;
     }
+    ThreadCache::Slot::Add(slot.fetched, registered);
     for (int index = 1; index < registered; ++index) {
         CacheBlock(slot, fresh[index], sizeClass);
     }
@@ -386,23 +393,26 @@ void OrvexDefaultAllocator<LowLevel>::CacheBlock(ThreadCache::Slot& slot, void* 
     // The link stays readable: leak checkers follow no pointer through poisoned memory.
     ThreadCache::Poison(static_cast<char*>(pointer) + sizeof(void*), room - sizeof(void*));
     bin.first = pointer;
-    if (++bin.count > bin.limit) {
-        Trim(bin, sizeClass, bin.count / 2);
+    bin.Change(1, 0);
+    if (bin.Held() > bin.limit) {
+        Trim(slot, sizeClass, bin.Held() / 2);
     }
 }
 
 template <class LowLevel>
-void OrvexDefaultAllocator<LowLevel>::Trim(ThreadCache::Bin& bin, int sizeClass, uint32_t keep) {
-    while (bin.count > keep) {
+void OrvexDefaultAllocator<LowLevel>::Trim(ThreadCache::Slot& slot, int sizeClass, uint32_t keep) {
+    ThreadCache::Bin& bin = slot.bins[sizeClass];
+    while (bin.Held() > keep) {
         void* taken[kMostBlocksAtOnce];
         int count = 0;
-        while (bin.count > keep && count < kMostBlocksAtOnce) {
+        while (bin.Held() > keep && count < kMostBlocksAtOnce) {
             void* pointer = bin.first;
             ThreadCache::Unpoison(pointer, ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize);
             bin.first = *static_cast<void**>(pointer);
-            --bin.count;
+            bin.Change(-1, 0);
             taken[count++] = pointer;
         }
+        ThreadCache::Slot::Add(slot.fetched, -count);
         {
             Mutex::AutoLock lock(m_Mutex);
             for (int index = 0; index < count; ++index) {
@@ -418,7 +428,7 @@ void OrvexDefaultAllocator<LowLevel>::Trim(ThreadCache::Bin& bin, int sizeClass,
 template <class LowLevel>
 void OrvexDefaultAllocator<LowLevel>::DrainSlot(ThreadCache::Slot& slot) {
     for (int sizeClass = 0; sizeClass < ThreadCache::kClassCount; ++sizeClass) {
-        Trim(slot.bins[sizeClass], sizeClass, 0);
+        Trim(slot, sizeClass, 0);
     }
 }
 
@@ -500,9 +510,9 @@ bool OrvexDefaultAllocator<LowLevel>::TryDeallocateInline(void* pointer) {
     }
     uint32_t sizeClass = GapOf(tag);
     TakeBack(slot, pointer, tag, sizeAndFlags, sizeClass);
-    ThreadCache::Bin& bin = slot.bins[sizeClass];
-    if (__builtin_expect(bin.count > bin.limit, 0)) {
-        Trim(bin, sizeClass, bin.count / 2);
+    const ThreadCache::Bin& bin = slot.bins[sizeClass];
+    if (__builtin_expect(bin.Held() > bin.limit, 0)) {
+        Trim(slot, sizeClass, bin.Held() / 2);
     }
     return true;
 }
@@ -512,7 +522,10 @@ void OrvexDefaultAllocator<LowLevel>::TakeBack(ThreadCache::Slot& slot, void* po
                                                uint64_t sizeAndFlags, uint32_t sizeClass) {
     size_t size = static_cast<size_t>(sizeAndFlags >> 2);
     ThreadCache::Bin& bin = slot.bins[sizeClass];
-    slot.CountsOfClass(sizeClass).Count(-static_cast<int64_t>(size), AlignmentLog2Of(tag), -1);
+    // Alignment 8 has an odd log2; a damaged header can miscount but never write elsewhere.
+    if (__builtin_expect(AlignmentLog2Of(tag) & 1, 0)) {
+        ThreadCache::Slot::Add(slot.narrow, -1);
+    }
     SetTag(pointer, (tag & ~Tag(0, 0, 0, 0xFF)) | Tag(0, 0, 0, kCachedMarker));
     size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
     ThreadCache::Unpoison(pointer, sizeof(void*));
@@ -520,7 +533,7 @@ void OrvexDefaultAllocator<LowLevel>::TakeBack(ThreadCache::Slot& slot, void* po
     // The link stays readable: leak checkers follow no pointer through poisoned memory.
     ThreadCache::Poison(static_cast<char*>(pointer) + sizeof(void*), room - sizeof(void*));
     bin.first = pointer;
-    ++bin.count;
+    bin.Change(1, -static_cast<int64_t>(size));
 }
 
 template <class LowLevel>
@@ -541,8 +554,7 @@ void* OrvexDefaultAllocator<LowLevel>::TryAllocateCached(size_t size, size_t ali
         return nullptr;
     }
     bin.first = *static_cast<void**>(pointer);
-    --bin.count;
-    return HandOut(slot, sizeClass, pointer, size, alignment);
+    return HandOut(slot, sizeClass, pointer, size, alignment, -1);
 }
 
 template <class LowLevel>
@@ -568,7 +580,7 @@ bool OrvexDefaultAllocator<LowLevel>::TryReleaseCached(void* pointer) {
     uint32_t sizeClass = GapOf(tag);
     const ThreadCache::Bin& bin = slot.bins[sizeClass];
     // A full bin is trimmed on the full path.
-    if (bin.count >= bin.limit) {
+    if (bin.Held() >= bin.limit) {
         return false;
     }
     TakeBack(slot, pointer, tag, sizeAndFlags, sizeClass);

@@ -17,6 +17,9 @@ pthread_mutex_t gListLock = PTHREAD_MUTEX_INITIALIZER;
 ThreadCache* gFirstCache = nullptr;
 std::atomic<ThreadCache::Owner*> gOwners[ThreadCache::kSlotCount];
 std::atomic<int> gOwnerCount{0};
+// The class blocks' bytes of the threads that ended, per slot, shifted as in a bin's state;
+// under the list lock.
+uint64_t gEndedClassBytes[ThreadCache::kSlotCount];
 
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
 pthread_key_t gExitKey;
@@ -33,9 +36,13 @@ public:
     ListLock& operator=(const ListLock&) = delete;
 };
 
+constexpr uint32_t kLargestBinLimit = 256;
+// A bin holds at most one block over its limit before it is trimmed.
+static_assert(kLargestBinLimit + 1 <= ThreadCache::kHeldMask, "a bin's count fits its state's low bits");
+
 uint32_t BinLimit(int sizeClass) {
     size_t limit = sizeClass > 0 ? kBinBytes / ThreadCache::ClassBlockSize(sizeClass) : 0;
-    return static_cast<uint32_t>(limit < 8 ? 8 : limit > 256 ? 256 : limit);
+    return static_cast<uint32_t>(limit < 8 ? 8 : limit > kLargestBinLimit ? kLargestBinLimit : limit);
 }
 
 }  // namespace
@@ -67,7 +74,6 @@ ThreadCache* ThreadCache::CreateForThisThread() {
         for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
             Bin& bin = slot.bins[sizeClass];
             bin.first = nullptr;
-            bin.count = 0;
             bin.limit = BinLimit(sizeClass);
         }
         slot.Clear();
@@ -127,7 +133,7 @@ void ThreadCache::FoldSlotLocked(int slotIndex) {
     }
     Slot& slot = m_Slots[slotIndex];
     AllocatorCounts counts;
-    slot.AddTo(counts);
+    slot.AddTo(counts, gEndedClassBytes[slotIndex]);
     slot.Clear();
     owner->FoldSlotCounts(counts);
 }
@@ -139,8 +145,10 @@ AllocatorCounts ThreadCache::SumSlot(int slotIndex) {
     }
     ListLock lock;
     AllocatorCounts sum = owner->FoldedCounts();
+    uint64_t shiftedBytes = gEndedClassBytes[slotIndex];
     for (ThreadCache* cache = gFirstCache; cache; cache = cache->m_Next) {
-        cache->m_Slots[slotIndex].AddTo(sum);
+        cache->m_Slots[slotIndex].AddTo(sum, shiftedBytes);
     }
+    sum.used += ClassBytesOf(shiftedBytes);
     return sum;
 }

@@ -56,76 +56,84 @@ public:
         }
     };
 
-    // The same for the blocks of size classes, whose overhead follows from their alignment
-    // (8 or 16): a change writes the bytes and one block count, and the overhead is worked
-    // out when the counts are read.
+    // Blocks of size classes have a 16-byte header and an overhead that follows from their
+    // alignment (8 or 16).
     static constexpr size_t kClassHeaderSize = 16;
     static constexpr size_t ClassOverhead(size_t alignment) { return kClassHeaderSize + alignment - 1; }
-    // Padded to a power of two in size, so that a set is found with a shift.
-    struct ClassCounts {
-        std::atomic<int64_t> used;
-        // Blocks at alignment 16, then at 8: by the lowest bit of log2 of the alignment, so
-        // that a damaged header can miscount but never write elsewhere.
-        std::atomic<int64_t> blocks[2];
-        int64_t padding;
 
-        void Count(int64_t size, size_t alignmentLog2, int64_t blockCount) {
-            used.store(used.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
-            std::atomic<int64_t>& set = blocks[alignmentLog2 & 1];
-            set.store(set.load(std::memory_order_relaxed) + blockCount, std::memory_order_relaxed);
-        }
-        void AddTo(AllocatorCounts& sum) const {
-            int64_t at16 = blocks[0].load(std::memory_order_relaxed);
-            int64_t at8 = blocks[1].load(std::memory_order_relaxed);
-            sum.used += used.load(std::memory_order_relaxed);
-            sum.overhead += at8 * static_cast<int64_t>(ClassOverhead(8)) + at16 * static_cast<int64_t>(ClassOverhead(16));
-            sum.blocks += at8 + at16;
-        }
-        void Clear() {
-            used.store(0, std::memory_order_relaxed);
-            blocks[0].store(0, std::memory_order_relaxed);
-            blocks[1].store(0, std::memory_order_relaxed);
-        }
-    };
-
-    static_assert(sizeof(ClassCounts) == 32, "a set of class counts is found with a shift");
+    // The low bits of a bin's state count the blocks it holds.
+    static constexpr int kHeldBits = 16;
+    static constexpr uint64_t kHeldMask = (uint64_t(1) << kHeldBits) - 1;
 
     struct Bin {
         // Linked through the first word of each block's data.
         void* first;
-        uint32_t count;
-        // Blocks kept before half are given back.
+        // One word, so that an allocation or a release changes both halves with one add: the
+        // blocks held (the low kHeldBits) and, above them, the requested bytes handed out of
+        // this class on this thread less those taken back. The bytes wrap: only their sum over
+        // all threads, which is the class blocks' use, means anything. Written only by the
+        // owning thread, read by sums on any.
+        uint64_t state;
+        // Blocks kept before half are given back; far below the held count's range.
         uint32_t limit;
+        // A power of two in size, so that a bin is found with a shift.
+        uint32_t padding[3];
+
+        uint32_t Held() const { return static_cast<uint32_t>(__atomic_load_n(&state, __ATOMIC_RELAXED) & kHeldMask); }
+        void Change(int64_t held, int64_t bytes) {
+            __atomic_store_n(&state, state + static_cast<uint64_t>(held) + (static_cast<uint64_t>(bytes) << kHeldBits),
+                             __ATOMIC_RELAXED);
+        }
     };
-    // Sets of counts for the cached blocks, by size class modulo their number: calls for
-    // neighbouring classes do not wait on one another's counters, as they would on one
-    // set, and a sum still reads only a few lines per thread.
-    static constexpr int kCountSets = 8;
-    static constexpr int kLeafCacheSize = 4;
+    static_assert(sizeof(Bin) == 32, "a bin is found with a shift");
+    // The use a sum of the bytes halves of bin states stands for.
+    static int64_t ClassBytesOf(uint64_t shiftedBytes) { return static_cast<int64_t>(shiftedBytes) >> kHeldBits; }
+
+    // A leaf covers 32 KB of addresses; with entries for half a megabyte a thread's blocks
+    // seldom evict one another's leaves, wherever the heap happens to start.
+    static constexpr int kLeafCacheSize = 16;
     // The key of an empty leaf entry: no address has it.
     static constexpr uintptr_t kNoLeafKey = UINTPTR_MAX;
     struct Slot {
         Bin bins[kClassCount];
         // Changes from the uncached path.
         Counts counts;
-        ClassCounts classCounts[kCountSets];
+        // Class blocks this thread took from the heap less those it gave back: those not held
+        // in a bin of any thread are live, so a block's allocation and release count nothing.
+        std::atomic<int64_t> fetched;
+        // Class blocks handed out at alignment 8 less those taken back; the rest are at 16.
+        std::atomic<int64_t> narrow;
         // Registry leaves looked up on this thread, by the low bits of their keys.
         uintptr_t leafKeys[kLeafCacheSize];
         const uintptr_t* leaves[kLeafCacheSize];
 
         void Count(int64_t size, int64_t overheadBytes, int64_t blockCount) { counts.Count(size, overheadBytes, blockCount); }
-        ClassCounts& CountsOfClass(int sizeClass) { return classCounts[static_cast<unsigned>(sizeClass) % kCountSets]; }
-        void AddTo(AllocatorCounts& sum) const {
-            counts.AddTo(sum);
-            for (const ClassCounts& set : classCounts) {
-                set.AddTo(sum);
-            }
+        static inline __attribute__((always_inline)) void Add(std::atomic<int64_t>& counter, int64_t change) {
+            counter.store(counter.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
         }
+        // The class blocks' bytes go to shiftedBytes, still shifted: see Bin::state.
+        void AddTo(AllocatorCounts& sum, uint64_t& shiftedBytes) const {
+            counts.AddTo(sum);
+            int64_t held = 0;
+            for (const Bin& bin : bins) {
+                uint64_t state = __atomic_load_n(&bin.state, __ATOMIC_RELAXED);
+                held += static_cast<int64_t>(state & kHeldMask);
+                shiftedBytes += state & ~kHeldMask;
+            }
+            int64_t blocks = fetched.load(std::memory_order_relaxed) - held;
+            int64_t atEight = narrow.load(std::memory_order_relaxed);
+            sum.blocks += blocks;
+            sum.overhead += atEight * static_cast<int64_t>(ClassOverhead(8)) +
+                            (blocks - atEight) * static_cast<int64_t>(ClassOverhead(16));
+        }
+        // Once every bin is empty.
         void Clear() {
             counts.Clear();
-            for (ClassCounts& set : classCounts) {
-                set.Clear();
+            for (Bin& bin : bins) {
+                __atomic_store_n(&bin.state, 0, __ATOMIC_RELAXED);
             }
+            fetched.store(0, std::memory_order_relaxed);
+            narrow.store(0, std::memory_order_relaxed);
         }
     };
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -151,6 +152,50 @@ TEST(ThreadCache, CountsStayExactWhenBlocksChangeThreadsAndThreadsEnd) {
         FreeMemory(blocks[index], kMemSTL);
     }
     EXPECT_EQ(before, Counters::Of(allocator));
+}
+
+// One thread hands blocks of a class out, another takes them back: each thread's share of
+// the class's bytes drifts without bound, while their sum is the use. Shares past 2^47
+// bytes each are read right only when they are added before they are decoded.
+TEST(ThreadCache, ClassCountsOfTwoThreadsAddUpWhateverEachThreadHolds) {
+    constexpr int64_t kHalfRange = int64_t(1) << 47;
+    struct Case {
+        int64_t handedOut;
+        int64_t takenBack;
+        int64_t fetched;
+        int64_t held;
+        int64_t narrow;
+        int64_t used;
+        int64_t blocks;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, 0, 0},
+        {300, 100, 16, 5, 2, 200, 11},
+        {kHalfRange + 200, kHalfRange - 100, 16, 15, 1, 300, 1},
+        {3 * kHalfRange + 7, 3 * kHalfRange, 32, 0, 0, 7, 32},
+    };
+    std::unique_ptr<ThreadCache::Slot[]> slots(new ThreadCache::Slot[2]);
+    ThreadCache::Slot& giver = slots[0];
+    ThreadCache::Slot& taker = slots[1];
+    for (const Case& c : cases) {
+        giver.Clear();
+        taker.Clear();
+        giver.bins[3].Change(0, c.handedOut);
+        ThreadCache::Slot::Add(giver.fetched, c.fetched);
+        ThreadCache::Slot::Add(giver.narrow, c.narrow);
+        taker.bins[3].Change(c.held, -c.takenBack);
+
+        AllocatorCounts sum;
+        uint64_t shiftedBytes = 0;
+        giver.AddTo(sum, shiftedBytes);
+        taker.AddTo(sum, shiftedBytes);
+        EXPECT_EQ(c.used, ThreadCache::ClassBytesOf(shiftedBytes)) << c.handedOut;
+        EXPECT_EQ(c.blocks, sum.blocks) << c.handedOut;
+        EXPECT_EQ(c.narrow * static_cast<int64_t>(ThreadCache::ClassOverhead(8)) +
+                      (c.blocks - c.narrow) * static_cast<int64_t>(ThreadCache::ClassOverhead(16)),
+                  sum.overhead)
+            << c.handedOut;
+    }
 }
 
 // Threads allocate blocks of many sizes, alignments and labels, hand them to one another
