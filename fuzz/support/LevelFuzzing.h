@@ -5,17 +5,15 @@
 
 #include "World.h"
 
-#include "Animation/SkeletalAnimation/CharacterManager.h"
 #include "Utilities/Callback.h"
 #include "Utilities/PlatformManager.h"
 
-#include <memory>
 #include <string>
 
 // Level loading as the game does it: the TV platform, files from the scratch folder first and
 // the staged content after it. The managers are made once per process and keep what they
-// cached (textures, curves) as they do from one of the game's levels to the next; each input
-// gets a world of its own.
+// cached (textures, curves, the character and its animations) as they do from one of the
+// game's levels to the next; so does the one world each input's level is loaded into.
 namespace LevelFuzzing {
 
 inline void setUp() {
@@ -29,15 +27,13 @@ inline void setUp() {
     Vorlane::FileManager::getInstancePtr()->updatePlatformTags();
 }
 
-// Loads the level image with its metafile (paths as the game names them) in a new world.
+// Loads the level image with its metafile (paths as the game names them) into the process's
+// world, over the level the input before left, as the game loads its next level.
 // A texture read from the input is the caller's to drop from the cache afterwards.
 inline void load(const std::string& image, const std::string& metafile) {
-    {
-        std::unique_ptr<Cascadoria::World> world(new Cascadoria::World(0.8f, 213));
-        world->loadLevel(image, metafile, EngineFuzzing::ignoringCallback());
-    }
-    // The manager keeps the characters a level made; the next input's level makes its own.
-    Vorlane::CharacterManager::destroyInstance();
+    // Reachable until the process ends, as the game's own managers are.
+    static Cascadoria::World* world = new Cascadoria::World(0.8f, 213);
+    world->loadLevel(image, metafile, EngineFuzzing::ignoringCallback());
 }
 
 // The staged level, built once per process: its ground and meshes cost far more than the
@@ -48,7 +44,6 @@ inline Cascadoria::World& stagedLevel() {
         auto* made = new Cascadoria::World(0.8f, 213);
         made->loadLevel("/Levels/first_dig.png", "/Levels/first_dig.xml", EngineFuzzing::ignoringCallback());
         made->clearLevelObjects();
-        Vorlane::CharacterManager::destroyInstance();
         return made;
     }();
     return *world;
@@ -59,7 +54,6 @@ inline void loadObjects(const std::string& metafile) {
     Cascadoria::World& world = stagedLevel();
     world.loadLevelObjects(metafile, EngineFuzzing::ignoringCallback());
     world.clearLevelObjects();
-    Vorlane::CharacterManager::destroyInstance();
 }
 
 }  // namespace LevelFuzzing

@@ -35,9 +35,10 @@ const int kFrames = 8;
 const double kFrameSeconds[kFrames] = {0.0, 1.0 / 30, 1.0 / 30, 0.5, 1.0 / 30, 0.0, 1.0 / 60, 1.0 / 30};
 // Settings within their ranges may ask for about 500,000 fixed steps in a stalled frame
 // (steps of 0.0001 s at a scale of 99). A frame is shortened so that its advance asks for at
-// most this many: a few hundred steps reach every branch that ten thousand do, at a fraction
-// of the cost.
-const double kMostStepsAFrame = 200;
+// most this many: the stored defaults ask for 17 in the stalled frame (its maximum 1/3 s at
+// 50 steps a second), so they keep their clamped frame, and 32 steps reach every branch that
+// ten thousand do; the physics of each step is most of an input's time.
+const double kMostStepsAFrame = 32;
 // A frame's fixed steps cover at most the maximum allowed timestep, so their count stays
 // below maximum / fixed timestep whatever the settings; a count past that is a finding.
 int MostStepsAFrame(const TimeManager& time) {
