@@ -2,7 +2,9 @@
 # play.sh <tidewell> <staged content> <frame_probe> <run> [tidewell arguments...]
 # Plays tools/run/<run>-events.txt headless in a copy of the content folder, from a fresh
 # player database or from the one that tools/run/<run>-setup.sql brings forward, with the
-# screen trace on and frames captured; then checks tools/run/<run>-checks.txt:
+# screen trace on and frames captured; then checks tools/run/<run>-checks.txt. With
+# tools/run/<run>-earlier-events.txt, an earlier start of the program plays that script first
+# and ends, and the run starts again on the player database and content it left:
 #   capture-every <n>          frames captured, every n-th (default 60); read before the run
 #   log <severity>             the run logs on standard error from this severity on
 #                              (VORLANE_LOG); read before the run
@@ -15,6 +17,8 @@
 #   absent <trace line>        the run never writes this trace line
 #   count <n> <trace line>     the run writes this trace line exactly n times
 #   db <expected> <query>      the player database afterwards gives this value
+#   earlier-db <expected> <query>
+#                              the player database as the earlier start left it gives this value
 #   warm|water|foul <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region is gold or orange,
 #                              water blue, or the pink of contaminated water
@@ -38,6 +42,7 @@
 #   sound at-most|at-least <peak>
 #                              the loudest sample of what the run played (output.wav, the
 #                              stand-in's recording, 0 to 32767) is at most or at least <peak>
+# log-clean and stdout-clean hold for the earlier start too; the other checks read the run.
 # PLAY_OUTPUT=<folder> keeps the frames, the trace, the sound (output.wav), standard error
 # (output.txt) and standard output (stdout.txt) there; KORA_CAPTURE_EVERY overrides capture-every. Headless, unpaced
 # and on the virtual clock unless the environment says otherwise.
@@ -46,13 +51,13 @@ absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 program="$(absolute "$1")" content="$(absolute "$2")" probe="$(absolute "$3")" run="$4"
 shift 4
 here="$(cd "$(dirname "$0")" && pwd)"
-events="$here/$run-events.txt" checks="$here/$run-checks.txt" setup="$here/$run-setup.sql"
+events="$here/$run-events.txt" earlier="$here/$run-earlier-events.txt" checks="$here/$run-checks.txt" setup="$here/$run-setup.sql"
 types="$here/../../KDR/src/ScreenTypes.h"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 out="${PLAY_OUTPUT:-$work/out}"
 mkdir -p "$out/frames"
-rm -f "$out"/frames/*.png
+rm -f "$out"/frames/*.png "$out"/earlier-*
 cp -r "$content" "$work/content"
 if [ -f "$setup" ]; then
   mkdir -p "$work/content/.vxapp_user_data"
@@ -71,11 +76,28 @@ crossed() {
     END { print "" }' - "$1"
 }
 
+# start <events> <capture folder, or empty for none> <sound file> <trace> <standard output>
+#   <standard error> [tidewell arguments...]
+start() {
+  ev="$1" cap="$2" wav="$3" tr="$4" so="$5" se="$6"
+  shift 6
+  (cd "$work/content" && if [ -n "$cap" ]; then export KORA_CAPTURE="$cap" KORA_CAPTURE_EVERY="${every:-60}"; fi &&
+    env EGL_PLATFORM=surfaceless KORA_FRAME_RATE="${KORA_FRAME_RATE:-0}" KORA_INPUT="$ev" KORA_AUDIO_FILE="$wav" \
+      VORLANE_SCREEN_TRACE="$tr" VORLANE_LOG="${log:-${VORLANE_LOG:-}}" "$program" "$@" > "$so" 2> "$se")
+}
+
 status=0
-(cd "$work/content" && env EGL_PLATFORM=surfaceless KORA_FRAME_RATE="${KORA_FRAME_RATE:-0}" \
-  KORA_INPUT="$events" KORA_CAPTURE="$out/frames" KORA_CAPTURE_EVERY="${every:-60}" KORA_AUDIO_FILE="$out/output.wav" \
-  VORLANE_SCREEN_TRACE="$out/trace.txt" VORLANE_LOG="${log:-${VORLANE_LOG:-}}" "$program" "$@" \
-  > "$out/stdout.txt" 2> "$out/output.txt") || status=$?
+if [ -f "$earlier" ]; then
+  # Ended by its own script, as a player ends a session; what it stored is all the run gets.
+  start "$earlier" "" "$out/earlier.wav" "$out/earlier-trace.txt" "$out/earlier-stdout.txt" "$out/earlier-output.txt" \
+    "$@" || status=$?
+  cp "$work/content/.vxapp_user_data/rodur.db" "$out/earlier-rodur.db" 2>/dev/null || true
+  if [ "$status" -ne 0 ]; then
+    echo "play $run: the earlier start of $program ended with status $status"
+    tail -n 20 "$out/earlier-stdout.txt" "$out/earlier-output.txt"; exit 1
+  fi
+fi
+start "$events" "$out/frames" "$out/output.wav" "$out/trace.txt" "$out/stdout.txt" "$out/output.txt" "$@" || status=$?
 cp "$work/content/.vxapp_user_data/rodur.db" "$out/rodur.db" 2>/dev/null || true
 touch "$out/trace.txt"
 echo "play $run: screens crossed: $(crossed "$out/trace.txt")"
@@ -110,17 +132,23 @@ while read -r kind rest; do
       got="$(grep -cxF "$line" "$work/trace.txt" || true)"
       [ "$got" = "$n" ] || fail "the trace has \"$line\" $got times, not $n" ;;
     log-clean)
-      if grep -E '^[A-Za-z]+ (WARN|ERROR|FATAL): ' "$out/output.txt" > "$work/logged.txt"; then
-        fail "standard error has $(wc -l < "$work/logged.txt") logged warnings or errors:"; head -20 "$work/logged.txt"
-      fi ;;
+      for err in "$out/earlier-output.txt" "$out/output.txt"; do
+        [ -f "$err" ] || continue
+        if grep -E '^[A-Za-z]+ (WARN|ERROR|FATAL): ' "$err" > "$work/logged.txt"; then
+          fail "$(basename "$err") has $(wc -l < "$work/logged.txt") logged warnings or errors:"; head -20 "$work/logged.txt"
+        fi
+      done ;;
     stdout-clean)
-      if [ -s "$out/stdout.txt" ]; then
-        fail "standard output is not empty:"; head -20 "$out/stdout.txt"
-      fi ;;
-    db)
-      expected="${rest%% *}" query="${rest#* }"
-      got="$(sqlite3 "$out/rodur.db" "$query" 2>&1 || true)"
-      [ "$got" = "$expected" ] || fail "$query gave \"$got\", not \"$expected\"" ;;
+      for std in "$out/earlier-stdout.txt" "$out/stdout.txt"; do
+        if [ -s "$std" ]; then
+          fail "$(basename "$std") is not empty:"; head -20 "$std"
+        fi
+      done ;;
+    db|earlier-db)
+      expected="${rest%% *}" query="${rest#* }" database="$out/rodur.db"
+      [ "$kind" = db ] || database="$out/earlier-rodur.db"
+      got="$(sqlite3 "$database" "$query" 2>&1 || true)"
+      [ "$got" = "$expected" ] || fail "$kind: $query gave \"$got\", not \"$expected\"" ;;
     file)
       path="${rest%% *}" text="${rest#* }"
       grep -qF -- "$text" "$work/content/$path" 2>/dev/null || fail "$path does not hold \"$text\"" ;;
