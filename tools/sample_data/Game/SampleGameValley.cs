@@ -21,6 +21,7 @@ public class SampleGameValley : MonoBehaviour
     float fall;
     int frames;
     Terrain terrain;
+    bool toldNoCamera;
 
     public static float HeightAt(float x, float z)
     {
@@ -224,8 +225,16 @@ public class SampleGameValley : MonoBehaviour
 
     void LateUpdate()
     {
+        Camera view = Camera.main;
+        if (view == null)
+        {
+            // A level read from damaged data can lack its camera: said once, not every frame.
+            if (!toldNoCamera) Debug.LogError("SampleGameValley has no main camera to follow the walker with");
+            toldNoCamera = true;
+            return;
+        }
         // Behind and above the walker, looking at it.
-        Transform eye = Camera.main.transform;
+        Transform eye = view.transform;
         Vector3 at = walker.transform.position;
         eye.position = M.V(at.x, at.y + 6f, at.z - 10f);
         eye.LookAt(at, M.V(0f, 1f, 0f));
