@@ -13,6 +13,7 @@ public class SampleGameValley : MonoBehaviour
     const float Height = 3f;
     const float Speed = 4f;
     const float StandSeconds = 1.2f;
+    const int QualityChangeFrame = 150;
 
     GameObject walker;
     CharacterController controller;
@@ -203,6 +204,13 @@ public class SampleGameValley : MonoBehaviour
     void Update()
     {
         ++frames;
+        // Late in the valley, after the run's other checks have their pictures: the lowest
+        // quality level drops texture detail, so every texture is uploaded again.
+        if (frames == QualityChangeFrame)
+        {
+            QualitySettings.SetQualityLevel(0, true);
+            Debug.Log("SampleGameValley quality set to " + QualitySettings.names[0] + " at frame " + Time.frameCount);
+        }
         // The walker gets its bearings before it sets off: the view stays still a moment.
         if (Time.timeSinceLevelLoad < StandSeconds) return;
         if (frames % 60 == 0)
