@@ -23,6 +23,9 @@ public class SampleGameValley : MonoBehaviour
     int frames;
     Terrain terrain;
     bool toldNoCamera;
+    // Set once Start has made the valley: a Start that failed (its exception reported) leaves
+    // nothing for the frames to move, and they do nothing rather than fail every frame.
+    bool started;
 
     public static float HeightAt(float x, float z)
     {
@@ -43,6 +46,7 @@ public class SampleGameValley : MonoBehaviour
         nextPoint = 1;
         StartCoroutine(QuitAfter(SecondsInValley));
         Debug.Log("SampleGameValley started, terrain " + Cells + " cells across " + Size + " units");
+        started = true;
     }
 
     // A terrain centred on the origin: its heightmap from HeightAt, painted from its splat
@@ -203,6 +207,7 @@ public class SampleGameValley : MonoBehaviour
 
     void Update()
     {
+        if (!started) return;
         ++frames;
         // Late in the valley, after the run's other checks have their pictures: the lowest
         // quality level drops texture detail, so every texture is uploaded again.
@@ -233,6 +238,7 @@ public class SampleGameValley : MonoBehaviour
 
     void LateUpdate()
     {
+        if (!started) return;
         Camera view = Camera.main;
         if (view == null)
         {
