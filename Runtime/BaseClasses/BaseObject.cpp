@@ -477,10 +477,20 @@ Object* Object::CreateByClassID(int classID, InstanceID instanceID, MemoryLabel 
     }
     if (instanceID != 0) {
         object->SetInstanceID(instanceID);
+        bool registered = true;
         if (mode == kCreateObjectDefault) {
-            RegisterInstanceIDLocked(object);
+            Mutex::AutoLock lock(ObjectMapLock());
+            registered = IDMap().Insert(instanceID, object);
         } else if (mode == kCreateObjectDefaultNoLock) {
-            RegisterInstanceID(object);
+            registered = IDMap().Insert(instanceID, object);
+        }
+        // An object nobody could find by its id would never be released.
+        if (!registered) {
+            ErrorString(FormatString("An object of class %s can not be made with the instance id %d, which another "
+                                     "object has.",
+                                     record->className.c_str(), instanceID));
+            DeleteObjectInternal(object);
+            return nullptr;
         }
     } else if (mode == kCreateObjectDefaultNoLock) {
         AllocateRuntimeInstanceIdUnlocked(object);

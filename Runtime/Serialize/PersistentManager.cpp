@@ -667,6 +667,27 @@ void PersistentManager::DetachFromFile(InstanceID id, int mode) {
     }
 }
 
+namespace {
+
+// An object read for an id that another live object has (read twice) is never registered:
+// nothing could find it, so it is released here.
+void DeleteUnregisteredCopies(const std::vector<Object*>& copies) {
+    for (Object* copy : copies) {
+        ErrorString(FormatString("The object %d of class %s was read twice; the second copy is dropped.",
+                                 copy->GetInstanceID(), copy->GetClassName()));
+        Object::DeleteObjectLocked(copy);
+    }
+}
+
+// Called with the object map locked; false when another object has the id.
+bool RegisterUnlessTaken(Object* object) {
+    Object* holder = Object::LookupObjectById(object->GetInstanceID());
+    if (holder == nullptr) Object::RegisterInstanceID(object);
+    return holder == nullptr || holder == object;
+}
+
+}  // namespace
+
 // ---- threaded loading ----
 
 IntegrationEntry* PersistentManager::AddIntegrationEntry(InstanceID id) {
@@ -867,7 +888,19 @@ Object* PersistentManager::ActivateEntry(IntegrationEntry* entry) {
             break;
         }
     }
-    if (object != nullptr) Object::RegisterInstanceIDLocked(object);
+    bool registered = true;
+    if (object != nullptr) {
+        LockObjectMap();
+        registered = RegisterUnlessTaken(object);
+        UnlockObjectMap();
+    }
+    if (!registered) {
+        // Read twice: the live one stays and the copy, which nothing could reach, goes.
+        m_IntegrationLock.Unlock();
+        const InstanceID id = object->GetInstanceID();
+        DeleteUnregisteredCopies(std::vector<Object*>{object});
+        return Object::LookupObjectByIdLocked(id);
+    }
     m_IntegrationLock.Unlock();
     if (object != nullptr) {
         object->CheckConsistency();
@@ -923,6 +956,7 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
     m_IntegrationLock.Lock();
     LockObjectMap();
     queue.Reserve(m_IntegrationQueue.size());
+    std::vector<Object*> copies;
     // Only completed entries: an object still being read stays queued for its reader.
     for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
         if (!i->completed.load(std::memory_order_acquire)) {
@@ -930,12 +964,16 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
             continue;
         }
         if (i->object != nullptr) {
-            Object::RegisterInstanceID(i->object);
-            queue.Add(i->object);
+            if (RegisterUnlessTaken(i->object)) {
+                queue.Add(i->object);
+            } else {
+                copies.push_back(i->object);
+            }
         }
         i = m_IntegrationQueue.erase(i);
     }
     UnlockObjectMap();
+    DeleteUnregisteredCopies(copies);
 }
 
 void PersistentManager::AwakeExtractedQueue(WakeQueue& queue) {

@@ -268,6 +268,16 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t length, uint32_t v
     if (!std::is_sorted(m_Objects.begin(), m_Objects.end(), byID)) {
         std::stable_sort(m_Objects.begin(), m_Objects.end(), byID);
     }
+    // An id listed twice (a damaged table) would read two objects for one instance id; the
+    // first entry is the one read.
+    const auto sameID = [](const ObjectEntry& a, const ObjectEntry& b) { return a.localID == b.localID; };
+    const auto repeated = std::unique(m_Objects.begin(), m_Objects.end(), sameID);
+    if (repeated != m_Objects.end()) {
+        ErrorString(FormatString("The file '%s' lists an object more than once (%d repeated entries); only the "
+                                 "first entry of each object is read.",
+                                 GetPathName().c_str(), static_cast<int>(m_Objects.end() - repeated)));
+        m_Objects.erase(repeated, m_Objects.end());
+    }
 
     int32_t externalCount = 0;
     const size_t externalSize = (version > 4 ? 20 : 0) + (version > 5 ? 1 : 0) + 1;

@@ -5,7 +5,8 @@ Each run flips one random byte of one file, or cuts the file short at a random l
 plays a fixed number of frames headless. A run passes when it ends (or is still running when
 its time is up, and is then stopped) without a crash or a sanitizer report, prints at most a
 bounded number of reports, and reports no level load as done that read nothing: a level
-that does not come in must be named in an error.
+that does not come in must be named in an error. The kept damages below, ones that once
+went wrong, are run each time as well.
 
 Usage: damaged_data_runs.py --player OrvexPlayer --game-dir <folder with Data/ and blank.png>
        [--flips 200] [--truncations 50] [--seed 1] [--frames 90] [--timeout 30]
@@ -28,6 +29,14 @@ SERIALIZED_PREFIXES = ("mainData", "level", "sharedassets", "orvex default resou
 # "Next level" button is pressed early, so every run loads the valley.
 LEVEL_MARKERS = {"level0": "SampleGameValley"}
 LEFT_THE_ROOM = "SampleGameRoom leaving"
+# Damage that once went wrong, run on every call beside the drawn runs. Each is named by what
+# it changes, not by a position, so that it stays the same damage when the files change:
+# (file, bytes to find, what they become at their first place).
+KEPT_DAMAGES = (
+    # The game object's tag field renamed in the level's type tree: every object of the level
+    # comes in untagged, the valley without its main camera.
+    ("level0", b"\x00m_Tag\x00", b"\x00M_Tag\x00"),
+)
 
 
 def serialized_files(data_dir):
@@ -48,6 +57,16 @@ def damages(files, data_dir, flips, truncations, rng):
 
 
 def damage(path, kind, position):
+    if kind == "kept":
+        _, found, replaced = KEPT_DAMAGES[position]
+        with open(path, "rb") as stream:
+            content = stream.read()
+        at = content.find(found)
+        if at < 0:
+            raise SystemExit("kept damage %d: %r is not in %s" % (position, found, path))
+        with open(path, "wb") as stream:
+            stream.write(content[:at] + replaced + content[at + len(found):])
+        return
     with open(path, "r+b") as stream:
         if kind == "cut":
             stream.truncate(position)
@@ -126,6 +145,7 @@ def main():
         print("no serialized files in %s" % data_dir)
         return 1
     runs = damages(files, data_dir, args.flips, args.truncations, random.Random(args.seed))
+    runs += [(name, "kept", index) for index, (name, _, _) in enumerate(KEPT_DAMAGES) if name in files]
     work = args.work_dir or tempfile.mkdtemp(prefix="damaged-data-")
     passed = failed = 0
     for index, (name, kind, position) in enumerate(runs):

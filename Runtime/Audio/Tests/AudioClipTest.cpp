@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -676,36 +678,56 @@ TEST_F(ScriptMadeClipTest, ARestartedKitAsksTheReaderForTheSoundAgain) {
     EXPECT_FLOAT_EQ(0.5f, data[99]);
 }
 
+// The kit's stream thread reads ahead every stream it has, whoever plays it: each case arms
+// the reader's hook only once its channel is made, waits for the hook to have run, and
+// releases its sounds at its end, so that no stream of one case reaches the next one's clip.
 TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWaitsOnItself) {
     for (const char* what : {"create", "release"}) {
         SCOPED_TRACE(what);
         AudioClip* clip = FedClip();
         AudioClip* inner = FedClip();
         ASSERT_TRUE(clip->Init("streamed", 44100 * 10, 2, 44100, false, true));
-        bool called = false;
+        FMOD::Channel* channel = clip->CreateChannel();
+        ASSERT_NE(nullptr, channel);
+        channel->setPaused(false);
+        std::mutex ranLock;
+        std::condition_variable ranSignal;
+        bool ran = false;
         bool inside = false;
         SetReadHook([&](const std::string& action) {
-            called = true;
-            inside = AudioClip::IsInsidePCMCallback();
+            const bool insideReader = AudioClip::IsInsidePCMCallback();
             if (action == "create") {
                 inner->Init("inner", 1000, 1, 8000, false, true);
             } else {
                 clip->ReleaseSounds();
             }
+            std::lock_guard<std::mutex> guard(ranLock);
+            inside = insideReader;
+            ran = true;
+            ranSignal.notify_all();
         });
+        {
+            std::lock_guard<std::mutex> guard(gThreadReportsLock);
+            gThreadReports.clear();
+        }
+        SetLogMessageCallback(RecordFromAnyThread, true);
         mono_field_static_set_value(mono_class_vtable(mono_domain_get(), feeder),
                                     mono_class_get_field_from_name(feeder, "hookOnRead"), NewManagedString(what));
-        gThreadReports.clear();
-        SetLogMessageCallback(RecordFromAnyThread, true);
-        FMOD::Channel* channel = clip->CreateChannel();
-        ASSERT_NE(nullptr, channel);
-        channel->setPaused(false);
+        // Playing empties the stream's ring, and its refill calls the reader.
         (*manager)->GetFMODSystem()->mixBlocks(4, nullptr);
+        {
+            // Bounded only so that a reader never called fails the case instead of hanging it.
+            std::unique_lock<std::mutex> guard(ranLock);
+            ranSignal.wait_for(guard, std::chrono::seconds(60), [&] { return ran; });
+        }
+        SetReadHook(nullptr);
         (*manager)->Update();
         SetLogMessageCallback(nullptr);
-        SetReadHook(nullptr);
-        EXPECT_TRUE(called);
-        EXPECT_TRUE(inside);
+        {
+            std::lock_guard<std::mutex> guard(ranLock);
+            EXPECT_TRUE(ran);
+            EXPECT_TRUE(inside);
+        }
         EXPECT_FALSE(AudioClip::IsInsidePCMCallback());
         if (std::string(what) == "create") {
             EXPECT_EQ(nullptr, inner->GetSound());
@@ -718,5 +740,9 @@ TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWa
         } else {
             EXPECT_EQ(nullptr, clip->GetSound());
         }
+        // The case's streams leave the stream thread before the next case arms its hook.
+        clip->ReleaseSounds();
+        inner->ReleaseSounds();
+        AudioClip::ReleaseDeferredSounds();
     }
 }

@@ -439,4 +439,53 @@ TEST_F(PersistentManagerTest, LoadingAFileCompletelyMakesEveryObjectLiveAndWoken
     EXPECT_EQ((std::vector<std::string>{"check 2", "check 4", "wake 2 mode 3", "wake 4 mode 3"}), StoredEvents());
 }
 
+// A file whose table lists an id twice loads one object for it, which is released with the
+// others (leak detection would see a second one).
+TEST_F(PersistentManagerTest, AFileListingAnIdTwiceLoadsOneObjectForIt) {
+    SerializedFileWriter writer(9, false);
+    for (int i = 0; i < 3; ++i) {
+        StoredAsset* asset = MakeStoredAsset(i, i == 0 ? "first" : (i == 1 ? "second" : "copy"));
+        writer.AddObject(i == 2 ? 1 : i + 1, *asset, 0, i == 0);
+        DeleteObjectNow(asset);
+    }
+    const std::string path = WriteFile("twice.assets", writer);
+    ReportRecorder reports;
+    m_Manager->LoadFileCompletely(path);
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_NE(std::string::npos, reports.messages()[0].find("lists an object more than once"));
+    for (int32_t pathID : {1, 2}) {
+        const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, pathID);
+        ASSERT_NE(nullptr, Object::LookupObjectById(id));
+        m_Loaded.push_back(id);
+    }
+    EXPECT_EQ("first", static_cast<StoredAsset*>(Object::LookupObjectById(m_Loaded[0]))->text);
+}
+
+// An id read twice, in one batch or once on demand after a batch, leaves one live object;
+// the other copy, which nothing could find, is released and reported.
+TEST_F(PersistentManagerTest, AnObjectReadTwiceIsLiveOnceAndItsCopyReleased) {
+    const std::string path = WriteAssetFile("batch.assets", 2);
+    const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, 2);
+    {
+        ReportRecorder reports;
+        const InstanceID twice[] = {id, id};
+        m_Manager->LoadObjectsOnLoadingThread(twice, 2, nullptr);
+        m_Manager->IntegrateAllLoadedObjects();
+        ASSERT_NE(nullptr, Object::LookupObjectById(id));
+        m_Loaded.push_back(id);
+        EXPECT_EQ(std::vector<std::string>{"The object 2 of class StoredAsset was read twice; the second copy is "
+                                           "dropped."},
+                  reports.messages());
+    }
+    {
+        // A copy made on demand for an id that is live already.
+        ReportRecorder reports;
+        Object* live = Object::LookupObjectById(id);
+        EXPECT_EQ(nullptr, Object::CreateByClassID(StoredAsset::GetClassIDStatic(), id, kMemBaseObject,
+                                                   kCreateObjectDefault));
+        EXPECT_EQ(live, Object::LookupObjectById(id));
+        EXPECT_EQ(1u, reports.messages().size());
+    }
+}
+
 }  // namespace

@@ -256,6 +256,34 @@ TEST_F(SerializedFileTest, ObjectsListedOutOfIdOrderAreAllFound) {
     }
 }
 
+// A damaged table can list one id twice; both read would be two objects for one instance id.
+TEST_F(SerializedFileTest, AnIdListedTwiceIsReportedOnceAndReadFromItsFirstEntry) {
+    SerializedFileWriter writer(9, false);
+    const int32_t ids[] = {4, 2, 4, 2, 4};
+    const char* texts[] = {"four", "two", "four again", "two again", "four once more"};
+    for (int i = 0; i < 5; ++i) {
+        StoredAsset* asset = MakeStoredAsset(i, texts[i]);
+        writer.AddObject(ids[i], *asset, 0, i == 0);
+        DeleteObjectNow(asset);
+    }
+    ReportRecorder reports;
+    OpenedFile opened(writer.Write());
+    ASSERT_TRUE(opened.valid);
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_EQ("The file 'MemoryStream' lists an object more than once (3 repeated entries); only the first entry of "
+              "each object is read.",
+              reports.messages()[0]);
+    std::vector<int32_t> listed;
+    opened.file.GetAllFileIDs(listed);
+    EXPECT_EQ((std::vector<int32_t>{2, 4}), listed);
+    StoredAsset* four = opened.Read(4);
+    ASSERT_NE(nullptr, four);
+    EXPECT_EQ("four", four->text);
+    StoredAsset* two = opened.Read(2);
+    ASSERT_NE(nullptr, two);
+    EXPECT_EQ("two", two->text);
+}
+
 TEST_F(SerializedFileTest, TheLaterOfTwoTypeRecordsWithOneIdIsUsed) {
     SerializedFileWriter writer(9, false);
     TypeTree other;

@@ -19,6 +19,7 @@ public class SampleGameValley : MonoBehaviour
     // the sun throws sideways onto open ground in the still view. Its mesh stands 1 above its foot.
     static readonly Vector3 ShadeTreeFoot = M.V(-16f, 0f, -7f);
     const float ShadeTreeTop = 1f;
+    const int QualityChangeFrame = 150;
 
     GameObject walker;
     CharacterController controller;
@@ -27,6 +28,10 @@ public class SampleGameValley : MonoBehaviour
     float fall;
     int frames;
     Terrain terrain;
+    bool toldNoCamera;
+    // Set once Start has made the valley: a Start that failed (its exception reported) leaves
+    // nothing for the frames to move, and they do nothing rather than fail every frame.
+    bool started;
 
     public static float HeightAt(float x, float z)
     {
@@ -47,6 +52,7 @@ public class SampleGameValley : MonoBehaviour
         nextPoint = 1;
         StartCoroutine(QuitAfter(SecondsInValley));
         Debug.Log("SampleGameValley started, terrain " + Cells + " cells across " + Size + " units");
+        started = true;
     }
 
     // A terrain centred on the origin: its heightmap from HeightAt, painted from its splat
@@ -221,8 +227,16 @@ public class SampleGameValley : MonoBehaviour
 
     void Update()
     {
+        if (!started) return;
         ++frames;
         if (frames == ShadowsOffFrame) SunShadowsOff();
+        // Late in the valley, after the run's other checks have their pictures: the lowest
+        // quality level drops texture detail, so every texture is uploaded again.
+        if (frames == QualityChangeFrame)
+        {
+            QualitySettings.SetQualityLevel(0, true);
+            Debug.Log("SampleGameValley quality set to " + QualitySettings.names[0] + " at frame " + Time.frameCount);
+        }
         // The walker gets its bearings before it sets off: the view stays still a moment.
         if (Time.timeSinceLevelLoad < StandSeconds) return;
         if (frames % 60 == 0)
@@ -245,8 +259,17 @@ public class SampleGameValley : MonoBehaviour
 
     void LateUpdate()
     {
+        if (!started) return;
+        Camera view = Camera.main;
+        if (view == null)
+        {
+            // A level read from damaged data can lack its camera: said once, not every frame.
+            if (!toldNoCamera) Debug.LogError("SampleGameValley has no main camera to follow the walker with");
+            toldNoCamera = true;
+            return;
+        }
         // Behind and above the walker, looking at it.
-        Transform eye = Camera.main.transform;
+        Transform eye = view.transform;
         Vector3 at = walker.transform.position;
         eye.position = M.V(at.x, at.y + 6f, at.z - 10f);
         eye.LookAt(at, M.V(0f, 1f, 0f));

@@ -9,12 +9,15 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/TrailRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
@@ -108,11 +111,41 @@ bool WriteCrateRoom(const std::string& path, std::string& error) {
     return true;
 }
 
+// A checker badge in the valley's lower left corner, drawn by the camera's GUI layer. Its
+// picture is stored in the level and not readable, so its pixels are given up after upload
+// unless nothing else could give them back: a quality change that drops texture detail
+// uploads it again once the level file is gone.
+bool AddValleyBadge(SceneFileContents& file, Camera& camera, int32_t& assetID, std::string& error) {
+    Texture2D* picture = file.Add(CreateObjectAtRuntime<Texture2D>(), assetID++);
+    picture->SetName("Badge");
+    picture->InitTexture(kSampleGameBadgeTexels, kSampleGameBadgeTexels, kTexFormatRGBA32, 0);
+    std::vector<ColorRGBAByte> pixels;
+    for (int y = 0; y < kSampleGameBadgeTexels; ++y) {
+        for (int x = 0; x < kSampleGameBadgeTexels; ++x) {
+            const bool blue = (x / 2 + y / 2) % 2 == 0;
+            pixels.push_back(blue ? ColorRGBAByte(20, 40, 230, 255) : ColorRGBAByte(240, 220, 20, 255));
+        }
+    }
+    picture->SetPixels32(pixels.data(), 0);
+    picture->SetIsReadable(false);
+    Component* layer = AddComponentByName(camera.GetGameObject(), "GUILayer", &error);
+    if (layer == nullptr) return false;
+    file.AddNext(layer);
+    GameObject* badge = file.AddGameObject("Badge", Vector3f(0, 0, 0), Vector3f(0, 0, 0), "GUITexture");
+    // No scale: the pixel inset alone places it.
+    ComponentOf<Transform>(*badge).SetLocalScale(Vector3f(0, 0, 0));
+    GUITexture& shown = ComponentOf<GUITexture>(*badge);
+    shown.SetTexture(picture);
+    shown.SetPixelInset(Rectf(kSampleGameBadgeInset, kSampleGameBadgeInset, kSampleGameBadgeSize, kSampleGameBadgeSize));
+    return true;
+}
+
 bool WriteValley(const std::string& path, std::string& error) {
     SceneFileContents file;
     int32_t assetID = kFirstAssetID;
     AddSampleSky(file, assetID, ColorRGBAFloat(0.35f, 0.35f, 0.4f));
-    AddSampleCamera(file, Vector3f(-8, 8, -18), Vector3f(25, 0, 0));
+    Camera& camera = AddSampleCamera(file, Vector3f(-8, 8, -18), Vector3f(25, 0, 0));
+    if (!AddValleyBadge(file, camera, assetID, error)) return false;
     Light& sun = AddSampleLight(file, "Directional Light", Light::kDirectional, Vector3f(0, 10, 0), Vector3f(50, 70, 0),
                                 ColorRGBAFloat(1.0f, 0.97f, 0.9f), 0.7f);
     // Hard shadows, thrown across the camera's view so that the trees' fall beside them on the

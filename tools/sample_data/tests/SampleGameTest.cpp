@@ -453,4 +453,29 @@ TEST_F(SampleGame, AMeshDrawnNowAfterRenderingSitsInTheCamerasView) {
     EXPECT_EQ(1u, NumbersAfter(s_Output, "this player has no native render plug-ins").size()) << s_Output;
 }
 
+bool IsBadgeBlue(const uint8_t* p) { return p[2] > 150 && p[0] < 110 && p[1] < 130; }
+bool IsBadgeYellow(const uint8_t* p) { return p[0] > 150 && p[1] > 140 && p[2] < 110; }
+
+// The valley's badge is a picture stored in the level file and not readable. The game drops to
+// the lowest quality level late in the valley, which uploads every texture again once the
+// level file is gone: the badge draws before and after, and nothing is reported.
+TEST_F(SampleGame, TheValleysStoredBadgeStillDrawsAfterAQualityChange) {
+    const std::vector<double> changed = NumbersAfter(s_Output, "SampleGameValley quality set to Fastest at frame ");
+    ASSERT_EQ(1u, changed.size()) << s_Output;
+    const int at = static_cast<int>(changed[0]);
+    const Region badge = {kSampleGameBadgeInset, 720 - kSampleGameBadgeInset - kSampleGameBadgeSize,
+                          kSampleGameBadgeSize, kSampleGameBadgeSize};
+    // Half of the badge is each colour; the squares' edges blend.
+    const int half = kSampleGameBadgeSize * kSampleGameBadgeSize / 2;
+    for (int frame : {(at / kCaptureEvery - 1) * kCaptureEvery, (at / kCaptureEvery + 2) * kCaptureEvery}) {
+        const Picture picture = ReadCapture(frame);
+        ASSERT_EQ(1280, picture.width) << frame;
+        EXPECT_GT(CountPixels(picture, badge, IsBadgeBlue), half / 2) << frame;
+        EXPECT_GT(CountPixels(picture, badge, IsBadgeYellow), half / 2) << frame;
+    }
+    for (const char* bad : {"reload asset", "rror"}) {
+        EXPECT_EQ("", LinesWith(s_Output, bad)) << bad;
+    }
+}
+
 }  // namespace

@@ -12,11 +12,18 @@ const char* const kSampleGameCratePrefab = "Crate Prefab";
 // The drone's hum: a looping two-tone sine stored as a 16-bit mono (so 3D) WAV clip.
 const int kSampleGameHumFrequency = 22050;
 
+// The valley's badge: a checker of blue and yellow squares, two texels each, of 8 x 8 texels
+// drawn at 64 x 64 pixels, 20 pixels from the screen's lower left corner.
+const int kSampleGameBadgeTexels = 8;
+const int kSampleGameBadgeSize = 64;
+const int kSampleGameBadgeInset = 20;
+
 // Writes the sample game's data folder into `folder`: "mainData" with the global managers
 // (build settings naming both levels) and the crate room: a sky, a camera with the audio
 // listener, a directional (without shadows), a point and a spot light, the drone
 // (a looping 3D hum and a trail), the crate prefab (a lit cube with a box collider, a rigid
 // body and the SampleGameCrate script) and the game object whose SampleGameRoom script makes the
-// rest. "level0" holds the valley: a sky, a camera, a light and the SampleGameValley script.
+// rest. "level0" holds the valley: a sky, a camera with a GUI layer, a light, the badge and
+// the SampleGameValley script.
 // Needs what WriteSampleData needs. False with the reason in `error`.
 bool WriteSampleGame(const std::string& folder, std::string& error);
