@@ -16,10 +16,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 # info took most of the build's code generation and link time.
 set(CMAKE_C_FLAGS_DEBUG "-O2 -g1 -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g1 -fno-omit-frame-pointer")
-# Test sources only check the program's code, built as above: -O1 (the level the address
-# sanitizer's own guide advises) generates their many expanded test macros in about half
-# the time of -O2.
-set(PROJECT_TEST_COMPILE_FLAGS $<$<CONFIG:Debug>:-O1>)
+# Test sources only drive and check the program's code, which is built as above; unoptimised,
+# their many expanded test macros compile in about a third of the time, and the sanitizers
+# see every check as written.
+set(PROJECT_TEST_COMPILE_FLAGS $<$<CONFIG:Debug>:-O0>)
 # Compressing the debug info when linking keeps a build folder gigabytes smaller.
 set(CMAKE_EXE_LINKER_FLAGS_DEBUG "-Wl,--compress-debug-sections=zlib")
 
