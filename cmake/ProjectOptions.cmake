@@ -12,10 +12,15 @@ set(CMAKE_C_FLAGS_RELEASE "-O2")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 # The sanitizer build that ./dev test runs is optimised as the program is, so that faults
 # only optimised code shows (dropped stores, reordered reads) fail the tests too.
-set(CMAKE_C_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
-set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g -fno-omit-frame-pointer")
-# Test programs keep full debug info for sanitizer reports; compressing it when linking
-# keeps a build folder gigabytes smaller.
+# Line tables (-g1) are all a sanitizer report needs for its file:line frames; full debug
+# info took most of the build's code generation and link time.
+set(CMAKE_C_FLAGS_DEBUG "-O2 -g1 -fno-omit-frame-pointer")
+set(CMAKE_CXX_FLAGS_DEBUG "-O2 -g1 -fno-omit-frame-pointer")
+# Test sources only drive and check the program's code, which is built as above; unoptimised,
+# their many expanded test macros compile in about a third of the time, and the sanitizers
+# see every check as written.
+set(PROJECT_TEST_COMPILE_FLAGS $<$<CONFIG:Debug>:-O0>)
+# Compressing the debug info when linking keeps a build folder gigabytes smaller.
 set(CMAKE_EXE_LINKER_FLAGS_DEBUG "-Wl,--compress-debug-sections=zlib")
 
 # Programs link with LLVM's linker where it is installed (tools/packages): a test program, which

@@ -16,7 +16,7 @@ endfunction()
 function(project_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS})
+  target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS} ${PROJECT_TEST_COMPILE_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -88,7 +88,8 @@ TEST(MemoryManager, ABlockFreedUnderAnotherLabelReachesItsOwnAllocator) {
 }
 
 TEST(MemoryManager, ABlockFromTheCLibraryGoesBackToTheCLibrary) {
-    void* pointer = std::malloc(48);
+    // Zeroed, since the compiler may not know the owner lookup never reads the bytes.
+    void* pointer = std::calloc(1, 48);
     EXPECT_EQ("none", OwnerName(pointer));
     FreeMemory(pointer, kMemDefault);  // the sanitizer would object to any other release
 

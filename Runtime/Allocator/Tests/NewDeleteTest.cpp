@@ -75,7 +75,8 @@ TEST(NewDeleteDeathTest, TheThrowingFormReportsExhaustionAndStops) {
     EXPECT_DEATH(
         {
             dup2(2, 1);  // the report goes to standard output
-            void* never = ::operator new(size);
+            // Kept in a volatile so that the compiler may not drop the unused allocation.
+            void* volatile never = ::operator new(size);
             (void)never;
         },
         "Could not allocate memory: System out of memory!\nTrying to allocate: [0-9]+B with 16 alignment\\. "
@@ -83,7 +84,7 @@ TEST(NewDeleteDeathTest, TheThrowingFormReportsExhaustionAndStops) {
     EXPECT_DEATH(
         {
             dup2(2, 1);
-            void* never = ::operator new[](size);
+            void* volatile never = ::operator new[](size);
             (void)never;
         },
         "in Overloaded New\\[\\]");
