@@ -11,12 +11,25 @@ function(project_library name root)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# The test framework's headers, parsed once for every test program: their parse is most of a
+# test source's compile time. One precompiled header serves all, so every test source is
+# compiled with the same options as this one.
+set(PROJECT_TEST_PCH_SOURCE ${CMAKE_BINARY_DIR}/test_framework_pch.cpp)
+# A program of its own, so that it is compiled as the test programs are (position-independent
+# executable code): the compiler refuses a precompiled header made with other settings.
+file(CONFIGURE OUTPUT ${PROJECT_TEST_PCH_SOURCE} CONTENT "int main() { return 0; }\n")
+add_executable(test_framework_pch ${PROJECT_TEST_PCH_SOURCE})
+target_compile_options(test_framework_pch PRIVATE ${PROJECT_WARNING_FLAGS} ${PROJECT_TEST_COMPILE_FLAGS})
+target_link_libraries(test_framework_pch PRIVATE GTest::gmock)
+target_precompile_headers(test_framework_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+
 # project_test(<name> SOURCES files... [LIBS libs...] [LABELS labels...])
 # One GoogleTest program, registered as one CTest test.
 function(project_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS} ${PROJECT_TEST_COMPILE_FLAGS})
+  target_precompile_headers(${name} REUSE_FROM test_framework_pch)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
