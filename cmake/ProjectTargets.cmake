@@ -19,7 +19,11 @@ set(PROJECT_TEST_PCH_SOURCE ${CMAKE_BINARY_DIR}/test_framework_pch.cpp)
 # executable code): the compiler refuses a precompiled header made with other settings.
 file(CONFIGURE OUTPUT ${PROJECT_TEST_PCH_SOURCE} CONTENT "int main() { return 0; }\n")
 add_executable(test_framework_pch ${PROJECT_TEST_PCH_SOURCE})
+# The runtime's Mono flags define _REENTRANT (no longer read by the C library): every test
+# source has it, since a macro defined on one side only makes the header unusable.
+set(PROJECT_TEST_DEFINITIONS _REENTRANT)
 target_compile_options(test_framework_pch PRIVATE ${PROJECT_WARNING_FLAGS} ${PROJECT_TEST_COMPILE_FLAGS})
+target_compile_definitions(test_framework_pch PRIVATE ${PROJECT_TEST_DEFINITIONS})
 target_link_libraries(test_framework_pch PRIVATE GTest::gmock)
 target_precompile_headers(test_framework_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 
@@ -29,6 +33,7 @@ function(project_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS} ${PROJECT_TEST_COMPILE_FLAGS})
+  target_compile_definitions(${name} PRIVATE ${PROJECT_TEST_DEFINITIONS})
   target_precompile_headers(${name} REUSE_FROM test_framework_pch)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
