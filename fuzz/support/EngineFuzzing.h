@@ -1,8 +1,10 @@
 #pragma once
 
 #include "IO/FileManager.h"
+#include "Sound/SoundManager.h"
 #include "Utilities/Callback.h"
 #include "Utilities/Logger.h"
+#include "koraopenapi/KoraJournal.h"
 
 #include <initializer_list>
 #include <string>
@@ -29,6 +31,17 @@ inline void freeReadBuffer(void* parameters) {
     delete[] static_cast<Vorlane::FileManager::ReadFileCallbackParameters*>(parameters)->buffer;
 }
 inline Vorlane::CallbackPtr freeingCallback() { return Vorlane::CallbackPtr(new Vorlane::Callback(&freeReadBuffer)); }
+
+// What an input leaves behind only because it ran: the TV stand-in's record of every call
+// and the sound manager's list of the sounds played by path (a copy of each file per play).
+// Dropped after each input, so that an input frees what it allocates and the fuzzer's leak
+// check, which a growing heap sets off after every input, stays quiet.
+inline void forgetInputRecords() {
+    KoraJournal::clear();
+    if (Vorlane::SoundManager::hasInstance()) {
+        Vorlane::SoundManager::getInstancePtr()->unloadAllSounds();
+    }
+}
 
 inline Vorlane::CallbackPtr ignoringCallback() { return Vorlane::CallbackPtr(new Vorlane::Callback()); }
 

@@ -40,5 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     CharacterManager::destroyInstance();
+    EngineFuzzing::forgetInputRecords();
     return 0;
 }

@@ -1,5 +1,6 @@
-// Level images (the ground, fluids and marks drawn as pixels), loaded with the metafile of a
-// staged level.
+// Level images (the ground, fluids and marks drawn as pixels), loaded as a level with a
+// metafile that places a room and nothing else: the metafile is read after the image and
+// its objects are another target's, so each input pays for the picture only.
 
 #include "LevelFuzzing.h"
 
@@ -10,12 +11,15 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     LevelFuzzing::setUp();
+    FuzzEnvironment::write("Levels/input.xml",
+                           "<?xml version=\"1.0\"?>\n<Objects>\n  <Room>\n    <GridLocation value=\"20,40\"/>\n"
+                           "  </Room>\n</Objects>\n");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEnvironment::write("Levels/input.png", data, size);
-    LevelFuzzing::load("/Levels/input.png", "/Levels/first_dig.xml");
+    LevelFuzzing::load("/Levels/input.png", "/Levels/input.xml");
     // The next input is another picture under the same name.
     Vorlane::TextureManager::getManager()->clearTexture("/Levels/input.png");
     return 0;
