@@ -76,6 +76,16 @@ Object* MakeManager(int slot) {
     return manager;
 }
 
+// The input manager is made once: its blocks (the manager and its default axes) are the
+// larger ones an input would ask for afresh, and the sanitizer's heap hands each of them a
+// new address, which left a typical input with more blocks than it began with and so cost a
+// heap scan. Its reset puts back the default axes and the consistency check clears every
+// key, axis value and delta, which is all that a read or a frame changes.
+Object& KeptInputManager() {
+    static Object* manager = MakeManager(kInputManager);
+    return *manager;
+}
+
 void ReadStored(Object& manager, const uint8_t* data, size_t size) {
     dynamic_array<uint8_t> bytes;
     bytes.assign(data, data + size);
@@ -127,11 +137,22 @@ void RunFrames() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartOnce();
+    KeptInputManager();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartOnce();
     Object* managers[std::size(kSlots)] = {};
     for (size_t i = 0; i < std::size(kSlots); ++i) {
-        managers[i] = MakeManager(kSlots[i]);
+        if (kSlots[i] == kInputManager) {
+            managers[i] = &KeptInputManager();
+            managers[i]->Reset();
+        } else {
+            managers[i] = MakeManager(kSlots[i]);
+        }
     }
     // A later record of a manager reads over what an earlier one left.
     while (size >= 3) {
@@ -153,7 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DestroyObjectWithChecks(floor);
     for (size_t i = 0; i < std::size(kSlots); ++i) {
         SetManagerInContext(kSlots[i], nullptr);
-        DeleteObjectNow(managers[i]);
+        if (kSlots[i] != kInputManager) {
+            DeleteObjectNow(managers[i]);
+        }
     }
     return 0;
 }

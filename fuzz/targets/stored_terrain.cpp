@@ -22,7 +22,7 @@
 
 namespace {
 
-const int kFuzzBaseMapResolution = 32;
+const int kFuzzBaseMapResolution = 16;
 Texture2D* g_DetailTexture = nullptr;
 RecordingGfxDevice g_Device;
 
