@@ -15,7 +15,7 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kIconListFrameSeconds = 0.03125f;
 
 TEST(IconListSizeTest, TheGridSizesTheWidgetAndTheIconsSetTheLowestScroll) {
     struct Case {
@@ -56,7 +56,7 @@ protected:
     Vector2 iconAt(int k) const { return Vector2(572.0f + 68 * (k % 3), 250.0f + 68 * (k / 3)); }
 
     // The id reported on one update, -1 for none.
-    int step(float dt = kFrame) {
+    int step(float dt = kIconListFrameSeconds) {
         handler.events.clear();
         manager.update(dt);
         if (handler.events.empty()) {
@@ -221,9 +221,9 @@ TEST_F(IconListDrawTest, AnIconHalfAboveTheInnerAreaShowsOnlyItsLowerHalf) {
     }
     ASSERT_FLOAT_EQ(list->getMinScroll(), -8);
     manager.touchDown(0, Vector2(24, 40));
-    manager.update(kFrame);
+    manager.update(kIconListFrameSeconds);
     manager.touchMoved(0, Vector2(24, 32), Vector2());
-    manager.update(kFrame);
+    manager.update(kIconListFrameSeconds);
     ASSERT_FLOAT_EQ(list->getScrollOffset(), -8);
     draw();
     // Icon 0 spans y 8..24, cut at 16: what is left is the blue half.
@@ -280,7 +280,7 @@ TEST_F(IconListDrawTest, TheHandleShowsHowFarTheListIsScrolled) {
     EXPECT_EQ(at(52, 46), kShade);
     list->selectIconWithID(5);
     for (int i = 0; i < 40; ++i) {
-        manager.update(kFrame);
+        manager.update(kIconListFrameSeconds);
     }
     draw();
     // Icon 5 is in view at an offset of -24, six sevenths of the way down.
@@ -302,7 +302,7 @@ TEST_F(IconListDrawTest, ANamedIconIsLoadedWhenItFirstComesIntoView) {
     EXPECT_EQ(at(14, 24), kGreen);
     list->selectIconWithID(5);
     for (int i = 0; i < 40; ++i) {
-        manager.update(kFrame);
+        manager.update(kIconListFrameSeconds);
     }
     draw();
     EXPECT_TRUE(list->getIcons()[4].texture);

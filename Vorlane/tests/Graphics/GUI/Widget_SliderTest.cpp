@@ -15,7 +15,7 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kSliderFrameSeconds = 0.03125f;
 const float kNoReport = -1000.0f;
 
 // A slider 200 wide with a (20, 30) handle, so a track of 180, centred at (640, 360).
@@ -34,7 +34,7 @@ protected:
     // The value reported on one update, kNoReport for none.
     float step() {
         handler.events.clear();
-        manager.update(kFrame);
+        manager.update(kSliderFrameSeconds);
         return handler.events.empty() ? kNoReport : handler.events.back().valFloat1;
     }
 
@@ -231,7 +231,7 @@ protected:
 
 TEST_F(SliderDrawTest, TheHandleIsDrawnAtTheSteppedValue) {
     manager.touchDown(0, Vector2(32 + 0.07f * 56, 32));
-    manager.update(kFrame);
+    manager.update(kSliderFrameSeconds);
     ASSERT_NEAR(slider->getFraction(), 0.57f, 1e-4f);
     draw();
     EXPECT_EQ(at(30, 32), kRed) << "at 0.5: the value 5";
