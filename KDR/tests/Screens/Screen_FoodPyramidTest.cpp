@@ -50,7 +50,7 @@ public:
 // For a 768 x 432 screen: two rows 80 high (the second at y 179, one pixel over the first),
 // the piece below them, a row decoration, name and second label, three foods, three
 // decorations, the hidden level, the content group and its top anchor.
-std::string layout(bool withTop = true) {
+std::string foodPyramidLayout(bool withTop = true) {
     std::string widgets =
         "<Widget type=\"WT_PUSH_BUTTON\" id=\"0\" pos=\"0 0 40 30\" size=\"0 0 60 40\"/>"
         "<Widget type=\"WT_LABEL\" id=\"10\" pos=\"0 0 384 216\" size=\"0 0 700 400\"/>"
@@ -101,7 +101,7 @@ protected:
         GraphicsGL::getState() = GraphicsGL::State();
         ScreenCoord::setScreenResolution(Vector2(768.0f, 432.0f));
         KDRTest::registerKnownFonts(dir);
-        dir.write("Data/SN_FoodPyramid.xml", layout());
+        dir.write("Data/SN_FoodPyramid.xml", foodPyramidLayout());
         loadTexts("FRUIT\tFruit\tF\t\nGRAIN\tGrains\tG\t\nBARTLE_CULINARY\tCooking\tC\t\n"
                   "FOOD_QUOTATION\t\"%s\"\tQ\t\nFOOD_DESCRIPTION_0\tCrisp\tC\t\n");
         mLoader = makeMemberCallback(this, &FoodPyramidTest::load);
@@ -243,7 +243,7 @@ TEST_F(FoodPyramidTest, ThePyramidStopsAt33Groups) {
 }
 
 TEST_F(FoodPyramidTest, ALayoutWithoutItsTopBuildsNoRows) {
-    dir.write("Data/SN_FoodPyramid.xml", layout(false));
+    dir.write("Data/SN_FoodPyramid.xml", foodPyramidLayout(false));
     open(foodRows(kNineFoods));
     VorlaneTest::LogCapture log;
     FoodPyramidProbe& screen = openScreen();
