@@ -190,7 +190,7 @@ private:
     std::vector<Held> mHeld;
 };
 
-void resetGameSettings() {
+void resetRodurTestSettings() {
     GameSettings::currentStoryline = 0;
     GameSettings::currentLevelName = "LN_TEST";
     GameSettings::currentLevelPackName.clear();
@@ -209,7 +209,7 @@ void resetGameSettings() {
 // With a view 24 tall: a short level (it fits the view: no pan, no slider; without a goal it
 // counts as won at once) and a tall one (the slider drives the camera), each 16 wide with a
 // pool over dirt; the tall one has the character's room and its goal.
-std::string shortMap() {
+std::string rodurTestShortMap() {
     std::string map = "map\n";
     for (int row = 0; row < 20; ++row) {
         map += row < 2 || row > 17 ? std::string(20, 'r') : "rr" + std::string(16, row < 6 ? 'w' : '#') + "rr";
@@ -254,10 +254,10 @@ protected:
         ASSERT_TRUE(Vorlane::DatabaseManager::openDatabase(dir.file("rodur.db")));
         mResolution = Vorlane::ScreenCoord::getScreenResolution();
         Vorlane::ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
-        resetGameSettings();
+        resetRodurTestSettings();
         mFactory = Vorlane::makeMemberCallback(this, &Screen_RodurTestTest::_playScreenOnly);
         Vorlane::ScreenManager::addScreenLoader(mFactory, 10);
-        writeLevel("short", shortMap());
+        writeLevel("short", rodurTestShortMap());
         writeLevel("tall", tallMap());
     }
 
@@ -266,7 +266,7 @@ protected:
         Vorlane::ScreenManager::removeScreenLoader(mFactory);
         Vorlane::DatabaseManager::closeDatabase();
         Vorlane::ScreenCoord::setScreenResolution(mResolution);
-        resetGameSettings();
+        resetRodurTestSettings();
         freshManagers();
     }
 
@@ -471,10 +471,10 @@ TEST_F(Screen_RodurTestTest, ThePropertiesSetUpTheScreenAsTheyAreGiven) {
 }
 
 TEST_F(Screen_RodurTestTest, TheLevelPropertiesTakeTheirDefaultsWhenAbsent) {
-    writeLevel("plain", shortMap());
+    writeLevel("plain", rodurTestShortMap());
     writeLevel("bonus", "level BonusLevel 1\nlevel ShowTopEdge 1\nlevel ShowBottomEdge 0\nlevel HeavyIntro 1\n"
-                        "level HeavyIntroGameSpeed 0.25\n" + shortMap());
-    writeLevel("timed", "level BonusLevel 1\nlevel BonusTimer 25\n" + shortMap());
+                        "level HeavyIntroGameSpeed 0.25\n" + rodurTestShortMap());
+    writeLevel("timed", "level BonusLevel 1\nlevel BonusTimer 25\n" + rodurTestShortMap());
     const struct {
         const char* level;
         bool bonus;
@@ -503,7 +503,7 @@ TEST_F(Screen_RodurTestTest, TheLevelPropertiesTakeTheirDefaultsWhenAbsent) {
 }
 
 TEST_F(Screen_RodurTestTest, AMysteryLevelHasNoCountdownAndItsTouchesDig) {
-    writeLevel("mystery", "level BonusLevel 1\nlevel MysteryLevel 1\n" + shortMap());
+    writeLevel("mystery", "level BonusLevel 1\nlevel MysteryLevel 1\n" + rodurTestShortMap());
     Screen_RodurTest& screen = push(levelProperties("mystery"));
     ASSERT_TRUE(screen.finishedLoading());
     EXPECT_TRUE(RodurTestAccess::mysteryLevel(screen));
@@ -1094,7 +1094,7 @@ TEST_F(PlayScreenFrameTest, ABonusLevelCountsDownThreeTwoOneGoBeforeItsClock) {
 
 TEST_F(PlayScreenFrameTest, TheDuckSlotsShowOnePerDuckFromTheLeft) {
     writeLevel("ducks", "object 1 duck1 star star\nobject 2 duck2 star star\nobject 3 duck3 star star\n" +
-                            shortMap().substr(0, shortMap().size() - 21) + "rr123.............rr\n");
+                            rodurTestShortMap().substr(0, rodurTestShortMap().size() - 21) + "rr123.............rr\n");
     Screen_RodurTest& screen = push(levelProperties("ducks"));
     ASSERT_EQ(RodurTestAccess::world(screen)->getNumStars(-1), 3);
     for (int id = 600; id < 610; ++id) {
