@@ -11,6 +11,7 @@
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 
@@ -100,6 +101,8 @@ protected:
         ASSERT_TRUE(context.valid()) << context.error();
         GraphicsGL::getState() = GraphicsGL::State();
         ScreenCoord::setScreenResolution(Vector2(768.0f, 432.0f));
+        // A curve an earlier test loaded would stay cached and start the reveal.
+        delete CurveManager::getManager();
         KDRTest::registerKnownFonts(dir);
         dir.write("Data/SN_FoodPyramid.xml", foodPyramidLayout());
         loadTexts("FRUIT\tFruit\tF\t\nGRAIN\tGrains\tG\t\nBARTLE_CULINARY\tCooking\tC\t\n"
@@ -113,6 +116,7 @@ protected:
         ScreenManager::shutdown();
         ScreenManager::removeScreenLoader(mLoader);
         FontManager::getInstancePtr()->removeAllFonts();
+        delete CurveManager::getManager();
         PlayerDatabaseTest::TearDown();
     }
 

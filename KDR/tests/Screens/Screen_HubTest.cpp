@@ -11,6 +11,7 @@
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "Platform/OESExtensions.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
@@ -486,6 +487,8 @@ protected:
 
     void TearDown() override {
         textures.clear();
+        // The cache keeps the tinted pictures under names later tests give their own pictures.
+        TextureManager::getManager()->clearCache();
         HubTest::TearDown();
     }
 
