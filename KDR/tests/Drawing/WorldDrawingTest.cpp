@@ -28,12 +28,12 @@ using Vorlane::Vector2;
 
 namespace {
 
-const Color kClear(20, 20, 30, 255);
+const Color kWorldClear(20, 20, 30, 255);
 const Color kDirt(150, 90, 40, 255);
 const Color kDirtRim(240, 177, 121, 255);
 const Color kRock(70, 70, 140, 255);
 const Color kSky(30, 160, 60, 255);
-const Color kWaterLow(40, 252, 255, 255);
+const Color kWorldWaterLow(40, 252, 255, 255);
 
 // One rectangle as the mesh builder chains them: its ends repeated.
 std::vector<PositionTextureVert> fillRectangle(const Vector2& topLeft, const Vector2& bottomRight) {
@@ -88,7 +88,7 @@ protected:
 
     void drawWorld(int layers) {
         const Vector2 centre(0.0f, 0.0f);
-        clearScreen(kClear);
+        clearScreen(kWorldClear);
         setCameraView(centre, kCameraSize);
         batch.start(Vorlane::SpriteBatch::OptimalLayered);
         world->draw(&batch, centre, kCameraSize, layers);
@@ -106,8 +106,8 @@ TEST_F(WorldDrawingTest, GroundMeshesShowTheirMaterialTexturesAndRims) {
     drawWorld(World::DL_Ground);
     EXPECT_TRUE(pixelNear(pixelAt(Vector2(-4.0f, -2.5f)), kDirt, 2));
     EXPECT_TRUE(pixelNear(pixelAt(Vector2(-4.0f, -0.25f)), kDirtRim, 2));
-    EXPECT_TRUE(pixelNear(pixelAt(Vector2(-4.0f, 2.0f)), kClear, 2));
-    EXPECT_TRUE(pixelNear(pixelAt(Vector2(2.0f, 0.0f)), kClear, 2));
+    EXPECT_TRUE(pixelNear(pixelAt(Vector2(-4.0f, 2.0f)), kWorldClear, 2));
+    EXPECT_TRUE(pixelNear(pixelAt(Vector2(2.0f, 0.0f)), kWorldClear, 2));
     EXPECT_TRUE(pixelNear(pixelAt(Vector2(6.0f, 0.0f)), kRock, 2));
 }
 
@@ -116,7 +116,7 @@ TEST_F(WorldDrawingTest, AMaterialWithoutItsTextureIsNotDrawn) {
     world->addMaterialTexture(solidTexture(kDirt));
     drawWorld(World::DL_Ground);
     EXPECT_TRUE(pixelNear(pixelAt(Vector2(-4.0f, -2.5f)), kDirt, 2));
-    EXPECT_TRUE(pixelNear(pixelAt(Vector2(6.0f, 0.0f)), kClear, 2));
+    EXPECT_TRUE(pixelNear(pixelAt(Vector2(6.0f, 0.0f)), kWorldClear, 2));
 }
 
 TEST_F(WorldDrawingTest, EachLayerBitDrawsItsOwnPartAndTheGroundStaysInFrontOfTheBackground) {
@@ -129,11 +129,11 @@ TEST_F(WorldDrawingTest, EachLayerBitDrawsItsOwnPartAndTheGroundStaysInFrontOfTh
         Color open;
         Color ground;
     } cases[] = {
-        {World::DL_Ground, kClear, kDirt},
+        {World::DL_Ground, kWorldClear, kDirt},
         {World::DL_Scenery, kSky, kSky},
         {World::DL_Ground | World::DL_Scenery, kSky, kDirt},
         {World::DL_All, kSky, kDirt},
-        {World::DL_Fluid | World::DL_Objects | World::DL_Character, kClear, kClear},
+        {World::DL_Fluid | World::DL_Objects | World::DL_Character, kWorldClear, kWorldClear},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layers);
@@ -168,8 +168,8 @@ TEST_F(WorldDrawingTest, ObjectsDrawTheirBackgroundAndFrontSpritesOnlyWithTheirL
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layers);
         drawWorld(c.layers);
-        EXPECT_TRUE(pixelNear(pixelAt(Vector2(0.0f, 0.0f)), c.frontDrawn ? front : kClear, 2));
-        EXPECT_TRUE(pixelNear(pixelAt(Vector2(3.0f, 0.0f)), c.backDrawn ? back : kClear, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(Vector2(0.0f, 0.0f)), c.frontDrawn ? front : kWorldClear, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(Vector2(3.0f, 0.0f)), c.backDrawn ? back : kWorldClear, 2));
     }
 }
 
@@ -249,14 +249,14 @@ TEST_F(WorldDrawingTest, AnAlgaeDotWhoseTextureIsNotLoadedIsSkipped) {
         dot.size = Vector2(2.0f, 2.0f);
         WorldDrawingTestAccess::algaeDots(*world)[GridCell(1, 1)] = dot;
         drawWorld(World::DL_Scenery);
-        EXPECT_TRUE(pixelNear(pixelAt(Vector2(0.0f, 0.0f)), c.drawn ? algae : kClear, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(Vector2(0.0f, 0.0f)), c.drawn ? algae : kWorldClear, 2));
     }
 }
 
 TEST_F(WorldDrawingTest, TheWaterRefractsTheWaterBackground) {
     world->setBGTexture(solidTexture(kSky), solidTexture(kRock));
     WorldDrawingTestAccess::setBackgroundScale(*world, 0.0116f);
-    clearScreen(kClear);
+    clearScreen(kWorldClear);
     setCameraView(Vector2(0.0f, 0.0f), kCameraSize);
     Fluids::DrawBackgroundCallbackParameters view;
     view.spriteBatch = &batch;
@@ -307,7 +307,7 @@ TEST_F(WorldDrawingTest, TheHazeOfGlowParticlesGoesIntoTheRefractionLarger) {
 // One frame as the play screen draws a level: the fluid's offscreen pass, then every layer.
 void drawLevelFrame(World& world, Vorlane::SpriteBatch& batch) {
     const Vector2 centre(0.0f, 0.0f);
-    clearScreen(kClear);
+    clearScreen(kWorldClear);
     setCameraView(centre, kCameraSize);
     if (PlatformManager::getInstancePtr()->getGPUQuality() > PlatformManager::GPU_QUALITY_LOW) {
         world.getFluids()->renderOffscreenTargets(batch, centre, kCameraSize);
@@ -338,12 +338,12 @@ TEST_F(WorldDrawingTest, AGeneratedPoolShowsItsWaterOnItsDirtInItsRockBoxAtEvery
         const Vorlane::FluidParticleSet& water = *world->getFluids()->getParticlesForFluid(CascadoriaConstants::FT_Rodur);
         for (int i = 0; i <= water.getHighestLiveIndex(); ++i) {
             if (water.getParticle(i).alive) {
-                EXPECT_TRUE(pixelNear(pixelAt(water.getParticle(i).position), kWaterLow, 8)) << "particle " << i;
+                EXPECT_TRUE(pixelNear(pixelAt(water.getParticle(i).position), kWorldWaterLow, 8)) << "particle " << i;
             }
         }
         EXPECT_TRUE(pixelNear(pixelAt(poolCell(10, 8)), kDirt, 2));
         EXPECT_TRUE(pixelNear(pixelAt(poolCell(0, 5)), kRock, 2));
-        EXPECT_TRUE(pixelNear(pixelAt(poolCell(16, 2)), kClear, 2));
+        EXPECT_TRUE(pixelNear(pixelAt(poolCell(16, 2)), kWorldClear, 2));
     }
 }
 

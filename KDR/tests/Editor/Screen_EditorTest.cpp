@@ -42,9 +42,9 @@ using Cascadoria::World;
 
 namespace {
 
-const float kPi = 3.14159265358979f;
+const float kEditorPi = 3.14159265358979f;
 
-float radians(float degrees) { return degrees * kPi / 180.0f; }
+float radians(float degrees) { return degrees * kEditorPi / 180.0f; }
 
 class EditorProbe : public Screen_Editor {
 public:
@@ -82,7 +82,7 @@ public:
     }
 };
 
-std::string readFile(const std::string& path) {
+std::string readEditorFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -206,9 +206,9 @@ TEST_F(EditorTest, AnEditorWrittenMetafileLoadsAndSavesUnchanged) {
     ScreenManager::commitScreenChanges();
     ScreenManager::update(KDRTest::FlowRecorder::kFrame);
     ASSERT_TRUE(open("linked", storePath("first.xml")).saveLevel(storePath("second.xml"), wrote));
-    const std::string first = readFile(storePath("first.xml"));
+    const std::string first = readEditorFile(storePath("first.xml"));
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(first, readFile(storePath("second.xml")));
+    EXPECT_EQ(first, readEditorFile(storePath("second.xml")));
 }
 
 // The written properties of each object, as the Part's cases name them.
@@ -216,7 +216,7 @@ TEST_F(EditorTest, SavedPropertiesDropDefaultsAndWriteTheLinks) {
     writeLevel("linked", kLinkedLevel);
     bool wrote = false;
     ASSERT_TRUE(open("linked").saveLevel(storePath("cases.xml"), wrote));
-    const std::string xml = readFile(storePath("cases.xml"));
+    const std::string xml = readEditorFile(storePath("cases.xml"));
     const struct {
         const char* text;
         bool present;
@@ -311,8 +311,8 @@ TEST_F(EditorTest, GroupsReloadWithTheSameMembers) {
     editor.groups().push_back({});
     editor.saveToUserStore();
     // The level beside its editor data, as a copy service would leave them.
-    content.write("Levels/linked.xml", readFile(storePath("Levels/linked.xml")));
-    content.write("Levels/linked.editordata", readFile(storePath("Levels/linked.editordata")));
+    content.write("Levels/linked.xml", readEditorFile(storePath("Levels/linked.xml")));
+    content.write("Levels/linked.editordata", readEditorFile(storePath("Levels/linked.editordata")));
     ScreenManager::popAllScreens();
     ScreenManager::commitScreenChanges();
     ScreenManager::update(KDRTest::FlowRecorder::kFrame);
@@ -526,7 +526,7 @@ TEST_F(EditorTest, RemovingAnObjectClearsEveryReferenceToIt) {
     // Saving after the removal names the object nowhere.
     bool wrote = false;
     ASSERT_TRUE(editor.saveLevel(storePath("after.xml"), wrote));
-    EXPECT_EQ(readFile(storePath("after.xml")).find("\"S1\""), std::string::npos);
+    EXPECT_EQ(readEditorFile(storePath("after.xml")).find("\"S1\""), std::string::npos);
 }
 
 TEST_F(EditorTest, TheGroupButtonTwiceMakesAndDissolvesAGroup) {
@@ -786,7 +786,7 @@ TEST_F(EditorTest, ASteepTrackRunsUpwardsAndTurnsItsEnds) {
     EXPECT_NEAR(high->getWorldPosition().y, 6.0f, 1e-2f);
     for (InteractiveObject* piece : {segments[0], segments[1], low, high}) {
         EXPECT_GT(piece->getWorldAngle(), 0.0f);
-        EXPECT_NEAR(std::fabs(piece->getWorldAngle()), kPi / 2.0f, 1e-3f);
+        EXPECT_NEAR(std::fabs(piece->getWorldAngle()), kEditorPi / 2.0f, 1e-3f);
     }
 }
 

@@ -66,7 +66,7 @@ Walk referenceWalk(Fluids& fluids) {
     return walk;
 }
 
-struct Scene {
+struct PairListScene {
     const char* name;
     unsigned int seed;
     // Particles strewn over the level, of every type.
@@ -78,10 +78,10 @@ struct Scene {
     bool capped;
 };
 
-class FluidsPairListTest : public ::testing::TestWithParam<Scene> {};
+class FluidsPairListTest : public ::testing::TestWithParam<PairListScene> {};
 
 TEST_P(FluidsPairListTest, TheStepFindsThePairsOfAPlainWalkInItsOrder) {
-    const Scene scene = GetParam();
+    const PairListScene scene = GetParam();
     std::mt19937 random(scene.seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::uniform_int_distribution<int> anyType(0, FT_Size - 1);
@@ -136,11 +136,11 @@ TEST_P(FluidsPairListTest, TheStepFindsThePairsOfAPlainWalkInItsOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomScenes, FluidsPairListTest,
-                         ::testing::Values(Scene{"sparse", 11, 250, 0, 0, false},
-                                           Scene{"crowded cells", 12, 300, 6, 20, false},
-                                           Scene{"overfull cells", 13, 100, 3, 40, false},
-                                           Scene{"at the cap", 14, 400, 8, 110, true}),
-                         [](const ::testing::TestParamInfo<Scene>& info) {
+                         ::testing::Values(PairListScene{"sparse", 11, 250, 0, 0, false},
+                                           PairListScene{"crowded cells", 12, 300, 6, 20, false},
+                                           PairListScene{"overfull cells", 13, 100, 3, 40, false},
+                                           PairListScene{"at the cap", 14, 400, 8, 110, true}),
+                         [](const ::testing::TestParamInfo<PairListScene>& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {
                                  c = c == ' ' ? '_' : c;

@@ -36,7 +36,7 @@ const std::string kLevels =
     " (90, 'LN_M0', '/Levels/m0', 'LP_M1', 0), (91, 'LN_SHARED', '/Levels/shared', 'LP_M1', 0),"
     " (95, 'LN_MS1', '/Levels/ms1', 'LP_SECRET_MYSTERY', 0), (99, 'LN_ORPHAN', '/Levels/orphan', 'LP_GONE', 0);";
 
-const std::string kTexts =
+const std::string kIdentifierTexts =
     "BARTLE_LEVEL_ABR\tB  \tB \t\n"
     "BONUS_LEVEL_ABR\tBonus \tBONUS\t\n"
     "LEVEL\tLevel\tLV\t\n";
@@ -45,7 +45,7 @@ class LevelIdentifiersTest : public KDRTest::PlayerDatabaseTest {
 protected:
     void SetUp() override {
         KDRTest::PlayerDatabaseTest::SetUp();
-        loadTexts(kTexts);
+        loadTexts(kIdentifierTexts);
     }
 };
 

@@ -20,7 +20,7 @@ typedef PlayerDataSerializer Serializer;
 
 // LN_FIRST_DIG is in a pack of storyline 0 and one of storyline 3; LN_LOCKED is not offered by its pack;
 // LN_ORPHAN's pack is missing. Collectible -1 is a row that no 32-bit unsigned id names.
-const std::string kRows =
+const std::string kSerializerRows =
     "INSERT INTO LevelPackInfo (ID, PackName, Storyline, Unlocked, HasPlayed) VALUES"
     " (1, 'LP_ONE', 0, 1, 1), (2, 'LP_TWO', 0, 0, 0), (5, 'LP_FIVE', 0, 1, 0), (11, 'LP_BARTLE', 1, 0, 0),"
     " (31, 'LP_MYSTERY', 3, 1, 0);"
@@ -104,7 +104,7 @@ protected:
     void SetUp() override {
         KDRTest::PlayerDatabaseTest::SetUp();
         forgetProgress();
-        open(kRows);
+        open(kSerializerRows);
     }
 
     void TearDown() override {
@@ -114,7 +114,7 @@ protected:
 
     // A fresh database and the local progress loaded from it.
     void loadLocal() {
-        open(kRows);
+        open(kSerializerRows);
         forgetProgress();
         ASSERT_TRUE(Serializer::initAndMergeLocalInfo());
     }

@@ -16,7 +16,7 @@ using namespace Vorlane;
 
 namespace {
 
-const std::string kRows =
+const std::string kStoredSettingsRows =
     "INSERT INTO Settings (Name, Value) VALUES ('CloudSync', 1), ('AllowFacebookPublishing', 0);"
     "INSERT INTO PlayerData (EventName, EventValue, EventStringValue) VALUES"
     " ('CloudSyncPrompted', 2, ''), ('FacebookLoggedIn', 1, ''), ('ConsecutiveDaysPlayed', 5, ''),"
@@ -25,7 +25,7 @@ const std::string kRows =
 class StoredSettingsTest : public KDRTest::PlayerDatabaseTest {};
 
 TEST_F(StoredSettingsTest, GettersReadTheirRowsAndAnyNonZeroFlagIsSet) {
-    open(kRows);
+    open(kStoredSettingsRows);
     EXPECT_TRUE(GameSettings::getCloudSyncSetting());
     EXPECT_TRUE(GameSettings::hasPromptedForCloudSync());
     EXPECT_EQ(0, GameSettings::getAllowFacebookPublishing());
@@ -52,7 +52,7 @@ TEST_F(StoredSettingsTest, WithoutADatabaseTheGettersGiveTheDefaults) {
 }
 
 TEST_F(StoredSettingsTest, SettersWriteTheirRowAndNothingElse) {
-    open(kRows);
+    open(kStoredSettingsRows);
     GameSettings::setCloudSyncSetting(false);
     EXPECT_FALSE(GameSettings::getCloudSyncSetting());
     GameSettings::setCloudSyncSetting(true);
@@ -101,7 +101,7 @@ public:
 };
 
 TEST_F(StoredSettingsTest, NextLanguageCyclesTheOfferedLanguagesAndStartsAgainFromOutsideThem) {
-    open(kRows);
+    open(kStoredSettingsRows);
     const struct {
         Language from;
         Language to;
@@ -120,7 +120,7 @@ TEST_F(StoredSettingsTest, NextLanguageCyclesTheOfferedLanguagesAndStartsAgainFr
 }
 
 TEST_F(StoredSettingsTest, NextLanguageAnnouncesTheSwitchThenStoresTheLanguageByName) {
-    open(kRows);
+    open(kStoredSettingsRows);
     LanguageMessages messages;
     TextManager::setCurrentLanguage(GERMAN);
     GameSettings::nextLanguage();

@@ -1,4 +1,5 @@
 #include "../Support/GroundTestAccess.h"
+#include "GroundWorld.h"
 
 #include "World.h"
 
@@ -20,11 +21,7 @@ namespace {
 
 typedef std::vector<std::string> Map;
 
-std::unique_ptr<World> groundWorld(const Map& rows) {
-    std::unique_ptr<World> world(new World(0.8f, 213));
-    GroundTestAccess::giveGround(*world, rows);
-    return world;
-}
+using GroundTest::groundWorld;
 
 TEST(CellEditsTest, ClearingEmptiesTheCellAndItsMasksButKeepsItsOutlineUntilTheRebuild) {
     std::unique_ptr<World> world = groundWorld({"ddd", "ddd"});

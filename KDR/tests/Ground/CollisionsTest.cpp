@@ -1,4 +1,5 @@
 #include "../Support/GroundTestAccess.h"
+#include "GroundWorld.h"
 
 #include "Fluids.h"
 #include "World.h"
@@ -27,11 +28,7 @@ typedef std::vector<std::string> Map;
 
 const float kHalf = 0.4f;
 
-std::unique_ptr<World> groundWorld(const Map& rows) {
-    std::unique_ptr<World> world(new World(0.8f, 213));
-    GroundTestAccess::giveGround(*world, rows);
-    return world;
-}
+using GroundTest::groundWorld;
 
 // The collision data of the first block as its rebuild leaves it.
 void buildCollision(World& world) {

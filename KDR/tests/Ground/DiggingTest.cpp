@@ -1,4 +1,5 @@
 #include "../Support/GroundTestAccess.h"
+#include "GroundWorld.h"
 
 #include "Interactive/Collectible.h"
 #include "Interactive/InteractiveObject.h"
@@ -25,11 +26,7 @@ namespace {
 
 typedef std::vector<std::string> Map;
 
-std::unique_ptr<World> groundWorld(const Map& rows) {
-    std::unique_ptr<World> world(new World(0.8f, 213));
-    GroundTestAccess::giveGround(*world, rows);
-    return world;
-}
+using GroundTest::groundWorld;
 
 Map filled(int width, int height, char c) { return Map(static_cast<size_t>(height), std::string(width, c)); }
 

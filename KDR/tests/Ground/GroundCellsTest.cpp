@@ -1,4 +1,5 @@
 #include "../Support/GroundTestAccess.h"
+#include "GroundWorld.h"
 
 #include "World.h"
 
@@ -15,11 +16,7 @@ using Cascadoria::World;
 
 namespace {
 
-std::unique_ptr<World> groundWorld(const std::vector<std::string>& rows) {
-    std::unique_ptr<World> world(new World(0.8f, 213));
-    GroundTestAccess::giveGround(*world, rows);
-    return world;
-}
+using GroundTest::groundWorld;
 
 struct Masks {
     int smoothing;

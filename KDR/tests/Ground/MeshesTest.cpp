@@ -21,7 +21,7 @@ namespace {
 typedef std::vector<std::string> Map;
 typedef GroundTestAccess::StripPass StripPass;
 
-const float kHalf = 0.4f;
+const float kMeshHalf = 0.4f;
 
 class MeshesTest : public ::testing::Test {
 protected:
@@ -42,8 +42,8 @@ protected:
     static void expectRectangle(World& world, const std::vector<Vorlane::PositionTextureVert>& fill, size_t at,
                                 const GridCell& first, const GridCell& last) {
         ASSERT_GE(fill.size(), at + 6);
-        const Vector2 a = GroundTestAccess::cellCentre(world, first.xDiv, first.yDiv) + Vector2(-kHalf, kHalf);
-        const Vector2 b = GroundTestAccess::cellCentre(world, last.xDiv, last.yDiv) + Vector2(kHalf, -kHalf);
+        const Vector2 a = GroundTestAccess::cellCentre(world, first.xDiv, first.yDiv) + Vector2(-kMeshHalf, kMeshHalf);
+        const Vector2 b = GroundTestAccess::cellCentre(world, last.xDiv, last.yDiv) + Vector2(kMeshHalf, -kMeshHalf);
         const Vector2 corners[] = {a, a, Vector2(a.x, b.y), Vector2(b.x, a.y), b, b};
         for (size_t i = 0; i < 6; ++i) {
             EXPECT_NEAR(fill[at + i].x, corners[i].x, 1e-4f) << at + i;

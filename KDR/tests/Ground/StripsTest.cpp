@@ -1,4 +1,5 @@
 #include "../Support/GroundTestAccess.h"
+#include "GroundWorld.h"
 
 #include "World.h"
 
@@ -23,13 +24,9 @@ typedef std::vector<std::string> Map;
 typedef GroundTestAccess::StripPass StripPass;
 
 const float kCell = 0.8f;
-const float kHalf = kCell * 0.5f;
+const float kStripHalfCell = kCell * 0.5f;
 
-std::unique_ptr<World> groundWorld(const Map& rows) {
-    std::unique_ptr<World> world(new World(kCell, 213));
-    GroundTestAccess::giveGround(*world, rows);
-    return world;
-}
+using GroundTest::groundWorld;
 
 Vector2 at(const Vorlane::PositionColorVert& v) { return Vector2(v.x, v.y); }
 
@@ -80,8 +77,8 @@ TEST(StripsTest, AStraightBoundaryRunsFromTheFirstEntryCornerToTheLastExitCorner
 
     EXPECT_TRUE(pass.fill.empty()) << "no convex corner, no smoothing triangle";
     ASSERT_EQ(pass.outline.size(), 6u);
-    const Vector2 first = GroundTestAccess::cellCentre(*world, 0, 2) + Vector2(-kHalf, kHalf);
-    const Vector2 last = GroundTestAccess::cellCentre(*world, 7, 2) + Vector2(kHalf, kHalf);
+    const Vector2 first = GroundTestAccess::cellCentre(*world, 0, 2) + Vector2(-kStripHalfCell, kStripHalfCell);
+    const Vector2 last = GroundTestAccess::cellCentre(*world, 7, 2) + Vector2(kStripHalfCell, kStripHalfCell);
     const float halfRim = 0.9f * 0.5f;
     const Vector2 expected[] = {first + Vector2(0.0f, halfRim), first + Vector2(0.0f, halfRim),
                                 first - Vector2(0.0f, halfRim), last + Vector2(0.0f, halfRim),
@@ -100,7 +97,8 @@ TEST(StripsTest, ADirtStripThatRunsIntoRockGetsOneEndCellWhileTheCollisionOutlin
                              World::EdgeSmoothing, 2, CL_Ground, rim);
     const std::vector<Vector2> positions = rimPositions(rim.outline);
     ASSERT_EQ(positions.size(), 2u);
-    expectNear(positions[1], GroundTestAccess::cellCentre(*world, 3, 1) + Vector2(kHalf, kHalf), "rim end");
+    expectNear(positions[1], GroundTestAccess::cellCentre(*world, 3, 1) + Vector2(kStripHalfCell, kStripHalfCell),
+               "rim end");
 
     // Dirt and rock are one region for the fluid: every top cell gets a piece of the outline.
     GroundTestAccess::resetColStatus(*world, GridCell(0, 0));
@@ -111,7 +109,7 @@ TEST(StripsTest, ADirtStripThatRunsIntoRockGetsOneEndCellWhileTheCollisionOutlin
         const World::MaterialInfo& info = GroundTestAccess::info(*world, x, 1);
         EXPECT_EQ(info.collisionStatus, World::CS_Edge) << x;
         EXPECT_EQ(info.collisionLayer, CL_Ground) << x;
-        EXPECT_NEAR(info.outlineStart.y, GroundTestAccess::cellCentre(*world, x, 1).y + kHalf, 1e-4f) << x;
+        EXPECT_NEAR(info.outlineStart.y, GroundTestAccess::cellCentre(*world, x, 1).y + kStripHalfCell, 1e-4f) << x;
     }
     EXPECT_EQ(GroundTestAccess::info(*world, 2, 2).collisionStatus, World::CS_Interior);
 }
@@ -130,8 +128,8 @@ TEST(StripsTest, AClosedDirtSquareIsOneStripWhoseRimAndOutlineRunOnAcrossTheStar
     EXPECT_TRUE(pass.fill.empty()) << "a square has no stair steps to bevel";
     // Clockwise from the start cell's corner, and on past it by the dirt's reach of 5 cells,
     // so that the rim closes over its start.
-    const Vector2 topLeft = GroundTestAccess::cellCentre(*world, 3, 3) + Vector2(-kHalf, kHalf);
-    const Vector2 bottomRight = GroundTestAccess::cellCentre(*world, 8, 8) + Vector2(kHalf, -kHalf);
+    const Vector2 topLeft = GroundTestAccess::cellCentre(*world, 3, 3) + Vector2(-kStripHalfCell, kStripHalfCell);
+    const Vector2 bottomRight = GroundTestAccess::cellCentre(*world, 8, 8) + Vector2(kStripHalfCell, -kStripHalfCell);
     const Vector2 expected[] = {topLeft,
                                 Vector2(bottomRight.x, topLeft.y),
                                 bottomRight,

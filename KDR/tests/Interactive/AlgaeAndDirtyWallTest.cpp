@@ -14,7 +14,7 @@ using Vorlane::Vector2;
 
 namespace {
 
-const float kStep = 1.0f / 60.0f;
+const float kAlgaeStep = 1.0f / 60.0f;
 
 struct AlgaeCase {
     int fluid;
@@ -135,7 +135,7 @@ TEST_F(DirtyWallTest, WaterTurnsToWetMudOozeIsAbsorbedAndSteamOrMudLeaveItUntouc
     EXPECT_FALSE(offer(*wall, *fluids, addFluid(*fluids, FT_Contaminated, Vector2(0.0f, 0.5f))));
 
     const int mudBefore = fluids->getNumLiveParticles(FT_Mud);
-    wall->update(kStep);
+    wall->update(kAlgaeStep);
     EXPECT_EQ(fluids->getNumLiveParticles(FT_Rodur), 0);
     EXPECT_EQ(fluids->getNumLiveParticles(FT_Mud), mudBefore + 1);
     const Vorlane::FluidParticleSet* muds = fluids->getParticlesForFluid(FT_Mud);
@@ -150,7 +150,7 @@ TEST_F(DirtyWallTest, WaterTakenOutByOthersInTheSameStepIsNotConverted) {
     const ParticleDescription water = addFluid(*fluids, FT_Rodur, Vector2(0.0f, 0.5f));
     offer(*wall, *fluids, water);
     fluids->removeParticle(water);
-    wall->update(kStep);
+    wall->update(kAlgaeStep);
     EXPECT_EQ(fluids->getNumLiveParticles(FT_Mud), 0);
 }
 

@@ -14,7 +14,7 @@ using Vorlane::Vector2;
 
 namespace {
 
-const float kStep = 1.0f / 60.0f;
+const float kFanStep = 1.0f / 60.0f;
 
 class FanTest : public ::testing::Test {
 protected:
@@ -43,15 +43,15 @@ protected:
 
 TEST_F(FanTest, BladesWindUpToDoubleSpeedOverTwoSecondsAndDownAgainAndAFanOffAtStartStaysStill) {
     EXPECT_EQ(currentAnimation(blade), "On");
-    fan->update(kStep);
+    fan->update(kFanStep);
     EXPECT_EQ(bladeSpeed(), 0.0f);
     fan->setVacuumOnOff(true);
     const float times[][2] = {{0.5f, 0.5f}, {1.0f, 1.0f}, {2.0f, 2.0f}, {3.0f, 2.0f}};
     float elapsed = 0.0f;
     for (const auto& check : times) {
         while (elapsed < check[0] - 1e-4f) {
-            fan->update(kStep);
-            elapsed += kStep;
+            fan->update(kFanStep);
+            elapsed += kFanStep;
         }
         EXPECT_NEAR(bladeSpeed(), check[1], 0.02f) << elapsed;
     }
@@ -85,7 +85,7 @@ TEST_F(FanTest, GearsTurnFrom90To360DegreesASecondWithTheVacuumForce) {
     for (const auto& c : cases) {
         fan->mVacuumForce = c[0];
         fan->setVacuumOnOff(true);
-        fan->update(kStep);
+        fan->update(kFanStep);
         const float before = gear->getLocalAngle();
         fan->update(0.5f);
         EXPECT_NEAR((gear->getLocalAngle() - before) * 57.29578f, c[1] * 0.5f, 0.05f) << c[0];
@@ -101,7 +101,7 @@ TEST_F(FanTest, WithADrainItFollowsTheDrainsVacuumButItsBladesFollowItsOwn) {
     EXPECT_TRUE(winds.seen.empty());
     EXPECT_GT(bladeSpeed(), 0.0f);
     drain.setVacuumOnOff(true);
-    fan->update(kStep);
+    fan->update(kFanStep);
     ASSERT_EQ(changes.seen.size(), 1u);
     EXPECT_EQ(changes.seen[0].object, &drain);
     EXPECT_EQ(changes.seen[0].fromDrain, 1);
@@ -127,9 +127,9 @@ TEST(FanPumpTest, TubesPulseAQuarterPeriodApartAndKeepTheirRootsOnTheFan) {
     const Vector2 secondRoot = second.transformPoint(Vector2(-0.5f, 0.0f));
     fan.setVacuumOnOff(true);
     // The fan starts running at the end of this step.
-    fan.update(kStep);
+    fan.update(kFanStep);
     for (int i = 0; i < 40; ++i) {
-        fan.update(kStep);
+        fan.update(kFanStep);
         const float t = fan.mVacuumTimer;
         const float d1 = std::sin(t * 10.0f) * 0.2f;
         const float d2 = std::sin(t * 10.0f + 1.5707964f) * 0.2f;

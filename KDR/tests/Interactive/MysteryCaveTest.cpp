@@ -13,7 +13,7 @@ using Vorlane::Vector2;
 
 namespace {
 
-const float kStep = 1.0f / 60.0f;
+const float kMysteryCaveStep = 1.0f / 60.0f;
 
 typedef Reports<MysteryCave::MysteryCaveCallbackParameters> CaveReports;
 
@@ -78,13 +78,13 @@ TEST(MysteryCaveTest, ACollapseFadesLinearlyInOneSecondWithEightPuffsAtMostOneAS
     MysteryCave cave(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f));
     CaveReports reports;
     cave.setStateChangeCallback(reports.callback());
-    cave.update(kStep);
+    cave.update(kMysteryCaveStep);
     cave.triggerDeath();
     for (int i = 1; i <= 90; ++i) {
         const size_t before = reports.seen.size();
-        cave.update(kStep);
+        cave.update(kMysteryCaveStep);
         EXPECT_LE(reports.seen.size() - before, 1u);
-        EXPECT_NEAR(cave.getDeathFade(), std::min(1.0f, i * kStep), 1e-4f);
+        EXPECT_NEAR(cave.getDeathFade(), std::min(1.0f, i * kMysteryCaveStep), 1e-4f);
     }
     EXPECT_EQ(countOf(reports, MysteryCave::MCCT_DustPuff), 8u);
     // Even a single long step spreads them.

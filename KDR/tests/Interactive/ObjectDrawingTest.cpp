@@ -1,4 +1,5 @@
 #include "InteractiveFixture.h"
+#include "ObjectPropertyList.h"
 
 #include "SceneGraph/Sprite.h"
 #include "SceneGraph/SpriteAnimation.h"
@@ -22,13 +23,7 @@ using Vorlane::Vector2;
 
 namespace {
 
-PropertyList properties(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    PropertyList list;
-    for (const auto& entry : entries) {
-        list[entry.first] = entry.second;
-    }
-    return list;
-}
+using ObjectTest::objectProperties;
 
 // A sprite as an object file makes it, holding one-frame animations of the given sizes.
 Sprite* spriteWith(std::initializer_list<std::pair<const char*, Vector2>> animations) {
@@ -142,11 +137,11 @@ TEST(ObjectDrawingTest, TheWindFadesInAndOutAndSparesTheOuterRays) {
         SCOPED_TRACE(c.name);
         TestObject object;
         // A source line 4 units long, its rays to the right.
-        buildVacuum(object, properties({{"VacuumMinAngle", "-7.5"},
-                                        {"VacuumMaxAngle", "7.5"},
-                                        {"VacuumNumRaycasts", "3"},
-                                        {"VacuumCenterOffsetA", "0 -2"},
-                                        {"VacuumCenterOffsetB", "0 2"}}));
+        buildVacuum(object, objectProperties({{"VacuumMinAngle", "-7.5"},
+                                              {"VacuumMaxAngle", "7.5"},
+                                              {"VacuumNumRaycasts", "3"},
+                                              {"VacuumCenterOffsetA", "0 -2"},
+                                              {"VacuumCenterOffsetB", "0 2"}}));
         object.setVacuumOnOff(c.on);
         object.mVacuumTimer = c.timer;
         object._buildWindStrip();
@@ -157,7 +152,8 @@ TEST(ObjectDrawingTest, TheWindFadesInAndOutAndSparesTheOuterRays) {
 
 TEST(ObjectDrawingTest, ANarrowSourceDrawsItsWindWithASineProfile) {
     TestObject object;
-    buildVacuum(object, properties({{"VacuumMinAngle", "-7.5"}, {"VacuumMaxAngle", "7.5"}, {"VacuumNumRaycasts", "3"}}));
+    buildVacuum(object,
+                objectProperties({{"VacuumMinAngle", "-7.5"}, {"VacuumMaxAngle", "7.5"}, {"VacuumNumRaycasts", "3"}}));
     object.setVacuumOnOff(true);
     object.mVacuumTimer = 1.0f;
     object._buildWindStrip();
@@ -181,7 +177,7 @@ TEST(ObjectDrawingTest, TheWindScrollsFasterWithTheForceAndBackWhenBlowing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.force) + " " + c.blows);
         TestObject object;
-        buildVacuum(object, properties({{"VacuumForce", c.force}, {"VacuumBlows", c.blows}}));
+        buildVacuum(object, objectProperties({{"VacuumForce", c.force}, {"VacuumBlows", c.blows}}));
         object.setVacuumOnOff(true);
         object.mWindTime = 1.0f;
         object._buildWindStrip();

@@ -1,4 +1,5 @@
 #include "InteractiveFixture.h"
+#include "ObjectPropertyList.h"
 
 #include "Math/MathHelpers.h"
 
@@ -20,33 +21,27 @@ namespace {
 
 const float kPi = 3.1415927f;
 
-PropertyList properties(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    PropertyList list;
-    for (const auto& entry : entries) {
-        list[entry.first] = entry.second;
-    }
-    return list;
-}
+using ObjectTest::objectProperties;
 
 float degrees(float radians) { return radians * 57.29578f; }
 
 TEST(ObjectMotionTest, GravityPullsAndDampsUnlessTheMotorRuns) {
     TestObject falling;
-    falling.setProperties(properties({{"GravityScale", "1"}}));
+    falling.setProperties(objectProperties({{"GravityScale", "1"}}));
     falling.update(0.125f);
     // 10 x dt along the gravity direction, then damped.
     expectNear(falling.getVelocity(), Vector2(0.0f, -1.25f * 0.99f));
     expectNear(falling.getWorldPosition(), Vector2(0.0f, -1.25f * 0.125f));
 
     TestObject sideways;
-    sideways.setProperties(properties({{"GravityScale", "2"}, {"VelDamping", "0.5"}}));
+    sideways.setProperties(objectProperties({{"GravityScale", "2"}, {"VelDamping", "0.5"}}));
     sideways.setGravityDir(Vector2(1.0f, 0.0f));
     sideways.update(0.5f);
     expectNear(sideways.getVelocity(), Vector2(5.0f, 0.0f));
 
     // A running motor holds the object: it never falls.
     TestObject held;
-    held.setProperties(properties({{"GravityScale", "1"}, {"MotorOn", "1"}, {"DegreesPerSecond", "90"}}));
+    held.setProperties(objectProperties({{"GravityScale", "1"}, {"MotorOn", "1"}, {"DegreesPerSecond", "90"}}));
     held.setVelocity(Vector2(3.0f, 3.0f));
     for (int i = 0; i < 4; ++i) {
         held.update(0.125f);
@@ -69,7 +64,7 @@ TEST(ObjectMotionTest, ADraggedObjectFollowsItsTargetAtNoMoreThanTheDragLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestObject object(Vector2(1.0f, 1.0f));
-        object.setProperties(properties({{"Draggable", "1"}}));
+        object.setProperties(objectProperties({{"Draggable", "1"}}));
         // Grabbed two units right of the centre; the first move takes the grab again.
         object.handleTouchDown(Vector2(3.0f, 1.0f));
         EXPECT_TRUE(object.isDragging());
@@ -92,7 +87,7 @@ TEST(ObjectMotionTest, ADraggedObjectFollowsItsTargetAtNoMoreThanTheDragLimit) {
 TEST(ObjectMotionTest, AClampedPinStopsTheSwing) {
     TestObject object(Vector2(0.0f, -2.0f));
     // Pinned two units above, free to swing 30 degrees either way.
-    object.setProperties(properties({{"PinOffset", "0 2"}, {"PinMinAngle", "-30"}, {"PinMaxAngle", "30"}}));
+    object.setProperties(objectProperties({{"PinOffset", "0 2"}, {"PinMinAngle", "-30"}, {"PinMaxAngle", "30"}}));
     object.setVelocity(Vector2(-100.0f, 0.0f));
     object.update(0.1f);
     EXPECT_NEAR(degrees(object.mPinAngle), -30.0f, 1e-3f);
@@ -103,13 +98,13 @@ TEST(ObjectMotionTest, AClampedPinStopsTheSwing) {
 
 TEST(ObjectMotionTest, AClosedPathTakesItsSegmentsInTurnAndLoops) {
     TestObject object;
-    object.setProperties(properties({{"PathIsGlobal", "1"},
-                                     {"PathPos0", "0 0"},
-                                     {"PathPos1", "4 0"},
-                                     {"PathPos2", "4 4"},
-                                     {"PathIsClosed", "1"},
-                                     {"MotorOn", "1"},
-                                     {"MotorMoveSpeed", "2"}}));
+    object.setProperties(objectProperties({{"PathIsGlobal", "1"},
+                                           {"PathPos0", "0 0"},
+                                           {"PathPos1", "4 0"},
+                                           {"PathPos2", "4 4"},
+                                           {"PathIsClosed", "1"},
+                                           {"MotorOn", "1"},
+                                           {"MotorMoveSpeed", "2"}}));
     // Two seconds per 4-unit segment.
     for (int i = 0; i < 8; ++i) {
         object.update(0.125f);
@@ -147,12 +142,12 @@ TEST(ObjectMotionTest, EasesStretchTheMoveAndShapeItsProgress) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ease);
         TestObject object;
-        object.setProperties(properties({{"PathIsGlobal", "1"},
-                                         {"PathPos0", "0 0"},
-                                         {"PathPos1", "4 0"},
-                                         {"MotorOn", "1"},
-                                         {"MotorMoveSpeed", "2"},
-                                         {"MotorEase", c.ease}}));
+        object.setProperties(objectProperties({{"PathIsGlobal", "1"},
+                                               {"PathPos0", "0 0"},
+                                               {"PathPos1", "4 0"},
+                                               {"MotorOn", "1"},
+                                               {"MotorMoveSpeed", "2"},
+                                               {"MotorEase", c.ease}}));
         EXPECT_NEAR(object.mMotorRate, 1.0f / c.duration, 1e-5f);
         object.update(c.duration * 0.5f);
         EXPECT_NEAR(object.getWorldPosition().x, 4.0f * c.halfWay, 1e-3f);
@@ -160,20 +155,20 @@ TEST(ObjectMotionTest, EasesStretchTheMoveAndShapeItsProgress) {
 
     // A quarter of the way "both" has covered 0.5 - 0.5 cos(pi / 4).
     TestObject both;
-    both.setProperties(properties({{"PathIsGlobal", "1"},
-                                   {"PathPos0", "0 0"},
-                                   {"PathPos1", "4 0"},
-                                   {"MotorOn", "1"},
-                                   {"MotorMoveSpeed", "2"},
-                                   {"MotorEase", "both"}}));
+    both.setProperties(objectProperties({{"PathIsGlobal", "1"},
+                                         {"PathPos0", "0 0"},
+                                         {"PathPos1", "4 0"},
+                                         {"MotorOn", "1"},
+                                         {"MotorMoveSpeed", "2"},
+                                         {"MotorEase", "both"}}));
     both.update(kPi * 0.5f);
     EXPECT_NEAR(both.getWorldPosition().x, 4.0f * (0.5f - 0.5f * std::cos(kPi / 4.0f)), 1e-3f);
 }
 
 TEST(ObjectMotionTest, PathMotorsWithoutASegmentDoNothing) {
     const PropertyList cases[] = {
-        properties({{"MotorOn", "1"}}),
-        properties({{"MotorOn", "1"}, {"PathIsGlobal", "1"}, {"PathPos0", "3 3"}}),
+        objectProperties({{"MotorOn", "1"}}),
+        objectProperties({{"MotorOn", "1"}, {"PathIsGlobal", "1"}, {"PathPos0", "3 3"}}),
     };
     for (const PropertyList& list : cases) {
         TestObject object(Vector2(3.0f, 3.0f));
@@ -218,16 +213,16 @@ TEST(ObjectMotionTest, APingPongMotorRetracesItsPathWithItsWaits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestObject object;
-        object.setProperties(properties({{"PathIsGlobal", "1"},
-                                         {"PathPos0", "0 0"},
-                                         {"PathPos1", "4 0"},
-                                         {"PathPos2", "4 4"},
-                                         {"MotorOn", "1"},
-                                         {"MotorPingPong", "1"},
-                                         {"MotorMoveSpeed", "4"},
-                                         {"MotorWaitTime0", "0"},
-                                         {"MotorWaitTime1", c.midWait},
-                                         {"MotorWaitTime2", c.farWait}}));
+        object.setProperties(objectProperties({{"PathIsGlobal", "1"},
+                                               {"PathPos0", "0 0"},
+                                               {"PathPos1", "4 0"},
+                                               {"PathPos2", "4 4"},
+                                               {"MotorOn", "1"},
+                                               {"MotorPingPong", "1"},
+                                               {"MotorMoveSpeed", "4"},
+                                               {"MotorWaitTime0", "0"},
+                                               {"MotorWaitTime1", c.midWait},
+                                               {"MotorWaitTime2", c.farWait}}));
         Trace trace;
         for (int i = 0; i < 80; ++i) {
             object.update(0.125f);
@@ -257,11 +252,8 @@ TEST(ObjectMotionTest, APingPongMotorRetracesItsPathWithItsWaits) {
 
 TEST(ObjectMotionTest, AnOpenPathStopsAtItsFarEnd) {
     TestObject object;
-    object.setProperties(properties({{"PathIsGlobal", "1"},
-                                     {"PathPos0", "0 0"},
-                                     {"PathPos1", "2 0"},
-                                     {"MotorOn", "1"},
-                                     {"MotorMoveSpeed", "4"}}));
+    object.setProperties(objectProperties(
+        {{"PathIsGlobal", "1"}, {"PathPos0", "0 0"}, {"PathPos1", "2 0"}, {"MotorOn", "1"}, {"MotorMoveSpeed", "4"}}));
     for (int i = 0; i < 12; ++i) {
         object.update(0.125f);
     }
@@ -291,7 +283,7 @@ TEST(ObjectMotionTest, ATimerQueueLoopsAndCarriesItsElapsedTime) {
 
 TEST(ObjectMotionTest, APauseObjectRunsOnlyWhenEverySwitchIsOff) {
     TestObject object;
-    object.setProperties(properties({{"SwitchBehavior", "Pause"}, {"DegreesPerSecond", "90"}}));
+    object.setProperties(objectProperties({{"SwitchBehavior", "Pause"}, {"DegreesPerSecond", "90"}}));
     ASSERT_TRUE(object.mMotorOn);
     object.setMotorOn(true);
     object.setMotorOn(true);
@@ -309,7 +301,7 @@ TEST(ObjectMotionTest, APauseObjectRunsOnlyWhenEverySwitchIsOff) {
 
 TEST(ObjectMotionTest, SwitchBehavioursSetTheMotorAndItsDirection) {
     TestObject reverse;
-    reverse.setProperties(properties({{"SwitchBehavior", "ReverseDirection"}, {"DegreesPerSecond", "90"}}));
+    reverse.setProperties(objectProperties({{"SwitchBehavior", "ReverseDirection"}, {"DegreesPerSecond", "90"}}));
     reverse.setMotorOn(true);
     EXPECT_EQ(reverse.mSwitchMultiplier, -1.0f);
     reverse.update(0.5f);
@@ -331,7 +323,7 @@ TEST(ObjectMotionTest, SwitchBehavioursSetTheMotorAndItsDirection) {
 TEST(ObjectMotionTest, AGravityRotationRestsAtItsBaseAndTurnsToItsLimitWhileHeld) {
     TestObject object;
     object.setProperties(
-        properties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}, {"DegreesPerSecond", "10"}}));
+        objectProperties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}, {"DegreesPerSecond", "10"}}));
     for (int i = 0; i < 4; ++i) {
         object.update(0.5f);
     }
@@ -350,8 +342,8 @@ TEST(ObjectMotionTest, AGravityRotationRestsAtItsBaseAndTurnsToItsLimitWhileHeld
 
 TEST(ObjectMotionTest, AGravityBehaviourWithoutASpeedStaysStill) {
     TestObject object;
-    object.setProperties(properties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"},
-                                     {"DegreesPerSecond", "0"}}));
+    object.setProperties(
+        objectProperties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}, {"DegreesPerSecond", "0"}}));
     EXPECT_TRUE(std::isfinite(object.mMaxRelativeAngle));
     object.setMotorOn(true);
     object.update(0.5f);

@@ -1,4 +1,5 @@
 #include "InteractiveFixture.h"
+#include "ObjectPropertyList.h"
 
 #include "VorlaneTest/LogCapture.h"
 
@@ -17,18 +18,12 @@ using Vorlane::Vector2;
 
 namespace {
 
-PropertyList properties(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    PropertyList list;
-    for (const auto& entry : entries) {
-        list[entry.first] = entry.second;
-    }
-    return list;
-}
+using ObjectTest::objectProperties;
 
 const char* const kThreePointPath[][2] = {{"PathPos0", "0 0"}, {"PathPos1", "4 0"}, {"PathPos2", "4 4"}};
 
 PropertyList withPath(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    PropertyList list = properties(entries);
+    PropertyList list = objectProperties(entries);
     for (const auto& point : kThreePointPath) {
         list[point[0]] = point[1];
     }
@@ -106,7 +101,7 @@ TEST(ObjectPropertiesTest, PathPointsAreScaledOffsetsOrScaledGlobalPositions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.global ? c.global : "absent");
         TestObject object(Vector2(10.0f, 10.0f), 0.0f, Vector2(2.0f, 2.0f));
-        PropertyList list = properties({{"PathPos0", "3 4"}, {"PathPos1", "3 5"}, {"PathPos3", "9 9"}});
+        PropertyList list = objectProperties({{"PathPos0", "3 4"}, {"PathPos1", "3 5"}, {"PathPos3", "9 9"}});
         if (c.global) {
             list["PathIsGlobal"] = c.global;
         }
@@ -120,7 +115,7 @@ TEST(ObjectPropertiesTest, PathPointsAreScaledOffsetsOrScaledGlobalPositions) {
 
 TEST(ObjectPropertiesTest, TimerEntriesAccumulateOverTheCalls) {
     TestObject object;
-    const PropertyList timers = properties({{"Timer0", "1 2"}, {"Timer1", "0 0.5"}, {"Timer3", "1 9"}});
+    const PropertyList timers = objectProperties({{"Timer0", "1 2"}, {"Timer1", "0 0.5"}, {"Timer3", "1 9"}});
     object.setProperties(timers);
     ASSERT_EQ(object.mTimers.size(), 2u);
     EXPECT_TRUE(object.mTimers[0].on);
@@ -130,7 +125,7 @@ TEST(ObjectPropertiesTest, TimerEntriesAccumulateOverTheCalls) {
     EXPECT_TRUE(object.isTimerEnabled());
     EXPECT_TRUE(object.pollTimerOnOff());
 
-    object.setProperties(properties({{"Timer0", "0.4 3"}}));
+    object.setProperties(objectProperties({{"Timer0", "0.4 3"}}));
     ASSERT_EQ(object.mTimers.size(), 3u);
     EXPECT_FALSE(object.mTimers[2].on);
 }
@@ -146,7 +141,7 @@ TEST(ObjectPropertiesTest, PlatinumTypesAndEasesByName) {
                     {"", InteractiveObject::PLATINUM_TYPE_BOTH}};
     for (const auto& c : platinum) {
         TestObject object;
-        object.setProperties(properties({{"PlatinumType", c.text}}));
+        object.setProperties(objectProperties({{"PlatinumType", c.text}}));
         EXPECT_EQ(object.getPlatinumType(), c.type) << c.text;
     }
     EXPECT_EQ(InteractiveObject::platinumTypeToStr(InteractiveObject::PLATINUM_TYPE_NORMAL), "normal");
@@ -160,14 +155,14 @@ TEST(ObjectPropertiesTest, PlatinumTypesAndEasesByName) {
 
 TEST(ObjectPropertiesTest, FlagsTestedAgainstZeroOrOnlyOne) {
     TestObject object;
-    object.setProperties(properties({{"Interactive", "2"},
-                                     {"Draggable", "-1"},
-                                     {"NoPulse", "1"},
-                                     {"FluidsCollide", "0"},
-                                     {"PopsBalloons", "1"},
-                                     {"ClearMaterialGrid", "1"},
-                                     {"IgnoreInEditorObjectSelect", "2"},
-                                     {"Parent", "Platform"}}));
+    object.setProperties(objectProperties({{"Interactive", "2"},
+                                           {"Draggable", "-1"},
+                                           {"NoPulse", "1"},
+                                           {"FluidsCollide", "0"},
+                                           {"PopsBalloons", "1"},
+                                           {"ClearMaterialGrid", "1"},
+                                           {"IgnoreInEditorObjectSelect", "2"},
+                                           {"Parent", "Platform"}}));
     EXPECT_TRUE(object.isInteractive());
     EXPECT_TRUE(object.isDraggable());
     EXPECT_FALSE(object.shouldPulse());
@@ -176,19 +171,19 @@ TEST(ObjectPropertiesTest, FlagsTestedAgainstZeroOrOnlyOne) {
     EXPECT_TRUE(object.getClearMaterialGrid());
     EXPECT_FALSE(object.getIgnoreInEditorObjectSelect());
     EXPECT_EQ(object.getParentName(), "Platform");
-    object.setProperties(properties({{"IgnoreInEditorObjectSelect", "1"}}));
+    object.setProperties(objectProperties({{"IgnoreInEditorObjectSelect", "1"}}));
     EXPECT_TRUE(object.getIgnoreInEditorObjectSelect());
 }
 
 TEST(ObjectPropertiesTest, APinOffsetPinsTheObjectWithItsLimitsInDegrees) {
     TestObject object(Vector2(10.0f, 10.0f), 0.0f, Vector2(2.0f, 3.0f));
-    object.setProperties(properties({{"PinOffset", "1 1"}}));
+    object.setProperties(objectProperties({{"PinOffset", "1 1"}}));
     EXPECT_EQ(object.getConstraintType(), InteractiveObject::CT_Pin);
     KDRTest::expectNear(object.mPinPoint, Vector2(12.0f, 13.0f));
     EXPECT_NEAR(object.mPinMinAngle, -1.5707964f, 1e-6f);
     EXPECT_NEAR(object.mPinMaxAngle, 1.5707964f, 1e-6f);
 
-    object.setProperties(properties({{"PinOffset", "0 1"}, {"PinMinAngle", "-30"}, {"PinMaxAngle", "45"}}));
+    object.setProperties(objectProperties({{"PinOffset", "0 1"}, {"PinMinAngle", "-30"}, {"PinMaxAngle", "45"}}));
     EXPECT_NEAR(object.mPinMinAngle, -0.5235988f, 1e-6f);
     EXPECT_NEAR(object.mPinMaxAngle, 0.7853982f, 1e-6f);
 }
@@ -201,17 +196,17 @@ TEST(ObjectPropertiesTest, SwitchBehavioursStartTheMotor) {
         float multiplier;
         float maxRelativeAngle;
     } cases[] = {
-        {properties({{"SwitchBehavior", "ReverseDirection"}}), InteractiveObject::SB_ReverseDirection, true, 1.0f,
+        {objectProperties({{"SwitchBehavior", "ReverseDirection"}}), InteractiveObject::SB_ReverseDirection, true, 1.0f,
          0.0f},
-        {properties({{"SwitchBehavior", "Pause"}}), InteractiveObject::SB_Pause, true, 1.0f, 0.0f},
-        {properties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}, {"DegreesPerSecond", "-10"}}),
+        {objectProperties({{"SwitchBehavior", "Pause"}}), InteractiveObject::SB_Pause, true, 1.0f, 0.0f},
+        {objectProperties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}, {"DegreesPerSecond", "-10"}}),
          InteractiveObject::SB_Gravity, true, -1.0f, -0.5235988f},
-        {properties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}, {"DegreesPerSecond", "10"}}),
+        {objectProperties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}, {"DegreesPerSecond", "10"}}),
          InteractiveObject::SB_Gravity, true, -1.0f, 0.5235988f},
         // No speed to take a sign from: the limit stays as given instead of dividing by zero.
-        {properties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}}), InteractiveObject::SB_Gravity, true,
-         -1.0f, 0.5235988f},
-        {properties({{"SwitchBehavior", "pause"}}), InteractiveObject::SB_Plain, false, 1.0f, 0.0f},
+        {objectProperties({{"SwitchBehavior", "Gravity"}, {"MaxRelativeAngle", "30"}}), InteractiveObject::SB_Gravity,
+         true, -1.0f, 0.5235988f},
+        {objectProperties({{"SwitchBehavior", "pause"}}), InteractiveObject::SB_Plain, false, 1.0f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list["SwitchBehavior"].asString());
@@ -241,9 +236,9 @@ class ObjectVacuumPropertiesTest : public KDRTest::InteractiveFixture {};
 
 TEST_F(ObjectVacuumPropertiesTest, IgnoreVacuumCancelsARequestOrRemovesABuiltVolume) {
     const std::string path = writeObject("fan", "  <Shapes>\n" + shapeElement(unitSquare()) + "  </Shapes>\n" +
-                                                    defaultsElement(properties({{"VacuumForce", "30"}})));
+                                                    defaultsElement(objectProperties({{"VacuumForce", "30"}})));
     TestObject cancelled;
-    cancelled.init(path, properties({{"IgnoreVacuum", "1"}}), recorder.callback());
+    cancelled.init(path, objectProperties({{"IgnoreVacuum", "1"}}), recorder.callback());
     EXPECT_FALSE(cancelled.hasVacuum());
     EXPECT_EQ(cancelled.getVolumeShapeIndex(), -1);
     EXPECT_EQ(cancelled.getShapeCount(), 1);
@@ -253,7 +248,7 @@ TEST_F(ObjectVacuumPropertiesTest, IgnoreVacuumCancelsARequestOrRemovesABuiltVol
     ASSERT_TRUE(built.hasVacuum());
     EXPECT_EQ(built.getVolumeShapeIndex(), 1);
     EXPECT_EQ(built.getVacuumForce(), 30.0f);
-    built.setProperties(properties({{"IgnoreVacuum", "1"}, {"VacuumForce", "50"}}));
+    built.setProperties(objectProperties({{"IgnoreVacuum", "1"}, {"VacuumForce", "50"}}));
     EXPECT_FALSE(built.hasVacuum());
     EXPECT_EQ(built.getShapeCount(), 1);
     EXPECT_EQ(built.getGlobalShapes().size(), 1u);
@@ -261,17 +256,17 @@ TEST_F(ObjectVacuumPropertiesTest, IgnoreVacuumCancelsARequestOrRemovesABuiltVol
 
     // Only 1 counts as set.
     TestObject kept;
-    kept.init(path, properties({{"IgnoreVacuum", "2"}}), recorder.callback());
+    kept.init(path, objectProperties({{"IgnoreVacuum", "2"}}), recorder.callback());
     EXPECT_TRUE(kept.hasVacuum());
 }
 
 TEST_F(ObjectVacuumPropertiesTest, ABuiltVacuumKeepsItsReachWhenGivenNone) {
-    const std::string path = writeObject("fan", defaultsElement(properties({{"VacuumMaxD", "6"}})));
+    const std::string path = writeObject("fan", defaultsElement(objectProperties({{"VacuumMaxD", "6"}})));
     TestObject fan;
     fan.init(path, PropertyList(), recorder.callback());
     ASSERT_TRUE(fan.hasVacuum());
     VorlaneTest::LogCapture log;
-    fan.setProperties(properties({{"VacuumMaxD", "0"}}));
+    fan.setProperties(objectProperties({{"VacuumMaxD", "0"}}));
     EXPECT_EQ(fan.mVacuumMaxD, 6.0f);
     EXPECT_TRUE(log.contains("VacuumMaxD"));
 }

@@ -38,7 +38,7 @@ PropertyList properties(std::initializer_list<std::pair<const char*, const char*
 }
 
 // A vacuum built as loading would build it.
-void buildVacuum(TestObject& object, const PropertyList& list) {
+void buildVacuumUnderTest(TestObject& object, const PropertyList& list) {
     object.setProperties(list);
     object._buildVaccuum();
 }
@@ -60,10 +60,10 @@ TEST(ObjectVacuumTest, TheFanGetsARayPerFiveDegreesOrTheLeastNumberAndTwoMore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.minAngle) + " " + c.offsetB);
         TestObject object;
-        buildVacuum(object, properties({{"VacuumMinAngle", c.minAngle},
-                                        {"VacuumMaxAngle", c.maxAngle},
-                                        {"VacuumCenterOffsetA", "0 0"},
-                                        {"VacuumCenterOffsetB", c.offsetB}}));
+        buildVacuumUnderTest(object, properties({{"VacuumMinAngle", c.minAngle},
+                                                 {"VacuumMaxAngle", c.maxAngle},
+                                                 {"VacuumCenterOffsetA", "0 0"},
+                                                 {"VacuumCenterOffsetB", c.offsetB}}));
         ASSERT_TRUE(object.hasVacuum());
         EXPECT_EQ(object.getVolumeShapeIndex(), 0);
         EXPECT_EQ(object.mVacuumRayCount, c.rays);
@@ -82,7 +82,7 @@ TEST(ObjectVacuumTest, SuccessiveVacuumsTakeTheFiveOcclusionPhasesInTurn) {
     std::vector<int> phases;
     for (int i = 0; i < 6; ++i) {
         TestObject object;
-        buildVacuum(object, properties({{"VacuumForce", "20"}}));
+        buildVacuumUnderTest(object, properties({{"VacuumForce", "20"}}));
         phases.push_back(object.mVacuumCountdown);
     }
     // The count is shared by every object built so far; only the order is fixed.
@@ -100,7 +100,7 @@ TEST(ObjectVacuumTest, AVacuumThatCannotReachOrHasTooFewRaysIsRefused) {
     for (const PropertyList& list : cases) {
         VorlaneTest::LogCapture log;
         TestObject object;
-        buildVacuum(object, list);
+        buildVacuumUnderTest(object, list);
         EXPECT_FALSE(object.hasVacuum());
         EXPECT_EQ(object.getVolumeShapeIndex(), -1);
         EXPECT_EQ(object.getShapeCount(), 0);
@@ -113,13 +113,14 @@ TEST(ObjectVacuumTest, AVacuumThatCannotReachOrHasTooFewRaysIsRefused) {
 
     // No fan and no least number still leaves the first and the last ray.
     TestObject narrow;
-    buildVacuum(narrow, properties({{"VacuumMinAngle", "0"}, {"VacuumMaxAngle", "0"}, {"VacuumNumRaycasts", "0"}}));
+    buildVacuumUnderTest(narrow,
+                         properties({{"VacuumMinAngle", "0"}, {"VacuumMaxAngle", "0"}, {"VacuumNumRaycasts", "0"}}));
     EXPECT_EQ(narrow.mVacuumRayCount, 2);
 }
 
 TEST(ObjectVacuumTest, ThePullGrowsTowardTheSourceUpToItsLimit) {
     TestObject object;
-    buildVacuum(object, properties({{"VacuumFriction", "0"}}));
+    buildVacuumUnderTest(object, properties({{"VacuumFriction", "0"}}));
     const struct {
         float x;
         float force;
@@ -145,7 +146,7 @@ TEST(ObjectVacuumTest, ThePullGrowsTowardTheSourceUpToItsLimit) {
     }
 
     TestObject blowing;
-    buildVacuum(blowing, properties({{"VacuumBlows", "1"}, {"VacuumFriction", "0"}}));
+    buildVacuumUnderTest(blowing, properties({{"VacuumBlows", "1"}, {"VacuumFriction", "0"}}));
     BaseParticle pushed;
     pushed.position = Vector2(6.0f, 0.0f);
     pushed.oldPosition = pushed.position;
@@ -155,7 +156,7 @@ TEST(ObjectVacuumTest, ThePullGrowsTowardTheSourceUpToItsLimit) {
 
 TEST(ObjectVacuumTest, FrictionTakesAShareOfTheSidewaysMotion) {
     TestObject object;
-    buildVacuum(object, properties({{"VacuumFriction", "0.5"}}));
+    buildVacuumUnderTest(object, properties({{"VacuumFriction", "0.5"}}));
     BaseParticle particle;
     particle.position = Vector2(6.0f, 0.0f);
     particle.oldPosition = Vector2(5.0f, -2.0f);
@@ -168,7 +169,7 @@ TEST(ObjectVacuumTest, ParticlesInTheVolumeArePulledOnlyWhileItIsOn) {
     Cascadoria::Fluids fluids(10, Vorlane::AABB(Vector2(-20.0f, -20.0f), Vector2(20.0f, 20.0f)));
     const auto& water = FluidDescriptions[FT_Rodur];
     TestObject object;
-    buildVacuum(object, properties({{"VacuumFriction", "0"}}));
+    buildVacuumUnderTest(object, properties({{"VacuumFriction", "0"}}));
     const int index = fluids.addParticle(FT_Rodur, water.particleMass, Vector2(4.0f, 0.0f), Vector2(4.0f, 0.0f),
                                          water.initialTemperature, 0.0f);
     ASSERT_GE(index, 0);
@@ -194,7 +195,7 @@ TEST(ObjectVacuumTest, ParticlesInTheVolumeArePulledOnlyWhileItIsOn) {
 
 TEST(ObjectVacuumTest, TimersAndSwitchesTurnTheVacuum) {
     TestObject timed;
-    buildVacuum(timed, properties({{"Timer0", "1 0.5"}, {"Timer1", "0 0.5"}}));
+    buildVacuumUnderTest(timed, properties({{"Timer0", "1 0.5"}, {"Timer1", "0 0.5"}}));
     EXPECT_FALSE(timed.getVacuumOn());
     timed.update(0.25f);
     EXPECT_TRUE(timed.getVacuumOn());
@@ -203,7 +204,7 @@ TEST(ObjectVacuumTest, TimersAndSwitchesTurnTheVacuum) {
     EXPECT_FALSE(timed.getVacuumOn());
 
     TestObject switched;
-    buildVacuum(switched, properties({{"VacuumOn", "1"}}));
+    buildVacuumUnderTest(switched, properties({{"VacuumOn", "1"}}));
     EXPECT_TRUE(switched.getVacuumOn());
     switched.setMotorOn(false);
     EXPECT_FALSE(switched.getVacuumOn());
@@ -234,7 +235,8 @@ protected:
         TestObject* fan = new TestObject(Vector2(1.5f, -5.5f));
         fan->setWorld(world.get());
         fan->addShape({Vector2(-0.5f, -0.5f), Vector2(0.5f, -0.5f), Vector2(0.5f, 0.5f), Vector2(-0.5f, 0.5f)});
-        buildVacuum(*fan, properties({{"VacuumMinAngle", "-10"}, {"VacuumMaxAngle", "10"}, {"VacuumOn", "1"}}));
+        buildVacuumUnderTest(*fan,
+                             properties({{"VacuumMinAngle", "-10"}, {"VacuumMaxAngle", "10"}, {"VacuumOn", "1"}}));
         fan->setVacuumOnOff(true);
         WorldTestAccess::addObject(*world, fan);
         return fan;

@@ -26,12 +26,12 @@ using Vorlane::Vector2;
 
 namespace {
 
-const HeadlessGLContext::Pixel kRed = {255, 0, 0, 255};
-const HeadlessGLContext::Pixel kGreen = {0, 255, 0, 255};
+const HeadlessGLContext::Pixel kBalloonRed = {255, 0, 0, 255};
+const HeadlessGLContext::Pixel kBalloonGreen = {0, 255, 0, 255};
 const HeadlessGLContext::Pixel kBlue = {0, 0, 255, 255};
 const HeadlessGLContext::Pixel kYellow = {255, 255, 0, 255};
 
-const HeadlessGLContext::Pixel kClear = {0, 0, 0, 0};
+const HeadlessGLContext::Pixel kBalloonClear = {0, 0, 0, 0};
 
 class RodurBalloonDrawingTest : public KDRTest::FloaterDrawingFixture {
 protected:
@@ -70,9 +70,9 @@ TEST_F(RodurBalloonDrawingTest, TheFluidThatDominatesPicksTheOverlay) {
         std::vector<std::pair<FluidType, unsigned int>> pours;
         HeadlessGLContext::Pixel seen;
     } cases[] = {
-        {"empty: the body alone", {}, kRed},
-        {"water alone wins no overlay", {{FT_Rodur, 3}}, kRed},
-        {"contaminated", {{FT_Contaminated, 3}}, kGreen},
+        {"empty: the body alone", {}, kBalloonRed},
+        {"water alone wins no overlay", {{FT_Rodur, 3}}, kBalloonRed},
+        {"contaminated", {{FT_Contaminated, 3}}, kBalloonGreen},
         {"steam", {{FT_Steam, 3}, {FT_Rodur, 1}}, kBlue},
         {"mud", {{FT_Mud, 3}, {FT_Rodur, 1}}, kYellow},
         // Ties go to contaminated water, then steam, then mud.
@@ -120,10 +120,10 @@ TEST_F(RodurBalloonDrawingTest, AHangingBalloonDrawsItsNeckToTheMouthInTheObject
         int y;
         HeadlessGLContext::Pixel seen;
     } hanging[] = {
-        {33, 22, kRed},   {33, 28, kRed},   {33, 35, kRed},    // u 1/8: the texture's left
-        {30, 22, kGreen}, {30, 28, kGreen}, {30, 35, kGreen},  // u 7/8: its right
-        {36, 28, kClear}, {27, 28, kClear},                    // beyond the half width
-        {32, 16, kClear}, {32, 40, kClear},                    // past the mouth, short of the body
+        {33, 22, kBalloonRed},   {33, 28, kBalloonRed},   {33, 35, kBalloonRed},    // u 1/8: the texture's left
+        {30, 22, kBalloonGreen}, {30, 28, kBalloonGreen}, {30, 35, kBalloonGreen},  // u 7/8: its right
+        {36, 28, kBalloonClear}, {27, 28, kBalloonClear},                           // beyond the half width
+        {32, 16, kBalloonClear}, {32, 40, kBalloonClear},                           // past the mouth, short of the body
     };
     drawObjectsPass(balloon);
     for (const auto& c : hanging) {
@@ -135,7 +135,7 @@ TEST_F(RodurBalloonDrawingTest, AHangingBalloonDrawsItsNeckToTheMouthInTheObject
     balloon.attachToSpout(nullptr);
     drawObjectsPass(balloon);
     for (const auto& c : hanging) {
-        EXPECT_EQ(at(c.x, c.y), kClear) << c.x << ", " << c.y;
+        EXPECT_EQ(at(c.x, c.y), kBalloonClear) << c.x << ", " << c.y;
     }
 }
 

@@ -30,7 +30,7 @@ namespace {
 typedef KDRTest::Recorder<YSwitch::YSwitchCallbackParameters> SwitchReports;
 typedef KDRTest::Recorder<YSwitch::YSwitchSwitchedCallbackParameters> Flips;
 
-const float kDegree = Vorlane::PI_OVER_ONE_EIGHTY;
+const float kYSwitchDegree = Vorlane::PI_OVER_ONE_EIGHTY;
 
 class YSwitchTest : public KDRTest::InteractiveFixture {
 protected:
@@ -166,7 +166,7 @@ TEST_F(YSwitchTest, ASwitchWithNoWayOutRefusesAndWobblesItsPlug) {
     KDRTest::expectNear(reports.records[0].position, Vector2(0.0f, -1.6f));
     ySwitch.update(kStep);
     // sin(2 pi (0.175 - 1/60) / 0.175) is about -0.57: the plug leans 3.4 degrees.
-    EXPECT_NEAR(plug->getLocalAngle(), 3.4f * kDegree, 0.1f * kDegree);
+    EXPECT_NEAR(plug->getLocalAngle(), 3.4f * kYSwitchDegree, 0.1f * kYSwitchDegree);
 
     // Wobbling again and again, the plug sprays each time the wobble time passes 0.2 s.
     int sprays = 0;
@@ -209,23 +209,23 @@ TEST_F(YSwitchTest, FlippingTwiceTurnsTheToggleBackFromWhereItWas) {
     ySwitch._initFinished();
     Flips flips;
     ySwitch.setSwitchedCallback(flips.callback());
-    EXPECT_NEAR(toggle->getLocalAngle(), 120.0f * kDegree, 1e-5f);
+    EXPECT_NEAR(toggle->getLocalAngle(), 120.0f * kYSwitchDegree, 1e-5f);
 
     ySwitch.setYSwitchPosition(false);
     for (int i = 0; i < 6; ++i) {
         ySwitch.update(kStep);
     }
-    EXPECT_NEAR(ySwitch.getToggleAngle(), 30.0f * kDegree, 1e-4f);
+    EXPECT_NEAR(ySwitch.getToggleAngle(), 30.0f * kYSwitchDegree, 1e-4f);
     ySwitch.setYSwitchPosition(true);
     ySwitch.setYSwitchPosition(true);
     ySwitch.update(kStep);
-    EXPECT_NEAR(ySwitch.getToggleAngle(), 25.0f * kDegree, 1e-4f);
+    EXPECT_NEAR(ySwitch.getToggleAngle(), 25.0f * kYSwitchDegree, 1e-4f);
     for (int i = 0; i < 10; ++i) {
         ySwitch.update(kStep);
     }
     EXPECT_EQ(ySwitch.getToggleAngle(), 0.0f);
     EXPECT_EQ(ySwitch.getToggleAnimation(), 0);
-    EXPECT_NEAR(toggle->getLocalAngle(), 120.0f * kDegree, 1e-5f);
+    EXPECT_NEAR(toggle->getLocalAngle(), 120.0f * kYSwitchDegree, 1e-5f);
     KDRTest::expectNear(toggle->getLocalPosition(), Vector2(1.0f, 0.0f));
     ASSERT_EQ(flips.records.size(), 2u);
     EXPECT_EQ(flips.records[0].ySwitch, &ySwitch);
@@ -236,16 +236,16 @@ TEST_F(YSwitchTest, FlippingTwiceTurnsTheToggleBackFromWhereItWas) {
     TestYSwitch leftOne;
     leftOne.setProperties(properties({{"YSwitchPosition", "0"}}));
     leftOne._initFinished();
-    EXPECT_NEAR(leftOne.getToggleAngle(), 120.0f * kDegree, 1e-5f);
+    EXPECT_NEAR(leftOne.getToggleAngle(), 120.0f * kYSwitchDegree, 1e-5f);
 }
 
 TEST_F(YSwitchTest, TheWindowKeepsToTheLightAndThePlugMirrorsAwayFromIt) {
-    TestYSwitch ySwitch(90.0f * kDegree);
+    TestYSwitch ySwitch(90.0f * kYSwitchDegree);
     Vorlane::Sprite* window = ySwitch.giveSprite();
     Vorlane::Sprite* plug = ySwitch.giveSprite(Vector2(0.0f, 1.0f), 0.0f);
     ySwitch.setProperties(properties({{"WindowSpriteIndex", "0"}, {"PlugSpriteIndex", "1"}, {"LightDirection", "90"}}));
     ySwitch._initFinished();
-    EXPECT_NEAR(window->getLocalAngle(), -90.0f * kDegree, 1e-5f);
+    EXPECT_NEAR(window->getLocalAngle(), -90.0f * kYSwitchDegree, 1e-5f);
     // The plug faces 180 degrees in the world, a quarter turn past the light: mirrored.
     EXPECT_EQ(plug->getLocalScale().x, -1.0f);
 

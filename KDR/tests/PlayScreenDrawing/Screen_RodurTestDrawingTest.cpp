@@ -38,9 +38,9 @@ using Cascadoria::GameSettings;
 using Vorlane::PropertyList;
 using Vorlane::Vector2;
 
-const int kWidth = 256;
-const int kHeight = 144;
-const float kStep = 0.025f;
+const int kRodurTestWidth = 256;
+const int kRodurTestHeight = 144;
+const float kRodurTestStep = 0.025f;
 
 // Level rows of 20 cells: rock around an empty inside, so that the background shows.
 std::string emptyBox() {
@@ -55,7 +55,8 @@ std::string emptyBox() {
 class Screen_RodurTestDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight);
+        TestSupport::HeadlessGLContext& context =
+            TestSupport::HeadlessGLContext::forProcess(1, kRodurTestWidth, kRodurTestHeight);
         ASSERT_TRUE(context.valid()) << context.error();
         fetchOESEntryPoints();
         freshManagers();
@@ -70,7 +71,7 @@ protected:
         ASSERT_TRUE(content) << "KDR_STAGED_CONTENT is not set; run the tests through ctest";
         Vorlane::FileManager::getInstancePtr()->addBasePath(content, 1);
         mResolution = Vorlane::ScreenCoord::getScreenResolution();
-        Vorlane::ScreenCoord::setScreenResolution(Vector2(kWidth, kHeight));
+        Vorlane::ScreenCoord::setScreenResolution(Vector2(kRodurTestWidth, kRodurTestHeight));
         Vorlane::GraphicsGL::getState() = Vorlane::GraphicsGL::State();
         mFactory = Vorlane::makeMemberCallback(&mLoader, &Cascadoria::ScreenLoader::screenFromName);
         Vorlane::ScreenManager::addScreenLoader(mFactory, 10);
@@ -109,23 +110,24 @@ protected:
     static std::vector<uint8_t> drawFrame() {
         glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
         Vorlane::GraphicsGL::bindFramebuffer(0);
-        Vorlane::GraphicsGL::setViewport(0, 0, kWidth, kHeight);
+        Vorlane::GraphicsGL::setViewport(0, 0, kRodurTestWidth, kRodurTestHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Vorlane::ScreenManager::draw(15);
-        return TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight).readPixels(0, 0, kWidth, kHeight);
+        return TestSupport::HeadlessGLContext::forProcess(1, kRodurTestWidth, kRodurTestHeight)
+            .readPixels(0, 0, kRodurTestWidth, kRodurTestHeight);
     }
 
     // The mean x of the pixels of a row that stand out above the row's darkest.
     static float brightCentre(const std::vector<uint8_t>& pixels, int row) {
         int darkest = 255;
-        for (int x = 0; x < kWidth; ++x) {
-            darkest = std::min<int>(darkest, pixels[(row * kWidth + x) * 4]);
+        for (int x = 0; x < kRodurTestWidth; ++x) {
+            darkest = std::min<int>(darkest, pixels[(row * kRodurTestWidth + x) * 4]);
         }
         float sum = 0.0f;
         int count = 0;
-        for (int x = 0; x < kWidth; ++x) {
-            if (pixels[(row * kWidth + x) * 4] > darkest + 40) {
+        for (int x = 0; x < kRodurTestWidth; ++x) {
+            if (pixels[(row * kRodurTestWidth + x) * 4] > darkest + 40) {
                 sum += static_cast<float>(x);
                 ++count;
             }
@@ -162,24 +164,24 @@ TEST_F(Screen_RodurTestDrawingTest, AMysteryLevelsStarsScrollSideways) {
     properties.setValueForKey("JustWatching", Vorlane::Property(1));
     Vorlane::ScreenManager::pushScreen(Cascadoria::ST_RodurTest, properties);
     Vorlane::ScreenManager::commitScreenChanges();
-    Vorlane::ScreenManager::update(kStep);
+    Vorlane::ScreenManager::update(kRodurTestStep);
     auto* screen = static_cast<Cascadoria::Screen_RodurTest*>(Vorlane::ScreenManager::getScreenWithName(1));
     ASSERT_TRUE(screen && screen->finishedLoading());
     for (int i = 0; i < 40; ++i) {
-        Vorlane::ScreenManager::update(kStep);
+        Vorlane::ScreenManager::update(kRodurTestStep);
     }
-    const int row = kHeight / 2;
+    const int row = kRodurTestHeight / 2;
     const float before = brightCentre(drawFrame(), row);
     ASSERT_GE(before, 0.0f) << "no band of stars in view";
     // 20 s of world time.
-    const int frames = static_cast<int>(20.0f / (kStep * 1.5f));
+    const int frames = static_cast<int>(20.0f / (kRodurTestStep * 1.5f));
     for (int i = 0; i < frames; ++i) {
-        Vorlane::ScreenManager::update(kStep);
+        Vorlane::ScreenManager::update(kRodurTestStep);
     }
     const float after = brightCentre(drawFrame(), row);
     ASSERT_GE(after, 0.0f);
     // The band moves right, by no more than 0.0035 of the tile's width (the level's) a second.
-    const float most = 0.0035f * 20.0f * kWidth;
+    const float most = 0.0035f * 20.0f * kRodurTestWidth;
     EXPECT_GT(after - before, 3.0f) << "before " << before << ", after " << after;
     EXPECT_LT(after - before, most + 2.0f) << "before " << before << ", after " << after;
 }

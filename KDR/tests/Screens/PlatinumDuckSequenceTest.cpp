@@ -56,7 +56,7 @@ using Cascadoria::Screen_RodurTest;
 using Cascadoria::StarSeed;
 using namespace CascadoriaConstants;
 
-typedef PlatinumDuckTestAccess Access;
+typedef PlatinumDuckTestAccess DuckSequenceAccess;
 
 // A power of two, so that the stage clock adds up without rounding.
 const float kStep = 1.0f / 64.0f;
@@ -98,7 +98,7 @@ protected:
     Screen_RodurTest& play(const std::string& level) {
         Screen_RodurTest* screen = pushPlayScreen(levelProperties(level));
         EXPECT_TRUE(screen && screen->finishedLoading());
-        EXPECT_FALSE(Access::world(*screen).getPlatinumDucks().empty());
+        EXPECT_FALSE(DuckSequenceAccess::world(*screen).getPlatinumDucks().empty());
         return *screen;
     }
 
@@ -108,16 +108,16 @@ protected:
         starts[1] = 0.0f;
         lateSoundAt = -1.0f;
         float clock = 0.0f;
-        for (int frame = 0; frame < 2000 && Access::stage(screen) != 7; ++frame) {
-            const int before = Access::stage(screen);
-            const bool delayRunning = Access::delay(screen) > 0.0f;
-            Access::update(screen, kStep);
+        for (int frame = 0; frame < 2000 && DuckSequenceAccess::stage(screen) != 7; ++frame) {
+            const int before = DuckSequenceAccess::stage(screen);
+            const bool delayRunning = DuckSequenceAccess::delay(screen) > 0.0f;
+            DuckSequenceAccess::update(screen, kStep);
             clock += kStep;
-            for (int stage = before + 1; stage <= Access::stage(screen); ++stage) {
+            for (int stage = before + 1; stage <= DuckSequenceAccess::stage(screen); ++stage) {
                 // The stage began inside the frame, as far into it as its carried-over time.
-                starts[static_cast<size_t>(stage)] = clock - Access::stageTime(screen);
+                starts[static_cast<size_t>(stage)] = clock - DuckSequenceAccess::stageTime(screen);
             }
-            if (delayRunning && Access::delay(screen) <= 0.0f) {
+            if (delayRunning && DuckSequenceAccess::delay(screen) <= 0.0f) {
                 lateSoundAt = clock;
             }
         }
@@ -127,12 +127,12 @@ protected:
 
 TEST_F(PlatinumDuckSequenceTest, TheMegaDuckShowTakesItsSixStagesAndPlaysItsLateSound) {
     Screen_RodurTest& screen = play("mega");
-    ASSERT_EQ(Access::type(screen), StarSeed::ST_Mega);
-    Access::start(screen);
-    EXPECT_EQ(Access::stage(screen), 1);
-    EXPECT_TRUE(Access::running(screen));
-    EXPECT_TRUE(Access::megaShown(screen));
-    EXPECT_FLOAT_EQ(Access::gameSpeed(screen), 0.25f);
+    ASSERT_EQ(DuckSequenceAccess::type(screen), StarSeed::ST_Mega);
+    DuckSequenceAccess::start(screen);
+    EXPECT_EQ(DuckSequenceAccess::stage(screen), 1);
+    EXPECT_TRUE(DuckSequenceAccess::running(screen));
+    EXPECT_TRUE(DuckSequenceAccess::megaShown(screen));
+    EXPECT_FLOAT_EQ(DuckSequenceAccess::gameSpeed(screen), 0.25f);
 
     float lateSoundAt = 0.0f;
     const std::vector<float> starts = stageStarts(screen, lateSoundAt);
@@ -143,36 +143,36 @@ TEST_F(PlatinumDuckSequenceTest, TheMegaDuckShowTakesItsSixStagesAndPlaysItsLate
     }
     // 1.25 s into stage 5, counted from the frame that began the stage.
     EXPECT_NEAR(lateSoundAt, 3.9f + 1.25f, kStep + 1e-3f);
-    EXPECT_FALSE(Access::running(screen));
-    EXPECT_FLOAT_EQ(Access::gameSpeed(screen), 1.0f);
-    EXPECT_FLOAT_EQ(Access::world(screen).getPlatinumDucks().front()->getTimeStretch(), 1.0f);
-    EXPECT_TRUE(Access::world(screen).getPlatinumDucks().front()->isPlatinumIntroTriggered());
+    EXPECT_FALSE(DuckSequenceAccess::running(screen));
+    EXPECT_FLOAT_EQ(DuckSequenceAccess::gameSpeed(screen), 1.0f);
+    EXPECT_FLOAT_EQ(DuckSequenceAccess::world(screen).getPlatinumDucks().front()->getTimeStretch(), 1.0f);
+    EXPECT_TRUE(DuckSequenceAccess::world(screen).getPlatinumDucks().front()->isPlatinumIntroTriggered());
 }
 
 TEST_F(PlatinumDuckSequenceTest, ALongFramePassesEveryStageItCoversWithTheirActions) {
     Screen_RodurTest& screen = play("mega");
-    Access::start(screen);
-    StarSeed* duck = Access::world(screen).getPlatinumDucks().front();
+    DuckSequenceAccess::start(screen);
+    StarSeed* duck = DuckSequenceAccess::world(screen).getPlatinumDucks().front();
     ASSERT_FALSE(duck->isPlatinumIntroTriggered());
-    Access::update(screen, 4.0f);
-    EXPECT_EQ(Access::stage(screen), 5);
-    EXPECT_NEAR(Access::stageTime(screen), 0.1f, 1e-4f);
+    DuckSequenceAccess::update(screen, 4.0f);
+    EXPECT_EQ(DuckSequenceAccess::stage(screen), 5);
+    EXPECT_NEAR(DuckSequenceAccess::stageTime(screen), 0.1f, 1e-4f);
     EXPECT_TRUE(duck->isPlatinumIntroTriggered());
     EXPECT_FLOAT_EQ(duck->getTimeStretch(), 0.25f);
 }
 
 TEST_F(PlatinumDuckSequenceTest, ABabyShowWithoutHeavyIntroPassesItsFirstStagesAtOnce) {
     Screen_RodurTest& screen = play("babies");
-    ASSERT_EQ(Access::type(screen), StarSeed::ST_Baby);
-    ASSERT_EQ(Access::world(screen).getPlatinumDucks().size(), 3u);
-    Access::start(screen);
-    EXPECT_FALSE(Access::inputAllowed(screen));
-    EXPECT_FALSE(Access::heavyMode(screen));
-    Access::update(screen, kStep);
-    EXPECT_EQ(Access::stage(screen), 5);
+    ASSERT_EQ(DuckSequenceAccess::type(screen), StarSeed::ST_Baby);
+    ASSERT_EQ(DuckSequenceAccess::world(screen).getPlatinumDucks().size(), 3u);
+    DuckSequenceAccess::start(screen);
+    EXPECT_FALSE(DuckSequenceAccess::inputAllowed(screen));
+    EXPECT_FALSE(DuckSequenceAccess::heavyMode(screen));
+    DuckSequenceAccess::update(screen, kStep);
+    EXPECT_EQ(DuckSequenceAccess::stage(screen), 5);
 
     float lateSoundAt = 0.0f;
-    Access::start(screen);
+    DuckSequenceAccess::start(screen);
     const std::vector<float> starts = stageStarts(screen, lateSoundAt);
     for (int stage = 2; stage <= 5; ++stage) {
         EXPECT_FLOAT_EQ(starts[static_cast<size_t>(stage)], 0.0f) << stage;
@@ -180,35 +180,35 @@ TEST_F(PlatinumDuckSequenceTest, ABabyShowWithoutHeavyIntroPassesItsFirstStagesA
     // (3 + 1) x 0.15 for the ducks, then 0.3 for the zoom out.
     EXPECT_NEAR(starts[6], 0.6f, 1e-3f);
     EXPECT_NEAR(starts[7], 0.9f, 1e-3f);
-    EXPECT_TRUE(Access::inputAllowed(screen));
-    EXPECT_FLOAT_EQ(Access::gameSpeed(screen), 1.0f);
-    for (StarSeed* duck : Access::world(screen).getPlatinumDucks()) {
+    EXPECT_TRUE(DuckSequenceAccess::inputAllowed(screen));
+    EXPECT_FLOAT_EQ(DuckSequenceAccess::gameSpeed(screen), 1.0f);
+    for (StarSeed* duck : DuckSequenceAccess::world(screen).getPlatinumDucks()) {
         EXPECT_TRUE(duck->isPlatinumIntroTriggered());
     }
 }
 
 TEST_F(PlatinumDuckSequenceTest, HeavyBabyDucksLightUpOneAfterAnotherAndOnlyTheFirstShowIsLong) {
     Screen_RodurTest& screen = play("heavy_babies");
-    Access::start(screen);
-    EXPECT_TRUE(Access::heavyMode(screen));
-    EXPECT_TRUE(Access::babyShown(screen));
-    const std::vector<StarSeed*> ducks = Access::world(screen).getPlatinumDucks();
+    DuckSequenceAccess::start(screen);
+    EXPECT_TRUE(DuckSequenceAccess::heavyMode(screen));
+    EXPECT_TRUE(DuckSequenceAccess::babyShown(screen));
+    const std::vector<StarSeed*> ducks = DuckSequenceAccess::world(screen).getPlatinumDucks();
     // Zoom in 1.5 s and the transform 0.4 s bring the show to stage 5.
     float clock = 0.0f;
-    while (Access::stage(screen) < 5) {
-        Access::update(screen, kStep);
+    while (DuckSequenceAccess::stage(screen) < 5) {
+        DuckSequenceAccess::update(screen, kStep);
         clock += kStep;
     }
-    EXPECT_NEAR(clock - Access::stageTime(screen), 1.9f, 1e-3f);
+    EXPECT_NEAR(clock - DuckSequenceAccess::stageTime(screen), 1.9f, 1e-3f);
     std::vector<float> lit(ducks.size(), -1.0f);
-    while (Access::stage(screen) == 5) {
-        const float intoStage = Access::stageTime(screen);
+    while (DuckSequenceAccess::stage(screen) == 5) {
+        const float intoStage = DuckSequenceAccess::stageTime(screen);
         for (size_t i = 0; i < ducks.size(); ++i) {
             if (lit[i] < 0.0f && ducks[i]->isPlatinumIntroTriggered()) {
                 lit[i] = intoStage;
             }
         }
-        Access::update(screen, kStep);
+        DuckSequenceAccess::update(screen, kStep);
     }
     const float expected[] = {0.35f, 0.70f, 1.05f};
     for (size_t i = 0; i < ducks.size(); ++i) {
@@ -219,47 +219,47 @@ TEST_F(PlatinumDuckSequenceTest, HeavyBabyDucksLightUpOneAfterAnotherAndOnlyTheF
     }
 
     // A second show on the same screen takes the short timings.
-    Access::start(screen, true);
-    EXPECT_FALSE(Access::heavyMode(screen));
-    Access::update(screen, kStep);
-    EXPECT_EQ(Access::stage(screen), 5);
+    DuckSequenceAccess::start(screen, true);
+    EXPECT_FALSE(DuckSequenceAccess::heavyMode(screen));
+    DuckSequenceAccess::update(screen, kStep);
+    EXPECT_EQ(DuckSequenceAccess::stage(screen), 5);
 }
 
 TEST_F(PlatinumDuckSequenceTest, TheTeleportShowRunsSlowedAndEndsAfterItsIntro) {
     Screen_RodurTest& screen = play("teleport");
-    ASSERT_EQ(Access::type(screen), StarSeed::ST_Teleport);
-    Access::start(screen);
-    EXPECT_TRUE(Access::running(screen));
-    EXPECT_TRUE(Access::teleportShown(screen));
-    EXPECT_TRUE(Access::world(screen).getPlatinumDucks().front()->isPlatinumIntroTriggered());
+    ASSERT_EQ(DuckSequenceAccess::type(screen), StarSeed::ST_Teleport);
+    DuckSequenceAccess::start(screen);
+    EXPECT_TRUE(DuckSequenceAccess::running(screen));
+    EXPECT_TRUE(DuckSequenceAccess::teleportShown(screen));
+    EXPECT_TRUE(DuckSequenceAccess::world(screen).getPlatinumDucks().front()->isPlatinumIntroTriggered());
     float lateSoundAt = 0.0f;
     const std::vector<float> starts = stageStarts(screen, lateSoundAt);
     EXPECT_NEAR(starts[4], 1.5f, 1e-3f);
     EXPECT_NEAR(starts[6], 5.5f, 1e-3f);
     EXPECT_NEAR(starts[7], 6.0f, 1e-3f);
-    EXPECT_FALSE(Access::running(screen));
+    EXPECT_FALSE(DuckSequenceAccess::running(screen));
 }
 
 TEST_F(PlatinumDuckSequenceTest, AnIdleOrFinishedShowOnlyAdvancesItsSpin) {
     Screen_RodurTest& screen = play("mega");
-    Access::start(screen);
-    Access::update(screen, 10.0f);
-    ASSERT_EQ(Access::stage(screen), 7);
-    const float spin = Access::spin(screen);
-    const float time = Access::stageTime(screen);
-    Access::update(screen, 0.5f);
-    EXPECT_EQ(Access::stage(screen), 7);
-    EXPECT_FLOAT_EQ(Access::stageTime(screen), time);
-    EXPECT_FLOAT_EQ(Access::spin(screen), spin + 0.5f);
+    DuckSequenceAccess::start(screen);
+    DuckSequenceAccess::update(screen, 10.0f);
+    ASSERT_EQ(DuckSequenceAccess::stage(screen), 7);
+    const float spin = DuckSequenceAccess::spin(screen);
+    const float time = DuckSequenceAccess::stageTime(screen);
+    DuckSequenceAccess::update(screen, 0.5f);
+    EXPECT_EQ(DuckSequenceAccess::stage(screen), 7);
+    EXPECT_FLOAT_EQ(DuckSequenceAccess::stageTime(screen), time);
+    EXPECT_FLOAT_EQ(DuckSequenceAccess::spin(screen), spin + 0.5f);
 }
 
 TEST_F(PlatinumDuckSequenceTest, AShowWhoseDuckListEmptiesStopsWhereItIs) {
     Screen_RodurTest& screen = play("mega");
-    Access::start(screen);
-    Access::world(screen).getPlatinumDucks().clear();
+    DuckSequenceAccess::start(screen);
+    DuckSequenceAccess::world(screen).getPlatinumDucks().clear();
     // Without its ducks the stage cannot advance; the clock must not wait for it to.
-    Access::update(screen, 3.0f);
-    EXPECT_EQ(Access::stage(screen), 1);
+    DuckSequenceAccess::update(screen, 3.0f);
+    EXPECT_EQ(DuckSequenceAccess::stage(screen), 1);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
 // 201, name 301), the alternate pose (100 to 400, turned 10 to 40 degrees, the string 200
 // standing (10, 5) from 100), the strip, easter eggs and decoration, the platform view button,
 // the scrolled group and its top edge. `%s` takes more widgets.
-std::string layout(const std::string& more) {
+std::string achievementsLayout(const std::string& more) {
     return "<Widgets texturePath=\"/Textures/\">"
            "<Widget type=\"WT_PUSH_BUTTON\" id=\"0\" pos=\"0 0 50 30\" size=\"0 0 60 40\"/>"
            "<Widget type=\"WT_PUSH_BUTTON\" id=\"1\" pos=\"0 0 150 120\" size=\"0 0 100 100\" texNormalName=\"null.png\"/>"
@@ -73,7 +73,7 @@ protected:
         ScreenCoord::setScreenResolution(Vector2(768.0f, 432.0f));
         KDRTest::registerKnownFonts(dir);
         VorlaneTest::makeTestTexture(dir, "Textures/won", VorlaneTest::filledImage(4, 4, 0, 255, 0, 255));
-        dir.write("Data/SN_Achievements.xml", layout(kTop));
+        dir.write("Data/SN_Achievements.xml", achievementsLayout(kTop));
         loadTexts("ACH_1\tFirst\tF\t\nPRE_1\tDo the first\tP\t\nDONE_1\tDid the first\tD\t\n"
                   "ACH_2\tSecond\tS\t\nPRE_2\tDo the second\tP\t\n");
         mLoader = makeMemberCallback(this, &AchievementsTest::load);
@@ -211,7 +211,7 @@ TEST_F(AchievementsTest, AtMost99AchievementsAreShown) {
 }
 
 TEST_F(AchievementsTest, ALayoutWithoutItsTemplatesBuildsNoGrid) {
-    dir.write("Data/SN_Achievements.xml", layout(""));
+    dir.write("Data/SN_Achievements.xml", achievementsLayout(""));
     records(4);
     VorlaneTest::LogCapture log;
     flow.messages.clear();

@@ -40,7 +40,7 @@ public:
 
 // The buttons, toggles and label of the screen, the room behind the character and its overlay
 // in front, for 1280 x 720.
-const char* const kLayout =
+const char* const kAnimationTestLayout =
     "<Widgets>"
     "<Widget type=\"WT_PUSH_BUTTON\" id=\"0\" pos=\"0 0 1200 100\" size=\"0 0 80 60\" layer=\"20\"/>"
     "<Widget type=\"WT_PUSH_BUTTON\" id=\"1\" pos=\"0 0 1100 100\" size=\"0 0 80 60\" layer=\"20\"/>"
@@ -69,7 +69,7 @@ protected:
         FileManager::getInstancePtr()->addBasePath(staged, 1);
         savedResolution = ScreenCoord::getScreenResolution();
         ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
-        overrides.write("Data/SN_AnimationTest.xml", kLayout);
+        overrides.write("Data/SN_AnimationTest.xml", kAnimationTestLayout);
         flow.place(3);
     }
 

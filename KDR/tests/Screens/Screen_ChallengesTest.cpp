@@ -45,7 +45,7 @@ public:
 
 // For a 768 x 432 screen: one set's templates, the header at y 60 with height 100, so that
 // each set stands 130 below the one before (60 / 2 + 100).
-std::string layout(bool withStatusLine = true) {
+std::string challengesLayout(bool withStatusLine = true) {
     std::string widgets =
         "<Widget type=\"WT_PUSH_BUTTON\" id=\"0\" pos=\"0 0 40 30\" size=\"0 0 60 40\"/>"
         "<Widget type=\"WT_PUSH_BUTTON\" id=\"11\" pos=\"0 0 700 30\" size=\"0 0 40 40\"/>"
@@ -103,7 +103,7 @@ protected:
         GraphicsGL::getState() = GraphicsGL::State();
         ScreenCoord::setScreenResolution(Vector2(768.0f, 432.0f));
         KDRTest::registerKnownFonts(dir);
-        dir.write("Data/SN_Challenges.xml", layout());
+        dir.write("Data/SN_Challenges.xml", challengesLayout());
         loadTexts("BARTLE_CHALLENGE_NUMBER\tSet %d\tS\t\nCHALLENGE_TITLE\t%L %N\tT\t\nLN_C1\tFirst\tF\t\n"
                   "DESC_1\tDo it\tD\t\nCHALLENGE_COMPLETE\tOpen\tO\t\nBONUS_LEVEL_LOCKED\tShut\tS\t\n");
         mLoader = makeMemberCallback(this, &ChallengesTest::load);
@@ -297,7 +297,7 @@ TEST_F(ChallengesTest, TheListReturnsToTheLastAttempt) {
 }
 
 TEST_F(ChallengesTest, ALayoutWithoutATemplateBuildsNoList) {
-    dir.write("Data/SN_Challenges.xml", layout(false));
+    dir.write("Data/SN_Challenges.xml", challengesLayout(false));
     open(challengeRows(3, {}));
     VorlaneTest::LogCapture log;
     ChallengesProbe& screen = openScreen();

@@ -11,6 +11,7 @@
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 
@@ -52,7 +53,7 @@ public:
 // For a 768 x 432 screen: eight item buttons, marker
 // 502 of item 2, shelves 100 to 102, pack titles 300 to 303, the footers, the hidden
 // buttons, the background, the content group, the star count and the top anchor.
-std::string layout(bool withContentGroup = true, int items = 8) {
+std::string collectiblesLayout(bool withContentGroup = true, int items = 8) {
     std::string widgets =
         "<Widget type=\"WT_PUSH_BUTTON\" id=\"0\" pos=\"0 0 40 30\" size=\"0 0 60 40\"/>"
         "<Widget type=\"WT_LABEL\" id=\"502\" pos=\"0 0 300 100\" size=\"0 0 10 10\"/>"
@@ -103,8 +104,10 @@ protected:
         ASSERT_TRUE(context.valid()) << context.error();
         GraphicsGL::getState() = GraphicsGL::State();
         ScreenCoord::setScreenResolution(Vector2(768.0f, 432.0f));
+        // A curve an earlier test loaded would stay cached and make the jiggle real.
+        delete CurveManager::getManager();
         KDRTest::registerKnownFonts(dir);
-        dir.write("Data/SN_Collectibles.xml", layout());
+        dir.write("Data/SN_Collectibles.xml", collectiblesLayout());
         loadTexts("ITEM_NAME_4\tHat\tH\t\nITEM_DESCRIPTION_4\tA hat\tA\t\nLP_ONE\tOne\tO\t\nLP_TWO\tTwo\tT\t\n"
                   "THIS_LEVEL_LOCKED\tLocked\tL\t\nFIND_MORE_COLLECTIBLES\tFind more\tF\t\n");
         mLoader = makeMemberCallback(this, &CollectiblesTest::load);
@@ -117,6 +120,7 @@ protected:
         ScreenManager::shutdown();
         ScreenManager::removeScreenLoader(mLoader);
         FontManager::getInstancePtr()->removeAllFonts();
+        delete CurveManager::getManager();
         PlayerDatabaseTest::TearDown();
     }
 
@@ -214,7 +218,7 @@ TEST_F(CollectiblesTest, TheRevealHoldsPressesBackThenItemsOpenTheirDialogue) {
 // A new item below the first three shelves is scrolled to, and the reveal waits for the
 // scrolling to end.
 TEST_F(CollectiblesTest, TheGalleryScrollsToANewItemBelowTheFirstScreenful) {
-    dir.write("Data/SN_Collectibles.xml", layout(true, 12));
+    dir.write("Data/SN_Collectibles.xml", collectiblesLayout(true, 12));
     std::string rows = "INSERT INTO CollectibleInfo (ID, Unlocked, Basename, HasViewed) VALUES ";
     for (int id = 0; id < 10; ++id) {
         rows += std::string(id ? ", " : "") + "(" + std::to_string(id) + ", 1, 'thing', " + (id == 9 ? "0" : "1") + ")";
@@ -239,7 +243,7 @@ TEST_F(CollectiblesTest, TheGalleryScrollsToANewItemBelowTheFirstScreenful) {
 // Eight rows of items reach well below the 432-pixel screen: the scroller's top end must show
 // them where the layout puts them, not lower by half the excess height.
 TEST_F(CollectiblesTest, AGalleryTallerThanTheScreenStartsAtItsTopAsLaidOut) {
-    dir.write("Data/SN_Collectibles.xml", layout(true, 24));
+    dir.write("Data/SN_Collectibles.xml", collectiblesLayout(true, 24));
     std::string rows = "INSERT INTO CollectibleInfo (ID, Unlocked, Basename, HasViewed) VALUES ";
     for (int id = 0; id < 24; ++id) {
         rows += std::string(id ? ", " : "") + "(" + std::to_string(id) + ", 1, 'thing', 1)";
@@ -286,7 +290,7 @@ TEST_F(CollectiblesTest, AnOpenShelfStartsItsBonusLevel) {
 }
 
 TEST_F(CollectiblesTest, ALayoutWithoutItsContentGroupBuildsNothing) {
-    dir.write("Data/SN_Collectibles.xml", layout(false));
+    dir.write("Data/SN_Collectibles.xml", collectiblesLayout(false));
     open(kRows);
     VorlaneTest::LogCapture log;
     CollectiblesProbe& screen = openScreen();

@@ -28,7 +28,7 @@ using KDRTest::FlowRecorder;
 
 namespace {
 
-const float kFrame = FlowRecorder::kFrame;
+const float kComicStripFrame = FlowRecorder::kFrame;
 
 // Real comic screens in the recorded game flow; the layout (a finger catcher over the whole
 // screen) comes from a fresh folder.
@@ -75,15 +75,15 @@ protected:
         }
         ScreenManager::pushScreen(Cascadoria::ST_ComicStrip);
         ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kComicStripFrame);
         return dynamic_cast<Screen_ComicStrip*>(ScreenManager::getScreenWithName(Cascadoria::ST_ComicStrip));
     }
 
     // Runs the stack until the comic's clock reaches the time.
     void runTo(float seconds) {
-        while (clock + kFrame <= seconds) {
-            ScreenManager::update(kFrame);
-            clock += kFrame;
+        while (clock + kComicStripFrame <= seconds) {
+            ScreenManager::update(kComicStripFrame);
+            clock += kComicStripFrame;
         }
     }
 
@@ -91,7 +91,7 @@ protected:
     KDRTest::ScreenFlow flow{{{Cascadoria::ST_ComicStrip, [] { return new Screen_ComicStrip(); }}}};
     Vector2 savedResolution;
     // The frame that opened the comic counts.
-    float clock = kFrame;
+    float clock = kComicStripFrame;
 };
 
 // Untouched, the panels take 12, 6, 3, 2, 3, 2, 2 and 4 s, with a fade after panels 0 and 4
@@ -112,7 +112,7 @@ TEST_F(Screen_ComicStripTest, UntouchedThePanelsKeepTheirTimesAndTheComicEndsByI
     }
     // The screen goes once its fade has covered the display: nothing touches it after the end.
     while (!screen->hasEnded() && clock < 40.0f) {
-        runTo(clock + kFrame);
+        runTo(clock + kComicStripFrame);
     }
     EXPECT_GT(clock, 35.5f);
     EXPECT_LT(clock, 37.0f);
@@ -125,13 +125,13 @@ TEST_F(Screen_ComicStripTest, AFingerFadesOnDuringThePanAndEndsTheComicDuringThe
     ASSERT_TRUE(screen);
     runTo(2.0f);
     screen->touchDown(0, Vector2(640.0f, 360.0f));
-    ScreenManager::update(kFrame);
+    ScreenManager::update(kComicStripFrame);
     EXPECT_TRUE(screen->getComicStrip().getTransition()) << "panel 0's fade starts at once";
     EXPECT_FALSE(screen->hasEnded());
     screen->touchUp(0, Vector2(640.0f, 360.0f));
-    ScreenManager::update(kFrame);
+    ScreenManager::update(kComicStripFrame);
     screen->touchDown(1, Vector2(640.0f, 360.0f));
-    ScreenManager::update(kFrame);
+    ScreenManager::update(kComicStripFrame);
     ASSERT_TRUE(screen->getComicStrip().getTransition());
     EXPECT_TRUE(screen->hasEnded()) << "a finger during the fade ends the comic";
     flow.settle();
@@ -145,17 +145,17 @@ TEST_F(Screen_ComicStripTest, EachNewFingerAdvancesOnceAFingerHeldDoesNot) {
     runTo(20.0f);
     ASSERT_EQ(screen->getComicStrip().getPanelOnShow(), 2);
     screen->touchDown(0, Vector2(100.0f, 100.0f));
-    ScreenManager::update(kFrame);
+    ScreenManager::update(kComicStripFrame);
     EXPECT_EQ(screen->getComicStrip().getPanelOnShow(), 3);
     for (int frame = 0; frame < 10; ++frame) {
         screen->touchMoved(0, Vector2(101.0f, 100.0f), Vector2(100.0f, 100.0f));
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kComicStripFrame);
     }
     EXPECT_EQ(screen->getComicStrip().getPanelOnShow(), 3) << "a finger that stays down advances once";
     screen->touchUp(0, Vector2(101.0f, 100.0f));
-    ScreenManager::update(kFrame);
+    ScreenManager::update(kComicStripFrame);
     screen->touchDown(1, Vector2(900.0f, 500.0f));
-    ScreenManager::update(kFrame);
+    ScreenManager::update(kComicStripFrame);
     EXPECT_EQ(screen->getComicStrip().getPanelOnShow(), 4);
 }
 
@@ -178,12 +178,12 @@ TEST_F(Screen_ComicStripTest, BackReturnsWithoutAFadeOnceAndNeverEmptiesTheStack
         flow.opened.clear();
         screen->backKeyPressed();
         screen->backButtonOnRemotePressed();
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kComicStripFrame);
         EXPECT_FALSE(ScreenManager::isTransitioning());
         EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{alone ? 2u : 3u}));
         ScreenManager::popAllScreens();
         ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kComicStripFrame);
     }
 }
 

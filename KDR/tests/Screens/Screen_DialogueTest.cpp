@@ -36,7 +36,7 @@ public:
 // For a 768 x 432 screen: panel 0, veil 1, header 2, body 3 (200 x 100, padding a tenth of
 // its size on every side), pictures 4 to 6, glows 7 to 9, buttons 10 to 14 each in a place of
 // its own, and the special pictures' sources 20 to 22; everything but 20 to 22 starts hidden.
-const char* const kLayout =
+const char* const kDialogueLayout =
     "<Widgets texturePath=\"/Textures/\">\n"
     "<Widget type=\"WT_LABEL\" id=\"0\" pos=\"0 0 384 216\" size=\"0 0 600 300\" texBGName=\"panel.png\""
     " visible=\"false\" layer=\"1\"/>\n"
@@ -70,7 +70,7 @@ class DialogueTest : public KDRTest::PopupScreenFixture {
 protected:
     void SetUp() override {
         PopupScreenFixture::SetUp();
-        content.write("Data/SN_Dialogue.xml", kLayout);
+        content.write("Data/SN_Dialogue.xml", kDialogueLayout);
         for (const char* name : {"duckling", "mystery", "mega", "picture"}) {
             VorlaneTest::makeTestTexture(content, std::string("Textures/") + name,
                                          VorlaneTest::filledImage(4, 4, 255, 0, 0, 255));
@@ -475,8 +475,8 @@ TEST_F(DialogueTest, ADialogueThatCannotBuildPopsWithoutAnswer) {
         const char* name;
         const char* curve;
         const char* layout;
-    } cases[] = {{"no curve", nullptr, kLayout},
-                 {"curve that is no curve", "<Nothing/>", kLayout},
+    } cases[] = {{"no curve", nullptr, kDialogueLayout},
+                 {"curve that is no curve", "<Nothing/>", kDialogueLayout},
                  {"layout that is no layout", "", "<Layout/>"},
                  {"no layout", "", nullptr},
                  {"layout without buttons", "", "<Widgets><Widget type=\"WT_LABEL\" id=\"0\"/></Widgets>"}};

@@ -11,6 +11,7 @@
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 
@@ -50,7 +51,7 @@ public:
 // For a 768 x 432 screen: two rows 80 high (the second at y 179, one pixel over the first),
 // the piece below them, a row decoration, name and second label, three foods, three
 // decorations, the hidden level, the content group and its top anchor.
-std::string layout(bool withTop = true) {
+std::string foodPyramidLayout(bool withTop = true) {
     std::string widgets =
         "<Widget type=\"WT_PUSH_BUTTON\" id=\"0\" pos=\"0 0 40 30\" size=\"0 0 60 40\"/>"
         "<Widget type=\"WT_LABEL\" id=\"10\" pos=\"0 0 384 216\" size=\"0 0 700 400\"/>"
@@ -100,8 +101,10 @@ protected:
         ASSERT_TRUE(context.valid()) << context.error();
         GraphicsGL::getState() = GraphicsGL::State();
         ScreenCoord::setScreenResolution(Vector2(768.0f, 432.0f));
+        // A curve an earlier test loaded would stay cached and start the reveal.
+        delete CurveManager::getManager();
         KDRTest::registerKnownFonts(dir);
-        dir.write("Data/SN_FoodPyramid.xml", layout());
+        dir.write("Data/SN_FoodPyramid.xml", foodPyramidLayout());
         loadTexts("FRUIT\tFruit\tF\t\nGRAIN\tGrains\tG\t\nBARTLE_CULINARY\tCooking\tC\t\n"
                   "FOOD_QUOTATION\t\"%s\"\tQ\t\nFOOD_DESCRIPTION_0\tCrisp\tC\t\n");
         mLoader = makeMemberCallback(this, &FoodPyramidTest::load);
@@ -113,6 +116,7 @@ protected:
         ScreenManager::shutdown();
         ScreenManager::removeScreenLoader(mLoader);
         FontManager::getInstancePtr()->removeAllFonts();
+        delete CurveManager::getManager();
         PlayerDatabaseTest::TearDown();
     }
 
@@ -243,7 +247,7 @@ TEST_F(FoodPyramidTest, ThePyramidStopsAt33Groups) {
 }
 
 TEST_F(FoodPyramidTest, ALayoutWithoutItsTopBuildsNoRows) {
-    dir.write("Data/SN_FoodPyramid.xml", layout(false));
+    dir.write("Data/SN_FoodPyramid.xml", foodPyramidLayout(false));
     open(foodRows(kNineFoods));
     VorlaneTest::LogCapture log;
     FoodPyramidProbe& screen = openScreen();

@@ -23,7 +23,7 @@ public:
 
 // For a 768 x 432 screen: the background 0, the text panel 100 (400 x 200, padding a tenth of
 // its size on every side) and the close button 200.
-const char* const kLayout =
+const char* const kFullScreenAlertLayout =
     "<Widgets texturePath=\"/Textures/\">\n"
     "<Widget type=\"WT_LABEL\" id=\"0\" pos=\"0 0 384 216\" size=\"0 0 768 432\" texBGName=\"layout_bg.png\"/>\n"
     "<Widget type=\"WT_LABEL\" id=\"100\" pos=\"0 0 384 200\" size=\"0 0 400 200\" textPadding=\"0.1\""
@@ -37,7 +37,7 @@ class FullScreenAlertTest : public KDRTest::PopupScreenFixture {
 protected:
     void SetUp() override {
         PopupScreenFixture::SetUp();
-        content.write("Data/SN_FullScreenAlert.xml", kLayout);
+        content.write("Data/SN_FullScreenAlert.xml", kFullScreenAlertLayout);
         for (const char* name : {"layout_bg", "layout_panel", "picture", "background"}) {
             VorlaneTest::makeTestTexture(content, std::string("Textures/") + name,
                                          VorlaneTest::filledImage(4, 4, 0, 255, 0, 255));

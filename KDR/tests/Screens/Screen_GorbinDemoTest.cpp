@@ -68,7 +68,7 @@ public:
     int replies;
 };
 
-const char* const kLayout =
+const char* const kGorbinDemoLayout =
     "<Widgets texturePath=\"/Textures/\">"
     "<Widget type=\"WT_LABEL\" id=\"1\" pos=\"0 0 384 80\" size=\"0 0 200 80\" texNormalName=\"logo.png\"/>"
     "<Widget type=\"WT_LABEL\" id=\"2\" pos=\"0 0 384 200\" size=\"0 0 100 100\"/>"
@@ -88,7 +88,7 @@ protected:
         ScreenCoord::setScreenResolution(Vector2(768.0f, 432.0f));
         KDRTest::registerKnownFonts(dir);
         VorlaneTest::makeTestTexture(dir, "Textures/logo", VorlaneTest::filledImage(4, 4, 255, 0, 0, 255));
-        dir.write("Data/SN_GorbinDemo.xml", kLayout);
+        dir.write("Data/SN_GorbinDemo.xml", kGorbinDemoLayout);
         loadTexts("WHOOPS\tWhoops\tW\t\nERROR_NETWORK\tNo network\tN\t\n");
         open("");
         Cascadoria::downloading = false;

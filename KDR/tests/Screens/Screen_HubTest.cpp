@@ -11,6 +11,7 @@
 #include "Graphics/GUI/Widget_ScrollableGroup.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
+#include "Graphics/Textures/TextureManager.h"
 #include "Platform/OESExtensions.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
@@ -49,7 +50,7 @@ public:
 
 // For a 768 x 432 screen: one template row from the title (top 20) to the text button
 // (bottom 180), so rows stand 1.05 x 160 = 168 apart; the list's anchor at y 10.
-std::string layout(const std::string& leaveOut = "") {
+std::string hubLayout(const std::string& leaveOut = "") {
     const char* const widgets[] = {
         "<Widget type=\"WT_PUSH_BUTTON\" id=\"0\" pos=\"0 0 30 30\" size=\"0 0 40 40\"/>",
         "<Widget type=\"WT_LABEL\" id=\"1020\" pos=\"0 0 384 216\" size=\"0 0 768 432\"/>",
@@ -119,7 +120,7 @@ protected:
         KDRTest::registerKnownFonts(dir);
         // Twice as wide as high.
         VorlaneTest::makeTestTexture(dir, "Textures/title", VorlaneTest::filledImage(8, 4, 0, 255, 0, 255));
-        dir.write("Data/SN_Hub.xml", layout());
+        dir.write("Data/SN_Hub.xml", hubLayout());
         loadTexts("LINE_A\tFirst line\tA\t\nLINE_B\tSecond line\tB\t\nPLAY\tPlay\tP\t\nNEWS_1\tNews\tN\t\n"
                   "WHATS_NEW\tNew!\tN\t\nGIFT_APP\tGive\tG\t\nARE_YOU_SURE_BASIC\tSure?\tS\t\n");
         mLoader = makeMemberCallback(this, &HubTest::load);
@@ -241,7 +242,7 @@ TEST_F(HubTest, RowIdsOutsideTheListsRangeAreRefused) {
 TEST_F(HubTest, ALayoutWithoutAListWidgetBuildsNoList) {
     for (const char* missing : {"2700", "100", "1031", "3400"}) {
         SCOPED_TRACE(missing);
-        dir.write("Data/SN_Hub.xml", layout(missing));
+        dir.write("Data/SN_Hub.xml", hubLayout(missing));
         open(kFourRows);
         VorlaneTest::LogCapture log;
         HubProbe& hub = openHub();
@@ -486,6 +487,8 @@ protected:
 
     void TearDown() override {
         textures.clear();
+        // The cache keeps the tinted pictures under names later tests give their own pictures.
+        TextureManager::getManager()->clearCache();
         HubTest::TearDown();
     }
 

@@ -57,7 +57,7 @@ std::string levelMap() {
 }
 
 // The level being played, as the game's flow sets it before the play screen opens.
-struct Level {
+struct PausedLevel {
     const char* pack;
     const char* name;
     int index;
@@ -84,7 +84,7 @@ protected:
         writeLevel("room", levelMap());
     }
 
-    static void setLevel(const Level& level) {
+    static void setLevel(const PausedLevel& level) {
         GameSettings::currentLevelPackName = level.pack;
         GameSettings::currentLevelName = level.name;
         GameSettings::currentLevelIndex = level.index;
@@ -105,7 +105,7 @@ protected:
     }
 
     // The overlay paused over a play screen of the level.
-    Screen_MenuOverlay& pauseLevel(const Level& level) {
+    Screen_MenuOverlay& pauseLevel(const PausedLevel& level) {
         setLevel(level);
         Screen_RodurTest* play = pushPlayScreen(levelProperties("room"));
         EXPECT_TRUE(play && play->finishedLoading());
@@ -126,7 +126,7 @@ protected:
 TEST_F(Screen_MenuOverlayTest, TheButtonsLeaveForTheirScreensAndCommitThePlays) {
     const struct {
         const char* name;
-        Level level;
+        PausedLevel level;
         int button;
         Stack stack;
         bool committed;
@@ -266,7 +266,7 @@ TEST_F(Screen_MenuOverlayTest, TheButtonsCloseUpAroundTheOnesALevelHides) {
     // Slots 0 to 3 are the layout's places of buttons 0 to 3; halves are midpoints.
     const struct {
         const char* name;
-        Level level;
+        PausedLevel level;
         float slots[4];
         bool visible[4];
         const char* leaveCaption;

@@ -35,7 +35,7 @@ using KDRTest::SentMessage;
 
 namespace {
 
-const float kFrame = 0.03f;
+const float kMysteryShowFrame = 0.03f;
 
 // The results popup as the show sees it: a stage offset the test sets and a count of the
 // exit requests.
@@ -108,8 +108,8 @@ protected:
         const Screen_MysteryShow::MysteryDuckAnimationState state = show.getAnimState();
         float elapsed = 0.0f;
         while (show.getAnimState() == state && elapsed < limit) {
-            show.update(kFrame, true);
-            elapsed += kFrame;
+            show.update(kMysteryShowFrame, true);
+            elapsed += kMysteryShowFrame;
         }
         return elapsed;
     }
@@ -139,9 +139,9 @@ TEST_F(Screen_MysteryShowTest, ThePackIndexPicksTheTrickAfterTheHopAndTheArrival
         ASSERT_EQ(show->getAnimState(), Screen_MysteryShow::MDAS_HopEntrance);
         const float hop = hopLength(*show);
         ASSERT_GT(hop, 0.0f);
-        EXPECT_NEAR(untilStateChanges(*show, 30.0f), 4.0f * hop, 2 * kFrame);
+        EXPECT_NEAR(untilStateChanges(*show, 30.0f), 4.0f * hop, 2 * kMysteryShowFrame);
         EXPECT_EQ(show->getAnimState(), Screen_MysteryShow::MDAS_Arrival);
-        EXPECT_NEAR(untilStateChanges(*show, 30.0f), 2.0f, 2 * kFrame);
+        EXPECT_NEAR(untilStateChanges(*show, 30.0f), 2.0f, 2 * kMysteryShowFrame);
         EXPECT_EQ(show->getAnimState(), c.trick);
         ScreenManager::popAllScreens();
         ScreenManager::commitScreenChanges();
@@ -162,13 +162,13 @@ TEST_F(Screen_MysteryShowTest, EachTrickAsksThePopupToLeaveAtItsFinishTime) {
         untilStateChanges(*show, 30.0f);
         float elapsed = 0.0f;
         while (popup()->exitRequests == 0 && elapsed < 10.0f) {
-            show->update(kFrame, true);
-            elapsed += kFrame;
+            show->update(kMysteryShowFrame, true);
+            elapsed += kMysteryShowFrame;
         }
-        EXPECT_NEAR(elapsed, c.finish, 2 * kFrame);
+        EXPECT_NEAR(elapsed, c.finish, 2 * kMysteryShowFrame);
         EXPECT_TRUE(show->isFinished());
         for (int frame = 0; frame < 100; ++frame) {
-            show->update(kFrame, true);
+            show->update(kMysteryShowFrame, true);
         }
         EXPECT_EQ(popup()->exitRequests, 1) << "the show asks once and plays on";
         ScreenManager::popAllScreens();
@@ -184,8 +184,8 @@ TEST_F(Screen_MysteryShowTest, TheDuckHopsInToTheCentreAndEverythingRidesOnTheSt
     EXPECT_FLOAT_EQ(show->getDuckPosition().x, 1.2f * 1280.0f) << "the hop starts beyond the right edge";
     EXPECT_FLOAT_EQ(show->getDuckPosition().y, 0.92f * 720.0f + 100.0f);
     const float hop = hopLength(*show);
-    while (show->getStateTime() + kFrame < 2.0f * hop) {
-        show->update(kFrame, true);
+    while (show->getStateTime() + kMysteryShowFrame < 2.0f * hop) {
+        show->update(kMysteryShowFrame, true);
     }
     EXPECT_NEAR(show->getDuckPosition().x, 1280.0f * (1.2f - 0.7f * show->getStateTime() / (4.0f * hop)), 0.01f);
     untilStateChanges(*show, 30.0f);
@@ -193,13 +193,13 @@ TEST_F(Screen_MysteryShowTest, TheDuckHopsInToTheCentreAndEverythingRidesOnTheSt
     untilStateChanges(*show, 30.0f);
     ASSERT_EQ(show->getAnimState(), Screen_MysteryShow::MDAS_Box);
     for (int frame = 0; frame < 10; ++frame) {
-        show->update(kFrame, true);
+        show->update(kMysteryShowFrame, true);
     }
     EXPECT_TRUE(show->getBoxTop().isVisible());
     EXPECT_LT(show->getBoxTop().getLocalPosition().x, 0.5f * 1280.0f) << "the box rolls in from the left";
     popup()->translation = Vector2(0.0f, 300.0f);
     while (show->getStateTime() < 2.0f) {
-        show->update(kFrame, true);
+        show->update(kMysteryShowFrame, true);
     }
     EXPECT_FLOAT_EQ(show->getBoxTop().getLocalPosition().x, 0.5f * 1280.0f);
     EXPECT_FLOAT_EQ(show->getBoxTop().getLocalPosition().y, 0.779f * 720.0f + 300.0f);
@@ -215,7 +215,7 @@ TEST_F(Screen_MysteryShowTest, TheBoxIsDrawnWhereTheStageHasIt) {
     untilStateChanges(*show, 30.0f);
     untilStateChanges(*show, 30.0f);
     while (show->getStateTime() < 2.0f) {
-        show->update(kFrame, true);
+        show->update(kMysteryShowFrame, true);
     }
     typedef TestSupport::HeadlessGLContext::Pixel Pixel;
     const Pixel body = {90, 50, 140, 255};
@@ -229,7 +229,7 @@ TEST_F(Screen_MysteryShowTest, TheBoxIsDrawnWhereTheStageHasIt) {
     };
     EXPECT_EQ(drawnAt(56), body);
     popup()->translation = Vector2(0.0f, -180.0f);
-    show->update(kFrame, true);
+    show->update(kMysteryShowFrame, true);
     EXPECT_EQ(drawnAt(40), body);
     EXPECT_NE(drawnAt(56), body);
 }
@@ -256,7 +256,7 @@ TEST_F(Screen_MysteryShowTest, ATapShowsTheHintAndASecondTapSkips) {
     show->handleEvent(1, tap, nullptr);
     EXPECT_EQ(popup()->exitRequests, 0);
     for (int frame = 0; frame < 70; ++frame) {
-        show->update(kFrame, true);
+        show->update(kMysteryShowFrame, true);
     }
     show->handleEvent(1, tap, nullptr);
     EXPECT_EQ(popup()->exitRequests, 0) << "the hint had gone: this tap shows it again";
@@ -271,7 +271,7 @@ TEST_F(Screen_MysteryShowTest, ATapShowsTheHintAndASecondTapSkips) {
 TEST_F(Screen_MysteryShowTest, CoveredTheShowStandsStill) {
     Screen_MysteryShow* show = open(pack(0));
     ASSERT_TRUE(show);
-    show->update(kFrame, false);
+    show->update(kMysteryShowFrame, false);
     EXPECT_FLOAT_EQ(show->getStateTime(), 0.0f);
 }
 
@@ -285,7 +285,7 @@ TEST_F(Screen_MysteryShowTest, AHopWithoutLengthIsOverAtOnce) {
     ASSERT_TRUE(show);
     EXPECT_EQ(show->getAnimState(), Screen_MysteryShow::MDAS_Arrival) << "over in the first update";
     EXPECT_FLOAT_EQ(show->getDuckPosition().x, 0.5f * 1280.0f);
-    EXPECT_NEAR(untilStateChanges(*show, 30.0f), 2.0f, 2 * kFrame);
+    EXPECT_NEAR(untilStateChanges(*show, 30.0f), 2.0f, 2 * kMysteryShowFrame);
     EXPECT_EQ(show->getAnimState(), Screen_MysteryShow::MDAS_Wand);
 }
 

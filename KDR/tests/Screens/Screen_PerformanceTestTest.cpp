@@ -63,7 +63,7 @@ private:
     std::vector<int>& mRebuilds;
 };
 
-const char* const kLayout =
+const char* const kPerformanceTestLayout =
     "<Widgets>"
     "<Widget type=\"WT_PROGRESS_BAR\" id=\"0\" pos=\"0 0 384 300\" size=\"0 0 400 30\"/>"
     "<Widget type=\"WT_LABEL\" id=\"1\" pos=\"0 0 384 200\" size=\"0 0 400 50\"/>"
@@ -90,7 +90,7 @@ protected:
         delete PlatformManager::getInstancePtr();
         delete CurveManager::getManager();
         KDRTest::registerKnownFonts(dir);
-        dir.write("Data/SN_PerformanceTest.xml", kLayout);
+        dir.write("Data/SN_PerformanceTest.xml", kPerformanceTestLayout);
         dir.write("Data/Notifications/Standard_Notification.xml", kBanner);
         dir.write("Data/Notifications/HD_Assets_notification.xml", kBanner);
         dir.write("Curves/Notifications/SlideInBottomPosY.xml",

@@ -99,9 +99,9 @@ using Vorlane::Property;
 using Vorlane::PropertyList;
 using Vorlane::Vector2;
 
-typedef PopupTestAccess Access;
+typedef PopupTestAccess PopupAccess;
 
-const float kFrame = KDRTest::FlowRecorder::kFrame;
+const float kPopupFrame = KDRTest::FlowRecorder::kFrame;
 
 void resetGameSettings() {
     GameSettings::currentStoryline = 0;
@@ -172,7 +172,7 @@ protected:
     Screen_Popup& open(const PropertyList& properties) {
         Vorlane::ScreenManager::pushScreen(Cascadoria::ST_Popup, properties);
         Vorlane::ScreenManager::commitScreenChanges();
-        Vorlane::ScreenManager::update(kFrame);
+        Vorlane::ScreenManager::update(kPopupFrame);
         auto* popup = static_cast<Screen_Popup*>(Vorlane::ScreenManager::getScreenWithName(Cascadoria::ST_Popup));
         EXPECT_TRUE(popup);
         return *popup;
@@ -180,22 +180,22 @@ protected:
 
     static void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            Vorlane::ScreenManager::update(kFrame);
+            Vorlane::ScreenManager::update(kPopupFrame);
         }
     }
 
     // Frames until the popup waits for the player.
     static void revealAll(Screen_Popup& popup) {
-        for (int i = 0; i < 400 && Access::stage(popup) < 7; ++i) {
-            Vorlane::ScreenManager::update(kFrame);
+        for (int i = 0; i < 400 && PopupAccess::stage(popup) < 7; ++i) {
+            Vorlane::ScreenManager::update(kPopupFrame);
         }
-        ASSERT_EQ(Access::stage(popup), 7);
+        ASSERT_EQ(PopupAccess::stage(popup), 7);
     }
 
     static void press(Screen_Popup& popup, int id) { popup.handleEvent(id, Vorlane::Widget::WidgetActionRet(), nullptr); }
 
     Vorlane::Widget_Label* label(Screen_Popup& popup, int id) {
-        Vorlane::Widget* widget = Access::widgets(popup).getWidget(id);
+        Vorlane::Widget* widget = PopupAccess::widgets(popup).getWidget(id);
         return widget && widget->getWidgetType() == Vorlane::WT_LABEL ? static_cast<Vorlane::Widget_Label*>(widget)
                                                                       : nullptr;
     }
@@ -251,12 +251,12 @@ TEST_F(Screen_PopupTest, TheInputsChooseTheCharacterAndTakeTheirDefaultsWhenAbse
     for (const auto& c : cases) {
         Screen_Popup popup;
         popup.loadPropertyList(c.input);
-        EXPECT_EQ(Access::kind(popup), c.kind);
-        EXPECT_FLOAT_EQ(Access::curtainDuration(popup), c.curtain);
-        EXPECT_EQ(Access::stars(popup), c.stars);
-        EXPECT_FLOAT_EQ(Access::playTime(popup), c.playTime);
-        EXPECT_EQ(Access::challenge(popup), c.challenge);
-        EXPECT_EQ(Access::attemptPackUnlock(popup), c.attemptUnlock);
+        EXPECT_EQ(PopupAccess::kind(popup), c.kind);
+        EXPECT_FLOAT_EQ(PopupAccess::curtainDuration(popup), c.curtain);
+        EXPECT_EQ(PopupAccess::stars(popup), c.stars);
+        EXPECT_FLOAT_EQ(PopupAccess::playTime(popup), c.playTime);
+        EXPECT_EQ(PopupAccess::challenge(popup), c.challenge);
+        EXPECT_EQ(PopupAccess::attemptPackUnlock(popup), c.attemptUnlock);
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(Screen_PopupTest, TheResultsMusicFollowsTheStorylineTheBonusAndTheSoundIn
     {
         Screen_Popup popup;
         popup.loadPropertyList(props({{"SoundIndex", Property(2)}}));
-        EXPECT_EQ(Access::musicGroup(popup), -1);
+        EXPECT_EQ(PopupAccess::musicGroup(popup), -1);
     }
     for (int i = 0; i < 3; ++i) {
         const std::string file = "Audio/results_" + std::to_string(i) + ".wav";
@@ -300,24 +300,24 @@ TEST_F(Screen_PopupTest, TheResultsMusicFollowsTheStorylineTheBonusAndTheSoundIn
         }
         Screen_Popup popup;
         popup.loadPropertyList(input);
-        EXPECT_EQ(Access::musicGroup(popup), c.group);
+        EXPECT_EQ(PopupAccess::musicGroup(popup), c.group);
         if (c.chosen >= 0) {
-            EXPECT_EQ(Access::musicIndex(popup), c.chosen);
+            EXPECT_EQ(PopupAccess::musicIndex(popup), c.chosen);
         } else {
-            EXPECT_GE(Access::musicIndex(popup), 0);
-            EXPECT_LT(Access::musicIndex(popup), 3);
+            EXPECT_GE(PopupAccess::musicIndex(popup), 0);
+            EXPECT_LT(PopupAccess::musicIndex(popup), 3);
         }
     }
 }
 
 TEST_F(Screen_PopupTest, TheRenderTargetIsHalfTheScreenAndIsRebuiltWithTheContext) {
     Screen_Popup popup;
-    EXPECT_EQ(Access::renderTargetSize(popup), Vector2(640.0f, 360.0f));
-    const Vorlane::RenderTexture2D* before = Access::renderTarget(popup);
+    EXPECT_EQ(PopupAccess::renderTargetSize(popup), Vector2(640.0f, 360.0f));
+    const Vorlane::RenderTexture2D* before = PopupAccess::renderTarget(popup);
     Vorlane::ScreenCoord::setScreenResolution(Vector2(1281.0f, 721.0f));
     popup.recreateGraphicsContext();
-    EXPECT_NE(Access::renderTarget(popup), before);
-    EXPECT_EQ(Access::renderTargetSize(popup), Vector2(640.0f, 360.0f));
+    EXPECT_NE(PopupAccess::renderTarget(popup), before);
+    EXPECT_EQ(PopupAccess::renderTargetSize(popup), Vector2(640.0f, 360.0f));
 }
 
 TEST_F(Screen_PopupTest, TheBonusTimeCalloutShowsTheTimeLeftUnderPar) {
@@ -347,32 +347,32 @@ TEST_F(Screen_PopupTest, TheRevealRunsItsStagesForTheirLengths) {
                                       {"CollectibleID", Property(1)}}));
     std::vector<int> order;
     std::vector<float> lengths;
-    for (int frame = 0; frame < 400 && Access::stage(popup) < 7; ++frame) {
-        const int before = Access::stage(popup);
-        Vorlane::ScreenManager::update(kFrame);
+    for (int frame = 0; frame < 400 && PopupAccess::stage(popup) < 7; ++frame) {
+        const int before = PopupAccess::stage(popup);
+        Vorlane::ScreenManager::update(kPopupFrame);
         if (order.empty() || order.back() != before) {
             order.push_back(before);
             lengths.push_back(0.0f);
         }
-        lengths.back() += kFrame;
+        lengths.back() += kPopupFrame;
     }
     // The curves are read at once, so the reveal starts on the first frame.
     ASSERT_EQ(order, (std::vector<int>{1, 3, 4, 5, 6}));
     const float expected[] = {0.45f, 1.5f, 0.25f, 0.5f};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(lengths[1 + i], expected[i], kFrame + 1e-4f) << "stage " << order[1 + i];
+        EXPECT_NEAR(lengths[1 + i], expected[i], kPopupFrame + 1e-4f) << "stage " << order[1 + i];
     }
 }
 
 TEST_F(Screen_PopupTest, TheCounterEndsExactlyOnItsTarget) {
     Screen_Popup& popup = open(PropertyList());
     for (int target : {0, 100, 13, 290}) {
-        Access::setScore(popup, target);
-        Access::shownScore(popup) = 0;
+        PopupAccess::setScore(popup, target);
+        PopupAccess::shownScore(popup) = 0;
         std::vector<int> shown;
         for (int i = 0; i < 40; ++i) {
-            Access::counter(popup);
-            shown.push_back(Access::shownScore(popup));
+            PopupAccess::counter(popup);
+            shown.push_back(PopupAccess::shownScore(popup));
         }
         EXPECT_EQ(shown.front(), std::min(13, target));
         EXPECT_EQ(shown.back(), target);
@@ -418,15 +418,15 @@ TEST_F(Screen_PopupTest, ButtonsWaitForTheRevealAndTakeTheirRoutes) {
         flow.place(3);
         Screen_Popup& popup = open(props({{"Stars", Property(2)}, {"ChallengeID", Property(c.challenge)}}));
         press(popup, c.button);
-        EXPECT_FALSE(Access::exiting(popup)) << "before the reveal";
+        EXPECT_FALSE(PopupAccess::exiting(popup)) << "before the reveal";
         revealAll(popup);
         flow.opened.clear();
         press(popup, c.button);
         if (c.screen <= 0) {
-            EXPECT_TRUE(Access::exiting(popup));
-            EXPECT_EQ(Access::replay(popup), c.screen == -1);
-            EXPECT_EQ(Access::exitLeft(popup), c.screen == 0);
-            EXPECT_EQ(Access::stage(popup), 8);
+            EXPECT_TRUE(PopupAccess::exiting(popup));
+            EXPECT_EQ(PopupAccess::replay(popup), c.screen == -1);
+            EXPECT_EQ(PopupAccess::exitLeft(popup), c.screen == 0);
+            EXPECT_EQ(PopupAccess::stage(popup), 8);
         } else {
             flow.settle();
             ASSERT_FALSE(flow.opened.empty());
@@ -467,13 +467,13 @@ TEST_F(Screen_PopupTest, TheMysteryStarConvertsAndItsBurstIsReleasedOnce) {
     Screen_Popup& popup = open(props({{"IsMystery", Property(1)}, {"Stars", Property(1)}, {"StarType", Property(1)},
                                       {"MysteryStars", Property(1)}, {"TotalMysteryStars", Property(4)}}));
     revealAll(popup);
-    Vorlane::ScreenManager::update(kFrame);
-    EXPECT_TRUE(Access::widgets(popup).getWidget(280)->isVisible());
+    Vorlane::ScreenManager::update(kPopupFrame);
+    EXPECT_TRUE(PopupAccess::widgets(popup).getWidget(280)->isVisible());
     EXPECT_EQ(label(popup, 271)->getText(), "5");
-    EXPECT_GE(Access::bursts(popup), 30u);
+    EXPECT_GE(PopupAccess::bursts(popup), 30u);
     frames(45);
-    EXPECT_FALSE(Access::widgets(popup).getWidget(17)->isVisible());
-    EXPECT_FALSE(Access::widgets(popup).getWidget(20)->isVisible());
+    EXPECT_FALSE(PopupAccess::widgets(popup).getWidget(17)->isVisible());
+    EXPECT_FALSE(PopupAccess::widgets(popup).getWidget(20)->isVisible());
     EXPECT_LT(label(popup, 20)->getBGColorBlend().a, 32);
 }
 
@@ -482,11 +482,11 @@ TEST_F(Screen_PopupTest, TenMysteryStarsEachTakeASlot) {
     Screen_Popup& popup = open(props({{"IsMystery", Property(1)}, {"Stars", Property(1)}, {"StarType", Property(2)},
                                       {"MysteryStars", Property(10)}}));
     for (int k = 0; k < 10; ++k) {
-        Vorlane::Widget* star = Access::widgets(popup).getWidget(250 + k);
+        Vorlane::Widget* star = PopupAccess::widgets(popup).getWidget(250 + k);
         ASSERT_TRUE(star) << 250 + k;
-        EXPECT_EQ(star->getLocalPosition(), Access::widgets(popup).getWidget(230 + k)->getLocalPosition());
+        EXPECT_EQ(star->getLocalPosition(), PopupAccess::widgets(popup).getWidget(230 + k)->getLocalPosition());
     }
-    EXPECT_FALSE(Access::widgets(popup).getWidget(260));
+    EXPECT_FALSE(PopupAccess::widgets(popup).getWidget(260));
 }
 
 TEST_F(Screen_PopupTest, TheLikeCountIsShownShortAndTheLikeRunsItsChain) {
@@ -518,15 +518,15 @@ TEST_F(Screen_PopupTest, TheLikeCountIsShownShortAndTheLikeRunsItsChain) {
     };
     EXPECT_EQ(answer(96, props({{"NumberLikes", Property(1)}, {"UserLikes", Property(1)}})), 1);
     EXPECT_EQ(label(popup, 501)->getText().find("You and 0 others"), 0u);
-    EXPECT_FALSE(Access::widgets(popup).getWidget(500)->isVisible());
+    EXPECT_FALSE(PopupAccess::widgets(popup).getWidget(500)->isVisible());
     answer(96, props({{"NumberLikes", Property(0)}, {"UserLikes", Property(1)}}));
-    EXPECT_EQ(Access::likeCount(popup), 0);
+    EXPECT_EQ(PopupAccess::likeCount(popup), 0);
     // Without its counts the answer says nothing.
     EXPECT_EQ(answer(96, PropertyList()), 0);
 
     revealAll(popup);
     press(popup, 500);
-    EXPECT_TRUE(Access::likePending(popup));
+    EXPECT_TRUE(PopupAccess::likePending(popup));
     EXPECT_EQ(sent(31), 1);
     press(popup, 500);
     EXPECT_EQ(sent(31), 1) << "a like already runs";
@@ -535,9 +535,9 @@ TEST_F(Screen_PopupTest, TheLikeCountIsShownShortAndTheLikeRunsItsChain) {
     answer(67, props({{"isLoggedIn", Property(1)}}));
     EXPECT_EQ(sent(97), 1);
     answer(98, PropertyList());
-    EXPECT_TRUE(Access::likePending(popup)) << "a result without its flag is ignored";
+    EXPECT_TRUE(PopupAccess::likePending(popup)) << "a result without its flag is ignored";
     answer(98, props({{"LikeSuccessful", Property(0)}}));
-    EXPECT_FALSE(Access::likePending(popup));
+    EXPECT_FALSE(PopupAccess::likePending(popup));
     EXPECT_EQ(sent(95), 2) << "the count was not known, so it is asked again";
 
     // A network answer or a login answer without its flag fails the like.
@@ -546,16 +546,16 @@ TEST_F(Screen_PopupTest, TheLikeCountIsShownShortAndTheLikeRunsItsChain) {
         if (id == 67) {
             answer(32, props({{"IsConnected", Property(1)}}));
         }
-        ASSERT_TRUE(Access::likePending(popup));
+        ASSERT_TRUE(PopupAccess::likePending(popup));
         flow.opened.clear();
         answer(id, PropertyList());
-        EXPECT_FALSE(Access::likePending(popup));
+        EXPECT_FALSE(PopupAccess::likePending(popup));
         flow.settle();
         ASSERT_FALSE(flow.opened.empty());
         EXPECT_EQ(flow.opened.back().name, 12u);
         Vorlane::ScreenManager::popScreen();
         Vorlane::ScreenManager::commitScreenChanges();
-        Vorlane::ScreenManager::update(kFrame);
+        Vorlane::ScreenManager::update(kPopupFrame);
     }
     EXPECT_EQ(answer(12, props({{"ID", Property(6)}})), 0);
     EXPECT_EQ(answer(12, props({{"ID", Property(20)}})), 1);
@@ -575,14 +575,14 @@ TEST_F(Screen_PopupTest, TheAchievementsFollowThePacksProgress) {
         popup->loadPropertyList(props({{"Stars", Property(stars)}, {"ChallengeID", Property(challenge)}}));
         return std::unique_ptr<Screen_Popup>(popup);
     };
-    EXPECT_EQ(Access::packCompletion(*popupWith(3, -1)), "ACH_LP_ONE");
-    EXPECT_EQ(Access::threeStars(*popupWith(3, -1)), "ACH_THREESTAR_LP_ONE");
-    EXPECT_EQ(Access::threeStars(*popupWith(2, -1)), "");
-    EXPECT_EQ(Access::packCompletion(*popupWith(3, 2)), "");
-    EXPECT_EQ(Access::threeStars(*popupWith(3, 2)), "");
+    EXPECT_EQ(PopupAccess::packCompletion(*popupWith(3, -1)), "ACH_LP_ONE");
+    EXPECT_EQ(PopupAccess::threeStars(*popupWith(3, -1)), "ACH_THREESTAR_LP_ONE");
+    EXPECT_EQ(PopupAccess::threeStars(*popupWith(2, -1)), "");
+    EXPECT_EQ(PopupAccess::packCompletion(*popupWith(3, 2)), "");
+    EXPECT_EQ(PopupAccess::threeStars(*popupWith(3, 2)), "");
     Vorlane::DatabaseManager::queryDatabase("UPDATE LevelInfo SET TimesFinished = 0 WHERE Name = ?",
                                             {Property("LN_DEEP_DIG")});
-    EXPECT_EQ(Access::packCompletion(*popupWith(3, -1)), "") << "two levels left";
+    EXPECT_EQ(PopupAccess::packCompletion(*popupWith(3, -1)), "") << "two levels left";
 
     const int total = Vorlane::DatabaseManager::numResults("ID", "CollectibleInfo", "");
     ASSERT_GT(total, 10);
@@ -597,90 +597,90 @@ TEST_F(Screen_PopupTest, TheAchievementsFollowThePacksProgress) {
     } cases[] = {{0, ""}, {1, "ACH_1_COLLECTIBLE"}, {2, ""}, {10, "ACH_10_COLLECTIBLES"}, {total, "ACH_ALL_COLLECTIBLES"}};
     for (const auto& c : cases) {
         found(c.found);
-        EXPECT_EQ(Access::collectibles(*popupWith(1, -1)), c.achievement) << c.found;
+        EXPECT_EQ(PopupAccess::collectibles(*popupWith(1, -1)), c.achievement) << c.found;
     }
     auto food = std::unique_ptr<Screen_Popup>(new Screen_Popup());
     food->loadPropertyList(props({{"CollectibleID", Property(1)}, {"BartleCollectible", Property(1)}}));
-    EXPECT_EQ(Access::collectibles(*food), "");
+    EXPECT_EQ(PopupAccess::collectibles(*food), "");
 }
 
 TEST_F(Screen_PopupTest, ACurtainMoveRunsForItsDurationAndAnExitStartsFromTheEnd) {
     Screen_Popup popup;
-    EXPECT_FALSE(Access::curtainMoving(popup));
-    Access::enterCurtain(popup, 0.5f);
-    EXPECT_EQ(Access::curtain(popup).mProgress, 0.0f);
+    EXPECT_FALSE(PopupAccess::curtainMoving(popup));
+    PopupAccess::enterCurtain(popup, 0.5f);
+    EXPECT_EQ(PopupAccess::curtain(popup).mProgress, 0.0f);
     for (int step = 1; step <= 15; ++step) {
-        EXPECT_TRUE(Access::curtainMoving(popup)) << step;
-        Access::stepCurtain(popup, 1.0f / 30.0f);
+        EXPECT_TRUE(PopupAccess::curtainMoving(popup)) << step;
+        PopupAccess::stepCurtain(popup, 1.0f / 30.0f);
     }
-    EXPECT_FALSE(Access::curtainMoving(popup));
-    EXPECT_EQ(Access::curtain(popup).mProgress, 1.0f);
+    EXPECT_FALSE(PopupAccess::curtainMoving(popup));
+    EXPECT_EQ(PopupAccess::curtain(popup).mProgress, 1.0f);
     // Halfway into an entry, an exit starts from the closed end.
-    Access::enterCurtain(popup, 0.5f);
-    Access::stepCurtain(popup, 0.1f);
-    Access::exitCurtain(popup, 0.5f);
-    EXPECT_EQ(Access::curtain(popup).mProgress, 1.0f);
-    EXPECT_EQ(Access::curtain(popup).mDirection, -1);
+    PopupAccess::enterCurtain(popup, 0.5f);
+    PopupAccess::stepCurtain(popup, 0.1f);
+    PopupAccess::exitCurtain(popup, 0.5f);
+    EXPECT_EQ(PopupAccess::curtain(popup).mProgress, 1.0f);
+    EXPECT_EQ(PopupAccess::curtain(popup).mDirection, -1);
     // A move of no length ends on its first step.
-    Access::enterCurtain(popup, 0.0f);
-    Access::stepCurtain(popup, 1.0f / 30.0f);
-    EXPECT_FALSE(Access::curtainMoving(popup));
-    EXPECT_EQ(Access::curtain(popup).mProgress, 1.0f);
+    PopupAccess::enterCurtain(popup, 0.0f);
+    PopupAccess::stepCurtain(popup, 1.0f / 30.0f);
+    EXPECT_FALSE(PopupAccess::curtainMoving(popup));
+    EXPECT_EQ(PopupAccess::curtain(popup).mProgress, 1.0f);
 }
 
 TEST_F(Screen_PopupTest, TheSecondCharactersPanelsRaiseDustOnlyWhenTheyMeet) {
     Screen_Popup& popup = open(props({{"IsBartle", Property(1)}, {"Stars", Property(1)}}));
-    for (int i = 0; i < 100 && Access::curtainMoving(popup); ++i) {
-        EXPECT_EQ(Access::ambient(popup), 0u);
-        Vorlane::ScreenManager::update(kFrame);
+    for (int i = 0; i < 100 && PopupAccess::curtainMoving(popup); ++i) {
+        EXPECT_EQ(PopupAccess::ambient(popup), 0u);
+        Vorlane::ScreenManager::update(kPopupFrame);
     }
     // Twenty puffs of dust from the seam, and no ambient particles of his own afterwards.
-    EXPECT_EQ(Access::ambient(popup), 20u);
-    Vorlane::Widget* left = Access::widgets(popup).getWidget(70);
-    Vorlane::Widget* right = Access::widgets(popup).getWidget(72);
+    EXPECT_EQ(PopupAccess::ambient(popup), 20u);
+    Vorlane::Widget* left = PopupAccess::widgets(popup).getWidget(70);
+    Vorlane::Widget* right = PopupAccess::widgets(popup).getWidget(72);
     EXPECT_FLOAT_EQ(left->getLocalPosition().x, 640.0f);
     EXPECT_FLOAT_EQ(right->getLocalPosition().x, 640.0f);
     frames(30);
-    EXPECT_EQ(Access::ambient(popup), 0u);
-    Access::exitCurtain(popup, 0.35f);
+    EXPECT_EQ(PopupAccess::ambient(popup), 0u);
+    PopupAccess::exitCurtain(popup, 0.35f);
     frames(30);
-    EXPECT_EQ(Access::ambient(popup), 0u) << "opening raises none";
+    EXPECT_EQ(PopupAccess::ambient(popup), 0u) << "opening raises none";
 }
 
 TEST_F(Screen_PopupTest, SteamRisesOnceTheStarsShowAndStopsWhenTheResultsLeave) {
     flow.place(3);
     Screen_Popup& popup = open(props({{"Stars", Property(2)}}));
-    while (Access::stage(popup) < 3) {
-        EXPECT_EQ(Access::ambient(popup), 0u);
-        Vorlane::ScreenManager::update(kFrame);
+    while (PopupAccess::stage(popup) < 3) {
+        EXPECT_EQ(PopupAccess::ambient(popup), 0u);
+        Vorlane::ScreenManager::update(kPopupFrame);
     }
     revealAll(popup);
     frames(20);
-    EXPECT_GT(Access::ambient(popup), 0u);
+    EXPECT_GT(PopupAccess::ambient(popup), 0u);
     press(popup, 0);
-    unsigned int live = Access::ambient(popup);
+    unsigned int live = PopupAccess::ambient(popup);
     for (int i = 0; i < 10; ++i) {
-        Vorlane::ScreenManager::update(kFrame);
-        EXPECT_LE(Access::ambient(popup), live);
-        live = Access::ambient(popup);
+        Vorlane::ScreenManager::update(kPopupFrame);
+        EXPECT_LE(PopupAccess::ambient(popup), live);
+        live = PopupAccess::ambient(popup);
     }
     EXPECT_EQ(live, 0u) << "the particles left fade within an eighth of a second";
     // A burst of none adds nothing; a full set refuses the rest.
-    Access::burst(popup, 0);
-    EXPECT_EQ(Access::bursts(popup), 0u);
-    Access::burst(popup, 60);
-    EXPECT_EQ(Access::bursts(popup), 50u);
+    PopupAccess::burst(popup, 0);
+    EXPECT_EQ(PopupAccess::bursts(popup), 0u);
+    PopupAccess::burst(popup, 60);
+    EXPECT_EQ(PopupAccess::bursts(popup), 50u);
 }
 
 TEST_F(Screen_PopupTest, TheCalloutLinesFollowOneAnotherAndTheLastStays) {
     Screen_Popup& popup = open(props({{"Stars", Property(3)}, {"PlayTime", Property(10.0f)},
                                       {"ParTime", Property(40.0f)}, {"IsHiScore", Property(1)},
                                       {"AttemptPackUnlock", Property(0)}}));
-    ASSERT_EQ(Access::messages(popup), (std::vector<std::string>{"Bonus time: 0:31", "New high score!"}));
-    while (Access::stage(popup) < 4) {
-        Vorlane::ScreenManager::update(kFrame);
+    ASSERT_EQ(PopupAccess::messages(popup), (std::vector<std::string>{"Bonus time: 0:31", "New high score!"}));
+    while (PopupAccess::stage(popup) < 4) {
+        Vorlane::ScreenManager::update(kPopupFrame);
     }
-    Vorlane::ScreenManager::update(kFrame);
+    Vorlane::ScreenManager::update(kPopupFrame);
     EXPECT_EQ(label(popup, 26)->getText(), "Bonus time: 0:31");
     // Shown for 1.525 s in all.
     frames(46);
@@ -699,7 +699,7 @@ TEST_F(Screen_PopupTest, AnUnlockedPackIsAnnouncedTheFirstTimeOnly) {
     const PropertyList input = props({{"Stars", Property(3)}, {"NewStars", Property(1)}});
     for (int visit = 0; visit < 2; ++visit) {
         Screen_Popup& popup = open(input);
-        const std::vector<std::string>& lines = Access::messages(popup);
+        const std::vector<std::string>& lines = PopupAccess::messages(popup);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "A new pack is open!"), visit == 0 ? 1 : 0) << visit;
         Vorlane::ScreenManager::shutdown();
     }
@@ -726,7 +726,7 @@ TEST_F(Screen_PopupTest, TheContinueButtonNamesWhereItLeads) {
         GameSettings::currentLevelIsBonus = c.bonus;
         GameSettings::currentLevelIsSecret = c.secret;
         Screen_Popup& popup = open(props({{"ChallengeID", Property(c.challenge)}}));
-        auto* next = static_cast<Vorlane::Widget_PushButton*>(Access::widgets(popup).getWidget(1));
+        auto* next = static_cast<Vorlane::Widget_PushButton*>(PopupAccess::widgets(popup).getWidget(1));
         EXPECT_EQ(next->getDisplayText(), Vorlane::TextManager::getString(c.key));
         Vorlane::ScreenManager::shutdown();
     }
@@ -740,16 +740,16 @@ TEST_F(Screen_PopupTest, CoveredThePopupRestsUntilItIsOnTopAgain) {
     flow.settle();
     ASSERT_FALSE(flow.opened.empty());
     EXPECT_EQ(flow.opened.back().name, 27u) << "the food pyramid, over the popup";
-    EXPECT_FALSE(Access::drawEnabled(popup));
-    EXPECT_FALSE(Access::updateEnabled(popup));
-    const float covered = Access::stageTime(popup);
+    EXPECT_FALSE(PopupAccess::drawEnabled(popup));
+    EXPECT_FALSE(PopupAccess::updateEnabled(popup));
+    const float covered = PopupAccess::stageTime(popup);
     frames(10);
-    EXPECT_EQ(Access::stageTime(popup), covered);
+    EXPECT_EQ(PopupAccess::stageTime(popup), covered);
     Vorlane::ScreenManager::popScreen();
     Vorlane::ScreenManager::commitScreenChanges();
     frames(3);
-    EXPECT_TRUE(Access::drawEnabled(popup));
-    EXPECT_GT(Access::stageTime(popup), covered);
+    EXPECT_TRUE(PopupAccess::drawEnabled(popup));
+    EXPECT_GT(PopupAccess::stageTime(popup), covered);
 }
 
 TEST_F(Screen_PopupTest, BackOnTopOfAChallengeThePopupPlaysTheLevelAgain) {
@@ -779,15 +779,15 @@ TEST_F(Screen_PopupTest, BackOnTopOfAChallengeThePopupPlaysTheLevelAgain) {
 TEST_F(Screen_PopupTest, TheMysteryStageOffsetSinksOnlyOnceTheLevelIsReady) {
     GameSettings::currentStoryline = 3;
     Screen_Popup& popup = open(props({{"IsMystery", Property(1)}, {"Stars", Property(0)}, {"CurtainOnly", Property(1)}}));
-    Vorlane::Widget* stage = Access::widgets(popup).getWidget(200);
+    Vorlane::Widget* stage = PopupAccess::widgets(popup).getWidget(200);
     revealAll(popup);
     const Vector2 settled = popup.getStageTranslation();
     stage->setLocalPosition(stage->getLocalPosition() + Vector2(30.0f, 40.0f));
     const Vector2 moved = popup.getStageTranslation();
     EXPECT_FLOAT_EQ(moved.x, settled.x + 30.0f);
     EXPECT_FLOAT_EQ(moved.y, settled.y + 40.0f);
-    Access::levelReady(popup) = true;
-    Access::stageTimeValue(popup) = 0.8f;
+    PopupAccess::levelReady(popup) = true;
+    PopupAccess::stageTimeValue(popup) = 0.8f;
     const Vector2 sinking = popup.getStageTranslation();
     EXPECT_FLOAT_EQ(sinking.x, moved.x);
     EXPECT_NEAR(sinking.y, moved.y + (1.5f * 720.0f - moved.y) * 0.5f, 1e-3f);
@@ -809,12 +809,12 @@ TEST_F(Screen_PopupTest, ACurtainOnlyPopupCoversTheScreenInBlackUntilItLeaves) {
     const TestSupport::HeadlessGLContext::Pixel white = {255, 255, 255, 255}, black = {0, 0, 0, 255};
     EXPECT_EQ(drawn(), black);
     popup.startExiting();
-    Access::enterCurtain(popup, 10.0f);
+    PopupAccess::enterCurtain(popup, 10.0f);
     EXPECT_EQ(drawn(), white);
-    EXPECT_FLOAT_EQ(Access::curtainDuration(popup), 0.15f);
-    Vorlane::ScreenManager::update(kFrame);
-    EXPECT_FLOAT_EQ(Access::curtainDuration(popup), 0.5f) << "a curtain-only popup opens in half a second";
-    EXPECT_GE(Access::stageTime(popup), 0.25f) << "and skips the fade-out";
+    EXPECT_FLOAT_EQ(PopupAccess::curtainDuration(popup), 0.15f);
+    Vorlane::ScreenManager::update(kPopupFrame);
+    EXPECT_FLOAT_EQ(PopupAccess::curtainDuration(popup), 0.5f) << "a curtain-only popup opens in half a second";
+    EXPECT_GE(PopupAccess::stageTime(popup), 0.25f) << "and skips the fade-out";
 }
 
 TEST_F(Screen_PopupTest, EveryCharactersResultsFindEveryPictureTheyAskFor) {
@@ -878,7 +878,7 @@ protected:
         Vorlane::ScreenManager::pushScreen(Cascadoria::ST_RodurTest, level);
         Vorlane::ScreenManager::commitScreenChanges();
         for (int i = 0; i < 2000 && !popup() && flow.opened.empty(); ++i) {
-            Vorlane::ScreenManager::update(kFrame);
+            Vorlane::ScreenManager::update(kPopupFrame);
         }
         return *static_cast<Cascadoria::Screen_RodurTest*>(Vorlane::ScreenManager::getScreenWithName(1));
     }
@@ -892,19 +892,19 @@ TEST_F(PopupOverPlayScreenTest, AWonLevelShowsItsStarsAndScoreAndReplayOpensTheC
     Cascadoria::Screen_RodurTest& play = winLevel();
     ASSERT_TRUE(popup());
     Screen_Popup& results = *popup();
-    EXPECT_GE(Access::stars(results), 0);
-    EXPECT_GE(Access::playTime(results), 0.0f);
-    EXPECT_GT(Access::parTime(results), 0.0f);
-    EXPECT_GE(Access::drops(results), 0);
+    EXPECT_GE(PopupAccess::stars(results), 0);
+    EXPECT_GE(PopupAccess::playTime(results), 0.0f);
+    EXPECT_GT(PopupAccess::parTime(results), 0.0f);
+    EXPECT_GE(PopupAccess::drops(results), 0);
     revealAll(results);
-    EXPECT_EQ(label(results, 7)->getText(), "Stars: " + std::to_string(Access::stars(results)));
+    EXPECT_EQ(label(results, 7)->getText(), "Stars: " + std::to_string(PopupAccess::stars(results)));
     frames(60);
-    EXPECT_EQ(label(results, 15)->getText(), std::to_string(Access::score(results)));
-    EXPECT_GT(Access::score(results), 0);
+    EXPECT_EQ(label(results, 15)->getText(), std::to_string(PopupAccess::score(results)));
+    EXPECT_GT(PopupAccess::score(results), 0);
 
     press(results, 0);
     for (int i = 0; i < 400 && popup(); ++i) {
-        Vorlane::ScreenManager::update(kFrame);
+        Vorlane::ScreenManager::update(kPopupFrame);
     }
     EXPECT_FALSE(popup()) << "the curtain opened on the replay and the results left";
     EXPECT_EQ(flow.stack(), std::vector<unsigned int>{1});
@@ -918,9 +918,9 @@ TEST_F(PopupOverPlayScreenTest, ContinueOpensTheCurtainOnTheNextLevelOfThePack) 
     ASSERT_TRUE(popup());
     revealAll(*popup());
     press(*popup(), 1);
-    EXPECT_TRUE(Access::exitLeft(*popup()));
+    EXPECT_TRUE(PopupAccess::exitLeft(*popup()));
     for (int i = 0; i < 400 && popup(); ++i) {
-        Vorlane::ScreenManager::update(kFrame);
+        Vorlane::ScreenManager::update(kPopupFrame);
     }
     EXPECT_FALSE(popup());
     EXPECT_EQ(flow.stack(), std::vector<unsigned int>{1});
@@ -948,11 +948,11 @@ TEST_F(PopupOverPlayScreenTest, EveryResultTheLevelWritesIsReadWithItsOwnType) {
     }
     Screen_Popup results;
     results.loadPropertyList(rebuilt);
-    EXPECT_EQ(Access::stars(results), rebuilt["Stars"].asInt());
-    EXPECT_FLOAT_EQ(Access::playTime(results), rebuilt["PlayTime"].asFloat());
-    EXPECT_FLOAT_EQ(Access::parTime(results), rebuilt["ParTime"].asFloat());
-    EXPECT_EQ(Access::drops(results), rebuilt["Drops"].asInt());
-    EXPECT_GT(Access::parTime(results), 0.0f);
+    EXPECT_EQ(PopupAccess::stars(results), rebuilt["Stars"].asInt());
+    EXPECT_FLOAT_EQ(PopupAccess::playTime(results), rebuilt["PlayTime"].asFloat());
+    EXPECT_FLOAT_EQ(PopupAccess::parTime(results), rebuilt["ParTime"].asFloat());
+    EXPECT_EQ(PopupAccess::drops(results), rebuilt["Drops"].asInt());
+    EXPECT_GT(PopupAccess::parTime(results), 0.0f);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ using KDRTest::SentMessage;
 
 namespace {
 
-const float kFrame = FlowRecorder::kFrame;
+const float kPuppetShowFrame = FlowRecorder::kFrame;
 
 // Real puppet-show screens in the recorded game flow; shows and the screen's layout come
 // from a fresh folder.
@@ -69,7 +69,7 @@ protected:
         }
         ScreenManager::pushScreen(Cascadoria::ST_PuppetShow, list);
         ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kPuppetShowFrame);
         return dynamic_cast<Screen_PuppetShow*>(ScreenManager::getScreenWithName(Cascadoria::ST_PuppetShow));
     }
 
@@ -117,7 +117,7 @@ TEST_F(Screen_PuppetShowTest, TheTitleFadesInAndOutThenHides) {
     } steps[] = {{7, 128, true}, {8, 64, true}, {2, 32, true}, {2, 0, false}};
     for (const auto& step : steps) {
         for (int frame = 0; frame < step.frames; ++frame) {
-            ScreenManager::update(kFrame);
+            ScreenManager::update(kPuppetShowFrame);
         }
         SCOPED_TRACE(screen->getShow().getPlaybackPosition());
         EXPECT_EQ(title->isVisible(), step.visible);
@@ -134,14 +134,14 @@ TEST_F(Screen_PuppetShowTest, WithoutADurationTheTitleStaysThreeSeconds) {
     ASSERT_TRUE(screen);
     auto* title = dynamic_cast<Widget_Label*>(screen->getLayoutWidget(Screen_PuppetShow::WI_Title));
     for (int frame = 0; frame < 47; ++frame) {
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kPuppetShowFrame);
     }
     EXPECT_EQ(title->getTextDisplayColor().r, 255) << "whole between the fades";
     for (int frame = 0; frame < 47; ++frame) {
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kPuppetShowFrame);
     }
     EXPECT_TRUE(title->isVisible()) << screen->getShow().getPlaybackPosition();
-    ScreenManager::update(kFrame);
+    ScreenManager::update(kPuppetShowFrame);
     EXPECT_FALSE(title->isVisible());
 }
 
@@ -186,16 +186,16 @@ TEST_F(Screen_PuppetShowTest, ANaturalEndReportsItselfAndGoesToTheNextScreen) {
         flow.messages.clear();
         // The frame that passes the duration still plays; the one after it ends the show.
         for (int frame = 0; frame < 3; ++frame) {
-            ScreenManager::update(kFrame);
+            ScreenManager::update(kPuppetShowFrame);
         }
         EXPECT_TRUE(showEvents().empty());
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kPuppetShowFrame);
         EXPECT_EQ(showEvents(), (std::vector<SentMessage>{showEvent("CinematicFinished")}));
         flow.settle();
         EXPECT_EQ(flow.stack(), c.stack);
         ScreenManager::popAllScreens();
         ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kPuppetShowFrame);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(Screen_PuppetShowTest, AShowThatCannotPlayTakesTheFailsafeScreen) {
         EXPECT_TRUE(showEvents().empty());
         ScreenManager::popAllScreens();
         ScreenManager::commitScreenChanges();
-        ScreenManager::update(kFrame);
+        ScreenManager::update(kPuppetShowFrame);
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(Screen_PuppetShowTest, TheReplayButtonOpensTheOpeningShow) {
     Widget::WidgetActionRet press;
     press.valBool = true;
     screen->handleEvent(Screen_PuppetShow::WI_Replay, press, nullptr);
-    ScreenManager::update(kFrame);
+    ScreenManager::update(kPuppetShowFrame);
     EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{14}));
     Screen_PuppetShow* opening =
         dynamic_cast<Screen_PuppetShow*>(ScreenManager::getScreenWithName(Cascadoria::ST_PuppetShow));

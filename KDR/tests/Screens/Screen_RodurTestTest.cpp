@@ -142,9 +142,9 @@ using Cascadoria::Screen_RodurTest;
 using Vorlane::PropertyList;
 using Vorlane::Vector2;
 
-typedef PlayScreenTestAccess Access;
+typedef PlayScreenTestAccess RodurTestAccess;
 
-const float kFrame = 1.0f / 32.0f;
+const float kRodurTestFrame = 1.0f / 32.0f;
 const char* const kMissingTexture = "FAILED TO FIND TEXTURE: ";
 
 // Holds back every read under a folder until released, as a loader that answers later would;
@@ -190,7 +190,7 @@ private:
     std::vector<Held> mHeld;
 };
 
-void resetGameSettings() {
+void resetRodurTestSettings() {
     GameSettings::currentStoryline = 0;
     GameSettings::currentLevelName = "LN_TEST";
     GameSettings::currentLevelPackName.clear();
@@ -209,7 +209,7 @@ void resetGameSettings() {
 // With a view 24 tall: a short level (it fits the view: no pan, no slider; without a goal it
 // counts as won at once) and a tall one (the slider drives the camera), each 16 wide with a
 // pool over dirt; the tall one has the character's room and its goal.
-std::string shortMap() {
+std::string rodurTestShortMap() {
     std::string map = "map\n";
     for (int row = 0; row < 20; ++row) {
         map += row < 2 || row > 17 ? std::string(20, 'r') : "rr" + std::string(16, row < 6 ? 'w' : '#') + "rr";
@@ -254,10 +254,10 @@ protected:
         ASSERT_TRUE(Vorlane::DatabaseManager::openDatabase(dir.file("rodur.db")));
         mResolution = Vorlane::ScreenCoord::getScreenResolution();
         Vorlane::ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
-        resetGameSettings();
+        resetRodurTestSettings();
         mFactory = Vorlane::makeMemberCallback(this, &Screen_RodurTestTest::_playScreenOnly);
         Vorlane::ScreenManager::addScreenLoader(mFactory, 10);
-        writeLevel("short", shortMap());
+        writeLevel("short", rodurTestShortMap());
         writeLevel("tall", tallMap());
     }
 
@@ -266,7 +266,7 @@ protected:
         Vorlane::ScreenManager::removeScreenLoader(mFactory);
         Vorlane::DatabaseManager::closeDatabase();
         Vorlane::ScreenCoord::setScreenResolution(mResolution);
-        resetGameSettings();
+        resetRodurTestSettings();
         freshManagers();
     }
 
@@ -299,7 +299,7 @@ protected:
     Screen_RodurTest& push(const PropertyList& properties) {
         Vorlane::ScreenManager::pushScreen(Cascadoria::ST_RodurTest, properties);
         Vorlane::ScreenManager::commitScreenChanges();
-        Vorlane::ScreenManager::update(kFrame);
+        Vorlane::ScreenManager::update(kRodurTestFrame);
         auto* screen = static_cast<Screen_RodurTest*>(Vorlane::ScreenManager::getScreenWithName(1));
         EXPECT_TRUE(screen);
         return *screen;
@@ -346,9 +346,9 @@ TEST_F(Screen_RodurTestTest, ALevelFinishesLoadingInEitherOrderWithTheFinalStepR
     Screen_RodurTest& first = push(levelProperties("tall"));
     EXPECT_TRUE(first.finishedLoading());
     EXPECT_EQ(readyMessages(), 1);
-    const Vector2 homeFirst = Access::homePos(first);
-    const Vector2 sizeFirst = Access::homeSize(first);
-    const bool sliderFirst = Access::sliderActive(first);
+    const Vector2 homeFirst = RodurTestAccess::homePos(first);
+    const Vector2 sizeFirst = RodurTestAccess::homeSize(first);
+    const bool sliderFirst = RodurTestAccess::sliderActive(first);
     Vorlane::ScreenManager::shutdown();
     flow.messages.clear();
 
@@ -356,18 +356,18 @@ TEST_F(Screen_RodurTestTest, ALevelFinishesLoadingInEitherOrderWithTheFinalStepR
     HeldReads levels("/Levels/");
     Vorlane::FileManager::getInstancePtr()->addFileHandler(0, &levels);
     Screen_RodurTest& second = push(levelProperties("tall"));
-    EXPECT_TRUE(Access::widgetsLoaded(second));
-    EXPECT_FALSE(Access::levelPartLoaded(second));
+    EXPECT_TRUE(RodurTestAccess::widgetsLoaded(second));
+    EXPECT_FALSE(RodurTestAccess::levelPartLoaded(second));
     EXPECT_FALSE(second.finishedLoading());
     EXPECT_EQ(readyMessages(), 0);
     levels.releaseAll();
     EXPECT_TRUE(second.finishedLoading());
     EXPECT_EQ(readyMessages(), 1);
-    EXPECT_EQ(Access::homePos(second), homeFirst);
-    EXPECT_EQ(Access::homeSize(second), sizeFirst);
-    EXPECT_EQ(Access::sliderActive(second), sliderFirst);
+    EXPECT_EQ(RodurTestAccess::homePos(second), homeFirst);
+    EXPECT_EQ(RodurTestAccess::homeSize(second), sizeFirst);
+    EXPECT_EQ(RodurTestAccess::sliderActive(second), sliderFirst);
     EXPECT_TRUE(sliderFirst);
-    Vorlane::ScreenManager::update(kFrame);
+    Vorlane::ScreenManager::update(kRodurTestFrame);
     EXPECT_EQ(readyMessages(), 1);
     Vorlane::FileManager::getInstancePtr()->removeFileHandler(&levels);
 }
@@ -393,8 +393,8 @@ TEST_F(Screen_RodurTestTest, TheLayoutFollowsTheStorylineAndTheChallengeKind) {
         Vorlane::FileManager::getInstancePtr()->addFileHandler(0, &reads);
         {
             Screen_RodurTest screen;
-            Access::buildUI(screen);
-            EXPECT_TRUE(Access::widgetsLoaded(screen));
+            RodurTestAccess::buildUI(screen);
+            EXPECT_TRUE(RodurTestAccess::widgetsLoaded(screen));
         }
         Vorlane::FileManager::getInstancePtr()->removeFileHandler(&reads);
         std::vector<std::string> layouts;
@@ -435,12 +435,12 @@ TEST_F(Screen_RodurTestTest, ThePropertiesSetUpTheScreenAsTheyAreGiven) {
         SCOPED_TRACE(c.name);
         Screen_RodurTest screen;
         screen.loadPropertyList(c.properties);
-        EXPECT_EQ(Access::playMode(screen), c.playMode);
-        EXPECT_EQ(Access::platinumRun(screen), c.platinum);
-        EXPECT_EQ(Access::cameFromEditor(screen), c.editor);
-        EXPECT_EQ(Access::levelFile(screen), "/Levels/short.png");
-        EXPECT_TRUE(Access::levelPartLoaded(screen));
-        EXPECT_EQ(Access::attempts(screen), 1);
+        EXPECT_EQ(RodurTestAccess::playMode(screen), c.playMode);
+        EXPECT_EQ(RodurTestAccess::platinumRun(screen), c.platinum);
+        EXPECT_EQ(RodurTestAccess::cameFromEditor(screen), c.editor);
+        EXPECT_EQ(RodurTestAccess::levelFile(screen), "/Levels/short.png");
+        EXPECT_TRUE(RodurTestAccess::levelPartLoaded(screen));
+        EXPECT_EQ(RodurTestAccess::attempts(screen), 1);
     }
 
     // The given width is replaced by the screen's aspect times the height.
@@ -453,28 +453,28 @@ TEST_F(Screen_RodurTestTest, ThePropertiesSetUpTheScreenAsTheyAreGiven) {
                                {"ChallengeMsytAvailable", Vorlane::Property(6)}});
     Screen_RodurTest screen;
     screen.loadPropertyList(sized);
-    EXPECT_NEAR(Access::homeSize(screen).x, 53.333f, 1e-3f);
-    EXPECT_FLOAT_EQ(Access::homeSize(screen).y, 30.0f);
-    EXPECT_EQ(Access::camera(screen).getSize(), Access::homeSize(screen));
-    EXPECT_EQ(Access::homePos(screen), Vector2(5.0f, 7.0f));
-    EXPECT_TRUE(Access::skipIntro(screen));
-    EXPECT_TRUE(Access::performanceTest(screen));
-    EXPECT_EQ(Access::requirements(screen), "nodig");
-    EXPECT_EQ(Access::challenge(screen), 4);
-    EXPECT_EQ(Access::mysteryChallenge(screen), 6);
+    EXPECT_NEAR(RodurTestAccess::homeSize(screen).x, 53.333f, 1e-3f);
+    EXPECT_FLOAT_EQ(RodurTestAccess::homeSize(screen).y, 30.0f);
+    EXPECT_EQ(RodurTestAccess::camera(screen).getSize(), RodurTestAccess::homeSize(screen));
+    EXPECT_EQ(RodurTestAccess::homePos(screen), Vector2(5.0f, 7.0f));
+    EXPECT_TRUE(RodurTestAccess::skipIntro(screen));
+    EXPECT_TRUE(RodurTestAccess::performanceTest(screen));
+    EXPECT_EQ(RodurTestAccess::requirements(screen), "nodig");
+    EXPECT_EQ(RodurTestAccess::challenge(screen), 4);
+    EXPECT_EQ(RodurTestAccess::mysteryChallenge(screen), 6);
 
     // Without a level the screen plays the test level.
     Screen_RodurTest fallback;
     PropertyList none;
     fallback.loadPropertyList(none);
-    EXPECT_EQ(Access::levelFile(fallback), "/Levels/test.png");
+    EXPECT_EQ(RodurTestAccess::levelFile(fallback), "/Levels/test.png");
 }
 
 TEST_F(Screen_RodurTestTest, TheLevelPropertiesTakeTheirDefaultsWhenAbsent) {
-    writeLevel("plain", shortMap());
+    writeLevel("plain", rodurTestShortMap());
     writeLevel("bonus", "level BonusLevel 1\nlevel ShowTopEdge 1\nlevel ShowBottomEdge 0\nlevel HeavyIntro 1\n"
-                        "level HeavyIntroGameSpeed 0.25\n" + shortMap());
-    writeLevel("timed", "level BonusLevel 1\nlevel BonusTimer 25\n" + shortMap());
+                        "level HeavyIntroGameSpeed 0.25\n" + rodurTestShortMap());
+    writeLevel("timed", "level BonusLevel 1\nlevel BonusTimer 25\n" + rodurTestShortMap());
     const struct {
         const char* level;
         bool bonus;
@@ -491,45 +491,45 @@ TEST_F(Screen_RodurTestTest, TheLevelPropertiesTakeTheirDefaultsWhenAbsent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Screen_RodurTest& screen = push(levelProperties(c.level));
-        EXPECT_EQ(Access::bonusLevel(screen), c.bonus);
-        EXPECT_EQ(Access::bonusTime(screen), c.bonusTime);
-        EXPECT_EQ(Access::showTopEdge(screen), c.top);
-        EXPECT_EQ(Access::showBottomEdge(screen), c.bottom);
-        EXPECT_EQ(Access::heavyIntro(screen), c.heavy);
-        EXPECT_FLOAT_EQ(Access::heavyIntroSpeed(screen), c.heavySpeed);
-        EXPECT_EQ(Access::countdown(screen), c.bonus);
+        EXPECT_EQ(RodurTestAccess::bonusLevel(screen), c.bonus);
+        EXPECT_EQ(RodurTestAccess::bonusTime(screen), c.bonusTime);
+        EXPECT_EQ(RodurTestAccess::showTopEdge(screen), c.top);
+        EXPECT_EQ(RodurTestAccess::showBottomEdge(screen), c.bottom);
+        EXPECT_EQ(RodurTestAccess::heavyIntro(screen), c.heavy);
+        EXPECT_FLOAT_EQ(RodurTestAccess::heavyIntroSpeed(screen), c.heavySpeed);
+        EXPECT_EQ(RodurTestAccess::countdown(screen), c.bonus);
         Vorlane::ScreenManager::shutdown();
     }
 }
 
 TEST_F(Screen_RodurTestTest, AMysteryLevelHasNoCountdownAndItsTouchesDig) {
-    writeLevel("mystery", "level BonusLevel 1\nlevel MysteryLevel 1\n" + shortMap());
+    writeLevel("mystery", "level BonusLevel 1\nlevel MysteryLevel 1\n" + rodurTestShortMap());
     Screen_RodurTest& screen = push(levelProperties("mystery"));
     ASSERT_TRUE(screen.finishedLoading());
-    EXPECT_TRUE(Access::mysteryLevel(screen));
-    EXPECT_TRUE(Access::bonusLevel(screen));
-    EXPECT_FALSE(Access::countdown(screen));
-    EXPECT_FALSE(Access::tiltPrompt(screen));
+    EXPECT_TRUE(RodurTestAccess::mysteryLevel(screen));
+    EXPECT_TRUE(RodurTestAccess::bonusLevel(screen));
+    EXPECT_FALSE(RodurTestAccess::countdown(screen));
+    EXPECT_FALSE(RodurTestAccess::tiltPrompt(screen));
 
     // A dirt cell under the pointer is dug on the next frames.
-    Cascadoria::World& world = *Access::world(screen);
+    Cascadoria::World& world = *RodurTestAccess::world(screen);
     const Vorlane::AABB bounds = world.getBounds();
     const Vector2 target(bounds.min.x + bounds.getSize().x * 0.5f, bounds.min.y + bounds.getSize().y * 0.4f);
     const Vector2 pixel = screen._worldToScreen(target);
     ASSERT_EQ(world.getMaterialForPosition(target), CascadoriaConstants::MT_Dirt);
     Vorlane::ScreenManager::touchDown(0, Vector2(pixel.x / 1280.0f, pixel.y / 720.0f));
     for (int frame = 0; frame < 3; ++frame) {
-        Vorlane::ScreenManager::update(kFrame);
+        Vorlane::ScreenManager::update(kRodurTestFrame);
     }
     Vorlane::ScreenManager::touchUp(0, Vector2(pixel.x / 1280.0f, pixel.y / 720.0f));
-    Vorlane::ScreenManager::update(kFrame);
-    Vorlane::ScreenManager::update(kFrame);
+    Vorlane::ScreenManager::update(kRodurTestFrame);
+    Vorlane::ScreenManager::update(kRodurTestFrame);
     EXPECT_EQ(world.getMaterialForPosition(target), CascadoriaConstants::MT_Empty);
 }
 
 TEST_F(Screen_RodurTestTest, ScreenAndWorldCoordinatesAreInverses) {
     Screen_RodurTest screen;
-    Vorlane::Camera& camera = Access::camera(screen);
+    Vorlane::Camera& camera = RodurTestAccess::camera(screen);
     // The start view: (32, 48) wide 16 and tall 24.
     EXPECT_EQ(screen._worldToScreen(Vector2(24.0f, 60.0f)), Vector2(0.0f, 0.0f));
     EXPECT_EQ(screen._worldToScreen(Vector2(40.0f, 36.0f)), Vector2(1280.0f, 720.0f));
@@ -552,13 +552,13 @@ TEST_F(Screen_RodurTestTest, ScreenAndWorldCoordinatesAreInverses) {
 
 TEST_F(Screen_RodurTestTest, TheWheelStepsTheSliderWithinItsEndsAndMovesTheCameraAlong) {
     Screen_RodurTest& screen = push(levelProperties("tall"));
-    ASSERT_TRUE(Access::sliderActive(screen));
-    Vorlane::Widget_Slider* slider = Access::slider(screen);
+    ASSERT_TRUE(RodurTestAccess::sliderActive(screen));
+    Vorlane::Widget_Slider* slider = RodurTestAccess::slider(screen);
     ASSERT_TRUE(slider);
-    Access::controller(screen).clearQueue();
-    const Vorlane::AABB bounds = Access::world(screen)->getBounds();
+    RodurTestAccess::controller(screen).clearQueue();
+    const Vorlane::AABB bounds = RodurTestAccess::world(screen)->getBounds();
     // The dig hint may be animating: the wheel leaves its timer alone, the zoom hint not armed.
-    Access::hintTimer(screen) = 1.25f;
+    RodurTestAccess::hintTimer(screen) = 1.25f;
     const struct {
         float start;
         bool up;
@@ -573,12 +573,12 @@ TEST_F(Screen_RodurTestTest, TheWheelStepsTheSliderWithinItsEndsAndMovesTheCamer
         EXPECT_GE(slider->getValue(), 0.0f);
         EXPECT_LE(slider->getValue(), 1.0f);
         const float y = bounds.min.y + (bounds.max.y - bounds.min.y) * slider->getValue();
-        EXPECT_NEAR(Access::camera(screen).getPosition().y, y, 1e-3f);
-        EXPECT_FLOAT_EQ(Access::camera(screen).getPosition().x, Access::homePos(screen).x);
+        EXPECT_NEAR(RodurTestAccess::camera(screen).getPosition().y, y, 1e-3f);
+        EXPECT_FLOAT_EQ(RodurTestAccess::camera(screen).getPosition().x, RodurTestAccess::homePos(screen).x);
     }
-    EXPECT_TRUE(Access::zoomHintDone(screen));
-    EXPECT_FLOAT_EQ(Access::hintTimer(screen), 1.25f);
-    EXPECT_FLOAT_EQ(Access::zoomHintWait(screen), 0.0f);
+    EXPECT_TRUE(RodurTestAccess::zoomHintDone(screen));
+    EXPECT_FLOAT_EQ(RodurTestAccess::hintTimer(screen), 1.25f);
+    EXPECT_FLOAT_EQ(RodurTestAccess::zoomHintWait(screen), 0.0f);
 }
 
 TEST_F(Screen_RodurTestTest, TheTimingQueriesFollowTheRunAndTheStoryline) {
@@ -604,15 +604,15 @@ TEST_F(Screen_RodurTestTest, TheTimingQueriesFollowTheRunAndTheStoryline) {
         GameSettings::currentStoryline = c.storyline;
         GameSettings::currentLevelChallengeID = c.challenge;
         GameSettings::currentLevelIsBonus = c.bonus;
-        Access::attempts(screen) = c.plays;
-        Access::longTitle(screen) = c.longTitle;
-        Access::platinumFlag(screen) = c.platinum;
+        RodurTestAccess::attempts(screen) = c.plays;
+        RodurTestAccess::longTitle(screen) = c.longTitle;
+        RodurTestAccess::platinumFlag(screen) = c.platinum;
         EXPECT_FLOAT_EQ(screen._getTitleDuration(), c.title);
         EXPECT_FLOAT_EQ(Screen_RodurTest::_getWinTimer(), c.win);
         EXPECT_EQ(screen.isPlatinumRun(), c.platinumRun);
     }
     EXPECT_TRUE(screen._playing());
-    Access::playModeValue(screen) = 0;
+    RodurTestAccess::playModeValue(screen) = 0;
     EXPECT_FALSE(screen._playing());
     // Watching is chosen by the input.
     PropertyList watching = levelProperties("short");
@@ -622,13 +622,13 @@ TEST_F(Screen_RodurTestTest, TheTimingQueriesFollowTheRunAndTheStoryline) {
 
 TEST_F(Screen_RodurTestTest, EveryTimerStartsIdle) {
     Screen_RodurTest screen;
-    EXPECT_FLOAT_EQ(Access::hintTimer(screen), -1.0f);
-    EXPECT_FLOAT_EQ(Access::collectibleFlyTimer(screen), -1.0f);
-    EXPECT_FLOAT_EQ(Access::collectibleBounceTimer(screen), -1.0f);
-    EXPECT_FLOAT_EQ(Access::musicFadeTime(screen), -1.0f);
-    EXPECT_FLOAT_EQ(Access::titleTimer(screen), 0.0f);
-    EXPECT_FLOAT_EQ(Access::zoomHintWait(screen), 0.0f);
-    EXPECT_TRUE(Access::zoomHintDone(screen));
+    EXPECT_FLOAT_EQ(RodurTestAccess::hintTimer(screen), -1.0f);
+    EXPECT_FLOAT_EQ(RodurTestAccess::collectibleFlyTimer(screen), -1.0f);
+    EXPECT_FLOAT_EQ(RodurTestAccess::collectibleBounceTimer(screen), -1.0f);
+    EXPECT_FLOAT_EQ(RodurTestAccess::musicFadeTime(screen), -1.0f);
+    EXPECT_FLOAT_EQ(RodurTestAccess::titleTimer(screen), 0.0f);
+    EXPECT_FLOAT_EQ(RodurTestAccess::zoomHintWait(screen), 0.0f);
+    EXPECT_TRUE(RodurTestAccess::zoomHintDone(screen));
 }
 
 // Each storyline's shipped level, as the game pushes it, finds every picture it asks for.
@@ -651,7 +651,7 @@ TEST_F(Screen_RodurTestTest, AShippedLevelOfEachStorylineFindsEveryTextureItAsks
         Screen_RodurTest& screen = push(levelProperties(std::string(level).substr(8)));
         EXPECT_TRUE(screen.finishedLoading());
         for (int frame = 0; frame < 4; ++frame) {
-            Vorlane::ScreenManager::update(kFrame);
+            Vorlane::ScreenManager::update(kRodurTestFrame);
         }
         const std::set<std::string> missing = missingTextures();
         std::string listed;
@@ -706,21 +706,21 @@ struct Pending {
 };
 
 void setPending(Screen_RodurTest& screen, const Pending& p) {
-    Access::attempts(screen) = p.attempts;
-    Access::finished(screen) = p.finished;
-    Access::retried(screen) = p.retried;
-    Access::maxDucks(screen) = p.maxDucks;
-    Access::bestScore(screen) = p.best;
-    Access::totalPlayTime(screen) = p.playTime;
-    Access::foundCollectible(screen) = 7;
+    RodurTestAccess::attempts(screen) = p.attempts;
+    RodurTestAccess::finished(screen) = p.finished;
+    RodurTestAccess::retried(screen) = p.retried;
+    RodurTestAccess::maxDucks(screen) = p.maxDucks;
+    RodurTestAccess::bestScore(screen) = p.best;
+    RodurTestAccess::totalPlayTime(screen) = p.playTime;
+    RodurTestAccess::foundCollectible(screen) = 7;
 }
 
 void expectPendingCleared(Screen_RodurTest& screen) {
-    EXPECT_EQ(Access::attempts(screen), 1);
-    EXPECT_EQ(Access::finished(screen), 0);
-    EXPECT_EQ(Access::maxDucks(screen), 0);
-    EXPECT_EQ(Access::bestScore(screen), 0);
-    EXPECT_EQ(Access::foundCollectible(screen), -1);
+    EXPECT_EQ(RodurTestAccess::attempts(screen), 1);
+    EXPECT_EQ(RodurTestAccess::finished(screen), 0);
+    EXPECT_EQ(RodurTestAccess::maxDucks(screen), 0);
+    EXPECT_EQ(RodurTestAccess::bestScore(screen), 0);
+    EXPECT_EQ(RodurTestAccess::foundCollectible(screen), -1);
 }
 
 TEST_F(Screen_RodurTestTest, ALevelCommitAddsThePlaysAndKeepsTheBetterResults) {
@@ -753,7 +753,7 @@ TEST_F(Screen_RodurTestTest, ALevelCommitAddsThePlaysAndKeepsTheBetterResults) {
         EXPECT_EQ(row, c.expected);
         EXPECT_EQ(levelRow("LP_ONE", "LN_DEEP_DIG")[6], c.pending.finished > 0 ? 1 : 0);
         expectPendingCleared(screen);
-        EXPECT_FLOAT_EQ(Access::totalPlayTime(screen), 0.0f);
+        EXPECT_FLOAT_EQ(RodurTestAccess::totalPlayTime(screen), 0.0f);
     }
 }
 
@@ -828,10 +828,10 @@ TEST_F(Screen_RodurTestTest, APlayWithoutALevelRowWritesNothingButStillUnlocksAn
         Screen_RodurTest screen;
         setPending(screen, {0, 1, 1, 2, 50, 3.0f});
         screen.preloadLevel(true);
-        EXPECT_EQ(Access::attempts(screen), 1);
-        EXPECT_EQ(Access::finished(screen), 1);
-        EXPECT_EQ(Access::bestScore(screen), 50);
-        EXPECT_EQ(Access::foundCollectible(screen), 7);
+        EXPECT_EQ(RodurTestAccess::attempts(screen), 1);
+        EXPECT_EQ(RodurTestAccess::finished(screen), 1);
+        EXPECT_EQ(RodurTestAccess::bestScore(screen), 50);
+        EXPECT_EQ(RodurTestAccess::foundCollectible(screen), 7);
     }
     // A pack level whose row is missing: no row is written, yet the finish opens the next
     // level and the pending counts are cleared.
@@ -864,8 +864,8 @@ TEST_F(Screen_RodurTestTest, AChallengeCommitCountsEachPlayOnce) {
         "SELECT TimesPlayed || ' ' || TimesCompleted || ' ' || Completed FROM BartleChallengeInfo WHERE ID = 1");
     // 4 stored + 2 pending, then the play in progress once more.
     EXPECT_EQ(row, std::vector<std::string>{"7 1 1"});
-    EXPECT_EQ(Access::attempts(screen), 1);
-    EXPECT_EQ(Access::finished(screen), 0);
+    EXPECT_EQ(RodurTestAccess::attempts(screen), 1);
+    EXPECT_EQ(RodurTestAccess::finished(screen), 0);
 }
 
 TEST_F(Screen_RodurTestTest, AMysteryStorylineFinishUnlocksOnlyWithItsDucks) {
@@ -882,8 +882,8 @@ TEST_F(Screen_RodurTestTest, AMysteryStorylineFinishUnlocksOnlyWithItsDucks) {
             "UPDATE LevelInfo SET Unlocked = 0 WHERE PackName = 'LP_MYSTERY' AND Name = 'LN_DEEP_DIG'"));
         Screen_RodurTest screen;
         setPending(screen, {1, 1, 0, 1, 0, 0.0f});
-        Access::duckType(screen) = c.duckType;
-        Access::ducksSaved(screen) = c.ducksSaved;
+        RodurTestAccess::duckType(screen) = c.duckType;
+        RodurTestAccess::ducksSaved(screen) = c.ducksSaved;
         screen.preloadLevel(true);
         EXPECT_EQ(levelRow("LP_MYSTERY", "LN_DEEP_DIG")[6], c.unlocked);
     }
@@ -891,7 +891,7 @@ TEST_F(Screen_RodurTestTest, AMysteryStorylineFinishUnlocksOnlyWithItsDucks) {
 
 // ---- The frame, the HUD and the outcome ---------------------------------------------------
 
-const float kStep = 0.025f;
+const float kRodurTestStep = 0.025f;
 
 // Dirt throughout; a pool of water in a rock box whose floor has a plug of dirt; below, the
 // goal pipe D handing what reaches it to the character's shower beside the room. Without the
@@ -949,7 +949,7 @@ protected:
         return properties;
     }
 
-    static void frames(int count, float dt = kStep) {
+    static void frames(int count, float dt = kRodurTestStep) {
         for (int i = 0; i < count; ++i) {
             Vorlane::ScreenManager::update(dt);
         }
@@ -974,7 +974,7 @@ protected:
     }
 
     static Vorlane::Widget_Label* label(Screen_RodurTest& screen, int id) {
-        return static_cast<Vorlane::Widget_Label*>(Access::widgets(screen).getWidget(id));
+        return static_cast<Vorlane::Widget_Label*>(RodurTestAccess::widgets(screen).getWidget(id));
     }
 
     // A finger dragged through the stack from one world point to another, a frame per step.
@@ -984,29 +984,29 @@ protected:
             return Vector2(pixel.x / 1280.0f, pixel.y / 720.0f);
         };
         Vorlane::ScreenManager::touchDown(0, fraction(from));
-        Vorlane::ScreenManager::update(kStep);
+        Vorlane::ScreenManager::update(kRodurTestStep);
         Vector2 previous = fraction(from);
         for (int i = 1; i <= steps; ++i) {
             const Vector2 at = fraction(from + (to - from) * (static_cast<float>(i) / steps));
             Vorlane::ScreenManager::touchMoved(0, at, previous);
             previous = at;
-            Vorlane::ScreenManager::update(kStep);
+            Vorlane::ScreenManager::update(kRodurTestStep);
         }
         Vorlane::ScreenManager::touchUp(0, previous);
-        Vorlane::ScreenManager::update(kStep);
+        Vorlane::ScreenManager::update(kRodurTestStep);
     }
 
     // The centre of a map cell (column, row from the top) in world units.
     static Vector2 cell(Screen_RodurTest& screen, int column, int row) {
-        const Vorlane::AABB bounds = Access::world(screen)->getBounds();
-        const float size = Access::world(screen)->getMaterialCellSize().x;
+        const Vorlane::AABB bounds = RodurTestAccess::world(screen)->getBounds();
+        const float size = RodurTestAccess::world(screen)->getMaterialCellSize().x;
         return Vector2(bounds.min.x + (column + 0.5f) * size, bounds.max.y - (row + 0.5f) * size);
     }
 };
 
 TEST_F(PlayScreenFrameTest, EachFrameStepsTheWorldBySixtiethsOfOneAndAHalfTimesItsTime) {
     Screen_RodurTest& screen = push(levelProperties("short"));
-    Access::accumulator(screen) = 0.0f;
+    RodurTestAccess::accumulator(screen) = 0.0f;
     const struct {
         float dt;
         float speed;
@@ -1019,17 +1019,17 @@ TEST_F(PlayScreenFrameTest, EachFrameStepsTheWorldBySixtiethsOfOneAndAHalfTimesI
         {1.0f / 28.0f, 1.0f, 0.075f + 1.5f / 28.0f - 7.0f / 60.0f},
     };
     for (const auto& f : frames) {
-        Access::gameSpeed(screen) = f.speed;
+        RodurTestAccess::gameSpeed(screen) = f.speed;
         screen.update(f.dt, true);
-        EXPECT_NEAR(Access::accumulator(screen), f.remainder, 1e-5f);
-        EXPECT_LT(Access::accumulator(screen), 1.0f / 60.0f);
+        EXPECT_NEAR(RodurTestAccess::accumulator(screen), f.remainder, 1e-5f);
+        EXPECT_LT(RodurTestAccess::accumulator(screen), 1.0f / 60.0f);
     }
 }
 
 TEST_F(PlayScreenFrameTest, TheTitleCardFadesInHoldsAndFadesOut) {
     Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
     // The push ran the card's first frame: 2 s of card, at 1/32 s a frame.
-    ASSERT_NEAR(Access::titleTimer(screen), 2.0f - kFrame, 1e-5f);
+    ASSERT_NEAR(RodurTestAccess::titleTimer(screen), 2.0f - kRodurTestFrame, 1e-5f);
     Vorlane::Widget_Label* title = label(screen, 7);
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->isVisible());
@@ -1047,9 +1047,9 @@ TEST_F(PlayScreenFrameTest, TheTitleCardFadesInHoldsAndFadesOut) {
     };
     for (const auto& step : steps) {
         for (int i = 0; i < step.frames; ++i) {
-            screen.update(kStep, true);
+            screen.update(kRodurTestStep, true);
         }
-        SCOPED_TRACE(Access::titleTimer(screen));
+        SCOPED_TRACE(RodurTestAccess::titleTimer(screen));
         EXPECT_NEAR(title->getTextDisplayColor().a, step.alpha, 2);
         EXPECT_EQ(title->isVisible(), step.visible);
     }
@@ -1061,10 +1061,10 @@ TEST_F(PlayScreenFrameTest, ABonusLevelCountsDownThreeTwoOneGoBeforeItsClock) {
     map[map.rfind("rr####") + 3] = '1';
     writeLevel("timed", "level BonusLevel 1\nlevel BonusTimer 25\nobject 1 duck1 star star\n" + map);
     Screen_RodurTest& bonus = push(wholeLevel("timed"));
-    while (Access::titleTimer(bonus) > 0.0f) {
-        bonus.update(kStep, true);
+    while (RodurTestAccess::titleTimer(bonus) > 0.0f) {
+        bonus.update(kRodurTestStep, true);
     }
-    ASSERT_TRUE(Access::countdown(bonus));
+    ASSERT_TRUE(RodurTestAccess::countdown(bonus));
     Vorlane::Widget_Label* title = label(bonus, 7);
     ASSERT_TRUE(title);
     const struct {
@@ -1073,8 +1073,8 @@ TEST_F(PlayScreenFrameTest, ABonusLevelCountsDownThreeTwoOneGoBeforeItsClock) {
         bool visible;
     } steps[] = {{0.45f, "3", true}, {0.95f, "2", true}, {1.45f, "1", true}, {1.95f, "GO", true}, {2.05f, "", false}};
     for (const auto& step : steps) {
-        while (Access::countdown(bonus) && Access::bonusClock(bonus) < step.until) {
-            bonus.update(kStep, true);
+        while (RodurTestAccess::countdown(bonus) && RodurTestAccess::bonusClock(bonus) < step.until) {
+            bonus.update(kRodurTestStep, true);
         }
         SCOPED_TRACE(step.until);
         EXPECT_EQ(title->isVisible(), step.visible);
@@ -1083,10 +1083,10 @@ TEST_F(PlayScreenFrameTest, ABonusLevelCountsDownThreeTwoOneGoBeforeItsClock) {
             EXPECT_EQ(title->getText(), expected);
         }
     }
-    EXPECT_FALSE(Access::countdown(bonus));
+    EXPECT_FALSE(RodurTestAccess::countdown(bonus));
     // The clock then runs from the level's 25 seconds.
     for (int i = 0; i < 41; ++i) {
-        bonus.update(kStep, true);
+        bonus.update(kRodurTestStep, true);
     }
     ASSERT_TRUE(label(bonus, 11));
     EXPECT_EQ(label(bonus, 11)->getText(), "0:24");
@@ -1094,29 +1094,30 @@ TEST_F(PlayScreenFrameTest, ABonusLevelCountsDownThreeTwoOneGoBeforeItsClock) {
 
 TEST_F(PlayScreenFrameTest, TheDuckSlotsShowOnePerDuckFromTheLeft) {
     writeLevel("ducks", "object 1 duck1 star star\nobject 2 duck2 star star\nobject 3 duck3 star star\n" +
-                            shortMap().substr(0, shortMap().size() - 21) + "rr123.............rr\n");
+                            rodurTestShortMap().substr(0, rodurTestShortMap().size() - 21) + "rr123.............rr\n");
     Screen_RodurTest& screen = push(levelProperties("ducks"));
-    ASSERT_EQ(Access::world(screen)->getNumStars(-1), 3);
+    ASSERT_EQ(RodurTestAccess::world(screen)->getNumStars(-1), 3);
     for (int id = 600; id < 610; ++id) {
         SCOPED_TRACE(id);
-        Vorlane::Widget* slot = Access::widgets(screen).getWidget(id);
+        Vorlane::Widget* slot = RodurTestAccess::widgets(screen).getWidget(id);
         ASSERT_TRUE(slot);
         EXPECT_EQ(slot->isVisible(), id < 603);
     }
     int category = 0;
-    while (Access::world(screen)->getNumStars(category) != 3) {
+    while (RodurTestAccess::world(screen)->getNumStars(category) != 3) {
         ASSERT_LT(++category, 8);
     }
-    ASSERT_NE(Access::filledDucks(screen)[category].get(), Access::emptyDucks(screen)[category].get());
-    ASSERT_NE(Access::deadDucks(screen)[category].get(), Access::emptyDucks(screen)[category].get());
+    ASSERT_NE(RodurTestAccess::filledDucks(screen)[category].get(),
+              RodurTestAccess::emptyDucks(screen)[category].get());
+    ASSERT_NE(RodurTestAccess::deadDucks(screen)[category].get(), RodurTestAccess::emptyDucks(screen)[category].get());
     // Filled ducks take the slots from the left, lost ones from the right.
-    Cascadoria::GameState& state = *Cascadoria::WorldTestAccess::gameState(*Access::world(screen));
+    Cascadoria::GameState& state = *Cascadoria::WorldTestAccess::gameState(*RodurTestAccess::world(screen));
     Cascadoria::GameStateTestAccess::duckGoals(state)[0].succeeded = true;
     Cascadoria::GameStateTestAccess::duckGoals(state)[1].failed = true;
-    Vorlane::ScreenManager::update(kFrame);
-    EXPECT_EQ(label(screen, 600)->getBGTexture().get(), Access::filledDucks(screen)[category].get());
-    EXPECT_EQ(label(screen, 601)->getBGTexture().get(), Access::emptyDucks(screen)[category].get());
-    EXPECT_EQ(label(screen, 602)->getBGTexture().get(), Access::deadDucks(screen)[category].get());
+    Vorlane::ScreenManager::update(kRodurTestFrame);
+    EXPECT_EQ(label(screen, 600)->getBGTexture().get(), RodurTestAccess::filledDucks(screen)[category].get());
+    EXPECT_EQ(label(screen, 601)->getBGTexture().get(), RodurTestAccess::emptyDucks(screen)[category].get());
+    EXPECT_EQ(label(screen, 602)->getBGTexture().get(), RodurTestAccess::deadDucks(screen)[category].get());
 }
 
 TEST_F(PlayScreenFrameTest, ATallLevelPansUpOnItsFirstPlayAndStartsAtTheTopOnAReplay) {
@@ -1129,27 +1130,27 @@ TEST_F(PlayScreenFrameTest, ATallLevelPansUpOnItsFirstPlayAndStartsAtTheTopOnARe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Screen_RodurTest& screen = push(levelProperties(c.level));
-        const Vorlane::AABB b = Access::world(screen)->getBounds();
-        const Vector2 size = Access::homeSize(screen);
+        const Vorlane::AABB b = RodurTestAccess::world(screen)->getBounds();
+        const Vector2 size = RodurTestAccess::homeSize(screen);
         const Vector2 viewA(b.min.x + size.x / 2.0f, b.min.y + size.y / 2.0f);
         const Vector2 viewB(b.min.x + size.x / 2.0f, b.max.y - size.y / 2.0f);
         const Vector2 start = c.reverse ? viewB : viewA;
         const Vector2 end = c.reverse ? viewA : viewB;
-        EXPECT_NEAR(Access::camera(screen).getPosition().y, start.y, 0.05f);
+        EXPECT_NEAR(RodurTestAccess::camera(screen).getPosition().y, start.y, 0.05f);
         // The pan upwards keeps the home x that the properties gave; the reversed one ends on view A.
-        EXPECT_EQ(Access::homePos(screen), c.reverse ? viewA : Vector2(0.0f, viewB.y));
-        EXPECT_TRUE(Access::controller(screen).isAnimating());
-        frames(static_cast<int>(c.seconds / kStep));
-        EXPECT_FALSE(Access::controller(screen).isAnimating());
-        EXPECT_NEAR(Access::camera(screen).getPosition().y, end.y, 0.05f);
+        EXPECT_EQ(RodurTestAccess::homePos(screen), c.reverse ? viewA : Vector2(0.0f, viewB.y));
+        EXPECT_TRUE(RodurTestAccess::controller(screen).isAnimating());
+        frames(static_cast<int>(c.seconds / kRodurTestStep));
+        EXPECT_FALSE(RodurTestAccess::controller(screen).isAnimating());
+        EXPECT_NEAR(RodurTestAccess::camera(screen).getPosition().y, end.y, 0.05f);
 
         // The replay jumps straight to the end of the pan.
         screen.replayLevel(true);
         frames(20);
         ASSERT_TRUE(screen.finishedLoading());
-        EXPECT_EQ(Access::attempts(screen), 2);
-        EXPECT_FALSE(Access::controller(screen).isAnimating());
-        EXPECT_NEAR(Access::camera(screen).getPosition().y, (c.reverse ? viewA : viewB).y, 0.05f);
+        EXPECT_EQ(RodurTestAccess::attempts(screen), 2);
+        EXPECT_FALSE(RodurTestAccess::controller(screen).isAnimating());
+        EXPECT_NEAR(RodurTestAccess::camera(screen).getPosition().y, (c.reverse ? viewA : viewB).y, 0.05f);
         Vorlane::ScreenManager::shutdown();
     }
 }
@@ -1160,16 +1161,16 @@ TEST_F(PlayScreenFrameTest, ALossSendsItsEventAndTheLevelReplaysItself) {
     EXPECT_EQ(sent(94), 1);
     frames(4);
     EXPECT_EQ(levelEvents(), std::vector<std::string>{"Loss-NoRodur"});
-    EXPECT_FALSE(Access::sliderActive(screen));
+    EXPECT_FALSE(RodurTestAccess::sliderActive(screen));
     // 2.5 s after the loss the level restarts behind the screen's own fade, as a new attempt.
-    frames(static_cast<int>(2.5f / kStep) + 2);
+    frames(static_cast<int>(2.5f / kRodurTestStep) + 2);
     EXPECT_EQ(levelEvents(), (std::vector<std::string>{"Loss-NoRodur", "Retry"}));
-    EXPECT_TRUE(Access::transition(screen));
+    EXPECT_TRUE(RodurTestAccess::transition(screen));
     EXPECT_FALSE(screen.finishedLoading());
     frames(30);
     EXPECT_TRUE(screen.finishedLoading());
-    EXPECT_FALSE(Access::transition(screen));
-    EXPECT_EQ(Access::attempts(screen), 2);
+    EXPECT_FALSE(RodurTestAccess::transition(screen));
+    EXPECT_EQ(RodurTestAccess::attempts(screen), 2);
     EXPECT_EQ(sent(94), 1);
     EXPECT_EQ(readyMessages(), 2);
 }
@@ -1180,12 +1181,12 @@ TEST_F(PlayScreenFrameTest, AReplayAskedForWhileOneRunsIsIgnored) {
     screen.replayLevel(false);
     Vorlane::Widget::WidgetActionRet pressed;
     pressed.valBool = true;
-    screen.handleEvent(1, pressed, Access::widgets(screen).getWidget(1));
+    screen.handleEvent(1, pressed, RodurTestAccess::widgets(screen).getWidget(1));
     EXPECT_EQ(levelEvents(), std::vector<std::string>{"Retry"});
-    EXPECT_EQ(Access::retried(screen), 0);
+    EXPECT_EQ(RodurTestAccess::retried(screen), 0);
     frames(30);
     EXPECT_TRUE(screen.finishedLoading());
-    EXPECT_EQ(Access::attempts(screen), 2);
+    EXPECT_EQ(RodurTestAccess::attempts(screen), 2);
 }
 
 TEST_F(PlayScreenFrameTest, ADugPathWinsAndTheResultsFollowThenTheNextLevelLoadsInTheScreen) {
@@ -1195,10 +1196,10 @@ TEST_F(PlayScreenFrameTest, ADugPathWinsAndTheResultsFollowThenTheNextLevelLoads
     frames(40);
     // From the plug down to the pipe, through the stack in screen fractions.
     dig(screen, cell(screen, 15, 16), cell(screen, 16, 32), 20);
-    Cascadoria::World& world = *Access::world(screen);
+    Cascadoria::World& world = *RodurTestAccess::world(screen);
     EXPECT_EQ(world.getMaterialForPosition(cell(screen, 15, 24)), CascadoriaConstants::MT_Empty);
     for (int frame = 0; frame < 1600 && flow.opened.empty(); ++frame) {
-        Vorlane::ScreenManager::update(kStep);
+        Vorlane::ScreenManager::update(kRodurTestStep);
     }
     ASSERT_EQ(flow.opened.size(), 1u);
     EXPECT_EQ(flow.opened[0].name, 7u);
@@ -1209,23 +1210,23 @@ TEST_F(PlayScreenFrameTest, ADugPathWinsAndTheResultsFollowThenTheNextLevelLoads
             << key;
     }
     EXPECT_EQ(levelEvents(), std::vector<std::string>{"Win"});
-    EXPECT_TRUE(Access::paused(screen));
+    EXPECT_TRUE(RodurTestAccess::paused(screen));
 
     // The popup's next: the statistics are written and the pack's next level loads here.
     screen.nextLevel(false, false);
     EXPECT_EQ(levelRow("LP_ONE", "LN_GOING_DOWN")[1], 1);
     frames(10);
     ASSERT_TRUE(screen.finishedLoading());
-    EXPECT_EQ(Access::levelFile(screen), "/Levels/deep_dig.png");
+    EXPECT_EQ(RodurTestAccess::levelFile(screen), "/Levels/deep_dig.png");
     EXPECT_EQ(GameSettings::currentLevelName, "LN_DEEP_DIG");
     EXPECT_EQ(GameSettings::currentLevelIndex, 2);
-    EXPECT_EQ(Access::attempts(screen), 1);
+    EXPECT_EQ(RodurTestAccess::attempts(screen), 1);
     // And its retry reloads the same file as a second attempt.
     screen.replayLevel(false);
     frames(10);
     ASSERT_TRUE(screen.finishedLoading());
-    EXPECT_EQ(Access::levelFile(screen), "/Levels/deep_dig.png");
-    EXPECT_EQ(Access::attempts(screen), 2);
+    EXPECT_EQ(RodurTestAccess::levelFile(screen), "/Levels/deep_dig.png");
+    EXPECT_EQ(RodurTestAccess::attempts(screen), 2);
 }
 
 TEST_F(PlayScreenFrameTest, TheLastLevelOfAPackGoesBackToTheWorldSelection) {
@@ -1234,8 +1235,8 @@ TEST_F(PlayScreenFrameTest, TheLastLevelOfAPackGoesBackToTheWorldSelection) {
     ASSERT_TRUE(GameSettings::nextLevelUnlockable());
     Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
     screen.nextLevel(false, false);
-    EXPECT_TRUE(Access::packEndPending(screen));
-    EXPECT_FALSE(Access::transition(screen));
+    EXPECT_TRUE(RodurTestAccess::packEndPending(screen));
+    EXPECT_FALSE(RodurTestAccess::transition(screen));
     frames(3);
     flow.settle();
     // The pack has its closing show: it plays first and names world selection as the next.
@@ -1252,7 +1253,7 @@ TEST_F(PlayScreenFrameTest, APackWithoutANextRowEndsInsteadOfStayingCovered) {
     GameSettings::currentLevelIsBonus = true;
     Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
     screen.nextLevel(false, false);
-    EXPECT_FALSE(Access::transition(screen));
+    EXPECT_FALSE(RodurTestAccess::transition(screen));
     frames(3);
     flow.settle();
     EXPECT_EQ(flow.stack(), std::vector<unsigned int>{4});
@@ -1284,10 +1285,10 @@ TEST_F(PlayScreenFrameTest, TheScreenActsOnTheAnswersOfItsOwnDialogues) {
         }
         EXPECT_EQ(screen.messageRx(answer), c.result);
         EXPECT_EQ(levelEvents().size() - eventsBefore, c.retry ? 1u : 0u);
-        EXPECT_EQ(Access::relaunchFrames(screen), c.relaunch);
-        EXPECT_EQ(Access::bonusExitRequested(screen), c.exit);
+        EXPECT_EQ(RodurTestAccess::relaunchFrames(screen), c.relaunch);
+        EXPECT_EQ(RodurTestAccess::bonusExitRequested(screen), c.exit);
     }
-    EXPECT_EQ(Access::retried(screen), 1);
+    EXPECT_EQ(RodurTestAccess::retried(screen), 1);
 }
 
 TEST_F(PlayScreenFrameTest, APickedUpItemFliesFromWhereItWasAndFoodMarksTheFirstFind) {
@@ -1315,14 +1316,14 @@ TEST_F(PlayScreenFrameTest, APickedUpItemFliesFromWhereItWasAndFoodMarksTheFirst
         found.position = cell(screen, 10, 10);
         found.spriteSize = Vector2(2.0f, 2.0f);
         found.bartleMode = c.food;
-        Access::collectibleFound(screen, found);
+        RodurTestAccess::collectibleFound(screen, found);
         Vorlane::Widget_Label* icon = label(screen, 12);
         ASSERT_TRUE(icon);
         EXPECT_TRUE(icon->isVisible());
         EXPECT_EQ(icon->getLocalPosition(), screen._worldToScreen(found.position));
         EXPECT_EQ(icon->getBGColorBlend().a, c.blendAlpha);
-        EXPECT_EQ(Access::foundCollectible(screen), 1);
-        EXPECT_EQ(Access::collectibleIsNew(screen), !c.ghost);
+        EXPECT_EQ(RodurTestAccess::foundCollectible(screen), 1);
+        EXPECT_EQ(RodurTestAccess::collectibleIsNew(screen), !c.ghost);
         std::vector<std::string> lines;
         for (const KDRTest::SentMessage& m : flow.messages) {
             lines.insert(lines.end(), m.properties.begin(), m.properties.end());
@@ -1335,19 +1336,20 @@ TEST_F(PlayScreenFrameTest, APickedUpItemFliesFromWhereItWasAndFoodMarksTheFirst
         EXPECT_EQ(KDRTest::firstColumn("SELECT EventValue FROM PlayerData WHERE EventName = 'FirstCollectibleSighted'"),
                   std::vector<std::string>{std::to_string(c.sightedAfter)});
     }
-    EXPECT_TRUE(Access::collectibleSighted(screen));
+    EXPECT_TRUE(RodurTestAccess::collectibleSighted(screen));
 }
 
 TEST_F(PlayScreenFrameTest, AnExplosionShakesTheCameraUnlessAMoveIsScripted) {
     Screen_RodurTest& screen = push(wholeLevel("goal_pipe"));
-    Access::controller(screen).clearQueue();
-    const auto shakes = [&]() { return Access::camera(screen).numAnimationType(Vorlane::Camera::CM_SHAKE); };
+    RodurTestAccess::controller(screen).clearQueue();
+    const auto shakes = [&]() { return RodurTestAccess::camera(screen).numAnimationType(Vorlane::Camera::CM_SHAKE); };
     ASSERT_EQ(shakes(), 0);
-    Access::bomb(screen, true);
+    RodurTestAccess::bomb(screen, true);
     EXPECT_EQ(shakes(), 1);
-    Access::camera(screen).clearAnimations();
-    Access::controller(screen).queueMovement(Vector2(1.0f, 1.0f), Vector2(16.0f, 9.0f), 1.0f, 0.0f, 0.0f, false);
-    Access::bomb(screen, false);
+    RodurTestAccess::camera(screen).clearAnimations();
+    RodurTestAccess::controller(screen).queueMovement(Vector2(1.0f, 1.0f), Vector2(16.0f, 9.0f), 1.0f, 0.0f, 0.0f,
+                                                      false);
+    RodurTestAccess::bomb(screen, false);
     EXPECT_EQ(shakes(), 0);
 }
 
@@ -1358,11 +1360,11 @@ TEST_F(PlayScreenFrameTest, TheBackKeyOpensOnePauseOverlayOrLeavesForTheEditor) 
     frames(2);
     EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{1, 5}));
     // Covered, the level stops; uncovered, it goes on and the key works again.
-    EXPECT_TRUE(Access::paused(screen));
+    EXPECT_TRUE(RodurTestAccess::paused(screen));
     Vorlane::ScreenManager::popScreen();
     Vorlane::ScreenManager::commitScreenChanges();
     frames(1);
-    EXPECT_FALSE(Access::paused(screen));
+    EXPECT_FALSE(RodurTestAccess::paused(screen));
     screen.backKeyPressed();
     frames(1);
     EXPECT_EQ(flow.stack(), (std::vector<unsigned int>{1, 5}));
@@ -1401,25 +1403,25 @@ TEST_F(PlayScreenFrameTest, AReplayOutsideTheLevelListReloadsTheLevelPlayed) {
     screen.replayLevel(true);
     frames(20);
     ASSERT_TRUE(screen.finishedLoading());
-    EXPECT_EQ(Access::levelFile(screen), "/Levels/goal_pipe.png");
-    EXPECT_EQ(Access::attempts(screen), 2);
+    EXPECT_EQ(RodurTestAccess::levelFile(screen), "/Levels/goal_pipe.png");
+    EXPECT_EQ(RodurTestAccess::attempts(screen), 2);
 }
 
 TEST_F(PlayScreenFrameTest, EachStartOfTheDeepDigReusesTheHintHand) {
     GameSettings::currentLevelName = "LN_DEEP_DIG";
     Screen_RodurTest& screen = push(levelProperties("tall"));
-    ASSERT_TRUE(Access::widgets(screen).getWidget(500));
-    EXPECT_FALSE(Access::zoomHintDone(screen));
+    ASSERT_TRUE(RodurTestAccess::widgets(screen).getWidget(500));
+    EXPECT_FALSE(RodurTestAccess::zoomHintDone(screen));
     for (int replay = 0; replay < 2; ++replay) {
         screen.replayLevel(true);
         frames(20);
         ASSERT_TRUE(screen.finishedLoading());
         // The pan and its zoom hint run again on every start of this level.
-        EXPECT_FALSE(Access::zoomHintDone(screen));
+        EXPECT_FALSE(RodurTestAccess::zoomHintDone(screen));
     }
     int hands = 0;
-    while (Vorlane::Widget* hand = Access::widgets(screen).getWidget(500)) {
-        Access::widgets(screen).removeWidget(hand);
+    while (Vorlane::Widget* hand = RodurTestAccess::widgets(screen).getWidget(500)) {
+        RodurTestAccess::widgets(screen).removeWidget(hand);
         delete hand;
         ++hands;
     }
@@ -1428,11 +1430,11 @@ TEST_F(PlayScreenFrameTest, EachStartOfTheDeepDigReusesTheHintHand) {
 
 TEST_F(Screen_RodurTestTest, AViewBelowTheLevelEasesBackByHalfAndSnapsTheLastBit) {
     Screen_RodurTest& screen = push(levelProperties("tall"));
-    Access::controller(screen).clearQueue();
+    RodurTestAccess::controller(screen).clearQueue();
     // With the slider inactive the camera is not pulled back to the slider's place.
-    Access::setSliderActive(screen, false);
-    Vorlane::Camera& camera = Access::camera(screen);
-    const float bottom = Access::world(screen)->getBounds().min.y + camera.getSize().y / 2.0f;
+    RodurTestAccess::setSliderActive(screen, false);
+    Vorlane::Camera& camera = RodurTestAccess::camera(screen);
+    const float bottom = RodurTestAccess::world(screen)->getBounds().min.y + camera.getSize().y / 2.0f;
     const struct {
         float below;
         std::vector<float> moves;
@@ -1442,7 +1444,7 @@ TEST_F(Screen_RodurTestTest, AViewBelowTheLevelEasesBackByHalfAndSnapsTheLastBit
         camera.setPosition(Vector2(camera.getPosition().x, bottom - c.below));
         for (float move : c.moves) {
             const float before = camera.getPosition().y;
-            Access::clip(screen);
+            RodurTestAccess::clip(screen);
             EXPECT_NEAR(camera.getPosition().y - before, move, 1e-4f);
         }
         EXPECT_NEAR(camera.getPosition().y, bottom, 1e-4f);

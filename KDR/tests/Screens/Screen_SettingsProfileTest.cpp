@@ -39,7 +39,7 @@ std::string profileLayout() {
     return layout + "</Widgets>";
 }
 
-Widget::WidgetActionRet press() {
+Widget::WidgetActionRet profileButtonPress() {
     Widget::WidgetActionRet ret;
     ret.valBool = true;
     return ret;
@@ -129,7 +129,7 @@ TEST_F(SettingsProfileTest, ALogOutFadesTheRowThenClosesItsGap) {
     ASSERT_FLOAT_EQ(rowY(screen, Screen_SettingsProfile::WI_TWITTER_LOG_OUT), 220.0f);
 
     flow->messages.clear();
-    screen.handleEvent(Screen_SettingsProfile::WI_FACEBOOK_LOG_OUT, press(), nullptr);
+    screen.handleEvent(Screen_SettingsProfile::WI_FACEBOOK_LOG_OUT, profileButtonPress(), nullptr);
     EXPECT_EQ(flow->messages, (std::vector<SentMessage>{{69, {}}}));
     EXPECT_EQ(GameSettings::getAllowFacebookPublishing(), -1);
     frames(8);
@@ -151,8 +151,8 @@ TEST_F(SettingsProfileTest, ALogOutFadesTheRowThenClosesItsGap) {
 
 TEST_F(SettingsProfileTest, ButtonsWaitForTheSlidesAndTheBackKeyTurnsTheEntryIntoTheExit) {
     ProfileProbe& screen = openAlone<ProfileProbe>(ST_SettingsProfile);
-    screen.handleEvent(Screen_SettingsProfile::WI_RESET_NOW, press(), nullptr);
-    screen.handleEvent(Screen_SettingsProfile::WI_RESET_PAGE, press(), nullptr);
+    screen.handleEvent(Screen_SettingsProfile::WI_RESET_NOW, profileButtonPress(), nullptr);
+    screen.handleEvent(Screen_SettingsProfile::WI_RESET_PAGE, profileButtonPress(), nullptr);
     EXPECT_FALSE(screen.isLeaving()) << "ignored during the entry slide";
     flow->messages.clear();
     flow->opened.clear();
@@ -172,7 +172,7 @@ TEST_F(SettingsProfileTest, ButtonsWaitForTheSlidesAndTheBackKeyTurnsTheEntryInt
 TEST_F(SettingsProfileTest, TheResetRowSlidesOnToTheResetPage) {
     ProfileProbe& screen = openResting();
     flow->opened.clear();
-    screen.handleEvent(Screen_SettingsProfile::WI_RESET_PAGE, press(), nullptr);
+    screen.handleEvent(Screen_SettingsProfile::WI_RESET_PAGE, profileButtonPress(), nullptr);
     frames(5);
     EXPECT_LT(rowY(screen, Screen_SettingsProfile::WI_RESET_PAGE), 101.0f);
     EXPECT_LT(screen.widget(Screen_SettingsProfile::WI_RESET_PAGE)->getLocalPosition().x, 300.0f);
@@ -184,7 +184,7 @@ TEST_F(SettingsProfileTest, TheResetRowSlidesOnToTheResetPage) {
 TEST_F(SettingsProfileTest, TheImmediateResetAndThePermissionSwitch) {
     ProfileProbe& screen = openResting();
     flow->messages.clear();
-    screen.handleEvent(Screen_SettingsProfile::WI_RESET_NOW, press(), nullptr);
+    screen.handleEvent(Screen_SettingsProfile::WI_RESET_NOW, profileButtonPress(), nullptr);
     EXPECT_EQ(flow->messages, (std::vector<SentMessage>{{29, {}}, {99, {}}}));
 
     const struct {
@@ -193,11 +193,11 @@ TEST_F(SettingsProfileTest, TheImmediateResetAndThePermissionSwitch) {
     } permissions[] = {{1, 0}, {0, 1}, {-1, -1}};
     for (const auto& item : permissions) {
         GameSettings::setAllowFacebookPublishing(item.stored);
-        screen.handleEvent(Screen_SettingsProfile::WI_FACEBOOK_POSTS, press(), nullptr);
+        screen.handleEvent(Screen_SettingsProfile::WI_FACEBOOK_POSTS, profileButtonPress(), nullptr);
         EXPECT_EQ(GameSettings::getAllowFacebookPublishing(), item.after) << "stored " << item.stored;
     }
     GameSettings::setCloudSyncSetting(false);
-    screen.handleEvent(Screen_SettingsProfile::WI_CLOUD_SYNC, press(), nullptr);
+    screen.handleEvent(Screen_SettingsProfile::WI_CLOUD_SYNC, profileButtonPress(), nullptr);
     EXPECT_TRUE(GameSettings::getCloudSyncSetting());
     EXPECT_EQ(screen.button(Screen_SettingsProfile::WI_CLOUD_SYNC)->getDisplayText(), "Sync on");
     // Left while cloud sync is on, the page asks for a sync.

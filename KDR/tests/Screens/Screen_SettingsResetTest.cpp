@@ -36,7 +36,7 @@ const char* const kResetLayout =
     "<Widget type=\"WT_PUSH_BUTTON\" id=\"32\" pos=\"0 0 568 300\" size=\"0 0 80 80\"/>"
     "</Widgets>";
 
-Widget::WidgetActionRet press() {
+Widget::WidgetActionRet resetButtonPress() {
     Widget::WidgetActionRet ret;
     ret.valBool = true;
     return ret;
@@ -69,7 +69,7 @@ protected:
     // Presses confirmation buttons by their index and applies what they queued.
     static void pressAll(ResetProbe& screen, const std::vector<int>& indices) {
         for (int index : indices) {
-            screen.handleEvent(Screen_SettingsReset::WI_FIRST_BUTTON + index, press(), nullptr);
+            screen.handleEvent(Screen_SettingsReset::WI_FIRST_BUTTON + index, resetButtonPress(), nullptr);
         }
         ScreenManager::update(kFrame);
     }
@@ -152,13 +152,13 @@ TEST_F(SettingsResetTest, ConfirmingResetsReportsAndGoesBack) {
 TEST_F(SettingsResetTest, EveryPressRestartsItsButtonsBounce) {
     ResetProbe& screen = openResting();
     Widget* button = screen.widget(Screen_SettingsReset::WI_FIRST_BUTTON + 1);
-    screen.handleEvent(Screen_SettingsReset::WI_FIRST_BUTTON + 1, press(), nullptr);
+    screen.handleEvent(Screen_SettingsReset::WI_FIRST_BUTTON + 1, resetButtonPress(), nullptr);
     frames(6);
     // 0.1875 s of 0.4 on the linear curve: (0.75 + 0.25 c, 0.75 + 0.25 (2 - c)).
     const float c = 0.1875f / 0.4f;
     EXPECT_NEAR(button->getLocalScale().x, 0.75f + 0.25f * c, 1e-4f);
     EXPECT_NEAR(button->getLocalScale().y, 0.75f + 0.25f * (2.0f - c), 1e-4f);
-    screen.handleEvent(Screen_SettingsReset::WI_FIRST_BUTTON + 1, press(), nullptr);
+    screen.handleEvent(Screen_SettingsReset::WI_FIRST_BUTTON + 1, resetButtonPress(), nullptr);
     frames(1);
     EXPECT_NEAR(button->getLocalScale().x, 0.75f + 0.25f * (0.03125f / 0.4f), 1e-4f);
     frames(20);

@@ -90,7 +90,7 @@ namespace {
 
 // Templates at known places around the set's centre (640, 360), the set, its slider, the
 // star total and the navigation buttons.
-const char* const kLayout =
+const char* const kWorldSelectLayout =
     "<Widgets>\n"
     "  <Widget type=\"WT_SCROLLABLE_SET\" id=\"1005\" pos=\"0 0 640 360\" size=\"0 0 1280 400\" layer=\"0\"/>\n"
     "  <Widget type=\"WT_PUSH_BUTTON\" id=\"1\" pos=\"0 0 -320 -20\" size=\"0 0 200 200\" layer=\"2\"/>\n"
@@ -153,7 +153,7 @@ protected:
         resetGameState();
         for (const char* name :
              {"SN_WorldSelect", "SN_WorldSelect_Bartle", "SN_WorldSelect_Lost", "SN_WorldSelect_Mystery"}) {
-            dir.write(std::string("Data/") + name + ".xml", kLayout);
+            dir.write(std::string("Data/") + name + ".xml", kWorldSelectLayout);
         }
         dir.write("Curves/one_to_one_bounce_fade.xml",
                   "<XnaContent><Asset Type=\"Framework:Curve\"><PreLoop>Constant</PreLoop>"
@@ -563,7 +563,7 @@ TEST_F(WorldSelectTest, EachStorylineReadsItsOwnLayout) {
         for (const char* name : layouts) {
             dir.write(std::string("Data/") + name + ".xml", "<Widgets/>");
         }
-        dir.write(std::string("Data/") + layouts[storyline] + ".xml", kLayout);
+        dir.write(std::string("Data/") + layouts[storyline] + ".xml", kWorldSelectLayout);
         open("");
         GameSettings::currentStoryline = storyline;
         enter();

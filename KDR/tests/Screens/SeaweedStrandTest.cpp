@@ -21,7 +21,7 @@ using Cascadoria::SeaweedStrand;
 
 namespace {
 
-const float kFrame = 1.0f / 60.0f;
+const float kSeaweedStrandFrame = 1.0f / 60.0f;
 const Vector2 kBottom(100.0f, 400.0f);
 
 // Design and screen resolution equal: the buoyancy is the strand's own -300.
@@ -69,7 +69,7 @@ TEST_F(SeaweedStrandTest, TheRootStaysPinnedAndSegmentsStayBoundedOverALongRun) 
             const Vector2 at = strand.getPointPosition(3);
             strand.handleTouchMoved(at, at - Vector2(step % 2 ? 60.0f : -60.0f, 5.0f), 1.0f);
         }
-        strand.update(kFrame);
+        strand.update(kSeaweedStrandFrame);
         const Vector2 root = strand.getPointPosition(0);
         ASSERT_EQ(root.x, kBottom.x) << "step " << step;
         ASSERT_EQ(root.y, kBottom.y) << "step " << step;
@@ -138,7 +138,7 @@ TEST_F(SeaweedStrandTest, APushAtTheTipMovesItByItsShareOfThePointerMove) {
 TEST_F(SeaweedStrandTest, CoincidingPointsGetNoCorrection) {
     SeaweedStrand strand;
     make(strand, 5, 0.0f);
-    strand.update(kFrame);
+    strand.update(kSeaweedStrandFrame);
     for (int i = 0; i <= 5; ++i) {
         const Vector2 position = strand.getPointPosition(i);
         EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y)) << i;
@@ -172,7 +172,7 @@ TEST_F(SeaweedStrandTest, FewerThanTwoSegmentsAreLoggedAndMadeTwo) {
         EXPECT_EQ(strand.getNumSegments(), 2);
         EXPECT_FLOAT_EQ(strand.getSegmentLength(), 50.0f);
         EXPECT_EQ(strand.getNumVertices(), 8);
-        strand.update(kFrame);
+        strand.update(kSeaweedStrandFrame);
         EXPECT_TRUE(std::isfinite(strand.getPointPosition(2).x));
     }
 }

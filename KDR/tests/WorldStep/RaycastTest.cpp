@@ -17,9 +17,10 @@ using Vorlane::Vector2;
 namespace {
 
 // A square block the ray can hit.
-class Block : public InteractiveObject {
+class RaycastBlock : public InteractiveObject {
 public:
-    Block(const Vector2& centre, float half) : InteractiveObject(centre, 0.0f, Vector2(1.0f, 1.0f), true, false) {
+    RaycastBlock(const Vector2& centre, float half)
+        : InteractiveObject(centre, 0.0f, Vector2(1.0f, 1.0f), true, false) {
         addShape({Vector2(-half, -half), Vector2(half, -half), Vector2(half, half), Vector2(-half, half)});
     }
 };
@@ -79,7 +80,7 @@ TEST_F(RaycastTest, ARayEndingInItsStartCellTestsNoGround) {
 }
 
 TEST_F(RaycastTest, TheGroundEndsAtTheObjectHit) {
-    auto* block = new Block(Vector2(0.0f, 0.0f), 1.0f);
+    auto* block = new RaycastBlock(Vector2(0.0f, 0.0f), 1.0f);
     WorldStepTestAccess::addObject(*world, block);
     put(30, MT_Dirt);
 
@@ -96,7 +97,7 @@ TEST_F(RaycastTest, TheGroundEndsAtTheObjectHit) {
 }
 
 TEST_F(RaycastTest, AFilteredObjectIsPassed) {
-    WorldStepTestAccess::addObject(*world, new Block(Vector2(0.0f, 0.0f), 1.0f));
+    WorldStepTestAccess::addObject(*world, new RaycastBlock(Vector2(0.0f, 0.0f), 1.0f));
     put(30, MT_Dirt);
     ASSERT_TRUE(cast(0, 40, 0.0f, {}, Vorlane::makeMemberCallback(this, &RaycastTest::_skipEverything)));
     EXPECT_EQ(result.object, nullptr);

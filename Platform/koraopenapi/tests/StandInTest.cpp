@@ -20,16 +20,16 @@
 namespace {
 
 // What the callbacks saw, as text, with the thread they ran on.
-std::vector<std::string> gSeen;
+std::vector<std::string> gStandInSeen;
 std::vector<std::thread::id> gThreads;
 bool gFinalizeOnMessage = false;
 
 void see(const std::string& text) {
-    gSeen.push_back(text);
+    gStandInSeen.push_back(text);
     gThreads.push_back(std::this_thread::get_id());
 }
 
-int onMessage(KORA_MSG_TYPE_T type, unsigned int, unsigned char*, unsigned short) {
+int standInOnMessage(KORA_MSG_TYPE_T type, unsigned int, unsigned char*, unsigned short) {
     see("system " + std::to_string(type));
     if (gFinalizeOnMessage) {
         KORA_SYSTEM_Finalize();
@@ -37,12 +37,12 @@ int onMessage(KORA_MSG_TYPE_T type, unsigned int, unsigned char*, unsigned short
     return 0;
 }
 
-int onKey(unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T*) {
+int standInOnKey(unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T*) {
     see("key " + std::to_string(key) + " " + std::to_string(condition));
     return 1;
 }
 
-int onPointer(int x, int y, unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T* info) {
+int standInOnPointer(int x, int y, unsigned int key, KORA_KEY_COND_T condition, KORA_ADDITIONAL_INPUT_INFO_T* info) {
     see("pointer " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(key) + " " +
         std::to_string(condition) + " info " + std::to_string(info->type) + " " + std::to_string(info->code) + " " +
         std::to_string(info->value) + " device " + std::to_string(info->deviceId));
@@ -69,7 +69,7 @@ int32_t floatBits(float value) {
     return bits;
 }
 
-KORA_SYSTEM_CALLBACKS_T gCallbacks = {onMessage, onKey, onPointer};
+KORA_SYSTEM_CALLBACKS_T gStandInCallbacks = {standInOnMessage, standInOnKey, standInOnPointer};
 
 class StandIn : public ::testing::Test {
 protected:
@@ -81,7 +81,7 @@ protected:
         ::setenv("KORA_FRAME_RATE", "0", 1);
         KoraJournal::clear();
         KoraJournal::clearForcedResults();
-        gSeen.clear();
+        gStandInSeen.clear();
         gThreads.clear();
         gFinalizeOnMessage = false;
     }
@@ -91,11 +91,11 @@ protected:
         KORA_SYSTEM_Finalize();
     }
 
-    void initialize() { ASSERT_EQ(KORA_SYSTEM_Initialize(1, mArgv, &gCallbacks), KORA_OK); }
+    void initialize() { ASSERT_EQ(KORA_SYSTEM_Initialize(1, mArgv, &gStandInCallbacks), KORA_OK); }
 
     void runFrames(int count) {
         for (int frame = 0; frame < count; ++frame) {
-            gSeen.push_back("-- frame " + std::to_string(frame));
+            gStandInSeen.push_back("-- frame " + std::to_string(frame));
             gThreads.push_back(std::this_thread::get_id());
             KORA_STANDIN_BeginFrame();
             KORA_STANDIN_EndFrame();
@@ -138,7 +138,7 @@ TEST_F(StandIn, DeliversScriptEventsAtTheStartOfTheirFrameOnTheLoopThread) {
         "-- frame 1", "pointer 640 360 0 4 info 2 8 1 device 1", "key 412 0",
         "-- frame 2", "system 3",
     };
-    EXPECT_EQ(gSeen, expected);
+    EXPECT_EQ(gStandInSeen, expected);
     for (std::thread::id thread : gThreads) {
         EXPECT_EQ(thread, std::this_thread::get_id());
     }
@@ -171,7 +171,7 @@ TEST_F(StandIn, DeliversMotionSamplesOfRegisteredSensorsAndGamePadEvents) {
         "gamepad 1 304 0",
         "gamepad 3 2 -32767",
     };
-    EXPECT_EQ(gSeen, expected);
+    EXPECT_EQ(gStandInSeen, expected);
 }
 
 TEST_F(StandIn, StopsDeliveringWhenACallbackFinalizesTheApi) {
@@ -179,14 +179,14 @@ TEST_F(StandIn, StopsDeliveringWhenACallbackFinalizesTheApi) {
     gFinalizeOnMessage = true;
     initialize();
     KORA_STANDIN_BeginFrame();
-    EXPECT_EQ(gSeen, std::vector<std::string>{"system 3"});
+    EXPECT_EQ(gStandInSeen, std::vector<std::string>{"system 3"});
 }
 
 TEST_F(StandIn, RunsWithoutEventsWhenTheScriptCannotBeRead) {
     ::setenv("KORA_INPUT", mDir.file("missing.txt").c_str(), 1);
     initialize();
     runFrames(2);
-    EXPECT_EQ(gSeen, (std::vector<std::string>{"-- frame 0", "-- frame 1"}));
+    EXPECT_EQ(gStandInSeen, (std::vector<std::string>{"-- frame 0", "-- frame 1"}));
 }
 
 TEST_F(StandIn, CapturesEveryNthFrameFromFrameZero) {
@@ -254,7 +254,7 @@ TEST_F(StandIn, RefusesBadArguments) {
     EXPECT_NE(KORA_SYSTEM_SetResolution(1280, 720), KORA_OK);  // before initialisation
     EXPECT_NE(KORA_SYSTEM_Initialize(1, mArgv, nullptr), KORA_OK);
     initialize();
-    EXPECT_NE(KORA_SYSTEM_Initialize(1, mArgv, &gCallbacks), KORA_OK);
+    EXPECT_NE(KORA_SYSTEM_Initialize(1, mArgv, &gStandInCallbacks), KORA_OK);
     EXPECT_NE(KORA_SYSTEM_GetDisplayId(nullptr), KORA_OK);
     EXPECT_NE(KORA_SYSTEM_SetResolution(0, 720), KORA_OK);
 
@@ -272,7 +272,7 @@ TEST_F(StandIn, AnswersThePlayersQuestionsFromTheEnvironment) {
     ::setenv("KORA_SAVE_DIRECTORY", mDir.file("save").c_str(), 1);
     ::setenv("KORA_LANGUAGE", "deu", 1);
     ::setenv("KORA_DEVICE_ID", "SET-42", 1);
-    KORA_SYSTEM_CALLBACKS4_T callbacks = {onMessage, onKey, onPointer, nullptr};
+    KORA_SYSTEM_CALLBACKS4_T callbacks = {standInOnMessage, standInOnKey, standInOnPointer, nullptr};
     ASSERT_EQ(KORA_SYSTEM_Initialize(1, mArgv, &callbacks), KORA_OK);
     char folder[KORA_SAVE_DIRECTORY_SIZE];
     ASSERT_EQ(KORA_SYSTEM_GetSaveDirectory(folder), KORA_OK);

@@ -8,11 +8,11 @@
 
 namespace {
 
-int onMessage(KORA_MSG_TYPE_T, unsigned int, unsigned char*, unsigned short) { return 0; }
-int onKey(unsigned int, KORA_KEY_COND_T, KORA_ADDITIONAL_INPUT_INFO_T*) { return 0; }
-int onPointer(int, int, unsigned int, KORA_KEY_COND_T, KORA_ADDITIONAL_INPUT_INFO_T*) { return 0; }
+int clockOnMessage(KORA_MSG_TYPE_T, unsigned int, unsigned char*, unsigned short) { return 0; }
+int clockOnKey(unsigned int, KORA_KEY_COND_T, KORA_ADDITIONAL_INPUT_INFO_T*) { return 0; }
+int clockOnPointer(int, int, unsigned int, KORA_KEY_COND_T, KORA_ADDITIONAL_INPUT_INFO_T*) { return 0; }
 
-KORA_SYSTEM_CALLBACKS_T gCallbacks = {onMessage, onKey, onPointer};
+KORA_SYSTEM_CALLBACKS_T gClockCallbacks = {clockOnMessage, clockOnKey, clockOnPointer};
 
 void setOrUnset(const char* name, const char* value) {
     if (value) {
@@ -39,7 +39,7 @@ protected:
     void start(const char* frameRate, const char* virtualClock) {
         setOrUnset("KORA_FRAME_RATE", frameRate);
         setOrUnset("KORA_VIRTUAL_CLOCK", virtualClock);
-        ASSERT_EQ(KORA_SYSTEM_Initialize(1, mArgv, &gCallbacks), KORA_OK);
+        ASSERT_EQ(KORA_SYSTEM_Initialize(1, mArgv, &gClockCallbacks), KORA_OK);
     }
 
     static void runFrames(int count) {

@@ -53,7 +53,7 @@ void color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     real().Color4f(r, g, b, a);
 }
 void bindBuffer(GLenum target, GLuint name) { record("BindBuffer", {target, name}); real().BindBuffer(target, name); }
-void drawArrays(GLenum mode, GLint first, GLsizei count) {
+void logDrawArrays(GLenum mode, GLint first, GLsizei count) {
     record("DrawArrays", {mode, static_cast<unsigned int>(first), static_cast<unsigned int>(count)});
     real().DrawArrays(mode, first, count);
 }
@@ -76,7 +76,7 @@ GLCallLog::GLCallLog() {
     table.BindFramebufferOES = bindFramebuffer;
     table.Color4f = color4f;
     table.BindBuffer = bindBuffer;
-    table.DrawArrays = drawArrays;
+    table.DrawArrays = logDrawArrays;
 }
 
 GLCallLog::~GLCallLog() { Vorlane::gl() = Vorlane::GLFunctions::real(); }

@@ -69,7 +69,7 @@ std::string versionTwo(const std::vector<Named>& curves, uint32_t flags = 0,
     return file.str();
 }
 
-CompressionRecord range(float min, float max) {
+CompressionRecord compressionRange(float min, float max) {
     CompressionRecord record;
     record.min = min;
     record.max = max;
@@ -235,7 +235,7 @@ TEST_F(CurveManagerTest, CollectionSizesOfOneTwoKeyCurve) {
     } cases[] = {
         {"/Curves/v1.bin", versionOne({{name, curve}}), 98},
         {"/Curves/v2.bin", versionTwo({{name, curve}}), 104},
-        {"/Curves/v2-8bit.bin", versionTwo({{name, curve}}, 1, range(0, 1), range(-10, 10)), 66},
+        {"/Curves/v2-8bit.bin", versionTwo({{name, curve}}, 1, compressionRange(0, 1), compressionRange(-10, 10)), 66},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -272,8 +272,8 @@ TEST_F(CurveManagerTest, VersionOneCarriesEveryKind) {
 
 TEST_F(CurveManagerTest, EightBitCodesSpanTheRecords) {
     SharedPtr<Curve> curve = ramp(-2, 6, 4);
-    const CompressionRecord time = range(0, 4);
-    const CompressionRecord value = range(-2, 6);
+    const CompressionRecord time = compressionRange(0, 4);
+    const CompressionRecord value = compressionRange(-2, 6);
     for (uint32_t flags : {1u, 3u}) {
         SCOPED_TRACE(flags);
         std::string file = versionTwo({{"/Curves/c.xml", curve}}, flags, time, value);
@@ -462,8 +462,9 @@ TEST_F(CurveManagerTest, EveryTruncationOfACollectionLoadsNothing) {
     tweened->addCurveKey(CurveKey(1.0f, 1.0f));
     static_cast<TweenedLinearCurve*>(tweened.get())->_computeDurations();
     std::vector<Named> set = {{"/Curves/one.xml", ramp(0, 1)}, {"/Curves/two.xml", tweened}};
-    const std::string files[] = {versionOne({set[0]}), versionTwo(set), versionTwo(set, 1, range(0, 1), range(0, 1)),
-                                 versionTwo(set, 2, range(0, 1), range(0, 1))};
+    const std::string files[] = {versionOne({set[0]}), versionTwo(set),
+                                 versionTwo(set, 1, compressionRange(0, 1), compressionRange(0, 1)),
+                                 versionTwo(set, 2, compressionRange(0, 1), compressionRange(0, 1))};
     for (const std::string& whole : files) {
         for (size_t length = 0; length < whole.size(); ++length) {
             VorlaneTest::LogCapture log;

@@ -15,8 +15,8 @@
 
 namespace {
 
-int ignoreMessage(KORA_MSG_TYPE_T, unsigned int, unsigned char*, unsigned short) { return 0; }
-KORA_SYSTEM_CALLBACKS_T gCallbacks = {ignoreMessage, nullptr, nullptr};
+int ignoreWindowMessage(KORA_MSG_TYPE_T, unsigned int, unsigned char*, unsigned short) { return 0; }
+KORA_SYSTEM_CALLBACKS_T gCallbacks = {ignoreWindowMessage, nullptr, nullptr};
 
 struct Channels {
     EGLint red, green, blue, alpha;

@@ -14,7 +14,7 @@ using Vorlane::Vector2;
 
 namespace {
 
-const float kTolerance = 1e-5f;
+const float kNodeTolerance = 1e-5f;
 
 struct Family {
     Node grandparent{"grandparent", 0};
@@ -53,7 +53,7 @@ TEST(NodeTest, AChildFollowsARotatedAndScaledParent) {
     // The offset (1, 1) is stretched to (2, 1) on the parent's axes, then turned a quarter.
     EXPECT_VEC_NEAR(Vector2(9, 2), child.getWorldPosition());
     EXPECT_VEC_NEAR(Vector2(6, 0.5f), child.getWorldScale());
-    EXPECT_NEAR(Vorlane::HALF_PI + 0.25f, child.getWorldAngle(), kTolerance);
+    EXPECT_NEAR(Vorlane::HALF_PI + 0.25f, child.getWorldAngle(), kNodeTolerance);
     EXPECT_VEC_NEAR(Vector2(9, 2), parent.transformPoint(Vector2(1, 1)));
 }
 
@@ -84,7 +84,7 @@ TEST(NodeTest, ParentChangesReachGrandchildren) {
         c.change(f.grandparent);
         EXPECT_VEC_NEAR(c.position, f.child.getWorldPosition());
         EXPECT_VEC_NEAR(c.scale, f.child.getWorldScale());
-        EXPECT_NEAR(c.angle, f.child.getWorldAngle(), kTolerance);
+        EXPECT_NEAR(c.angle, f.child.getWorldAngle(), kNodeTolerance);
     }
 }
 
@@ -99,7 +99,7 @@ TEST(NodeTest, APositionChangeLeavesAnglesClean) {
     f.grandparent.setLocalScale(Vector2(1, 1));
     EXPECT_EQ(0.0f, f.child.getWorldAngle());
     f.grandparent.applyAngleOffset(0.0f);
-    EXPECT_NEAR(Vorlane::HALF_PI, f.child.getWorldAngle(), kTolerance);
+    EXPECT_NEAR(Vorlane::HALF_PI, f.child.getWorldAngle(), kNodeTolerance);
     EXPECT_VEC_NEAR(Vector2(3, 1), f.child.getWorldPosition());
 }
 
@@ -110,7 +110,7 @@ TEST(NodeTest, AnAngleChangeStalesTheGrandchildPositionAndAngle) {
     EXPECT_EQ(0.0f, f.child.getWorldAngle());
     f.grandparent.setLocalAngle(Vorlane::HALF_PI);
     EXPECT_VEC_NEAR(Vector2(0, 1), f.child.getWorldPosition());
-    EXPECT_NEAR(Vorlane::HALF_PI, f.child.getWorldAngle(), kTolerance);
+    EXPECT_NEAR(Vorlane::HALF_PI, f.child.getWorldAngle(), kNodeTolerance);
 }
 
 TEST(NodeTest, LinkingMarksNothing) {

@@ -20,8 +20,8 @@ using namespace Vorlane;
 namespace {
 
 // The size the other font drawing test asks for: the process has one context.
-const int kWidth = 160;
-const int kHeight = 48;
+const int kBlendWidth = 160;
+const int kBlendHeight = 48;
 const unsigned char kBackground[3] = {0, 64, 128};
 
 struct Case {
@@ -36,7 +36,8 @@ struct Case {
 class GameFontBlendTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight);
+        TestSupport::HeadlessGLContext& context =
+            TestSupport::HeadlessGLContext::forProcess(1, kBlendWidth, kBlendHeight);
         ASSERT_TRUE(context.valid()) << context.error();
         fetchOESEntryPoints();
         GraphicsGL::getState() = GraphicsGL::State();
@@ -60,12 +61,13 @@ protected:
         if (std::string(c.fontName) == "outlined") {
             font->setColorBlendMode(Additive);
         }
-        Widget_Label label(1, Vector2(kWidth / 2, kHeight / 2), Vector2(kWidth - 8, kHeight), SharedPtr<Texture>(),
-                           text, c.fontName, 0.0f, Widget_Label::VA_CENTER, Widget_Label::HA_CENTER);
+        Widget_Label label(1, Vector2(kBlendWidth / 2, kBlendHeight / 2), Vector2(kBlendWidth - 8, kBlendHeight),
+                           SharedPtr<Texture>(), text, c.fontName, 0.0f, Widget_Label::VA_CENTER,
+                           Widget_Label::HA_CENTER);
         label.setTextDisplayColor(c.colour);
 
-        ScreenCoord::setScreenResolution(Vector2(kWidth, kHeight));
-        GraphicsGL::setViewport(0, 0, kWidth, kHeight);
+        ScreenCoord::setScreenResolution(Vector2(kBlendWidth, kBlendHeight));
+        GraphicsGL::setViewport(0, 0, kBlendWidth, kBlendHeight);
         glClearColor(kBackground[0] / 255.0f, kBackground[1] / 255.0f, kBackground[2] / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         SpriteBatch::setDefaultProjectionMatrix();
@@ -75,11 +77,14 @@ protected:
         batch.start();
         label.draw(&batch);
         batch.flush();
-        pixels = TestSupport::HeadlessGLContext::forProcess(1, kWidth, kHeight).readPixels(0, 0, kWidth, kHeight);
+        pixels = TestSupport::HeadlessGLContext::forProcess(1, kBlendWidth, kBlendHeight)
+                     .readPixels(0, 0, kBlendWidth, kBlendHeight);
     }
 
     // x from the left, y from the top.
-    const unsigned char* at(int x, int y) const { return &pixels[(size_t(kHeight - 1 - y) * kWidth + x) * 4]; }
+    const unsigned char* at(int x, int y) const {
+        return &pixels[(size_t(kBlendHeight - 1 - y) * kBlendWidth + x) * 4];
+    }
 
     bool isBackground(int x, int y) const {
         const unsigned char* p = at(x, y);
@@ -100,9 +105,9 @@ TEST_P(GameFontBlendTest, TheBackdropShowsBetweenTheGlyphsStrokes) {
     const Case& c = GetParam();
     drawLabel(c, "O");
     ASSERT_FALSE(pixels.empty());
-    int left = kWidth, right = -1, top = kHeight, bottom = -1;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    int left = kBlendWidth, right = -1, top = kBlendHeight, bottom = -1;
+    for (int y = 0; y < kBlendHeight; ++y) {
+        for (int x = 0; x < kBlendWidth; ++x) {
             if (!isBackground(x, y)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -114,7 +119,7 @@ TEST_P(GameFontBlendTest, TheBackdropShowsBetweenTheGlyphsStrokes) {
     ASSERT_GE(right, left) << c.what << ": nothing drawn";
     // Wider and taller than a stroke, narrower than the label: one glyph's ink.
     EXPECT_GT(right - left, 12) << c.what;
-    EXPECT_LT(right - left, kWidth / 2) << c.what;
+    EXPECT_LT(right - left, kBlendWidth / 2) << c.what;
     EXPECT_GT(bottom - top, 16) << c.what;
 
     EXPECT_TRUE(isBackground((left + right) / 2, (top + bottom) / 2)) << c.what << ": the hole of the O is filled";

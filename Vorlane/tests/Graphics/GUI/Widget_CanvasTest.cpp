@@ -12,7 +12,7 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kCanvasFrameSeconds = 0.03125f;
 
 // "<event> <x>,<y> #<main finger id>"; a pinch shows its change instead of a position.
 std::string describe(const Widget::WidgetActionRet& ret) {
@@ -37,7 +37,7 @@ protected:
     // What the canvas reported on one update; "" for nothing.
     std::string step() {
         handler.events.clear();
-        manager.update(kFrame);
+        manager.update(kCanvasFrameSeconds);
         return handler.events.empty() ? std::string() : describe(handler.events.back());
     }
 

@@ -10,7 +10,7 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kClassicControlsFrameSeconds = 0.03125f;
 
 class ClassicControlsTest : public ::testing::Test {
 protected:
@@ -23,7 +23,7 @@ protected:
 
     Widget::WidgetActionRet step() {
         handler.events.clear();
-        manager.update(kFrame);
+        manager.update(kClassicControlsFrameSeconds);
         EXPECT_EQ(handler.events.size(), 1u) << "the controls report every frame";
         return handler.events.empty() ? Widget::WidgetActionRet() : handler.events.back();
     }
@@ -49,7 +49,7 @@ TEST_F(ClassicControlsTest, TheSideOfTheMainFingerFollowsTheOrientation) {
     for (const Case& c : cases) {
         controls->setOrientation(c.orientation);
         manager.touchDown(0, c.finger);
-        manager.update(kFrame);
+        manager.update(kClassicControlsFrameSeconds);
         EXPECT_EQ(step().valFloat1, c.side) << c.orientation << " at " << c.finger.x << ", " << c.finger.y;
         EXPECT_EQ(controls->getMainFingerPos(), c.finger);
         manager.touchUp(0, c.finger);

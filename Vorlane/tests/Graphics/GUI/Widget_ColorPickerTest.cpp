@@ -13,12 +13,12 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kColorPickerFrameSeconds = 0.03125f;
 
 // "<index> fired|moved", or "" when the picker reported nothing.
 std::string step(WidgetManager& manager, RecordingHandler& handler) {
     handler.events.clear();
-    manager.update(kFrame);
+    manager.update(kColorPickerFrameSeconds);
     if (handler.events.empty()) {
         return "";
     }
@@ -146,15 +146,15 @@ TEST(ColorPickerTest, ASelectionIsReportedOnlyWhenFiredAndNoneIsMinusOne) {
     Widget_ColorPicker picker(1, Vector2(), Vector2(200, 120), 10, 5, 0.5f);
     Widget::WidgetActionRet ret;
     picker.setSelection(Color::Red, false);
-    EXPECT_FALSE(picker.update(kFrame, ret));
+    EXPECT_FALSE(picker.update(kColorPickerFrameSeconds, ret));
     picker.setSelection(Color::fromHSV(320, 1, 1), true);
-    ASSERT_TRUE(picker.update(kFrame, ret));
+    ASSERT_TRUE(picker.update(kColorPickerFrameSeconds, ret));
     EXPECT_EQ(ret.valInt1, 28);
     EXPECT_FALSE(ret.valBool);
     picker.setSelection(Color(255, 40, 40, 255), true);
-    ASSERT_TRUE(picker.update(kFrame, ret));
+    ASSERT_TRUE(picker.update(kColorPickerFrameSeconds, ret));
     EXPECT_EQ(ret.valInt1, -1);
-    EXPECT_FALSE(picker.update(kFrame, ret));
+    EXPECT_FALSE(picker.update(kColorPickerFrameSeconds, ret));
 }
 
 TEST(ColorPickerTest, WithoutAGridNothingIsSelectedOrReported) {
@@ -166,11 +166,11 @@ TEST(ColorPickerTest, WithoutAGridNothingIsSelectedOrReported) {
         EXPECT_TRUE(picker.acceptNewFingerDown(0, &finger));
         picker.setSelection(Color::Red, true);
         Widget::WidgetActionRet ret;
-        ASSERT_TRUE(picker.update(kFrame, ret));
+        ASSERT_TRUE(picker.update(kColorPickerFrameSeconds, ret));
         EXPECT_EQ(ret.valInt1, -1);
         EXPECT_EQ(picker.getSwatchColor(0, 0), Color::Black);
         picker.releaseFingerUp(0, &finger);
-        EXPECT_FALSE(picker.update(kFrame, ret));
+        EXPECT_FALSE(picker.update(kColorPickerFrameSeconds, ret));
     }
 }
 

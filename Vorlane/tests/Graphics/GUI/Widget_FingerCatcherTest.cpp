@@ -10,7 +10,7 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kFingerCatcherFrameSeconds = 0.03125f;
 
 // A screen-sized catcher under multi-touch, as the play screen has it.
 class FingerCatcherTest : public ::testing::Test {
@@ -25,7 +25,7 @@ protected:
     // The last report: fingers held, lost fingers not yet handled.
     std::pair<int, int> step() {
         handler.events.clear();
-        manager.update(kFrame);
+        manager.update(kFingerCatcherFrameSeconds);
         EXPECT_EQ(handler.events.size(), 1u) << "a catcher reports every frame";
         if (handler.events.empty()) {
             return std::make_pair(-1, -1);
@@ -77,9 +77,9 @@ TEST_F(FingerCatcherTest, FingersSlidingInAreCaughtOnlyWhenAsked) {
     for (bool accepts : {false, true}) {
         edge->setAcceptsEntered(accepts);
         manager.touchDown(0, Vector2(400, 400));
-        manager.update(kFrame);
+        manager.update(kFingerCatcherFrameSeconds);
         manager.touchMoved(0, Vector2(50, 50), Vector2());
-        manager.update(kFrame);
+        manager.update(kFingerCatcherFrameSeconds);
         EXPECT_EQ(edge->getFingerMap().count(0), accepts ? 1u : 0u) << accepts;
         manager.touchUp(0, Vector2(50, 50));
     }

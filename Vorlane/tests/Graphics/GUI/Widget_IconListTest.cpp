@@ -15,7 +15,7 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kIconListFrameSeconds = 0.03125f;
 
 TEST(IconListSizeTest, TheGridSizesTheWidgetAndTheIconsSetTheLowestScroll) {
     struct Case {
@@ -56,7 +56,7 @@ protected:
     Vector2 iconAt(int k) const { return Vector2(572.0f + 68 * (k % 3), 250.0f + 68 * (k / 3)); }
 
     // The id reported on one update, -1 for none.
-    int step(float dt = kFrame) {
+    int step(float dt = kIconListFrameSeconds) {
         handler.events.clear();
         manager.update(dt);
         if (handler.events.empty()) {
@@ -180,10 +180,10 @@ TEST_F(IconListTest, SelectingByIdScrollsTheIconIntoViewAtTwoIconsASecond) {
 }
 
 typedef WidgetTest::WidgetDrawFixture::Pixel Pixel;
-const Pixel kRed = {255, 0, 0, 255};
-const Pixel kWhite = {255, 255, 255, 255};
-const Pixel kGreen = {0, 255, 0, 255};
-const Pixel kBlue = {0, 0, 255, 255};
+const Pixel kIconListRed = {255, 0, 0, 255};
+const Pixel kIconListWhite = {255, 255, 255, 255};
+const Pixel kIconListGreen = {0, 255, 0, 255};
+const Pixel kIconListBlue = {0, 0, 255, 255};
 // Black at 60 % blended onto the clear screen.
 const Pixel kShade = {0, 0, 0, 92};
 
@@ -221,19 +221,19 @@ TEST_F(IconListDrawTest, AnIconHalfAboveTheInnerAreaShowsOnlyItsLowerHalf) {
     }
     ASSERT_FLOAT_EQ(list->getMinScroll(), -8);
     manager.touchDown(0, Vector2(24, 40));
-    manager.update(kFrame);
+    manager.update(kIconListFrameSeconds);
     manager.touchMoved(0, Vector2(24, 32), Vector2());
-    manager.update(kFrame);
+    manager.update(kIconListFrameSeconds);
     ASSERT_FLOAT_EQ(list->getScrollOffset(), -8);
     draw();
     // Icon 0 spans y 8..24, cut at 16: what is left is the blue half.
     EXPECT_EQ(at(14, 14), kShade) << "nothing of it above the inner area";
-    EXPECT_EQ(at(14, 17), kBlue);
-    EXPECT_EQ(at(14, 23), kBlue);
+    EXPECT_EQ(at(14, 17), kIconListBlue);
+    EXPECT_EQ(at(14, 23), kIconListBlue);
     EXPECT_EQ(at(14, 25), kShade) << "the gap between the rows";
     // Icon 2 spans y 28..44, whole.
-    EXPECT_EQ(at(14, 30), kGreen);
-    EXPECT_EQ(at(14, 42), kBlue);
+    EXPECT_EQ(at(14, 30), kIconListGreen);
+    EXPECT_EQ(at(14, 42), kIconListBlue);
 }
 
 TEST_F(IconListDrawTest, AnIconBelowTheInnerAreaIsCutToItsUpperPart) {
@@ -242,8 +242,8 @@ TEST_F(IconListDrawTest, AnIconBelowTheInnerAreaIsCutToItsUpperPart) {
     }
     draw();
     // Icon 2 spans y 36..52, cut at 48: the upper three quarters.
-    EXPECT_EQ(at(14, 37), kGreen);
-    EXPECT_EQ(at(14, 46), kBlue);
+    EXPECT_EQ(at(14, 37), kIconListGreen);
+    EXPECT_EQ(at(14, 46), kIconListBlue);
     EXPECT_EQ(at(14, 49), kShade);
 }
 
@@ -253,8 +253,8 @@ TEST_F(IconListDrawTest, TheSelectedIconHasARedHighlightAroundIt) {
     list->selectIconWithID(1);
     draw();
     // Icon 1 spans x 26..42, y 16..32; the highlight sticks out by the icon padding.
-    EXPECT_EQ(at(24, 24), kRed);
-    EXPECT_EQ(at(27, 20), kGreen);
+    EXPECT_EQ(at(24, 24), kIconListRed);
+    EXPECT_EQ(at(27, 20), kIconListGreen);
     EXPECT_EQ(at(4, 24), kShade) << "icon 0 has none";
 }
 
@@ -264,8 +264,8 @@ TEST_F(IconListDrawTest, ContentThatFitsHasAScrollBarHandleFillingTheBar) {
     draw();
     // The bar is 12 wide at x 46..58, its handle 6 wide and 32 long around y 32.
     EXPECT_EQ(at(47, 32), kShade);
-    EXPECT_EQ(at(52, 17), kWhite);
-    EXPECT_EQ(at(52, 46), kWhite);
+    EXPECT_EQ(at(52, 17), kIconListWhite);
+    EXPECT_EQ(at(52, 46), kIconListWhite);
     EXPECT_EQ(at(52, 14), kShade);
 }
 
@@ -276,17 +276,17 @@ TEST_F(IconListDrawTest, TheHandleShowsHowFarTheListIsScrolled) {
     // Three rows of 20 in 32: the lowest offset is -28, the handle 32 / 60 * 32 long.
     ASSERT_FLOAT_EQ(list->getMinScroll(), -28);
     draw();
-    EXPECT_EQ(at(52, 17), kWhite) << "at the top";
+    EXPECT_EQ(at(52, 17), kIconListWhite) << "at the top";
     EXPECT_EQ(at(52, 46), kShade);
     list->selectIconWithID(5);
     for (int i = 0; i < 40; ++i) {
-        manager.update(kFrame);
+        manager.update(kIconListFrameSeconds);
     }
     draw();
     // Icon 5 is in view at an offset of -24, six sevenths of the way down.
     ASSERT_FLOAT_EQ(list->getScrollOffset(), -24);
     EXPECT_EQ(at(52, 20), kShade);
-    EXPECT_EQ(at(52, 44), kWhite);
+    EXPECT_EQ(at(52, 44), kIconListWhite);
 }
 
 TEST_F(IconListDrawTest, ANamedIconIsLoadedWhenItFirstComesIntoView) {
@@ -299,10 +299,10 @@ TEST_F(IconListDrawTest, ANamedIconIsLoadedWhenItFirstComesIntoView) {
     draw();
     EXPECT_TRUE(list->getIcons()[3].texture) << "row 1 shows in part";
     EXPECT_FALSE(list->getIcons()[4].texture) << "row 2 is out of view";
-    EXPECT_EQ(at(14, 24), kGreen);
+    EXPECT_EQ(at(14, 24), kIconListGreen);
     list->selectIconWithID(5);
     for (int i = 0; i < 40; ++i) {
-        manager.update(kFrame);
+        manager.update(kIconListFrameSeconds);
     }
     draw();
     EXPECT_TRUE(list->getIcons()[4].texture);

@@ -17,7 +17,7 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kManipulatorFrameSeconds = 0.03125f;
 
 typedef TestSupport::HeadlessGLContext::Pixel Pixel;
 
@@ -52,7 +52,7 @@ protected:
     // Where the handle asked to go on one update; (-1, -1) for no report.
     Vector2 step() {
         handler.events.clear();
-        manager.update(kFrame);
+        manager.update(kManipulatorFrameSeconds);
         return handler.events.empty() ? Vector2(-1, -1)
                                       : Vector2(handler.events.back().valFloat1, handler.events.back().valFloat2);
     }
@@ -102,7 +102,7 @@ TEST_F(ManipulatorTest, TheHandleIsDrawnInItsTextureAndBlackWhileDragged) {
     EXPECT_EQ(drawnAt(30, 20), kClear);
 
     manager.touchDown(0, Vector2(20, 20));
-    manager.update(kFrame);
+    manager.update(kManipulatorFrameSeconds);
     EXPECT_EQ(drawnAt(20, 20), kBlack);
     manager.touchUp(0, Vector2(20, 20));
     EXPECT_EQ(drawnAt(20, 20), kRed);

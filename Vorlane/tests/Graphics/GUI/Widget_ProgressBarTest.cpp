@@ -10,12 +10,12 @@ using namespace Vorlane;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kProgressBarFrameSeconds = 0.03125f;
 
 TEST(ProgressBarTest, EveryValueIsClampedAndReportedOnce) {
     Widget_ProgressBar bar(1, Vector2(), Vector2(200, 20));
     Widget::WidgetActionRet ret;
-    EXPECT_FALSE(bar.update(kFrame, ret));
+    EXPECT_FALSE(bar.update(kProgressBarFrameSeconds, ret));
     struct Case {
         float given, stored;
     };
@@ -23,9 +23,9 @@ TEST(ProgressBarTest, EveryValueIsClampedAndReportedOnce) {
     for (const Case& c : cases) {
         bar.updateValue(c.given);
         EXPECT_EQ(bar.getValue(), c.stored) << c.given;
-        ASSERT_TRUE(bar.update(kFrame, ret)) << c.given << ": reported even when unchanged";
+        ASSERT_TRUE(bar.update(kProgressBarFrameSeconds, ret)) << c.given << ": reported even when unchanged";
         EXPECT_EQ(ret.valFloat1, c.stored);
-        EXPECT_FALSE(bar.update(kFrame, ret)) << c.given << ": reported once";
+        EXPECT_FALSE(bar.update(kProgressBarFrameSeconds, ret)) << c.given << ": reported once";
     }
 }
 

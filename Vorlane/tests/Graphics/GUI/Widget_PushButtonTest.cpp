@@ -19,7 +19,7 @@ using WidgetTest::RecordingWidget;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kPushButtonFrameSeconds = 0.03125f;
 const Color kGrey127(127, 127, 127, 255);
 
 class Widget_PushButtonTest : public WidgetTest::GuiFontFixture {};
@@ -40,19 +40,19 @@ std::vector<bool> reportsFor(bool reactOnDown, bool enabled, Gesture gesture, bo
     manager.addWidget(thief, 2);
 
     manager.touchDown(0, Vector2(100, 100));
-    manager.update(kFrame);
+    manager.update(kPushButtonFrameSeconds);
     pressedWhileHeld = button->isPressed();
-    manager.update(kFrame);
+    manager.update(kPushButtonFrameSeconds);
     if (gesture == SlidOff) {
         manager.touchMoved(0, Vector2(100, 400), Vector2());
-        manager.update(kFrame);
+        manager.update(kPushButtonFrameSeconds);
     } else if (gesture == Stolen) {
         manager.touchMoved(0, Vector2(300, 100), Vector2());
-        manager.update(kFrame);
+        manager.update(kPushButtonFrameSeconds);
     }
     manager.touchUp(0, Vector2());
-    manager.update(kFrame);
-    manager.update(kFrame);
+    manager.update(kPushButtonFrameSeconds);
+    manager.update(kPushButtonFrameSeconds);
     EXPECT_FALSE(button->isPressed());
     std::vector<bool> reports;
     for (const Widget::WidgetActionRet& ret : handler.events) {
@@ -93,17 +93,17 @@ TEST_F(Widget_PushButtonTest, BothPendingActionsAreReportedOnSuccessiveFramesAnd
     EXPECT_TRUE(button.acceptNewFingerDown(0, &finger));
     button.releaseFingerUp(0, &finger);
     Widget::WidgetActionRet ret;
-    ASSERT_TRUE(button.update(kFrame, ret));
+    ASSERT_TRUE(button.update(kPushButtonFrameSeconds, ret));
     EXPECT_TRUE(ret.valBool);
-    ASSERT_TRUE(button.update(kFrame, ret));
+    ASSERT_TRUE(button.update(kPushButtonFrameSeconds, ret));
     EXPECT_FALSE(ret.valBool);
-    EXPECT_FALSE(button.update(kFrame, ret));
+    EXPECT_FALSE(button.update(kPushButtonFrameSeconds, ret));
 
     EXPECT_TRUE(button.acceptNewFingerDown(0, &finger));
     EXPECT_TRUE(button.isPressed());
     button.reset();
     EXPECT_FALSE(button.isPressed());
-    EXPECT_FALSE(button.update(kFrame, ret));
+    EXPECT_FALSE(button.update(kPushButtonFrameSeconds, ret));
     EXPECT_FALSE(button.acceptNewFingerEntered(1, &finger)) << "a finger must go down on it";
 
     // Reacting on release, a held button refuses a second finger.
@@ -162,7 +162,7 @@ TEST_F(Widget_PushButtonTest, TilingRepeatsTheTextureAndItsAnimationShiftsTheCor
 
     button.setTileAnimation(Vector2(0.01f, 0));
     Widget::WidgetActionRet ret;
-    button.update(kFrame, ret);
+    button.update(kPushButtonFrameSeconds, ret);
     button.update(0.5f, ret);
     EXPECT_VEC_NEAR(Vector2(0.02f, 0), button.getTextureRect().upper_left) << "per update, whatever the time";
     EXPECT_VEC_NEAR(Vector2(0.02f, 0), button.getHilightTextureRect().upper_left);

@@ -16,7 +16,7 @@ using WidgetTest::RecordingWidget;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kScrollableSetFrameSeconds = 0.03125f;
 
 // A set 320 wide at (640, 360), so pages 224 apart, with `pages` empty groups.
 class ScrollableSetTest : public ::testing::Test {
@@ -40,7 +40,7 @@ protected:
         return slider;
     }
 
-    void step(float dt = kFrame) { manager.update(dt); }
+    void step(float dt = kScrollableSetFrameSeconds) { manager.update(dt); }
 
     // A finger down on the set and moved on the spot, which the set takes as an entry.
     void press() {
@@ -51,7 +51,7 @@ protected:
         step();
     }
 
-    void drag(float dx, float dt = kFrame) {
+    void drag(float dx, float dt = kScrollableSetFrameSeconds) {
         finger.x += dx;
         manager.touchMoved(0, finger, Vector2());
         step(dt);

@@ -11,7 +11,7 @@ using namespace Vorlane;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kSlideWheelFrameSeconds = 0.03125f;
 
 void move(Widget_SlideWheel& wheel, FingerInfo& finger, Vector2 by) {
     finger.lastPos = finger.curPos;
@@ -41,7 +41,7 @@ TEST(SlideWheelTest, TheRollIsTheSumOfTheFingerStepsAlongTheTurnedAxis) {
         Widget::WidgetActionRet ret;
         for (const Vector2& step : c.steps) {
             move(wheel, finger, step);
-            ASSERT_TRUE(wheel.update(kFrame, ret));
+            ASSERT_TRUE(wheel.update(kSlideWheelFrameSeconds, ret));
         }
         EXPECT_NEAR(ret.valFloat1, c.roll, 1e-4f) << "rotation " << c.rotation;
     }
@@ -54,9 +54,9 @@ TEST(SlideWheelTest, TheSpeedClosesMostOfTheGapToTheFingerAndCoastsSilently) {
     ASSERT_TRUE(wheel.acceptNewFingerDown(0, &finger));
     Widget::WidgetActionRet ret;
     move(wheel, finger, Vector2(0, 10));
-    ASSERT_TRUE(wheel.update(kFrame, ret));
+    ASSERT_TRUE(wheel.update(kSlideWheelFrameSeconds, ret));
     EXPECT_FLOAT_EQ(ret.valFloat2, 256) << "80 % of 320 pixels a second";
-    ASSERT_TRUE(wheel.update(kFrame, ret));
+    ASSERT_TRUE(wheel.update(kSlideWheelFrameSeconds, ret));
     EXPECT_FLOAT_EQ(ret.valFloat2, 256 + (320 - 256) * 0.8f) << "the last step still counts";
     move(wheel, finger, Vector2(0, 0));
     ASSERT_TRUE(wheel.update(0.0f, ret)) << "an update of no time";
@@ -65,9 +65,9 @@ TEST(SlideWheelTest, TheSpeedClosesMostOfTheGapToTheFingerAndCoastsSilently) {
 
     wheel.releaseFingerUp(0, &finger);
     const float position = wheel.getPosition();
-    EXPECT_FALSE(wheel.update(kFrame, ret));
+    EXPECT_FALSE(wheel.update(kSlideWheelFrameSeconds, ret));
     EXPECT_FLOAT_EQ(wheel.getVelocity(), speed * 0.95f);
-    EXPECT_FLOAT_EQ(wheel.getPosition(), position + speed * 0.95f * kFrame);
+    EXPECT_FLOAT_EQ(wheel.getPosition(), position + speed * 0.95f * kSlideWheelFrameSeconds);
 }
 
 TEST(SlideWheelTest, AFingerThatSlidesOnKeepsTheLastStepAndOneThatLeavesRollsOnceMore) {
@@ -82,7 +82,7 @@ TEST(SlideWheelTest, AFingerThatSlidesOnKeepsTheLastStepAndOneThatLeavesRollsOnc
 
     ASSERT_TRUE(wheel.acceptNewFingerEntered(0, &finger));
     Widget::WidgetActionRet ret;
-    ASSERT_TRUE(wheel.update(kFrame, ret));
+    ASSERT_TRUE(wheel.update(kSlideWheelFrameSeconds, ret));
     EXPECT_GT(ret.valFloat2, 0) << "the last step of 8 was kept";
     wheel.notifyFingerLost(0, &finger);
     EXPECT_EQ(wheel.getFinger(), nullptr);

@@ -15,7 +15,7 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kSliderFrameSeconds = 0.03125f;
 const float kNoReport = -1000.0f;
 
 // A slider 200 wide with a (20, 30) handle, so a track of 180, centred at (640, 360).
@@ -34,7 +34,7 @@ protected:
     // The value reported on one update, kNoReport for none.
     float step() {
         handler.events.clear();
-        manager.update(kFrame);
+        manager.update(kSliderFrameSeconds);
         return handler.events.empty() ? kNoReport : handler.events.back().valFloat1;
     }
 
@@ -200,10 +200,10 @@ TEST_F(SliderTest, OnlyAFingerThatWentDownOnItHoldsItUntilItIsLiftedOrLost) {
     EXPECT_FALSE(slider->hasFinger());
 }
 
-const WidgetTest::WidgetDrawFixture::Pixel kRed = {255, 0, 0, 255};
-const WidgetTest::WidgetDrawFixture::Pixel kWhite = {255, 255, 255, 255};
-const WidgetTest::WidgetDrawFixture::Pixel kBlue = {0, 0, 255, 255};
-const WidgetTest::WidgetDrawFixture::Pixel kClear = {0, 0, 0, 0};
+const WidgetTest::WidgetDrawFixture::Pixel kSliderRed = {255, 0, 0, 255};
+const WidgetTest::WidgetDrawFixture::Pixel kSliderWhite = {255, 255, 255, 255};
+const WidgetTest::WidgetDrawFixture::Pixel kSliderBlue = {0, 0, 255, 255};
+const WidgetTest::WidgetDrawFixture::Pixel kSliderClear = {0, 0, 0, 0};
 
 // A slider 60 wide with a 4-pixel handle (a track of 56).
 class SliderDrawTest : public WidgetTest::WidgetDrawFixture {
@@ -231,12 +231,12 @@ protected:
 
 TEST_F(SliderDrawTest, TheHandleIsDrawnAtTheSteppedValue) {
     manager.touchDown(0, Vector2(32 + 0.07f * 56, 32));
-    manager.update(kFrame);
+    manager.update(kSliderFrameSeconds);
     ASSERT_NEAR(slider->getFraction(), 0.57f, 1e-4f);
     draw();
-    EXPECT_EQ(at(30, 32), kRed) << "at 0.5: the value 5";
-    EXPECT_EQ(at(33, 32), kRed);
-    EXPECT_EQ(at(35, 32), kClear) << "not at 0.57";
+    EXPECT_EQ(at(30, 32), kSliderRed) << "at 0.5: the value 5";
+    EXPECT_EQ(at(33, 32), kSliderRed);
+    EXPECT_EQ(at(35, 32), kSliderClear) << "not at 0.57";
 }
 
 TEST_F(SliderDrawTest, TheHighlightedMarkPulsesInItsColourAndGrows) {
@@ -250,16 +250,16 @@ TEST_F(SliderDrawTest, TheHighlightedMarkPulsesInItsColourAndGrows) {
     slider->update(PI / 6, ret);
     draw();
     // Marks every 14 pixels from 4 to 60.
-    EXPECT_EQ(at(4, 32), kWhite);
-    EXPECT_EQ(at(18, 32), kWhite);
-    EXPECT_EQ(at(20, 32), kClear) << "an ordinary mark is 4 wide";
-    EXPECT_EQ(at(32, 32), kBlue);
-    EXPECT_EQ(at(34, 32), kBlue) << "the highlighted one is 5.2 wide";
-    EXPECT_EQ(at(60, 32), kWhite);
+    EXPECT_EQ(at(4, 32), kSliderWhite);
+    EXPECT_EQ(at(18, 32), kSliderWhite);
+    EXPECT_EQ(at(20, 32), kSliderClear) << "an ordinary mark is 4 wide";
+    EXPECT_EQ(at(32, 32), kSliderBlue);
+    EXPECT_EQ(at(34, 32), kSliderBlue) << "the highlighted one is 5.2 wide";
+    EXPECT_EQ(at(60, 32), kSliderWhite);
 
     slider->update(PI / 6, ret);
     draw();
-    EXPECT_EQ(at(32, 32), kWhite) << "half a period later it is back to normal";
+    EXPECT_EQ(at(32, 32), kSliderWhite) << "half a period later it is back to normal";
 }
 
 TEST_F(SliderDrawTest, NoStepsToDrawShowsOneMarkAtTheLeftEnd) {
@@ -270,9 +270,9 @@ TEST_F(SliderDrawTest, NoStepsToDrawShowsOneMarkAtTheLeftEnd) {
     slider->setStepSize(Vector2(4, 4));
     slider->setManualDrawStepCount(0);
     draw();
-    EXPECT_EQ(at(4, 32), kWhite);
-    EXPECT_EQ(at(10, 32), kClear);
-    EXPECT_EQ(at(32, 32), kClear);
+    EXPECT_EQ(at(4, 32), kSliderWhite);
+    EXPECT_EQ(at(10, 32), kSliderClear);
+    EXPECT_EQ(at(32, 32), kSliderClear);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using namespace Vorlane;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kSpinnerFrameSeconds = 0.03125f;
 
 // A finger at `from` moved to `to` and offered to the spinner as a move.
 float turn(Widget_Spinner& spinner, FingerInfo& finger, Vector2 from, Vector2 to) {
@@ -74,12 +74,12 @@ TEST(SpinnerTest, WhileHeldItReportsAngleAndSpeedThenCoastsSilently) {
     Widget::WidgetActionRet ret;
     turn(spinner, finger, Vector2(250, 200), Vector2(240, 220));
     const float step = spinner.getAngle();
-    ASSERT_TRUE(spinner.update(kFrame, ret));
+    ASSERT_TRUE(spinner.update(kSpinnerFrameSeconds, ret));
     EXPECT_EQ(ret.valFloat1, step);
-    EXPECT_FLOAT_EQ(ret.valFloat2, step / kFrame);
+    EXPECT_FLOAT_EQ(ret.valFloat2, step / kSpinnerFrameSeconds);
 
     ASSERT_TRUE(spinner.update(0.0f, ret)) << "an update of no time";
-    EXPECT_FLOAT_EQ(ret.valFloat2, step / kFrame) << "keeps the speed";
+    EXPECT_FLOAT_EQ(ret.valFloat2, step / kSpinnerFrameSeconds) << "keeps the speed";
     EXPECT_TRUE(std::isfinite(spinner.getAngularVelocity()));
 
     spinner.releaseFingerUp(0, &finger);
@@ -89,9 +89,9 @@ TEST(SpinnerTest, WhileHeldItReportsAngleAndSpeedThenCoastsSilently) {
     float expectedAngle = start;
     float expectedSpeed = 100;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(spinner.update(kFrame, ret));
+        EXPECT_FALSE(spinner.update(kSpinnerFrameSeconds, ret));
         expectedSpeed *= 0.95f;
-        expectedAngle += expectedSpeed * kFrame;
+        expectedAngle += expectedSpeed * kSpinnerFrameSeconds;
         EXPECT_FLOAT_EQ(spinner.getAngularVelocity(), expectedSpeed);
         EXPECT_FLOAT_EQ(spinner.getAngle(), expectedAngle);
     }

@@ -11,10 +11,10 @@ using namespace Vorlane;
 
 namespace {
 
-const float kFrame = 0.25f;
+const float kTimedButtonFrameSeconds = 0.25f;
 
 // "<tap> <counting> <seconds left> <share>", or "" for no report.
-std::string step(Widget_TimedButton& button, float dt = kFrame) {
+std::string step(Widget_TimedButton& button, float dt = kTimedButtonFrameSeconds) {
     Widget::WidgetActionRet ret;
     if (!button.update(dt, ret)) {
         return "";

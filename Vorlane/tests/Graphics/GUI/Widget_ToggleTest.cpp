@@ -11,12 +11,12 @@ using WidgetTest::RecordingHandler;
 
 namespace {
 
-const float kFrame = 0.03125f;
+const float kToggleFrameSeconds = 0.03125f;
 
 // "on", "off", or "" when nothing was reported.
 std::string report(Widget_Toggle& toggle) {
     Widget::WidgetActionRet ret;
-    if (!toggle.update(kFrame, ret)) {
+    if (!toggle.update(kToggleFrameSeconds, ret)) {
         return "";
     }
     return ret.valBool ? "on" : "off";
@@ -68,13 +68,13 @@ TEST(ToggleTest, ThroughTheManagerATapFlipsItOnceAndSlidingOffDoesNothing) {
     Widget_Toggle* toggle = new Widget_Toggle(2, Vector2(100, 100), Vector2(40, 20));
     manager.addWidget(toggle, 0);
     manager.touchDown(0, Vector2(100, 100));
-    manager.update(kFrame);
+    manager.update(kToggleFrameSeconds);
     manager.touchMoved(0, Vector2(400, 100), Vector2(100, 100));
-    manager.update(kFrame);
+    manager.update(kToggleFrameSeconds);
     manager.touchMoved(0, Vector2(100, 100), Vector2(400, 100));
-    manager.update(kFrame);
+    manager.update(kToggleFrameSeconds);
     manager.touchUp(0, Vector2(100, 100));
-    manager.update(kFrame);
+    manager.update(kToggleFrameSeconds);
     ASSERT_EQ(handler.events.size(), 1u);
     EXPECT_TRUE(handler.events[0].valBool);
     EXPECT_TRUE(toggle->isOn());

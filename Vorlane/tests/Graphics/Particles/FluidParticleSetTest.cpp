@@ -3,6 +3,8 @@
 #include "Math/VectorTools.h"
 #include "VorlaneTest/LogCapture.h"
 
+#include "ParticleExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,10 +23,7 @@ typedef std::vector<PositionTextureColorVert> Verts;
 
 Vector2 at(const PositionTextureColorVert& v) { return Vector2(v.x, v.y); }
 
-void expectNear(const Vector2& expected, const Vector2& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-}
+using ParticleTest::expectNear;
 
 // A set of `count` particles of size (2, 2) at (10 i, 0), at rest.
 FluidParticleSet makeSet(int count) {

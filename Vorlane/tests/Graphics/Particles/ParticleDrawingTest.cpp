@@ -6,6 +6,8 @@
 #include "Graphics/Particles/RibbonParticleSet.h"
 #include "Graphics/SpriteBatch.h"
 
+#include "ParticleExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,10 +28,7 @@ Vector2 sizeOfUnturnedQuad(const Verts& verts, size_t first) {
     return Vector2(verts[first + 2].x - verts[first].x, verts[first].y - verts[first + 3].y);
 }
 
-void expectNear(const Vector2& expected, const Vector2& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-}
+using ParticleTest::expectNear;
 
 // Sets drawn through a real sprite batch; the vertices are read as GL received them.
 class ParticleDrawingTest : public VorlaneTest::BatchFixture {

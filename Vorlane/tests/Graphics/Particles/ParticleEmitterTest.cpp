@@ -14,6 +14,8 @@
 #include "VorlaneTest/LogCapture.h"
 #include "VorlaneTest/TestTextures.h"
 
+#include "ParticleExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,10 +40,7 @@ struct LoadResult {
     }
 };
 
-void expectNear(const Vector2& expected, const Vector2& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-}
+using ParticleTest::expectNear;
 
 std::vector<const Particle*> liveParticles(const ParticleEmitter& emitter) {
     std::vector<const Particle*> live;

@@ -2,6 +2,8 @@
 
 #include "VorlaneTest/LogCapture.h"
 
+#include "ParticleExpect.h"
+
 #include <gtest/gtest.h>
 
 using namespace Vorlane;
@@ -17,10 +19,7 @@ int addRibbon(Ribbons& set, float life, const Vector2& size = Vector2(2, 1), flo
     return index;
 }
 
-void expectNear(const Vector2& expected, const Vector2& actual, float tolerance = 1e-4f) {
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-}
+using ParticleTest::expectNear;
 
 TEST(RibbonParticleSetTest, AddSetsTheTrailAndTurn) {
     Ribbons set(2);
