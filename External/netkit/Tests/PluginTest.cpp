@@ -15,7 +15,7 @@ using namespace NetKitTest;
 
 namespace {
 
-constexpr unsigned kBudgetMs = 3000;
+constexpr unsigned kPluginWaitBudgetMs = 3000;
 
 template <typename Kit>
 class PluginTest : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
         return client;
     }
     bool WaitServing(NetPeer& peer, uint8_t id, const std::function<void()>& serve, Received* found = nullptr) {
-        for (unsigned waited = 0; waited < kBudgetMs; waited += 5) {
+        for (unsigned waited = 0; waited < kPluginWaitBudgetMs; waited += 5) {
             serve();
             if (WaitFor(kit, peer, id, 5, log, found)) {
                 return true;

@@ -84,7 +84,7 @@ TYPED_TEST(RemoteProcedureTest, ATimestampedCallReachesItsHandlerWithItsBitsSend
     }
 }
 
-std::vector<uint8_t> Bytes(const BitStream& stream) {
+std::vector<uint8_t> WrittenBytes(const BitStream& stream) {
     return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
 }
 
@@ -97,7 +97,7 @@ TEST(ProxyCallTest, LayoutsMatchByteForByte) {
     WriteRpcMessage("Go", parameters.GetData(), 11, nullptr, call);
     // [11][u16 2]["Go"][u32 11][11 bits]
     const std::vector<uint8_t> callBytes = {11, 0, 2, 'G', 'o', 0, 0, 0, 11, 0xA7, 0xA0};
-    EXPECT_EQ(Bytes(call), callBytes);
+    EXPECT_EQ(WrittenBytes(call), callBytes);
 
     const std::vector<uint8_t> timestampBlock = {27, 1, 2, 3, 4, 5, 6, 7, 8};
     // The complement of 10.0.0.5 in memory order, then the port most significant byte first.
@@ -123,7 +123,7 @@ TEST(ProxyCallTest, LayoutsMatchByteForByte) {
         }
         BitStream out;
         NetPeer::WriteProxyCall(c.id, c.target, "Go", parameters, c.timestamped ? &time : nullptr, out);
-        EXPECT_EQ(Bytes(out), expected) << int(c.id) << " " << c.target.ToString();
+        EXPECT_EQ(WrittenBytes(out), expected) << int(c.id) << " " << c.target.ToString();
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
+std::vector<uint8_t> WebStreamPattern(size_t size, uint8_t seed) {
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 13 + i / 509);
     return bytes;
@@ -50,7 +50,7 @@ std::vector<uint8_t> StoredContainerOfSize(size_t size) {
     WebStreamLayout layout;
     layout.compressed = false;
     std::vector<uint8_t> probe = WriteWebStream({{"level0", {}}}, layout);
-    return WriteWebStream({{"level0", Pattern(size - probe.size(), 1)}}, layout);
+    return WriteWebStream({{"level0", WebStreamPattern(size - probe.size(), 1)}}, layout);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ TEST(OrvexWebStream, LevelsBecomeReadyInOrderAsTheirDataArrives) {
         layout.compressed = compressed;
         layout.levelFileCounts = {1, 2};
         std::vector<uint8_t> container =
-            WriteWebStream({{"level0", Pattern(150000, 2)}, {"level1", Pattern(200000, 3)}}, layout);
+            WriteWebStream({{"level0", WebStreamPattern(150000, 2)}, {"level1", WebStreamPattern(200000, 3)}}, layout);
         HeldStream stream;
         if (!compressed) {
             stream.Feed(container, 0, 262144, 4096, false);
@@ -141,7 +141,7 @@ TEST(OrvexWebStream, FailuresKeepTheirText) {
     }
     {
         WebStreamLayout layout;
-        std::vector<uint8_t> container = WriteWebStream({{"level0", Pattern(1000, 4)}}, layout);
+        std::vector<uint8_t> container = WriteWebStream({{"level0", WebStreamPattern(1000, 4)}}, layout);
         const size_t headerSize = HeaderSize(container);
         HeldStream stream;
         stream.Feed(container, 0, headerSize + 5, 100, true);
@@ -158,7 +158,7 @@ TEST(OrvexWebStream, VersionOneContainersLoad) {
         layout.formatVersion = 1;
         layout.levelFileCounts = {1, 2};
         std::vector<uint8_t> container =
-            WriteWebStream({{"level0", Pattern(150000, 7)}, {"level1", Pattern(90000, 8)}}, layout);
+            WriteWebStream({{"level0", WebStreamPattern(150000, 7)}, {"level1", WebStreamPattern(90000, 8)}}, layout);
         HeldStream stream;
         stream.Feed(container, 0, container.size(), 4096, true);
         stream->WaitForCompletion();
@@ -175,7 +175,7 @@ TEST(OrvexWebStream, DataThatEndsShortOfItsSizeIsABadFileLength) {
     for (bool compressed : {false, true}) {
         WebStreamLayout layout;
         layout.compressed = compressed;
-        std::vector<uint8_t> container = WriteWebStream({{"level0", Pattern(40000, 6)}}, layout);
+        std::vector<uint8_t> container = WriteWebStream({{"level0", WebStreamPattern(40000, 6)}}, layout);
         HeldStream stream;
         stream.Feed(container, 0, container.size() - 100, 1000, true);
         stream->WaitForCompletion();

@@ -17,7 +17,7 @@
 
 namespace {
 
-class RecordingHost : public ScreenManagerTALOHost {
+class RecordingScreenHost : public ScreenManagerTALOHost {
 public:
     int GetWindowWidth() override { return width; }
     int GetWindowHeight() override { return height; }
@@ -46,7 +46,7 @@ protected:
     }
 
     TVStandIn mTV;
-    RecordingHost mHost;
+    RecordingScreenHost mHost;
 };
 
 }  // namespace
@@ -107,7 +107,7 @@ TEST_F(ScreenManagerTALOTest, StereoscopicModesBlankBothBuffersFirst) {
         {7, nullptr, ""},
     };
     for (const Case& c : cases) {
-        RecordingHost host;
+        RecordingScreenHost host;
         ScreenManagerTALO screen(host);
         KoraJournal::clear();
         TestSupport::CapturedOutput output;

@@ -6,6 +6,8 @@
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
 #include "Runtime/Serialize/Tests/TypeTreeWriter.h"
 
+#include "Runtime/Animation/Tests/CurveTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using CurveTest::kInf;
 
-const float kInf = std::numeric_limits<float>::infinity();
+namespace {
 
 std::vector<AnimationClip*>& UserCalls() {
     static std::vector<AnimationClip*> calls;

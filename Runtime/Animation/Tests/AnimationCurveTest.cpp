@@ -7,21 +7,18 @@
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 
+#include "Runtime/Animation/Tests/CurveTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+using CurveTest::Curve;
+using CurveTest::kInf;
+
 namespace {
-
-const float kInf = std::numeric_limits<float>::infinity();
-
-AnimationCurve<float> Curve(std::initializer_list<Keyframe<float> > keys) {
-    AnimationCurve<float> curve;
-    curve.Assign(keys.begin(), keys.end());
-    return curve;
-}
 
 // Keys (0, 0) and (1, 1) with flat slopes: a smooth step.
 AnimationCurve<float> SmoothStep(int preWrap, int postWrap) {

@@ -1,18 +1,15 @@
 #include "Runtime/Animation/AnimationCurveUtility.h"
 
+#include "Runtime/Animation/Tests/CurveTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
+using CurveTest::Curve;
+using CurveTest::kInf;
+
 namespace {
-
-const float kInf = std::numeric_limits<float>::infinity();
-
-AnimationCurve<float> Curve(std::initializer_list<Keyframe<float> > keys) {
-    AnimationCurve<float> curve;
-    curve.Assign(keys.begin(), keys.end());
-    return curve;
-}
 
 // Frames 0, 10 and 20 at rate 10, curved so that the split keys differ from a line.
 AnimationCurve<float> ThreeFrames() {

@@ -301,7 +301,7 @@ TEST_F(AnimationTest, ADefaultClipWithoutItsStateIsLoggedAndNotPlayed) {
 
 namespace {
 
-const int kMeshRendererClassID = 23;
+const int kCullingMeshRendererClassID = 23;
 
 // Culling: components on hierarchies with mesh renderers that the tests make visible.
 class AnimationCullingTest : public AnimationTestScene {
@@ -309,7 +309,7 @@ protected:
     Renderer& AddRenderer(GameObject& gameObject) {
         std::string error;
         Renderer* renderer =
-            static_cast<Renderer*>(AddComponent(gameObject, kMeshRendererClassID, nullptr, &error));
+            static_cast<Renderer*>(AddComponent(gameObject, kCullingMeshRendererClassID, nullptr, &error));
         EXPECT_EQ("", error);
         return *renderer;
     }

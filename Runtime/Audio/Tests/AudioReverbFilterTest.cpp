@@ -7,7 +7,7 @@ namespace {
 
 class AudioReverbFilterTest : public AudioTestScene {};
 
-float KitParameter(AudioFilter& filter, int index) {
+float ReverbKitParameter(AudioFilter& filter, int index) {
     float value = 0.0f;
     filter.GetDSP()->getParameter(index, &value, nullptr, 0);
     return value;
@@ -21,22 +21,22 @@ TEST_F(AudioReverbFilterTest, AKitPresetPushesItsRoomWhateverTheStoredFields) {
     reverb.SetDryLevel(-300.0f);
     reverb.SetRoomRolloff(4.0f);
     reverb.SetReflectionsDelay(0.2f);
-    EXPECT_FLOAT_EQ(-5000.0f, KitParameter(reverb, 1));
+    EXPECT_FLOAT_EQ(-5000.0f, ReverbKitParameter(reverb, 1));
     reverb.SetReverbPreset(1);
     EXPECT_FLOAT_EQ(-1000.0f, reverb.GetRoom());
-    EXPECT_FLOAT_EQ(-1000.0f, KitParameter(reverb, 1));
-    EXPECT_FLOAT_EQ(100.0f, KitParameter(reverb, 10));
-    EXPECT_FLOAT_EQ(1.49f, KitParameter(reverb, 3));
+    EXPECT_FLOAT_EQ(-1000.0f, ReverbKitParameter(reverb, 1));
+    EXPECT_FLOAT_EQ(100.0f, ReverbKitParameter(reverb, 10));
+    EXPECT_FLOAT_EQ(1.49f, ReverbKitParameter(reverb, 3));
     // The dry level, roll-off and reflections delay are the filter's own.
-    EXPECT_FLOAT_EQ(-300.0f, KitParameter(reverb, 0));
-    EXPECT_FLOAT_EQ(0.2f, KitParameter(reverb, 6));
+    EXPECT_FLOAT_EQ(-300.0f, ReverbKitParameter(reverb, 0));
+    EXPECT_FLOAT_EQ(0.2f, ReverbKitParameter(reverb, 6));
     EXPECT_FLOAT_EQ(4.0f, reverb.GetRoomRolloff());
     // A stored room is overwritten again at the next push.
     reverb.SetRoom(-7000.0f);
-    EXPECT_FLOAT_EQ(-1000.0f, KitParameter(reverb, 1));
+    EXPECT_FLOAT_EQ(-1000.0f, ReverbKitParameter(reverb, 1));
     reverb.SetReverbPreset(kReverbPresetUser);
     reverb.SetRoom(-7000.0f);
-    EXPECT_FLOAT_EQ(-7000.0f, KitParameter(reverb, 1));
+    EXPECT_FLOAT_EQ(-7000.0f, ReverbKitParameter(reverb, 1));
 }
 
 TEST(AudioReverbPresetsTest, TheTableRunsFromOffToPsychoticWithGenericAsTheZoneDefault) {

@@ -57,11 +57,14 @@ inline void StartSceneModel() {
     RegisterMessageCallback(kListeningClassID, kLayersChanged, RecordSceneMessage, 0);
     RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
                             GameObject::GetClassIDStatic());
+    // Every listened message is registered here: resolving the handlers again keeps only the
+    // callbacks registered since the last time, so no other start may resolve them.
     for (const MessageIdentifier* message :
          {&kMasterServerEvent, &kFailedToConnectToMasterServer, &kDisconnectedFromMasterServer, &kServerInitialized,
-          &kFailedToConnect}) {
+          &kFailedToConnect, &kPlayerConnected, &kPlayerDisconnected, &kDisconnectedFromServer}) {
         RegisterMessageCallback(kListeningClassID, *message, RecordSceneMessage, MessageIdentifier::kIntParameter);
     }
+    RegisterMessageCallback(kListeningClassID, kConnectedToServer, RecordSceneMessage, 0);
     InitializeMessageHandlers();
 }
 

@@ -39,18 +39,47 @@ bool IsWarmupCount(const std::string& printed) {
     return read == 5 && shaders > 0 && combinations > 0 && std::strlen(decimals) == 3 && unit == 's';
 }
 
-// The warm-up applies every live shader's passes, so it runs first in the program: the shared
-// default shader then holds the state of this test's device rather than of a device gone.
-class ShaderWarmupTest : public RenderTestFixture {};
+// The warm-up applies every live shader's passes, so it runs before any test, from a test
+// environment, whatever the link order: the shared default shader then holds the state of
+// this device rather than of a device gone.
+struct WarmupRun {
+    bool started = false;
+    std::string printed;
+};
 
-TEST_F(ShaderWarmupTest, PrintsItsCounts) {
-    StartRendering(true, 64, 64);
-    if (!started) return;
-    MakeMaterial("Shader \"Test/Warm\" { SubShader { Pass { Color (1,0,0,1) } } }");
-    TestSupport::CapturedOutput output;
-    WarmupAllShaders();
-    const std::string printed = output.text();
-    EXPECT_TRUE(IsWarmupCount(printed)) << printed;
+WarmupRun& FirstWarmup() {
+    static WarmupRun run;
+    return run;
+}
+
+class ShaderWarmupRunner : public RenderTestFixture {
+public:
+    void TestBody() override {}
+    void Run(WarmupRun& run) {
+        SetUp();
+        StartRendering(true, 64, 64);
+        run.started = started;
+        if (started) {
+            MakeMaterial("Shader \"Test/Warm\" { SubShader { Pass { Color (1,0,0,1) } } }");
+            TestSupport::CapturedOutput output;
+            WarmupAllShaders();
+            run.printed = output.text();
+        }
+        TearDown();
+    }
+};
+
+class ShaderWarmupEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ShaderWarmupRunner().Run(FirstWarmup()); }
+};
+
+::testing::Environment* const kShaderWarmup = ::testing::AddGlobalTestEnvironment(new ShaderWarmupEnvironment);
+
+TEST(ShaderWarmupTest, PrintsItsCounts) {
+    const WarmupRun& run = FirstWarmup();
+    if (!run.started) return;
+    EXPECT_TRUE(IsWarmupCount(run.printed)) << run.printed;
 }
 
 class CameraRenderingTest : public RenderTestFixture {

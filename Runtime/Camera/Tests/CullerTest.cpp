@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using SceneTest::Events;
-using SceneTest::FakeRenderer;
+using SceneTest::CullingBoxRenderer;
 
 namespace {
 
@@ -23,17 +23,17 @@ protected:
         Events().clear();
     }
     void TearDown() override {
-        for (FakeRenderer* renderer : fakes) {
+        for (CullingBoxRenderer* renderer : fakes) {
             if (renderer->handle != -1) scene->RemoveRenderer(renderer->handle);
         }
         RenderTestFixture::TearDown();
         SetManagerInContext(kScene, nullptr);
         DestroyObjectFromInstanceID(scene->GetInstanceID());
-        for (FakeRenderer* renderer : fakes) delete renderer;
+        for (CullingBoxRenderer* renderer : fakes) delete renderer;
         SetRendererScene(nullptr);
     }
-    FakeRenderer& Add(const char* name, const Vector3f& center, bool willRender = false) {
-        FakeRenderer* renderer = new FakeRenderer(name, center);
+    CullingBoxRenderer& Add(const char* name, const Vector3f& center, bool willRender = false) {
+        CullingBoxRenderer* renderer = new CullingBoxRenderer(name, center);
         fakes.push_back(renderer);
         renderer->handle = scene->AddRenderer(renderer);
         scene->GetNode(renderer->handle).needsWillRender = willRender ? 1 : 0;
@@ -46,7 +46,7 @@ protected:
     }
 
     Orvex::Scene* scene = nullptr;
-    std::vector<FakeRenderer*> fakes;
+    std::vector<CullingBoxRenderer*> fakes;
 };
 
 }  // namespace
@@ -66,7 +66,7 @@ TEST_F(CullerTest, AMaskOfZeroGivesAnEmptyListAndNoMessages) {
 
 TEST_F(CullerTest, CullingTheSameCameraFromOnWillRenderObjectIsRefused) {
     Camera& camera = MakeCamera("Main");
-    FakeRenderer& renderer = Add("Seen", Vector3f(0, 0, 10), true);
+    CullingBoxRenderer& renderer = Add("Seen", Vector3f(0, 0, 10), true);
     const int before = Culler::GetRendersInProgress();
     int inner = -1;
     renderer.onWillRender = [&] {
@@ -83,7 +83,7 @@ TEST_F(CullerTest, CullingTheSameCameraFromOnWillRenderObjectIsRefused) {
 
 TEST_F(CullerTest, ARendererMovedInOnWillRenderObjectIsRecordedAtItsNewPlace) {
     Camera& camera = MakeCamera("Main");
-    FakeRenderer& renderer = Add("Moving", Vector3f(0, 0, 10), true);
+    CullingBoxRenderer& renderer = Add("Moving", Vector3f(0, 0, 10), true);
     renderer.onWillRender = [&] { renderer.MoveTo(Vector3f(1, 2, 12)); };
     camera.Cull(true, true);
     ASSERT_EQ(1u, camera.GetVisibleRenderers().size());
@@ -94,9 +94,9 @@ TEST_F(CullerTest, ARendererMovedInOnWillRenderObjectIsRecordedAtItsNewPlace) {
 
 TEST_F(CullerTest, RenderersRemovedByOnWillRenderObjectAreDroppedAndNotCalled) {
     Camera& camera = MakeCamera("Main");
-    FakeRenderer& first = Add("First", Vector3f(0, 0, 10), true);
-    FakeRenderer& second = Add("Second", Vector3f(0, 0, 11), true);
-    FakeRenderer& third = Add("Third", Vector3f(0, 0, 12));
+    CullingBoxRenderer& first = Add("First", Vector3f(0, 0, 10), true);
+    CullingBoxRenderer& second = Add("Second", Vector3f(0, 0, 11), true);
+    CullingBoxRenderer& third = Add("Third", Vector3f(0, 0, 12));
     first.onWillRender = [&] {
         scene->RemoveRenderer(second.handle);
         second.handle = -1;
@@ -135,7 +135,7 @@ TEST_F(CullerTest, AFlushDuringRenderingIsReportedAndAfterItSilent) {
 
 TEST_F(CullerTest, RecordsCarryTheLODFade) {
     Camera& camera = MakeCamera("Main");
-    FakeRenderer& renderer = Add("Detailed", Vector3f(0, 0, 10));
+    CullingBoxRenderer& renderer = Add("Detailed", Vector3f(0, 0, 10));
     LODGroup* group = Keep(CreateObjectAtRuntime<LODGroup>());
     std::vector<LOD> lods(1);
     lods[0].screenRelativeHeight = 0.01f;

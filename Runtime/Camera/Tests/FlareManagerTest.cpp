@@ -36,7 +36,7 @@ public:
     }
 };
 
-void FillWhite(uint8_t* pixel, int, int, int, int) { pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255; }
+void FillFlareTextureWhite(uint8_t* pixel, int, int, int, int) { pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255; }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ protected:
     }
     Flare& MakeFlare() {
         Flare* flare = Keep(CreateObjectAtRuntime<Flare>());
-        Texture2D* texture = CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillWhite, false);
+        Texture2D* texture = CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillFlareTextureWhite, false);
         Keep(texture);
         flare->m_FlareTexture = texture;
         return *flare;

@@ -28,10 +28,17 @@ EffectCalls gEffects;
 
 class LightTest : public LightTestFixture {
 protected:
+    // The halo and flare managers install their services once; a test that replaces them
+    // puts them back for the tests after it.
+    void SetUp() override {
+        LightTestFixture::SetUp();
+        savedServices = GetLightEffectServices();
+    }
     void TearDown() override {
-        GetLightEffectServices() = LightEffectServices();
+        GetLightEffectServices() = savedServices;
         LightTestFixture::TearDown();
     }
+    LightEffectServices savedServices;
     Texture2D* MakeTexture(int width, int height) {
         return Keep(CreateBuiltinTexture2D(width, height, kTexFormatRGBA32, FillGrey, false));
     }

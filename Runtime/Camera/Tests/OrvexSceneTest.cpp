@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using SceneTest::Events;
-using SceneTest::FakeRenderer;
+using SceneTest::CullingBoxRenderer;
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(SceneFixture, CullingCasesOfPlanesLayersDistancesLODAndRemoval) {
         {"pending removal", {0, 0, -10}, 0, ~0u, 0, 0, 0, true, false},
     };
     for (const auto& c : cases) {
-        FakeRenderer& renderer = Add(c.what, c.center, c.layer);
+        CullingBoxRenderer& renderer = Add(c.what, c.center, c.layer);
         SceneNode& node = scene->GetNode(renderer.handle);
         if (c.lodMask != 0) {
             node.lodGroupIndex = group->GetLODGroupIndex();
@@ -110,9 +110,9 @@ TEST_F(SceneFixture, BecameVisibleOnceForTwoCamerasAndInvisibleAtTheStepAfterThe
 }
 
 TEST_F(SceneFixture, ARemovalInsideACallbackIsDeferredSkippedAndAppliedAfterTheCamera) {
-    FakeRenderer& first = Add("First", Vector3f(0, 0, -10));
-    FakeRenderer& second = Add("Second", Vector3f(0, 0, -12));
-    FakeRenderer& third = Add("Third", Vector3f(0, 0, -14));
+    CullingBoxRenderer& first = Add("First", Vector3f(0, 0, -10));
+    CullingBoxRenderer& second = Add("Second", Vector3f(0, 0, -12));
+    CullingBoxRenderer& third = Add("Third", Vector3f(0, 0, -14));
     // The first one's notice removes the second: deferred, and the second hears nothing.
     first.onVisible = [&] { Remove(second); };
     scene->BeginCameraRender();
@@ -128,8 +128,8 @@ TEST_F(SceneFixture, ARemovalInsideACallbackIsDeferredSkippedAndAppliedAfterTheC
 }
 
 TEST_F(SceneFixture, NodesPendingRemovalAreNeverCalledBack) {
-    FakeRenderer& a = Add("A", Vector3f(0, 0, -10));
-    FakeRenderer& b = Add("B", Vector3f(0, 0, -11));
+    CullingBoxRenderer& a = Add("A", Vector3f(0, 0, -10));
+    CullingBoxRenderer& b = Add("B", Vector3f(0, 0, -11));
     // A's notice removes B, then B's bounds change: neither the notice loop nor the
     // dirty-bounds refresh may reach B, which a script may have destroyed.
     a.onVisible = [&] {
@@ -152,10 +152,10 @@ TEST_F(SceneFixture, NodesPendingRemovalAreNeverCalledBack) {
 }
 
 TEST_F(SceneFixture, RemovalsDeferredInTheBecameInvisibleLoopGoBeforeTheNextUnlockedMove) {
-    FakeRenderer& a = Add("A", Vector3f(0, 0, -10));
-    FakeRenderer& b = Add("B", Vector3f(0, 0, -11));
-    FakeRenderer& c = Add("C", Vector3f(0, 0, -12));
-    FakeRenderer& d = Add("D", Vector3f(0, 0, -13));
+    CullingBoxRenderer& a = Add("A", Vector3f(0, 0, -10));
+    CullingBoxRenderer& b = Add("B", Vector3f(0, 0, -11));
+    CullingBoxRenderer& c = Add("C", Vector3f(0, 0, -12));
+    CullingBoxRenderer& d = Add("D", Vector3f(0, 0, -13));
     Cull(SceneTest::CameraAtOrigin());
     scene->NotifyBecameInvisible();
     // Unseen this frame: A's became-invisible notice removes D, the last node.
@@ -175,7 +175,7 @@ TEST_F(SceneFixture, RemovalsDeferredInTheBecameInvisibleLoopGoBeforeTheNextUnlo
 }
 
 TEST_F(SceneFixture, ARendererRemovingItselfInTheBecameInvisibleLoopDoesNotHideOthersFromIt) {
-    FakeRenderer& a = Add("A", Vector3f(0, 0, -10));
+    CullingBoxRenderer& a = Add("A", Vector3f(0, 0, -10));
     Add("B", Vector3f(0, 0, -11));
     Add("C", Vector3f(0, 0, -12));
     Cull(SceneTest::CameraAtOrigin());
@@ -191,7 +191,7 @@ TEST_F(SceneFixture, ARendererRemovingItselfInTheBecameInvisibleLoopDoesNotHideO
 }
 
 TEST_F(SceneFixture, RemovingMovesTheLastNodeEvenWhenItIsAPlaceholder) {
-    FakeRenderer& first = Add("First", Vector3f(0, 0, -10));
+    CullingBoxRenderer& first = Add("First", Vector3f(0, 0, -10));
     scene->AddRendererNode(nullptr, 0, Box(0, 0, -20));
     Remove(first);
     ASSERT_EQ(1, scene->GetNodeCount());
@@ -206,7 +206,7 @@ TEST_F(SceneFixture, ErrorsOfBadHandlesPortalsAndDestruction) {
     EXPECT_EQ((std::vector<std::string>{"Invalid SceneHandle", "Invalid SceneHandle"}), reports.messages());
 
     Orvex::Scene* other = CreateObjectAtRuntime<Orvex::Scene>();
-    FakeRenderer hidden("Hidden", Vector3f(0, 0, 0));
+    CullingBoxRenderer hidden("Hidden", Vector3f(0, 0, 0));
     hidden.handle = other->AddRenderer(&hidden);
     DestroyObjectFromInstanceID(other->GetInstanceID());
     SetRendererScene(scene);
@@ -217,7 +217,7 @@ TEST_F(SceneFixture, ErrorsOfBadHandlesPortalsAndDestruction) {
 
 TEST_F(SceneFixture, AdditionsWhileLockedAreRefused) {
     scene->SetNodesLocked(true);
-    FakeRenderer& renderer = Add("Late", Vector3f(0, 0, -10));
+    CullingBoxRenderer& renderer = Add("Late", Vector3f(0, 0, -10));
     scene->SetNodesLocked(false);
     EXPECT_EQ(-1, renderer.handle);
     EXPECT_EQ(0, scene->GetNodeCount());
@@ -380,7 +380,7 @@ public:
 TEST_F(SceneFixture, ListedIndicesAtOrAboveTheNodeCountAreIgnored) {
     OverlistingKit kit;
     KitScope scope(kit);
-    FakeRenderer& dynamic = Add("Dynamic", Vector3f(0, 0, -10));
+    CullingBoxRenderer& dynamic = Add("Dynamic", Vector3f(0, 0, -10));
     TestOcclusionKit::Object object;
     object.box = Box(0, 0, -10);
     const std::string bytes = TestOcclusionKit::Write(TestOcclusionKit::kFlagFinalList, {object, object}, {});
@@ -392,7 +392,7 @@ TEST_F(SceneFixture, ListedIndicesAtOrAboveTheNodeCountAreIgnored) {
 }
 
 TEST_F(SceneFixture, RejectedOcclusionDataLeavesFrustumCulling) {
-    FakeRenderer& box = Add("Box", Vector3f(0, 0, -10));
+    CullingBoxRenderer& box = Add("Box", Vector3f(0, 0, -10));
     const uint8_t junk[] = {'O', 'C', 'K', '1', 1, 0};
     EXPECT_FALSE(scene->LoadOcclusionData(junk, sizeof(junk)));
     scene->BeginCameraRender();

@@ -20,9 +20,9 @@ inline std::vector<std::string>& Events() {
 }
 
 // A renderer without a game object: a named box on a layer that records its notices.
-class FakeRenderer : public BaseRenderer {
+class CullingBoxRenderer : public BaseRenderer {
 public:
-    FakeRenderer(const char* name, const Vector3f& center, int layer = 0)
+    CullingBoxRenderer(const char* name, const Vector3f& center, int layer = 0)
         : BaseRenderer(kRendererMesh), m_Name(name), m_Layer(layer) {
         m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
         MoveTo(center);
@@ -102,21 +102,21 @@ protected:
     }
     void TearDown() override {
         for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
-        for (SceneTest::FakeRenderer* renderer : renderers) {
+        for (SceneTest::CullingBoxRenderer* renderer : renderers) {
             if (renderer->handle != -1 && scene->IsValidHandle(renderer->handle)) scene->RemoveRenderer(renderer->handle);
         }
         SetManagerInContext(kScene, nullptr);
         DestroyObjectFromInstanceID(scene->GetInstanceID());
-        for (SceneTest::FakeRenderer* renderer : renderers) delete renderer;
+        for (SceneTest::CullingBoxRenderer* renderer : renderers) delete renderer;
         SetRendererScene(nullptr);
     }
-    SceneTest::FakeRenderer& Add(const char* name, const Vector3f& center, int layer = 0) {
-        SceneTest::FakeRenderer* renderer = new SceneTest::FakeRenderer(name, center, layer);
+    SceneTest::CullingBoxRenderer& Add(const char* name, const Vector3f& center, int layer = 0) {
+        SceneTest::CullingBoxRenderer* renderer = new SceneTest::CullingBoxRenderer(name, center, layer);
         renderers.push_back(renderer);
         renderer->handle = scene->AddRenderer(renderer);
         return *renderer;
     }
-    void Remove(SceneTest::FakeRenderer& renderer) {
+    void Remove(SceneTest::CullingBoxRenderer& renderer) {
         scene->RemoveRenderer(renderer.handle);
         renderer.handle = -1;
     }
@@ -127,6 +127,6 @@ protected:
     }
 
     Orvex::Scene* scene = nullptr;
-    std::vector<SceneTest::FakeRenderer*> renderers;
+    std::vector<SceneTest::CullingBoxRenderer*> renderers;
     std::vector<GameObject*> gameObjects;
 };

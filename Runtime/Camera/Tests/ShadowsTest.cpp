@@ -45,7 +45,7 @@ public:
     int handle = -1;
 };
 
-QualitySetting& Level(QualitySettings& quality) { return const_cast<QualitySetting&>(quality.GetCurrent()); }
+QualitySetting& CurrentQualityLevel(QualitySettings& quality) { return const_cast<QualitySetting&>(quality.GetCurrent()); }
 
 }  // namespace
 
@@ -55,9 +55,9 @@ protected:
         RenderTestFixture::SetUp();
         quality = Keep(CreateObjectAtRuntime<QualitySettings>());
         SetManagerInContext(kQualitySettings, quality);
-        Level(*quality).shadowDistance = 40.0f;
-        Level(*quality).shadowProjection = 0;
-        Level(*quality).shadowCascades = 1;
+        CurrentQualityLevel(*quality).shadowDistance = 40.0f;
+        CurrentQualityLevel(*quality).shadowProjection = 0;
+        CurrentQualityLevel(*quality).shadowCascades = 1;
         scene = CreateObjectAtRuntime<Orvex::Scene>();
         SetManagerInContext(kScene, scene);
         SetRendererScene(scene);
@@ -268,7 +268,7 @@ TEST_F(ShadowsTest, KeywordsForEachLightAndShadowType) {
         {Light::kDirectional, 1, false, false, 1, {depth, spheres}},
     };
     for (const Case& c : cases) {
-        Level(*quality).shadowProjection = c.projection;
+        CurrentQualityLevel(*quality).shadowProjection = c.projection;
         ResetShadowKeywords();
         SetShadowKeywords(c.lightType, c.shadowType, c.collected, c.softAllowed);
         for (int keyword : {off, depth, screen, cube, soft, spheres, native}) {
@@ -295,14 +295,14 @@ TEST_F(ShadowsTest, CullDataCutsTheFrustumAtTheShadowDistance) {
     EXPECT_NEAR(1.0f, data.cameraForward.z, 1e-5f);
     EXPECT_FALSE(data.useSphere);
     // The sphere: f = 0.4 x (1 - 60 / 180).
-    Level(*quality).shadowProjection = 1;
+    CurrentQualityLevel(*quality).shadowProjection = 1;
     SetupShadowCullData(camera, Vector3f(0, 0, 0), data);
     const float f = 0.4f * (1.0f - 60.0f / 180.0f);
     EXPECT_TRUE(data.useSphere);
     EXPECT_NEAR(f * 40.0f, data.shadowSphereCenter.z, 1e-3f);
     EXPECT_NEAR(40.0f * (1.0f - f), data.shadowSphereRadius, 1e-3f);
     // A quality distance beyond the far plane stops at the far plane.
-    Level(*quality).shadowDistance = 500.0f;
+    CurrentQualityLevel(*quality).shadowDistance = 500.0f;
     SetupShadowCullData(camera, Vector3f(0, 0, 0), data);
     EXPECT_FLOAT_EQ(100.0f, data.shadowDistance);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string>& Calls() {
+std::vector<std::string>& DelayedCalls() {
     static std::vector<std::string> calls;
     return calls;
 }
@@ -25,13 +25,13 @@ struct Work {
 
 void RunWork(Object*, void* userData) {
     Work* work = static_cast<Work*>(userData);
-    Calls().push_back(work->name);
+    DelayedCalls().push_back(work->name);
     if (work->action) work->action();
 }
 
 void OtherWork(Object*, void* userData) { RunWork(nullptr, userData); }
 
-void CleanUpWork(void* userData) { Calls().push_back("cleanup " + static_cast<Work*>(userData)->name); }
+void CleanUpWork(void* userData) { DelayedCalls().push_back("cleanup " + static_cast<Work*>(userData)->name); }
 
 bool SameName(void* userData, void* matchData) {
     return static_cast<Work*>(userData)->name == *static_cast<std::string*>(matchData);
@@ -44,7 +44,7 @@ class CallDelayedTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartObjectModel();
-        Calls().clear();
+        DelayedCalls().clear();
         m_Time = CreateObjectAtRuntime<TimeManager>(4);
         m_Time->SetCaptureFramerate(10);
         m_Time->SetTime(0.0);
@@ -63,9 +63,9 @@ protected:
         m_Manager->CallDelayed(RunWork, owner ? owner : m_Owner, delay, &work, repeatRate, CleanUpWork, mode);
     }
     std::vector<std::string> Pass(int mask) {
-        Calls().clear();
+        DelayedCalls().clear();
         m_Manager->Update(mask);
-        return Calls();
+        return DelayedCalls();
     }
 
     TimeManager* m_Time = nullptr;
@@ -166,13 +166,13 @@ TEST_F(CallDelayedTest, CancelsMatchByObjectCallbackAndData) {
     EXPECT_TRUE(m_Manager->HasDelayedCall(m_Owner, RunWork, SameName, &name));
     m_Manager->CancelCallDelayed(m_Owner, RunWork, SameName, &name);
     EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner, RunWork, SameName, &name));
-    EXPECT_EQ((Names{"cleanup b"}), Calls());
-    Calls().clear();
+    EXPECT_EQ((Names{"cleanup b"}), DelayedCalls());
+    DelayedCalls().clear();
     m_Manager->CancelCallDelayedEither(m_Owner, OtherWork, nullptr);
-    EXPECT_EQ((Names{"cleanup c"}), Calls());
-    Calls().clear();
+    EXPECT_EQ((Names{"cleanup c"}), DelayedCalls());
+    DelayedCalls().clear();
     m_Manager->CancelAllCallDelayed(m_Owner);
-    EXPECT_EQ((Names{"cleanup a"}), Calls());
+    EXPECT_EQ((Names{"cleanup a"}), DelayedCalls());
     EXPECT_EQ(0u, m_Manager->GetCallCount());
 }
 
@@ -181,5 +181,5 @@ TEST_F(CallDelayedTest, DestroyingTheManagerCleansUpEveryEntry) {
     Schedule(a, 5.0f, 2);
     DeleteObjectNow(m_Manager);
     m_Manager = CreateObjectAtRuntime<DelayedCallManager>(4);
-    EXPECT_EQ((Names{"cleanup a"}), Calls());
+    EXPECT_EQ((Names{"cleanup a"}), DelayedCalls());
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-4f) {
+void ExpectNearFrustumVector(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-4f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);
@@ -27,12 +27,12 @@ TEST(FrustumTest, CornersOfAPerspectiveFrustum) {
     projection.SetPerspective(90.0f, 2.0f, 1.0f, 10.0f);
     Vector3f corners[8];
     CornersOf(projection, corners);
-    ExpectNear(Vector3f(-2, -1, -1), corners[0]);
-    ExpectNear(Vector3f(2, -1, -1), corners[1]);
-    ExpectNear(Vector3f(2, 1, -1), corners[2]);
-    ExpectNear(Vector3f(-2, 1, -1), corners[3]);
-    ExpectNear(Vector3f(-20, -10, -10), corners[4], 1e-3f);
-    ExpectNear(Vector3f(-20, 10, -10), corners[7], 1e-3f);
+    ExpectNearFrustumVector(Vector3f(-2, -1, -1), corners[0]);
+    ExpectNearFrustumVector(Vector3f(2, -1, -1), corners[1]);
+    ExpectNearFrustumVector(Vector3f(2, 1, -1), corners[2]);
+    ExpectNearFrustumVector(Vector3f(-2, 1, -1), corners[3]);
+    ExpectNearFrustumVector(Vector3f(-20, -10, -10), corners[4], 1e-3f);
+    ExpectNearFrustumVector(Vector3f(-20, 10, -10), corners[7], 1e-3f);
 
     // A matrix that sends everything to w = 0 gives the origin.
     Matrix4x4f flat;
@@ -50,8 +50,8 @@ TEST(FrustumTest, Slice) {
     Vector3f slice[8];
     GetFrustumSlice(corners, 0.2f, 0.5f, slice);
     for (int i = 0; i < 4; ++i) {
-        ExpectNear(Vector3f(static_cast<float>(i), 0, 2), slice[i]);
-        ExpectNear(Vector3f(static_cast<float>(i), 0, 5), slice[i + 4]);
+        ExpectNearFrustumVector(Vector3f(static_cast<float>(i), 0, 2), slice[i]);
+        ExpectNearFrustumVector(Vector3f(static_cast<float>(i), 0, 5), slice[i + 4]);
     }
 }
 
@@ -81,12 +81,12 @@ TEST(FrustumTest, Circumsphere) {
     Vector3f center;
     float radius;
     CalculateCircumsphere(tetrahedron, center, radius);
-    ExpectNear(Vector3f(0, 0, 0), center);
+    ExpectNearFrustumVector(Vector3f(0, 0, 0), center);
     EXPECT_NEAR(std::sqrt(3.0f), radius, 1e-5f);
 
     const Vector3f shifted[4] = {Vector3f(6, 1, 1), Vector3f(6, -1, -1), Vector3f(4, 1, -1), Vector3f(4, -1, 1)};
     CalculateCircumsphere(shifted, center, radius);
-    ExpectNear(Vector3f(5, 0, 0), center);
+    ExpectNearFrustumVector(Vector3f(5, 0, 0), center);
     EXPECT_NEAR(std::sqrt(3.0f), radius, 1e-4f);
 }
 
@@ -164,11 +164,11 @@ TEST(FrustumTest, FrustumInsideTheBoxIsKeptAndExtruded) {
     for (size_t i = 0; i < out.size(); i += 2) {
         // Each face vertex, then its copy pushed to the box face along -direction (y = 10).
         EXPECT_TRUE(MinMaxAABB(Vector3f(-10, -10, -10), Vector3f(10, 10, 10)).Contains(out[i]));
-        ExpectNear(Vector3f(out[i].x, 10, out[i].z), out[i + 1]);
+        ExpectNearFrustumVector(Vector3f(out[i].x, 10, out[i].z), out[i + 1]);
     }
     // The first face is the near face; each of the six clips starts it one corner later.
-    ExpectNear(corners[2], out[0]);
-    ExpectNear(corners[3], out[2]);
+    ExpectNearFrustumVector(corners[2], out[0]);
+    ExpectNearFrustumVector(corners[3], out[2]);
 }
 
 TEST(FrustumTest, FrustumCutByTheBoxStaysInsideIt) {

@@ -12,7 +12,7 @@ namespace {
 
 const AABB kUnitBox(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
+void ExpectNearHitVector(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);
@@ -44,7 +44,7 @@ TEST(IntersectionTest, FrustumPlanesOfAnOrthographicMatrix) {
     const Vector3f normals[6] = {Vector3f(1, 0, 0),  Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
                                  Vector3f(0, -1, 0), Vector3f(0, 0, -1), Vector3f(0, 0, 1)};
     for (int i = 0; i < 6; ++i) {
-        ExpectNear(normals[i], planes[i].normal);
+        ExpectNearHitVector(normals[i], planes[i].normal);
         EXPECT_NEAR(1.0f, planes[i].distance, 1e-6f) << i;
     }
 }
@@ -241,11 +241,11 @@ TEST(IntersectionTest, Spheres) {
 
     Sphere merged;
     MergeSpheres(Sphere(Vector3f(0, 0, 0), 1), Sphere(Vector3f(4, 0, 0), 1), merged);
-    ExpectNear(Vector3f(2, 0, 0), merged.center);
+    ExpectNearHitVector(Vector3f(2, 0, 0), merged.center);
     EXPECT_FLOAT_EQ(3.0f, merged.radius);
 
     MergeSpheres(Sphere(Vector3f(0, 0, 0), 1), Sphere(Vector3f(4, 0, 0), 3), merged);
-    ExpectNear(Vector3f(3, 0, 0), merged.center);
+    ExpectNearHitVector(Vector3f(3, 0, 0), merged.center);
     EXPECT_FLOAT_EQ(4.0f, merged.radius);
 
     // One sphere holding the other gives the larger one.

@@ -9,7 +9,7 @@
 
 namespace {
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
+void ExpectNearTriangleVector(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);
@@ -67,9 +67,9 @@ TEST(TriangleGeometryTest, TangentFramesFollowTheTextureAxes) {
     Matrix3x3f frames[4];
     ComputeTangentFrames(positions, uvs, normals, frames, 4, triangles, 2);
     for (const Matrix3x3f& frame : frames) {
-        ExpectNear(Vector3f(0, 1, 0), frame.GetColumn(0));
-        ExpectNear(Vector3f(1, 0, 0), frame.GetColumn(1));
-        ExpectNear(Vector3f(0, 0, 1), frame.GetColumn(2));
+        ExpectNearTriangleVector(Vector3f(0, 1, 0), frame.GetColumn(0));
+        ExpectNearTriangleVector(Vector3f(1, 0, 0), frame.GetColumn(1));
+        ExpectNearTriangleVector(Vector3f(0, 0, 1), frame.GetColumn(2));
     }
 }
 
@@ -84,8 +84,8 @@ TEST(TriangleGeometryTest, TangentFramesWithoutUsableTexture) {
     EXPECT_NE(std::string::npos, captured.text().find("out of range"));
     // No direction accumulated: the robust normalisation's fallback and its cross product.
     for (const Matrix3x3f& frame : frames) {
-        ExpectNear(Vector3f(0, 1, 0), frame.GetColumn(1));
-        ExpectNear(Cross(Vector3f(0, 1, 0), Vector3f(0, 0, 1)), frame.GetColumn(0));
+        ExpectNearTriangleVector(Vector3f(0, 1, 0), frame.GetColumn(1));
+        ExpectNearTriangleVector(Cross(Vector3f(0, 1, 0), Vector3f(0, 0, 1)), frame.GetColumn(0));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "External/lumeloom/Library/PropertySheet.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
 #include <TestSupport/CapturedOutput.h>
@@ -19,6 +20,8 @@ protected:
         ASSERT_TRUE(context.valid()) << context.error();
         context.makeCurrent();
         StartObjectModel();
+        // The device writes its capabilities over the process-wide ones; later tests expect them back.
+        savedCaps = GetDeviceCaps();
         TestSupport::CapturedOutput quiet;
         device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));
         SetGfxDevice(device.get());
@@ -28,7 +31,9 @@ protected:
         Lumeloom::CleanupRuntime();
         SetGfxDevice(nullptr);
         device.reset();
+        GetDeviceCaps() = savedCaps;
     }
 
     std::unique_ptr<GfxDeviceGLES20> device;
+    DeviceCapabilities savedCaps;
 };

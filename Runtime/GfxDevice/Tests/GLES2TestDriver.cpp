@@ -93,7 +93,7 @@ void StencilFunc(GLenum func, GLint ref, GLuint mask) {
     Record("StencilFunc", {Hex(func), Hex(ref), Hex(mask)});
     Real().StencilFunc(func, ref, mask);
 }
-void StencilOp(GLenum a, GLenum b, GLenum c) {
+void RecordStencilOp(GLenum a, GLenum b, GLenum c) {
     Record("StencilOp", {Hex(a), Hex(b), Hex(c)});
     Real().StencilOp(a, b, c);
 }
@@ -220,7 +220,7 @@ GLES2TestDriver::GLES2TestDriver() {
     table.StencilFuncSeparate = StencilFuncSeparate;
     table.StencilOpSeparate = StencilOpSeparate;
     table.StencilFunc = StencilFunc;
-    table.StencilOp = StencilOp;
+    table.StencilOp = RecordStencilOp;
     table.StencilMask = StencilMask;
     table.Viewport = Viewport;
     table.Scissor = Scissor;

@@ -20,7 +20,7 @@ namespace {
 
 typedef std::vector<std::string> Calls;
 
-std::string Hex(unsigned int value) {
+std::string EnumHex(unsigned int value) {
     char text[16];
     std::snprintf(text, sizeof(text), "0x%x", value);
     return text;
@@ -253,7 +253,7 @@ TEST_F(GfxDeviceGLES20Test, WindingInversionsCancel) {
         device->ForgetCachedState();
         device->SetNormalizeAndWinding(0, c.oddNegativeScale);
         device->SetUserInvertWinding(c.userInvert);
-        EXPECT_EQ("FrontFace(" + Hex(c.frontFace) + ")", driver->callsStartingWith("FrontFace").back())
+        EXPECT_EQ("FrontFace(" + EnumHex(c.frontFace) + ")", driver->callsStartingWith("FrontFace").back())
             << c.oddNegativeScale << c.userInvert;
     }
     driver->clear();
@@ -323,8 +323,8 @@ TEST_F(GfxDeviceGLES20Test, TextureParameters) {
         ASSERT_EQ(4u, params.size());
         EXPECT_EQ("TexParameteri(0xde1, 0x2802, 0x812f)", params[0]);
         EXPECT_EQ("TexParameteri(0xde1, 0x2803, 0x812f)", params[1]);
-        EXPECT_EQ("TexParameteri(0xde1, 0x2800, " + Hex(c.mag) + ")", params[2]);
-        EXPECT_EQ("TexParameteri(0xde1, 0x2801, " + Hex(c.min) + ")", params[3]);
+        EXPECT_EQ("TexParameteri(0xde1, 0x2800, " + EnumHex(c.mag) + ")", params[2]);
+        EXPECT_EQ("TexParameteri(0xde1, 0x2801, " + EnumHex(c.min) + ")", params[3]);
     }
     glDeleteTextures(1, &texture);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
+void ExpectNearRotatedVector(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);
@@ -33,11 +33,11 @@ TEST(RotationTest, QuaternionSerializesItsFourFloats) {
 
 TEST(RotationTest, AxisAngleRotatesRightHanded) {
     Quaternionf q = AxisAngleToQuaternion(Vector3f(0, 0, 1), kHalfPI);
-    ExpectNear(Vector3f(0, 1, 0), q * Vector3f(1, 0, 0));
+    ExpectNearRotatedVector(Vector3f(0, 1, 0), q * Vector3f(1, 0, 0));
     Matrix3x3f m;
     AxisAngleToMatrix(Vector3f(0, 0, 1), kHalfPI, &m);
-    ExpectNear(Vector3f(0, 1, 0), m * Vector3f(1, 0, 0));
-    ExpectNear(Vector3f(-1, 0, 0), m * Vector3f(0, 1, 0));
+    ExpectNearRotatedVector(Vector3f(0, 1, 0), m * Vector3f(1, 0, 0));
+    ExpectNearRotatedVector(Vector3f(-1, 0, 0), m * Vector3f(0, 1, 0));
 }
 
 TEST(RotationTest, QuaternionAndMatrixRotationsAgree) {
@@ -49,13 +49,13 @@ TEST(RotationTest, QuaternionAndMatrixRotationsAgree) {
         Matrix3x3f fromQuaternion;
         QuaternionToMatrix(q, fromQuaternion);
         Quaternionf conjugated = q * Quaternionf(v.x, v.y, v.z, 0.0f) * Conjugate(q);
-        ExpectNear(Vector3f(conjugated.x, conjugated.y, conjugated.z), fromQuaternion * v, 1e-4f);
+        ExpectNearRotatedVector(Vector3f(conjugated.x, conjugated.y, conjugated.z), fromQuaternion * v, 1e-4f);
 
         Vector3f axis = RandomUnitVector(random);
         float angle = random.Range(-kPI, kPI);
         Matrix3x3f fromAxisAngle;
         AxisAngleToMatrix(axis, angle, &fromAxisAngle);
-        ExpectNear(fromAxisAngle * v, AxisAngleToQuaternion(axis, angle) * v, 1e-4f);
+        ExpectNearRotatedVector(fromAxisAngle * v, AxisAngleToQuaternion(axis, angle) * v, 1e-4f);
 
         Quaternionf back;
         MatrixToQuaternion(fromQuaternion, back);
@@ -88,7 +88,7 @@ TEST(RotationTest, EulerAnglesMatchTheirMatrixAndQuaternion) {
                                AxisAngleToQuaternion(Vector3f(0, 0, 1), angles.z);
         ExpectSameRotation(composed, EulerToQuaternion(angles));
         Vector3f v(0.3f, -1.0f, 2.0f);
-        ExpectNear(composed * v, euler * v, 1e-4f);
+        ExpectNearRotatedVector(composed * v, euler * v, 1e-4f);
     }
 }
 
@@ -97,7 +97,7 @@ TEST(RotationTest, EulerAnglesRoundTripAwayFromTheSingularity) {
     for (int i = 0; i < 500; ++i) {
         Vector3f angles(random.Range(-1.5f, 1.5f), random.Range(-3.1f, 3.1f), random.Range(-3.1f, 3.1f));
         Vector3f back = QuaternionToEuler(EulerToQuaternion(angles));
-        ExpectNear(WrapEulerAngles(angles), back, 2e-4f);
+        ExpectNearRotatedVector(WrapEulerAngles(angles), back, 2e-4f);
     }
 }
 
@@ -139,7 +139,7 @@ TEST(RotationTest, DirectEulerFormsRoundTrip) {
                                AxisAngleToQuaternion(Vector3f(0, 0, 1), b) *
                                AxisAngleToQuaternion(Vector3f(1, 0, 0), c);
         ExpectSameRotation(composed, q);
-        ExpectNear(Vector3f(a, b, c), QuaternionToEulerDirect(q), 2e-4f);
+        ExpectNearRotatedVector(Vector3f(a, b, c), QuaternionToEulerDirect(q), 2e-4f);
     }
     Vector3f pole = QuaternionToEulerDirect(EulerToQuaternionDirect(0.5f, kHalfPI, 0.0f));
     EXPECT_NEAR(0.5f, pole.x, 1e-5f);
@@ -186,9 +186,9 @@ TEST(RotationTest, FromToRotation) {
         Vector3f from = RandomUnitVector(random);
         Vector3f to = RandomUnitVector(random);
         FromToRotation(from, to, &m);
-        ExpectNear(to, m * from, 1e-4f);
+        ExpectNearRotatedVector(to, m * from, 1e-4f);
         EXPECT_NEAR(1.0f, m.GetDeterminant(), 1e-4f);
-        ExpectNear(to, FromToRotationQuaternion(from * 2.0f, to * 0.5f) * from, 1e-4f);
+        ExpectNearRotatedVector(to, FromToRotationQuaternion(from * 2.0f, to * 0.5f) * from, 1e-4f);
     }
     EXPECT_EQ(Quaternionf(0, 0, 0, 1), FromToRotationQuaternion(Vector3f(0, 0, 0), Vector3f(1, 0, 0)));
 }
@@ -199,8 +199,8 @@ TEST(RotationTest, LookRotation) {
     EXPECT_TRUE(m.IsIdentity());
 
     ASSERT_TRUE(LookRotationToMatrix(Vector3f(1, 0, 0), Vector3f(0, 1, 0), &m));
-    ExpectNear(Vector3f(1, 0, 0), m * Vector3f(0, 0, 1));
-    ExpectNear(Vector3f(0, 1, 0), m * Vector3f(0, 1, 0));
+    ExpectNearRotatedVector(Vector3f(1, 0, 0), m * Vector3f(0, 0, 1));
+    ExpectNearRotatedVector(Vector3f(0, 1, 0), m * Vector3f(0, 1, 0));
 
     Matrix3x3f untouched(2, 0, 0, 0, 2, 0, 0, 0, 2);
     EXPECT_FALSE(LookRotationToMatrix(Vector3f(0, 3, 0), Vector3f(0, 1, 0), &untouched));
@@ -211,7 +211,7 @@ TEST(RotationTest, LookRotation) {
     EXPECT_FALSE(LookRotationToQuaternion(Vector3f(0, -1, 0), Vector3f(0, 1, 0), &q));
     EXPECT_EQ(Quaternionf(0.1f, 0.2f, 0.3f, 0.4f), q);
     EXPECT_TRUE(LookRotationToQuaternion(Vector3f(-1, 0, 0), Vector3f(0, 1, 0), &q));
-    ExpectNear(Vector3f(-1, 0, 0), q * Vector3f(0, 0, 1));
+    ExpectNearRotatedVector(Vector3f(-1, 0, 0), q * Vector3f(0, 0, 1));
 }
 
 }  // namespace

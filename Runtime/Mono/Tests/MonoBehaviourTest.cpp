@@ -39,7 +39,7 @@ void SetStaticString(MonoClass* klass, const char* fieldName, const char* value)
     mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), field, NewManagedString(value));
 }
 
-bool Reported(const ReportRecorder& reports, const std::string& text) {
+bool ReportedContaining(const ReportRecorder& reports, const std::string& text) {
     for (const std::string& message : reports.messages()) {
         if (message.find(text) != std::string::npos) return true;
     }
@@ -190,7 +190,7 @@ TEST_F(MonoBehaviourTest, SendMessageConvertsItsArgumentOrReportsTheMismatch) {
         EXPECT_TRUE(SendMessageToGameObject(*gameObject, c.method, c.argument)) << c.method;
         EXPECT_EQ(c.recorded, TakeRecorded()) << c.method;
         if (c.report) {
-            EXPECT_TRUE(Reported(reports, c.report)) << c.method;
+            EXPECT_TRUE(ReportedContaining(reports, c.report)) << c.method;
         }
     }
 }
@@ -358,7 +358,7 @@ TEST_F(MonoBehaviourTest, FindObjectsOfTypeFiltersByMode) {
     {
         ReportRecorder reports;
         EXPECT_EQ(nullptr, FindAllObjectsOfType(TypeOf("NeitherBehaviourNorAsset"), kFindAnything));
-        EXPECT_TRUE(Reported(reports, "FindAllObjectsOfType: The type has to be derived from OrvexEngine.Object. Type is "
+        EXPECT_TRUE(ReportedContaining(reports, "FindAllObjectsOfType: The type has to be derived from OrvexEngine.Object. Type is "
                                       "NeitherBehaviourNorAsset."));
     }
     MonoArray* gameObjectsFound =
@@ -392,7 +392,7 @@ TEST_F(MonoBehaviourTest, UnloadAssetDeletesAssetsOnly) {
     for (Object* refused : std::vector<Object*>{gameObject, behaviour, calls}) {
         ReportRecorder reports;
         EXPECT_FALSE(UnloadAssetForScript(refused));
-        EXPECT_TRUE(Reported(reports, "UnloadAsset may only be used on individual assets"));
+        EXPECT_TRUE(ReportedContaining(reports, "UnloadAsset may only be used on individual assets"));
         EXPECT_NE(nullptr, Object::LookupObjectById(refused->GetInstanceID()));
     }
     TextAsset* asset = CreateObjectAtRuntime<TextAsset>(2);
@@ -432,14 +432,14 @@ TEST_F(MonoBehaviourTest, OnGUIExceptionsAndParametersAreHandled) {
         MonoBehaviour* throws = AddScript(*Make("throws"), "GUIThrows");
         ReportRecorder reports;
         EXPECT_FALSE(throws->DoGUI(&used, 0, 0, 0, 0));
-        EXPECT_TRUE(Reported(reports, "gui failed"));
+        EXPECT_TRUE(ReportedContaining(reports, "gui failed"));
     }
     {
         // The method table already leaves out an OnGUI with parameters.
         ClearGUICalls();
         ReportRecorder reports;
         MonoBehaviour* parameter = AddScript(*Make("parameter"), "GUIWithParameter");
-        EXPECT_TRUE(Reported(reports, "OnGUI() can not take parameters."));
+        EXPECT_TRUE(ReportedContaining(reports, "OnGUI() can not take parameters."));
         EXPECT_FALSE(parameter->DoGUI(&used, 0, 0, 0, 0));
         EXPECT_EQ("", GUICalls());
     }
@@ -480,10 +480,10 @@ TEST_F(MonoBehaviourTest, ScriptableObjectsAreMadeByNameOnlyForScriptableObjectS
     {
         ReportRecorder reports;
         EXPECT_EQ(nullptr, CreateScriptableObjectByName("Receiver"));
-        EXPECT_TRUE(Reported(reports, "Instance of Receiver couldn't be created. The the script class needs to derive "
+        EXPECT_TRUE(ReportedContaining(reports, "Instance of Receiver couldn't be created. The the script class needs to derive "
                                       "from ScriptableObject."));
         EXPECT_EQ(nullptr, CreateScriptableObjectByName("Missing"));
-        EXPECT_TRUE(Reported(reports, "Instance of Missing couldn't be created because there is no script with that name."));
+        EXPECT_TRUE(ReportedContaining(reports, "Instance of Missing couldn't be created because there is no script with that name."));
     }
     MonoObject* instance = CreateScriptableObjectByName("SettingsAsset");
     ASSERT_NE(nullptr, instance);
@@ -514,7 +514,7 @@ TEST_F(MonoBehaviourTest, DestroyWithoutDelayDisablesTheBehavioursOfTheObjectAnd
     {
         ReportRecorder reports;
         ScriptingDestroyObject(parent, 0.0f);
-        EXPECT_TRUE(Reported(reports, "Destroy may not be called from edit mode!"));
+        EXPECT_TRUE(ReportedContaining(reports, "Destroy may not be called from edit mode!"));
         EXPECT_TRUE(parentScript->GetEnabled());
     }
     SetPlayerRunning(true);

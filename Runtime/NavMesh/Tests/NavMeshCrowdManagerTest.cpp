@@ -29,7 +29,7 @@
 
 namespace {
 
-const float kStep = 1.0f / 30.0f;
+const float kCrowdStepSeconds = 1.0f / 30.0f;
 const int kAgentCount = 20;
 
 // 2 x 2 tiles over x and z from 0 to 20. The band x 5..15 is flagged 2, which the agents'
@@ -190,7 +190,7 @@ TEST_F(NavMeshCrowdManagerTest, TwentyAgentsCrossALoadedSceneOverItsLinkOneAtATi
     for (int frames = 0; frames < 4000; ++frames) {
         time->Update();
         if (frames > 1) {
-            ASSERT_FLOAT_EQ(kStep, GetDeltaTime());
+            ASSERT_FLOAT_EQ(kCrowdStepSeconds, GetDeltaTime());
         }
         GetNavMeshCrowdManagerPtr()->Update();
         int onLink = 0, done = 0;

@@ -716,7 +716,7 @@ namespace {
 
 int g_QueryAllocations = 0;
 
-void* CountingAllocate(size_t size, NavAllocHint) {
+void* CountingQueryAllocate(size_t size, NavAllocHint) {
     g_QueryAllocations++;
     return std::malloc(size);
 }
@@ -732,7 +732,7 @@ TEST(NavQuery, NothingIsAllocatedAfterInit) {
     filter.SetRadius(0.5f);
     const float start[3] = {1, 0, 1}, end[3] = {9, 0, 6};
     g_QueryAllocations = 0;
-    SetNavAllocator(CountingAllocate, nullptr);
+    SetNavAllocator(CountingQueryAllocate, nullptr);
     const std::vector<PolygonRef> path = world.Path(start, end, filter);
     float corners[16 * 3], t, hit[3], normal[3], result[3], distance;
     int count = 0;

@@ -18,19 +18,9 @@
 
 namespace networktest {
 
-inline void StartNetworkScene() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    StartObjectModel();
-    Object::InitializeAllClasses();
-    for (MessageIdentifier* message : {&kServerInitialized, &kPlayerConnected, &kPlayerDisconnected,
-                                       &kDisconnectedFromServer, &kFailedToConnect}) {
-        RegisterMessageCallback(kListeningClassID, *message, RecordSceneMessage, MessageIdentifier::kIntParameter);
-    }
-    RegisterMessageCallback(kListeningClassID, kConnectedToServer, RecordSceneMessage, 0);
-    InitializeMessageHandlers();
-}
+// The scene model's start registers the connection messages too: a start of its own here
+// would resolve the handlers again and drop the scene model's callbacks.
+inline void StartNetworkScene() { StartSceneModel(); }
 
 inline void RecordReport(const std::string& message, const std::string&, int) { SceneMessages().push_back(message); }
 

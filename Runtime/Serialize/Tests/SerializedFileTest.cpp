@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kCorrupted = "Failed to read file 'MemoryStream' because it is corrupted.";
+const std::string kCorruptedFileMessage = "Failed to read file 'MemoryStream' because it is corrupted.";
 
 // A serialized file opened over bytes that it keeps alive.
 struct OpenedFile {
@@ -156,7 +156,7 @@ TEST_F(SerializedFileTest, BuildTargetIsCheckedFromVersion8On) {
                   "with this platform.\nPlease make sure to build asset bundles using the build target platform that "
                   "it is used by.\nFile's Build target is: 22\n",
                   reports.messages()[0]);
-        EXPECT_EQ(kCorrupted, reports.messages()[1]);
+        EXPECT_EQ(kCorruptedFileMessage, reports.messages()[1]);
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(SerializedFileTest, AnEntryMayEndAtTheDataEndButOneBytePastRejectsTheFile
         EXPECT_TRUE(OpenedFile(FileWithEntryEndingAt(version, 0)).valid);
         ReportRecorder reports;
         EXPECT_FALSE(OpenedFile(FileWithEntryEndingAt(version, 1)).valid);
-        EXPECT_EQ(std::vector<std::string>{kCorrupted}, reports.messages());
+        EXPECT_EQ(std::vector<std::string>{kCorruptedFileMessage}, reports.messages());
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(SerializedFileTest, StoredCountsLargerThanTheMetadataRejectTheFile) {
         std::memcpy(&bytes[offset], &huge, 4);
         ReportRecorder reports;
         EXPECT_FALSE(OpenedFile(bytes).valid);
-        EXPECT_EQ(std::vector<std::string>{kCorrupted}, reports.messages());
+        EXPECT_EQ(std::vector<std::string>{kCorruptedFileMessage}, reports.messages());
     }
     EXPECT_TRUE(OpenedFile(good).valid);
 }
@@ -220,7 +220,7 @@ TEST_F(SerializedFileTest, MetadataCutShortIsRejected) {
         ReportRecorder reports;
         EXPECT_FALSE(OpenedFile(damaged).valid);
         ASSERT_FALSE(reports.messages().empty());
-        EXPECT_EQ(kCorrupted, reports.messages().back());
+        EXPECT_EQ(kCorruptedFileMessage, reports.messages().back());
     }
 }
 
