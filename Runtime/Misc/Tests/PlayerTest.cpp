@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,6 +103,20 @@ protected:
     RecordingPlatform mPlatform;
 };
 
+// A completed clean-up takes the class registry down for the rest of the process, as at the
+// player's exit, so a test that completes one runs it in a child process of its own and the
+// tests after it find the object model as they expect, whatever order they run in.
+template <typename Body>
+void InAChildProcess(Body body) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            body();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 
 TEST_F(PlayerTest, WithoutMainDataTheEngineDoesNotStart) {
@@ -165,15 +180,17 @@ TEST_F(PlayerTest, ObjectsKeptAcrossLevelLoads) {
 }
 
 TEST_F(PlayerTest, CleanupQuitsSavesAndTakesEveryManagerButThePlayerSettingsDown) {
-    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
-    Object* settings = GetGlobalManager(kPlayerSettings);
-    EXPECT_TRUE(PlayerCleanup(true, true));
-    const std::vector<std::string> expected = {"pause 2", "preferences", "destroy screen", "input"};
-    EXPECT_EQ(expected, mPlatform.calls);
-    EXPECT_EQ(settings, GetGlobalManager(kPlayerSettings));
-    for (int slot = 1; slot < kManagerCount; ++slot) {
-        EXPECT_EQ(nullptr, GetGlobalManager(slot)) << slot;
-    }
+    InAChildProcess([&] {
+        ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+        Object* settings = GetGlobalManager(kPlayerSettings);
+        EXPECT_TRUE(PlayerCleanup(true, true));
+        const std::vector<std::string> expected = {"pause 2", "preferences", "destroy screen", "input"};
+        EXPECT_EQ(expected, mPlatform.calls);
+        EXPECT_EQ(settings, GetGlobalManager(kPlayerSettings));
+        for (int slot = 1; slot < kManagerCount; ++slot) {
+            EXPECT_EQ(nullptr, GetGlobalManager(slot)) << slot;
+        }
+    });
 }
 
 TEST_F(PlayerTest, AQuitCancelledByAScriptStopsTheCleanupBeforeThePreferences) {
@@ -193,34 +210,36 @@ TEST_F(PlayerTest, AQuitCancelledByAScriptStopsTheCleanupBeforeThePreferences) {
 
 // The quit closes the network; a quit that a script cancels leaves the server running.
 TEST_F(PlayerTest, AQuitDisconnectsTheNetworkButACancelledOneDoesNot) {
-    RegisterMessageCallback(Transform::GetClassIDStatic(), kApplicationQuit, CancelQuitOnQuit,
-                            kApplicationQuit.parameterClassID);
-    InitializeMessageHandlers();
-    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
-    NetworkManager& network = GetNetworkManager();
-    ASSERT_EQ(0, network.InitializeServer(2, 0, false));
-    network.SetMinimumAllocatableViewIDs(400);
-    if (GetMasterServerInterfacePtr() == nullptr) {
-        SetManagerInContext(kMasterServerInterface,
-                            Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemBaseObject,
-                                                    kCreateObjectDefault));
-    }
-    MasterServerInterface& masterServer = *GetMasterServerInterfacePtr();
-    masterServer.SetUpdateRate(3);
-    GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
-    gCancelQuit = true;
-    EXPECT_FALSE(PlayerCleanup(false, true));
-    gCancelQuit = false;
-    EXPECT_TRUE(network.IsServer());
-    EXPECT_TRUE(network.GetPeer().IsActive());
-    EXPECT_EQ(3, masterServer.GetUpdateRate());
+    InAChildProcess([&] {
+        RegisterMessageCallback(Transform::GetClassIDStatic(), kApplicationQuit, CancelQuitOnQuit,
+                                kApplicationQuit.parameterClassID);
+        InitializeMessageHandlers();
+        ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+        NetworkManager& network = GetNetworkManager();
+        ASSERT_EQ(0, network.InitializeServer(2, 0, false));
+        network.SetMinimumAllocatableViewIDs(400);
+        if (GetMasterServerInterfacePtr() == nullptr) {
+            SetManagerInContext(kMasterServerInterface,
+                                Object::CreateByClassID(MasterServerInterface::GetClassIDStatic(), 0, kMemBaseObject,
+                                                        kCreateObjectDefault));
+        }
+        MasterServerInterface& masterServer = *GetMasterServerInterfacePtr();
+        masterServer.SetUpdateRate(3);
+        GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
+        gCancelQuit = true;
+        EXPECT_FALSE(PlayerCleanup(false, true));
+        gCancelQuit = false;
+        EXPECT_TRUE(network.IsServer());
+        EXPECT_TRUE(network.GetPeer().IsActive());
+        EXPECT_EQ(3, masterServer.GetUpdateRate());
 
-    EXPECT_TRUE(PlayerCleanup(false, true));
-    EXPECT_EQ(kDisconnected, network.GetPeerType());
-    EXPECT_FALSE(network.GetPeer().IsActive());
-    EXPECT_EQ(100, network.GetMinimumAllocatableViewIDs());
-    EXPECT_EQ(10, masterServer.GetUpdateRate());
-    DestroyObjectWithChecks(listener);
+        EXPECT_TRUE(PlayerCleanup(false, true));
+        EXPECT_EQ(kDisconnected, network.GetPeerType());
+        EXPECT_FALSE(network.GetPeer().IsActive());
+        EXPECT_EQ(100, network.GetMinimumAllocatableViewIDs());
+        EXPECT_EQ(10, masterServer.GetUpdateRate());
+        DestroyObjectWithChecks(listener);
+    });
 }
 
 TEST_F(PlayerTest, LevelsResolveByNameIndexOrStream) {
