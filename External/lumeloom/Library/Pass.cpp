@@ -63,6 +63,16 @@ GrabTexture* GetGrabTemporary(int width, int height, bool hdr) {
     return g_GrabServices->GetTemporary(width, height, 2, hdr ? 9 : 7);
 }
 
+// A shader's "Offset" units are a float in its text; the device takes whole units, and a value
+// past an int's range (or not a number) would not convert.
+int32_t DepthBiasUnits(float units) {
+    if (std::isnan(units)) {
+        return 0;
+    }
+    const float limit = 2147483520.0f;  // the largest float below 2^31
+    return static_cast<int32_t>(std::max(-limit, std::min(limit, units)));
+}
+
 }  // namespace
 
 const char* GetLightModeName(int lightMode) {
@@ -132,7 +142,7 @@ Pass* Pass::CreateFromParsed(const ParserPass& parsed, ShaderErrorList& errors, 
     state.depthState = device->CreateDepthState(depth);
     GfxRasterState raster;
     raster.cullMode = in.cull;
-    raster.depthBias = static_cast<int32_t>(in.offsetUnits);
+    raster.depthBias = DepthBiasUnits(in.offsetUnits);
     raster.slopeScaledDepthBias = in.offsetFactor;
     state.rasterState = device->CreateRasterState(raster);
     GfxBlendState blend;
