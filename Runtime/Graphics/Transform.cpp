@@ -553,17 +553,6 @@ Transform* Transform::FindChildByPath(const char* path) {
     return nullptr;
 }
 
-void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data) {
-    if (GameObject* gameObject = GetGameObjectPtr()) {
-        gameObject->SendMessage(message, data);
-    }
-    for (int i = 0; i < GetChildCount(); ++i) {
-        if (Transform* child = GetChild(i)) {
-            child->SendMessageToHierarchy(message, data);
-        }
-    }
-}
-
 namespace {
 
 // Walks that run while a loaded hierarchy is not yet repaired (the wake of a transform its game
@@ -574,6 +563,18 @@ Transform* AttachedChild(Transform& father, int index) {
 }
 
 }  // namespace
+
+// A rigidbody's wake sends its message down before the loaded hierarchy is repaired.
+void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data) {
+    if (GameObject* gameObject = GetGameObjectPtr()) {
+        gameObject->SendMessage(message, data);
+    }
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (Transform* child = AttachedChild(*this, i)) {
+            child->SendMessageToHierarchy(message, data);
+        }
+    }
+}
 
 void Transform::SendTransformChanged(int mask) {
     m_HasCachedTransformMatrix = false;
