@@ -86,5 +86,9 @@ set(PROJECT_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
     "TSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/tsan.supp:halt_on_error=1"
     "EGL_PLATFORM=surfaceless"
+    # The software rasteriser draws on the test's own thread: with its worker threads alive at
+    # exit the leak checker's thread tracer can crash, and a process's threads cost more CPU
+    # time than they save when the tests already fill every core.
+    "LP_NUM_THREADS=0"
     # The TV stand-in's sound goes to OpenAL Soft's null device: played and timed, not heard.
     "ALSOFT_DRIVERS=null")
