@@ -218,10 +218,6 @@ void Fluids::_setupRenderTextureBuffer() {
 
 void Fluids::_setupVertexBuffers() {
     glGenBuffers(2, mVertexBuffers);
-    if (!mVertexStore) {
-        mVertexStore.reset(new PositionTextureColorVert[VERTEX_COUNT]);
-        std::memset(static_cast<void*>(mVertexStore.get()), 0, static_cast<size_t>(VERTEX_BYTES));
-    }
     std::memset(mMainCounts, 0, sizeof(mMainCounts));
     std::memset(mSecondCounts, 0, sizeof(mSecondCounts));
     mRefractionVertices.reserve(REFRACTION_ROWS * (2 * REFRACTION_COLUMNS + 2));
@@ -349,6 +345,12 @@ void Fluids::_uploadVertices() {
         return;
     }
     if (!GraphicsGL::getExtensions().hasMapBuffer || !_uploadMapped(buffer)) {
+        // Made on the first upload that needs it, not with every level: where the buffers
+        // map, or a level is never drawn, it is never needed.
+        if (!mVertexStore) {
+            mVertexStore.reset(new PositionTextureColorVert[VERTEX_COUNT]);
+            std::memset(static_cast<void*>(mVertexStore.get()), 0, static_cast<size_t>(VERTEX_BYTES));
+        }
         _fillVertices(mVertexStore.get(), false);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
         glBufferSubData(GL_ARRAY_BUFFER, 0, VERTEX_BYTES, mVertexStore.get());
