@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -120,18 +122,56 @@ StagedSkeleton& stagedSkeleton() {
     return *staged;
 }
 
+std::string sInputFolder;
+
+void removeInputFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(sInputFolder, ignored);
+}
+
+// Where each input is written for the file manager to find: a folder in memory where the
+// machine has one, since rewriting the file in the scratch folder on the disk cost a fifth
+// of each input; the scratch folder otherwise.
+std::string makeInputFolder() {
+    char name[] = "/dev/shm/fuzz_actor_list-XXXXXX";
+    std::error_code failed;
+    if (mkdtemp(name) && std::filesystem::create_directories(std::string(name) + "/Animations", failed)) {
+        sInputFolder = name;
+        std::atexit(&removeInputFolder);
+        return sInputFolder;
+    }
+    std::filesystem::create_directories(FuzzEnvironment::scratch() + "/Animations", failed);
+    return FuzzEnvironment::scratch();
+}
+
+std::string sInputPath;
+
+void writeInput(const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(sInputPath.c_str(), "wb");
+    if (!file) {
+        std::fprintf(stderr, "actor_list: cannot write %s\n", sInputPath.c_str());
+        return;
+    }
+    if (size > 0) {
+        std::fwrite(data, 1, size, file);
+    }
+    std::fclose(file);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     EngineFuzzing::silenceLogs();
     FuzzEnvironment::glContext();
+    const std::string folder = makeInputFolder();
+    sInputPath = folder + "/Animations/input.xml";
     // The skeleton, its textures and curves are the staged ones for every input: read once.
-    EngineFuzzing::freshFileManager({FuzzEnvironment::scratch(), FuzzEnvironment::contentDir()});
+    EngineFuzzing::freshFileManager({folder, FuzzEnvironment::contentDir()});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzEnvironment::write("Animations/input.xml", data, size);
+    writeInput(data, size);
     StagedSkeleton& staged = stagedSkeleton();
     {
         SkeletonActor actor;
