@@ -230,7 +230,7 @@ void Fluids::_setupVertexBuffers() {
         Vorlane::VertexArraysObject& arrays = mVertexArrays[buffer];
         arrays.create(mVertexBuffers[buffer]);
         arrays.bind();
-        glBufferData(GL_ARRAY_BUFFER, VERTEX_BYTES, nullptr, GL_DYNAMIC_DRAW);
+        mVertexStorage[buffer] = false;
         arrays.setVertexPointer(2, GL_FLOAT, VERTEX_STRIDE, reinterpret_cast<const GLvoid*>(0));
         arrays.setTexCoordPointer(2, GL_FLOAT, VERTEX_STRIDE, reinterpret_cast<const GLvoid*>(8));
         arrays.setColorPointer(4, GL_UNSIGNED_BYTE, VERTEX_STRIDE, reinterpret_cast<const GLvoid*>(16));
@@ -246,6 +246,7 @@ void Fluids::_deleteGraphicsNames() {
         if (mVertexBuffers[buffer] != 0) {
             glDeleteBuffers(1, &mVertexBuffers[buffer]);
             mVertexBuffers[buffer] = 0;
+            mVertexStorage[buffer] = false;
         }
     }
 }
@@ -263,6 +264,7 @@ void Fluids::invalidateGraphicsContext() {
     for (int buffer = 0; buffer < 2; ++buffer) {
         mVertexArrays[buffer].destroy();
         mVertexBuffers[buffer] = 0;
+        mVertexStorage[buffer] = false;
     }
 }
 
@@ -343,6 +345,12 @@ void Fluids::_uploadVertices() {
     const unsigned int buffer = mVertexBuffers[mWriteBuffer];
     if (buffer == 0) {
         return;
+    }
+    if (!mVertexStorage[mWriteBuffer]) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, VERTEX_BYTES, nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        mVertexStorage[mWriteBuffer] = true;
     }
     if (!GraphicsGL::getExtensions().hasMapBuffer || !_uploadMapped(buffer)) {
         // Made on the first upload that needs it, not with every level: where the buffers
