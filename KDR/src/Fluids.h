@@ -337,6 +337,9 @@ private:
     int mMainCounts[2][CascadoriaConstants::FT_Size] = {};
     int mSecondCounts[2][CascadoriaConstants::FT_Size] = {};
     unsigned int mVertexBuffers[2] = {0, 0};
+    // Whether the buffer has its storage yet: given on its first upload, as nothing is drawn
+    // from it before that, not with every level.
+    bool mVertexStorage[2] = {false, false};
     Vorlane::VertexArraysObject mVertexArrays[2];
     int mWriteBuffer = 0;
     int mDrawBuffer = 1;

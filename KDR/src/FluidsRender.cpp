@@ -218,10 +218,6 @@ void Fluids::_setupRenderTextureBuffer() {
 
 void Fluids::_setupVertexBuffers() {
     glGenBuffers(2, mVertexBuffers);
-    if (!mVertexStore) {
-        mVertexStore.reset(new PositionTextureColorVert[VERTEX_COUNT]);
-        std::memset(static_cast<void*>(mVertexStore.get()), 0, static_cast<size_t>(VERTEX_BYTES));
-    }
     std::memset(mMainCounts, 0, sizeof(mMainCounts));
     std::memset(mSecondCounts, 0, sizeof(mSecondCounts));
     mRefractionVertices.reserve(REFRACTION_ROWS * (2 * REFRACTION_COLUMNS + 2));
@@ -234,7 +230,7 @@ void Fluids::_setupVertexBuffers() {
         Vorlane::VertexArraysObject& arrays = mVertexArrays[buffer];
         arrays.create(mVertexBuffers[buffer]);
         arrays.bind();
-        glBufferData(GL_ARRAY_BUFFER, VERTEX_BYTES, nullptr, GL_DYNAMIC_DRAW);
+        mVertexStorage[buffer] = false;
         arrays.setVertexPointer(2, GL_FLOAT, VERTEX_STRIDE, reinterpret_cast<const GLvoid*>(0));
         arrays.setTexCoordPointer(2, GL_FLOAT, VERTEX_STRIDE, reinterpret_cast<const GLvoid*>(8));
         arrays.setColorPointer(4, GL_UNSIGNED_BYTE, VERTEX_STRIDE, reinterpret_cast<const GLvoid*>(16));
@@ -250,6 +246,7 @@ void Fluids::_deleteGraphicsNames() {
         if (mVertexBuffers[buffer] != 0) {
             glDeleteBuffers(1, &mVertexBuffers[buffer]);
             mVertexBuffers[buffer] = 0;
+            mVertexStorage[buffer] = false;
         }
     }
 }
@@ -267,6 +264,7 @@ void Fluids::invalidateGraphicsContext() {
     for (int buffer = 0; buffer < 2; ++buffer) {
         mVertexArrays[buffer].destroy();
         mVertexBuffers[buffer] = 0;
+        mVertexStorage[buffer] = false;
     }
 }
 
@@ -348,7 +346,19 @@ void Fluids::_uploadVertices() {
     if (buffer == 0) {
         return;
     }
+    if (!mVertexStorage[mWriteBuffer]) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, VERTEX_BYTES, nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        mVertexStorage[mWriteBuffer] = true;
+    }
     if (!GraphicsGL::getExtensions().hasMapBuffer || !_uploadMapped(buffer)) {
+        // Made on the first upload that needs it, not with every level: where the buffers
+        // map, or a level is never drawn, it is never needed.
+        if (!mVertexStore) {
+            mVertexStore.reset(new PositionTextureColorVert[VERTEX_COUNT]);
+            std::memset(static_cast<void*>(mVertexStore.get()), 0, static_cast<size_t>(VERTEX_BYTES));
+        }
         _fillVertices(mVertexStore.get(), false);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
         glBufferSubData(GL_ARRAY_BUFFER, 0, VERTEX_BYTES, mVertexStore.get());

@@ -42,6 +42,9 @@ public:
 
     void playCurrentAnimation();
     void stopCurrentAnimation();
+    // Nothing current or fading, as before the first play; the manager's copies and the
+    // displaced animations go. The registered animations keep their own state.
+    void resetPlayback();
     void pauseCurrentAnimation();
     bool isCurrentAnimationPlaying() const;
 

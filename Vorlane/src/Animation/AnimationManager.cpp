@@ -205,6 +205,20 @@ void AnimationManager::_collect() {
     }
 }
 
+void AnimationManager::resetPlayback() {
+    // From inside its own operation the manager would lose what it is running.
+    if (mBusy != 0) {
+        Logger::printf("Vorlane", Logger::ERROR, "AnimationManager::resetPlayback while busy; ignored\n");
+        return;
+    }
+    _discardCopy();
+    mCurrent = nullptr;
+    mFadeSource = nullptr;
+    mFadeElapsed = 0.0f;
+    mFadeDuration = 0.0f;
+    _collect();
+}
+
 void AnimationManager::playCurrentAnimation() {
     if (!mCurrent) {
         return;

@@ -121,6 +121,32 @@ TEST_F(AnimationManagerTest, CrossFadeWithoutCurrentIsPlayAnimation) {
     EXPECT_EQ((std::vector<int32_t>{AET_STARTED}), log.types());
 }
 
+TEST_F(AnimationManagerTest, ResetPlaybackLeavesNothingCurrentOrFadingAndFreesTheFadesCopy) {
+    add("a", 1.0f, 2.0f, &target);
+    add("b", 2.0f, 2.0f, &target);
+    manager.playAnimation("a", APM_LOOP, 0);
+    // Into itself: the manager's own copy is current while the original fades out.
+    manager.crossFade("a", 1.0f, APM_LOOP, 0);
+    manager.update(0.1f);
+    ASSERT_TRUE(manager.isCurrentCopy());
+    ASSERT_NE(nullptr, manager.getFadeSource());
+
+    manager.resetPlayback();
+    EXPECT_EQ(nullptr, manager.getCurrentAnimation());
+    EXPECT_EQ(nullptr, manager.getFadeSource());
+    EXPECT_FALSE(manager.isCurrentCopy());
+    EXPECT_EQ(0.0f, manager.getFadeElapsed());
+    target = 0.0f;
+    manager.update(0.5f);
+    EXPECT_EQ(0.0f, target);
+    // As before any play: a cross-fade with nothing current plays at once.
+    manager.crossFade("b", 1.0f, APM_ONCE, 0);
+    EXPECT_EQ(nullptr, manager.getFadeSource());
+    ASSERT_NE(nullptr, manager.getCurrentAnimation());
+    EXPECT_EQ("b", manager.getCurrentAnimation()->getName());
+    EXPECT_EQ(2.0f, target);
+}
+
 TEST_F(AnimationManagerTest, FadeWeightsMoveTargetsLinearlyAndTheFadeEndsOnTheStepPastIt) {
     add("from", 10.0f, 5.0f, &target);
     Animation* to = add("to", 20.0f, 5.0f, &target);

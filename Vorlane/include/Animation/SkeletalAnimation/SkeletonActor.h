@@ -141,6 +141,14 @@ public:
                                                const std::string& listPath);
     // Replaces the skeleton only; props and emitters attached to the old one are let go of.
     void loadSkeleton(const std::string& name, const std::string& path);
+    // The animation-list file alone, for the skeleton the actor has (or none).
+    void loadAnimationDescriptions(const std::string& listPath);
+    // Takes a skeleton built elsewhere as if it had just loaded; the actor owns it until
+    // releaseSkeleton. Null or the actor's own skeleton changes nothing.
+    void adoptSkeleton(Skeleton* skeleton);
+    // Hands the skeleton back without deleting it: props and emitters are taken off its
+    // nodes and the actor stops listening to it. Null without one.
+    Skeleton* releaseSkeleton();
 
     // Places the actor and shows a scene; before loading completes it is remembered. The
     // empty name is every scene; an undeclared name is logged and does nothing.

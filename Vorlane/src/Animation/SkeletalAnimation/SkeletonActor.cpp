@@ -88,6 +88,11 @@ void SkeletonActor::loadSkeletonWithAnimationDescriptions(const std::string& nam
                                                           const std::string& listPath) {
     mLoaded = false;
     loadSkeleton(name, skeletonPath);
+    loadAnimationDescriptions(listPath);
+}
+
+void SkeletonActor::loadAnimationDescriptions(const std::string& listPath) {
+    mLoaded = false;
     _clearAnimationGroupData();
     if (mListFileListener) {
         mListFileListener->detach();
@@ -107,11 +112,13 @@ void SkeletonActor::loadSkeleton(const std::string& name, const std::string& pat
     Skeleton::loadSkeletonWithCallback(path, mSkeletonCallback, mPosition, mAngle, mScale, name);
 }
 
-void SkeletonActor::_deleteSkeleton() {
+void SkeletonActor::_deleteSkeleton() { delete releaseSkeleton(); }
+
+Skeleton* SkeletonActor::releaseSkeleton() {
     if (!mSkeleton) {
-        return;
+        return nullptr;
     }
-    // What the actor hung on the old skeleton's nodes is its own: taken off before they go.
+    // What the actor hung on the skeleton's nodes is its own: taken off before they go.
     for (auto& prop : mProps) {
         detach(prop.second->sprite);
     }
@@ -119,8 +126,21 @@ void SkeletonActor::_deleteSkeleton() {
         detach(emitter);
     }
     mSkeleton->getAnimationManager()->unregisterEventCallback(this);
-    delete mSkeleton;
+    Skeleton* skeleton = mSkeleton;
     mSkeleton = nullptr;
+    return skeleton;
+}
+
+void SkeletonActor::adoptSkeleton(Skeleton* skeleton) {
+    if (!skeleton) {
+        return;
+    }
+    // A load still on its way would replace the adopted skeleton when it came.
+    if (mSkeletonCallback) {
+        Skeleton::cancelPendingLoads(mSkeletonCallback);
+    }
+    Skeleton::SkeletonLoadedCallbackParameters loaded = {skeleton};
+    _skeletonLoaded(&loaded);
 }
 
 void SkeletonActor::_skeletonLoaded(void* parameters) {

@@ -420,6 +420,40 @@ TEST_F(SkeletonActorTest, ReloadingTheSkeletonLetsGoOfWhatHungOnTheOldOne) {
     EXPECT_EQ("wave", current(*actor));
 }
 
+TEST_F(SkeletonActorTest, AReleasedSkeletonServesAnotherActorAndComesBackWithoutWhatHungOnIt) {
+    std::unique_ptr<SkeletonActor> first = loadStandard();
+    Skeleton* skeleton = first->releaseSkeleton();
+    ASSERT_TRUE(skeleton);
+    EXPECT_EQ(nullptr, first->getSkeleton());
+    EXPECT_EQ(0u, skeleton->getAnimationManager()->getListenerCount());
+    first.reset();
+
+    writeFile("/Animations/puppet.xml",
+              std::string("<AnimationList>") + kScenesAndGroups + "<Animations>" + standardAnimations() +
+                  "</Animations><Props><Prop name=\"hat\" sprite=\"/a.xml\" type=\"skeleton\" bone=\"head\"/>"
+                  "</Props></AnimationList>");
+    {
+        SkeletonActor actor;
+        actor.adoptSkeleton(skeleton);
+        actor.loadAnimationDescriptions("/Animations/puppet.xml");
+        EXPECT_TRUE(actor.isLoaded());
+        EXPECT_EQ(skeleton, actor.getSkeleton());
+        EXPECT_EQ(skeleton->getBone("head"), actor.getProps().at("hat")->sprite->getParent());
+        actor.playAnimation("IdleA", 0.0f, APM_ONCE, 0, false);
+        actor.update(0.5f);
+        EXPECT_EQ("wave", current(actor));
+        EXPECT_EQ(1u, skeleton->getAnimationManager()->getListenerCount());
+
+        EXPECT_EQ(skeleton, actor.releaseSkeleton());
+        EXPECT_EQ(nullptr, actor.getSkeleton());
+        EXPECT_EQ(nullptr, actor.getProps().at("hat")->sprite->getParent());
+        EXPECT_EQ(0u, skeleton->getAnimationManager()->getListenerCount());
+        EXPECT_EQ(nullptr, actor.releaseSkeleton());
+    }
+    // Neither actor deleted it: the sanitizers see a second delete or a leak otherwise.
+    delete skeleton;
+}
+
 TEST_F(SkeletonActorTest, DrawingPutsPropsOnTheSkeletonsLayerPlusTheirOwn) {
     std::unique_ptr<SkeletonActor> actor = loadStandard(
         "", "", "<Props><Prop name=\"hat\" sprite=\"/a.xml\" type=\"scene\" relativeLayer=\"2\" scenes=\"Menu\"/></Props>");
