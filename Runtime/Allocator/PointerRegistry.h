@@ -259,7 +259,7 @@ const uintptr_t* PointerRegistry<LowLevel>::FindLeaf(const void* pointer) const 
 template <class LowLevel>
 void PointerRegistry<LowLevel>::FreeTable(uintptr_t* table, int level) {
     m_CachedPath[kLeafLevel] = nullptr;
-    // A table cut from a chunk goes with the chunk; the rest of it stays zeroed but unused.
+    // A table cut from a chunk stays in it, unused, until the chunk goes with the registry.
     if (!m_TablesInChunks) {
         LowLevel::Free(table);
     }
