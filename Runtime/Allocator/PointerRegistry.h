@@ -9,12 +9,15 @@
 // Every table's last word counts what it holds: a leaf its pointers, any other table its
 // child tables, so that a registration writes to one table only. Not locked; links and
 // leaf words are read and written whole, so that with tables kept (below) FindLeaf may
-// run beside one writer.
+// run beside one writer. Kept tables are cut from large chunks: a heap that hands out ever
+// new addresses then grows by a chunk now and then, not by a table at every new 32 KB.
 template <class LowLevel>
 class PointerRegistry {
 public:
-    PointerRegistry() : m_Root(nullptr), m_TableBytes(0), m_KeepsTables(false), m_CachedKey(0), m_CachedPath{} {}
-    ~PointerRegistry() { FreeTree(m_Root, 0); }
+    PointerRegistry()
+        : m_Root(nullptr), m_TableBytes(0), m_KeepsTables(false), m_TablesInChunks(false), m_Chunk(nullptr),
+          m_ChunkUsed(0), m_CachedKey(0), m_CachedPath{} {}
+    ~PointerRegistry();
     PointerRegistry(const PointerRegistry&) = delete;
     PointerRegistry& operator=(const PointerRegistry&) = delete;
 
@@ -26,8 +29,12 @@ public:
     size_t TableBytes() const { return m_TableBytes; }
     bool empty() const { return Root() == nullptr; }
 
-    // From now on tables stay once made, so that a reader never meets a freed one.
-    void KeepTables() { m_KeepsTables = true; }
+    // From now on tables stay once made, so that a reader never meets a freed one. Called
+    // before the first insertion, it also has them cut from chunks.
+    void KeepTables() {
+        m_TablesInChunks = m_TablesInChunks || Root() == nullptr;
+        m_KeepsTables = true;
+    }
     // The leaf covering an address, or null. Safe beside Insert and Remove only while
     // tables are kept.
     const uintptr_t* FindLeaf(const void* pointer) const;
@@ -57,6 +64,8 @@ private:
     }
     static size_t LeafBit(uintptr_t address) { return (address >> kLeafShift) & ((uintptr_t(1) << kLeafBits) - 1); }
     static size_t TableSize(int level) { return (Entries(level) + 1) * sizeof(uintptr_t); }
+    // A chunk's first word links the chunk made before it; the largest table fits many times.
+    static constexpr size_t kChunkBytes = size_t(256) << 10;
     static uintptr_t& Count(uintptr_t* table, int level) { return table[Entries(level)]; }
     // A table is zeroed before it is linked, so a reader that finds the link sees it whole.
     static uintptr_t* Child(const uintptr_t* table, size_t index) {
@@ -74,17 +83,56 @@ private:
     void Link(uintptr_t** path, uintptr_t address, int level, uintptr_t* table);
     // Frees the table of a level on the path and takes it out of its parent.
     void Unlink(uintptr_t** path, uintptr_t address, int level);
+    // A zeroed table, or null when no memory could be had.
+    uintptr_t* MakeTable(int level);
     void FreeTable(uintptr_t* table, int level);
     void FreeTree(uintptr_t* table, int level);
 
     uintptr_t* m_Root;
     size_t m_TableBytes;
     bool m_KeepsTables;
+    // Tables come from m_Chunk and the chunks it links; none is freed before the registry.
+    bool m_TablesInChunks;
+    uintptr_t* m_Chunk;
+    size_t m_ChunkUsed;
     // The path to the last leaf walked: blocks allocated together share a leaf, so most
     // walks end here. Emptied whenever a table goes.
     mutable uintptr_t m_CachedKey;
     mutable uintptr_t* m_CachedPath[kLeafLevel + 1];
 };
+
+template <class LowLevel>
+PointerRegistry<LowLevel>::~PointerRegistry() {
+    if (!m_TablesInChunks) {
+        FreeTree(m_Root, 0);
+        return;
+    }
+    while (m_Chunk) {
+        uintptr_t* made = reinterpret_cast<uintptr_t*>(m_Chunk[0]);
+        LowLevel::Free(m_Chunk);
+        m_Chunk = made;
+    }
+}
+
+template <class LowLevel>
+uintptr_t* PointerRegistry<LowLevel>::MakeTable(int level) {
+    if (!m_TablesInChunks) {
+        return static_cast<uintptr_t*>(LowLevel::Calloc(Entries(level) + 1, sizeof(uintptr_t)));
+    }
+    const size_t bytes = TableSize(level);
+    if (!m_Chunk || m_ChunkUsed + bytes > kChunkBytes) {
+        uintptr_t* chunk = static_cast<uintptr_t*>(LowLevel::Calloc(kChunkBytes / sizeof(uintptr_t), sizeof(uintptr_t)));
+        if (!chunk) {
+            return nullptr;
+        }
+        chunk[0] = reinterpret_cast<uintptr_t>(m_Chunk);
+        m_Chunk = chunk;
+        m_ChunkUsed = sizeof(uintptr_t);
+    }
+    uintptr_t* table = m_Chunk + m_ChunkUsed / sizeof(uintptr_t);
+    m_ChunkUsed += bytes;
+    return table;
+}
 
 template <class LowLevel>
 int PointerRegistry<LowLevel>::Walk(uintptr_t address, uintptr_t** path) const {
@@ -134,7 +182,7 @@ bool PointerRegistry<LowLevel>::Insert(const void* pointer) {
     uintptr_t* path[kLeafLevel + 1];
     int found = Walk(address, path);
     for (int level = found; level <= kLeafLevel; ++level) {
-        uintptr_t* table = static_cast<uintptr_t*>(LowLevel::Calloc(Entries(level) + 1, sizeof(uintptr_t)));
+        uintptr_t* table = MakeTable(level);
         if (!table) {
             // Undo the empty tables made for this insertion, the first one last.
             for (int made = level - 1; made >= found; --made) {
@@ -211,7 +259,10 @@ const uintptr_t* PointerRegistry<LowLevel>::FindLeaf(const void* pointer) const 
 template <class LowLevel>
 void PointerRegistry<LowLevel>::FreeTable(uintptr_t* table, int level) {
     m_CachedPath[kLeafLevel] = nullptr;
-    LowLevel::Free(table);
+    // A table cut from a chunk stays in it, unused, until the chunk goes with the registry.
+    if (!m_TablesInChunks) {
+        LowLevel::Free(table);
+    }
     m_TableBytes -= TableSize(level);
 }
 

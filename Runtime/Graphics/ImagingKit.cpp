@@ -9,14 +9,8 @@ namespace ImagingKit {
 
 namespace {
 
-int LowestBit(uint32_t mask) {
-    int shift = 0;
-    while (!(mask & 1u)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
+// The mask is not zero. One instruction: every channel of every pixel read or written asks.
+int LowestBit(uint32_t mask) { return __builtin_ctz(mask); }
 
 uint32_t LoadWord(const uint8_t* pixel, int bytes) {
     uint32_t word = 0;

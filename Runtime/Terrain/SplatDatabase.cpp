@@ -173,9 +173,9 @@ bool SplatDatabase::GetAlphamaps(int x, int y, int width, int height, float* out
     return true;
 }
 
-void SplatDatabase::GetWeightBytes(std::vector<uint8_t>& weights) {
+void SplatDatabase::GetWeightBytes(const std::vector<int>& samples, std::vector<uint8_t>& weights) {
     const int n = GetDepth();
-    const size_t side = static_cast<size_t>(m_AlphamapResolution);
+    const size_t side = samples.size();
     weights.assign(side * side * n, 0);
     std::vector<ColorRGBAByte> pixels;
     for (size_t i = 0; i < m_AlphaTextures.size(); ++i) {
@@ -190,9 +190,13 @@ void SplatDatabase::GetWeightBytes(std::vector<uint8_t>& weights) {
         if (!texture->GetPixels32(0, pixels.data())) continue;
         const int first = static_cast<int>(i) * 4, count = std::min(4, n - first);
         // An alphamap of another size gives at most the pixels the resolution covers.
-        for (size_t row = 0; row < std::min(height, side); ++row) {
-            for (size_t column = 0; column < std::min(width, side); ++column) {
-                const uint8_t* bytes = &pixels[row * width + column].r;
+        for (size_t row = 0; row < side; ++row) {
+            const size_t y = static_cast<size_t>(samples[row]);
+            if (y >= height) break;
+            for (size_t column = 0; column < side; ++column) {
+                const size_t x = static_cast<size_t>(samples[column]);
+                if (x >= width) break;
+                const uint8_t* bytes = &pixels[y * width + x].r;
                 const size_t p = row * side + column;
                 for (int c = 0; c < count; ++c) weights[p * n + first + c] = bytes[c];
             }
@@ -266,17 +270,26 @@ void SplatDatabase::RecalculateBasemap(bool upload) {
         }
         if (linear) m_BaseMap->SetColorSpaceUsageNoApply(1);
 
-        std::vector<uint8_t> weights;
-        GetWeightBytes(weights);
+        // Base map pixel k reads alphamap pixel (k * step) >> 16 on either axis; only those
+        // pixels' weights are gathered, at most min(R, Ra) a side, not the whole alphamap.
         const int step = static_cast<int>(static_cast<int64_t>(Ra) * 65536 / R);
+        std::vector<int> samples;
+        std::vector<size_t> sampleOf(static_cast<size_t>(R));
+        for (int k = 0; k < R; ++k) {
+            const int pixel = static_cast<int>((static_cast<int64_t>(k) * step) >> 16);
+            if (samples.empty() || samples.back() != pixel) samples.push_back(pixel);
+            sampleOf[static_cast<size_t>(k)] = samples.size() - 1;
+        }
+        std::vector<uint8_t> weights;
+        GetWeightBytes(samples, weights);
         for (int j = 0; j < R; ++j) {
             for (LayerSampler& layer : layers) {
                 layer.currentX = layer.maskX & (layer.startX + layer.stepX / 2);
                 layer.rowOffset = (layer.currentZ >> 16) * layer.width;
             }
-            const size_t weightRow = static_cast<size_t>((static_cast<int64_t>(j) * step) >> 16) * Ra;
+            const size_t weightRow = sampleOf[static_cast<size_t>(j)] * samples.size();
             for (int k = 0; k < R; ++k) {
-                const size_t p = weightRow + static_cast<size_t>((static_cast<int64_t>(k) * step) >> 16);
+                const size_t p = weightRow + sampleOf[static_cast<size_t>(k)];
                 uint32_t sum = 0;
                 for (int l = 0; l < n; ++l) {
                     LayerSampler& layer = layers[static_cast<size_t>(l)];

@@ -63,8 +63,9 @@ private:
     Texture2D* CreateAlphaTexture(const ColorRGBAFloat& color);
     void FillAlphaTexture(Texture2D& texture, const ColorRGBAFloat& color);
     void DestroyAlphaTexture(size_t index);
-    // n weights a point, alphamap pixel by alphamap pixel.
-    void GetWeightBytes(std::vector<uint8_t>& weights);
+    // n weights a point for the alphamap pixels at the sampled coordinates (ascending, the
+    // same on both axes), row by row.
+    void GetWeightBytes(const std::vector<int>& samples, std::vector<uint8_t>& weights);
     bool IsInsideAlphamaps(int x, int y, int width, int height) const;
     void PrepareBasemap();
     // The base map is an object of its own that the player's shutdown may delete before the

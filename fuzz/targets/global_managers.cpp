@@ -127,7 +127,13 @@ void RunFrames() {
             if (steps > MostStepsAFrame(time)) {
                 __builtin_trap();
             }
-            physics.FixedUpdate();
+            // The clock takes every step, so that the bound above holds for all of them, but
+            // physics only the first ones: the frame after the start or a pause advances by
+            // the start delta times the scale, which the frame cut above cannot shorten, and
+            // thousands more steps of a box at rest reach nothing the first ones do not.
+            if (steps <= kMostStepsAFrame) {
+                physics.FixedUpdate();
+            }
         }
         physics.Interpolate();
         input.ProcessInput(time.GetDeltaTime());

@@ -86,3 +86,39 @@ TEST_F(PointerRegistryTest, AFailedTableLeavesNothingBehind) {
     registry.Remove(Address(0x1008));
     EXPECT_EQ(blocksBefore, FlakyLowLevel::liveBlocks);
 }
+
+// Kept tables share chunks: a leaf for each of many 32 KB regions costs a block now and
+// then, all of them gone with the registry, and a failed chunk fails only its insertion.
+TEST_F(PointerRegistryTest, KeptTablesAreCutFromChunksThatGoWithTheRegistry) {
+    const int blocksBefore = FlakyLowLevel::liveBlocks;
+    const uint64_t base = 0x00007f1200000000ull;
+    const int kRegions = 200;
+    {
+        PointerRegistry<FlakyLowLevel> registry;
+        registry.KeepTables();
+        for (int i = 0; i < kRegions; ++i) {
+            ASSERT_TRUE(registry.Insert(Address(base + (uint64_t(i) << 15))));
+        }
+        EXPECT_LE(FlakyLowLevel::liveBlocks - blocksBefore, 2);
+        for (int i = 0; i < kRegions; ++i) {
+            EXPECT_TRUE(registry.Contains(Address(base + (uint64_t(i) << 15)))) << i;
+            EXPECT_FALSE(registry.Contains(Address(base + (uint64_t(i) << 15) + 8))) << i;
+        }
+        const int blocksKept = FlakyLowLevel::liveBlocks;
+        for (int i = 0; i < kRegions; ++i) {
+            EXPECT_TRUE(registry.Remove(Address(base + (uint64_t(i) << 15))));
+        }
+        EXPECT_EQ(blocksKept, FlakyLowLevel::liveBlocks);
+
+        // Far enough away to need a chunk of its own.
+        FlakyLowLevel::failCalloc = true;
+        for (uint64_t i = 1; i <= 64; ++i) {
+            registry.Insert(Address(base ^ (i << 40)));
+        }
+        EXPECT_FALSE(registry.Contains(Address(base ^ (uint64_t(64) << 40))));
+        FlakyLowLevel::failCalloc = false;
+        EXPECT_TRUE(registry.Insert(Address(base ^ (uint64_t(1) << 45))));
+        EXPECT_TRUE(registry.Contains(Address(base ^ (uint64_t(1) << 45))));
+    }
+    EXPECT_EQ(blocksBefore, FlakyLowLevel::liveBlocks);
+}

@@ -201,6 +201,26 @@ TEST_F(SplatDatabaseTest, AnAlphamapOfAnotherSizeGivesAtMostTheResolutionsPixels
     EXPECT_EQ(0u, BasePixel(15, 15));
 }
 
+// A base map smaller than the alphamap reads every fourth alphamap pixel on either axis.
+TEST_F(SplatDatabaseTest, ASmallerBaseMapSamplesTheAlphamapOnItsOwnGrid) {
+    SplatPrototype layer;
+    layer.texture = Flat(ColorRGBAByte(200, 150, 100, 250));
+    Splats().SetSplatPrototypes({layer});
+    Splats().SetAlphamapResolution(64);
+    std::vector<ColorRGBAByte> ramp(64 * 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) ramp[y * 64 + x] = ColorRGBAByte(static_cast<uint8_t>((x + 3 * y) & 0xFF), 0, 0, 0);
+    }
+    Splats().GetAlphaTexture(0)->SetPixels32(ramp.data(), 0);
+    Splats().RecalculateBasemap(false);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(Weighted(ColorRGBAByte(200, 150, 100, 250), (4 * x + 12 * y) & 0xFF), BasePixel(x, y))
+                << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
