@@ -134,15 +134,10 @@ void World::clearLevelObjects() {
     _resetLevelObjects(mMetaFileName, CallbackPtr());
     const unsigned int cells = static_cast<unsigned int>(mMaterialGrid->getNumCells());
     if (mLoadedGround.size() != cells) {
-        mLoadedGround.resize(cells);
-        for (unsigned int i = 0; i < cells; ++i) {
-            mLoadedGround[i] = mMaterialGrid->getValueForIndex(i);
-        }
+        mLoadedGround.assign(mMaterialGrid->data(), mMaterialGrid->data() + cells);
         mLoadedRoomPosition = mRoomPosition;
     } else {
-        for (unsigned int i = 0; i < cells; ++i) {
-            mMaterialGrid->setValueForIndex(i, mLoadedGround[i]);
-        }
+        mMaterialGrid->assign(mLoadedGround.data());
         mRoomPosition = mLoadedRoomPosition;
     }
 }
