@@ -4,6 +4,7 @@
 
 #include "Utilities/Assert.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -59,6 +60,12 @@ public:
         _checkIndex(i);
         mCells[i] = value;
     }
+
+    // Every element in index order, getNumCells() of them.
+    const T* data() const { return mCells; }
+    // Every element from `values`, getNumCells() of them in index order: one copy in place
+    // of a checked store per cell.
+    void assign(const T* values) { std::copy(values, values + getNumCells(), mCells); }
 
     // For plain-number grids only: zeroing the bytes of anything else would break it.
     void setGridMemoryToZero() {

@@ -134,15 +134,10 @@ void World::clearLevelObjects() {
     _resetLevelObjects(mMetaFileName, CallbackPtr());
     const unsigned int cells = static_cast<unsigned int>(mMaterialGrid->getNumCells());
     if (mLoadedGround.size() != cells) {
-        mLoadedGround.resize(cells);
-        for (unsigned int i = 0; i < cells; ++i) {
-            mLoadedGround[i] = mMaterialGrid->getValueForIndex(i);
-        }
+        mLoadedGround.assign(mMaterialGrid->data(), mMaterialGrid->data() + cells);
         mLoadedRoomPosition = mRoomPosition;
     } else {
-        for (unsigned int i = 0; i < cells; ++i) {
-            mMaterialGrid->setValueForIndex(i, mLoadedGround[i]);
-        }
+        mMaterialGrid->assign(mLoadedGround.data());
         mRoomPosition = mLoadedRoomPosition;
     }
 }
@@ -395,9 +390,13 @@ void World::loadLevelPart2() {
     mFanRibbons2.reset(new RibbonParticleSet<10>(100));
     mFanRibbons2->setParticleDamping(-0.02f);
 
-    mEffectTextures.clear();
-    for (const std::string& name : effectTextureNames()) {
-        mEffectTextures.push_back(levelTexture("/Textures/" + name + ".png"));
+    // Objects read into a kept level draw with the effect pictures the level fetched: the
+    // same sixty names would only be looked up again.
+    if (!mKeepingGround || mEffectTextures.empty()) {
+        mEffectTextures.clear();
+        for (const std::string& name : effectTextureNames()) {
+            mEffectTextures.push_back(levelTexture("/Textures/" + name + ".png"));
+        }
     }
     const bool bartle = mGameState && mGameState->isPreset(GameState::PRESET_BARTLE);
     mRoomTexture = levelTexture(bartle ? "/Textures/Bartle_Room.png" : "/Textures/room.png");
@@ -412,7 +411,9 @@ void World::loadLevelPart2() {
     for (int n = 0; n <= 4; ++n) {
         addCoalTexture(levelTexture("/Textures/coal_" + std::to_string(n) + ".png"));
     }
-    mRibbonTexture = levelTexture("/Textures/particle_wind_ribbon_4.png");
+    if (!mKeepingGround || !mRibbonTexture) {
+        mRibbonTexture = levelTexture("/Textures/particle_wind_ribbon_4.png");
+    }
     _levelDoneLoadingCheck();
 }
 

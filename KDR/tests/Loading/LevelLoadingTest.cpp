@@ -249,6 +249,8 @@ TEST_F(LevelLoadingTest, ObjectsOfAnotherMetafileGoIntoTheLoadedGroundAndComeOut
     world->loadLevelObjects("/Levels/moved.xml", Vorlane::CallbackPtr());
     EXPECT_NE(materials(*world), ground);
     EXPECT_EQ(LevelLoadingAccess::ducks(*world).size(), 1u);
+    // The effect pictures the level fetched stay for its later objects.
+    EXPECT_EQ(LevelLoadingAccess::effectTextures(*world), 60u);
 
     // Whatever the later objects cut, the ground is back as the first clear found it.
     world->loadLevelObjects("/Levels/sample.xml", Vorlane::CallbackPtr());

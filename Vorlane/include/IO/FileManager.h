@@ -136,6 +136,8 @@ public:
 
     // Successful reads per name handed to a handler (a diagnostic).
     int getReadCount(const std::string& name) const;
+    // Forgets those counts: a long run that reads ever new names need not keep one per name.
+    void clearReadCounts() { mReadCounts.clear(); }
 
     void readFile(const std::string& name, CallbackPtr callback, const PropertyList& userData, PlatformPolicy policy);
     void fileExists(const std::string& name, CallbackPtr callback, const PropertyList& userData, PlatformPolicy policy);

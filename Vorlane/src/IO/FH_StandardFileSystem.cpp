@@ -40,9 +40,9 @@ void FileManager::FH_StandardFileSystem::readFile(const std::string& name, Callb
             return;
         }
     }
-    if (!path.empty() && path[0] == '/') {
-        std::string altered = path.substr(1);
-        readFileAltered(name, altered, callback, userData);
+    // Only the altered path is new: readFileAltered would open each base path again, and a
+    // tagged request misses there once per tag.
+    if (!path.empty() && path[0] == '/' && _tryRead(name, path.substr(1), callback, userData)) {
         return;
     }
     FileManager::getInstancePtr()->_readFail(name, this, callback, userData);

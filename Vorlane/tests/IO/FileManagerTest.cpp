@@ -97,6 +97,11 @@ TEST_F(FileManagerTest, ATaggedHitReportsTheTaggedNameAndCountsIt) {
     ASSERT_EQ(2u, reads.results.size());
     EXPECT_EQ("plain pixels", reads.results[1].contents);
     EXPECT_EQ(1, manager->getReadCount("/Textures/a.png"));
+
+    manager->clearReadCounts();
+    EXPECT_EQ(0, manager->getReadCount("/Textures/a.png"));
+    read("/Textures/a.png", FileManager::PP_EXACT);
+    EXPECT_EQ(1, manager->getReadCount("/Textures/a.png"));
 }
 
 TEST_F(FileManagerTest, BasePathsAreTriedInPriorityOrder) {
@@ -160,6 +165,20 @@ TEST_F(FileManagerTest, AnAbsoluteBasePathIsRetriedRelativeToo) {
     ASSERT_EQ(1u, reads.results.size());
     EXPECT_EQ("found", reads.results[0].contents);
     EXPECT_EQ("root/x.txt", reads.results[0].fullPath);
+}
+
+TEST_F(FileManagerTest, AMissingFileOpensEachPathOncePerName) {
+    TestSupport::TempDir dir;
+    ScopedWorkingDirectory cwd(dir.path());
+    manager->addBasePath("/one", 1);
+    manager->addBasePath("/two", 2);
+    VorlaneTest::LogCapture log;
+    read("/x.png", FileManager::PP_TAGGED);
+    EXPECT_EQ((Names{"/x-HD.png", "/one/x-HD.png", "/two/x-HD.png", "two/x-HD.png", "/x.png", "/one/x.png",
+                     "/two/x.png", "two/x.png"}),
+              openedPaths(log));
+    ASSERT_EQ(1u, reads.results.size());
+    EXPECT_EQ("NOT_FOUND", reads.results[0].handlerName);
 }
 
 TEST_F(FileManagerTest, AnEmptyFileComesWithABuffer) {
