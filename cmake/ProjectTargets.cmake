@@ -35,7 +35,9 @@ function(project_test name)
   target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS} ${PROJECT_TEST_COMPILE_FLAGS})
   target_compile_definitions(${name} PRIVATE ${PROJECT_TEST_DEFINITIONS})
   target_precompile_headers(${name} REUSE_FROM test_framework_pch)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # One unity source per program: the project headers a test program's sources share are
+  # parsed and their inline code generated once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
