@@ -11,6 +11,17 @@ function(project_library name root)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# project_std_pch(<target> <header>...): the standard library headers most of a library's
+# sources include, parsed once for the target (the parse is about a third of a small source's
+# compile). Only standard headers, which no source here configures with macros of its own.
+function(project_std_pch target)
+  set(headers)
+  foreach(header ${ARGN})
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<${header}>>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # The test framework's headers, parsed once for every test program: their parse is most of a
 # test source's compile time. One precompiled header serves all, so every test source is
 # compiled with the same options as this one.
