@@ -11,6 +11,17 @@ function(project_library name root)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# project_std_pch(<target> <header>...): the standard library headers most of a library's
+# sources include, parsed once for the target (the parse is about a third of a small source's
+# compile). Only standard headers, which no source here configures with macros of its own.
+function(project_std_pch target)
+  set(headers)
+  foreach(header ${ARGN})
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<${header}>>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # The test framework's headers, parsed once for every test program: their parse is most of a
 # test source's compile time. One precompiled header serves all, so every test source is
 # compiled with the same options as this one.
@@ -35,7 +46,9 @@ function(project_test name)
   target_compile_options(${name} PRIVATE ${PROJECT_WARNING_FLAGS} ${PROJECT_TEST_COMPILE_FLAGS})
   target_compile_definitions(${name} PRIVATE ${PROJECT_TEST_DEFINITIONS})
   target_precompile_headers(${name} REUSE_FROM test_framework_pch)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # One unity source per program: the project headers a test program's sources share are
+  # parsed and their inline code generated once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})

@@ -14,7 +14,7 @@ using namespace NetKitTest;
 
 namespace {
 
-constexpr unsigned kBudgetMs = 3000;
+constexpr unsigned kPeerBudgetMs = 3000;
 
 size_t CountOf(const std::string& text, const std::string& line) {
     size_t count = 0;
@@ -43,7 +43,7 @@ protected:
             ASSERT_TRUE(WaitServing(to, NewIncomingConnection, step));
         }
     }
-    bool WaitServing(NetPeer& peer, uint8_t id, const std::function<void()>& serve, unsigned budgetMs = kBudgetMs) {
+    bool WaitServing(NetPeer& peer, uint8_t id, const std::function<void()>& serve, unsigned budgetMs = kPeerBudgetMs) {
         for (unsigned waited = 0; waited < budgetMs; waited += 5) {
             serve();
             if (WaitFor(kit, peer, id, 5, log)) {
@@ -95,7 +95,7 @@ TYPED_TEST(UntrustedPeerTest, APeersFrameInTheKitsNoticeIdsIsDroppedAndLoggedOnc
     this->Send(*client, *server, stampedState);
     this->Send(*client, *server, {200});
     this->log.clear();
-    ASSERT_TRUE(WaitFor(this->kit, *server, 200, kBudgetMs, this->log));
+    ASSERT_TRUE(WaitFor(this->kit, *server, 200, kPeerBudgetMs, this->log));
 
     for (const Received& entry : this->log) {
         EXPECT_TRUE(entry.id == Timestamp || entry.id == 200) << "a forged notice reached the application: "
@@ -156,7 +156,7 @@ TYPED_TEST(UntrustedPeerTest, PunchthroughInstructionsAreObeyedOnlyFromTheFacili
         const bool obeyed = this->WaitServing(*victim, NatPunchthroughSucceeded, [&] {
             serve();
             while (Packet* packet = c.sender->Receive()) c.sender->DeallocatePacket(packet);
-        }, c.obeyed ? kBudgetMs : 1000);
+        }, c.obeyed ? kPeerBudgetMs : 1000);
         EXPECT_EQ(obeyed, c.obeyed) << c.name;
     }
     const std::string text = errors.text();
@@ -181,7 +181,7 @@ TYPED_TEST(UntrustedPeerTest, APeerWithoutAPunchthroughClientDropsInstructions) 
     this->Send(*client, *server, bytes);
     this->Send(*client, *server, {200});
     this->log.clear();
-    ASSERT_TRUE(WaitFor(this->kit, *server, 200, kBudgetMs, this->log));
+    ASSERT_TRUE(WaitFor(this->kit, *server, 200, kPeerBudgetMs, this->log));
     EXPECT_EQ(this->log.size(), 1u) << "the instruction reached the application";
     EXPECT_EQ(CountOf(errors.text(), "netkit: ignored a punch-through instruction from " + this->AddressText(*client) +
                                          ": not the facilitator\n"),
@@ -196,7 +196,7 @@ TYPED_TEST(UntrustedPeerTest, AWrongPasswordIsLoggedOnTheServerOncePerHost) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto guesser = this->Peer(0);
         ASSERT_TRUE(guesser->Connect("127.0.0.1", PortOf(*server), "ebb", 3));
-        ASSERT_TRUE(WaitFor(this->kit, *guesser, InvalidPassword, kBudgetMs, this->log));
+        ASSERT_TRUE(WaitFor(this->kit, *guesser, InvalidPassword, kPeerBudgetMs, this->log));
         if (attempt == 0) {
             EXPECT_EQ(CountOf(errors.text(), "netkit: refused the connection from " + this->AddressText(*guesser) +
                                                  ": wrong password\n"),

@@ -27,6 +27,10 @@ void RunOnFreshThread(Function function) {
     thread.join();
 }
 
+inline bool IsMultipleOf(const void* pointer, size_t alignment) {
+    return reinterpret_cast<uintptr_t>(pointer) % alignment == 0;
+}
+
 inline std::string AllocatorNameForLabel(MemoryLabel label) { return GetMemoryManager().AllocatorForLabel(label)->Name(); }
 
 inline std::string OwnerName(const void* pointer) {

@@ -12,9 +12,7 @@ using AllocatorTest::FlakyLowLevel;
 
 namespace {
 
-bool IsMultipleOf(const void* pointer, size_t alignment) {
-    return reinterpret_cast<uintptr_t>(pointer) % alignment == 0;
-}
+using AllocatorTest::IsMultipleOf;
 
 class DefaultAllocatorTest : public ::testing::Test {
 protected:

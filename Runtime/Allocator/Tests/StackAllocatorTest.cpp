@@ -17,7 +17,7 @@ protected:
     StackAllocator stack{64 * 1024, "ALLOC_TEMP_THREAD"};
 };
 
-bool IsMultipleOf(const void* pointer, size_t alignment) { return reinterpret_cast<uintptr_t>(pointer) % alignment == 0; }
+using AllocatorTest::IsMultipleOf;
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool kTargetsRegistered = RegisterAnimatedTargets();
+const bool kCurveBinderTargetsRegistered = RegisterAnimatedTargets();
 const int kMeshRendererClassID = 23;
 
 class CurveBinderTest : public AnimatedTargetScene {

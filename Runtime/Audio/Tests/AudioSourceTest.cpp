@@ -80,7 +80,7 @@ protected:
 };
 
 constexpr int kLowPassFilterID = 169;
-constexpr int kRigidbodyID = 54;
+constexpr int kSourceRigidbodyID = 54;
 
 bool ChannelPaused(FMOD::Channel* channel) {
     bool paused = false;
@@ -440,7 +440,8 @@ TEST_F(AudioSourceTest, ARigidBodyGivesTheVelocityAndAFinishedOneShotIsDroppedBy
         physics->Reset();
         AudioClip* clip = Clip(44100 * 2);
         AudioSource& source = Source(clip);
-        Rigidbody* body = static_cast<Rigidbody*>(AddComponent(source.GetGameObject(), kRigidbodyID, nullptr, nullptr));
+        Rigidbody* body =
+            static_cast<Rigidbody*>(AddComponent(source.GetGameObject(), kSourceRigidbodyID, nullptr, nullptr));
         ASSERT_NE(nullptr, body);
         body->SetUseGravity(false);
         body->SetVelocity(Vector3f(0, 0, 7));
@@ -523,7 +524,7 @@ TEST_F(AudioSourceTest, ASourceOnAMovingRigidBodyIsHeardDopplerShiftedInTheWritt
             source.SetMinDistance(100.0f);
             TransformOf(source.GetGameObject()).SetPosition(Vector3f(0, 0, c.startZ));
             Rigidbody* body =
-                static_cast<Rigidbody*>(AddComponent(source.GetGameObject(), kRigidbodyID, nullptr, nullptr));
+                static_cast<Rigidbody*>(AddComponent(source.GetGameObject(), kSourceRigidbodyID, nullptr, nullptr));
             ASSERT_NE(nullptr, body);
             body->SetUseGravity(false);
             body->SetVelocity(Vector3f(0, 0, c.velocityZ));

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/OrvexScene.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -103,6 +104,9 @@ protected:
         for (Object* object : objects) DestroyObjectFromInstanceID(object->GetInstanceID());
         GetCameraRenderSteps() = CameraRenderSteps();
         RenderTest::OnEvent() = nullptr;
+        // Pooled temporaries hold surfaces of this test's device: destroyed on the next
+        // test's device, those surfaces would be lost.
+        GetRenderBufferManager().Cleanup();
         if (gles.device != nullptr) gles.Stop();
         else SetGfxDevice(nullptr);
         SetManagerInContext(kRenderManager, nullptr);

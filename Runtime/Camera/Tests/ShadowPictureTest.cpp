@@ -5,6 +5,7 @@
 #include "Runtime/Camera/OrvexScene.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Tests/PictureTestSupport.h"
 #include "Runtime/Camera/Tests/RenderTestFixture.h"
 #include "Runtime/Filters/Mesh/LodMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -26,7 +27,8 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Pixel;
+using PictureTest::Pixel;
+using PictureTest::ReadPixel;
 
 // A caster pass that writes the distance to a point light (for cube maps) and a collector
 // pass that picks the cascade by split spheres when they are set, else by view depth.
@@ -241,12 +243,6 @@ FallBack Off
 })";
 
 QualitySetting& Level(QualitySettings& quality) { return const_cast<QualitySetting&>(quality.GetCurrent()); }
-
-Pixel ReadPixel(int x, int y) {
-    Pixel rgba(4);
-    CurrentGraphicsDevice()->ReadBackBufferPixels(x, y, 1, 1, rgba.data());
-    return rgba;
-}
 
 Pixel ReadTexture(RenderTexture* texture, int x, int y) {
     RenderTexture* active = RenderTexture::GetActive();

@@ -12,7 +12,7 @@ namespace {
 typedef std::vector<std::string> Log;
 
 // Pass 0 draws unlit objects, pass 1 lightmapped ones, pass 2 only with RGBM lightmaps.
-const char kVertexLit[] =
+const char kVertexLitShader[] =
     "Shader \"Test/VertexLit\" {"
     " SubShader { Pass { Tags { \"LightMode\" = \"Vertex\" } } }"
     " SubShader { Pass { Tags { \"LightMode\" = \"VertexLM\" } } Pass { Tags { \"LightMode\" = \"VertexLMRGBM\" } } } }";
@@ -66,7 +66,7 @@ TEST(VertexPassFilter, LightModesByLightmapState) {
 
 TEST_F(VertexLitLoopTest, ALightmapIndexPastTheLightmapsDrawsUnlightmapped) {
     TwoLightmaps();
-    Material* material = MakeMaterial(kVertexLit);
+    Material* material = MakeMaterial(kVertexLitShader);
     LoopRenderer beyond("beyond"), mapped("mapped");
     beyond.SetLightmapIndex(3);
     mapped.SetLightmapIndex(1);
@@ -82,7 +82,7 @@ TEST_F(VertexLitLoopTest, ALightmapIndexPastTheLightmapsDrawsUnlightmapped) {
 }
 
 TEST_F(VertexLitLoopTest, UnbatchedObjectsDrawBeforeStaticallyBatchedOnes) {
-    Material* material = MakeMaterial(kVertexLit);
+    Material* material = MakeMaterial(kVertexLitShader);
     LoopRenderer batched("batched"), plain("plain");
     batched.staticBatchIndex = 4;
     dynamic_array<RenderObject> objects;
@@ -111,7 +111,7 @@ TEST_F(VertexLitLoopTest, AlwaysAndVertexPassesJoinNoBatchUnlessStaticallyBatche
 }
 
 TEST_F(VertexLitLoopTest, VertexLightsComeFromTheLightManager) {
-    Material* material = MakeMaterial(kVertexLit);
+    Material* material = MakeMaterial(kVertexLitShader);
     MakeLight(Light::kPoint, Vector3f(0, 1, 5)).SetLightmapping(Light::kRealtimeOnly);
     LoopRenderer a("a");
     dynamic_array<RenderObject> objects;

@@ -20,7 +20,7 @@ namespace {
 const float kPi = 3.14159265f;
 const char kNotFiveColors[] =
     "OrvexEngine.OrvexException:  Array needs to contain exactly 5 Colors for colorAnimation.";
-const char kNullArgument[] = "System.NullReferenceException: (null)";
+const char kParticleNullArgument[] = "System.NullReferenceException: (null)";
 const char kNullSelf[] = "System.NullReferenceException: ";
 
 class LegacyParticleBindingTest : public BindingTest {
@@ -219,7 +219,7 @@ TEST_F(LegacyParticleBindingTest, TheColourAnimationTakesExactlyFiveColours) {
         std::string raised;
     };
     const Case cases[] = {
-        {-1, false, kNullArgument}, {4, false, kNotFiveColors}, {6, false, kNotFiveColors},
+        {-1, false, kParticleNullArgument}, {4, false, kNotFiveColors}, {6, false, kNotFiveColors},
         {4, true, kNotFiveColors},  {5, true, kNullSelf},       {5, false, "none"},
     };
     for (const Case& c : cases) {
@@ -290,8 +290,8 @@ TEST_F(LegacyParticleBindingTest, UVTilesAreReplacedByACopyAndANullArrayIsRefuse
     int five = 5, none = -1;
     EXPECT_EQ(5, Result<int>("SetUVTiles", {Wrap(renderer), &five}));
     EXPECT_EQ(5, renderer->GetTileCount());
-    EXPECT_EQ(kNullArgument, Call("SetUVTiles", {Wrap(renderer), &none}).Exception());
-    EXPECT_EQ(kNullArgument, Call("SetUVTiles", {Destroyed<ParticleRenderer>(), &none}).Exception());
+    EXPECT_EQ(kParticleNullArgument, Call("SetUVTiles", {Wrap(renderer), &none}).Exception());
+    EXPECT_EQ(kParticleNullArgument, Call("SetUVTiles", {Destroyed<ParticleRenderer>(), &none}).Exception());
     EXPECT_EQ(5, renderer->GetTileCount());
 }
 

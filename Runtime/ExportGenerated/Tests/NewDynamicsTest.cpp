@@ -1,4 +1,5 @@
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
+#include "Runtime/ExportGenerated/Tests/ManagedLayoutSupport.h"
 
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -48,11 +49,6 @@ QueryAnswer Answer(MonoObject* result) {
     return answer;
 }
 
-int FieldOffset(MonoClass* klass, const char* name) {
-    MonoClassField* field = mono_class_get_field_from_name(klass, name);
-    return field ? static_cast<int>(mono_field_get_offset(field)) - static_cast<int>(sizeof(MonoObject)) : -1;
-}
-
 class PhysicsBindingTest : public BindingTest {
 protected:
     void SetUp() override {
@@ -90,11 +86,12 @@ TEST_F(PhysicsBindingTest, TheScriptHitHasTheNativeHitsLayout) {
     ASSERT_NE(nullptr, hit);
     uint32_t alignment = 0;
     EXPECT_EQ(static_cast<int>(sizeof(RaycastHit)), mono_class_value_size(hit, &alignment));
-    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, normal)), FieldOffset(hit, "normal"));
-    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, faceID)), FieldOffset(hit, "faceID"));
-    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, distance)), FieldOffset(hit, "distance"));
-    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, barycentricCoordinate)), FieldOffset(hit, "barycentricCoordinate"));
-    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, collider)), FieldOffset(hit, "collider"));
+    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, normal)), ManagedFieldOffset(hit, "normal"));
+    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, faceID)), ManagedFieldOffset(hit, "faceID"));
+    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, distance)), ManagedFieldOffset(hit, "distance"));
+    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, barycentricCoordinate)),
+              ManagedFieldOffset(hit, "barycentricCoordinate"));
+    EXPECT_EQ(static_cast<int>(offsetof(RaycastHit, collider)), ManagedFieldOffset(hit, "collider"));
 }
 
 TEST_F(PhysicsBindingTest, RaycastMeasuresTheDirectionBeforeQuerying) {
@@ -362,7 +359,7 @@ TEST_F(PhysicsBindingTest, AWheelTouchingNothingLeavesTheGroundHitAsItWas) {
     MonoClass* klass = EngineClass("WheelHit");
     uint32_t alignment = 0;
     ASSERT_EQ(static_cast<int>(sizeof(WheelHit)), mono_class_value_size(klass, &alignment));
-    EXPECT_EQ(static_cast<int>(offsetof(WheelHit, collider)), FieldOffset(klass, "collider"));
+    EXPECT_EQ(static_cast<int>(offsetof(WheelHit, collider)), ManagedFieldOffset(klass, "collider"));
     ManagedOutcome outcome = Physics("GroundHit", {GetScriptingObject(wheel), &start});
     ASSERT_FALSE(outcome.raised) << outcome.Exception();
     MonoArray* pair = reinterpret_cast<MonoArray*>(outcome.result);

@@ -1,4 +1,5 @@
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
+#include "Runtime/ExportGenerated/Tests/ManagedLayoutSupport.h"
 #include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingHelpers.h"
 #include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingRuns.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
@@ -21,11 +22,6 @@ const char kNotReadable[] =
     "Texture 'sky' is not readable, the texture memory can not be accessed from scripts. You can make the texture "
     "readable in the Texture Import Settings.";
 const char kCreateFailed[] = "Failed to create texture because of invalid parameters.";
-
-int FieldOffset(MonoClass* klass, const char* name) {
-    MonoClassField* field = mono_class_get_field_from_name(klass, name);
-    return field ? static_cast<int>(mono_field_get_offset(field)) - static_cast<int>(sizeof(MonoObject)) : -1;
-}
 
 std::vector<uint8_t> ImageBytes(const Texture2D& texture) {
     const uint8_t* data = texture.GetRawImageData();
@@ -123,8 +119,9 @@ TEST_F(TextureBindingTest, TheManagedRenderBufferHasTheNativeLayout) {
     ASSERT_NE(nullptr, buffer);
     uint32_t alignment = 0;
     EXPECT_EQ(static_cast<int>(sizeof(ScriptingRenderBuffer)), mono_class_value_size(buffer, &alignment));
-    EXPECT_EQ(static_cast<int>(offsetof(ScriptingRenderBuffer, renderTexture)), FieldOffset(buffer, "m_RenderTexture"));
-    EXPECT_EQ(static_cast<int>(offsetof(ScriptingRenderBuffer, surface)), FieldOffset(buffer, "m_BufferPtr"));
+    EXPECT_EQ(static_cast<int>(offsetof(ScriptingRenderBuffer, renderTexture)),
+              ManagedFieldOffset(buffer, "m_RenderTexture"));
+    EXPECT_EQ(static_cast<int>(offsetof(ScriptingRenderBuffer, surface)), ManagedFieldOffset(buffer, "m_BufferPtr"));
 }
 
 // The texture reports first; the binding then destroys the refused object and raises.

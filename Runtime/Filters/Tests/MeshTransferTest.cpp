@@ -160,7 +160,7 @@ std::vector<T> Channel(const Mesh& mesh, int channel) {
     return values;
 }
 
-std::vector<uint8_t> Indices(const Mesh& mesh) {
+std::vector<uint8_t> IndexBufferBytes(const Mesh& mesh) {
     return std::vector<uint8_t>(mesh.GetIndexBuffer().begin(), mesh.GetIndexBuffer().end());
 }
 
@@ -175,7 +175,7 @@ void ExpectNear(const Vector3f& expected, const Vector3f& read, float tolerance)
 TEST_F(MeshTransferTest, UncompressedMeshReadsBackExactlyEveryWay) {
     Mesh* source = Sample();
     for (Mesh* read : ReadEveryWay(*source)) {
-        EXPECT_EQ(Indices(*source), Indices(*read));
+        EXPECT_EQ(IndexBufferBytes(*source), IndexBufferBytes(*read));
         ASSERT_EQ(6u, read->GetVertexCount());
         EXPECT_EQ(63u, read->GetAvailableChannels());
         EXPECT_EQ(Channel<Vector3f>(*source, kVertexChannelVertex), Channel<Vector3f>(*read, kVertexChannelVertex));
@@ -227,7 +227,7 @@ TEST_F(MeshTransferTest, CompressedFileHoldsNoPlainGeometryAndReadsBackTheWholeM
         EXPECT_EQ(0u, vertices.GetChannelMask());
     }
     for (Mesh* read : ReadEveryWay(*source)) {
-        EXPECT_EQ(Indices(*source), Indices(*read));
+        EXPECT_EQ(IndexBufferBytes(*source), IndexBufferBytes(*read));
         ASSERT_EQ(6u, read->GetVertexCount());
         EXPECT_EQ(63u, read->GetAvailableChannels());
         std::vector<Vector3f> positions = Channel<Vector3f>(*read, kVertexChannelVertex);

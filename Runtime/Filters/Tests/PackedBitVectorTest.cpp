@@ -8,7 +8,7 @@
 
 namespace {
 
-const float kInf = std::numeric_limits<float>::infinity();
+const float kPackedInf = std::numeric_limits<float>::infinity();
 
 std::vector<uint32_t> UnpackAll(const PackedBitVectorInt& packed) {
     std::vector<uint32_t> values(packed.m_NumItems);
@@ -111,7 +111,7 @@ TEST(PackedBitVectorTest, EqualFloatsStoreZerosAndReadBackExactly) {
 }
 
 TEST(PackedBitVectorTest, InfinitiesAndNotANumberPackWithoutLeavingTheFiniteRange) {
-    PackedBitVectorFloat packed = PackFloats({-1.0f, kInf, 3.0f, std::nanf(""), -kInf}, 6);
+    PackedBitVectorFloat packed = PackFloats({-1.0f, kPackedInf, 3.0f, std::nanf(""), -kPackedInf}, 6);
     EXPECT_EQ(-1.0f, packed.m_Start);
     EXPECT_EQ(4.0f, packed.m_Range);
     std::vector<float> read = UnpackAll(packed);
@@ -121,7 +121,7 @@ TEST(PackedBitVectorTest, InfinitiesAndNotANumberPackWithoutLeavingTheFiniteRang
     EXPECT_EQ(-1.0f, read[3]);
     EXPECT_EQ(-1.0f, read[4]);
 
-    PackedBitVectorFloat steps = PackFloats({kInf, kInf}, 6);
+    PackedBitVectorFloat steps = PackFloats({kPackedInf, kPackedInf}, 6);
     EXPECT_EQ(0.0f, steps.m_Start);
     EXPECT_EQ(0.0f, steps.m_Range);
     EXPECT_EQ((std::vector<float>{0.0f, 0.0f}), UnpackAll(steps));
@@ -129,7 +129,7 @@ TEST(PackedBitVectorTest, InfinitiesAndNotANumberPackWithoutLeavingTheFiniteRang
 
 TEST(PackedBitVectorTest, StoredRangesThatAreNoSpanReadAsTheStart) {
     PackedBitVectorFloat packed = PackFloats({0.0f, 1.0f}, 6);
-    for (float range : {0.0f, -2.0f, kInf, std::nanf("")}) {
+    for (float range : {0.0f, -2.0f, kPackedInf, std::nanf("")}) {
         packed.m_Range = range;
         EXPECT_EQ((std::vector<float>{0.0f, 0.0f}), UnpackAll(packed)) << range;
     }

@@ -29,7 +29,7 @@
 
 namespace {
 
-class FakeCloth : public SkinnedClothLink {
+class FakeSkinnedCloth : public SkinnedClothLink {
 public:
     std::vector<bool> visibility;
     const uint8_t* positions = nullptr;
@@ -278,7 +278,7 @@ TEST_F(SkinnedMeshRendererTest, RenderSkinsOnDemandAndDraws) {
 
 TEST_F(SkinnedMeshRendererTest, ClothRenderersSkinInPassZeroAndGetTheVertices) {
     SkinnedMeshRenderer& renderer = MakeRenderer(MakeMesh(2), 2);
-    FakeCloth cloth;
+    FakeSkinnedCloth cloth;
     renderer.SetAttachedCloth(&cloth);
     TransformOf(renderer.GetGameObject()).SetPosition(Vector3f(0, 0, 7));
     Bone(renderer, 1).SetPosition(Vector3f(0, 3, 0));
@@ -316,7 +316,7 @@ TEST_F(SkinnedMeshRendererTest, ClothRenderersSkinInPassZeroAndGetTheVertices) {
 
 TEST_F(SkinnedMeshRendererTest, ClothUploadSkipsABufferThatDoesNotMap) {
     SkinnedMeshRenderer& renderer = MakeRenderer(MakeMesh(2), 2);
-    FakeCloth cloth;
+    FakeSkinnedCloth cloth;
     renderer.SetAttachedCloth(&cloth);
     renderer.Render(0, Positions());
     MemoryVBO* buffer = BufferOf(renderer);
@@ -336,7 +336,7 @@ TEST_F(SkinnedMeshRendererTest, ClothUploadSkipsABufferThatDoesNotMap) {
 TEST_F(SkinnedMeshRendererTest, OutsidePlayClothRenderersStayInPassOne) {
     SetPlayerRunning(false);
     SkinnedMeshRenderer& renderer = MakeRenderer(MakeMesh(2), 2);
-    FakeCloth cloth;
+    FakeSkinnedCloth cloth;
     renderer.SetAttachedCloth(&cloth);
     renderer.BecameVisible();
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0);

@@ -69,7 +69,7 @@ void PutRedDXT5Block(uint8_t* block) {
     std::memcpy(block, bytes, 16);
 }
 
-std::string Hex(unsigned value) {
+std::string HexText(unsigned value) {
     char text[16];
     std::snprintf(text, sizeof(text), "0x%x", value);
     return text;
@@ -157,11 +157,11 @@ TEST_F(TexturesGLES20Test, CubeFacesGoUpInDeviceOrderWithTheirLevels) {
     Calls uploads = driver->callsStartingWith("TexImage2D(");
     ASSERT_EQ(18u, uploads.size());
     for (int face = 0; face < 6; ++face) {
-        std::string target = Hex(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
+        std::string target = HexText(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
         EXPECT_EQ("TexImage2D(" + target + ", 0x0, 0x1907, 0x4, 0x4, 0x0, 0x1907, 0x1401)", uploads[face * 3]);
         EXPECT_EQ("TexImage2D(" + target + ", 0x2, 0x1907, 0x1, 0x1, 0x0, 0x1907, 0x1401)", uploads[face * 3 + 2]);
     }
-    EXPECT_EQ((Calls{"BindTexture(0x8513, " + Hex(texture) + ")"}), driver->callsStartingWith("BindTexture("));
+    EXPECT_EQ((Calls{"BindTexture(0x8513, " + HexText(texture) + ")"}), driver->callsStartingWith("BindTexture("));
 }
 
 TEST_F(TexturesGLES20Test, RegionUpdateConvertsFallbackFormats) {

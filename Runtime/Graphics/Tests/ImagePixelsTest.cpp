@@ -11,7 +11,7 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+typedef std::vector<uint8_t> PixelBytes;
 
 const char kReadMessage[] = "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT";
 const char kWriteMessage[] = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
@@ -19,11 +19,11 @@ const char kWriteMessage[] = "Unsupported texture format - needs to be ARGB32, R
 bool Same(const ColorRGBAByte& a, const ColorRGBAByte& b) { return a.GetUInt32() == b.GetUInt32(); }
 
 // DXT1 blocks whose colour0 is the block's number in red (5-bit), every index 0.
-Bytes NumberedDXT1(int blocks) {
-    Bytes data;
+PixelBytes NumberedDXT1(int blocks) {
+    PixelBytes data;
     for (int i = 0; i < blocks; ++i) {
         uint16_t color = static_cast<uint16_t>((i % 32) << 11);
-        Bytes block = {static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8), 0, 0, 0, 0, 0, 0};
+        PixelBytes block = {static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8), 0, 0, 0, 0, 0, 0};
         data.insert(data.end(), block.begin(), block.end());
     }
     return data;
@@ -50,7 +50,7 @@ TEST(ImagePixelsTest, CoordinatesWrapOrClamp) {
 TEST(ImagePixelsTest, SetPixelWritesByFormatAndWraps) {
     struct Case {
         int format;
-        Bytes written;
+        PixelBytes written;
     } cases[] = {
         {kTexFormatARGB32, {128, 255, 0, 64}},
         {kTexFormatRGBA32, {255, 0, 64, 128}},
@@ -63,10 +63,10 @@ TEST(ImagePixelsTest, SetPixelWritesByFormatAndWraps) {
         Image image(4, 1, c.format);
         std::memset(image.GetImageData(), 0, image.GetRowBytes());
         image.SetPixel(-1, 0, kImageWrapRepeat, color);
-        Bytes row(image.GetImageData(), image.GetImageData() + image.GetRowBytes());
-        EXPECT_EQ(c.written, Bytes(row.end() - c.written.size(), row.end())) << c.format;
+        PixelBytes row(image.GetImageData(), image.GetImageData() + image.GetRowBytes());
+        EXPECT_EQ(c.written, PixelBytes(row.end() - c.written.size(), row.end())) << c.format;
         image.SetPixel(-1, 0, kImageWrapClamp, color);
-        EXPECT_EQ(c.written, Bytes(image.GetImageData(), image.GetImageData() + c.written.size())) << c.format;
+        EXPECT_EQ(c.written, PixelBytes(image.GetImageData(), image.GetImageData() + c.written.size())) << c.format;
     }
     ReportLog log;
     Image image(1, 1, kTexFormatRGB565);
@@ -78,7 +78,7 @@ TEST(ImagePixelsTest, SetPixelWritesByFormatAndWraps) {
 TEST(ImagePixelsTest, GetPixelReadsEachFormat) {
     struct Case {
         int format;
-        Bytes data;
+        PixelBytes data;
         ColorRGBAByte expected;
     } cases[] = {
         {kTexFormatAlpha8, {9}, ColorRGBAByte(255, 255, 255, 9)},
@@ -93,13 +93,13 @@ TEST(ImagePixelsTest, GetPixelReadsEachFormat) {
             << c.format;
     }
     // 9 x 6 DXT1: 3 blocks a row; pixel (8, 5) is in block 5, pixel (-1, 0) repeats to block 2.
-    Bytes dxt = NumberedDXT1(6);
+    PixelBytes dxt = NumberedDXT1(6);
     EXPECT_EQ(41, GetPixelFromData(dxt.data(), 9, 6, kTexFormatDXT1, kImageWrapClamp, 8, 5).r);
     EXPECT_EQ(16, GetPixelFromData(dxt.data(), 9, 6, kTexFormatDXT1, kImageWrapRepeat, -1, 0).r);
     ReportLog log;
     for (int format : {kTexFormatARGB4444, kTexFormatARGBFloat, kTexFormatRGB565, kTexFormatBGR24,
                        kTexFormatAlphaLum16, kTexFormatPVRTC_RGB4}) {
-        Bytes data(64, 0);
+        PixelBytes data(64, 0);
         EXPECT_TRUE(Same(ColorRGBAByte(255, 255, 255, 255),
                          GetPixelFromData(data.data(), 1, 1, format, kImageWrapClamp, 0, 0)))
             << format;
@@ -109,7 +109,7 @@ TEST(ImagePixelsTest, GetPixelReadsEachFormat) {
 }
 
 TEST(ImagePixelsTest, BilinearSamplesMixNeighbours) {
-    Bytes data = {0, 100, 200, 40};  // Alpha8, 2 x 2
+    PixelBytes data = {0, 100, 200, 40};  // Alpha8, 2 x 2
     struct Case {
         float u, v;
         ImageWrapMode mode;
@@ -128,7 +128,7 @@ TEST(ImagePixelsTest, BilinearSamplesMixNeighbours) {
         EXPECT_EQ(1.0f, color.r);
     }
     // DXT: inside the image through the rectangle reader, at the edge pixel by pixel.
-    Bytes dxt = NumberedDXT1(4);  // 8 x 8, blocks 0 1 / 2 3
+    PixelBytes dxt = NumberedDXT1(4);  // 8 x 8, blocks 0 1 / 2 3
     ColorRGBAFloat inside = GetPixelBilinearFromData(dxt.data(), 8, 8, kTexFormatDXT1, kImageWrapClamp, 3.5f / 8, 0.0f);
     EXPECT_NEAR(0.5f * 8 / 255.0f, inside.r, 1e-5f);
     ColorRGBAFloat edge = GetPixelBilinearFromData(dxt.data(), 8, 8, kTexFormatDXT1, kImageWrapRepeat, 7.5f / 8, 0.0f);
@@ -140,7 +140,7 @@ TEST(ImagePixelsTest, BilinearSamplesMixNeighbours) {
 }
 
 TEST(ImagePixelsTest, RectangleReadsReportTheirFaults) {
-    Bytes data(4 * 4 * 4, 0);
+    PixelBytes data(4 * 4 * 4, 0);
     struct Case {
         int format, x, y, width, height;
         const char* message;
@@ -166,7 +166,7 @@ TEST(ImagePixelsTest, DXTRectanglesReadWholeStrips) {
     // 160 x 8 DXT1: a strip of 4 rows is 160 x 4 pixels, past the stack buffer.
     for (int width : {12, 160}) {
         int across = width / 4;
-        Bytes dxt = NumberedDXT1(across * 2);
+        PixelBytes dxt = NumberedDXT1(across * 2);
         int x = 3;
         int blockWidth = width - 5;
         std::vector<ColorRGBAFloat> colors(static_cast<size_t>(blockWidth) * 6);
@@ -195,7 +195,7 @@ TEST(ImagePixelsTest, RectangleWritesCheckThenWrite) {
         {kTexFormatRGBA32, 1, 0, 4, 4, 16, "Texture rectangle is out of bounds"},
         {kTexFormatRGB565, 0, 0, 1, 1, 16, kWriteMessage},
     };
-    Bytes data(4 * 4 * 4, 0);
+    PixelBytes data(4 * 4 * 4, 0);
     for (const Case& c : cases) {
         ReportLog log;
         EXPECT_FALSE(SetPixelsToData(data.data(), 4, 4, c.format, c.x, c.y, c.width, c.height, c.count,
@@ -203,11 +203,11 @@ TEST(ImagePixelsTest, RectangleWritesCheckThenWrite) {
         ASSERT_EQ(1u, ReportLog::Messages().size()) << c.message;
         EXPECT_EQ(c.message, ReportLog::Messages()[0]);
     }
-    EXPECT_EQ(Bytes(64, 0), data);
+    EXPECT_EQ(PixelBytes(64, 0), data);
     ASSERT_TRUE(SetPixelsToData(data.data(), 4, 4, kTexFormatRGBA32, 1, 2, 2, 2, 4, colors.data()));
-    EXPECT_EQ((Bytes{255, 0, 0, 255}), Bytes(data.begin() + (2 * 4 + 1) * 4, data.begin() + (2 * 4 + 2) * 4));
-    EXPECT_EQ((Bytes{255, 0, 0, 255}), Bytes(data.begin() + (3 * 4 + 2) * 4, data.begin() + (3 * 4 + 3) * 4));
-    EXPECT_EQ((Bytes{0, 0, 0, 0}), Bytes(data.begin() + (1 * 4 + 1) * 4, data.begin() + (1 * 4 + 2) * 4));
+    EXPECT_EQ((PixelBytes{255, 0, 0, 255}), PixelBytes(data.begin() + (2 * 4 + 1) * 4, data.begin() + (2 * 4 + 2) * 4));
+    EXPECT_EQ((PixelBytes{255, 0, 0, 255}), PixelBytes(data.begin() + (3 * 4 + 2) * 4, data.begin() + (3 * 4 + 3) * 4));
+    EXPECT_EQ((PixelBytes{0, 0, 0, 0}), PixelBytes(data.begin() + (1 * 4 + 1) * 4, data.begin() + (1 * 4 + 2) * 4));
 }
 
 TEST(ImagePixelsTest, ColourFunctions) {

@@ -9,10 +9,10 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+typedef std::vector<uint8_t> ImageBytes;
 
-Bytes Pixels(const ImageView& image) {
-    Bytes bytes;
+ImageBytes Pixels(const ImageView& image) {
+    ImageBytes bytes;
     for (int y = 0; y < image.GetHeight(); ++y) {
         const uint8_t* row = image.GetRowPtr(y);
         bytes.insert(bytes.end(), row, row + RowBytesForFormat(image.GetWidth(), image.GetFormat()));
@@ -20,14 +20,14 @@ Bytes Pixels(const ImageView& image) {
     return bytes;
 }
 
-void Fill(const Image& image, const Bytes& bytes) {
+void Fill(const Image& image, const ImageBytes& bytes) {
     ASSERT_EQ(static_cast<size_t>(CalculateImageSize(image.GetWidth(), image.GetHeight(), image.GetFormat())),
               bytes.size());
     std::memcpy(image.GetImageData(), bytes.data(), bytes.size());
 }
 
-Bytes FloatBytes(std::initializer_list<float> values) {
-    Bytes bytes(values.size() * 4);
+ImageBytes FloatBytes(std::initializer_list<float> values) {
+    ImageBytes bytes(values.size() * 4);
     std::memcpy(bytes.data(), values.begin(), bytes.size());
     return bytes;
 }
@@ -84,7 +84,7 @@ TEST(ImageTest, BlitConvertsBetweenFormats) {
     // Two pixels, opaque red and half-transparent blue, from each source into each destination.
     struct Encoding {
         int format;
-        Bytes bytes;
+        ImageBytes bytes;
     } encodings[] = {
         {kTexFormatRGBA32, {255, 0, 0, 255, 0, 0, 255, 128}},
         {kTexFormatARGB32, {255, 255, 0, 0, 128, 0, 0, 255}},
@@ -103,7 +103,7 @@ TEST(ImageTest, BlitConvertsBetweenFormats) {
     // Destinations that drop or narrow channels, from the RGBA pixels above.
     struct Narrow {
         int format;
-        Bytes bytes;
+        ImageBytes bytes;
     } narrows[] = {
         {kTexFormatRGB24, {255, 0, 0, 0, 0, 255}},
         {kTexFormatBGR24, {0, 0, 255, 255, 0, 0}},
@@ -123,79 +123,79 @@ TEST(ImageTest, BlitConvertsBetweenFormats) {
     Fill(alpha, {77});
     Image rgba(1, 1, kTexFormatRGBA32);
     rgba.BlitImage(alpha);
-    EXPECT_EQ((Bytes{255, 255, 255, 77}), Pixels(rgba));
+    EXPECT_EQ((ImageBytes{255, 255, 255, 77}), Pixels(rgba));
     Image rgb(1, 1, kTexFormatRGB565);
     Fill(rgb, {0x1F, 0x00});
     rgba.BlitImage(rgb);
-    EXPECT_EQ((Bytes{0, 0, 255, 255}), Pixels(rgba));
+    EXPECT_EQ((ImageBytes{0, 0, 255, 255}), Pixels(rgba));
 }
 
 TEST(ImageTest, BlitModesCopyOrScale) {
     Image source(2, 2, kTexFormatAlpha8);
     Fill(source, {10, 20, 30, 40});
     Image copy(3, 3, kTexFormatAlpha8);
-    Fill(copy, Bytes(9, 0));
+    Fill(copy, ImageBytes(9, 0));
     copy.BlitImage(source, kImageBlitCopy);
-    EXPECT_EQ((Bytes{10, 20, 0, 30, 40, 0, 0, 0, 0}), Pixels(copy));
+    EXPECT_EQ((ImageBytes{10, 20, 0, 30, 40, 0, 0, 0, 0}), Pixels(copy));
 
     Image nearest(4, 4, kTexFormatAlpha8);
     nearest.BlitImage(source, kImageBlitNearestScale);
-    EXPECT_EQ((Bytes{10, 10, 20, 20, 10, 10, 20, 20, 30, 30, 40, 40, 30, 30, 40, 40}), Pixels(nearest));
+    EXPECT_EQ((ImageBytes{10, 10, 20, 20, 10, 10, 20, 20, 30, 30, 40, 40, 30, 30, 40, 40}), Pixels(nearest));
 
     Image wide(4, 1, kTexFormatAlpha8);
     Fill(wide, {0, 100, 200, 250});
     Image halved(2, 1, kTexFormatAlpha8);
     halved.BlitImage(wide, kImageBlitBilinearScale);
-    EXPECT_EQ((Bytes{50, 225}), Pixels(halved));
+    EXPECT_EQ((ImageBytes{50, 225}), Pixels(halved));
 
     // Into the wider view of a sub-rectangle: only its pixels change.
     Image target(3, 2, kTexFormatAlpha8);
-    Fill(target, Bytes(6, 1));
+    Fill(target, ImageBytes(6, 1));
     ImageView::SubRect(target, 1, 0, 2, 2).BlitImage(source, kImageBlitBilinearScale);
-    EXPECT_EQ((Bytes{1, 10, 20, 1, 30, 40}), Pixels(target));
+    EXPECT_EQ((ImageBytes{1, 10, 20, 1, 30, 40}), Pixels(target));
 }
 
 TEST(ImageTest, BlitAtClipsToTheDestination) {
     Image source(2, 2, kTexFormatRGBA32);
     Fill(source, {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4});
     Image destination(3, 3, kTexFormatAlpha8);
-    Fill(destination, Bytes(9, 0));
+    Fill(destination, ImageBytes(9, 0));
     destination.BlitImageAt(-1, 1, source);
-    EXPECT_EQ((Bytes{0, 0, 0, 2, 0, 0, 4, 0, 0}), Pixels(destination));
+    EXPECT_EQ((ImageBytes{0, 0, 0, 2, 0, 0, 4, 0, 0}), Pixels(destination));
     destination.BlitImageAt(2, 2, source);
-    EXPECT_EQ((Bytes{0, 0, 0, 2, 0, 0, 4, 0, 1}), Pixels(destination));
+    EXPECT_EQ((ImageBytes{0, 0, 0, 2, 0, 0, 4, 0, 1}), Pixels(destination));
     destination.BlitImageAt(3, 0, source);
-    EXPECT_EQ((Bytes{0, 0, 0, 2, 0, 0, 4, 0, 1}), Pixels(destination));
+    EXPECT_EQ((ImageBytes{0, 0, 0, 2, 0, 0, 4, 0, 1}), Pixels(destination));
 }
 
 TEST(ImageTest, FlipAndPadding) {
     Image image(2, 3, kTexFormatRGB565);
     Fill(image, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0});
     image.FlipImageY();
-    EXPECT_EQ((Bytes{5, 0, 6, 0, 3, 0, 4, 0, 1, 0, 2, 0}), Pixels(image));
+    EXPECT_EQ((ImageBytes{5, 0, 6, 0, 3, 0, 4, 0, 1, 0, 2, 0}), Pixels(image));
 
     Image padded(4, 3, kTexFormatAlpha8);
     Fill(padded, {1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0});
     padded.PadByRepeatingColumn(2, 2);
-    EXPECT_EQ((Bytes{1, 2, 2, 2, 3, 4, 4, 4, 3, 4, 4, 4}), Pixels(padded));
+    EXPECT_EQ((ImageBytes{1, 2, 2, 2, 3, 4, 4, 4, 3, 4, 4, 4}), Pixels(padded));
 }
 
 TEST(ImageTest, MipMapsHalveEachLevelWithinTheChain) {
     struct Case {
         int width;
         int height;
-        Bytes top;
-        Bytes chain;
+        ImageBytes top;
+        ImageBytes chain;
     } cases[] = {
         {4, 1, {0, 100, 200, 240}, {50, 220, 135}},
         {2, 2, {0, 40, 80, 120}, {60}},
         {1, 1, {9}, {}},
     };
     for (const Case& c : cases) {
-        Bytes data = c.top;
+        ImageBytes data = c.top;
         data.resize(c.top.size() + c.chain.size() + 1, 0xEE);
         CreateMipMap(data.data(), c.width, c.height, 1, kTexFormatAlpha8);
-        Bytes chain(data.begin() + c.top.size(), data.end() - 1);
+        ImageBytes chain(data.begin() + c.top.size(), data.end() - 1);
         EXPECT_EQ(c.chain, chain) << c.width << "x" << c.height;
         EXPECT_EQ(0xEE, data.back());
     }
@@ -217,43 +217,43 @@ TEST(ImageTest, SetImageAndReformat) {
 
     Fill(image, {255, 0, 0, 0, 255, 0});
     image.ReformatImage(2, 1, kTexFormatARGB32);
-    EXPECT_EQ((Bytes{255, 255, 0, 0, 255, 0, 255, 0}), Pixels(image));
+    EXPECT_EQ((ImageBytes{255, 255, 0, 0, 255, 0, 255, 0}), Pixels(image));
     image.ReformatImage(4, 2, kTexFormatARGB32, kImageBlitNearestScale);
     EXPECT_EQ(4, image.GetWidth());
-    EXPECT_EQ((Bytes{255, 255, 0, 0}), Bytes(image.GetImageData(), image.GetImageData() + 4));
+    EXPECT_EQ((ImageBytes{255, 255, 0, 0}), ImageBytes(image.GetImageData(), image.GetImageData() + 4));
 }
 
 TEST(ImageTest, CompressedBlocksCopyIntoALargerImage) {
     // A 5 x 5 DXT1 image: 2 x 2 blocks, into 12 x 8 (3 x 2 blocks).
-    Bytes source(32);
+    ImageBytes source(32);
     for (size_t i = 0; i < source.size(); ++i) {
         source[i] = static_cast<uint8_t>(i + 1);
     }
-    Bytes destination(48, 0xAA);
+    ImageBytes destination(48, 0xAA);
     BlitCompressedImage(kTexFormatDXT1, source.data(), 5, 5, destination.data(), 12, 8, true);
-    Bytes expected(48, 0);
+    ImageBytes expected(48, 0);
     std::memcpy(&expected[0], &source[0], 16);
     std::memcpy(&expected[24], &source[16], 16);
     EXPECT_EQ(expected, destination);
 
-    Bytes kept(48, 0xAA);
+    ImageBytes kept(48, 0xAA);
     BlitCompressedImage(kTexFormatDXT1, source.data(), 5, 5, kept.data(), 12, 8, false);
     EXPECT_EQ(0xAA, kept[16]);
     EXPECT_EQ(source[16], kept[24]);
 
     // Console tiles count 32 bytes: RGB565 at 5 x 4 is two tiles across.
-    Bytes tiles(64, 7);
-    Bytes tiled(192, 0xAA);
+    ImageBytes tiles(64, 7);
+    ImageBytes tiled(192, 0xAA);
     BlitCompressedImage(kTexFormatWiiRGB565, tiles.data(), 5, 4, tiled.data(), 12, 8, true);
-    EXPECT_EQ(Bytes(64, 7), Bytes(tiled.begin(), tiled.begin() + 64));
-    EXPECT_EQ(Bytes(192 - 64, 0), Bytes(tiled.begin() + 64, tiled.end()));
+    EXPECT_EQ(ImageBytes(64, 7), ImageBytes(tiled.begin(), tiled.begin() + 64));
+    EXPECT_EQ(ImageBytes(192 - 64, 0), ImageBytes(tiled.begin() + 64, tiled.end()));
 }
 
 TEST(ImageTest, DXT1BlocksExpandToOpaqueDXT5Blocks) {
-    Bytes source = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    Bytes destination(48, 0);
+    ImageBytes source = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    ImageBytes destination(48, 0);
     ExpandDXT1BlocksToDXT5(source.data(), 8, 4, destination.data(), 12);
-    Bytes expected(48, 0);
+    ImageBytes expected(48, 0);
     std::memset(&expected[0], 0xFF, 8);
     std::memcpy(&expected[8], &source[0], 8);
     std::memset(&expected[16], 0xFF, 8);

@@ -13,25 +13,25 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+typedef std::vector<uint8_t> WiiBytes;
 
-Bytes Pack(int sourceFormat, int width, int height, const Bytes& source, int destinationFormat) {
-    Bytes out(CalculateWiiImageSize(destinationFormat, width, height), 0);
+WiiBytes Pack(int sourceFormat, int width, int height, const WiiBytes& source, int destinationFormat) {
+    WiiBytes out(CalculateWiiImageSize(destinationFormat, width, height), 0);
     ConvertTextureFormatWii(sourceFormat, width, height, source.data(), destinationFormat, out.data());
     return out;
 }
 
-Bytes Unpack(int format, int width, int height, const Bytes& source) {
+WiiBytes Unpack(int format, int width, int height, const WiiBytes& source) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     UnpackWiiImage(format, width, height, source.data(), pixels.data(), width);
-    Bytes bytes(pixels.size() * 4);
+    WiiBytes bytes(pixels.size() * 4);
     std::memcpy(bytes.data(), pixels.data(), bytes.size());
     return bytes;
 }
 
 // A gradient of distinct RGBA pixels, rows top first.
-Bytes Gradient(int width, int height) {
-    Bytes bytes;
+WiiBytes Gradient(int width, int height) {
+    WiiBytes bytes;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             bytes.push_back(static_cast<uint8_t>(x * 40));
@@ -43,8 +43,8 @@ Bytes Gradient(int width, int height) {
     return bytes;
 }
 
-Bytes FlipRows(const Bytes& bytes, int width, int height) {
-    Bytes flipped;
+WiiBytes FlipRows(const WiiBytes& bytes, int width, int height) {
+    WiiBytes flipped;
     for (int y = height - 1; y >= 0; --y) {
         flipped.insert(flipped.end(), bytes.begin() + y * width * 4, bytes.begin() + (y + 1) * width * 4);
     }
@@ -76,10 +76,10 @@ TEST(WiiTextureCompressionTest, ImageSizes) {
 TEST(WiiTextureCompressionTest, SinglePixelsPackAndUnpack) {
     struct Case {
         int sourceFormat;
-        Bytes source;
+        WiiBytes source;
         int format;
-        Bytes packed;
-        Bytes unpacked;
+        WiiBytes packed;
+        WiiBytes unpacked;
     } cases[] = {
         {4, {255, 0, 0, 255}, 18, {0xFC, 0x00}, {255, 0, 0, 255}},
         {4, {255, 0, 0, 128}, 18, {0x4F, 0x00}, {255, 0, 0, 146}},
@@ -94,34 +94,34 @@ TEST(WiiTextureCompressionTest, SinglePixelsPackAndUnpack) {
         {5, {9, 1, 2, 3}, 19, {9, 1}, {1, 2, 3, 9}},
     };
     for (const Case& c : cases) {
-        Bytes packed = Pack(c.sourceFormat, 1, 1, c.source, c.format);
-        EXPECT_EQ(c.packed, Bytes(packed.begin(), packed.begin() + c.packed.size()))
+        WiiBytes packed = Pack(c.sourceFormat, 1, 1, c.source, c.format);
+        EXPECT_EQ(c.packed, WiiBytes(packed.begin(), packed.begin() + c.packed.size()))
             << c.sourceFormat << " to " << c.format;
         EXPECT_EQ(c.unpacked, Unpack(c.format, 1, 1, packed)) << c.sourceFormat << " to " << c.format;
     }
     // The second half of an RGBA8 tile holds green and blue.
-    Bytes rgba8 = Pack(7, 1, 1, {0x1F, 0x00}, 19);
+    WiiBytes rgba8 = Pack(7, 1, 1, {0x1F, 0x00}, 19);
     EXPECT_EQ(0, rgba8[32]);
     EXPECT_EQ(255, rgba8[33]);
 }
 
 TEST(WiiTextureCompressionTest, AlphaImagesPackIntoIntensityTiles) {
-    Bytes alpha(64, 0x9C);
-    EXPECT_EQ(Bytes(32, 0x99), Pack(1, 8, 8, alpha, 13));
-    EXPECT_EQ(Bytes(64, 0x9C), Pack(1, 8, 8, alpha, 14));
+    WiiBytes alpha(64, 0x9C);
+    EXPECT_EQ(WiiBytes(32, 0x99), Pack(1, 8, 8, alpha, 13));
+    EXPECT_EQ(WiiBytes(64, 0x9C), Pack(1, 8, 8, alpha, 14));
 }
 
 TEST(WiiTextureCompressionTest, PackedImagesUnpackAcrossTiles) {
     // 6 x 5 crosses tile edges both ways in every 4 x 4 format; RGBA8 keeps every value.
-    Bytes image = Gradient(6, 5);
+    WiiBytes image = Gradient(6, 5);
     EXPECT_EQ(image, Unpack(19, 6, 5, Pack(4, 6, 5, image, 19)));
-    Bytes gray;
+    WiiBytes gray;
     for (int i = 0; i < 30; ++i) {
         gray.push_back(static_cast<uint8_t>(i * 8));
         gray.push_back(static_cast<uint8_t>(255 - i * 8));
     }
     // IA8 from "RGBA 16 bit" would lose bits; from RGB and alpha bytes it keeps them.
-    Bytes rgba;
+    WiiBytes rgba;
     for (int i = 0; i < 30; ++i) {
         rgba.insert(rgba.end(), {gray[2 * i], gray[2 * i], gray[2 * i], gray[2 * i + 1]});
     }
@@ -130,34 +130,34 @@ TEST(WiiTextureCompressionTest, PackedImagesUnpackAcrossTiles) {
 
 TEST(WiiTextureCompressionTest, DXT1BlocksBecomeCMPRTiles) {
     // 12 x 8: 3 x 2 blocks, so the second tile has only its left quarters.
-    Bytes dxt;
+    WiiBytes dxt;
     unsigned seed = 7;
     for (int i = 0; i < 6 * 8; ++i) {
         seed = seed * 1103515245u + 12345u;
         dxt.push_back(static_cast<uint8_t>(seed >> 16));
     }
-    Bytes cmpr(CalculateWiiImageSize(20, 12, 8), 0xAA);
+    WiiBytes cmpr(CalculateWiiImageSize(20, 12, 8), 0xAA);
     ConvertTextureFormatWii(10, 12, 8, dxt.data(), 20, cmpr.data());
     EXPECT_EQ(dxt[1], cmpr[0]);
     EXPECT_EQ(dxt[0], cmpr[1]);
-    EXPECT_EQ(Bytes(8, 0xAA), Bytes(cmpr.begin() + 32 + 8, cmpr.begin() + 32 + 16));
+    EXPECT_EQ(WiiBytes(8, 0xAA), WiiBytes(cmpr.begin() + 32 + 8, cmpr.begin() + 32 + 16));
 
     std::vector<uint32_t> decoded(12 * 8);
     ASSERT_TRUE(DecompressCompressedTextureImage(10, 12, 8, dxt.data(), 12, 8, decoded.data()));
-    Bytes expected(decoded.size() * 4);
+    WiiBytes expected(decoded.size() * 4);
     std::memcpy(expected.data(), decoded.data(), expected.size());
     EXPECT_EQ(expected, Unpack(20, 12, 8, cmpr));
 }
 
 TEST(WiiTextureCompressionTest, DXTSourcesOfAnySizeDecodeForTheColourFormats) {
     // 5 x 5 DXT5: decoding writes whole blocks, 8 x 8 pixels, past a 5 x 5 buffer.
-    Bytes dxt(4 * 16);
+    WiiBytes dxt(4 * 16);
     for (size_t i = 0; i < dxt.size(); ++i) {
         dxt[i] = static_cast<uint8_t>(i * 37 + 11);
     }
     std::vector<uint32_t> decoded(8 * 8);
     DecompressCompressedTextureImage(12, 5, 5, dxt.data(), 8, 8, decoded.data());
-    Bytes visible;
+    WiiBytes visible;
     for (int y = 0; y < 5; ++y) {
         const uint8_t* row = reinterpret_cast<const uint8_t*>(&decoded[y * 8]);
         visible.insert(visible.end(), row, row + 5 * 4);
@@ -170,37 +170,37 @@ TEST(WiiTextureCompressionTest, UnconvertiblePairsLeaveTheErrorPattern) {
         int sourceFormat;
         int width, height;
         int format;
-        Bytes pattern;
+        WiiBytes pattern;
         const char* line;
     } cases[] = {
-        {6, 4, 4, 17, Bytes(32, 0xFF), "Unable to convert from TextureFormat(6) to TextureFormat(17)\n"},
-        {4, 8, 8, 13, Bytes(32, 0xFF), "Unable to convert from TextureFormat(4) to TextureFormat(13)\n"},
-        {11, 8, 8, 20, Bytes(32, 0xFF), "Unable to convert from TextureFormat(11) to TextureFormat(20)\n"},
-        {37, 8, 4, 14, Bytes(32, 0xFF), "Unable to convert from TextureFormat(37) to TextureFormat(14)\n"},
-        {6, 8, 8, 19, Bytes(32, 0xFF), "Unable to convert from TextureFormat(6) to TextureFormat(19)\n"},
+        {6, 4, 4, 17, WiiBytes(32, 0xFF), "Unable to convert from TextureFormat(6) to TextureFormat(17)\n"},
+        {4, 8, 8, 13, WiiBytes(32, 0xFF), "Unable to convert from TextureFormat(4) to TextureFormat(13)\n"},
+        {11, 8, 8, 20, WiiBytes(32, 0xFF), "Unable to convert from TextureFormat(11) to TextureFormat(20)\n"},
+        {37, 8, 4, 14, WiiBytes(32, 0xFF), "Unable to convert from TextureFormat(37) to TextureFormat(14)\n"},
+        {6, 8, 8, 19, WiiBytes(32, 0xFF), "Unable to convert from TextureFormat(6) to TextureFormat(19)\n"},
     };
     for (Case& c : cases) {
-        Bytes source(static_cast<size_t>(c.width) * c.height * 16, 0);
+        WiiBytes source(static_cast<size_t>(c.width) * c.height * 16, 0);
         TestSupport::CapturedOutput output;
-        Bytes packed = Pack(c.sourceFormat, c.width, c.height, source, c.format);
-        EXPECT_EQ(c.pattern, Bytes(packed.begin(), packed.begin() + 32)) << c.sourceFormat << " to " << c.format;
+        WiiBytes packed = Pack(c.sourceFormat, c.width, c.height, source, c.format);
+        EXPECT_EQ(c.pattern, WiiBytes(packed.begin(), packed.begin() + 32)) << c.sourceFormat << " to " << c.format;
         if (packed.size() >= 64) {
-            EXPECT_EQ(Bytes(32, 0x80), Bytes(packed.begin() + 32, packed.begin() + 64));
+            EXPECT_EQ(WiiBytes(32, 0x80), WiiBytes(packed.begin() + 32, packed.begin() + 64));
         }
         EXPECT_NE(std::string::npos, output.text().find(c.line));
     }
-    Bytes untouched(32, 5);
+    WiiBytes untouched(32, 5);
     TestSupport::CapturedOutput output;
-    ConvertTextureFormatWii(4, 4, 4, Bytes(64).data(), 4, untouched.data());
-    EXPECT_EQ(Bytes(32, 5), untouched);
+    ConvertTextureFormatWii(4, 4, 4, WiiBytes(64).data(), 4, untouched.data());
+    EXPECT_EQ(WiiBytes(32, 5), untouched);
     EXPECT_NE(std::string::npos, output.text().find("Unable to convert from TextureFormat(4) to TextureFormat(4)\n"));
 }
 
 TEST(WiiTextureCompressionTest, FlipsReverseRows) {
     for (int format : {15, 16, 17, 18, 19}) {
         for (int width : {6, 8}) {
-            Bytes packed = Pack(4, width, 2 + width / 2, Gradient(width, 2 + width / 2), format);
-            Bytes flipped(packed.size(), 0);
+            WiiBytes packed = Pack(4, width, 2 + width / 2, Gradient(width, 2 + width / 2), format);
+            WiiBytes flipped(packed.size(), 0);
             FlipWiiImageVertically(packed.data(), format, width, 2 + width / 2, flipped.data());
             EXPECT_EQ(FlipRows(Unpack(format, width, 2 + width / 2, packed), width, 2 + width / 2),
                       Unpack(format, width, 2 + width / 2, flipped))
@@ -209,11 +209,11 @@ TEST(WiiTextureCompressionTest, FlipsReverseRows) {
     }
     // No direct pair from "RGBA 32 bit" into these formats.
     for (int format : {13, 14, 20}) {
-        Bytes source(CalculateWiiImageSize(format, 8, 8), 0x11);
-        Bytes flipped(source.size(), 0);
+        WiiBytes source(CalculateWiiImageSize(format, 8, 8), 0x11);
+        WiiBytes flipped(source.size(), 0);
         TestSupport::CapturedOutput output;
         FlipWiiImageVertically(source.data(), format, 8, 8, flipped.data());
-        EXPECT_EQ(Bytes(32, 0xFF), Bytes(flipped.begin(), flipped.begin() + 32)) << format;
+        EXPECT_EQ(WiiBytes(32, 0xFF), WiiBytes(flipped.begin(), flipped.begin() + 32)) << format;
         EXPECT_NE(std::string::npos, output.text().find("Unable to convert from TextureFormat(4)")) << format;
     }
 }
@@ -221,7 +221,7 @@ TEST(WiiTextureCompressionTest, FlipsReverseRows) {
 TEST(WiiTextureCompressionTest, UnknownFormatsAreNotUnpacked) {
     ReportLog log;
     std::vector<uint32_t> out(16, 3u);
-    Bytes tile(64, 0);
+    WiiBytes tile(64, 0);
     UnpackWiiTile(tile.data(), 16, 4, out.data());
     EXPECT_EQ(std::vector<uint32_t>(16, 3u), out);
     ASSERT_EQ(1u, ReportLog::Messages().size());

@@ -12,7 +12,7 @@
 
 namespace {
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
+void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);
@@ -46,7 +46,7 @@ TEST(VectorTest, Normalisations) {
     EXPECT_EQ(Vector3f(0, 0, 0), NormalizeSafe(Vector3f(0.000001f, 0, 0)));
     EXPECT_EQ(Vector3f(0, 0.6f, 0.8f), NormalizeSafe(Vector3f(0, 3, 4)));
     EXPECT_EQ(Vector3f(0, 0, 0), NormalizeOrZero(Vector3f(0, 0, 0)));
-    ExpectNear(Vector3f(0, 0.6f, 0.8f), NormalizeOrZero(Vector3f(0, 3, 4)));
+    ExpectVectorNear(Vector3f(0, 0.6f, 0.8f), NormalizeOrZero(Vector3f(0, 3, 4)));
     EXPECT_TRUE(std::isnan(Normalize(Vector3f(0, 0, 0)).x));
 }
 
@@ -66,7 +66,7 @@ TEST(VectorTest, NormalizeRobust) {
     for (const auto& c : cases) {
         float invOriginalLength = -1.0f;
         Vector3f result = NormalizeRobust(c.in, invOriginalLength);
-        ExpectNear(c.out, result);
+        ExpectVectorNear(c.out, result);
         EXPECT_NEAR(c.invOriginalLength, invOriginalLength, std::fabs(c.invOriginalLength) * 1e-5f) << c.in.x;
     }
     float k, largest;
@@ -103,9 +103,9 @@ TEST(VectorTest, OrthoNormalize) {
     tangent = Vector3f(1, 1, 0);
     Vector3f binormal(1, 1, 1);
     OrthoNormalize(&normal, &tangent, &binormal);
-    ExpectNear(Vector3f(0, 1, 0), normal);
-    ExpectNear(Vector3f(1, 0, 0), tangent);
-    ExpectNear(Vector3f(0, 0, 1), binormal);
+    ExpectVectorNear(Vector3f(0, 1, 0), normal);
+    ExpectVectorNear(Vector3f(1, 0, 0), tangent);
+    ExpectVectorNear(Vector3f(0, 0, 1), binormal);
 
     // A binormal in the plane of the other two becomes their cross product.
     normal = Vector3f(0, 1, 0);
@@ -128,16 +128,16 @@ TEST(VectorTest, MoveTowards) {
 
 TEST(VectorTest, RotateTowards) {
     Vector3f rotated = RotateTowards(Vector3f(1, 0, 0), Vector3f(0, 1, 0), 0.1f, 0.0f);
-    ExpectNear(Vector3f(std::cos(0.1f), std::sin(0.1f), 0), rotated);
+    ExpectVectorNear(Vector3f(std::cos(0.1f), std::sin(0.1f), 0), rotated);
 
     // Never overshoots and changes the length by at most the given amount.
     rotated = RotateTowards(Vector3f(1, 0, 0), Vector3f(0, 3, 0), 10.0f, 0.5f);
-    ExpectNear(Vector3f(0, 1.5f, 0), rotated);
+    ExpectVectorNear(Vector3f(0, 1.5f, 0), rotated);
 
     // Opposite vectors turn about Orthogonal of the start.
     Vector3f start(0, 0, 1);
     rotated = RotateTowards(start, -start, kHalfPI, 0.0f);
-    ExpectNear(Vector3f(-1, 0, 0), rotated);
+    ExpectVectorNear(Vector3f(-1, 0, 0), rotated);
     EXPECT_NEAR(0.0f, Dot(rotated, Orthogonal(start)), 1e-6f);
 
     // Zero vectors only move.
@@ -145,15 +145,16 @@ TEST(VectorTest, RotateTowards) {
 }
 
 TEST(VectorTest, Slerp) {
-    ExpectNear(Vector3f(std::sqrt(0.5f), std::sqrt(0.5f), 0), Slerp(Vector3f(1, 0, 0), Vector3f(0, 1, 0), 0.5f));
+    ExpectVectorNear(Vector3f(std::sqrt(0.5f), std::sqrt(0.5f), 0), Slerp(Vector3f(1, 0, 0), Vector3f(0, 1, 0), 0.5f));
     // Length blends linearly, direction spherically.
-    ExpectNear(Vector3f(2 * std::sqrt(0.5f), 2 * std::sqrt(0.5f), 0), Slerp(Vector3f(1, 0, 0), Vector3f(0, 3, 0), 0.5f));
+    ExpectVectorNear(Vector3f(2 * std::sqrt(0.5f), 2 * std::sqrt(0.5f), 0),
+                     Slerp(Vector3f(1, 0, 0), Vector3f(0, 3, 0), 0.5f));
     // Opposite vectors: a half turn about Orthogonal of the start, scaled by t.
-    ExpectNear(Vector3f(-1, 0, 0), Slerp(Vector3f(0, 0, 1), Vector3f(0, 0, -1), 0.5f));
+    ExpectVectorNear(Vector3f(-1, 0, 0), Slerp(Vector3f(0, 0, 1), Vector3f(0, 0, -1), 0.5f));
     // A zero end makes it a linear blend.
     EXPECT_EQ(Vector3f(0.5f, 0, 0), Slerp(Vector3f(1, 0, 0), Vector3f(0, 0, 0), 0.5f));
     // t is not clamped.
-    ExpectNear(Vector3f(-1, 0, 0), Slerp(Vector3f(1, 0, 0), Vector3f(0, 1, 0), 2.0f));
+    ExpectVectorNear(Vector3f(-1, 0, 0), Slerp(Vector3f(1, 0, 0), Vector3f(0, 1, 0), 2.0f));
 }
 
 TEST(VectorTest, LerpAndTriangleNormal) {

@@ -15,7 +15,7 @@ namespace {
 
 // A stand-in persistent manager and level loader: the level file and the shared-assets
 // file hold what the test puts in them; every object read counts one progress item.
-struct FakeFiles {
+struct FakePreloadFiles {
     static inline std::mutex mutex;
     static inline std::vector<SerializedFileObject> levelObjects;
     static inline int sharedAssetCount = 0;
@@ -44,54 +44,54 @@ struct FakeFiles {
 PreloadManagerServices FakeServices() {
     PreloadManagerServices services;
     services.instanceIDForFileObject = [](const std::string& path, int localIdentifier) {
-        FakeFiles::Call("instance id " + path + " " + std::to_string(localIdentifier));
-        return FakeFiles::preloadData ? FakeFiles::preloadData->GetInstanceID() : 0;
+        FakePreloadFiles::Call("instance id " + path + " " + std::to_string(localIdentifier));
+        return FakePreloadFiles::preloadData ? FakePreloadFiles::preloadData->GetInstanceID() : 0;
     };
     services.listFileObjects = [](const std::string& path, std::vector<SerializedFileObject>& objects) {
-        FakeFiles::Call("list " + path);
-        objects = FakeFiles::levelObjects;
+        FakePreloadFiles::Call("list " + path);
+        objects = FakePreloadFiles::levelObjects;
         return path != "missing";
     };
     services.readObjectsOnThisThread = [](const std::vector<int>& ids, ThreadedLoadProgress* progress) {
-        FakeFiles::Call("read preload objects");
-        FakeFiles::readPreloadObjects = ids;
+        FakePreloadFiles::Call("read preload objects");
+        FakePreloadFiles::readPreloadObjects = ids;
         for (size_t i = 0; i < ids.size(); ++i) progress->ItemProcessed();
-        FakeFiles::progressSeen.push_back(progress->target->load());
+        FakePreloadFiles::progressSeen.push_back(progress->target->load());
     };
     services.readFileObjectsOnThisThread = [](const std::string& path, const std::vector<int>* localIdentifiers,
                                               std::vector<int>* instanceIDs, bool scene,
                                               ThreadedLoadProgress* progress) {
-        FakeFiles::Call("read " + path + (scene ? " as scene" : ""));
+        FakePreloadFiles::Call("read " + path + (scene ? " as scene" : ""));
         if (localIdentifiers == nullptr) {
-            progress->AddItems(static_cast<float>(FakeFiles::sharedAssetCount));
-            for (int i = 0; i < FakeFiles::sharedAssetCount; ++i) progress->ItemProcessed();
+            progress->AddItems(static_cast<float>(FakePreloadFiles::sharedAssetCount));
+            for (int i = 0; i < FakePreloadFiles::sharedAssetCount; ++i) progress->ItemProcessed();
         } else {
-            FakeFiles::readLevelObjects = *localIdentifiers;
+            FakePreloadFiles::readLevelObjects = *localIdentifiers;
             for (size_t i = 0; i < localIdentifiers->size(); ++i) {
                 (*instanceIDs)[i] = 1000 + static_cast<int>(i);
                 progress->ItemProcessed();
             }
         }
-        FakeFiles::progressSeen.push_back(progress->target->load());
+        FakePreloadFiles::progressSeen.push_back(progress->target->load());
     };
-    services.waitForThreadedIntegration = []() { FakeFiles::Call("wait for integration"); };
+    services.waitForThreadedIntegration = []() { FakePreloadFiles::Call("wait for integration"); };
     services.uploadPendingTextures = []() {};
     services.completeAdditiveLevel = [](const std::string& path, const std::vector<int>& ids) {
-        FakeFiles::Call("add level " + path);
-        FakeFiles::completedWith = ids;
+        FakePreloadFiles::Call("add level " + path);
+        FakePreloadFiles::completedWith = ids;
     };
     services.completeLevel = [](int index, const std::string& path, const std::vector<int>& managers,
                                 const std::vector<int>&) {
-        FakeFiles::Call("replace level " + std::to_string(index) + " " + path);
-        FakeFiles::completedWith = managers;
+        FakePreloadFiles::Call("replace level " + std::to_string(index) + " " + path);
+        FakePreloadFiles::completedWith = managers;
     };
     services.completeMainData = [](const std::vector<int>& managers) {
-        FakeFiles::Call("main data");
-        FakeFiles::completedWith = managers;
+        FakePreloadFiles::Call("main data");
+        FakePreloadFiles::completedWith = managers;
     };
-    services.dropCursorTextures = []() { FakeFiles::Call("drop cursors"); };
+    services.dropCursorTextures = []() { FakePreloadFiles::Call("drop cursors"); };
     services.garbageCollectSharedAssets = [](bool managed) {
-        FakeFiles::Call(std::string("collect unused assets") + (managed ? " with managed clean-up" : ""));
+        FakePreloadFiles::Call(std::string("collect unused assets") + (managed ? " with managed clean-up" : ""));
     };
     return services;
 }
@@ -100,28 +100,28 @@ class PreloadLevelOperationTest : public ::testing::Test {
 protected:
     PreloadLevelOperationTest() {
         StartObjectModel();
-        FakeFiles::Clear();
+        FakePreloadFiles::Clear();
         PreloadManager::SetServices(FakeServices());
         // Level file: a time manager (global, never loaded), render settings (a level
         // manager), lightmap settings, two plain objects.
-        FakeFiles::levelObjects = {{1, 5}, {2, 104}, {3, 1}, {4, 157}, {5, 4}};
-        FakeFiles::sharedAssetCount = 4;
+        FakePreloadFiles::levelObjects = {{1, 5}, {2, 104}, {3, 1}, {4, 157}, {5, 4}};
+        FakePreloadFiles::sharedAssetCount = 4;
     }
     ~PreloadLevelOperationTest() override {
         manager.StopThread();
         PreloadManager::SetServices(PreloadManagerServices());
-        if (FakeFiles::preloadData) {
-            DeleteObjectNow(FakeFiles::preloadData);
-            FakeFiles::preloadData = nullptr;
+        if (FakePreloadFiles::preloadData) {
+            DeleteObjectNow(FakePreloadFiles::preloadData);
+            FakePreloadFiles::preloadData = nullptr;
         }
     }
 
     void MakePreloadData(std::initializer_list<InstanceID> ids) {
-        FakeFiles::preloadData = static_cast<PreloadData*>(
+        FakePreloadFiles::preloadData = static_cast<PreloadData*>(
             Object::CreateByClassID(PreloadData::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         std::vector<PPtr<Object> > assets;
         for (InstanceID id : ids) assets.push_back(PPtr<Object>(id));
-        FakeFiles::preloadData->SetAssets(assets);
+        FakePreloadFiles::preloadData->SetAssets(assets);
     }
     void Finish(AsyncOperation* operation) {
         manager.WaitForAllOperations();
@@ -144,27 +144,27 @@ TEST_F(PreloadLevelOperationTest, ReplacingALevelLoadsItsManagersAndMakesItLive)
                                         "read preload objects (loading)", "read sharedassets2.assets (loading)",
                                         "wait for integration (loading)", "read level1 as scene (loading)",
                                         "drop cursors (main)", "replace level 2 level1 (main)"}),
-              FakeFiles::calls);
-    EXPECT_EQ((std::vector<int>{40, 42}), FakeFiles::readPreloadObjects);
-    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), FakeFiles::readLevelObjects);
+              FakePreloadFiles::calls);
+    EXPECT_EQ((std::vector<int>{40, 42}), FakePreloadFiles::readPreloadObjects);
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), FakePreloadFiles::readLevelObjects);
     // The level managers are the render settings and the lightmap settings.
-    EXPECT_EQ((std::vector<int>{1000, 1002}), FakeFiles::completedWith);
+    EXPECT_EQ((std::vector<int>{1000, 1002}), FakePreloadFiles::completedWith);
     // 2 preload objects of 6 counted items, then 4 shared assets join the total: 6 of 10,
     // then all 10 at 0.9.
-    ASSERT_EQ(3u, FakeFiles::progressSeen.size());
-    EXPECT_FLOAT_EQ(0.3f, FakeFiles::progressSeen[0]);
-    EXPECT_FLOAT_EQ(0.54f, FakeFiles::progressSeen[1]);
-    EXPECT_FLOAT_EQ(0.9f, FakeFiles::progressSeen[2]);
+    ASSERT_EQ(3u, FakePreloadFiles::progressSeen.size());
+    EXPECT_FLOAT_EQ(0.3f, FakePreloadFiles::progressSeen[0]);
+    EXPECT_FLOAT_EQ(0.54f, FakePreloadFiles::progressSeen[1]);
+    EXPECT_FLOAT_EQ(0.9f, FakePreloadFiles::progressSeen[2]);
     level->Release();
 }
 
 TEST_F(PreloadLevelOperationTest, AnAddedLevelKeepsOnlyTheLightmapSettingsOfItsManagers) {
     PreloadLevelOperation* level = manager.LoadLevelAsync("level3", "", 4, kAddLevel, false);
     Finish(level);
-    EXPECT_EQ((std::vector<int>{3, 4, 5}), FakeFiles::readLevelObjects);
+    EXPECT_EQ((std::vector<int>{3, 4, 5}), FakePreloadFiles::readLevelObjects);
     EXPECT_EQ((std::vector<int>{1001}), level->m_LevelManagerIDs);
-    EXPECT_EQ((std::vector<int>{1000, 1001, 1002}), FakeFiles::completedWith);
-    EXPECT_EQ("add level level3 (main)", FakeFiles::calls.back());
+    EXPECT_EQ((std::vector<int>{1000, 1001, 1002}), FakePreloadFiles::completedWith);
+    EXPECT_EQ("add level level3 (main)", FakePreloadFiles::calls.back());
     level->Release();
 }
 
@@ -174,7 +174,7 @@ TEST_F(PreloadLevelOperationTest, TheFirstLevelCompletesTheMainDataAndForcesABlo
     manager.UpdateEachFrame();
     manager.RunMainThreadStep();
     EXPECT_TRUE(level->IsDone());
-    EXPECT_EQ("main data (main)", FakeFiles::calls.back());
+    EXPECT_EQ("main data (main)", FakePreloadFiles::calls.back());
     level->Release();
 }
 
@@ -182,13 +182,13 @@ TEST_F(PreloadLevelOperationTest, TheFirstLevelCompletesTheMainDataAndForcesABlo
 // kept (no completion replaces or adds to it), the operation over and failed.
 TEST_F(PreloadLevelOperationTest, ALevelFileThatCannotBeReadFailsAndLeavesTheRunningLevel) {
     for (int mode : {kReplaceLevel, kAddLevel}) {
-        FakeFiles::calls.clear();
+        FakePreloadFiles::calls.clear();
         ReportRecorder reports;
         PreloadLevelOperation* level = manager.LoadLevelAsync("missing", "", 1, mode, false);
         Finish(level);
         EXPECT_TRUE(level->HasFailed()) << mode;
-        EXPECT_TRUE(FakeFiles::readLevelObjects.empty());
-        EXPECT_EQ((std::vector<std::string>{"list missing (loading)"}), FakeFiles::calls) << mode;
+        EXPECT_TRUE(FakePreloadFiles::readLevelObjects.empty());
+        EXPECT_EQ((std::vector<std::string>{"list missing (loading)"}), FakePreloadFiles::calls) << mode;
         ASSERT_EQ(1u, reports.messages().size()) << mode;
         EXPECT_NE(std::string::npos, reports.messages()[0].find("'missing'")) << reports.messages()[0];
         level->Release();
@@ -200,8 +200,8 @@ TEST_F(PreloadLevelOperationTest, BundleAssetsReadTheirPreloadSliceWithoutAMainT
     PreloadLevelOperation* assets = manager.LoadBundleAssetsAsync(table, 1, 3, false);
     EXPECT_FALSE(assets->NeedsMainThreadCompletion());
     Finish(assets);
-    EXPECT_EQ((std::vector<int>{12, 14, 16}), FakeFiles::readPreloadObjects);
-    EXPECT_EQ("wait for integration (loading)", FakeFiles::calls.back());
+    EXPECT_EQ((std::vector<int>{12, 14, 16}), FakePreloadFiles::readPreloadObjects);
+    EXPECT_EQ("wait for integration (loading)", FakePreloadFiles::calls.back());
     assets->Release();
 }
 
@@ -225,7 +225,7 @@ TEST_F(PreloadLevelOperationTest, BundleAssetsThatNeedNoLoadingAreFinishedAndNev
         assets->Release();
     }
     EXPECT_FALSE(manager.IsBusy());
-    EXPECT_TRUE(FakeFiles::calls.empty());
+    EXPECT_TRUE(FakePreloadFiles::calls.empty());
     EXPECT_EQ("The asset's preload entries -1 to 1 lie outside the asset bundle's preload table of 3 entries",
               reports.messages()[0]);
 }
@@ -234,6 +234,6 @@ TEST_F(PreloadLevelOperationTest, UnloadingUnusedAssetsCollectsOnTheMainThread) 
     UnloadUnusedAssetsOperation* unload = manager.UnloadUnusedAssetsAsync();
     Finish(unload);
     EXPECT_EQ((std::vector<std::string>{"drop cursors (main)", "collect unused assets with managed clean-up (main)"}),
-              FakeFiles::calls);
+              FakePreloadFiles::calls);
     unload->Release();
 }

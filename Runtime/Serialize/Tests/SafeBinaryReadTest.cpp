@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kCorrupted =
+const char* const kSafeReadCorrupted =
     "The file 'MemoryStream' is corrupted! Remove it and launch orvex again!\n[Position out of bounds!]";
 
 class SafeBinaryReadTest : public ::testing::Test {
@@ -735,7 +735,7 @@ TEST_F(SafeBinaryReadTest, CountLargerThanTheObjectLeavesTheArrayEmpty) {
     EXPECT_TRUE(read.numbers.empty());
     EXPECT_EQ(0, read.after);  // the reader has given up on the object: zeros from here on
     ASSERT_EQ(1u, reports.messages().size());
-    EXPECT_EQ(kCorrupted, reports.messages()[0]);
+    EXPECT_EQ(kSafeReadCorrupted, reports.messages()[0]);
 }
 
 TEST_F(SafeBinaryReadTest, CountOfAnArrayThatIsOnlySkippedIsCheckedToo) {
@@ -760,7 +760,7 @@ TEST_F(SafeBinaryReadTest, CountOfAnArrayThatIsOnlySkippedIsCheckedToo) {
     EXPECT_EQ((std::vector<int>{1, 2}), read.numbers);
     EXPECT_EQ(0, read.after);
     ASSERT_EQ(1u, reports.messages().size());
-    EXPECT_EQ(kCorrupted, reports.messages()[0]);
+    EXPECT_EQ(kSafeReadCorrupted, reports.messages()[0]);
 }
 
 TEST_F(SafeBinaryReadTest, ArrayNodeWithoutSizeAndDataIsAbsent) {
