@@ -6,6 +6,8 @@
 #include "Utilities/Logger.h"
 #include "koraopenapi/KoraJournal.h"
 
+#include <libxml/xmlerror.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -32,11 +34,20 @@ inline void freeReadBuffer(void* parameters) {
 }
 inline Vorlane::CallbackPtr freeingCallback() { return Vorlane::CallbackPtr(new Vorlane::Callback(&freeReadBuffer)); }
 
+// What the reads left in the managers' diagnostics: a count per new file name and the XML
+// parser's copy of its last error, so that an input that erred or read a new name still
+// ends with the blocks it began with.
+inline void forgetReadDiagnostics() {
+    Vorlane::FileManager::getInstancePtr()->clearReadCounts();
+    xmlResetLastError();
+}
+
 // What an input leaves behind only because it ran: the TV stand-in's record of every call
 // and the sound manager's list of the sounds played by path (a copy of each file per play).
 // Dropped after each input, so that an input frees what it allocates and the fuzzer's leak
 // check, which a growing heap sets off after every input, stays quiet.
 inline void forgetInputRecords() {
+    forgetReadDiagnostics();
     KoraJournal::clear();
     if (Vorlane::SoundManager::hasInstance()) {
         Vorlane::SoundManager::getInstancePtr()->unloadAllSounds();

@@ -3,9 +3,12 @@
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -18,12 +21,29 @@ TestSupport::TempDir& scratchFolder() {
 
 const std::string& FuzzEnvironment::scratch() { return scratchFolder().path(); }
 
+// The file is overwritten in place and then cut to size: truncating a file to nothing on
+// opening makes the file system flush it to disk when it is closed, once per input.
 std::string FuzzEnvironment::write(const std::string& relative, const uint8_t* data, size_t size) {
     const std::filesystem::path path = std::filesystem::path(scratch()) / relative;
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    int file = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (file < 0) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        file = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    }
+    size_t written = 0;
+    while (file >= 0 && written < size) {
+        const ssize_t step = ::write(file, data + written, size - written);
+        if (step <= 0) {
+            break;
+        }
+        written += static_cast<size_t>(step);
+    }
+    if (file < 0 || written != size || ::ftruncate(file, static_cast<off_t>(size)) != 0) {
+        std::fprintf(stderr, "fuzz: cannot write %s\n", path.c_str());
+        std::abort();
+    }
+    ::close(file);
     return path.string();
 }
 

@@ -8,15 +8,8 @@
 #include "Utilities/Callback.h"
 #include "Utilities/PlatformManager.h"
 
-#include <libxml/xmlerror.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 // Level loading as the game does it: the TV platform, files from the scratch folder first and
@@ -58,42 +51,14 @@ inline Cascadoria::World& stagedLevel() {
     return *world;
 }
 
-// Puts the input where the reader will look for it, below the scratch folder. The file is
-// overwritten in place and then cut to size: truncating a file to nothing makes the file
-// system flush it to disk when it is closed, once per input.
-inline void writeInput(const std::string& relative, const uint8_t* data, size_t size) {
-    const std::string path = FuzzEnvironment::scratch() + "/" + relative;
-    int file = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (file < 0) {
-        // The folder is made on first use only.
-        FuzzEnvironment::write(relative, data, size);
-        return;
-    }
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t step = ::write(file, data + written, size - written);
-        if (step <= 0) {
-            break;
-        }
-        written += static_cast<size_t>(step);
-    }
-    if (written != size || ::ftruncate(file, static_cast<off_t>(size)) != 0) {
-        std::fprintf(stderr, "fuzz: cannot write %s\n", path.c_str());
-        std::abort();
-    }
-    ::close(file);
-}
-
 // Reads the metafile's objects into the staged level, then takes them away again, with
-// what the reads left in the managers' diagnostics (a count per new file name, the XML
-// parser's last error): an input frees what it allocates, so the fuzzer's leak check,
-// which a growing heap sets off after the input, stays quiet.
+// what the reads left in the managers' diagnostics: an input frees what it allocates, so
+// the fuzzer's leak check, which a growing heap sets off after the input, stays quiet.
 inline void loadObjects(const std::string& metafile) {
     Cascadoria::World& world = stagedLevel();
     world.loadLevelObjects(metafile, EngineFuzzing::ignoringCallback());
     world.clearLevelObjects();
-    Vorlane::FileManager::getInstancePtr()->clearReadCounts();
-    xmlResetLastError();
+    EngineFuzzing::forgetReadDiagnostics();
 }
 
 }  // namespace LevelFuzzing

@@ -11,13 +11,9 @@
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
 #include "SceneGraph/Sprite.h"
 
-#include <libxml/xmlerror.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,56 +118,18 @@ StagedSkeleton& stagedSkeleton() {
     return *staged;
 }
 
-std::string sInputFolder;
-
-void removeInputFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(sInputFolder, ignored);
-}
-
-// Where each input is written for the file manager to find: a folder in memory where the
-// machine has one, since rewriting the file in the scratch folder on the disk cost a fifth
-// of each input; the scratch folder otherwise.
-std::string makeInputFolder() {
-    char name[] = "/dev/shm/fuzz_actor_list-XXXXXX";
-    std::error_code failed;
-    if (mkdtemp(name) && std::filesystem::create_directories(std::string(name) + "/Animations", failed)) {
-        sInputFolder = name;
-        std::atexit(&removeInputFolder);
-        return sInputFolder;
-    }
-    std::filesystem::create_directories(FuzzEnvironment::scratch() + "/Animations", failed);
-    return FuzzEnvironment::scratch();
-}
-
-std::string sInputPath;
-
-void writeInput(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(sInputPath.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "actor_list: cannot write %s\n", sInputPath.c_str());
-        return;
-    }
-    if (size > 0) {
-        std::fwrite(data, 1, size, file);
-    }
-    std::fclose(file);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     EngineFuzzing::silenceLogs();
     FuzzEnvironment::glContext();
-    const std::string folder = makeInputFolder();
-    sInputPath = folder + "/Animations/input.xml";
     // The skeleton, its textures and curves are the staged ones for every input: read once.
-    EngineFuzzing::freshFileManager({folder, FuzzEnvironment::contentDir()});
+    EngineFuzzing::freshFileManager({FuzzEnvironment::scratch(), FuzzEnvironment::contentDir()});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    writeInput(data, size);
+    FuzzEnvironment::write("Animations/input.xml", data, size);
     StagedSkeleton& staged = stagedSkeleton();
     {
         SkeletonActor actor;
@@ -192,9 +150,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CharacterManager::destroyInstance();
     EngineFuzzing::forgetInputRecords();
-    // The parser keeps a copy of the last error until the next one: an input that errs after
-    // one that did not would otherwise end with more blocks than it began with, and the
-    // fuzzer would scan the whole heap for leaks after it.
-    xmlResetLastError();
     return 0;
 }

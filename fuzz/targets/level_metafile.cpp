@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    LevelFuzzing::writeInput("Levels/input.xml", data, size);
+    FuzzEnvironment::write("Levels/input.xml", data, size);
     LevelFuzzing::loadObjects("/Levels/input.xml");
     return 0;
 }

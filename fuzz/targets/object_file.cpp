@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    LevelFuzzing::writeInput("Objects/input.hs", data, size);
+    FuzzEnvironment::write("Objects/input.hs", data, size);
     LevelFuzzing::loadObjects(metafileName(kindFor(data, size)));
     return 0;
 }
