@@ -96,17 +96,28 @@ ThreadCache* ThreadCache::CreateForThisThread() {
     return cache;
 }
 
+void ThreadCache::DrainSlots() {
+    const int owners = gOwnerCount.load(std::memory_order_relaxed);
+    for (int slot = 0; slot < owners && slot < kSlotCount; ++slot) {
+        if (Owner* owner = gOwners[slot].load(std::memory_order_acquire)) {
+            owner->DrainSlot(m_Slots[slot]);
+        }
+    }
+}
+
+void ThreadCache::DrainCurrent() {
+    if (ThreadCache* cache = tCurrent) {
+        cache->DrainSlots();
+    }
+}
+
 void ThreadCache::ReleaseAtThreadExit(void* data) {
     ThreadCache* cache = static_cast<ThreadCache*>(data);
     // From here on this thread's blocks take the uncached path.
     tCurrent = nullptr;
     tEnded = true;
-    int owners = gOwnerCount.load(std::memory_order_relaxed);
-    for (int slot = 0; slot < owners && slot < kSlotCount; ++slot) {
-        if (Owner* owner = gOwners[slot].load(std::memory_order_acquire)) {
-            owner->DrainSlot(cache->m_Slots[slot]);
-        }
-    }
+    cache->DrainSlots();
+    const int owners = gOwnerCount.load(std::memory_order_relaxed);
     {
         ListLock lock;
         for (int slot = 0; slot < owners && slot < kSlotCount; ++slot) {

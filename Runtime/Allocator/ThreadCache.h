@@ -140,7 +140,7 @@ public:
     // What a caching allocator does for the caches.
     class Owner {
     public:
-        // Gives every block of the slot back to the heap; the thread is ending.
+        // Gives every block of the slot back to the heap; the slot stays usable.
         virtual void DrainSlot(Slot& slot) = 0;
         // Adds counts moved out of a slot to the totals.
         virtual void FoldSlotCounts(const AllocatorCounts& counts) = 0;
@@ -163,6 +163,9 @@ public:
     }
     // The calling thread's cache if it has one yet.
     static ThreadCache* Existing() { return tCurrent; }
+    // Gives every block the calling thread's cache holds back to the heap, as a thread's end
+    // does; the cache goes on serving. What a stretch of work left cached is then gone.
+    static void DrainCurrent();
     Slot& GetSlot(int slot) { return m_Slots[slot]; }
     // The same by the slot's place in the cache, which takes no multiplication.
     static size_t SlotOffset(int slot) { return offsetof(ThreadCache, m_Slots) + sizeof(Slot) * static_cast<size_t>(slot); }
@@ -206,6 +209,7 @@ private:
     ThreadCache() = default;
     static ThreadCache* CreateForThisThread();
     static void ReleaseAtThreadExit(void* cache);
+    void DrainSlots();
     void FoldSlotLocked(int slot);
 
     // Initial-exec: the runtime is linked into programs, so the cache is one load from the

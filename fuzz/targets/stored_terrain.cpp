@@ -4,6 +4,7 @@
 // patch is counted and built in each render mode, its prototypes drawn from one texture.
 // The trees as read are sorted into the cell partition, which is walked for one camera.
 
+#include "Runtime/Allocator/ThreadCache.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -129,5 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeleteObjectNow(terrain);
     // The device keeps a record of every call: one input's is no concern of the next.
     g_Device.calls.clear();
+    // The allocator's thread cache keeps what the input freed, refilling and trimming its
+    // bins by bursts, so that a balanced input could end holding more blocks than it began
+    // with and the fuzzer scanned the whole heap for leaks after it.
+    ThreadCache::DrainCurrent();
     return 0;
 }

@@ -76,6 +76,45 @@ TEST(ThreadCache, AReleasedSmallBlockIsNoLongerOwnedAndServesTheNextRequest) {
     });
 }
 
+// Drained, the thread holds nothing and its cache serves on with the counts exact.
+TEST(ThreadCache, DrainingTheCallingThreadGivesBackWhatItHoldsAndTheCacheServesOn) {
+    RunOnFreshThread([] {
+        const auto held = [] {
+            uint32_t total = 0;
+            for (int slot = 0; slot < ThreadCache::kSlotCount; ++slot) {
+                for (const ThreadCache::Bin& bin : ThreadCache::Current()->GetSlot(slot).bins) {
+                    total += bin.Held();
+                }
+            }
+            return total;
+        };
+        // No container and no check between the counts: both would ask the same allocator.
+        const DefaultAllocator* allocator = ManagerDefaultAllocator("ALLOC_DEFAULT");
+        void* blocks[40];
+        const Counters before = Counters::Of(allocator);
+        for (int i = 0; i < 40; ++i) {
+            blocks[i] = AllocateMemory(24 + 16 * (i % 4), 16, kMemDefault, 0, __FILE__, __LINE__);
+        }
+        for (void* block : blocks) {
+            FreeMemory(block, kMemDefault);
+        }
+        const uint32_t heldBeforeDrain = held();
+        ThreadCache::DrainCurrent();
+        const uint32_t heldAfterDrain = held();
+        const Counters drained = Counters::Of(allocator);
+        void* again = AllocateMemory(40, 16, kMemDefault, 0, __FILE__, __LINE__);
+        const bool owned = again && OwnerName(again) == "ALLOC_DEFAULT";
+        FreeMemory(again, kMemDefault);
+        const Counters servedOn = Counters::Of(allocator);
+
+        EXPECT_GT(heldBeforeDrain, 0u);
+        EXPECT_EQ(0u, heldAfterDrain);
+        EXPECT_EQ(before, drained);
+        EXPECT_TRUE(owned);
+        EXPECT_EQ(before, servedOn);
+    });
+}
+
 // The cached paths find a block's class in more than one way: allocated, released and
 // asked for again, each size must meet its own block and leave the counts as they were.
 TEST(ThreadCache, EveryCachedSizeComesBackToItsOwnClassWithExactCounts) {
