@@ -8,8 +8,6 @@
 #include "Utilities/Callback.h"
 #include "Utilities/PlatformManager.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 // Level loading as the game does it: the TV platform, files from the scratch folder first and
