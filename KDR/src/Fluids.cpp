@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 using Vorlane::AABB;
 using Vorlane::FluidParticle;
@@ -52,6 +54,20 @@ int cellsAlong(const char* axis, float extent, float radius, float& coveredExten
     return static_cast<int>(cells);
 }
 
+// One of owner's buffers as count zeroed entries: the earlier owner's when it has that many,
+// so that no room is asked for and the zeroing is one pass over the bytes.
+template <typename Owner, typename T>
+void takeZeroed(Owner& owner, Owner* earlier, std::vector<T> Owner::*field, size_t count) {
+    static_assert(std::is_trivially_copyable<T>::value, "zeroed bytes must make a fresh entry");
+    std::vector<T>& buffer = owner.*field;
+    if (earlier && (earlier->*field).size() == count) {
+        buffer.swap(earlier->*field);
+        std::memset(static_cast<void*>(buffer.data()), 0, count * sizeof(T));
+    } else {
+        buffer.assign(count, T());
+    }
+}
+
 }  // namespace
 
 Fluids::CollisionBehavior::CollisionBehavior(FluidCollisionBehavior behavior, int firstFluid, int secondFluid, bool)
@@ -60,7 +76,11 @@ Fluids::CollisionBehavior::CollisionBehavior(FluidCollisionBehavior behavior, in
     mRecords.reserve(CascadoriaConstants::DEFAULT_COLLISION_RECORD_AMOUNT);
 }
 
-Fluids::Fluids(int capacity, const AABB& bounds)
+Fluids::Fluids(int capacity, const AABB& bounds) : Fluids(capacity, bounds, nullptr) {}
+
+Fluids::Fluids(int capacity, const AABB& bounds, Fluids& earlier) : Fluids(capacity, bounds, &earlier) {}
+
+Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     : mFluids(FT_Size),
       mAccelerometer(0.0f, -1.0f),
       mCapacity(capacity),
@@ -87,6 +107,10 @@ Fluids::Fluids(int capacity, const AABB& bounds)
       mSizeDensityMax(1.0f),
       mAllowMotionBlur(true) {
     VORLANE_ASSERT(0 <= capacity && capacity <= CascadoriaConstants::NUM_PARTICLES);
+    // Room sized for another capacity would not be the room this one makes.
+    if (earlier && earlier->mCapacity != capacity) {
+        earlier = nullptr;
+    }
     _registerTweakables();
     mConstraintDistance = mH * CascadoriaConstants::CONSTRAINT_DISTANCE_FACTOR;
     mConstraintDistanceSqr = mConstraintDistance * mConstraintDistance;
@@ -103,46 +127,46 @@ Fluids::Fluids(int capacity, const AABB& bounds)
     }
     mCollisionBehaviorTable.fill(nullptr);
     _layOutTouchRules();
+    if (earlier) {
+        mContactParameters.records.swap(earlier->mContactParameters.records);
+        mContactParameters.records.clear();
+    }
     mContactParameters.records.reserve(_mostContactsPerStep());
     // Every particle the types have room for stands in three strips; seven more entries let
     // the scan read eight at a time from the last one.
     const size_t packedRoom = static_cast<size_t>(capacity) * FT_Size * 3 + 7;
-    mPackedX.assign(packedRoom, 0.0f);
-    mPackedY.assign(packedRoom, 0.0f);
-    mPackedSlots.assign(packedRoom, 0);
-    mPackedHandles.assign(packedRoom, ParticleDescription());
-    mPackedCell.assign(packedRoom, 0u);
+    for (auto field : {&Fluids::mPackedX, &Fluids::mPackedY}) {
+        takeZeroed(*this, earlier, field, packedRoom);
+    }
+    takeZeroed(*this, earlier, &Fluids::mPackedSlots, packedRoom);
+    takeZeroed(*this, earlier, &Fluids::mPackedHandles, packedRoom);
+    takeZeroed(*this, earlier, &Fluids::mPackedCell, packedRoom);
     // Room for as many pairs as a settled fluid has, with the spare entries of the last
     // wide block; a fuller step gathers each particle's neighbours in batches instead, and
     // a particle's neighbours are at most the whole pack of all cells, which holds each
     // particle once when the density pass walks it.
     const size_t slots = static_cast<size_t>(capacity) * FT_Size;
     const size_t pairRoom = slots * FOUND_PAIRS_PER_PARTICLE + 8;
-    for (std::vector<unsigned int>* field : {&mFoundPairs.self, &mFoundPairs.other}) {
-        field->assign(pairRoom, 0u);
+    FoundPairs* earlierPairs = earlier ? &earlier->mFoundPairs : nullptr;
+    for (auto field : {&FoundPairs::self, &FoundPairs::other, &FoundPairs::order}) {
+        takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
     }
-    for (std::vector<float>* field : {&mFoundPairs.x, &mFoundPairs.y, &mFoundPairs.distance, &mFoundPairs.q}) {
-        field->assign(pairRoom, 0.0f);
+    for (auto field : {&FoundPairs::x, &FoundPairs::y, &FoundPairs::distance, &FoundPairs::q}) {
+        takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
     }
-    mFoundPairs.order.assign(pairRoom, 0u);
-    mFoundPairs.slotEnd.assign(slots + 1, 0u);
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::slotEnd, slots + 1);
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::seen, slots);
     const size_t hitRoom = BATCH_HITS + slots + 8;
-    mHits.entry.assign(hitRoom, 0u);
-    for (std::vector<float>* field : {&mHits.x, &mHits.y, &mHits.distance, &mHits.q}) {
-        field->assign(hitRoom, 0.0f);
+    NeighbourHits* earlierHits = earlier ? &earlier->mHits : nullptr;
+    takeZeroed(mHits, earlierHits, &NeighbourHits::entry, hitRoom);
+    for (auto field : {&NeighbourHits::x, &NeighbourHits::y, &NeighbourHits::distance, &NeighbourHits::q}) {
+        takeZeroed(mHits, earlierHits, field, hitRoom);
     }
-    mFoundPairs.seen.assign(slots, 0u);
-    // The room of every cell list, taken once: a cell that holds a particle holds room of
-    // the smallest class, and only a cell holding more handles than the class below has
-    // room for holds room of a larger one. So no cell list asks the heap while no list
-    // holds a particle twice, however the fluid moves.
-    const size_t particles = static_cast<size_t>(capacity) * FT_Size;
-    for (int roomClass = 0; roomClass < ROOM_CLASSES; ++roomClass) {
-        const size_t lists = roomClass == 0 ? particles : particles / (_roomOfClass(roomClass - 1) + 1);
-        std::vector<std::vector<ParticleDescription>>& spares = mSpareCellRoom[static_cast<size_t>(roomClass)];
-        spares.resize(lists);
-        for (std::vector<ParticleDescription>& room : spares) {
-            room.reserve(_roomOfClass(roomClass));
+    _takeCellRoom(earlier);
+    if (earlier) {
+        mSpareRecordRoom.swap(earlier->mSpareRecordRoom);
+        for (std::unique_ptr<CollisionBehavior>& behavior : earlier->mCollisionBehaviors) {
+            mSpareRecordRoom.push_back(std::move(behavior->getRecords()));
         }
     }
     // Room for the step's values now, so that the first step allocates no more than later ones.
@@ -272,6 +296,36 @@ void Fluids::_removeHandlesFromCell(int cellIndex, const ParticleDescription& pa
         _spareRoomOf(list);
     } else {
         _shrinkRoom(list);
+    }
+}
+
+void Fluids::_takeCellRoom(Fluids* earlier) {
+    if (earlier && earlier->mParticleGrid) {
+        // The earlier level's lists give their room back first, as a new grid's lists do.
+        for (int cell = 0; cell < earlier->mParticleGrid->getNumCells(); ++cell) {
+            std::vector<ParticleDescription>& list = earlier->_cellList(cell);
+            list.clear();
+            earlier->_spareRoomOf(list);
+        }
+    }
+    // The room of every cell list, taken once: a cell that holds a particle holds room of
+    // the smallest class, and only a cell holding more handles than the class below has
+    // room for holds room of a larger one. So no cell list asks the heap while no list
+    // holds a particle twice, however the fluid moves.
+    const size_t particles = static_cast<size_t>(mCapacity) * FT_Size;
+    for (int roomClass = 0; roomClass < ROOM_CLASSES; ++roomClass) {
+        const size_t lists = roomClass == 0 ? particles : particles / (_roomOfClass(roomClass - 1) + 1);
+        const size_t room = _roomOfClass(roomClass);
+        std::vector<std::vector<ParticleDescription>>& spares = mSpareCellRoom[static_cast<size_t>(roomClass)];
+        if (earlier) {
+            // Made for the same capacity, so its spares are at most as many as these.
+            spares.swap(earlier->mSpareCellRoom[static_cast<size_t>(roomClass)]);
+        }
+        spares.reserve(lists);
+        while (spares.size() < lists) {
+            spares.emplace_back();
+            spares.back().reserve(room);
+        }
     }
 }
 
@@ -530,8 +584,16 @@ void Fluids::addCollisionBehavior(int fluidA, int fluidB, CollisionBehavior* beh
     }
     mCollisionBehaviors.emplace_back(behavior);
     // A crowded step then records its contacts without asking the heap.
-    if (behavior->getRecords().capacity() < _mostContactsPerStep()) {
-        behavior->getRecords().reserve(_mostContactsPerStep());
+    std::vector<FluidCollisionRecord>& records = behavior->getRecords();
+    if (records.capacity() < _mostContactsPerStep()) {
+        if (!mSpareRecordRoom.empty() && mSpareRecordRoom.back().capacity() >= _mostContactsPerStep()) {
+            std::vector<FluidCollisionRecord>& room = mSpareRecordRoom.back();
+            room.assign(records.begin(), records.end());
+            records.swap(room);
+            mSpareRecordRoom.pop_back();
+        } else {
+            records.reserve(_mostContactsPerStep());
+        }
     }
     mCollisionBehaviorTable[static_cast<size_t>(fluidA * FT_Size + fluidB)] = behavior;
     mCollisionBehaviorTable[static_cast<size_t>(fluidB * FT_Size + fluidA)] = behavior;

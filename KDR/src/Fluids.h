@@ -169,6 +169,10 @@ public:
     // Capacity particles per fluid type, at most NUM_PARTICLES (the drawing's vertex room).
     // The bounds are the level rectangle; the neighbour grid starts at its upper-left corner.
     Fluids(int capacity, const Vorlane::AABB& bounds);
+    // The same for the next level, in the room the earlier level's system had: its cell lists'
+    // and the step's buffers move over, zeroed, so that the heap is asked far less. What the
+    // earlier one held is gone; it is left to be destroyed.
+    Fluids(int capacity, const Vorlane::AABB& bounds, Fluids& earlier);
     ~Fluids();
 
     Fluids(const Fluids&) = delete;
@@ -295,6 +299,8 @@ public:
     int getDrawBuffer() const { return mDrawBuffer; }
 
 private:
+    Fluids(int capacity, const Vorlane::AABB& bounds, Fluids* earlier);
+
     // Which sprites of the draw buffer one step of the pass draws.
     enum SpriteRun : int {
         // Main sprites of draw passes 0 and 1, primary texture.
@@ -366,6 +372,9 @@ private:
     // Cell lists take their room in classes of MIN_CELL_ROOM handles times a power of two,
     // from the spares before the heap is asked, and give it back when they empty or thin out.
     static size_t _roomOfClass(int roomClass);
+    // Spare room of every class for the lists of capacity particles a type, the earlier
+    // system's where it has any.
+    void _takeCellRoom(Fluids* earlier);
     // The largest class the capacity serves for; -1 below the smallest.
     static int _classHolding(size_t capacity);
     // Room for one more handle.
@@ -711,6 +720,8 @@ private:
     std::array<std::vector<std::vector<ParticleDescription>>, ROOM_CLASSES> mSpareCellRoom;
     // Registration order, which is the order of the contact callbacks.
     std::vector<std::unique_ptr<CollisionBehavior>> mCollisionBehaviors;
+    // Record room of an earlier system's behaviours, for the behaviours added to this one.
+    std::vector<std::vector<FluidCollisionRecord>> mSpareRecordRoom;
     // Entry a * FT_Size + b for fluid types a and b.
     std::array<CollisionBehavior*, CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size> mCollisionBehaviorTable;
     Vorlane::CallbackPtr mDrawBackgroundCallback;

@@ -136,6 +136,7 @@ World::~World() {
     mMaterialGrid.reset();
     mQuadCoverage.reset();
     mFluids.reset();
+    mEarlierFluids.reset();
     mConverterFluidTypes.reset();
     mTouchSpoutFluidTypes.reset();
     mSpoutFluidTypes.reset();

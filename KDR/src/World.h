@@ -1081,6 +1081,9 @@ private:
     std::vector<Bomb*> mBombs;
     std::unique_ptr<IndexGrid<int>> mQuadCoverage;
     std::unique_ptr<Fluids> mFluids;
+    // The last level's fluid system from the next level's start until that level's system
+    // is made in its room.
+    std::unique_ptr<Fluids> mEarlierFluids;
     Vorlane::AABB mBounds;
 
     // ---- Textures, objects and touches ------------------------------------------------------

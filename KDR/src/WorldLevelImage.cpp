@@ -185,7 +185,9 @@ void World::_createGrids(int width, int height) {
     mEdgeVBOs.reset(new VBOGrid(visWidth, visHeight));
     mBGUVScale = mUVScale.x;
 
-    mFluids.reset(new Fluids(NUM_PARTICLES, mBounds));
+    // The new system takes the room of the one it follows, which then goes.
+    const std::unique_ptr<Fluids> earlier = std::move(mEarlierFluids ? mEarlierFluids : mFluids);
+    mFluids.reset(earlier ? new Fluids(NUM_PARTICLES, mBounds, *earlier) : new Fluids(NUM_PARTICLES, mBounds));
     mFluids->setDrawBackgroundCallback(makeMemberCallback(this, &World::_drawRodurBG));
     mFluids->setDrawRefractionColorCallback(makeMemberCallback(this, &World::_drawFluidRefractionColor));
     mFluids->setDrawRefractionAlphaCallback(makeMemberCallback(this, &World::_drawFluidRefractionAlpha));

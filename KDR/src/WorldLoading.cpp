@@ -121,7 +121,9 @@ void World::loadLevel(const std::string& levelImage, const std::string& metaFile
     mLevelName = levelImage;
     mLoadedGround.clear();
     mRoomPosition = Vector2(-1.0f, -1.0f);
-    mFluids.reset();
+    if (mFluids) {
+        mEarlierFluids = std::move(mFluids);
+    }
     _resetLevelObjects(metaFile, onDone);
     createGridFromFile(levelImage);
 }

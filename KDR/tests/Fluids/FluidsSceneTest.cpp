@@ -45,14 +45,18 @@ uint64_t fingerprint(Fluids& fluids) {
     return hash;
 }
 
-std::vector<uint64_t> trace(int count, unsigned int seed, int frames) {
-    std::unique_ptr<Scene> scene = FluidScenes::mixedFluids(count, seed);
+std::vector<uint64_t> trace(int count, unsigned int seed, int frames, std::unique_ptr<Fluids> earlier = nullptr,
+                            long* contacts = nullptr) {
+    std::unique_ptr<Scene> scene = FluidScenes::mixedFluids(count, seed, std::move(earlier));
     std::vector<uint64_t> steps;
     for (int frame = 0; frame < frames; ++frame) {
         scene->frame();
         steps.push_back(fingerprint(scene->fluids()));
     }
     EXPECT_GT(scene->contacts(), 0);
+    if (contacts) {
+        *contacts = scene->contacts();
+    }
     return steps;
 }
 
@@ -69,6 +73,27 @@ TEST(FluidsSceneTest, ASeededSceneTakesTheSameStepsBitForBitOnEveryRun) {
     }
     // The seed decides the scene from its first step.
     EXPECT_NE(first.front(), trace(1000, 18, 1).front());
+}
+
+// The next level's system takes the buffers, cell lists and record room of the one before,
+// which was stepped in a level of its own (of another size, or the same): it then steps as a
+// system made from nothing does, bit for bit.
+TEST(FluidsSceneTest, ASystemMadeInTheRoomOfAnEarlierLevelsStepsAsAFreshOne) {
+    long freshContacts = 0;
+    const std::vector<uint64_t> fresh = trace(1000, 17, 300, nullptr, &freshContacts);
+    std::unique_ptr<Scene> earlierLevels[] = {FluidScenes::settlingBlock(900, 5), FluidScenes::mixedFluids(1500, 23)};
+    for (std::unique_ptr<Scene>& earlier : earlierLevels) {
+        for (int frame = 0; frame < 200; ++frame) {
+            earlier->frame();
+        }
+        long contacts = 0;
+        const std::vector<uint64_t> next = trace(1000, 17, 300, earlier->releaseFluids(), &contacts);
+        ASSERT_EQ(fresh.size(), next.size());
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            ASSERT_EQ(fresh[i], next[i]) << "first difference in frame " << i;
+        }
+        EXPECT_EQ(freshContacts, contacts);
+    }
 }
 
 // Every live particle that a step filed stands once in its cell's list, and the lists

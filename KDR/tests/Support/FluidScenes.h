@@ -26,19 +26,22 @@ inline int column(int type) {
 
 class Scene {
 public:
-    // The level is the box with room around it.
-    explicit Scene(const Vorlane::AABB& box)
-        : mBox(box),
-          mFluids(new Cascadoria::Fluids(CascadoriaConstants::NUM_PARTICLES,
-                                         Vorlane::AABB(box.min - Vorlane::Vector2(10.0f, 10.0f),
-                                                       box.max + Vorlane::Vector2(10.0f, 10.0f)))),
-          mTargets(),
-          mContacts(0) {}
+    // The level is the box with room around it; its fluid system is made in the room of the
+    // earlier one where there is one, as the world makes its next level's.
+    explicit Scene(const Vorlane::AABB& box, std::unique_ptr<Cascadoria::Fluids> earlier = nullptr)
+        : mBox(box), mFluids(), mTargets(), mContacts(0) {
+        const Vorlane::AABB level(box.min - Vorlane::Vector2(10.0f, 10.0f), box.max + Vorlane::Vector2(10.0f, 10.0f));
+        mFluids.reset(earlier ? new Cascadoria::Fluids(CascadoriaConstants::NUM_PARTICLES, level, *earlier)
+                              : new Cascadoria::Fluids(CascadoriaConstants::NUM_PARTICLES, level));
+    }
 
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     Cascadoria::Fluids& fluids() { return *mFluids; }
+    // The system goes with its reactions, whose callbacks name this scene: for the next
+    // scene's room only.
+    std::unique_ptr<Cascadoria::Fluids> releaseFluids() { return std::move(mFluids); }
     const Vorlane::AABB& box() const { return mBox; }
     // Contact records handed to the callbacks so far.
     long contacts() const { return mContacts; }
@@ -185,10 +188,11 @@ inline std::unique_ptr<Scene> settlingBlock(int count, unsigned int seed) {
 // Five fluids poured side by side into a box 80 by 40, count in all (at most 400 of a
 // type), at their own temperatures and with the world's reactions: water boils on ooze,
 // turns contaminated, mud dries; the spouts pour again what is lost.
-inline std::unique_ptr<Scene> mixedFluids(int count, unsigned int seed) {
+inline std::unique_ptr<Scene> mixedFluids(int count, unsigned int seed,
+                                          std::unique_ptr<Cascadoria::Fluids> earlier = nullptr) {
     std::srand(seed);
-    std::unique_ptr<Scene> scene(
-        new Scene(Vorlane::AABB(Vorlane::Vector2(-40.0f, 0.0f), Vorlane::Vector2(40.0f, 40.0f))));
+    std::unique_ptr<Scene> scene(new Scene(Vorlane::AABB(Vorlane::Vector2(-40.0f, 0.0f), Vorlane::Vector2(40.0f, 40.0f)),
+                                           std::move(earlier)));
     scene->registerReactions();
     const int perType = Vorlane::mini(count / FT_Size, CascadoriaConstants::NUM_PARTICLES);
     for (int type = 0; type < FT_Size; ++type) {
