@@ -1,6 +1,7 @@
 // Level images (the ground, fluids and marks drawn as pixels), loaded as a level with a
-// metafile that places a room and nothing else: the metafile is read after the image and
-// its objects are another target's, so each input pays for the picture only.
+// metafile that places nothing: the metafile is read after the image and its objects are
+// another target's, so each input pays for the picture only (and for the character's spout
+// when its marks place a room).
 
 #include "LevelFuzzing.h"
 
@@ -12,8 +13,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     LevelFuzzing::setUp();
     FuzzEnvironment::write("Levels/input.xml",
-                           "<?xml version=\"1.0\"?>\n<Objects>\n  <Room>\n    <GridLocation value=\"20,40\"/>\n"
-                           "  </Room>\n</Objects>\n");
+                           "<?xml version=\"1.0\"?>\n<Objects>\n</Objects>\n");
     return 0;
 }
 
