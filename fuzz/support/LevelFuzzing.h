@@ -37,12 +37,15 @@ inline void load(const std::string& image, const std::string& metafile) {
 }
 
 // The staged level, built once per process: its ground and meshes cost far more than the
-// objects a metafile puts into it.
+// objects a metafile puts into it. Its room is taken away, so that the input's own Room
+// places one (the image's would hide it) and only an input that asks for the character
+// pays for its shower.
 inline Cascadoria::World& stagedLevel() {
     // Reachable until the process ends, as the game's own managers are.
     static Cascadoria::World* world = [] {
         auto* made = new Cascadoria::World(0.8f, 213);
         made->loadLevel("/Levels/first_dig.png", "/Levels/first_dig.xml", EngineFuzzing::ignoringCallback());
+        made->setRoomPosition(Vorlane::Vector2(-1.0f, -1.0f));
         made->clearLevelObjects();
         return made;
     }();

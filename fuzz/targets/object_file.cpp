@@ -17,13 +17,14 @@ const size_t kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
 
 std::string metafileName(size_t kind) { return "/Levels/objects_" + std::to_string(kind) + ".xml"; }
 
-// One object of the kind, naming the fuzzed file.
+// One object of the kind, naming the fuzzed file, and no room: the character's shower is
+// not what the input reads.
 std::string oneKindMetafile(const char* kind) {
     return std::string("<?xml version=\"1.0\"?>\n<Objects>\n  <Object name=\"") + kind +
            "_1\">\n    <GridLocation value=\"10,10\"/>\n    <Properties>\n      <Property name=\"Type\" value=\"" +
            kind +
            "\"/>\n      <Property name=\"Filename\" value=\"/Objects/input.hs\"/>\n"
-           "    </Properties>\n  </Object>\n  <Room>\n    <GridLocation value=\"20,40\"/>\n  </Room>\n</Objects>\n";
+           "    </Properties>\n  </Object>\n</Objects>\n";
 }
 
 // A hash of every byte, not one byte of the file: the file stays as the game reads it and a
