@@ -58,6 +58,7 @@
     <Vert index="6"/>
   </VertIndices>
   <DefaultProperties>
+    <Property name="Type" value="waterballoon"/>
     <Property name="InternalSpring0" value="0 6 300 1"/>
     <Property name="InternalSpring1" value="3 9 300 1"/>
     <Property name="MinParticles" value="15"/>

@@ -14,6 +14,7 @@
     <Sprite filename="/Sprites/Objects/goal_pipe_badge.sprite" pos="0 0" angle="0" gridSize="0.8 0.8" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="pipe"/>
     <Property name="Goal" value="1"/>
   </DefaultProperties>

@@ -14,6 +14,7 @@
     <Sprite filename="/Sprites/Objects/collectible_item.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show" isBackground="true"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="collectible"/>
     <Property name="CollectibleID" value="1"/>
   </DefaultProperties>
 </InteractiveObject>

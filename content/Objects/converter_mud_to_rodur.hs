@@ -14,6 +14,7 @@
     <Sprite filename="/Sprites/Objects/converter_rodur.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="fluidconverter"/>
     <Property name="ConverterType" value="static"/>
     <Property name="FluidType" value="rodur"/>
   </DefaultProperties>

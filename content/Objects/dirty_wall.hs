@@ -13,6 +13,7 @@
     <Sprite filename="/Sprites/Objects/dirty_wall.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="dirtywall"/>
     <Property name="ParticleArea" value="1 1"/>
     <Property name="Interactive" value="0"/>
   </DefaultProperties>

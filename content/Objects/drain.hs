@@ -13,6 +13,7 @@
     <Sprite filename="/Sprites/Objects/drain_grate.sprite" pos="0 0" angle="0" gridSize="2 2" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="drain"/>
   </DefaultProperties>
 </InteractiveObject>

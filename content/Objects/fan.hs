@@ -15,6 +15,7 @@
     <Sprite filename="/Sprites/Objects/fan_gear.sprite" pos="0 0" angle="0" gridSize="0.4 0.4" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="fan"/>
     <Property name="Fans" value="0"/>
     <Property name="Gears" value="1"/>
     <Property name="FanType" value="fan"/>

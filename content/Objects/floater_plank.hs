@@ -42,6 +42,7 @@
     <Vert index="4"/>
   </VertIndices>
   <DefaultProperties>
+    <Property name="Type" value="floater"/>
     <Property name="InternalSpring0" value="0 4 400 1"/>
     <Property name="InternalSpring1" value="3 7 400 1"/>
     <Property name="InternalSpring2" value="1 5 400 1"/>

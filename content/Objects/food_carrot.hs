@@ -17,6 +17,7 @@
     <Sprite filename="/Sprites/Objects/food_carrot.sprite" pos="0 0" angle="0" gridSize="1 1" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="algaehider"/>
     <Property name="AlgaeCount" value="40"/>
   </DefaultProperties>
 </InteractiveObject>

@@ -15,6 +15,7 @@
     <Sprite filename="/Sprites/Objects/icicle.sprite" pos="0 0" angle="0" gridSize="0.6 1.3" sizeRefAnim="ICICLE_IDLE"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="icyhot"/>
     <Property name="TemperatureType" value="cold"/>
     <Property name="ObjectType" value="icicle"/>
     <Property name="ParticlesPerSecond" value="4"/>

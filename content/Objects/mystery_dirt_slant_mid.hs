@@ -10,6 +10,7 @@
     </Shape>
   </Shapes>
   <DefaultProperties>
+    <Property name="Type" value="mysterycave"/>
     <Property name="Interactive" value="0"/>
   </DefaultProperties>
 </InteractiveObject>

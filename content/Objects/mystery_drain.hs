@@ -13,6 +13,7 @@
     <Sprite filename="/Sprites/Objects/mystery_drain.sprite" pos="0 -0.2" angle="0" gridSize="1 0.6" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="drain"/>
     <Property name="OffsetToMouth" value="0 0.2"/>
     <Property name="Interactive" value="0"/>

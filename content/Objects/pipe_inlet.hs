@@ -13,6 +13,7 @@
     <Sprite filename="/Sprites/Objects/goal_pipe.sprite" pos="0 0" angle="0" gridSize="2.4 2.4" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="pipe"/>
   </DefaultProperties>
 </InteractiveObject>

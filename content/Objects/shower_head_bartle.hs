@@ -15,6 +15,7 @@
     <Sprite filename="/Sprites/Objects/spout_mouth.sprite" pos="0 -0.5" angle="0" gridSize="1.2 0.2" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="openspout"/>
     <Property name="ParticlesPerSecond" value="30"/>
     <Property name="ExpulsionAngle" value="-90"/>

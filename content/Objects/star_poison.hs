@@ -21,6 +21,7 @@
     <Sprite filename="/Sprites/Ducks/ducky_face.sprite" pos="0 0" angle="0" gridSize="1.8 1.6" sizeRefAnim="IDLE"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="star"/>
     <Property name="AllowedFluid" value="contaminatedwater"/>
     <Property name="IgnoreFluid" value="steam"/>
   </DefaultProperties>

@@ -14,6 +14,7 @@
     <Sprite filename="/Sprites/Objects/switch_gear.sprite" pos="0 0.5" angle="0" gridSize="0.6 0.6" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="switch"/>
     <Property name="SwitchType" value="flip"/>
     <Property name="GearIndex" value="1"/>
     <Property name="SpoutCollisionIndex" value="0"/>

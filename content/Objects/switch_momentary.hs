@@ -14,6 +14,7 @@
     <Sprite filename="/Sprites/Objects/switch_button.sprite" pos="0 0.6" angle="0" gridSize="0.4 0.4" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="switch"/>
     <Property name="SwitchType" value="momentary"/>
     <Property name="MomentaryTimeout" value="0.5"/>
     <Property name="Button0" value="1"/>

@@ -16,6 +16,7 @@
     <Sprite filename="/Sprites/Objects/spout_valve.sprite" pos="0 0" angle="0" gridSize="1.2 0.3" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="touchspout"/>
     <Property name="FluidType" value="rodur"/>
     <Property name="ParticlesPerSecond" value="30"/>

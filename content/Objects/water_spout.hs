@@ -15,6 +15,7 @@
     <Sprite filename="/Sprites/Objects/spout_mouth.sprite" pos="0 -0.3" angle="0" gridSize="0.6 0.3" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="spout"/>
     <Property name="SpoutType" value="openspout"/>
     <Property name="FluidType" value="Rodur"/>
     <Property name="NumberParticles" value="-1"/>

@@ -16,6 +16,7 @@
     <Sprite filename="/Sprites/Objects/yswitch_window.sprite" pos="-0.8 0" angle="0" gridSize="0.4 0.4" sizeRefAnim="show"/>
   </Sprites>
   <DefaultProperties>
+    <Property name="Type" value="yswitch"/>
     <Property name="YSwitchPosition" value="1"/>
     <Property name="FirstLeftSpout" value="0"/>
     <Property name="FirstRightSpout" value="1"/>

@@ -52,6 +52,35 @@ std::vector<std::string> objectFiles() {
 
 class ContentObjects : public ContentTest::ContentFixture {};
 
+// The level editor makes a palette pick by its file's "Type" and saves it with it; without one
+// a duck would be a plain object that the level never counts. Only the track pieces and the
+// vacuum tube are plain objects.
+TEST_F(ContentObjects, EveryObjectFileNamesTheKindALevelMakesOfIt) {
+    const std::vector<std::string> kinds = {"spout",  "star",        "bomb",         "switch",
+                                            "collectible", "fluidconverter", "icyhot", "dirtywall",
+                                            "floater", "waterballoon", "algaehider", "fan",
+                                            "yswitch", "mysterycave"};
+    const std::vector<std::string> plain = {"fan_vacuum_tube.hs", "path_locking_mid.hs", "path_smooth_mid.hs"};
+    for (const std::string& name : objectFiles()) {
+        SCOPED_TRACE(name);
+        InteractiveObject object(Vorlane::Vector2(0.0f, 0.0f), 0.0f, Vorlane::Vector2(1.0f, 1.0f), true, false);
+        Reports reports;
+        object.init("/Objects/" + name, Vorlane::PropertyList(),
+                    Vorlane::makeMemberCallback(&reports, &Reports::onLoaded));
+        const Vorlane::PropertyList properties = object.getProperties();
+        const Vorlane::Property* type = properties.getValueForKey("Type");
+        if (std::find(plain.begin(), plain.end(), name) != plain.end()) {
+            EXPECT_EQ(nullptr, type);
+            continue;
+        }
+        ASSERT_NE(nullptr, type);
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), type->asString()), kinds.end()) << type->asString();
+        if (name.rfind("star", 0) == 0) {
+            EXPECT_EQ("star", type->asString());
+        }
+    }
+}
+
 TEST_F(ContentObjects, EveryObjectFileLoadsWithItsShapesAndDefaults) {
     const std::vector<std::string> names = objectFiles();
     // The files the sample levels name, among others.
