@@ -1,5 +1,6 @@
 #include "GameInit.h"
 
+#include "ContentCopy.h"
 #include "ContentFolderListing.h"
 #include "CustomTransitionLoader.h"
 #include "DatabaseBootstrap.h"
@@ -36,6 +37,8 @@ const char* const kContentBasePath = ".";
 // The level editor's screens put this in front of the paths they write.
 const char* const kUserStoreBasePath = "something";
 const unsigned int kContentBasePathPriority = 1;
+// The user's copies of content files, which the level editor saves, are read first.
+const unsigned int kUserContentPriority = 0;
 const char* const kLocalisationTable = "/Script/CD.txt";
 const char* const kTextureSettingsFile = "Data/textureSettings.xml";
 const char* const kSoundList = "/Audio/sounds.xml";
@@ -110,6 +113,8 @@ void initGame() {
     createUserFolders();
     initLocalization();
     GameSettings::UserStoreBasePath = kUserStoreBasePath;
+    FileManager::getInstancePtr()->addBasePath(ContentCopy::overlayFolder(GameSettings::UserStoreBasePath),
+                                               kUserContentPriority);
     GameSettings::loadSettings();
 
     if (!_messageForwarder) {
@@ -181,6 +186,12 @@ int messageRx_game(const Message& message) {
                 return 0;
             }
             ContentFolderListing::answer(message, GameSettings::ContentBasePath);
+            return 1;
+        case ContentCopy::RequestId:
+            if (message.mCategory != MC_GAME) {
+                return 0;
+            }
+            ContentCopy::answer(message, GameSettings::UserStoreBasePath);
             return 1;
         default:
             return 0;

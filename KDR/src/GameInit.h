@@ -11,7 +11,8 @@ class ScreenLoader;
 }
 
 // Ids of the broadcasts the game answers itself (category 16); the file listing of the level
-// editor's screens too (ContentFolderListing::RequestId).
+// editor's screens too (ContentFolderListing::RequestId) and their file copies
+// (ContentCopy::RequestId).
 enum GameMessageId : unsigned int {
     MSG_RESET_PLAYER_DATABASE = 29,
     MSG_RELOAD_LOCALISATION = 72,

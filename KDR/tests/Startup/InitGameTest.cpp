@@ -1,5 +1,6 @@
 #include "GameInit.h"
 
+#include "ContentCopy.h"
 #include "DatabaseBootstrap.h"
 #include "GameSettings.h"
 #include "StartupFixture.h"
@@ -7,6 +8,7 @@
 
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
 #include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/Transition.h"
@@ -204,6 +206,42 @@ TEST_F(InitGameTest, TheForwarderIsRegisteredAndTheTransitionsAreTheEngines) {
         delete transition;
     }
     EXPECT_EQ(nullptr, TransitionLoader::createTransition(6));
+}
+
+// What a file read through the engine's file manager gave: its bytes, or "missing".
+std::string readThroughFileManager(const std::string& name) {
+    struct Reader {
+        std::string text = "missing";
+        void read(void* parameters) {
+            auto* file = static_cast<FileManager::ReadFileCallbackParameters*>(parameters);
+            if (file->buffer) {
+                text.assign(file->buffer, file->length);
+                delete[] file->buffer;
+            }
+        }
+    } reader;
+    FileManager::getInstancePtr()->readFile(name, makeMemberCallback(&reader, &Reader::read), PropertyList(),
+                                            FileManager::PP_EXACT);
+    return reader.text;
+}
+
+// The editor saves below the user store and asks for a copy into the content: the game makes
+// the copy, and the saved level is what this start and the next one read.
+TEST_F(InitGameTest, ASavedLevelsCopyIsReadBeforeTheShippedOneFromThenOn) {
+    dir.write("Levels/test.xml", "shipped");
+    initGame();
+    ASSERT_EQ("shipped", readThroughFileManager("/Levels/test.xml"));
+    dir.write(GameSettings::UserStoreBasePath + "/Levels/test.xml", "edited");
+
+    Message request(MC_GAME, ContentCopy::RequestId);
+    request.mProperties.setValueForKey("src", Property(GameSettings::UserStoreBasePath + "/Levels/test.xml"));
+    request.mProperties.setValueForKey("dest", Property("Content/Levels/test.xml"));
+    EXPECT_EQ(1, BroadcastManager::getInstancePtr()->messageTx(request));
+    EXPECT_EQ("edited", readThroughFileManager("/Levels/test.xml"));
+    EXPECT_EQ("shipped", readFile(dir.file("Levels/test.xml")));
+
+    restart();
+    EXPECT_EQ("edited", readThroughFileManager("/Levels/test.xml"));
 }
 
 TEST_F(InitGameTest, ASecondStartLeavesThePlayerDatabaseAlone) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Utilities/Message.h"
+
+#include <string>
+
+namespace Cascadoria {
+
+// The file-copy request that the level editor's screens broadcast (category 16, id 5) after
+// they save: "src" is the file they wrote below the user store, "dest" the content path it
+// stands for ("Content/Levels/x.xml"). The copy lands in the user store's own content
+// folder, which the file manager reads before the shipped content, so the saved level or
+// object is the one the game loads from then on, and the shipped file stays as it was.
+namespace ContentCopy {
+
+const unsigned int RequestId = 5;
+
+// The folder below the user store that holds the user's copies of content files.
+std::string overlayFolder(const std::string& userStore);
+
+// Copies source to the user's copy of destination: the bytes go to a file beside it first
+// and are renamed over it only when all were written, so a reader finds the older copy or
+// the whole new one. A source outside the user store, a destination that is not a path of
+// plain names below "Content/", or a failed step is logged and copies nothing.
+bool copy(const std::string& userStore, const std::string& source, const std::string& destination);
+
+// Copies what the request names; a request without "src" or "dest" is logged and ignored.
+void answer(const Vorlane::Message& request, const std::string& userStore);
+
+}  // namespace ContentCopy
+
+}  // namespace Cascadoria
