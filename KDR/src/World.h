@@ -397,6 +397,9 @@ public:
     int getNumStarSuccesses(int type) const;
     int getNumStarFailures(int type) const;
     Vorlane::SkeletonActor* getTobble() const { return mTobble; }
+    // Puts the level's character at the room in its first pose, with none of the particles of
+    // another level: the editor does so when a test play hands the shared actor back.
+    void poseCharacter();
     int getExtraDropCount() const;
     // Of the first collectible; -1 when the level has none.
     int getCollectibleID() const;

@@ -623,16 +623,24 @@ void World::MetafileReader::_placeCharacter() {
                                                          "/Animations/Tobble.xml");
         }
     }
-    if (bartle) {
-        actor->init(mWorld.mRoomPosition + BARTLE_OFFSET, "GeneralLevel", Vector2(0.104f, 0.104f), false);
-        mWorld._hookChompAnimation(actor);
+    mWorld.mTobble = actor;
+    mWorld.poseCharacter();
+}
+
+void World::poseCharacter() {
+    if (!mTobble) {
+        return;
+    }
+    if (mGoalPreset == "Bartle") {
+        mTobble->init(mRoomPosition + BARTLE_OFFSET, "GeneralLevel", Vector2(0.104f, 0.104f), false);
+        _hookChompAnimation(mTobble);
     } else {
         const char* scene = isFirstLevelOfFirstPack() ? "FirstLevel" : "GeneralLevel";
-        actor->init(mWorld.mRoomPosition + TOBBLE_OFFSET, scene, Vector2(0.1f, 0.1f), false);
+        mTobble->init(mRoomPosition + TOBBLE_OFFSET, scene, Vector2(0.1f, 0.1f), false);
     }
-    actor->setColor(Color(255, 255, 255, 255));
-    mWorld.mTobble = actor;
-    actor->playAnimationFromGroup("Idle", SkeletonActor::ASS_SOUNDS_ON, APM_ONCE, 0, false);
+    mTobble->clearEmitters();
+    mTobble->setColor(Color(255, 255, 255, 255));
+    mTobble->playAnimationFromGroup("Idle", SkeletonActor::ASS_SOUNDS_ON, APM_ONCE, 0, false);
 }
 
 void World::MetafileReader::_connectSwitches() {

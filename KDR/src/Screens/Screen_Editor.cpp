@@ -146,7 +146,13 @@ void Screen_Editor::beingStacked() {
     mIsTop = false;
 }
 
-void Screen_Editor::regainedTop() { mIsTop = true; }
+void Screen_Editor::regainedTop() {
+    mIsTop = true;
+    // A test play borrowed the level's character and left it in its last pose.
+    if (mWorld && mLevelLoaded) {
+        mWorld->poseCharacter();
+    }
+}
 
 void Screen_Editor::update(float dt, bool isTop) {
     mIsTop = isTop;

@@ -158,6 +158,9 @@ public:
     void update(float dt);
     void draw(SpriteBatch* batch, bool withProps);
     void drawProps(SpriteBatch* batch);
+    // Stops every emitter and drops what it emitted: a shared actor handed to a screen that
+    // does not update it would otherwise show those particles frozen where they were.
+    void clearEmitters();
     void setColor(const Color& color);
     void setPosition(Vector2 position);
     void setAngle(float angle);

@@ -36,6 +36,7 @@ public:
                      const Vector2& size, const Vector2& velocity, const Vector2& force, float life, float omega,
                      int textureIndex, int& index);
     void removeParticle(int index);
+    void removeAllParticles();
 
     void updateParticles(float dt);
 

@@ -284,6 +284,13 @@ void SkeletonActor::drawProps(SpriteBatch* batch) {
     }
 }
 
+void SkeletonActor::clearEmitters() {
+    for (ParticleEmitter* emitter : mEmitters) {
+        emitter->setActive(false);
+        emitter->getParticleSet().removeAllParticles();
+    }
+}
+
 void SkeletonActor::setColor(const Color& color) {
     if (mSkeleton) {
         mSkeleton->setColor(color);

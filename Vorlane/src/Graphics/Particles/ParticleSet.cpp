@@ -61,6 +61,14 @@ bool ParticleSet::addParticle(float mass, const Vector2& position, const Vector2
 
 void ParticleSet::removeParticle(int index) { mParticles.release(index); }
 
+void ParticleSet::removeAllParticles() {
+    for (int i = 0; i < mParticles.end(); ++i) {
+        if (mParticles.at(i).alive) {
+            removeParticle(i);
+        }
+    }
+}
+
 void ParticleSet::updateParticles(float dt) {
     for (int i = 0; i < mParticles.end(); ++i) {
         Particle& p = mParticles.at(i);
