@@ -30,6 +30,8 @@
 #                              it, holds this text
 #   changed <frame> <frame> <x> <y> <w> <h> <least>
 #                              at least <least> per mille of the region differs between them
+#   same <frame> <frame> <x> <y> <w> <h> <most>
+#                              at most <most> per mille of the region differs between them
 #   shape <frame> <x> <y> <w> <h> <frame> <x> <y> <w> <h> <most>
 #                              the two regions show the same light picture (an icon, a label's
 #                              text), whatever the size of each: at most <most> per mille of
@@ -168,6 +170,10 @@ while read -r kind rest; do
         at-least) [ "$got" -ge "$2" ] || fail "the run's loudest sound is $got, less than $2" ;;
         *) fail "sound wants at-most or at-least, not $1" ;;
       esac ;;
+    same)
+      set -- $rest
+      got="$("$probe" changed "$(frame "$1")" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=1001
+      [ "$got" -le "$7" ] || fail "frames $1 and $2 at $3,$4 ${5}x$6: $got per mille changed, more than $7" ;;
     shape)
       set -- $rest
       got="$("$probe" shape "$(frame "$1")" "$2" "$3" "$4" "$5" "$(frame "$6")" "$7" "$8" "$9" "${10}")" || got=1001
