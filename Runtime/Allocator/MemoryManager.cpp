@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/OrvexDefaultAllocator.h"
+#include "Runtime/Allocator/Sanitizers.h"
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -51,7 +52,9 @@ constexpr int kHistogramBuckets = 30;
 
 }  // namespace
 
-// Kept in step with the wrapper's copy by ThreadInitialize and ReleaseThreadAllocator.
+// Kept in step with the wrapper's copy by ThreadInitialize and ReleaseThreadAllocator. Left
+// empty under AddressSanitizer, so that every temporary block takes the stack allocator's
+// full path, which keeps what no live allocation holds unaddressable.
 __thread StackAllocator* tThreadStack __attribute__((tls_model("initial-exec"))) = nullptr;
 
 // The out-of-memory text, built without touching the exhausted heap where possible: it
@@ -101,10 +104,12 @@ MemoryManager::MemoryManager() : m_TempAllocator(nullptr), m_Allocators(), m_All
     DefaultAllocator* gameObject = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GAMEOBJECT");
     DefaultAllocator* gfx = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_GFX");
     DefaultAllocator* profiler = new (PlaceInArena(sizeof(DefaultAllocator))) DefaultAllocator("ALLOC_PROFILER");
+#if !defined(ORVEX_SANITIZED_HEAP)
     // They live as long as the process, so threads may keep their released small blocks.
     for (DefaultAllocator* allocator : {defaultAllocator, gameObject, gfx, profiler}) {
         allocator->EnableThreadCache();
     }
+#endif
     for (BaseAllocator* allocator : {static_cast<BaseAllocator*>(m_TempAllocator), static_cast<BaseAllocator*>(defaultAllocator),
                                      static_cast<BaseAllocator*>(gameObject), static_cast<BaseAllocator*>(gfx),
                                      static_cast<BaseAllocator*>(profiler)}) {
@@ -255,7 +260,9 @@ void MemoryManager::ThreadInitialize(size_t size) {
         return;
     }
     m_TempAllocator->SetThreadAllocator(allocator);
+#if !defined(ORVEX_ADDRESS_SANITIZER)
     tThreadStack = allocator;
+#endif
 }
 
 void MemoryManager::ReleaseThreadAllocator() {

@@ -19,7 +19,8 @@
 // up to 16 get blocks of a size class, and a released one goes to the releasing thread's
 // cache: it stays registered, its header marked cached, so that it is no longer owned and
 // comes back without the lock. The registry then keeps its tables, so that ownership is
-// read without the lock too.
+// read without the lock too. Under a sanitizer the memory manager caches nothing, so that
+// every block is the sanitizer's own (Sanitizers.h).
 template <class LowLevel>
 class OrvexDefaultAllocator : public BaseAllocator, private ThreadCache::Owner {
 public:
@@ -292,6 +293,9 @@ void* OrvexDefaultAllocator<LowLevel>::AllocateUncached(size_t size, size_t alig
         return nullptr;
     }
     void* pointer = Place(block, size, alignment);
+    // The slack behind the data is no caller's.
+    char* end = static_cast<char*>(block) + RequestSize(size, alignment);
+    PoisonMemory(static_cast<char*>(pointer) + size, static_cast<size_t>(end - static_cast<char*>(pointer)) - size);
     bool registered;
     {
         Mutex::AutoLock lock(m_Mutex);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/Sanitizers.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -11,6 +12,12 @@ namespace {
 
 // Beyond this a request's arithmetic could wrap around.
 constexpr size_t kLargestSize = SIZE_MAX >> 2;
+
+// Under AddressSanitizer the part of the block that no live allocation holds is
+// unaddressable: a reclaimed allocation from where its memory begins, header and all.
+void PoisonReclaimed(const char* memoryBegin, const void* pointer, size_t size) {
+    PoisonMemory(memoryBegin, static_cast<size_t>(static_cast<const char*>(pointer) - memoryBegin) + size);
+}
 
 }  // namespace
 
@@ -24,10 +31,14 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name)
       m_Used(0),
       m_Peak(0) {
     SetReservedBytes(m_BlockSize);
+    PoisonMemory(m_Block, m_BlockSize);
 }
 
 // Spilled allocations still live now are not released.
-StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block); }
+StackAllocator::~StackAllocator() {
+    UnpoisonMemory(m_Block, m_BlockSize);
+    LowLevelAllocator::Free(m_Block);
+}
 
 AllocatorCounts StackAllocator::CurrentCounts() const {
     AllocatorCounts counts;
@@ -69,6 +80,9 @@ void* StackAllocator::Allocate(size_t size, int requestedAlignment) {
         }
     }
     char* pointer = memory + headerSpace;
+    if (memory == start) {
+        UnpoisonMemory(memory, headerSpace + size);
+    }
     Header* header = HeaderOf(pointer);
     header->sizeAndFreed = size << 1;
     header->previous = m_LastAllocation;
@@ -82,6 +96,8 @@ void* StackAllocator::Allocate(size_t size, int requestedAlignment) {
 void StackAllocator::ReleaseMemory(Header* header) {
     if (!InBlock(header->memoryBegin)) {
         FreeMemory(header->memoryBegin, kMemTempOverflow);
+    } else {
+        PoisonReclaimed(header->memoryBegin, header + 1, header->SizeInBytes());
     }
 }
 
@@ -95,6 +111,9 @@ void StackAllocator::Deallocate(void* pointer) {
     }
     if (pointer != m_LastAllocation) {
         header->sizeAndFreed |= 1;
+        if (InBlock(pointer)) {
+            PoisonMemory(pointer, header->SizeInBytes());
+        }
         return;
     }
     // Pop this block and every marked block directly beneath it.
@@ -122,6 +141,11 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, int requestedAlignm
 
     bool aligned = (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
     if (pointer == m_LastAllocation && InBlock(pointer) && aligned && RoomAbove(alignment) + oldSize > size) {
+        if (size > oldSize) {
+            UnpoisonMemory(pointer, size);
+        } else {
+            PoisonMemory(static_cast<char*>(pointer) + size, oldSize - size);
+        }
         header->sizeAndFreed = size << 1;
         m_Top = static_cast<char*>(pointer) + size;
         UncountBlock(oldSize);

@@ -1,23 +1,11 @@
 #pragma once
 
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/Sanitizers.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-
-// GCC names AddressSanitizer with a macro, clang only through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVEX_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVEX_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#if defined(ORVEX_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
-#endif
 
 // A thread's store of released small blocks for the process-wide allocators, so that
 // their common allocations and releases touch no memory that other threads write. Each
@@ -188,22 +176,8 @@ public:
 
     // Under AddressSanitizer, data of cached blocks (past the link) and the slack behind a
     // live block's requested size are unaddressable.
-    static void Poison(const void* begin, size_t size) {
-#if defined(ORVEX_ADDRESS_SANITIZER)
-        ASAN_POISON_MEMORY_REGION(begin, size);
-#else
-        (void)begin;
-        (void)size;
-#endif
-    }
-    static void Unpoison(const void* begin, size_t size) {
-#if defined(ORVEX_ADDRESS_SANITIZER)
-        ASAN_UNPOISON_MEMORY_REGION(begin, size);
-#else
-        (void)begin;
-        (void)size;
-#endif
-    }
+    static void Poison(const void* begin, size_t size) { PoisonMemory(begin, size); }
+    static void Unpoison(const void* begin, size_t size) { UnpoisonMemory(begin, size); }
 
 private:
     ThreadCache() = default;

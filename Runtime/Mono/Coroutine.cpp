@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -25,6 +26,15 @@ std::mutex& QueuedReleasesLock() {
 std::vector<Coroutine*>& QueuedReleases() {
     static std::vector<Coroutine*> queued;
     return queued;
+}
+
+// Coroutines that a managed wrapper holds. The wrappers live in the collector's heap, which
+// no leak check reads, and one whose finalizer has not run when the runtime shuts down holds
+// its coroutine to the end: kept here, that coroutine stays ours rather than lost. Never
+// destroyed, so that it outlasts every static destructor. On the main thread only.
+std::unordered_set<Coroutine*>& HeldByManaged() {
+    static std::unordered_set<Coroutine*>* held = new std::unordered_set<Coroutine*>();
+    return *held;
 }
 
 template <class T>
@@ -66,6 +76,9 @@ Coroutine::Coroutine(MonoObject* enumerator, MonoMethod* method, MonoMethod* mov
       m_AwaitedOperation(nullptr) {}
 
 Coroutine::~Coroutine() {
+    if (m_ReferencedByManaged) {
+        HeldByManaged().erase(this);
+    }
     if (m_Handle != 0) {
         mono_gchandle_free(m_Handle);
     }
@@ -273,12 +286,20 @@ void Coroutine::ProcessQueuedReleases() {
     }
 }
 
+void Coroutine::SetReferencedByManaged() {
+    if (!m_ReferencedByManaged) {
+        HeldByManaged().insert(this);
+    }
+    m_ReferencedByManaged = true;
+}
+
 void Coroutine::ReleaseOnMainThread() {
     if (!m_ReferencedByManaged) {
         return;
     }
     if (m_RefCount != 0) {
         // Frees itself when its last holder lets go.
+        HeldByManaged().erase(this);
         m_ReferencedByManaged = false;
         return;
     }

@@ -41,7 +41,8 @@ public:
     MonoBehaviour* GetOwner() const { return m_Owner; }
     int GetReferenceCount() const { return m_RefCount; }
     bool IsFinished() const { return m_Finished; }
-    void SetReferencedByManaged() { m_ReferencedByManaged = true; }
+    // A managed wrapper holds it from now on, until its finalizer lets go (Release).
+    void SetReferencedByManaged();
 
 private:
     void HandleYield(MonoObject* yielded);

@@ -17,12 +17,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 std::vector<std::string> gAssemblySearchPaths;
 bool gPluginFinderInstalled = false;
 MonoVTable* gCachedObjectVTable = nullptr;
+
+// The runtime keeps every image it loads until the process ends, and reads it in place: the
+// files' bytes are held here for it, rather than copied into a block of the runtime's that
+// nothing we can see points to at exit. Never destroyed, as the images are not.
+std::vector<std::unique_ptr<std::string>>& LoadedImageBytes() {
+    static auto* held = new std::vector<std::unique_ptr<std::string>>();
+    return *held;
+}
 
 const char* const kEngineNamespace = "OrvexEngine";
 const char* const kEditorNamespace = "OrvexEditor";
@@ -221,17 +230,18 @@ void MonoManager::LoadScriptAssemblies(uint32_t assemblyMask) {
         m_ScriptImages[i] = nullptr;
         std::string relativePath = GetAssemblyPath(i);
         std::string absolutePath = MakeAbsolutePath(relativePath);
-        std::string bytes;
-        if (!ReadWholeFileToString(bytes, absolutePath)) {
+        auto bytes = std::make_unique<std::string>();
+        if (!ReadWholeFileToString(*bytes, absolutePath)) {
             continue;
         }
         MonoImageOpenStatus status = MONO_IMAGE_OK;
-        MonoImage* image = mono_image_open_from_data_with_name(&bytes[0], static_cast<uint32_t>(bytes.size()), true,
-                                                               &status, false, absolutePath.c_str());
+        MonoImage* image = mono_image_open_from_data_with_name(&(*bytes)[0], static_cast<uint32_t>(bytes->size()),
+                                                               false, &status, false, absolutePath.c_str());
         if (status != MONO_IMAGE_OK || image == nullptr) {
             ConsolePrintf("Failed loading assembly %s\n", relativePath.c_str());
             continue;
         }
+        LoadedImageBytes().push_back(std::move(bytes));
         ConsolePrintf("Loading %s into Orvex Child Domain\n", absolutePath.c_str());
         MonoAssembly* assembly = mono_assembly_load_from_full(image, absolutePath.c_str(), &status, false);
         if (status != MONO_IMAGE_OK || assembly == nullptr) {

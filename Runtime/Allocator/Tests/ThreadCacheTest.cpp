@@ -29,6 +29,82 @@ DefaultAllocator* ManagerDefaultAllocator(const char* name) {
     return static_cast<DefaultAllocator*>(ManagerAllocatorNamed(name));
 }
 
+// The caching allocators these tests watch, and the heap's entry points over them: the
+// manager's own where it caches. Under a sanitizer the manager leaves every block to the
+// sanitizer, so that the caches are checked there on two allocators of the tests' own,
+// routed as the manager routes and kept for the process as a cache's owner must be.
+#if defined(ORVEX_SANITIZED_HEAP)
+DefaultAllocator* CachedAllocator(const char* name) {
+    static DefaultAllocator* const allocators[] = {
+        [] {
+            DefaultAllocator* allocator = new DefaultAllocator("ALLOC_DEFAULT");
+            allocator->EnableThreadCache();
+            return allocator;
+        }(),
+        [] {
+            DefaultAllocator* allocator = new DefaultAllocator("ALLOC_GFX");
+            allocator->EnableThreadCache();
+            return allocator;
+        }(),
+    };
+    return std::string(name) == "ALLOC_GFX" ? allocators[1] : allocators[0];
+}
+
+DefaultAllocator* CachedAllocatorFor(MemoryLabel label) {
+    return CachedAllocator(label == kMemTexture ? "ALLOC_GFX" : "ALLOC_DEFAULT");
+}
+
+DefaultAllocator* OtherCachedAllocator(const DefaultAllocator* allocator) {
+    return allocator == CachedAllocator("ALLOC_GFX") ? CachedAllocator("ALLOC_DEFAULT") : CachedAllocator("ALLOC_GFX");
+}
+
+void* CachedAllocate(size_t size, int alignment, MemoryLabel label) {
+    DefaultAllocator* allocator = CachedAllocatorFor(label);
+    if (void* pointer = allocator->TryAllocateCached(size, static_cast<size_t>(std::max(alignment, 8)))) {
+        return pointer;
+    }
+    return allocator->Allocate(size, alignment);
+}
+
+void CachedFree(void* pointer, MemoryLabel label) {
+    DefaultAllocator* allocator = CachedAllocatorFor(label);
+    if (pointer && !allocator->TryReleaseCached(pointer) && !allocator->TryDeallocate(pointer)) {
+        EXPECT_TRUE(OtherCachedAllocator(allocator)->TryDeallocate(pointer)) << pointer;
+    }
+}
+
+void* CachedReallocate(void* pointer, size_t size, int alignment, MemoryLabel label) {
+    DefaultAllocator* allocator = CachedAllocatorFor(label);
+    if (pointer && !allocator->Owns(pointer)) {
+        allocator = OtherCachedAllocator(allocator);
+    }
+    return allocator->Reallocate(pointer, size, alignment);
+}
+
+std::string CachedOwnerName(const void* pointer) {
+    for (const char* name : {"ALLOC_DEFAULT", "ALLOC_GFX"}) {
+        if (CachedAllocator(name)->Owns(pointer)) {
+            return name;
+        }
+    }
+    return "none";
+}
+#else
+DefaultAllocator* CachedAllocator(const char* name) { return ManagerDefaultAllocator(name); }
+
+void* CachedAllocate(size_t size, int alignment, MemoryLabel label) {
+    return AllocateMemory(size, alignment, label, 0, __FILE__, __LINE__);
+}
+
+void CachedFree(void* pointer, MemoryLabel label) { FreeMemory(pointer, label); }
+
+void* CachedReallocate(void* pointer, size_t size, int alignment, MemoryLabel label) {
+    return ReallocateMemory(pointer, size, alignment, label, 0, __FILE__, __LINE__);
+}
+
+std::string CachedOwnerName(const void* pointer) { return OwnerName(pointer); }
+#endif
+
 // What an allocator's counters show, less the registry tables, which stay once made.
 struct Counters {
     size_t used;
@@ -50,6 +126,13 @@ std::ostream& operator<<(std::ostream& out, const Counters& counters) {
 
 }  // namespace
 
+#if defined(ORVEX_SANITIZED_HEAP)
+TEST(ThreadCache, UnderASanitizerTheManagersDefaultAllocatorsCacheNothing) {
+    for (const char* name : {"ALLOC_DEFAULT", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"}) {
+        EXPECT_FALSE(ManagerDefaultAllocator(name)->IsThreadCached()) << name;
+    }
+}
+#else
 TEST(ThreadCache, TheManagersDefaultAllocatorsCacheAndTestAllocatorsDoNot) {
     for (const char* name : {"ALLOC_DEFAULT", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"}) {
         EXPECT_TRUE(ManagerDefaultAllocator(name)->IsThreadCached()) << name;
@@ -57,21 +140,22 @@ TEST(ThreadCache, TheManagersDefaultAllocatorsCacheAndTestAllocatorsDoNot) {
     DefaultAllocator local("local");
     EXPECT_FALSE(local.IsThreadCached());
 }
+#endif
 
 TEST(ThreadCache, AReleasedSmallBlockIsNoLongerOwnedAndServesTheNextRequest) {
     RunOnFreshThread([] {
         for (int alignment : {8, 16}) {
-            char* first = static_cast<char*>(AllocateMemory(40, alignment, kMemDefault, 0, __FILE__, __LINE__));
+            char* first = static_cast<char*>(CachedAllocate(40, alignment, kMemDefault));
             ASSERT_NE(nullptr, first);
-            EXPECT_EQ("ALLOC_DEFAULT", OwnerName(first));
-            FreeMemory(first, kMemDefault);
-            EXPECT_EQ("none", OwnerName(first)) << alignment;
+            EXPECT_EQ("ALLOC_DEFAULT", CachedOwnerName(first));
+            CachedFree(first, kMemDefault);
+            EXPECT_EQ("none", CachedOwnerName(first)) << alignment;
 
-            char* second = static_cast<char*>(AllocateMemory(33, alignment, kMemNewDelete, 0, __FILE__, __LINE__));
+            char* second = static_cast<char*>(CachedAllocate(33, alignment, kMemNewDelete));
             EXPECT_EQ(first, second);
-            EXPECT_EQ("ALLOC_DEFAULT", OwnerName(second));
-            EXPECT_EQ(33u, ManagerAllocatorNamed("ALLOC_DEFAULT")->BlockSize(second));
-            FreeMemory(second, kMemNewDelete);
+            EXPECT_EQ("ALLOC_DEFAULT", CachedOwnerName(second));
+            EXPECT_EQ(33u, CachedAllocator("ALLOC_DEFAULT")->BlockSize(second));
+            CachedFree(second, kMemNewDelete);
         }
     });
 }
@@ -89,22 +173,22 @@ TEST(ThreadCache, DrainingTheCallingThreadGivesBackWhatItHoldsAndTheCacheServesO
             return total;
         };
         // No container and no check between the counts: both would ask the same allocator.
-        const DefaultAllocator* allocator = ManagerDefaultAllocator("ALLOC_DEFAULT");
+        const DefaultAllocator* allocator = CachedAllocator("ALLOC_DEFAULT");
         void* blocks[40];
         const Counters before = Counters::Of(allocator);
         for (int i = 0; i < 40; ++i) {
-            blocks[i] = AllocateMemory(24 + 16 * (i % 4), 16, kMemDefault, 0, __FILE__, __LINE__);
+            blocks[i] = CachedAllocate(24 + 16 * (i % 4), 16, kMemDefault);
         }
         for (void* block : blocks) {
-            FreeMemory(block, kMemDefault);
+            CachedFree(block, kMemDefault);
         }
         const uint32_t heldBeforeDrain = held();
         ThreadCache::DrainCurrent();
         const uint32_t heldAfterDrain = held();
         const Counters drained = Counters::Of(allocator);
-        void* again = AllocateMemory(40, 16, kMemDefault, 0, __FILE__, __LINE__);
-        const bool owned = again && OwnerName(again) == "ALLOC_DEFAULT";
-        FreeMemory(again, kMemDefault);
+        void* again = CachedAllocate(40, 16, kMemDefault);
+        const bool owned = again && CachedOwnerName(again) == "ALLOC_DEFAULT";
+        CachedFree(again, kMemDefault);
         const Counters servedOn = Counters::Of(allocator);
 
         EXPECT_GT(heldBeforeDrain, 0u);
@@ -119,34 +203,34 @@ TEST(ThreadCache, DrainingTheCallingThreadGivesBackWhatItHoldsAndTheCacheServesO
 // asked for again, each size must meet its own block and leave the counts as they were.
 TEST(ThreadCache, EveryCachedSizeComesBackToItsOwnClassWithExactCounts) {
     RunOnFreshThread([] {
-        BaseAllocator* allocator = ManagerAllocatorNamed("ALLOC_DEFAULT");
+        BaseAllocator* allocator = CachedAllocator("ALLOC_DEFAULT");
         for (int alignment : {8, 16}) {
             for (size_t size = 1; size <= ThreadCache::kLargestCachedSize; ++size) {
                 size_t used = allocator->UsedBytes();
                 int blocks = allocator->LiveBlockCount();
-                void* first = AllocateMemory(size, alignment, kMemDefault, 0, __FILE__, __LINE__);
+                void* first = CachedAllocate(size, alignment, kMemDefault);
                 ASSERT_NE(nullptr, first);
                 // Taken after the first block, which may have grown the registry's tables.
                 size_t liveOverhead = allocator->OverheadBytes();
                 EXPECT_EQ(used + size, allocator->UsedBytes()) << size;
                 EXPECT_EQ(blocks + 1, allocator->LiveBlockCount()) << size;
-                FreeMemory(first, kMemDefault);
+                CachedFree(first, kMemDefault);
                 EXPECT_EQ(liveOverhead - (16 + alignment - 1), allocator->OverheadBytes()) << size << " at " << alignment;
-                void* second = AllocateMemory(size, alignment, kMemDefault, 0, __FILE__, __LINE__);
+                void* second = CachedAllocate(size, alignment, kMemDefault);
                 EXPECT_EQ(first, second) << size << " at " << alignment;
                 EXPECT_EQ(liveOverhead, allocator->OverheadBytes()) << size << " at " << alignment;
-                FreeMemory(second, kMemDefault);
+                CachedFree(second, kMemDefault);
                 EXPECT_EQ(used, allocator->UsedBytes()) << size;
                 ASSERT_EQ(blocks, allocator->LiveBlockCount()) << size << " at " << alignment;
             }
         }
         // A reallocation to nothing keeps a block of the smallest class.
-        void* block = AllocateMemory(24, 16, kMemDefault, 0, __FILE__, __LINE__);
+        void* block = CachedAllocate(24, 16, kMemDefault);
         int blocks = allocator->LiveBlockCount();
-        void* empty = ReallocateMemory(block, 0, 16, kMemDefault, 0, __FILE__, __LINE__);
+        void* empty = CachedReallocate(block, 0, 16, kMemDefault);
         ASSERT_NE(nullptr, empty);
         EXPECT_EQ(blocks, allocator->LiveBlockCount());
-        FreeMemory(empty, kMemDefault);
+        CachedFree(empty, kMemDefault);
         EXPECT_EQ(blocks - 1, allocator->LiveBlockCount());
     });
 }
@@ -164,13 +248,13 @@ TEST(ThreadCache, CountsStayExactWhenBlocksChangeThreadsAndThreadsEnd) {
     blocks.reserve(kRounds * (sizeof(requests) / sizeof(requests[0])));
     size_t total = 0;
 
-    DefaultAllocator* allocator = ManagerDefaultAllocator("ALLOC_DEFAULT");
+    DefaultAllocator* allocator = CachedAllocator("ALLOC_DEFAULT");
     Counters before = Counters::Of(allocator);
     size_t peakBefore = allocator->PeakUsedBytes();
     RunOnFreshThread([&] {
         for (int round = 0; round < kRounds; ++round) {
             for (const Request& request : requests) {
-                blocks.push_back(AllocateMemory(request.size, request.alignment, kMemDefault, 0, __FILE__, __LINE__));
+                blocks.push_back(CachedAllocate(request.size, request.alignment, kMemDefault));
                 total += request.size;
             }
         }
@@ -184,11 +268,11 @@ TEST(ThreadCache, CountsStayExactWhenBlocksChangeThreadsAndThreadsEnd) {
     size_t half = blocks.size() / 2;
     RunOnFreshThread([&] {
         for (size_t index = 0; index < half; ++index) {
-            FreeMemory(blocks[index], kMemDefault);
+            CachedFree(blocks[index], kMemDefault);
         }
     });
     for (size_t index = half; index < blocks.size(); ++index) {
-        FreeMemory(blocks[index], kMemSTL);
+        CachedFree(blocks[index], kMemSTL);
     }
     EXPECT_EQ(before, Counters::Of(allocator));
 }
@@ -254,7 +338,7 @@ TEST(ThreadCache, ManyThreadsSharingBlocksKeepEveryCounterExact) {
         std::vector<Block> blocks;
     };
     const MemoryLabel labels[] = {kMemDefault, kMemNewDelete, kMemSTL, kMemTexture};
-    DefaultAllocator* watched[] = {ManagerDefaultAllocator("ALLOC_DEFAULT"), ManagerDefaultAllocator("ALLOC_GFX")};
+    DefaultAllocator* watched[] = {CachedAllocator("ALLOC_DEFAULT"), CachedAllocator("ALLOC_GFX")};
     // The test's own containers also live in "ALLOC_DEFAULT"; they are empty at both counts.
     Mailbox mailboxes[kThreads];
     std::vector<std::thread> threads;
@@ -280,7 +364,7 @@ TEST(ThreadCache, ManyThreadsSharingBlocksKeepEveryCounterExact) {
             size_t size = 1 + random() % (random() % 8 == 0 ? 4096 : 300);
             int alignment = 8 << (random() % 4);
             MemoryLabel label = labels[random() % 4];
-            Block block{static_cast<unsigned char*>(AllocateMemory(size, alignment, label, 0, __FILE__, __LINE__)),
+            Block block{static_cast<unsigned char*>(CachedAllocate(size, alignment, label)),
                         size, label, static_cast<unsigned char>(random())};
             fill(block);
             if (random() % 2) {
@@ -300,7 +384,7 @@ TEST(ThreadCache, ManyThreadsSharingBlocksKeepEveryCounterExact) {
                 if (random() % 3 == 0) {
                     size_t grown = 1 + random() % 2000;
                     other.data = static_cast<unsigned char*>(
-                        ReallocateMemory(other.data, grown, 16, kMemDefault, 0, __FILE__, __LINE__));
+                        CachedReallocate(other.data, grown, 16, kMemDefault));
                     other.size = std::min(other.size, grown);
                     corrupted += !intact(other);
                     other.size = grown;
@@ -309,19 +393,19 @@ TEST(ThreadCache, ManyThreadsSharingBlocksKeepEveryCounterExact) {
                     own.push_back(other);
                 } else {
                     // Freed under another label than it was allocated with.
-                    FreeMemory(other.data, labels[random() % 4]);
+                    CachedFree(other.data, labels[random() % 4]);
                 }
             }
             if (own.size() > 64) {
                 for (const Block& mine : own) {
                     corrupted += !intact(mine);
-                    FreeMemory(mine.data, mine.label);
+                    CachedFree(mine.data, mine.label);
                 }
                 own.clear();
             }
         }
         for (const Block& mine : own) {
-            FreeMemory(mine.data, mine.label);
+            CachedFree(mine.data, mine.label);
         }
         --running;
     };
@@ -355,7 +439,7 @@ TEST(ThreadCache, ManyThreadsSharingBlocksKeepEveryCounterExact) {
     for (Mailbox& mailbox : mailboxes) {
         for (const Block& block : mailbox.blocks) {
             corrupted += !intact(block);
-            FreeMemory(block.data, block.label);
+            CachedFree(block.data, block.label);
         }
         std::vector<Block>().swap(mailbox.blocks);
     }
