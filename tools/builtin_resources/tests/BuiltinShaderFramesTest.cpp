@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OrvexScene.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/Tests/RenderTestFixture.h"
@@ -303,9 +304,10 @@ protected:
 };
 
 // Each lit built-in surface on the plane against its control frame (the sun alone, no fog,
-// no shadows): fog of each mode turns it towards the fog's green; each add light brightens it
-// where it shines when the surface is lit per pixel; the light's shadow darkens the place the
-// cube shades, and the sun's own shadow too, where the surface can receive them.
+// no shadows): fog of each mode turns it towards the fog's green, in the forward and the
+// vertex-lit path; each add light brightens it where it shines when the surface is lit per
+// pixel; the light's shadow darkens the place the cube shades, and the sun's own shadow too,
+// where the surface can receive them.
 TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows) {
     if (skip) GTEST_SKIP();
     for (const SurfaceCase& surface : kSurfaces) {
@@ -322,6 +324,17 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
             EXPECT_GT(Greenness(Draw().lit), Greenness(control.lit) + 20) << "fog mode " << mode;
         }
         settings->SetFog(false);
+        // The vertex-lit path draws the vertex-lit sub-shaders, in fog as well.
+        camera->SetRenderingPath(kRenderPathVertexLit);
+        const Frame vertexLitControl = Draw();
+        ASSERT_NE((Rgb{255, 0, 0}), vertexLitControl.lit) << "the vertex-lit path draws the plane";
+        settings->SetFog(true);
+        for (int mode : {kFogLinear, kFogExp, kFogExp2}) {
+            settings->SetFogMode(mode);
+            EXPECT_GT(Greenness(Draw().lit), Greenness(vertexLitControl.lit) + 20) << "vertex-lit path, fog mode " << mode;
+        }
+        settings->SetFog(false);
+        camera->SetRenderingPath(kRenderPathForward);
 
         for (Light* light : {spot, point, secondSun}) {
             const char* name = light == spot ? "spot" : light == point ? "point" : "second directional";
@@ -331,6 +344,10 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
             if (surface.drawing != kVertexLit) {
                 EXPECT_GT(Brightness(unshadowed.lit), Brightness(control.lit) + 20) << "the add light shines";
             }
+            settings->SetFog(true);
+            settings->SetFogMode(kFogExp2);
+            EXPECT_GT(Greenness(Draw().lit), Greenness(unshadowed.lit) + 20) << "in fog";
+            settings->SetFog(false);
             light->SetShadows(1);
             const Frame shadowed = Draw();
             if (receives) {
