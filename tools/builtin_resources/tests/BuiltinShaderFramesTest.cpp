@@ -391,3 +391,24 @@ TEST_F(BuiltinShaderFramesTest, CutOutSurfacesCastTheShadowOfWhatTheyKeep) {
         EXPECT_NEAR(Brightness(opaque.lit), Brightness(holes.lit), 9);
     }
 }
+
+// A cookie masks its add light: a spot or a second directional light with an opaque cookie
+// brightens the diffuse plane as much as without one; with a clear cookie it adds nothing.
+TEST_F(BuiltinShaderFramesTest, ACookieMasksItsAddLight) {
+    if (skip) GTEST_SKIP();
+    plane->SetMaterial(SurfaceMaterial("Normal-Diffuse.shader"), 0);
+    const Frame control = Draw();
+    for (Light* light : {spot, secondSun}) {
+        SCOPED_TRACE(light == spot ? "spot" : "second directional");
+        light->SetEnabled(true);
+        light->SetCookie(white);
+        const Frame opaque = Draw();
+        light->SetCookie(clear);
+        const Frame masked = Draw();
+        light->SetCookie(nullptr);
+        light->SetEnabled(false);
+        EXPECT_GT(Brightness(opaque.lit), Brightness(control.lit) + 20);
+        EXPECT_NEAR(Brightness(control.lit), Brightness(masked.lit), 3);
+    }
+    EXPECT_EQ("", printed);
+}
