@@ -1,6 +1,7 @@
 #include "BuiltinResources/BuiltinShaderSources.h"
 #include "SerializedTools/BuiltinShaderMap.h"
 
+#include "External/lumeloom/Library/PropertySheet.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OrvexScene.h"
@@ -198,6 +199,10 @@ protected:
         if (!skip) {
             SetManagerInContext(kScriptMapper, nullptr);
             ResetBuiltinTexturesForTests();
+            // The global sheet points into this test's device for the built-in texel sizes of
+            // the textures the render settings set; the next test has a device of its own.
+            Lumeloom::g_GlobalProperties->Release();
+            Lumeloom::g_GlobalProperties = new Lumeloom::PropertySheet();
         }
     }
 
