@@ -101,6 +101,8 @@ void FillWhite(uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = p[3] = 255
 void FillClear(uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = 255, p[3] = 0; }
 // A self-lit part of a quarter, so that the self-lit surfaces stay below white.
 void FillQuarterAlpha(uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = 255, p[3] = 64; }
+// The splats' first layer, as grey as the other surfaces' main colour.
+void FillGrey(uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = 128, p[3] = 255; }
 
 }  // namespace
 
@@ -150,6 +152,7 @@ protected:
         white = Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillWhite, false));
         clear = Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillClear, false));
         quarter = Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillQuarterAlpha, false));
+        grey = Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillGrey, false));
 
         camera = &MakeCamera("Eye");
         camera->SetNear(1.0f);
@@ -212,6 +215,7 @@ protected:
         Material* material = Keep(Material::CreateForShader(shader, 0));
         material->SetColor(Lumeloom::ShaderPropertyName::Create("_Color"), ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1));
         material->SetTexture(Lumeloom::ShaderPropertyName::Create("_Illum"), quarter);
+        material->SetTexture(Lumeloom::ShaderPropertyName::Create("_Splat0"), grey);
         return material;
     }
     // A plane of 20 by 20 on the ground, facing up, with both windings so that either faces.
@@ -299,6 +303,7 @@ protected:
     Texture2D* white = nullptr;
     Texture2D* clear = nullptr;
     Texture2D* quarter = nullptr;
+    Texture2D* grey = nullptr;
     Camera* camera = nullptr;
     MeshRenderer* plane = nullptr;
     MeshRenderer* cube = nullptr;
@@ -324,9 +329,11 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
         ASSERT_NE((Rgb{255, 0, 0}), control.lit) << "the plane is drawn";
 
         settings->SetFog(true);
+        Frame fogged;
         for (int mode : {kFogLinear, kFogExp, kFogExp2}) {
             settings->SetFogMode(mode);
-            EXPECT_GT(Greenness(Draw().lit), Greenness(control.lit) + 20) << "fog mode " << mode;
+            fogged = Draw();
+            EXPECT_GT(Greenness(fogged.lit), Greenness(control.lit) + 20) << "fog mode " << mode;
         }
         settings->SetFog(false);
         // The vertex-lit path draws the vertex-lit sub-shaders, in fog as well.
@@ -349,10 +356,16 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
             if (surface.drawing != kVertexLit) {
                 EXPECT_GT(Brightness(unshadowed.lit), Brightness(control.lit) + 20) << "the add light shines";
             }
+            // The fog takes most of the added light away, as it takes the surface's colour.
             settings->SetFog(true);
-            settings->SetFogMode(kFogExp2);
-            EXPECT_GT(Greenness(Draw().lit), Greenness(unshadowed.lit) + 20) << "in fog";
+            const Frame foggy = Draw();
             settings->SetFog(false);
+            EXPECT_GT(Greenness(foggy.lit), Greenness(unshadowed.lit) + 20) << "in fog";
+            if (surface.drawing != kVertexLit) {
+                EXPECT_LT(Brightness(foggy.lit) - Brightness(fogged.lit),
+                          (Brightness(unshadowed.lit) - Brightness(control.lit)) / 2)
+                    << "the added light in fog";
+            }
             light->SetShadows(1);
             const Frame shadowed = Draw();
             if (receives) {
