@@ -378,6 +378,15 @@ uniform sampler2D _ShadowMapTexture;
 uniform highp mat4 _World2Shadow;
 uniform highp vec4 _LightShadowData;
 uniform highp sampler2D _ShadowMapTexture;
+#ifdef SHADOWS_SOFT
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+#endif
+highp float ShadowTap(highp vec3 at, highp vec2 offset) {
+  return texture2D(_ShadowMapTexture, at.xy + offset).r < at.z - 0.002 ? _LightShadowData.x : 1.0;
+}
 #endif
 #ifdef SHADOWS_CUBE
 uniform highp vec4 _LightShadowData;
@@ -423,7 +432,12 @@ const char kForwardLitFragment[] = R"(  mediump vec3 n = normalize(normal);
 #ifdef SHADOWS_DEPTH
   highp vec4 shadowCoord = _World2Shadow * vec4(worldPos, 1.0);
   highp vec3 shadowPoint = shadowCoord.xyz / shadowCoord.w;
-  shadow = texture2D(_ShadowMapTexture, shadowPoint.xy).r < shadowPoint.z - 0.002 ? _LightShadowData.x : 1.0;
+#ifdef SHADOWS_SOFT
+  shadow = 0.25 * (ShadowTap(shadowPoint, _ShadowOffsets0.xy) + ShadowTap(shadowPoint, _ShadowOffsets1.xy) +
+                   ShadowTap(shadowPoint, _ShadowOffsets2.xy) + ShadowTap(shadowPoint, _ShadowOffsets3.xy));
+#else
+  shadow = ShadowTap(shadowPoint, vec2(0.0));
+#endif
 #endif
 #ifdef SHADOWS_CUBE
   highp vec3 fromLight = worldPos - _WorldSpaceLightPos0.xyz;
@@ -449,9 +463,10 @@ const char kForwardLitFragment[] = R"(  mediump vec3 n = normalize(normal);
 #endif)";
 
 // The add pass's variants: one per light keyword, each with and without the shadow its light
-// type casts (screen-space for directional lights, a depth map for spots, a cube for points).
+// type casts (screen-space for directional lights, a depth map for spots, softened by four
+// taps where soft shadows are on, a cube for points).
 const std::vector<std::vector<std::string>> kForwardAddVariants = {
-    {"POINT"}, {"POINT", "SHADOWS_CUBE"}, {"SPOT"}, {"SPOT", "SHADOWS_DEPTH"},
+    {"POINT"}, {"POINT", "SHADOWS_CUBE"}, {"SPOT"}, {"SPOT", "SHADOWS_DEPTH"}, {"SPOT", "SHADOWS_DEPTH", "SHADOWS_SOFT"},
     {"DIRECTIONAL"}, {"DIRECTIONAL", "SHADOWS_SCREEN"}, {"POINT_COOKIE"}, {"POINT_COOKIE", "SHADOWS_CUBE"},
     {"DIRECTIONAL_COOKIE"}, {"DIRECTIONAL_COOKIE", "SHADOWS_SCREEN"},
 };

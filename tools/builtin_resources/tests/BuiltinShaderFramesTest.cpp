@@ -374,6 +374,14 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
             } else {
                 EXPECT_NEAR(Brightness(unshadowed.shaded), Brightness(shadowed.shaded), 9) << "receives no shadow";
             }
+            // Soft shadows, where the quality level allows them, shade the same place.
+            Level(*quality).shadows = 2;
+            light->SetShadows(2);
+            const Frame soft = Draw();
+            Level(*quality).shadows = 1;
+            if (receives) {
+                EXPECT_LT(Brightness(soft.shaded), Brightness(unshadowed.shaded) - 20) << "the cube shades softly";
+            }
             light->SetShadows(0);
             light->SetEnabled(false);
         }
