@@ -111,8 +111,8 @@ TEST(GLSLFogPatchTest, FogIsComputedAfterThePositionAndMixedBeforeTheOutput) {
         ASSERT_TRUE(GLSLPatchFogSeparate(vertex, fragment, c.mode));
         EXPECT_EQ(0u, vertex.find("uniform highp vec4 _orvex_FogParams;\nvarying lowp float _orvex_FogVar;\n"));
         EXPECT_NE(std::string::npos, vertex.find(std::string("  gl_Position = p;\n") + c.vertexLine)) << c.mode;
-        EXPECT_EQ("uniform lowp vec4 _orvex_FogColor;\nvarying lowp float _orvex_FogVar;\n"
-                  "void main() {\n  lowp vec4 _patchFragColor;\n_patchFragColor = c;\n"
+        EXPECT_EQ("uniform lowp vec4 _orvex_FogColor;\nvarying lowp float _orvex_FogVar;\nlowp vec4 _patchFragColor;\n"
+                  "void main() {\n  _patchFragColor = c;\n"
                   "  _patchFragColor.rgb = mix (_orvex_FogColor.rgb, _patchFragColor.rgb, _orvex_FogVar); "
                   "gl_FragColor = _patchFragColor;\n}\n",
                   fragment);

@@ -99,8 +99,6 @@ size_t AfterStatement(const std::string& text, size_t from) {
     return position < text.size() ? position : std::string::npos;
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
@@ -175,7 +173,10 @@ std::string ExtractShaderSection(const char* name, const std::string& text, std:
 
 bool GLSLPatchFogSeparate(std::string& vertexText, std::string& fragmentText, int fogMode) {
     vertexText.insert(0, "uniform highp vec4 _orvex_FogParams;\nvarying lowp float _orvex_FogVar;\n");
-    fragmentText.insert(0, "uniform lowp vec4 _orvex_FogColor;\nvarying lowp float _orvex_FogVar;\n");
+    // The stand-in for the output is a global: the statement that writes the colour may sit in
+    // a block or a conditional section where a local would not reach the fog mix below it.
+    fragmentText.insert(0, "uniform lowp vec4 _orvex_FogColor;\nvarying lowp float _orvex_FogVar;\n"
+                           "lowp vec4 _patchFragColor;\n");
 
     size_t position = vertexText.find("gl_Position");
     if (position == std::string::npos) {
@@ -213,19 +214,6 @@ bool GLSLPatchFogSeparate(std::string& vertexText, std::string& fragmentText, in
     if (q == std::string::npos) {
         return false;
     }
-    size_t declaration = p;
-    while (declaration > 0 && fragmentText[declaration] != ';' && fragmentText[declaration] != '{') {
-        --declaration;
-    }
-    if (fragmentText[declaration] == ';' || fragmentText[declaration] == '{') {
-        ++declaration;
-    }
-    while (declaration < fragmentText.size() && IsBlank(fragmentText[declaration])) {
-        ++declaration;
-    }
-    const char kDeclaration[] = "lowp vec4 _patchFragColor;\n";
-    fragmentText.insert(declaration, kDeclaration);
-    q += sizeof(kDeclaration) - 1;
     fragmentText.insert(q, "  _patchFragColor.rgb = mix (_orvex_FogColor.rgb, _patchFragColor.rgb, _orvex_FogVar); " +
                                output + " = _patchFragColor;\n");
     return true;

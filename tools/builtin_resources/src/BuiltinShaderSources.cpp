@@ -170,35 +170,65 @@ std::string ProgramText(const char* binds, const std::vector<std::vector<std::st
 }
 
 // The caster writes depth, and for point lights the distance to the light over its range into
-// the cube map's colour.
+// the cube map's colour. A cut-out caster leaves its holes out of the map.
 const char kShadowCasterBody[] = R"(varying highp vec3 world;
+#ifdef LIT_CUTOUT
+varying highp vec2 uv;
+#endif
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 uniform mat4 glstate_matrix_mvp;
 uniform mat4 _Object2World;
+#ifdef LIT_CUTOUT
+attribute vec4 _glesMultiTexCoord0;
+uniform highp vec4 _MainTex_ST;
+#endif
 void main() {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   world = (_Object2World * _glesVertex).xyz;
+#ifdef LIT_CUTOUT
+  uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+#endif
 }
 #endif
 #ifdef FRAGMENT
 uniform highp vec4 _LightPositionRange;
-void main() { gl_FragColor = vec4(length(world - _LightPositionRange.xyz) * _LightPositionRange.w); }
+#ifdef LIT_CUTOUT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+#endif
+void main() {
+#ifdef LIT_CUTOUT
+  if (texture2D(_MainTex, uv).a * _Color.a <= _Cutoff) discard;
+#endif
+  gl_FragColor = vec4(length(world - _LightPositionRange.xyz) * _LightPositionRange.w);
+}
 #endif)";
 
 // The collector picks the cascade by the split spheres when they are set, else by view depth,
 // and writes the shadow term with the view depth over the far plane in alpha for the blur.
 const char kShadowCollectorBody[] = R"(varying highp vec4 world;
 varying highp float viewDepth;
+#ifdef LIT_CUTOUT
+varying highp vec2 uv;
+#endif
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 uniform mat4 glstate_matrix_mvp;
 uniform mat4 glstate_matrix_modelview0;
 uniform mat4 _Object2World;
+#ifdef LIT_CUTOUT
+attribute vec4 _glesMultiTexCoord0;
+uniform highp vec4 _MainTex_ST;
+#endif
 void main() {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   world = _Object2World * _glesVertex;
   viewDepth = -(glstate_matrix_modelview0 * _glesVertex).z;
+#ifdef LIT_CUTOUT
+  uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -216,7 +246,15 @@ uniform highp vec4 orvex_ShadowSplitSqRadii;
 uniform highp vec4 _LightShadowData;
 uniform highp vec4 _ProjectionParams;
 uniform highp sampler2D _ShadowMapTexture;
+#ifdef LIT_CUTOUT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp float _Cutoff;
+#endif
 void main() {
+#ifdef LIT_CUTOUT
+  if (texture2D(_MainTex, uv).a * _Color.a <= _Cutoff) discard;
+#endif
   highp vec4 weights;
   if (orvex_ShadowSplitSqRadii.x > 0.0) {
     highp vec3 p = world.xyz;
@@ -238,30 +276,34 @@ void main() {
 #endif)";
 
 // What the shadow loops look up by light mode; the lit families reach them through their
-// fallbacks, which end at "VertexLit".
-std::string ShadowPassesText() {
+// fallbacks, which end at "VertexLit" or, for the cut-out family, at its vertex-lit shader,
+// whose passes clip by the main texture's alpha.
+std::string ShadowPassesText(bool cutout) {
+    const char* binds = cutout ? "Bind \"vertex\" Vertex\nBind \"texcoord\" TexCoord0\n" : "Bind \"vertex\" Vertex\n";
+    const std::string prefix = cutout ? "#define LIT_CUTOUT 1\n" : "";
     return std::string("    Pass {\n      Tags { \"LightMode\" = \"ShadowCaster\" }\n      Fog { Mode Off }\n") +
-           ProgramText("Bind \"vertex\" Vertex\n", {{}}, kShadowCasterBody) +
+           ProgramText(binds, {{}}, prefix + kShadowCasterBody) +
            "    }\n    Pass {\n      Tags { \"LightMode\" = \"ShadowCollector\" }\n      Fog { Mode Off }\n" +
-           ProgramText("Bind \"vertex\" Vertex\n", {{}}, kShadowCollectorBody) + "    }\n";
+           ProgramText(binds, {{}}, prefix + kShadowCollectorBody) + "    }\n";
 }
 
-// The forward base lighting: the main directional light per pixel, darkened by the collected
-// screen shadow where there is one, over the ambient and the four vertex lights. The surface's
-// colour comes from the albedo declarations and expression it is given; a glossy surface adds
-// the light's highlight, as strong as its albedo's alpha.
+// The forward lighting. The base pass lights by the main directional light per pixel,
+// darkened by the collected screen shadow where there is one, over the ambient and the four
+// vertex lights, and adds the surface's own light; the add pass (FORWARD_ADD) adds one more
+// light, directional or not, with its attenuation, its cookie and its shadow map. The
+// surface's colour comes from the albedo declarations and statements it is given; a glossy
+// surface adds the light's highlight, as strong as its albedo's alpha.
 const char kForwardLitVertex[] = R"(varying lowp vec3 light;
 varying mediump vec3 normal;
 varying highp vec2 uv;
-#ifdef LIT_SPECULAR
-varying mediump vec3 viewDir;
-#endif
+varying highp vec3 worldPos;
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec3 _glesNormal;
 attribute vec4 _glesMultiTexCoord0;
 uniform mat4 glstate_matrix_mvp;
 uniform mat4 _Object2World;
+#ifndef FORWARD_ADD
 uniform vec4 orvex_SHAr;
 uniform vec4 orvex_SHAg;
 uniform vec4 orvex_SHAb;
@@ -269,8 +311,6 @@ uniform vec4 orvex_SHBr;
 uniform vec4 orvex_SHBg;
 uniform vec4 orvex_SHBb;
 uniform vec4 orvex_SHC;
-#ifdef LIT_SPECULAR
-uniform highp vec4 _WorldSpaceCameraPos;
 #endif
 #ifdef VERTEXLIGHT_ON
 uniform vec4 orvex_4LightPosX0;
@@ -286,6 +326,9 @@ void main() {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   vec3 world = (_Object2World * _glesVertex).xyz;
   vec3 n = normalize(mat3(_Object2World) * _glesNormal);
+#ifdef FORWARD_ADD
+  light = vec3(0.0);
+#else
   vec4 n1 = vec4(n, 1.0);
   vec4 n2 = n.xyzz * n.yzzx;
   vec3 ambient = vec3(dot(orvex_SHAr, n1), dot(orvex_SHAg, n1), dot(orvex_SHAb, n1)) +
@@ -302,67 +345,220 @@ void main() {
              orvex_LightColor2.rgb * diffuse.z + orvex_LightColor3.rgb * diffuse.w;
 #endif
   light = ambient;
+#endif
   normal = n;
   uv = _glesMultiTexCoord0.xy;
-#ifdef LIT_SPECULAR
-  viewDir = _WorldSpaceCameraPos.xyz - world;
-#endif
+  worldPos = world;
 }
 #endif
 #ifdef FRAGMENT
-uniform mediump vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _WorldSpaceLightPos0;
 uniform lowp vec4 _LightColor0;
-#ifdef SHADOWS_SCREEN
-uniform highp vec4 _ScreenParams;
-uniform sampler2D _ShadowMapTexture;
+#if defined(LIT_SPECULAR) || defined(LIT_REFLECT)
+uniform highp vec4 _WorldSpaceCameraPos;
 #endif
 #ifdef LIT_SPECULAR
 uniform lowp vec4 _SpecColor;
 uniform mediump float _Shininess;
 #endif
+#if defined(POINT) || defined(SPOT) || defined(POINT_COOKIE) || defined(DIRECTIONAL_COOKIE)
+uniform highp mat4 _LightMatrix0;
+#endif
+#if defined(POINT) || defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform sampler2D _LightTexture0;
+#endif
+#ifdef POINT_COOKIE
+uniform samplerCube _LightTexture0;
+#endif
+#ifdef SHADOWS_SCREEN
+uniform highp vec4 _ScreenParams;
+uniform sampler2D _ShadowMapTexture;
+#endif
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+uniform highp sampler2D _ShadowMapTexture;
+#ifdef SHADOWS_SOFT
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+#endif
+highp float ShadowTap(highp vec3 at, highp vec2 offset) {
+  return texture2D(_ShadowMapTexture, at.xy + offset).r < at.z - 0.002 ? _LightShadowData.x : 1.0;
+}
+#endif
+#ifdef SHADOWS_CUBE
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+#endif
+// The falloff of a light over its range, by the squared distance over the squared range.
+highp float Falloff(highp float d2) {
+  return clamp((1.0 - d2) / 0.36, 0.0, 1.0) / (1.0 + 25.0 * d2);
+}
 )";
 
 const char kForwardLitFragment[] = R"(  mediump vec3 n = normalize(normal);
-  mediump float facing = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+#if defined(POINT) || defined(SPOT) || defined(POINT_COOKIE)
+  mediump vec3 lightDir = normalize(_WorldSpaceLightPos0.xyz - worldPos);
+#else
+  mediump vec3 lightDir = _WorldSpaceLightPos0.xyz;
+#endif
+  highp float attenuation = 1.0;
+#ifdef POINT
+  highp vec3 lightCoord = (_LightMatrix0 * vec4(worldPos, 1.0)).xyz;
+  attenuation = texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord), 0.5)).a;
+#endif
+#ifdef POINT_COOKIE
+  highp vec3 lightCoord = (_LightMatrix0 * vec4(worldPos, 1.0)).xyz;
+  attenuation = textureCube(_LightTexture0, lightCoord).a * Falloff(dot(lightCoord, lightCoord));
+#endif
+#ifdef SPOT
+  highp vec4 lightCoord = _LightMatrix0 * vec4(worldPos, 1.0);
+  if (lightCoord.z > 0.0) {
+    attenuation = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a *
+                  Falloff(dot(lightCoord.xyz, lightCoord.xyz));
+  } else {
+    attenuation = 0.0;
+  }
+#endif
+#ifdef DIRECTIONAL_COOKIE
+  attenuation = texture2D(_LightTexture0, (_LightMatrix0 * vec4(worldPos, 1.0)).xy).a;
+#endif
   lowp float shadow = 1.0;
 #ifdef SHADOWS_SCREEN
   shadow = texture2D(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
 #endif
-  lowp vec3 lit = albedo.rgb * facing;
+#ifdef SHADOWS_DEPTH
+  highp vec4 shadowCoord = _World2Shadow * vec4(worldPos, 1.0);
+  highp vec3 shadowPoint = shadowCoord.xyz / shadowCoord.w;
+#ifdef SHADOWS_SOFT
+  shadow = 0.25 * (ShadowTap(shadowPoint, _ShadowOffsets0.xy) + ShadowTap(shadowPoint, _ShadowOffsets1.xy) +
+                   ShadowTap(shadowPoint, _ShadowOffsets2.xy) + ShadowTap(shadowPoint, _ShadowOffsets3.xy));
+#else
+  shadow = ShadowTap(shadowPoint, vec2(0.0));
+#endif
+#endif
+#ifdef SHADOWS_CUBE
+  highp vec3 fromLight = worldPos - _WorldSpaceLightPos0.xyz;
+  shadow = textureCube(_ShadowMapTexture, fromLight).r < length(lightCoord) - 0.03 ? _LightShadowData.x : 1.0;
+#endif
+  lowp vec3 lit = albedo.rgb * max(0.0, dot(n, lightDir));
+#if defined(LIT_SPECULAR) || defined(LIT_REFLECT)
+  mediump vec3 viewDir = normalize(_WorldSpaceCameraPos.xyz - worldPos);
+#endif
 #ifdef LIT_SPECULAR
-  mediump vec3 halfway = normalize(_WorldSpaceLightPos0.xyz + normalize(viewDir));
+  mediump vec3 halfway = normalize(lightDir + viewDir);
   lit += _SpecColor.rgb * (pow(max(0.0, dot(n, halfway)), _Shininess * 128.0) * albedo.a);
 #endif
-  gl_FragColor = vec4(albedo.rgb * light + lit * _LightColor0.rgb * (2.0 * shadow), albedo.a);
+  lowp vec3 colour = lit * _LightColor0.rgb * (2.0 * shadow * attenuation);
+#ifndef FORWARD_ADD
+#ifdef LIT_REFLECT
+  emission += textureCube(_Cube, reflect(-viewDir, n)).rgb * _ReflectColor.rgb * texel.a;
+#endif
+  colour += albedo.rgb * light + emission;
+#endif
+  gl_FragColor = vec4(colour, albedo.a);
 }
 #endif)";
 
-// A ForwardBase pass with the given states, whose albedo the declarations and statements make.
-std::string ForwardLitPassText(const char* states, const std::string& albedo, bool specular = false) {
-    const std::string body = std::string(specular ? "#define LIT_SPECULAR 1\n" : "") + kForwardLitVertex + albedo +
-                             kForwardLitFragment;
+// The add pass's variants: one per light keyword, each with and without the shadow its light
+// type casts (screen-space for directional lights, a depth map for spots, softened by four
+// taps where soft shadows are on, a cube for points).
+const std::vector<std::vector<std::string>> kForwardAddVariants = {
+    {"POINT"}, {"POINT", "SHADOWS_CUBE"}, {"SPOT"}, {"SPOT", "SHADOWS_DEPTH"}, {"SPOT", "SHADOWS_DEPTH", "SHADOWS_SOFT"},
+    {"DIRECTIONAL"}, {"DIRECTIONAL", "SHADOWS_SCREEN"}, {"POINT_COOKIE"}, {"POINT_COOKIE", "SHADOWS_CUBE"},
+    {"DIRECTIONAL_COOKIE"}, {"DIRECTIONAL_COOKIE", "SHADOWS_SCREEN"},
+};
+
+const char kForwardLitBinds[] = "Bind \"vertex\" Vertex\nBind \"normal\" Normal\nBind \"texcoord\" TexCoord0\n";
+
+// A ForwardBase pass with the given states, whose albedo the defines, declarations and
+// statements make.
+std::string ForwardBasePassText(const char* states, const std::string& defines, const std::string& albedo) {
     return std::string("    Pass {\n      Tags { \"LightMode\" = \"ForwardBase\" }\n      ") + states + "\n" +
-           ProgramText("Bind \"vertex\" Vertex\nBind \"normal\" Normal\nBind \"texcoord\" TexCoord0\n",
-                       {{}, {"VERTEXLIGHT_ON"}, {"SHADOWS_SCREEN"}, {"VERTEXLIGHT_ON", "SHADOWS_SCREEN"}}, body) +
+           ProgramText(kForwardLitBinds,
+                       {{}, {"VERTEXLIGHT_ON"}, {"SHADOWS_SCREEN"}, {"VERTEXLIGHT_ON", "SHADOWS_SCREEN"}},
+                       defines + kForwardLitVertex + albedo + kForwardLitFragment) +
            "    }\n";
 }
 
-const char kDiffuseAlbedo[] = R"(uniform sampler2D _MainTex;
-uniform highp vec4 _MainTex_ST;
-uniform lowp vec4 _Color;
-void main() {
-  lowp vec4 albedo = texture2D(_MainTex, uv * _MainTex_ST.xy + _MainTex_ST.zw) * _Color;
-)";
-
-// The opaque lit surfaces drawn per pixel in the forward path, receiving the screen shadow. Their
-// normal maps are kept but not read, as in their vertex-lit passes.
-bool HasForwardPass(const std::string& name) {
-    return name == "Diffuse" || name == "Bumped Diffuse" || name == "Specular" || name == "Bumped Specular";
+// Its ForwardAdd pass: the same surface, adding one light over what the base pass drew, the
+// fog taking the added light away.
+std::string ForwardAddPassText(const char* blend, const std::string& defines, const std::string& albedo) {
+    return std::string("    Pass {\n      Tags { \"LightMode\" = \"ForwardAdd\" }\n      ZWrite Off ") + blend +
+           " Fog { Color (0,0,0,0) }\n" +
+           ProgramText(kForwardLitBinds, kForwardAddVariants,
+                       "#define FORWARD_ADD 1\n" + defines + kForwardLitVertex + albedo + kForwardLitFragment) +
+           "    }\n";
 }
 
-std::string ForwardSubShaderText(unsigned features) {
-    return "  SubShader {\n    Tags { \"RenderType\" = \"Opaque\" }\n" +
-           ForwardLitPassText("", kDiffuseAlbedo, Has(features, kSpecular)) + "  }\n";
+// The surfaces' albedo: the main texture in the main colour, with the detail texture, the
+// self-lit part, the reflection and the cut-out where the surface has them.
+const char kSurfaceAlbedo[] = R"(uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 _Color;
+#ifdef LIT_DETAIL
+uniform sampler2D _Detail;
+uniform highp vec4 _Detail_ST;
+#endif
+#ifdef LIT_ILLUM
+uniform sampler2D _Illum;
+#endif
+#ifdef LIT_REFLECT
+uniform samplerCube _Cube;
+uniform lowp vec4 _ReflectColor;
+#endif
+#ifdef LIT_CUTOUT
+uniform lowp float _Cutoff;
+#endif
+void main() {
+  lowp vec4 texel = texture2D(_MainTex, uv * _MainTex_ST.xy + _MainTex_ST.zw);
+  lowp vec4 albedo = texel * _Color;
+#ifdef LIT_CUTOUT
+  if (albedo.a <= _Cutoff) discard;
+#endif
+#ifdef LIT_DETAIL
+  albedo.rgb *= texture2D(_Detail, uv * _Detail_ST.xy + _Detail_ST.zw).rgb * 2.0;
+#endif
+  lowp vec3 emission = vec3(0.0);
+#ifdef LIT_ILLUM
+  emission = albedo.rgb * texture2D(_Illum, uv).a;
+#endif
+)";
+
+std::string SurfaceDefines(unsigned f) {
+    std::string defines;
+    if (Has(f, kSpecular)) defines += "#define LIT_SPECULAR 1\n";
+    if (Has(f, kDetail)) defines += "#define LIT_DETAIL 1\n";
+    if (Has(f, kIllumin)) defines += "#define LIT_ILLUM 1\n";
+    if (Has(f, kReflect)) defines += "#define LIT_REFLECT 1\n";
+    if (Has(f, kCutout)) defines += "#define LIT_CUTOUT 1\n";
+    return defines;
+}
+
+// Every lit surface but the vertex-lit ones is drawn per pixel in the forward path and takes
+// the shadows of its lights there. Normal and height maps are kept but not read, as in the
+// vertex-lit passes. The plainest diffuse shader stays vertex-lit: tree imposters are drawn by
+// its one pass.
+bool HasForwardPass(const SurfaceShader& shader) {
+    return !Has(shader.features, kUnlit) && !Has(shader.features, kEmissionColor) && shader.localIdentifier != 1;
+}
+
+std::string ForwardSubShaderText(unsigned f) {
+    const std::string defines = SurfaceDefines(f);
+    if (Has(f, kTransparent)) {
+        return "  SubShader {\n"
+               "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Transparent\" }\n" +
+               ForwardBasePassText("ZWrite Off Blend SrcAlpha OneMinusSrcAlpha", defines, kSurfaceAlbedo) +
+               ForwardAddPassText("Blend SrcAlpha One", defines, kSurfaceAlbedo) + "  }\n";
+    }
+    const char* tags =
+        Has(f, kCutout)
+            ? "    Tags { \"Queue\" = \"AlphaTest\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"TransparentCutout\" }\n"
+            : "    Tags { \"RenderType\" = \"Opaque\" }\n";
+    return std::string("  SubShader {\n") + tags + ForwardBasePassText("", defines, kSurfaceAlbedo) +
+           ForwardAddPassText("Blend One One", defines, kSurfaceAlbedo) + "  }\n";
 }
 
 // Four splat layers weighted by the control map's channels, each tiled by its own scale.
@@ -382,6 +578,7 @@ void main() {
                      control.b * texture2D(_Splat2, uv * _Splat2_ST.xy + _Splat2_ST.zw) +
                      control.a * texture2D(_Splat3, uv * _Splat3_ST.xy + _Splat3_ST.zw);
   albedo.a = 1.0;
+  lowp vec3 emission = vec3(0.0);
 )";
 
 std::string FallbackLine(const char* fallback) {
@@ -390,8 +587,10 @@ std::string FallbackLine(const char* fallback) {
 
 std::string SurfaceShaderText(const SurfaceShader& shader) {
     const std::string name = shader.shaderName;
-    const std::string forward = HasForwardPass(name) ? ForwardSubShaderText(shader.features) : std::string();
-    const std::string shadows = name == "VertexLit" ? ShadowPassesText() : std::string();
+    const std::string forward = HasForwardPass(shader) ? ForwardSubShaderText(shader.features) : std::string();
+    const std::string shadows = name == "VertexLit"                      ? ShadowPassesText(false)
+                                : name == "Transparent/Cutout/VertexLit" ? ShadowPassesText(true)
+                                                                         : std::string();
     // A diffuse tree's imposters are drawn in its own colour by the one vertex-lit pass of the
     // plainest diffuse shader, whose first sub-shader has no shadow passes to draw over it.
     const std::string billboard =
@@ -738,9 +937,10 @@ Program "fp" { SubProgram "gles " { "!!GLES" } }
 }
 )SHADER";
 
-// Each pass blends four layers by its control map and lights them in the forward path; the
-// add pass, drawn for each further four, adds its share over the first pass. A device
-// without programs lights the first layer alone and adds nothing for the others.
+// Each pass blends four layers by its control map and lights them in the forward path, each
+// further pixel light in its add pass; the add-pass shader, drawn for each further four
+// layers, adds its share over the first pass. A device without programs lights the first
+// layer alone and adds nothing for the others.
 std::string SplatText(const char* name, bool firstPass) {
     std::string text = std::string("Shader \"") + name + "\" {\n  Properties {\n"
                                                           "    _Control (\"Control (RGBA)\", 2D) = \"red\" {}\n";
@@ -756,7 +956,8 @@ std::string SplatText(const char* name, bool firstPass) {
                   : "    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
                     "\"RenderType\" = \"Opaque\" }\n";
     text += "  SubShader {\n" + tags +
-            ForwardLitPassText(firstPass ? "" : "ZWrite Off Blend One One Fog { Color (0,0,0,0) }", kSplatAlbedo) +
+            ForwardBasePassText(firstPass ? "" : "ZWrite Off Blend One One Fog { Color (0,0,0,0) }", "", kSplatAlbedo) +
+            ForwardAddPassText("Blend One One", "", kSplatAlbedo) +
             "  }\n  SubShader {\n" + tags;
     if (firstPass) {
         text += "    Pass {\n"

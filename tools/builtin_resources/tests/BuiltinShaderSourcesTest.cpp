@@ -2,6 +2,7 @@
 #include "SerializedTools/BuiltinShaderMap.h"
 
 #include "External/lumeloom/Library/IntShader.h"
+#include "External/lumeloom/Library/Pass.h"
 #include "External/lumeloom/Library/SubShader.h"
 #include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -119,47 +121,78 @@ const PassResult kPassResults[] = {
     // Lit surfaces in the ambient light alone: the main colour.
     {"Normal-DiffuseFast.shader", 0, kMain},
     {"Normal-Bumped.shader", 0, kMain},
+    {"Normal-Bumped.shader", 1, kBackground},
     {"Normal-Glossy.shader", 0, kMain},
+    {"Normal-Glossy.shader", 1, kBackground},
     {"Normal-BumpSpec.shader", 0, kMain},
+    {"Normal-BumpSpec.shader", 1, kBackground},
     {"Normal-DiffuseDetail.shader", 0, {127, 63, 190, 255}},  // the grey detail doubled is a shade under one
+    {"Normal-DiffuseDetail.shader", 1, kBackground},
     {"Normal-VertexLit.shader", 0, kMain},
     // The caster writes the distance to the light over its range, 2 / 4; the collector finds
     // nothing nearer the light (white) at view depth 0 (alpha).
     {"Normal-VertexLit.shader", 1, {128, 128, 128, 128}},
     {"Normal-VertexLit.shader", 2, {255, 255, 255, 0}},
     {"Normal-Diffuse.shader", 0, kMain},
+    {"Normal-Diffuse.shader", 1, kBackground},
     {"Normal-Parallax.shader", 0, kMain},
+    {"Normal-Parallax.shader", 1, kBackground},
     {"Normal-ParallaxSpec.shader", 0, kMain},
+    {"Normal-ParallaxSpec.shader", 1, kBackground},
     {"Illumin-Diffuse.shader", 0, kMainDoubled},
+    {"Illumin-Diffuse.shader", 1, kBackground},
     {"Illumin-Bumped.shader", 0, kMainDoubled},
+    {"Illumin-Bumped.shader", 1, kBackground},
     {"Illumin-Glossy.shader", 0, kMainDoubled},
+    {"Illumin-Glossy.shader", 1, kBackground},
     {"Illumin-BumpSpec.shader", 0, kMainDoubled},
+    {"Illumin-BumpSpec.shader", 1, kBackground},
     {"Illumin-VertexLit.shader", 0, kMainDoubled},
     {"Illumin-Parallax.shader", 0, kMainDoubled},
+    {"Illumin-Parallax.shader", 1, kBackground},
     {"Illumin-ParallaxSpec.shader", 0, kMainDoubled},
+    {"Illumin-ParallaxSpec.shader", 1, kBackground},
     // The default reflection cube map is black: nothing is added.
     {"Reflect-Diffuse.shader", 0, kMain},
+    {"Reflect-Diffuse.shader", 1, kBackground},
     {"Reflect-Bumped.shader", 0, kMain},
+    {"Reflect-Bumped.shader", 1, kBackground},
     {"Reflect-Glossy.shader", 0, kMain},
+    {"Reflect-Glossy.shader", 1, kBackground},
     {"Reflect-BumpSpec.shader", 0, kMain},
+    {"Reflect-BumpSpec.shader", 1, kBackground},
     {"Reflect-VertexLit.shader", 0, kMain},
     {"Reflect-BumpNolight.shader", 0, kMain},
     {"Reflect-BumpVertexLit.shader", 0, kMain},
     {"Reflect-Parallax.shader", 0, kMain},
+    {"Reflect-Parallax.shader", 1, kBackground},
     {"Reflect-ParallaxSpec.shader", 0, kMain},
+    {"Reflect-ParallaxSpec.shader", 1, kBackground},
     // Opaque main colour: the blend and the alpha test keep it.
     {"Alpha-Diffuse.shader", 0, kMain},
+    {"Alpha-Diffuse.shader", 1, kBackground},
     {"Alpha-Bumped.shader", 0, kMain},
+    {"Alpha-Bumped.shader", 1, kBackground},
     {"Alpha-Glossy.shader", 0, kMain},
+    {"Alpha-Glossy.shader", 1, kBackground},
     {"Alpha-BumpSpec.shader", 0, kMain},
+    {"Alpha-BumpSpec.shader", 1, kBackground},
     {"Alpha-VertexLit.shader", 0, kMain},
     {"Alpha-Parallax.shader", 0, kMain},
+    {"Alpha-Parallax.shader", 1, kBackground},
     {"Alpha-ParallaxSpec.shader", 0, kMain},
+    {"Alpha-ParallaxSpec.shader", 1, kBackground},
     {"AlphaTest-VertexLit.shader", 0, kMain},
+    {"AlphaTest-VertexLit.shader", 1, {128, 128, 128, 128}},
+    {"AlphaTest-VertexLit.shader", 2, {255, 255, 255, 0}},
     {"AlphaTest-Diffuse.shader", 0, kMain},
+    {"AlphaTest-Diffuse.shader", 1, kBackground},
     {"AlphaTest-Bumped.shader", 0, kMain},
+    {"AlphaTest-Bumped.shader", 1, kBackground},
     {"AlphaTest-Glossy.shader", 0, kMain},
+    {"AlphaTest-Glossy.shader", 1, kBackground},
     {"AlphaTest-BumpSpec.shader", 0, kMain},
+    {"AlphaTest-BumpSpec.shader", 1, kBackground},
     // Particles by their blends: the doubled tint added to the background, blended over it, a
     // white source kept, multiplied into it once or twice.
     {"Particle Add.shader", 0, {255, 204, 255, 255}},
@@ -206,7 +239,9 @@ const PassResult kPassResults[] = {
     {"TerrainShaders/Details/WavingGrass.shader", 0, kWhite},
     {"TerrainShaders/Details/WavingGrassBillboard.shader", 0, kWhite},
     {"TerrainShaders/Splats/AddPass.shader", 0, kWhite},
+    {"TerrainShaders/Splats/AddPass.shader", 1, kBackground},
     {"TerrainShaders/Splats/FirstPass.shader", 0, kWhite},
+    {"TerrainShaders/Splats/FirstPass.shader", 1, kBackground},
     {"TerrainShaders/Trees/BillboardTree.shader", 0, kWhite},
     {"AlphaTest-SoftEdgeUnlit.shader", 0, kMain},
     {"AlphaTest-SoftEdgeUnlit.shader", 1, kBackground},  // the soft edge draws only under the cutoff
@@ -520,5 +555,115 @@ TEST_F(BuiltinShaderSourcesTest, GrassFadesOutTowardsTheDetailDistance) {
             for (int c = 0; c < 3; ++c) EXPECT_NEAR(expected.drawn[c], drawn[c], 3) << "channel " << c;
         }
     }
+    ResetBuiltinTexturesForTests();
+}
+
+namespace {
+
+int gTestFogMode = 0;
+int TestFogMode() { return gTestFogMode; }
+
+int Greenness(const Pixel& p) { return p[1] - (p[0] + p[2]) / 2; }
+int Brightness(const Pixel& p) { return p[0] + p[1] + p[2]; }
+bool Near(const Pixel& a, const Pixel& b, int tolerance) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[c] - b[c]) > tolerance) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Every pass of every sub-shader, fallbacks included, drawn 2 units in front of a perspective
+// camera with fog off and then in each fog mode, thick enough that little of the surface is
+// left: no program prints a compile error, a pass that turns fog off is unchanged, a pass in
+// the scene's green fog turns green, and a pass whose fog is black (the additive ones) adds
+// less than it did.
+TEST_F(BuiltinShaderSourcesTest, EveryPassTakesTheFogOfEachMode) {
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    std::vector<std::pair<std::string, Shader*>> shaders;
+    for (const BuiltinShaderSource& source : MakeBuiltinShaderSources()) {
+        shaders.push_back({source.fileName, assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text)});
+    }
+    device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 1));
+    SetConstant("_LightPositionRange", Vector4f(0, 0, -2, 0.25f));
+    SetConstant("_ProjectionParams", Vector4f(1, 0.3f, 100, 0.01f));
+    SetConstant("orvex_FogStart", Vector4f(0, 0, 0, 0));
+    SetConstant("orvex_FogEnd", Vector4f(2.2f, 0, 0, 0));
+    SetConstant("orvex_FogDensity", Vector4f(1.5f, 0, 0, 0));
+    SetConstant("orvex_FogColor", Vector4f(0, 1, 0, 1));
+    Lumeloom::SetGlobalFogModeFunction(TestFogMode);
+    Matrix4x4f projection;
+    projection.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+    device->SetProjectionMatrix(projection);
+    const int mainColor = Lumeloom::ShaderPropertyName::Create("_Color");
+    const int tintColor = Lumeloom::ShaderPropertyName::Create("_TintColor");
+    const int globalFogColor = Lumeloom::ShaderPropertyName::Create("orvex_FogColor");
+    int fogged = 0;
+    for (const auto& entry : shaders) {
+        Shader& shader = *entry.second;
+        if (shader.NeedsParsing()) shader.ParseStoredScript();
+        ASSERT_TRUE(shader.IsSupported()) << entry.first;
+        Lumeloom::IntShader& runtime = *shader.GetRuntimeShader();
+        for (int s = 0; s < runtime.GetSubShaderCount(); ++s) {
+            for (int p = 0; p < runtime.GetSubShader(s).GetPassCount(); ++p) {
+                SCOPED_TRACE(entry.first + " sub-shader " + std::to_string(s) + " pass " + std::to_string(p));
+                const Lumeloom::ShaderState& state = runtime.GetSubShader(s).GetPass(p)->GetState();
+                Lumeloom::PropertySheet* sheet = shader.CreatePropertySheetCopy();
+                sheet->SetVector(mainColor, 0.5f, 0.25f, 0.75f, 1.0f);
+                sheet->SetVector(tintColor, 0.5f, 0.25f, 0.75f, 1.0f);
+                Pixel drawn[4];
+                std::string printed;
+                for (int mode = 0; mode <= 3; ++mode) {
+                    gTestFogMode = mode;
+                    TestSupport::CapturedOutput output;
+                    device->Clear(kGfxClearAll, ColorRGBAFloat(0.2f, 0.3f, 0.4f, 1.0f), 1.0f, 0);
+                    if (shader.ApplyPass(s, p, sheet) != nullptr) {
+                        device->ImmediateBegin(kPrimitiveQuads);
+                        const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+                        for (const auto& corner : corners) {
+                            device->ImmediateNormal(0, 0, 1);
+                            device->ImmediateColor(1, 1, 1, 1);
+                            device->ImmediateTexCoordAllUnits(corner[0] * 0.5f + 0.5f, corner[1] * 0.5f + 0.5f, 0);
+                            device->ImmediateVertex(corner[0] * 2, corner[1] * 2, -2);
+                        }
+                        device->ImmediateEnd();
+                    }
+                    drawn[mode] = ReadWindow();
+                    printed += output.text();
+                }
+                sheet->Release();
+                EXPECT_EQ("", printed);
+                const Pixel& control = drawn[0];
+                for (int mode = 1; mode <= 3; ++mode) {
+                    SCOPED_TRACE("fog mode " + std::to_string(mode));
+                    const Pixel& foggy = drawn[mode];
+                    if (state.fogMode == kFogDisabled) {
+                        EXPECT_TRUE(Near(control, foggy, 3)) << "fog is off in this pass";
+                    } else if (state.fogColor.id == globalFogColor) {
+                        if (Near(control, kBackground, 3)) continue;
+                        EXPECT_GT(Greenness(foggy), Greenness(control) + 30);
+                        ++fogged;
+                    } else {
+                        ASSERT_EQ(0.0f, state.fogColor.x.val + state.fogColor.y.val + state.fogColor.z.val)
+                            << "a fog colour of its own is black";
+                        if (Near(control, kBackground, 3)) continue;
+                        EXPECT_LT(Brightness(foggy), Brightness(control) - 20);
+                        ++fogged;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(fogged, 300);
+    gTestFogMode = 0;
+    Lumeloom::SetGlobalFogModeFunction(nullptr);
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb", "orvex_FogEnd", "orvex_FogDensity",
+                             "orvex_FogColor"}) {
+        SetConstant(name, Vector4f(0, 0, 0, 0));
+    }
+    device->SetProjectionMatrix(Matrix4x4f::identity);
     ResetBuiltinTexturesForTests();
 }
