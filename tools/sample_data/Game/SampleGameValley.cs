@@ -20,6 +20,8 @@ public class SampleGameValley : MonoBehaviour
     static readonly Vector3 ShadeTreeFoot = M.V(-16f, 0f, -7f);
     const float ShadeTreeTop = 1f;
     const int QualityChangeFrame = 150;
+    // Where the player keeps the quality level across runs.
+    const string QualityKey = "OrvexGraphicsQuality";
 
     GameObject walker;
     CharacterController controller;
@@ -232,11 +234,7 @@ public class SampleGameValley : MonoBehaviour
         if (frames == ShadowsOffFrame) SunShadowsOff();
         // Late in the valley, after the run's other checks have their pictures: the lowest
         // quality level drops texture detail, so every texture is uploaded again.
-        if (frames == QualityChangeFrame)
-        {
-            QualitySettings.SetQualityLevel(0, true);
-            Debug.Log("SampleGameValley quality set to " + QualitySettings.names[0] + " at frame " + Time.frameCount);
-        }
+        if (frames == QualityChangeFrame) DropToTheLowestQuality();
         // The walker gets its bearings before it sets off: the view stays still a moment.
         if (Time.timeSinceLevelLoad < StandSeconds) return;
         if (frames % 60 == 0)
@@ -255,6 +253,18 @@ public class SampleGameValley : MonoBehaviour
         Vector3 step = M.Scale(flat, Speed * Time.deltaTime / distance);
         step.y = fall * Time.deltaTime;
         controller.Move(step);
+    }
+
+    // The lowest level for the valley's last frames only: the choice the player had stored (or
+    // none) is given back, so that the next start of the game plays at its own level.
+    static void DropToTheLowestQuality()
+    {
+        bool stored = PlayerPrefs.HasKey(QualityKey);
+        int level = PlayerPrefs.GetInt(QualityKey, 0);
+        QualitySettings.SetQualityLevel(0, true);
+        if (stored) PlayerPrefs.SetInt(QualityKey, level);
+        else PlayerPrefs.DeleteKey(QualityKey);
+        Debug.Log("SampleGameValley quality set to " + QualitySettings.names[0] + " at frame " + Time.frameCount);
     }
 
     void LateUpdate()
