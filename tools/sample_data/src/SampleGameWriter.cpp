@@ -93,9 +93,9 @@ bool WriteCrateRoom(const std::string& path, std::string& error) {
     spot.SetSpotAngle(50.0f);
     // Low beside the crate the room's script stands on the floor: lit per pixel whatever the
     // quality's light count (important) and with shadows, so that the crate throws one.
-    Light& crateLamp = AddSampleLight(file, kSampleGameCrateLamp, Light::kPoint, Vector3f(-3.2f, 2.2f, -0.2f),
-                                      Vector3f(0, 0, 0), ColorRGBAFloat(1.0f, 0.95f, 0.85f), 1.6f);
-    crateLamp.SetRange(8.0f);
+    Light& crateLamp = AddSampleLight(file, kSampleGameCrateLamp, Light::kPoint, Vector3f(-3.4f, 1.8f, -0.4f),
+                                      Vector3f(0, 0, 0), ColorRGBAFloat(1.0f, 0.95f, 0.85f), 1.5f);
+    crateLamp.SetRange(12.0f);
     crateLamp.SetShadows(1);
     crateLamp.SetRenderMode(1);
 

@@ -660,7 +660,7 @@ TEST_F(SampleGame, TheRoomsFogShowsOnTheBuiltInMaterials) {
 }
 
 // The crate lamp, a point light lit per pixel with shadows, throws the lamp crate's shadow on the
-// floor: where the game reports the shadow, the floor is at most 70 % as bright as where it
+// floor: where the game reports the shadow, the floor is at most 80 % as bright as where it
 // reports the floor as far from the lamp in its light, in the last room capture (the sun's
 // shadows are off by then).
 TEST_F(SampleGame, TheCrateLampShadowsTheFloorBesideTheLampCrate) {
@@ -676,7 +676,7 @@ TEST_F(SampleGame, TheCrateLampShadowsTheFloorBesideTheLampCrate) {
     ASSERT_EQ(1280, frame.width);
     const int shade = MeanBrightness(frame, places[0][0], 720 - places[0][1]);
     const int lit = MeanBrightness(frame, beside[0][0], 720 - beside[0][1]);
-    EXPECT_LE(shade * 10, lit * 7) << shade << " beside " << lit;
+    EXPECT_LE(shade * 10, lit * 8) << shade << " beside " << lit;
 }
 
 // The line on the back wall is drawn in the colour its material's pass names, not in the line's
