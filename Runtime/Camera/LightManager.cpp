@@ -130,9 +130,14 @@ void LightManager::RecalculateMainLight() {
 
 std::vector<Light*> LightManager::GetAllLights() const {
     std::vector<Light*> lights;
+    GetAllLights(lights);
+    return lights;
+}
+
+void LightManager::GetAllLights(std::vector<Light*>& lights) const {
+    lights.clear();
     for (ListNode* node = m_Lights.First(); node != m_Lights.End(); node = node->GetNext())
         lights.push_back(LightOf(node));
-    return lights;
 }
 
 void LightManager::StartLightCulling(const ShadowCullData& cullData, bool runAsJob) {

@@ -74,6 +74,8 @@ public:
     float GetMainLightBrightness() const { return m_MainLightBrightness; }
     // The lights in the order they were added.
     std::vector<Light*> GetAllLights() const;
+    // The same into a list the caller keeps, so that a frame's call allocates nothing.
+    void GetAllLights(std::vector<Light*>& lights) const;
 
     // Culling runs synchronously whatever the job flag asks: the list is complete on return.
     void StartLightCulling(const ShadowCullData& cullData, bool runAsJob);

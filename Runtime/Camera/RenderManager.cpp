@@ -174,6 +174,8 @@ void RenderManager::RenderCameraList(CameraContainer& cameras, bool onScreen) {
         if (camera != nullptr && camera->GetEnabled()) camera->DoRender(Camera::kRenderFlagSetRenderTarget, nullptr, "");
         if (onScreen) SceneApplyPendingRemovals();
     }
+    // Between renders no camera is rendering: immediate drawing then keeps the device's view.
+    m_CurrentCamera = nullptr;
 }
 
 void RenderManager::RenderCameras() {

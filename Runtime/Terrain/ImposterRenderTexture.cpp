@@ -5,6 +5,9 @@
 #include "External/lumeloom/Library/SubShader.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
@@ -133,7 +136,7 @@ void ImposterRenderTexture::Invalidate() {
     m_LastYaw = std::numeric_limits<float>::infinity();
 }
 
-void ImposterRenderTexture::UpdateImposters(Camera& camera) {
+void ImposterRenderTexture::UpdateImposters(Camera& camera, int layer) {
     if (!m_Supported || m_Camera == nullptr) return;
     const Vector3f euler = QuaternionToEuler(TransformOf(camera).GetRotation());
     const float pitch = euler.x, yaw = euler.y;
@@ -154,7 +157,7 @@ void ImposterRenderTexture::UpdateImposters(Camera& camera) {
     m_Camera->RenderOutsideLoop(10, nullptr, std::string());
     ClearAlpha();
     const auto& records = m_Database.GetRenderData();
-    for (size_t i = 0; i < records.size() && i < m_Rectangles.size(); ++i) RenderPrototype(m_Rectangles[i], *records[i]);
+    for (size_t i = 0; i < records.size() && i < m_Rectangles.size(); ++i) RenderPrototype(m_Rectangles[i], *records[i], layer);
     manager.SetCurrentCamera(current);
     // Back to the viewing camera's target; without one, to the screen.
     if (current != nullptr) current->SetupCurrent();
@@ -184,7 +187,28 @@ void ImposterRenderTexture::ClearAlpha() {
     device.SetProjectionMatrix(savedProjection);
 }
 
-void ImposterRenderTexture::RenderPrototype(const Rectf& rectangle, const TreePrototypeRenderData& record) {
+void ImposterRenderTexture::SetupLights(int layer) {
+    GfxDevice& device = *CurrentGraphicsDevice();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    if (settings == nullptr) {
+        device.DisableLights(0);
+        return;
+    }
+    settings->SetupAmbient();
+    settings->GetLightManager().GetAllLights(m_Lights);
+    // Lit at the origin, a tree has no place for a point or spot light to reach.
+    const uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    const int maximum = std::min(GetDeviceCaps().maxLights, 8);
+    int used = 0;
+    for (Light* light : m_Lights) {
+        if (used >= maximum) break;
+        if (light->GetType() != Light::kDirectional || (light->GetCullingMask() & layerBit) == 0) continue;
+        light->SetupVertexLight(used++);
+    }
+    device.DisableLights(used);
+}
+
+void ImposterRenderTexture::RenderPrototype(const Rectf& rectangle, const TreePrototypeRenderData& record, int layer) {
     if (record.imposterMaterials.empty()) return;
     Mesh* mesh = record.mesh.Resolve();
     Transform& transform = TransformOf(*m_Camera);
@@ -205,6 +229,9 @@ void ImposterRenderTexture::RenderPrototype(const Rectf& rectangle, const TreePr
     Matrix4x4f identity;
     identity.SetIdentity();
     GfxDevice& device = *CurrentGraphicsDevice();
+    // The lights take the view in force when they are set.
+    device.SetViewMatrix(m_Camera->GetWorldToCameraMatrix());
+    SetupLights(layer);
     const int qualityOptions = CurrentQualityOptions();
     for (size_t i = 0; i < record.imposterMaterials.size(); ++i) {
         Material* material = record.imposterMaterials[i];

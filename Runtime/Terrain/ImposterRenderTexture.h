@@ -7,6 +7,7 @@
 #include <vector>
 
 class Camera;
+class Light;
 class Material;
 class RenderTexture;
 class TreeDatabase;
@@ -26,8 +27,8 @@ public:
     ImposterRenderTexture& operator=(const ImposterRenderTexture&) = delete;
 
     // Re-renders every strip when the camera turned by 0.1 degree or more, or the texture
-    // was lost.
-    void UpdateImposters(Camera& camera);
+    // was lost, lit by the directional lights that reach the trees' layer.
+    void UpdateImposters(Camera& camera, int layer);
     // (Pw, Uw) of the billboard shader from the last pitch.
     Vector2f GetBillboardParams() const;
     void Invalidate();
@@ -46,9 +47,12 @@ public:
     static float DeltaAngleRad(float a, float b);
 
 private:
-    void RenderPrototype(const Rectf& rectangle, const TreePrototypeRenderData& record);
+    void RenderPrototype(const Rectf& rectangle, const TreePrototypeRenderData& record, int layer);
     // Makes the freshly cleared texture transparent, keeping its colour.
     void ClearAlpha();
+    // The scene's ambient and directional lights as the fixed-function lights of the
+    // imposter camera's view, so that a billboard is as bright as the near tree it replaces.
+    void SetupLights(int layer);
 
     TreeDatabase& m_Database;
     std::vector<Rectf> m_Rectangles;
@@ -59,4 +63,5 @@ private:
     float m_LastPitch;
     float m_LastYaw;
     Matrix4x4f m_CameraToWorld;
+    std::vector<Light*> m_Lights;
 };

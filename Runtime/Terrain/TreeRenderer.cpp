@@ -22,7 +22,6 @@
 #include "Runtime/Terrain/WindZone.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-#include <External/lumeloom/Library/PropertySheet.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +49,14 @@ Vector3f Unproject(const Matrix4x4f& m, const Vector3f& v) {
     const Vector3f p = m.MultiplyPoint3(v);
     const float w = m.Get(3, 0) * v.x + m.Get(3, 1) * v.y + m.Get(3, 2) * v.z + m.Get(3, 3);
     return std::fabs(w) > 1e-12f ? p / w : p;
+}
+
+// A tree stands on its foot at its instance's width and height: the prototype's shaders need
+// not know the terrain engine's scale to draw it at its size.
+Matrix4x4f TreeMatrix(const Vector3f& foot, float widthScale, float heightScale) {
+    Matrix4x4f matrix;
+    matrix.SetTRS(foot, Quaternionf::identity(), Vector3f(widthScale, heightScale, widthScale));
+    return matrix;
 }
 
 bool ByDecreasingDistance(const TreeInstance& a, const TreeInstance& b) {
@@ -163,8 +170,8 @@ void TreeRenderer::ReloadTrees() {
     if (!m_Database->GetInstances().empty()) CreatePartition();
 }
 
-void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, float billboardStart,
-                          float treeDistance, float crossFadeLength, int maximumMeshTrees, int layer) {
+void TreeRenderer::Render(Camera& camera, float billboardStart, float treeDistance, float crossFadeLength,
+                          int maximumMeshTrees, int layer) {
     if (IsInert() || !m_Root) return;
     RenderTexture::SetTemporarilyAllowed(true);
     const bool supported = RenderTexture::IsEnabled() && GetDeviceCaps().hasRenderToTexture;
@@ -215,29 +222,8 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     }
     std::stable_sort(m_Walk.looseBillboards.begin(), m_Walk.looseBillboards.end(), ByDecreasingDistance);
 
-    if (Lumeloom::g_GlobalProperties != nullptr) {
-        const size_t used = std::min<size_t>(4, lights.size());
-        for (size_t i = 0; i < 4; ++i) {
-            const std::string slot = std::to_string(i);
-            const int32_t colorID = PropertyID(("_TerrainTreeLightColors" + slot).c_str());
-            if (i >= used || lights[i] == nullptr) {
-                Lumeloom::g_GlobalProperties->SetVector(colorID, 0, 0, 0, 0);
-                continue;
-            }
-            Light& light = *lights[i];
-            Transform* lightTransform = TransformOf(light);
-            const Vector3f d = lightTransform != nullptr ? lightTransform->TransformDirection(Vector3f(0, 0, 1))
-                                                         : Vector3f(0, 0, 1);
-            Lumeloom::g_GlobalProperties->SetVector(PropertyID(("_TerrainTreeLightDirections" + slot).c_str()), -d.x,
-                                                    -d.y, -d.z, 0);
-            const ColorRGBAFloat& color = light.GetColor();
-            const float intensity = light.GetIntensity();
-            Lumeloom::g_GlobalProperties->SetVector(colorID, color.r * intensity, color.g * intensity,
-                                                    color.b * intensity, color.a * intensity);
-        }
-    }
     if (RenderSettings* settings = GetRenderSettingsPtr()) settings->SetupAmbient();
-    if (supported) m_Imposters->UpdateImposters(camera);
+    if (supported) m_Imposters->UpdateImposters(camera, layer);
 
     UpdateBillboardCameraParams(camera);
     for (TreeCell* cell : m_Walk.billboardCells) {
@@ -314,8 +300,7 @@ void TreeRenderer::DrawShadowCaster(Camera& camera, const TreeInstance& tree, in
     const Vector3f& ext = record.bounds.GetExtent();
     const TreeBend bend =
         ComputeTreeBendMatrix(AABB(p, Vector3f(w * ext.x, h * ext.y, w * ext.z)), record.bendFactor, time);
-    Matrix4x4f matrix;
-    matrix.SetTranslate(p);
+    const Matrix4x4f matrix = TreeMatrix(p, w, h);
     const int subMeshes = std::min(static_cast<int>(mesh->GetSubMeshCount()), static_cast<int>(record.materials.size()));
     for (int s = 0; s < subMeshes; ++s) {
         m_PropertyBlock.Clear();
@@ -325,7 +310,7 @@ void TreeRenderer::DrawShadowCaster(Camera& camera, const TreeInstance& tree, in
         m_PropertyBlock.AddPropertyVector(PropertyID("_SquashPlaneNormal"), Vector4f(0, 0, 0, 0));
         m_PropertyBlock.AddPropertyFloat(PropertyID("_SquashAmount"), 1.0f);
         m_PropertyBlock.AddPropertyVector(PropertyID("_Wind"), bend.wind);
-        DrawTreeSubmesh(*mesh, matrix, record.materials[static_cast<size_t>(s)], layer, tree, camera, s, true);
+        DrawTreeSubmesh(*mesh, matrix, record.materials[static_cast<size_t>(s)], layer, camera, s, true);
     }
 }
 
@@ -345,8 +330,7 @@ void TreeRenderer::DrawMeshTree(Camera& camera, const TreeInstance& tree, int la
     const Vector3f& ext = record.bounds.GetExtent();
     const TreeBend bend = ComputeTreeBendMatrix(AABB(p, Vector3f(w * ext.x, h * ext.y, w * ext.z)),
                                                 fade * record.bendFactor, time);
-    Matrix4x4f matrix;
-    matrix.SetTranslate(p);
+    const Matrix4x4f matrix = TreeMatrix(p, w, h);
     const ColorRGBAFloat tint(tree.color.r / 255.0f * (tree.lightmapColor.r / 255.0f),
                               tree.color.g / 255.0f * (tree.lightmapColor.g / 255.0f),
                               tree.color.b / 255.0f * (tree.lightmapColor.b / 255.0f),
@@ -367,18 +351,14 @@ void TreeRenderer::DrawMeshTree(Camera& camera, const TreeInstance& tree, int la
                                           Vector4f(forward, record.treeWidth * w / 2 * squashScale));
         m_PropertyBlock.AddPropertyFloat(PropertyID("_SquashAmount"), squash);
         m_PropertyBlock.AddPropertyVector(PropertyID("_Wind"), bend.wind);
-        DrawTreeSubmesh(*mesh, matrix, record.materials[i], layer, tree, camera, s, opaque);
+        DrawTreeSubmesh(*mesh, matrix, record.materials[i], layer, camera, s, opaque);
     }
 }
 
 void TreeRenderer::DrawTreeSubmesh(Mesh& mesh, const Matrix4x4f& matrix, Material* material, int layer,
-                                   const TreeInstance& tree, Camera& camera, int subMesh, bool castAndReceive) {
-    const AABB& local = mesh.GetBounds();
-    const Vector3f ext = local.GetExtent();
-    const Vector3f extent(ext.x * tree.widthScale, ext.y * tree.heightScale, ext.z * tree.widthScale);
-    Vector3f center = local.GetCenter();
-    center.y += extent.y - ext.y;
-    auto* renderer = new IntermediateRenderer(matrix, &mesh, AABB(center, extent), PPtr<Material>(material), layer,
+                                   Camera& camera, int subMesh, bool castAndReceive) {
+    // The matrix scales the mesh's bounds with the tree.
+    auto* renderer = new IntermediateRenderer(matrix, &mesh, mesh.GetBounds(), PPtr<Material>(material), layer,
                                               castAndReceive, castAndReceive, subMesh);
     renderer->SetPropertyBlock(m_PropertyBlock);
     renderer->SetLightmapIndex(m_LightmapIndex == -1 ? -1 : 254);

@@ -34,8 +34,10 @@ public:
     TreeRenderer(const TreeRenderer&) = delete;
     TreeRenderer& operator=(const TreeRenderer&) = delete;
 
-    void Render(Camera& camera, const std::vector<Light*>& lights, float billboardStart, float treeDistance,
-                float crossFadeLength, int maximumMeshTrees, int layer);
+    // The near trees take the scene's lights through their own shaders, the imposters the
+    // directional lights that reach the layer.
+    void Render(Camera& camera, float billboardStart, float treeDistance, float crossFadeLength, int maximumMeshTrees,
+                int layer);
     // The trees outside the view whose shadows of the light may fall into it, as meshes.
     void RenderShadowCasters(Light& light, Camera& camera, float shadowDistance, int maximumMeshTrees, int layer);
     // The caller adds the tree to the database first.
@@ -67,8 +69,8 @@ private:
     void DrawMeshTree(Camera& camera, const TreeInstance& tree, int layer, float time, float squashScale,
                       const Vector3f& forward);
     void DrawShadowCaster(Camera& camera, const TreeInstance& tree, int layer, float time);
-    void DrawTreeSubmesh(Mesh& mesh, const Matrix4x4f& matrix, Material* material, int layer,
-                         const TreeInstance& tree, Camera& camera, int subMesh, bool castAndReceive);
+    void DrawTreeSubmesh(Mesh& mesh, const Matrix4x4f& matrix, Material* material, int layer, Camera& camera,
+                         int subMesh, bool castAndReceive);
 
     MaterialPropertyBlock m_PropertyBlock;
     TreeDatabase* m_Database = nullptr;

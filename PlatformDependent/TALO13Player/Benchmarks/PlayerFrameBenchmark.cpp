@@ -16,7 +16,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -73,7 +76,22 @@ void OnStep(const char* step) {
     gStepOpen = true;
 }
 
+// A save folder of its own beside the program, emptied at every start: what another run of
+// the game stored (a quality level among it) must not change the figures.
+std::string FreshSaveFolder() {
+    char program[4096];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+    const std::filesystem::path folder =
+        (length > 0 ? std::filesystem::path(std::string(program, static_cast<size_t>(length))).parent_path()
+                    : std::filesystem::temp_directory_path()) /
+        "playerframe-save";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return folder.string();
+}
+
 int PlaySample() {
+    setenv("KORA_SAVE_DIRECTORY", FreshSaveFolder().c_str(), 1);
     setenv("EGL_PLATFORM", "surfaceless", 1);
     setenv("KORA_FRAME_RATE", "0", 1);
     setenv("AUDIOKIT_WAV_FILE", "/dev/null", 1);

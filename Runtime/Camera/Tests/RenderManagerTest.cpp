@@ -34,6 +34,21 @@ TEST_F(RenderManagerTest, CamerasRenderInDepthOrderWithEqualDepthsInAdditionOrde
     EXPECT_EQ((std::vector<std::string>{"cull B", "cull A", "cull C", "cull D"}), EventsStartingWith("cull"));
 }
 
+TEST_F(RenderManagerTest, EachCameraIsCurrentWhileItRendersAndNoneAfterwards) {
+    MakeCamera("A", 0.0f);
+    Camera& b = MakeCamera("B", 1.0f);
+    Camera* currentInB = nullptr;
+    RenderTest::OnEvent() = [&](const std::string& event) {
+        if (event == "B OnPreCull") currentInB = manager->GetCurrentCamera();
+    };
+    manager->RenderCameras();
+    EXPECT_EQ(&b, currentInB);
+    EXPECT_EQ(nullptr, manager->GetCurrentCamera());
+    manager->SetCurrentCamera(&b);
+    manager->RenderOffscreenCameras();
+    EXPECT_EQ(nullptr, manager->GetCurrentCamera());
+}
+
 TEST_F(RenderManagerTest, ADepthChangeResortsAtOnce) {
     Camera& a = MakeCamera("A", 0.0f);
     Camera& b = MakeCamera("B", 1.0f);

@@ -104,8 +104,7 @@ namespace OrvexEngine
                 int layer = terrain.gameObject.layer;
                 terrain.m_TerrainRenderer.RenderStep3(camera, layer, terrain.castShadows);
                 terrain.m_DetailRenderer.Render(camera, terrain.detailObjectDistance, layer, terrain.detailObjectDensity);
-                // The directional lights that reach the terrain's layer light its trees.
-                terrain.m_TreeRenderer.Render(camera, Light.GetLights(1, layer), terrain.treeBillboardDistance, terrain.treeDistance,
+                terrain.m_TreeRenderer.Render(camera, terrain.treeBillboardDistance, terrain.treeDistance,
                                               terrain.treeCrossFadeLength, terrain.treeMaximumFullLODCount, layer);
             }
         }

@@ -193,7 +193,8 @@ const VertexChannelBinding* ChannelsOfScriptPass() {
     return pass.channels;
 }
 
-// The rendering camera's view, which meshes drawn now are placed in; null between renders.
+// The rendering camera's view, which meshes drawn now are placed in; null outside a camera's
+// render (the render manager has no current camera then), where the device's view stays.
 const Matrix4x4f* CurrentCameraView() {
     RenderManager* manager = GetRenderManagerPtr();
     Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;

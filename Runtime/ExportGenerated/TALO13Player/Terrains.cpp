@@ -3,7 +3,6 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 #include "Runtime/ExportGenerated/TALO13Player/GraphicsBindingHelpers.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
-#include "Runtime/ExportGenerated/TALO13Player/TerrainBindingHelpers.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainCollider.h"
@@ -501,27 +500,12 @@ void DetailRenderer_ReloadDirtyDetails(MonoObject* self) { RendererSelf<DetailRe
 // The managed argument record of TreeRenderer.Render.
 struct ManagedTreeRenderArguments {
     MonoObject* camera;
-    MonoArray* lights;
     float billboardStart;
     float treeDistance;
     float crossFadeLength;
     int maximumMeshTrees;
     int layer;
 };
-
-}  // namespace
-
-std::vector<Light*> TreeRendererLights(MonoArray* lights) {
-    std::vector<Light*> natives;
-    const int count = std::min(ManagedArrayLengthOrZero(lights), kMaximumTreeLights);
-    natives.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        natives.push_back(ScriptingObjectToNative<Light>(mono_array_get(lights, MonoObject*, i)));
-    }
-    return natives;
-}
-
-namespace {
 
 void TreeRenderer_INTERNAL_CALL_TreeRenderer(MonoObject* self, MonoObject* terrainData, Vector3f* position,
                                              int lightmapIndex) {
@@ -533,9 +517,8 @@ void TreeRenderer_ReloadTrees(MonoObject* self) { RendererSelf<TreeRenderer>(sel
 void TreeRenderer_Render(MonoObject* self, ManagedTreeRenderArguments* arguments) {
     TreeRenderer& renderer = RendererSelf<TreeRenderer>(self);
     Camera& camera = RequiredCamera(arguments->camera);
-    renderer.Render(camera, TreeRendererLights(arguments->lights), arguments->billboardStart,
-                    arguments->treeDistance, arguments->crossFadeLength, arguments->maximumMeshTrees,
-                    arguments->layer);
+    renderer.Render(camera, arguments->billboardStart, arguments->treeDistance, arguments->crossFadeLength,
+                    arguments->maximumMeshTrees, arguments->layer);
 }
 void TreeRenderer_RenderShadowCasters(MonoObject* self, MonoObject* light, MonoObject* camera, float shadowDistance,
                                       int maximumMeshTrees, int layer) {

@@ -5,7 +5,6 @@
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
-#include "Runtime/ExportGenerated/TALO13Player/TerrainBindingHelpers.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Terrain/TerrainCollider.h"
@@ -203,38 +202,6 @@ TEST_F(TerrainBindingTest, RendererEntriesKeepTheirContracts) {
 TEST_F(BindingTest, TreesKeepNoDataAndWindZonesStoreTheirFields) {
     GameObject* holder = Make("grove");
     EXPECT_EQ("True 1 7 2 3 4 5", ScriptText("TerrainComponents", {GetScriptingObject(holder)}));
-}
-
-// Lights on game objects, joined to the light manager of the level's render settings.
-class TreeLightBindingTest : public BindingTest {
-protected:
-    void SetUp() override {
-        BindingTest::SetUp();
-        SetGfxDevice(&device);
-        settings = CreateObjectAtRuntime<RenderSettings>();
-        SetManagerInContext(kRenderSettings, settings);
-    }
-    void TearDown() override {
-        BindingTest::TearDown();
-        SetManagerInContext(kRenderSettings, nullptr);
-        DestroyObjectFromInstanceID(settings->GetInstanceID());
-        SetGfxDevice(nullptr);
-    }
-    RecordingGfxDevice device;
-    RenderSettings* settings = nullptr;
-};
-
-TEST_F(TreeLightBindingTest, TheTreeRendererIsGivenTheFirstSixteenOfTwentyLights) {
-    std::vector<Light*> lights;
-    MonoArray* managed = mono_array_new(mono_domain_get(), EngineClass("Light"), 20);
-    for (int i = 0; i < 20; ++i) {
-        GameObject* lamp = Make(("lamp " + std::to_string(i)).c_str());
-        lights.push_back(static_cast<Light*>(AddComponent(*lamp, Light::GetClassIDStatic(), nullptr, nullptr)));
-        mono_array_setref(managed, i, GetScriptingObject(lights.back()));
-    }
-    const std::vector<Light*> given = TreeRendererLights(managed);
-    EXPECT_EQ(std::vector<Light*>(lights.begin(), lights.begin() + 16), given);
-    EXPECT_TRUE(TreeRendererLights(nullptr).empty());
 }
 
 // Terrain colliders in a physics scene of the default kit.

@@ -111,7 +111,10 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBinding& channels, int triang
     } else {
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    m_Device.SetUseVertexColor((m_ChannelMask & (1u << kShaderChannelColor)) != 0);
+    // As for a mesh: the pass's binding decides, and a pass that names its colour keeps it
+    // over the chunk's vertex colours.
+    m_Device.SetUseVertexColor((m_ChannelMask & (1u << kShaderChannelColor)) != 0 &&
+                               channels.GetSource(2) == kShaderChannelColor);
     m_Device.PrepareDrawState(false);
     VertexStreamBuffer layout;
     for (int channel = 0; channel < kShaderChannelCount; ++channel) layout.channels[channel] = m_Channels[channel];

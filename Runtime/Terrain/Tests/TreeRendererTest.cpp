@@ -1,6 +1,8 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -61,20 +63,22 @@ protected:
         TerrainRenderFixture::TearDown();
     }
     // A prototype whose mesh stands 4 m tall on its pivot, 2 m wide; loaded when asked.
-    void Prototype(bool withMesh = true, Shader* shader = nullptr) {
+    Mesh* Prototype(bool withMesh = true, Shader* shader = nullptr) {
         Material* material = Material::CreateForShader(shader != nullptr ? shader : bark, 0);
         objects.push_back(material);
         GameObject* prefab = MakePrefab("Tree", {material});
         gameObjects.push_back(prefab);
+        Mesh* mesh = nullptr;
         if (withMesh)
-            meshes->Give(*prefab, {Vector3f(-1, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 4, 0), Vector3f(0, 0, -1),
-                                   Vector3f(0, 0, 1), Vector3f(0, 4, 0)});
+            mesh = meshes->Give(*prefab, {Vector3f(-1, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 4, 0), Vector3f(0, 0, -1),
+                                          Vector3f(0, 0, 1), Vector3f(0, 4, 0)});
         TreePrototype prototype;
         prototype.prefab = prefab;
         prototype.bendFactor = 1;
         std::vector<TreePrototype> prototypes = data->GetTreeDatabase().GetTreePrototypes();
         prototypes.push_back(prototype);
         data->GetTreeDatabase().SetTreePrototypes(prototypes);
+        return mesh;
     }
     // A tree at world x, z on the flat terrain.
     static TreeInstance Tree(float x, float z, int prototype = 0) {
@@ -88,9 +92,9 @@ protected:
         trees = std::make_unique<TreeRenderer>(data->GetTreeDatabase(), Vector3f(128, 40, 128), Vector3f(), -1);
         return *trees;
     }
-    void TreeFrame(float a, float b, float c, int maximum = 50, std::vector<Light*> lights = {}) {
+    void TreeFrame(float a, float b, float c, int maximum = 50) {
         Frame();
-        trees->Render(*camera, lights, a, b, c, maximum, 0);
+        trees->Render(*camera, a, b, c, maximum, 0);
     }
     std::vector<IntermediateRenderer*> Draws(bool billboards) {
         std::vector<IntermediateRenderer*> draws;
@@ -201,27 +205,88 @@ TEST_F(TreeRendererTest, WithoutRenderTexturesNothingBeyondTheStartIsDrawn) {
     EXPECT_EQ(1u, Draws(true).size());
 }
 
-TEST_F(TreeRendererTest, FourOfFiveLightsAreUsedAndTwoLightsZeroTheLastSlots) {
+// A mesh tree is drawn, and casts its shadow, at its instance's width and height, its bounds
+// with it, as its billboard is.
+TEST_F(TreeRendererTest, NearTreesAndTheirShadowCastersStandAtTheirInstancesWidthAndHeight) {
     Prototype();
-    Make({Tree(64, 20)});
-    Place(Vector3f(64, 22, 0), Vector3f(64, 20, 100));
-    std::vector<Light*> lights;
-    for (int i = 0; i < 5; ++i) {
-        GameObject* gameObject = MakeGameObject("Light");
-        gameObjects.push_back(gameObject);
-        Light* light = static_cast<Light*>(ProduceAndAttachComponent(*gameObject, 108, nullptr, nullptr));
-        light->SetColor(ColorRGBAFloat(1, 0.5f, 0.25f, 1));
-        light->SetIntensity(0.5f * (i + 1));
-        lights.push_back(light);
+    // One tree ahead in view, one behind the camera whose shadow reaches into the view.
+    std::vector<TreeInstance> tall = {Tree(64, 40), Tree(64, 2)};
+    for (TreeInstance& tree : tall) {
+        tree.widthScale = 1.5f;
+        tree.heightScale = 2.5f;
     }
-    Lumeloom::PropertySheet& globals = *Lumeloom::g_GlobalProperties;
-    TreeFrame(40, 100, 0, 50, lights);
-    EXPECT_FLOAT_EQ(2.0f, globals.GetVector(ID("_TerrainTreeLightColors3"))[0]);  // the fourth, 0.5 x 4
-    EXPECT_FLOAT_EQ(0.0f, globals.GetVector(ID("_TerrainTreeLightDirections0"))[2] + 1.0f);  // facing +z: -d
-    TreeFrame(40, 100, 0, 50, {lights[0], lights[1]});
-    EXPECT_FLOAT_EQ(1.0f, globals.GetVector(ID("_TerrainTreeLightColors1"))[0]);
-    EXPECT_FLOAT_EQ(0.0f, globals.GetVector(ID("_TerrainTreeLightColors2"))[0]);
-    EXPECT_FLOAT_EQ(0.0f, globals.GetVector(ID("_TerrainTreeLightColors3"))[3]);
+    Make(tall);
+    Place(Vector3f(64, 22, 10), Vector3f(64, 20, 100));
+    TreeFrame(60, 100, 0);
+    std::vector<IntermediateRenderer*> draws = Draws(false);
+    GameObject* gameObject = MakeGameObject("Sun");
+    gameObjects.push_back(gameObject);
+    Light* sun = static_cast<Light*>(ProduceAndAttachComponent(*gameObject, 108, nullptr, nullptr));
+    sun->SetType(Light::kDirectional);
+    Quaternionf rotation = Quaternionf::identity();
+    LookRotationToQuaternion(Normalize(Vector3f(0, -0.3f, 1)), Vector3f(0, 1, 0), &rotation);
+    ::TransformOf(*gameObject).SetRotation(rotation);
+    trees->RenderShadowCasters(*sun, *camera, 45, 50, 0);
+    draws = Draws(false);
+    ASSERT_EQ(2u, draws.size());
+    for (IntermediateRenderer* draw : draws) {
+        const Matrix4x4f& matrix = draw->GetWorldMatrix();
+        EXPECT_FLOAT_EQ(1.5f, matrix.Get(0, 0));
+        EXPECT_FLOAT_EQ(2.5f, matrix.Get(1, 1));
+        EXPECT_FLOAT_EQ(1.5f, matrix.Get(2, 2));
+        const AABB& bounds = draw->GetCachedTransform();
+        EXPECT_FLOAT_EQ(1.5f, bounds.GetExtent().x);
+        EXPECT_FLOAT_EQ(5.0f, bounds.GetExtent().y);  // 4 m tall, 2.5 times
+        EXPECT_FLOAT_EQ(matrix.Get(1, 3) + 5.0f, bounds.GetCenter().y);
+    }
+}
+
+// The imposters are drawn with the scene's ambient and the directional lights that reach the
+// trees' layer, as the near trees are lit, so that a tree keeps its brightness when it turns
+// into a billboard.
+TEST_F(TreeRendererTest, TheImpostersAreLitByTheDirectionalLightsThatReachTheLayer) {
+    shaders->Parsed("Hidden/LitBillboard", "Shader \"Hidden/LitBillboard\" { SubShader { Pass { Cull Off Material { "
+                                           "Diffuse (1,1,1,1) Ambient (1,1,1,1) } Lighting On } } }");
+    Shader* lit = shaders->Parsed("LitBark", "Shader \"LitBark\" { SubShader { Pass { Color (1,1,1,1) } } "
+                                             "Dependency \"BillboardShader\" = \"Hidden/LitBillboard\" }");
+    Mesh* mesh = Prototype(true, lit);
+    ASSERT_NE(nullptr, mesh);
+    const std::vector<Vector3f> normals(6, Vector3f(0, 0, -1));  // towards the imposter camera
+    mesh->SetNormals(normals.data(), 6);
+    RenderSettings* settings = CreateObjectAtRuntime<RenderSettings>();
+    SetManagerInContext(kRenderSettings, settings);
+    settings->SetAmbientLight(ColorRGBAFloat(0.2f, 0.2f, 0.2f, 1));
+    Make({Tree(64, 120)});
+    Place(Vector3f(64, 22, 0), Vector3f(64, 22, 100));
+    // The brightest red of the strip's tree.
+    auto brightest = [&]() {
+        trees->InvalidateImposters();
+        TreeFrame(20, 200, 10);
+        ImposterRenderTexture& imposters = *trees->GetImposters();
+        const int width = imposters.GetTexture()->GetDataWidth();
+        RenderTexture::SetActive(imposters.GetTexture());
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * 256 * 4);
+        CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, width, 256, pixels.data());
+        RenderTexture::SetActive(nullptr);
+        int red = -1;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            if (pixels[i + 3] == 255) red = std::max(red, static_cast<int>(pixels[i]));
+        }
+        return red;
+    };
+    const int ambientOnly = brightest();
+    // The device takes half the ambient: the built-in vertex-lit passes double what they are lit with.
+    EXPECT_NEAR(26, ambientOnly, 3);
+    GameObject* lamp = CreateGameObject("Sun", "Transform", "Light", nullptr);
+    Light& sun = *static_cast<Light*>(lamp->FindComponentDerivedFrom(Light::GetClassIDStatic()));
+    sun.SetType(Light::kDirectional);
+    sun.SetColor(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_NEAR(26 + 128, brightest(), 4);
+    sun.SetCullingMask(~1u);  // not the trees' layer 0
+    EXPECT_EQ(ambientOnly, brightest());
+    DestroyGameObjectHierarchy(*lamp);
+    SetManagerInContext(kRenderSettings, nullptr);
+    DestroyObjectFromInstanceID(settings->GetInstanceID());
 }
 
 TEST_F(TreeRendererTest, PrototypesThatFailedToLoadDrawNothing) {

@@ -759,15 +759,26 @@ std::string TerrainVertexLitText(const char* name, const char* tags, const char*
 }
 
 // Mesh grass sways by its vertex colour's alpha (0 at the roots) with the wave time, fades
-// towards the detail distance, and takes the doubled ambient as the fixed-function form does.
+// towards the detail distance, and is lit per vertex by the ambient and the main light through
+// its terrain normal, as the forward base pass lights a diffuse surface.
 const char kWavingGrassBody[] = R"(varying lowp vec4 tint;
 varying mediump vec2 uv;
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
+attribute vec3 _glesNormal;
 attribute vec4 _glesMultiTexCoord0;
 uniform mat4 glstate_matrix_mvp;
-uniform vec4 glstate_lightmodel_ambient;
+uniform mat4 _Object2World;
+uniform vec4 orvex_SHAr;
+uniform vec4 orvex_SHAg;
+uniform vec4 orvex_SHAb;
+uniform vec4 orvex_SHBr;
+uniform vec4 orvex_SHBg;
+uniform vec4 orvex_SHBb;
+uniform vec4 orvex_SHC;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
 uniform vec4 _CameraPosition;
 uniform vec4 _WaveAndDistance;
 void main() {
@@ -777,7 +788,14 @@ void main() {
   gl_Position = glstate_matrix_mvp * position;
   vec3 fromCamera = position.xyz - _CameraPosition.xyz;
   float fade = clamp(2.0 * (1.0 - dot(fromCamera, fromCamera) * _CameraPosition.w), 0.0, 1.0);
-  tint = vec4(_glesColor.rgb * glstate_lightmodel_ambient.rgb * 2.0, fade);
+  vec3 n = normalize(mat3(_Object2World) * _glesNormal);
+  vec4 n1 = vec4(n, 1.0);
+  vec4 n2 = n.xyzz * n.yzzx;
+  vec3 light = vec3(dot(orvex_SHAr, n1), dot(orvex_SHAg, n1), dot(orvex_SHAb, n1)) +
+               vec3(dot(orvex_SHBr, n2), dot(orvex_SHBg, n2), dot(orvex_SHBb, n2)) +
+               orvex_SHC.rgb * (n.x * n.x - n.y * n.y) +
+               _LightColor0.rgb * (2.0 * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)));
+  tint = vec4(_glesColor.rgb * light, fade);
   uv = _glesMultiTexCoord0.xy;
 }
 #endif
@@ -867,9 +885,10 @@ std::string WavingGrassText() {
     const size_t subShader = fixedFunction.find("  SubShader {");
     return fixedFunction.substr(0, subShader) +
            "  SubShader {\n    Tags { \"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\" }\n"
-           "    Cull Off ColorMask RGB\n    Pass {\n" +
-           ProgramText("Bind \"vertex\" Vertex\nBind \"color\" Color\nBind \"texcoord\" TexCoord0\n", {{}},
-                       kWavingGrassBody) +
+           "    Cull Off ColorMask RGB\n    Pass {\n      Tags { \"LightMode\" = \"ForwardBase\" }\n" +
+           ProgramText("Bind \"vertex\" Vertex\nBind \"normal\" Normal\nBind \"color\" Color\n"
+                       "Bind \"texcoord\" TexCoord0\n",
+                       {{}}, kWavingGrassBody) +
            "    }\n  }\n" + fixedFunction.substr(subShader);
 }
 

@@ -526,7 +526,9 @@ TEST_F(BuiltinShaderSourcesTest, SplatPassesBlendTheirLayersByTheControlMap) {
 }
 
 // Both grass shaders fade their blades out towards the detail distance: a blade a unit from
-// the camera is drawn when the squared distance is a tenth of the limit, and gone past it.
+// the camera is drawn when the squared distance is a tenth of the limit, and gone past it. Mesh
+// grass is lit by the ambient (a fifth) and the main light facing it (doubled, four fifths):
+// by the ambient alone it would not come out white.
 TEST_F(BuiltinShaderSourcesTest, GrassFadesOutTowardsTheDetailDistance) {
     ResetBuiltinTexturesForTests();
     InitializeBuiltinTextures();
@@ -535,6 +537,9 @@ TEST_F(BuiltinShaderSourcesTest, GrassFadesOutTowardsTheDetailDistance) {
         byIdentifier[source.localIdentifier] = assets->Unparsed(BuiltinShaderNameOf(source.localIdentifier), source.text);
     }
     device->SetAmbient(ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f));
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb"}) SetConstant(name, Vector4f(0, 0, 0, 0.2f));
+    SetConstant("_WorldSpaceLightPos0", Vector4f(0, 0, 1, 0));
+    SetConstant("_LightColor0", Vector4f(0.4f, 0.4f, 0.4f, 1));
     const int cameraPosition = Lumeloom::ShaderPropertyName::Create("_CameraPosition");
     for (int identifier : {10501, 10502}) {
         Shader* shader = byIdentifier[identifier];
@@ -554,6 +559,9 @@ TEST_F(BuiltinShaderSourcesTest, GrassFadesOutTowardsTheDetailDistance) {
             const Pixel drawn = ReadWindow();
             for (int c = 0; c < 3; ++c) EXPECT_NEAR(expected.drawn[c], drawn[c], 3) << "channel " << c;
         }
+    }
+    for (const char* name : {"orvex_SHAr", "orvex_SHAg", "orvex_SHAb", "_WorldSpaceLightPos0", "_LightColor0"}) {
+        SetConstant(name, Vector4f(0, 0, 0, 0));
     }
     ResetBuiltinTexturesForTests();
 }

@@ -21,6 +21,16 @@ public class SampleGameRoom : MonoBehaviour
 
     // Between two of the run's captures, so that one shows the sun's shadows and the next none.
     const int ShadowsOffFrame = 190;
+    // Fog for one capture only, while the room's other checks look at captures without it.
+    const int FogOnFrame = 150;
+    const int FogOffFrame = 170;
+    // The frame the places the run's captures are checked at are reported.
+    const int TellFrame = 2;
+    // The crate that stands in the crate lamp's light, and the line on the back wall.
+    static readonly Vector3 LampCrate = M.V(-4.6f, 0.5f, -1.2f);
+    const float LampCrateHeight = 1f;
+    static readonly Vector3 LineStart = M.V(2.5f, 3.7f, 6.6f);
+    static readonly Vector3 LineEnd = M.V(6.3f, 3.7f, 6.6f);
 
     int frames;
     bool leaving;
@@ -53,6 +63,8 @@ public class SampleGameRoom : MonoBehaviour
         MakeSparks();
         MakeDrone();
         MakeSign();
+        MakeLampCrate();
+        MakeLine();
         Camera.main.gameObject.AddComponent(typeof(SampleGameMarker));
 
         bouncy = new PhysicMaterial("Bouncy");
@@ -292,11 +304,78 @@ public class SampleGameRoom : MonoBehaviour
         sign.transform.position = M.V(0f, 3.2f, 6.7f);
     }
 
+    // A grey crate that stays where it stands, lit by the crate lamp beside it, whose shadow
+    // falls on the floor away from the lamp.
+    void MakeLampCrate()
+    {
+        GameObject crate = Solid(3, "Lamp Crate", LampCrate, M.V(0.8f, LampCrateHeight, 0.8f), new Color(0.7f, 0.7f, 0.75f));
+        RendererOf(crate).castShadows = true;
+    }
+
+    // A line along the back wall whose material names its colour: the line's own colours
+    // (grey here) are not what it is drawn in.
+    void MakeLine()
+    {
+        GameObject holder = new GameObject("Rose Line");
+        LineRenderer line = (LineRenderer)holder.AddComponent(typeof(LineRenderer));
+        line.sharedMaterial = new Material("Shader \"SampleGame/Flat Rose\" { SubShader { Pass { Lighting Off Cull Off Color (1,0,0.5,1) } } }");
+        line.SetVertexCount(2);
+        line.SetPosition(0, LineStart);
+        line.SetPosition(1, LineEnd);
+        line.SetWidth(0.12f, 0.12f);
+        line.SetColors(new Color(0.3f, 0.3f, 0.3f), new Color(0.3f, 0.3f, 0.3f));
+    }
+
+    static string ScreenPlace(Vector3 world)
+    {
+        Vector3 spot = Camera.main.WorldToScreenPoint(world);
+        return spot.x.ToString("F0") + " " + spot.y.ToString("F0");
+    }
+
+    // Where on the screen the floor lies in the lamp crate's shadow of the crate lamp, and
+    // where it lies as far from the lamp in its light, where the line's ends are and a place on
+    // the back wall (y up).
+    void TellPlaces()
+    {
+        Debug.Log("SampleGameRoom line from " + ScreenPlace(LineStart) + " to " + ScreenPlace(LineEnd));
+        // High on the back wall, left of the sign and right of the marker, where nothing passes.
+        Debug.Log("SampleGameRoom back wall at " + ScreenPlace(M.V(-3f, 3.75f, 6.74f)));
+        GameObject lampObject = GameObject.Find("Crate Lamp");
+        if (lampObject == null) return;
+        Vector3 lamp = lampObject.transform.position;
+        Vector3 top = M.V(LampCrate.x, 0.9f * LampCrateHeight, LampCrate.z);
+        Vector3 down = M.Sub(top, lamp);
+        Vector3 shaded = M.Add(lamp, M.Scale(down, lamp.y / -down.y));
+        // The same distance from the lamp, turned about it towards the camera, clear of the crate.
+        float dx = shaded.x - lamp.x, dz = shaded.z - lamp.z;
+        float turn = 30f * M.DegreesToRadians;
+        float c = M.Cos(turn), s = M.Sin(turn);
+        Vector3 lit = M.V(lamp.x + dx * c + dz * s, 0f, lamp.z - dx * s + dz * c);
+        Debug.Log("SampleGameRoom lamp crate shadow at " + ScreenPlace(shaded) + " lit beside at " + ScreenPlace(lit));
+    }
+
+    void LateUpdate()
+    {
+        if (frames == TellFrame && Camera.main != null) TellPlaces();
+    }
+
+    void Fog(bool on)
+    {
+        RenderSettings.fog = on;
+        RenderSettings.fogMode = 1;
+        RenderSettings.fogColor = new Color(1f, 0.3f, 0.1f);
+        RenderSettings.fogStartDistance = 8f;
+        RenderSettings.fogEndDistance = 28f;
+        Debug.Log("SampleGameRoom turned the fog " + (on ? "on" : "off") + " at frame " + frames);
+    }
+
     void Update()
     {
         ++frames;
         if (frames % 60 == 0) Report();
         if (frames == ShadowsOffFrame) SunShadowsOff();
+        if (frames == FogOnFrame) Fog(true);
+        if (frames == FogOffFrame) Fog(false);
 
         // The drone circles the room: its sound goes round the listener.
         droneAngle += 1.2f * Time.deltaTime;

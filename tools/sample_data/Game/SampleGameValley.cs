@@ -20,6 +20,15 @@ public class SampleGameValley : MonoBehaviour
     static readonly Vector3 ShadeTreeFoot = M.V(-16f, 0f, -7f);
     const float ShadeTreeTop = 1f;
     const int QualityChangeFrame = 150;
+    // The mesh grass's detail cells: terrain-local metres 9.4..15 across and 13.8..17.5 deep,
+    // behind the walker's starting point.
+    static readonly int[] MeshGrassColumns = { 15, 24 };
+    static readonly int[] MeshGrassRows = { 22, 28 };
+    static readonly Color MeshGrassColor = new Color(0.25f, 0.85f, 0.75f);
+    // A tree crown is a sphere around its foot: it shows this much of its height above it.
+    const float CrownTop = 0.5f;
+    // Where the player keeps the quality level across runs.
+    const string QualityKey = "OrvexGraphicsQuality";
 
     GameObject walker;
     CharacterController controller;
@@ -173,7 +182,7 @@ public class SampleGameValley : MonoBehaviour
         grass.maxWidth = 0.9f;
         grass.minHeight = 0.6f;
         grass.maxHeight = 1.0f;
-        data.detailPrototypes = new DetailPrototype[] { grass };
+        data.detailPrototypes = new DetailPrototype[] { grass, MeshGrass() };
         data.SetDetailResolution(64, 8);
         data.wavingGrassStrength = 1f;
         data.wavingGrassAmount = 1f;
@@ -183,6 +192,71 @@ public class SampleGameValley : MonoBehaviour
             for (int x = 13; x < 26; ++x)
                 density[z, x] = 6;
         data.SetDetailLayer(0, 0, 0, density);
+        int[,] tufts = new int[64, 64];
+        for (int z = MeshGrassRows[0]; z < MeshGrassRows[1]; ++z)
+            for (int x = MeshGrassColumns[0]; x < MeshGrassColumns[1]; ++x)
+                tufts[z, x] = 3;
+        data.SetDetailLayer(0, 0, 1, tufts);
+    }
+
+    // Mesh grass, drawn as it is by the waving-grass shader: tufts of three crossed blades,
+    // still at their roots (vertex alpha 0) and swaying at their tips, in a mint green of their
+    // own so that the run can tell them from the billboard grass.
+    static DetailPrototype MeshGrass()
+    {
+        Vector3[] vertices = new Vector3[12];
+        Vector2[] uvs = new Vector2[12];
+        Color[] colors = new Color[12];
+        Vector3[] normals = new Vector3[12];
+        int[] triangles = new int[18];
+        for (int blade = 0; blade < 3; ++blade)
+        {
+            float angle = blade * 60f * M.DegreesToRadians;
+            float x = 0.5f * M.Cos(angle), z = 0.5f * M.Sin(angle);
+            int v = 4 * blade;
+            vertices[v] = M.V(-x, 0f, -z);
+            vertices[v + 1] = M.V(-x, 1f, -z);
+            vertices[v + 2] = M.V(x, 1f, z);
+            vertices[v + 3] = M.V(x, 0f, z);
+            for (int i = 0; i < 4; ++i)
+            {
+                bool tip = i == 1 || i == 2;
+                uvs[v + i] = new Vector2(i < 2 ? 0f : 1f, tip ? 1f : 0f);
+                colors[v + i] = new Color(1f, 1f, 1f, tip ? 1f : 0f);
+                normals[v + i] = M.V(0f, 1f, 0f);
+            }
+            int[] quad = { v, v + 1, v + 2, v + 2, v + 3, v };
+            System.Array.Copy(quad, 0, triangles, 6 * blade, 6);
+        }
+        Mesh tuft = new Mesh();
+        tuft.vertices = vertices;
+        tuft.uv = uvs;
+        tuft.colors = colors;
+        tuft.normals = normals;
+        tuft.triangles = triangles;
+        tuft.RecalculateBounds();
+        GameObject holder = GameObject.CreatePrimitive(3);
+        holder.name = "Mesh Grass";
+        Destroy(holder.collider);
+        ((MeshFilter)holder.GetComponent(typeof(MeshFilter))).sharedMesh = tuft;
+        Texture2D white = new Texture2D(4, 4);
+        Color[] pixels = new Color[16];
+        for (int i = 0; i < pixels.Length; ++i) pixels[i] = new Color(1f, 1f, 1f, 1f);
+        white.SetPixels(pixels);
+        white.Apply();
+        ((Renderer)holder.renderer).material.SetTexture("_MainTex", white);
+        holder.transform.position = M.V(0f, -100f, 0f);
+        DetailPrototype grass = new DetailPrototype();
+        grass.prototype = holder;
+        grass.usePrototypeMesh = true;
+        grass.renderMode = 2;
+        grass.healthyColor = MeshGrassColor;
+        grass.dryColor = MeshGrassColor;
+        grass.minWidth = 0.5f;
+        grass.maxWidth = 0.7f;
+        grass.minHeight = 0.6f;
+        grass.maxHeight = 0.8f;
+        return grass;
     }
 
     static Color32 White32()
@@ -232,11 +306,7 @@ public class SampleGameValley : MonoBehaviour
         if (frames == ShadowsOffFrame) SunShadowsOff();
         // Late in the valley, after the run's other checks have their pictures: the lowest
         // quality level drops texture detail, so every texture is uploaded again.
-        if (frames == QualityChangeFrame)
-        {
-            QualitySettings.SetQualityLevel(0, true);
-            Debug.Log("SampleGameValley quality set to " + QualitySettings.names[0] + " at frame " + Time.frameCount);
-        }
+        if (frames == QualityChangeFrame) DropToTheLowestQuality();
         // The walker gets its bearings before it sets off: the view stays still a moment.
         if (Time.timeSinceLevelLoad < StandSeconds) return;
         if (frames % 60 == 0)
@@ -255,6 +325,18 @@ public class SampleGameValley : MonoBehaviour
         Vector3 step = M.Scale(flat, Speed * Time.deltaTime / distance);
         step.y = fall * Time.deltaTime;
         controller.Move(step);
+    }
+
+    // The lowest level for the valley's last frames only: the choice the player had stored (or
+    // none) is given back, so that the next start of the game plays at its own level.
+    static void DropToTheLowestQuality()
+    {
+        bool stored = PlayerPrefs.HasKey(QualityKey);
+        int level = PlayerPrefs.GetInt(QualityKey, 0);
+        QualitySettings.SetQualityLevel(0, true);
+        if (stored) PlayerPrefs.SetInt(QualityKey, level);
+        else PlayerPrefs.DeleteKey(QualityKey);
+        Debug.Log("SampleGameValley quality set to " + QualitySettings.names[0] + " at frame " + Time.frameCount);
     }
 
     void LateUpdate()
@@ -277,6 +359,8 @@ public class SampleGameValley : MonoBehaviour
         {
             TellBillboardTrees(eye.position);
             TellShadedGround();
+            TellMeshGrass();
+            TellLayers(eye.position);
         }
     }
 
@@ -329,21 +413,118 @@ public class SampleGameValley : MonoBehaviour
         return at;
     }
 
-    // Where the trees beyond the billboard distance and its fade stand on the screen, from the
-    // still view before the walker sets off, for the run's captures to be checked against.
+    static bool OnScreen(Vector3 place, float margin)
+    {
+        return place.z > 0f && place.x >= margin && place.y >= margin && place.x < Screen.width - margin &&
+               place.y < Screen.height - margin;
+    }
+
+    // Where the trees stand on the screen, from the still view before the walker sets off, for
+    // the run's captures to be checked against: the round trees beyond the billboard distance and
+    // its fade (drawn as billboards), and those well inside it (drawn as meshes), each with the
+    // middle of its crown's upper half and the crown's top at the tree's height.
     void TellBillboardTrees(Vector3 eye)
     {
         float beyond = terrain.treeBillboardDistance + terrain.treeCrossFadeLength + 2f;
+        float within = terrain.treeBillboardDistance - 4f;
         Vector3 corner = terrain.transform.position;
         foreach (TreeInstance tree in terrain.terrainData.treeInstances)
         {
+            if (tree.index != 0) continue;
             Vector3 foot = M.V(corner.x + tree.position.x * Size, corner.y + tree.position.y * Height, corner.z + tree.position.z * Size);
             float dx = foot.x - eye.x, dz = foot.z - eye.z;
-            if (dx * dx + dz * dz < beyond * beyond) continue;
-            // The upper half of the crown: a sphere stretched to the tree's height.
-            Vector3 place = Camera.main.WorldToScreenPoint(M.V(foot.x, foot.y + 0.25f * tree.heightScale, foot.z));
-            if (place.z <= 0f || place.x < 0f || place.y < 0f || place.x >= Screen.width || place.y >= Screen.height) continue;
-            Debug.Log("SampleGameValley billboard tree at " + place.x.ToString("F0") + " " + place.y.ToString("F0"));
+            float distance = (float)System.Math.Sqrt(dx * dx + dz * dz);
+            string kind = distance > beyond ? "billboard" : (distance < within ? "mesh" : null);
+            if (kind == null) continue;
+            Vector3 place = Camera.main.WorldToScreenPoint(M.V(foot.x, foot.y + 0.5f * CrownTop * tree.heightScale, foot.z));
+            Vector3 top = Camera.main.WorldToScreenPoint(M.V(foot.x, foot.y + CrownTop * tree.heightScale, foot.z));
+            if (!OnScreen(place, 0f) || !OnScreen(top, 0f)) continue;
+            Debug.Log("SampleGameValley " + kind + " tree at " + place.x.ToString("F0") + " " + place.y.ToString("F0") +
+                      " top " + top.x.ToString("F0") + " " + top.y.ToString("F0"));
         }
+    }
+
+    // The middle of the mesh grass on the screen.
+    void TellMeshGrass()
+    {
+        float cell = Size / 64f;
+        float x = -0.5f * Size + cell * 0.5f * (MeshGrassColumns[0] + MeshGrassColumns[1]);
+        float z = -0.5f * Size + cell * 0.5f * (MeshGrassRows[0] + MeshGrassRows[1]);
+        Vector3 place = Camera.main.WorldToScreenPoint(M.V(x, HeightAt(x, z) + 0.3f, z));
+        Debug.Log("SampleGameValley mesh grass at " + place.x.ToString("F0") + " " + place.y.ToString("F0"));
+    }
+
+    // The painted share of each layer at a world place, as MakeGround paints them.
+    static float[] LayerWeights(float x, float z)
+    {
+        float h = HeightAt(x, z) / Height;
+        float toGrass = Clamp01((h - 0.25f) * 5f);
+        float toRock = Clamp01((h - 0.7f) * 5f);
+        float toSnow = Clamp01((h - 0.88f) * 10f);
+        float heather = Clamp01((-10f - x) * 0.5f);
+        float green = toGrass * (1f - toRock);
+        return new float[] { 1f - toGrass, green * (1f - heather), toGrass * toRock * (1f - toSnow), green * heather,
+                             toGrass * toRock * toSnow };
+    }
+
+    // For each layer, the nearest open place on the screen where it is painted almost alone (rock
+    // never quite is: the snow begins before the rock is whole): clear of
+    // the grass, the trees and the walker, for the run to find the layer's colour around it.
+    void TellLayers(Vector3 eye)
+    {
+        string[] names = { "sand", "grass", "rock", "heather", "snow" };
+        Vector3 corner = terrain.transform.position;
+        TreeInstance[] trees = terrain.terrainData.treeInstances;
+        for (int layer = 0; layer < names.Length; ++layer)
+        {
+            float best = float.MaxValue;
+            Vector3 bestPlace = M.V(0f, 0f, 0f);
+            for (float z = -19f; z <= 19f; z += 0.5f)
+            {
+                for (float x = -19f; x <= 19f; x += 0.5f)
+                {
+                    if (!PaintedAround(layer, x, z) || !IsOpen(x, z, corner, trees)) continue;
+                    float dx = x - eye.x, dz = z - eye.z;
+                    float distance = dx * dx + dz * dz;
+                    Vector3 place = Camera.main.WorldToScreenPoint(M.V(x, HeightAt(x, z), z));
+                    if (distance >= best || !OnScreen(place, 40f)) continue;
+                    best = distance;
+                    bestPlace = place;
+                }
+            }
+            if (best < float.MaxValue)
+                Debug.Log("SampleGameValley layer " + names[layer] + " at " + bestPlace.x.ToString("F0") + " " + bestPlace.y.ToString("F0"));
+        }
+    }
+
+    // The layer holds most of the paint at the place and a little way around it. The rock is a
+    // narrow ring between the grass and the snow, never alone: its place is on the ring's snowy
+    // side, where no grass is mixed in.
+    static bool PaintedAround(int layer, float x, float z)
+    {
+        const float step = 0.5f;
+        // The heather's purple blends into whatever lies near the west side.
+        if (layer != 3 && x < -8f) return false;
+        float[][] around = { LayerWeights(x, z), LayerWeights(x - step, z), LayerWeights(x + step, z),
+                             LayerWeights(x, z - step), LayerWeights(x, z + step) };
+        if (layer == 2) return around[0][2] >= 0.45f && around[0][1] <= 0.15f;
+        foreach (float[] weights in around)
+        {
+            if (weights[layer] < 0.8f) return false;
+        }
+        return true;
+    }
+
+    bool IsOpen(float x, float z, Vector3 corner, TreeInstance[] trees)
+    {
+        // The grass patches, with a margin for the blades' height on the screen.
+        if (x > -13f && x < -3f && z > -15f && z < -1.5f) return false;
+        foreach (TreeInstance tree in trees)
+        {
+            float dx = x - (corner.x + tree.position.x * Size), dz = z - (corner.z + tree.position.z * Size);
+            if (dx * dx + dz * dz < 9f) return false;
+        }
+        Vector3 at = walker.transform.position;
+        return (x - at.x) * (x - at.x) + (z - at.z) * (z - at.z) > 9f;
     }
 }

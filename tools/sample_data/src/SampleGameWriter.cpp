@@ -91,6 +91,13 @@ bool WriteCrateRoom(const std::string& path, std::string& error) {
                            ColorRGBAFloat(0.5f, 0.7f, 1.0f), 1.5f);
     spot.SetRange(9.0f);
     spot.SetSpotAngle(50.0f);
+    // Low beside the crate the room's script stands on the floor: lit per pixel whatever the
+    // quality's light count (important) and with shadows, so that the crate throws one.
+    Light& crateLamp = AddSampleLight(file, kSampleGameCrateLamp, Light::kPoint, Vector3f(-3.4f, 1.8f, -0.4f),
+                                      Vector3f(0, 0, 0), ColorRGBAFloat(1.0f, 0.95f, 0.85f), 1.5f);
+    crateLamp.SetRange(12.0f);
+    crateLamp.SetShadows(1);
+    crateLamp.SetRenderMode(1);
 
     GameObject* drone = file.AddGameObject("Drone", Vector3f(0, 2.5f, 5), Vector3f(0, 0, 0), "AudioSource", "TrailRenderer");
     AudioSource& source = ComponentOf<AudioSource>(*drone);

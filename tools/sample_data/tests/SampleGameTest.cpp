@@ -58,6 +58,32 @@ std::vector<double> NumbersAfter(const std::string& text, const std::string& key
     return numbers;
 }
 
+// The whole numbers after `key` on each console line that has it: one list per line, as
+// many as parse up to `count`.
+std::vector<std::vector<int>> PlacesAfter(const std::string& text, const std::string& key, int count) {
+    std::vector<std::vector<int>> places;
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const size_t end = text.find('\n', at);
+        std::istringstream line(text.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size()));
+        std::vector<int> numbers;
+        std::string word;
+        while (static_cast<int>(numbers.size()) < count && line >> word) {
+            char* rest = nullptr;
+            const long number = std::strtol(word.c_str(), &rest, 10);
+            if (rest != word.c_str() && *rest == '\0') numbers.push_back(static_cast<int>(number));
+        }
+        if (static_cast<int>(numbers.size()) == count) places.push_back(numbers);
+    }
+    return places;
+}
+
+// A region of the given half sizes around a place given with y counted from the bottom, cut
+// to the screen.
+Region Around(int x, int yUp, int halfWidth, int halfHeight) {
+    const int left = std::max(0, x - halfWidth), top = std::max(0, 720 - yUp - halfHeight);
+    return {left, top, std::min(1280, x + halfWidth + 1) - left, std::min(720, 720 - yUp + halfHeight + 1) - top};
+}
+
 // The loudness (root mean square of the 16-bit samples) of the first channel in each quarter
 // second of a WAV file's data; empty when the file has none.
 std::vector<double> QuarterSecondLoudness(const std::string& wav) {
@@ -286,41 +312,115 @@ TEST_F(SampleGame, TheSunsShadowsDarkenTheFloorUntilTheyAreTurnedOff) {
     EXPECT_LT(darkened, shadowGone / 20) << shadowGone;
 }
 
+// The rock's warm grey, up to where the sun on a steep side makes it nearly white.
 bool IsRock(const uint8_t* p) {
-    return p[0] > 60 && p[0] >= p[1] && p[1] >= p[2] && p[0] - p[2] < 40 && p[0] - p[2] > 4 && p[0] < 200;
+    return p[0] > 60 && p[0] >= p[1] && p[1] >= p[2] && p[0] - p[2] < 40 && p[0] - p[2] > 4 && p[0] < 235;
 }
 bool IsHeather(const uint8_t* p) { return p[0] > 50 && p[2] > p[1] + 25 && p[0] > p[1] + 20; }
 bool IsSnow(const uint8_t* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190 && std::abs(p[0] - p[2]) < 25; }
 
 // Near the camera the valley is drawn with the splat passes, not the base map: each of its
 // five layers shows its colour where it is painted (the first pass blends sand, grass, rock
-// and heather by the control map, the add pass lays the snow over the highest tops).
-TEST_F(SampleGame, TheValleyShowsEachOfItsSplatLayers) {
+// and heather by the control map, the add pass lays the snow over the highest tops). The game
+// reports, for each layer, an open place where it is painted alone; most of the ground around
+// that place shows the layer's colour.
+TEST_F(SampleGame, TheValleyShowsEachOfItsSplatLayersWhereItIsPainted) {
     const Picture valley = ReadCapture(FirstValleyCapture());
     ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
+    // The rock's ring is blended with its neighbours: a smaller share of its place shows it pure.
     const struct {
         const char* layer;
         PixelTest test;
-        int least;
-    } layers[] = {{"sand", IsSand, 20000}, {"grass", IsGrass, 20000}, {"rock", IsRock, 2000},
-                  {"heather", IsHeather, 10000}, {"snow", IsSnow, 5000}};
+        int tenths;
+    } layers[] = {{"sand", IsSand, 6}, {"grass", IsGrass, 6}, {"rock", IsRock, 3}, {"heather", IsHeather, 6},
+                  {"snow", IsSnow, 6}};
     for (const auto& layer : layers) {
-        EXPECT_GT(CountPixels(valley, kScreen, layer.test), layer.least) << layer.layer;
+        const std::vector<std::vector<int>> places =
+            PlacesAfter(s_Output, std::string("SampleGameValley layer ") + layer.layer + " at ", 2);
+        ASSERT_EQ(1u, places.size()) << layer.layer << "\n" << s_Output;
+        const Region around = Around(places[0][0], places[0][1], 8, 8);
+        EXPECT_GT(CountPixels(valley, around, layer.test) * 10, around.width * around.height * layer.tenths)
+            << layer.layer << " at " << places[0][0] << " " << places[0][1];
     }
 }
 
 // The trees' crowns: a deeper green than the grass layer, lit or in their own shade.
 bool IsTreeGreen(const uint8_t* p) { return p[1] > 30 && p[1] * 10 > p[0] * 24 && std::abs(p[0] - p[2]) < 20; }
 
-// The valley's trees are lit by its sun: their sides towards it are bright, the far sides
-// dark, in the first valley capture.
-TEST_F(SampleGame, TheValleysTreesHaveALitAndAnUnlitSide) {
+// The round trees the game reports on the screen, of a kind ("mesh" within the billboard
+// distance, "billboard" beyond it): the middle of the crown's upper half and its top (y up).
+struct ShownTree {
+    int x, y, topX, topY;
+};
+std::vector<ShownTree> TreesOfKind(const std::string& output, const std::string& kind) {
+    std::vector<ShownTree> trees;
+    for (const std::vector<int>& place : PlacesAfter(output, "SampleGameValley " + kind + " tree at ", 4)) {
+        trees.push_back({place[0], place[1], place[2], place[3]});
+    }
+    return trees;
+}
+
+// The box a round tree's crown fills on the screen, from the top of the crown down to its foot.
+Region CrownBox(const ShownTree& tree) {
+    const int quarter = std::max(2, tree.topY - tree.y);
+    return Around(tree.x, tree.y + quarter / 2, quarter + 2, quarter * 3 / 2 + 2);
+}
+
+// The valley's trees are lit by its sun: the near trees, drawn as meshes, are bright on their
+// sides towards it and dark on the far sides, in the first valley capture.
+TEST_F(SampleGame, TheValleysNearTreesHaveALitAndAnUnlitSide) {
     const Picture valley = ReadCapture(FirstValleyCapture());
     ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
-    const int lit = CountPixels(valley, kScreen, [](const uint8_t* p) { return IsTreeGreen(p) && p[1] > 160; });
-    const int unlit = CountPixels(valley, kScreen, [](const uint8_t* p) { return IsTreeGreen(p) && p[1] < 120; });
-    EXPECT_GT(lit, 1000);
-    EXPECT_GT(unlit, 500);
+    const std::vector<ShownTree> near = TreesOfKind(s_Output, "mesh");
+    ASSERT_FALSE(near.empty()) << s_Output;
+    int lit = 0, unlit = 0;
+    for (const ShownTree& tree : near) {
+        lit += CountPixels(valley, CrownBox(tree), [](const uint8_t* p) { return IsTreeGreen(p) && p[1] > 150; });
+        unlit += CountPixels(valley, CrownBox(tree), [](const uint8_t* p) { return IsTreeGreen(p) && p[1] < 110; });
+    }
+    EXPECT_GT(lit, 300);
+    EXPECT_GT(unlit, 150);
+}
+
+// The mean green of the crowns' pixels in the boxes of the trees.
+double MeanCrownGreen(const Picture& picture, const std::vector<ShownTree>& trees) {
+    double sum = 0;
+    int count = 0;
+    for (const ShownTree& tree : trees) {
+        const Region box = CrownBox(tree);
+        for (int y = box.top; y < box.top + box.height; ++y) {
+            for (int x = box.left; x < box.left + box.width; ++x) {
+                if (!IsTreeGreen(picture.At(x, y))) continue;
+                sum += picture.At(x, y)[1];
+                ++count;
+            }
+        }
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+// Every tree stands at its instance's height (two and a half times its prototype's) near and
+// far: the crown's green reaches up to where the game puts the top of the stretched crown, as
+// near trees drawn as meshes as far ones drawn as billboards. The billboards are lit as the near
+// trees are, so that a tree keeps its brightness where it turns into one.
+TEST_F(SampleGame, TheValleysTreesStandAtTheirHeightNearAndFarAndKeepTheirBrightness) {
+    const Picture valley = ReadCapture(FirstValleyCapture());
+    ASSERT_EQ(1280, valley.width) << FirstValleyCapture();
+    for (const char* kind : {"mesh", "billboard"}) {
+        const std::vector<ShownTree> trees = TreesOfKind(s_Output, kind);
+        ASSERT_FALSE(trees.empty()) << kind << "\n" << s_Output;
+        int reaching = 0;
+        for (const ShownTree& tree : trees) {
+            // Four fifths of the way up the crown.
+            const int x = tree.x + (tree.topX - tree.x) * 3 / 5, y = tree.y + (tree.topY - tree.y) * 3 / 5;
+            if (CountPixels(valley, Around(x, y, 2, 2), IsTreeGreen) >= 5) ++reaching;
+        }
+        EXPECT_GE(reaching * 2, static_cast<int>(trees.size())) << kind << ": " << reaching << " of " << trees.size();
+    }
+    const double near = MeanCrownGreen(valley, TreesOfKind(s_Output, "mesh"));
+    const double far = MeanCrownGreen(valley, TreesOfKind(s_Output, "billboard"));
+    EXPECT_GT(far * 10, near * 7) << far << " beside " << near;
+    EXPECT_LT(far * 10, near * 14) << far << " beside " << near;
 }
 
 bool IsSky(const uint8_t* p) { return p[2] > 180 && p[2] > p[0] + 40; }
@@ -413,17 +513,53 @@ TEST_F(SampleGame, TheValleysTallTreeShadowsTheGroundUntilTheSunsShadowsAreTurne
     EXPECT_GE(shadeAfter * 100, sunAfter * 85) << shadeAfter << " beside " << sunAfter;
 }
 
+// The billboard grass's blades: a yellow green, with far less blue than the grass layer's.
+bool IsBlade(const uint8_t* p) { return p[1] > 120 && p[0] * 2 > p[1] && p[2] * 4 < p[1]; }
+// The mesh grass's mint green, lit by the sun; by the ambient light alone it is a dark teal.
+bool IsMeshGrass(const uint8_t* p) { return p[1] > 150 && p[1] > p[0] + 60 && p[2] > p[0] + 40; }
+
+// The pixels of a region that have the colour in either picture and differ between them.
+int CountChangedOf(const Picture& a, const Picture& b, const Region& region, PixelTest test) {
+    int count = 0;
+    for (int y = region.top; y < region.top + region.height; ++y) {
+        for (int x = region.left; x < region.left + region.width; ++x) {
+            if (!test(a.At(x, y)) && !test(b.At(x, y))) continue;
+            int difference = 0;
+            for (int c = 0; c < 3; ++c) difference += std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
+            count += difference > 24 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // Billboard grass grows before the valley camera's first place. While the walker stands
 // before setting off, nothing else in the view moves, yet the blades sway from one capture to
-// the next; the far hills and the sky above them stand still.
+// the next: pixels of the blades' colour change; the far hills and the sky above them stand
+// still.
 TEST_F(SampleGame, TheValleysGrassSwaysWhileTheViewStandsStill) {
     const int first = FirstValleyCapture();
     const Picture before = ReadCapture(first - kCaptureEvery);
     const Picture after = ReadCapture(first);
     ASSERT_EQ(1280, before.width) << first;
     ASSERT_EQ(1280, after.width) << first;
-    EXPECT_GT(CountChanged(before, after, {0, 360, 1280, 360}), 300);
-    EXPECT_LT(CountChanged(before, after, {0, 0, 1280, 300}), 50);
+    EXPECT_GT(CountChangedOf(before, after, {0, 360, 1280, 360}, IsBlade), 300);
+    EXPECT_LT(CountChanged(before, after, {0, 0, 1280, 230}), 50);
+}
+
+// Mesh grass (drawn by the waving-grass shader) grows behind the walker's first place: lit by the
+// valley's sun through its ground's normal, not by the ambient light alone, and swaying at its
+// tips while the view stands still.
+TEST_F(SampleGame, TheValleysMeshGrassIsLitAndSways) {
+    const std::vector<std::vector<int>> places = PlacesAfter(s_Output, "SampleGameValley mesh grass at ", 2);
+    ASSERT_EQ(1u, places.size()) << s_Output;
+    const int first = FirstValleyCapture();
+    const Picture before = ReadCapture(first - kCaptureEvery);
+    const Picture after = ReadCapture(first);
+    ASSERT_EQ(1280, before.width) << first;
+    ASSERT_EQ(1280, after.width) << first;
+    const Region patch = Around(places[0][0], places[0][1], 120, 40);
+    EXPECT_GT(CountPixels(after, patch, IsMeshGrass), 600) << places[0][0] << " " << places[0][1];
+    EXPECT_GT(CountChangedOf(before, after, patch, IsMeshGrass), 40);
 }
 
 // The warnings the engine gives about what a game has set up, none of which this game means
@@ -476,6 +612,89 @@ TEST_F(SampleGame, TheValleysStoredBadgeStillDrawsAfterAQualityChange) {
     for (const char* bad : {"reload asset", "rror"}) {
         EXPECT_EQ("", LinesWith(s_Output, bad)) << bad;
     }
+}
+
+// The valley drops to the lowest quality level for its last frames and gives the stored choice
+// back: the preferences the run leaves in its save folder hold no quality level, so that the
+// next start of the game plays at the game's own level, with its shadows.
+TEST_F(SampleGame, TheGameLeavesNoQualityLevelStored) {
+    const std::string preferences = ReadFile(std::string(kRunDir) + "/save/Orvex_Sample_Game.conf");
+    ASSERT_NE(std::string::npos, preferences.find("<orvex_prefs")) << preferences;
+    EXPECT_EQ(std::string::npos, preferences.find("OrvexGraphicsQuality")) << preferences;
+}
+
+// The room turns linear fog of an orange-red on for one capture (frame 160) and off again: the
+// back wall, drawn by the built-in Diffuse material some 16 units from the camera, takes on the
+// fog's colour where it stood still in the capture before, and is its own again after.
+TEST_F(SampleGame, TheRoomsFogShowsOnTheBuiltInMaterials) {
+    const std::vector<double> on = NumbersAfter(s_Output, "SampleGameRoom turned the fog on at frame ");
+    const std::vector<double> off = NumbersAfter(s_Output, "SampleGameRoom turned the fog off at frame ");
+    ASSERT_EQ(1u, on.size()) << s_Output;
+    ASSERT_EQ(1u, off.size()) << s_Output;
+    ASSERT_GT(on[0], 140);
+    ASSERT_LE(on[0], 160);
+    ASSERT_GT(off[0], 160);
+    ASSERT_LE(off[0], 180);
+    const std::vector<std::vector<int>> wall = PlacesAfter(s_Output, "SampleGameRoom back wall at ", 2);
+    ASSERT_EQ(1u, wall.size()) << s_Output;
+    const Region region = Around(wall[0][0], wall[0][1], 30, 4);
+    const Picture clear = ReadCapture(140);
+    const Picture fogged = ReadCapture(160);
+    const Picture clearAgain = ReadCapture(180);
+    ASSERT_EQ(1280, fogged.width);
+    ASSERT_EQ(1280, clear.width);
+    ASSERT_EQ(1280, clearAgain.width);
+    int towardsTheFog = 0, backAgain = 0;
+    for (int y = region.top; y < region.top + region.height; ++y) {
+        for (int x = region.left; x < region.left + region.width; ++x) {
+            const uint8_t* before = clear.At(x, y);
+            const uint8_t* during = fogged.At(x, y);
+            const uint8_t* after = clearAgain.At(x, y);
+            towardsTheFog += during[0] > before[0] + 30 && during[2] + 5 < before[2] ? 1 : 0;
+            backAgain += std::abs(after[0] - before[0]) < 6 && std::abs(after[2] - before[2]) < 6 ? 1 : 0;
+        }
+    }
+    const int all = region.width * region.height;
+    EXPECT_GT(towardsTheFog * 10, all * 9) << towardsTheFog << " of " << all;
+    EXPECT_GT(backAgain * 10, all * 9) << backAgain << " of " << all;
+}
+
+// The crate lamp, a point light lit per pixel with shadows, throws the lamp crate's shadow on the
+// floor: where the game reports the shadow, the floor is at most 80 % as bright as where it
+// reports the floor as far from the lamp in its light, in the last room capture (the sun's
+// shadows are off by then).
+TEST_F(SampleGame, TheCrateLampShadowsTheFloorBesideTheLampCrate) {
+    const std::vector<std::vector<int>> places =
+        PlacesAfter(s_Output, "SampleGameRoom lamp crate shadow at ", 2);
+    const std::vector<std::vector<int>> beside = PlacesAfter(s_Output, " lit beside at ", 2);
+    ASSERT_EQ(1u, places.size()) << s_Output;
+    ASSERT_EQ(1u, beside.size()) << s_Output;
+    for (const std::vector<int>* place : {&places[0], &beside[0]}) {
+        ASSERT_TRUE((*place)[0] >= 2 && (*place)[0] < 1278 && (*place)[1] > 2 && (*place)[1] <= 718) << (*place)[0];
+    }
+    const Picture frame = ReadCapture(200);
+    ASSERT_EQ(1280, frame.width);
+    const int shade = MeanBrightness(frame, places[0][0], 720 - places[0][1]);
+    const int lit = MeanBrightness(frame, beside[0][0], 720 - beside[0][1]);
+    EXPECT_LE(shade * 10, lit * 8) << shade << " beside " << lit;
+}
+
+// The line on the back wall is drawn in the colour its material's pass names, not in the line's
+// own grey nor black, all along from one reported end to the other.
+TEST_F(SampleGame, ALineIsDrawnInTheColourItsPassNames) {
+    const std::vector<std::vector<int>> line = PlacesAfter(s_Output, "SampleGameRoom line from ", 4);
+    ASSERT_EQ(1u, line.size()) << s_Output;
+    const Picture frame = ReadCapture(180);
+    ASSERT_EQ(1280, frame.width);
+    auto isRose = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] > 90 && p[2] < 170; };
+    int shown = 0;
+    const int samples = 21;
+    for (int i = 1; i <= samples; ++i) {
+        const int x = line[0][0] + (line[0][2] - line[0][0]) * i / (samples + 1);
+        const int y = line[0][1] + (line[0][3] - line[0][1]) * i / (samples + 1);
+        if (CountPixels(frame, Around(x, y, 0, 3), isRose) >= 2) ++shown;
+    }
+    EXPECT_GE(shown, samples - 2) << shown << " of " << samples;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ const char* const kSampleGameValleyClass = "SampleGameValley";
 const char* const kSampleGameCrateClass = "SampleGameCrate";
 // The crate the room copies, stored in the level.
 const char* const kSampleGameCratePrefab = "Crate Prefab";
+// The point light that shadows the crate the room stands on its floor.
+const char* const kSampleGameCrateLamp = "Crate Lamp";
 
 // The drone's hum: a looping two-tone sine stored as a 16-bit mono (so 3D) WAV clip.
 const int kSampleGameHumFrequency = 22050;
@@ -20,7 +22,7 @@ const int kSampleGameBadgeInset = 20;
 
 // Writes the sample game's data folder into `folder`: "mainData" with the global managers
 // (build settings naming both levels) and the crate room: a sky, a camera with the audio
-// listener, a directional (without shadows), a point and a spot light, the drone
+// listener, a directional, a point and a spot light, the crate lamp, the drone
 // (a looping 3D hum and a trail), the crate prefab (a lit cube with a box collider, a rigid
 // body and the SampleGameCrate script) and the game object whose SampleGameRoom script makes the
 // rest. "level0" holds the valley: a sky, a camera with a GUI layer, a light, the badge and

@@ -87,3 +87,21 @@ TEST_F(LinePictureTest, ATrailStartsAtItsObject) {
     // The ribbon's box now holds its ends and widths.
     EXPECT_EQ(Vector3f(0.5f, 2.5f, 0.5f), trail.GetTrailBounds().GetExtent());
 }
+
+// A pass that names its colour draws the line in it, whatever the line's own colours, as it
+// draws a mesh; the ribbon keeps its place and width.
+TEST_F(LinePictureTest, APassWithALiteralColourDrawsTheLineInIt) {
+    if (!started) return;
+    Material* material = MakeMaterial("Shader \"Test/Cyan\" { SubShader { Pass { Cull Off Lighting Off Color (0,1,1,1) } } }");
+    ASSERT_NE(nullptr, material);
+    LineRenderer& line = MakeRenderer<LineRenderer>("LineRenderer");
+    line.SetVertexCount(2);
+    line.SetPosition(0, Vector3f(-10, 0, 5));
+    line.SetPosition(1, Vector3f(10, 0, 5));
+    line.SetWidth(0.5f, 0.5f);
+    line.SetColors(ColorRGBAFloat(1, 0, 0, 1), ColorRGBAFloat(1, 0, 0, 1));
+    RenderWith(line, *material);
+    EXPECT_EQ((std::vector<uint8_t>{0, 255, 255, 255}), Pixel(5, 32));
+    EXPECT_EQ((std::vector<uint8_t>{0, 255, 255, 255}), Pixel(60, 31));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), Pixel(32, 40));
+}
