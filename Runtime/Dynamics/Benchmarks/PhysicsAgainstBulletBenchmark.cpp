@@ -140,6 +140,8 @@ struct KitSide {
         box.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
         NxBodyDesc body;
         body.mass = 1;
+        // Bullet's side has no damping, nor has the manager's.
+        body.angularDamping = 0;
         body.solverIterationCount = static_cast<NxU32>(settings.iterations);
         for (int i = 0; i < kBoxes; ++i) {
             Placement p = layout(i);
