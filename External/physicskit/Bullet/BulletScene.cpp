@@ -113,10 +113,10 @@ struct RayHitRecord {
 // own bodies ask for, whatever islands it is batched with.
 class IslandSolver : public btSimulationIslandManager::IslandCallback {
 public:
-    IslandSolver(btConstraintSolver& solver, btDispatcher& dispatcher) : m_Solver(solver), m_Dispatcher(dispatcher) {}
-
-    void Setup(const btContactSolverInfo& info, btTypedConstraint** constraints, int numConstraints,
-               btIDebugDraw* debugDrawer) {
+    void Setup(btConstraintSolver& solver, btDispatcher& dispatcher, const btContactSolverInfo& info,
+               btTypedConstraint** constraints, int numConstraints, btIDebugDraw* debugDrawer) {
+        m_Solver = &solver;
+        m_Dispatcher = &dispatcher;
         m_Info = &info;
         m_Constraints = constraints;
         m_NumConstraints = numConstraints;
@@ -201,12 +201,12 @@ private:
                btTypedConstraint** constraints, int numConstraints, int iterations) {
         btContactSolverInfo info = *m_Info;
         info.m_numIterations = iterations;
-        m_Solver.solveGroup(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
-                            m_DebugDrawer, &m_Dispatcher);
+        m_Solver->solveGroup(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+                             m_DebugDrawer, m_Dispatcher);
     }
 
-    btConstraintSolver& m_Solver;
-    btDispatcher& m_Dispatcher;
+    btConstraintSolver* m_Solver = nullptr;
+    btDispatcher* m_Dispatcher = nullptr;
     const btContactSolverInfo* m_Info = nullptr;
     btTypedConstraint** m_Constraints = nullptr;
     int m_NumConstraints = 0;
@@ -221,9 +221,7 @@ class BulletWorld : public btDiscreteDynamicsWorld {
 public:
     BulletWorld(BulletScene& scene, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                 btConstraintSolver* solver, btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
-          m_Scene(scene),
-          m_IslandSolver(*solver, *dispatcher) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), m_Scene(scene) {}
 
     void performDiscreteCollisionDetection() override {
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
@@ -239,7 +237,8 @@ public:
                 return IslandSolver::IslandOf(*a) < IslandSolver::IslandOf(*b);
             });
         btTypedConstraint** constraints = m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr;
-        m_IslandSolver.Setup(solverInfo, constraints, m_sortedConstraints.size(), getDebugDrawer());
+        m_IslandSolver.Setup(*m_constraintSolver, *getDispatcher(), solverInfo, constraints, m_sortedConstraints.size(),
+                             getDebugDrawer());
         m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
         m_islandManager->buildAndProcessIslands(getDispatcher(), this, &m_IslandSolver);
         m_IslandSolver.SolveRemaining();
