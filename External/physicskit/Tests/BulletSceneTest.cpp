@@ -583,6 +583,37 @@ TEST_F(BulletSceneTest, EachIslandRunsTheLargestSolverIterationCountOfItsOwnBodi
     EXPECT_TRUE(output.errors.empty());
 }
 
+// Bodies whose shapes changed go back into the world in the order the changes came, not in
+// the order of their addresses, so that a scene steps the same wherever the heap put it.
+TEST_F(BulletSceneTest, BodiesWithChangedShapesReturnToTheWorldInTheOrderAsked) {
+    std::vector<NxActor*> actors;
+    for (int i = 0; i < 6; ++i) {
+        NxActorDesc desc;
+        NxBodyDesc body;
+        body.mass = 1;
+        desc.body = &body;
+        desc.globalPose = At(NxVec3(i * 3.0f, 1, 0));
+        actors.push_back(scene->createActor(desc));
+        ASSERT_NE(actors.back(), nullptr);
+    }
+    NxBoxShapeDesc box;
+    box.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    for (auto it = actors.rbegin(); it != actors.rend(); ++it) ASSERT_NE((*it)->createShape(box), nullptr);
+    Step();
+    btCollisionObjectArray& objects = static_cast<BulletScene&>(*scene).World().getCollisionObjectArray();
+    std::vector<NxActor*> order;
+    for (int i = 0; i < objects.size(); ++i) {
+        for (NxActor* actor : actors) {
+            if (static_cast<BulletActor*>(actor)->Body() == objects[i]) order.push_back(actor);
+        }
+    }
+    // Bullet fills a removed object's place with its last one: taking the bodies out and back in
+    // the order asked, the sixth down to the first, leaves this order (their addresses, first to
+    // sixth, would leave the fifth, first, second, third, fourth and sixth).
+    const std::vector<NxActor*> expected = {actors[1], actors[2], actors[3], actors[4], actors[5], actors[0]};
+    EXPECT_EQ(order, expected);
+}
+
 // Contacts take their friction and bounce from a table of material pairs: a material changed,
 // made or released after contacts were made must show in the next contacts.
 TEST_F(BulletSceneTest, CombinedMaterialsFollowMaterialChanges) {
