@@ -27,7 +27,8 @@ namespace {
 const int kBoxes = 1000;
 const int kSteps = 300;
 const float kStep = 0.02f;
-const float kFriction = 0.5f;
+// The physics manager's default material; the kit's own scene is given it too.
+const float kFriction = 0.6f;
 
 struct Placement {
     btVector3 position;
@@ -130,6 +131,9 @@ struct KitSide {
         desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
         desc.maxTimestep = 1.0f;
         scene = sdk.createScene(desc);
+        NxMaterial* material = scene->getMaterialFromIndex(0);
+        material->setDynamicFriction(kFriction);
+        material->setStaticFriction(kFriction);
         NxBoxShapeDesc floor;
         floor.dimensions = NxVec3(60, 0.5f, 60);
         NxActorDesc ground;
