@@ -379,11 +379,14 @@ void PhysicsManager::FixedUpdate() {
         for (ListNode* node = bucket.First(); node != bucket.End();) {
             Rigidbody* body = static_cast<RigidbodyListNode*>(node)->GetOwner();
             node = node->GetNext();
+            // Most bodies of a settled scene sleep: they are passed over before their transform is looked up.
             NxActor* actor = body->GetActor();
+            if (!actor || actor->isSleeping() || body->GetMovedByTransform()) continue;
             Transform* transform = body->GetTransformPtr();
-            if (!actor || !transform || actor->isSleeping() || body->GetMovedByTransform()) continue;
-            transform->SetPositionAndRotation(FromNx(actor->getGlobalPosition()),
-                                              FromNx(actor->getGlobalOrientationQuat()));
+            if (!transform) continue;
+            // The kit makes the pose once for both.
+            const NxMat34 pose = actor->getGlobalPose();
+            transform->SetPositionAndRotation(FromNx(pose.t), FromNx(pose.M.toQuat()));
         }
     }
     SetTransformMessagesEnabled(true);

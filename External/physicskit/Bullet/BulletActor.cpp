@@ -669,10 +669,16 @@ void BulletActor::AfterSubstep(NxReal timeStep) {
         btVector3 velocity = m_Body->getLinearVelocity();
         m_Body->setLinearVelocity(velocity - normal * std::min<btScalar>(0, velocity.dot(normal)));
     }
-    btVector3 linear = m_Body->getLinearVelocity() / (1 + timeStep * m_LinearDamping);
-    btVector3 angular = m_Body->getAngularVelocity() / (1 + timeStep * m_AngularDamping);
+    btVector3 linear = m_Body->getLinearVelocity();
+    btVector3 angular = m_Body->getAngularVelocity();
+    // Dividing by one changes no bit: undamped bodies skip it.
+    if (m_LinearDamping != 0) linear /= 1 + timeStep * m_LinearDamping;
+    if (m_AngularDamping != 0) angular /= 1 + timeStep * m_AngularDamping;
     NxReal maxAngular = getMaxAngularVelocity();
-    if (maxAngular >= 0 && angular.length() > maxAngular) angular *= maxAngular / angular.length();
+    if (maxAngular >= 0) {
+        btScalar speed = angular.length();
+        if (speed > maxAngular) angular *= maxAngular / speed;
+    }
     m_Body->setLinearVelocity(linear);
     m_Body->setAngularVelocity(angular);
 }

@@ -5,9 +5,11 @@
 #include "External/physicskit/Bullet/BulletWheel.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <deque>
 
 namespace {
 
@@ -106,28 +108,115 @@ struct RayHitRecord {
 
 }  // namespace
 
-// Bullet has one iteration count for the whole world; each group of bodies solved together
-// runs the largest count its bodies ask for.
-class BulletSolver : public btSequentialImpulseConstraintSolver {
+// Bullet has one iteration count for the whole world, and it solves small islands together in
+// batches. Here a batch holds islands of one count only: each island runs the largest count its
+// own bodies ask for, whatever islands it is batched with.
+class IslandSolver : public btSimulationIslandManager::IslandCallback {
 public:
-    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
-                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
-                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+    void Setup(btConstraintSolver& solver, btDispatcher& dispatcher, const btContactSolverInfo& info,
+               btTypedConstraint** constraints, int numConstraints, btIDebugDraw* debugDrawer) {
+        m_Solver = &solver;
+        m_Dispatcher = &dispatcher;
+        m_Info = &info;
+        m_Constraints = constraints;
+        m_NumConstraints = numConstraints;
+        m_DebugDrawer = debugDrawer;
+    }
+
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                       int islandId) override {
+        const int iterations = IterationsOf(bodies, numBodies);
+        if (islandId < 0) {
+            // Islands not split: everything is one group.
+            Solve(bodies, numBodies, manifolds, numManifolds, m_Constraints, m_NumConstraints, iterations);
+            return;
+        }
+        // The constraints are sorted by island: this island's are one run.
+        int first = 0;
+        while (first < m_NumConstraints && IslandOf(*m_Constraints[first]) != islandId) ++first;
+        int count = 0;
+        for (int i = first; i < m_NumConstraints; ++i) count += IslandOf(*m_Constraints[i]) == islandId;
+        btTypedConstraint** constraints = count > 0 ? m_Constraints + first : nullptr;
+        if (m_Info->m_minimumSolverBatchSize <= 1) {
+            Solve(bodies, numBodies, manifolds, numManifolds, constraints, count, iterations);
+            return;
+        }
+        Batch& batch = BatchOf(iterations);
+        for (int i = 0; i < numBodies; ++i) batch.bodies.push_back(bodies[i]);
+        for (int i = 0; i < numManifolds; ++i) batch.manifolds.push_back(manifolds[i]);
+        for (int i = 0; i < count; ++i) batch.constraints.push_back(constraints[i]);
+        if (batch.constraints.size() + batch.manifolds.size() > m_Info->m_minimumSolverBatchSize) Solve(batch);
+    }
+
+    // The batches still waiting, once every island was seen.
+    void SolveRemaining() {
+        for (Batch& batch : m_Batches) {
+            if (batch.bodies.size() > 0 || batch.manifolds.size() > 0 || batch.constraints.size() > 0) Solve(batch);
+        }
+    }
+
+    static int IslandOf(const btTypedConstraint& constraint) {
+        int island = constraint.getRigidBodyA().getIslandTag();
+        return island >= 0 ? island : constraint.getRigidBodyB().getIslandTag();
+    }
+
+private:
+    struct Batch {
+        int iterations;
+        btAlignedObjectArray<btCollisionObject*> bodies;
+        btAlignedObjectArray<btPersistentManifold*> manifolds;
+        btAlignedObjectArray<btTypedConstraint*> constraints;
+    };
+
+    static int IterationsOf(btCollisionObject** bodies, int numBodies) {
         int iterations = 1;
         for (int i = 0; i < numBodies; ++i) {
             if (bodies[i]->getUserIndex() != kBodyObject) continue;
-            iterations = std::max(iterations, static_cast<int>(static_cast<BulletActor*>(bodies[i]->getUserPointer())
-                                                                   ->getSolverIterationCount()));
+            auto* actor = static_cast<const BulletActor*>(bodies[i]->getUserPointer());
+            iterations = std::max(iterations, static_cast<int>(actor->getSolverIterationCount()));
         }
-        btContactSolverInfo groupInfo = info;
-        groupInfo.m_numIterations = iterations;
-        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
-                                                               numConstraints, groupInfo, debugDrawer, dispatcher);
+        return iterations;
     }
+
+    // Few counts are in use at once: a short list, kept with its room from step to step.
+    Batch& BatchOf(int iterations) {
+        for (Batch& batch : m_Batches) {
+            if (batch.iterations == iterations) return batch;
+        }
+        m_Batches.emplace_back();
+        m_Batches.back().iterations = iterations;
+        return m_Batches.back();
+    }
+
+    void Solve(Batch& batch) {
+        Solve(batch.bodies.size() ? &batch.bodies[0] : nullptr, batch.bodies.size(),
+              batch.manifolds.size() ? &batch.manifolds[0] : nullptr, batch.manifolds.size(),
+              batch.constraints.size() ? &batch.constraints[0] : nullptr, batch.constraints.size(), batch.iterations);
+        batch.bodies.resize(0);
+        batch.manifolds.resize(0);
+        batch.constraints.resize(0);
+    }
+
+    void Solve(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+               btTypedConstraint** constraints, int numConstraints, int iterations) {
+        btContactSolverInfo info = *m_Info;
+        info.m_numIterations = iterations;
+        m_Solver->solveGroup(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+                             m_DebugDrawer, m_Dispatcher);
+    }
+
+    btConstraintSolver* m_Solver = nullptr;
+    btDispatcher* m_Dispatcher = nullptr;
+    const btContactSolverInfo* m_Info = nullptr;
+    btTypedConstraint** m_Constraints = nullptr;
+    int m_NumConstraints = 0;
+    btIDebugDraw* m_DebugDrawer = nullptr;
+    std::deque<Batch> m_Batches;
 };
 
-// The dynamics world with one hook: after collision detection, before the solver, the
-// contact points of trigger shapes become trigger overlaps and are taken out.
+// The dynamics world with two hooks: after collision detection, before the solver, the
+// contact points of trigger shapes become trigger overlaps and are taken out; and the islands
+// are solved each at its own iteration count.
 class BulletWorld : public btDiscreteDynamicsWorld {
 public:
     BulletWorld(BulletScene& scene, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -139,8 +228,26 @@ public:
         m_Scene.AfterCollisionDetection();
     }
 
+    // Bullet's own solve, with its island callback replaced.
+    void solveConstraints(btContactSolverInfo& solverInfo) override {
+        m_sortedConstraints.resize(m_constraints.size());
+        for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+        m_sortedConstraints.quickSort(
+            [](const btTypedConstraint* a, const btTypedConstraint* b) {
+                return IslandSolver::IslandOf(*a) < IslandSolver::IslandOf(*b);
+            });
+        btTypedConstraint** constraints = m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr;
+        m_IslandSolver.Setup(*m_constraintSolver, *getDispatcher(), solverInfo, constraints, m_sortedConstraints.size(),
+                             getDebugDrawer());
+        m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+        m_islandManager->buildAndProcessIslands(getDispatcher(), this, &m_IslandSolver);
+        m_IslandSolver.SolveRemaining();
+        m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
+    }
+
 private:
     BulletScene& m_Scene;
+    IslandSolver m_IslandSolver;
 };
 
 BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
@@ -158,7 +265,7 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
-    m_Solver = std::make_unique<BulletSolver>();
+    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<BulletWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
                                             m_Configuration.get());
     m_Filter = std::make_unique<PairFilter>();

@@ -8,6 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -112,8 +113,14 @@ public:
     bool ActorsMayCollide(const BulletActor& a, const BulletActor& b) const;
     bool ShapesCollide(const BulletShapeCore& a, const BulletShapeCore& b) const;
     // Pairs already found by the broadphase were filtered by the old rules: find them again.
-    void RefilterObject(btCollisionObject* object) { if (object) m_Refilter.insert(object); }
-    void ForgetObject(btCollisionObject* object) { m_Refilter.erase(object); }
+    void RefilterObject(btCollisionObject* object) {
+        if (object && std::find(m_Refilter.begin(), m_Refilter.end(), object) == m_Refilter.end()) {
+            m_Refilter.push_back(object);
+        }
+    }
+    void ForgetObject(btCollisionObject* object) {
+        m_Refilter.erase(std::remove(m_Refilter.begin(), m_Refilter.end(), object), m_Refilter.end());
+    }
     void BoundsChanged() { m_BoundsDirty = true; }
     void ShapeReleased(BulletShapeCore& core);
     void AfterCollisionDetection();
@@ -203,7 +210,9 @@ private:
     NxU32 m_SmallGroupPairFlags[kSmallGroups * kSmallGroups] = {};
     std::map<SerialPair, NxU32> m_ActorPairFlags;
     std::map<SerialPair, NxU32> m_ShapePairFlags;
-    std::set<btCollisionObject*> m_Refilter;
+    // In the order asked: objects are added to the world again in it, and the world steps its
+    // bodies in its own order, which must not follow where the heap put them.
+    std::vector<btCollisionObject*> m_Refilter;
     bool m_RefilterAll = false;
 
     mutable bool m_BoundsDirty = true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -539,6 +540,78 @@ TEST_F(BulletSceneTest, ABodysSolverIterationCountReachesTheSolver) {
     EXPECT_LT(one + 1e-3f, four);
     EXPECT_LT(four + 1e-3f, thirty);
     EXPECT_TRUE(output.errors.empty());
+}
+
+// Bullet solves small islands together in one batch; each must still run the largest count of
+// its own bodies, not of the batch. Two stacks side by side: one all at four, one whose bottom
+// box asks for thirty.
+TEST_F(BulletSceneTest, EachIslandRunsTheLargestSolverIterationCountOfItsOwnBodies) {
+    const int kLevels = 8;
+    // A stack with a heavy top at x, each level at its count (the top's for the levels past the list).
+    auto stack = [this](NxReal x, std::vector<NxU32> counts) {
+        NxActor* top = nullptr;
+        for (int level = 0; level < kLevels; ++level) {
+            top = Box(NxVec3(x, 0.5f + level * 1.0f, 0), NxVec3(0.5f, 0.5f, 0.5f), level == kLevels - 1 ? 50.0f : 1.0f);
+            top->setSolverIterationCount(counts[std::min<size_t>(level, counts.size() - 1)]);
+        }
+        return top;
+    };
+    auto freshScene = [this]() {
+        NxSceneDesc desc;
+        desc.gravity = NxVec3(0, -9.81f, 0);
+        desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(desc);
+        Box(NxVec3(0, -0.5f, 0), NxVec3(20, 0.5f, 5), 0);
+    };
+    // Each stack alone, where it stands beside the other below.
+    auto aloneHeight = [&](NxReal x, NxU32 count) {
+        freshScene();
+        NxActor* top = stack(x, {count});
+        Step(20);
+        return top->getGlobalPosition().y;
+    };
+    const NxReal four = aloneHeight(-5, 4), thirty = aloneHeight(5, 30);
+    ASSERT_LT(four + 1e-3f, thirty);
+
+    freshScene();
+    NxActor* fours = stack(-5, {4});
+    NxActor* mixed = stack(5, {30, 4});
+    Step(20);
+    EXPECT_NEAR(fours->getGlobalPosition().y, four, 1e-4f);
+    EXPECT_NEAR(mixed->getGlobalPosition().y, thirty, 1e-4f);
+    EXPECT_TRUE(output.errors.empty());
+}
+
+// Bodies whose shapes changed go back into the world in the order the changes came, not in
+// the order of their addresses, so that a scene steps the same wherever the heap put it.
+TEST_F(BulletSceneTest, BodiesWithChangedShapesReturnToTheWorldInTheOrderAsked) {
+    std::vector<NxActor*> actors;
+    for (int i = 0; i < 6; ++i) {
+        NxActorDesc desc;
+        NxBodyDesc body;
+        body.mass = 1;
+        desc.body = &body;
+        desc.globalPose = At(NxVec3(i * 3.0f, 1, 0));
+        actors.push_back(scene->createActor(desc));
+        ASSERT_NE(actors.back(), nullptr);
+    }
+    NxBoxShapeDesc box;
+    box.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    for (auto it = actors.rbegin(); it != actors.rend(); ++it) ASSERT_NE((*it)->createShape(box), nullptr);
+    Step();
+    btCollisionObjectArray& objects = static_cast<BulletScene&>(*scene).World().getCollisionObjectArray();
+    std::vector<NxActor*> order;
+    for (int i = 0; i < objects.size(); ++i) {
+        for (NxActor* actor : actors) {
+            if (static_cast<BulletActor*>(actor)->Body() == objects[i]) order.push_back(actor);
+        }
+    }
+    // Bullet fills a removed object's place with its last one: taking the bodies out and back in
+    // the order asked, the sixth down to the first, leaves this order (their addresses, first to
+    // sixth, would leave the fifth, first, second, third, fourth and sixth).
+    const std::vector<NxActor*> expected = {actors[1], actors[2], actors[3], actors[4], actors[5], actors[0]};
+    EXPECT_EQ(order, expected);
 }
 
 // Contacts take their friction and bounce from a table of material pairs: a material changed,

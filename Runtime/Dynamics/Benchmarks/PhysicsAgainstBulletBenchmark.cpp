@@ -1,7 +1,8 @@
 // One scene three ways, interleaved in each iteration: Bullet driven directly, the physics kit
 // over Bullet, and the physics manager stepping rigidbodies on game objects. Both layouts use
 // the same step, solver iterations, friction and sleeping thresholds on every side, so the
-// printed ratios (kit_x, manager_x: time over Bullet's own) are the layers' overhead. The
+// printed ratios (kit_x, manager_x: time over Bullet's own, with the smallest and largest of
+// the iterations' ratios beside them) are the layers' overhead. The
 // counters asleep_* and height_mm_* show the end states agree.
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
@@ -15,6 +16,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -25,7 +27,8 @@ namespace {
 const int kBoxes = 1000;
 const int kSteps = 300;
 const float kStep = 0.02f;
-const float kFriction = 0.5f;
+// The physics manager's default material; the kit's own scene is given it too.
+const float kFriction = 0.6f;
 
 struct Placement {
     btVector3 position;
@@ -128,6 +131,9 @@ struct KitSide {
         desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
         desc.maxTimestep = 1.0f;
         scene = sdk.createScene(desc);
+        NxMaterial* material = scene->getMaterialFromIndex(0);
+        material->setDynamicFriction(kFriction);
+        material->setStaticFriction(kFriction);
         NxBoxShapeDesc floor;
         floor.dimensions = NxVec3(60, 0.5f, 60);
         NxActorDesc ground;
@@ -138,6 +144,8 @@ struct KitSide {
         box.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
         NxBodyDesc body;
         body.mass = 1;
+        // Bullet's side has no damping, nor has the manager's.
+        body.angularDamping = 0;
         body.solverIterationCount = static_cast<NxU32>(settings.iterations);
         for (int i = 0; i < kBoxes; ++i) {
             Placement p = layout(i);
@@ -250,34 +258,54 @@ double TimeSteps(Side& side) {
     return ThreadMilliseconds() - start;
 }
 
+// The smallest and largest of the iterations' ratios: the spread on a shared machine.
+struct Spread {
+    double low = 0, high = 0;
+    void Add(double ratio) {
+        low = low == 0 ? ratio : std::min(low, ratio);
+        high = std::max(high, ratio);
+    }
+};
+
 void RunLayout(benchmark::State& state, Layout layout) {
     Managers managers;
     SharedSettings settings = managers.Settings();
     double bullet = 0, kit = 0, manager = 0;
+    Spread kitSpread, managerSpread;
     EndState bulletEnd, kitEnd, managerEnd;
     for (auto _ : state) {
+        double bulletRun, kitRun, managerRun;
         {
             BulletSide side(layout, settings);
-            bullet += TimeSteps(side);
+            bulletRun = TimeSteps(side);
             bulletEnd = side.End();
         }
         {
             KitSide side(layout, settings);
-            kit += TimeSteps(side);
+            kitRun = TimeSteps(side);
             kitEnd = side.End();
         }
         {
             ManagerSide side(layout, managers);
-            manager += TimeSteps(side);
+            managerRun = TimeSteps(side);
             managerEnd = side.End();
         }
+        bullet += bulletRun;
+        kit += kitRun;
+        manager += managerRun;
+        kitSpread.Add(kitRun / bulletRun);
+        managerSpread.Add(managerRun / bulletRun);
     }
     double runs = static_cast<double>(state.iterations());
     state.counters["bullet_ms"] = bullet / runs;
     state.counters["kit_ms"] = kit / runs;
     state.counters["manager_ms"] = manager / runs;
     state.counters["kit_x"] = kit / bullet;
+    state.counters["kit_x_min"] = kitSpread.low;
+    state.counters["kit_x_max"] = kitSpread.high;
     state.counters["manager_x"] = manager / bullet;
+    state.counters["manager_x_min"] = managerSpread.low;
+    state.counters["manager_x_max"] = managerSpread.high;
     state.counters["asleep_bullet"] = bulletEnd.asleep;
     state.counters["asleep_kit"] = kitEnd.asleep;
     state.counters["asleep_manager"] = managerEnd.asleep;
