@@ -6,6 +6,20 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+
+void SleepBetweenAttempts() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
+FileRetryPause gRetryPause = SleepBetweenAttempts;
+
+}  // namespace
+
+FileRetryPause SetFileRetryPause(FileRetryPause pause) {
+    FileRetryPause previous = gRetryPause;
+    gRetryPause = pause != nullptr ? pause : SleepBetweenAttempts;
+    return previous;
+}
+
 File::~File() {
     // Closed here too, so that a forgotten Close neither leaks the handle nor loses data.
     Close();
@@ -17,7 +31,7 @@ bool File::Open(const std::string& path, int mode, int flags) {
     const int attempts = (flags & kRetryOnOpenFail) ? 5 : 1;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gRetryPause();
         }
         m_File = OpenFileWithMode(path, mode);
         if (m_File != nullptr) {

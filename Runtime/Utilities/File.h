@@ -17,6 +17,12 @@ enum FileOpenFlags {
     kRetryOnOpenFail = 2,         // up to 5 attempts, 0.2 s apart
 };
 
+// What a File waits on between the attempts of kRetryOnOpenFail (by default 0.2 s of sleep).
+// Tests put their own in place, so that what appears between attempts does so by their order,
+// not by a race with the clock. Returns the previous one.
+typedef void (*FileRetryPause)();
+FileRetryPause SetFileRetryPause(FileRetryPause pause);
+
 // A buffered file that reads and writes at explicit positions. Relative paths are resolved
 // against the engine's current directory. One thread at a time.
 class File {

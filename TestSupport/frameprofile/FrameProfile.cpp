@@ -27,6 +27,7 @@ struct State {
     int stack[kDeepest] = {kRest};
     int depth = 0;
     double last = 0.0;
+    double lastCpu = 0.0;
     bool armed = false;
     bool measuring = false;
     int framesDone = 0;
@@ -50,10 +51,14 @@ double Now() { return Seconds(CLOCK_MONOTONIC); }
 
 bool OnMainThread() { return gState.inChild && pthread_equal(pthread_self(), gState.mainThread); }
 
-// The time since the last mark goes to the innermost open section.
+// The time since the last mark goes to the innermost open section, by both clocks.
 void Charge(double now) {
-    gState.figures.sectionSeconds[gState.stack[gState.depth]] += now - gState.last;
+    const double cpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const int section = gState.stack[gState.depth];
+    gState.figures.sectionSeconds[section] += now - gState.last;
+    gState.figures.sectionCpuSeconds[section] += cpu - gState.lastCpu;
     gState.last = now;
+    gState.lastCpu = cpu;
 }
 
 void StartMeasuring(double now) {
@@ -184,6 +189,7 @@ bool Run(const std::function<int()>& program, int frames, int timeoutSeconds, Fi
         gState.writeEnd = ends[1];
         gState.framesWanted = frames;
         gState.last = Now();
+        gState.lastCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
         alarm(static_cast<unsigned>(timeoutSeconds));
         int status = program();
         // Ended before its frames were measured.

@@ -3,8 +3,9 @@
 // Where a program's frames go, for the frame benchmarks: the whole program runs in a child
 // process, as it runs on its own, while the functions the benchmark names and the GL calls
 // that cost the driver real work are linked through timing wrappers (project_frame_benchmark
-// in cmake/ProjectTargets.cmake). Time on the main thread goes to the innermost section
-// open; what lies in no section is the rest of the frame. Whatever the GL driver does on its
+// in cmake/ProjectTargets.cmake). Time on the main thread, by the wall clock and by the
+// thread's CPU clock, goes to the innermost section open; what lies in no section is the rest
+// of the frame. Whatever the GL driver does on its
 // own threads shows in the process's CPU time beside the main thread's.
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ struct Figures {
     double mainThreadCpuSeconds = 0.0;
     double processCpuSeconds = 0.0;
     double sectionSeconds[kMaxSections] = {};
+    // The main thread's own CPU time in each section (its thread CPU clock): unlike the wall
+    // time, nothing the machine runs beside the program counts in it.
+    double sectionCpuSeconds[kMaxSections] = {};
     double drawCalls = 0.0;
     double vertices = 0.0;
     double clears = 0.0;

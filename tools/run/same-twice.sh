@@ -1,6 +1,7 @@
 #!/bin/sh
 # same-twice.sh [--first <folder>] <tidewell> <staged content> <frame_probe> <run> [tidewell arguments...]
-# Plays the run of play.sh twice, the second time pinned to one core, and succeeds when both
+# Plays the run of play.sh twice, the second time pinned to one core (the first that this
+# process may run on: core 0 need not be among them), and succeeds when both
 # give the same screen trace, frame for frame, and the same captured frames: the virtual clock
 # makes a headless run the same however fast the machine is. With --first, the first run is
 # the one another test just played and kept there (play.sh's PLAY_OUTPUT), not played again.
@@ -20,7 +21,9 @@ if [ "$free" = "$work/free" ]; then
 elif [ ! -f "$free/trace.txt" ]; then
   echo "same-twice: no first run of $run in $free"; exit 1
 fi
-PLAY_OUTPUT="$work/pinned" taskset -c 0 sh "$here/play.sh" "$@" > "$work/pinned.txt" 2>&1 || {
+allowed="$(taskset -cp $$ | sed 's/.*: *//')"
+core="${allowed%%[-,]*}"
+PLAY_OUTPUT="$work/pinned" taskset -c "$core" sh "$here/play.sh" "$@" > "$work/pinned.txt" 2>&1 || {
   echo "same-twice: the pinned run of $run failed:"; cat "$work/pinned.txt"; exit 1; }
 if ! cmp -s "$free/trace.txt" "$work/pinned/trace.txt"; then
   echo "same-twice: the screen traces of $run differ:"; diff "$free/trace.txt" "$work/pinned/trace.txt" || true

@@ -218,8 +218,14 @@ TEST(AudioKitSystem, AWavFileNamedInTheEnvironmentTakesTheMixOfTheSilentOutput) 
     ASSERT_EQ(FMOD_OK, FMOD::System_Create(&system));
     EXPECT_EQ(FMOD_OK, system->setOutput(FMOD_OUTPUTTYPE_NOSOUND));
     EXPECT_EQ(FMOD_OK, system->init(8, FMOD_INIT_NORMAL, nullptr));
-    // Real time: a few blocks are mixed while the test waits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Real time: the test waits until the mixer thread has mixed a few blocks.
+    unsigned int high = 0;
+    unsigned int low = 0;
+    for (int waited = 0; waited < 30000 && low < 4096; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(FMOD_OK, system->getDSPClock(&high, &low));
+    }
+    EXPECT_GE(low, 4096u);
     system->release();
     ::unsetenv("AUDIOKIT_WAV_FILE");
     std::ifstream file(path, std::ios::binary);

@@ -87,10 +87,14 @@ PropertySheet::PropertySheet(const PropertySheet& source)
     for (const Textures::value_type& entry : source.m_Textures) {
         TexEnv* env = new TexEnv(*entry.second.env);
         TextureProperty& property = InsertTextureProperty(entry.first, env);
-        WriteVector(property.scaleOffset, Vector4f(entry.second.scaleOffset[0], entry.second.scaleOffset[1],
-                                                   entry.second.scaleOffset[2], entry.second.scaleOffset[3]));
-        WriteVector(property.texelSize, Vector4f(entry.second.texelSize[0], entry.second.texelSize[1],
-                                                 entry.second.texelSize[2], entry.second.texelSize[3]));
+        // Vectors looked up in another device's built-ins are gone with it; the sheet's own are
+        // in the vectors copied above.
+        if (entry.second.builtins == BuiltinValues()) {
+            WriteVector(property.scaleOffset, Vector4f(entry.second.scaleOffset[0], entry.second.scaleOffset[1],
+                                                       entry.second.scaleOffset[2], entry.second.scaleOffset[3]));
+            WriteVector(property.texelSize, Vector4f(entry.second.texelSize[0], entry.second.texelSize[1],
+                                                     entry.second.texelSize[2], entry.second.texelSize[3]));
+        }
         // A copy that keeps following its texture's UV scale must write its own "_ST".
         if (entry.second.env->GetScaleOffsetTarget() != nullptr) {
             env->SetScaleOffsetTarget(property.scaleOffset);
@@ -173,6 +177,13 @@ TextureProperty& PropertySheet::InsertTextureProperty(int32_t id, TexEnv* env) {
 }
 
 void PropertySheet::EnsureAuxiliaryVectors(int32_t id, TextureProperty& property) {
+    // Looked up again once the device changed: the old one's built-ins may be freed.
+    const BuiltinShaderParamValues* builtins = BuiltinValues();
+    if (property.builtins != builtins) {
+        property.scaleOffset = nullptr;
+        property.texelSize = nullptr;
+        property.builtins = builtins;
+    }
     if (property.scaleOffset == nullptr) {
         property.scaleOffset = EnsureAuxiliaryVector(id, "_ST", kDefaultScaleOffset);
     }
@@ -195,7 +206,7 @@ float* PropertySheet::EnsureAuxiliaryVector(int32_t id, const char* suffix, cons
 TexEnv* PropertySheet::SetTexture(int32_t id, Texture* texture) {
     TextureProperty& property = GetOrCreateTextureProperty(id);
     if (texture == nullptr) {
-        ResetUnboundTexture(property);
+        ResetUnboundTexture(id, property);
         return property.env;
     }
     BindTexture(id, property, texture);
@@ -209,7 +220,7 @@ void PropertySheet::SetTextureWithPlacement(int32_t id, Texture* texture, float 
                                             float rotationDegrees) {
     TextureProperty& property = GetOrCreateTextureProperty(id);
     if (texture == nullptr) {
-        ResetUnboundTexture(property);
+        ResetUnboundTexture(id, property);
         return;
     }
     BindTexture(id, property, texture);
@@ -221,7 +232,8 @@ void PropertySheet::SetTextureWithPlacement(int32_t id, Texture* texture, float 
     UpdateTexelSize(property, texture);
 }
 
-void PropertySheet::ResetUnboundTexture(TextureProperty& property) {
+void PropertySheet::ResetUnboundTexture(int32_t id, TextureProperty& property) {
+    EnsureAuxiliaryVectors(id, property);
     property.env->SetTexture(0, kTexDimNone, nullptr, nullptr);
     WriteVector(property.scaleOffset, kDefaultScaleOffset);
     WriteVector(property.texelSize, kDefaultTexelSize);

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+class BuiltinShaderParamValues;
 class Texture;
 
 namespace Lumeloom {
@@ -25,11 +26,13 @@ enum PropertySource {
 };
 
 // The texture of one property with its scale-and-offset ("_ST") and texel-size
-// ("_TexelSize") vectors, which live in the same sheet or in the device's built-ins.
+// ("_TexelSize") vectors, which live in the same sheet or in the device's built-ins; `builtins`
+// is the device's built-ins they were looked up in, since a sheet can outlive a device.
 struct TextureProperty {
     TexEnv* env = nullptr;
     float* scaleOffset = nullptr;
     float* texelSize = nullptr;
+    const BuiltinShaderParamValues* builtins = nullptr;
 };
 
 // The values shaders read by property id: floats, vectors (colours too), matrices and
@@ -106,7 +109,7 @@ private:
     void BindTexture(int32_t id, TextureProperty& property, Texture* texture);
     void UpdateScaleOffset(const TextureProperty& property);
     void UpdateTexelSize(const TextureProperty& property, Texture* texture);
-    void ResetUnboundTexture(TextureProperty& property);
+    void ResetUnboundTexture(int32_t id, TextureProperty& property);
 
     Floats m_Floats;
     Vectors m_Vectors;

@@ -211,7 +211,7 @@ TEST_F(Media, DataHandedOutsideAnAnswerReplacesWhatTheChannelPlays) {
     ASSERT_EQ(KORA_MEDIA_PlayBuffer(1, bytes(longSound), length(longSound)), KORA_OK);
     updateFor(0.02);
     ASSERT_EQ(KORA_MEDIA_PlayBuffer(1, bytes(shortSound), length(shortSound)), KORA_OK);
-    EXPECT_TRUE(updateUntil(ended(1), 1.0));
+    EXPECT_TRUE(updateUntil(ended(1)));
     EXPECT_EQ(count(1, KORA_MEDIA_EVENT_START), 2);
 }
 
@@ -226,11 +226,10 @@ TEST_F(Media, AnswersContinueTheStreamSoAChunkFedSoundLoops) {
         }
     };
     ASSERT_EQ(feeder.feed(6), KORA_OK);
-    // Each pass of 5000 bytes plays for about 0.11 s.
-    updateFor(0.5);
+    // Three passes of two pieces each, however long the output takes to play them.
+    EXPECT_TRUE(updateUntil([&] { return fed >= 6; }, 30.0)) << fed;
     EXPECT_EQ(count(6, KORA_MEDIA_EVENT_START), 1);
     EXPECT_EQ(count(6, KORA_MEDIA_EVENT_ERROR), 0);
-    EXPECT_GE(fed, 6) << "three passes and more";
     gReaction = nullptr;
     EXPECT_TRUE(updateUntil(ended(6)));
     EXPECT_EQ(errors.text().find("channel 6"), std::string::npos) << errors.text();

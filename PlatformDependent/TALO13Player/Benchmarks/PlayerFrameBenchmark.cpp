@@ -5,8 +5,10 @@
 // child process. The frame
 // loop names each of its steps as it reaches them; the time per frame is the main thread's,
 // split by those steps into physics, scripts, culling, drawing, skinning, particles,
-// animation, audio, the immediate-mode GUI pass (its repaint event), the GL driver's calls and the rest. "player_ms" is the frame without the
-// driver's calls. The driver's rasteriser threads show in "other_threads_cpu_ms".
+// animation, audio, the immediate-mode GUI pass (its repaint event), the GL driver's calls and the rest. "player_ms" is the frame's wall
+// time without the driver's calls, so a busy machine's preemption counts in it; "player_cpu_ms"
+// is the main thread's own CPU time (its thread CPU clock) without the driver's calls, which
+// no other process's work enters. The driver's rasteriser threads show in "other_threads_cpu_ms".
 #include "FrameProfile.h"
 
 #include "PlatformDependent/TALO13Player/PlayerEntry.h"
@@ -22,6 +24,15 @@
 #include <unistd.h>
 
 namespace {
+
+// What the per-frame figures measure, in the header of the benchmark's output.
+const bool kFiguresExplained = [] {
+    benchmark::AddCustomContext("player_ms", "wall time per frame outside the GL driver's calls (preemption included)");
+    benchmark::AddCustomContext("player_cpu_ms",
+                                "the main thread's CPU time per frame outside the GL driver's calls (thread CPU clock)");
+    benchmark::AddCustomContext("main_cpu_ms", "the main thread's CPU time per frame, the driver's calls included");
+    return true;
+}();
 
 constexpr int kFrames = 600;
 // The first frame draws twice and the scene settles in: not measured.
@@ -112,6 +123,7 @@ void BM_PlayerFrames(benchmark::State& state) {
     double frames = 0.0;
     double wall = 0.0;
     double sections[FrameProfile::kMaxSections] = {};
+    double driverCpu = 0.0;
     double mainCpu = 0.0;
     double processCpu = 0.0;
     double slowest = 0.0;
@@ -128,6 +140,7 @@ void BM_PlayerFrames(benchmark::State& state) {
         for (int section = 0; section < FrameProfile::kMaxSections; ++section) {
             sections[section] += figures.sectionSeconds[section];
         }
+        driverCpu += figures.sectionCpuSeconds[FrameProfile::kDriver];
         mainCpu += figures.mainThreadCpuSeconds;
         processCpu += figures.processCpuSeconds;
         slowest = std::max(slowest, figures.slowestFrameSeconds);
@@ -147,6 +160,7 @@ void BM_PlayerFrames(benchmark::State& state) {
     state.counters["fps"] = frames / wall;
     state.counters["frame_ms"] = perFrameMs(wall);
     state.counters["player_ms"] = perFrameMs(wall - sections[FrameProfile::kDriver]);
+    state.counters["player_cpu_ms"] = perFrameMs(mainCpu - driverCpu);
     for (const auto& reported : kReported) {
         state.counters[std::string(reported.name) + "_%"] = share(sections[reported.section]);
         state.counters[std::string(reported.name) + "_ms"] = perFrameMs(sections[reported.section]);

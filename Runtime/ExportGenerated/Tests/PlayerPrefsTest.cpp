@@ -55,8 +55,10 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 
 }  // namespace
 
-// First in this program: the process's store is unchanged until a test sets a value.
 TEST_F(PlayerPrefsBindingTest, SaveReadsTheFileUntilAChangeAndWritesItFromThenOn) {
+    // The process's store as a player starts with it: empty and unchanged, whatever the tests
+    // before this one set.
+    PlayerPrefs::Get() = PlayerPrefs();
     TempDir dir;
     std::string folder = dir.file("save");
     ::setenv("KORA_SAVE_DIRECTORY", folder.c_str(), 1);

@@ -31,15 +31,8 @@ protected:
     // Run after each recorded message, so that a test can act from inside a handler.
     static std::function<void()>& AfterCollision() { return AfterSceneMessage(); }
     void SetUp() override {
-        // Every class's own callbacks (the listening class is the mesh filter here, whose
-        // callbacks the filter tests need) and the listener's collision callback only.
+        // Every class's own callbacks and the listener's collision callback.
         StartFilterModel();
-        if (!GetMessageHandler().HasMessageCallback(kListeningClassID, kParticleCollisionEvent.messageID)) {
-            Object::InitializeAllClasses();
-            RegisterMessageCallback(kListeningClassID, kParticleCollisionEvent, RecordSceneMessage,
-                                    GameObject::GetClassIDStatic());
-            InitializeMessageHandlers();
-        }
         SceneMessages().clear();
         AfterCollision() = nullptr;
     }

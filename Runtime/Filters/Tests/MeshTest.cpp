@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/RecordingVBO.h"
+#include "Runtime/Filters/Tests/FilterTestSupport.h"
 #include "Runtime/Graphics/Tests/ReportLog.h"
 #include "Runtime/GfxDevice/opengles20/CapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -24,33 +25,12 @@
 
 namespace {
 
-// Messages received per user object and message name.
-std::map<std::pair<InstanceID, std::string>, int>& Received() {
-    static std::map<std::pair<InstanceID, std::string>, int> received;
-    return received;
-}
-
-template <const MessageIdentifier* Message>
-void CountMessage(Object* receiver, int, MessageData&) {
-    ++Received()[{receiver->GetInstanceID(), Message->name}];
-}
-
-void StartMeshTests() {
-    static bool started = false;
-    StartObjectModel();
-    if (started) return;
-    started = true;
-    // Text assets stand in for the mesh's users.
-    RegisterMessageCallback(TextAsset::GetClassIDStatic(), kDidModifyMesh, CountMessage<&kDidModifyMesh>, 0);
-    RegisterMessageCallback(TextAsset::GetClassIDStatic(), kDidModifyBounds, CountMessage<&kDidModifyBounds>, 0);
-    RegisterMessageCallback(TextAsset::GetClassIDStatic(), kDidDeleteMesh, CountMessage<&kDidDeleteMesh>, 0);
-    InitializeMessageHandlers();
-}
+std::map<std::pair<InstanceID, std::string>, int>& Received() { return MeshMessagesReceived(); }
 
 class MeshTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartMeshTests();
+        StartFilterModel();
         SetGfxDevice(&device);
         Received().clear();
     }
@@ -585,7 +565,7 @@ protected:
         TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
         ASSERT_TRUE(context.valid()) << context.error();
         context.makeCurrent();
-        StartMeshTests();
+        StartFilterModel();
         ResetExtensionCache();
         savedCaps = GetDeviceCaps();
         TestSupport::CapturedOutput quiet;

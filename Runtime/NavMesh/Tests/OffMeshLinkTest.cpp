@@ -1,7 +1,7 @@
 #include "Runtime/NavMesh/OffMeshLink.h"
 
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
-#include "Runtime/NavMesh/NavMeshCrowdManager.h"
+#include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Navigation/NavQuery.h"
 #include "Runtime/Navigation/Tests/NavTestTiles.h"
@@ -14,6 +14,8 @@ namespace {
 class OffMeshLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The classes' start makes the crowd manager that the player keeps for its whole run.
+        StartSceneModel();
         const TiledNavMeshParams params = TestMeshParams(1);
         TestTileSpec spec;
         spec.links.push_back(TestLink(2, 2, 8, 8, false));
@@ -88,7 +90,6 @@ TEST_F(OffMeshLinkTest, SettersReachTheMeshOnlyOnAChange) {
 }
 
 TEST_F(OffMeshLinkTest, OccupiedIsReadFromTheCrowdsMesh) {
-    CreateNavMeshCrowdManager();
     link->SetPolygonRef(ref);
     link->WakeAfterLoad(3);
     settings->SetOffMeshLinkOccupied(ref, true);
@@ -101,5 +102,4 @@ TEST_F(OffMeshLinkTest, OccupiedIsReadFromTheCrowdsMesh) {
     settings->SetNavMesh(nullptr);
     settings->WakeAfterLoad(3);
     EXPECT_FALSE(link->GetOccupied());
-    DestroyNavMeshCrowdManager();
 }

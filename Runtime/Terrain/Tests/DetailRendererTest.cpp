@@ -227,8 +227,10 @@ TEST_F(DetailRendererTest, ACameraFarOutsideReachesOnlyTheBorderColumn) {
 
 TEST_F(DetailRendererTest, WaveTimeAdvancesOnlyWhileTheWorldPlays) {
     FillAll(0, 1);
-    ScopedGlobalManager<TimeManager> time(kTimeManager);
+    // Playing before the clock starts, as in the player: a clock made while stopped starts
+    // with no frame step.
     SetPlayerRunning(true);
+    ScopedGlobalManager<TimeManager> time(kTimeManager);
     time->Update();
     const float delta = time->GetDeltaTime();
     ASSERT_GT(delta, 0);

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -96,17 +94,45 @@ TEST_F(FileTest, OpenFailuresAreReportedUnlessSilenced) {
     EXPECT_EQ(text.find("Failed to open", 1), std::string::npos) << text;
 }
 
-TEST_F(FileTest, RetryWaitsForAFileThatAppearsShortly) {
-    std::string path = mFolder.file("late.txt");
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        TestSupport::writeFile(path, "here");
-    });
+namespace {
+
+// The pauses between attempts, counted; the first one writes the file a retry should find.
+int gPauses = 0;
+std::string gAppearingPath;
+
+void PauseWhileTheFileAppears() {
+    if (++gPauses == 1 && !gAppearingPath.empty()) {
+        TestSupport::writeFile(gAppearingPath, "here");
+    }
+}
+
+}  // namespace
+
+TEST_F(FileTest, RetryFindsAFileThatAppearsBetweenAttempts) {
+    const struct {
+        bool appears;
+        bool opened;
+        int pauses;
+    } cases[] = {{true, true, 1}, {false, false, 4}};
+    for (const auto& c : cases) {
+        const std::string path = mFolder.file(c.appears ? "late.txt" : "missing.txt");
+        gPauses = 0;
+        gAppearingPath = c.appears ? path : std::string();
+        FileRetryPause previous = SetFileRetryPause(PauseWhileTheFileAppears);
+        File file;
+        bool opened = file.Open(path, kReadPermission, kRetryOnOpenFail | kSilentReturnOnOpenFail);
+        SetFileRetryPause(previous);
+        EXPECT_EQ(opened, c.opened) << c.appears;
+        EXPECT_EQ(gPauses, c.pauses) << c.appears;
+        file.Close();
+    }
+    // Without the retry flag a missing file is not waited for.
+    gPauses = 0;
+    FileRetryPause previous = SetFileRetryPause(PauseWhileTheFileAppears);
     File file;
-    bool opened = file.Open(path, kReadPermission, kRetryOnOpenFail | kSilentReturnOnOpenFail);
-    writer.join();
-    EXPECT_TRUE(opened);
-    file.Close();
+    EXPECT_FALSE(file.Open(mFolder.file("never.txt"), kReadPermission, kSilentReturnOnOpenFail));
+    SetFileRetryPause(previous);
+    EXPECT_EQ(gPauses, 0);
 }
 
 TEST_F(FileTest, AccessWithoutAnOpenFileIsReported) {

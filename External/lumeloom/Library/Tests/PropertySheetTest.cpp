@@ -185,6 +185,25 @@ TEST_F(PropertySheetTest, BuiltinTexelSizeNamesPointIntoTheDevice) {
     EXPECT_FALSE(sheet.GetVectors().count(Id("bump_TexelSize")));
 }
 
+// The global sheet lives across devices: its built-in texel sizes go to the device of the
+// moment, never to a device that is gone.
+TEST_F(PropertySheetTest, ASheetThatOutlivesItsDeviceWritesTheNextDevicesBuiltins) {
+    PropertySheet sheet;
+    FakeTexture* texture = MakeTexture(kTexDim2D, 16, 32);
+    {
+        RecordingGfxDevice first;
+        SetGfxDevice(&first);
+        sheet.SetTexture(Id("bump"), texture);
+        EXPECT_EQ(Vector4f(1.0f / 16, 1.0f / 32, 16, 32), first.GetBuiltinParamValues().GetVectorParam(70));
+        SetGfxDevice(&device);
+    }
+    FakeTexture* wider = MakeTexture(kTexDim2D, 64, 8);
+    sheet.SetTexture(Id("bump"), wider);
+    EXPECT_EQ(Vector4f(1.0f / 64, 1.0f / 8, 64, 8), device.GetBuiltinParamValues().GetVectorParam(70));
+    sheet.SetTexture(Id("bump"), nullptr);
+    EXPECT_EQ(Vector4f(1, 1, 1, 1), device.GetBuiltinParamValues().GetVectorParam(70)) << "the unset default";
+}
+
 TEST_F(PropertySheetTest, PlacementIsAppliedBeforeTheVectorsAreComputed) {
     PropertySheet sheet;
     FakeTexture* texture = MakeTexture(kTexDim2D, 64, 64);

@@ -45,27 +45,30 @@ Heard listen(const std::string& path) {
     std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     sf_count_t frames = sf_readf_float(file, samples.data(), info.frames);
     sf_close(file);
-    double sum = 0.0;
     long first = -1;
     long last = -1;
     for (long frame = 0; frame < frames; ++frame) {
         float sample = samples[static_cast<size_t>(frame * info.channels)];
-        sum += sample * sample;
         if (std::fabs(sample) > 0.01f) {
             first = first < 0 ? frame : first;
             last = frame;
         }
     }
-    heard.rms = frames > 0 ? std::sqrt(sum / static_cast<double>(frames)) : 0.0;
     if (first < 0) {
         return heard;
     }
+    // Over the loud part only: the silence around it lasts as long as the run took.
+    double sum = 0.0;
     int crossings = 0;
-    for (long frame = first + 1; frame <= last; ++frame) {
-        float before = samples[static_cast<size_t>((frame - 1) * info.channels)];
+    for (long frame = first; frame <= last; ++frame) {
         float now = samples[static_cast<size_t>(frame * info.channels)];
-        crossings += (before < 0.0f) != (now < 0.0f) ? 1 : 0;
+        sum += now * now;
+        if (frame > first) {
+            float before = samples[static_cast<size_t>((frame - 1) * info.channels)];
+            crossings += (before < 0.0f) != (now < 0.0f) ? 1 : 0;
+        }
     }
+    heard.rms = std::sqrt(sum / static_cast<double>(last - first + 1));
     heard.loudSeconds = static_cast<double>(last - first) / info.samplerate;
     heard.frequency = heard.loudSeconds > 0.0 ? crossings / 2.0 / heard.loudSeconds : 0.0;
     return heard;
@@ -87,14 +90,16 @@ TEST(WaveOutput, APlayedSoundReachesTheOutputFile) {
     ASSERT_EQ(KORA_MEDIA_PlayBuffer(1, reinterpret_cast<const unsigned char*>(tone.data()),
                                     static_cast<unsigned int>(tone.size())),
               KORA_OK);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The tone is queued whole at once (it is shorter than what the channels decode ahead),
+    // so however late these updates come, the device plays it without a gap.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!gEnded && std::chrono::steady_clock::now() < deadline) {
         KORA_STANDIN_UpdateMedia();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(gEnded);
-    // The device writes a little behind what it has mixed.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The end is raised once the device has mixed the last buffer; closing the device joins
+    // its writer, so everything mixed is in the file.
     ASSERT_EQ(KORA_MEDIA_Finalize(), KORA_OK);
 
     Heard heard = listen(output);

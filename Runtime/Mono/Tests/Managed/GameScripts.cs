@@ -565,6 +565,13 @@ public static class ClipScripting
         clip.SetCurve("Arm", typeof(Transform), "localScale.x", null);
         return made + "|" + (int)clip.length + " " + (int)clip.frameRate + " " + clip.wrapMode + " " + (int)clip.localBounds.extents.y + "|" + clip.m_InstanceID;
     }
+
+    // The events Run made hold native data until their finalizers have run.
+    public static void ReleaseEvents()
+    {
+        GC.Collect();
+        GC.WaitForPendingFinalizers();
+    }
 }
 
 // Drives an animation component and its states through the bindings.
