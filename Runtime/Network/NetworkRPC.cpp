@@ -580,7 +580,8 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
         NetworkInfo("Network.Instantiate was ignored since the group of the network view is disabled.");
         return;
     }
-    if (!MayInstantiatePrefab(message.guid, message.viewIDs.size(), call.sender)) return;
+    // The server checks what it makes, passes on and keeps; a client takes its server's word.
+    if (IsServer() && !MayInstantiatePrefab(message.guid, message.viewIDs.size(), call.sender)) return;
     if (!MayInstantiateWithIDs(message.viewIDs, call.sender)) return;
     const bool keep =
         !IsServer() || MayBufferRPC(entry->playerIndex, BufferedBytes(kNetworkInstantiate, stream), call.sender);
