@@ -269,10 +269,12 @@ TEST(NetworkClientLinksTest, ALeaveWithStateUnderWayLogsNoError) {
     peers.View(1, id, NetworkView::kUnreliableBruteForce);
     peers.Frames(5);
     ReportRecorder reports;
-    // The server's state of this frame is in the client's queue when the client leaves.
-    NetworkPeers::TransformOf(onServer).SetLocalPosition(Vector3f(1, 2, 3));
-    peers.Use(0).NetworkUpdate();
-    peers.Network().Step(10);
+    // The server's state of a few send intervals is in the client's queue when the client leaves.
+    for (int frame = 0; frame < 20; ++frame) {
+        NetworkPeers::TransformOf(onServer).SetLocalPosition(Vector3f(static_cast<float>(frame), 2, 3));
+        peers.Use(0).NetworkUpdate();
+        peers.Network().Step(10);
+    }
     peers.Use(1).Disconnect(200);
     peers.Frames(5);
     EXPECT_EQ(0, CountReports(reports, "which is not a connected player"));
