@@ -685,29 +685,36 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
     const std::string senderText = packet.systemAddress.ToString();
     // Only the system this peer asked to join may make it a client, and only once.
     if (m_PeerType != kDisconnected) {
-        NetworkError("Ignoring client initialization from %s: this peer is already a %s", senderText.c_str(),
-                     IsServer() ? "server" : "client");
+        LogRefusal(packet.systemAddress, "client init",
+                   FormatString("Ignoring client initialization from %s: this peer is already a %s", senderText.c_str(),
+                                IsServer() ? "server" : "client"));
         return;
     }
     if (!IsFromConnectedSystem(packet.systemAddress)) {
-        NetworkError("Ignoring client initialization from %s, which is not the server this peer connected to",
-                     senderText.c_str());
+        LogRefusal(
+            packet.systemAddress, "client init",
+            FormatString("Ignoring client initialization from %s, which is not the server this peer connected to",
+                         senderText.c_str()));
         return;
     }
     NetKit::BitStream in(packet.data, packet.bitSize);
     uint32_t version = 0, serverIndex = 0, ownIndex = 0, batchSize = 0, batchCount = 0;
     if (!in.IgnoreBits(8) || !in.ReadU32(version) || !in.ReadU32(serverIndex) || !in.ReadU32(ownIndex) ||
         !in.ReadU32(batchSize) || !in.ReadU32(batchCount)) {
-        NetworkError("Malformed client initialization from %s", senderText.c_str());
+        LogRefusal(packet.systemAddress, "client init",
+                   FormatString("Malformed client initialization from %s", senderText.c_str()));
         return;
     }
     if (batchSize == 0 || batchSize > static_cast<uint32_t>(INT_MAX)) {
-        NetworkError("Refusing client initialization from %s: batch size %u", senderText.c_str(), batchSize);
+        LogRefusal(
+            packet.systemAddress, "client init",
+            FormatString("Refusing client initialization from %s: batch size %u", senderText.c_str(), batchSize));
         return;
     }
     if (static_cast<uint64_t>(batchCount) * 32 > in.GetNumberOfUnreadBits()) {
-        NetworkError("Refusing client initialization from %s: %u batches do not fit the message", senderText.c_str(),
-                     batchCount);
+        LogRefusal(packet.systemAddress, "client init",
+                   FormatString("Refusing client initialization from %s: %u batches do not fit the message",
+                                senderText.c_str(), batchCount));
         return;
     }
     std::vector<uint32_t> batches(batchCount);
@@ -715,8 +722,10 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
     // Ids past the wire's range could never be sent, so views named by them would go unheard.
     for (uint32_t batch : batches) {
         if (!NetworkViewIDAllocator::IsBatchInWireRange(batch, batchSize)) {
-            NetworkError("Network: refused the initialization from %s: batch %u of size %u holds view ids past %u",
-                         senderText.c_str(), batch, batchSize, NetworkViewIDAllocator::kMaximumAllocatedID);
+            LogRefusal(
+                packet.systemAddress, "client init",
+                FormatString("Network: refused the initialization from %s: batch %u of size %u holds view ids past %u",
+                             senderText.c_str(), batch, batchSize, NetworkViewIDAllocator::kMaximumAllocatedID));
             return;
         }
     }
@@ -803,7 +812,9 @@ void NetworkManager::RemoveRelayedPlayers() {
     for (const NetKit::SystemAddress& address : relayed) RemovePlayer(address);
 }
 
-unsigned NetworkManager::UnjoinedLinkPlaces() const { return static_cast<unsigned>(std::max(1, m_Limits.unjoinedLinksPerHost)); }
+unsigned NetworkManager::UnjoinedLinkPlaces() const {
+    return static_cast<unsigned>(std::max(1, m_Limits.unjoinedLinksPerHost));
+}
 
 void NetworkManager::ApplyIncomingLimit() {
     // Only a server takes links.

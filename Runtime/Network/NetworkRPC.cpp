@@ -486,7 +486,9 @@ void NetworkManager::RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewI
 void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
     const std::string senderText = packet.systemAddress.ToString();
     if (!IsServer()) {
-        NetworkError("Ignoring a remove RPCs command from %s: this peer is not the server", senderText.c_str());
+        LogRefusal(
+            packet.systemAddress, "remove calls",
+            FormatString("Ignoring a remove RPCs command from %s: this peer is not the server", senderText.c_str()));
         return;
     }
     NetKit::BitStream stream(packet.data, packet.bitSize);
@@ -497,14 +499,16 @@ void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
     bool ok = stream.ReadU8(id);
     if (ok && id == NetKit::Timestamp) ok = stream.ReadU64(time) && stream.ReadU8(id);
     if (!ok || !stream.ReadU32(player) || !viewID.Read(stream) || !stream.ReadU32(groupMask)) {
-        NetworkError("Malformed remove RPCs command from %s", senderText.c_str());
+        LogRefusal(packet.systemAddress, "remove calls",
+                   FormatString("Malformed remove RPCs command from %s", senderText.c_str()));
         return;
     }
     // A client may only remove what it sent itself.
     const NetworkPlayer sender = GetIndexFromSystemAddress(packet.systemAddress);
     const NetworkPlayer requested = static_cast<NetworkPlayer>(player);
     if (sender == kUndefinedPlayerIndex || (requested != kUndefinedPlayerIndex && requested != sender)) {
-        NetworkError("Ignoring a remove RPCs command from %s for player %d", senderText.c_str(), requested);
+        LogRefusal(packet.systemAddress, "remove calls",
+                   FormatString("Ignoring a remove RPCs command from %s for player %d", senderText.c_str(), requested));
         return;
     }
     RemoveBufferedRPCs(sender, viewID, groupMask);

@@ -365,7 +365,8 @@ TEST_F(NetworkHostilePeerTest, AFloodOfEachKindLeavesALineOfEach) {
     // Leaving, the player's repeats are counted.
     peers.Use(2).Disconnect(200);
     peers.Frames(3);
-    EXPECT_EQ(1, CountReports(reports, "left; " + std::to_string(kEach - 1) + " more lines of the kind \"unhandled 140\""));
+    const std::string counted = "left; " + std::to_string(kEach - 1) + " more lines of the kind \"unhandled 140\"";
+    EXPECT_EQ(1, CountReports(reports, counted));
 }
 
 TEST(RefusalLogTest, EachPeerAndKindOnceWithTheRepeatsCountedAndNoSilenceWhenFull) {

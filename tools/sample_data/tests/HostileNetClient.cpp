@@ -354,7 +354,9 @@ int main(int argc, char** argv) {
             if (i % 10 == 0) Pump(link, 50);
         }
         for (int i = 0; i < 5000 / kViewBatchSize * 10; ++i) Call(link, "__RPCRequestViewIDBatch", BitStream());
+        // An id the server would report, were the packet ever assembled.
         std::vector<uint8_t> huge(4 * 1024 * 1024, 0x11);
+        huge[0] = 141;
         BitStream big;
         big.WriteBytes(huge.data(), huge.size());
         Send(link, big);

@@ -426,6 +426,8 @@ TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
         "netkit: refused the connection from ",              // 9
     };
     for (const char* refusal : refusals) EXPECT_NE("", LinesWith(server, refusal)) << refusal;
+    // ENet dropped the packet past the bound unassembled: the server never read its id.
+    EXPECT_EQ("", LinesWith(server, "Unhandled message 141")) << Consoles();
     // The server's scripts heard no forged notice.
     EXPECT_EQ("", LinesWith(server, "NetGame server: OnFailedToConnect")) << Consoles();
 }
