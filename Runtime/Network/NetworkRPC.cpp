@@ -387,7 +387,7 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     info.timestamp = static_cast<double>(call.remoteTimestamp) / 1000.0;
     info.sender = GetIndexFromSystemAddress(call.sender);
     info.viewID = viewID;
-    InvokeRPC(view->GetGameObject(), name, stream, info);
+    InvokeRPC(view->GetGameObject(), name, stream, info, &call.sender);
 }
 
 void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,

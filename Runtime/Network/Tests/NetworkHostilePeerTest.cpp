@@ -338,6 +338,8 @@ TEST_F(NetworkHostilePeerTest, AFloodOfEachKindLeavesALineOfEach) {
     kinds.push_back(std::move(othersState));
     kinds.push_back({"call, no view", Call(missing, {false, false, true}), "Hit",
                      "Could't invoke RPC function 'Hit' because the networkView"});
+    kinds.push_back({"call, no script has it", Call(playerOnes, {false, false, false}), "Hit",
+                     "RPC call failed because the function 'Hit' does not exist in any script attached"});
     NetKit::BitStream relay = Call(playerOnes, {false, true, true});
     relay.WriteBit(true);
     relay.WriteU32(77);
