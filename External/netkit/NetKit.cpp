@@ -13,6 +13,10 @@ namespace NetKit {
 
 std::unique_ptr<NetPeer> CreatePeer() { return std::make_unique<EnetPeer>(); }
 
+std::unique_ptr<NetPeer> CreatePeer(size_t maxPacketBytes) {
+    return std::make_unique<EnetPeer>(EnetPeer::kHelloTimeoutMs, maxPacketBytes);
+}
+
 uint64_t GetTime() {
     static const auto start = std::chrono::steady_clock::now();
     return static_cast<uint64_t>(

@@ -11,6 +11,8 @@
 namespace NetKit {
 
 std::unique_ptr<NetPeer> CreatePeer();
+// A peer whose packets may be larger than the default bound of 1 MiB.
+std::unique_ptr<NetPeer> CreatePeer(size_t maxPacketBytes);
 
 // Monotonic milliseconds since an arbitrary start.
 uint64_t GetTime();

@@ -128,8 +128,11 @@ Packet* NetPeer::Receive() {
             std::string error;
             if (!ReadRpcMessage(packet->data, packet->bitSize, message)) {
                 CountDroppedFrame();
-                LogKitError("dropped a malformed call message from %s", packet->systemAddress.ToString().c_str());
-            } else if (!DispatchRpc(message, packet->systemAddress, packet->guid, error)) {
+                if (FirstRefusal(packet->systemAddress, RefusedMalformedCall)) {
+                    LogKitError("dropped a malformed call message from %s", packet->systemAddress.ToString().c_str());
+                }
+            } else if (!DispatchRpc(message, packet->systemAddress, packet->guid, error) &&
+                       FirstRefusal(packet->systemAddress, RefusedUnknownCall)) {
                 LogKitError("%s", error.c_str());
             }
             consumed = true;

@@ -127,6 +127,8 @@ public:
         RefusedHalfOpen,
         RefusedSilentLink,
         RefusedOversized,
+        RefusedMalformedCall,
+        RefusedUnknownCall,
         RefusedForgedNotice = 0x100,  // plus the notice id
     };
     // True the first time a refusal of this kind is met from this address since its link closed.

@@ -19,6 +19,9 @@ constexpr unsigned kConnectAttempts = 12;
 constexpr unsigned kConnectIntervalMs = 500;
 constexpr uint8_t kVersion[3] = {2, 0, 0};
 constexpr uint8_t kKitConnectionBanned = 22;
+// A host row takes some 50 bytes: the default packet bound of 1 MiB would drop a list of
+// 20,000 hosts unread, this one holds some 300,000.
+constexpr size_t kHostListPacketBytes = 16 * 1024 * 1024;
 
 bool IsSet(const NetKit::SystemAddress& address) { return address.binaryAddress != 0xFFFFFFFFu; }
 
@@ -47,7 +50,7 @@ bool SameCell(const NetKit::DatabaseCell& a, const NetKit::DatabaseCell& b) {
 }  // namespace
 
 MasterServerInterface::MasterServerInterface(MemoryLabel label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_QueryPeer(NetKit::CreatePeer()) {
+    : GlobalGameManager(label, mode), m_QueryPeer(NetKit::CreatePeer(kHostListPacketBytes)) {
     m_MasterServerID.port = kDefaultMasterServerPort;
     m_QueryClient.SetVersion(kVersion[0], kVersion[1], kVersion[2]);
     m_RegistrationClient.SetVersion(kVersion[0], kVersion[1], kVersion[2]);

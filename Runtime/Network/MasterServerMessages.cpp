@@ -47,7 +47,8 @@ bool IsPort(double value) {
     return value >= 1 && value <= 65535 && value == static_cast<double>(static_cast<int>(value));
 }
 
-bool ReadHostRow(const NetKit::DatabaseRow& row, const std::string& gameType, HostData& host) {
+// badAddresses is set when the row's address cell is not whole slots (the row is still listed).
+bool ReadHostRow(const NetKit::DatabaseRow& row, const std::string& gameType, HostData& host, bool& badAddresses) {
     const std::vector<DatabaseCell>& cells = row.cells;
     if (cells.size() < kHostRowCellCount) {
         return false;
@@ -75,17 +76,19 @@ bool ReadHostRow(const NetKit::DatabaseRow& row, const std::string& gameType, Ho
     host.guid = cells[kHostCellGUID].text;
     host.port = ClampToInt(port);
     host.comment = comment.isEmpty ? std::string() : comment.text;
-    ReadHostAddresses(cells[kHostCellIPAddresses].binary, host.IP);
+    badAddresses = !ReadHostAddresses(cells[kHostCellIPAddresses].binary, host.IP, false);
     return true;
 }
 
 }  // namespace
 
-bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string>& addresses) {
+bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string>& addresses, bool report) {
     addresses.clear();
     if (cell.size() % kHostAddressSlotSize != 0) {
-        ErrorString(FormatString("Malformed data inside IP information packet. Size was %f",
-                                 static_cast<double>(cell.size())));
+        if (report) {
+            ErrorString(FormatString("Malformed data inside IP information packet. Size was %f",
+                                     static_cast<double>(cell.size())));
+        }
         return false;
     }
     for (size_t offset = 0; offset < cell.size() && cell[offset] != 0; offset += kHostAddressSlotSize) {
@@ -107,13 +110,32 @@ bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType,
     if (!NetKit::TableSerializer::DeserializeTable(in, table)) {
         return false;
     }
+    // One line per kind for the whole reply: a list of many bad rows must not flood the log.
+    int malformedRows = 0, badAddressCells = 0;
+    size_t firstBadAddressSize = 0;
     for (const NetKit::DatabaseRow& row : table.rows) {
         HostData host;
-        if (!ReadHostRow(row, gameType, host)) {
-            ErrorString("Received malformed data in the host list from the master server\n");
+        bool badAddresses = false;
+        if (!ReadHostRow(row, gameType, host, badAddresses)) {
+            ++malformedRows;
             continue;
         }
+        if (badAddresses && badAddressCells++ == 0) firstBadAddressSize = row.cells[kHostCellIPAddresses].binary.size();
         hosts.push_back(host);
+    }
+    if (malformedRows > 0) {
+        ErrorString("Received malformed data in the host list from the master server\n");
+        if (malformedRows > 1) {
+            LogString(FormatString("%d rows of the host list from the master server were malformed", malformedRows));
+        }
+    }
+    if (badAddressCells > 0) {
+        ErrorString(FormatString("Malformed data inside IP information packet. Size was %f",
+                                 static_cast<double>(firstBadAddressSize)));
+        if (badAddressCells > 1) {
+            LogString(FormatString("%d rows of the host list from the master server had malformed IP information",
+                                   badAddressCells));
+        }
     }
     return true;
 }

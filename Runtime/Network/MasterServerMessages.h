@@ -29,13 +29,15 @@ enum {
 
 enum { kHostAddressSlotSize = 16 };
 
-// The rows of a 78 as host entries of the game type, in table order; a malformed row is
-// reported and left out. False when the table does not read (hosts are left empty).
+// The rows of a 78 as host entries of the game type, in table order; a malformed row is left
+// out, reported once per reply with the count. False when the table does not read (hosts are
+// left empty).
 bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType, std::vector<HostData>& hosts);
 
 // The address texts of an IP cell: one per 16-byte slot up to the first slot that starts
-// with a zero byte. False, with no address, when the cell is no whole number of slots.
-bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string>& addresses);
+// with a zero byte. False, with no address, when the cell is no whole number of slots
+// (reported when report is set).
+bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string>& addresses, bool report = true);
 
 bool ReadMasterRowId(const uint8_t* data, size_t size, uint32_t& rowId);
 bool ReadMasterRedirect(const uint8_t* data, size_t size, NetKit::SystemAddress& masterServer,

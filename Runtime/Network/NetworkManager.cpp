@@ -28,8 +28,6 @@ constexpr int kServerBatchSize = 50;
 constexpr unsigned kConnectAttempts = 12;
 constexpr unsigned kConnectIntervalMs = 500;
 constexpr int64_t kConnectByListGiveUpSeconds = 5;
-// Past this many, refusals from yet more peers are not worth a line each.
-constexpr size_t kMaximumLoggedRefusals = 4096;
 // Kit notices this layer reports but the kit itself never raises.
 constexpr uint8_t kKitPublicKeyMismatch = 21;
 constexpr uint8_t kKitConnectionBanned = 22;
@@ -161,11 +159,12 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     }
     m_MaxConnections = connections;
     SetUseNat(useNat);
-    if (!StartPeer(static_cast<unsigned>(connections) + 2, listenPort)) {
+    // Links that have not joined yet take places of their own, so that those which never join
+    // hold no player's place.
+    if (!StartPeer(static_cast<unsigned>(connections) + 2 + UnjoinedLinkPlaces(), listenPort)) {
         NetworkError("Failed to initialize network interface. Is the listen port already in use?");
         return kCreateSocketOrThreadFailure;
     }
-    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(connections));
     m_PlayerID = 0;
     m_SendingEnabled = 0xFFFFFFFFu;
     m_HighestPlayerID = 0;
@@ -173,6 +172,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_Allocator.Initialize(kServerBatchSize, m_MinimumAllocatableViewIDs, 0, kUndefinedPlayerIndex);
     m_Allocator.AddAvailableBatch(m_Allocator.AllocateBatch(0));
     m_PeerType = kServer;
+    ApplyIncomingLimit();
     NetworkInfo("Running as server. Player ID is 0.");
 
     if (useNat && ResolveFacilitatorAddress() && !m_Peer->IsConnected(m_FacilitatorID)) {
@@ -294,6 +294,8 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     // The row is removed while the game peer can still send it.
     if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr()) masterServer->NetworkDisconnected();
     m_Peer->Shutdown(static_cast<unsigned>(std::max(0, timeoutMs)));
+    // A peer that served and then joins as a client must accept no links.
+    m_Peer->SetMaximumIncomingConnections(0);
     if (m_PeerType == kServer || m_PeerType == kClient) {
         SendMessageToEveryone(kDisconnectedFromServer, kDisconnectedByNotice);
     }
@@ -316,7 +318,11 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_UsedInitIndices.clear();
     m_RPCBuffer.clear();
     m_BufferUsage.clear();
-    m_LoggedRefusals.clear();
+    m_DepartedUsage.clear();
+    m_DepartedHosts.clear();
+    m_BufferTotal = BufferUsage();
+    m_Refusals.Clear();
+    m_UnjoinedLinks.clear();
     for (NetworkView* view : m_AllNetworkViews) view->ClearConnectionState();
 }
 
@@ -406,6 +412,7 @@ void NetworkManager::NetworkUpdate() {
     RegisterPendingScriptRPCs();
     m_PingQueue.Update();
     if (m_ConnTester) m_ConnStatus = m_ConnTester->Update(TesterContext());
+    if (IsServer()) ExpireUnjoinedLinks();
     m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     CheckConnectByListTimeout();
     while (m_Packet != nullptr) {
@@ -442,7 +449,7 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             return;
         case NetKit::RpcCall: {
             const std::string error = m_Peer->HandleRpcPacket(packet.data, packet.bitSize, sender);
-            if (!error.empty()) NetworkError("%s", error.c_str());
+            if (!error.empty()) LogRefusal(sender, "call", error);
             return;
         }
         case NetKit::ConnectionRequestAccepted:
@@ -467,6 +474,7 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
                 if (m_ConnTester) m_ConnTester->ReportIncomingConnection();
             } else if (IsServer()) {
                 NetworkInfo("New connection established (%s)", senderText.c_str());
+                AdmitUnjoinedLink(sender);
             } else {
                 m_Peer->CloseConnection(sender, true);
                 NetworkError("New incoming connection but not a server.");
@@ -534,13 +542,16 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             ClientRequestsInit(packet, nullptr);
             return;
         default:
-            NetworkError("Unhandled message %d from %s", id, senderText.c_str());
+            LogRefusal(sender, "unhandled " + std::to_string(id),
+                       FormatString("Unhandled message %d from %s", id, senderText.c_str()));
             return;
     }
 }
 
 void NetworkManager::ProcessDisconnect(const NetKit::Packet& packet, uint8_t id) {
     const NetKit::SystemAddress& sender = packet.systemAddress;
+    ForgetUnjoinedLink(sender);
+    ReportRefusalCounts(sender);
     const bool fromOldService =
         IsServer() && ((IsSet(m_OldMasterServerID) && sender == m_OldMasterServerID) ||
                        (IsSet(m_OldFacilitatorID) && sender == m_OldFacilitatorID));
@@ -588,20 +599,25 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     const NetKit::SystemAddress& address = relayedAddress ? *relayedAddress : packet.systemAddress;
     // A hello to a client would turn it into a half server; a second one would leave an entry behind.
     if (!IsServer()) {
-        NetworkError("Ignoring a connect request from %s: this peer is not a server", address.ToString().c_str());
+        LogRefusal(packet.systemAddress, "hello to a client",
+                   FormatString("Ignoring a connect request from %s: this peer is not a server",
+                                address.ToString().c_str()));
         return;
     }
     if (const PlayerTable* existing = GetPlayerEntry(address)) {
-        NetworkError("Ignoring a second connect request from %s, already connected as player %d",
-                     address.ToString().c_str(), existing->playerIndex);
+        LogRefusal(packet.systemAddress, "second hello",
+                   FormatString("Ignoring a second connect request from %s, already connected as player %d",
+                                address.ToString().c_str(), existing->playerIndex));
         return;
     }
     NetKit::BitStream in(packet.data, packet.bitSize);
     uint32_t version = 0;
     if (!in.IgnoreBits(8) || !in.ReadU32(version)) {
-        NetworkError("Malformed connect request from %s", address.ToString().c_str());
+        LogRefusal(packet.systemAddress, "malformed hello",
+                   FormatString("Malformed connect request from %s", address.ToString().c_str()));
         return;
     }
+    if (relayedAddress == nullptr) ForgetUnjoinedLink(address);
     // Relayed players take no kit connection: the table counts both kinds against the maximum.
     if (IsServerFull()) {
         if (relayedAddress != nullptr) {
@@ -669,29 +685,36 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
     const std::string senderText = packet.systemAddress.ToString();
     // Only the system this peer asked to join may make it a client, and only once.
     if (m_PeerType != kDisconnected) {
-        NetworkError("Ignoring client initialization from %s: this peer is already a %s", senderText.c_str(),
-                     IsServer() ? "server" : "client");
+        LogRefusal(packet.systemAddress, "client init",
+                   FormatString("Ignoring client initialization from %s: this peer is already a %s", senderText.c_str(),
+                                IsServer() ? "server" : "client"));
         return;
     }
     if (!IsFromConnectedSystem(packet.systemAddress)) {
-        NetworkError("Ignoring client initialization from %s, which is not the server this peer connected to",
-                     senderText.c_str());
+        LogRefusal(
+            packet.systemAddress, "client init",
+            FormatString("Ignoring client initialization from %s, which is not the server this peer connected to",
+                         senderText.c_str()));
         return;
     }
     NetKit::BitStream in(packet.data, packet.bitSize);
     uint32_t version = 0, serverIndex = 0, ownIndex = 0, batchSize = 0, batchCount = 0;
     if (!in.IgnoreBits(8) || !in.ReadU32(version) || !in.ReadU32(serverIndex) || !in.ReadU32(ownIndex) ||
         !in.ReadU32(batchSize) || !in.ReadU32(batchCount)) {
-        NetworkError("Malformed client initialization from %s", senderText.c_str());
+        LogRefusal(packet.systemAddress, "client init",
+                   FormatString("Malformed client initialization from %s", senderText.c_str()));
         return;
     }
     if (batchSize == 0 || batchSize > static_cast<uint32_t>(INT_MAX)) {
-        NetworkError("Refusing client initialization from %s: batch size %u", senderText.c_str(), batchSize);
+        LogRefusal(
+            packet.systemAddress, "client init",
+            FormatString("Refusing client initialization from %s: batch size %u", senderText.c_str(), batchSize));
         return;
     }
     if (static_cast<uint64_t>(batchCount) * 32 > in.GetNumberOfUnreadBits()) {
-        NetworkError("Refusing client initialization from %s: %u batches do not fit the message", senderText.c_str(),
-                     batchCount);
+        LogRefusal(packet.systemAddress, "client init",
+                   FormatString("Refusing client initialization from %s: %u batches do not fit the message",
+                                senderText.c_str(), batchCount));
         return;
     }
     std::vector<uint32_t> batches(batchCount);
@@ -699,8 +722,10 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
     // Ids past the wire's range could never be sent, so views named by them would go unheard.
     for (uint32_t batch : batches) {
         if (!NetworkViewIDAllocator::IsBatchInWireRange(batch, batchSize)) {
-            NetworkError("Network: refused the initialization from %s: batch %u of size %u holds view ids past %u",
-                         senderText.c_str(), batch, batchSize, NetworkViewIDAllocator::kMaximumAllocatedID);
+            LogRefusal(
+                packet.systemAddress, "client init",
+                FormatString("Network: refused the initialization from %s: batch %u of size %u holds view ids past %u",
+                             senderText.c_str(), batch, batchSize, NetworkViewIDAllocator::kMaximumAllocatedID));
             return;
         }
     }
@@ -771,6 +796,7 @@ void NetworkManager::RemovePlayer(const NetKit::SystemAddress& address) {
     const int scope = found->initIndex;
     SendMessageToEveryone(kPlayerDisconnected, index);
     if (scope >= 0 && static_cast<size_t>(scope) < m_UsedInitIndices.size()) m_UsedInitIndices[scope] = false;
+    MoveBufferUsageToHost(index, address.binaryAddress);
     // A script may have changed the table while it heard of the leave.
     found = std::find_if(m_Players.begin(), m_Players.end(),
                          [&](const PlayerTable& entry) { return entry.playerIndex == index; });
@@ -786,10 +812,20 @@ void NetworkManager::RemoveRelayedPlayers() {
     for (const NetKit::SystemAddress& address : relayed) RemovePlayer(address);
 }
 
+unsigned NetworkManager::UnjoinedLinkPlaces() const {
+    return static_cast<unsigned>(std::max(1, m_Limits.unjoinedLinksPerHost));
+}
+
 void NetworkManager::ApplyIncomingLimit() {
+    // Only a server takes links.
+    if (!IsServer()) {
+        m_Peer->SetMaximumIncomingConnections(0);
+        return;
+    }
     const int relayed = static_cast<int>(std::count_if(m_Players.begin(), m_Players.end(),
                                                        [](const PlayerTable& entry) { return entry.relayed; }));
-    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(std::max(0, m_MaxConnections - relayed)));
+    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(std::max(0, m_MaxConnections - relayed)) +
+                                          UnjoinedLinkPlaces());
 }
 
 int NetworkManager::JoinBatchCount() const {
@@ -797,17 +833,33 @@ int NetworkManager::JoinBatchCount() const {
     return std::max(0, (m_MinimumAllocatableViewIDs - 1) / batchSize + 1);
 }
 
+bool NetworkManager::FirstRefusal(const NetKit::SystemAddress& peer, const std::string& kind) {
+    return m_Refusals.Note(peer.ToString(), kind);
+}
+
 void NetworkManager::LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line) {
-    if (m_LoggedRefusals.size() >= kMaximumLoggedRefusals) return;
-    if (!m_LoggedRefusals.emplace(peer.ToString(), kind).second) return;
-    NetworkError("%s", line.c_str());
+    if (FirstRefusal(peer, kind)) NetworkError("%s", line.c_str());
+}
+
+void NetworkManager::ReportRefusalCounts(const NetKit::SystemAddress& peer) {
+    const std::string text = peer.ToString();
+    for (const auto& kind : m_Refusals.Forget(text)) {
+        LogString(FormatString("Network: %s left; %d more lines of the kind \"%s\" were not logged", text.c_str(),
+                               kind.second, kind.first.c_str()));
+    }
 }
 
 bool NetworkManager::MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetKit::SystemAddress& from) {
     // The server's own calls are the game's, not a client's cost.
     if (sender == m_PlayerID) return true;
     const auto found = m_BufferUsage.find(sender);
-    const BufferUsage usage = found != m_BufferUsage.end() ? found->second : BufferUsage();
+    BufferUsage usage = found != m_BufferUsage.end() ? found->second : BufferUsage();
+    // What players from the same host left behind counts as this one's: a rejoin is no fresh room.
+    const auto departed = m_DepartedUsage.find(from.binaryAddress);
+    if (departed != m_DepartedUsage.end()) {
+        usage.calls += departed->second.calls;
+        usage.bytes += departed->second.bytes;
+    }
     const char* kind = nullptr;
     std::string reason;
     if (usage.calls >= m_Limits.bufferedCallsPerPlayer) {
@@ -817,9 +869,98 @@ bool NetworkManager::MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetK
         kind = "buffer bytes";
         reason = FormatString("%zu more bytes would pass the %zu one player may have buffered", bytes,
                               m_Limits.bufferedBytesPerPlayer);
+    } else if (m_BufferTotal.calls >= m_Limits.bufferedCallsTotal ||
+               m_BufferTotal.bytes + bytes > m_Limits.bufferedBytesTotal) {
+        kind = "buffer full";
+        reason = FormatString("the buffer holds %d calls of %zu bytes, the most it may", m_BufferTotal.calls,
+                              m_BufferTotal.bytes);
     }
     if (kind == nullptr) return true;
-    LogRefusal(from, kind, FormatString("Network: refused to buffer a call from player %d: %s", sender, reason.c_str()));
+    LogRefusal(from, kind,
+               FormatString("Network: did not buffer a call from player %d for later joiners: %s", sender,
+                            reason.c_str()));
+    return false;
+}
+
+void NetworkManager::ChargeBuffer(NetworkPlayer sender, size_t bytes, int sign) {
+    BufferUsage* usage = nullptr;
+    const auto departed = m_DepartedHosts.find(sender);
+    if (departed != m_DepartedHosts.end()) {
+        usage = &m_DepartedUsage[departed->second.host];
+        departed->second.calls += sign;
+        if (departed->second.calls <= 0) m_DepartedHosts.erase(departed);
+    } else {
+        usage = &m_BufferUsage[sender];
+    }
+    for (BufferUsage* counted : {usage, &m_BufferTotal}) {
+        if (sign > 0) {
+            ++counted->calls;
+            counted->bytes += bytes;
+        } else {
+            counted->calls = std::max(0, counted->calls - 1);
+            counted->bytes -= std::min(counted->bytes, bytes);
+        }
+    }
+}
+
+void NetworkManager::MoveBufferUsageToHost(NetworkPlayer player, uint32_t host) {
+    const auto found = m_BufferUsage.find(player);
+    if (found == m_BufferUsage.end()) return;
+    if (found->second.calls > 0) {
+        BufferUsage& left = m_DepartedUsage[host];
+        left.calls += found->second.calls;
+        left.bytes += found->second.bytes;
+        m_DepartedHosts[player] = {host, found->second.calls};
+    }
+    m_BufferUsage.erase(found);
+}
+
+void NetworkManager::AdmitUnjoinedLink(const NetKit::SystemAddress& address) {
+    ForgetUnjoinedLink(address);
+    const auto fromHost = [&](const UnjoinedLink& link) { return link.address.binaryAddress == address.binaryAddress; };
+    const int limit = std::max(1, m_Limits.unjoinedLinksPerHost);
+    // The oldest gives way: an honest player says hello at once, so its link is seldom the oldest.
+    while (std::count_if(m_UnjoinedLinks.begin(), m_UnjoinedLinks.end(), fromHost) >= limit) {
+        const auto oldest = std::find_if(m_UnjoinedLinks.begin(), m_UnjoinedLinks.end(), fromHost);
+        const NetKit::SystemAddress closed = oldest->address;
+        m_UnjoinedLinks.erase(oldest);
+        LogRefusal(NetKit::SystemAddress{address.binaryAddress, 0}, "unjoined links",
+                   FormatString("Network: closed the link from %s: its host holds too many links that have not "
+                                "joined",
+                                closed.ToString().c_str()));
+        m_Peer->CloseConnection(closed, true);
+        ReportRefusalCounts(closed);
+    }
+    m_UnjoinedLinks.push_back({address, m_Peer->GetTime() + m_Limits.joinTimeoutMs});
+}
+
+void NetworkManager::ForgetUnjoinedLink(const NetKit::SystemAddress& address) {
+    m_UnjoinedLinks.erase(std::remove_if(m_UnjoinedLinks.begin(), m_UnjoinedLinks.end(),
+                                         [&](const UnjoinedLink& link) { return link.address == address; }),
+                          m_UnjoinedLinks.end());
+}
+
+void NetworkManager::ExpireUnjoinedLinks() {
+    const uint64_t now = m_Peer->GetTime();
+    std::vector<NetKit::SystemAddress> expired;
+    for (const UnjoinedLink& link : m_UnjoinedLinks) {
+        if (now >= link.deadline) expired.push_back(link.address);
+    }
+    for (const NetKit::SystemAddress& address : expired) {
+        ForgetUnjoinedLink(address);
+        LogRefusal(NetKit::SystemAddress{address.binaryAddress, 0}, "join timeout",
+                   FormatString("Network: closed the link from %s: it did not join within %g s",
+                                address.ToString().c_str(), static_cast<double>(m_Limits.joinTimeoutMs) / 1000.0));
+        m_Peer->CloseConnection(address, true);
+        ReportRefusalCounts(address);
+    }
+}
+
+bool NetworkManager::IsFromOwnServer(const NetKit::SystemAddress& sender, const char* what) {
+    if (IsServer() || IsFromConnectedSystem(sender)) return true;
+    LogRefusal(sender, std::string("not the server: ") + what,
+               FormatString("Network: ignored %s from %s, which is not this peer's server", what,
+                            sender.ToString().c_str()));
     return false;
 }
 
@@ -1032,7 +1173,7 @@ NetworkViewID NetworkManager::AllocateViewID() {
 void NetworkManager::RequestViewIDBatch(const NetKit::RpcParameters& call) {
     const PlayerTable* entry = IsServer() ? GetPlayerEntry(call.sender) : nullptr;
     if (entry == nullptr) {
-        NetworkError("Failed to send RPC batch to because he is not in the player list!");
+        LogRefusal(call.sender, "batch request", "Failed to send RPC batch to because he is not in the player list!");
         return;
     }
     const NetworkPlayer player = entry->playerIndex;
@@ -1069,7 +1210,7 @@ void NetworkManager::ReceiveViewIDBatch(const NetKit::RpcParameters& call) {
     uint32_t batch = 0;
     if (!in.ReadU32(batch) || m_ServerAddress.IsUnassigned() || call.sender != m_ServerAddress ||
         !NetworkViewIDAllocator::IsBatchInWireRange(batch, static_cast<uint32_t>(m_Allocator.GetBatchSize()))) {
-        NetworkError("Failed receiving RPC batch index");
+        LogRefusal(call.sender, "batch", "Failed receiving RPC batch index");
         return;
     }
     m_Allocator.FeedAvailableBatch(static_cast<int>(batch));

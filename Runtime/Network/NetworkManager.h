@@ -13,6 +13,7 @@
 #include "Runtime/Network/NetworkEnums.h"
 #include "Runtime/Network/NetworkLimits.h"
 #include "Runtime/Network/RPCBufferEntry.h"
+#include "Runtime/Network/RefusalLog.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Network/PingQueue.h"
@@ -144,6 +145,8 @@ public:
     // The send-rate pass: every synchronized view whose group may send.
     void SendViewStates();
     NetworkView* ViewIDToNetworkView(const NetworkViewID& viewID);
+    // The lookup without the report of a missing view.
+    NetworkView* FindNetworkView(const NetworkViewID& viewID) const;
 
     // Remote procedure calls, the RPC buffer, instantiation and destruction (NetworkRPC.cpp).
     void SendRPC(const char* name, int mode, const NetKit::BitStream& stream, const NetworkViewID& viewID, int group);
@@ -222,6 +225,13 @@ public:
     void SetMasterServerAddress(const NetKit::SystemAddress& address) { m_MasterServerID = address; }
     void SetOldMasterServerAddress(const NetKit::SystemAddress& address) { m_OldMasterServerID = address; }
 
+    // A line a remote peer can repeat at will is logged once per peer and kind; the repeats
+    // are counted and told when the peer leaves.
+    void LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line);
+    bool FirstRefusal(const NetKit::SystemAddress& peer, const std::string& kind);
+    // Links that have a kit connection but have not joined.
+    size_t GetUnjoinedLinkCount() const { return m_UnjoinedLinks.size(); }
+
     // The manager's three log levels.
     void NetworkError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void NetworkInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
@@ -267,18 +277,31 @@ private:
     bool IsFromConnectedSystem(const NetKit::SystemAddress& sender) const;
     void RebuildPrefabLookup();
 
-    // A refusal a peer can repeat at will is logged once per peer and kind.
-    void LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line);
+    void ReportRefusalCounts(const NetKit::SystemAddress& peer);
     // Whether the server may keep one more buffered call of that size for the sender.
     bool MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetKit::SystemAddress& from);
-    // The lookup without the report of a missing view.
-    NetworkView* FindNetworkView(const NetworkViewID& viewID) const;
+    void ChargeBuffer(NetworkPlayer sender, size_t bytes, int sign);
+    // A leaving player's buffered calls stay: their cost goes to its host.
+    void MoveBufferUsageToHost(NetworkPlayer player, uint32_t host);
+    // A server's links that said hello to the kit but not yet to the engine.
+    void AdmitUnjoinedLink(const NetKit::SystemAddress& address);
+    void ForgetUnjoinedLink(const NetKit::SystemAddress& address);
+    void ExpireUnjoinedLinks();
+    // A client acts only on what its server sends.
+    bool IsFromOwnServer(const NetKit::SystemAddress& sender, const char* what);
+    // Refuses an unknown prefab, or ids that do not match its network views one to one.
+    bool MayInstantiatePrefab(const GUID& guid, size_t idCount, const NetKit::SystemAddress& sender);
+    // With relays for owners only, a call on another's view is not passed on.
+    bool MayRelayFor(const PlayerTable& sender, const NetworkViewID& viewID, const char* name);
     // Refuses ids that are not the sender's or already name a view; true when all may be used.
     bool MayInstantiateWithIDs(const std::vector<NetworkViewID>& viewIDs, const NetKit::SystemAddress& sender);
     // Relayed players take no kit connection, so the kit admits that many fewer directly.
     // The relayed players leave, as each would by its own disconnection.
     void RemoveRelayedPlayers();
     void ApplyIncomingLimit();
+    // The kit admits this many links beyond the players: the server's own join check refuses
+    // a player past the maximum, and the per-host cap keeps one host from taking them all.
+    unsigned UnjoinedLinkPlaces() const;
     // The batches a joining player gets: enough for the minimum of allocatable ids.
     int JoinBatchCount() const;
     bool IsServerFull() const { return static_cast<int>(m_Players.size()) >= m_MaxConnections; }
@@ -330,8 +353,21 @@ private:
         size_t bytes = 0;
     };
     std::map<NetworkPlayer, BufferUsage> m_BufferUsage;
+    // What departed players left in the buffer, by host, and the host of each departed sender.
+    std::map<uint32_t, BufferUsage> m_DepartedUsage;
+    struct DepartedSender {
+        uint32_t host = 0;
+        int calls = 0;
+    };
+    std::map<NetworkPlayer, DepartedSender> m_DepartedHosts;
+    BufferUsage m_BufferTotal;
     NetworkLimits m_Limits;
-    std::set<std::pair<std::string, std::string>> m_LoggedRefusals;
+    RefusalLog m_Refusals;
+    struct UnjoinedLink {
+        NetKit::SystemAddress address;
+        uint64_t deadline = 0;
+    };
+    std::vector<UnjoinedLink> m_UnjoinedLinks;
 
     bool m_UseNat = false;
     NetKit::SystemAddress m_FacilitatorID;

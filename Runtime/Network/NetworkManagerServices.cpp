@@ -179,14 +179,16 @@ void NetworkManager::ProcessNatResult(const NetKit::Packet& packet, uint8_t id) 
 void NetworkManager::ProcessProxyServerHello(const NetKit::Packet& packet) {
     // Only the proxy this server registered with may hand it a relay port.
     if (!IsServer() || !IsFromActiveProxy(packet.systemAddress)) {
-        NetworkError("Ignoring a proxy reply from %s, which is not this server's proxy",
-                     packet.systemAddress.ToString().c_str());
+        LogRefusal(packet.systemAddress, "proxy reply",
+                   FormatString("Ignoring a proxy reply from %s, which is not this server's proxy",
+                                packet.systemAddress.ToString().c_str()));
         return;
     }
     uint32_t version = 0;
     uint16_t relayPort = 0;
     if (!ReadProxyServerHello(packet.data, packet.length, version, relayPort)) {
-        NetworkError("Malformed proxy reply from %s", packet.systemAddress.ToString().c_str());
+        LogRefusal(packet.systemAddress, "proxy reply",
+                   FormatString("Malformed proxy reply from %s", packet.systemAddress.ToString().c_str()));
         return;
     }
     NetworkLog("Proxy version %d", static_cast<int>(version));
@@ -204,8 +206,9 @@ void NetworkManager::ProcessProxyServerHello(const NetKit::Packet& packet) {
 void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
     // Anyone else could inject players and calls under any address.
     if (!IsServer() || !IsFromActiveProxy(packet.systemAddress)) {
-        NetworkError("Ignoring a relayed message from %s, which is not this server's proxy",
-                     packet.systemAddress.ToString().c_str());
+        LogRefusal(packet.systemAddress, "relayed",
+                   FormatString("Ignoring a relayed message from %s, which is not this server's proxy",
+                                packet.systemAddress.ToString().c_str()));
         return;
     }
     ProxyDelivery delivery;
@@ -229,7 +232,9 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
             const std::string error =
                 m_Peer->HandleRpcPacket(packet.data + delivery.messageOffset,
                                         (packet.length - delivery.messageOffset) * 8, delivery.client);
-            if (!error.empty()) NetworkError("Error receiving proxy RPC: %s", error.c_str());
+            if (!error.empty())
+                LogRefusal(packet.systemAddress, "relayed call",
+                           FormatString("Error receiving proxy RPC: %s", error.c_str()));
             return;
         }
         case NetKit::DisconnectionNotification:
@@ -261,7 +266,8 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
             return;
         }
         default:
-            NetworkError("Unhandled relayed message %d from %s", delivery.id, client.c_str());
+            LogRefusal(packet.systemAddress, "relayed unhandled",
+                       FormatString("Unhandled relayed message %d from %s", delivery.id, client.c_str()));
             return;
     }
 }

@@ -308,11 +308,13 @@ void NetworkManager::SendRPCToTarget(const char* name, const PlayerTable& entry,
 void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     const char* name = call.name != nullptr ? call.name : "";
     const std::string senderText = call.sender.ToString(true);
+    if (!IsFromOwnServer(call.sender, "a call")) return;
     NetKit::BitStream stream(call.input, call.numberOfBitsOfData);
     NetworkViewID viewID;
     int mode = 0;
     if (!viewID.Read(stream) || !ReadMode(stream, mode)) {
-        NetworkError("Received RPC '%s' from %s with a truncated header", name, senderText.c_str());
+        LogRefusal(call.sender, "call header",
+                   FormatString("Received RPC '%s' from %s with a truncated header", name, senderText.c_str()));
         return;
     }
     NetworkLog("Received RPC '%s'- mode %d - sender %s", name, mode & 3, senderText.c_str());
@@ -320,22 +322,33 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
         bool relay = false;
         uint32_t target = 0;
         if (!stream.ReadBit(relay) || (relay && !stream.ReadU32(target))) {
-            NetworkError("Received RPC '%s' from %s with a truncated header", name, senderText.c_str());
+            LogRefusal(call.sender, "call header",
+                       FormatString("Received RPC '%s' from %s with a truncated header", name, senderText.c_str()));
             return;
         }
         if (relay) {
             // Only the server forwards; a client handing a call on would bounce it back.
             if (!IsServer()) {
-                NetworkError("Dropping RPC '%s' from %s: only the server relays calls", name, senderText.c_str());
+                LogRefusal(call.sender, "relay to a client",
+                           FormatString("Dropping RPC '%s' from %s: only the server relays calls", name,
+                                        senderText.c_str()));
                 return;
             }
             // A peer that never joined must not reach the players through the server.
-            if (GetPlayerEntry(call.sender) == nullptr) {
+            const PlayerTable* sender = GetPlayerEntry(call.sender);
+            if (sender == nullptr) {
                 LogRefusal(call.sender, "relay",
                            FormatString("Network: refused to relay a call from %s: not a joined player",
                                         senderText.c_str()));
                 return;
             }
+            if (GetPlayerEntry(static_cast<NetworkPlayer>(target)) == nullptr) {
+                LogRefusal(call.sender, "relay target",
+                           FormatString("Couldn't relay RPC call '%s' because the player %d is not connected", name,
+                                        static_cast<NetworkPlayer>(target)));
+                return;
+            }
+            if (!MayRelayFor(*sender, viewID, name)) return;
             NetKit::BitStream forward;
             viewID.Write(forward);
             WriteMode(forward, mode);
@@ -346,10 +359,13 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
         }
     }
     const size_t headerBits = stream.GetReadOffset();
-    NetworkView* view = ViewIDToNetworkView(viewID);
+    NetworkView* view = FindNetworkView(viewID);
     if (view == nullptr) {
-        NetworkError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
-                     viewID.GetString().c_str());
+        if (FirstRefusal(call.sender, "call unknown view")) {
+            NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
+            NetworkError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
+                         viewID.GetString().c_str());
+        }
         return;
     }
     const PlayerTable* entry = GetPlayerEntry(call.sender);
@@ -358,19 +374,20 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
         NetworkInfo("RPC %s is ignored since the group of the network view is disabled.", name);
         return;
     }
-    // A call the server will not keep is not run or passed on either, so that every peer,
-    // a later joiner included, sees the same calls.
+    // A call the server will not keep still runs and reaches the players present, so that
+    // they agree with its sender; only later joiners miss it.
     if (IsServer() && (mode & kRPCBuffered) != 0 &&
         !MayBufferRPC(entry->playerIndex, BufferedBytes(name, stream), call.sender)) {
-        return;
+        mode &= ~kRPCBuffered;
     }
+    if (IsServer() && (mode & 3) != kTargetServer && !MayRelayFor(*entry, viewID, name)) mode = kTargetServer;
     RelayRPC(name, mode, viewID, group, call.sender, call.remoteTimestamp, stream);
     stream.SetReadOffset(headerBits);
     NetworkMessageInfo info;
     info.timestamp = static_cast<double>(call.remoteTimestamp) / 1000.0;
     info.sender = GetIndexFromSystemAddress(call.sender);
     info.viewID = viewID;
-    InvokeRPC(view->GetGameObject(), name, stream, info);
+    InvokeRPC(view->GetGameObject(), name, stream, info, &call.sender);
 }
 
 void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
@@ -411,9 +428,7 @@ void NetworkManager::AddRPCToBuffer(const char* name, NetworkPlayer sender, cons
     entry.sender = sender;
     entry.group = group;
     entry.stream.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-    BufferUsage& usage = m_BufferUsage[sender];
-    ++usage.calls;
-    usage.bytes += BufferedBytes(name, stream);
+    ChargeBuffer(sender, BufferedBytes(name, stream), 1);
     m_RPCBuffer.push_back(std::move(entry));
     NetworkInfo("Added RPC '%s' to buffer.", name);
 }
@@ -461,9 +476,7 @@ void NetworkManager::RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewI
         }
         NetworkInfo("RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", entry->name.c_str(),
                     entry->viewID.GetString().c_str(), entry->sender, entry->group);
-        BufferUsage& usage = m_BufferUsage[entry->sender];
-        usage.calls = std::max(0, usage.calls - 1);
-        usage.bytes -= std::min(usage.bytes, entry->name.size() + entry->stream.size());
+        ChargeBuffer(entry->sender, entry->name.size() + entry->stream.size(), -1);
         entry = m_RPCBuffer.erase(entry);
         ++removed;
     }
@@ -473,7 +486,9 @@ void NetworkManager::RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewI
 void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
     const std::string senderText = packet.systemAddress.ToString();
     if (!IsServer()) {
-        NetworkError("Ignoring a remove RPCs command from %s: this peer is not the server", senderText.c_str());
+        LogRefusal(
+            packet.systemAddress, "remove calls",
+            FormatString("Ignoring a remove RPCs command from %s: this peer is not the server", senderText.c_str()));
         return;
     }
     NetKit::BitStream stream(packet.data, packet.bitSize);
@@ -484,14 +499,16 @@ void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
     bool ok = stream.ReadU8(id);
     if (ok && id == NetKit::Timestamp) ok = stream.ReadU64(time) && stream.ReadU8(id);
     if (!ok || !stream.ReadU32(player) || !viewID.Read(stream) || !stream.ReadU32(groupMask)) {
-        NetworkError("Malformed remove RPCs command from %s", senderText.c_str());
+        LogRefusal(packet.systemAddress, "remove calls",
+                   FormatString("Malformed remove RPCs command from %s", senderText.c_str()));
         return;
     }
     // A client may only remove what it sent itself.
     const NetworkPlayer sender = GetIndexFromSystemAddress(packet.systemAddress);
     const NetworkPlayer requested = static_cast<NetworkPlayer>(player);
     if (sender == kUndefinedPlayerIndex || (requested != kUndefinedPlayerIndex && requested != sender)) {
-        NetworkError("Ignoring a remove RPCs command from %s for player %d", senderText.c_str(), requested);
+        LogRefusal(packet.systemAddress, "remove calls",
+                   FormatString("Ignoring a remove RPCs command from %s for player %d", senderText.c_str(), requested));
         return;
     }
     RemoveBufferedRPCs(sender, viewID, groupMask);
@@ -548,13 +565,16 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
 }
 
 void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call) {
+    if (!IsFromOwnServer(call.sender, "a Network.Instantiate")) return;
     NetKit::BitStream stream(call.input, call.numberOfBitsOfData);
     InstantiateMessage message;
     const InstantiateRead read = ReadInstantiateMessage(stream, message);
     // Bad data is reported once here and neither relayed nor buffered.
     if (read != kInstantiateRead) {
-        stream.SetReadOffset(0);
-        NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
+        if (FirstRefusal(call.sender, "instantiate malformed")) {
+            stream.SetReadOffset(0);
+            NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
+        }
         return;
     }
     const PlayerTable* entry = GetPlayerEntry(call.sender);
@@ -564,15 +584,46 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
         NetworkInfo("Network.Instantiate was ignored since the group of the network view is disabled.");
         return;
     }
+    // The server checks what it makes, passes on and keeps; a client takes its server's word.
+    if (IsServer() && !MayInstantiatePrefab(message.guid, message.viewIDs.size(), call.sender)) return;
     if (!MayInstantiateWithIDs(message.viewIDs, call.sender)) return;
-    if (IsServer() && !MayBufferRPC(entry->playerIndex, BufferedBytes(kNetworkInstantiate, stream), call.sender)) {
-        return;
-    }
+    const bool keep =
+        !IsServer() || MayBufferRPC(entry->playerIndex, BufferedBytes(kNetworkInstantiate, stream), call.sender);
     stream.SetReadOffset(0);
     NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
     stream.SetReadOffset(0);
-    RelayRPC(kNetworkInstantiate, kTargetAll | kRPCBuffered, NetworkViewID::GetUnassigned(), group, call.sender,
-             call.remoteTimestamp, stream);
+    RelayRPC(kNetworkInstantiate, kTargetAll | (keep ? kRPCBuffered : 0), NetworkViewID::GetUnassigned(), group,
+             call.sender, call.remoteTimestamp, stream);
+}
+
+bool NetworkManager::MayInstantiatePrefab(const GUID& guid, size_t idCount, const NetKit::SystemAddress& sender) {
+    const auto found = m_AssetToPrefab.find(guid);
+    GameObject* prefab = found != m_AssetToPrefab.end() ? found->second.Resolve() : nullptr;
+    if (prefab == nullptr) {
+        LogRefusal(sender, "instantiate asset",
+                   found == m_AssetToPrefab.end()
+                       ? "Network.Instantiate on the receiving client failed because the asset couldn't be found in "
+                         "the project"
+                       : "Network.Instantiate sent component but found asset is not a prefab.");
+        return false;
+    }
+    // Views past the ids would keep the prefab's own ids, ids past the views name nothing.
+    int views = 0;
+    AssignViewIDs(*prefab, nullptr, views);
+    if (static_cast<size_t>(views) == idCount) return true;
+    LogRefusal(sender, "instantiate id count",
+               FormatString("Network: refused to instantiate '%s' for %s: %zu view ids for a prefab of %d network "
+                            "views",
+                            prefab->GetName(), sender.ToString().c_str(), idCount, views));
+    return false;
+}
+
+bool NetworkManager::MayRelayFor(const PlayerTable& sender, const NetworkViewID& viewID, const char* name) {
+    if (!m_Limits.relayOnlyOwnViews || m_Allocator.FindOwner(viewID) == sender.playerIndex) return true;
+    LogRefusal(sender.playerAddress, "relay not owner",
+               FormatString("Network: did not relay call '%s' from player %d: view %s is not theirs", name,
+                            sender.playerIndex, viewID.GetString().c_str()));
+    return false;
 }
 
 bool NetworkManager::MayInstantiateWithIDs(const std::vector<NetworkViewID>& viewIDs,
@@ -715,10 +766,12 @@ void NetworkManager::Destroy(const NetworkViewID& viewID) {
 }
 
 void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
+    if (!IsFromOwnServer(call.sender, "a Network.Destroy")) return;
     NetKit::BitStream stream(call.input, call.numberOfBitsOfData);
     NetworkViewID viewID;
     if (!viewID.Read(stream)) {
-        NetworkError("Received a truncated Network.Destroy from %s", call.sender.ToString().c_str());
+        LogRefusal(call.sender, "destroy malformed",
+                   FormatString("Received a truncated Network.Destroy from %s", call.sender.ToString().c_str()));
         return;
     }
     NetworkLog("Network destroying view ID '%s'", viewID.GetString().c_str());
@@ -735,10 +788,11 @@ void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
         }
     }
     int group = 0;
-    if (NetworkView* view = ViewIDToNetworkView(viewID)) {
+    if (NetworkView* view = FindNetworkView(viewID)) {
         group = view->GetGroup();
         ScriptingDestroyObject(&view->GetGameObject(), 0.0f);
-    } else {
+    } else if (FirstRefusal(call.sender, "destroy unknown view")) {
+        NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
         NetworkError("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
                      viewID.GetString().c_str());
     }

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -294,9 +295,20 @@ bool ReadArgument(const Parameter& parameter, NetKit::BitStream& stream, const N
     return false;
 }
 
+// A call that arrived may fail as often as its sender sends it: once per sender and kind.
+void ReportCallFailure(const NetKit::SystemAddress* remote, const char* kind, const std::string& line) {
+    NetworkManager* manager = remote != nullptr ? GetNetworkManagerPtr() : nullptr;
+    if (manager != nullptr) {
+        manager->LogRefusal(*remote, kind, line);
+    } else {
+        ErrorString(line);
+    }
+}
+
 }  // namespace
 
-RPCMethodLookup FindRPCMethod(MonoBehaviour& behaviour, const char* name, MonoMethod** method) {
+RPCMethodLookup FindRPCMethod(MonoBehaviour& behaviour, const char* name, MonoMethod** method,
+                              const NetKit::SystemAddress* remote) {
     *method = nullptr;
     MonoScript* script = behaviour.GetScriptPtr();
     MonoMethod* found = script != nullptr ? script->FindMethod(name) : nullptr;
@@ -306,15 +318,19 @@ RPCMethodLookup FindRPCMethod(MonoBehaviour& behaviour, const char* name, MonoMe
             *method = found;
             return kRPCMethodFound;
         }
-        ErrorString(FormatString("RPC call failed because the function '%s' in '%s' does not have the RPC attribute. "
-                                 "You need to add the RPC attribute in front of the function declaration",
-                                 name, behaviour.GetScriptClassName().c_str()));
+        ReportCallFailure(remote, "call no attribute",
+                          FormatString("RPC call failed because the function '%s' in '%s' does not have the RPC "
+                                       "attribute. You need to add the RPC attribute in front of the function "
+                                       "declaration",
+                                       name, behaviour.GetScriptClassName().c_str()));
         return kRPCMethodFailed;
     }
     if (behaviour.GetInstance() != nullptr) {
         return kRPCMethodNotHere;
     }
-    ErrorString(FormatString("RPC call failed because the script couldn't be loaded. The function was '%s'.", name));
+    ReportCallFailure(remote, "call no script",
+                      FormatString("RPC call failed because the script couldn't be loaded. The function was '%s'.",
+                                   name));
     return kRPCMethodFailed;
 }
 
@@ -344,7 +360,8 @@ bool PackRPC(GameObject& gameObject, const char* name, NetKit::BitStream& stream
     return written;
 }
 
-bool InvokeRPC(GameObject& gameObject, const char* name, NetKit::BitStream& stream, const NetworkMessageInfo& info) {
+bool InvokeRPC(GameObject& gameObject, const char* name, NetKit::BitStream& stream, const NetworkMessageInfo& info,
+               const NetKit::SystemAddress* remote) {
     const size_t start = stream.GetReadOffset();
     bool found = false;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
@@ -353,7 +370,7 @@ bool InvokeRPC(GameObject& gameObject, const char* name, NetKit::BitStream& stre
         }
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(i));
         MonoMethod* method = nullptr;
-        const RPCMethodLookup lookup = behaviour != nullptr ? FindRPCMethod(*behaviour, name, &method)
+        const RPCMethodLookup lookup = behaviour != nullptr ? FindRPCMethod(*behaviour, name, &method, remote)
                                                             : kRPCMethodNotHere;
         if (lookup == kRPCMethodNotHere) {
             continue;
@@ -363,20 +380,21 @@ bool InvokeRPC(GameObject& gameObject, const char* name, NetKit::BitStream& stre
         }
         found = true;
         stream.SetReadOffset(start);
-        if (UnpackAndInvokeRPC(*behaviour, method, stream, info)) {
+        if (UnpackAndInvokeRPC(*behaviour, method, stream, info, remote)) {
             return true;
         }
     }
     if (!found) {
-        ErrorString(FormatString("RPC call failed because the function '%s' does not exist in any script attached "
-                                 "to'%s'",
-                                 name, gameObject.GetName()));
+        ReportCallFailure(remote, "call no method",
+                          FormatString("RPC call failed because the function '%s' does not exist in any script "
+                                       "attached to'%s'",
+                                       name, gameObject.GetName()));
     }
     return false;
 }
 
 bool UnpackAndInvokeRPC(MonoBehaviour& behaviour, MonoMethod* method, NetKit::BitStream& stream,
-                        const NetworkMessageInfo& info) {
+                        const NetworkMessageInfo& info, const NetKit::SystemAddress* remote) {
     Parameter parameters[kMaxRPCParameters];
     void* arguments[kMaxRPCParameters] = {};
     RPCScratchAllocator scratch;
@@ -386,9 +404,10 @@ bool UnpackAndInvokeRPC(MonoBehaviour& behaviour, MonoMethod* method, NetKit::Bi
         matched = ReadArgument(parameters[i], stream, info, scratch, arguments[i]);
     }
     if (!matched) {
-        ErrorString(FormatString("Failed to invoke arriving RPC method because the parameters didn't match the "
-                                 "function declaration. '%s' of '%s'.",
-                                 mono_method_get_name(method), ScriptClassName(method).c_str()));
+        ReportCallFailure(remote, "call arguments",
+                          FormatString("Failed to invoke arriving RPC method because the parameters didn't match the "
+                                       "function declaration. '%s' of '%s'.",
+                                       mono_method_get_name(method), ScriptClassName(method).c_str()));
         return false;
     }
     MonoObject* instance = behaviour.GetInstance();

@@ -7,6 +7,8 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Network/NetworkMessageInfo.h"
 
+#include "External/netkit/NetTypes.h"
+
 #include <cstdint>
 
 namespace NetKit {
@@ -22,7 +24,9 @@ constexpr size_t kRPCStringLimit = 4096;
 // Declared parameters beyond this many make a method unusable as a remote procedure.
 constexpr int kMaxRPCParameters = 32;
 
-RPCMethodLookup FindRPCMethod(MonoBehaviour& behaviour, const char* name, MonoMethod** method);
+// remote: the sender of an arriving call, whose failures are logged once per sender and kind.
+RPCMethodLookup FindRPCMethod(MonoBehaviour& behaviour, const char* name, MonoMethod** method,
+                              const NetKit::SystemAddress* remote = nullptr);
 
 // Writes the arguments once, for the first script that has the method, and checks them
 // against every other script's method of that name too.
@@ -30,7 +34,8 @@ bool PackRPC(GameObject& gameObject, const char* name, NetKit::BitStream& stream
 
 // Runs the call on the first script of the game object whose method takes the stream's
 // arguments; the stream is read from its current position.
-bool InvokeRPC(GameObject& gameObject, const char* name, NetKit::BitStream& stream, const NetworkMessageInfo& info);
+bool InvokeRPC(GameObject& gameObject, const char* name, NetKit::BitStream& stream, const NetworkMessageInfo& info,
+               const NetKit::SystemAddress* remote = nullptr);
 
 bool UnpackAndInvokeRPC(MonoBehaviour& behaviour, MonoMethod* method, NetKit::BitStream& stream,
-                        const NetworkMessageInfo& info);
+                        const NetworkMessageInfo& info, const NetKit::SystemAddress* remote = nullptr);

@@ -18,6 +18,7 @@
 #include "External/netkit/KitFrames.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_OBJECT_SERIALIZE(NetworkView)
 
@@ -27,17 +28,28 @@ constexpr float kPositionDelta = 0.00001f;
 constexpr float kRotationDelta = 0.0001f;
 constexpr float kAnimationDelta = 0.01f;
 
-void SerializeTransform(Transform& transform, BitStream& stream) {
+bool IsFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsFinite(const Quaternionf& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// The readers return false for a state they refused: a NaN or infinity would reach the
+// transform hierarchy and the physics world.
+bool SerializeTransform(Transform& transform, BitStream& stream) {
     Vector3f position = transform.GetLocalPosition();
     Quaternionf rotation = transform.GetLocalRotation();
     Vector3f scale = transform.GetLocalScale();
     stream.SerializeVector3(position, kPositionDelta);
     stream.SerializeQuaternion(rotation, kRotationDelta);
     stream.SerializeVector3(scale, kPositionDelta);
-    if (stream.IsReading()) transform.SetLocalTRS(position, rotation, scale);
+    if (!stream.IsReading()) return true;
+    if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) return false;
+    transform.SetLocalTRS(position, rotation, scale);
+    return true;
 }
 
-void SerializeRigidbody(Rigidbody& body, BitStream& stream) {
+bool SerializeRigidbody(Rigidbody& body, BitStream& stream) {
     Vector3f position = body.GetPosition();
     Quaternionf rotation = body.GetRotation();
     Vector3f velocity = body.GetVelocity();
@@ -46,14 +58,16 @@ void SerializeRigidbody(Rigidbody& body, BitStream& stream) {
     stream.SerializeQuaternion(rotation, kRotationDelta);
     stream.SerializeVector3(velocity, kPositionDelta);
     stream.SerializeVector3(angularVelocity, kPositionDelta);
-    if (!stream.IsReading()) return;
+    if (!stream.IsReading()) return true;
+    if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(velocity) || !IsFinite(angularVelocity)) return false;
     body.SetPosition(position);
     body.SetRotation(rotation);
     body.SetVelocity(velocity);
     body.SetAngularVelocity(angularVelocity);
+    return true;
 }
 
-void SerializeAnimation(Animation& animation, BitStream& stream) {
+bool SerializeAnimation(Animation& animation, BitStream& stream) {
     // The states are made on first use; both ends must count the same ones.
     animation.BuildStateList();
     for (int i = 0; i < animation.GetStateCount(); ++i) {
@@ -65,10 +79,12 @@ void SerializeAnimation(Animation& animation, BitStream& stream) {
         stream.SerializeFloat(weight, kAnimationDelta);
         stream.SerializeFloat(time, kAnimationDelta);
         if (!stream.IsReading()) continue;
+        if (!std::isfinite(weight) || !std::isfinite(time)) return false;
         state->SetEnabled(enabled);
         state->SetWeight(weight);
         state->SetTime(time);
     }
+    return true;
 }
 
 // The managed BitStream points at the serializer only during the call: a script that keeps
@@ -278,12 +294,13 @@ bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageI
             LogString("Receiving state for an object whose network view exists but the observed object no longer exists");
         return false;
     }
+    bool accepted = true;
     if (observed->IsDerivedFrom(Rigidbody::GetClassIDStatic())) {
-        SerializeRigidbody(*static_cast<Rigidbody*>(observed), serializer);
+        accepted = SerializeRigidbody(*static_cast<Rigidbody*>(observed), serializer);
     } else if (observed->IsDerivedFrom(Transform::GetClassIDStatic())) {
-        SerializeTransform(*static_cast<Transform*>(observed), serializer);
+        accepted = SerializeTransform(*static_cast<Transform*>(observed), serializer);
     } else if (observed->IsDerivedFrom(Animation::GetClassIDStatic())) {
-        SerializeAnimation(*static_cast<Animation*>(observed), serializer);
+        accepted = SerializeAnimation(*static_cast<Animation*>(observed), serializer);
     } else if (observed->IsDerivedFrom(MonoBehaviour::GetClassIDStatic())) {
         SerializeScript(*static_cast<MonoBehaviour*>(observed), serializer, info);
     } else if (reportUnsupported) {
@@ -295,6 +312,14 @@ bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageI
         GetNetworkManager().NetworkError("Network View synchronization error. Received packet but the observed class "
                                          "is not supported as a synchronization type");
         return false;
+    }
+    if (!accepted) {
+        NetworkManager& manager = GetNetworkManager();
+        const NetKit::SystemAddress sender = manager.GetSystemAddressFromIndex(info.sender);
+        manager.LogRefusal(sender, "non-finite state " + m_ViewID.GetString(),
+                           FormatString("Network: refused a state for view %s from player %d: it holds a value that "
+                                        "is not a finite number",
+                                        m_ViewID.GetString().c_str(), info.sender));
     }
     return serializer.HasChanged();
 }
@@ -420,35 +445,49 @@ void NetworkView::ReceiveState(NetKit::BitStream& stream, const NetworkMessageIn
 
 void NetworkView::ReceiveStateMessage(NetworkManager& manager, NetKit::BitStream& stream,
                                       const NetKit::SystemAddress& sender) {
+    // What was still under way when this peer left is no one's business any more.
+    if (manager.GetPeerType() == kDisconnected) {
+        manager.NetworkLog("Dropped a state update from %s: this peer is not connected", sender.ToString().c_str());
+        return;
+    }
     uint8_t messageID = 0;
     NetworkMessageInfo info;
     if (!stream.ReadU8(messageID)) return;
     if (messageID == NetKit::Timestamp) {
         uint64_t time = 0;
         if (!stream.ReadU64(time) || !stream.ReadU8(messageID)) {
-            manager.NetworkError("Received a state update too short for its header from %s", sender.ToString().c_str());
+            manager.LogRefusal(sender, "state header",
+                               FormatString("Received a state update too short for its header from %s",
+                                            sender.ToString().c_str()));
             return;
         }
         info.timestamp = static_cast<double>(time) / 1000.0;
     }
     NetworkViewID viewID;
     if (!viewID.Read(stream)) {
-        manager.NetworkError("Received a state update without a readable view ID from %s", sender.ToString().c_str());
+        manager.LogRefusal(sender, "state header",
+                           FormatString("Received a state update without a readable view ID from %s",
+                                        sender.ToString().c_str()));
         return;
     }
     info.viewID = viewID;
     info.sender = manager.GetIndexFromSystemAddress(sender);
 
-    NetworkView* view = manager.ViewIDToNetworkView(viewID);
-    if (view == nullptr) {
-        manager.NetworkError("Received state update for view id' %s' but the NetworkView doesn't exist",
-                             viewID.GetString().c_str());
+    if (manager.IsServer() && info.sender == kUndefinedPlayerIndex) {
+        manager.LogRefusal(sender, "state stranger",
+                           FormatString("Received state update for view '%s' from %s, which is not a connected "
+                                        "player. Packet was ignored.",
+                                        viewID.GetString().c_str(), sender.ToString().c_str()));
         return;
     }
-    if (!manager.IsClient() && info.sender == kUndefinedPlayerIndex) {
-        manager.NetworkError("Received state update for view '%s' from %s, which is not a connected player. Packet "
-                             "was ignored.",
-                             viewID.GetString().c_str(), sender.ToString().c_str());
+    NetworkView* view = manager.FindNetworkView(viewID);
+    if (view == nullptr) {
+        if (manager.FirstRefusal(sender, "state unknown view")) {
+            manager.NetworkError("View ID %s not found during lookup. Strange behaviour may occur",
+                                 viewID.GetString().c_str());
+            manager.NetworkError("Received state update for view id' %s' but the NetworkView doesn't exist",
+                                 viewID.GetString().c_str());
+        }
         return;
     }
     if (info.sender != kUndefinedPlayerIndex && !manager.GetReceivingEnabled(info.sender, view->m_Group)) {
@@ -458,21 +497,32 @@ void NetworkView::ReceiveStateMessage(NetworkManager& manager, NetKit::BitStream
     }
     if (manager.IsClient()) {
         if (!view->m_OwnerAddress.IsUnassigned()) {
-            manager.NetworkError("State update for an object this players owns has been received. Packet was ignored.");
+            manager.LogRefusal(sender, "state own view",
+                               "State update for an object this players owns has been received. Packet was ignored.");
             return;
         }
         NetKit::SystemAddress server = manager.GetUseProxy() ? manager.GetProxyAddress() : manager.GetServerAddress();
         if (sender != server) {
-            manager.NetworkError("State update was received from someone else than the server. Packet was ignored. "
-                                 "Sender was %s",
-                                 sender.ToString().c_str());
+            manager.LogRefusal(sender, "state not server",
+                               FormatString("State update was received from someone else than the server. Packet was "
+                                            "ignored. Sender was %s",
+                                            sender.ToString().c_str()));
             return;
         }
     } else if (manager.IsServer() && manager.GetViewIDOwner(viewID) != info.sender) {
         // Only the owner may move its objects; anyone else could drive every player's views.
-        manager.NetworkError("State update for view ID %s was received from player %d, who does not own it. Packet "
-                             "was ignored.",
-                             viewID.GetString().c_str(), info.sender);
+        manager.LogRefusal(sender, "state not owner",
+                           FormatString("State update for view ID %s was received from player %d, who does not own "
+                                        "it. Packet was ignored.",
+                                        viewID.GetString().c_str(), info.sender));
+        return;
+    }
+    if (messageID == NetMsg::StateUpdate && view->m_StateSynchronization == kReliableDeltaCompressed &&
+        !view->m_InitialStateReceived) {
+        manager.LogRefusal(sender, "state before initial",
+                           FormatString("Received state update for view ID %s but no initial state has ever been "
+                                        "sent. Ignoring message.\n",
+                                        viewID.GetString().c_str()));
         return;
     }
     view->ReceiveState(stream, info, messageID);

@@ -105,7 +105,8 @@ int HostServiceGuarded(EnetPeer* self, ENetHost* host, ENetEvent* event) {
 
 }  // namespace
 
-EnetPeer::EnetPeer(uint64_t helloTimeoutMs) : m_HelloTimeoutMs(helloTimeoutMs) {}
+EnetPeer::EnetPeer(uint64_t helloTimeoutMs, size_t maxPacketBytes)
+    : m_HelloTimeoutMs(helloTimeoutMs), m_MaxPacketBytes(maxPacketBytes) {}
 
 EnetPeer::~EnetPeer() {
     Shutdown(0);
@@ -124,14 +125,16 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     ENetAddress address;
     address.host = ENET_HOST_ANY;
     address.port = localPort;
-    ENetHost* host = enet_host_create(&address, maxSystems + 1, kChannels, 0, 0);
+    // Half-open links take host slots of their own: a silent host must not hold a system's.
+    ENetHost* host = enet_host_create(&address, maxSystems + 1 + kMaxHalfOpenPerHost, kChannels, 0, 0);
     if (host == nullptr) {
         LogKitError("could not open a socket on port %u", localPort);
         return false;
     }
     host->intercept = InterceptRaw;
-    host->maximumPacketSize = kMaxPacketBytes;
-    host->maximumWaitingData = kMaxWaitingBytes;
+    host->maximumPacketSize = m_MaxPacketBytes;
+    host->maximumWaitingData = 4 * m_MaxPacketBytes;
+    m_MaxSystems = maxSystems;
     ENetAddress bound;
     m_LocalPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : localPort;
     m_SleepMs = threadSleepMs < 0 ? 0 : threadSleepMs;
@@ -180,6 +183,7 @@ void EnetPeer::Shutdown(unsigned blockMs) {
         enet_peer_reset(entry.second.peer);
     }
     m_Links.clear();
+    DropQueued(nullptr);
     enet_host_destroy(m_Host);
     m_Host = nullptr;
 }
@@ -228,6 +232,18 @@ void EnetPeer::CloseConnection(const SystemAddress& address, bool notify) {
         enet_peer_reset(found->second.peer);
     }
     m_Links.erase(found);
+    DropQueued(&address);
+}
+
+void EnetPeer::DropQueued(const SystemAddress* from) {
+    for (auto it = m_Received.begin(); it != m_Received.end();) {
+        if (from != nullptr && (*it)->systemAddress != *from) {
+            ++it;
+            continue;
+        }
+        delete *it;
+        it = m_Received.erase(it);
+    }
 }
 
 bool EnetPeer::Ping(const std::string& host, uint16_t port) {
@@ -250,12 +266,12 @@ int EnetPeer::InterceptDatagram(ENetHost* host) {
     const uint8_t* data = host->receivedData;
     const size_t size = host->receivedDataLength;
     const size_t claimed = LargestFragmentedPacket(data, size);
-    if (claimed > kMaxPacketBytes) {
+    if (claimed > m_MaxPacketBytes) {
         // ENet drops it itself before it assembles anything; this only tells.
         const SystemAddress from = FromEnet(host->receivedAddress);
         if (FirstRefusal(from, RefusedOversized)) {
             LogKitError("dropped a packet of %zu bytes from %s: larger than %zu", claimed, from.ToString().c_str(),
-                        kMaxPacketBytes);
+                        m_MaxPacketBytes);
         }
         return 0;
     }
@@ -580,7 +596,7 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
         Refuse(from, link, InvalidPassword);
         return;
     }
-    if (IncomingCount() >= m_MaxIncoming || ConnectedCount() + 1 >= m_Host->peerCount) {
+    if (IncomingCount() >= m_MaxIncoming || ConnectedCount() >= m_MaxSystems) {
         Refuse(from, link, NoFreeIncomingConnections);
         return;
     }

@@ -28,7 +28,8 @@ public:
     // What one peer's partly assembled and undelivered packets may hold at once.
     static constexpr size_t kMaxWaitingBytes = 4 * kMaxPacketBytes;
 
-    explicit EnetPeer(uint64_t helloTimeoutMs = kHelloTimeoutMs);
+    // A reply of a service (the master server's host list) may need a larger bound.
+    explicit EnetPeer(uint64_t helloTimeoutMs = kHelloTimeoutMs, size_t maxPacketBytes = kMaxPacketBytes);
     ~EnetPeer() override;
 
     bool Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) override;
@@ -84,12 +85,16 @@ private:
     unsigned HalfOpenCount(uint32_t host) const;
     void AcceptIncoming(const SystemAddress& from, _ENetPeer* peer);
     void StopThread();
+    // What a closed link or a shut-down peer had queued is not handed up; null drops all.
+    void DropQueued(const SystemAddress* from);
 
     mutable std::mutex m_Mutex;
     _ENetHost* m_Host = nullptr;
     std::thread m_Thread;
     std::atomic<bool> m_Running{false};
     const uint64_t m_HelloTimeoutMs;
+    const size_t m_MaxPacketBytes;
+    unsigned m_MaxSystems = 0;
     int m_SleepMs = 1;
     uint16_t m_LocalPort = 0;
     std::map<SystemAddress, Link> m_Links;

@@ -63,6 +63,34 @@ TYPED_TEST(ConnectionTest, AcceptedOnTheClientAndNewConnectionOnTheServer) {
     EXPECT_TRUE(WaitFor(this->kit, *client, AlreadyConnected, kConnectBudgetMs, this->clientLog));
 }
 
+// What a closed link, or a peer that shuts down, still had queued is not handed up.
+TYPED_TEST(ConnectionTest, QueuedPacketsGoWithTheirLinkAndWithAShutDown) {
+    for (bool shutDown : {false, true}) {
+        SCOPED_TRACE(shutDown);
+        auto server = this->Server(4);
+        auto client = this->Client();
+        this->Join(*client, *server);
+        const SystemAddress to = this->AddressOf(*server);
+        const uint8_t message[2] = {200, 1};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(client->Send(message, sizeof(message), HighPriority, ReliableOrdered, 0, to, false));
+        }
+        // Long enough for every packet to be queued, none read yet.
+        for (int step = 0; step < 20; ++step) this->kit.Advance(10);
+        if (shutDown) {
+            server->Shutdown(0);
+        } else {
+            server->CloseConnection(this->serverLog.back().sender, false);
+        }
+        int handedUp = 0;
+        while (Packet* packet = server->Receive()) {
+            handedUp += packet->data[0] == 200 ? 1 : 0;
+            server->DeallocatePacket(packet);
+        }
+        EXPECT_EQ(0, handedUp);
+    }
+}
+
 TYPED_TEST(ConnectionTest, AFullServerRefusesTheSecondClient) {
     auto server = this->Server(1);
     auto first = this->Client();

@@ -212,4 +212,30 @@ TEST(EnetLinkTest, APacketOverTheLimitIsNeitherSentNorAssembled) {
     EXPECT_NE(errors.text().find(line), std::string::npos) << errors.text();
 }
 
+// The master server's host list may pass the default bound: its query peer has a larger one.
+TEST(EnetLinkTest, APeerWithALargerBoundTakesAPacketPastTheDefaultOne) {
+    constexpr size_t kBound = 4 * 1024 * 1024;
+    auto server = NetKit::CreatePeer(kBound);
+    ASSERT_TRUE(server->Startup(2, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    auto client = NetKit::CreatePeer(kBound);
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(Receive(*client, ConnectionRequestAccepted));
+    std::vector<uint8_t> list(2 * 1024 * 1024 + 17, 5);
+    list[0] = 200;
+    ASSERT_TRUE(client->Send(list.data(), list.size(), HighPriority, ReliableOrdered, 0,
+                             MakeAddress("127.0.0.1", PortOf(*server)), false));
+    size_t size = 0;
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (size == 0 && NetKit::GetTime() < until) {
+        while (Packet* packet = server->Receive()) {
+            if (packet->data[0] == 200) size = packet->length;
+            server->DeallocatePacket(packet);
+        }
+        NetKit::Sleep(2);
+    }
+    EXPECT_EQ(size, list.size());
+}
+
 }  // namespace

@@ -10,7 +10,9 @@
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -227,6 +229,44 @@ void Network_set_connectionTesterPort(int port) {
 MonoBoolean Network_HavePublicAddress() { return HavePublicAddress(); }
 int Network_get_maxConnections() { return Manager().GetMaxConnections(); }
 void Network_set_maxConnections(int count) { Manager().SetMaxConnections(count); }
+// What a server keeps for later joiners, and whether it relays calls on views the sender does
+// not own; a game raises the bounds on its server.
+template <class Edit>
+void EditLimits(Edit edit) {
+    NetworkLimits limits = Manager().GetLimits();
+    edit(limits);
+    Manager().SetLimits(limits);
+}
+int ClampedInt(size_t value) { return value > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(value); }
+bool IsBound(int value, const char* name) {
+    if (value >= 0) return true;
+    ErrorString(FormatString("Network.%s: a bound cannot be negative (%d)", name, value));
+    return false;
+}
+int Network_get_maxBufferedCallsPerPlayer() { return Manager().GetLimits().bufferedCallsPerPlayer; }
+void Network_set_maxBufferedCallsPerPlayer(int count) {
+    if (!IsBound(count, "maxBufferedCallsPerPlayer")) return;
+    EditLimits([&](NetworkLimits& limits) { limits.bufferedCallsPerPlayer = count; });
+}
+int Network_get_maxBufferedBytesPerPlayer() { return ClampedInt(Manager().GetLimits().bufferedBytesPerPlayer); }
+void Network_set_maxBufferedBytesPerPlayer(int bytes) {
+    if (!IsBound(bytes, "maxBufferedBytesPerPlayer")) return;
+    EditLimits([&](NetworkLimits& limits) { limits.bufferedBytesPerPlayer = static_cast<size_t>(bytes); });
+}
+int Network_get_maxBufferedCalls() { return Manager().GetLimits().bufferedCallsTotal; }
+void Network_set_maxBufferedCalls(int count) {
+    if (!IsBound(count, "maxBufferedCalls")) return;
+    EditLimits([&](NetworkLimits& limits) { limits.bufferedCallsTotal = count; });
+}
+int Network_get_maxBufferedBytes() { return ClampedInt(Manager().GetLimits().bufferedBytesTotal); }
+void Network_set_maxBufferedBytes(int bytes) {
+    if (!IsBound(bytes, "maxBufferedBytes")) return;
+    EditLimits([&](NetworkLimits& limits) { limits.bufferedBytesTotal = static_cast<size_t>(bytes); });
+}
+MonoBoolean Network_get_relayOnlyOwnViews() { return Manager().GetLimits().relayOnlyOwnViews; }
+void Network_set_relayOnlyOwnViews(MonoBoolean on) {
+    EditLimits([&](NetworkLimits& limits) { limits.relayOnlyOwnViews = ManagedBool(on); });
+}
 MonoString* Network_get_proxyIP() { return NewManagedString(Manager().GetProxyAddress().ToString(false)); }
 void Network_set_proxyIP(MonoString* text) {
     NetKit::SystemAddress address = Manager().GetProxyAddress();
@@ -420,6 +460,16 @@ const char* const kNames[] = {
     "OrvexEngine.Network::HavePublicAddress",
     "OrvexEngine.Network::get_maxConnections",
     "OrvexEngine.Network::set_maxConnections",
+    "OrvexEngine.Network::get_maxBufferedCallsPerPlayer",
+    "OrvexEngine.Network::set_maxBufferedCallsPerPlayer",
+    "OrvexEngine.Network::get_maxBufferedBytesPerPlayer",
+    "OrvexEngine.Network::set_maxBufferedBytesPerPlayer",
+    "OrvexEngine.Network::get_maxBufferedCalls",
+    "OrvexEngine.Network::set_maxBufferedCalls",
+    "OrvexEngine.Network::get_maxBufferedBytes",
+    "OrvexEngine.Network::set_maxBufferedBytes",
+    "OrvexEngine.Network::get_relayOnlyOwnViews",
+    "OrvexEngine.Network::set_relayOnlyOwnViews",
     "OrvexEngine.Network::get_proxyIP",
     "OrvexEngine.Network::set_proxyIP",
     "OrvexEngine.Network::get_proxyPort",
@@ -538,6 +588,16 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(Network_HavePublicAddress),
     ORVEX_BINDING(Network_get_maxConnections),
     ORVEX_BINDING(Network_set_maxConnections),
+    ORVEX_BINDING(Network_get_maxBufferedCallsPerPlayer),
+    ORVEX_BINDING(Network_set_maxBufferedCallsPerPlayer),
+    ORVEX_BINDING(Network_get_maxBufferedBytesPerPlayer),
+    ORVEX_BINDING(Network_set_maxBufferedBytesPerPlayer),
+    ORVEX_BINDING(Network_get_maxBufferedCalls),
+    ORVEX_BINDING(Network_set_maxBufferedCalls),
+    ORVEX_BINDING(Network_get_maxBufferedBytes),
+    ORVEX_BINDING(Network_set_maxBufferedBytes),
+    ORVEX_BINDING(Network_get_relayOnlyOwnViews),
+    ORVEX_BINDING(Network_set_relayOnlyOwnViews),
     ORVEX_BINDING(Network_get_proxyIP),
     ORVEX_BINDING(Network_set_proxyIP),
     ORVEX_BINDING(Network_get_proxyPort),

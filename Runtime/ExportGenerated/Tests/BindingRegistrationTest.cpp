@@ -63,7 +63,7 @@ TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
         {"Math", 31},         {"GUI", 9},            {"GUIUtility", 55},    {"Gizmos", 15},
         {"TextAsset", 2},     {"ProceduralMaterial", 1}, {"ParticleSystem", 50}, {"Animations", 105},
         {"Terrains", 112}, {"NavMesh", 13}, {"NavMeshPathBindings", 4},
-        {"NavMeshAgent", 57}, {"Network", 114},
+        {"NavMeshAgent", 57}, {"Network", 124},  // 10 for the server's bounds and relays
     };
     const auto& table = BindingTable();
     const char* order[] = {"BaseClass", "Animations", "Graphics", "GUI", "GUIUtility", "Gizmos", "Math",
@@ -90,7 +90,7 @@ TEST(BindingRegistration, TheWholeTableRegistersEveryUnitsEntries) {
     for (const BindingTableRow& row : BindingTable()) {
         if (row.registered) registered += BindingUnitEntryCount(row.unit());
     }
-    EXPECT_EQ(2194, registered);
+    EXPECT_EQ(2204, registered);
     EXPECT_EQ(0, BindingUnitEntryCount(AndroidJNIBindings()));
 }
 

@@ -158,17 +158,19 @@ TEST_F(NetworkInstantiateAuthorityTest, IdsOutsideTheSendersBatchesOrInUseAreRef
                "id batches"},
         {{1}, nullptr},  // the server's: the same reason, not reported twice
         {{150}, "Network: refused to instantiate for player 2 with view id AllocatedID: 150: already in use"},
-        {{151, 151}, nullptr},  // the same reason again: not reported twice
+        // Ids and views must match one to one: an extra view would keep the prefab's own id.
+        {{151, 151}, "2 view ids for a prefab of 1 network views"},
+        {{}, nullptr},  // the same reason again: not reported twice
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ids.front());
+        SCOPED_TRACE(c.ids.size());
         ReportRecorder reports;
         SendCall(2, "__RPCNetworkInstantiate", InstantiateStream(c.ids));
         peers.Frames(5);
         if (c.report != nullptr) {
             EXPECT_EQ(1, CountReports(reports, c.report));
         }
-        EXPECT_EQ(0, CountReports(reports, "Network: refused") - (c.report != nullptr ? 1 : 0));
+        EXPECT_EQ(c.report != nullptr ? 1 : 0, CountReports(reports, "Network: refused"));
         for (int peer = 0; peer < 3; ++peer) EXPECT_EQ(0, Clones(peer)) << peer;
         EXPECT_TRUE(peers.Manager(0).GetRPCBuffer().empty());
     }
@@ -249,11 +251,12 @@ TEST_F(NetworkBufferLimitTest, OneClientsBufferedCallsAreBoundedInCountAndBytes)
     raised.bufferedCallsPerPlayer = 2000;
     const Case cases[] = {
         {"count", defaults, 1030, 4, 1024,
-         "Network: refused to buffer a call from player 1: it has 1024 buffered calls, the most one player may"},
+         "Network: did not buffer a call from player 1 for later joiners: it has 1024 buffered calls, the most one "
+         "player may"},
         // Name and header take 6 bytes besides the payload: 15 calls of 64 KiB fit 1 MiB.
         {"bytes", defaults, 20, 65536, 15,
-         "Network: refused to buffer a call from player 1: 65542 more bytes would pass the 1048576 one player may "
-         "have buffered"},
+         "Network: did not buffer a call from player 1 for later joiners: 65542 more bytes would pass the 1048576 "
+         "one player may have buffered"},
         {"raised", raised, 1030, 4, 1030, nullptr},
     };
     for (const Case& c : cases) {
@@ -264,8 +267,8 @@ TEST_F(NetworkBufferLimitTest, OneClientsBufferedCallsAreBoundedInCountAndBytes)
         SendBuffered(1, c.sent, c.payload);
         peers.Frames(5);
         EXPECT_EQ(c.kept, BufferedFrom(1));
-        // What the server did not keep it did not pass on either.
-        EXPECT_EQ(c.kept, CountReports(reports, "Received RPC 'Hit'- mode 1 - sender 10.0.0.1"));
+        // What the server did not keep still reaches the players present, as the sender ran it.
+        EXPECT_EQ(c.sent, CountReports(reports, "Received RPC 'Hit'- mode 1 - sender 10.0.0.1"));
         if (c.report != nullptr) {
             EXPECT_EQ(1, CountReports(reports, c.report));
         }

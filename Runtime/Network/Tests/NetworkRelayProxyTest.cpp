@@ -279,8 +279,9 @@ TEST_F(NetworkRelayProxyTrustTest, RelayedAndDirectPlayersCountTogetherAgainstTh
     JoinBoth();
     NetworkManager& server = peers.Use(0);
     server.SetMaxConnections(3);
-    // The relayed player holds no kit connection but one of the three places.
-    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 2u);
+    // The relayed player holds no kit connection but one of the three places (the kit takes
+    // two links more, for links that have not joined yet).
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 4u);
 
     ReportRecorder reports;
     const NetKit::BitStream hello = Bytes({NetMsg::ClientHello, 0, 0, 0, 1});
@@ -290,13 +291,13 @@ TEST_F(NetworkRelayProxyTrustTest, RelayedAndDirectPlayersCountTogetherAgainstTh
     }
     EXPECT_EQ(server.GetConnectionCount(), 3);
     EXPECT_EQ(CountReports(reports, "Network: refused a relayed player: the server is full"), 1);
-    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 1u);
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 3u);
 
     // A relayed player leaving frees a place for either kind.
     Deliver(peers.Manager(1).GetPeer().GetInternalID(), Bytes({NetKit::DisconnectionNotification}));
     Frames(2);
     EXPECT_EQ(server.GetConnectionCount(), 2);
-    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 2u);
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 4u);
 }
 
 TEST_F(NetworkRelayProxyTrustTest, AServerThatLosesItsProxyLosesOnlyTheRelayedPlayers) {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,43 @@ uint32_t JoinAndFindCube(Link& link) {
         }
     }
     return 0;
+}
+
+// Says hello as a player and waits for the server's initialization; the first view id of
+// the batches it gives, 0 when none came.
+uint32_t JoinAsPlayer(Link& link) {
+    BitStream hello;
+    hello.WriteU8(131);
+    hello.WriteU32(1);
+    Send(link, hello);
+    for (int tries = 0; tries < 100; ++tries) {
+        Pump(link, 100);
+        for (const std::vector<uint8_t>& packet : link.received) {
+            if (packet.empty() || packet[0] != 129) continue;
+            BitStream in(packet.data(), packet.size() * 8);
+            uint32_t word = 0, batchSize = 0, count = 0, batch = 0;
+            if (in.IgnoreBits(8) && in.ReadU32(word) && in.ReadU32(word) && in.ReadU32(word) && in.ReadU32(batchSize) &&
+                in.ReadU32(count) && count > 0 && in.ReadU32(batch)) {
+                return batch * batchSize;
+            }
+        }
+    }
+    return 0;
+}
+
+// The honest cube's prefab, made with the given view ids.
+BitStream InstantiateCube(const std::vector<uint32_t>& ids) {
+    BitStream instantiate;
+    instantiate.WriteU32(0);
+    instantiate.WriteU32(0x6e657463u);
+    instantiate.WriteU32(0x75626531u);
+    instantiate.WriteU32(0x0000a11cu);
+    instantiate.WriteU32(0x00000176u);
+    instantiate.WriteU8(255);
+    for (float value : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) instantiate.WriteFloat(value);
+    instantiate.WriteU32(static_cast<uint32_t>(ids.size()));
+    for (uint32_t id : ids) WriteViewID(id, instantiate);
+    return instantiate;
 }
 
 void Say(int item, const char* what) {
@@ -300,17 +338,7 @@ int main(int argc, char** argv) {
         WriteViewID(cube, destroy);
         Call(link, "__RPCNetworkDestroy", destroy);
         Say(3, "destroy another player's view");
-        BitStream instantiate;
-        instantiate.WriteU32(0);
-        instantiate.WriteU32(0x6e657463u);
-        instantiate.WriteU32(0x75626531u);
-        instantiate.WriteU32(0x0000a11cu);
-        instantiate.WriteU32(0x00000176u);
-        instantiate.WriteU8(255);
-        for (float value : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) instantiate.WriteFloat(value);
-        instantiate.WriteU32(1);
-        WriteViewID(cube, instantiate);
-        Call(link, "__RPCNetworkInstantiate", instantiate);
+        Call(link, "__RPCNetworkInstantiate", InstantiateCube({cube}));
         Say(4, "instantiate over a used view id");
     }
     // 6: buffered calls, view id batches and one packet beyond any message's size.
@@ -326,7 +354,9 @@ int main(int argc, char** argv) {
             if (i % 10 == 0) Pump(link, 50);
         }
         for (int i = 0; i < 5000 / kViewBatchSize * 10; ++i) Call(link, "__RPCRequestViewIDBatch", BitStream());
+        // An id the server would report, were the packet ever assembled.
         std::vector<uint8_t> huge(4 * 1024 * 1024, 0x11);
+        huge[0] = 141;
         BitStream big;
         big.WriteBytes(huge.data(), huge.size());
         Send(link, big);
@@ -349,6 +379,106 @@ int main(int argc, char** argv) {
         if (!open) break;
     }
     for (Link& quiet : silent) Close(quiet);
+
+    // 11: links that complete the kit's hello and never join hold no player's place: a player
+    // joins beside four of them, and the server closes them all within seconds.
+    {
+        std::vector<Link> unjoined(4);
+        for (Link& waiting : unjoined) Open(waiting, port, password, true);
+        Say(11, "links that never join");
+        Link player;
+        const bool joined = Open(player, port, password, true) && JoinAsPlayer(player) != 0;
+        std::printf("hostile: a player %s beside links that never join\n", joined ? "joined" : "did not join");
+        Close(player);
+        int closed = 0;
+        for (int round = 0; round < 120 && closed < 4; ++round) {
+            closed = 0;
+            for (Link& waiting : unjoined) {
+                Pump(waiting, 25);
+                closed += waiting.peer == nullptr ? 1 : 0;
+            }
+        }
+        std::printf("hostile: the server closed %d of 4 links that never joined\n", closed);
+        for (Link& waiting : unjoined) Close(waiting);
+    }
+
+    // 12: leaving and joining again gives no fresh room in the buffer.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        Link player;
+        if (!Open(player, port, password, true) || JoinAsPlayer(player) == 0) continue;
+        std::vector<uint8_t> bulk(1024, 0x3c);
+        for (int i = 0; i < 600; ++i) {
+            BitStream mark;
+            WriteViewID(cube, mark);
+            mark.WriteField(5, 3);
+            mark.WriteU32(static_cast<uint32_t>(bulk.size()));
+            mark.WriteBytes(bulk.data(), bulk.size());
+            Call(player, "Mark", mark);
+            if (i % 50 == 0) Pump(player, 20);
+        }
+        Pump(player, 500);
+        Close(player);
+    }
+    Say(12, "buffered calls across rejoins");
+
+    // 13: many of each kind of message a server can only refuse; 14: a state that is not
+    // finite for a view of its own; 15: an instantiation whose ids do not match the prefab.
+    {
+        Link player;
+        const uint32_t own = Open(player, port, password, true) ? JoinAsPlayer(player) : 0;
+        std::vector<BitStream> raws(4);
+        raws[0].WriteU8(140);
+        raws[1].WriteU8(131);
+        raws[1].WriteU32(1);
+        raws[2].WriteU8(127);
+        WriteViewID(9999, raws[2]);
+        raws[3].WriteU8(127);
+        WriteViewID(cube, raws[3]);
+        struct NamedCall {
+            const char* name;
+            BitStream parameters;
+        };
+        std::vector<NamedCall> calls(4);
+        calls[0].name = "FromServer";
+        WriteViewID(9999, calls[0].parameters);
+        calls[0].parameters.WriteField(0, 3);
+        calls[1].name = "FromServer";
+        WriteViewID(cube, calls[1].parameters);
+        calls[1].parameters.WriteField(3, 3);
+        calls[1].parameters.WriteBit(true);
+        calls[1].parameters.WriteU32(77);
+        calls[2].name = "__RPCReceiveViewIDBatch";
+        calls[2].parameters.WriteU32(3);
+        calls[3].name = "NoSuchProcedure";
+        const int kEach = 2000;
+        for (int i = 0; i < kEach; ++i) {
+            for (const BitStream& raw : raws) Send(player, raw);
+            for (const NamedCall& call : calls) Call(player, call.name, call.parameters);
+            if (i % 100 == 0) Pump(player, 20);
+        }
+        Say(13, "a flood of each kind");
+        Pump(player, 1000);
+
+        Call(player, "__RPCNetworkInstantiate", InstantiateCube({own}));
+        Pump(player, 500);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        for (int i = 0; i < 50; ++i) {
+            BitStream state;
+            state.WriteU8(i == 0 ? 128 : 127);
+            WriteViewID(own, state);
+            // Position, rotation and scale, each component marked as changed.
+            for (float value : {nan, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f}) {
+                state.WriteBit(true);
+                state.WriteFloat(value);
+            }
+            Send(player, state);
+        }
+        Say(14, "a state that is not finite");
+        Call(player, "__RPCNetworkInstantiate", InstantiateCube({own + 1, own + 2}));
+        Say(15, "an instantiation with more ids than views");
+        Pump(player, 1000);
+        Close(player);
+    }
     enet_deinitialize();
     std::printf("hostile: done\n");
     return 0;

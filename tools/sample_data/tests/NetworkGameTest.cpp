@@ -356,6 +356,13 @@ protected:
         if (!WaitFor(s_Server, "from player 1", s_CallsBefore + 2) || !WaitFor(s_Server, " at x ", s_ReportsBefore + 3)) {
             return Finish("the honest client stopped playing");
         }
+        // A player still joins anew, hears the buffered mark and sees the honest cube move.
+        s_Late = Start("hostile-late", "late", port, kPassword);
+        if (!WaitFor(s_Late, "NetGame late: Mark 'mark of player 1'") || !WaitFor(s_Late, " at x ", 3)) {
+            return Finish("a new player could not join after the hostile client");
+        }
+        Touch(s_Late, "quit");
+        WaitForExit(s_Late);
         Touch(s_Client, "quit");
         WaitForExit(s_Client);
         Finish("");
@@ -363,7 +370,9 @@ protected:
 
     static void Finish(const std::string& failure) {
         s_Failure = failure;
-        if (s_Client.pid > 0 && !Exited(s_Client)) WaitForExit(s_Client, 0);
+        for (Player* player : {&s_Client, &s_Late}) {
+            if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
+        }
         if (s_Server.pid > 0 && !Exited(s_Server)) {
             Touch(s_Server, "quit");
             WaitForExit(s_Server);
@@ -372,11 +381,11 @@ protected:
 
     static std::string Consoles() {
         return "[" + s_Failure + "]\n---- hostile\n" + s_HostileOutput + "---- server\n" + s_Server.Console() +
-               "---- client\n" + s_Client.Console();
+               "---- client\n" + s_Client.Console() + "---- late\n" + s_Late.Console();
     }
 
     static std::string s_Folder;
-    static Player s_Server, s_Client;
+    static Player s_Server, s_Client, s_Late;
     static int s_HostileStatus;
     static std::string s_HostileOutput;
     static size_t s_CallsBefore, s_ReportsBefore;
@@ -384,7 +393,7 @@ protected:
 };
 
 std::string HostileNetworkGame::s_Folder;
-Player HostileNetworkGame::s_Server, HostileNetworkGame::s_Client;
+Player HostileNetworkGame::s_Server, HostileNetworkGame::s_Client, HostileNetworkGame::s_Late;
 int HostileNetworkGame::s_HostileStatus = -1;
 std::string HostileNetworkGame::s_HostileOutput;
 size_t HostileNetworkGame::s_CallsBefore = 0, HostileNetworkGame::s_ReportsBefore = 0;
@@ -394,7 +403,7 @@ TEST_F(HostileNetworkGame, TheHonestClientPlaysOn) {
     EXPECT_EQ("", s_Failure) << Consoles();
     // Its cube was neither destroyed nor doubled.
     EXPECT_EQ("", LinesWith(WhilePlaying(s_Server.Console()), " gone")) << Consoles();
-    EXPECT_EQ(1u, Count(s_Server.Console(), "instantiated by player")) << Consoles();
+    EXPECT_EQ(1u, Count(s_Server.Console(), "instantiated by player 1")) << Consoles();
     EXPECT_EQ("", LinesWith(WhilePlaying(s_Client.Console()), " gone")) << Consoles();
 }
 
@@ -407,7 +416,7 @@ TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
         "Network: refused to destroy view ",                 // 3
         "Network: refused to instantiate for player ",       // 4
         "Network: refused to relay a call from ",            // 5
-        "Network: refused to buffer a call from player ",    // 6
+        "Network: did not buffer a call from player ",       // 6
         "Network: refused a view id batch for player ",      // 6
         "netkit: dropped a packet of ",                      // 6
         "netkit: closed the link from ",                     // 7
@@ -417,8 +426,38 @@ TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
         "netkit: refused the connection from ",              // 9
     };
     for (const char* refusal : refusals) EXPECT_NE("", LinesWith(server, refusal)) << refusal;
+    // ENet dropped the packet past the bound unassembled: the server never read its id.
+    EXPECT_EQ("", LinesWith(server, "Unhandled message 141")) << Consoles();
     // The server's scripts heard no forged notice.
     EXPECT_EQ("", LinesWith(server, "NetGame server: OnFailedToConnect")) << Consoles();
+}
+
+// Links that never join, rejoins for fresh room, floods, state that is no number and ids that
+// do not match the prefab.
+TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
+    const std::string server = WhilePlaying(s_Server.Console());
+    EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: a player joined beside links that never join"))
+        << Consoles();
+    EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: the server closed 4 of 4 links that never joined"))
+        << Consoles();
+    EXPECT_EQ(1u, Count(server, "it did not join within 5 s")) << Consoles();
+    // The player who left and came back found its host's room used: each of them is told.
+    EXPECT_LE(3u, Count(server, "Network: did not buffer a call from player ")) << Consoles();
+    // 2,000 of each kind: a line each (the kit's and the engine's line for an unknown view).
+    const char* const floods[] = {
+        "Unhandled message 140 from",
+        "Ignoring a second connect request",
+        "but the NetworkView doesn't exist",
+        "who does not own it",
+        "Could't invoke RPC function 'FromServer'",
+        "because the player 77 is not connected",
+        "Failed receiving RPC batch index",
+        "unknown remote procedure \"NoSuchProcedure\"",
+    };
+    for (const char* flood : floods) EXPECT_GE(2u, Count(server, flood)) << flood;
+    EXPECT_NE("", LinesWith(server, "more lines of the kind")) << Consoles();
+    EXPECT_EQ(1u, Count(server, "it holds a value that is not a finite number")) << Consoles();
+    EXPECT_NE("", LinesWith(server, "2 view ids for a prefab of 1 network views")) << Consoles();
 }
 
 TEST_F(HostileNetworkGame, EveryCaseIsSentAndThePlayersExitCleanly) {
@@ -426,8 +465,10 @@ TEST_F(HostileNetworkGame, EveryCaseIsSentAndThePlayersExitCleanly) {
     EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: done")) << Consoles();
     EXPECT_EQ(0, s_Server.status) << Consoles();
     EXPECT_EQ(0, s_Client.status) << Consoles();
+    EXPECT_EQ(0, s_Late.status) << Consoles();
     EXPECT_EQ("", SanitizerLines(s_Server.Console()));
     EXPECT_EQ("", SanitizerLines(s_Client.Console()));
+    EXPECT_EQ("", SanitizerLines(s_Late.Console()));
 }
 
 // A server that relays through a proxy, the honest client joined directly, and the raw peer

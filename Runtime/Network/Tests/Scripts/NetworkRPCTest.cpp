@@ -691,6 +691,15 @@ TEST_F(NetworkScriptAPIEnetTest, AGroupOutOfRangeIsReportedAndTheOldGroupKept) {
     EXPECT_EQ(1, CountReports(reports, "Groups must be between 0 and 31."));
 }
 
+TEST_F(NetworkScriptAPIEnetTest, AScriptRaisesTheBufferBoundsOfTheServer) {
+    AddPeer("S");
+    ReportRecorder reports;
+    EXPECT_EQ("5000 4194304 20000 8388608 True", RunText("RaiseBufferBounds"));
+    EXPECT_EQ(1, CountReports(reports, "Network.maxBufferedBytes: a bound cannot be negative (-1)"));
+    EXPECT_EQ(5000, managers[0]->GetLimits().bufferedCallsPerPlayer);
+    EXPECT_TRUE(managers[0]->GetLimits().relayOnlyOwnViews);
+}
+
 TEST_F(NetworkScriptAPIEnetTest, ADestroyedPingAndALooseStreamAreSafe) {
     AddPeer("S");
     EXPECT_EQ("False -1 []", RunText("PingAfterDestroy"));
@@ -716,7 +725,8 @@ TEST_F(NetworkRPCTest, ANameFromAnotherThreadIsRegisteredByTheNextFrame) {
     server.NetworkUpdate();
     ReportRecorder reports;
     EXPECT_EQ("", server.GetPeer().HandleRpcPacket(message.GetData(), message.GetNumberOfBitsUsed(), sender));
-    EXPECT_EQ(1, CountReports(reports, "Received RPC '" + name + "' from"));
+    // It ran: this peer serves no one and joined no one, so the call is refused as a stranger's.
+    EXPECT_EQ(1, CountReports(reports, "Network: ignored a call from " + sender.ToString()));
 }
 
 }  // namespace

@@ -20,6 +20,17 @@ public static class NetScript
         view.group = group;
         return view.group.ToString();
     }
+    // A game that buffers more raises the server's bounds; a negative one is refused.
+    public static string RaiseBufferBounds()
+    {
+        Network.maxBufferedCallsPerPlayer = 5000;
+        Network.maxBufferedBytesPerPlayer = 4 << 20;
+        Network.maxBufferedCalls = 20000;
+        Network.maxBufferedBytes = -1;
+        Network.relayOnlyOwnViews = true;
+        return Network.maxBufferedCallsPerPlayer + " " + Network.maxBufferedBytesPerPlayer + " " +
+               Network.maxBufferedCalls + " " + Network.maxBufferedBytes + " " + Network.relayOnlyOwnViews;
+    }
     public static string PingAfterDestroy()
     {
         Ping ping = new Ping("127.0.0.1");
