@@ -87,7 +87,7 @@ INSERT INTO FoodInfo (ID, Basename, ObjectName, GroupName) VALUES
 
 -- Three challenges make one set, whose bonus level is the first of LP_BONUS_BARTLE.
 INSERT INTO BartleChallengeInfo (ID, LevelName, LevelRequirements, Desc) VALUES
-    (0, '/Levels/bartle_first_bite', 'nodig', 'CHALLENGE_DESC_NO_DIG'),
+    (0, '/Levels/bartle_first_bite', 'ducks:0', 'CHALLENGE_DESC_NO_DUCKS'),
     (1, '/Levels/bartle_snack_time', 'ducks:1', 'CHALLENGE_DESC_ONE_DUCK'),
     (2, '/Levels/bartle_second_helping', 'ducks:3', 'CHALLENGE_DESC_ALL_DUCKS');
 

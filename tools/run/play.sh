@@ -16,6 +16,8 @@
 #                              frame number: "push 3", "popup results 3", "level /Levels/x.png")
 #   absent <trace line>        the run never writes this trace line
 #   count <n> <trace line>     the run writes this trace line exactly n times
+#   levels <n>                 the run loads levels exactly n times (a level that is lost
+#                              restarts by itself and loads again)
 #   db <expected> <query>      the player database afterwards gives this value
 #   earlier-db <expected> <query>
 #                              the player database as the earlier start left it gives this value
@@ -133,6 +135,9 @@ while read -r kind rest; do
       n="${rest%% *}" line="${rest#* }"
       got="$(grep -cxF "$line" "$work/trace.txt" || true)"
       [ "$got" = "$n" ] || fail "the trace has \"$line\" $got times, not $n" ;;
+    levels)
+      got="$(grep -c '^level ' "$work/trace.txt" || true)"
+      [ "$got" = "$rest" ] || fail "the trace loads levels $got times, not $rest" ;;
     log-clean)
       for err in "$out/earlier-output.txt" "$out/output.txt"; do
         [ -f "$err" ] || continue

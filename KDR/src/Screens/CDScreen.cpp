@@ -205,7 +205,8 @@ bool CDScreen::_hasWidgets(const char* screenName, std::initializer_list<int> id
     return false;
 }
 
-float CDScreen::_gatherScrolledContent(Widget_Group& group, int first, int last, int skipFirst, int skipLast) const {
+float CDScreen::_gatherScrolledContent(Widget_Group& group, int first, int last, int skipFirst, int skipLast,
+                                        bool shownOnly) const {
     float bottom = 0.0f;
     for (int id = first; id <= last; ++id) {
         Widget* widget = mWidgetManager->getWidget(id);
@@ -213,7 +214,7 @@ float CDScreen::_gatherScrolledContent(Widget_Group& group, int first, int last,
             continue;
         }
         group.addWidget(widget);
-        if (id < skipFirst || id > skipLast) {
+        if ((id < skipFirst || id > skipLast) && (!shownOnly || widget->isVisible())) {
             bottom = std::max(bottom, widget->getWorldPosition().y + widget->getSize().y / 2.0f);
         }
     }

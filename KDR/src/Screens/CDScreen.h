@@ -109,10 +109,10 @@ protected:
     bool _hasWidgets(const char* screenName, std::initializer_list<int> ids) const;
 
     // The scrolled content of the gallery screens: every existing widget of ids first to last
-    // joins the group; the lowest edge among them (ids skipFirst to skipLast not counted) plus
-    // 5 percent of the screen height is returned.
-    float _gatherScrolledContent(Vorlane::Widget_Group& group, int first, int last, int skipFirst,
-                                 int skipLast) const;
+    // joins the group; the lowest edge among them (ids skipFirst to skipLast not counted, nor
+    // hidden widgets when shownOnly) plus 5 percent of the screen height is returned.
+    float _gatherScrolledContent(Vorlane::Widget_Group& group, int first, int last, int skipFirst, int skipLast,
+                                 bool shownOnly = false) const;
     // Sizes the group's frame to the content between top and bottom and places it, not its
     // members, at the scroller's top end; the content's centre.
     static Vorlane::Vector2 _centreScrolledContent(Vorlane::Widget_Group& group, float top, float bottom);

@@ -446,7 +446,10 @@ void Screen_Collectibles::_titleShelves() {
 void Screen_Collectibles::_fitScrollArea() {
     Widget_Group* content = _getGroup(CO_Content);
     const float top = mWidgetManager->getWidget(CO_Top)->getWorldPosition().y;
-    const float bottom = _gatherScrolledContent(*content, 1, CO_LastCounted, CO_SkippedFirst, CO_SkippedLast);
+    // The layout holds more item, shelf and title slots than the database fills; the ones left
+    // hidden would let the gallery scroll on into empty backdrop.
+    const float bottom =
+        _gatherScrolledContent(*content, 1, CO_LastCounted, CO_SkippedFirst, CO_SkippedLast, true);
     const Vector2 centre = _centreScrolledContent(*content, top, bottom);
     _coverScrolledContent(*_getLabel(CO_Background), centre, top, bottom);
     Widget* footerTop = mWidgetManager->getWidget(CO_FooterTop);

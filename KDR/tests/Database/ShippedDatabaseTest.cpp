@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -348,58 +349,329 @@ TEST_F(ShippedDatabaseTest, AFreshGameHasNoProgressAndNumbersItsFirstLevel) {
 
 namespace {
 
-// Ducks of a level as its map declares them ("object <mark> <name> star <file>").
-int ducksOfLevel(const std::string& filename) {
-    std::string map = TestSupport::readFile(KDRTest::buildPath("KDR_LEVEL_MAPS") + filename.substr(7) + ".txt");
-    EXPECT_FALSE(map.empty()) << filename;
-    int ducks = 0;
-    for (const std::string& line : StringHelper::split(map, '\n')) {
-        if (line == "map") {
-            break;
+// A level's map as the level maker reads it (tools/levelgen/maps): the objects of its header,
+// each with the properties of its line over those of its object file, and its rows.
+struct MapObject {
+    char mark = 0;
+    std::string name;
+    std::string type;
+    std::map<std::string, std::string> properties;
+
+    std::string property(const std::string& key, const std::string& fallback = std::string()) const {
+        auto found = properties.find(key);
+        return found == properties.end() ? fallback : found->second;
+    }
+};
+
+struct LevelMap {
+    std::vector<MapObject> objects;
+    Texts rows;
+};
+
+std::map<std::string, std::string> objectFileProperties(const std::string& file) {
+    std::map<std::string, std::string> properties;
+    const std::string text = TestSupport::readFile(KDRTest::buildPath("KDR_OBJECT_FILES") + "/" + file + ".hs");
+    EXPECT_FALSE(text.empty()) << file;
+    const std::regex property("<Property name=\"([^\"]+)\" value=\"([^\"]*)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), property), end; it != end; ++it) {
+        properties.emplace((*it)[1], (*it)[2]);
+    }
+    return properties;
+}
+
+LevelMap readLevelMap(const std::string& filename) {
+    LevelMap level;
+    bool inMap = false;
+    const std::string path = KDRTest::buildPath("KDR_LEVEL_MAPS") + filename.substr(7) + ".txt";
+    for (const std::string& line : StringHelper::split(TestSupport::readFile(path), '\n')) {
+        if (inMap) {
+            level.rows.push_back(line);
+            continue;
         }
+        inMap = line == "map";
         Texts words = StringHelper::split(line, ' ');
-        if (words.size() >= 4 && words[0] == "object" && words[3] == "star") {
-            ++ducks;
+        if (words.size() < 5 || words[0] != "object" || words[1].size() != 1) {
+            continue;
         }
+        MapObject object;
+        object.mark = words[1][0];
+        object.name = words[2];
+        object.type = words[3];
+        for (size_t i = 5; i < words.size(); ++i) {
+            const size_t equals = words[i].find('=');
+            if (equals != std::string::npos) {
+                object.properties[words[i].substr(0, equals)] = words[i].substr(equals + 1);
+            }
+        }
+        const std::map<std::string, std::string> fromFile = objectFileProperties(words[4]);
+        object.properties.insert(fromFile.begin(), fromFile.end());
+        level.objects.push_back(object);
+    }
+    while (!level.rows.empty() && level.rows.back().find_first_not_of(' ') == std::string::npos) {
+        level.rows.pop_back();
+    }
+    EXPECT_FALSE(level.rows.empty()) << filename;
+    return level;
+}
+
+// Where fluid can go once the player has dug: through empty cells, dirt and the other fluids,
+// never through rock, algae, coal or the character's room. A liquid falls, spreads and rises
+// again only as high as it started (the pressure of its source), steam the other way round.
+// Reaching a pipe pours the fluid out of the pipes it is connected to, a converter pours its
+// own fluid and an icicle turns steam into water.
+class FluidReach {
+public:
+    explicit FluidReach(const LevelMap& level) : mLevel(level) {
+        for (size_t i = 0; i < level.objects.size(); ++i) {
+            int x = 0;
+            int y = 0;
+            if (markCell(level.objects[i], x, y)) {
+                for (int dy = 0; dy <= 1; ++dy) {
+                    for (int dx = 0; dx <= 1; ++dx) {
+                        mObjectsAt[{x + dx, y + dy}].push_back(i);
+                    }
+                }
+            }
+        }
+    }
+
+    // Fluid from the level's pools and spouts.
+    void pourSources() {
+        static const std::string kPoolFluids = "vwmxl";
+        for (int y = 0; y < static_cast<int>(mLevel.rows.size()); ++y) {
+            for (int x = 0; x < static_cast<int>(mLevel.rows[y].size()); ++x) {
+                const size_t fluid = kPoolFluids.find(mLevel.rows[y][x]);
+                if (fluid != std::string::npos) {
+                    pour(x, y, static_cast<int>(fluid), y);
+                }
+            }
+        }
+        for (const MapObject& object : mLevel.objects) {
+            const std::string kind = object.property("SpoutType");
+            if (object.type == "spout" && (kind == "openspout" || kind == "touchspout") &&
+                !object.property("FluidType").empty()) {
+                pourInto(object, stringToFluidType(object.property("FluidType")));
+            }
+        }
+    }
+
+    // Fluid let out of the object's cells, as high as the object stands.
+    void pourInto(const MapObject& object, int fluid) {
+        int x = 0;
+        int y = 0;
+        if (markCell(object, x, y)) {
+            for (int dy = 0; dy <= 1; ++dy) {
+                for (int dx = 0; dx <= 1; ++dx) {
+                    pour(x + dx, y + dy, fluid, y);
+                }
+            }
+        }
+    }
+
+    bool reaches(const MapObject& object, int fluid) const {
+        int x = 0;
+        int y = 0;
+        auto cells = mHeads.find(fluid);
+        if (cells == mHeads.end() || !markCell(object, x, y)) {
+            return false;
+        }
+        for (int dy = 0; dy <= 1; ++dy) {
+            for (int dx = 0; dx <= 1; ++dx) {
+                if (cells->second.count({x + dx, y + dy})) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The fluids that can be somewhere in the level.
+    std::set<int> fluids() const {
+        std::set<int> found;
+        for (const auto& entry : mHeads) {
+            found.insert(entry.first);
+        }
+        return found;
+    }
+
+    const MapObject* named(const std::string& name) const {
+        for (const MapObject& object : mLevel.objects) {
+            if (object.name == name) {
+                return &object;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    typedef std::pair<int, int> Cell;
+
+    bool markCell(const MapObject& object, int& x, int& y) const {
+        for (y = 0; y < static_cast<int>(mLevel.rows.size()); ++y) {
+            x = static_cast<int>(mLevel.rows[y].find(object.mark));
+            if (x >= 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool open(int x, int y) const {
+        if (y < 0 || y >= static_cast<int>(mLevel.rows.size()) || x < 0) {
+            return false;
+        }
+        const std::string& row = mLevel.rows[y];
+        return x >= static_cast<int>(row.size()) || std::string("rhsac@").find(row[x]) == std::string::npos;
+    }
+
+    void pour(int x, int y, int fluid, int head) {
+        std::vector<std::pair<Cell, int>> todo = {{{x, y}, head}};
+        while (!todo.empty()) {
+            const Cell cell = todo.back().first;
+            const int level = todo.back().second;
+            todo.pop_back();
+            const bool steam = fluid == FT_Steam;
+            if (!open(cell.first, cell.second) || (steam ? cell.second > level : cell.second < level)) {
+                continue;
+            }
+            auto known = mHeads[fluid].find(cell);
+            if (known != mHeads[fluid].end() && (steam ? known->second >= level : known->second <= level)) {
+                continue;
+            }
+            mHeads[fluid][cell] = level;
+            for (const Cell& next : {Cell(cell.first, cell.second + 1), Cell(cell.first + 1, cell.second),
+                                     Cell(cell.first - 1, cell.second), Cell(cell.first, cell.second - 1)}) {
+                todo.push_back({next, level});
+            }
+            auto objects = mObjectsAt.find(cell);
+            if (objects != mObjectsAt.end()) {
+                for (size_t index : objects->second) {
+                    reached(mLevel.objects[index], fluid);
+                }
+            }
+        }
+    }
+
+    void reached(const MapObject& object, int fluid) {
+        if (!mReached.insert({object.name, fluid}).second) {
+            return;
+        }
+        for (const auto& property : object.properties) {
+            if (property.first.rfind("ConnectedSpout", 0) == 0) {
+                if (const MapObject* outlet = named(property.second)) {
+                    pourInto(*outlet, fluid);
+                }
+            }
+        }
+        if (object.type == "fluidconverter") {
+            pourInto(object, stringToFluidType(object.property("FluidType")));
+        }
+        if (object.type == "icyhot" && object.property("TemperatureType") == "cold" && fluid == FT_Steam) {
+            pourInto(object, FT_Rodur);
+        }
+    }
+
+    const LevelMap& mLevel;
+    std::map<Cell, std::vector<size_t>> mObjectsAt;
+    std::map<int, std::map<Cell, int>> mHeads;
+    std::set<std::pair<std::string, int>> mReached;
+};
+
+bool feedsTheCharacter(const MapObject& object) {
+    for (const auto& property : object.properties) {
+        if (property.first.rfind("ConnectedSpout", 0) == 0 && property.second == "TOBBLE_SPOUT") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The fluid that a goal counts: its converter's when it has one, else what arrives.
+bool goalTakes(const FluidReach& reach, const MapObject& goal, int goalFluid) {
+    const MapObject* converter = reach.named(goal.property("ConnectedConverter"));
+    if (converter && stringToFluidType(converter->property("FluidType")) == goalFluid) {
+        for (int fluid = 0; fluid < FT_Size; ++fluid) {
+            if (reach.reaches(goal, fluid)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return reach.reaches(goal, goalFluid);
+}
+
+// What keeps a shipped level from being won with every duck, one line per fault.
+Texts faultsOf(const std::string& filename) {
+    const LevelMap level = readLevelMap(filename);
+    FluidReach reach(level);
+    reach.pourSources();
+    std::vector<const MapObject*> goals;
+    std::vector<const MapObject*> ducks;
+    for (const MapObject& object : level.objects) {
+        if (feedsTheCharacter(object)) {
+            goals.push_back(&object);
+        }
+        if (object.type == "star") {
+            ducks.push_back(&object);
+        }
+    }
+    Texts faults;
+    auto wonThrough = [&goals](const FluidReach& from, int fluid) {
+        for (const MapObject* goal : goals) {
+            if (goalTakes(from, *goal, fluid)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!goals.empty()) {
+        const int goalFluid = goals[0]->property("GoalPreset") == "Bartle" ? FT_Contaminated : FT_Rodur;
+        if (!wonThrough(reach, goalFluid)) {
+            faults.push_back(reach.fluids().count(goalFluid) ? "no dig leads the goal's fluid to the goal"
+                                                             : "the goal's fluid is nowhere in the level");
+        }
+    }
+    for (const MapObject* duck : ducks) {
+        const int fluid = stringToFluidType(duck->property("AllowedFluid", "rodur"));
+        if (!reach.reaches(*duck, fluid)) {
+            faults.push_back(duck->name + ": no dig leads its fluid to it");
+            continue;
+        }
+        // The fluid that filled the duck must still be able to go on and win the level.
+        FluidReach onwards(level);
+        onwards.pourInto(*duck, fluid);
+        if (!goals.empty() && !wonThrough(onwards, fluid)) {
+            faults.push_back(duck->name + ": the fluid past it cannot reach the goal");
+        }
+    }
+    return faults;
+}
+
+int ducksOfLevel(const std::string& filename) {
+    int ducks = 0;
+    for (const MapObject& object : readLevelMap(filename).objects) {
+        ducks += object.type == "star" ? 1 : 0;
     }
     return ducks;
 }
 
-// The rows of a level's map after its header.
-Texts mapRows(const std::string& filename) {
-    Texts rows;
-    bool inMap = false;
-    for (const std::string& line :
-         StringHelper::split(TestSupport::readFile(KDRTest::buildPath("KDR_LEVEL_MAPS") + filename.substr(7) + ".txt"),
-                             '\n')) {
-        if (inMap) {
-            rows.push_back(line);
-        }
-        inMap = inMap || line == "map";
+// A level whose goal's fluid cannot be had (the second character's contaminated water over a
+// clean pool) is lost on its first step and restarts by itself; a duck that no dig reaches, or
+// whose fluid cannot go on from it to the goal, keeps the level from its stars; a challenge
+// that asks for more ducks than its level holds is lost at once.
+TEST_F(ShippedDatabaseTest, EveryShippedLevelCanBeWonWithEveryDuck) {
+    const Texts levels = KDRTest::firstColumn("SELECT DISTINCT Filename FROM LevelInfo ORDER BY Filename");
+    EXPECT_LE(40u, levels.size());
+    for (const std::string& level : levels) {
+        EXPECT_EQ(Texts{}, faultsOf(level)) << level;
     }
-    return rows;
-}
-
-// A level that the second character plays is lost at once without the contaminated water it
-// drinks ('x' in its map), and a challenge that asks for more ducks than its level holds is
-// lost at once too: either restarts the level by itself before the player can act.
-TEST_F(ShippedDatabaseTest, EveryChallengeAndSecondCharacterLevelCanBeWon) {
     DatabaseIterator challenges("SELECT LevelName, LevelRequirements FROM BartleChallengeInfo ORDER BY ID");
     int count = 0;
     while (challenges.next()) {
         ++count;
-        const std::string level = challenges.getStringAtIndex(0);
         const std::string requirements = challenges.getStringAtIndex(1);
-        SCOPED_TRACE(level + " " + requirements);
-        const Texts rows = mapRows(level);
-        ASSERT_FALSE(rows.empty());
-        bool contaminated = false;
-        for (const std::string& row : rows) {
-            contaminated = contaminated || row.find('x') != std::string::npos;
-        }
-        EXPECT_TRUE(contaminated) << "no contaminated water for the second character";
         if (requirements.rfind("ducks:", 0) == 0) {
-            EXPECT_LE(std::stoi(requirements.substr(6)), ducksOfLevel(level));
+            EXPECT_LE(std::stoi(requirements.substr(6)), ducksOfLevel(challenges.getStringAtIndex(0))) << requirements;
         }
     }
     EXPECT_EQ(count, 3);

@@ -261,6 +261,20 @@ TEST_F(CollectiblesTest, AGalleryTallerThanTheScreenStartsAtItsTopAsLaidOut) {
     }
 }
 
+// The layout's 24 item slots reach 540 px down, but the database fills six (the rest hidden):
+// the content ends below the lowest shown widget, the fourth pack title at 300 px, plus 5
+// percent of the screen, so the gallery does not scroll on into empty backdrop.
+TEST_F(CollectiblesTest, TheContentIsMeasuredOverTheShownWidgetsOnly) {
+    dir.write("Data/SN_Collectibles.xml", collectiblesLayout(true, 24));
+    open(kRows);
+    CollectiblesProbe& screen = openScreen();
+    EXPECT_FALSE(screen.widget(24)->isVisible());
+    const float top = 10.0f;
+    const float bottom = 300.0f + 0.05f * 432.0f;
+    EXPECT_NEAR(screen.widget(400)->getBaseSize().y, bottom - top, 0.5f);
+    EXPECT_NEAR(screen.widget(281)->getLocalPosition().y, bottom + 15.0f, 0.5f);
+}
+
 // The curve file is not there, so the jiggle leaves the shelf at its size.
 TEST_F(CollectiblesTest, ALockedShelfJigglesAndExplainsItself) {
     open(kRows);
