@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -46,19 +47,6 @@ Transform* ParentWithin(Transform* node, int& depth) {
         ErrorStringObject("Transform parent chain is deeper than the deepest hierarchy walked; it is cut there.", node);
     }
     return nullptr;
-}
-
-Vector3f InverseTransformPointWithin(Transform& transform, const Vector3f& point, int depth) {
-    Vector3f result = point;
-    if (Transform* parent = ParentWithin(&transform, depth)) {
-        result = InverseTransformPointWithin(*parent, result, depth);
-    }
-    result -= transform.GetLocalPosition();
-    result = InverseRotation(transform.GetLocalRotation()) * result;
-    if (transform.GetLocalScaleKind() != kNoScaleKind) {
-        result = Scale(result, SafeInverse(transform.GetLocalScale()));
-    }
-    return result;
 }
 
 // Restores the counter on every way out of the path lookup.
@@ -234,7 +222,33 @@ Vector3f Transform::TransformPoint(const Vector3f& point) {
     return result;
 }
 
-Vector3f Transform::InverseTransformPoint(const Vector3f& point) { return InverseTransformPointWithin(*this, point, 0); }
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) {
+    // Undone from the root down: the chain is collected first, on the stack while it is short.
+    Transform* shortChain[kMaximumCachedChain];
+    std::vector<Transform*> longChain;
+    int count = 0;
+    int depth = 0;
+    for (Transform* node = this; node; node = ParentWithin(node, depth)) {
+        if (count < kMaximumCachedChain) {
+            shortChain[count] = node;
+        } else {
+            if (longChain.empty()) longChain.assign(shortChain, shortChain + count);
+            longChain.push_back(node);
+        }
+        ++count;
+    }
+    Transform* const* chain = longChain.empty() ? shortChain : longChain.data();
+    Vector3f result = point;
+    for (int i = count - 1; i >= 0; --i) {
+        const Transform& node = *chain[i];
+        result -= node.m_LocalPosition;
+        result = InverseRotation(node.m_LocalRotation) * result;
+        if (node.m_InternalTransformType != kNoScaleKind) {
+            result = Scale(result, SafeInverse(node.m_LocalScale));
+        }
+    }
+    return result;
+}
 
 Vector3f Transform::TransformDirection(const Vector3f& direction) { return GetRotation() * direction; }
 
