@@ -179,8 +179,12 @@ def reports(log):
 
 
 # Reports that name an object read from the file rather than the file itself: the built-in
-# resources are looked up by the resource's name.
-OBJECT_REPORTS = {"orvex default resources": ("could not be loaded from the resource file",)}
+# resources are looked up by the resource's name, a level's script by its class's.
+OBJECT_REPORTS = {
+    "orvex default resources": ("could not be loaded from the resource file",),
+    "mainData": ("'SampleGameRoom'",),
+    "level0": ("'SampleGameValley'",),
+}
 
 
 def names_file(report, name):
@@ -266,8 +270,9 @@ def judge_bundle(status, log, max_reports, timeout, named):
         return verdict
     if BUNDLE_IN in log:
         return None
-    # The fetcher prints the failed download's error with the bundle's name.
-    failed = [line for line in log.splitlines() if ("SampleBundleFetcher: %s" % BUNDLE_NAME) in line]
+    # The fetcher prints the download's error (the player's words) with the bundle's name; that
+    # it found no prefab is its own finding, and something the player read must be named too.
+    failed = [line for line in log.splitlines() if ("SampleBundleFetcher: %s failed: " % BUNDLE_NAME) in line]
     naming = failed + [report for report in reports(log) if names_file(report, BUNDLE_NAME)]
     if not naming:
         return "the bundle did not come in and nothing names it"

@@ -60,6 +60,11 @@ class Judge(unittest.TestCase):
         self.assertIsNone(verdict)
         self.assertEqual("level0", named[0][0])
         self.assertEqual((None, []), self.verdict("level0", ROOM + LEFT + VALLEY))
+        # The level's script, an object read from the file, named by its class.
+        script = report("The class defined in script file named 'SampleGameValley' does not match the file name!",
+                        trace=True)
+        self.assertIsNone(self.verdict("level0", ROOM + LEFT + script)[0])
+        self.assertIn("no report names the file", self.verdict("mainData", "Player started\n" + script)[0])
 
     def test_a_damaged_file_other_than_level0_that_loads_empty_fails(self):
         for name in ("mainData", "orvex default resources", "sharedassets0.assets"):
