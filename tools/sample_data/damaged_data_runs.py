@@ -16,11 +16,14 @@ cache. Each of the two runs passes as above when the bundle came in or was named
 Usage: damaged_data_runs.py --player OrvexPlayer --game-dir <folder with Data/ and blank.png>
        [--bundle-dir <folder with Data/Bundles/>] [--flips 200] [--truncations 50] [--seed 1]
        [--frames 90] [--timeout 120] [--max-reports 40] [--work-dir DIR] [--no-kept] [--bundle-only]
+       [--jobs 1]
 Prints one line per failing run and closing lines with the runs, passes and what was named;
 exits 1 on any failure.
 """
 
 import argparse
+import concurrent.futures
+import functools
 import os
 import random
 import shutil
@@ -151,12 +154,13 @@ def damage(path, kind, position):
 
 
 def reports(log):
-    """What the player reported. A one-line report ends in its "(Filename: ...)"; a report of
-    several lines has that on a line of its own after them (and after a line of one space when
-    it carries a stack trace), back to the blank line before."""
+    """What the player reported. A one-line report ends in its "(Filename: ...)"; a longer one
+    has that on a line of its own (after a line of one space when it carries a stack trace).
+    Console lines run on into the lines above without a break, so a longer report is taken as
+    its last line of text and, for a script's exception, the trace lines above it up to the
+    exception: a report never takes in what the console printed before it."""
     lines = log.splitlines()
     found = []
-    start = 0
     for i, line in enumerate(lines):
         source = line.find("(Filename: ")
         if source < 0:
@@ -165,16 +169,18 @@ def reports(log):
             continue
         if line[:source].strip():
             found.append(line[:source].strip())
-        else:
-            first = i
-            # A report with a stack trace (empty for the player's own) has a line of one
-            # space before its source line.
-            if first > start and not lines[first - 1].strip():
-                first -= 1
-            while first > start and lines[first - 1].strip():
-                first -= 1
-            found.append("\n".join(line for line in lines[first:i] if line.strip()).strip())
-        start = i + 1
+            continue
+        last = i - 1
+        if last >= 0 and not lines[last].strip():
+            last -= 1
+        if last < 0 or not lines[last].strip() or "(Filename: " in lines[last]:
+            found.append("")
+            continue
+        first = last
+        while first > 0 and " (at " in lines[first] and lines[first - 1].strip() and \
+                "(Filename: " not in lines[first - 1]:
+            first -= 1
+        found.append("\n".join(lines[first:last + 1]).strip())
     return found
 
 
@@ -301,56 +307,61 @@ def keep_failure(work, index, run_dir, damaged_path):
     return kept
 
 
-def game_runs(args, work, runs, named):
-    passed = failed = 0
-    for index, (name, kind, position) in enumerate(runs):
-        run_dir = os.path.join(work, "run")
-        shutil.rmtree(run_dir, ignore_errors=True)
-        shutil.copytree(args.game_dir, run_dir)
-        place_player(args.player, run_dir)
-        damaged = os.path.join(run_dir, "Data", name)
-        damage(damaged, kind, position)
-        if kind == "table":
-            status, log = run_once(args, run_dir, LONG_FRAMES, room_seconds=3600, press_next=False)
-            verdict = judge(name, status, log, args.max_reports, args.timeout, named,
-                            once=KEPT_TABLE_DAMAGES[position][2])
-        else:
-            status, log = run_once(args, run_dir, args.frames)
-            verdict = judge(name, status, log, args.max_reports, args.timeout, named)
-        if verdict is None:
-            passed += 1
-            continue
-        failed += 1
+def game_run(args, work, index, name, kind, position, named):
+    run_dir = os.path.join(work, "run-%d" % index)
+    shutil.rmtree(run_dir, ignore_errors=True)
+    shutil.copytree(args.game_dir, run_dir)
+    place_player(args.player, run_dir)
+    damaged = os.path.join(run_dir, "Data", name)
+    damage(damaged, kind, position)
+    if kind == "table":
+        status, log = run_once(args, run_dir, LONG_FRAMES, room_seconds=3600, press_next=False)
+        verdict = judge(name, status, log, args.max_reports, args.timeout, named, once=KEPT_TABLE_DAMAGES[position][2])
+    else:
+        status, log = run_once(args, run_dir, args.frames)
+        verdict = judge(name, status, log, args.max_reports, args.timeout, named)
+    lines = []
+    if verdict is not None:
         kept = keep_failure(work, index, run_dir, damaged)
-        print("run %d: %s of %s at %d: %s (kept in %s)" % (index, kind, name, position, verdict, kept))
-        sys.stdout.flush()
-    return passed, failed
+        lines.append("run %d: %s of %s at %d: %s (kept in %s)" % (index, kind, name, position, verdict, kept))
+    shutil.rmtree(run_dir, ignore_errors=True)
+    return lines
 
 
-def bundle_runs(args, work, runs, named):
-    """Each damage fetched twice through the cache of a fresh home: downloaded, then cached."""
+def bundle_run(args, work, index, kind, position, named):
+    """One damage fetched twice through the cache of a fresh home: downloaded, then cached."""
+    run_dir = os.path.join(work, "bundle-run-%d" % index)
+    shutil.rmtree(run_dir, ignore_errors=True)
+    shutil.copytree(args.bundle_dir, run_dir)
+    place_player(args.player, run_dir)
+    damaged = os.path.join(run_dir, "Data", "Bundles", BUNDLE_FILE)
+    damage(damaged, kind, position)
+    environment = {"HOME": os.path.join(run_dir, "home"),
+                   "ORVEX_SAMPLE_BUNDLES": "file://" + os.path.join(run_dir, "Data", "Bundles"),
+                   "ORVEX_SAMPLE_BUNDLE_VERSION": "1"}
+    lines = []
+    for attempt in ("downloaded", "from the cache"):
+        status, log = run_once(args, run_dir, args.frames, environment, press_next=False)
+        verdict = judge_bundle(status, log, args.max_reports, args.timeout, named)
+        if verdict is not None:
+            kept = keep_failure(work, "bundle-%d-%d" % (index, len(lines)), run_dir, damaged)
+            lines.append("bundle run %d (%s): %s of %s at %d: %s (kept in %s)" %
+                         (index, attempt, kind, BUNDLE_FILE, position, verdict, kept))
+    shutil.rmtree(run_dir, ignore_errors=True)
+    return lines
+
+
+def run_all(args, jobs, runs_per_job):
+    """Runs the jobs, --jobs at a time; answers (passed, failed) and prints each failure."""
     passed = failed = 0
-    for index, (_, kind, position) in enumerate(runs):
-        run_dir = os.path.join(work, "bundle-run")
-        shutil.rmtree(run_dir, ignore_errors=True)
-        shutil.copytree(args.bundle_dir, run_dir)
-        place_player(args.player, run_dir)
-        damaged = os.path.join(run_dir, "Data", "Bundles", BUNDLE_FILE)
-        damage(damaged, kind, position)
-        environment = {"HOME": os.path.join(run_dir, "home"),
-                       "ORVEX_SAMPLE_BUNDLES": "file://" + os.path.join(run_dir, "Data", "Bundles"),
-                       "ORVEX_SAMPLE_BUNDLE_VERSION": "1"}
-        for attempt in ("downloaded", "from the cache"):
-            status, log = run_once(args, run_dir, args.frames, environment, press_next=False)
-            verdict = judge_bundle(status, log, args.max_reports, args.timeout, named)
-            if verdict is None:
-                passed += 1
-                continue
-            failed += 1
-            kept = keep_failure(work, index, run_dir, damaged)
-            print("bundle run %d (%s): %s of %s at %d: %s (kept in %s)" %
-                  (index, attempt, kind, BUNDLE_FILE, position, verdict, kept))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        for future in concurrent.futures.as_completed([pool.submit(job) for job in jobs]):
+            lines = future.result()
+            for line in lines:
+                print(line)
             sys.stdout.flush()
+            failed += len(lines)
+            passed += runs_per_job - len(lines)
     return passed, failed
 
 
@@ -368,6 +379,7 @@ def main():
     parser.add_argument("--work-dir", default=None)
     parser.add_argument("--no-kept", action="store_true", help="only the drawn damages")
     parser.add_argument("--bundle-only", action="store_true", help="only the bundle's runs (with --bundle-dir)")
+    parser.add_argument("--jobs", type=int, default=1, help="runs at once")
     args = parser.parse_args()
 
     data_dir = os.path.join(args.game_dir, "Data")
@@ -385,18 +397,19 @@ def main():
     if args.bundle_only:
         runs = []
     named = []
-    passed, failed = game_runs(args, work, runs, named)
+    jobs = [functools.partial(game_run, args, work, index, name, kind, position, named)
+            for index, (name, kind, position) in enumerate(runs)]
+    passed, failed = run_all(args, jobs, 1)
     total = len(runs)
     if args.bundle_dir is not None:
         bundles = os.path.join(args.bundle_dir, "Data", "Bundles")
         bundle_damages = damages([BUNDLE_FILE], bundles, args.flips, args.truncations, rng)
-        more_passed, more_failed = bundle_runs(args, work, bundle_damages, named)
+        jobs = [functools.partial(bundle_run, args, work, index, kind, position, named)
+                for index, (_, kind, position) in enumerate(bundle_damages)]
+        more_passed, more_failed = run_all(args, jobs, 2)
         passed += more_passed
         failed += more_failed
         total += 2 * len(bundle_damages)
-    if args.work_dir is None:
-        shutil.rmtree(os.path.join(work, "run"), ignore_errors=True)
-        shutil.rmtree(os.path.join(work, "bundle-run"), ignore_errors=True)
     by_file = {}
     for name, report in named:
         by_file.setdefault(name, []).append(report)

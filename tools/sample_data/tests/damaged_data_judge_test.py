@@ -44,12 +44,16 @@ class Judge(unittest.TestCase):
         self.assertIn("did not end by itself", runs.judge("mainData", status, log, 40, 1.0, []))
 
     def test_reports_of_one_line_and_of_several_are_read_whole(self):
+        exception = ("NullReferenceException: Object reference not set to an instance of an object.\n"
+                     "SampleGameRoom:Solid () (at Game/SampleGameRoom.cs:75)\n"
+                     "SampleGameRoom:Start () (at Game/SampleGameRoom.cs:50)")
         log = ROOM + report("Failed to read file 'Data/level0' because it is corrupted.") + \
-            report("Mismatched serialization\nin the builtin class 'Transform'.", multiline=True) + \
-            report("The level file 'level0' could not be read.", trace=True)
+            report("Mismatched serialization in the builtin class 'Transform'.", multiline=True) + \
+            "SampleBundleFetcher: RawCube has no prefab\n" + \
+            report("The level file 'level0' could not be read.", trace=True) + report(exception, trace=True)
         self.assertEqual(["Failed to read file 'Data/level0' because it is corrupted.",
-                          "Mismatched serialization\nin the builtin class 'Transform'.",
-                          "The level file 'level0' could not be read."], runs.reports(log))
+                          "Mismatched serialization in the builtin class 'Transform'.",
+                          "The level file 'level0' could not be read.", exception], runs.reports(log))
 
     def test_a_level_that_did_not_come_in_must_be_named_by_its_own_file(self):
         other = ROOM + LEFT + report("Failed to read file 'Data/mainData' because it is corrupted.")
