@@ -299,7 +299,7 @@ def place_player(player, run_dir):
 def keep_failure(work, index, run_dir, damaged_path):
     # The console and the damaged file tell the story; the program and the rest of the
     # folder are the same for every run.
-    kept = os.path.join(work, "failed-%d" % index)
+    kept = os.path.join(work, "failed-%s" % index)
     shutil.rmtree(kept, ignore_errors=True)
     os.makedirs(kept)
     shutil.copy(os.path.join(run_dir, "console.txt"), kept)
