@@ -65,7 +65,9 @@ bool FileStreamCacheWriter::WritePiece(const std::vector<FileStreamEntry>& entri
         progress = false;
         for (const FileStreamEntry& entry : entries) {
             const int64_t skip = std::max<int64_t>(0, entry.start - position);
-            if (skip >= length || entry.end - position <= 0) {
+            // An empty file has no bytes to wait for: opened here it would never close and
+            // hold back every file after it. The commit makes it.
+            if (entry.end == entry.start || skip >= length || entry.end - position <= 0) {
                 continue;
             }
             if (entry.name != m_CurrentName || m_Current == nullptr) {
@@ -99,11 +101,43 @@ bool FileStreamCacheWriter::WritePiece(const std::vector<FileStreamEntry>& entri
             }
         }
     }
+    if (waiting) {
+        // The piece's bytes for the waiting files are gone: the entry could only be incomplete.
+        error = kCantWrite;
+        return false;
+    }
+    return true;
+}
+
+bool FileStreamCacheWriter::WriteEmptyFilesAndCheck(const std::vector<FileStreamEntry>& entries) {
+    if (m_TempFolder.empty()) {
+        return false;
+    }
+    for (const FileStreamEntry& entry : entries) {
+        if (!IsWritableName(entry.name)) {
+            return false;
+        }
+        const std::string path = JoinPath(m_TempFolder, entry.name);
+        if (entry.end == entry.start) {
+            FILE* empty = std::fopen(path.c_str(), "wb");
+            if (empty == nullptr || std::fclose(empty) != 0) {
+                return false;
+            }
+        }
+        if (GetFileLength(path) != entry.end - entry.start) {
+            return false;
+        }
+    }
     return true;
 }
 
 bool FileStreamCacheWriter::Commit(const std::vector<FileStreamEntry>& entries, std::string& error) {
     CloseCurrent();
+    // The entry's information lists every file: one missing or short would be read as whole.
+    if (!WriteEmptyFilesAndCheck(entries)) {
+        error = kCantWrite;
+        return false;
+    }
     DownloadCache* cache = GetCachingManager().GetCurrentCache();
     const std::string cacheFolder =
         cache != nullptr ? CachingManager::GetCacheFolder(*cache, std::string(), true) : std::string();

@@ -33,6 +33,8 @@ public:
 
 private:
     void CloseCurrent();
+    // Makes the empty files and checks that every file holds its whole length.
+    bool WriteEmptyFilesAndCheck(const std::vector<FileStreamEntry>& entries);
 
     std::string m_CacheKey;
     int m_CacheVersion;

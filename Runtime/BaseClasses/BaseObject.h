@@ -88,6 +88,9 @@ public:
     virtual void WakeAfterLoad(int mode) { (void)mode; }
     virtual void WakeAfterLoadThreaded() {}
     virtual void CheckConsistency() {}
+    // Run on every object of a load before any of them is checked or woken: breaks the links
+    // whose walks would never end, which a check's wake of another object could walk.
+    virtual void BreakCyclesAfterLoad() {}
     virtual void Reset() {}
     virtual void ResetToContext() {}
     virtual const char* GetName() const { return ""; }

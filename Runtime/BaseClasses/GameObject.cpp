@@ -104,10 +104,16 @@ int GameObject::GetComponentIndex(const Component* component) {
     return -1;
 }
 
+// Callers cast what these answer to the class asked for, and a damaged list (repaired only
+// by the load check, which may run after another component's) can name another class's
+// component under an entry's class id: such an entry is passed over.
 Component* GameObject::FindComponentOfExactClass(int classID) {
     for (ComponentPair& entry : m_Component) {
         if (entry.first == classID) {
-            return entry.second.Resolve();
+            Component* component = entry.second.Resolve();
+            if (component && component->GetClassID() == classID) {
+                return component;
+            }
         }
     }
     return nullptr;
@@ -116,7 +122,10 @@ Component* GameObject::FindComponentOfExactClass(int classID) {
 Component* GameObject::FindComponentDerivedFrom(int classID) {
     for (ComponentPair& entry : m_Component) {
         if (Object::IsClassDerivedFrom(entry.first, classID)) {
-            return entry.second.Resolve();
+            Component* component = entry.second.Resolve();
+            if (component && component->IsDerivedFrom(classID)) {
+                return component;
+            }
         }
     }
     return nullptr;

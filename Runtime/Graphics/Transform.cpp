@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,22 @@ Matrix3x3f RotationScaleMatrix(const Quaternionf& rotation, const Vector3f& scal
 }
 
 void ClearTranslation(Matrix4x4f& matrix) { matrix.SetPosition(Vector3f(0.0f, 0.0f, 0.0f)); }
+
+// Parent chains are walked at most this deep: a chain that loops (damaged data whose
+// load-time repair has not run yet) ends here, reported once, instead of never.
+const int kMaximumDepth = 16384;
+
+Transform* ParentWithin(Transform* node, int& depth) {
+    if (++depth <= kMaximumDepth) {
+        return node->GetParent();
+    }
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        ErrorStringObject("Transform parent chain is deeper than the deepest hierarchy walked; it is cut there.", node);
+    }
+    return nullptr;
+}
 
 // Restores the counter on every way out of the path lookup.
 class PathNesting {
@@ -163,7 +180,8 @@ void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotatio
 
 Vector3f Transform::GetPosition() {
     Vector3f position = m_LocalPosition;
-    for (Transform* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    int depth = 0;
+    for (Transform* ancestor = ParentWithin(this, depth); ancestor; ancestor = ParentWithin(ancestor, depth)) {
         position = ancestor->m_LocalRotation * Scale(position, ancestor->m_LocalScale) + ancestor->m_LocalPosition;
     }
     return position;
@@ -171,7 +189,8 @@ Vector3f Transform::GetPosition() {
 
 Quaternionf Transform::GetRotation() {
     Quaternionf rotation = m_LocalRotation;
-    for (Transform* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    int depth = 0;
+    for (Transform* ancestor = ParentWithin(this, depth); ancestor; ancestor = ParentWithin(ancestor, depth)) {
         rotation = ancestor->m_LocalRotation * rotation;
     }
     return rotation;
@@ -185,7 +204,8 @@ int Transform::GetPositionRotationAndKind(Vector3f& position, Quaternionf& rotat
     position = m_LocalPosition;
     rotation = m_LocalRotation;
     int kind = m_InternalTransformType;
-    for (Transform* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    int depth = 0;
+    for (Transform* ancestor = ParentWithin(this, depth); ancestor; ancestor = ParentWithin(ancestor, depth)) {
         position = ancestor->m_LocalRotation * Scale(position, ancestor->m_LocalScale) + ancestor->m_LocalPosition;
         rotation = ancestor->m_LocalRotation * rotation;
         kind |= ancestor->m_InternalTransformType;
@@ -195,21 +215,37 @@ int Transform::GetPositionRotationAndKind(Vector3f& position, Quaternionf& rotat
 
 Vector3f Transform::TransformPoint(const Vector3f& point) {
     Vector3f result = point;
-    for (Transform* node = this; node; node = node->GetParent()) {
+    int depth = 0;
+    for (Transform* node = this; node; node = ParentWithin(node, depth)) {
         result = node->m_LocalRotation * Scale(result, node->m_LocalScale) + node->m_LocalPosition;
     }
     return result;
 }
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) {
-    Vector3f result = point;
-    if (Transform* parent = GetParent()) {
-        result = parent->InverseTransformPoint(result);
+    // Undone from the root down: the chain is collected first, on the stack while it is short.
+    Transform* shortChain[kMaximumCachedChain];
+    std::vector<Transform*> longChain;
+    int count = 0;
+    int depth = 0;
+    for (Transform* node = this; node; node = ParentWithin(node, depth)) {
+        if (count < kMaximumCachedChain) {
+            shortChain[count] = node;
+        } else {
+            if (longChain.empty()) longChain.assign(shortChain, shortChain + count);
+            longChain.push_back(node);
+        }
+        ++count;
     }
-    result -= m_LocalPosition;
-    result = InverseRotation(m_LocalRotation) * result;
-    if (m_InternalTransformType != kNoScaleKind) {
-        result = Scale(result, SafeInverse(m_LocalScale));
+    Transform* const* chain = longChain.empty() ? shortChain : longChain.data();
+    Vector3f result = point;
+    for (int i = count - 1; i >= 0; --i) {
+        const Transform& node = *chain[i];
+        result -= node.m_LocalPosition;
+        result = InverseRotation(node.m_LocalRotation) * result;
+        if (node.m_InternalTransformType != kNoScaleKind) {
+            result = Scale(result, SafeInverse(node.m_LocalScale));
+        }
     }
     return result;
 }
@@ -226,7 +262,8 @@ Vector3f Transform::TransformOffset(const Vector3f& base, const Vector3f& offset
 
 Matrix3x3f Transform::GetWorldRotationAndScale() {
     Matrix3x3f result = RotationScaleMatrix(m_LocalRotation, m_LocalScale);
-    for (Transform* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    int depth = 0;
+    for (Transform* ancestor = ParentWithin(this, depth); ancestor; ancestor = ParentWithin(ancestor, depth)) {
         result = RotationScaleMatrix(ancestor->m_LocalRotation, ancestor->m_LocalScale) * result;
     }
     return result;
@@ -253,7 +290,9 @@ Matrix4x4f Transform::LocalMatrix() const {
     return local;
 }
 
-int Transform::GetLocalToWorldMatrix(Matrix4x4f& out) {
+int Transform::GetLocalToWorldMatrix(Matrix4x4f& out) { return LocalToWorldMatrix(out, 0); }
+
+int Transform::LocalToWorldMatrix(Matrix4x4f& out, int depth) {
     if (m_HasCachedTransformMatrix) {
         out = m_CachedTransformMatrix;
         return m_CachedTransformType;
@@ -262,7 +301,7 @@ int Transform::GetLocalToWorldMatrix(Matrix4x4f& out) {
     int count = 0;
     Matrix4x4f base;
     int baseKind = 0;
-    for (Transform* node = this; node; node = node->GetParent()) {
+    for (Transform* node = this; node; node = ParentWithin(node, depth)) {
         if (node->m_HasCachedTransformMatrix) {
             base = node->m_CachedTransformMatrix;
             baseKind = node->m_CachedTransformType;
@@ -270,7 +309,7 @@ int Transform::GetLocalToWorldMatrix(Matrix4x4f& out) {
         }
         if (count == kMaximumCachedChain) {
             // Deeper chains continue in a fresh frame, which caches its part too.
-            baseKind = node->GetLocalToWorldMatrix(base);
+            baseKind = node->LocalToWorldMatrix(base, depth);
             break;
         }
         chain[count++] = node;
@@ -296,7 +335,8 @@ Matrix4x4f Transform::GetLocalToWorldMatrix() {
 Matrix4x4f Transform::GetWorldToLocalMatrix() {
     Matrix4x4f result;
     result.SetIdentity();
-    for (Transform* node = this; node; node = node->GetParent()) {
+    int depth = 0;
+    for (Transform* node = this; node; node = ParentWithin(node, depth)) {
         Matrix4x4f inverse;
         inverse.SetTRInverse(node->m_LocalPosition, node->m_LocalRotation);
         if (node->m_InternalTransformType != kNoScaleKind) {
@@ -343,7 +383,8 @@ int Transform::GetTRAndScaleMatrices(Matrix4x4f& trOut, Matrix4x4f& scaleOut, fl
     Matrix4x4f full = LocalMatrix();
     int kind = m_InternalTransformType;
     uniformScaleOut = m_LocalScale.x;
-    for (Transform* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    int depth = 0;
+    for (Transform* ancestor = ParentWithin(this, depth); ancestor; ancestor = ParentWithin(ancestor, depth)) {
         full = ancestor->LocalMatrix() * full;
         kind |= ancestor->m_InternalTransformType;
         uniformScaleOut *= ancestor->m_LocalScale.x;
@@ -449,7 +490,8 @@ bool Transform::SetParent(Transform* parent) {
         if (parentObject && parentObject->IsBeingDestroyed()) {
             return false;
         }
-        for (Transform* node = parent; node; node = node->GetParent()) {
+        int depth = 0;
+        for (Transform* node = parent; node; node = ParentWithin(node, depth)) {
             if (node == this) {
                 return false;
             }
@@ -477,22 +519,25 @@ bool Transform::SetParent(Transform* parent) {
 
 Transform* Transform::GetRoot() {
     Transform* node = this;
-    while (Transform* parent = node->GetParent()) {
+    int depth = 0;
+    while (Transform* parent = ParentWithin(node, depth)) {
         node = parent;
     }
     return node;
 }
 
 int Transform::GetDepth() {
+    int steps = 0;
     int depth = 0;
-    for (Transform* node = GetParent(); node; node = node->GetParent()) {
+    for (Transform* node = ParentWithin(this, steps); node; node = ParentWithin(node, steps)) {
         ++depth;
     }
     return depth;
 }
 
 bool Transform::IsChildOf(Transform* other) {
-    for (Transform* node = this; node; node = node->GetParent()) {
+    int depth = 0;
+    for (Transform* node = this; node; node = ParentWithin(node, depth)) {
         if (node == other) {
             return true;
         }
@@ -685,6 +730,15 @@ void Transform::RemoveBrokenChildren() {
     }
 }
 
+void Transform::BreakCyclesAfterLoad() {
+    if (GetParent() && IsOnParentCycle(this)) {
+        // Every walk up the chain would run for ever.
+        ErrorStringObject("CheckConsistency: Transform is its own ancestor. Detaching it from its parent.", this);
+        RemoveFromParent();
+        m_Father.SetObject(nullptr);
+    }
+}
+
 void Transform::CheckConsistency() {
     float* values[] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
                        &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
@@ -718,12 +772,7 @@ void Transform::CheckConsistency() {
         m_Children.clear();
         SetGameObjectInternal(nullptr);
     }
-    if (GetParent() && IsOnParentCycle(this)) {
-        // Every walk up the chain would run for ever.
-        ErrorStringObject("CheckConsistency: Transform is its own ancestor. Detaching it from its parent.", this);
-        RemoveFromParent();
-        m_Father.SetObject(nullptr);
-    }
+    BreakCyclesAfterLoad();
     // A transform without a game object is not put back into its father's children.
     Transform* father = GetParent();
     if (father && GetGameObjectPtr() && !father->HasChildEntry(this)) {

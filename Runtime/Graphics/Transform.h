@@ -37,6 +37,7 @@ public:
 
     void WakeAfterLoad(int mode) override;
     void CheckConsistency() override;
+    void BreakCyclesAfterLoad() override;
     void Reset() override;
     int GetClassID() const override { return GetClassIDStatic(); }
     int GetSupportedMessages() override;
@@ -121,7 +122,8 @@ private:
     void StoreWorldPosition(const Vector3f& position);
     void StoreWorldRotation(const Quaternionf& rotation, bool normalize);
     Matrix4x4f LocalMatrix() const;
-    int CalculateLocalToWorldRecursive(Matrix4x4f& out);
+    // The cached matrix, with the depth of the parent walk so far.
+    int LocalToWorldMatrix(Matrix4x4f& out, int depth);
     int NormalizeKind(int kind);
     Quaternionf GetParentRotation();
     bool HasChildEntry(const Transform* child);

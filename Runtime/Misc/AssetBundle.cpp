@@ -21,6 +21,22 @@ AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode)
     SetHideFlags(kDontSave);
 }
 
+void AssetBundle::CheckConsistency() {
+    NamedObject::CheckConsistency();
+    std::string file;
+    for (const auto& entry : m_Container) {
+        if (entry.second.asset.GetInstanceID() != 0) continue;
+        if (file.empty()) {
+            PersistentManager* manager = GetPersistentManager();
+            file = manager != nullptr ? manager->GetPathName(GetInstanceID()) : std::string();
+            if (file.empty()) file = GetName();
+        }
+        // A bundle is built from its objects: an entry without one comes from damaged data.
+        ErrorString(FormatString("The asset bundle file '%s' lists '%s' without an object; the bundle is damaged.",
+                                 file.c_str(), entry.first.c_str()));
+    }
+}
+
 AssetBundle::~AssetBundle() { SetWebStream(nullptr); }
 
 void AssetBundle::RegisterClass() { RegisterClassOf<AssetBundle>(NamedObject::GetClassIDStatic(), "AssetBundle", false); }

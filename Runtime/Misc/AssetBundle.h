@@ -63,6 +63,8 @@ public:
     DECLARE_OBJECT_SERIALIZE()
     // The unused-asset collection marks a bundle as reached without following it.
     bool SkipsReferenceScan() const override { return true; }
+    // Names the entries that refer to no object: every loaded one would be passed over unsaid.
+    void CheckConsistency() override;
 
     Range GetPathRange(const std::string& path) const;
     Range GetAll() const { return Range(m_Container.begin(), m_Container.end()); }

@@ -188,6 +188,10 @@ int RegisterAndAccept(const std::vector<AssetBundleDirectoryEntry>& entries, Reg
             return 0;
         }
         for (size_t i = 0; i < entries.size(); ++i) {
+            // An empty file holds no objects and is no serialized file: nothing to register.
+            if (entries[i].size == 0) {
+                continue;
+            }
             if (!registerEntry(entries[i], source)) {
                 UnregisterFiles(names, i);
                 ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the "
@@ -319,8 +323,11 @@ int AssetBundleLoader::LoadCachedEntry(const std::string& entryFolder, const std
             failedHard = true;
             return 0;
         }
-        if (Services().registerCachedFile == nullptr ||
-            !Services().registerCachedFile(files[i], JoinPath(entryFolder, files[i]))) {
+        const std::string path = JoinPath(entryFolder, files[i]);
+        if (IsRegularFile(path) && GetFileLength(path) == 0) {
+            continue;
+        }
+        if (Services().registerCachedFile == nullptr || !Services().registerCachedFile(files[i], path)) {
             UnregisterFiles(files, i);
             error = "Cannot load cached AssetBundle.";
             return 0;

@@ -180,6 +180,8 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     std::string error = PreloadGlobalManagers("mainData");
     if (!error.empty()) {
         ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        // The line above names a manager's slot; what is to be mended is the file.
+        ErrorString("The file 'mainData' could not be read whole (damaged or cut short): the player cannot start.");
         return false;
     }
     return true;

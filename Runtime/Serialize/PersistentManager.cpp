@@ -170,6 +170,7 @@ std::string PersistentManager::RemapToAbsolutePath(const std::string& pathName) 
 }
 
 SerializedFile* PersistentManager::GetSerializedFile(const std::string& pathName) {
+    Mutex::AutoLock lock(m_MainLock);
     return GetSerializedFileAtIndex(InsertPathName(pathName, true));
 }
 
@@ -185,6 +186,9 @@ bool PersistentManager::IsRegisteredStreamName(const std::string& pathName) {
 }
 
 void PersistentManager::ForgetDamagedFiles() {
+    // A level change on the main thread while a loading thread inserts path names, which
+    // grows the list.
+    Mutex::AutoLock lock(m_MainLock);
     for (FileRecord& record : m_Files) record.damagedSize = -1;
 }
 

@@ -329,6 +329,8 @@ void SerializedFile::ReadObject(int32_t localID, InstanceID instanceID, ObjectCr
     if (entry == nullptr || entry->unavailable != 0) {
         return;
     }
+    // An object that cannot be read is marked unavailable once reported: a reference to it is
+    // resolved again at every use (a material's shader at every draw), and would report anew.
     // With trees in the file, an object needs its stored tree: without it the bytes cannot
     // be told apart from another layout.
     if (!m_Types.empty()) {
@@ -336,6 +338,7 @@ void SerializedFile::ReadObject(int32_t localID, InstanceID instanceID, ObjectCr
         if (stored == m_Types.end() || stored->second.GetOldType() == nullptr) {
             ErrorString(FormatString("The object %d of file '%s' has no stored type tree and can not be read.",
                                      localID, GetPathName().c_str()));
+            MarkObjectRemoved(localID);
             return;
         }
     }
@@ -343,6 +346,7 @@ void SerializedFile::ReadObject(int32_t localID, InstanceID instanceID, ObjectCr
         *object = Object::CreateByClassID(entry->classID, instanceID, kMemBaseObject, mode);
         if (*object == nullptr) {
             ErrorString("Could not produce class with ID " + IntToString(entry->classID));
+            MarkObjectRemoved(localID);
             return;
         }
     }

@@ -59,6 +59,15 @@ void WakeQueue::Wake(int mode) {
 }
 
 void WakeQueue::CheckConsistency() {
+    // A check may wake what it repairs (a component given back to its game object), and that
+    // wake may walk links of objects checked later.
+    for (const std::vector<Entry>& bucket : m_Buckets) {
+        for (const Entry& entry : bucket) {
+            if (Object* object = ObjectOf(entry)) {
+                object->BreakCyclesAfterLoad();
+            }
+        }
+    }
     for (const std::vector<Entry>& bucket : m_Buckets) {
         for (const Entry& entry : bucket) {
             if (Object* object = ObjectOf(entry)) {

@@ -82,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         data += 3 + length;
         size -= 3 + length;
     }
+    for (Object* object : objects) object->BreakCyclesAfterLoad();
     for (Object* object : objects) object->CheckConsistency();
     for (Object* object : objects) object->WakeAfterLoad(3);
     for (Object* object : objects) {

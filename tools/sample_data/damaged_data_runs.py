@@ -2,22 +2,32 @@
 """Runs the player on the sample game with one of its serialized files damaged at a time.
 
 Each run flips one random byte of one file, or cuts the file short at a random length, and
-plays a fixed number of frames headless. A run passes when it ends (or is still running when
-its time is up, and is then stopped) without a crash or a sanitizer report, prints at most a
-bounded number of reports, and reports no level load as done that read nothing: a level
-that does not come in must be named in an error. The kept damages below, ones that once
-went wrong, are run each time as well.
+plays a fixed number of frames headless. A run passes when it ends by itself within its
+time (a run still going then is a hang, and fails) without a crash or a sanitizer report,
+prints at most a bounded number of reports, and the level the damaged file holds either came
+in or was named: a report names the damaged file (or the object read from it). The kept
+damages below, ones that once went wrong, are run each time as well.
+
+With --bundle-dir (the player's sample data folder, whose level fetches its bundles) the
+stored bundle, a container with an empty file in its middle, is damaged the same way and
+fetched twice through the download cache: downloaded and cached, then loaded again from the
+cache. Each of the two runs passes as above when the bundle came in or was named.
 
 Usage: damaged_data_runs.py --player OrvexPlayer --game-dir <folder with Data/ and blank.png>
-       [--flips 200] [--truncations 50] [--seed 1] [--frames 90] [--timeout 30]
-       [--max-reports 40] [--work-dir DIR]
-Prints one line per failing run and a closing "N passed, N failed" line; exits 1 on any failure.
+       [--bundle-dir <folder with Data/Bundles/>] [--flips 200] [--truncations 50] [--seed 1]
+       [--frames 90] [--timeout 120] [--max-reports 40] [--work-dir DIR] [--no-kept] [--bundle-only]
+       [--jobs 1]
+Prints one line per failing run and closing lines with the runs, passes and what was named;
+exits 1 on any failure.
 """
 
 import argparse
+import concurrent.futures
+import functools
 import os
 import random
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -25,10 +35,18 @@ import tempfile
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:", "SUMMARY: ")
 # The files the game reads through the serialized-file reader.
 SERIALIZED_PREFIXES = ("mainData", "level", "sharedassets", "orvex default resources")
-# What the log shows once a level of the sample game is in: its script's lines. The room's
-# "Next level" button is pressed early, so every run loads the valley.
-LEVEL_MARKERS = {"level0": "SampleGameValley"}
+# What the log shows once a level of the sample game is in: its script's first line. The
+# room's "Next level" button is pressed early, so every run loads the valley. Each file's
+# level: the room is in mainData, the valley in level0; the built-in resources serve the room
+# first. A file not listed here is judged by the room.
+ROOM_IN = "SampleGameRoom started"
 LEFT_THE_ROOM = "SampleGameRoom leaving"
+VALLEY_IN = "SampleGameValley started"
+LEVEL_OF_FILE = {"mainData": (ROOM_IN, None), "level0": (VALLEY_IN, LEFT_THE_ROOM)}
+# The sample data's stored bundle and what its fetcher prints once its prefab is in the level.
+BUNDLE_FILE = "RawCube.orvex3d"
+BUNDLE_NAME = "RawCube"
+BUNDLE_IN = "SampleBundleFetcher instantiated RawCube(Clone)"
 # Damage that once went wrong, run on every call beside the drawn runs. Each is named by what
 # it changes, not by a position, so that it stays the same damage when the files change:
 # (file, bytes to find, what they become at their first place).
@@ -37,6 +55,14 @@ KEPT_DAMAGES = (
     # comes in untagged, the valley without its main camera.
     ("level0", b"\x00m_Tag\x00", b"\x00M_Tag\x00"),
 )
+# Table entries damaged, run with a room that stays 300 frames: (file, class id of the first
+# entry whose type id is changed to one without a stored tree, the report that must come
+# once). A shader is asked for again at every draw of a material that uses it.
+KEPT_TABLE_DAMAGES = (
+    ("mainData", 48, "has no stored type tree and can not be read"),
+)
+NO_TYPE = 0x7FFFFFF0
+LONG_FRAMES = 300
 
 
 def serialized_files(data_dir):
@@ -56,7 +82,57 @@ def damages(files, data_dir, flips, truncations, rng):
     return runs
 
 
+def object_table(content):
+    """(offset of the first entry, entry count) of a version 9 little-endian serialized file.
+
+    The table is found by its shape: a count, then entries of 20 bytes with ascending local
+    ids, a class id and byte ranges inside the data, each with its unavailable flag clear; the
+    longest such run in the metadata is the table."""
+    metadata_size, file_size, version, data_offset = struct.unpack(">IIII", content[:16])
+    if version != 9 or content[16] != 0:
+        return None
+    end = min(20 + metadata_size, len(content))
+    best = None
+    for at in range(20, end - 4):
+        count = struct.unpack_from("<I", content, at)[0]
+        if count == 0 or at + 4 + 20 * count > end or (best is not None and count <= best[1]):
+            continue
+        previous = None
+        fits = True
+        for i in range(count):
+            local_id, start, size, _, class_id, unavailable = struct.unpack_from("<iIIihH", content, at + 4 + 20 * i)
+            if (previous is not None and local_id <= previous) or unavailable != 0 or class_id <= 0 or \
+                    data_offset + start + size > file_size:
+                fits = False
+                break
+            previous = local_id
+        if fits:
+            best = (at + 4, count)
+    return best
+
+
+def damage_table_entry(path, class_id):
+    with open(path, "rb") as stream:
+        content = bytearray(stream.read())
+    table = object_table(bytes(content))
+    if table is None:
+        raise SystemExit("no object table found in %s" % path)
+    first, count = table
+    for i in range(count):
+        at = first + 20 * i
+        if struct.unpack_from("<h", content, at + 16)[0] == class_id:
+            struct.pack_into("<i", content, at + 12, NO_TYPE)
+            with open(path, "wb") as stream:
+                stream.write(content)
+            return
+    raise SystemExit("no object of class %d in %s" % (class_id, path))
+
+
 def damage(path, kind, position):
+    if kind == "table":
+        _, class_id, _ = KEPT_TABLE_DAMAGES[position]
+        damage_table_entry(path, class_id)
+        return
     if kind == "kept":
         _, found, replaced = KEPT_DAMAGES[position]
         with open(path, "rb") as stream:
@@ -78,36 +154,82 @@ def damage(path, kind, position):
 
 
 def reports(log):
-    """The lines the player reported: each report is followed by its "(Filename: ...)" line."""
+    """What the player reported. A one-line report ends in its "(Filename: ...)"; a longer one
+    has that on a line of its own (after a line of one space when it carries a stack trace).
+    Console lines run on into the lines above without a break, so a longer report is taken as
+    its last line of text and, for a script's exception, the trace lines above it up to the
+    exception: a report never takes in what the console printed before it."""
     lines = log.splitlines()
-    return [lines[i - 2] if i >= 2 and not lines[i - 1].strip() else lines[i - 1]
-            for i, line in enumerate(lines) if line.startswith("(Filename:") and i >= 1]
+    found = []
+    for i, line in enumerate(lines):
+        source = line.find("(Filename: ")
+        if source < 0:
+            source = line.find("(Error: ")
+        if source < 0:
+            continue
+        if line[:source].strip():
+            found.append(line[:source].strip())
+            continue
+        last = i - 1
+        if last >= 0 and not lines[last].strip():
+            last -= 1
+        if last < 0 or not lines[last].strip() or "(Filename: " in lines[last]:
+            found.append("")
+            continue
+        first = last
+        while first > 0 and " (at " in lines[first] and lines[first - 1].strip() and \
+                "(Filename: " not in lines[first - 1]:
+            first -= 1
+        found.append("\n".join(lines[first:last + 1]).strip())
+    return found
 
 
-def run_once(args, run_dir, frames):
+# Reports that name an object read from the file rather than the file itself: the built-in
+# resources are looked up by the resource's name, a level's script by its class's.
+OBJECT_REPORTS = {
+    "orvex default resources": ("could not be loaded from the resource file",),
+    "mainData": ("'SampleGameRoom'",),
+    "level0": ("'SampleGameValley'",),
+}
+
+
+def names_file(report, name):
+    if name.lower() in report.lower():
+        return True
+    return any(phrase in report for phrase in OBJECT_REPORTS.get(name, ()))
+
+
+def run_once(args, run_dir, frames, extra_environment=None, room_seconds=None, press_next=True):
     with open(os.path.join(run_dir, "events.txt"), "w") as events:
-        # The pointer goes to the room's "Next level" button and the enter key presses it.
-        events.write("10 pointer 1160 45 0 6\n20 key 28 0\n24 key 28 1\n%d system 3\n" % frames)
+        if press_next:
+            # The pointer goes to the room's "Next level" button and the enter key presses it.
+            events.write("10 pointer 1160 45 0 6\n20 key 28 0\n24 key 28 1\n")
+        events.write("%d system 3\n" % frames)
     environment = dict(os.environ)
     environment.pop("DISPLAY", None)
     environment.update({"KORA_FRAME_RATE": "0", "KORA_INPUT": "events.txt", "KORA_SAVE_DIRECTORY": "save",
                         "ASAN_OPTIONS": environment.get("ASAN_OPTIONS", "") + ":detect_stack_use_after_return=0"})
+    if room_seconds is not None:
+        environment["SAMPLE_GAME_ROOM_SECONDS"] = str(room_seconds)
+    environment.update(extra_environment or {})
     with open(os.path.join(run_dir, "console.txt"), "w") as console:
-        process = subprocess.Popen(["./OrvexPlayer", "-nolog"], cwd=run_dir, env=environment,
+        process = subprocess.Popen([os.path.join(run_dir, "OrvexPlayer"), "-nolog"], cwd=run_dir, env=environment,
                                    stdout=console, stderr=subprocess.STDOUT)
         try:
             status = process.wait(timeout=args.timeout)
         except subprocess.TimeoutExpired:
-            # Still running when its time is up: it ran on, which is allowed.
             process.kill()
             process.wait()
-            status = None
+            status = "hang"
     with open(os.path.join(run_dir, "console.txt"), errors="replace") as console:
         return status, console.read()
 
 
-def judge(name, status, log, max_reports):
-    if status is not None and status < 0:
+def judge_run(status, log, max_reports, timeout):
+    """What every run must show, whatever was damaged; None when it does."""
+    if status == "hang":
+        return "still running after %g s: it did not end by itself within its frames" % timeout
+    if status < 0:
         return "killed by signal %d" % -status
     for mark in SANITIZER_MARKS:
         if mark in log:
@@ -115,28 +237,149 @@ def judge(name, status, log, max_reports):
     reported = reports(log)
     if len(reported) > max_reports:
         return "%d reports (at most %d)" % (len(reported), max_reports)
-    # A level that did not come in is a failed load, reported: a load that went on as if it had
-    # worked would show neither the level's script nor an error after the room was left. A
-    # level whose objects came in with damage (a script reference lost, say) reports that.
-    marker = LEVEL_MARKERS.get(name)
-    if marker and LEFT_THE_ROOM in log and marker not in log:
-        after = reports(log[log.index(LEFT_THE_ROOM):])
-        if not after:
-            return "the level did not load and nothing was reported"
     return None
+
+
+def judge_level(name, log, marker, after, named):
+    """The damaged file's level came in (its marker is in the log), or a report names the file.
+
+    `after`: the line after which the level is asked for; before it, nothing is judged.
+    Appends to `named` when the verdict rests on a report naming the file."""
+    if after is not None:
+        if after not in log:
+            return "the level before %s's never led on to it (no %r)" % (name, after)
+        log = log[log.index(after):]
+    if marker in log:
+        return None
+    naming = [report for report in reports(log) if names_file(report, name)]
+    if not naming:
+        return "the level of %s did not come in (no %r) and no report names the file" % (name, marker)
+    named.append((name, naming[0].splitlines()[0]))
+    return None
+
+
+def judge(name, status, log, max_reports, timeout, named, once=None):
+    verdict = judge_run(status, log, max_reports, timeout)
+    if verdict is not None:
+        return verdict
+    if once is not None:
+        count = sum(1 for report in reports(log) if once in report)
+        if count != 1:
+            return "%r reported %d times (once expected)" % (once, count)
+    marker, after = LEVEL_OF_FILE.get(name, (ROOM_IN, None))
+    return judge_level(name, log, marker, after, named)
+
+
+def judge_bundle(status, log, max_reports, timeout, named):
+    verdict = judge_run(status, log, max_reports, timeout)
+    if verdict is not None:
+        return verdict
+    if BUNDLE_IN in log:
+        return None
+    # The fetcher prints the download's error (the player's words) with the bundle's name; that
+    # it found no prefab is its own finding, and something the player read must be named too.
+    failed = [line for line in log.splitlines() if ("SampleBundleFetcher: %s failed: " % BUNDLE_NAME) in line]
+    naming = failed + [report for report in reports(log) if names_file(report, BUNDLE_NAME)]
+    if not naming:
+        return "the bundle did not come in and nothing names it"
+    named.append((BUNDLE_FILE, naming[0].splitlines()[0]))
+    return None
+
+
+def place_player(player, run_dir):
+    # A link where the file system allows one: the program is large and the same every run,
+    # and it finds its data folder beside itself, so a symbolic link would not do.
+    target = os.path.join(run_dir, "OrvexPlayer")
+    try:
+        os.link(player, target)
+    except OSError:
+        shutil.copy(player, target)
+
+
+def keep_failure(work, index, run_dir, damaged_path):
+    # The console and the damaged file tell the story; the program and the rest of the
+    # folder are the same for every run.
+    kept = os.path.join(work, "failed-%s" % index)
+    shutil.rmtree(kept, ignore_errors=True)
+    os.makedirs(kept)
+    shutil.copy(os.path.join(run_dir, "console.txt"), kept)
+    shutil.copy(damaged_path, kept)
+    return kept
+
+
+def game_run(args, work, index, name, kind, position, named):
+    run_dir = os.path.join(work, "run-%d" % index)
+    shutil.rmtree(run_dir, ignore_errors=True)
+    shutil.copytree(args.game_dir, run_dir)
+    place_player(args.player, run_dir)
+    damaged = os.path.join(run_dir, "Data", name)
+    damage(damaged, kind, position)
+    if kind == "table":
+        status, log = run_once(args, run_dir, LONG_FRAMES, room_seconds=3600, press_next=False)
+        verdict = judge(name, status, log, args.max_reports, args.timeout, named, once=KEPT_TABLE_DAMAGES[position][2])
+    else:
+        status, log = run_once(args, run_dir, args.frames)
+        verdict = judge(name, status, log, args.max_reports, args.timeout, named)
+    lines = []
+    if verdict is not None:
+        kept = keep_failure(work, index, run_dir, damaged)
+        lines.append("run %d: %s of %s at %d: %s (kept in %s)" % (index, kind, name, position, verdict, kept))
+    shutil.rmtree(run_dir, ignore_errors=True)
+    return lines
+
+
+def bundle_run(args, work, index, kind, position, named):
+    """One damage fetched twice through the cache of a fresh home: downloaded, then cached."""
+    run_dir = os.path.join(work, "bundle-run-%d" % index)
+    shutil.rmtree(run_dir, ignore_errors=True)
+    shutil.copytree(args.bundle_dir, run_dir)
+    place_player(args.player, run_dir)
+    damaged = os.path.join(run_dir, "Data", "Bundles", BUNDLE_FILE)
+    damage(damaged, kind, position)
+    environment = {"HOME": os.path.join(run_dir, "home"),
+                   "ORVEX_SAMPLE_BUNDLES": "file://" + os.path.join(run_dir, "Data", "Bundles"),
+                   "ORVEX_SAMPLE_BUNDLE_VERSION": "1"}
+    lines = []
+    for attempt in ("downloaded", "from the cache"):
+        status, log = run_once(args, run_dir, args.frames, environment, press_next=False)
+        verdict = judge_bundle(status, log, args.max_reports, args.timeout, named)
+        if verdict is not None:
+            kept = keep_failure(work, "bundle-%d-%d" % (index, len(lines)), run_dir, damaged)
+            lines.append("bundle run %d (%s): %s of %s at %d: %s (kept in %s)" %
+                         (index, attempt, kind, BUNDLE_FILE, position, verdict, kept))
+    shutil.rmtree(run_dir, ignore_errors=True)
+    return lines
+
+
+def run_all(args, jobs, runs_per_job):
+    """Runs the jobs, --jobs at a time; answers (passed, failed) and prints each failure."""
+    passed = failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        for future in concurrent.futures.as_completed([pool.submit(job) for job in jobs]):
+            lines = future.result()
+            for line in lines:
+                print(line)
+            sys.stdout.flush()
+            failed += len(lines)
+            passed += runs_per_job - len(lines)
+    return passed, failed
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--player", required=True)
     parser.add_argument("--game-dir", required=True)
+    parser.add_argument("--bundle-dir", default=None)
     parser.add_argument("--flips", type=int, default=200)
     parser.add_argument("--truncations", type=int, default=50)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--frames", type=int, default=90)
-    parser.add_argument("--timeout", type=float, default=30.0)
+    parser.add_argument("--timeout", type=float, default=120.0)
     parser.add_argument("--max-reports", type=int, default=40)
     parser.add_argument("--work-dir", default=None)
+    parser.add_argument("--no-kept", action="store_true", help="only the drawn damages")
+    parser.add_argument("--bundle-only", action="store_true", help="only the bundle's runs (with --bundle-dir)")
+    parser.add_argument("--jobs", type=int, default=1, help="runs at once")
     args = parser.parse_args()
 
     data_dir = os.path.join(args.game_dir, "Data")
@@ -144,33 +387,35 @@ def main():
     if not files:
         print("no serialized files in %s" % data_dir)
         return 1
-    runs = damages(files, data_dir, args.flips, args.truncations, random.Random(args.seed))
-    runs += [(name, "kept", index) for index, (name, _, _) in enumerate(KEPT_DAMAGES) if name in files]
+    rng = random.Random(args.seed)
+    runs = damages(files, data_dir, args.flips, args.truncations, rng)
+    if not args.no_kept:
+        runs += [(name, "kept", index) for index, (name, _, _) in enumerate(KEPT_DAMAGES) if name in files]
+        runs += [(name, "table", index) for index, (name, _, _) in enumerate(KEPT_TABLE_DAMAGES) if name in files]
     work = args.work_dir or tempfile.mkdtemp(prefix="damaged-data-")
-    passed = failed = 0
-    for index, (name, kind, position) in enumerate(runs):
-        run_dir = os.path.join(work, "run")
-        shutil.rmtree(run_dir, ignore_errors=True)
-        shutil.copytree(args.game_dir, run_dir)
-        shutil.copy(args.player, os.path.join(run_dir, "OrvexPlayer"))
-        damage(os.path.join(run_dir, "Data", name), kind, position)
-        status, log = run_once(args, run_dir, args.frames)
-        verdict = judge(name, status, log, args.max_reports)
-        if verdict is None:
-            passed += 1
-            continue
-        failed += 1
-        # The console and the damaged file tell the story; the program and the rest of the
-        # folder are the same for every run.
-        kept = os.path.join(work, "failed-%d" % index)
-        shutil.rmtree(kept, ignore_errors=True)
-        os.makedirs(kept)
-        shutil.copy(os.path.join(run_dir, "console.txt"), kept)
-        shutil.copy(os.path.join(run_dir, "Data", name), kept)
-        print("run %d: %s of %s at %d: %s (kept in %s)" % (index, kind, name, position, verdict, kept))
-    if args.work_dir is None:
-        shutil.rmtree(os.path.join(work, "run"), ignore_errors=True)
-    print("%d passed, %d failed" % (passed, failed))
+    os.makedirs(work, exist_ok=True)
+    if args.bundle_only:
+        runs = []
+    named = []
+    jobs = [functools.partial(game_run, args, work, index, name, kind, position, named)
+            for index, (name, kind, position) in enumerate(runs)]
+    passed, failed = run_all(args, jobs, 1)
+    total = len(runs)
+    if args.bundle_dir is not None:
+        bundles = os.path.join(args.bundle_dir, "Data", "Bundles")
+        bundle_damages = damages([BUNDLE_FILE], bundles, args.flips, args.truncations, rng)
+        jobs = [functools.partial(bundle_run, args, work, index, kind, position, named)
+                for index, (_, kind, position) in enumerate(bundle_damages)]
+        more_passed, more_failed = run_all(args, jobs, 2)
+        passed += more_passed
+        failed += more_failed
+        total += 2 * len(bundle_damages)
+    by_file = {}
+    for name, report in named:
+        by_file.setdefault(name, []).append(report)
+    for name in sorted(by_file):
+        print("named %s in %d runs, first: %s" % (name, len(by_file[name]), by_file[name][0]))
+    print("%d runs: %d passed, %d failed" % (total, passed, failed))
     return 1 if failed else 0
 
 

@@ -150,6 +150,52 @@ TEST_F(DiskCacheFileStreamTest, RewritingTheOpenFileIsNoProgress) {
     entries[1].end = 6024;
     const std::vector<uint8_t> piece(5000, 'x');
     std::string error;
-    EXPECT_TRUE(writer.WritePiece(entries, 0, piece.data(), piece.size(), error));
-    EXPECT_EQ("", error);
+    // The waiting file lost this piece's bytes: the piece failed, not passed.
+    EXPECT_FALSE(writer.WritePiece(entries, 0, piece.data(), piece.size(), error));
+    EXPECT_EQ("Couldn't write to cache file!", error);
+}
+
+// An empty file has nothing to wait for: the files after it are written whole, wherever it
+// stands and however the pieces fall, and the entry lists all of them.
+TEST_F(DiskCacheFileStreamTest, AnEmptyFileHoldsNoFileBackAndIsCachedEmpty) {
+    const std::vector<uint8_t> a(6000, 'a');
+    const std::vector<uint8_t> b(300000, 'b');
+    const std::vector<std::vector<WebStreamFile> > layouts = {
+        {{"a", a}, {"empty", {}}, {"b", b}},
+        {{"empty", {}}, {"a", a}, {"b", b}},
+        {{"a", a}, {"b", b}, {"empty", {}}},
+    };
+    int run = 0;
+    for (const std::vector<WebStreamFile>& files : layouts) {
+        for (bool compressed : {false, true}) {
+            WebStreamLayout layout;
+            layout.compressed = compressed;
+            const std::string key = "http://host/empty" + std::to_string(run++) + ".orvex";
+            ASSERT_EQ("", Download(WriteWebStream(files, layout), key, 1)) << key;
+            const std::string entry = EntryFolder(key, 1);
+            EXPECT_EQ(std::string(a.begin(), a.end()), TestSupport::readFile(JoinPath(entry, "a"))) << key;
+            EXPECT_EQ(std::string(b.begin(), b.end()), TestSupport::readFile(JoinPath(entry, "b"))) << key;
+            EXPECT_TRUE(IsRegularFile(JoinPath(entry, "empty"))) << key;
+            EXPECT_EQ(0, GetFileLength(JoinPath(entry, "empty"))) << key;
+            std::vector<std::string> names;
+            uint32_t time = 0;
+            ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &names)) << key;
+            EXPECT_EQ(3u, names.size()) << key;
+        }
+    }
+}
+
+// A piece whose waiting file was never written is no entry: nothing is committed.
+TEST_F(DiskCacheFileStreamTest, AnEntryWithAFileNotWrittenIsNotCommitted) {
+    FileStreamCacheWriter writer("http://host/short.orvex", 1);
+    std::vector<FileStreamEntry> entries(1);
+    entries[0].name = "a";
+    entries[0].start = 0;
+    entries[0].end = 100;
+    const std::vector<uint8_t> piece(50, 'x');
+    std::string error;
+    ASSERT_TRUE(writer.WritePiece(entries, 0, piece.data(), piece.size(), error));
+    EXPECT_FALSE(writer.Commit(entries, error));
+    EXPECT_EQ("Couldn't write to cache file!", error);
+    EXPECT_FALSE(GetCachingManager().IsVersionCached("http://host/short.orvex", 1));
 }

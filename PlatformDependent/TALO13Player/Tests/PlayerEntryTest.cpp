@@ -235,6 +235,7 @@ TEST(PlayerEntry, DataWithoutTheGlobalManagersEndsTheProgramBeforeTheDisplayOpen
     EXPECT_NE(std::string::npos,
               player.output().find("PlayerInitEngineNoGraphics settings: Could not preload global game manager #0"))
         << player.output();
+    EXPECT_NE(std::string::npos, player.output().find("The file 'mainData' could not be read whole")) << player.output();
     EXPECT_EQ(std::string::npos, player.output().find("Creating OpenGLES2.0 graphics device")) << player.output();
 }
 

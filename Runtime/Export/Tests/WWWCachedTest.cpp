@@ -7,6 +7,7 @@
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,41 @@ TEST(WWWCached, SecondDownloadOfAUrlAndVersionIsServedFromTheCache) {
     EXPECT_EQ(second.www->GetAssetBundle(), 4242);
     EXPECT_EQ(server.Count("/bundle.orvex"), 1);
     EXPECT_EQ(RegisteredFiles().size(), 2u);
+}
+
+// An empty file in the middle of the container: the files after it reach the cache whole,
+// the second download comes from there, and the empty one, holding no objects, is not
+// registered.
+TEST(WWWCached, AContainerWithAnEmptyMiddleFileLoadsWholeFromTheCache) {
+    InstallFakeRegistry();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-gap", "objects"}, {"CustomAssetBundle-gap.empty", ""},
+                    {"CustomAssetBundle-gap.resS", "pixels"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/gap.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    {
+        CachedDownload first(server.Url("/gap.orvex"), 5);
+        EXPECT_EQ(first.www->GetAssetBundle(), 4242);
+        EXPECT_EQ(first.www->GetError(), "");
+    }
+    const std::string entry =
+        JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(server.Url("/gap.orvex"), 5));
+    EXPECT_EQ("pixels", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-gap.resS")));
+
+    RegisteredFiles().clear();
+    CachedDownload second(server.Url("/gap.orvex"), 5);
+    second.www->WaitUntilDone();
+    EXPECT_EQ(second.www->GetAssetBundle(), 4242);
+    EXPECT_EQ(second.www->GetError(), "");
+    EXPECT_EQ(server.Count("/gap.orvex"), 1);
+    EXPECT_EQ(RegisteredFiles(), (std::set<std::string>{"CustomAssetBundle-gap", "CustomAssetBundle-gap.resS"}));
 }
 
 TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {

@@ -402,3 +402,32 @@ TEST_F(TransformTest, ConsistencyCheckCutsLooseASecondTransformOfAGameObject) {
         DeleteObjectNow(stray);
     }
 }
+
+// A parent chain that loops, which only damaged data can make and the load-time repair has
+// not reached yet: every world-space query up the chain ends, and the repair detaches it.
+TEST_F(TransformTest, WorldQueriesUpAChainThatLoopsEnd) {
+    Transform& first = Make("First");
+    Transform& second = Make("Second");
+    first.SetParentInternal(&second);
+    second.SetParentInternal(&first);
+    Matrix4x4f matrix;
+    first.GetLocalToWorldMatrix(matrix);
+    (void)first.GetPosition();
+    (void)first.GetRotation();
+    (void)first.InverseTransformPoint(Vector3f(1.0f, 2.0f, 3.0f));
+    (void)first.GetWorldRotationAndScale();
+    (void)first.GetWorldToLocalMatrix();
+    (void)first.TransformPoint(Vector3f(1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(first.IsChildOf(&Make("Elsewhere")));
+    EXPECT_NE(nullptr, first.GetRoot());
+    EXPECT_GT(first.GetDepth(), 0);
+
+    ReportRecorder reports;
+    first.BreakCyclesAfterLoad();
+    second.BreakCyclesAfterLoad();
+    EXPECT_EQ(nullptr, first.GetParent());
+    EXPECT_EQ(&first, second.GetParent());
+    EXPECT_EQ(std::vector<std::string>{"CheckConsistency: Transform is its own ancestor. Detaching it from its parent."},
+              reports.messages());
+    second.SetParentInternal(nullptr);
+}

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -302,6 +305,24 @@ TEST_F(PersistentManagerTest, ADamagedFileIsReadAgainWhenALevelIsLoadedAgain) {
     m_Manager->ForgetDamagedFiles();
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(nullptr, m_Manager->GetSerializedFile(path));
     EXPECT_EQ(2u, reports.messages().size());
+}
+
+// A level change forgets the damaged files while a loading thread meets new path names,
+// which grows the file list under it.
+TEST_F(PersistentManagerTest, ForgettingDamagedFilesWhileAnotherThreadAddsFilesIsSafe) {
+    std::atomic<bool> done(false);
+    std::thread loader([&] {
+        for (int i = 0; i < 4000; ++i) m_Manager->InsertPathName("library/external" + std::to_string(i), true);
+        done = true;
+    });
+    int forgotten = 0;
+    while (!done || forgotten == 0) {
+        m_Manager->ForgetDamagedFiles();
+        ++forgotten;
+    }
+    loader.join();
+    EXPECT_EQ(-1, m_Manager->InsertPathName("library/external4000", false));
+    EXPECT_NE(-1, m_Manager->InsertPathName("library/external3999", false));
 }
 
 TEST_F(PersistentManagerTest, StreamsRegisterOnceEachUnderTheirNames) {

@@ -361,10 +361,12 @@ TEST_F(SerializedFileTest, AnObjectWhoseTypeHasNoStoredTreeIsRejected) {
     OpenedFile opened(writer.Write());
     ASSERT_TRUE(opened.valid);
     ReportRecorder reports;
-    EXPECT_EQ(nullptr, opened.Read(2));
+    // Asked for at every frame, as a reference read only when drawn is: reported once.
+    for (int frame = 0; frame < 300; ++frame) EXPECT_EQ(nullptr, opened.Read(2));
     ASSERT_EQ(1u, reports.messages().size());
     EXPECT_EQ("The object 2 of file 'MemoryStream' has no stored type tree and can not be read.",
               reports.messages()[0]);
+    EXPECT_FALSE(opened.file.IsAvailable(2));
     EXPECT_NE(nullptr, opened.Read(1));
 }
 
@@ -480,8 +482,9 @@ TEST_F(SerializedFileTest, AnUnknownClassIsNotProduced) {
     OpenedFile opened(writer.Write());
     ASSERT_TRUE(opened.valid);
     ReportRecorder reports;
-    EXPECT_EQ(nullptr, opened.Read(1));
+    for (int frame = 0; frame < 300; ++frame) EXPECT_EQ(nullptr, opened.Read(1));
     EXPECT_EQ(std::vector<std::string>{"Could not produce class with ID 219"}, reports.messages());
+    EXPECT_FALSE(opened.file.IsAvailable(1));
 }
 
 TEST_F(SerializedFileTest, ExternalsCarryWhatTheirVersionStores) {

@@ -110,8 +110,10 @@ GameObject* AddRenderer(SceneFileContents& scene, const char* name, Mesh* mesh, 
     return gameObject;
 }
 
-// A bundle whose main asset is a lit cube prefab of the bundle's name, with its own shader,
-// material and mesh, in the container form asked for.
+// A bundle whose main asset is a lit cube prefab of the bundle's name, with its own mesh in
+// the bundle's file and its shader and material in a second file of the container, which an
+// empty file stands before (one holding nothing must not hold back the files after it), in
+// the container form asked for.
 bool WriteSampleBundle(const std::string& path, const char* name, const ColorRGBAFloat& color, bool compressed) {
     Shader* shader = CreateObjectAtRuntime<Shader>();
     shader->SetName("Sample/Lit Diffuse");
@@ -127,15 +129,21 @@ bool WriteSampleBundle(const std::string& path, const char* name, const ColorRGB
     ComponentOf<MeshRenderer>(*prefab).SetMaterial(PPtr<Material>(material), 0);
     std::vector<Object*> objects = {prefab};
     for (int i = 0; i < prefab->GetComponentCount(); ++i) objects.push_back(prefab->GetComponentAtIndex(i));
-    objects.insert(objects.end(), {cube, material, shader});
+    objects.push_back(cube);
+    const std::vector<Object*> elsewhere = {material, shader};
     BundleAsset asset;
     asset.path = ToLower(std::string(name));
     asset.asset = prefab;
     asset.preload = objects;
-    const std::vector<uint8_t> file = WriteAssetBundleFile({asset}, objects);
-    const std::vector<uint8_t> container =
-        WriteAssetBundleContainer(std::string("CustomAssetBundle-") + name, file, compressed);
+    asset.preload.insert(asset.preload.end(), elsewhere.begin(), elsewhere.end());
+    const std::string fileName = std::string("CustomAssetBundle-") + name;
+    const std::string materialFile = fileName + "-Material";
+    const std::vector<uint8_t> file = WriteAssetBundleFile({asset}, objects, materialFile, elsewhere);
+    const std::vector<uint8_t> container = WriteAssetBundleContainer(
+        {{fileName, file}, {fileName + "-Empty", {}}, {materialFile, WriteObjectsFile(elsewhere)}}, compressed);
     for (auto object = objects.rbegin(); object != objects.rend(); ++object) DeleteObjectNow(*object);
+    DeleteObjectNow(material);
+    DeleteObjectNow(shader);
     return WriteBufferToFile(container.data(), container.size(), path);
 }
 

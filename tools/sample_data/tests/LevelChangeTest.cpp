@@ -180,7 +180,8 @@ TEST(LevelChange, LevelsReplaceAndJoinTheSceneAndTheirUnusedAssetsAreUnloaded) {
     ASSERT_TRUE(WriteLevel(data.file("level0"), {{"Beach Camera", "Camera"}, {"Palm", "MeshFilter"}}, nullptr));
     ASSERT_TRUE(WriteLevel(data.file("level1"), {{"Added Cube", "MeshFilter"}}, "Unused"));
     BuildSettings& build = *GetBuildSettingsPtr();
-    build.SetLevels({"Assets/Sample.orvex", "Assets/Beach.orvex", "Assets/Added.orvex"});
+    ASSERT_TRUE(WriteLevel(data.file("level2"), {{"Late Cube", "MeshFilter"}}, nullptr));
+    build.SetLevels({"Assets/Sample.orvex", "Assets/Beach.orvex", "Assets/Added.orvex", "Assets/Late.orvex"});
     build.WakeAfterLoad(0);
     const InstanceID red = MaterialNamed("Red");
     ASSERT_NE(0, red);
@@ -247,6 +248,24 @@ TEST(LevelChange, LevelsReplaceAndJoinTheSceneAndTheirUnusedAssetsAreUnloaded) {
     Texture2D::UploadPendingTextures();
     EXPECT_EQ(yellow, DevicePixels(*sand));
     UnloadAssetBundle(*bundle, true);
+
+    // Level changes asked for while a level loads on the loading thread, which meets that
+    // level's file for the first time and so grows the file list: each forgets the damaged
+    // files, a walk of that list.
+    std::string latePath, lateShared;
+    int lateIndex = -1;
+    ASSERT_TRUE(ResolveLevelToLoad("", 3, latePath, lateShared, lateIndex));
+    PreloadLevelOperation* late = GetPreloadManager().LoadLevelAsync(latePath, lateShared, lateIndex, kAddLevel, true);
+    ASSERT_NE(nullptr, late);
+    for (int change = 0; change < 2000; ++change) {
+        std::string path, shared;
+        int resolved = -1;
+        EXPECT_TRUE(ResolveLevelToLoad("", 2, path, shared, resolved));
+    }
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_TRUE(late->IsDone());
+    late->Release();
+    EXPECT_EQ(1u, GameObjectNames().count("Late Cube"));
 
     PlayerCleanup(true, false);
     device.Stop();
