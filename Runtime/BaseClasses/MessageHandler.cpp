@@ -169,7 +169,12 @@ int MessageHandler::GetMessageParameterClassID(int messageIndex) const {
 }
 
 const MessageIdentifier& MessageHandler::GetMessageIdentifier(int messageIndex) const {
-    static const MessageIdentifier* const kNoMessage = new MessageIdentifier(MessageIdentifier("", 0));
+    // A copy: made straight from the constructor it would join the registered messages, and the
+    // next numbering would put this empty name first.
+    static const MessageIdentifier* const kNoMessage = [] {
+        MessageIdentifier unnamed("", 0);
+        return new MessageIdentifier(unnamed);
+    }();
     Assert(IsMessageIndex(messageIndex));
     return IsMessageIndex(messageIndex) ? m_Messages[messageIndex] : *kNoMessage;
 }

@@ -16,8 +16,11 @@ struct NameLess {
 // Owns the heap copies of its keys.
 typedef std::map<const char*, int32_t, NameLess> NameMap;
 
+// Kept through a shutdown of the shader runtime: callers keep ids in statics, so a name
+// made again after a restart must come back with the id it had.
 NameMap* gNameMap = nullptr;
 int32_t gNextOrdinaryID = 0;
+bool gBuiltinTablesReady = false;
 
 const char kNotInitializedName[] = "<noninit>";
 
@@ -46,8 +49,11 @@ int32_t ShaderPropertyName::Create(const char* name) {
 int32_t ShaderPropertyName::CreateFromString(const std::string& name) { return Create(name.c_str()); }
 
 void ShaderPropertyName::Init(int32_t& id, const char* name) {
-    if (gNameMap == nullptr) {
+    if (!gBuiltinTablesReady) {
         BuiltinShaderParameterNameTable::Initialize();
+        gBuiltinTablesReady = true;
+    }
+    if (gNameMap == nullptr) {
         gNameMap = new NameMap();
     }
     NameMap::const_iterator found = gNameMap->find(name);
@@ -90,14 +96,8 @@ const char* ShaderPropertyName::GetName(int32_t id) {
 }
 
 void ShaderPropertyName::Cleanup() {
-    if (gNameMap != nullptr) {
-        for (const NameMap::value_type& entry : *gNameMap) {
-            delete[] entry.first;
-        }
-        delete gNameMap;
-        gNameMap = nullptr;
-    }
     BuiltinShaderParameterNameTable::Cleanup();
+    gBuiltinTablesReady = false;
 }
 
 }  // namespace Lumeloom

@@ -21,7 +21,7 @@ struct ShaderPropertyName {
     static void Init(int32_t& id, const char* name);
     // The canonical name of a tagged id, the created name of an ordinary one, or "<noninit>".
     static const char* GetName(int32_t id);
-    // Shader runtime shutdown: frees the name map and the built-in lists.
+    // Shader runtime shutdown: frees the built-in lists. The names made keep their ids.
     static void Cleanup();
 
     static uint32_t Tag(int32_t id) { return static_cast<uint32_t>(id) & kTagMask; }

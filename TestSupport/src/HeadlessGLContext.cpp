@@ -91,6 +91,81 @@ void HeadlessGLContext::makeCurrent() {
     }
 }
 
+void HeadlessGLContext::resetState() {
+    if (!valid()) {
+        return;
+    }
+    typedef void (*Enum1)(unsigned int);
+    typedef void (*Enum2)(unsigned int, unsigned int);
+    typedef void (*Enum4)(unsigned int, unsigned int, unsigned int, unsigned int);
+    typedef void (*Int4)(int, int, int, int);
+    typedef void (*Float1)(float);
+    typedef void (*Float2)(float, float);
+    typedef void (*Float4)(float, float, float, float);
+    typedef void (*Bool4)(unsigned char, unsigned char, unsigned char, unsigned char);
+    typedef void (*Bool1)(unsigned char);
+    typedef void (*EnumInt)(unsigned int, int);
+    typedef void (*StencilFunction)(unsigned int, unsigned int, int, unsigned int);
+    typedef void (*Uint1)(unsigned int);
+    typedef unsigned int (*ErrorFunction)();
+    auto get = [](const char* name) { return eglGetProcAddress(name); };
+    const Enum1 disable = reinterpret_cast<Enum1>(get("glDisable"));
+    const Enum1 enable = reinterpret_cast<Enum1>(get("glEnable"));
+    const ErrorFunction error = reinterpret_cast<ErrorFunction>(get("glGetError"));
+    if (!disable || !enable || !error) {
+        return;
+    }
+    // Blend, cull face, depth test, polygon offset fill, alpha to coverage, sample coverage,
+    // scissor test, stencil test; dithering is the one capability on by default.
+    for (unsigned int capability : {0x0BE2u, 0x0B44u, 0x0B71u, 0x8037u, 0x809Eu, 0x80A0u, 0x0C11u, 0x0B90u}) {
+        disable(capability);
+    }
+    enable(0x0BD0);
+    reinterpret_cast<Enum1>(get("glDepthFunc"))(0x0201);
+    reinterpret_cast<Bool1>(get("glDepthMask"))(1);
+    reinterpret_cast<Float2>(get("glDepthRangef"))(0.0f, 1.0f);
+    reinterpret_cast<Bool4>(get("glColorMask"))(1, 1, 1, 1);
+    reinterpret_cast<Enum4>(get("glBlendFuncSeparate"))(1, 0, 1, 0);
+    reinterpret_cast<Enum2>(get("glBlendEquationSeparate"))(0x8006, 0x8006);
+    reinterpret_cast<Float4>(get("glBlendColor"))(0.0f, 0.0f, 0.0f, 0.0f);
+    for (unsigned int face : {0x0404u, 0x0405u}) {
+        reinterpret_cast<StencilFunction>(get("glStencilFuncSeparate"))(face, 0x0207, 0, 0xFFFFFFFFu);
+        reinterpret_cast<Enum4>(get("glStencilOpSeparate"))(face, 0x1E00, 0x1E00, 0x1E00);
+        reinterpret_cast<Enum2>(get("glStencilMaskSeparate"))(face, 0xFFFFFFFFu);
+    }
+    reinterpret_cast<Enum1>(get("glCullFace"))(0x0405);
+    reinterpret_cast<Enum1>(get("glFrontFace"))(0x0901);
+    reinterpret_cast<Float2>(get("glPolygonOffset"))(0.0f, 0.0f);
+    reinterpret_cast<Float1>(get("glLineWidth"))(1.0f);
+    reinterpret_cast<Int4>(get("glViewport"))(0, 0, mWidth, mHeight);
+    reinterpret_cast<Int4>(get("glScissor"))(0, 0, mWidth, mHeight);
+    reinterpret_cast<Float4>(get("glClearColor"))(0.0f, 0.0f, 0.0f, 0.0f);
+    reinterpret_cast<Float1>(get("glClearDepthf"))(1.0f);
+    reinterpret_cast<void (*)(int)>(get("glClearStencil"))(0);
+    reinterpret_cast<EnumInt>(get("glPixelStorei"))(0x0CF5, 4);
+    reinterpret_cast<EnumInt>(get("glPixelStorei"))(0x0D05, 4);
+    reinterpret_cast<Enum2>(get("glBindFramebuffer"))(0x8D40, 0);
+    reinterpret_cast<Enum2>(get("glBindRenderbuffer"))(0x8D41, 0);
+    reinterpret_cast<Enum2>(get("glBindBuffer"))(0x8892, 0);
+    reinterpret_cast<Enum2>(get("glBindBuffer"))(0x8893, 0);
+    reinterpret_cast<Uint1>(get("glUseProgram"))(0);
+    const Enum1 activeTexture = reinterpret_cast<Enum1>(get("glActiveTexture"));
+    const Enum2 bindTexture = reinterpret_cast<Enum2>(get("glBindTexture"));
+    for (unsigned int unit = 0; unit < 8; ++unit) {
+        activeTexture(0x84C0 + unit);
+        bindTexture(0x0DE1, 0);
+        bindTexture(0x8513, 0);
+    }
+    activeTexture(0x84C0);
+    const Uint1 disableAttribute = reinterpret_cast<Uint1>(get("glDisableVertexAttribArray"));
+    for (unsigned int attribute = 0; attribute < 16; ++attribute) {
+        disableAttribute(attribute);
+    }
+    // Attributes past the driver's count raise errors of their own: drop those as well.
+    for (int drained = 0; drained < 32 && error() != 0; ++drained) {
+    }
+}
+
 std::vector<uint8_t> HeadlessGLContext::readPixels(int x, int y, int width, int height) const {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     ReadPixelsFunction read = reinterpret_cast<ReadPixelsFunction>(eglGetProcAddress("glReadPixels"));

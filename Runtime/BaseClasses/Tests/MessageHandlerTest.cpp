@@ -184,3 +184,15 @@ TEST(ClassMessageTable, LookupsBeyondTheTableAreEmpty) {
     EXPECT_EQ(0, table.GetParameterClassID(1));
     EXPECT_EQ(56, table.GetParameterClassID(3));
 }
+
+// The stand-in for an index out of range must not join the messages a later start numbers.
+TEST_F(MessageHandlerTest, TheAnswerForNoMessageIsNeverNumbered) {
+    ReportRecorder reports;
+    EXPECT_STREQ("", handler.GetMessageIdentifier(-1).name);
+    for (const MessageIdentifier* registered : MessageIdentifier::GetRegisteredMessages()) {
+        EXPECT_STRNE("", registered->name);
+    }
+    handler.Initialize();
+    EXPECT_EQ(39, handler.GetMessageCount());
+    EXPECT_EQ(33, Index(kOnTriggerEnter));
+}

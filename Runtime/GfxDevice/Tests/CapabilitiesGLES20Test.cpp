@@ -19,6 +19,7 @@ protected:
         TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
         ASSERT_TRUE(context.valid()) << context.error();
         context.makeCurrent();
+        context.resetState();
         ResetExtensionCache();
     }
     void TearDown() override { ResetExtensionCache(); }

@@ -66,6 +66,7 @@ protected:
         TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
         ASSERT_TRUE(context.valid()) << context.error();
         context.makeCurrent();
+        context.resetState();
         ResetExtensionCache();
         TestSupport::CapturedOutput output;
         device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20GfxDevice()));

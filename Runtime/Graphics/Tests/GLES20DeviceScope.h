@@ -22,6 +22,7 @@ public:
             return false;
         }
         context.makeCurrent();
+        context.resetState();
         ResetExtensionCache();
         savedCaps = GetDeviceCaps();
         TestSupport::CapturedOutput output;

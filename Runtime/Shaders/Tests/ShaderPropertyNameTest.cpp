@@ -68,11 +68,12 @@ TEST(ShaderPropertyNameTest, IDsWithoutANameAreNotInitialised) {
     EXPECT_STREQ("<noninit>", ShaderPropertyName::GetName(Tagged(ShaderPropertyName::kBuiltinTexEnvTag, 14)));
 }
 
-TEST(ShaderPropertyNameTest, AfterShutdownBuiltinIDsStayAndOrdinaryNamesAreForgotten) {
+// Ids kept in statics from before a restart of the shader runtime still name the same property.
+TEST(ShaderPropertyNameTest, AfterShutdownEveryNameKeepsItsID) {
     int32_t ordinary = ShaderPropertyName::Create("_BeforeShutdown");
     ShaderPropertyName::Cleanup();
-    EXPECT_STREQ("<noninit>", ShaderPropertyName::GetName(ordinary));
     EXPECT_EQ(Tagged(ShaderPropertyName::kBuiltinVectorTag, 48), ShaderPropertyName::Create("_Time"));
-    int32_t again = ShaderPropertyName::Create("_BeforeShutdown");
-    EXPECT_STREQ("_BeforeShutdown", ShaderPropertyName::GetName(again));
+    EXPECT_EQ(ordinary, ShaderPropertyName::Create("_BeforeShutdown"));
+    EXPECT_STREQ("_BeforeShutdown", ShaderPropertyName::GetName(ordinary));
+    EXPECT_NE(ordinary, ShaderPropertyName::Create("_AfterShutdown"));
 }

@@ -30,6 +30,10 @@ public:
     int height() const { return mHeight; }
 
     void makeCurrent();
+    // Puts the pipeline state an earlier test may have changed (capabilities, depth, blend,
+    // stencil, masks, viewport, bindings) back to a new context's, and drops pending errors.
+    // For the set-up of tests that share the process's context. Version 2 only.
+    void resetState();
     // RGBA bytes of the rectangle, rows bottom first as GL reads them.
     std::vector<uint8_t> readPixels(int x, int y, int width, int height) const;
     // x from the left, y from the bottom.
