@@ -1,5 +1,7 @@
 #include "ContentCopy.h"
 
+#include "ContentFolderListing.h"
+
 #include "Utilities/Logger.h"
 
 #include <cstdio>
@@ -19,26 +21,11 @@ namespace {
 
 const std::string kContentPrefix = "Content/";
 
-// The steps of a relative path, false when one is empty, "." or "..".
-bool plainSteps(const std::string& path, std::vector<std::string>& steps) {
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string step = path.substr(start, end - start);
-        if (step.empty() || step == "." || step == "..") {
-            return false;
-        }
-        steps.push_back(step);
-        start = end + 1;
-    }
-    return !steps.empty();
-}
-
 bool insideStore(const std::string& userStore, const std::string& source) {
     const std::string prefix = userStore + "/";
     std::vector<std::string> steps;
     return !userStore.empty() && source.compare(0, prefix.size(), prefix) == 0 &&
-           plainSteps(source.substr(prefix.size()), steps);
+           ContentFolderListing::plainSteps(source.substr(prefix.size()), steps);
 }
 
 bool readAll(const std::string& path, std::vector<char>& bytes) {
@@ -69,7 +56,7 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
         return false;
     }
     if (destination.compare(0, kContentPrefix.size(), kContentPrefix) != 0 ||
-        !plainSteps(destination.substr(kContentPrefix.size()), steps)) {
+        !ContentFolderListing::plainSteps(destination.substr(kContentPrefix.size()), steps)) {
         Logger::printf("KDR", Logger::ERROR, "File copy: %s is not a content path; %s not copied\n",
                        destination.c_str(), source.c_str());
         return false;

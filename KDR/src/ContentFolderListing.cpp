@@ -22,24 +22,11 @@ bool stepsBelowContent(const std::string& dir, std::vector<std::string>& steps) 
     if (dir.compare(0, kContentRoot.size(), kContentRoot) != 0) {
         return false;
     }
-    std::string rest = dir.substr(kContentRoot.size());
+    const std::string rest = dir.substr(kContentRoot.size());
     if (rest.empty()) {
         return true;
     }
-    if (rest[0] != '/') {
-        return false;
-    }
-    size_t start = 1;
-    while (start <= rest.size()) {
-        const size_t end = std::min(rest.find('/', start), rest.size());
-        const std::string step = rest.substr(start, end - start);
-        if (step.empty() || step == "." || step == "..") {
-            return false;
-        }
-        steps.push_back(step);
-        start = end + 1;
-    }
-    return true;
+    return rest[0] == '/' && plainSteps(rest.substr(1), steps);
 }
 
 std::string extensionOf(const std::string& name) {
@@ -48,6 +35,20 @@ std::string extensionOf(const std::string& name) {
 }
 
 }  // namespace
+
+bool plainSteps(const std::string& path, std::vector<std::string>& steps) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string step = path.substr(start, end - start);
+        if (step.empty() || step == "." || step == "..") {
+            return false;
+        }
+        steps.push_back(step);
+        start = end + 1;
+    }
+    return true;
+}
 
 std::vector<std::string> list(const std::string& contentBase, const std::string& dir, const std::string& extension) {
     std::vector<std::string> steps;

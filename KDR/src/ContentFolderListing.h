@@ -15,6 +15,10 @@ namespace ContentFolderListing {
 const unsigned int RequestId = 3;
 const unsigned int ReplyId = 4;
 
+// The steps of a relative path "a/b/c"; false when one is empty, "." or "..", so that the
+// path cannot leave the folder it is read under.
+bool plainSteps(const std::string& path, std::vector<std::string>& steps);
+
 // The sub-folders of dir, then its files whose extension is the given one, each sorted by
 // name and written dir + "/" + name; names starting with "." are left out. A dir outside
 // "/Content", with an empty, "." or ".." step, or that is no folder is logged and lists
