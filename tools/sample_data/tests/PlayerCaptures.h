@@ -71,6 +71,27 @@ inline int CountChanged(const Picture& a, const Picture& b, const Region& region
     return count;
 }
 
+// What a failed run's status is read with: the sanitizers' own lines (their reports, and
+// their word when a check could not run at all) and the console's last lines, since a whole
+// console is too long to be shown where the failure is read.
+inline std::string ExitReport(const std::string& text, size_t lastLines = 40) {
+    std::string sanitizer;
+    std::vector<std::string> tail;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 2, "==") == 0 || line.find("Sanitizer") != std::string::npos ||
+            line.find("Tracer caught") != std::string::npos) {
+            sanitizer += line + "\n";
+        }
+        tail.push_back(line);
+        if (tail.size() > lastLines) tail.erase(tail.begin());
+    }
+    std::string report = "sanitizer lines:\n" + sanitizer + "last lines:\n";
+    for (const std::string& kept : tail) report += kept + "\n";
+    return report;
+}
+
 // The console's lines holding the text, but for the device's extension list.
 inline std::string LinesWith(const std::string& text, const std::string& part) {
     std::string found;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -132,6 +133,21 @@ protected:
                                   " && cp -r '" SAMPLE_GAME_PLAYER_DIR "/Data' " + kRunDir + "/Data";
         ASSERT_EQ(0, std::system(setup.c_str()));
         std::ofstream(std::string(kRunDir) + "/events.txt") << kEvents;
+        RunThePlayer();
+        // The leak checker stops the process with ptrace at exit; where that fails it gives no
+        // verdict at all (rarely, on a loaded machine). Such a run is made once more, the
+        // first console kept, so that a leak still fails and a lost check is not taken for one.
+        if (s_Status != 0 && s_Output.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
+            std::cerr << "The leak checker could not run; the player is run again.\n" << ExitReport(s_Output);
+            std::rename((std::string(kRunDir) + "/console.txt").c_str(),
+                        (std::string(kRunDir) + "/console-unchecked.txt").c_str());
+            ASSERT_EQ(0, std::system((std::string("rm -rf ") + kRunDir + "/frames " + kRunDir + "/save " + kRunDir +
+                                      "/output.wav").c_str()));
+            RunThePlayer();
+        }
+    }
+
+    static void RunThePlayer() {
         const std::string command =
             std::string("cd ") + kRunDir +
             " && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
@@ -159,7 +175,7 @@ int SampleGame::s_Status = -1;
 std::string SampleGame::s_Output;
 
 TEST_F(SampleGame, QuitsByItselfWithStatusZeroAndNoError) {
-    EXPECT_EQ(0, s_Status) << s_Output;
+    EXPECT_EQ(0, s_Status) << ExitReport(s_Output);
     EXPECT_NE(std::string::npos, s_Output.find("SampleGameValley quitting")) << s_Output;
     for (const char* bad : {"rror", "xception", "not found", "ould not", "ouldn't", "Unsupported", "cannot"}) {
         EXPECT_EQ("", LinesWith(s_Output, bad)) << bad;
