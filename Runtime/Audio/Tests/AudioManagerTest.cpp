@@ -351,7 +351,7 @@ TEST_F(AudioManagerTest, OnAnOutputClockEachUpdateMixesUpToTheClock) {
         const char* step;
         bool paused;
         double seconds;
-    } stalls[] = {{"paused", true, 5.0}, {"clock jumped", false, 30.0}};
+    } stalls[] = {{"paused", true, 0.5}, {"clock jumped", false, 30.0}};
     double at = gOutputSeconds;
     for (const auto& stall : stalls) {
         manager->SetPause(stall.paused);
