@@ -72,6 +72,8 @@ void SetScreenStatistics(int width, int height) {
     CurrentGraphicsDevice()->SetScreenMemoryStats(width, height, 4, 4, 3, 0);
 }
 
+double VirtualClockSeconds() { return static_cast<double>(KORA_STANDIN_ClockMicroseconds()) * 1e-6; }
+
 // A frame goes out through the stand-in's frame end and the EGL swap.
 void PresentEGLFrame() {
     KORA_STANDIN_EndFrame();
@@ -483,6 +485,9 @@ int PlayerMain(int argc, char** argv) {
     clock.realtime = systeminfo::GetRealtimeSinceStartup;
     clock.sleep = Thread::Sleep;
     TimeManager::SetTimeSources(clock);
+    // While the TV layer's clock is virtual (unpaced runs), the sound goes by it too: a run
+    // hears as much sound as the frames it played.
+    AudioManager::SetOutputClock(KORA_STANDIN_IsVirtualClock() != 0 ? VirtualClockSeconds : nullptr);
 
     PlayerServices& services = Services();
     // The player always plays: components that act only in play (sources playing on awake) do.
@@ -531,6 +536,7 @@ int PlayerMain(int argc, char** argv) {
     DestroyGfxDevice();
     ShutdownEGLDisplay();
     KORA_SYSTEM_Finalize();
+    AudioManager::SetOutputClock(nullptr);
     SetPlayerPlatform(nullptr);
     GetTVInput().SetHost(nullptr);
     return 0;

@@ -11,6 +11,7 @@
 
 #include <fmod_errors.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -32,6 +33,8 @@ constexpr int kAudioClipClassID = 83;
 constexpr int kMonoBehaviourClassID = 114;
 
 constexpr int kAudioFilterClassID = 181;
+
+double (*gOutputClock)() = nullptr;
 
 template <class T>
 T* OwnerOf(ListNode* node) {
@@ -79,7 +82,10 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
       m_DriverCaps(0),
       m_DriverSpeakerMode(FMOD_SPEAKERMODE_STEREO),
       m_DSPBufferSize(0),
-      m_LastErrorCode(0) {}
+      m_LastErrorCode(0),
+      m_OutputClock(nullptr),
+      m_OutputClockStart(0.0),
+      m_OutputRate(0) {}
 
 AudioManager::~AudioManager() {
     StopAudioKit();
@@ -113,6 +119,12 @@ bool AudioManager::CheckKit(FMOD_RESULT result, const char* message, int line, i
 }
 
 bool AudioManager::InitOutput() {
+    // Sound on a clock of its own is pulled by Update; a device would play by the wall's.
+    if (m_OutputClock != nullptr &&
+        !CheckKit(m_FMODSystem->setOutput(FMOD_OUTPUTTYPE_NOSOUND_NRT), "FMOD failed to initialize nosound device... ",
+                  387)) {
+        return false;
+    }
     int drivers = 0;
     if (!CheckKit(m_FMODSystem->getNumDrivers(&drivers), "FMOD failed to getting number of drivers fails ... ", 376)) {
         return false;
@@ -150,6 +162,7 @@ bool AudioManager::StartAudioKit() {
         m_FMODSystem = nullptr;
         return false;
     }
+    m_OutputClock = gOutputClock;
     if (!InitOutput()) {
         return false;
     }
@@ -171,9 +184,10 @@ bool AudioManager::StartAudioKit() {
     int outputChannels = 0;
     int inputChannels = 0;
     m_FMODSystem->getDSPBufferSize(&bufferLength, nullptr);
-    m_FMODSystem->getSoftwareFormat(nullptr, nullptr, &outputChannels, &inputChannels, nullptr, nullptr);
+    m_FMODSystem->getSoftwareFormat(&m_OutputRate, nullptr, &outputChannels, &inputChannels, nullptr, nullptr);
     int widest = outputChannels > inputChannels ? outputChannels : inputChannels;
     m_ScriptBuffers.reset(new ScriptSampleBuffers(kReaderCapacity, static_cast<int>(bufferLength) * widest));
+    m_OutputClockStart = m_OutputClock != nullptr ? m_OutputClock() : 0.0;
     return true;
 }
 
@@ -324,7 +338,45 @@ void AudioManager::Update() {
     ForEachIn<AudioListenerEntry>(m_Listeners, [](AudioListenerEntry& listener) { listener.Update(); });
     ForEachIn<AudioSourceEntry>(m_Sources, [](AudioSourceEntry& source) { source.Update(); });
     ForEachIn<AudioReverbZoneEntry>(m_ReverbZones, [](AudioReverbZoneEntry& zone) { zone.Update(); });
-    m_FMODSystem->update();
+    if (m_OutputClock != nullptr) {
+        MixToOutputClock();
+    } else {
+        m_FMODSystem->update();
+    }
+}
+
+void AudioManager::SetOutputClock(double (*seconds)()) { gOutputClock = seconds; }
+
+// Whole blocks until the kit's clock has reached the output clock: the sound lasts as long
+// as that clock ran, on a fast machine or a slow one. Paused, or after a jump of more than a
+// second, the kit starts again from the clock's reading without catching up, as a device does.
+void AudioManager::MixToOutputClock() {
+    if (m_OutputRate <= 0) {
+        return;
+    }
+    unsigned int high = 0;
+    unsigned int low = 0;
+    m_FMODSystem->getDSPClock(&high, &low);
+    uint64_t mixed = (static_cast<uint64_t>(high) << 32) | low;
+    const double now = m_OutputClock();
+    const double elapsed = (now - m_OutputClockStart) * m_OutputRate;
+    if (m_IsPaused || !(elapsed >= 0.0 && elapsed <= static_cast<double>(mixed) + m_OutputRate)) {
+        m_OutputClockStart = now - static_cast<double>(mixed) / m_OutputRate;
+        return;
+    }
+    const uint64_t due = static_cast<uint64_t>(std::llround(elapsed));
+    while (mixed < due) {
+        if (m_FMODSystem->update() != FMOD_OK) {
+            return;
+        }
+        m_FMODSystem->getDSPClock(&high, &low);
+        const uint64_t clock = (static_cast<uint64_t>(high) << 32) | low;
+        // A kit that mixed nothing (its output not pulled) would hold the frame for ever.
+        if (clock <= mixed) {
+            return;
+        }
+        mixed = clock;
+    }
 }
 
 void AudioManager::FixedUpdate() {

@@ -56,6 +56,11 @@ public:
     float GetDopplerFactor() const { return m_DopplerFactor; }
     float GetSpeedOfSound() const { return m_SpeedOfSound; }
 
+    // A clock for the sound to follow in place of the wall's, in seconds (a platform's
+    // virtual clock), or null for real time; read when the kit starts. With a clock the kit
+    // has no device and Update mixes as much sound as the clock advanced.
+    static void SetOutputClock(double (*seconds)());
+
     void Update();
     void FixedUpdate();
 
@@ -95,6 +100,7 @@ private:
     bool CheckKit(FMOD_RESULT result, const char* message, int line, int mode = 1);
     void KeepError(FMOD_RESULT result);
     void StartScheduledSources();
+    void MixToOutputClock();
     void ReleaseScriptSampleBuffers();
 
     float m_Volume;
@@ -119,6 +125,10 @@ private:
     std::string m_LastErrorText;
     int m_LastErrorCode;
     std::unique_ptr<ScriptSampleBuffers> m_ScriptBuffers;
+    // The output clock the kit follows, its reading when the kit started, and the kit's rate.
+    double (*m_OutputClock)();
+    double m_OutputClockStart;
+    int m_OutputRate;
 };
 
 template <class TransferFunction>

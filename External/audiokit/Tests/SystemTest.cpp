@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -232,5 +233,36 @@ TEST(AudioKitSystem, AWavFileNamedInTheEnvironmentTakesTheMixOfTheSilentOutput) 
     const std::string heard((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GT(heard.size(), 44u);
     EXPECT_EQ("RIFF", heard.substr(0, 4));
+    std::remove(path.c_str());
+}
+
+// Pulled, the named file holds exactly the blocks the caller mixed, whatever time passed:
+// a run on a clock of its own hears as much as that clock played.
+TEST(AudioKitSystem, AWavFileNamedInTheEnvironmentTakesThePulledMixBlockForBlock) {
+    const std::string path = testing::TempDir() + "kit_heard_pulled.wav";
+    std::remove(path.c_str());
+    ::setenv("AUDIOKIT_WAV_FILE", path.c_str(), 1);
+    {
+        PulledSystem kit;
+        FMOD::Sound* sound = kit.ConstantSound(0.5f, 48000);
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(FMOD_OK, kit.system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+        // Time that passes unmixed adds nothing: a real-time output would write blocks here.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kit.system->update();
+        ASSERT_EQ(FMOD_OK, kit.system->mixBlocks(2, nullptr));
+        sound->release();
+    }
+    ::unsetenv("AUDIOKIT_WAV_FILE");
+    std::ifstream file(path, std::ios::binary);
+    const std::string heard((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t dataBytes = 3 * PulledSystem::kBlock * 2 * sizeof(int16_t);
+    ASSERT_EQ(44 + dataBytes, heard.size());
+    uint32_t declared = 0;
+    std::memcpy(&declared, heard.data() + 40, 4);
+    EXPECT_EQ(dataBytes, declared);
+    int16_t last = 0;
+    std::memcpy(&last, heard.data() + heard.size() - 2, 2);
+    EXPECT_GT(last, 1000);
     std::remove(path.c_str());
 }

@@ -259,11 +259,16 @@ FMOD_RESULT SystemImpl::SetSpeakerMode(FMOD_SPEAKERMODE mode) {
 }
 
 std::unique_ptr<KitOutput> SystemImpl::MakeOutput() {
-    // A run without a sound card can still be heard: the real-time mix goes into this file.
+    // A run without a sound card can still be heard: the mix goes into this file, in real
+    // time, or as the caller pulls it when the silent output is pulled.
     const char* heardFile = std::getenv("AUDIOKIT_WAV_FILE");
-    if (heardFile != nullptr && *heardFile != '\0' &&
-        (outputType == FMOD_OUTPUTTYPE_NOSOUND || IsDeviceOutput(outputType))) {
+    const bool heard = heardFile != nullptr && *heardFile != '\0';
+    if (heard && (outputType == FMOD_OUTPUTTYPE_NOSOUND || IsDeviceOutput(outputType))) {
         return std::unique_ptr<KitOutput>(new WavFileOutput(heardFile, true));
+    }
+    if (heard && outputType == FMOD_OUTPUTTYPE_NOSOUND_NRT) {
+        m_Pulled = true;
+        return std::unique_ptr<KitOutput>(new WavFileOutput(heardFile, false));
     }
     switch (outputType) {
     case FMOD_OUTPUTTYPE_NOSOUND:

@@ -318,6 +318,57 @@ TEST_F(AudioManagerTest, PauseThenResumeSuspendsAndResumesTheOutputAndTheSources
     sound->release();
 }
 
+double gOutputSeconds = 0.0;
+double OutputSeconds() { return gOutputSeconds; }
+
+// On an output clock the kit leaves the device and each update mixes whole blocks up to that
+// clock: frame by frame as much sound as the clock ran, never a block more. Paused, or after
+// the clock jumps, nothing is mixed and the time is not caught up afterwards.
+TEST_F(AudioManagerTest, OnAnOutputClockEachUpdateMixesUpToTheClock) {
+    gOutputSeconds = 1000.0;
+    AudioManager::SetOutputClock(OutputSeconds);
+    ScopedGlobalManager<AudioManager> manager(kAudioManager);
+    manager->WakeAfterLoad(0);
+    // The manager keeps the clock it started with.
+    AudioManager::SetOutputClock(nullptr);
+    ASSERT_NE(nullptr, manager->GetFMODSystem());
+    FMOD_OUTPUTTYPE output = FMOD_OUTPUTTYPE_UNKNOWN;
+    manager->GetFMODSystem()->getOutput(&output);
+    EXPECT_EQ(FMOD_OUTPUTTYPE_NOSOUND_NRT, output);
+    manager->Update();
+    EXPECT_EQ(0u, Clock(*manager));
+    const uint64_t kRate = 48000;
+    const int kFrames = 600;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        gOutputSeconds = 1000.0 + frame / 60.0;
+        manager->Update();
+        const uint64_t due = kRate * static_cast<uint64_t>(frame) / 60;
+        ASSERT_GE(Clock(*manager), due) << frame;
+        ASSERT_LT(Clock(*manager), due + kBlock) << frame;
+    }
+    const uint64_t ran = Clock(*manager);
+    const struct {
+        const char* step;
+        bool paused;
+        double seconds;
+    } stalls[] = {{"paused", true, 0.5}, {"clock jumped", false, 30.0}};
+    double at = gOutputSeconds;
+    for (const auto& stall : stalls) {
+        manager->SetPause(stall.paused);
+        at += stall.seconds;
+        gOutputSeconds = at;
+        manager->Update();
+        manager->SetPause(false);
+        EXPECT_EQ(ran, Clock(*manager)) << stall.step;
+    }
+    for (int frame = 1; frame <= 60; ++frame) {
+        gOutputSeconds = at + frame / 60.0;
+        manager->Update();
+    }
+    EXPECT_GE(Clock(*manager), ran + kRate - kBlock);
+    EXPECT_LT(Clock(*manager), ran + kRate + kBlock);
+}
+
 TEST_F(AudioManagerTest, ScheduledSourcesStartExactlyTheirDelaysAfterOneClockReading) {
     ScopedGlobalManager<AudioManager> manager(kAudioManager);
     manager->WakeAfterLoad(0);

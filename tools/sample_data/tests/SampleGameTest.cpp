@@ -277,10 +277,15 @@ TEST_F(SampleGame, TheCapsuleWalksOverTheValley) {
     EXPECT_GT(CountChanged(a, b, kScreen), 5000);
 }
 
-// The drone's hum is heard while the room lasts (the sound plays in real time, the game on
-// its own clock), louder in the left ear as the drone passes on the camera's left and softer
-// away from it; the valley is silent.
+// The drone's hum is heard while the room lasts, louder in the left ear as the drone passes
+// on the camera's left and softer away from it; the valley is silent. Unpaced, the sound goes
+// by the virtual clock as the frames do, so the hum lasts the room's frames on any machine.
 TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
+    const std::vector<double> period = NumbersAfter(s_Output, "virtual clock, one frame is ");
+    const std::vector<double> roomFrames = NumbersAfter(s_Output, "SampleGameRoom leaving after ");
+    ASSERT_EQ(1u, period.size()) << s_Output;
+    ASSERT_EQ(1u, roomFrames.size()) << s_Output;
+    const double roomQuarters = roomFrames[0] * period[0] * 4.0;
     const std::vector<double> loudness = QuarterSecondLoudness(ReadFile(std::string(kRunDir) + "/output.wav"));
     ASSERT_GE(loudness.size(), 8u);
     // The hum starts once the room is loaded and stops with it; its first and last quarter
@@ -289,6 +294,8 @@ TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
     while (begin < loudness.size() && loudness[begin] <= 50.0) ++begin;
     size_t end = begin;
     while (end < loudness.size() && loudness[end] > 50.0) ++end;
+    EXPECT_LE(begin, 2u);
+    EXPECT_NEAR(roomQuarters, static_cast<double>(end - begin), 2.0) << roomFrames[0] << " frames";
     ASSERT_GE(end - begin, 6u);
     ASSERT_LT(end, loudness.size()) << "the hum goes on in the valley";
     const double loudest = *std::max_element(loudness.begin() + begin + 1, loudness.begin() + end - 1);
@@ -296,6 +303,20 @@ TEST_F(SampleGame, TheHumIsHeardAndFollowsTheDrone) {
     EXPECT_GT(softest, 100.0);
     EXPECT_GT(loudest, softest * 1.5);
     EXPECT_LT(loudness.back(), 1.0);
+}
+
+// The sound is mixed as the virtual clock runs, not as the wall's: the file holds the frames
+// both levels played (a last part of a quarter is not counted), however long the run took.
+TEST_F(SampleGame, TheSoundLastsTheFramesPlayed) {
+    const std::vector<double> period = NumbersAfter(s_Output, "virtual clock, one frame is ");
+    const std::vector<double> roomFrames = NumbersAfter(s_Output, "SampleGameRoom leaving after ");
+    const std::vector<double> valleyFrames = NumbersAfter(s_Output, "SampleGameValley quitting after ");
+    ASSERT_EQ(1u, period.size()) << s_Output;
+    ASSERT_EQ(1u, roomFrames.size()) << s_Output;
+    ASSERT_EQ(1u, valleyFrames.size()) << s_Output;
+    const double quarters = (roomFrames[0] + valleyFrames[0]) * period[0] * 4.0;
+    const std::vector<double> loudness = QuarterSecondLoudness(ReadFile(std::string(kRunDir) + "/output.wav"));
+    EXPECT_NEAR(quarters, static_cast<double>(loudness.size()), 1.5);
 }
 
 int Brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
