@@ -530,11 +530,13 @@ private:
     // particle's scan meets it, its boiling, and, when that changed a list, the hand-over
     // to the scan with the particle's sums so far. Apart from the walk, which seldom comes
     // here, so that its loop keeps its registers.
+    // A contact that no behaviour records has traded its heat in the walk already and comes
+    // here only to boil.
     __attribute__((noinline)) WalkOutcome _touchInPackWalk(const PackWalk& walk, const ParticleDescription& self,
                                                            size_t selfSlot, size_t entry, int home,
                                                            Vorlane::Vector2 position, Vorlane::Vector2 direction,
                                                            float distance, float density, float nearDensity,
-                                                           bool& collided);
+                                                           bool& collided, bool heatTraded);
     // The neighbours of the particle at the position in the pack that come after it in
     // (type, index) order and lie within the radius, into mHits from entry n on, without
     // their pair values; gives the new count.
@@ -662,6 +664,9 @@ private:
     std::vector<int> mStepCells;
     size_t mFiledCount = 0;
     std::vector<StepBody> mStepBodies;
+    // Each loaded slot's temperature: the contacts trade heat here, not in the records,
+    // which get it back with the sums, and before a boiling reads them.
+    std::vector<float> mStepHeats;
     std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
     int mStepStride;
     // The packed strips of the density pass, one per grid cell, and what they hold one
@@ -704,9 +709,22 @@ private:
     // What a contact of a particle of type a with one of type b does, laid out with the rules.
     struct ContactRule {
         float heatRate = 0.0f;
+        // The boiling temperatures of the particle's type and of the other's.
+        float boilTemperature = 0.0f;
+        float otherBoilTemperature = 0.0f;
         bool tradesHeat = false;
         bool withSelf = false;
+        // A behaviour records the contact.
+        bool recorded = false;
     };
+    // The heat a contact trades between the two temperatures; true when either has reached
+    // its boiling point.
+    static bool _tradeHeat(const ContactRule& rule, float& selfHeat, float& otherHeat) {
+        const float exchange = rule.heatRate * (otherHeat - selfHeat);
+        selfHeat += exchange;
+        otherHeat -= exchange;
+        return selfHeat >= rule.boilTemperature || otherHeat >= rule.otherBoilTemperature;
+    }
     std::array<ContactRule, CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size> mContactRules{};
     // Counts changes of the cell lists, so that the found pairs know when they are stale.
     unsigned int mCellChanges = 0;

@@ -504,6 +504,7 @@ void Fluids::_takeParticleArrays() {
         mStepPositions.resize(slots);
         mStepCells.resize(slots);
         mStepBodies.resize(slots);
+        mStepHeats.resize(slots);
     }
 }
 
@@ -523,6 +524,7 @@ void Fluids::_loadStepSlots(int fluidType, int from, int to) {
         body.nearDensity = p.nearDensity;
         body.mass = p.mass;
         body.viscosity = table.viscosityWet + viscosityRange * p.dryness;
+        mStepHeats[first + static_cast<size_t>(i)] = p.heatValue;
     }
     int& bound = mStepBounds[static_cast<size_t>(fluidType)];
     bound = Vorlane::maxi(bound, to);
@@ -534,16 +536,19 @@ void Fluids::_storeStepSlot(const ParticleDescription& particleDesc) {
     p.force = body.force;
     p.density = body.density;
     p.nearDensity = body.nearDensity;
+    p.heatValue = mStepHeats[_stepSlot(particleDesc)];
 }
 
 void Fluids::_storeStepSlots() {
     for (int type = 0; type < FT_Size; ++type) {
         FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
         const StepBody* bodies = mStepBodies.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const float* heats = mStepHeats.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
         for (int i = 0; i < mStepBounds[static_cast<size_t>(type)]; ++i) {
             particles[i].force = bodies[i].force;
             particles[i].density = bodies[i].density;
             particles[i].nearDensity = bodies[i].nearDensity;
+            particles[i].heatValue = heats[i];
         }
     }
 }
@@ -803,6 +808,9 @@ void Fluids::_layOutTouchRules() {
             // Steam trades heat with mud alone.
             contact.tradesHeat = type != FT_Steam || otherType == FT_Mud;
             contact.withSelf = otherType == type && FluidDescriptions[type].collidesWithSelf;
+            contact.recorded = recorded;
+            contact.boilTemperature = _fluid(type).description.boilTemperature;
+            contact.otherBoilTemperature = _fluid(otherType).description.boilTemperature;
         }
     }
 }
@@ -1118,14 +1126,8 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
     if (!rule.tradesHeat) {
         return false;
     }
-    // Both handles name slots of the step: the walked particle and an entry of a list.
-    float& selfHeat = mStepParticles[static_cast<size_t>(self.mFluidType)][self.mParticleIndex].heatValue;
-    float& otherHeat = mStepParticles[static_cast<size_t>(other.mFluidType)][other.mParticleIndex].heatValue;
-    const float exchange = rule.heatRate * (otherHeat - selfHeat);
-    selfHeat += exchange;
-    otherHeat -= exchange;
-    return selfHeat >= _fluid(self.mFluidType).description.boilTemperature ||
-           otherHeat >= _fluid(other.mFluidType).description.boilTemperature;
+    // Both handles name loaded slots of the step: the walked particle and an entry of a list.
+    return _tradeHeat(rule, mStepHeats[_stepSlot(self)], mStepHeats[_stepSlot(other)]);
 }
 
 namespace {
@@ -1157,6 +1159,8 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
     const int type = self.mFluidType;
     const bool pairsWithOthers = type != FT_Steam;
     const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
+    const ContactRule* contactRules = &mContactRules[static_cast<size_t>(type * FT_Size)];
+    float* heats = mStepHeats.data();
     StepBody& body = mStepBodies[selfSlot];
     // Boiling may take its cell and slot from the particle; its walk keeps them.
     const Vector2 position = mStepPositions[selfSlot];
@@ -1187,19 +1191,29 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
         }
         // Most neighbours are only a pair: their type is all the walk reads of their handle.
         const int otherType = handles[entry].mFluidType;
+        const size_t otherSlot = static_cast<size_t>(packedSlots[entry]);
         // Steam pushes and drags only steam.
         if (pairsWithOthers || otherType == FT_Steam) {
-            _recordPair(pairs, bodies, selfSlot, static_cast<size_t>(packedSlots[entry]), d, r, neighbours.q(n),
-                        density, nearDensity, pairCount);
+            _recordPair(pairs, bodies, selfSlot, otherSlot, d, r, neighbours.q(n), density, nearDensity, pairCount);
         }
         // Most neighbours are no contact; they are told apart before the cursor is set.
         const TouchRule rule = touchRules[otherType];
         if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < collisionDistance))) {
             continue;
         }
+        // A contact that nothing records only trades heat, here, until something boils.
+        const ContactRule& contact = contactRules[otherType];
+        const bool heatTraded = !contact.recorded;
+        if (heatTraded) {
+            // After one recorded contact with another type, only same-type contacts count.
+            if ((collided && otherType != type) || !contact.tradesHeat ||
+                !_tradeHeat(contact, heats[selfSlot], heats[otherSlot])) {
+                continue;
+            }
+        }
         walk.pairCount = pairCount;
-        const WalkOutcome outcome =
-            _touchInPackWalk(walk, self, selfSlot, entry, home, position, d, r, density, nearDensity, collided);
+        const WalkOutcome outcome = _touchInPackWalk(walk, self, selfSlot, entry, home, position, d, r, density,
+                                                     nearDensity, collided, heatTraded);
         if (outcome != WALK_ON) {
             return outcome;
         }
@@ -1212,15 +1226,18 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
 
 Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
                                              size_t entry, int home, Vector2 position, Vector2 direction,
-                                             float distance, float density, float nearDensity, bool& collided) {
+                                             float distance, float density, float nearDensity, bool& collided,
+                                             bool heatTraded) {
     const ParticleDescription other = mPackedHandles[entry];
-    // After one recorded contact with another type, only same-type contacts count.
-    if (collided && other.mFluidType != self.mFluidType) {
-        return WALK_ON;
-    }
-    // Most contacts boil nothing, and so change no list.
-    if (!_recordContact(self, other, position, direction, distance, collided)) {
-        return WALK_ON;
+    if (!heatTraded) {
+        // After one recorded contact with another type, only same-type contacts count.
+        if (collided && other.mFluidType != self.mFluidType) {
+            return WALK_ON;
+        }
+        // Most contacts boil nothing, and so change no list.
+        if (!_recordContact(self, other, position, direction, distance, collided)) {
+            return WALK_ON;
+        }
     }
     StepBody& body = mStepBodies[selfSlot];
     body.density = density;
@@ -1353,19 +1370,18 @@ void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& 
 }
 
 void Fluids::_boilTouched(const ParticleDescription& self, const ParticleDescription& other) {
-    FluidParticle& o = _stepParticle(other);
-    // The tests are _boilIfHot's own; the other's is read before the first boils.
-    if (_stepParticle(self).heatValue >= _fluid(self.mFluidType).description.boilTemperature) {
+    // The tests are _boilIfHot's own.
+    if (mStepHeats[_stepSlot(self)] >= _fluid(self.mFluidType).description.boilTemperature) {
         _boilIfHot(self);
     }
-    if (o.heatValue >= _fluid(other.mFluidType).description.boilTemperature) {
+    if (mStepHeats[_stepSlot(other)] >= _fluid(other.mFluidType).description.boilTemperature) {
         _boilIfHot(other);
     }
 }
 
 void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
     const FluidDescription& description = _fluid(particleDesc.mFluidType).description;
-    if (!(_stepParticle(particleDesc).heatValue >= description.boilTemperature)) {
+    if (!(mStepHeats[_stepSlot(particleDesc)] >= description.boilTemperature)) {
         return;
     }
     if (description.boilFluidType < 0) {
