@@ -73,9 +73,17 @@ struct FoundPairs {
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
-    // The found pairs in that order: the sort moves only their indices, and the walk reads
-    // each pair where it was found.
-    std::vector<unsigned int> order;
+    // The found pairs in that order, with the other's step slot, so that the walk reads
+    // them one after the other.
+    struct Sorted {
+        unsigned int other;
+        unsigned int otherSlot;
+        float x;
+        float y;
+        float distance;
+        float q;
+    };
+    std::vector<Sorted> sorted;
     // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
     // entry s - 1 starts them, for every slot below the bound: past the last slot the pack holds.
     std::vector<unsigned int> slotEnd;

@@ -1019,9 +1019,16 @@ bool Fluids::_findPairsByCells() {
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    unsigned int* order = found.order.data();
+    FoundPairs::Sorted* sorted = found.sorted.data();
+    const int* packedSlots = mPackedSlots.data();
     for (size_t i = 0; i < n; ++i) {
-        order[slotEnd[found.self[i]]++] = static_cast<unsigned int>(i);
+        FoundPairs::Sorted& pair = sorted[slotEnd[found.self[i]]++];
+        pair.other = found.other[i];
+        pair.otherSlot = static_cast<unsigned int>(packedSlots[found.other[i]]);
+        pair.x = found.x[i];
+        pair.y = found.y[i];
+        pair.distance = found.distance[i];
+        pair.q = found.q[i];
     }
     // Now slotEnd[s] ends slot s's pairs and starts slot s + 1's.
     return true;
@@ -1132,22 +1139,30 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
 
 namespace {
 
-// How the walk reads a particle's neighbours: the pairs found at once, through their
+// How the walk reads a particle's neighbours: the pairs found at once, in their sorted
 // order, or the neighbours gathered for a batch, in turn.
 struct SortedPairs {
-    const FoundPairs* found;
-    size_t entry(size_t n) const { return found->other[found->order[n]]; }
-    Vector2 direction(size_t n) const { return Vector2(found->x[found->order[n]], found->y[found->order[n]]); }
-    float distance(size_t n) const { return found->distance[found->order[n]]; }
-    float q(size_t n) const { return found->q[found->order[n]]; }
+    const FoundPairs::Sorted* sorted;
+    size_t entry(size_t n) const { return sorted[n].other; }
+    size_t slot(size_t n) const { return sorted[n].otherSlot; }
+    Vector2 direction(size_t n) const { return Vector2(sorted[n].x, sorted[n].y); }
+    float distance(size_t n) const { return sorted[n].distance; }
+    float q(size_t n) const { return sorted[n].q; }
 };
 
+// Plain pointers, which the walk's stores cannot move, so that they stay in registers.
 struct GatheredHits {
-    const NeighbourHits* hits;
-    size_t entry(size_t n) const { return hits->entry[n]; }
-    Vector2 direction(size_t n) const { return Vector2(hits->x[n], hits->y[n]); }
-    float distance(size_t n) const { return hits->distance[n]; }
-    float q(size_t n) const { return hits->q[n]; }
+    const unsigned int* entries;
+    const float* xs;
+    const float* ys;
+    const float* distances;
+    const float* qs;
+    const int* packedSlots;
+    size_t entry(size_t n) const { return entries[n]; }
+    size_t slot(size_t n) const { return static_cast<size_t>(packedSlots[entries[n]]); }
+    Vector2 direction(size_t n) const { return Vector2(xs[n], ys[n]); }
+    float distance(size_t n) const { return distances[n]; }
+    float q(size_t n) const { return qs[n]; }
 };
 
 }  // namespace
@@ -1169,7 +1184,6 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
     bool collided = false;
     // In registers: the contacts, which may change anything, are a call away.
     const ParticleDescription* handles = mPackedHandles.data();
-    const int* packedSlots = mPackedSlots.data();
     StepPair* pairs = mPairs.data();
     StepBody* bodies = mStepBodies.data();
     const float collisionDistance = mCollisionDistance;
@@ -1191,7 +1205,7 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
         }
         // Most neighbours are only a pair: their type is all the walk reads of their handle.
         const int otherType = handles[entry].mFluidType;
-        const size_t otherSlot = static_cast<size_t>(packedSlots[entry]);
+        const size_t otherSlot = neighbours.slot(n);
         // Steam pushes and drags only steam.
         if (pairsWithOthers || otherType == FT_Steam) {
             _recordPair(pairs, bodies, selfSlot, otherSlot, d, r, neighbours.q(n), density, nearDensity, pairCount);
@@ -1287,7 +1301,7 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const SortedPairs pairs = {&mFoundPairs};
+    const SortedPairs pairs = {mFoundPairs.sorted.data()};
     const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -1329,7 +1343,8 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
 
 bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const GatheredHits hits = {&mHits};
+    const GatheredHits hits = {mHits.entry.data(), mHits.x.data(), mHits.y.data(), mHits.distance.data(),
+                               mHits.q.data(),     mPackedSlots.data()};
     // No particle comes or goes while the walk goes on: a list that changes ends it.
     for (int type = 0; type < FT_Size; ++type) {
         mWalkHighest[static_cast<size_t>(type)] =
@@ -1432,16 +1447,26 @@ void Fluids::_applyPressure() {
                                  [bound](const StepPair& pair) { return pair.first < bound; }) -
             pairs);
         const PairConstants constants = mPairConstants[static_cast<size_t>(type)];
-        for (; i < end; ++i) {
-            const StepPair& pair = pairs[i];
-            StepBody& a = bodies[pair.first];
-            StepBody& b = bodies[pair.second];
-            const float pressure = constants.stiffness * (a.density + b.density - 2.0f * constants.restDensity);
-            const float nearPressure = constants.nearStiffness * (a.nearDensity + b.nearDensity);
-            const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
-            const Vector2 force = Vector2(pair.x, pair.y) * push;
-            a.force -= force;
-            b.force += force;
+        const float restDensities = 2.0f * constants.restDensity;
+        // A first particle's pairs are one run, and its partners all come later: its force
+        // stays in registers along the run, with the same subtractions in the same order.
+        while (i < end) {
+            const unsigned int first = pairs[i].first;
+            StepBody& a = bodies[first];
+            const float density = a.density;
+            const float nearDensity = a.nearDensity;
+            Vector2 force = a.force;
+            for (; i < end && pairs[i].first == first; ++i) {
+                const StepPair& pair = pairs[i];
+                StepBody& b = bodies[pair.second];
+                const float pressure = constants.stiffness * (density + b.density - restDensities);
+                const float nearPressure = constants.nearStiffness * (nearDensity + b.nearDensity);
+                const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
+                const Vector2 share = Vector2(pair.x, pair.y) * push;
+                force -= share;
+                b.force += share;
+            }
+            a.force = force;
         }
     }
 }
