@@ -151,7 +151,7 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     for (auto field : {&FoundPairs::self, &FoundPairs::other}) {
         takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
     }
-    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::sorted, pairRoom);
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::sortedOther, pairRoom);
     for (auto field : {&FoundPairs::x, &FoundPairs::y, &FoundPairs::distance, &FoundPairs::q}) {
         takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
     }

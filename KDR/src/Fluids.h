@@ -73,17 +73,10 @@ struct FoundPairs {
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
-    // The found pairs in that order, with the other's step slot, so that the walk reads
-    // them one after the other.
-    struct Sorted {
-        unsigned int other;
-        unsigned int otherSlot;
-        float x;
-        float y;
-        float distance;
-        float q;
-    };
-    std::vector<Sorted> sorted;
+    // The sort puts the pairs in that order straight into the step's pair buffer, where the
+    // walk reads them one after the other and keeps those it records; here, in the same
+    // order, each one's other entry.
+    std::vector<unsigned int> sortedOther;
     // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
     // entry s - 1 starts them, for every slot below the bound: past the last slot the pack holds.
     std::vector<unsigned int> slotEnd;
@@ -416,8 +409,7 @@ private:
     }
     // Copies the records of slots [from, to) of the type into the step values.
     void _loadStepSlots(int fluidType, int from, int to);
-    // Writes the step values of every loaded slot back into the records.
-    void _storeStepSlots();
+    void _loadStepSlot(size_t slot, const Vorlane::FluidParticle& particle, float viscosityWet, float viscosityRange);
     void _storeStepSlot(const ParticleDescription& particleDesc);
 
     // Where the neighbour scan reads the handles of a column of neighbour cells: the cell
@@ -509,8 +501,8 @@ private:
     // live particle filed in the entry's cell, none twice, every filed particle in it, and
     // one kernel radius for the live types.
     bool _packHoldsEveryParticleOnce();
-    // Every pair of the pack, found cell by cell, each once, into mFoundPairs sorted by first
-    // particle; false when there are more than it has room for.
+    // Every pair of the pack, found cell by cell, each once, sorted by first particle into
+    // the pair buffer; false when there are more than it or mFoundPairs has room for.
     bool _findPairsByCells();
     // The density pass over the pack of all cells, particle by particle in the scan's order,
     // over the pairs found at once or each particle's neighbours gathered from its three
@@ -569,7 +561,9 @@ private:
     void _boilIfHot(const ParticleDescription& particleDesc);
     void _applyPressure();
     void _applyViscosity(float dt);
-    void _removeOrphansAndDry(float dt);
+    // Writes the step values of every loaded slot back into the records, then removes the
+    // strays and dries the particles.
+    void _storeStepSlotsRemoveOrphansAndDry(float dt);
     void _deliverContacts();
     void _integrate(float dt);
     void _applyCustomDamping();

@@ -480,8 +480,7 @@ void Fluids::update(float dt) {
     _accumulateDensities();
     _applyPressure();
     _applyViscosity(dt);
-    _storeStepSlots();
-    _removeOrphansAndDry(dt);
+    _storeStepSlotsRemoveOrphansAndDry(dt);
     _deliverContacts();
     _integrate(dt);
     _applyCustomDamping();
@@ -514,20 +513,23 @@ void Fluids::_loadStepSlots(int fluidType, int from, int to) {
     const FluidParticle* particles = mStepParticles[static_cast<size_t>(fluidType)];
     const size_t first = static_cast<size_t>(fluidType) * static_cast<size_t>(mStepStride);
     for (int i = from; i < to; ++i) {
-        const FluidParticle& p = particles[i];
-        mStepPositions[first + static_cast<size_t>(i)] = p.position;
-        mStepCells[first + static_cast<size_t>(i)] = p.alive && _isFiled(p) ? p.gridCell : UNFILED;
-        StepBody& body = mStepBodies[first + static_cast<size_t>(i)];
-        body.velocity = p.velocity;
-        body.force = p.force;
-        body.density = p.density;
-        body.nearDensity = p.nearDensity;
-        body.mass = p.mass;
-        body.viscosity = table.viscosityWet + viscosityRange * p.dryness;
-        mStepHeats[first + static_cast<size_t>(i)] = p.heatValue;
+        _loadStepSlot(first + static_cast<size_t>(i), particles[i], table.viscosityWet, viscosityRange);
     }
     int& bound = mStepBounds[static_cast<size_t>(fluidType)];
     bound = Vorlane::maxi(bound, to);
+}
+
+inline void Fluids::_loadStepSlot(size_t slot, const FluidParticle& p, float viscosityWet, float viscosityRange) {
+    mStepPositions[slot] = p.position;
+    mStepCells[slot] = p.alive && _isFiled(p) ? p.gridCell : UNFILED;
+    StepBody& body = mStepBodies[slot];
+    body.velocity = p.velocity;
+    body.force = p.force;
+    body.density = p.density;
+    body.nearDensity = p.nearDensity;
+    body.mass = p.mass;
+    body.viscosity = viscosityWet + viscosityRange * p.dryness;
+    mStepHeats[slot] = p.heatValue;
 }
 
 void Fluids::_storeStepSlot(const ParticleDescription& particleDesc) {
@@ -539,20 +541,6 @@ void Fluids::_storeStepSlot(const ParticleDescription& particleDesc) {
     p.heatValue = mStepHeats[_stepSlot(particleDesc)];
 }
 
-void Fluids::_storeStepSlots() {
-    for (int type = 0; type < FT_Size; ++type) {
-        FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
-        const StepBody* bodies = mStepBodies.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
-        const float* heats = mStepHeats.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
-        for (int i = 0; i < mStepBounds[static_cast<size_t>(type)]; ++i) {
-            particles[i].force = bodies[i].force;
-            particles[i].density = bodies[i].density;
-            particles[i].nearDensity = bodies[i].nearDensity;
-            particles[i].heatValue = heats[i];
-        }
-    }
-}
-
 void Fluids::_fileParticles() {
     mFiledCount = 0;
     for (int type = 0; type < FT_Size; ++type) {
@@ -561,14 +549,19 @@ void Fluids::_fileParticles() {
             continue;
         }
         FluidParticleSet& set = *_fluid(type).particles;
-        // Every slot a listed handle may name, dead ones too.
-        _loadStepSlots(type, 0, Vorlane::mini(set.getHighestLiveIndex() + 1, count));
-        if (getNumLiveParticles(type) == 0) {
-            continue;
-        }
-        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+        // Every slot a listed handle may name, dead ones too, is loaded in the same pass over
+        // the records as the filing, which changes only the filed one's cell.
+        const int loaded = Vorlane::mini(set.getHighestLiveIndex() + 1, count);
+        const bool live = getNumLiveParticles(type) > 0;
+        const FluidDescription& table = FluidDescriptions[type];
+        const float viscosityRange = table.viscosityDry - table.viscosityWet;
+        const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        int& bound = mStepBounds[static_cast<size_t>(type)];
+        bound = Vorlane::maxi(bound, loaded);
+        for (int i = 0; i < loaded; ++i) {
             FluidParticle& p = set.getParticle(i);
-            if (!p.alive) {
+            _loadStepSlot(firstSlot + static_cast<size_t>(i), p, table.viscosityWet, viscosityRange);
+            if (!live || !p.alive) {
                 continue;
             }
             ++mFiledCount;
@@ -1004,7 +997,8 @@ bool Fluids::_findPairsByCells() {
     const size_t n = findPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), mPackedCellBegin.data(),
                                columns, rows, radiusSqr, room, found);
 #endif
-    if (n == SIZE_MAX) {
+    // More than the buffer holds: the walk would end at the cap, and gathering stops there.
+    if (n == SIZE_MAX || n > PAIR_BUFFER_SIZE) {
         return false;
     }
     _pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n);
@@ -1019,12 +1013,15 @@ bool Fluids::_findPairsByCells() {
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    FoundPairs::Sorted* sorted = found.sorted.data();
+    StepPair* sorted = mPairs.data();
+    unsigned int* sortedOther = found.sortedOther.data();
     const int* packedSlots = mPackedSlots.data();
     for (size_t i = 0; i < n; ++i) {
-        FoundPairs::Sorted& pair = sorted[slotEnd[found.self[i]]++];
-        pair.other = found.other[i];
-        pair.otherSlot = static_cast<unsigned int>(packedSlots[found.other[i]]);
+        const unsigned int at = slotEnd[found.self[i]]++;
+        sortedOther[at] = found.other[i];
+        StepPair& pair = sorted[at];
+        pair.first = found.self[i];
+        pair.second = static_cast<unsigned int>(packedSlots[found.other[i]]);
         pair.x = found.x[i];
         pair.y = found.y[i];
         pair.distance = found.distance[i];
@@ -1139,18 +1136,21 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
 
 namespace {
 
-// How the walk reads a particle's neighbours: the pairs found at once, in their sorted
-// order, or the neighbours gathered for a batch, in turn.
+// How the walk reads a particle's neighbours: the pairs found at once, sorted in the pair
+// buffer, which the walk's records overwrite only behind where it reads, or the neighbours
+// gathered for a batch, in turn. Plain pointers, which the walk's stores cannot move, so
+// that they stay in registers.
+template <typename Pair>
 struct SortedPairs {
-    const FoundPairs::Sorted* sorted;
-    size_t entry(size_t n) const { return sorted[n].other; }
-    size_t slot(size_t n) const { return sorted[n].otherSlot; }
+    const Pair* sorted;
+    const unsigned int* others;
+    size_t entry(size_t n) const { return others[n]; }
+    size_t slot(size_t n) const { return sorted[n].second; }
     Vector2 direction(size_t n) const { return Vector2(sorted[n].x, sorted[n].y); }
     float distance(size_t n) const { return sorted[n].distance; }
     float q(size_t n) const { return sorted[n].q; }
 };
 
-// Plain pointers, which the walk's stores cannot move, so that they stay in registers.
 struct GatheredHits {
     const unsigned int* entries;
     const float* xs;
@@ -1301,7 +1301,7 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const SortedPairs pairs = {mFoundPairs.sorted.data()};
+    const SortedPairs<StepPair> pairs = {mPairs.data(), mFoundPairs.sortedOther.data()};
     const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -1482,15 +1482,28 @@ void Fluids::_applyViscosity(float dt) {
     dragPairs(mStepBodies.data(), mPairs.data(), mPairCount, perStep);
 }
 
-void Fluids::_removeOrphansAndDry(float dt) {
+void Fluids::_storeStepSlotsRemoveOrphansAndDry(float dt) {
     for (int type = 0; type < FT_Size; ++type) {
-        if (getNumLiveParticles(type) == 0) {
-            continue;
-        }
+        FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
+        const StepBody* bodies = mStepBodies.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const float* heats = mStepHeats.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const int bound = mStepBounds[static_cast<size_t>(type)];
+        const bool live = getNumLiveParticles(type) > 0;
         const FluidDescription& description = _fluid(type).description;
         const bool strays = description.orphanDensityMax <= ORPHAN_SWITCH;
         FluidParticleSet& set = *_fluid(type).particles;
-        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+        // One pass over the records: each gets its step values back before its own orphan
+        // test reads them, and a removal touches no other record's values.
+        for (int i = 0; i < bound || (live && i <= set.getHighestLiveIndex()); ++i) {
+            if (i < bound) {
+                particles[i].force = bodies[i].force;
+                particles[i].density = bodies[i].density;
+                particles[i].nearDensity = bodies[i].nearDensity;
+                particles[i].heatValue = heats[i];
+            }
+            if (!live || i > set.getHighestLiveIndex()) {
+                continue;
+            }
             FluidParticle& p = set.getParticle(i);
             if (!p.alive) {
                 continue;
