@@ -529,9 +529,8 @@ private:
     // A neighbour whose touch rule lets the walked particle touch it: the contact as the
     // particle's scan meets it, its boiling, and, when that changed a list, the hand-over
     // to the scan with the particle's sums so far. Apart from the walk, which seldom comes
-    // here, so that its loop keeps its registers.
-    // A contact that no behaviour records has traded its heat in the walk already and comes
-    // here only to boil.
+    // here, so that its loop keeps its registers. A contact that no behaviour records has
+    // traded its heat in the walk already and comes here only to boil.
     __attribute__((noinline)) WalkOutcome _touchInPackWalk(const PackWalk& walk, const ParticleDescription& self,
                                                            size_t selfSlot, size_t entry, int home,
                                                            Vorlane::Vector2 position, Vorlane::Vector2 direction,
