@@ -148,9 +148,10 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     const size_t slots = static_cast<size_t>(capacity) * FT_Size;
     const size_t pairRoom = slots * FOUND_PAIRS_PER_PARTICLE + 8;
     FoundPairs* earlierPairs = earlier ? &earlier->mFoundPairs : nullptr;
-    for (auto field : {&FoundPairs::self, &FoundPairs::other, &FoundPairs::order}) {
+    for (auto field : {&FoundPairs::self, &FoundPairs::other}) {
         takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
     }
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::sortedOther, pairRoom);
     for (auto field : {&FoundPairs::x, &FoundPairs::y, &FoundPairs::distance, &FoundPairs::q}) {
         takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
     }

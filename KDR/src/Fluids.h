@@ -73,9 +73,10 @@ struct FoundPairs {
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
-    // The found pairs in that order: the sort moves only their indices, and the walk reads
-    // each pair where it was found.
-    std::vector<unsigned int> order;
+    // The sort puts the pairs in that order straight into the step's pair buffer, where the
+    // walk reads them one after the other and keeps those it records; here, in the same
+    // order, each one's other entry.
+    std::vector<unsigned int> sortedOther;
     // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
     // entry s - 1 starts them, for every slot below the bound: past the last slot the pack holds.
     std::vector<unsigned int> slotEnd;
@@ -408,8 +409,7 @@ private:
     }
     // Copies the records of slots [from, to) of the type into the step values.
     void _loadStepSlots(int fluidType, int from, int to);
-    // Writes the step values of every loaded slot back into the records.
-    void _storeStepSlots();
+    void _loadStepSlot(size_t slot, const Vorlane::FluidParticle& particle, float viscosityWet, float viscosityRange);
     void _storeStepSlot(const ParticleDescription& particleDesc);
 
     // Where the neighbour scan reads the handles of a column of neighbour cells: the cell
@@ -501,8 +501,8 @@ private:
     // live particle filed in the entry's cell, none twice, every filed particle in it, and
     // one kernel radius for the live types.
     bool _packHoldsEveryParticleOnce();
-    // Every pair of the pack, found cell by cell, each once, into mFoundPairs sorted by first
-    // particle; false when there are more than it has room for.
+    // Every pair of the pack, found cell by cell, each once, sorted by first particle into
+    // the pair buffer; false when there are more than it or mFoundPairs has room for.
     bool _findPairsByCells();
     // The density pass over the pack of all cells, particle by particle in the scan's order,
     // over the pairs found at once or each particle's neighbours gathered from its three
@@ -529,12 +529,13 @@ private:
     // A neighbour whose touch rule lets the walked particle touch it: the contact as the
     // particle's scan meets it, its boiling, and, when that changed a list, the hand-over
     // to the scan with the particle's sums so far. Apart from the walk, which seldom comes
-    // here, so that its loop keeps its registers.
+    // here, so that its loop keeps its registers. A contact that no behaviour records has
+    // traded its heat in the walk already and comes here only to boil.
     __attribute__((noinline)) WalkOutcome _touchInPackWalk(const PackWalk& walk, const ParticleDescription& self,
                                                            size_t selfSlot, size_t entry, int home,
                                                            Vorlane::Vector2 position, Vorlane::Vector2 direction,
                                                            float distance, float density, float nearDensity,
-                                                           bool& collided);
+                                                           bool& collided, bool heatTraded);
     // The neighbours of the particle at the position in the pack that come after it in
     // (type, index) order and lie within the radius, into mHits from entry n on, without
     // their pair values; gives the new count.
@@ -559,7 +560,9 @@ private:
     void _boilIfHot(const ParticleDescription& particleDesc);
     void _applyPressure();
     void _applyViscosity(float dt);
-    void _removeOrphansAndDry(float dt);
+    // Writes the step values of every loaded slot back into the records, then removes the
+    // strays and dries the particles.
+    void _storeStepSlotsRemoveOrphansAndDry(float dt);
     void _deliverContacts();
     void _integrate(float dt);
     void _applyCustomDamping();
@@ -662,6 +665,9 @@ private:
     std::vector<int> mStepCells;
     size_t mFiledCount = 0;
     std::vector<StepBody> mStepBodies;
+    // Each loaded slot's temperature: the contacts trade heat here, not in the records,
+    // which get it back with the sums, and before a boiling reads them.
+    std::vector<float> mStepHeats;
     std::array<int, CascadoriaConstants::FT_Size> mStepBounds;
     int mStepStride;
     // The packed strips of the density pass, one per grid cell, and what they hold one
@@ -704,9 +710,22 @@ private:
     // What a contact of a particle of type a with one of type b does, laid out with the rules.
     struct ContactRule {
         float heatRate = 0.0f;
+        // The boiling temperatures of the particle's type and of the other's.
+        float boilTemperature = 0.0f;
+        float otherBoilTemperature = 0.0f;
         bool tradesHeat = false;
         bool withSelf = false;
+        // A behaviour records the contact.
+        bool recorded = false;
     };
+    // The heat a contact trades between the two temperatures; true when either has reached
+    // its boiling point.
+    static bool _tradeHeat(const ContactRule& rule, float& selfHeat, float& otherHeat) {
+        const float exchange = rule.heatRate * (otherHeat - selfHeat);
+        selfHeat += exchange;
+        otherHeat -= exchange;
+        return selfHeat >= rule.boilTemperature || otherHeat >= rule.otherBoilTemperature;
+    }
     std::array<ContactRule, CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size> mContactRules{};
     // Counts changes of the cell lists, so that the found pairs know when they are stale.
     unsigned int mCellChanges = 0;

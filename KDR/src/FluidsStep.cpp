@@ -480,8 +480,7 @@ void Fluids::update(float dt) {
     _accumulateDensities();
     _applyPressure();
     _applyViscosity(dt);
-    _storeStepSlots();
-    _removeOrphansAndDry(dt);
+    _storeStepSlotsRemoveOrphansAndDry(dt);
     _deliverContacts();
     _integrate(dt);
     _applyCustomDamping();
@@ -504,6 +503,7 @@ void Fluids::_takeParticleArrays() {
         mStepPositions.resize(slots);
         mStepCells.resize(slots);
         mStepBodies.resize(slots);
+        mStepHeats.resize(slots);
     }
 }
 
@@ -513,19 +513,23 @@ void Fluids::_loadStepSlots(int fluidType, int from, int to) {
     const FluidParticle* particles = mStepParticles[static_cast<size_t>(fluidType)];
     const size_t first = static_cast<size_t>(fluidType) * static_cast<size_t>(mStepStride);
     for (int i = from; i < to; ++i) {
-        const FluidParticle& p = particles[i];
-        mStepPositions[first + static_cast<size_t>(i)] = p.position;
-        mStepCells[first + static_cast<size_t>(i)] = p.alive && _isFiled(p) ? p.gridCell : UNFILED;
-        StepBody& body = mStepBodies[first + static_cast<size_t>(i)];
-        body.velocity = p.velocity;
-        body.force = p.force;
-        body.density = p.density;
-        body.nearDensity = p.nearDensity;
-        body.mass = p.mass;
-        body.viscosity = table.viscosityWet + viscosityRange * p.dryness;
+        _loadStepSlot(first + static_cast<size_t>(i), particles[i], table.viscosityWet, viscosityRange);
     }
     int& bound = mStepBounds[static_cast<size_t>(fluidType)];
     bound = Vorlane::maxi(bound, to);
+}
+
+inline void Fluids::_loadStepSlot(size_t slot, const FluidParticle& p, float viscosityWet, float viscosityRange) {
+    mStepPositions[slot] = p.position;
+    mStepCells[slot] = p.alive && _isFiled(p) ? p.gridCell : UNFILED;
+    StepBody& body = mStepBodies[slot];
+    body.velocity = p.velocity;
+    body.force = p.force;
+    body.density = p.density;
+    body.nearDensity = p.nearDensity;
+    body.mass = p.mass;
+    body.viscosity = viscosityWet + viscosityRange * p.dryness;
+    mStepHeats[slot] = p.heatValue;
 }
 
 void Fluids::_storeStepSlot(const ParticleDescription& particleDesc) {
@@ -534,18 +538,7 @@ void Fluids::_storeStepSlot(const ParticleDescription& particleDesc) {
     p.force = body.force;
     p.density = body.density;
     p.nearDensity = body.nearDensity;
-}
-
-void Fluids::_storeStepSlots() {
-    for (int type = 0; type < FT_Size; ++type) {
-        FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
-        const StepBody* bodies = mStepBodies.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
-        for (int i = 0; i < mStepBounds[static_cast<size_t>(type)]; ++i) {
-            particles[i].force = bodies[i].force;
-            particles[i].density = bodies[i].density;
-            particles[i].nearDensity = bodies[i].nearDensity;
-        }
-    }
+    p.heatValue = mStepHeats[_stepSlot(particleDesc)];
 }
 
 void Fluids::_fileParticles() {
@@ -556,14 +549,19 @@ void Fluids::_fileParticles() {
             continue;
         }
         FluidParticleSet& set = *_fluid(type).particles;
-        // Every slot a listed handle may name, dead ones too.
-        _loadStepSlots(type, 0, Vorlane::mini(set.getHighestLiveIndex() + 1, count));
-        if (getNumLiveParticles(type) == 0) {
-            continue;
-        }
-        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+        // Every slot a listed handle may name, dead ones too, is loaded in the same pass over
+        // the records as the filing, which changes only the filed one's cell.
+        const int loaded = Vorlane::mini(set.getHighestLiveIndex() + 1, count);
+        const bool live = getNumLiveParticles(type) > 0;
+        const FluidDescription& table = FluidDescriptions[type];
+        const float viscosityRange = table.viscosityDry - table.viscosityWet;
+        const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        int& bound = mStepBounds[static_cast<size_t>(type)];
+        bound = Vorlane::maxi(bound, loaded);
+        for (int i = 0; i < loaded; ++i) {
             FluidParticle& p = set.getParticle(i);
-            if (!p.alive) {
+            _loadStepSlot(firstSlot + static_cast<size_t>(i), p, table.viscosityWet, viscosityRange);
+            if (!live || !p.alive) {
                 continue;
             }
             ++mFiledCount;
@@ -803,6 +801,9 @@ void Fluids::_layOutTouchRules() {
             // Steam trades heat with mud alone.
             contact.tradesHeat = type != FT_Steam || otherType == FT_Mud;
             contact.withSelf = otherType == type && FluidDescriptions[type].collidesWithSelf;
+            contact.recorded = recorded;
+            contact.boilTemperature = _fluid(type).description.boilTemperature;
+            contact.otherBoilTemperature = _fluid(otherType).description.boilTemperature;
         }
     }
 }
@@ -996,7 +997,8 @@ bool Fluids::_findPairsByCells() {
     const size_t n = findPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), mPackedCellBegin.data(),
                                columns, rows, radiusSqr, room, found);
 #endif
-    if (n == SIZE_MAX) {
+    // More than the buffer holds: the walk would end at the cap, and gathering stops there.
+    if (n == SIZE_MAX || n > PAIR_BUFFER_SIZE) {
         return false;
     }
     _pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n);
@@ -1011,9 +1013,19 @@ bool Fluids::_findPairsByCells() {
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    unsigned int* order = found.order.data();
+    StepPair* sorted = mPairs.data();
+    unsigned int* sortedOther = found.sortedOther.data();
+    const int* packedSlots = mPackedSlots.data();
     for (size_t i = 0; i < n; ++i) {
-        order[slotEnd[found.self[i]]++] = static_cast<unsigned int>(i);
+        const unsigned int at = slotEnd[found.self[i]]++;
+        sortedOther[at] = found.other[i];
+        StepPair& pair = sorted[at];
+        pair.first = found.self[i];
+        pair.second = static_cast<unsigned int>(packedSlots[found.other[i]]);
+        pair.x = found.x[i];
+        pair.y = found.y[i];
+        pair.distance = found.distance[i];
+        pair.q = found.q[i];
     }
     // Now slotEnd[s] ends slot s's pairs and starts slot s + 1's.
     return true;
@@ -1118,34 +1130,39 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
     if (!rule.tradesHeat) {
         return false;
     }
-    // Both handles name slots of the step: the walked particle and an entry of a list.
-    float& selfHeat = mStepParticles[static_cast<size_t>(self.mFluidType)][self.mParticleIndex].heatValue;
-    float& otherHeat = mStepParticles[static_cast<size_t>(other.mFluidType)][other.mParticleIndex].heatValue;
-    const float exchange = rule.heatRate * (otherHeat - selfHeat);
-    selfHeat += exchange;
-    otherHeat -= exchange;
-    return selfHeat >= _fluid(self.mFluidType).description.boilTemperature ||
-           otherHeat >= _fluid(other.mFluidType).description.boilTemperature;
+    // Both handles name loaded slots of the step: the walked particle and an entry of a list.
+    return _tradeHeat(rule, mStepHeats[_stepSlot(self)], mStepHeats[_stepSlot(other)]);
 }
 
 namespace {
 
-// How the walk reads a particle's neighbours: the pairs found at once, through their
-// order, or the neighbours gathered for a batch, in turn.
+// How the walk reads a particle's neighbours: the pairs found at once, sorted in the pair
+// buffer, which the walk's records overwrite only behind where it reads, or the neighbours
+// gathered for a batch, in turn. Plain pointers, which the walk's stores cannot move, so
+// that they stay in registers.
+template <typename Pair>
 struct SortedPairs {
-    const FoundPairs* found;
-    size_t entry(size_t n) const { return found->other[found->order[n]]; }
-    Vector2 direction(size_t n) const { return Vector2(found->x[found->order[n]], found->y[found->order[n]]); }
-    float distance(size_t n) const { return found->distance[found->order[n]]; }
-    float q(size_t n) const { return found->q[found->order[n]]; }
+    const Pair* sorted;
+    const unsigned int* others;
+    size_t entry(size_t n) const { return others[n]; }
+    size_t slot(size_t n) const { return sorted[n].second; }
+    Vector2 direction(size_t n) const { return Vector2(sorted[n].x, sorted[n].y); }
+    float distance(size_t n) const { return sorted[n].distance; }
+    float q(size_t n) const { return sorted[n].q; }
 };
 
 struct GatheredHits {
-    const NeighbourHits* hits;
-    size_t entry(size_t n) const { return hits->entry[n]; }
-    Vector2 direction(size_t n) const { return Vector2(hits->x[n], hits->y[n]); }
-    float distance(size_t n) const { return hits->distance[n]; }
-    float q(size_t n) const { return hits->q[n]; }
+    const unsigned int* entries;
+    const float* xs;
+    const float* ys;
+    const float* distances;
+    const float* qs;
+    const int* packedSlots;
+    size_t entry(size_t n) const { return entries[n]; }
+    size_t slot(size_t n) const { return static_cast<size_t>(packedSlots[entries[n]]); }
+    Vector2 direction(size_t n) const { return Vector2(xs[n], ys[n]); }
+    float distance(size_t n) const { return distances[n]; }
+    float q(size_t n) const { return qs[n]; }
 };
 
 }  // namespace
@@ -1157,6 +1174,8 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
     const int type = self.mFluidType;
     const bool pairsWithOthers = type != FT_Steam;
     const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
+    const ContactRule* contactRules = &mContactRules[static_cast<size_t>(type * FT_Size)];
+    float* heats = mStepHeats.data();
     StepBody& body = mStepBodies[selfSlot];
     // Boiling may take its cell and slot from the particle; its walk keeps them.
     const Vector2 position = mStepPositions[selfSlot];
@@ -1165,7 +1184,6 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
     bool collided = false;
     // In registers: the contacts, which may change anything, are a call away.
     const ParticleDescription* handles = mPackedHandles.data();
-    const int* packedSlots = mPackedSlots.data();
     StepPair* pairs = mPairs.data();
     StepBody* bodies = mStepBodies.data();
     const float collisionDistance = mCollisionDistance;
@@ -1187,19 +1205,29 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
         }
         // Most neighbours are only a pair: their type is all the walk reads of their handle.
         const int otherType = handles[entry].mFluidType;
+        const size_t otherSlot = neighbours.slot(n);
         // Steam pushes and drags only steam.
         if (pairsWithOthers || otherType == FT_Steam) {
-            _recordPair(pairs, bodies, selfSlot, static_cast<size_t>(packedSlots[entry]), d, r, neighbours.q(n),
-                        density, nearDensity, pairCount);
+            _recordPair(pairs, bodies, selfSlot, otherSlot, d, r, neighbours.q(n), density, nearDensity, pairCount);
         }
         // Most neighbours are no contact; they are told apart before the cursor is set.
         const TouchRule rule = touchRules[otherType];
         if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < collisionDistance))) {
             continue;
         }
+        // A contact that nothing records only trades heat, here, until something boils.
+        const ContactRule& contact = contactRules[otherType];
+        const bool heatTraded = !contact.recorded;
+        if (heatTraded) {
+            // After one recorded contact with another type, only same-type contacts count.
+            if ((collided && otherType != type) || !contact.tradesHeat ||
+                !_tradeHeat(contact, heats[selfSlot], heats[otherSlot])) {
+                continue;
+            }
+        }
         walk.pairCount = pairCount;
-        const WalkOutcome outcome =
-            _touchInPackWalk(walk, self, selfSlot, entry, home, position, d, r, density, nearDensity, collided);
+        const WalkOutcome outcome = _touchInPackWalk(walk, self, selfSlot, entry, home, position, d, r, density,
+                                                     nearDensity, collided, heatTraded);
         if (outcome != WALK_ON) {
             return outcome;
         }
@@ -1212,15 +1240,18 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
 
 Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
                                              size_t entry, int home, Vector2 position, Vector2 direction,
-                                             float distance, float density, float nearDensity, bool& collided) {
+                                             float distance, float density, float nearDensity, bool& collided,
+                                             bool heatTraded) {
     const ParticleDescription other = mPackedHandles[entry];
-    // After one recorded contact with another type, only same-type contacts count.
-    if (collided && other.mFluidType != self.mFluidType) {
-        return WALK_ON;
-    }
-    // Most contacts boil nothing, and so change no list.
-    if (!_recordContact(self, other, position, direction, distance, collided)) {
-        return WALK_ON;
+    if (!heatTraded) {
+        // After one recorded contact with another type, only same-type contacts count.
+        if (collided && other.mFluidType != self.mFluidType) {
+            return WALK_ON;
+        }
+        // Most contacts boil nothing, and so change no list.
+        if (!_recordContact(self, other, position, direction, distance, collided)) {
+            return WALK_ON;
+        }
     }
     StepBody& body = mStepBodies[selfSlot];
     body.density = density;
@@ -1270,7 +1301,7 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const SortedPairs pairs = {&mFoundPairs};
+    const SortedPairs<StepPair> pairs = {mPairs.data(), mFoundPairs.sortedOther.data()};
     const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
@@ -1312,7 +1343,8 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
 
 bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const GatheredHits hits = {&mHits};
+    const GatheredHits hits = {mHits.entry.data(), mHits.x.data(), mHits.y.data(), mHits.distance.data(),
+                               mHits.q.data(),     mPackedSlots.data()};
     // No particle comes or goes while the walk goes on: a list that changes ends it.
     for (int type = 0; type < FT_Size; ++type) {
         mWalkHighest[static_cast<size_t>(type)] =
@@ -1353,19 +1385,18 @@ void Fluids::_touch(const ParticleDescription& self, const ParticleDescription& 
 }
 
 void Fluids::_boilTouched(const ParticleDescription& self, const ParticleDescription& other) {
-    FluidParticle& o = _stepParticle(other);
-    // The tests are _boilIfHot's own; the other's is read before the first boils.
-    if (_stepParticle(self).heatValue >= _fluid(self.mFluidType).description.boilTemperature) {
+    // The tests are _boilIfHot's own.
+    if (mStepHeats[_stepSlot(self)] >= _fluid(self.mFluidType).description.boilTemperature) {
         _boilIfHot(self);
     }
-    if (o.heatValue >= _fluid(other.mFluidType).description.boilTemperature) {
+    if (mStepHeats[_stepSlot(other)] >= _fluid(other.mFluidType).description.boilTemperature) {
         _boilIfHot(other);
     }
 }
 
 void Fluids::_boilIfHot(const ParticleDescription& particleDesc) {
     const FluidDescription& description = _fluid(particleDesc.mFluidType).description;
-    if (!(_stepParticle(particleDesc).heatValue >= description.boilTemperature)) {
+    if (!(mStepHeats[_stepSlot(particleDesc)] >= description.boilTemperature)) {
         return;
     }
     if (description.boilFluidType < 0) {
@@ -1416,16 +1447,26 @@ void Fluids::_applyPressure() {
                                  [bound](const StepPair& pair) { return pair.first < bound; }) -
             pairs);
         const PairConstants constants = mPairConstants[static_cast<size_t>(type)];
-        for (; i < end; ++i) {
-            const StepPair& pair = pairs[i];
-            StepBody& a = bodies[pair.first];
-            StepBody& b = bodies[pair.second];
-            const float pressure = constants.stiffness * (a.density + b.density - 2.0f * constants.restDensity);
-            const float nearPressure = constants.nearStiffness * (a.nearDensity + b.nearDensity);
-            const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
-            const Vector2 force = Vector2(pair.x, pair.y) * push;
-            a.force -= force;
-            b.force += force;
+        const float restDensities = 2.0f * constants.restDensity;
+        // A first particle's pairs are one run, and its partners all come later: its force
+        // stays in registers along the run, with the same subtractions in the same order.
+        while (i < end) {
+            const unsigned int first = pairs[i].first;
+            StepBody& a = bodies[first];
+            const float density = a.density;
+            const float nearDensity = a.nearDensity;
+            Vector2 force = a.force;
+            for (; i < end && pairs[i].first == first; ++i) {
+                const StepPair& pair = pairs[i];
+                StepBody& b = bodies[pair.second];
+                const float pressure = constants.stiffness * (density + b.density - restDensities);
+                const float nearPressure = constants.nearStiffness * (nearDensity + b.nearDensity);
+                const float push = (pressure * pair.q + nearPressure * (pair.q * pair.q)) * 0.5f;
+                const Vector2 share = Vector2(pair.x, pair.y) * push;
+                force -= share;
+                b.force += share;
+            }
+            a.force = force;
         }
     }
 }
@@ -1441,15 +1482,28 @@ void Fluids::_applyViscosity(float dt) {
     dragPairs(mStepBodies.data(), mPairs.data(), mPairCount, perStep);
 }
 
-void Fluids::_removeOrphansAndDry(float dt) {
+void Fluids::_storeStepSlotsRemoveOrphansAndDry(float dt) {
     for (int type = 0; type < FT_Size; ++type) {
-        if (getNumLiveParticles(type) == 0) {
-            continue;
-        }
+        FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
+        const StepBody* bodies = mStepBodies.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const float* heats = mStepHeats.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const int bound = mStepBounds[static_cast<size_t>(type)];
+        const bool live = getNumLiveParticles(type) > 0;
         const FluidDescription& description = _fluid(type).description;
         const bool strays = description.orphanDensityMax <= ORPHAN_SWITCH;
         FluidParticleSet& set = *_fluid(type).particles;
-        for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+        // One pass over the records: each gets its step values back before its own orphan
+        // test reads them, and a removal touches no other record's values.
+        for (int i = 0; i < bound || (live && i <= set.getHighestLiveIndex()); ++i) {
+            if (i < bound) {
+                particles[i].force = bodies[i].force;
+                particles[i].density = bodies[i].density;
+                particles[i].nearDensity = bodies[i].nearDensity;
+                particles[i].heatValue = heats[i];
+            }
+            if (!live || i > set.getHighestLiveIndex()) {
+                continue;
+            }
             FluidParticle& p = set.getParticle(i);
             if (!p.alive) {
                 continue;
