@@ -2,6 +2,7 @@
 #include "Runtime/Animation/Tests/AnimationTestScene.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST_F(AnimationBindingsTest, ScriptsMakeClipsAndEventsThroughTheBindings) {
     // not whenever a later test happens to collect (after the last test nothing would).
     mono_runtime_invoke(GameMethod("ClipScripting", "ReleaseEvents"), nullptr, nullptr, &exception);
     EXPECT_EQ(nullptr, exception) << ExceptionToString(exception);
+    RunMainThreadReleases();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptClassCache.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 
 namespace {
@@ -48,10 +49,11 @@ void CreateEvent(MonoObject* self) {
     OwnerFlag(self) = 1;
 }
 
+void DeleteEvent(void* event) { delete static_cast<AnimationEvent*>(event); }
+
 void DestroyEvent(MonoObject* self) {
     RaiseIfNullArgument(self);
-    delete EventSlot(self);
-    EventSlot(self) = nullptr;
+    ReleaseOnMainThread(DeleteEvent, reinterpret_cast<void**>(&EventSlot(self)));
 }
 
 MonoString* GetData(MonoObject* self) { return NewManagedString(EventOf(self).data); }
