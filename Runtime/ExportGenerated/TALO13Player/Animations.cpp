@@ -296,10 +296,9 @@ void CurveInit(MonoObject* self, MonoArray* keys) {
     }
 }
 
-void CurveCleanup(MonoObject* self) {
-    delete CurveSlot(self);
-    CurveSlot(self) = nullptr;
-}
+void DeleteCurve(void* curve) { delete static_cast<AnimationCurve<float>*>(curve); }
+
+void CurveCleanup(MonoObject* self) { ReleaseOnMainThread(DeleteCurve, reinterpret_cast<void**>(&CurveSlot(self))); }
 
 float CurveEvaluate(MonoObject* self, float time) { return CurveOf(self).Evaluate(time); }
 int CurveAddKey(MonoObject* self, float time, float value) { return CurveOf(self).AddKeyAutoTangents(time, value); }
