@@ -32,6 +32,7 @@
 #include "Runtime/NavMesh/NavMeshCrowdManager.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 #include "Runtime/Utilities/PlayerLoopUtility.h"
 
 #include <cmath>
@@ -317,6 +318,7 @@ void RunFrame(LoopState& state) {
         input->ResetInputState();
     }
     Step("memory");
+    RunMainThreadReleases();
     GetMemoryManager().EndOfFrame();
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/PlayerLoopUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -568,6 +569,8 @@ bool InitializeManagedRuntime(const std::vector<std::string>& assemblyPaths, con
 void CleanupManagedRuntime() {
     // A runtime that never started has nothing to clean up.
     if (MonoDomain* root = mono_get_root_domain()) mono_jit_cleanup(root);
+    // The last finalizers handed their releases over.
+    RunMainThreadReleases();
 }
 
 const std::vector<std::string>& GetManagedAssemblySearchPaths() { return gAssemblySearchPaths; }

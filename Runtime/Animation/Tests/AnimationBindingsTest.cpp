@@ -2,6 +2,7 @@
 #include "Runtime/Animation/Tests/AnimationTestScene.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptSceneTest.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,12 @@ TEST_F(AnimationBindingsTest, ScriptsMakeClipsAndEventsThroughTheBindings) {
     };
     EXPECT_EQ(expected, reports.messages());
     DeleteObjectNow(clip);
-    // The events the script made hold native data until their finalizers run: they run here,
-    // not whenever a later test happens to collect (after the last test nothing would).
+    // The events the script made hold native data until their finalizers run and the main
+    // thread lets it go: both happen here, not whenever a later test happens to collect
+    // (after the last test nothing would).
     mono_runtime_invoke(GameMethod("ClipScripting", "ReleaseEvents"), nullptr, nullptr, &exception);
     EXPECT_EQ(nullptr, exception) << ExceptionToString(exception);
+    RunMainThreadReleases();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptClassCache.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 
 namespace {
@@ -48,10 +49,11 @@ void CreateEvent(MonoObject* self) {
     OwnerFlag(self) = 1;
 }
 
+void DeleteEvent(void* event) { delete static_cast<AnimationEvent*>(event); }
+
 void DestroyEvent(MonoObject* self) {
     RaiseIfNullArgument(self);
-    delete EventSlot(self);
-    EventSlot(self) = nullptr;
+    ReleaseOnMainThread(DeleteEvent, reinterpret_cast<void**>(&EventSlot(self)));
 }
 
 MonoString* GetData(MonoObject* self) { return NewManagedString(EventOf(self).data); }
@@ -294,10 +296,9 @@ void CurveInit(MonoObject* self, MonoArray* keys) {
     }
 }
 
-void CurveCleanup(MonoObject* self) {
-    delete CurveSlot(self);
-    CurveSlot(self) = nullptr;
-}
+void DeleteCurve(void* curve) { delete static_cast<AnimationCurve<float>*>(curve); }
+
+void CurveCleanup(MonoObject* self) { ReleaseOnMainThread(DeleteCurve, reinterpret_cast<void**>(&CurveSlot(self))); }
 
 float CurveEvaluate(MonoObject* self, float time) { return CurveOf(self).Evaluate(time); }
 int CurveAddKey(MonoObject* self, float time, float value) { return CurveOf(self).AddKeyAutoTangents(time, value); }

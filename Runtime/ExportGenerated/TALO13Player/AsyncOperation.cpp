@@ -1,20 +1,17 @@
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/Utilities/AsyncOperation.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 namespace {
 
 AsyncOperation& Self(MonoObject* self) { return *static_cast<AsyncOperation*>(ScriptingWrapperPointerOrRaise(self)); }
 
+void ReleaseOperation(void* operation) { static_cast<AsyncOperation*>(operation)->Release(); }
+
 // From the wrapper's finalizer: a wrapper that holds nothing has nothing to let go of.
 void AsyncOperation_InternalDestroy(MonoObject* self) {
-    void** slot = reinterpret_cast<void**>(reinterpret_cast<char*>(self) + sizeof(MonoObject));
-    AsyncOperation* operation = static_cast<AsyncOperation*>(*slot);
-    if (operation == nullptr) {
-        return;
-    }
-    *slot = nullptr;
-    operation->Release();
+    ReleaseOnMainThread(ReleaseOperation, reinterpret_cast<void**>(reinterpret_cast<char*>(self) + sizeof(MonoObject)));
 }
 
 MonoBoolean AsyncOperation_get_isDone(MonoObject* self) { return Self(self).IsDone(); }

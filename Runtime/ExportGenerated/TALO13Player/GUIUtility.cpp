@@ -12,6 +12,7 @@
 #include "Runtime/Misc/PlatformServices.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 namespace {
 
@@ -97,10 +98,11 @@ void InitStyle(MonoObject* self) {
     if (StyleSlot(self) == nullptr) StyleSlot(self) = new GUIStyle();
 }
 
+void DeleteStyle(void* style) { delete static_cast<GUIStyle*>(style); }
+
 void CleanupStyle(MonoObject* self) {
     RaiseIfNullArgument(self);
-    delete StyleSlot(self);
-    StyleSlot(self) = nullptr;
+    ReleaseOnMainThread(DeleteStyle, reinterpret_cast<void**>(&StyleSlot(self)));
 }
 
 float GetLineHeight(void* record) { return StyleOrRaise(record).GetLineHeight(); }

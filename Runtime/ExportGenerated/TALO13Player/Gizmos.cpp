@@ -6,6 +6,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 #include <cstring>
 
@@ -36,12 +37,13 @@ void CopyInternal(MonoObject* destination, MonoObject* source) {
 
 MonoString* ConvertCStringToString(const char* text) { return text != nullptr ? NewManagedString(text) : nullptr; }
 
+void FreeCommandName(void* name) { FreeMemory(name, kMemUtility); }
+
 // The buffer is the event's command name: allocated as the event allocates its own, so that
-// either side may free it.
+// either side may free it. The event's finalizer hands its buffer back too.
 char* ConvertStringToCString(char* old, MonoString* text) {
-    if (old != nullptr) {
-        FreeMemory(old, kMemUtility);
-    }
+    void* oldName = old;
+    ReleaseOnMainThread(FreeCommandName, &oldName);
     if (text == nullptr) {
         return nullptr;
     }

@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/ShaderKeywordMap.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 #include "Runtime/Utilities/StringUtility.h"
 #include "External/lumeloom/Library/IntShader.h"
 #include "External/lumeloom/Library/PropertySheet.h"
@@ -382,20 +383,17 @@ void MaterialPropertyBlock_InitBlock(MonoObject* self) {
     std::lock_guard<std::recursive_mutex> lock(block->mutex);
     ++block->count;
 }
-void MaterialPropertyBlock_DestroyBlock(MonoObject* self) {
-    ScriptPropertyBlock* block = static_cast<ScriptPropertyBlock*>(ScriptingWrapperPointer(self));
-    if (block == nullptr) {
-        return;
-    }
+void ReleaseBlock(void* object) {
+    ScriptPropertyBlock* block = static_cast<ScriptPropertyBlock*>(object);
     int left;
     {
         std::lock_guard<std::recursive_mutex> lock(block->mutex);
         left = --block->count;
     }
-    if (left <= 0) {
-        *reinterpret_cast<void**>(reinterpret_cast<char*>(self) + sizeof(MonoObject)) = nullptr;
-        delete block;
-    }
+    if (left <= 0) delete block;
+}
+void MaterialPropertyBlock_DestroyBlock(MonoObject* self) {
+    ReleaseOnMainThread(ReleaseBlock, reinterpret_cast<void**>(reinterpret_cast<char*>(self) + sizeof(MonoObject)));
 }
 void MaterialPropertyBlock_AddFloat(MonoObject* self, int nameID, float value) {
     BlockSelf(self).properties.AddPropertyFloat(nameID, value);

@@ -4,6 +4,7 @@
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 #include <memory>
 #include <vector>
@@ -42,10 +43,10 @@ void NavMeshPath_CUSTOM_ctor(MonoObject* self) {
     fields.corners = 0;
 }
 
+void DeletePath(void* path) { delete static_cast<NavMeshPath*>(path); }
+
 void NavMeshPath_DestroyNavMeshPath(MonoObject* self) {
-    ManagedNavMeshPath& fields = PathFields(self);
-    delete fields.path;
-    fields.path = nullptr;
+    ReleaseOnMainThread(DeletePath, reinterpret_cast<void**>(&PathFields(self).path));
 }
 
 constexpr size_t kStackCornerBytes = 2000;

@@ -10,6 +10,7 @@
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Ping.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <climits>
@@ -82,7 +83,8 @@ void Ping_CUSTOM_ctor(MonoObject* self, MonoString* ip) {
     PingField(self) = ping;
     Manager().EnqueuePing(*ping);
 }
-void Ping_DestroyPing(MonoObject* self) { Ping::Destroy(PingField(self)); }
+void ReleasePing(void* ping) { static_cast<Ping*>(ping)->Release(); }
+void Ping_DestroyPing(MonoObject* self) { ReleaseOnMainThread(ReleasePing, reinterpret_cast<void**>(&PingField(self))); }
 MonoBoolean Ping_get_isDone(MonoObject* self) {
     Ping* ping = PingField(self);
     return ping != nullptr && ping->IsDone();

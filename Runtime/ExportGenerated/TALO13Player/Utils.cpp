@@ -10,6 +10,7 @@
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 #include <cstring>
 
@@ -86,16 +87,18 @@ void WWW_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, MonoArr
     Store(self, WWW::Create(ManagedStringToStdString(url).c_str(), post, postLength, headers, false, 0));
 }
 
+void ReleaseWWW(void* www) { static_cast<WWW*>(www)->Release(); }
+void CancelAndReleaseWWW(void* object) {
+    WWW* www = static_cast<WWW*>(object);
+    www->Cancel();
+    www->Release();
+}
+
 void WWW_DestroyWWW(MonoObject* self, MonoBoolean cancel) {
-    if (self == nullptr || WWWField(self) == nullptr) {
+    if (self == nullptr) {
         return;
     }
-    WWW* www = WWWField(self);
-    if (cancel) {
-        www->Cancel();
-    }
-    WWWField(self) = nullptr;
-    www->Release();
+    ReleaseOnMainThread(cancel ? CancelAndReleaseWWW : ReleaseWWW, reinterpret_cast<void**>(&WWWField(self)));
 }
 
 MonoString* WWW_get_responseHeadersString(MonoObject* self) { return NewManagedString(Self(self).GetResponseHeaders()); }

@@ -10,6 +10,8 @@
 #include "Runtime/Misc/PlayerPlatform.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 #include "External/netkit/Memory/MemoryNetwork.h"
 #include "External/netkit/Memory/MemoryPeer.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -279,6 +282,41 @@ TEST_F(PlayerLoopTest, TheMouseFocusFollowsThePointerOverTheScreen) {
     mInput->SetMousePosition(Vector2f(-5.0f, 3.0f));
     PlayerLoop();
     EXPECT_FALSE(mPlatform.screen.GetIsFocused());
+}
+
+namespace {
+
+// What the frame's trace held when a finalizer's release ran, and on which thread.
+struct FinalizerRelease {
+    const std::vector<std::string>* trace = nullptr;
+    std::vector<std::string> traceWhenRun;
+    int runs = 0;
+    bool onMainThread = false;
+};
+FinalizerRelease gFinalizerRelease;
+
+void NoteFinalizerRelease(void*) {
+    gFinalizerRelease.traceWhenRun = *gFinalizerRelease.trace;
+    ++gFinalizerRelease.runs;
+    gFinalizerRelease.onMainThread = CurrentThreadIsMainThread();
+}
+
+}  // namespace
+
+TEST_F(PlayerLoopTest, AReleaseAskedForByAnotherThreadRunsOnTheMainThreadAtTheFramesEnd) {
+    gFinalizerRelease = FinalizerRelease();
+    gFinalizerRelease.trace = &trace;
+    int object = 0;
+    void* slot = &object;
+    std::thread([&] { ReleaseOnMainThread(NoteFinalizerRelease, &slot); }).join();
+    EXPECT_EQ(0, gFinalizerRelease.runs);
+
+    PlayerLoop();
+    EXPECT_EQ(1, gFinalizerRelease.runs);
+    EXPECT_TRUE(gFinalizerRelease.onMainThread);
+    EXPECT_EQ(trace, gFinalizerRelease.traceWhenRun) << "after every step of the frame";
+    PlayerLoop();
+    EXPECT_EQ(1, gFinalizerRelease.runs);
 }
 
 TEST(PlayerLoopFrameRate, TheTimeManagersRate) {
