@@ -5,7 +5,10 @@
 //        proxy: once the go file holds a direct player's port, it speaks for that player and
 //        brings more relayed players than the server takes.
 //    or: hostile_net_client master <listen port> <hosts> <hosts>, to stand as a master server
-//        that answers its first two host-list queries with lists of that many hosts.
+//        that answers its first two host-list queries with lists of that many hosts (the first
+//        with 1,000 malformed rows besides).
+//    or: hostile_net_client server <listen port>, to stand as a server that a player joins and
+//        that initializes it wrongly, then rightly, then again.
 // Prints "hostile: case <n> <what>" as each case is sent, "hostile: done" at the end; exits
 // 2 when the server cannot be reached at all.
 
@@ -293,7 +296,7 @@ int RunAsProxy(int listenPort, const std::string& goFile) {
 }
 
 // The host list's table as a master server keeps it: each row a game on a port of its own.
-std::vector<uint8_t> HostListReply(int hosts) {
+std::vector<uint8_t> HostListReply(int hosts, int malformed) {
     using NetKit::DatabaseCell;
     NetKit::DatabaseTable table;
     table.name = "netcube";
@@ -314,6 +317,12 @@ std::vector<uint8_t> HostListReply(int hosts) {
         row.cells[10] = DatabaseCell::Number(1 + i % 65535);
         row.cells[11] = DatabaseCell::Text("");
         row.cells[12] = DatabaseCell::Text(std::to_string(i));
+        table.rows.push_back(row);
+    }
+    for (int i = 0; i < malformed; ++i) {
+        NetKit::DatabaseRow row = table.rows[static_cast<size_t>(i) % table.rows.size()];
+        // A game name that is a number.
+        row.cells[5] = DatabaseCell::Number(i);
         table.rows.push_back(row);
     }
     NetKit::BitStream out;
@@ -340,7 +349,7 @@ int RunAsMasterServer(int listenPort, int first, int second) {
             NetKit::DatabaseRequest request;
             if (answered < 2 && NetKit::ReadDatabaseRequest(packet->data, packet->length, request) &&
                 request.id == NetKit::DatabaseQuery) {
-                const std::vector<uint8_t> reply = HostListReply(answered == 0 ? first : second);
+                const std::vector<uint8_t> reply = HostListReply(answered == 0 ? first : second, answered == 0 ? 1000 : 0);
                 const bool sent = peer->Send(reply.data(), reply.size(), NetKit::HighPriority, NetKit::ReliableOrdered, 0,
                                              packet->systemAddress, false);
                 std::printf("hostile: answered a host-list query with %d hosts in %zu bytes%s\n",
@@ -355,6 +364,74 @@ int RunAsMasterServer(int listenPort, int first, int second) {
     peer->Shutdown(100);
     std::printf("hostile: done\n");
     return answered == 2 ? 0 : 1;
+}
+
+BitStream ClientInit(uint32_t ownIndex, uint32_t batchSize, const std::vector<uint32_t>& batches) {
+    BitStream init;
+    init.WriteU8(129);
+    init.WriteU32(1);
+    init.WriteU32(0);
+    init.WriteU32(ownIndex);
+    init.WriteU32(batchSize);
+    init.WriteU32(static_cast<uint32_t>(batches.size()));
+    for (uint32_t batch : batches) init.WriteU32(batch);
+    return init;
+}
+
+// Waits for a player's link, accepts its hello, and once it asks to join sends a truncated
+// initialization, one with batches of no ids, one with ids past the wire's range, a sound one
+// (it becomes player 7) and a second sound one; then leaves.
+int RunAsServer(int listenPort) {
+    Link link;
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(listenPort);
+    link.host = enet_host_create(&address, 2, kChannels, 0, 0);
+    if (link.host == nullptr) {
+        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
+        return 2;
+    }
+    std::printf("hostile: serving as a server\n");
+    std::fflush(stdout);
+    ENetEvent event;
+    for (int tries = 0; tries < 1800 && link.peer == nullptr; ++tries) {
+        if (enet_host_service(link.host, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) link.peer = event.peer;
+    }
+    for (int tries = 0; tries < 300 && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
+    if (link.peer == nullptr || link.received.empty()) {
+        std::fprintf(stderr, "hostile: no player linked\n");
+        return 2;
+    }
+    NetKit::AcceptFrame accept;
+    accept.guid.g = 0x5e17e70000000000ull + static_cast<uint64_t>(listenPort);
+    accept.seenAddress = NetKit::MakeAddress("127.0.0.1", link.peer->address.port);
+    BitStream frame;
+    NetKit::WriteAccept(accept, frame);
+    Send(link, frame);
+    link.received.clear();
+    bool asked = false;
+    for (int tries = 0; tries < 300 && !asked && link.peer != nullptr; ++tries) {
+        Pump(link, 100);
+        for (const std::vector<uint8_t>& received : link.received) asked = asked || StartsWith(received, 131);
+    }
+    if (!asked) {
+        std::fprintf(stderr, "hostile: the player did not ask to join\n");
+        return 2;
+    }
+    BitStream truncated;
+    truncated.WriteU8(129);
+    truncated.WriteU32(1);
+    Send(link, truncated);
+    Send(link, ClientInit(7, 0, {1}));
+    Send(link, ClientInit(7, 50, {0x7fffffffu}));
+    Send(link, ClientInit(7, 50, {1, 2}));
+    Send(link, ClientInit(8, 50, {3, 4}));
+    Say(17, "initializations wrong, right and again");
+    Pump(link, 3000);
+    Close(link);
+    enet_deinitialize();
+    std::printf("hostile: done\n");
+    return 0;
 }
 
 // A player that served and then joined another server as a client takes no links: one that
@@ -381,6 +458,9 @@ void TryThePlayerThatServedFirst(int port, uint32_t cube) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "proxy" && enet_initialize() == 0) {
         return RunAsProxy(std::atoi(argv[2]), argv[3]);
+    }
+    if (argc == 3 && std::string(argv[1]) == "server" && enet_initialize() == 0) {
+        return RunAsServer(std::atoi(argv[2]));
     }
     if (argc == 5 && std::string(argv[1]) == "master") {
         return RunAsMasterServer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));

@@ -675,10 +675,67 @@ TEST_F(MasterServerListing, AListPastItsOwnBoundIsDroppedUnreadAndSaidSo) {
     EXPECT_EQ("", LinesWith(lister, "NetGame lister: host list 2")) << Consoles();
 }
 
+// The first list's 1,000 malformed rows are left out with one error and a count.
+TEST_F(MasterServerListing, MalformedRowsGiveOneLineAndACount) {
+    const std::string lister = s_Lister.Console();
+    EXPECT_EQ(1u, Count(lister, "Received malformed data in the host list from the master server")) << Consoles();
+    EXPECT_NE("", LinesWith(lister, "1000 rows of the host list from the master server were malformed")) << Consoles();
+}
+
 TEST_F(MasterServerListing, ThePlayersExitCleanly) {
     EXPECT_EQ(0, s_Master.status) << Consoles();
     EXPECT_EQ(0, s_Lister.status) << Consoles();
     EXPECT_EQ("", SanitizerLines(s_Lister.Console()));
+}
+
+// A player that joins a server (the raw peer standing as one) that initializes it with a
+// truncated message, batches of no ids, ids past the wire's range, then soundly, then again:
+// only the sound one makes it a client, and the refusals are one line and a count.
+class HostileServerGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const int port = FreeUdpPort();
+        ASSERT_GT(port, 0);
+        s_Server = StartRawPeer("raw-server", {"server", std::to_string(port)});
+        if (!WaitFor(s_Server, "hostile: serving as a server")) return Finish("the raw server did not start");
+        s_Client = Start("raw-server-client", "late", port, kPassword);
+        if (!WaitFor(s_Server, "hostile: done")) return Finish("the raw server did not finish");
+        WaitForExit(s_Server);
+        if (!WaitFor(s_Client, "NetGame late: OnDisconnectedFromServer")) return Finish("the player was not told");
+        Touch(s_Client, "quit");
+        WaitForExit(s_Client);
+        Finish("");
+    }
+
+    static void Finish(const std::string& failure) {
+        s_Failure = failure;
+        for (Player* player : {&s_Client, &s_Server}) {
+            if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
+        }
+    }
+
+    static std::string Consoles() {
+        return "[" + s_Failure + "]\n---- raw server\n" + s_Server.Console() + "---- client\n" + s_Client.Console();
+    }
+
+    static Player s_Server, s_Client;
+    static std::string s_Failure;
+};
+
+Player HostileServerGame::s_Server, HostileServerGame::s_Client;
+std::string HostileServerGame::s_Failure;
+
+TEST_F(HostileServerGame, OnlyASoundInitializationMakesAClientAndOnlyOnce) {
+    EXPECT_EQ("", s_Failure) << Consoles();
+    const std::string client = WhilePlaying(s_Client.Console());
+    EXPECT_EQ(1u, Count(client, "NetGame late: OnConnectedToServer")) << Consoles();
+    EXPECT_NE("", LinesWith(client, "NetGame late: OnConnectedToServer as player 7")) << Consoles();
+    EXPECT_EQ(1u, Count(client, "client initialization from 127.0.0.1:")) << Consoles();
+    EXPECT_NE("", LinesWith(client, "Malformed client initialization from 127.0.0.1:")) << Consoles();
+    EXPECT_NE("", LinesWith(client, "left; 3 more lines of the kind \"client init\" were not logged")) << Consoles();
+    EXPECT_EQ(0, s_Server.status) << Consoles();
+    EXPECT_EQ(0, s_Client.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Client.Console()));
 }
 
 }  // namespace
