@@ -14,6 +14,7 @@ public class NetGame : MonoBehaviour
     int proxyPort;
     int servePort;
     int masterPort;
+    int facilitatorPort;
     bool joinNext;
     int listEvents;
     int listsTold;
@@ -44,6 +45,7 @@ public class NetGame : MonoBehaviour
             else if (key == "proxy" && !int.TryParse(value, out proxyPort)) Debug.LogError("NetGame: the proxy port '" + value + "' is no number");
             else if (key == "serve" && !int.TryParse(value, out servePort)) Debug.LogError("NetGame: the serve port '" + value + "' is no number");
             else if (key == "master" && !int.TryParse(value, out masterPort)) Debug.LogError("NetGame: the master server port '" + value + "' is no number");
+            else if (key == "facilitator" && !int.TryParse(value, out facilitatorPort)) Debug.LogError("NetGame: the facilitator port '" + value + "' is no number");
             else if (key == "password") password = value;
         }
     }
@@ -59,7 +61,12 @@ public class NetGame : MonoBehaviour
                 Network.proxyIP = "127.0.0.1";
                 Network.proxyPort = proxyPort;
             }
-            Log("serving on port " + port + " result " + Network.InitializeServer(4, port, false));
+            if (facilitatorPort > 0)
+            {
+                Network.natFacilitatorIP = "127.0.0.1";
+                Network.natFacilitatorPort = facilitatorPort;
+            }
+            Log("serving on port " + port + " result " + Network.InitializeServer(4, port, facilitatorPort > 0));
         }
         else if (role == "served")
         {

@@ -7,6 +7,9 @@
 //    or: hostile_net_client master <listen port> <hosts> <hosts>, to stand as a master server
 //        that answers its first two host-list queries with lists of that many hosts (the first
 //        with 1,000 malformed rows besides).
+//    or: hostile_net_client facilitator <listen port> <target port>, to stand as the NAT
+//        facilitator a server links to, and tell it to punch through to a target port where
+//        this one counts what arrives.
 //    or: hostile_net_client server <listen port>, to stand as a server that a player joins and
 //        that initializes it wrongly, then rightly, then again.
 // Prints "hostile: case <n> <what>" as each case is sent, "hostile: done" at the end; exits
@@ -21,6 +24,11 @@
 #include "External/netkit/Plugins/DatabaseTable.h"
 
 #include <enet/enet.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -434,6 +442,71 @@ int RunAsServer(int listenPort) {
     return 0;
 }
 
+// Accepts the server's link, tells it (as the other side, not the one that asked) to punch
+// through to the target port, and counts the datagrams that reach that port in a few seconds.
+int RunAsFacilitator(int listenPort, int targetPort) {
+    const int target = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bound.sin_port = htons(static_cast<uint16_t>(targetPort));
+    timeval wait{0, 100 * 1000};
+    if (target < 0 || ::bind(target, reinterpret_cast<sockaddr*>(&bound), sizeof(bound)) != 0 ||
+        ::setsockopt(target, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait)) != 0) {
+        std::fprintf(stderr, "hostile: cannot listen on the target port %d\n", targetPort);
+        return 2;
+    }
+    Link link;
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(listenPort);
+    link.host = enet_host_create(&address, 2, kChannels, 0, 0);
+    if (link.host == nullptr) {
+        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
+        ::close(target);
+        return 2;
+    }
+    std::printf("hostile: serving as the facilitator\n");
+    std::fflush(stdout);
+    ENetEvent event;
+    for (int tries = 0; tries < 1800 && link.peer == nullptr; ++tries) {
+        if (enet_host_service(link.host, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) link.peer = event.peer;
+    }
+    for (int tries = 0; tries < 300 && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
+    if (link.peer == nullptr || link.received.empty()) {
+        std::fprintf(stderr, "hostile: the server never linked to its facilitator\n");
+        ::close(target);
+        return 2;
+    }
+    NetKit::AcceptFrame accept;
+    accept.guid.g = 0xfac1000000000000ull + static_cast<uint64_t>(listenPort);
+    accept.seenAddress = NetKit::MakeAddress("127.0.0.1", link.peer->address.port);
+    BitStream frame;
+    NetKit::WriteAccept(accept, frame);
+    Send(link, frame);
+    Pump(link, 500);
+    BitStream instruction;
+    instruction.WriteU8(NetKit::FramePunchthroughInstruction);
+    instruction.WriteU64(0x7a12e70000000000ull);
+    NetKit::WriteAddress(NetKit::MakeAddress("127.0.0.1", static_cast<uint16_t>(targetPort)), instruction);
+    instruction.WriteU8(0);
+    Send(link, instruction);
+    Say(18, "a punch-through instruction from the facilitator");
+    int datagrams = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        Pump(link, 10);
+        uint8_t buffer[64];
+        while (::recv(target, buffer, sizeof(buffer), MSG_DONTWAIT) > 0) ++datagrams;
+    }
+    ::close(target);
+    std::printf("hostile: the server sent %d datagrams to the target\n", datagrams);
+    Close(link);
+    enet_deinitialize();
+    std::printf("hostile: done\n");
+    return 0;
+}
+
 // A player that served and then joined another server as a client takes no links: one that
 // did would hear this link's destroy of the honest cube, sent behind the hello so that it is
 // queued before the link could be closed.
@@ -458,6 +531,9 @@ void TryThePlayerThatServedFirst(int port, uint32_t cube) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "proxy" && enet_initialize() == 0) {
         return RunAsProxy(std::atoi(argv[2]), argv[3]);
+    }
+    if (argc == 4 && std::string(argv[1]) == "facilitator" && enet_initialize() == 0) {
+        return RunAsFacilitator(std::atoi(argv[2]), std::atoi(argv[3]));
     }
     if (argc == 3 && std::string(argv[1]) == "server" && enet_initialize() == 0) {
         return RunAsServer(std::atoi(argv[2]));

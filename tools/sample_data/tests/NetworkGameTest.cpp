@@ -738,4 +738,60 @@ TEST_F(HostileServerGame, OnlyASoundInitializationMakesAClientAndOnlyOnce) {
     EXPECT_EQ("", SanitizerLines(s_Client.Console()));
 }
 
+// A server that uses a NAT facilitator (the raw peer standing as one) punches through where
+// that facilitator tells it to; the hostile client's instruction, from no facilitator, is
+// ignored in the run above.
+class FacilitatedServerGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const int port = FreeUdpPort();
+        const int facilitatorPort = FreeUdpPort();
+        const int targetPort = FreeUdpPort();
+        ASSERT_GT(port, 0);
+        ASSERT_GT(facilitatorPort, 0);
+        ASSERT_GT(targetPort, 0);
+        s_Facilitator = StartRawPeer("facilitator", {"facilitator", std::to_string(facilitatorPort), std::to_string(targetPort)});
+        if (!WaitFor(s_Facilitator, "hostile: serving as the facilitator")) return Finish("the facilitator did not start");
+        s_Server = Start("facilitated-server", "server", port, kPassword, 0,
+                         "facilitator " + std::to_string(facilitatorPort) + "\n");
+        if (!WaitFor(s_Facilitator, "hostile: done")) return Finish("the facilitator did not finish");
+        WaitForExit(s_Facilitator);
+        Touch(s_Server, "quit");
+        WaitForExit(s_Server);
+        Finish("");
+    }
+
+    static void Finish(const std::string& failure) {
+        s_Failure = failure;
+        for (Player* player : {&s_Facilitator}) {
+            if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
+        }
+        if (s_Server.pid > 0 && !Exited(s_Server)) {
+            Touch(s_Server, "quit");
+            WaitForExit(s_Server);
+        }
+    }
+
+    static std::string Consoles() {
+        return "[" + s_Failure + "]\n---- facilitator\n" + s_Facilitator.Console() + "---- server\n" + s_Server.Console();
+    }
+
+    static Player s_Facilitator, s_Server;
+    static std::string s_Failure;
+};
+
+Player FacilitatedServerGame::s_Facilitator, FacilitatedServerGame::s_Server;
+std::string FacilitatedServerGame::s_Failure;
+
+TEST_F(FacilitatedServerGame, TheServerPunchesThroughWhereItsFacilitatorSays) {
+    EXPECT_EQ("", s_Failure) << Consoles();
+    const std::string facilitator = s_Facilitator.Console();
+    const size_t at = facilitator.find("hostile: the server sent ");
+    ASSERT_NE(std::string::npos, at) << Consoles();
+    EXPECT_LT(0, std::atoi(facilitator.c_str() + at + 25)) << Consoles();
+    EXPECT_EQ("", LinesWith(s_Server.Console(), "ignored a punch-through instruction")) << Consoles();
+    EXPECT_EQ(0, s_Server.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Server.Console()));
+}
+
 }  // namespace
