@@ -4,7 +4,7 @@ using OrvexEngine;
 // One player of the two-player sample: the server, the client that plays, a client that
 // joins late, one that brings a wrong password, one that serves first and then joins
 // ("served"), or one that only asks a master server for its host list twice ("lister"), as
-// netgame.txt in its working folder says.
+// netgame.txt in its working folder says; a server may use a relay proxy or a NAT facilitator.
 // Whoever runs the players steers them with files put beside them: "destroy" makes the
 // client take its cube away, "quit" ends the player.
 public class NetGame : MonoBehaviour
