@@ -40,6 +40,17 @@ NetPeer::~NetPeer() {
     }
 }
 
+void NetPeer::DropQueued(std::deque<Packet*>& queue, const SystemAddress* from) {
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (from != nullptr && (*it)->systemAddress != *from) {
+            ++it;
+            continue;
+        }
+        delete *it;
+        it = queue.erase(it);
+    }
+}
+
 void NetPeer::PushPacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid) {
     auto* packet = new Packet;
     packet->Assign(data, size);

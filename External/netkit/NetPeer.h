@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -146,6 +147,9 @@ protected:
 
     bool PasswordMatches(const std::vector<uint8_t>& password) const;
     void NewGuid();
+    // Deletes the queued packets from one address, or every one when `from` is null: what a
+    // closed link or a shut-down peer had queued is not handed up.
+    static void DropQueued(std::deque<Packet*>& queue, const SystemAddress* from);
 
     // Settings the application changes while a kit thread reads them.
     std::atomic<unsigned> m_MaxIncoming{0};

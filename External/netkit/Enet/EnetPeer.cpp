@@ -183,7 +183,7 @@ void EnetPeer::Shutdown(unsigned blockMs) {
         enet_peer_reset(entry.second.peer);
     }
     m_Links.clear();
-    DropQueued(nullptr);
+    DropQueued(m_Received, nullptr);
     enet_host_destroy(m_Host);
     m_Host = nullptr;
 }
@@ -232,18 +232,7 @@ void EnetPeer::CloseConnection(const SystemAddress& address, bool notify) {
         enet_peer_reset(found->second.peer);
     }
     m_Links.erase(found);
-    DropQueued(&address);
-}
-
-void EnetPeer::DropQueued(const SystemAddress* from) {
-    for (auto it = m_Received.begin(); it != m_Received.end();) {
-        if (from != nullptr && (*it)->systemAddress != *from) {
-            ++it;
-            continue;
-        }
-        delete *it;
-        it = m_Received.erase(it);
-    }
+    DropQueued(m_Received, &address);
 }
 
 bool EnetPeer::Ping(const std::string& host, uint16_t port) {

@@ -85,8 +85,6 @@ private:
     unsigned HalfOpenCount(uint32_t host) const;
     void AcceptIncoming(const SystemAddress& from, _ENetPeer* peer);
     void StopThread();
-    // What a closed link or a shut-down peer had queued is not handed up; null drops all.
-    void DropQueued(const SystemAddress* from);
 
     mutable std::mutex m_Mutex;
     _ENetHost* m_Host = nullptr;

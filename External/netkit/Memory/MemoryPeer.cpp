@@ -43,20 +43,9 @@ void MemoryPeer::Shutdown(unsigned blockMs) {
     }
     m_Connections.clear();
     m_Pending.clear();
-    DropQueued(nullptr);
+    DropQueued(m_Received, nullptr);
     m_Active = false;
     m_Network.Unbind(*this);
-}
-
-void MemoryPeer::DropQueued(const SystemAddress* from) {
-    for (auto it = m_Received.begin(); it != m_Received.end();) {
-        if (from != nullptr && (*it)->systemAddress != *from) {
-            ++it;
-            continue;
-        }
-        delete *it;
-        it = m_Received.erase(it);
-    }
 }
 
 void MemoryPeer::Kill() {
@@ -91,7 +80,7 @@ bool MemoryPeer::IsConnected(const SystemAddress& address) const { return m_Conn
 
 void MemoryPeer::CloseConnection(const SystemAddress& address, bool notify) {
     m_Pending.erase(address);
-    DropQueued(&address);
+    DropQueued(m_Received, &address);
     if (m_Connections.erase(address) == 0 || !notify) {
         return;
     }

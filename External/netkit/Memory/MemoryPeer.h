@@ -69,8 +69,6 @@ private:
     void SendControl(const SystemAddress& to, const BitStream& frame);
     void Refuse(const SystemAddress& to, uint8_t notice);
     void QueueNotice(uint8_t notice, const SystemAddress& sender);
-    // What a closed link or a shut-down peer had queued is not handed up; null drops all.
-    void DropQueued(const SystemAddress* from);
     void ReceiveControl(const MemoryDatagram& datagram);
     void ReceiveHello(const MemoryDatagram& datagram);
     void ReceiveData(const MemoryDatagram& datagram, Connection& connection);

@@ -2,7 +2,9 @@ using System.IO;
 using OrvexEngine;
 
 // One player of the two-player sample: the server, the client that plays, a client that
-// joins late or one that brings a wrong password, as netgame.txt in its working folder says.
+// joins late, one that brings a wrong password, one that serves first and then joins
+// ("served"), or one that only asks a master server for its host list twice ("lister"), as
+// netgame.txt in its working folder says; a server may use a relay proxy or a NAT facilitator.
 // Whoever runs the players steers them with files put beside them: "destroy" makes the
 // client take its cube away, "quit" ends the player.
 public class NetGame : MonoBehaviour
@@ -10,6 +12,12 @@ public class NetGame : MonoBehaviour
     public static string role = "";
     int port;
     int proxyPort;
+    int servePort;
+    int masterPort;
+    int facilitatorPort;
+    bool joinNext;
+    int listEvents;
+    int listsTold;
     string password = "";
     GameObject prefab;
     GameObject cube;
@@ -35,6 +43,9 @@ public class NetGame : MonoBehaviour
             if (key == "role") role = value;
             else if (key == "port" && !int.TryParse(value, out port)) Debug.LogError("NetGame: the port '" + value + "' is no number");
             else if (key == "proxy" && !int.TryParse(value, out proxyPort)) Debug.LogError("NetGame: the proxy port '" + value + "' is no number");
+            else if (key == "serve" && !int.TryParse(value, out servePort)) Debug.LogError("NetGame: the serve port '" + value + "' is no number");
+            else if (key == "master" && !int.TryParse(value, out masterPort)) Debug.LogError("NetGame: the master server port '" + value + "' is no number");
+            else if (key == "facilitator" && !int.TryParse(value, out facilitatorPort)) Debug.LogError("NetGame: the facilitator port '" + value + "' is no number");
             else if (key == "password") password = value;
         }
     }
@@ -50,7 +61,24 @@ public class NetGame : MonoBehaviour
                 Network.proxyIP = "127.0.0.1";
                 Network.proxyPort = proxyPort;
             }
-            Log("serving on port " + port + " result " + Network.InitializeServer(4, port, false));
+            if (facilitatorPort > 0)
+            {
+                Network.natFacilitatorIP = "127.0.0.1";
+                Network.natFacilitatorPort = facilitatorPort;
+            }
+            Log("serving on port " + port + " result " + Network.InitializeServer(4, port, facilitatorPort > 0));
+        }
+        else if (role == "served")
+        {
+            Log("serving first on port " + servePort + " result " + Network.InitializeServer(4, servePort, false));
+            joinNext = true;
+        }
+        else if (role == "lister")
+        {
+            MasterServer.ipAddress = "127.0.0.1";
+            MasterServer.port = masterPort;
+            MasterServer.RequestHostList("netcube");
+            Log("asked the master server on port " + masterPort + " for its hosts");
         }
         else if (role == "client" || role == "late" || role == "refused")
         {
@@ -58,7 +86,7 @@ public class NetGame : MonoBehaviour
         }
         else
         {
-            Debug.LogError("NetGame: the role '" + role + "' is none of server, client, late and refused");
+            Debug.LogError("NetGame: the role '" + role + "' is none of server, client, late, refused, served and lister");
             Application.Quit();
         }
     }
@@ -67,6 +95,14 @@ public class NetGame : MonoBehaviour
     void OnPlayerConnected(NetworkPlayer player) { Log("OnPlayerConnected " + player + " from " + player.ipAddress + " port " + player.port); }
     void OnPlayerDisconnected(NetworkPlayer player) { Log("OnPlayerDisconnected " + player.index); }
     void OnDisconnectedFromServer(int reason) { Log("OnDisconnectedFromServer " + reason); }
+    void OnFailedToConnectToMasterServer(int error) { Log("OnFailedToConnectToMasterServer " + error); }
+
+    void OnMasterServerEvent(int masterEvent)
+    {
+        // One event per listed host: counted, and told once the list is in.
+        if (masterEvent == 4) ++listEvents;
+        else Log("OnMasterServerEvent " + masterEvent);
+    }
 
     void OnConnectedToServer()
     {
@@ -94,6 +130,20 @@ public class NetGame : MonoBehaviour
             Application.Quit();
             enabled = false;
             return;
+        }
+        if (joinNext)
+        {
+            // Served first: a client now, which must take links from no one but its server.
+            joinNext = false;
+            Network.Disconnect();
+            Log("connecting to port " + port + " result " + Network.Connect("127.0.0.1", port, password));
+        }
+        if (listEvents > 0)
+        {
+            ++listsTold;
+            Log("host list " + listsTold + ": " + MasterServer.PollHostList().Length + " hosts in " + listEvents + " events");
+            listEvents = 0;
+            if (listsTold == 1) MasterServer.RequestHostList("netcube");
         }
         if (cube != null && !destroyAsked && File.Exists("destroy"))
         {

@@ -1,17 +1,34 @@
 // A peer that speaks the kit's frames over raw ENet and sends what an honest player never
 // does, one case after another, each on a link of its own.
-// Usage: hostile_net_client <server port> <password>
+// Usage: hostile_net_client <server port> <password> [<port of a player that served first>]
 //    or: hostile_net_client proxy <listen port> <go file>, to stand as the server's relay
 //        proxy: once the go file holds a direct player's port, it speaks for that player and
 //        brings more relayed players than the server takes.
+//    or: hostile_net_client master <listen port> <hosts> <hosts>, to stand as a master server
+//        that answers its first two host-list queries with lists of that many hosts (the first
+//        with 1,000 malformed rows besides).
+//    or: hostile_net_client facilitator <listen port> <target port>, to stand as the NAT
+//        facilitator a server links to, and tell it to punch through to a target port where
+//        this one counts what arrives.
+//    or: hostile_net_client server <listen port>, to stand as a server that a player joins and
+//        that initializes it wrongly, then rightly, then again.
 // Prints "hostile: case <n> <what>" as each case is sent, "hostile: done" at the end; exits
 // 2 when the server cannot be reached at all.
 
 #include "External/netkit/BitStream.h"
 #include "External/netkit/KitFrames.h"
+#include "External/netkit/NetKit.h"
+#include "External/netkit/NetPeer.h"
 #include "External/netkit/NetTypes.h"
+#include "External/netkit/Plugins/DatabaseRequests.h"
+#include "External/netkit/Plugins/DatabaseTable.h"
 
 #include <enet/enet.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +37,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,6 +69,18 @@ void Pump(Link& link, int milliseconds) {
     }
 }
 
+// Services the link until all it sent is acknowledged; false when that takes past `seconds`.
+bool Drain(Link& link, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (link.peer != nullptr && std::chrono::steady_clock::now() < end) {
+        if (enet_list_empty(&link.peer->outgoingCommands) && enet_list_empty(&link.peer->sentReliableCommands)) {
+            return true;
+        }
+        Pump(link, 5);
+    }
+    return false;
+}
+
 void Send(Link& link, const BitStream& frame) {
     if (link.peer == nullptr) return;
     ENetPacket* packet = enet_packet_create(frame.GetData(), frame.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
@@ -58,7 +88,8 @@ void Send(Link& link, const BitStream& frame) {
 }
 
 // An ENet link to the server; with `hello`, the kit's hello with the password and its accept.
-bool Open(Link& link, int port, const std::string& password, bool hello) {
+// `early` goes right behind the hello, before any answer.
+bool Open(Link& link, int port, const std::string& password, bool hello, const BitStream* early = nullptr) {
     link.host = enet_host_create(nullptr, 1, kChannels, 0, 0);
     if (link.host == nullptr) return false;
     ENetAddress address;
@@ -78,7 +109,8 @@ bool Open(Link& link, int port, const std::string& password, bool hello) {
     BitStream out;
     NetKit::WriteHello(frame, out);
     Send(link, out);
-    for (int tries = 0; tries < 300 && link.received.empty(); ++tries) Pump(link, 100);
+    if (early != nullptr) Send(link, *early);
+    for (int tries = 0; tries < 300 && link.received.empty() && link.peer != nullptr; ++tries) Pump(link, 100);
     return !link.received.empty() && link.received.front().size() > 2;
 }
 
@@ -98,13 +130,15 @@ void WriteViewID(uint32_t id, BitStream& out) {
     out.WriteField(id, 14);
 }
 
-void Call(Link& link, const std::string& name, const BitStream& parameters) {
+BitStream CallMessage(const std::string& name, const BitStream& parameters) {
     BitStream message;
     const uint64_t now = 0;
     NetKit::WriteRpcMessage(name, parameters.GetData(), static_cast<uint32_t>(parameters.GetNumberOfBitsUsed()), &now,
                             message);
-    Send(link, message);
+    return message;
 }
+
+void Call(Link& link, const std::string& name, const BitStream& parameters) { Send(link, CallMessage(name, parameters)); }
 
 // Joins as a player and reads, from the buffered instantiation the server replays, the first
 // view id of the honest client's cube; 0 when none came.
@@ -269,18 +303,251 @@ int RunAsProxy(int listenPort, const std::string& goFile) {
     return 0;
 }
 
+// The host list's table as a master server keeps it: each row a game on a port of its own.
+std::vector<uint8_t> HostListReply(int hosts, int malformed) {
+    using NetKit::DatabaseCell;
+    NetKit::DatabaseTable table;
+    table.name = "netcube";
+    for (int column = 0; column < 13; ++column) {
+        const NetKit::CellType type = column == 5 || column == 11 || column == 12 ? NetKit::CellType::String
+                                      : column == 9                          ? NetKit::CellType::Binary
+                                                                             : NetKit::CellType::Numeric;
+        table.columns.push_back({"c" + std::to_string(column), type});
+    }
+    for (int i = 0; i < hosts; ++i) {
+        NetKit::DatabaseRow row;
+        row.rowId = static_cast<uint32_t>(i + 1);
+        row.cells.assign(13, DatabaseCell::Number(0));
+        row.cells[5] = DatabaseCell::Text("Game " + std::to_string(i));
+        std::vector<uint8_t> address(16, 0);
+        std::memcpy(address.data(), "127.0.0.1", 9);
+        row.cells[9] = DatabaseCell::Bytes(address);
+        row.cells[10] = DatabaseCell::Number(1 + i % 65535);
+        row.cells[11] = DatabaseCell::Text("");
+        row.cells[12] = DatabaseCell::Text(std::to_string(i));
+        table.rows.push_back(row);
+    }
+    for (int i = 0; i < malformed; ++i) {
+        NetKit::DatabaseRow row = table.rows[static_cast<size_t>(i) % table.rows.size()];
+        // A game name that is a number.
+        row.cells[5] = DatabaseCell::Number(i);
+        table.rows.push_back(row);
+    }
+    NetKit::BitStream out;
+    out.WriteU8(NetKit::DatabaseQueryReply);
+    NetKit::TableSerializer::SerializeTable(table, out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
+}
+
+// Answers the first host-list query with `first` hosts and the second with `second`, then
+// stays a few seconds for the second to be sent (or given up) and ends.
+int RunAsMasterServer(int listenPort, int first, int second) {
+    std::unique_ptr<NetKit::NetPeer> peer = NetKit::CreatePeer(64 * 1024 * 1024);
+    if (!peer->Startup(4, 1, static_cast<uint16_t>(listenPort))) {
+        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
+        return 2;
+    }
+    peer->SetMaximumIncomingConnections(4);
+    std::printf("hostile: serving as the master server\n");
+    std::fflush(stdout);
+    int answered = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(600);
+    while (std::chrono::steady_clock::now() < end) {
+        while (NetKit::Packet* packet = peer->Receive()) {
+            NetKit::DatabaseRequest request;
+            if (answered < 2 && NetKit::ReadDatabaseRequest(packet->data, packet->length, request) &&
+                request.id == NetKit::DatabaseQuery) {
+                const std::vector<uint8_t> reply = HostListReply(answered == 0 ? first : second, answered == 0 ? 1000 : 0);
+                const bool sent = peer->Send(reply.data(), reply.size(), NetKit::HighPriority, NetKit::ReliableOrdered, 0,
+                                             packet->systemAddress, false);
+                std::printf("hostile: answered a host-list query with %d hosts in %zu bytes%s\n",
+                            answered == 0 ? first : second, reply.size(), sent ? "" : ", which the kit refused to send");
+                std::fflush(stdout);
+                if (++answered == 2) end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            }
+            peer->DeallocatePacket(packet);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    peer->Shutdown(100);
+    std::printf("hostile: done\n");
+    return answered == 2 ? 0 : 1;
+}
+
+BitStream ClientInit(uint32_t ownIndex, uint32_t batchSize, const std::vector<uint32_t>& batches) {
+    BitStream init;
+    init.WriteU8(129);
+    init.WriteU32(1);
+    init.WriteU32(0);
+    init.WriteU32(ownIndex);
+    init.WriteU32(batchSize);
+    init.WriteU32(static_cast<uint32_t>(batches.size()));
+    for (uint32_t batch : batches) init.WriteU32(batch);
+    return init;
+}
+
+// Waits for a player's link, accepts its hello, and once it asks to join sends a truncated
+// initialization, one with batches of no ids, one with ids past the wire's range, a sound one
+// (it becomes player 7) and a second sound one; then leaves.
+int RunAsServer(int listenPort) {
+    Link link;
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(listenPort);
+    link.host = enet_host_create(&address, 2, kChannels, 0, 0);
+    if (link.host == nullptr) {
+        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
+        return 2;
+    }
+    std::printf("hostile: serving as a server\n");
+    std::fflush(stdout);
+    ENetEvent event;
+    for (int tries = 0; tries < 1800 && link.peer == nullptr; ++tries) {
+        if (enet_host_service(link.host, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) link.peer = event.peer;
+    }
+    for (int tries = 0; tries < 300 && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
+    if (link.peer == nullptr || link.received.empty()) {
+        std::fprintf(stderr, "hostile: no player linked\n");
+        return 2;
+    }
+    NetKit::AcceptFrame accept;
+    accept.guid.g = 0x5e17e70000000000ull + static_cast<uint64_t>(listenPort);
+    accept.seenAddress = NetKit::MakeAddress("127.0.0.1", link.peer->address.port);
+    BitStream frame;
+    NetKit::WriteAccept(accept, frame);
+    Send(link, frame);
+    link.received.clear();
+    bool asked = false;
+    for (int tries = 0; tries < 300 && !asked && link.peer != nullptr; ++tries) {
+        Pump(link, 100);
+        for (const std::vector<uint8_t>& received : link.received) asked = asked || StartsWith(received, 131);
+    }
+    if (!asked) {
+        std::fprintf(stderr, "hostile: the player did not ask to join\n");
+        return 2;
+    }
+    BitStream truncated;
+    truncated.WriteU8(129);
+    truncated.WriteU32(1);
+    Send(link, truncated);
+    Send(link, ClientInit(7, 0, {1}));
+    Send(link, ClientInit(7, 50, {0x7fffffffu}));
+    Send(link, ClientInit(7, 50, {1, 2}));
+    Send(link, ClientInit(8, 50, {3, 4}));
+    Say(17, "initializations wrong, right and again");
+    Pump(link, 3000);
+    Close(link);
+    enet_deinitialize();
+    std::printf("hostile: done\n");
+    return 0;
+}
+
+// Accepts the server's link, tells it (as the other side, not the one that asked) to punch
+// through to the target port, and counts the datagrams that reach that port in a few seconds.
+int RunAsFacilitator(int listenPort, int targetPort) {
+    const int target = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bound.sin_port = htons(static_cast<uint16_t>(targetPort));
+    timeval wait{0, 100 * 1000};
+    if (target < 0 || ::bind(target, reinterpret_cast<sockaddr*>(&bound), sizeof(bound)) != 0 ||
+        ::setsockopt(target, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait)) != 0) {
+        std::fprintf(stderr, "hostile: cannot listen on the target port %d\n", targetPort);
+        return 2;
+    }
+    Link link;
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(listenPort);
+    link.host = enet_host_create(&address, 2, kChannels, 0, 0);
+    if (link.host == nullptr) {
+        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
+        ::close(target);
+        return 2;
+    }
+    std::printf("hostile: serving as the facilitator\n");
+    std::fflush(stdout);
+    ENetEvent event;
+    for (int tries = 0; tries < 1800 && link.peer == nullptr; ++tries) {
+        if (enet_host_service(link.host, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) link.peer = event.peer;
+    }
+    for (int tries = 0; tries < 300 && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
+    if (link.peer == nullptr || link.received.empty()) {
+        std::fprintf(stderr, "hostile: the server never linked to its facilitator\n");
+        ::close(target);
+        return 2;
+    }
+    NetKit::AcceptFrame accept;
+    accept.guid.g = 0xfac1000000000000ull + static_cast<uint64_t>(listenPort);
+    accept.seenAddress = NetKit::MakeAddress("127.0.0.1", link.peer->address.port);
+    BitStream frame;
+    NetKit::WriteAccept(accept, frame);
+    Send(link, frame);
+    Pump(link, 500);
+    BitStream instruction;
+    instruction.WriteU8(NetKit::FramePunchthroughInstruction);
+    instruction.WriteU64(0x7a12e70000000000ull);
+    NetKit::WriteAddress(NetKit::MakeAddress("127.0.0.1", static_cast<uint16_t>(targetPort)), instruction);
+    instruction.WriteU8(0);
+    Send(link, instruction);
+    Say(18, "a punch-through instruction from the facilitator");
+    int datagrams = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        Pump(link, 10);
+        uint8_t buffer[64];
+        while (::recv(target, buffer, sizeof(buffer), MSG_DONTWAIT) > 0) ++datagrams;
+    }
+    ::close(target);
+    std::printf("hostile: the server sent %d datagrams to the target\n", datagrams);
+    Close(link);
+    enet_deinitialize();
+    std::printf("hostile: done\n");
+    return 0;
+}
+
+// A player that served and then joined another server as a client takes no links: one that
+// did would hear this link's destroy of the honest cube, sent behind the hello so that it is
+// queued before the link could be closed.
+void TryThePlayerThatServedFirst(int port, uint32_t cube) {
+    Link link;
+    BitStream destroy;
+    WriteViewID(cube, destroy);
+    // A client keeps no password: a link with none is refused for want of a place or not at all.
+    const BitStream call = CallMessage("__RPCNetworkDestroy", destroy);
+    const bool linked = Open(link, port, "", true, &call);
+    const bool noPlace = !link.received.empty() && link.received.front().size() == 2 &&
+                         link.received.front()[1] == NetKit::NoFreeIncomingConnections;
+    std::printf("hostile: the player that served first %s\n",
+                linked ? "took a link" : noPlace ? "refused the link: no free places" : "refused the link otherwise");
+    Pump(link, 1000);
+    Say(16, "destroy sent to a player that served first");
+    Close(link);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "proxy" && enet_initialize() == 0) {
         return RunAsProxy(std::atoi(argv[2]), argv[3]);
     }
-    if (argc != 3 || enet_initialize() != 0) {
-        std::fprintf(stderr, "usage: hostile_net_client <server port> <password>\n");
+    if (argc == 4 && std::string(argv[1]) == "facilitator" && enet_initialize() == 0) {
+        return RunAsFacilitator(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 3 && std::string(argv[1]) == "server" && enet_initialize() == 0) {
+        return RunAsServer(std::atoi(argv[2]));
+    }
+    if (argc == 5 && std::string(argv[1]) == "master") {
+        return RunAsMasterServer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+    if ((argc != 3 && argc != 4) || enet_initialize() != 0) {
+        std::fprintf(stderr, "usage: hostile_net_client <server port> <password> [<served port>]\n");
         return 2;
     }
     const int port = std::atoi(argv[1]);
     const std::string password = argv[2];
+    const int servedPort = argc == 4 ? std::atoi(argv[3]) : 0;
 
     // 9: a wrong password, refused on the server too.
     Link link;
@@ -450,12 +717,24 @@ int main(int argc, char** argv) {
         calls[2].name = "__RPCReceiveViewIDBatch";
         calls[2].parameters.WriteU32(3);
         calls[3].name = "NoSuchProcedure";
-        const int kEach = 2000;
-        for (int i = 0; i < kEach; ++i) {
-            for (const BitStream& raw : raws) Send(player, raw);
-            for (const NamedCall& call : calls) Call(player, call.name, call.parameters);
-            if (i % 100 == 0) Pump(player, 20);
+        // In bursts, each acknowledged before the next: ENet drops what is still queued when
+        // the link closes, and the server is to count every one.
+        const int kEach = 100000;
+        const int kBurst = 1000;
+        const auto floodStart = std::chrono::steady_clock::now();
+        int sent = 0;
+        while (sent < kEach && Drain(player, 60)) {
+            for (int i = 0; i < kBurst; ++i) {
+                for (const BitStream& raw : raws) Send(player, raw);
+                for (const NamedCall& call : calls) Call(player, call.name, call.parameters);
+            }
+            sent += kBurst;
         }
+        const bool drained = Drain(player, 60);
+        const double floodSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - floodStart).count();
+        std::printf("hostile: sent %d of each kind %s in %.1f s\n", sent, drained ? "and all acknowledged" : "unacknowledged",
+                    floodSeconds);
         Say(13, "a flood of each kind");
         Pump(player, 1000);
 
@@ -479,6 +758,7 @@ int main(int argc, char** argv) {
         Pump(player, 1000);
         Close(player);
     }
+    if (servedPort > 0) TryThePlayerThatServedFirst(servedPort, cube);
     enet_deinitialize();
     std::printf("hostile: done\n");
     return 0;

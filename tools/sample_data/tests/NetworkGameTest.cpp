@@ -62,9 +62,9 @@ int FreeUdpPort() {
 bool RunShell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // The player beside a copy of the sample's data, in a folder of its own with its netgame.txt,
-// started headless; the server captures its frames.
+// started headless; the server captures its frames. `settings` holds more lines of netgame.txt.
 Player Start(const std::string& name, const std::string& role, int port, const std::string& password,
-             int proxyPort = 0) {
+             int proxyPort = 0, const std::string& settings = "") {
     Player player;
     player.name = name;
     player.folder = std::string(kRunDir) + "/" + name;
@@ -75,7 +75,7 @@ Player Start(const std::string& name, const std::string& role, int port, const s
                               player.folder + "/Data'";
     if (!RunShell(setup)) return player;
     std::ofstream(player.folder + "/" + kNetworkGameSettingsFile)
-        << "role " << role << "\nport " << port << "\npassword " << password << "\nproxy " << proxyPort << "\n";
+        << "role " << role << "\nport " << port << "\npassword " << password << "\nproxy " << proxyPort << "\n" << settings;
     const bool capture = role == "server";
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -99,6 +99,28 @@ Player Start(const std::string& name, const std::string& role, int port, const s
     }
     player.pid = pid;
     return player;
+}
+
+// The raw peer in a folder of its own, its output as the folder's console.
+Player StartRawPeer(const std::string& name, const std::vector<std::string>& arguments) {
+    Player peer;
+    peer.name = name;
+    peer.folder = std::string(kRunDir) + "/" + name;
+    if (!RunShell("rm -rf '" + peer.folder + "' && mkdir -p '" + peer.folder + "'")) return peer;
+    const std::string console = peer.folder + "/console.txt";
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("hostile_net_client"));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (std::freopen(console.c_str(), "w", stdout) == nullptr) ::_exit(126);
+        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        ::execv(HOSTILE_CLIENT_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    peer.pid = pid;
+    return peer;
 }
 
 bool Exited(Player& player) {
@@ -345,15 +367,27 @@ protected:
         if (!WaitFor(s_Server, "NetGame server: OnPlayerConnected 1") || !WaitFor(s_Server, "from player 1", 2)) {
             return Finish("the honest client did not play");
         }
-        const std::string hostile = "'" HOSTILE_CLIENT_PROGRAM "' " + std::to_string(port) + " " + kPassword +
-                                    " > " + s_Folder + "/hostile.txt 2>&1";
+        // A player that served on a port of its own first, then joined as a client.
+        const int servePort = FreeUdpPort();
+        s_Served = Start("hostile-served", "served", port, kPassword, 0, "serve " + std::to_string(servePort) + "\n");
+        if (!WaitFor(s_Served, "NetGame served: OnServerInitialized 0") ||
+            !WaitFor(s_Server, "NetGame server: OnPlayerConnected 2") || !WaitFor(s_Served, " at x ", 2)) {
+            return Finish("the player that served first did not join and see the cube");
+        }
+        const std::string served = LinesWith(s_Server.Console(), "NetGame server: OnPlayerConnected 2");
+        const size_t at = served.find(" port ");
+        if (at == std::string::npos) return Finish("the server did not say the served player's port");
+        const std::string hostile = "'" HOSTILE_CLIENT_PROGRAM "' " + std::to_string(port) + " " + kPassword + " " +
+                                    std::to_string(std::atoi(served.c_str() + at + 6)) + " > " + s_Folder +
+                                    "/hostile.txt 2>&1";
         s_HostileStatus = std::system(hostile.c_str());
         s_HostileOutput = ReadFile(s_Folder + "/hostile.txt");
         // The honest client goes on: more calls answered and more reports of its cube.
         const std::string server = s_Server.Console();
         s_CallsBefore = Count(server, "from player 1");
         s_ReportsBefore = Count(server, " at x ");
-        if (!WaitFor(s_Server, "from player 1", s_CallsBefore + 2) || !WaitFor(s_Server, " at x ", s_ReportsBefore + 3)) {
+        if (!WaitFor(s_Server, "from player 1", s_CallsBefore + 2) || !WaitFor(s_Server, " at x ", s_ReportsBefore + 3) ||
+            !WaitFor(s_Served, " at x ", Count(s_Served.Console(), " at x ") + 3)) {
             return Finish("the honest client stopped playing");
         }
         // A player still joins anew, hears the buffered mark and sees the honest cube move.
@@ -363,6 +397,8 @@ protected:
         }
         Touch(s_Late, "quit");
         WaitForExit(s_Late);
+        Touch(s_Served, "quit");
+        WaitForExit(s_Served);
         Touch(s_Client, "quit");
         WaitForExit(s_Client);
         Finish("");
@@ -370,7 +406,7 @@ protected:
 
     static void Finish(const std::string& failure) {
         s_Failure = failure;
-        for (Player* player : {&s_Client, &s_Late}) {
+        for (Player* player : {&s_Client, &s_Late, &s_Served}) {
             if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
         }
         if (s_Server.pid > 0 && !Exited(s_Server)) {
@@ -381,11 +417,12 @@ protected:
 
     static std::string Consoles() {
         return "[" + s_Failure + "]\n---- hostile\n" + s_HostileOutput + "---- server\n" + s_Server.Console() +
-               "---- client\n" + s_Client.Console() + "---- late\n" + s_Late.Console();
+               "---- client\n" + s_Client.Console() + "---- late\n" + s_Late.Console() + "---- served\n" +
+               s_Served.Console();
     }
 
     static std::string s_Folder;
-    static Player s_Server, s_Client, s_Late;
+    static Player s_Server, s_Client, s_Late, s_Served;
     static int s_HostileStatus;
     static std::string s_HostileOutput;
     static size_t s_CallsBefore, s_ReportsBefore;
@@ -393,7 +430,8 @@ protected:
 };
 
 std::string HostileNetworkGame::s_Folder;
-Player HostileNetworkGame::s_Server, HostileNetworkGame::s_Client, HostileNetworkGame::s_Late;
+Player HostileNetworkGame::s_Server, HostileNetworkGame::s_Client, HostileNetworkGame::s_Late,
+    HostileNetworkGame::s_Served;
 int HostileNetworkGame::s_HostileStatus = -1;
 std::string HostileNetworkGame::s_HostileOutput;
 size_t HostileNetworkGame::s_CallsBefore = 0, HostileNetworkGame::s_ReportsBefore = 0;
@@ -443,7 +481,7 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
     EXPECT_EQ(1u, Count(server, "it did not join within 5 s")) << Consoles();
     // The player who left and came back found its host's room used: each of them is told.
     EXPECT_LE(3u, Count(server, "Network: did not buffer a call from player ")) << Consoles();
-    // 2,000 of each kind: a line each (the kit's and the engine's line for an unknown view).
+    // 100,000 of each kind: a line each (the kit's and the engine's line for an unknown view).
     const char* const floods[] = {
         "Unhandled message 140 from",
         "Ignoring a second connect request",
@@ -455,7 +493,11 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
         "unknown remote procedure \"NoSuchProcedure\"",
     };
     for (const char* flood : floods) EXPECT_GE(2u, Count(server, flood)) << flood;
-    EXPECT_NE("", LinesWith(server, "more lines of the kind")) << Consoles();
+    // Every one of them reached the server and was counted, not logged.
+    EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: sent 100000 of each kind and all acknowledged"))
+        << Consoles();
+    EXPECT_NE("", LinesWith(server, "left; 99999 more lines of the kind \"unhandled 140\" were not logged"))
+        << Consoles();
     EXPECT_EQ(1u, Count(server, "it holds a value that is not a finite number")) << Consoles();
     EXPECT_NE("", LinesWith(server, "2 view ids for a prefab of 1 network views")) << Consoles();
 }
@@ -466,9 +508,21 @@ TEST_F(HostileNetworkGame, EveryCaseIsSentAndThePlayersExitCleanly) {
     EXPECT_EQ(0, s_Server.status) << Consoles();
     EXPECT_EQ(0, s_Client.status) << Consoles();
     EXPECT_EQ(0, s_Late.status) << Consoles();
+    EXPECT_EQ(0, s_Served.status) << Consoles();
     EXPECT_EQ("", SanitizerLines(s_Server.Console()));
     EXPECT_EQ("", SanitizerLines(s_Client.Console()));
     EXPECT_EQ("", SanitizerLines(s_Late.Console()));
+    EXPECT_EQ("", SanitizerLines(s_Served.Console()));
+}
+
+// A client obeys its server alone: the player that served first took no link from the hostile
+// peer, kept the honest cube and went on seeing it move.
+TEST_F(HostileNetworkGame, APlayerThatServedFirstTakesNoLinksAsAClient) {
+    EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: the player that served first refused the link: no free places"))
+        << Consoles();
+    const std::string served = WhilePlaying(s_Served.Console());
+    EXPECT_NE("", LinesWith(served, "NetGame served: OnConnectedToServer as player 2")) << Consoles();
+    EXPECT_EQ("", LinesWith(served, " gone")) << Consoles();
 }
 
 // A server that relays through a proxy, the honest client joined directly, and the raw peer
@@ -503,22 +557,7 @@ protected:
     }
 
     static Player StartProxy(int proxyPort) {
-        Player proxy;
-        proxy.name = "proxy";
-        proxy.folder = std::string(kRunDir) + "/proxy";
-        if (!RunShell("rm -rf '" + proxy.folder + "' && mkdir -p '" + proxy.folder + "'")) return proxy;
-        const std::string go = proxy.folder + "/go";
-        const std::string console = proxy.folder + "/console.txt";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (std::freopen(console.c_str(), "w", stdout) == nullptr) ::_exit(126);
-            ::dup2(STDOUT_FILENO, STDERR_FILENO);
-            ::execl(HOSTILE_CLIENT_PROGRAM, "hostile_net_client", "proxy", std::to_string(proxyPort).c_str(), go.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        proxy.pid = pid;
-        return proxy;
+        return StartRawPeer("proxy", {"proxy", std::to_string(proxyPort), std::string(kRunDir) + "/proxy/go"});
     }
 
     static void Finish(const std::string& failure) {
@@ -561,6 +600,198 @@ TEST_F(ProxiedHostileNetworkGame, ThePlayersExitCleanly) {
     EXPECT_EQ(0, s_Client.status) << Consoles();
     EXPECT_EQ("", SanitizerLines(s_Server.Console()));
     EXPECT_EQ("", SanitizerLines(s_Client.Console()));
+}
+
+// A player that asks a master server (the raw peer standing as one) for its host list twice:
+// the first list is past the game's packet bound and is read whole; the second is past the
+// host list's own bound and is dropped unread, with a line that says so.
+class MasterServerListing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const int masterPort = FreeUdpPort();
+        ASSERT_GT(masterPort, 0);
+        s_Master = StartRawPeer("master", {"master", std::to_string(masterPort), std::to_string(kFirstHosts),
+                                           std::to_string(kSecondHosts)});
+        if (!WaitFor(s_Master, "hostile: serving as the master server")) return Finish("the master server did not start");
+        s_Lister = Start("lister", "lister", 0, kPassword, 0, "master " + std::to_string(masterPort) + "\n");
+        if (!WaitFor(s_Lister, "NetGame lister: host list 1: ")) return Finish("the first host list was not read");
+        if (!WaitFor(s_Master, "hostile: answered a host-list query with", 2)) {
+            return Finish("the second host list was not asked for");
+        }
+        if (!WaitFor(s_Lister, "netkit: dropped a packet of ")) return Finish("the second host list was not refused");
+        Touch(s_Lister, "quit");
+        WaitForExit(s_Lister);
+        WaitForExit(s_Master);
+        Finish("");
+    }
+
+    static void Finish(const std::string& failure) {
+        s_Failure = failure;
+        for (Player* player : {&s_Lister, &s_Master}) {
+            if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
+        }
+    }
+
+    static std::string Consoles() {
+        return "[" + s_Failure + "]\n---- master\n" + s_Master.Console() + "---- lister\n" + s_Lister.Console();
+    }
+
+    // The size of the n-th reply the master server reports having sent (from 1); 0 when none.
+    static size_t ReplyBytes(int n) {
+        const std::string console = s_Master.Console();
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) {
+            at = console.find("hostile: answered a host-list query with", at == 0 ? 0 : at + 1);
+            if (at == std::string::npos) return 0;
+        }
+        const size_t hosts = console.find(" hosts in ", at);
+        return hosts == std::string::npos ? 0 : std::strtoull(console.c_str() + hosts + 10, nullptr, 10);
+    }
+
+    static const int kFirstHosts = 50000;
+    static const int kSecondHosts = 150000;
+    static Player s_Master, s_Lister;
+    static std::string s_Failure;
+};
+
+Player MasterServerListing::s_Master, MasterServerListing::s_Lister;
+std::string MasterServerListing::s_Failure;
+
+TEST_F(MasterServerListing, AListPastThePacketBoundIsReadWhole) {
+    EXPECT_EQ("", s_Failure) << Consoles();
+    EXPECT_LT(size_t{1} << 20, ReplyBytes(1)) << Consoles();
+    EXPECT_NE("", LinesWith(s_Lister.Console(), "NetGame lister: host list 1: " + std::to_string(kFirstHosts) +
+                                                    " hosts in " + std::to_string(kFirstHosts) + " events"))
+        << Consoles();
+}
+
+TEST_F(MasterServerListing, AListPastItsOwnBoundIsDroppedUnreadAndSaidSo) {
+    const size_t bytes = ReplyBytes(2);
+    EXPECT_LT(size_t{16} << 20, bytes) << Consoles();
+    const std::string lister = s_Lister.Console();
+    EXPECT_NE("", LinesWith(lister, "netkit: dropped a packet of " + std::to_string(bytes) + " bytes from 127.0.0.1:"))
+        << Consoles();
+    EXPECT_EQ(1u, Count(lister, "netkit: dropped a packet of ")) << Consoles();
+    EXPECT_EQ("", LinesWith(lister, "NetGame lister: host list 2")) << Consoles();
+}
+
+// The first list's 1,000 malformed rows are left out with one error and a count.
+TEST_F(MasterServerListing, MalformedRowsGiveOneLineAndACount) {
+    const std::string lister = s_Lister.Console();
+    EXPECT_EQ(1u, Count(lister, "Received malformed data in the host list from the master server")) << Consoles();
+    EXPECT_NE("", LinesWith(lister, "1000 rows of the host list from the master server were malformed")) << Consoles();
+}
+
+TEST_F(MasterServerListing, ThePlayersExitCleanly) {
+    EXPECT_EQ(0, s_Master.status) << Consoles();
+    EXPECT_EQ(0, s_Lister.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Lister.Console()));
+}
+
+// A player that joins a server (the raw peer standing as one) that initializes it with a
+// truncated message, batches of no ids, ids past the wire's range, then soundly, then again:
+// only the sound one makes it a client, and the refusals are one line and a count.
+class HostileServerGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const int port = FreeUdpPort();
+        ASSERT_GT(port, 0);
+        s_Server = StartRawPeer("raw-server", {"server", std::to_string(port)});
+        if (!WaitFor(s_Server, "hostile: serving as a server")) return Finish("the raw server did not start");
+        s_Client = Start("raw-server-client", "late", port, kPassword);
+        if (!WaitFor(s_Server, "hostile: done")) return Finish("the raw server did not finish");
+        WaitForExit(s_Server);
+        if (!WaitFor(s_Client, "NetGame late: OnDisconnectedFromServer")) return Finish("the player was not told");
+        Touch(s_Client, "quit");
+        WaitForExit(s_Client);
+        Finish("");
+    }
+
+    static void Finish(const std::string& failure) {
+        s_Failure = failure;
+        for (Player* player : {&s_Client, &s_Server}) {
+            if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
+        }
+    }
+
+    static std::string Consoles() {
+        return "[" + s_Failure + "]\n---- raw server\n" + s_Server.Console() + "---- client\n" + s_Client.Console();
+    }
+
+    static Player s_Server, s_Client;
+    static std::string s_Failure;
+};
+
+Player HostileServerGame::s_Server, HostileServerGame::s_Client;
+std::string HostileServerGame::s_Failure;
+
+TEST_F(HostileServerGame, OnlyASoundInitializationMakesAClientAndOnlyOnce) {
+    EXPECT_EQ("", s_Failure) << Consoles();
+    const std::string client = WhilePlaying(s_Client.Console());
+    EXPECT_EQ(1u, Count(client, "NetGame late: OnConnectedToServer")) << Consoles();
+    EXPECT_NE("", LinesWith(client, "NetGame late: OnConnectedToServer as player 7")) << Consoles();
+    EXPECT_EQ(1u, Count(client, "client initialization from 127.0.0.1:")) << Consoles();
+    EXPECT_NE("", LinesWith(client, "Malformed client initialization from 127.0.0.1:")) << Consoles();
+    EXPECT_NE("", LinesWith(client, "left; 3 more lines of the kind \"client init\" were not logged")) << Consoles();
+    EXPECT_EQ(0, s_Server.status) << Consoles();
+    EXPECT_EQ(0, s_Client.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Client.Console()));
+}
+
+// A server that uses a NAT facilitator (the raw peer standing as one) punches through where
+// that facilitator tells it to; the hostile client's instruction, from no facilitator, is
+// ignored in the run above.
+class FacilitatedServerGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const int port = FreeUdpPort();
+        const int facilitatorPort = FreeUdpPort();
+        const int targetPort = FreeUdpPort();
+        ASSERT_GT(port, 0);
+        ASSERT_GT(facilitatorPort, 0);
+        ASSERT_GT(targetPort, 0);
+        s_Facilitator = StartRawPeer("facilitator", {"facilitator", std::to_string(facilitatorPort), std::to_string(targetPort)});
+        if (!WaitFor(s_Facilitator, "hostile: serving as the facilitator")) return Finish("the facilitator did not start");
+        s_Server = Start("facilitated-server", "server", port, kPassword, 0,
+                         "facilitator " + std::to_string(facilitatorPort) + "\n");
+        if (!WaitFor(s_Facilitator, "hostile: done")) return Finish("the facilitator did not finish");
+        WaitForExit(s_Facilitator);
+        Touch(s_Server, "quit");
+        WaitForExit(s_Server);
+        Finish("");
+    }
+
+    static void Finish(const std::string& failure) {
+        s_Failure = failure;
+        for (Player* player : {&s_Facilitator}) {
+            if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
+        }
+        if (s_Server.pid > 0 && !Exited(s_Server)) {
+            Touch(s_Server, "quit");
+            WaitForExit(s_Server);
+        }
+    }
+
+    static std::string Consoles() {
+        return "[" + s_Failure + "]\n---- facilitator\n" + s_Facilitator.Console() + "---- server\n" + s_Server.Console();
+    }
+
+    static Player s_Facilitator, s_Server;
+    static std::string s_Failure;
+};
+
+Player FacilitatedServerGame::s_Facilitator, FacilitatedServerGame::s_Server;
+std::string FacilitatedServerGame::s_Failure;
+
+TEST_F(FacilitatedServerGame, TheServerPunchesThroughWhereItsFacilitatorSays) {
+    EXPECT_EQ("", s_Failure) << Consoles();
+    const std::string facilitator = s_Facilitator.Console();
+    const size_t at = facilitator.find("hostile: the server sent ");
+    ASSERT_NE(std::string::npos, at) << Consoles();
+    EXPECT_LT(0, std::atoi(facilitator.c_str() + at + 25)) << Consoles();
+    EXPECT_EQ("", LinesWith(s_Server.Console(), "ignored a punch-through instruction")) << Consoles();
+    EXPECT_EQ(0, s_Server.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Server.Console()));
 }
 
 }  // namespace

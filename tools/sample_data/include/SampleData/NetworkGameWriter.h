@@ -16,7 +16,9 @@ const char* const kNetworkCubeClass = "NetCube";
 const char* const kNetworkCubePrefab = "Net Cube Prefab";
 const GUID kNetworkCubeGUID(0x6e657463u, 0x75626531u, 0x0000a11cu, 0x00000176u);
 // What a player is, read from this file in its working folder: lines "role <server|client|
-// late|refused>", "port <n>" and "password <text>".
+// late|refused|served|lister>", "port <n>" and "password <text>", and the ports of a relay
+// proxy ("proxy"), of a NAT facilitator ("facilitator"), of a master server ("master") and the
+// one a "served" player serves on before it joins ("serve").
 const char* const kNetworkGameSettingsFile = "netgame.txt";
 
 // Stores the network manager, with the prefabs that Network.Instantiate may create (the
