@@ -40,9 +40,9 @@ NetPeer::~NetPeer() {
     }
 }
 
-void NetPeer::DropQueued(std::deque<Packet*>& queue, const SystemAddress* from) {
+void NetPeer::DropQueued(std::deque<Packet*>& queue, const SystemAddress* from, bool keepNotices) {
     for (auto it = queue.begin(); it != queue.end();) {
-        if (from != nullptr && (*it)->systemAddress != *from) {
+        if ((from != nullptr && (*it)->systemAddress != *from) || (keepNotices && (*it)->kitNotice)) {
             ++it;
             continue;
         }

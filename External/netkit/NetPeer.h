@@ -130,6 +130,7 @@ public:
         RefusedOversized,
         RefusedMalformedCall,
         RefusedUnknownCall,
+        RefusedUnread,
         RefusedForgedNotice = 0x100,  // plus the notice id
     };
     // True the first time a refusal of this kind is met from this address since its link closed.
@@ -148,8 +149,9 @@ protected:
     bool PasswordMatches(const std::vector<uint8_t>& password) const;
     void NewGuid();
     // Deletes the queued packets from one address, or every one when `from` is null: what a
-    // closed link or a shut-down peer had queued is not handed up.
-    static void DropQueued(std::deque<Packet*>& queue, const SystemAddress* from);
+    // closed link or a shut-down peer had queued is not handed up; keepNotices keeps the kit's
+    // own notices of that address.
+    static void DropQueued(std::deque<Packet*>& queue, const SystemAddress* from, bool keepNotices = false);
 
     // Settings the application changes while a kit thread reads them.
     std::atomic<unsigned> m_MaxIncoming{0};

@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 #include <enet/protocol.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace NetKit {
@@ -105,8 +106,10 @@ int HostServiceGuarded(EnetPeer* self, ENetHost* host, ENetEvent* event) {
 
 }  // namespace
 
-EnetPeer::EnetPeer(uint64_t helloTimeoutMs, size_t maxPacketBytes)
-    : m_HelloTimeoutMs(helloTimeoutMs), m_MaxPacketBytes(maxPacketBytes) {}
+EnetPeer::EnetPeer(uint64_t helloTimeoutMs, size_t maxPacketBytes, size_t maxUnreadBytes)
+    : m_HelloTimeoutMs(helloTimeoutMs),
+      m_MaxPacketBytes(maxPacketBytes),
+      m_MaxUnreadBytes(maxUnreadBytes != 0 ? maxUnreadBytes : kMaxUnreadBytes + 2 * maxPacketBytes) {}
 
 EnetPeer::~EnetPeer() {
     Shutdown(0);
@@ -387,6 +390,15 @@ Packet* EnetPeer::PopReceived() {
     }
     Packet* packet = m_Received.front();
     m_Received.pop_front();
+    if (!packet->kitNotice) {
+        const auto found = m_Links.find(packet->systemAddress);
+        if (found != m_Links.end()) {
+            // A link made again from the same address starts at zero while older packets of
+            // the address may still be queued.
+            const size_t cost = packet->length + kQueuedPacketCost;
+            found->second.unreadBytes -= std::min(found->second.unreadBytes, cost);
+        }
+    }
     return packet;
 }
 
@@ -538,6 +550,21 @@ void EnetPeer::AcceptIncoming(const SystemAddress& from, ENetPeer* peer) {
 
 void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t* data, size_t size) {
     if (link.state == LinkState::Connected) {
+        const size_t cost = size + kQueuedPacketCost;
+        if (link.unreadBytes + cost > m_MaxUnreadBytes) {
+            if (FirstRefusal({from.binaryAddress, 0}, RefusedUnread)) {
+                LogKitError("closed the link to %s: it sent more than %zu bytes that were not yet read",
+                            from.ToString().c_str(), m_MaxUnreadBytes);
+            }
+            const NetGuid guid = link.guid;
+            enet_peer_disconnect_now(link.peer, 0);
+            m_Links.erase(from);
+            // Its frames go; what the kit said of the link (its arrival) stays before the loss.
+            DropQueued(m_Received, &from, true);
+            QueueNotice(ConnectionLost, from, guid);
+            return;
+        }
+        link.unreadBytes += cost;
         QueuePacket(data, size, from, link.guid, false);
         return;
     }

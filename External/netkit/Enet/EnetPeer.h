@@ -28,8 +28,20 @@ public:
     // What one peer's partly assembled and undelivered packets may hold at once.
     static constexpr size_t kMaxWaitingBytes = 4 * kMaxPacketBytes;
 
-    // A reply of a service (the master server's host list) may need a larger bound.
-    explicit EnetPeer(uint64_t helloTimeoutMs = kHelloTimeoutMs, size_t maxPacketBytes = kMaxPacketBytes);
+    // What one link's delivered packets not yet read by the application may hold: more closes
+    // the link, so that a peer sending faster than its packets are read cannot grow the queue
+    // without end. Honest peers stay far below it: a client loading a level with its queue
+    // held takes the server's buffered calls (8 MiB at most) and state meanwhile, and a busy
+    // server reads a burst of a million small packets (about a hundred bytes each queued)
+    // well after it arrived.
+    static constexpr size_t kMaxUnreadBytes = 128 * 1024 * 1024;
+    // What a queued packet costs beside its bytes.
+    static constexpr size_t kQueuedPacketCost = sizeof(Packet) + 32;
+
+    // A reply of a service (the master server's host list) may need a larger bound. A zero
+    // maxUnreadBytes is kMaxUnreadBytes plus two of the largest packets.
+    explicit EnetPeer(uint64_t helloTimeoutMs = kHelloTimeoutMs, size_t maxPacketBytes = kMaxPacketBytes,
+                      size_t maxUnreadBytes = 0);
     ~EnetPeer() override;
 
     bool Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) override;
@@ -68,6 +80,8 @@ private:
         uint64_t deadline = 0;
         uint64_t helloSentAt = 0;
         std::vector<uint8_t> password;
+        // Delivered and not yet read, with each packet's cost.
+        size_t unreadBytes = 0;
     };
 
     void ServiceLoop();
@@ -92,6 +106,7 @@ private:
     std::atomic<bool> m_Running{false};
     const uint64_t m_HelloTimeoutMs;
     const size_t m_MaxPacketBytes;
+    const size_t m_MaxUnreadBytes;
     unsigned m_MaxSystems = 0;
     int m_SleepMs = 1;
     uint16_t m_LocalPort = 0;

@@ -238,4 +238,66 @@ TEST(EnetLinkTest, APeerWithALargerBoundTakesAPacketPastTheDefaultOne) {
     EXPECT_EQ(size, list.size());
 }
 
+// Sends count packets of 1 KiB with the id over the client's link to the server.
+void SendKilobytes(NetPeer& client, const NetPeer& server, uint8_t id, int count) {
+    std::vector<uint8_t> bytes(1024, 3);
+    bytes[0] = id;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(client.Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0,
+                                MakeAddress("127.0.0.1", PortOf(server)), false));
+    }
+}
+
+// Reads the server until count packets of the id came; false when the budget ran out first.
+bool ReceiveCount(NetPeer& server, uint8_t id, int count) {
+    int seen = 0;
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (seen < count && NetKit::GetTime() < until) {
+        while (Packet* packet = server.Receive()) {
+            seen += packet->length > 0 && packet->data[0] == id ? 1 : 0;
+            server.DeallocatePacket(packet);
+        }
+        NetKit::Sleep(2);
+    }
+    return seen == count;
+}
+
+// A peer that sends faster than its packets are read cannot grow the server's queue without
+// end: past the bound its link is closed and what it had queued is dropped; packets that are
+// read as they come pass the bound's worth many times over.
+TEST(EnetLinkTest, ALinkWhosePacketsAreNotReadPastTheBoundIsClosed) {
+    constexpr size_t kUnread = 64 * 1024;
+    auto server = std::make_unique<EnetPeer>(EnetPeer::kHelloTimeoutMs, EnetPeer::kMaxPacketBytes, kUnread);
+    ASSERT_TRUE(server->Startup(2, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    auto client = NetKit::CreatePeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(Receive(*client, ConnectionRequestAccepted));
+    ASSERT_TRUE(Receive(*server, NewIncomingConnection));
+
+    for (int round = 0; round < 4; ++round) {
+        SendKilobytes(*client, *server, 202, 40);
+        ASSERT_TRUE(ReceiveCount(*server, 202, 40)) << "round " << round;
+    }
+
+    TestSupport::CapturedOutput errors(2);
+    SendKilobytes(*client, *server, 203, 100);
+    ASSERT_TRUE(Receive(*client, ConnectionLost));
+    bool lost = false;
+    int delivered = 0;
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (!lost && NetKit::GetTime() < until) {
+        while (Packet* packet = server->Receive()) {
+            lost = lost || (packet->length > 0 && packet->data[0] == ConnectionLost);
+            delivered += packet->length > 0 && packet->data[0] == 203 ? 1 : 0;
+            server->DeallocatePacket(packet);
+        }
+        NetKit::Sleep(2);
+    }
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_NE(errors.text().find("that were not yet read"), std::string::npos) << errors.text();
+}
+
 }  // namespace
