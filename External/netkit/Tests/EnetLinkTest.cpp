@@ -238,14 +238,18 @@ TEST(EnetLinkTest, APeerWithALargerBoundTakesAPacketPastTheDefaultOne) {
     EXPECT_EQ(size, list.size());
 }
 
-// Sends count packets of 1 KiB with the id over the client's link to the server.
-void SendKilobytes(NetPeer& client, const NetPeer& server, uint8_t id, int count) {
+// Sends up to count packets of 1 KiB with the id over the client's link to the server; how
+// many went before the link was gone.
+int SendKilobytes(NetPeer& client, const NetPeer& server, uint8_t id, int count) {
     std::vector<uint8_t> bytes(1024, 3);
     bytes[0] = id;
     for (int i = 0; i < count; ++i) {
-        ASSERT_TRUE(client.Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0,
-                                MakeAddress("127.0.0.1", PortOf(server)), false));
+        if (!client.Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0,
+                         MakeAddress("127.0.0.1", PortOf(server)), false)) {
+            return i;
+        }
     }
+    return count;
 }
 
 // Reads the server until count packets of the id came; false when the budget ran out first.
@@ -277,11 +281,12 @@ TEST(EnetLinkTest, ALinkWhosePacketsAreNotReadPastTheBoundIsClosed) {
     ASSERT_TRUE(Receive(*server, NewIncomingConnection));
 
     for (int round = 0; round < 4; ++round) {
-        SendKilobytes(*client, *server, 202, 40);
+        ASSERT_EQ(SendKilobytes(*client, *server, 202, 40), 40);
         ASSERT_TRUE(ReceiveCount(*server, 202, 40)) << "round " << round;
     }
 
     TestSupport::CapturedOutput errors(2);
+    // The server may close the link before the last of them is sent.
     SendKilobytes(*client, *server, 203, 100);
     ASSERT_TRUE(Receive(*client, ConnectionLost));
     bool lost = false;
