@@ -19,7 +19,7 @@ const unsigned int kGLUnsignedByte = 0x1401;
 }  // namespace
 
 HeadlessGLContext::HeadlessGLContext(int glesVersion, int width, int height)
-    : mDisplay(nullptr), mSurface(nullptr), mContext(nullptr), mWidth(width), mHeight(height) {
+    : mDisplay(nullptr), mConfig(nullptr), mSurface(nullptr), mContext(nullptr), mWidth(width), mHeight(height) {
     // The driver's leaks at exit are then named, and the suppressions find them.
     keepGLDriverLoaded();
     EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -39,6 +39,7 @@ HeadlessGLContext::HeadlessGLContext(int glesVersion, int width, int height)
         _fail("configuration");
         return;
     }
+    mConfig = config;
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     mSurface = eglCreatePbufferSurface(display, config, surfaceAttributes);
     if (mSurface == EGL_NO_SURFACE) {
@@ -74,7 +75,33 @@ HeadlessGLContext& HeadlessGLContext::forProcess(int glesVersion, int width, int
     // Never torn down: terminating the display at exit leaves driver allocations behind
     // that the leak checker reports.
     static HeadlessGLContext* context = new HeadlessGLContext(glesVersion, width, height);
+    if (context->valid() && (context->mWidth != width || context->mHeight != height)) {
+        context->_useSurfaceOfSize(width, height);
+    }
     return *context;
+}
+
+void HeadlessGLContext::_useSurfaceOfSize(int width, int height) {
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(mDisplay, mConfig, surfaceAttributes);
+    if (surface == EGL_NO_SURFACE) {
+        _fail("pbuffer of the new size");
+        mContext = nullptr;
+        return;
+    }
+    if (!eglMakeCurrent(mDisplay, surface, surface, mContext)) {
+        eglDestroySurface(mDisplay, surface);
+        _fail("make current with the new size");
+        mContext = nullptr;
+        return;
+    }
+    eglDestroySurface(mDisplay, mSurface);
+    mSurface = surface;
+    mWidth = width;
+    mHeight = height;
+    // A new context's viewport covers its first surface; a later surface gets no such reset.
+    typedef void (*Int4)(int, int, int, int);
+    reinterpret_cast<Int4>(eglGetProcAddress("glViewport"))(0, 0, width, height);
 }
 
 bool HeadlessGLContext::_fail(const std::string& step) {

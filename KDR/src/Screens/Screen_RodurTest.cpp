@@ -97,6 +97,7 @@ Screen_RodurTest::Screen_RodurTest()
 }
 
 Screen_RodurTest::~Screen_RodurTest() {
+    CurveManager::getManager()->cancelCurveRequests(&mBounceFadeCurve);
     delete mWorld;
     delete mCamera;
     delete mCameraController;

@@ -48,6 +48,8 @@ Screen_SettingsReset::Screen_SettingsReset()
       mShowResetDone(false),
       mReloadFontsOnLeave(false) {}
 
+Screen_SettingsReset::~Screen_SettingsReset() { CurveManager::getManager()->cancelCurveRequests(&mBounceCurve); }
+
 void Screen_SettingsReset::loadPropertyList(const PropertyList& properties) {
     if (const Property* offset = properties.getValueForKey("TileOffset")) {
         mTileOffset = offset->asVector2();

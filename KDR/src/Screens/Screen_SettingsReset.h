@@ -21,6 +21,7 @@ public:
     static constexpr float PressBounceTime = 0.4f;
 
     Screen_SettingsReset();
+    ~Screen_SettingsReset() override;
 
     void loadPropertyList(const Vorlane::PropertyList& properties) override;
     void enter() override;

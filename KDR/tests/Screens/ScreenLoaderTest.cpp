@@ -2,6 +2,7 @@
 #include "ScreenTypes.h"
 
 #include "Graphics/ScreenCoord.h"
+#include "Math/CurveManager.h"
 #include "Screens/GameScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Sound/SoundManager.h"
@@ -66,8 +67,11 @@ GameScreen* request(ScreenLoader& loader, unsigned int id) {
     return parameters.result;
 }
 
+// Without content every curve a screen asks for stays waiting: a screen that goes must take
+// its requests along, or the curve's arrival writes into it.
 TEST(ScreenLoaderTest, ListedIdsMakeScreensNamedAfterTheirId) {
     ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
+    delete CurveManager::getManager();
     ScreenLoader loader;
     for (const auto& listed : kListedScreens) {
         SCOPED_TRACE(listed.id);
@@ -81,7 +85,11 @@ TEST(ScreenLoaderTest, ListedIdsMakeScreensNamedAfterTheirId) {
         // Every request makes a fresh screen, so a type can be on the stack twice.
         std::unique_ptr<GameScreen> second(request(loader, listed.id));
         EXPECT_NE(first.get(), second.get());
+        first.reset();
+        second.reset();
+        EXPECT_EQ(CurveManager::getManager()->getWaitingCurveRequestCount(), 0u);
     }
+    delete CurveManager::getManager();
 }
 
 TEST(ScreenLoaderTest, UnknownIdsLeaveTheSlotEmpty) {

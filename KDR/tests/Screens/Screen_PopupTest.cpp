@@ -19,6 +19,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "LevelGen/LevelMap.h"
+#include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Sound/SoundManager.h"
 #include "Text/TextManager.h"
@@ -165,6 +166,7 @@ protected:
         Vorlane::CharacterManager::destroyInstance();
         delete Vorlane::FileManager::getInstancePtr();
         delete Vorlane::PlatformManager::getInstancePtr();
+        delete Vorlane::CurveManager::getManager();
         Vorlane::TextureManager::getManager()->clearCache();
     }
 
@@ -650,10 +652,11 @@ TEST_F(Screen_PopupTest, TheSecondCharactersPanelsRaiseDustOnlyWhenTheyMeet) {
 TEST_F(Screen_PopupTest, SteamRisesOnceTheStarsShowAndStopsWhenTheResultsLeave) {
     flow.place(3);
     Screen_Popup& popup = open(props({{"Stars", Property(2)}}));
-    while (PopupAccess::stage(popup) < 3) {
+    for (int i = 0; i < 400 && PopupAccess::stage(popup) < 3; ++i) {
         EXPECT_EQ(PopupAccess::ambient(popup), 0u);
         Vorlane::ScreenManager::update(kPopupFrame);
     }
+    ASSERT_GE(PopupAccess::stage(popup), 3);
     revealAll(popup);
     frames(20);
     EXPECT_GT(PopupAccess::ambient(popup), 0u);
@@ -677,9 +680,10 @@ TEST_F(Screen_PopupTest, TheCalloutLinesFollowOneAnotherAndTheLastStays) {
                                       {"ParTime", Property(40.0f)}, {"IsHiScore", Property(1)},
                                       {"AttemptPackUnlock", Property(0)}}));
     ASSERT_EQ(PopupAccess::messages(popup), (std::vector<std::string>{"Bonus time: 0:31", "New high score!"}));
-    while (PopupAccess::stage(popup) < 4) {
+    for (int i = 0; i < 400 && PopupAccess::stage(popup) < 4; ++i) {
         Vorlane::ScreenManager::update(kPopupFrame);
     }
+    ASSERT_GE(PopupAccess::stage(popup), 4);
     Vorlane::ScreenManager::update(kPopupFrame);
     EXPECT_EQ(label(popup, 26)->getText(), "Bonus time: 0:31");
     // Shown for 1.525 s in all.

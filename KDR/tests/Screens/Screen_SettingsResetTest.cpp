@@ -5,11 +5,13 @@
 #include "Support/SettingsScreenFixture.h"
 
 #include "Graphics/GUI/Widget_Label.h"
+#include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Text/TextManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,17 @@ TEST_F(SettingsResetTest, ThePanelSlidesInAndTheBackKeyTakesItOutToTheRight) {
     frames(1);
     ASSERT_EQ(flow->opened.size(), 1u);
     EXPECT_EQ(flow->opened[0].name, static_cast<unsigned int>(ST_SettingsProfile));
+}
+
+// A page that goes while its bounce curve is missing takes its requests along: a late
+// arrival of the curve would write into the gone page.
+TEST_F(SettingsResetTest, APageThatGoesLeavesNoCurveRequestWaiting) {
+    std::remove(dir.file("Curves/one_to_one_bounce_fade.xml").c_str());
+    openAlone<ResetProbe>(ST_SettingsReset);
+    ASSERT_EQ(CurveManager::getManager()->getWaitingCurveRequestCount("/Curves/one_to_one_bounce_fade.xml"), 1u);
+    ScreenManager::shutdown();
+    ASSERT_EQ(ScreenManager::getScreenCount(), 0u);
+    EXPECT_EQ(CurveManager::getManager()->getWaitingCurveRequestCount(), 0u);
 }
 
 TEST_F(SettingsResetTest, TheInstructionsAreWrappedToTheFirstLabelsWidth) {

@@ -151,6 +151,9 @@ protected:
         fetchOESEntryPoints();
         ScreenCoord::setScreenResolution(Vector2(1280.0f, 720.0f));
         resetGameState();
+        // The screen's bounce curve must come from this test's folder, not from what an
+        // earlier test registered under its name.
+        delete CurveManager::getManager();
         for (const char* name :
              {"SN_WorldSelect", "SN_WorldSelect_Bartle", "SN_WorldSelect_Lost", "SN_WorldSelect_Mystery"}) {
             dir.write(std::string("Data/") + name + ".xml", kWorldSelectLayout);

@@ -13,6 +13,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "LevelGen/LevelMap.h"
+#include "Math/CurveManager.h"
 #include "Screens/ScreenManager.h"
 #include "Text/FontManager.h"
 #include "Text/TextManager.h"
@@ -73,6 +74,7 @@ protected:
         Vorlane::CharacterManager::destroyInstance();
         delete Vorlane::FileManager::getInstancePtr();
         delete Vorlane::PlatformManager::getInstancePtr();
+        delete Vorlane::CurveManager::getManager();
         Vorlane::TextureManager::getManager()->clearCache();
     }
 

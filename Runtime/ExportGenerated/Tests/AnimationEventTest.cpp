@@ -41,4 +41,7 @@ TEST_F(EventBindingTest, AScriptsOwnEventIsWritable) {
     ManagedOutcome outcome = Call("OwnEvent");
     ASSERT_FALSE(outcome.raised) << outcome.Exception();
     EXPECT_EQ(3, *static_cast<int*>(mono_object_unbox(outcome.result)));
+    // Its native record goes with the finalizer here, not whenever a later test happens to
+    // collect (after the last test nothing would).
+    EXPECT_FALSE(Call("ReleaseEvents").raised);
 }

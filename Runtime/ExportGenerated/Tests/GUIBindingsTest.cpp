@@ -194,6 +194,9 @@ protected:
         BuiltinResourceStore::SetInstanceIDSource(nullptr);
         files.reset();
         gSkinFiles = nullptr;
+        // The skin's styles go with their finalizers here, not whenever a later test happens
+        // to collect (after the last test nothing would).
+        EXPECT_FALSE(Call("ReleaseUnreachable").raised);
         GUIBindingTest::TearDown();
     }
 

@@ -104,8 +104,10 @@ protected:
 };
 
 // A completed clean-up takes the class registry down for the rest of the process, as at the
-// player's exit, so a test that completes one runs it in a child process of its own and the
-// tests after it find the object model as they expect, whatever order they run in.
+// player's exit, and resolving the message handlers again keeps only the callbacks registered
+// since the last resolve; a test that does either runs it in a child process of its own, so
+// the tests after it find the object model and its messages as they expect, whatever order
+// they run in.
 template <typename Body>
 void InAChildProcess(Body body) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
@@ -194,18 +196,20 @@ TEST_F(PlayerTest, CleanupQuitsSavesAndTakesEveryManagerButThePlayerSettingsDown
 }
 
 TEST_F(PlayerTest, AQuitCancelledByAScriptStopsTheCleanupBeforeThePreferences) {
-    RegisterMessageCallback(Transform::GetClassIDStatic(), kApplicationQuit, CancelQuitOnQuit,
-                            kApplicationQuit.parameterClassID);
-    InitializeMessageHandlers();
-    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
-    GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
-    gCancelQuit = true;
-    EXPECT_FALSE(PlayerCleanup(true, true));
-    gCancelQuit = false;
-    const std::vector<std::string> expected = {"pause 2", "pause 0"};
-    EXPECT_EQ(expected, mPlatform.calls);
-    EXPECT_NE(nullptr, GetInputManagerPtr());
-    DestroyObjectWithChecks(listener);
+    InAChildProcess([&] {
+        RegisterMessageCallback(Transform::GetClassIDStatic(), kApplicationQuit, CancelQuitOnQuit,
+                                kApplicationQuit.parameterClassID);
+        InitializeMessageHandlers();
+        ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+        GameObject* listener = CreateGameObject("Listener", "Transform", nullptr);
+        gCancelQuit = true;
+        EXPECT_FALSE(PlayerCleanup(true, true));
+        gCancelQuit = false;
+        const std::vector<std::string> expected = {"pause 2", "pause 0"};
+        EXPECT_EQ(expected, mPlatform.calls);
+        EXPECT_NE(nullptr, GetInputManagerPtr());
+        DestroyObjectWithChecks(listener);
+    });
 }
 
 // The quit closes the network; a quit that a script cancels leaves the server running.
@@ -283,49 +287,51 @@ TEST_F(PlayerTest, LevelsResolveByNameIndexOrStream) {
 }
 
 TEST_F(PlayerTest, ALoadedLevelReplacesTheSceneButKeepsWhatWasKeptAndTheGlobalManagers) {
-    ListenForLevelWasLoaded();
-    ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
-    PlayerLoadFirstLevel();
-    Object* oldScene = GetGlobalManager(kScene);
-    InputManager* input = GetInputManagerPtr();
+    InAChildProcess([&] {
+        ListenForLevelWasLoaded();
+        ASSERT_EQ("", PlayerLoadGlobalManagers("mainData"));
+        PlayerLoadFirstLevel();
+        Object* oldScene = GetGlobalManager(kScene);
+        InputManager* input = GetInputManagerPtr();
 
-    GameObject* kept = CreateGameObject("Kept", "Transform", nullptr);
-    GameObject* sceneObject = CreateGameObject("Scene object", "Transform", nullptr);
-    Object* material = Object::CreateByClassID(21, 0, kMemBaseObject, kCreateObjectDefault);
-    Object* asset = Object::CreateByClassID(21, 0, kMemBaseObject, kCreateObjectDefault);
-    asset->SetIsPersistent(true);
-    Object* newScene = Object::CreateByClassID(29, 0, kMemBaseObject, kCreateObjectDefault);
-    newScene->SetIsPersistent(true);
-    InstanceID keptID = kept->GetInstanceID();
-    InstanceID keptTransformID = kept->GetComponentAtIndex(0)->GetInstanceID();
-    InstanceID sceneObjectID = sceneObject->GetInstanceID();
-    InstanceID materialID = material->GetInstanceID();
-    InstanceID oldSceneID = oldScene->GetInstanceID();
-    InstanceID assetID = asset->GetInstanceID();
-    DontDestroyOnLoad(kept);
-    mPlatform.calls.clear();
-    LevelsHeard().clear();
+        GameObject* kept = CreateGameObject("Kept", "Transform", nullptr);
+        GameObject* sceneObject = CreateGameObject("Scene object", "Transform", nullptr);
+        Object* material = Object::CreateByClassID(21, 0, kMemBaseObject, kCreateObjectDefault);
+        Object* asset = Object::CreateByClassID(21, 0, kMemBaseObject, kCreateObjectDefault);
+        asset->SetIsPersistent(true);
+        Object* newScene = Object::CreateByClassID(29, 0, kMemBaseObject, kCreateObjectDefault);
+        newScene->SetIsPersistent(true);
+        InstanceID keptID = kept->GetInstanceID();
+        InstanceID keptTransformID = kept->GetComponentAtIndex(0)->GetInstanceID();
+        InstanceID sceneObjectID = sceneObject->GetInstanceID();
+        InstanceID materialID = material->GetInstanceID();
+        InstanceID oldSceneID = oldScene->GetInstanceID();
+        InstanceID assetID = asset->GetInstanceID();
+        DontDestroyOnLoad(kept);
+        mPlatform.calls.clear();
+        LevelsHeard().clear();
 
-    IntegrateLoadedLevel(3, "level3", {newScene->GetInstanceID()});
-    EXPECT_EQ(kept, Object::LookupObjectById(keptID));
-    // What the kept object references stays with it.
-    EXPECT_NE(nullptr, Object::LookupObjectById(keptTransformID));
-    EXPECT_TRUE(kept->IsActive());
-    EXPECT_EQ(nullptr, Object::LookupObjectById(sceneObjectID));
-    EXPECT_EQ(nullptr, Object::LookupObjectById(materialID));
-    EXPECT_EQ(nullptr, Object::LookupObjectById(oldSceneID));
-    // A stored asset that nothing references any more goes with the old scene.
-    EXPECT_EQ(nullptr, Object::LookupObjectById(assetID));
-    EXPECT_EQ(input, GetInputManagerPtr());
-    EXPECT_EQ(newScene, GetGlobalManager(kScene));
-    EXPECT_EQ(3, GetLoadedLevelIndex());
-    EXPECT_EQ(std::vector<std::string>{"reset input"}, mPlatform.calls);
-    // Only the kept game object was left to hear it, after every slot was filled.
-    ASSERT_EQ(1u, LevelsHeard().size());
-    EXPECT_EQ(3, LevelsHeard()[0].level);
-    EXPECT_EQ(keptTransformID, LevelsHeard()[0].receiver);
-    EXPECT_TRUE(LevelsHeard()[0].sceneFilled);
-    DestroyObjectWithChecks(kept);
+        IntegrateLoadedLevel(3, "level3", {newScene->GetInstanceID()});
+        EXPECT_EQ(kept, Object::LookupObjectById(keptID));
+        // What the kept object references stays with it.
+        EXPECT_NE(nullptr, Object::LookupObjectById(keptTransformID));
+        EXPECT_TRUE(kept->IsActive());
+        EXPECT_EQ(nullptr, Object::LookupObjectById(sceneObjectID));
+        EXPECT_EQ(nullptr, Object::LookupObjectById(materialID));
+        EXPECT_EQ(nullptr, Object::LookupObjectById(oldSceneID));
+        // A stored asset that nothing references any more goes with the old scene.
+        EXPECT_EQ(nullptr, Object::LookupObjectById(assetID));
+        EXPECT_EQ(input, GetInputManagerPtr());
+        EXPECT_EQ(newScene, GetGlobalManager(kScene));
+        EXPECT_EQ(3, GetLoadedLevelIndex());
+        EXPECT_EQ(std::vector<std::string>{"reset input"}, mPlatform.calls);
+        // Only the kept game object was left to hear it, after every slot was filled.
+        ASSERT_EQ(1u, LevelsHeard().size());
+        EXPECT_EQ(3, LevelsHeard()[0].level);
+        EXPECT_EQ(keptTransformID, LevelsHeard()[0].receiver);
+        EXPECT_TRUE(LevelsHeard()[0].sceneFilled);
+        DestroyObjectWithChecks(kept);
+    });
 }
 
 // An unused-asset collection before the load leaves every survivor marked: the old scene

@@ -21,6 +21,8 @@ public:
     HeadlessGLContext& operator=(const HeadlessGLContext&) = delete;
 
     // One context for the whole test program, made on the first call and current from then on.
+    // A call that asks for another size gets a new pbuffer of that size (the context and its
+    // objects stay), so that what a test reads back does not depend on which test came first.
     static HeadlessGLContext& forProcess(int glesVersion, int width, int height);
 
     bool valid() const { return mContext != nullptr; }
@@ -41,8 +43,11 @@ public:
 
 private:
     bool _fail(const std::string& step);
+    // Draws into a new pbuffer of that size from now on, with the viewport on all of it.
+    void _useSurfaceOfSize(int width, int height);
 
     void* mDisplay;
+    void* mConfig;
     void* mSurface;
     void* mContext;
     int mWidth;

@@ -79,6 +79,7 @@ public:
     const CurveMapEntry* findCurve(const std::string& name) const;
     const std::vector<CurveCollection>& getCurveCollections() const { return mCollections; }
     size_t getWaitingCurveRequestCount(const std::string& name) const { return mWaitingCurveRequests.count(name); }
+    size_t getWaitingCurveRequestCount() const { return mWaitingCurveRequests.size(); }
 
 private:
     class FileReadCallback;

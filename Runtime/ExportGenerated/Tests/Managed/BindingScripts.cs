@@ -713,4 +713,10 @@ public static partial class EventScripts
         own.time = 3;
         return (int)own.time;
     }
+    // The events a script made hold native data until their finalizers have run.
+    public static void ReleaseEvents()
+    {
+        GC.Collect();
+        GC.WaitForPendingFinalizers();
+    }
 }

@@ -4,6 +4,13 @@ using OrvexEngine;
 
 public static class GUIScripts
 {
+    // The styles a skin's script made hold native records until their finalizers have run.
+    public static void ReleaseUnreachable()
+    {
+        GC.Collect();
+        GC.WaitForPendingFinalizers();
+    }
+
     public static string LoadSkins()
     {
         GUISkin first = GUIUtility.LoadSkin(0);
