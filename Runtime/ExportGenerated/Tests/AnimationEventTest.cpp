@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 
 namespace {
 
@@ -44,4 +45,5 @@ TEST_F(EventBindingTest, AScriptsOwnEventIsWritable) {
     // Its native record goes with the finalizer here, not whenever a later test happens to
     // collect (after the last test nothing would).
     EXPECT_FALSE(Call("ReleaseEvents").raised);
+    RunMainThreadReleases();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/BuiltinResourceStore.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Utilities/MainThreadReleases.h"
 #include "SerializedTools/SerializedFileWriter.h"
 #include "TestSupport/TempDir.h"
 
@@ -197,6 +198,7 @@ protected:
         // The skin's styles go with their finalizers here, not whenever a later test happens
         // to collect (after the last test nothing would).
         EXPECT_FALSE(Call("ReleaseUnreachable").raised);
+        RunMainThreadReleases();
         GUIBindingTest::TearDown();
     }
 
