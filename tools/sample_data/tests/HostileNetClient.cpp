@@ -223,24 +223,37 @@ void Deliver(Link& link, const NetKit::SystemAddress& client, const BitStream& m
     Send(link, delivery);
 }
 
-int RunAsProxy(int listenPort, const std::string& goFile) {
-    Link link;
+// Listens on the port for one peer: says it serves as the role (when one is given) once
+// listening, then waits up to three minutes for a link and frameTries tenths of a second for
+// its first frame. 0 when a peer linked and spoke, 1 when the port could not be taken, 2 when
+// none did.
+int ListenForOnePeer(Link& link, int listenPort, const char* role, int frameTries) {
     ENetAddress address;
     enet_address_set_host(&address, "127.0.0.1");
     address.port = static_cast<enet_uint16>(listenPort);
     link.host = enet_host_create(&address, 2, kChannels, 0, 0);
     if (link.host == nullptr) {
         std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
-        return 2;
+        return 1;
     }
-    // The server starts after this one and takes seconds to, under the address checker.
+    if (role != nullptr) {
+        std::printf("hostile: serving as %s\n", role);
+        std::fflush(stdout);
+    }
     ENetEvent event;
     for (int tries = 0; tries < 1800 && link.peer == nullptr; ++tries) {
         if (enet_host_service(link.host, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) link.peer = event.peer;
     }
-    for (int tries = 0; tries < 100 && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
-    if (link.peer == nullptr || link.received.empty()) {
-        std::fprintf(stderr, "hostile: the server never linked to its proxy\n");
+    for (int tries = 0; tries < frameTries && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
+    return link.peer != nullptr && !link.received.empty() ? 0 : 2;
+}
+
+int RunAsProxy(int listenPort, const std::string& goFile) {
+    Link link;
+    // The server starts after this one and takes seconds to, under the address checker.
+    const int listened = ListenForOnePeer(link, listenPort, nullptr, 100);
+    if (listened != 0) {
+        if (listened == 2) std::fprintf(stderr, "hostile: the server never linked to its proxy\n");
         return 2;
     }
     const NetKit::SystemAddress server = NetKit::MakeAddress("127.0.0.1", link.peer->address.port);
@@ -391,23 +404,9 @@ BitStream ClientInit(uint32_t ownIndex, uint32_t batchSize, const std::vector<ui
 // (it becomes player 7) and a second sound one; then leaves.
 int RunAsServer(int listenPort) {
     Link link;
-    ENetAddress address;
-    enet_address_set_host(&address, "127.0.0.1");
-    address.port = static_cast<enet_uint16>(listenPort);
-    link.host = enet_host_create(&address, 2, kChannels, 0, 0);
-    if (link.host == nullptr) {
-        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
-        return 2;
-    }
-    std::printf("hostile: serving as a server\n");
-    std::fflush(stdout);
-    ENetEvent event;
-    for (int tries = 0; tries < 1800 && link.peer == nullptr; ++tries) {
-        if (enet_host_service(link.host, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) link.peer = event.peer;
-    }
-    for (int tries = 0; tries < 300 && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
-    if (link.peer == nullptr || link.received.empty()) {
-        std::fprintf(stderr, "hostile: no player linked\n");
+    const int listened = ListenForOnePeer(link, listenPort, "a server", 300);
+    if (listened != 0) {
+        if (listened == 2) std::fprintf(stderr, "hostile: no player linked\n");
         return 2;
     }
     NetKit::AcceptFrame accept;
@@ -457,24 +456,9 @@ int RunAsFacilitator(int listenPort, int targetPort) {
         return 2;
     }
     Link link;
-    ENetAddress address;
-    enet_address_set_host(&address, "127.0.0.1");
-    address.port = static_cast<enet_uint16>(listenPort);
-    link.host = enet_host_create(&address, 2, kChannels, 0, 0);
-    if (link.host == nullptr) {
-        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
-        ::close(target);
-        return 2;
-    }
-    std::printf("hostile: serving as the facilitator\n");
-    std::fflush(stdout);
-    ENetEvent event;
-    for (int tries = 0; tries < 1800 && link.peer == nullptr; ++tries) {
-        if (enet_host_service(link.host, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) link.peer = event.peer;
-    }
-    for (int tries = 0; tries < 300 && link.peer != nullptr && link.received.empty(); ++tries) Pump(link, 100);
-    if (link.peer == nullptr || link.received.empty()) {
-        std::fprintf(stderr, "hostile: the server never linked to its facilitator\n");
+    const int listened = ListenForOnePeer(link, listenPort, "the facilitator", 300);
+    if (listened != 0) {
+        if (listened == 2) std::fprintf(stderr, "hostile: the server never linked to its facilitator\n");
         ::close(target);
         return 2;
     }
