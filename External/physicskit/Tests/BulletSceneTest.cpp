@@ -7,7 +7,32 @@
 
 namespace {
 
-class BulletSceneTest : public KitTestScene {};
+class BulletSceneTest : public KitTestScene {
+protected:
+    static constexpr int kStackLevels = 8;
+
+    // A new scene under gravity, on the variable time step, with a ground box of the half width.
+    void FreshSceneOnGround(NxReal halfWidth) {
+        NxSceneDesc desc;
+        desc.gravity = NxVec3(0, -9.81f, 0);
+        desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(desc);
+        Box(NxVec3(0, -0.5f, 0), NxVec3(halfWidth, 0.5f, 5), 0);
+    }
+
+    // A stack of unit boxes at x with a heavy top, bottom first, each level at its solver
+    // iteration count (the last one's for the levels past the list).
+    std::vector<NxActor*> HeavyTopStack(NxReal x, const std::vector<NxU32>& counts) {
+        std::vector<NxActor*> levels;
+        for (int level = 0; level < kStackLevels; ++level) {
+            levels.push_back(Box(NxVec3(x, 0.5f + level * 1.0f, 0), NxVec3(0.5f, 0.5f, 0.5f),
+                                 level == kStackLevels - 1 ? 50.0f : 1.0f));
+            levels.back()->setSolverIterationCount(counts[std::min<size_t>(level, counts.size() - 1)]);
+        }
+        return levels;
+    }
+};
 
 struct TriggerRecorder : NxUserTriggerReport {
     void onTrigger(NxShape& trigger, NxShape& other, NxTriggerFlag status) override {
@@ -521,20 +546,13 @@ TEST_F(BulletSceneTest, BadNumbersAreRefusedWithAnErrorAndChangeNothing) {
 // count, so this shows each body's count reaching the solver.
 TEST_F(BulletSceneTest, ABodysSolverIterationCountReachesTheSolver) {
     auto topHeightWith = [this](NxU32 iterations) {
-        NxSceneDesc desc;
-        desc.gravity = NxVec3(0, -9.81f, 0);
-        desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
-        sdk->releaseScene(*scene);
-        scene = sdk->createScene(desc);
-        Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0);
-        NxActor* top = nullptr;
-        for (int level = 0; level < 8; ++level) {
-            top = Box(NxVec3(0, 0.5f + level * 1.0f, 0), NxVec3(0.5f, 0.5f, 0.5f), level == 7 ? 50.0f : 1.0f);
-            top->setSolverIterationCount(iterations);
-            EXPECT_EQ(top->getSolverIterationCount(), iterations);
+        FreshSceneOnGround(5);
+        const std::vector<NxActor*> levels = HeavyTopStack(0, {iterations});
+        for (NxActor* level : levels) {
+            EXPECT_EQ(level->getSolverIterationCount(), iterations);
         }
         Step(20);
-        return top->getGlobalPosition().y;
+        return levels.back()->getGlobalPosition().y;
     };
     NxReal one = topHeightWith(1), four = topHeightWith(4), thirty = topHeightWith(30);
     EXPECT_LT(one + 1e-3f, four);
@@ -546,37 +564,19 @@ TEST_F(BulletSceneTest, ABodysSolverIterationCountReachesTheSolver) {
 // its own bodies, not of the batch. Two stacks side by side: one all at four, one whose bottom
 // box asks for thirty.
 TEST_F(BulletSceneTest, EachIslandRunsTheLargestSolverIterationCountOfItsOwnBodies) {
-    const int kLevels = 8;
-    // A stack with a heavy top at x, each level at its count (the top's for the levels past the list).
-    auto stack = [this](NxReal x, std::vector<NxU32> counts) {
-        NxActor* top = nullptr;
-        for (int level = 0; level < kLevels; ++level) {
-            top = Box(NxVec3(x, 0.5f + level * 1.0f, 0), NxVec3(0.5f, 0.5f, 0.5f), level == kLevels - 1 ? 50.0f : 1.0f);
-            top->setSolverIterationCount(counts[std::min<size_t>(level, counts.size() - 1)]);
-        }
-        return top;
-    };
-    auto freshScene = [this]() {
-        NxSceneDesc desc;
-        desc.gravity = NxVec3(0, -9.81f, 0);
-        desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
-        sdk->releaseScene(*scene);
-        scene = sdk->createScene(desc);
-        Box(NxVec3(0, -0.5f, 0), NxVec3(20, 0.5f, 5), 0);
-    };
     // Each stack alone, where it stands beside the other below.
-    auto aloneHeight = [&](NxReal x, NxU32 count) {
-        freshScene();
-        NxActor* top = stack(x, {count});
+    auto aloneHeight = [this](NxReal x, NxU32 count) {
+        FreshSceneOnGround(20);
+        NxActor* top = HeavyTopStack(x, {count}).back();
         Step(20);
         return top->getGlobalPosition().y;
     };
     const NxReal four = aloneHeight(-5, 4), thirty = aloneHeight(5, 30);
     ASSERT_LT(four + 1e-3f, thirty);
 
-    freshScene();
-    NxActor* fours = stack(-5, {4});
-    NxActor* mixed = stack(5, {30, 4});
+    FreshSceneOnGround(20);
+    NxActor* fours = HeavyTopStack(-5, {4}).back();
+    NxActor* mixed = HeavyTopStack(5, {30, 4}).back();
     Step(20);
     EXPECT_NEAR(fours->getGlobalPosition().y, four, 1e-4f);
     EXPECT_NEAR(mixed->getGlobalPosition().y, thirty, 1e-4f);
