@@ -1,5 +1,6 @@
 #include "SampleData/SampleGameWriter.h"
 #include "PlayerCaptures.h"
+#include "TestSupport/LostLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -134,13 +135,9 @@ protected:
         ASSERT_EQ(0, std::system(setup.c_str()));
         std::ofstream(std::string(kRunDir) + "/events.txt") << kEvents;
         RunThePlayer();
-        // The leak checker stops the process with ptrace at exit; where that fails it gives no
-        // verdict at all (rarely, on a loaded machine). Such a run is made once more, the
-        // first console kept, so that a leak still fails and a lost check is not taken for one.
-        if (s_Status != 0 && s_Output.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
-            std::cerr << "The leak checker could not run; the player is run again.\n" << ExitReport(s_Output);
-            std::rename((std::string(kRunDir) + "/console.txt").c_str(),
-                        (std::string(kRunDir) + "/console-unchecked.txt").c_str());
+        if (TestSupport::LeakCheckWasLost(s_Status, s_Output)) {
+            std::cerr << ExitReport(s_Output);
+            TestSupport::KeepUncheckedConsole(std::string(kRunDir) + "/console.txt");
             ASSERT_EQ(0, std::system((std::string("rm -rf ") + kRunDir + "/frames " + kRunDir + "/save " + kRunDir +
                                       "/output.wav").c_str()));
             RunThePlayer();
