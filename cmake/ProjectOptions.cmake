@@ -92,3 +92,10 @@ set(PROJECT_TEST_ENVIRONMENT
     "LP_NUM_THREADS=0"
     # The TV stand-in's sound goes to OpenAL Soft's null device: played and timed, not heard.
     "ALSOFT_DRIVERS=null")
+if(PROJECT_TSAN)
+  # The managed runtime is not instrumented, and the checker cannot see the atomics with which
+  # its collector hands blocks between threads: its sweep on a worker thread of its own would
+  # be seen filling blocks that its copying of live objects fills again. The thread-checked runs
+  # sweep on the collecting thread instead, so nothing of the runtime is suppressed.
+  list(APPEND PROJECT_TEST_ENVIRONMENT "MONO_GC_PARAMS=no-concurrent-sweep")
+endif()
