@@ -412,7 +412,6 @@ void NetworkManager::NetworkUpdate() {
     RegisterPendingScriptRPCs();
     m_PingQueue.Update();
     if (m_ConnTester) m_ConnStatus = m_ConnTester->Update(TesterContext());
-    if (IsServer()) ExpireUnjoinedLinks();
     m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     CheckConnectByListTimeout();
     while (m_Packet != nullptr) {
@@ -426,6 +425,9 @@ void NetworkManager::NetworkUpdate() {
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     }
+    // Only once the queue is read: a join that came in time but waits behind a slow frame, or
+    // behind a paused queue, is not taken for a link that never joins.
+    if (IsServer() && m_MessageQueueRunning) ExpireUnjoinedLinks();
     if (!m_Peer->IsActive()) return;
     const double now = GetTimeManagerPtr() ? GetTimeManagerPtr()->GetRealtime() : 0.0;
     if (m_Sendrate > 0.0f && now > 1.0 / m_Sendrate + m_LastSendTime && !m_Players.empty()) {

@@ -91,6 +91,28 @@ TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
     EXPECT_EQ(1, CountReports(reports, "it did not join within 5 s"));
 }
 
+// A server frame slower than the join time (a loaded machine) does not close a link whose join
+// already waits in its queue: the join is read before the deadlines are looked at.
+TEST(NetworkUnjoinedLinkTest, AJoinThatArrivedBeforeTheDeadlineIsTakenAfterASlowFrame) {
+    NetworkPeers peers(2);
+    NetworkManager& server = peers.Use(0);
+    ASSERT_EQ(0, server.InitializeServer(2, NetworkPeers::kServerPort, false));
+    ReportRecorder reports;
+    ASSERT_EQ(0, peers.Use(1).ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0));
+    for (int frame = 0; frame < 100 && server.GetUnjoinedLinkCount() == 0; ++frame) peers.Frame();
+    ASSERT_EQ(1u, server.GetUnjoinedLinkCount());
+    // The client says its join while the server is busy, and the join time passes.
+    for (int frame = 0; frame < 5; ++frame) {
+        peers.Use(1).NetworkUpdate();
+        peers.Network().Step(10);
+    }
+    peers.Network().Step(6000);
+    for (int frame = 0; frame < 100 && !peers.Manager(1).IsClient(); ++frame) peers.Frame();
+    EXPECT_TRUE(peers.Manager(1).IsClient());
+    EXPECT_EQ(1, server.GetConnectionCount());
+    EXPECT_EQ(0, CountReports(reports, "it did not join within"));
+}
+
 class NetworkHostilePeerTest : public ::testing::Test {
 protected:
     void SetUp() override {

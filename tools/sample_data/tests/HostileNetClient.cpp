@@ -178,7 +178,7 @@ uint32_t JoinAsPlayer(Link& link) {
     hello.WriteU8(131);
     hello.WriteU32(1);
     Send(link, hello);
-    for (int tries = 0; tries < 100; ++tries) {
+    for (int tries = 0; tries < 300 && link.peer != nullptr; ++tries) {
         Pump(link, 100);
         for (const std::vector<uint8_t>& packet : link.received) {
             if (packet.empty() || packet[0] != 129) continue;
