@@ -503,7 +503,9 @@ TEST_F(AudioClipTest, ClipsFromDataKeepTheirSettingsAndLoad) {
 namespace {
 
 // Run when the feeder's reader calls Hooks.Native, on the thread that reads. Set on the test's
-// thread while a stream thread may be reading, so it is taken and set under a lock.
+// thread while a stream thread may be reading, so it is taken and set under a lock; so is the
+// text the reader passes, which the test publishes in a static field (the checker sees no
+// ordering in the compiled script's own loads and stores).
 std::mutex gReadHookLock;
 
 std::function<void(const std::string&)>& ReadHook() {
@@ -518,11 +520,13 @@ void SetReadHook(std::function<void(const std::string&)> hook) {
 
 void ReadHookNative(MonoString* what) {
     std::function<void(const std::string&)> hook;
+    std::string action;
     {
         std::lock_guard<std::mutex> lock(gReadHookLock);
         hook = ReadHook();
+        action = ConvertManagedString(what);
     }
-    if (hook) hook(ConvertManagedString(what));
+    if (hook) hook(action);
 }
 
 // Reports from any thread: the kit's stream thread among them.
@@ -711,8 +715,12 @@ TEST_F(ScriptMadeClipTest, AReaderThatMakesOrReleasesSoundsIsRefusedAndNothingWa
             gThreadReports.clear();
         }
         SetLogMessageCallback(RecordFromAnyThread, true);
-        mono_field_static_set_value(mono_class_vtable(mono_domain_get(), feeder),
-                                    mono_class_get_field_from_name(feeder, "hookOnRead"), NewManagedString(what));
+        MonoString* armed = NewManagedString(what);
+        {
+            std::lock_guard<std::mutex> lock(gReadHookLock);
+            mono_field_static_set_value(mono_class_vtable(mono_domain_get(), feeder),
+                                        mono_class_get_field_from_name(feeder, "hookOnRead"), armed);
+        }
         // Playing empties the stream's ring, and its refill calls the reader.
         (*manager)->GetFMODSystem()->mixBlocks(4, nullptr);
         {
