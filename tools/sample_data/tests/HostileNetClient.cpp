@@ -632,21 +632,13 @@ int main(int argc, char** argv) {
     for (Link& quiet : silent) Close(quiet);
 
     // 11: links that complete the kit's hello and never join hold no player's place: a player
-    // joins beside four of them, and the server closes them all within seconds. A player whose
-    // join the server did not take within its join time (a machine so loaded that the time
-    // passed) asks once more, beside four fresh ones: a locked server refuses both.
-    Say(11, "links that never join");
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // joins beside four of them, and the server closes them all within seconds.
+    {
         std::vector<Link> unjoined(4);
         for (Link& waiting : unjoined) Open(waiting, port, password, true);
+        Say(11, "links that never join");
         Link player;
         const bool joined = Open(player, port, password, true) && JoinAsPlayer(player) != 0;
-        if (!joined && attempt == 0) {
-            std::printf("hostile: a first join beside links that never join was not taken; again\n");
-            Close(player);
-            for (Link& waiting : unjoined) Close(waiting);
-            continue;
-        }
         std::printf("hostile: a player %s beside links that never join\n", joined ? "joined" : "did not join");
         Close(player);
         int closed = 0;
@@ -659,7 +651,6 @@ int main(int argc, char** argv) {
         }
         std::printf("hostile: the server closed %d of 4 links that never joined\n", closed);
         for (Link& waiting : unjoined) Close(waiting);
-        break;
     }
 
     // 12: leaving and joining again gives no fresh room in the buffer.
