@@ -80,14 +80,23 @@ if(PROJECT_WARNINGS_AS_ERRORS)
 endif()
 
 set(PROJECT_SANITIZER_DIR "${CMAKE_SOURCE_DIR}/tools/sanitizers")
+# The address checker's record of dynamic thread-local blocks guesses each block's bounds from a
+# glibc 2.19 header; where a block the system's malloc placed sits 16 bytes into a page, it reads
+# the allocator's own chunk header instead, and the leak checker then scans a range that is not
+# memory, faults in its tracer and gives no verdict. Without the record those blocks are still
+# reached through each thread's own table, so what they hold stays seen.
+set(PROJECT_ASAN_OPTIONS "intercept_tls_get_addr=0")
+# The sanitized tools that make content at build time.
+set(PROJECT_TOOL_SANITIZER_ENVIRONMENT
+    "ASAN_OPTIONS=${PROJECT_ASAN_OPTIONS}"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/lsan.supp")
 set(PROJECT_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:${PROJECT_ASAN_OPTIONS}"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
     "TSAN_OPTIONS=suppressions=${PROJECT_SANITIZER_DIR}/tsan.supp:halt_on_error=1"
     "EGL_PLATFORM=surfaceless"
-    # The software rasteriser draws on the test's own thread: with its worker threads alive at
-    # exit the leak checker's thread tracer can crash, and a process's threads cost more CPU
+    # The software rasteriser draws on the test's own thread: a process's threads cost more CPU
     # time than they save when the tests already fill every core.
     "LP_NUM_THREADS=0"
     # The TV stand-in's sound goes to OpenAL Soft's null device: played and timed, not heard.

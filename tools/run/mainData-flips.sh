@@ -37,18 +37,6 @@ for ((slot = 0; slot < jobs; ++slot)); do
   printf '120 system 3\n' > "$folder/events.txt"
 done
 
-lost="LeakSanitizer has encountered a fatal error"
-
-# run_flip <folder> <offset>: one run from fresh saves; its status.
-run_flip() {
-  rm -rf "$1/save"
-  # The managed collector scans native stacks: frames moved to the heap would hide its references.
-  (cd "$1" && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save \
-    EGL_PLATFORM=surfaceless ALSOFT_DRIVERS=null \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_stack_use_after_return=0" \
-    timeout -k 5 "$limit" ./OrvexPlayer -nolog > "console$2.txt" 2>&1)
-}
-
 # play <slot> <offset>: status 0 when the run ended cleanly; says why not otherwise.
 play() {
   local folder="$work/slot$1" offset="$2" byte status
@@ -56,22 +44,18 @@ play() {
   byte="$(od -An -tu1 -j "$offset" -N1 "$main" | tr -d ' ')"
   printf "\\$(printf '%03o' $(( byte ^ 255 )))" | dd of="$folder/Data/mainData" bs=1 seek="$offset" conv=notrunc \
     status=none
-  run_flip "$folder" "$offset"
+  rm -rf "$folder/save"
+  # The managed collector scans native stacks: frames moved to the heap would hide its references.
+  (cd "$folder" && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save \
+    EGL_PLATFORM=surfaceless ALSOFT_DRIVERS=null \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_stack_use_after_return=0" \
+    timeout -k 5 "$limit" ./OrvexPlayer -nolog > "console$offset.txt" 2>&1)
   status=$?
-  # The leak checker's own tracer rarely faults at the player's exit, with no verdict: such a
-  # run is made once more, its console kept aside; a second loss fails.
-  if [ "$status" -ne 0 ] && grep -q "$lost" "$folder/console$offset.txt"; then
-    mv "$folder/console$offset.txt" "$folder/console$offset-unchecked.txt"
-    run_flip "$folder" "$offset"
-    status=$?
-  fi
-  if grep -q "$lost" "$folder/console$offset.txt"; then
-    echo "mainData-flips: offset $offset: the leak check could not run twice"
-  elif [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
     echo "mainData-flips: offset $offset: still running after $limit s"
   elif [ "$status" -ge 128 ]; then
     echo "mainData-flips: offset $offset: ended by signal $(( status - 128 ))"
-  elif grep -qE 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$folder/console$offset.txt"; then
+  elif grep -qE 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|LeakSanitizer has encountered' "$folder/console$offset.txt"; then
     echo "mainData-flips: offset $offset: sanitizer report"
     grep -m 8 -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|^    #[0-9] ' "$folder/console$offset.txt"
   else

@@ -199,23 +199,7 @@ def names_file(report, name):
     return any(phrase in report for phrase in OBJECT_REPORTS.get(name, ()))
 
 
-# The leak checker stops the process with ptrace at its exit; rarely its own tracer faults and
-# it prints this, with no verdict. Such a run is made once more, its console kept aside, so that
-# a leak still fails and a check that did not happen is not taken for a pass.
-LOST_LEAK_CHECK = "LeakSanitizer has encountered a fatal error"
-
-
 def run_once(args, run_dir, frames, extra_environment=None, room_seconds=None, press_next=True):
-    status, log = run_player(args, run_dir, frames, extra_environment, room_seconds, press_next)
-    if status not in (0, "hang") and LOST_LEAK_CHECK in log:
-        print("%s: the leak checker could not run at the player's exit; the run is made again" % run_dir)
-        os.replace(os.path.join(run_dir, "console.txt"), os.path.join(run_dir, "console-unchecked.txt"))
-        shutil.rmtree(os.path.join(run_dir, "save"), ignore_errors=True)
-        status, log = run_player(args, run_dir, frames, extra_environment, room_seconds, press_next)
-    return status, log
-
-
-def run_player(args, run_dir, frames, extra_environment, room_seconds, press_next):
     with open(os.path.join(run_dir, "events.txt"), "w") as events:
         if press_next:
             # The pointer goes to the room's "Next level" button and the enter key presses it.

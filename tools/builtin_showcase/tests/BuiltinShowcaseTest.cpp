@@ -1,6 +1,5 @@
 #include "BuiltinShowcase/BuiltinShowcaseWriter.h"
 
-#include "TestSupport/LostLeakCheck.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,22 +74,6 @@ public:
     }
 
     int Run() {
-        const int status = RunOnce();
-        if (!TestSupport::LeakCheckWasLost(status, m_Output)) return status;
-        TestSupport::KeepUncheckedConsole(m_Dir.file("console.txt"));
-        std::filesystem::remove_all(m_Dir.file("save"));
-        std::filesystem::remove_all(m_Dir.file("frames"));
-        return RunOnce();
-    }
-    const std::string& output() const { return m_Output; }
-    Picture Capture(int frame) const {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frames/frame-%06d.png", frame);
-        return ReadCapture(m_Dir.file(name));
-    }
-
-private:
-    int RunOnce() {
         const std::string command =
             "cd '" + m_Dir.path() +
             "' && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
@@ -102,7 +84,14 @@ private:
         m_Output = TestSupport::readFile(m_Dir.file("console.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
     }
+    const std::string& output() const { return m_Output; }
+    Picture Capture(int frame) const {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frames/frame-%06d.png", frame);
+        return ReadCapture(m_Dir.file(name));
+    }
 
+private:
     TestSupport::TempDir m_Dir;
     std::string m_Output;
 };

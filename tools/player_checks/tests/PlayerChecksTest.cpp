@@ -1,6 +1,5 @@
 #include "PlayerChecks/PlayerCheckDataWriter.h"
 
-#include "TestSupport/LostLeakCheck.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,17 +38,6 @@ public:
 
     // The exit status; the console output is kept in output().
     int Run(int lastFrame, const std::string& environment = "") {
-        const int status = RunOnce(lastFrame, environment);
-        if (!TestSupport::LeakCheckWasLost(status, m_Output)) return status;
-        TestSupport::KeepUncheckedConsole(m_Dir.file("console.txt"));
-        std::filesystem::remove_all(m_Dir.file("save"));
-        std::filesystem::remove_all(m_Dir.file("frames"));
-        return RunOnce(lastFrame, environment);
-    }
-    const std::string& output() const { return m_Output; }
-
-private:
-    int RunOnce(int lastFrame, const std::string& environment) {
         m_Dir.write("events.txt", "2 key 106 0\n" + std::to_string(lastFrame) + " system 3\n");
         // As the player's own tests run it: the collector scans native stacks.
         const std::string command = "cd '" + m_Dir.path() +
@@ -62,7 +49,9 @@ private:
         m_Output = TestSupport::readFile(m_Dir.file("console.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
     }
+    const std::string& output() const { return m_Output; }
 
+private:
     TestSupport::TempDir m_Dir;
     bool m_Prepared = false;
     std::string m_Output;

@@ -1,6 +1,5 @@
 #include "SampleData/NetworkGameWriter.h"
 #include "PlayerCaptures.h"
-#include "TestSupport/LostLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <initializer_list>
-#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,29 +181,6 @@ std::string SanitizerLines(const std::string& console) {
     return found;
 }
 
-// True when a player's leak check was lost at its exit (or `alsoLost`), with every player's
-// folder then moved aside as "<folder>-unchecked" and the player forgotten: the suite's game
-// is played once more.
-bool LeakCheckLost(std::initializer_list<Player*> players, bool alsoLost = false) {
-    bool lost = alsoLost;
-    for (const Player* player : players) {
-        if (!TestSupport::LeakCheckWasLost(player->status, player->Console())) continue;
-        std::cerr << "The leak checker could not run at " << player->name << "'s exit.\n"
-                  << ExitReport(player->Console());
-        lost = true;
-    }
-    if (!lost) return false;
-    for (Player* player : players) {
-        if (!player->folder.empty()) {
-            RunShell("rm -rf '" + player->folder + "-unchecked' && mv '" + player->folder + "' '" + player->folder +
-                     "-unchecked'");
-        }
-        *player = Player();
-    }
-    std::cerr << "The game is played again.\n";
-    return true;
-}
-
 // The cube's green, lit or in shade; neither the sky nor the grey of the background.
 bool IsCubeGreen(const uint8_t* p) { return p[1] > 70 && p[1] > p[0] + 35 && p[1] > p[2] + 30; }
 
@@ -251,11 +225,6 @@ class NetworkGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(RunShell(std::string("rm -rf ") + kRunDir + " && mkdir -p " + kRunDir));
-        Play();
-        if (LeakCheckLost({&s_Server, &s_Client, &s_Late, &s_Refused})) Play();
-    }
-
-    static void Play() {
         const int port = FreeUdpPort();
         ASSERT_GT(port, 0);
         s_Server = Start("server", "server", port, kPassword);
@@ -390,15 +359,6 @@ TEST_F(NetworkGame, EveryPlayerExitsCleanly) {
 class HostileNetworkGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Play();
-        const bool hostileLost = TestSupport::LeakCheckWasLost(s_HostileStatus, s_HostileOutput);
-        if (LeakCheckLost({&s_Server, &s_Client, &s_Late, &s_Served}, hostileLost)) {
-            RunShell(std::string("mv ") + kRunDir + "/hostile.txt " + kRunDir + "/hostile-unchecked.txt");
-            Play();
-        }
-    }
-
-    static void Play() {
         s_Folder = kRunDir;
         const int port = FreeUdpPort();
         ASSERT_GT(port, 0);
@@ -570,11 +530,6 @@ TEST_F(HostileNetworkGame, APlayerThatServedFirstTakesNoLinksAsAClient) {
 class ProxiedHostileNetworkGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Play();
-        if (LeakCheckLost({&s_Proxy, &s_Server, &s_Client})) Play();
-    }
-
-    static void Play() {
         const int port = FreeUdpPort();
         const int proxyPort = FreeUdpPort();
         ASSERT_GT(port, 0);
@@ -653,11 +608,6 @@ TEST_F(ProxiedHostileNetworkGame, ThePlayersExitCleanly) {
 class MasterServerListing : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Play();
-        if (LeakCheckLost({&s_Master, &s_Lister})) Play();
-    }
-
-    static void Play() {
         const int masterPort = FreeUdpPort();
         ASSERT_GT(masterPort, 0);
         s_Master = StartRawPeer("master", {"master", std::to_string(masterPort), std::to_string(kFirstHosts),
@@ -744,11 +694,6 @@ TEST_F(MasterServerListing, ThePlayersExitCleanly) {
 class HostileServerGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Play();
-        if (LeakCheckLost({&s_Server, &s_Client})) Play();
-    }
-
-    static void Play() {
         const int port = FreeUdpPort();
         ASSERT_GT(port, 0);
         s_Server = StartRawPeer("raw-server", {"server", std::to_string(port)});
@@ -799,11 +744,6 @@ TEST_F(HostileServerGame, OnlyASoundInitializationMakesAClientAndOnlyOnce) {
 class FacilitatedServerGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Play();
-        if (LeakCheckLost({&s_Facilitator, &s_Server})) Play();
-    }
-
-    static void Play() {
         const int port = FreeUdpPort();
         const int facilitatorPort = FreeUdpPort();
         const int targetPort = FreeUdpPort();

@@ -1,6 +1,5 @@
 #include "SampleData/SampleGameWriter.h"
 #include "PlayerCaptures.h"
-#include "TestSupport/LostLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -135,13 +134,6 @@ protected:
         ASSERT_EQ(0, std::system(setup.c_str()));
         std::ofstream(std::string(kRunDir) + "/events.txt") << kEvents;
         RunThePlayer();
-        if (TestSupport::LeakCheckWasLost(s_Status, s_Output)) {
-            std::cerr << ExitReport(s_Output);
-            TestSupport::KeepUncheckedConsole(std::string(kRunDir) + "/console.txt");
-            ASSERT_EQ(0, std::system((std::string("rm -rf ") + kRunDir + "/frames " + kRunDir + "/save " + kRunDir +
-                                      "/output.wav").c_str()));
-            RunThePlayer();
-        }
     }
 
     static void RunThePlayer() {

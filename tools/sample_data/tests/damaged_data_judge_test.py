@@ -43,27 +43,6 @@ class Judge(unittest.TestCase):
         self.assertEqual("hang", status)
         self.assertIn("did not end by itself", runs.judge("mainData", status, log, 40, 1.0, []))
 
-    def test_a_lost_leak_check_is_made_again_and_only_a_second_loss_fails(self):
-        # The stand-in loses its check on the runs it is told to, counted in a file of its own.
-        for losses, expected_status in ((1, 0), (2, 1)):
-            with tempfile.TemporaryDirectory() as folder:
-                player = os.path.join(folder, "OrvexPlayer")
-                with open(player, "w") as stream:
-                    stream.write("#!/bin/sh\necho x >> runs\necho '%s'\n"
-                                 "if [ $(wc -l < runs) -le %d ]; then echo '==1==%s.'; exit 1; fi\n"
-                                 % (ROOM.strip(), losses, runs.LOST_LEAK_CHECK))
-                os.chmod(player, os.stat(player).st_mode | stat.S_IEXEC)
-                status, log = runs.run_once(types.SimpleNamespace(timeout=30.0), folder, 90)
-                self.assertEqual(expected_status, status)
-                self.assertTrue(os.path.exists(os.path.join(folder, "console-unchecked.txt")))
-                with open(os.path.join(folder, "runs")) as made:
-                    self.assertEqual(2, len(made.readlines()))
-            verdict = runs.judge_run(status, log, 40, 30.0)
-            if losses == 1:
-                self.assertIsNone(verdict)
-            else:
-                self.assertIn("sanitizer report", verdict)
-
     def test_reports_of_one_line_and_of_several_are_read_whole(self):
         exception = ("NullReferenceException: Object reference not set to an instance of an object.\n"
                      "SampleGameRoom:Solid () (at Game/SampleGameRoom.cs:75)\n"
