@@ -87,6 +87,10 @@ public:
 
     void SetMaximumIncomingConnections(unsigned count) { m_MaxIncoming = count; }
     unsigned GetMaximumIncomingConnections() const { return m_MaxIncoming.load(); }
+    // Incoming links of one host that have sent nothing since their hello: a hello past this
+    // many closes the host's oldest such link first, so that links which say nothing cannot
+    // fill the places of those that will before the application has read of them. 0: no limit.
+    void SetMaximumIdleLinksPerHost(unsigned count) { m_MaxIdlePerHost = count; }
     void SetIncomingPassword(const char* data, int length);
     // Copies at most *length bytes into data (when given) and sets *length to the full length.
     void GetIncomingPassword(char* data, int* length) const;
@@ -131,6 +135,7 @@ public:
         RefusedMalformedCall,
         RefusedUnknownCall,
         RefusedUnread,
+        RefusedIdleLink,
         RefusedForgedNotice = 0x100,  // plus the notice id
     };
     // True the first time a refusal of this kind is met from this address since its link closed.
@@ -155,6 +160,7 @@ protected:
 
     // Settings the application changes while a kit thread reads them.
     std::atomic<unsigned> m_MaxIncoming{0};
+    std::atomic<unsigned> m_MaxIdlePerHost{0};
     std::atomic<bool> m_Security{false};
     std::atomic<bool> m_OccasionalPing{false};
     NetGuid m_Guid;

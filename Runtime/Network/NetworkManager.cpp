@@ -822,8 +822,12 @@ void NetworkManager::ApplyIncomingLimit() {
     // Only a server takes links.
     if (!IsServer()) {
         m_Peer->SetMaximumIncomingConnections(0);
+        m_Peer->SetMaximumIdleLinksPerHost(0);
         return;
     }
+    // The kit closes a host's surplus of links that said nothing as a hello arrives: this
+    // peer's frame may come too late for the player whose hello finds the places full.
+    m_Peer->SetMaximumIdleLinksPerHost(UnjoinedLinkPlaces());
     const int relayed = static_cast<int>(std::count_if(m_Players.begin(), m_Players.end(),
                                                        [](const PlayerTable& entry) { return entry.relayed; }));
     m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(std::max(0, m_MaxConnections - relayed)) +

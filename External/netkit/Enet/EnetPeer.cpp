@@ -565,6 +565,7 @@ void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t*
             return;
         }
         link.unreadBytes += cost;
+        link.heard = true;
         QueuePacket(data, size, from, link.guid, false);
         return;
     }
@@ -612,11 +613,13 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
         Refuse(from, link, InvalidPassword);
         return;
     }
+    CloseIdleLinksBeyondLimit(from.binaryAddress);
     if (IncomingCount() >= m_MaxIncoming || ConnectedCount() >= m_MaxSystems) {
         Refuse(from, link, NoFreeIncomingConnections);
         return;
     }
     const uint64_t now = NetKit::GetTime();
+    link.acceptOrder = ++m_Accepts;
     link.clockOffset = static_cast<int64_t>(hello.senderTime + link.peer->roundTripTime / 2 - now);
     link.guid = hello.guid;
     link.seenAs = hello.seenAddress;
@@ -629,6 +632,35 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
     WriteAccept(accept, frame);
     SendKitFrame(link.peer, frame);
     QueueNotice(NewIncomingConnection, from, link.guid);
+}
+
+void EnetPeer::CloseIdleLinksBeyondLimit(uint32_t host) {
+    const unsigned limit = m_MaxIdlePerHost.load();
+    if (limit == 0) return;
+    for (;;) {
+        auto oldest = m_Links.end();
+        unsigned idle = 0;
+        for (auto it = m_Links.begin(); it != m_Links.end(); ++it) {
+            const Link& other = it->second;
+            if (it->first.binaryAddress != host || !other.incoming || other.heard ||
+                other.state != LinkState::Connected) {
+                continue;
+            }
+            ++idle;
+            if (oldest == m_Links.end() || other.acceptOrder < oldest->second.acceptOrder) oldest = it;
+        }
+        if (idle < limit) return;
+        // The oldest gives way, as with half-open links: an honest peer speaks at once.
+        const SystemAddress closed = oldest->first;
+        const NetGuid guid = oldest->second.guid;
+        if (FirstRefusal({host, 0}, RefusedIdleLink)) {
+            LogKitError("closed the link from %s: its host holds too many links that sent nothing",
+                        closed.ToString().c_str());
+        }
+        enet_peer_disconnect_now(oldest->second.peer, 0);
+        m_Links.erase(oldest);
+        QueueNotice(ConnectionLost, closed, guid);
+    }
 }
 
 void EnetPeer::Refuse(const SystemAddress& from, Link& link, uint8_t notice) {

@@ -82,6 +82,9 @@ private:
         std::vector<uint8_t> password;
         // Delivered and not yet read, with each packet's cost.
         size_t unreadBytes = 0;
+        // An incoming link's place in the order of accepts, and whether it sent a frame since.
+        uint64_t acceptOrder = 0;
+        bool heard = false;
     };
 
     void ServiceLoop();
@@ -98,6 +101,7 @@ private:
     unsigned ConnectedCount() const;
     unsigned HalfOpenCount(uint32_t host) const;
     void AcceptIncoming(const SystemAddress& from, _ENetPeer* peer);
+    void CloseIdleLinksBeyondLimit(uint32_t host);
     void StopThread();
 
     mutable std::mutex m_Mutex;
@@ -111,6 +115,7 @@ private:
     int m_SleepMs = 1;
     uint16_t m_LocalPort = 0;
     std::map<SystemAddress, Link> m_Links;
+    uint64_t m_Accepts = 0;
     std::deque<Packet*> m_Received;
 };
 

@@ -164,6 +164,34 @@ void MemoryPeer::Refuse(const SystemAddress& to, uint8_t notice) {
     SendControl(to, frame);
 }
 
+void MemoryPeer::CloseIdleLinksBeyondLimit(uint32_t host) {
+    const unsigned limit = m_MaxIdlePerHost.load();
+    if (limit == 0) return;
+    for (;;) {
+        auto oldest = m_Connections.end();
+        unsigned idle = 0;
+        for (auto it = m_Connections.begin(); it != m_Connections.end(); ++it) {
+            if (it->first.binaryAddress != host || !it->second.incoming || it->second.heard) continue;
+            ++idle;
+            if (oldest == m_Connections.end() || it->second.acceptOrder < oldest->second.acceptOrder) oldest = it;
+        }
+        if (idle < limit) return;
+        const SystemAddress closed = oldest->first;
+        if (FirstRefusal({host, 0}, RefusedIdleLink)) {
+            LogKitError("closed the link from %s: its host holds too many links that sent nothing",
+                        closed.ToString().c_str());
+        }
+        // Its arrival stays queued before the loss: it sent nothing else.
+        m_Connections.erase(oldest);
+        MemoryDatagram datagram;
+        datagram.kind = MemoryDatagram::Disconnect;
+        datagram.from = m_Address;
+        datagram.to = closed;
+        m_Network.Transmit(std::move(datagram));
+        QueueNotice(ConnectionLost, closed);
+    }
+}
+
 unsigned MemoryPeer::IncomingCount() const {
     unsigned count = 0;
     for (const auto& entry : m_Connections) {
@@ -339,6 +367,7 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
         Refuse(datagram.from, InvalidPassword);
         return;
     }
+    CloseIdleLinksBeyondLimit(datagram.from.binaryAddress);
     if (IncomingCount() >= m_MaxIncoming || m_Connections.size() >= m_MaxSystems) {
         Refuse(datagram.from, NoFreeIncomingConnections);
         return;
@@ -346,6 +375,7 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
     Connection& connection = m_Connections[datagram.from];
     connection.guid = hello.guid;
     connection.incoming = true;
+    connection.acceptOrder = ++m_Accepts;
     connection.lastHeard = m_Network.Now();
     SendControl(datagram.from, frame);
     QueueNotice(NewIncomingConnection, datagram.from);
@@ -353,6 +383,7 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
 
 void MemoryPeer::ReceiveData(const MemoryDatagram& datagram, Connection& connection) {
     const SystemAddress& from = datagram.from;
+    connection.heard = true;
     switch (datagram.reliability) {
         case UnreliableSequenced:
             if (connection.anyUnreliableIn && datagram.sequence <= connection.lastUnreliableIn) {

@@ -58,6 +58,9 @@ private:
         uint32_t lastUnreliableIn = 0;
         bool anyUnreliableIn = false;
         std::map<uint32_t, std::vector<uint8_t>> held;
+        // An incoming connection's place in the order of accepts, and whether it sent data since.
+        uint64_t acceptOrder = 0;
+        bool heard = false;
     };
     struct PendingConnect {
         unsigned attemptsLeft = 0;
@@ -68,6 +71,7 @@ private:
 
     void SendControl(const SystemAddress& to, const BitStream& frame);
     void Refuse(const SystemAddress& to, uint8_t notice);
+    void CloseIdleLinksBeyondLimit(uint32_t host);
     void QueueNotice(uint8_t notice, const SystemAddress& sender);
     void ReceiveControl(const MemoryDatagram& datagram);
     void ReceiveHello(const MemoryDatagram& datagram);
@@ -83,6 +87,7 @@ private:
     SystemAddress m_Address;
     std::map<SystemAddress, Connection> m_Connections;
     std::map<SystemAddress, PendingConnect> m_Pending;
+    uint64_t m_Accepts = 0;
     std::deque<Packet*> m_Received;
 };
 

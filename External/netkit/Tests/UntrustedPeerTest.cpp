@@ -65,6 +65,21 @@ protected:
                               MakeAddress("127.0.0.1", PortOf(to)), false));
     }
     static std::string AddressText(const NetPeer& peer) { return MakeAddress("127.0.0.1", PortOf(peer)).ToString(); }
+    // The kit's answer to a connection asked of the server: accepted, or the refusal's notice.
+    uint8_t Answer(NetPeer& from, const NetPeer& to) {
+        EXPECT_TRUE(from.Connect("127.0.0.1", PortOf(to), nullptr, 0));
+        for (unsigned waited = 0; waited < kPeerBudgetMs; waited += 5) {
+            const size_t seen = log.size();
+            WaitFor(kit, from, ConnectionRequestAccepted, 5, log);
+            for (size_t i = seen; i < log.size(); ++i) {
+                if (log[i].id == ConnectionRequestAccepted || log[i].id == NoFreeIncomingConnections ||
+                    log[i].id == ConnectionAttemptFailed) {
+                    return log[i].id;
+                }
+            }
+        }
+        return 0;
+    }
 
     Kit kit;
     std::vector<Received> log;
@@ -205,6 +220,40 @@ TYPED_TEST(UntrustedPeerTest, AWrongPasswordIsLoggedOnTheServerOncePerHost) {
         }
     }
     EXPECT_EQ(CountOf(errors.text(), ": wrong password\n"), 1u) << errors.text();
+}
+
+// Links that complete the hello and say nothing hold no place of a peer that will speak: a hello
+// past the host's limit closes its oldest such link at once, before the application has read
+// of any of them. Without the limit the quiet links fill the places.
+TYPED_TEST(UntrustedPeerTest, QuietLinksOfOneHostPastTheLimitGiveWayToANewOne) {
+    for (const bool limited : {false, true}) {
+        SCOPED_TRACE(limited ? "limited" : "unlimited");
+        auto server = this->Peer(3);
+        if (limited) server->SetMaximumIdleLinksPerHost(2);
+        TestSupport::CapturedOutput errors(2);
+        auto speaker = this->Peer(0);
+        ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*speaker, *server));
+        this->Send(*speaker, *server, {200});
+        ASSERT_TRUE(WaitFor(this->kit, *server, 200, kPeerBudgetMs, this->log));
+        std::vector<std::unique_ptr<NetPeer>> quiet;
+        for (int i = 0; i < 4; ++i) {
+            quiet.push_back(this->Peer(0));
+            const uint8_t answer = this->Answer(*quiet.back(), *server);
+            EXPECT_EQ(limited || i < 2 ? ConnectionRequestAccepted : NoFreeIncomingConnections, answer) << i;
+        }
+        auto player = this->Peer(0);
+        const uint8_t answer = this->Answer(*player, *server);
+        const auto on = [&](const NetPeer& peer) { return server->IsConnected(MakeAddress("127.0.0.1", PortOf(peer))); };
+        EXPECT_TRUE(on(*speaker));
+        if (!limited) {
+            EXPECT_EQ(NoFreeIncomingConnections, answer);
+            continue;
+        }
+        EXPECT_EQ(ConnectionRequestAccepted, answer);
+        EXPECT_TRUE(on(*player));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(i == 3, on(*quiet[i])) << i;
+        EXPECT_EQ(CountOf(errors.text(), ": its host holds too many links that sent nothing\n"), 1u) << errors.text();
+    }
 }
 
 }  // namespace

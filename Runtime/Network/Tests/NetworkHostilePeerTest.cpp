@@ -5,6 +5,7 @@
 #include "Runtime/Network/RefusalLog.h"
 
 #include "External/netkit/KitFrames.h"
+#include "TestSupport/CapturedOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,23 @@ public:
             EXPECT_TRUE(m_Peers.back()->Connect("10.0.0.1", NetworkPeers::kServerPort, nullptr, 0, 12, 500));
         }
     }
+    // Each link says something that is no join once it is in, before the next one asks.
+    Strangers(NetworkPeers& peers, const char* host, int count, uint8_t says) {
+        const NetKit::SystemAddress server = NetKit::MakeAddress("10.0.0.1", NetworkPeers::kServerPort);
+        for (int i = 0; i < count; ++i) {
+            m_Peers.push_back(peers.Network().CreatePeer(host));
+            NetKit::MemoryPeer& peer = *m_Peers.back();
+            EXPECT_TRUE(peer.Startup(2, 1, 0));
+            EXPECT_TRUE(peer.Connect("10.0.0.1", NetworkPeers::kServerPort, nullptr, 0, 12, 500));
+            for (int frame = 0; frame < 100 && !peer.IsConnected(server); ++frame) {
+                peers.Frame();
+                Drain();
+            }
+            EXPECT_TRUE(peer.Send(&says, 1, NetKit::HighPriority, NetKit::ReliableOrdered, 0, server, false));
+            peers.Frame();
+            Drain();
+        }
+    }
     ~Strangers() {
         for (auto& peer : m_Peers) peer->Shutdown(0);
     }
@@ -50,6 +68,12 @@ private:
     std::vector<std::unique_ptr<NetKit::MemoryPeer>> m_Peers;
 };
 
+size_t Occurrences(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    return count;
+}
+
 void StrangerFrames(NetworkPeers& peers, Strangers& strangers, int count) {
     for (int i = 0; i < count; ++i) {
         peers.Frame();
@@ -63,32 +87,42 @@ bool JoinBesideStrangers(NetworkPeers& peers, Strangers& strangers, int peer) {
     return peers.Manager(peer).IsClient();
 }
 
+// Links that say nothing are closed by the kit as the next hello arrives; links that say
+// something else are closed by the server in its frame.
 TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
-    NetworkPeers peers(3);
-    NetworkManager& server = peers.Use(0);
-    ASSERT_EQ(0, server.InitializeServer(2, NetworkPeers::kServerPort, false));
-    const NetKit::SystemAddress serverAddress = NetKit::MakeAddress("10.0.0.1", NetworkPeers::kServerPort);
-    ReportRecorder reports;
-    // Four links from the host of player 2, on a server with room for two players.
-    Strangers strangers(peers, "10.0.0.3", 4);
-    StrangerFrames(peers, strangers, 20);
-    EXPECT_EQ(2u, server.GetUnjoinedLinkCount());
-    EXPECT_EQ(2, strangers.Connected(serverAddress));
+    for (const bool speak : {false, true}) {
+        SCOPED_TRACE(speak ? "links that speak" : "quiet links");
+        NetworkPeers peers(3);
+        NetworkManager& server = peers.Use(0);
+        ASSERT_EQ(0, server.InitializeServer(2, NetworkPeers::kServerPort, false));
+        const NetKit::SystemAddress serverAddress = NetKit::MakeAddress("10.0.0.1", NetworkPeers::kServerPort);
+        ReportRecorder reports;
+        TestSupport::CapturedOutput kitErrors(2);
+        // Four links from the host of player 2, on a server with room for two players.
+        std::unique_ptr<Strangers> made = speak ? std::make_unique<Strangers>(peers, "10.0.0.3", 4, uint8_t{200})
+                                                : std::make_unique<Strangers>(peers, "10.0.0.3", 4);
+        Strangers& strangers = *made;
+        StrangerFrames(peers, strangers, 20);
+        EXPECT_EQ(2u, server.GetUnjoinedLinkCount());
+        EXPECT_EQ(2, strangers.Connected(serverAddress));
 
-    // Both players still get in, one of them from the strangers' host.
-    ASSERT_TRUE(JoinBesideStrangers(peers, strangers, 1));
-    ASSERT_TRUE(JoinBesideStrangers(peers, strangers, 2));
-    EXPECT_EQ(2, server.GetConnectionCount());
+        // Both players still get in, one of them from the strangers' host.
+        ASSERT_TRUE(JoinBesideStrangers(peers, strangers, 1));
+        ASSERT_TRUE(JoinBesideStrangers(peers, strangers, 2));
+        EXPECT_EQ(2, server.GetConnectionCount());
 
-    // No link that never joined outlives the join time.
-    StrangerFrames(peers, strangers, 600);
-    EXPECT_EQ(0u, server.GetUnjoinedLinkCount());
-    EXPECT_EQ(0, strangers.Connected(serverAddress));
-    EXPECT_EQ(2, server.GetConnectionCount());
-    EXPECT_TRUE(peers.Manager(1).IsClient());
-    EXPECT_TRUE(peers.Manager(2).IsClient());
-    EXPECT_EQ(1, CountReports(reports, "its host holds too many links that have not joined"));
-    EXPECT_EQ(1, CountReports(reports, "it did not join within 5 s"));
+        // No link that never joined outlives the join time.
+        StrangerFrames(peers, strangers, 600);
+        EXPECT_EQ(0u, server.GetUnjoinedLinkCount());
+        EXPECT_EQ(0, strangers.Connected(serverAddress));
+        EXPECT_EQ(2, server.GetConnectionCount());
+        EXPECT_TRUE(peers.Manager(1).IsClient());
+        EXPECT_TRUE(peers.Manager(2).IsClient());
+        EXPECT_EQ(speak ? 1 : 0, CountReports(reports, "its host holds too many links that have not joined"));
+        const std::string kitText = kitErrors.text();
+        EXPECT_EQ(speak ? 0u : 1u, Occurrences(kitText, "its host holds too many links that sent nothing")) << kitText;
+        EXPECT_EQ(1, CountReports(reports, "it did not join within 5 s"));
+    }
 }
 
 // A server frame slower than the join time (a loaded machine) does not close a link whose join
