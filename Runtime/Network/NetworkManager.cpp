@@ -552,8 +552,10 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
 
 void NetworkManager::ProcessDisconnect(const NetKit::Packet& packet, uint8_t id) {
     const NetKit::SystemAddress& sender = packet.systemAddress;
-    ForgetUnjoinedLink(sender);
+    const bool unjoined = ForgetUnjoinedLink(sender);
     ReportRefusalCounts(sender);
+    // A link that never joined was no player: the kit closes such links by the score, unlogged.
+    if (unjoined) return;
     const bool fromOldService =
         IsServer() && ((IsSet(m_OldMasterServerID) && sender == m_OldMasterServerID) ||
                        (IsSet(m_OldFacilitatorID) && sender == m_OldFacilitatorID));
@@ -940,10 +942,12 @@ void NetworkManager::AdmitUnjoinedLink(const NetKit::SystemAddress& address) {
     m_UnjoinedLinks.push_back({address, m_Peer->GetTime() + m_Limits.joinTimeoutMs});
 }
 
-void NetworkManager::ForgetUnjoinedLink(const NetKit::SystemAddress& address) {
-    m_UnjoinedLinks.erase(std::remove_if(m_UnjoinedLinks.begin(), m_UnjoinedLinks.end(),
-                                         [&](const UnjoinedLink& link) { return link.address == address; }),
-                          m_UnjoinedLinks.end());
+bool NetworkManager::ForgetUnjoinedLink(const NetKit::SystemAddress& address) {
+    const auto gone = std::remove_if(m_UnjoinedLinks.begin(), m_UnjoinedLinks.end(),
+                                     [&](const UnjoinedLink& link) { return link.address == address; });
+    const bool found = gone != m_UnjoinedLinks.end();
+    m_UnjoinedLinks.erase(gone, m_UnjoinedLinks.end());
+    return found;
 }
 
 void NetworkManager::ExpireUnjoinedLinks() {

@@ -285,7 +285,8 @@ private:
     void MoveBufferUsageToHost(NetworkPlayer player, uint32_t host);
     // A server's links that said hello to the kit but not yet to the engine.
     void AdmitUnjoinedLink(const NetKit::SystemAddress& address);
-    void ForgetUnjoinedLink(const NetKit::SystemAddress& address);
+    // True when the link was one that had not joined.
+    bool ForgetUnjoinedLink(const NetKit::SystemAddress& address);
     void ExpireUnjoinedLinks();
     // A client acts only on what its server sends.
     bool IsFromOwnServer(const NetKit::SystemAddress& sender, const char* what);

@@ -173,13 +173,17 @@ uint32_t JoinAndFindCube(Link& link) {
 
 // Says hello as a player and waits for the server's initialization; the first view id of
 // the batches it gives, 0 when none came.
-uint32_t JoinAsPlayer(Link& link) {
+// `alive`: links serviced meanwhile, so that they stay open while the join is waited for.
+uint32_t JoinAsPlayer(Link& link, std::vector<Link>* alive = nullptr) {
     BitStream hello;
     hello.WriteU8(131);
     hello.WriteU32(1);
     Send(link, hello);
     for (int tries = 0; tries < 300 && link.peer != nullptr; ++tries) {
         Pump(link, 100);
+        if (alive != nullptr) {
+            for (Link& other : *alive) Pump(other, 10);
+        }
         for (const std::vector<uint8_t>& packet : link.received) {
             if (packet.empty() || packet[0] != 129) continue;
             BitStream in(packet.data(), packet.size() * 8);
@@ -638,7 +642,7 @@ int main(int argc, char** argv) {
         for (Link& waiting : unjoined) Open(waiting, port, password, true);
         Say(11, "links that never join");
         Link player;
-        const bool joined = Open(player, port, password, true) && JoinAsPlayer(player) != 0;
+        const bool joined = Open(player, port, password, true) && JoinAsPlayer(player, &unjoined) != 0;
         std::printf("hostile: a player %s beside links that never join\n", joined ? "joined" : "did not join");
         Close(player);
         int closed = 0;

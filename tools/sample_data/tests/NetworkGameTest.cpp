@@ -478,7 +478,11 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
         << Consoles();
     EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: the server closed 4 of 4 links that never joined"))
         << Consoles();
+    // The kit closed the links past the host's unjoined places as the next hellos came (one
+    // line), the server the one left at its join time (one line); no other line for them.
+    EXPECT_EQ(1u, Count(server, "its host holds too many links that sent nothing")) << Consoles();
     EXPECT_EQ(1u, Count(server, "it did not join within 5 s")) << Consoles();
+    EXPECT_EQ(0u, Count(server, "not in the connected player list")) << Consoles();
     // The player who left and came back found its host's room used: each of them is told.
     EXPECT_LE(3u, Count(server, "Network: did not buffer a call from player ")) << Consoles();
     // 100,000 of each kind: a line each (the kit's and the engine's line for an unknown view).
