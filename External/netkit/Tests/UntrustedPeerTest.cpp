@@ -4,10 +4,13 @@
 #include "External/netkit/Tests/KitHarness.h"
 #include "TestSupport/CapturedOutput.h"
 #include "TestSupport/FakeNatFacilitator.h"
+#include "TestSupport/TextCount.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using TestSupport::CountOf;
 
 using namespace NetKit;
 using namespace NetKitTest;
@@ -16,13 +19,6 @@ namespace {
 
 constexpr unsigned kPeerBudgetMs = 3000;
 
-size_t CountOf(const std::string& text, const std::string& line) {
-    size_t count = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 template <typename Kit>
 class UntrustedPeerTest : public ::testing::Test {
@@ -243,7 +239,9 @@ TYPED_TEST(UntrustedPeerTest, QuietLinksOfOneHostPastTheLimitGiveWayToANewOne) {
         }
         auto player = this->Peer(0);
         const uint8_t answer = this->Answer(*player, *server);
-        const auto on = [&](const NetPeer& peer) { return server->IsConnected(MakeAddress("127.0.0.1", PortOf(peer))); };
+        const auto on = [&](const NetPeer& peer) {
+            return server->IsConnected(MakeAddress("127.0.0.1", PortOf(peer)));
+        };
         EXPECT_TRUE(on(*speaker));
         if (!limited) {
             EXPECT_EQ(NoFreeIncomingConnections, answer);
@@ -252,7 +250,8 @@ TYPED_TEST(UntrustedPeerTest, QuietLinksOfOneHostPastTheLimitGiveWayToANewOne) {
         EXPECT_EQ(ConnectionRequestAccepted, answer);
         EXPECT_TRUE(on(*player));
         for (int i = 0; i < 4; ++i) EXPECT_EQ(i == 3, on(*quiet[i])) << i;
-        EXPECT_EQ(CountOf(errors.text(), ": its host holds too many links that sent nothing\n"), 1u) << errors.text();
+        EXPECT_EQ(CountOf(errors.text(), ": its host holds too many links that sent nothing\n"), 1u)
+            << errors.text();
     }
 }
 

@@ -9,11 +9,15 @@
 
 #include <TestSupport/CapturedOutput.h>
 #include <TestSupport/HeadlessGLContext.h>
+#include <TestSupport/TextCount.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+using TestSupport::CountOf;
 
 namespace {
 
@@ -27,13 +31,6 @@ uint32_t Word(int sourceA, int operandA, int operation, int sourceB, int operand
 // The operation byte of a three-source function with source C.
 int ThreeSource(int function, int sourceC) { return 0x80 | sourceC | 1 << 2 | function << 5; }
 
-size_t Count(const std::string& text, const std::string& needle) {
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 std::string Line(int unit, uint32_t word, int channel) {
     std::ostringstream out;
@@ -184,10 +181,10 @@ TEST_F(FixedFunctionProgramGLES20Test, GeneratedProgramsLinkAndCarryTheirLines) 
         std::string vertex = GenerateVertexProgramText(c.state);
         std::string fragment = GenerateFragmentProgramText(c.state);
         for (const auto& line : c.vertexLines) {
-            EXPECT_EQ(line.second, Count(vertex, line.first)) << c.name << ": " << line.first << "\n" << vertex;
+            EXPECT_EQ(line.second, CountOf(vertex, line.first)) << c.name << ": " << line.first << "\n" << vertex;
         }
         for (const auto& line : c.fragmentLines) {
-            EXPECT_EQ(line.second, Count(fragment, line.first)) << c.name << ": " << line.first << "\n" << fragment;
+            EXPECT_EQ(line.second, CountOf(fragment, line.first)) << c.name << ": " << line.first << "\n" << fragment;
         }
         TestSupport::CapturedOutput output;
         FixedFunctionProgramGLES20* program = GetFixedFunctionProgram(c.state);

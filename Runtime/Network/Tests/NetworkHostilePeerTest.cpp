@@ -6,6 +6,7 @@
 
 #include "External/netkit/KitFrames.h"
 #include "TestSupport/CapturedOutput.h"
+#include "TestSupport/TextCount.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using TestSupport::CountOf;
 
 // What one hostile peer (a joined client, or a link that never joins) can make the server
 // hold, log or apply, beside honest players who must not notice. Peer 0 serves; player 1
@@ -68,11 +71,6 @@ private:
     std::vector<std::unique_ptr<NetKit::MemoryPeer>> m_Peers;
 };
 
-size_t Occurrences(const std::string& text, const std::string& line) {
-    size_t count = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-    return count;
-}
 
 void StrangerFrames(NetworkPeers& peers, Strangers& strangers, int count) {
     for (int i = 0; i < count; ++i) {
@@ -120,7 +118,7 @@ TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
         EXPECT_TRUE(peers.Manager(2).IsClient());
         EXPECT_EQ(speak ? 1 : 0, CountReports(reports, "its host holds too many links that have not joined"));
         const std::string kitText = kitErrors.text();
-        EXPECT_EQ(speak ? 0u : 1u, Occurrences(kitText, "its host holds too many links that sent nothing")) << kitText;
+        EXPECT_EQ(speak ? 0u : 1u, CountOf(kitText, "its host holds too many links that sent nothing")) << kitText;
         EXPECT_EQ(1, CountReports(reports, "it did not join within 5 s"));
     }
 }

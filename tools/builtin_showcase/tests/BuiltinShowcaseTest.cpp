@@ -1,6 +1,7 @@
 #include "BuiltinShowcase/BuiltinShowcaseWriter.h"
 
 #include "TestSupport/TempDir.h"
+#include "TestSupport/TextCount.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+using TestSupport::CountOf;
 
 namespace {
 
@@ -96,11 +99,6 @@ private:
     std::string m_Output;
 };
 
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
 
 // The console's lines holding the text, but for the device's extension list, whose names
 // may hold anything.
@@ -167,7 +165,7 @@ TEST(BuiltinShowcase, WhatTheScriptMakesFromTheBuiltinResourcesShows) {
     }
     EXPECT_NE(std::string::npos, output.find("\n1.5\n")) << output;
     EXPECT_NE(std::string::npos, output.find("\n3.14\n")) << output;
-    EXPECT_EQ(2u, Count(output, "(Filename:")) << output;
+    EXPECT_EQ(2u, CountOf(output, "(Filename:")) << output;
     for (const char* bad : {"rror", "xception", "not found", "ould not", "ouldn't", "Unsupported", "cannot"}) {
         EXPECT_EQ("", LinesWith(output, bad)) << bad;
     }
@@ -220,12 +218,12 @@ TEST(BuiltinShowcase, TheCursorShowsAtThePointerAfterItMoves) {
 TEST(BuiltinShowcase, AClickOnTheButtonReachesTheScript) {
     ShowcaseRun run("10 pointer 640 625 0 6\n20 key 28 0\n24 key 28 1\n40 system 3\n");
     ASSERT_EQ(0, run.Run()) << run.output();
-    EXPECT_EQ(1u, Count(run.output(), "BuiltinShowcase button pressed\n")) << run.output();
+    EXPECT_EQ(1u, CountOf(run.output(), "BuiltinShowcase button pressed\n")) << run.output();
 }
 
 // A press outside the button and a release on it is no click.
 TEST(BuiltinShowcase, APressBesideTheButtonIsNoClick) {
     ShowcaseRun run("10 pointer 400 625 0 6\n20 key 28 0\n22 pointer 640 625 0 6\n24 key 28 1\n40 system 3\n");
     ASSERT_EQ(0, run.Run()) << run.output();
-    EXPECT_EQ(0u, Count(run.output(), "BuiltinShowcase button pressed")) << run.output();
+    EXPECT_EQ(0u, CountOf(run.output(), "BuiltinShowcase button pressed")) << run.output();
 }

@@ -1,6 +1,8 @@
 #include "SampleData/NetworkGameWriter.h"
 #include "PlayerCaptures.h"
 
+#include "TestSupport/TextCount.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -19,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+using TestSupport::CountOf;
 
 namespace {
 
@@ -135,11 +139,6 @@ bool Exited(Player& player) {
     return true;
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
 
 // Waits until the player's console holds the text `times` times; false when the player ends
 // first or the time runs out.
@@ -147,7 +146,7 @@ bool WaitFor(Player& player, const std::string& text, size_t times = 1, int seco
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
         const bool ended = Exited(player);
-        if (Count(player.Console(), text) >= times) return true;
+        if (CountOf(player.Console(), text) >= times) return true;
         if (ended) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -384,10 +383,10 @@ protected:
         s_HostileOutput = ReadFile(s_Folder + "/hostile.txt");
         // The honest client goes on: more calls answered and more reports of its cube.
         const std::string server = s_Server.Console();
-        s_CallsBefore = Count(server, "from player 1");
-        s_ReportsBefore = Count(server, " at x ");
+        s_CallsBefore = CountOf(server, "from player 1");
+        s_ReportsBefore = CountOf(server, " at x ");
         if (!WaitFor(s_Server, "from player 1", s_CallsBefore + 2) || !WaitFor(s_Server, " at x ", s_ReportsBefore + 3) ||
-            !WaitFor(s_Served, " at x ", Count(s_Served.Console(), " at x ") + 3)) {
+            !WaitFor(s_Served, " at x ", CountOf(s_Served.Console(), " at x ") + 3)) {
             return Finish("the honest client stopped playing");
         }
         // A player still joins anew, hears the buffered mark and sees the honest cube move.
@@ -441,7 +440,7 @@ TEST_F(HostileNetworkGame, TheHonestClientPlaysOn) {
     EXPECT_EQ("", s_Failure) << Consoles();
     // Its cube was neither destroyed nor doubled.
     EXPECT_EQ("", LinesWith(WhilePlaying(s_Server.Console()), " gone")) << Consoles();
-    EXPECT_EQ(1u, Count(s_Server.Console(), "instantiated by player 1")) << Consoles();
+    EXPECT_EQ(1u, CountOf(s_Server.Console(), "instantiated by player 1")) << Consoles();
     EXPECT_EQ("", LinesWith(WhilePlaying(s_Client.Console()), " gone")) << Consoles();
 }
 
@@ -480,11 +479,11 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
         << Consoles();
     // The kit closed the links past the host's unjoined places as the next hellos came (one
     // line), the server the one left at its join time (one line); no other line for them.
-    EXPECT_EQ(1u, Count(server, "its host holds too many links that sent nothing")) << Consoles();
-    EXPECT_EQ(1u, Count(server, "it did not join within 5 s")) << Consoles();
-    EXPECT_EQ(0u, Count(server, "not in the connected player list")) << Consoles();
+    EXPECT_EQ(1u, CountOf(server, "its host holds too many links that sent nothing")) << Consoles();
+    EXPECT_EQ(1u, CountOf(server, "it did not join within 5 s")) << Consoles();
+    EXPECT_EQ(0u, CountOf(server, "not in the connected player list")) << Consoles();
     // The player who left and came back found its host's room used: each of them is told.
-    EXPECT_LE(3u, Count(server, "Network: did not buffer a call from player ")) << Consoles();
+    EXPECT_LE(3u, CountOf(server, "Network: did not buffer a call from player ")) << Consoles();
     // 100,000 of each kind: a line each (the kit's and the engine's line for an unknown view).
     const char* const floods[] = {
         "Unhandled message 140 from",
@@ -496,13 +495,13 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
         "Failed receiving RPC batch index",
         "unknown remote procedure \"NoSuchProcedure\"",
     };
-    for (const char* flood : floods) EXPECT_GE(2u, Count(server, flood)) << flood;
+    for (const char* flood : floods) EXPECT_GE(2u, CountOf(server, flood)) << flood;
     // Every one of them reached the server and was counted, not logged.
     EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: sent 100000 of each kind and all acknowledged"))
         << Consoles();
     EXPECT_NE("", LinesWith(server, "left; 99999 more lines of the kind \"unhandled 140\" were not logged"))
         << Consoles();
-    EXPECT_EQ(1u, Count(server, "it holds a value that is not a finite number")) << Consoles();
+    EXPECT_EQ(1u, CountOf(server, "it holds a value that is not a finite number")) << Consoles();
     EXPECT_NE("", LinesWith(server, "2 view ids for a prefab of 1 network views")) << Consoles();
 }
 
@@ -552,7 +551,7 @@ protected:
         if (!WaitFor(s_Proxy, "hostile: done")) return Finish("the proxy did not finish");
         WaitForExit(s_Proxy);
         const std::string server = s_Server.Console();
-        if (!WaitFor(s_Server, "from player 1", Count(server, "from player 1") + 2)) {
+        if (!WaitFor(s_Server, "from player 1", CountOf(server, "from player 1") + 2)) {
             return Finish("the honest client stopped playing");
         }
         Touch(s_Client, "quit");
@@ -675,14 +674,14 @@ TEST_F(MasterServerListing, AListPastItsOwnBoundIsDroppedUnreadAndSaidSo) {
     const std::string lister = s_Lister.Console();
     EXPECT_NE("", LinesWith(lister, "netkit: dropped a packet of " + std::to_string(bytes) + " bytes from 127.0.0.1:"))
         << Consoles();
-    EXPECT_EQ(1u, Count(lister, "netkit: dropped a packet of ")) << Consoles();
+    EXPECT_EQ(1u, CountOf(lister, "netkit: dropped a packet of ")) << Consoles();
     EXPECT_EQ("", LinesWith(lister, "NetGame lister: host list 2")) << Consoles();
 }
 
 // The first list's 1,000 malformed rows are left out with one error and a count.
 TEST_F(MasterServerListing, MalformedRowsGiveOneLineAndACount) {
     const std::string lister = s_Lister.Console();
-    EXPECT_EQ(1u, Count(lister, "Received malformed data in the host list from the master server")) << Consoles();
+    EXPECT_EQ(1u, CountOf(lister, "Received malformed data in the host list from the master server")) << Consoles();
     EXPECT_NE("", LinesWith(lister, "1000 rows of the host list from the master server were malformed")) << Consoles();
 }
 
@@ -732,9 +731,9 @@ std::string HostileServerGame::s_Failure;
 TEST_F(HostileServerGame, OnlyASoundInitializationMakesAClientAndOnlyOnce) {
     EXPECT_EQ("", s_Failure) << Consoles();
     const std::string client = WhilePlaying(s_Client.Console());
-    EXPECT_EQ(1u, Count(client, "NetGame late: OnConnectedToServer")) << Consoles();
+    EXPECT_EQ(1u, CountOf(client, "NetGame late: OnConnectedToServer")) << Consoles();
     EXPECT_NE("", LinesWith(client, "NetGame late: OnConnectedToServer as player 7")) << Consoles();
-    EXPECT_EQ(1u, Count(client, "client initialization from 127.0.0.1:")) << Consoles();
+    EXPECT_EQ(1u, CountOf(client, "client initialization from 127.0.0.1:")) << Consoles();
     EXPECT_NE("", LinesWith(client, "Malformed client initialization from 127.0.0.1:")) << Consoles();
     EXPECT_NE("", LinesWith(client, "left; 3 more lines of the kind \"client init\" were not logged")) << Consoles();
     EXPECT_EQ(0, s_Server.status) << Consoles();
