@@ -1,9 +1,11 @@
-// One scene three ways, interleaved in each iteration: Bullet driven directly, the physics kit
-// over Bullet, and the physics manager stepping rigidbodies on game objects. Both layouts use
+// One scene three ways, taking turns within each iteration: Bullet driven directly, the physics
+// kit over Bullet, and the physics manager stepping rigidbodies on game objects. Both layouts use
 // the same step, solver iterations, friction and sleeping thresholds on every side, so the
 // printed ratios (kit_x, manager_x: time over Bullet's own, with the smallest and largest of
-// the iterations' ratios beside them) are the layers' overhead. The
-// counters asleep_* and height_mm_* show the end states agree.
+// the iterations' ratios beside them) are the layers' overhead. The counters asleep_* and
+// height_mm_* show the end states: the dropped boxes agree; the pile is chaotic, so the last
+// bit of a rounding (the manager's bodies get their shapes after they are made, and so another
+// broadphase history) sends it another way.
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -252,11 +254,15 @@ double ThreadMilliseconds() {
 
 // The thread's own CPU time: another process sharing the core does not count.
 template <typename Side>
-double TimeSteps(Side& side) {
+double TimeSteps(Side& side, int steps) {
     double start = ThreadMilliseconds();
-    for (int i = 0; i < kSteps; ++i) side.Step();
+    for (int i = 0; i < steps; ++i) side.Step();
     return ThreadMilliseconds() - start;
 }
+
+// The three sides take turns a few steps at a time, the first of each turn rotating: on a
+// machine whose speed drifts over seconds, each side sees the same drift.
+const int kStepsATurn = 10;
 
 // The smallest and largest of the iterations' ratios: the spread on a shared machine.
 struct Spread {
@@ -274,22 +280,22 @@ void RunLayout(benchmark::State& state, Layout layout) {
     Spread kitSpread, managerSpread;
     EndState bulletEnd, kitEnd, managerEnd;
     for (auto _ : state) {
-        double bulletRun, kitRun, managerRun;
-        {
-            BulletSide side(layout, settings);
-            bulletRun = TimeSteps(side);
-            bulletEnd = side.End();
+        double bulletRun = 0, kitRun = 0, managerRun = 0;
+        BulletSide bulletSide(layout, settings);
+        KitSide kitSide(layout, settings);
+        ManagerSide managerSide(layout, managers);
+        for (int turn = 0; turn * kStepsATurn < kSteps; ++turn) {
+            for (int k = 0; k < 3; ++k) {
+                switch ((turn + k) % 3) {
+                    case 0: bulletRun += TimeSteps(bulletSide, kStepsATurn); break;
+                    case 1: kitRun += TimeSteps(kitSide, kStepsATurn); break;
+                    default: managerRun += TimeSteps(managerSide, kStepsATurn); break;
+                }
+            }
         }
-        {
-            KitSide side(layout, settings);
-            kitRun = TimeSteps(side);
-            kitEnd = side.End();
-        }
-        {
-            ManagerSide side(layout, managers);
-            managerRun = TimeSteps(side);
-            managerEnd = side.End();
-        }
+        bulletEnd = bulletSide.End();
+        kitEnd = kitSide.End();
+        managerEnd = managerSide.End();
         bullet += bulletRun;
         kit += kitRun;
         manager += managerRun;
