@@ -619,15 +619,22 @@ void BulletScene::ApplyRefilter() {
     }
     m_Refilter.clear();
     m_RefilterAll = false;
+    // A new handle makes the broadphase find the object's pairs again, through the filter. Taking
+    // the object out of the world and back in would do that too, but Bullet fills a removed
+    // object's place with its last one: the world's order, which its islands and solver follow,
+    // would then depend on which objects changed, and every body given its shapes after it was
+    // made (as game objects are) would move.
     for (btCollisionObject* object : objects) {
-        if (object->getBroadphaseHandle() == nullptr) continue;
+        btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        if (handle == nullptr) continue;
         if (btRigidBody* body = btRigidBody::upcast(object)) {
-            m_World->removeRigidBody(body);
-            m_World->addRigidBody(body);
-        } else {
-            m_World->removeCollisionObject(object);
-            m_World->addCollisionObject(object);
+            // The groups Bullet gives a body as it is added: a kinematic body meets no static one.
+            bool dynamic = !(body->isStaticObject() || body->isKinematicObject());
+            handle->m_collisionFilterGroup = dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+            handle->m_collisionFilterMask =
+                dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
         }
+        m_World->refreshBroadphaseProxy(object);
     }
 }
 

@@ -585,7 +585,10 @@ TEST_F(BulletSceneTest, EachIslandRunsTheLargestSolverIterationCountOfItsOwnBodi
 
 // Bodies whose shapes changed go back into the world in the order the changes came, not in
 // the order of their addresses, so that a scene steps the same wherever the heap put it.
-TEST_F(BulletSceneTest, BodiesWithChangedShapesReturnToTheWorldInTheOrderAsked) {
+// Bodies given their shapes after they were made (as game objects' bodies are) keep the places
+// they were made in: Bullet's islands and solver follow the world's order, and taking a body
+// out and back in fills its place with the world's last one.
+TEST_F(BulletSceneTest, BodiesWithChangedShapesKeepTheirPlaceInTheWorld) {
     std::vector<NxActor*> actors;
     for (int i = 0; i < 6; ++i) {
         NxActorDesc desc;
@@ -599,19 +602,24 @@ TEST_F(BulletSceneTest, BodiesWithChangedShapesReturnToTheWorldInTheOrderAsked) 
     NxBoxShapeDesc box;
     box.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
     for (auto it = actors.rbegin(); it != actors.rend(); ++it) ASSERT_NE((*it)->createShape(box), nullptr);
-    Step();
-    btCollisionObjectArray& objects = static_cast<BulletScene&>(*scene).World().getCollisionObjectArray();
-    std::vector<NxActor*> order;
-    for (int i = 0; i < objects.size(); ++i) {
-        for (NxActor* actor : actors) {
-            if (static_cast<BulletActor*>(actor)->Body() == objects[i]) order.push_back(actor);
+    auto order = [&] {
+        btCollisionObjectArray& objects = static_cast<BulletScene&>(*scene).World().getCollisionObjectArray();
+        std::vector<NxActor*> found;
+        for (int i = 0; i < objects.size(); ++i) {
+            for (NxActor* actor : actors) {
+                if (static_cast<BulletActor*>(actor)->Body() == objects[i]) found.push_back(actor);
+            }
         }
-    }
-    // Bullet fills a removed object's place with its last one: taking the bodies out and back in
-    // the order asked, the sixth down to the first, leaves this order (their addresses, first to
-    // sixth, would leave the fifth, first, second, third, fourth and sixth).
-    const std::vector<NxActor*> expected = {actors[1], actors[2], actors[3], actors[4], actors[5], actors[0]};
-    EXPECT_EQ(order, expected);
+        return found;
+    };
+    Step();
+    EXPECT_EQ(order(), actors);
+    // A body made kinematic and back is filtered again, and stays where it is too.
+    actors[2]->raiseBodyFlag(NX_BF_KINEMATIC);
+    Step();
+    actors[2]->clearBodyFlag(NX_BF_KINEMATIC);
+    Step();
+    EXPECT_EQ(order(), actors);
 }
 
 // Contacts take their friction and bounce from a table of material pairs: a material changed,
