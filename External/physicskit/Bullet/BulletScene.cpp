@@ -30,13 +30,40 @@ BulletShapeCore* CoreOfWrapper(const btCollisionObjectWrapper* wrapper) {
     return wrapper ? BulletScene::CoreOf(wrapper->getCollisionObject(), -1, -1) : nullptr;
 }
 
-// Material combining: Bullet asks once per new contact point.
+// The scene whose step this thread runs: its contacts' materials are combined without a
+// look at the shapes' records or their actors, which Bullet has not just read.
+thread_local BulletScene* tSteppingScene = nullptr;
+
+struct SteppingScene {
+    explicit SteppingScene(BulletScene& scene) : previous(tSteppingScene) { tSteppingScene = &scene; }
+    ~SteppingScene() { tSteppingScene = previous; }
+    BulletScene* previous;
+};
+
+// The material of the first shape up the wrapper chain that belongs to the kit, or -1.
+int MaterialOfWrapper(const btCollisionObjectWrapper* wrapper) {
+    for (const btCollisionObjectWrapper* w = wrapper; w; w = w->m_parent) {
+        const btCollisionShape* shape = w->getCollisionShape();
+        if (shape->getUserPointer()) return shape->getUserIndex();
+    }
+    return -1;
+}
+
+// Material combining: Bullet asks for every contact point it adds.
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                       const btCollisionObjectWrapper* wrapper1, int, int) {
-    BulletShapeCore* core0 = CoreOfWrapper(wrapper0);
-    BulletShapeCore* core1 = CoreOfWrapper(wrapper1);
-    if (!core0 || !core1) return false;
-    CombinedMaterial combined = core0->actor.Scene().CombinedMaterialOf(core0->material, core1->material);
+    CombinedMaterial combined;
+    int material0 = tSteppingScene ? MaterialOfWrapper(wrapper0) : -1;
+    int material1 = material0 >= 0 ? MaterialOfWrapper(wrapper1) : -1;
+    if (material1 >= 0) {
+        combined = tSteppingScene->CombinedMaterialOf(static_cast<NxMaterialIndex>(material0),
+                                                      static_cast<NxMaterialIndex>(material1));
+    } else {
+        BulletShapeCore* core0 = CoreOfWrapper(wrapper0);
+        BulletShapeCore* core1 = CoreOfWrapper(wrapper1);
+        if (!core0 || !core1) return false;
+        combined = core0->actor.Scene().CombinedMaterialOf(core0->material, core1->material);
+    }
     point.m_combinedFriction = combined.friction;
     point.m_combinedRestitution = combined.restitution;
     return true;
@@ -353,6 +380,7 @@ void BulletScene::simulate(NxReal elapsedTime) {
     }
     m_Substeps = 0;
     m_StepTriggers.clear();
+    SteppingScene stepping(*this);
     if (m_TimeStepMethod == NX_TIMESTEP_FIXED) {
         m_World->stepSimulation(elapsedTime, static_cast<int>(m_MaxIter), m_MaxTimestep);
     } else {

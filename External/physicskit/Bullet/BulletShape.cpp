@@ -120,6 +120,12 @@ void BulletShapeCore::MakeCollisionShape() {
         default: break;
     }
     collisionShape->setUserPointer(this);
+    collisionShape->setUserIndex(material);
+}
+
+void BulletShapeCore::SetMaterial(NxMaterialIndex index) {
+    material = index;
+    if (collisionShape) collisionShape->setUserIndex(index);
 }
 
 void BulletShapeCore::DimensionsChanged() {

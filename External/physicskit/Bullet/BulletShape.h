@@ -23,6 +23,8 @@ public:
     bool IsConvex() const { return type != NX_SHAPE_MESH && type != NX_SHAPE_HEIGHTFIELD; }
     // Builds the Bullet shape from the current dimensions and tells the actor.
     void DimensionsChanged();
+    // The material rides on Bullet's shape too, where the contact callback finds it.
+    void SetMaterial(NxMaterialIndex index);
     btTransform WorldTransform() const;
     NxMat34 GlobalPose() const;
     void WorldBounds(NxBounds3& bounds) const;
@@ -76,7 +78,7 @@ public:
     NxShapeType getType() const override { return m_Core.type; }
     void setGroup(NxCollisionGroup group) override;
     NxCollisionGroup getGroup() const override { return m_Core.group; }
-    void setMaterial(NxMaterialIndex index) override { m_Core.material = index; }
+    void setMaterial(NxMaterialIndex index) override { m_Core.SetMaterial(index); }
     NxMaterialIndex getMaterial() const override { return m_Core.material; }
     void setFlag(NxShapeFlag flag, bool value) override;
     bool getFlag(NxShapeFlag flag) const override { return (m_Core.flags & flag) != 0; }

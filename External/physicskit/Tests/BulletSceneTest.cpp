@@ -622,6 +622,42 @@ TEST_F(BulletSceneTest, BodiesWithChangedShapesKeepTheirPlaceInTheWorld) {
     EXPECT_EQ(order(), actors);
 }
 
+// A shape given another material meets the ground with it from the next step: the contact
+// points Bullet makes carry the pair's combined friction and bounce.
+TEST_F(BulletSceneTest, AShapesNewMaterialReachesItsNextContacts) {
+    NxMaterialIndex grip = Material(0.9f, 0);
+    NxMaterialIndex slick = Material(0.1f, 0.6f, NX_CM_MAX);
+    Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0, 0, grip);
+    NxActor* box = Box(NxVec3(0, 0.49f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1, 0, grip);
+    auto touching = [&] {
+        btDispatcher& dispatcher = *static_cast<BulletScene&>(*scene).World().getDispatcher();
+        std::vector<std::pair<btScalar, btScalar>> points;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            for (int p = 0; p < manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                points.emplace_back(point.m_combinedFriction, point.m_combinedRestitution);
+            }
+        }
+        return points;
+    };
+    Step();
+    std::vector<std::pair<btScalar, btScalar>> before = touching();
+    ASSERT_FALSE(before.empty());
+    for (const auto& [friction, restitution] : before) {
+        EXPECT_FLOAT_EQ(0.9f, friction);
+        EXPECT_FLOAT_EQ(0, restitution);
+    }
+    box->getShapes()[0]->setMaterial(slick);
+    Step();
+    std::vector<std::pair<btScalar, btScalar>> after = touching();
+    ASSERT_FALSE(after.empty());
+    for (const auto& [friction, restitution] : after) {
+        EXPECT_FLOAT_EQ(0.5f, friction);
+        EXPECT_FLOAT_EQ(0.6f, restitution);
+    }
+}
+
 // Contacts take their friction and bounce from a table of material pairs: a material changed,
 // made or released after contacts were made must show in the next contacts.
 TEST_F(BulletSceneTest, CombinedMaterialsFollowMaterialChanges) {
