@@ -309,7 +309,14 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_World->setInternalTickCallback(
         [](btDynamicsWorld* world, btScalar timeStep) {
             auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
-            for (NxActor* actor : scene->m_ActorPointers) static_cast<BulletActor*>(actor)->AfterSubstep(timeStep);
+            // Only awake bodies have moved: a sleeping one's actor is not read.
+            btAlignedObjectArray<btRigidBody*>& bodies = static_cast<btDiscreteDynamicsWorld*>(world)->getNonStaticRigidBodies();
+            for (int i = 0; i < bodies.size(); ++i) {
+                btRigidBody* body = bodies[i];
+                if (body->isActive() && body->getUserIndex() == kBodyObject) {
+                    static_cast<BulletActor*>(body->getUserPointer())->AfterSubstep(timeStep);
+                }
+            }
             if (scene->m_Joints) scene->m_Joints->AfterSubstep(timeStep);
             scene->m_LastSubstep = timeStep;
             ++scene->m_Substeps;
