@@ -377,13 +377,13 @@ void PhysicsManager::FixedUpdate() {
     SetTransformMessagesEnabled(false);
     for (List& bucket : m_DepthBuckets) {
         for (ListNode* node = bucket.First(); node != bucket.End();) {
-            Rigidbody* body = static_cast<RigidbodyListNode*>(node)->GetOwner();
+            auto* bodyNode = static_cast<RigidbodyListNode*>(node);
+            Rigidbody* body = bodyNode->GetOwner();
             node = node->GetNext();
-            // Most bodies of a settled scene sleep: they are passed over before their transform is looked up.
+            // Most bodies of a settled scene sleep: they are passed over before their transform is touched.
             NxActor* actor = body->GetActor();
             if (!actor || actor->isSleeping() || body->GetMovedByTransform()) continue;
-            Transform* transform = body->GetTransformPtr();
-            if (!transform) continue;
+            Transform* transform = bodyNode->GetTransform();
             // The kit makes the pose once for both.
             const NxMat34 pose = actor->getGlobalPose();
             transform->SetPositionAndRotation(FromNx(pose.t), FromNx(pose.M.toQuat()));

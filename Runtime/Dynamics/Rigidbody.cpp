@@ -249,7 +249,10 @@ void Rigidbody::UpdateDepthBucket() {
     m_DepthNode.Unlink();
     PhysicsManager* manager = GetPhysicsManagerPtr();
     Transform* transform = GetTransformPtr();
-    if (m_Actor && m_InMainScene && manager && transform) manager->AddRigidbodyByDepth(transform->GetDepth(), m_DepthNode);
+    if (m_Actor && m_InMainScene && manager && transform) {
+        m_DepthNode.SetTransform(transform);
+        manager->AddRigidbodyByDepth(transform->GetDepth(), m_DepthNode);
+    }
 }
 
 void Rigidbody::UpdateInterpolationNode() {

@@ -19,9 +19,14 @@ class RigidbodyListNode : public ListNode {
 public:
     explicit RigidbodyListNode(Rigidbody* owner) : m_Owner(owner) {}
     Rigidbody* GetOwner() const { return m_Owner; }
+    // The body's transform, kept while the node is linked: the pose write-back after each
+    // step reaches it without searching the game object's components.
+    Transform* GetTransform() const { return m_Transform; }
+    void SetTransform(Transform* transform) { m_Transform = transform; }
 
 private:
     Rigidbody* m_Owner;
+    Transform* m_Transform = nullptr;
 };
 
 // A body's entry in the manager's interpolation list.
