@@ -308,6 +308,7 @@ void BulletActor::moveGlobalPose(const NxMat34& pose) {
     }
     m_Target = ToBullet(pose * m_MassLocalPose);
     m_HasTarget = true;
+    AwaitStep();
     m_Body->activate(true);
 }
 
@@ -558,8 +559,8 @@ void BulletActor::AddLinear(const NxVec3& force, NxForceMode mode, bool wakeup) 
         case NX_FORCE: m_Body->applyCentralForce(f); break;
         case NX_IMPULSE: m_Body->applyCentralImpulse(f); break;
         case NX_VELOCITY_CHANGE: m_Body->setLinearVelocity(m_Body->getLinearVelocity() + f * m_Body->getLinearFactor()); break;
-        case NX_SMOOTH_IMPULSE: m_SmoothForce += f; break;
-        case NX_SMOOTH_VELOCITY_CHANGE: m_SmoothForce += f * m_Mass; break;
+        case NX_SMOOTH_IMPULSE: m_SmoothForce += f; AwaitStep(); break;
+        case NX_SMOOTH_VELOCITY_CHANGE: m_SmoothForce += f * m_Mass; AwaitStep(); break;
         case NX_ACCELERATION: m_Body->applyCentralForce(f * m_Mass); break;
     }
     if (wakeup) m_Body->activate(true);
@@ -574,8 +575,8 @@ void BulletActor::AddAngular(const NxVec3& torque, NxForceMode mode, bool wakeup
         case NX_FORCE: m_Body->applyTorque(t); break;
         case NX_IMPULSE: m_Body->applyTorqueImpulse(t); break;
         case NX_VELOCITY_CHANGE: m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor()); break;
-        case NX_SMOOTH_IMPULSE: m_SmoothTorque += t; break;
-        case NX_SMOOTH_VELOCITY_CHANGE: m_SmoothTorque += inertia * t; break;
+        case NX_SMOOTH_IMPULSE: m_SmoothTorque += t; AwaitStep(); break;
+        case NX_SMOOTH_VELOCITY_CHANGE: m_SmoothTorque += inertia * t; AwaitStep(); break;
         case NX_ACCELERATION: m_Body->applyTorque(inertia * t); break;
     }
     if (wakeup) m_Body->activate(true);
@@ -636,7 +637,14 @@ NxU32 BulletActor::linearSweep(const NxVec3& motion, NxU32 flags, void* sweepUse
     return m_Scene.SweepShapes(sweepers, motion, flags, 0xFFFFFFFF, this, sweepUserData, nbShapes, shapes, callback);
 }
 
+void BulletActor::AwaitStep() {
+    if (m_AwaitsStep) return;
+    m_AwaitsStep = true;
+    m_Scene.NeedsWorkBeforeStep(*this);
+}
+
 void BulletActor::BeforeStep(NxReal elapsedTime) {
+    m_AwaitsStep = false;
     if (!m_Body) return;
     if (m_HasTarget) {
         // Bullet gives a kinematic body the velocity that takes it from its last pose here.

@@ -134,6 +134,7 @@ private:
     NxVec3 ToWorld(const NxVec3& local) const { return getGlobalPose().M * local; }
     void AddLinear(const NxVec3& force, NxForceMode mode, bool wakeup);
     void AddAngular(const NxVec3& torque, NxForceMode mode, bool wakeup);
+    void AwaitStep();
 
     BulletScene& m_Scene;
     const uint32_t m_Serial;
@@ -161,6 +162,7 @@ private:
     const BulletShapeCore* m_SweptCore = nullptr;
     btVector3 m_SubstepStart{0, 0, 0};
     bool m_HasTarget = false;
+    bool m_AwaitsStep = false;  // listed with the scene for BeforeStep
     btTransform m_Target;
     btVector3 m_SmoothForce{0, 0, 0}, m_SmoothTorque{0, 0, 0};
 };

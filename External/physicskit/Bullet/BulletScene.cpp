@@ -334,6 +334,7 @@ BulletScene::~BulletScene() {
     m_PendingContacts.clear();
     m_PendingTriggers.clear();
     m_ActorPointers.clear();
+    m_WorkBeforeStep.clear();
     m_Actors.clear();
     m_World.reset();
 }
@@ -379,7 +380,8 @@ void BulletScene::simulate(NxReal elapsedTime) {
     ApplyRefilter();
     m_World->getSolverInfo().m_restitutionVelocityThreshold =
         std::max<NxReal>(0, -m_SDK.getParameter(NX_BOUNCE_THRESHOLD));
-    for (auto& actor : m_Actors) actor->BeforeStep(elapsedTime);
+    for (BulletActor* actor : m_WorkBeforeStep) actor->BeforeStep(elapsedTime);
+    m_WorkBeforeStep.clear();
     m_BoundsDirty = true;
     if (elapsedTime == 0) {
         m_World->updateAabbs();
@@ -451,6 +453,8 @@ void BulletScene::releaseActor(NxActor& actor) {
         bool involved = it->second.actors[0] == &bulletActor || it->second.actors[1] == &bulletActor;
         it = involved ? m_Contacts.erase(it) : std::next(it);
     }
+    m_WorkBeforeStep.erase(std::remove(m_WorkBeforeStep.begin(), m_WorkBeforeStep.end(), &bulletActor),
+                           m_WorkBeforeStep.end());
     size_t index = static_cast<size_t>(found - m_ActorPointers.begin());
     m_ActorPointers.erase(found);
     m_Actors.erase(m_Actors.begin() + static_cast<std::ptrdiff_t>(index));

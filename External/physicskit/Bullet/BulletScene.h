@@ -97,6 +97,9 @@ public:
     // An actor's group, an actor or a pair flag changed: whether any touching pair can be
     // reported is asked again.
     void ContactInterestChanged() { m_ContactInterestKnown = false; }
+    // An actor has a kinematic target or smooth forces for the next step (asked once until that
+    // step): only such actors are visited before it.
+    void NeedsWorkBeforeStep(BulletActor& actor) { m_WorkBeforeStep.push_back(&actor); }
     bool MayReportContacts();
     CombinedMaterial CombineMaterialsSlowly(NxMaterialIndex a, NxMaterialIndex b);
     NxU32 LookUpActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const;
@@ -200,6 +203,7 @@ private:
     uint32_t m_Serial = 0;
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
     std::vector<NxActor*> m_ActorPointers;
+    std::vector<BulletActor*> m_WorkBeforeStep;
     bool m_MaterialsChanged = true;
     std::vector<CombinedMaterial> m_Combined;
     size_t m_CombinedCount = 0;

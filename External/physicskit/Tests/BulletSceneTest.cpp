@@ -304,6 +304,27 @@ TEST_F(BulletSceneTest, ForcesByModeChangeTheVelocityAsTheirModeSays) {
     }
 }
 
+// Smooth forces and kinematic targets wait for the next step; an actor released before it is
+// no longer waited for, and the others' still arrive.
+TEST_F(BulletSceneTest, WorkWaitingForTheNextStepLeavesWithItsActor) {
+    scene->setGravity(NxVec3(0, 0, 0));
+    NxActor* pushed = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 2);
+    NxActor* released = Box(NxVec3(0, 5, 0), NxVec3(0.5f, 0.5f, 0.5f), 2);
+    NxActor* mover = Box(NxVec3(0, 10, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    mover->raiseBodyFlag(NX_BF_KINEMATIC);
+    released->addForce(NxVec3(4, 0, 0), NX_SMOOTH_IMPULSE);
+    pushed->addForce(NxVec3(4, 0, 0), NX_SMOOTH_IMPULSE);
+    pushed->addForce(NxVec3(4, 0, 0), NX_SMOOTH_IMPULSE);
+    mover->moveGlobalPosition(NxVec3(1, 10, 0));
+    scene->releaseActor(*released);
+    Step(1, 0.5f);
+    EXPECT_NEAR(pushed->getLinearVelocity().x, 4, 1e-3f);
+    EXPECT_NEAR(mover->getGlobalPosition().x, 1, 1e-5f);
+    // Spent: the next step adds nothing.
+    Step(1, 0.5f);
+    EXPECT_NEAR(pushed->getLinearVelocity().x, 4, 1e-3f);
+}
+
 TEST_F(BulletSceneTest, MassFromShapesFollowsDensityOrTheTotalMassAndSkipsTriggers) {
     NxBoxShapeDesc solid;
     solid.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
