@@ -230,6 +230,9 @@ struct ManagerSide {
     }
     ~ManagerSide() {
         for (GameObject* object : objects) DestroyObjectWithChecks(object);
+        // As the player's level load does: the next iteration's bodies step in a fresh world, as
+        // the other sides' do, not in one whose pools and pair cache these left scattered.
+        (*managers.manager)->RecreateSceneIfEmpty();
     }
     void Step() { (*managers.manager)->FixedUpdate(); }
     EndState End() const {
