@@ -86,17 +86,23 @@ const BulletShapeCore* SingleCore(const btCollisionObject* object) {
 
 class PairFilter : public btOverlapFilterCallback {
 public:
+    explicit PairFilter(BulletScene& scene) : m_Scene(scene) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-        auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
-        auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        const BulletActor* actor0 = ActorOf(object0);
-        const BulletActor* actor1 = ActorOf(object1);
-        if (!actor0 || !actor1) return true;
-        const BulletShapeCore* core0 = SingleCore(object0);
-        const BulletShapeCore* core1 = SingleCore(object1);
-        if (core0 && core1) return actor0->Scene().ShapesCollide(*core0, *core1);
-        return actor0->Scene().ActorsMayCollide(*actor0, *actor1);
+        return m_Scene.ObjectsMayCollide(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                         *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
     }
+
+private:
+    BulletScene& m_Scene;
+};
+
+// What the filter needs of a collision object, in the object itself: the broadphase asks for
+// every overlap of every moved object on every step, and reading the actor and its shape for
+// each costs more than the question.
+enum FilterWordBits {
+    kFilterPlain = 1,      // one shape, no trigger, no disabled collision: the short rule holds
+    kFilterSimulated = 2,  // a dynamic, not kinematic body
+    kFilterGroupShift = 8,
 };
 
 void ExpandRay(const btVector3& low, const btVector3& high, const NxRay& ray, NxReal& enter, NxReal& exit) {
@@ -295,7 +301,7 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<BulletWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
                                             m_Configuration.get());
-    m_Filter = std::make_unique<PairFilter>();
+    m_Filter = std::make_unique<PairFilter>(*this);
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World->setGravity(ToBullet(m_Gravity));
     m_World->setInternalTickCallback(
@@ -569,7 +575,7 @@ void BulletScene::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGrou
         return;
     }
     m_GroupCollision.Set(group1, group2, enable);
-    m_RefilterAll = true;
+    RefilterAll();
 }
 
 bool BulletScene::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const {
@@ -601,7 +607,7 @@ void BulletScene::setActorPairFlags(NxActor& actor1, NxActor& actor2, NxU32 flag
     auto& a = static_cast<BulletActor&>(actor1);
     auto& b = static_cast<BulletActor&>(actor2);
     m_ActorPairFlags[Ordered(a.Serial(), b.Serial())] = flags;
-    m_RefilterAll = true;
+    RefilterAll();
     ContactInterestChanged();
 }
 
@@ -617,7 +623,7 @@ void BulletScene::setShapePairFlags(NxShape& shape1, NxShape& shape2, NxU32 flag
     BulletShapeCore* b = ::CoreOf(shape2);
     if (!a || !b) return;
     m_ShapePairFlags[Ordered(a->serial, b->serial)] = flags;
-    m_RefilterAll = true;
+    RefilterAll();
 }
 
 NxU32 BulletScene::getShapePairFlags(NxShape& shape1, NxShape& shape2) const {
@@ -633,6 +639,43 @@ bool BulletScene::ActorsMayCollide(const BulletActor& a, const BulletActor& b) c
     if (a.readActorFlag(NX_AF_DISABLE_COLLISION) || b.readActorFlag(NX_AF_DISABLE_COLLISION)) return false;
     auto found = m_ActorPairFlags.find(Ordered(a.Serial(), b.Serial()));
     return found == m_ActorPairFlags.end() || !(found->second & NX_IGNORE_PAIR);
+}
+
+int BulletScene::FilterWordOf(const btCollisionObject& object) {
+    // Objects carry the epoch their word was made in; any rule change starts a new epoch.
+    if (object.getUserIndex2() == m_FilterEpoch) return object.getUserIndex3();
+    int word = 0;
+    const BulletActor* actor = ActorOf(&object);
+    const BulletShapeCore* core = actor ? SingleCore(&object) : nullptr;
+    if (core && !actor->readActorFlag(NX_AF_DISABLE_COLLISION) && !(core->flags & NX_SF_DISABLE_COLLISION) &&
+        !core->IsTrigger()) {
+        word = kFilterPlain | (actor->isDynamic() && !actor->IsKinematic() ? kFilterSimulated : 0) |
+               (static_cast<int>(core->group) << kFilterGroupShift);
+    }
+    auto& writable = const_cast<btCollisionObject&>(object);
+    writable.setUserIndex2(m_FilterEpoch);
+    writable.setUserIndex3(word);
+    return word;
+}
+
+bool BulletScene::ObjectsMayCollide(const btCollisionObject& object0, const btCollisionObject& object1) {
+    if (m_ActorPairFlags.empty() && m_ShapePairFlags.empty()) {
+        int word0 = FilterWordOf(object0), word1 = FilterWordOf(object1);
+        if (word0 & word1 & kFilterPlain) {
+            // Two plain shapes meet when one of them is simulated and their groups do: what
+            // ShapesCollide decides for them without pair flags.
+            if (!((word0 | word1) & kFilterSimulated)) return false;
+            return getGroupCollisionFlag(static_cast<NxCollisionGroup>(word0 >> kFilterGroupShift),
+                                         static_cast<NxCollisionGroup>(word1 >> kFilterGroupShift));
+        }
+    }
+    const BulletActor* actor0 = ActorOf(&object0);
+    const BulletActor* actor1 = ActorOf(&object1);
+    if (!actor0 || !actor1) return true;
+    const BulletShapeCore* core0 = SingleCore(&object0);
+    const BulletShapeCore* core1 = SingleCore(&object1);
+    if (core0 && core1) return ShapesCollide(*core0, *core1);
+    return ActorsMayCollide(*actor0, *actor1);
 }
 
 bool BulletScene::ShapesCollide(const BulletShapeCore& a, const BulletShapeCore& b) const {

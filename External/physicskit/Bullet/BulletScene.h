@@ -92,7 +92,10 @@ public:
     uint32_t NextSerial() { return ++m_Serial; }
     // Wheels are rare: a scene without them skips the walk over every shape each substep.
     // A shape was made, released or changed: whether the scene holds a trigger is asked again.
-    void ShapesChanged() { m_TriggersKnown = false; }
+    void ShapesChanged() {
+        m_TriggersKnown = false;
+        FilterRulesChanged();
+    }
     bool HasTriggerShapes();
     // An actor's group, an actor or a pair flag changed: whether any touching pair can be
     // reported is asked again.
@@ -115,8 +118,11 @@ public:
     // Pair filtering: the group matrix, ignored pairs, disabled collision.
     bool ActorsMayCollide(const BulletActor& a, const BulletActor& b) const;
     bool ShapesCollide(const BulletShapeCore& a, const BulletShapeCore& b) const;
+    // The broadphase's question for two collision objects.
+    bool ObjectsMayCollide(const btCollisionObject& a, const btCollisionObject& b);
     // Pairs already found by the broadphase were filtered by the old rules: find them again.
     void RefilterObject(btCollisionObject* object) {
+        FilterRulesChanged();
         if (object && std::find(m_Refilter.begin(), m_Refilter.end(), object) == m_Refilter.end()) {
             m_Refilter.push_back(object);
         }
@@ -168,6 +174,12 @@ private:
     static SerialPair Ordered(uint32_t a, uint32_t b) { return a < b ? SerialPair(a, b) : SerialPair(b, a); }
 
     void ApplyRefilter();
+    void RefilterAll() {
+        m_RefilterAll = true;
+        FilterRulesChanged();
+    }
+    void FilterRulesChanged() { m_FilterEpoch = m_FilterEpoch == INT32_MAX ? 0 : m_FilterEpoch + 1; }
+    int FilterWordOf(const btCollisionObject& object);
     void CollectContacts(NxReal timeStep);
     void QueueTriggerEvents();
     NxReal ClipRayLength(const NxRay& ray, NxReal maxDist) const;
@@ -218,6 +230,9 @@ private:
     // bodies in its own order, which must not follow where the heap put them.
     std::vector<btCollisionObject*> m_Refilter;
     bool m_RefilterAll = false;
+    // Each collision object keeps what the filter needs of its actor and shape, made again on
+    // first use after any rule changed anywhere (see FilterWordOf).
+    int m_FilterEpoch = 0;
 
     mutable bool m_BoundsDirty = true;
     mutable btVector3 m_BoundsMin, m_BoundsMax;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -146,6 +147,36 @@ TEST_F(BulletSceneTest, AClearedGroupFlagOrAnIgnoredPairLetsBodiesPass) {
     EXPECT_LT(grouped->getGlobalPosition().y, -1.0f);
     EXPECT_LT(ignored->getGlobalPosition().y, -1.0f);
     EXPECT_NEAR(resting->getGlobalPosition().y, 0.5f, 0.05f);
+}
+
+// The filter keeps what it needs of each object between steps: a shape or body changed after
+// its pairs were found meets the floor by its new rules.
+TEST_F(BulletSceneTest, AShapeOrBodyChangedOnTheFloorIsFilteredByItsNewRules) {
+    Box(NxVec3(0, -0.5f, 0), NxVec3(50, 0.5f, 50), 0, 3);
+    scene->setGroupCollisionFlag(3, 5, false);
+    struct Case {
+        const char* change;
+        void (*apply)(NxActor&);
+    } cases[] = {
+        {"group the floor ignores", [](NxActor& box) { box.getShapes()[0]->setGroup(5); }},
+        {"a trigger", [](NxActor& box) { box.getShapes()[0]->setFlag(NX_TRIGGER_ENABLE, true); }},
+        {"shape collision off", [](NxActor& box) { box.getShapes()[0]->setFlag(NX_SF_DISABLE_COLLISION, true); }},
+        {"actor collision off", [](NxActor& box) { box.raiseActorFlag(NX_AF_DISABLE_COLLISION); }},
+    };
+    std::vector<NxActor*> boxes;
+    for (size_t i = 0; i <= std::size(cases); ++i) {
+        boxes.push_back(Box(NxVec3(4.0f * i, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1));
+    }
+    Step(30);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_NEAR(boxes[i]->getGlobalPosition().y, 0.5f, 0.05f) << cases[i].change;
+        cases[i].apply(*boxes[i]);
+        boxes[i]->wakeUp();
+    }
+    Step(60);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_LT(boxes[i]->getGlobalPosition().y, -1.0f) << cases[i].change;
+    // The last box was left as it was.
+    EXPECT_NEAR(boxes.back()->getGlobalPosition().y, 0.5f, 0.05f);
 }
 
 TEST_F(BulletSceneTest, ATriggerReportsEnterStayEachStepAndLeave) {
