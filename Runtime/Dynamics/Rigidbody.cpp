@@ -273,11 +273,13 @@ void Rigidbody::DisableInterpolationUntilStep() {
 }
 
 void Rigidbody::TransformChanged(int mask) {
-    Transform* transform = GetTransformPtr();
-    if (!m_Actor || !transform) return;
+    if (!m_Actor) return;
     bool kinematic = IsKinematicActor();
-    // While physics writes poses, only a sleeping body carried by its parent follows.
+    // While physics writes poses, only a sleeping body carried by its parent follows. Asked
+    // before the transform is looked up: this is every awake body's answer after every step.
     if (!GetColliderTransformMessagesEnabled() && !kinematic && !m_Actor->isSleeping()) return;
+    Transform* transform = GetTransformPtr();
+    if (!transform) return;
 
     enum { kPose, kRotation, kPosition } kind;
     if ((mask & (kPositionChanged | kRotationChanged)) == (kPositionChanged | kRotationChanged) ||
