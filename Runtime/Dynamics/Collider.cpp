@@ -1,6 +1,7 @@
 #include "Runtime/Dynamics/Collider.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Dynamics/PhysicsConversions.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 IMPLEMENT_OBJECT_SERIALIZE(Collider)
 
@@ -36,7 +38,20 @@ bool PoseIsFinite(const NxMat34& pose, Object* context) {
 
 }  // namespace
 
-void SetColliderTransformMessagesEnabled(bool enabled) { gTransformMessagesEnabled = enabled; }
+void SetColliderTransformMessagesEnabled(bool enabled) {
+    gTransformMessagesEnabled = enabled;
+    // The handler's own switch as well: a game object's message loop then passes its colliders
+    // over without reading them, which after each step is every awake body's collider.
+    MessageHandler& handler = GetMessageHandler();
+    static std::vector<int> colliderClasses;
+    static int knownClassCount = -1;
+    if (knownClassCount != handler.GetClassCount()) {
+        knownClassCount = handler.GetClassCount();
+        colliderClasses.clear();
+        Object::FindAllDerivedClasses(Collider::GetClassIDStatic(), colliderClasses, false);
+    }
+    for (int classID : colliderClasses) handler.SetMessageEnabled(classID, kTransformChanged.messageID, enabled);
+}
 bool GetColliderTransformMessagesEnabled() { return gTransformMessagesEnabled; }
 
 bool CalculateLocalAABB(GameObject& gameObject, AABB& bounds) {
