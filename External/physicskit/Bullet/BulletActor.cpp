@@ -65,7 +65,10 @@ BulletActor::BulletActor(BulletScene& scene, const NxActorDesc& desc, uint32_t s
     else if (m_Body) wakeUp(desc.body->wakeUpCounter);
 }
 
-BulletActor::~BulletActor() { RemoveObjectsFromWorld(); }
+BulletActor::~BulletActor() {
+    if (m_SweptCore) m_Scene.SweptBodiesChanged(-1);
+    RemoveObjectsFromWorld();
+}
 
 NxScene& BulletActor::getScene() const { return m_Scene; }
 
@@ -398,17 +401,20 @@ void BulletActor::ApplySleepThresholds() {
 
 void BulletActor::ApplyContinuousCollision() {
     if (!m_Body) return;
+    const bool wasSwept = m_SweptCore != nullptr;
     m_SweptRadius = 0;
     m_SweptCore = nullptr;
-    if (m_Scene.SDK().getParameter(NX_CONTINUOUS_CD) == 0) return;
-    for (BulletShapeCore* core : m_Cores) {
-        if (!core->skeleton || core->skeleton->GetInnerRadius() <= 0 || core->IsTrigger()) continue;
-        NxReal inner = core->skeleton->GetInnerRadius();
-        if (m_SweptRadius == 0 || inner < m_SweptRadius) {
-            m_SweptRadius = inner;
-            m_SweptCore = core;
+    if (m_Scene.SDK().getParameter(NX_CONTINUOUS_CD) != 0) {
+        for (BulletShapeCore* core : m_Cores) {
+            if (!core->skeleton || core->skeleton->GetInnerRadius() <= 0 || core->IsTrigger()) continue;
+            NxReal inner = core->skeleton->GetInnerRadius();
+            if (m_SweptRadius == 0 || inner < m_SweptRadius) {
+                m_SweptRadius = inner;
+                m_SweptCore = core;
+            }
         }
     }
+    m_Scene.SweptBodiesChanged(static_cast<int>(m_SweptCore != nullptr) - static_cast<int>(wasSwept));
 }
 
 bool BulletActor::saveBodyToDesc(NxBodyDesc& desc) {

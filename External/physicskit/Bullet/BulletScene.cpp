@@ -307,7 +307,9 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_World->setInternalTickCallback(
         [](btDynamicsWorld* world, btScalar timeStep) {
             auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
-            for (NxActor* actor : scene->m_ActorPointers) static_cast<BulletActor*>(actor)->BeforeSubstep();
+            if (scene->m_SweptBodies > 0) {
+                for (NxActor* actor : scene->m_ActorPointers) static_cast<BulletActor*>(actor)->BeforeSubstep();
+            }
             StepBulletWheels(*scene, timeStep);
             if (scene->m_Joints) scene->m_Joints->BeforeSubstep();
         },

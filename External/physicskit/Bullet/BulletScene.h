@@ -103,6 +103,8 @@ public:
     // An actor has a kinematic target or smooth forces for the next step (asked once until that
     // step): only such actors are visited before it.
     void NeedsWorkBeforeStep(BulletActor& actor) { m_WorkBeforeStep.push_back(&actor); }
+    // Bodies that sweep their motion each substep: without any, no actor is visited before one.
+    void SweptBodiesChanged(int change) { m_SweptBodies += change; }
     bool MayReportContacts();
     CombinedMaterial CombineMaterialsSlowly(NxMaterialIndex a, NxMaterialIndex b);
     NxU32 LookUpActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const;
@@ -216,6 +218,7 @@ private:
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
     std::vector<NxActor*> m_ActorPointers;
     std::vector<BulletActor*> m_WorkBeforeStep;
+    int m_SweptBodies = 0;
     bool m_MaterialsChanged = true;
     std::vector<CombinedMaterial> m_Combined;
     size_t m_CombinedCount = 0;

@@ -275,7 +275,7 @@ TEST_F(BulletSceneTest, AFastSmallSphereWithASkeletonStaysOutOfAThinWall) {
     NxCCDSkeleton* skeleton = sdk->createCCDSkeleton(skeletonMesh);
     ASSERT_NE(skeleton, nullptr);
 
-    auto fire = [&](NxCCDSkeleton* withSkeleton) {
+    auto fire = [&](NxCCDSkeleton* withSkeleton, const NxVec3& from) {
         NxSphereShapeDesc ball;
         ball.radius = 0.1f;
         ball.ccdSkeleton = withSkeleton;
@@ -285,14 +285,20 @@ TEST_F(BulletSceneTest, AFastSmallSphereWithASkeletonStaysOutOfAThinWall) {
         body.mass = 0.1f;
         body.linearVelocity = NxVec3(300, 0, 0);
         actor.body = &body;
-        actor.globalPose = At(NxVec3(0, withSkeleton ? 1.0f : -1.0f, 0));
+        actor.globalPose = At(from);
         return scene->createActor(actor);
     };
-    NxActor* guarded = fire(skeleton);
-    NxActor* plain = fire(nullptr);
+    NxActor* guarded = fire(skeleton, NxVec3(0, 1, 0));
+    NxActor* plain = fire(nullptr, NxVec3(0, -1, 0));
+    // Fired from past the first wall towards a second: each substep's sweep starts where the
+    // body was, not where it was made or where the world's origin is.
+    Box(NxVec3(15, 0, 0), NxVec3(0.02f, 3, 3), 0);
+    NxActor* beyond = fire(skeleton, NxVec3(8, 2, 0));
     Step(10);
     EXPECT_LT(guarded->getGlobalPosition().x, 5.0f);
     EXPECT_GT(plain->getGlobalPosition().x, 5.0f);
+    EXPECT_GT(beyond->getGlobalPosition().x, 8.0f);
+    EXPECT_LT(beyond->getGlobalPosition().x, 15.0f);
 }
 
 TEST_F(BulletSceneTest, AKinematicMovePushesABox) {
