@@ -95,7 +95,11 @@ void BulletActor::AddObjectsToWorld() {
         object.setWorldTransform(core->WorldTransform());
         object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
                                  (core->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        if (object.getBroadphaseHandle() == nullptr) world.addCollisionObject(&object);
+        if (object.getBroadphaseHandle() == nullptr) {
+            world.addCollisionObject(&object);
+        } else {
+            world.updateSingleAabb(&object);
+        }
     }
     m_Scene.BoundsChanged();
 }

@@ -304,6 +304,8 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const NxSceneDesc& desc)
     m_Filter = std::make_unique<PairFilter>(*this);
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World->setGravity(ToBullet(m_Gravity));
+    // Sleeping and static objects keep their bounds: every place that moves one updates it.
+    m_World->setForceUpdateAllAabbs(false);
     m_World->setInternalTickCallback(
         [](btDynamicsWorld* world, btScalar timeStep) {
             auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());

@@ -301,6 +301,24 @@ TEST_F(BulletSceneTest, AFastSmallSphereWithASkeletonStaysOutOfAThinWall) {
     EXPECT_LT(beyond->getGlobalPosition().x, 15.0f);
 }
 
+// The world leaves sleeping bodies' bounds alone each step: a sleeping body moved by hand is
+// found where it was put, by a ray and by a box dropped on it.
+TEST_F(BulletSceneTest, ASleepingBodyPutElsewhereIsMetWhereItWasPut) {
+    Box(NxVec3(0, -0.5f, 0), NxVec3(50, 0.5f, 50), 0);
+    NxActor* sleeper = Box(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    sleeper->putToSleep();
+    Step(5);
+    sleeper->setGlobalPosition(NxVec3(10, 0.5f, 0));
+    sleeper->putToSleep();
+    NxRaycastHit hit;
+    EXPECT_EQ(scene->raycastClosestShape(NxRay(NxVec3(10, 10, 0), NxVec3(0, -1, 0)), NX_ALL_SHAPES, hit),
+              sleeper->getShapes()[0]);
+    NxActor* dropped = Box(NxVec3(10, 3, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+    Step(120);
+    EXPECT_NEAR(dropped->getGlobalPosition().y, 1.5f, 0.05f);
+    EXPECT_NEAR(sleeper->getGlobalPosition().x, 10, 0.05f);
+}
+
 TEST_F(BulletSceneTest, AKinematicMovePushesABox) {
     Box(NxVec3(0, -0.5f, 0), NxVec3(50, 0.5f, 50), 0);
     NxActor* pusher = Box(NxVec3(-2, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
