@@ -23,7 +23,7 @@ BulletActor::BulletActor(BulletScene& scene, const NxActorDesc& desc, uint32_t s
     userData = desc.userData;
     if (desc.body) {
         const NxBodyDesc& body = *desc.body;
-        m_MassLocalPose = body.massLocalPose;
+        SetMassLocalPose(body.massLocalPose);
         m_Mass = body.mass;
         m_Inertia = body.massSpaceInertia;
         m_BodyFlags = body.flags;
@@ -299,8 +299,19 @@ void BulletActor::setGlobalOrientationQuat(const NxQuat& orientation) {
     setGlobalOrientation(NxMat33::fromQuat(orientation));
 }
 
+void BulletActor::SetMassLocalPose(const NxMat34& pose) {
+    m_MassLocalPose = pose;
+    const NxMat34 identity;
+    m_MassAtOrigin = pose.t.x == 0 && pose.t.y == 0 && pose.t.z == 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) m_MassAtOrigin &= pose.M.m[row][column] == identity.M.m[row][column];
+    }
+}
+
 NxMat34 BulletActor::getGlobalPose() const {
     if (!m_Body) return m_StaticPose;
+    // Most bodies hold their mass at their origin, unturned: the product would change no bit.
+    if (m_MassAtOrigin) return FromBullet(m_Body->getWorldTransform());
     return FromBullet(m_Body->getWorldTransform()) * m_MassLocalPose.inverseRT();
 }
 
@@ -444,7 +455,7 @@ bool BulletActor::saveBodyToDesc(NxBodyDesc& desc) {
 void BulletActor::setCMassOffsetLocalPose(const NxMat34& pose) {
     if (!m_Body) return;
     NxMat34 actorPose = getGlobalPose();
-    m_MassLocalPose = pose;
+    SetMassLocalPose(pose);
     SetBodyTransform(ToBullet(actorPose * pose), true);
     RebuildCompound();
 }

@@ -135,6 +135,7 @@ private:
     void AddLinear(const NxVec3& force, NxForceMode mode, bool wakeup);
     void AddAngular(const NxVec3& torque, NxForceMode mode, bool wakeup);
     void AwaitStep();
+    void SetMassLocalPose(const NxMat34& pose);
 
     BulletScene& m_Scene;
     const uint32_t m_Serial;
@@ -148,6 +149,7 @@ private:
     std::unique_ptr<btRigidBody> m_Body;
     std::unique_ptr<btCompoundShape> m_Compound;
     NxMat34 m_MassLocalPose;
+    bool m_MassAtOrigin = true;  // m_MassLocalPose is the identity
     NxReal m_Mass = 0;
     NxVec3 m_Inertia{1, 1, 1};
     NxU32 m_BodyFlags = 0;
