@@ -380,6 +380,31 @@ TEST_F(BulletSceneTest, WorkWaitingForTheNextStepLeavesWithItsActor) {
     EXPECT_NEAR(pushed->getLinearVelocity().x, 4, 1e-3f);
 }
 
+// Bullet moves a body by its centre of mass; the actor's pose stays where it was put, whether
+// that centre sits at its origin or off it and turned.
+TEST_F(BulletSceneTest, AnActorsPoseIsItsOwnWhereverItsMassSits) {
+    scene->setGravity(NxVec3(0, 0, 0));
+    NxMat34 placed;
+    placed.M = NxMat33::fromQuat(NxQuat(0, 0.38268343f, 0, 0.92387953f));
+    placed.t = NxVec3(2, 3, 4);
+    NxMat34 offset;
+    offset.M = NxMat33::fromQuat(NxQuat(0.38268343f, 0, 0, 0.92387953f));
+    offset.t = NxVec3(1, 0, 0);
+    for (const NxMat34& massPose : {NxMat34(), offset}) {
+        placed.t.x += 10;
+        NxActor* box = Box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
+        box->setCMassOffsetLocalPose(massPose);
+        box->setGlobalPose(placed);
+        Step();
+        const NxMat34 pose = box->getGlobalPose();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(pose.t[axis], placed.t[axis], 1e-5f) << axis;
+            for (int column = 0; column < 3; ++column) EXPECT_NEAR(pose.M.m[axis][column], placed.M.m[axis][column], 1e-5f);
+        }
+        EXPECT_NEAR((box->getCMassGlobalPosition() - placed * massPose.t).magnitude(), 0, 1e-5f);
+    }
+}
+
 TEST_F(BulletSceneTest, MassFromShapesFollowsDensityOrTheTotalMassAndSkipsTriggers) {
     NxBoxShapeDesc solid;
     solid.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
