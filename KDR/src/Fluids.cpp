@@ -148,15 +148,23 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     const size_t slots = static_cast<size_t>(capacity) * FT_Size;
     const size_t pairRoom = slots * FOUND_PAIRS_PER_PARTICLE + 8;
     FoundPairs* earlierPairs = earlier ? &earlier->mFoundPairs : nullptr;
-    for (auto field : {&FoundPairs::self, &FoundPairs::other}) {
+    for (FoundPairValues FoundPairs::*values : {&FoundPairs::own, &FoundPairs::later}) {
+        FoundPairValues* earlierValues = earlierPairs ? &(earlierPairs->*values) : nullptr;
+        takeZeroed(mFoundPairs.*values, earlierValues, &FoundPairValues::other, pairRoom);
+        for (auto field : {&FoundPairValues::x, &FoundPairValues::y, &FoundPairValues::distance, &FoundPairValues::q}) {
+            takeZeroed(mFoundPairs.*values, earlierValues, field, pairRoom);
+        }
+    }
+    for (auto field : {&FoundPairs::laterSelf, &FoundPairs::sortedLater}) {
         takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
     }
-    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::sortedOther, pairRoom);
-    for (auto field : {&FoundPairs::x, &FoundPairs::y, &FoundPairs::distance, &FoundPairs::q}) {
-        takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
+    for (auto field : {&FoundPairs::ownBegin, &FoundPairs::ownEnd}) {
+        takeZeroed(mFoundPairs, earlierPairs, field, slots);
     }
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::slotEnd, slots + 1);
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::seen, slots);
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::entryOfSlot, slots);
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::typeOfSlot, slots);
     const size_t hitRoom = BATCH_HITS + slots + 8;
     NeighbourHits* earlierHits = earlier ? &earlier->mHits : nullptr;
     takeZeroed(mHits, earlierHits, &NeighbourHits::entry, hitRoom);

@@ -62,28 +62,41 @@ struct FluidPair {
     Vorlane::Vector2 direction;
 };
 
-// Every pair of a step, found cell by cell in the pack of all cells before the density
-// pass walks them: as found, the step slot of the first particle, the other's entry, the
-// offset between them (then the direction), distance and q; then put in order by first
-// particle, each particle's pairs in the order its own scan would meet them.
-struct FoundPairs {
-    std::vector<unsigned int> self;
+// What the pairs found in one way hold, entry by entry: the other particle's step slot, the
+// offset from the first particle to it (then the direction), distance and q.
+struct FoundPairValues {
     std::vector<unsigned int> other;
     std::vector<float> x;
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
-    // The sort puts the pairs in that order straight into the step's pair buffer, where the
-    // walk reads them one after the other and keeps those it records; here, in the same
-    // order, each one's other entry.
-    std::vector<unsigned int> sortedOther;
-    // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
-    // entry s - 1 starts them, for every slot below the bound: past the last slot the pack holds.
+};
+
+// Every pair of a step, found cell by cell in the pack of all cells before the density
+// pass walks them, each at its later entry. A particle's scan meets its partners in pack
+// order: first those before it, which are found at its own entry, one run after the other
+// in that order; then those after it, found at theirs, which a stable sort by first
+// particle puts in order.
+struct FoundPairs {
+    // Partner before the first particle in the pack; each particle's run is
+    // [ownBegin[slot], ownEnd[slot]).
+    FoundPairValues own;
+    std::vector<unsigned int> ownBegin;
+    std::vector<unsigned int> ownEnd;
+    // Partner after it: the first particle's step slot besides, and, after the sort, their
+    // indices by first particle in sortedLater, slot s's ending at slotEnd[s] and starting
+    // at slotEnd[s - 1], for every slot below the bound: past the last slot the pack holds.
+    FoundPairValues later;
+    std::vector<unsigned int> laterSelf;
+    std::vector<unsigned int> sortedLater;
     std::vector<unsigned int> slotEnd;
     size_t slotBound = 0;
-    // Per step slot: the check's stamp when the slot was last seen in the pack.
+    // Per step slot: the check's stamp when the slot was last seen in the pack, and, for the
+    // slots seen, their entry and fluid type.
     std::vector<unsigned int> seen;
     unsigned int seenStamp = 0;
+    std::vector<unsigned int> entryOfSlot;
+    std::vector<unsigned char> typeOfSlot;
 };
 
 // The neighbours of a batch of particles of the pack walk, each particle's in the order its
@@ -501,8 +514,8 @@ private:
     // live particle filed in the entry's cell, none twice, every filed particle in it, and
     // one kernel radius for the live types.
     bool _packHoldsEveryParticleOnce();
-    // Every pair of the pack, found cell by cell, each once, sorted by first particle into
-    // the pair buffer; false when there are more than it or mFoundPairs has room for.
+    // Every pair of the pack, found cell by cell, each once, into mFoundPairs in the order
+    // of the walk; false when there are more than the pair buffer or mFoundPairs has room for.
     bool _findPairsByCells();
     // The density pass over the pack of all cells, particle by particle in the scan's order,
     // over the pairs found at once or each particle's neighbours gathered from its three
@@ -521,11 +534,13 @@ private:
     };
     PackWalk _startPackWalk() const;
     enum WalkOutcome { WALK_ON, WALK_FULL, WALK_HANDED_OVER };
-    // One particle's neighbours [begin, end), walked as its scan meets them: pairs,
-    // contacts, and the hand-over to the scan when a contact changed a list.
-    template <typename Neighbours>
-    WalkOutcome _walkParticle(PackWalk& walk, const Neighbours& neighbours, const ParticleDescription& self,
-                              size_t selfSlot, int home, size_t begin, size_t end);
+    // One particle's neighbours [begin, end), then [moreBegin, moreEnd) of the second run,
+    // walked as its scan meets them: pairs, contacts, and the hand-over to the scan when a
+    // contact changed a list.
+    template <typename Neighbours, typename MoreNeighbours>
+    WalkOutcome _walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
+                              const Neighbours& neighbours, size_t begin, size_t end, const MoreNeighbours& more,
+                              size_t moreBegin, size_t moreEnd);
     // A neighbour whose touch rule lets the walked particle touch it: the contact as the
     // particle's scan meets it, its boiling, and, when that changed a list, the hand-over
     // to the scan with the particle's sums so far. Apart from the walk, which seldom comes

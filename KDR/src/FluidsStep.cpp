@@ -183,12 +183,19 @@ void pairValues(float* xs, float* ys, float* distances, float* qs, size_t count,
     }
 }
 
+// How many pairs of each way the find holds so far.
+struct FoundCounts {
+    size_t own;
+    size_t later;
+};
+
 // The pairs of one pack entry with a run of entries before it: for each one of the run
-// within the kernel radius, the step slot of whichever of the two comes first in (type,
-// index) order, the other's pack entry, and the offset from the first to the other,
-// subtracted that way round as the scan subtracts it. Gives the new count.
-size_t collectCellPairs(const float* xs, const float* ys, const int* slots, size_t from, size_t to, size_t entry,
-                        float radiusSqr, FoundPairs& found, size_t n) {
+// within the kernel radius, with the offset from whichever of the two comes first in
+// (type, index) order to the other, subtracted that way round as the scan subtracts it.
+// Where the entry comes first, its own pair with the run entry; else a later pair of the
+// run entry's slot with the entry.
+void collectCellPairs(const float* xs, const float* ys, const int* slots, size_t from, size_t to, size_t entry,
+                      float radiusSqr, FoundPairs& found, FoundCounts& n) {
     const float x = xs[entry];
     const float y = ys[entry];
     const int slot = slots[entry];
@@ -198,14 +205,19 @@ size_t collectCellPairs(const float* xs, const float* ys, const int* slots, size
         if (!(dx * dx + dy * dy < radiusSqr)) {
             continue;
         }
-        const bool runFirst = slots[i] < slot;
-        found.self[n] = static_cast<unsigned int>(runFirst ? slots[i] : slot);
-        found.other[n] = static_cast<unsigned int>(runFirst ? entry : i);
-        found.x[n] = runFirst ? x - xs[i] : dx;
-        found.y[n] = runFirst ? y - ys[i] : dy;
-        ++n;
+        if (slots[i] > slot) {
+            found.own.other[n.own] = static_cast<unsigned int>(slots[i]);
+            found.own.x[n.own] = dx;
+            found.own.y[n.own] = dy;
+            ++n.own;
+            continue;
+        }
+        found.laterSelf[n.later] = static_cast<unsigned int>(slots[i]);
+        found.later.other[n.later] = static_cast<unsigned int>(slot);
+        found.later.x[n.later] = x - xs[i];
+        found.later.y[n.later] = y - ys[i];
+        ++n.later;
     }
-    return n;
 }
 
 // The entries of the run [from, to) that lie strictly within the radius of (x, y) and come
@@ -293,21 +305,17 @@ __attribute__((target("avx2"))) size_t wideGatherHits(const float* xs, const flo
     return n;
 }
 
-// As collectCellPairs, eight entries of the run at a time, the first of each pair chosen
+// As collectCellPairs, eight entries of the run at a time, the way of each pair chosen
 // lane by lane: the same subtractions and tests as the scalar code, so every bit agrees.
-__attribute__((target("avx2"))) inline size_t wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
-                                                            size_t from, size_t to, size_t entry, float radiusSqr,
-                                                            FoundPairs& found, size_t n) {
+__attribute__((target("avx2"))) inline void wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
+                                                                  size_t from, size_t to, size_t entry,
+                                                                  float radiusSqr, FoundPairs& found, FoundCounts& n) {
     const __m256 px = _mm256_set1_ps(xs[entry]);
     const __m256 py = _mm256_set1_ps(ys[entry]);
     const __m256 radius = _mm256_set1_ps(radiusSqr);
     const __m256i slot = _mm256_set1_epi32(slots[entry]);
-    const __m256i entryIndex = _mm256_set1_epi32(static_cast<int>(entry));
-    __m256i index = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(from)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    unsigned int* selves = found.self.data();
-    unsigned int* others = found.other.data();
-    float* offsetsX = found.x.data();
-    float* offsetsY = found.y.data();
+    size_t own = n.own;
+    size_t later = n.later;
     for (size_t i = from; i < to; i += 8) {
         const __m256 xi = _mm256_loadu_ps(xs + i);
         const __m256 yi = _mm256_loadu_ps(ys + i);
@@ -317,43 +325,57 @@ __attribute__((target("avx2"))) inline size_t wideCollectCellPairs(const float* 
         const unsigned int lanes = to - i < 8 ? (1u << (to - i)) - 1u : 0xFFu;
         const unsigned int hits =
             static_cast<unsigned int>(_mm256_movemask_ps(_mm256_cmp_ps(lengthSqr, radius, _CMP_LT_OQ))) & lanes;
+        if (hits == 0) {
+            continue;
+        }
         const __m256i runSlots = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i));
-        const __m256 runFirst = _mm256_castsi256_ps(_mm256_cmpgt_epi32(slot, runSlots));
-        const __m256i order = _mm256_cvtepu8_epi32(_mm_loadl_epi64(
-            reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[hits])));
-        const __m256 self =
-            _mm256_blendv_ps(_mm256_castsi256_ps(slot), _mm256_castsi256_ps(runSlots), runFirst);
-        const __m256 other =
-            _mm256_blendv_ps(_mm256_castsi256_ps(index), _mm256_castsi256_ps(entryIndex), runFirst);
-        const __m256 offsetX = _mm256_blendv_ps(dx, _mm256_sub_ps(px, xi), runFirst);
-        const __m256 offsetY = _mm256_blendv_ps(dy, _mm256_sub_ps(py, yi), runFirst);
-        _mm256_storeu_ps(reinterpret_cast<float*>(selves + n), _mm256_permutevar8x32_ps(self, order));
-        _mm256_storeu_ps(reinterpret_cast<float*>(others + n), _mm256_permutevar8x32_ps(other, order));
-        _mm256_storeu_ps(offsetsX + n, _mm256_permutevar8x32_ps(offsetX, order));
-        _mm256_storeu_ps(offsetsY + n, _mm256_permutevar8x32_ps(offsetY, order));
-        n += static_cast<size_t>(__builtin_popcount(hits));
-        index = _mm256_add_epi32(index, _mm256_set1_epi32(8));
+        const unsigned int runFirst =
+            static_cast<unsigned int>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(slot, runSlots))));
+        const unsigned int ownHits = hits & ~runFirst;
+        const unsigned int laterHits = hits & runFirst;
+        const __m256i ownOrder = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[ownHits])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.own.other.data() + own),
+                            _mm256_permutevar8x32_epi32(runSlots, ownOrder));
+        _mm256_storeu_ps(found.own.x.data() + own, _mm256_permutevar8x32_ps(dx, ownOrder));
+        _mm256_storeu_ps(found.own.y.data() + own, _mm256_permutevar8x32_ps(dy, ownOrder));
+        own += static_cast<size_t>(__builtin_popcount(ownHits));
+        if (laterHits != 0) {
+            const __m256i laterOrder = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[laterHits])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.laterSelf.data() + later),
+                                _mm256_permutevar8x32_epi32(runSlots, laterOrder));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.later.other.data() + later), slot);
+            _mm256_storeu_ps(found.later.x.data() + later,
+                             _mm256_permutevar8x32_ps(_mm256_sub_ps(px, xi), laterOrder));
+            _mm256_storeu_ps(found.later.y.data() + later,
+                             _mm256_permutevar8x32_ps(_mm256_sub_ps(py, yi), laterOrder));
+            later += static_cast<size_t>(__builtin_popcount(laterHits));
+        }
     }
-    return n;
+    n.own = own;
+    n.later = later;
 }
 
 #endif
 
-typedef size_t (*RunCollector)(const float* xs, const float* ys, const int* slots, size_t from, size_t to,
-                               size_t entry, float radiusSqr, FoundPairs& found, size_t n);
+typedef void (*RunCollector)(const float* xs, const float* ys, const int* slots, size_t from, size_t to,
+                             size_t entry, float radiusSqr, FoundPairs& found, FoundCounts& n);
 
 // Every pair of the pack of all cells into the found pairs: each entry meets the entries
 // before it in the pack that lie in its neighbourhood, the column left of it, then the cell
 // above it and its own up to itself. So every pair is found once, at its later entry, and
 // each particle's pairs come in pack order, which is the order its own scan meets them.
-// Gives their count, or SIZE_MAX when they would not fit. Inlined into each width's entry
-// point with its run collector, so that the short runs of neighbouring entries overlap.
+// Gives their counts, false when they would not fit. Inlined into each width's entry point
+// with its run collector, so that the short runs of neighbouring entries overlap.
 template <RunCollector collectRun>
-__attribute__((always_inline)) inline size_t findPairsWith(const float* xs, const float* ys, const int* slots,
-                                                           const unsigned int* begin, unsigned int columns,
-                                                           unsigned int rows, float radiusSqr, size_t room,
-                                                           FoundPairs& found) {
-    size_t n = 0;
+__attribute__((always_inline)) inline bool findPairsWith(const float* xs, const float* ys, const int* slots,
+                                                         const unsigned int* begin, unsigned int columns,
+                                                         unsigned int rows, float radiusSqr, size_t room,
+                                                         FoundPairs& found, FoundCounts& n) {
+    n = FoundCounts{0, 0};
+    unsigned int* ownBegin = found.ownBegin.data();
+    unsigned int* ownEnd = found.ownEnd.data();
     for (unsigned int column = 0; column < columns; ++column) {
         for (unsigned int row = 0; row < rows; ++row) {
             const unsigned int top = row > 0 ? row - 1 : row;
@@ -368,28 +390,30 @@ __attribute__((always_inline)) inline size_t findPairsWith(const float* xs, cons
             const size_t leftTo = column > 0 ? begin[(column - 1) * rows + bottom + 1] : 0;
             const size_t ownFrom = begin[column * rows + top];
             for (size_t entry = cellFirst; entry < cellEnd; ++entry) {
-                if (n + (leftTo - leftFrom) + (entry - ownFrom) > room) {
-                    return SIZE_MAX;
+                if (n.own + n.later + (leftTo - leftFrom) + (entry - ownFrom) > room) {
+                    return false;
                 }
-                n = collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, found, n);
-                n = collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, found, n);
+                const size_t slot = static_cast<size_t>(slots[entry]);
+                ownBegin[slot] = static_cast<unsigned int>(n.own);
+                collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, found, n);
+                collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, found, n);
+                ownEnd[slot] = static_cast<unsigned int>(n.own);
             }
         }
     }
-    return n;
+    return true;
 }
 
-size_t findPairs(const float* xs, const float* ys, const int* slots, const unsigned int* begin, unsigned int columns,
-                 unsigned int rows, float radiusSqr, size_t room, FoundPairs& found) {
-    return findPairsWith<collectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found);
+bool findPairs(const float* xs, const float* ys, const int* slots, const unsigned int* begin, unsigned int columns,
+               unsigned int rows, float radiusSqr, size_t room, FoundPairs& found, FoundCounts& n) {
+    return findPairsWith<collectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found, n);
 }
 
 #if defined(FLUIDS_WIDE_SCAN)
-__attribute__((target("avx2"))) size_t wideFindPairs(const float* xs, const float* ys, const int* slots,
-                                                     const unsigned int* begin, unsigned int columns,
-                                                     unsigned int rows, float radiusSqr, size_t room,
-                                                     FoundPairs& found) {
-    return findPairsWith<wideCollectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found);
+__attribute__((target("avx2"), flatten)) bool wideFindPairs(const float* xs, const float* ys, const int* slots,
+                                                   const unsigned int* begin, unsigned int columns, unsigned int rows,
+                                                   float radiusSqr, size_t room, FoundPairs& found, FoundCounts& n) {
+    return findPairsWith<wideCollectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found, n);
 }
 #endif
 
@@ -977,6 +1001,8 @@ bool Fluids::_packHoldsEveryParticleOnce() {
             return false;
         }
         found.seen[slot] = found.seenStamp;
+        found.entryOfSlot[slot] = static_cast<unsigned int>(entry);
+        found.typeOfSlot[slot] = static_cast<unsigned char>(mPackedHandles[entry].mFluidType);
         slotBound = slot >= slotBound ? slot + 1 : slotBound;
     }
     found.slotBound = slotBound;
@@ -985,49 +1011,44 @@ bool Fluids::_packHoldsEveryParticleOnce() {
 
 bool Fluids::_findPairsByCells() {
     FoundPairs& found = mFoundPairs;
-    const size_t room = found.self.size() - 8;
+    const size_t room = found.own.other.size() - 8;
     const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
     const float radiusSqr = _fluid(mPackedHandles[0].mFluidType).description.kernelRadiusSqr;
+    FoundCounts n = {0, 0};
 #if defined(FLUIDS_WIDE_SCAN)
-    const size_t n = (hasWideScan() ? wideFindPairs : findPairs)(mPackedX.data(), mPackedY.data(),
-                                                               mPackedSlots.data(), mPackedCellBegin.data(), columns,
-                                                               rows, radiusSqr, room, found);
+    const bool fits = (hasWideScan() ? wideFindPairs : findPairs)(mPackedX.data(), mPackedY.data(),
+                                                                 mPackedSlots.data(), mPackedCellBegin.data(),
+                                                                 columns, rows, radiusSqr, room, found, n);
 #else
-    const size_t n = findPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), mPackedCellBegin.data(),
-                               columns, rows, radiusSqr, room, found);
+    const bool fits = findPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), mPackedCellBegin.data(),
+                                columns, rows, radiusSqr, room, found, n);
 #endif
     // More than the buffer holds: the walk would end at the cap, and gathering stops there.
-    if (n == SIZE_MAX || n > PAIR_BUFFER_SIZE) {
+    if (!fits || n.own + n.later > PAIR_BUFFER_SIZE) {
         return false;
     }
-    _pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n);
-    // A stable counting sort by first particle keeps each particle's pairs in pack order;
-    // only the slots the pack holds are read.
+    for (FoundPairValues* values : {&found.own, &found.later}) {
+        const size_t count = values == &found.own ? n.own : n.later;
+        _pairValues(values->x.data(), values->y.data(), values->distance.data(), values->q.data(), count);
+    }
+    // A stable counting sort of the later pairs by first particle keeps each particle's in
+    // pack order; only the slots the pack holds are read.
     const size_t slots = found.slotBound;
     unsigned int* slotEnd = found.slotEnd.data();
+    const unsigned int* laterSelf = found.laterSelf.data();
     std::fill(slotEnd, slotEnd + slots + 1, 0u);
-    for (size_t i = 0; i < n; ++i) {
-        ++slotEnd[found.self[i] + 1];
+    for (size_t i = 0; i < n.later; ++i) {
+        ++slotEnd[laterSelf[i] + 1];
     }
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    StepPair* sorted = mPairs.data();
-    unsigned int* sortedOther = found.sortedOther.data();
-    const int* packedSlots = mPackedSlots.data();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned int at = slotEnd[found.self[i]]++;
-        sortedOther[at] = found.other[i];
-        StepPair& pair = sorted[at];
-        pair.first = found.self[i];
-        pair.second = static_cast<unsigned int>(packedSlots[found.other[i]]);
-        pair.x = found.x[i];
-        pair.y = found.y[i];
-        pair.distance = found.distance[i];
-        pair.q = found.q[i];
+    unsigned int* sorted = found.sortedLater.data();
+    for (size_t i = 0; i < n.later; ++i) {
+        sorted[slotEnd[laterSelf[i]]++] = static_cast<unsigned int>(i);
     }
-    // Now slotEnd[s] ends slot s's pairs and starts slot s + 1's.
+    // Now slotEnd[s] ends slot s's later pairs and starts slot s + 1's.
     return true;
 }
 
@@ -1136,41 +1157,59 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
 
 namespace {
 
-// How the walk reads a particle's neighbours: the pairs found at once, sorted in the pair
-// buffer, which the walk's records overwrite only behind where it reads, or the neighbours
-// gathered for a batch, in turn. Plain pointers, which the walk's stores cannot move, so
-// that they stay in registers.
-template <typename Pair>
-struct SortedPairs {
-    const Pair* sorted;
-    const unsigned int* others;
-    size_t entry(size_t n) const { return others[n]; }
-    size_t slot(size_t n) const { return sorted[n].second; }
-    Vector2 direction(size_t n) const { return Vector2(sorted[n].x, sorted[n].y); }
-    float distance(size_t n) const { return sorted[n].distance; }
-    float q(size_t n) const { return sorted[n].q; }
-};
-
-struct GatheredHits {
+// How the walk reads a particle's neighbours: a run of pairs or hits one after the other,
+// or the later pairs through their sorted indices. Plain pointers, which the walk's stores
+// cannot move, so that they stay in registers.
+struct PairRun {
     const unsigned int* entries;
     const float* xs;
     const float* ys;
     const float* distances;
     const float* qs;
     const int* packedSlots;
+    const ParticleDescription* handles;
+    size_t at(size_t n) const { return n; }
     size_t entry(size_t n) const { return entries[n]; }
     size_t slot(size_t n) const { return static_cast<size_t>(packedSlots[entries[n]]); }
+    int type(size_t n) const { return handles[entries[n]].mFluidType; }
     Vector2 direction(size_t n) const { return Vector2(xs[n], ys[n]); }
     float distance(size_t n) const { return distances[n]; }
     float q(size_t n) const { return qs[n]; }
 };
 
+// Found pairs name the other particle by its slot; its entry is looked up only for a contact.
+// The later pairs are read through their sorted indices.
+template <bool Sorted>
+struct FoundRun {
+    const unsigned int* slots;
+    const float* xs;
+    const float* ys;
+    const float* distances;
+    const float* qs;
+    const unsigned int* entryOfSlot;
+    const unsigned char* typeOfSlot;
+    const unsigned int* sorted;
+    size_t at(size_t n) const { return Sorted ? sorted[n] : n; }
+    size_t entry(size_t i) const { return entryOfSlot[slots[i]]; }
+    size_t slot(size_t i) const { return slots[i]; }
+    int type(size_t i) const { return typeOfSlot[slots[i]]; }
+    Vector2 direction(size_t i) const { return Vector2(xs[i], ys[i]); }
+    float distance(size_t i) const { return distances[i]; }
+    float q(size_t i) const { return qs[i]; }
+};
+
+template <bool Sorted>
+FoundRun<Sorted> foundRun(const FoundPairs& found, const FoundPairValues& values, const unsigned int* sorted) {
+    return {values.other.data(), values.x.data(),         values.y.data(),          values.distance.data(),
+            values.q.data(),     found.entryOfSlot.data(), found.typeOfSlot.data(), sorted};
+}
+
 }  // namespace
 
-template <typename Neighbours>
-inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbours& neighbours,
-                                                 const ParticleDescription& self, size_t selfSlot, int home,
-                                                 size_t begin, size_t end) {
+template <typename Neighbours, typename MoreNeighbours>
+inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
+                                                 int home, const Neighbours& neighbours, size_t begin, size_t end,
+                                                 const MoreNeighbours& more, size_t moreBegin, size_t moreEnd) {
     const int type = self.mFluidType;
     const bool pairsWithOthers = type != FT_Steam;
     const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
@@ -1183,54 +1222,62 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
     float nearDensity = body.nearDensity;
     bool collided = false;
     // In registers: the contacts, which may change anything, are a call away.
-    const ParticleDescription* handles = mPackedHandles.data();
     StepPair* pairs = mPairs.data();
     StepBody* bodies = mStepBodies.data();
     const float collisionDistance = mCollisionDistance;
     unsigned int pairCount = walk.pairCount;
-    for (size_t n = begin; n < end; ++n) {
-        const size_t entry = neighbours.entry(n);
-        const float r = neighbours.distance(n);
-        if (r <= ZERO_DISTANCE) {
-            Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
-        }
-        const Vector2 d = neighbours.direction(n);
-        if (pairCount >= PAIR_BUFFER_SIZE) {
-            walk.pairCount = pairCount;
-            mPairCount = pairCount;
-            mPairBufferFull = true;
-            body.density = density;
-            body.nearDensity = nearDensity;
-            return WALK_FULL;
-        }
-        // Most neighbours are only a pair: their type is all the walk reads of their handle.
-        const int otherType = handles[entry].mFluidType;
-        const size_t otherSlot = neighbours.slot(n);
-        // Steam pushes and drags only steam.
-        if (pairsWithOthers || otherType == FT_Steam) {
-            _recordPair(pairs, bodies, selfSlot, otherSlot, d, r, neighbours.q(n), density, nearDensity, pairCount);
-        }
-        // Most neighbours are no contact; they are told apart before the cursor is set.
-        const TouchRule rule = touchRules[otherType];
-        if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < collisionDistance))) {
-            continue;
-        }
-        // A contact that nothing records only trades heat, here, until something boils.
-        const ContactRule& contact = contactRules[otherType];
-        const bool heatTraded = !contact.recorded;
-        if (heatTraded) {
-            // After one recorded contact with another type, only same-type contacts count.
-            if ((collided && otherType != type) || !contact.tradesHeat ||
-                !_tradeHeat(contact, heats[selfSlot], heats[otherSlot])) {
+    WalkOutcome outcome = WALK_ON;
+    // Each run of neighbours in turn; false when the walk ends in it.
+    auto walkRun = [&](const auto& run, size_t from, size_t to) __attribute__((always_inline)) {
+        for (size_t n = from; n < to; ++n) {
+            const size_t i = run.at(n);
+            const float r = run.distance(i);
+            if (r <= ZERO_DISTANCE) {
+                Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
+            }
+            const Vector2 d = run.direction(i);
+            if (pairCount >= PAIR_BUFFER_SIZE) {
+                walk.pairCount = pairCount;
+                mPairCount = pairCount;
+                mPairBufferFull = true;
+                body.density = density;
+                body.nearDensity = nearDensity;
+                outcome = WALK_FULL;
+                return false;
+            }
+            // Most neighbours are only a pair: their type is all the walk reads of their handle.
+            const int otherType = run.type(i);
+            const size_t otherSlot = run.slot(i);
+            // Steam pushes and drags only steam.
+            if (pairsWithOthers || otherType == FT_Steam) {
+                _recordPair(pairs, bodies, selfSlot, otherSlot, d, r, run.q(i), density, nearDensity, pairCount);
+            }
+            // Most neighbours are no contact; they are told apart before the cursor is set.
+            const TouchRule rule = touchRules[otherType];
+            if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < collisionDistance))) {
                 continue;
             }
+            // A contact that nothing records only trades heat, here, until something boils.
+            const ContactRule& contact = contactRules[otherType];
+            const bool heatTraded = !contact.recorded;
+            if (heatTraded) {
+                // After one recorded contact with another type, only same-type contacts count.
+                if ((collided && otherType != type) || !contact.tradesHeat ||
+                    !_tradeHeat(contact, heats[selfSlot], heats[otherSlot])) {
+                    continue;
+                }
+            }
+            walk.pairCount = pairCount;
+            outcome = _touchInPackWalk(walk, self, selfSlot, run.entry(i), home, position, d, r, density,
+                                       nearDensity, collided, heatTraded);
+            if (outcome != WALK_ON) {
+                return false;
+            }
         }
-        walk.pairCount = pairCount;
-        const WalkOutcome outcome = _touchInPackWalk(walk, self, selfSlot, entry, home, position, d, r, density,
-                                                     nearDensity, collided, heatTraded);
-        if (outcome != WALK_ON) {
-            return outcome;
-        }
+        return true;
+    };
+    if (!walkRun(neighbours, begin, end) || !walkRun(more, moreBegin, moreEnd)) {
+        return outcome;
     }
     walk.pairCount = pairCount;
     body.density = density;
@@ -1301,8 +1348,12 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const SortedPairs<StepPair> pairs = {mPairs.data(), mFoundPairs.sortedOther.data()};
-    const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
+    const FoundPairs& found = mFoundPairs;
+    const FoundRun<false> own = foundRun<false>(found, found.own, nullptr);
+    const FoundRun<true> later = foundRun<true>(found, found.later, found.sortedLater.data());
+    const unsigned int* ownBegin = found.ownBegin.data();
+    const unsigned int* ownEnd = found.ownEnd.data();
+    const unsigned int* slotEnd = found.slotEnd.data();
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
             continue;
@@ -1326,8 +1377,8 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
                 continue;
             }
             const WalkOutcome outcome =
-                _walkParticle(walk, pairs, ParticleDescription(type, index, 0), slot, home,
-                              slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
+                _walkParticle(walk, ParticleDescription(type, index, 0), slot, home, own, ownBegin[slot],
+                              ownEnd[slot], later, slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
             if (outcome != WALK_ON) {
                 fluidType = type;
                 particleIndex = index + 1;
@@ -1343,8 +1394,8 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
 
 bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const GatheredHits hits = {mHits.entry.data(), mHits.x.data(), mHits.y.data(), mHits.distance.data(),
-                               mHits.q.data(),     mPackedSlots.data()};
+    const PairRun hits = {mHits.entry.data(), mHits.x.data(),     mHits.y.data(),        mHits.distance.data(),
+                          mHits.q.data(),     mPackedSlots.data(), mPackedHandles.data()};
     // No particle comes or goes while the walk goes on: a list that changes ends it.
     for (int type = 0; type < FT_Size; ++type) {
         mWalkHighest[static_cast<size_t>(type)] =
@@ -1362,8 +1413,8 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
                 continue;
             }
             const WalkOutcome outcome =
-                _walkParticle(walk, hits, ParticleDescription(walked.fluidType, walked.particleIndex, 0),
-                              walked.slot, walked.home, walked.hitsBegin, walked.hitsEnd);
+                _walkParticle(walk, ParticleDescription(walked.fluidType, walked.particleIndex, 0), walked.slot,
+                              walked.home, hits, walked.hitsBegin, walked.hitsEnd, hits, 0, 0);
             if (outcome != WALK_ON) {
                 fluidType = walked.fluidType;
                 particleIndex = walked.particleIndex + 1;
