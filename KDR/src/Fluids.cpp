@@ -163,6 +163,8 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     }
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::slotEnd, slots + 1);
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::seen, slots);
+    // A particle's neighbours are at most the pack of all cells, or its three strips.
+    takeZeroed(*this, earlier, &Fluids::mTouchCandidates, packedRoom);
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::entryOfSlot, slots);
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::typeOfSlot, slots);
     const size_t hitRoom = BATCH_HITS + slots + 8;

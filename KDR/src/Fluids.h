@@ -531,13 +531,18 @@ private:
         unsigned int changes = 0;
         unsigned int stamp = 0;
         Vorlane::Vector2 pull;
+        // Entry a * FT_Size + b: a particle of type a touches one of type b closer than this.
+        float touchBelow[CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size] = {};
+        // No contact of the step can boil a particle, so none changes a list.
+        bool boilFree = false;
     };
     PackWalk _startPackWalk() const;
+    bool _nothingCanBoil() const;
     enum WalkOutcome { WALK_ON, WALK_FULL, WALK_HANDED_OVER };
     // One particle's neighbours [begin, end), then [moreBegin, moreEnd) of the second run,
     // walked as its scan meets them: pairs, contacts, and the hand-over to the scan when a
-    // contact changed a list.
-    template <typename Neighbours, typename MoreNeighbours>
+    // contact changed a list. Where nothing can boil, the contacts follow the pairs.
+    template <bool BoilFree, typename Neighbours, typename MoreNeighbours>
     WalkOutcome _walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
                               const Neighbours& neighbours, size_t begin, size_t end, const MoreNeighbours& more,
                               size_t moreBegin, size_t moreEnd);
@@ -710,6 +715,10 @@ private:
         unsigned int hitsBegin = 0;
         unsigned int hitsEnd = 0;
     };
+    // The walked particle's neighbours in reach of a contact, by their place in its runs;
+    // those of the second run have the top bit set.
+    std::vector<unsigned int> mTouchCandidates;
+    static constexpr unsigned int LATER_RUN = 0x80000000u;
     static constexpr size_t BATCH_PARTICLES = 64;
     static constexpr size_t BATCH_HITS = 256;
     std::array<BatchEntry, BATCH_PARTICLES> mBatch;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -1132,7 +1133,39 @@ Fluids::PackWalk Fluids::_startPackWalk() const {
     walk.changes = mCellChanges;
     walk.stamp = mPackStamp;
     walk.pull = mGravity * -mAccelerometer;
+    const float always = std::numeric_limits<float>::infinity();
+    for (size_t rule = 0; rule < mTouchRules.size(); ++rule) {
+        walk.touchBelow[rule] = mTouchRules[rule] == TOUCH_NEVER    ? -always
+                                : mTouchRules[rule] == TOUCH_ALWAYS ? always
+                                                                    : mCollisionDistance;
+    }
+    walk.boilFree = _nothingCanBoil();
     return walk;
+}
+
+bool Fluids::_nothingCanBoil() const {
+    // A trade at a rate from 0 to below one half leaves both temperatures between the two,
+    // rounding included: no trade of the step can then lift any above the hottest before it.
+    for (const ContactRule& rule : mContactRules) {
+        if (!(rule.heatRate >= 0.0f && rule.heatRate < 0.5f)) {
+            return false;
+        }
+    }
+    float coolestBoil = std::numeric_limits<float>::infinity();
+    float hottest = -std::numeric_limits<float>::infinity();
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        coolestBoil = std::min(coolestBoil, mFluids[static_cast<size_t>(type)].description.boilTemperature);
+        const float* heats = mStepHeats.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const int bound = mStepBounds[static_cast<size_t>(type)];
+        for (int i = 0; i < bound; ++i) {
+            // NaN, which never boils, is passed over.
+            hottest = heats[i] > hottest ? heats[i] : hottest;
+        }
+    }
+    return hottest < coolestBoil;
 }
 
 inline bool Fluids::_recordContact(const ParticleDescription& self, const ParticleDescription& other,
@@ -1206,13 +1239,13 @@ FoundRun<Sorted> foundRun(const FoundPairs& found, const FoundPairValues& values
 
 }  // namespace
 
-template <typename Neighbours, typename MoreNeighbours>
+template <bool BoilFree, typename Neighbours, typename MoreNeighbours>
 inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
                                                  int home, const Neighbours& neighbours, size_t begin, size_t end,
                                                  const MoreNeighbours& more, size_t moreBegin, size_t moreEnd) {
     const int type = self.mFluidType;
     const bool pairsWithOthers = type != FT_Steam;
-    const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
+    const float* touchBelow = &walk.touchBelow[static_cast<size_t>(type * FT_Size)];
     const ContactRule* contactRules = &mContactRules[static_cast<size_t>(type * FT_Size)];
     float* heats = mStepHeats.data();
     StepBody& body = mStepBodies[selfSlot];
@@ -1224,18 +1257,41 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
     // In registers: the contacts, which may change anything, are a call away.
     StepPair* pairs = mPairs.data();
     StepBody* bodies = mStepBodies.data();
-    const float collisionDistance = mCollisionDistance;
+    unsigned int* touches = mTouchCandidates.data();
+    size_t touchCount = 0;
     unsigned int pairCount = walk.pairCount;
     WalkOutcome outcome = WALK_ON;
-    // Each run of neighbours in turn; false when the walk ends in it.
-    auto walkRun = [&](const auto& run, size_t from, size_t to) __attribute__((always_inline)) {
+    // The contact of the walked particle with the neighbour: where nothing can boil, it
+    // changes no list, and so comes after the particle's pairs, in their order.
+    auto touch = [&](const auto& run, size_t i) __attribute__((always_inline)) {
+        const int otherType = run.type(i);
+        const size_t otherSlot = run.slot(i);
+        const float r = run.distance(i);
+        const Vector2 d = run.direction(i);
+        // A contact that nothing records only trades heat, here, until something boils.
+        const ContactRule& contact = contactRules[otherType];
+        const bool heatTraded = !contact.recorded;
+        if (heatTraded) {
+            // After one recorded contact with another type, only same-type contacts count.
+            if ((collided && otherType != type) || !contact.tradesHeat ||
+                !_tradeHeat(contact, heats[selfSlot], heats[otherSlot])) {
+                return true;
+            }
+        }
+        walk.pairCount = pairCount;
+        outcome = _touchInPackWalk(walk, self, selfSlot, run.entry(i), home, position, d, r, density, nearDensity,
+                                   collided, heatTraded);
+        return outcome == WALK_ON;
+    };
+    // Each run of neighbours in turn; false when the walk ends in it. The second run's
+    // deferred contacts are told apart by the top bit.
+    auto walkRun = [&](const auto& run, size_t from, size_t to, unsigned int tag) __attribute__((always_inline)) {
         for (size_t n = from; n < to; ++n) {
             const size_t i = run.at(n);
             const float r = run.distance(i);
             if (r <= ZERO_DISTANCE) {
                 Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
             }
-            const Vector2 d = run.direction(i);
             if (pairCount >= PAIR_BUFFER_SIZE) {
                 walk.pairCount = pairCount;
                 mPairCount = pairCount;
@@ -1247,37 +1303,35 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
             }
             // Most neighbours are only a pair: their type is all the walk reads of their handle.
             const int otherType = run.type(i);
-            const size_t otherSlot = run.slot(i);
             // Steam pushes and drags only steam.
             if (pairsWithOthers || otherType == FT_Steam) {
-                _recordPair(pairs, bodies, selfSlot, otherSlot, d, r, run.q(i), density, nearDensity, pairCount);
+                _recordPair(pairs, bodies, selfSlot, run.slot(i), run.direction(i), r, run.q(i), density,
+                            nearDensity, pairCount);
             }
-            // Most neighbours are no contact; they are told apart before the cursor is set.
-            const TouchRule rule = touchRules[otherType];
-            if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < collisionDistance))) {
-                continue;
-            }
-            // A contact that nothing records only trades heat, here, until something boils.
-            const ContactRule& contact = contactRules[otherType];
-            const bool heatTraded = !contact.recorded;
-            if (heatTraded) {
-                // After one recorded contact with another type, only same-type contacts count.
-                if ((collided && otherType != type) || !contact.tradesHeat ||
-                    !_tradeHeat(contact, heats[selfSlot], heats[otherSlot])) {
-                    continue;
-                }
-            }
-            walk.pairCount = pairCount;
-            outcome = _touchInPackWalk(walk, self, selfSlot, run.entry(i), home, position, d, r, density,
-                                       nearDensity, collided, heatTraded);
-            if (outcome != WALK_ON) {
+            // Most neighbours are no contact.
+            const bool inReach = r < touchBelow[otherType];
+            if (BoilFree) {
+                touches[touchCount] = static_cast<unsigned int>(n) | tag;
+                touchCount += inReach ? 1 : 0;
+            } else if (inReach && !touch(run, i)) {
                 return false;
             }
         }
         return true;
     };
-    if (!walkRun(neighbours, begin, end) || !walkRun(more, moreBegin, moreEnd)) {
-        return outcome;
+    const bool walked = walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
+    const WalkOutcome ended = outcome;
+    if (BoilFree) {
+        for (size_t t = 0; t < touchCount; ++t) {
+            const unsigned int n = touches[t];
+            const bool on = (n & LATER_RUN) == 0 ? touch(neighbours, neighbours.at(n))
+                                                 : touch(more, more.at(n & ~LATER_RUN));
+            VORLANE_ASSERT(on);
+            (void)on;
+        }
+    }
+    if (!walked) {
+        return ended;
     }
     walk.pairCount = pairCount;
     body.density = density;
@@ -1376,9 +1430,13 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
             if (home == UNFILED) {
                 continue;
             }
+            const ParticleDescription self(type, index, 0);
+            const size_t laterBegin = slot > 0 ? slotEnd[slot - 1] : 0u;
             const WalkOutcome outcome =
-                _walkParticle(walk, ParticleDescription(type, index, 0), slot, home, own, ownBegin[slot],
-                              ownEnd[slot], later, slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
+                walk.boilFree ? _walkParticle<true>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot], later,
+                                                    laterBegin, slotEnd[slot])
+                              : _walkParticle<false>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot], later,
+                                                     laterBegin, slotEnd[slot]);
             if (outcome != WALK_ON) {
                 fluidType = type;
                 particleIndex = index + 1;
@@ -1412,9 +1470,12 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
             if (walked.home == UNFILED) {
                 continue;
             }
+            const ParticleDescription self(walked.fluidType, walked.particleIndex, 0);
             const WalkOutcome outcome =
-                _walkParticle(walk, ParticleDescription(walked.fluidType, walked.particleIndex, 0), walked.slot,
-                              walked.home, hits, walked.hitsBegin, walked.hitsEnd, hits, 0, 0);
+                walk.boilFree ? _walkParticle<true>(walk, self, walked.slot, walked.home, hits, walked.hitsBegin,
+                                                    walked.hitsEnd, hits, 0, 0)
+                              : _walkParticle<false>(walk, self, walked.slot, walked.home, hits, walked.hitsBegin,
+                                                     walked.hitsEnd, hits, 0, 0);
             if (outcome != WALK_ON) {
                 fluidType = walked.fluidType;
                 particleIndex = walked.particleIndex + 1;
