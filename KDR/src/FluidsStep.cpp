@@ -418,14 +418,16 @@ __attribute__((target("avx2"), flatten)) bool wideFindPairs(const float* xs, con
 }
 #endif
 
-// The viscosity's drag on each pair's particles, in pair order.
+// The viscosity's drag on each pair's particles, in pair order. A first particle's pairs
+// are one run, and its partners all come later: its force stays in registers along the
+// run, with the same additions in the same order.
 template <typename Body, typename Pair>
 __attribute__((always_inline)) inline void dragPairs(Body* bodies, const Pair* pairs, unsigned int count,
                                                      float perStep) {
-    for (unsigned int i = 0; i < count; ++i) {
-        const Pair& pair = pairs[i];
-        Body& a = bodies[pair.first];
-        Body& b = bodies[pair.second];
+    unsigned int i = 0;
+    while (i < count) {
+        const unsigned int first = pairs[i].first;
+        Body& a = bodies[first];
 #if defined(__SSE2__)
         // The pair's two particles in one register, the first's in the low half, each lane
         // with the same operations as the plain code below, so every bit agrees: each force
@@ -433,41 +435,53 @@ __attribute__((always_inline)) inline void dragPairs(Body* bodies, const Pair* p
         // the pair does not drag, the pull is -0, which adds to any force, -0 too, without
         // changing a bit: computed either way, so the data decides no branch, and the select
         // stays off the chain of additions to one particle's force.
-        const __m128 velocities = _mm_loadh_pi(
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.velocity))),
-            reinterpret_cast<const __m64*>(&b.velocity));
-        const __m128 others = _mm_shuffle_ps(velocities, velocities, _MM_SHUFFLE(1, 0, 3, 2));
-        // a.x * b.x + a.y * b.y in the low lane.
-        const __m128 products = _mm_mul_ps(velocities, others);
-        const __m128 dot = _mm_add_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1)));
-        // Only particles moving roughly the same way drag each other along.
-        const __m128 drags = _mm_cmpgt_ps(_mm_shuffle_ps(dot, dot, 0), _mm_setzero_ps());
-        // Both sums are a + b, which is b + a bit for bit.
-        const __m128 mean = _mm_mul_ps(_mm_add_ps(velocities, others), _mm_set1_ps(0.5f));
         static_assert(offsetof(Body, viscosity) == offsetof(Body, mass) + sizeof(float),
                       "mass and viscosity are read as one pair");
-        const __m128 massesAndViscosities = _mm_loadh_pi(
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.mass))), reinterpret_cast<const __m64*>(&b.mass));
-        const __m128 viscosities = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(3, 3, 1, 1));
-        const __m128 masses = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(2, 2, 0, 0));
-        const __m128 scale = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(pair.q), viscosities), masses);
-        const __m128 drag = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(mean, velocities), scale), _mm_set1_ps(perStep));
-        const __m128 added = _mm_or_ps(_mm_and_ps(drags, drag), _mm_andnot_ps(drags, _mm_set1_ps(-0.0f)));
-        const __m128 before = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.force))),
-                                           reinterpret_cast<const __m64*>(&b.force));
-        const __m128 forces = _mm_add_ps(before, added);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&a.force), forces);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&b.force), forces);
+        const __m128 velocityA = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.velocity)));
+        const __m128 massAndViscosityA = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.mass)));
+        __m128 forceA = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.force)));
+        for (; i < count && pairs[i].first == first; ++i) {
+            const Pair& pair = pairs[i];
+            Body& b = bodies[pair.second];
+            const __m128 velocities = _mm_loadh_pi(velocityA, reinterpret_cast<const __m64*>(&b.velocity));
+            const __m128 others = _mm_shuffle_ps(velocities, velocities, _MM_SHUFFLE(1, 0, 3, 2));
+            // a.x * b.x + a.y * b.y in the low lane.
+            const __m128 products = _mm_mul_ps(velocities, others);
+            const __m128 dot = _mm_add_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1)));
+            // Only particles moving roughly the same way drag each other along.
+            const __m128 drags = _mm_cmpgt_ps(_mm_shuffle_ps(dot, dot, 0), _mm_setzero_ps());
+            // Both sums are a + b, which is b + a bit for bit.
+            const __m128 mean = _mm_mul_ps(_mm_add_ps(velocities, others), _mm_set1_ps(0.5f));
+            const __m128 massesAndViscosities =
+                _mm_loadh_pi(massAndViscosityA, reinterpret_cast<const __m64*>(&b.mass));
+            const __m128 viscosities =
+                _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(3, 3, 1, 1));
+            const __m128 masses = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(2, 2, 0, 0));
+            const __m128 scale = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(pair.q), viscosities), masses);
+            const __m128 drag = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(mean, velocities), scale), _mm_set1_ps(perStep));
+            const __m128 added = _mm_or_ps(_mm_and_ps(drags, drag), _mm_andnot_ps(drags, _mm_set1_ps(-0.0f)));
+            const __m128 before = _mm_loadh_pi(forceA, reinterpret_cast<const __m64*>(&b.force));
+            const __m128 forces = _mm_add_ps(before, added);
+            forceA = forces;
+            _mm_storeh_pi(reinterpret_cast<__m64*>(&b.force), forces);
+        }
+        _mm_storel_pi(reinterpret_cast<__m64*>(&a.force), forceA);
 #else
-        // Only particles moving roughly the same way drag each other along.
-        const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
-        const float scaleA = pair.q * a.viscosity * a.mass;
-        const float scaleB = pair.q * b.viscosity * b.mass;
-        const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
-        const Vector2 afterA = a.force + (mean - a.velocity) * scaleA * perStep;
-        const Vector2 afterB = b.force + (mean - b.velocity) * scaleB * perStep;
-        a.force = drags ? afterA : a.force;
-        b.force = drags ? afterB : b.force;
+        Vector2 forceA = a.force;
+        for (; i < count && pairs[i].first == first; ++i) {
+            const Pair& pair = pairs[i];
+            Body& b = bodies[pair.second];
+            // Only particles moving roughly the same way drag each other along.
+            const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
+            const float scaleA = pair.q * a.viscosity * a.mass;
+            const float scaleB = pair.q * b.viscosity * b.mass;
+            const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
+            const Vector2 afterA = forceA + (mean - a.velocity) * scaleA * perStep;
+            const Vector2 afterB = b.force + (mean - b.velocity) * scaleB * perStep;
+            forceA = drags ? afterA : forceA;
+            b.force = drags ? afterB : b.force;
+        }
+        a.force = forceA;
 #endif
     }
 }
