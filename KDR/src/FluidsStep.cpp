@@ -808,12 +808,25 @@ inline void Fluids::_recordPair(StepPair* pairs, StepBody* bodies, size_t selfSl
                                 const Vector2& direction, float distance, float q, float& density,
                                 float& nearDensity, unsigned int& pairCount) {
     StepPair& pair = pairs[pairCount++];
+#if defined(__SSE2__)
+    // Two stores for the six fields: the walk records a pair for nearly every neighbour, and
+    // stores are what it has least of.
+    static_assert(offsetof(StepPair, second) == 4 && offsetof(StepPair, x) == 8 && offsetof(StepPair, y) == 12 &&
+                      offsetof(StepPair, distance) == 16 && offsetof(StepPair, q) == 20,
+                  "a pair is stored as sixteen bytes and eight");
+    const __m128i slots = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(selfSlot)),
+                                             _mm_cvtsi32_si128(static_cast<int>(slot)));
+    const __m128 offset = _mm_unpacklo_ps(_mm_set_ss(direction.x), _mm_set_ss(direction.y));
+    _mm_storeu_ps(reinterpret_cast<float*>(&pair), _mm_movelh_ps(_mm_castsi128_ps(slots), offset));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&pair.distance), _mm_unpacklo_ps(_mm_set_ss(distance), _mm_set_ss(q)));
+#else
     pair.first = static_cast<unsigned int>(selfSlot);
     pair.second = static_cast<unsigned int>(slot);
     pair.x = direction.x;
     pair.y = direction.y;
     pair.distance = distance;
     pair.q = q;
+#endif
     bodies[slot].addPairDensities(q, density, nearDensity);
 }
 
