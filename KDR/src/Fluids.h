@@ -684,6 +684,8 @@ private:
     // filed: the pack's check reads them instead of the records.
     std::vector<int> mStepCells;
     size_t mFiledCount = 0;
+    // The cell of each of a type's loaded slots, for the filing.
+    std::vector<GridCell> mFilingCells;
     std::vector<StepBody> mStepBodies;
     // Each loaded slot's temperature: the contacts trade heat here, not in the records,
     // which get it back with the sums, and before a boiling reads them.

@@ -494,6 +494,36 @@ __attribute__((target("avx2"))) void wideDragPairs(Body* bodies, const Pair* pai
 }
 #endif
 
+// Grid::getCellForPos of each position: the offset from the origin divided by the cell step,
+// then truncated and clamped to the grid, so that NaN and huge values give the edge cells
+// as it gives them. Two positions at a time, with the same operations.
+void cellsOfPositions(const Vector2* positions, size_t count, const Grid& grid, GridCell* cells) {
+    const Vector2 origin = grid.getOrigin();
+    const Vector2 step = grid.getCellStep();
+    const float lastColumn = static_cast<float>(grid.getNumDivWidth() - 1);
+    const float lastRow = static_cast<float>(grid.getNumDivHeight() - 1);
+    size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(GridCell) == 2 * sizeof(int), "a cell is stored as its column and row");
+    const __m128 origins = _mm_setr_ps(origin.x, origin.y, origin.x, origin.y);
+    const __m128 steps = _mm_setr_ps(step.x, step.y, step.x, step.y);
+    const __m128 lasts = _mm_setr_ps(lastColumn, lastRow, lastColumn, lastRow);
+    for (; i + 2 <= count; i += 2) {
+        const __m128 v = _mm_div_ps(_mm_sub_ps(_mm_loadu_ps(&positions[i].x), origins), steps);
+        const __m128 past = _mm_cmpgt_ps(v, lasts);
+        const __m128 clamped = _mm_or_ps(_mm_and_ps(past, lasts), _mm_andnot_ps(past, v));
+        const __m128 inside = _mm_and_ps(_mm_cmpge_ps(v, _mm_setzero_ps()), clamped);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[i]), _mm_cvttps_epi32(inside));
+    }
+#endif
+    for (; i < count; ++i) {
+        const Vector2 v = (positions[i] - origin) / step;
+        const float x = !(v.x >= 0.0f) ? 0.0f : (v.x > lastColumn ? lastColumn : v.x);
+        const float y = !(v.y >= 0.0f) ? 0.0f : (v.y > lastRow ? lastRow : v.y);
+        cells[i] = GridCell(static_cast<int>(x), static_cast<int>(y));
+    }
+}
+
 }  // namespace
 
 void Fluids::allowWideScan(bool allowed) {
@@ -541,6 +571,7 @@ void Fluids::_takeParticleArrays() {
     if (mStepBodies.size() < slots) {
         mStepPositions.resize(slots);
         mStepCells.resize(slots);
+        mFilingCells.resize(static_cast<size_t>(stride));
         mStepBodies.resize(slots);
         mStepHeats.resize(slots);
     }
@@ -582,29 +613,40 @@ void Fluids::_storeStepSlot(const ParticleDescription& particleDesc) {
 
 void Fluids::_fileParticles() {
     mFiledCount = 0;
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     for (int type = 0; type < FT_Size; ++type) {
         const int count = mStepCounts[static_cast<size_t>(type)];
         if (count == 0) {
             continue;
         }
         FluidParticleSet& set = *_fluid(type).particles;
-        // Every slot a listed handle may name, dead ones too, is loaded in the same pass over
-        // the records as the filing, which changes only the filed one's cell.
+        // Every slot a listed handle may name, dead ones too, is loaded; the filing changes
+        // only the filed one's cell.
         const int loaded = Vorlane::mini(set.getHighestLiveIndex() + 1, count);
-        const bool live = getNumLiveParticles(type) > 0;
         const FluidDescription& table = FluidDescriptions[type];
         const float viscosityRange = table.viscosityDry - table.viscosityWet;
         const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
         int& bound = mStepBounds[static_cast<size_t>(type)];
         bound = Vorlane::maxi(bound, loaded);
+        FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
         for (int i = 0; i < loaded; ++i) {
-            FluidParticle& p = set.getParticle(i);
-            _loadStepSlot(firstSlot + static_cast<size_t>(i), p, table.viscosityWet, viscosityRange);
-            if (!live || !p.alive) {
+            _loadStepSlot(firstSlot + static_cast<size_t>(i), particles[i], table.viscosityWet, viscosityRange);
+        }
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        // Every loaded slot's cell at once, from the positions just loaded: the divisions of
+        // neighbouring particles overlap.
+        GridCell* cells = mFilingCells.data();
+        cellsOfPositions(mStepPositions.data() + firstSlot, static_cast<size_t>(loaded), *mGrid, cells);
+        for (int i = 0; i < loaded; ++i) {
+            FluidParticle& p = particles[i];
+            if (!p.alive) {
                 continue;
             }
             ++mFiledCount;
-            const int cell = mParticleGrid->getIndexForGridCell(mGrid->getCellForPos(p.position));
+            const int cell = static_cast<int>(static_cast<unsigned int>(cells[i].xDiv) +
+                                              static_cast<unsigned int>(cells[i].yDiv) * columns);
             const bool filed = _isFiled(p);
             if (filed && cell == p.gridCell) {
                 continue;
@@ -613,7 +655,7 @@ void Fluids::_fileParticles() {
                 _removeHandlesFromCell(p.gridCell, ParticleDescription(type, i, 1));
             }
             p.gridCell = cell;
-            mStepCells[static_cast<size_t>(type) * static_cast<size_t>(mStepStride) + static_cast<size_t>(i)] = cell;
+            mStepCells[firstSlot + static_cast<size_t>(i)] = cell;
             _appendHandle(cell, ParticleDescription(type, i, 1));
         }
     }
