@@ -165,8 +165,8 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::seen, slots);
     // A particle's neighbours are at most the pack of all cells, or its three strips.
     takeZeroed(*this, earlier, &Fluids::mTouchCandidates, packedRoom);
-    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::entryOfSlot, slots);
-    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::typeOfSlot, slots);
+    // The step lays out every slot's type for its stride, in this room.
+    mTypeOfSlot.reserve(slots);
     const size_t hitRoom = BATCH_HITS + slots + 8;
     NeighbourHits* earlierHits = earlier ? &earlier->mHits : nullptr;
     takeZeroed(mHits, earlierHits, &NeighbourHits::entry, hitRoom);

@@ -91,12 +91,9 @@ struct FoundPairs {
     std::vector<unsigned int> sortedLater;
     std::vector<unsigned int> slotEnd;
     size_t slotBound = 0;
-    // Per step slot: the check's stamp when the slot was last seen in the pack, and, for the
-    // slots seen, their entry and fluid type.
+    // Per step slot: the check's stamp when the slot was last seen in the pack.
     std::vector<unsigned int> seen;
     unsigned int seenStamp = 0;
-    std::vector<unsigned int> entryOfSlot;
-    std::vector<unsigned char> typeOfSlot;
 };
 
 // The neighbours of a batch of particles of the pack walk, each particle's in the order its
@@ -686,6 +683,9 @@ private:
     size_t mFiledCount = 0;
     // The cell of each of a type's loaded slots, for the filing.
     std::vector<GridCell> mFilingCells;
+    // Each step slot's fluid type, for the stride it was laid out for.
+    std::vector<unsigned char> mTypeOfSlot;
+    int mTypeOfSlotStride = 0;
     std::vector<StepBody> mStepBodies;
     // Each loaded slot's temperature: the contacts trade heat here, not in the records,
     // which get it back with the sums, and before a boiling reads them.

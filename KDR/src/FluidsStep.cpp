@@ -565,6 +565,13 @@ void Fluids::_takeParticleArrays() {
         mStepBounds[static_cast<size_t>(type)] = 0;
         stride = Vorlane::maxi(stride, count);
     }
+    if (stride != mTypeOfSlotStride) {
+        mTypeOfSlotStride = stride;
+        mTypeOfSlot.resize(static_cast<size_t>(stride) * FT_Size);
+        for (size_t slot = 0; slot < mTypeOfSlot.size(); ++slot) {
+            mTypeOfSlot[slot] = static_cast<unsigned char>(slot / static_cast<size_t>(stride));
+        }
+    }
     mStepStride = stride;
     // Grows once; the step allocates nothing after that.
     const size_t slots = static_cast<size_t>(stride) * FT_Size;
@@ -1071,8 +1078,6 @@ bool Fluids::_packHoldsEveryParticleOnce() {
             return false;
         }
         found.seen[slot] = found.seenStamp;
-        found.entryOfSlot[slot] = static_cast<unsigned int>(entry);
-        found.typeOfSlot[slot] = static_cast<unsigned char>(mPackedHandles[entry].mFluidType);
         slotBound = slot >= slotBound ? slot + 1 : slotBound;
     }
     found.slotBound = slotBound;
@@ -1279,6 +1284,25 @@ struct PairRun {
     float q(size_t n) const { return qs[n]; }
 };
 
+// Where a slot's particle stands in the pack of all cells: in its cell's run.
+struct PackedEntryOf {
+    const int* cellOfSlot;
+    const unsigned int* columnOfCell;
+    const unsigned int* rowOfCell;
+    const unsigned int* cellBegin;
+    const int* packedSlots;
+    unsigned int rows;
+    size_t operator()(size_t slot) const {
+        const size_t cell = static_cast<size_t>(cellOfSlot[slot]);
+        const size_t packedCell = static_cast<size_t>(columnOfCell[cell]) * rows + rowOfCell[cell];
+        size_t entry = cellBegin[packedCell];
+        while (static_cast<size_t>(packedSlots[entry]) != slot) {
+            ++entry;
+        }
+        return entry;
+    }
+};
+
 // Found pairs name the other particle by its slot; its entry is looked up only for a contact.
 // The later pairs are read through their sorted indices.
 template <bool Sorted>
@@ -1288,11 +1312,11 @@ struct FoundRun {
     const float* ys;
     const float* distances;
     const float* qs;
-    const unsigned int* entryOfSlot;
     const unsigned char* typeOfSlot;
     const unsigned int* sorted;
+    PackedEntryOf entryOf;
     size_t at(size_t n) const { return Sorted ? sorted[n] : n; }
-    size_t entry(size_t i) const { return entryOfSlot[slots[i]]; }
+    size_t entry(size_t i) const { return entryOf(slots[i]); }
     size_t slot(size_t i) const { return slots[i]; }
     int type(size_t i) const { return typeOfSlot[slots[i]]; }
     Vector2 direction(size_t i) const { return Vector2(xs[i], ys[i]); }
@@ -1301,9 +1325,10 @@ struct FoundRun {
 };
 
 template <bool Sorted>
-FoundRun<Sorted> foundRun(const FoundPairs& found, const FoundPairValues& values, const unsigned int* sorted) {
-    return {values.other.data(), values.x.data(),         values.y.data(),          values.distance.data(),
-            values.q.data(),     found.entryOfSlot.data(), found.typeOfSlot.data(), sorted};
+FoundRun<Sorted> foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot, const unsigned int* sorted,
+                          const PackedEntryOf& entryOf) {
+    return {values.other.data(), values.x.data(), values.y.data(), values.distance.data(),
+            values.q.data(),     typeOfSlot,      sorted,          entryOf};
 }
 
 }  // namespace
@@ -1472,8 +1497,11 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
     const FoundPairs& found = mFoundPairs;
-    const FoundRun<false> own = foundRun<false>(found, found.own, nullptr);
-    const FoundRun<true> later = foundRun<true>(found, found.later, found.sortedLater.data());
+    const PackedEntryOf entryOf = {mStepCells.data(),       mColumnOfCell.data(), mRowOfCell.data(),
+                                   mPackedCellBegin.data(), mPackedSlots.data(),
+                                   static_cast<unsigned int>(mParticleGrid->getYNumDiv())};
+    const FoundRun<false> own = foundRun<false>(found.own, mTypeOfSlot.data(), nullptr, entryOf);
+    const FoundRun<true> later = foundRun<true>(found.later, mTypeOfSlot.data(), found.sortedLater.data(), entryOf);
     const unsigned int* ownBegin = found.ownBegin.data();
     const unsigned int* ownEnd = found.ownEnd.data();
     const unsigned int* slotEnd = found.slotEnd.data();
