@@ -169,7 +169,7 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     mTypeOfSlot.reserve(slots);
     const size_t hitRoom = BATCH_HITS + slots + 8;
     NeighbourHits* earlierHits = earlier ? &earlier->mHits : nullptr;
-    takeZeroed(mHits, earlierHits, &NeighbourHits::entry, hitRoom);
+    takeZeroed(mHits, earlierHits, &NeighbourHits::slot, hitRoom);
     for (auto field : {&NeighbourHits::x, &NeighbourHits::y, &NeighbourHits::distance, &NeighbourHits::q}) {
         takeZeroed(mHits, earlierHits, field, hitRoom);
     }

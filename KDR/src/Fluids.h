@@ -97,10 +97,10 @@ struct FoundPairs {
 };
 
 // The neighbours of a batch of particles of the pack walk, each particle's in the order its
-// scan meets them: each one's pack entry, the offset to it (then the direction), their
+// scan meets them: each one's step slot, the offset to it (then the direction), their
 // distance and q.
 struct NeighbourHits {
-    std::vector<unsigned int> entry;
+    std::vector<unsigned int> slot;
     std::vector<float> x;
     std::vector<float> y;
     std::vector<float> distance;

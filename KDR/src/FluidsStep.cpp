@@ -222,11 +222,11 @@ void collectCellPairs(const float* xs, const float* ys, const int* slots, size_t
 }
 
 // The entries of the run [from, to) that lie strictly within the radius of (x, y) and come
-// after the slot in (type, index) order, in run order from n on: each one's entry and the
+// after the slot in (type, index) order, in run order from n on: each one's slot and the
 // offset to it, subtracted as the scan subtracts it. Gives the new count.
 size_t gatherHits(const float* xs, const float* ys, const int* slots, size_t from, size_t to, float x, float y,
                   float radiusSqr, int slot, NeighbourHits& hits, size_t n) {
-    unsigned int* entries = hits.entry.data();
+    unsigned int* others = hits.slot.data();
     float* offsetsX = hits.x.data();
     float* offsetsY = hits.y.data();
     for (size_t i = from; i < to; ++i) {
@@ -235,7 +235,7 @@ size_t gatherHits(const float* xs, const float* ys, const int* slots, size_t fro
         if (!(dx * dx + dy * dy < radiusSqr) || slots[i] <= slot) {
             continue;
         }
-        entries[n] = static_cast<unsigned int>(i);
+        others[n] = static_cast<unsigned int>(slots[i]);
         offsetsX[n] = dx;
         offsetsY[n] = dy;
         ++n;
@@ -281,27 +281,25 @@ __attribute__((target("avx2"))) size_t wideGatherHits(const float* xs, const flo
     const __m256 py = _mm256_set1_ps(y);
     const __m256 radius = _mm256_set1_ps(radiusSqr);
     const __m256i self = _mm256_set1_epi32(slot);
-    __m256i index = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(from)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    unsigned int* entries = hits.entry.data();
+    unsigned int* others = hits.slot.data();
     float* offsetsX = hits.x.data();
     float* offsetsY = hits.y.data();
     for (size_t i = from; i < to; i += 8) {
         const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(xs + i), px);
         const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(ys + i), py);
         const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const __m256 later = _mm256_castsi256_ps(
-            _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i)), self));
+        const __m256i runSlots = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i));
+        const __m256 later = _mm256_castsi256_ps(_mm256_cmpgt_epi32(runSlots, self));
         const unsigned int lanes = to - i < 8 ? (1u << (to - i)) - 1u : 0xFFu;
         const unsigned int found = static_cast<unsigned int>(_mm256_movemask_ps(
                                        _mm256_and_ps(_mm256_cmp_ps(lengthSqr, radius, _CMP_LT_OQ), later))) &
                                    lanes;
         const __m256i order = _mm256_cvtepu8_epi32(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[found])));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(entries + n), _mm256_permutevar8x32_epi32(index, order));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(others + n), _mm256_permutevar8x32_epi32(runSlots, order));
         _mm256_storeu_ps(offsetsX + n, _mm256_permutevar8x32_ps(dx, order));
         _mm256_storeu_ps(offsetsY + n, _mm256_permutevar8x32_ps(dy, order));
         n += static_cast<size_t>(__builtin_popcount(found));
-        index = _mm256_add_epi32(index, _mm256_set1_epi32(8));
     }
     return n;
 }
@@ -1264,26 +1262,6 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
 
 namespace {
 
-// How the walk reads a particle's neighbours: a run of pairs or hits one after the other,
-// or the later pairs through their sorted indices. Plain pointers, which the walk's stores
-// cannot move, so that they stay in registers.
-struct PairRun {
-    const unsigned int* entries;
-    const float* xs;
-    const float* ys;
-    const float* distances;
-    const float* qs;
-    const int* packedSlots;
-    const ParticleDescription* handles;
-    size_t at(size_t n) const { return n; }
-    size_t entry(size_t n) const { return entries[n]; }
-    size_t slot(size_t n) const { return static_cast<size_t>(packedSlots[entries[n]]); }
-    int type(size_t n) const { return handles[entries[n]].mFluidType; }
-    Vector2 direction(size_t n) const { return Vector2(xs[n], ys[n]); }
-    float distance(size_t n) const { return distances[n]; }
-    float q(size_t n) const { return qs[n]; }
-};
-
 // Where a slot's particle stands in the pack of all cells: in its cell's run.
 struct PackedEntryOf {
     const int* cellOfSlot;
@@ -1303,8 +1281,10 @@ struct PackedEntryOf {
     }
 };
 
-// Found pairs name the other particle by its slot; its entry is looked up only for a contact.
-// The later pairs are read through their sorted indices.
+// How the walk reads a particle's neighbours: a run of found pairs or gathered hits one
+// after the other, or the later pairs through their sorted indices. They name the other
+// particle by its slot; its entry is looked up only for a contact. Plain pointers, which the
+// walk's stores cannot move, so that they stay in registers.
 template <bool Sorted>
 struct FoundRun {
     const unsigned int* slots;
@@ -1549,8 +1529,11 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
 
 bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const PairRun hits = {mHits.entry.data(), mHits.x.data(),     mHits.y.data(),        mHits.distance.data(),
-                          mHits.q.data(),     mPackedSlots.data(), mPackedHandles.data()};
+    const PackedEntryOf entryOf = {mStepCells.data(),       mColumnOfCell.data(), mRowOfCell.data(),
+                                   mPackedCellBegin.data(), mPackedSlots.data(),
+                                   static_cast<unsigned int>(mParticleGrid->getYNumDiv())};
+    const FoundRun<false> hits = {mHits.slot.data(), mHits.x.data(),     mHits.y.data(), mHits.distance.data(),
+                                  mHits.q.data(),    mTypeOfSlot.data(), nullptr,        entryOf};
     // No particle comes or goes while the walk goes on: a list that changes ends it.
     for (int type = 0; type < FT_Size; ++type) {
         mWalkHighest[static_cast<size_t>(type)] =
