@@ -538,8 +538,9 @@ private:
     enum WalkOutcome { WALK_ON, WALK_FULL, WALK_HANDED_OVER };
     // One particle's neighbours [begin, end), then [moreBegin, moreEnd) of the second run,
     // walked as its scan meets them: pairs, contacts, and the hand-over to the scan when a
-    // contact changed a list. Where nothing can boil, the contacts follow the pairs.
-    template <bool BoilFree, typename Neighbours, typename MoreNeighbours>
+    // contact changed a list. Where nothing can boil, the contacts follow the pairs; where
+    // the pairs found all fit the buffer, no test of the cap is needed.
+    template <bool BoilFree, bool Capped, typename Neighbours, typename MoreNeighbours>
     WalkOutcome _walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
                               const Neighbours& neighbours, size_t begin, size_t end, const MoreNeighbours& more,
                               size_t moreBegin, size_t moreEnd);

@@ -1313,7 +1313,7 @@ FoundRun<Sorted> foundRun(const FoundPairValues& values, const unsigned char* ty
 
 }  // namespace
 
-template <bool BoilFree, typename Neighbours, typename MoreNeighbours>
+template <bool BoilFree, bool Capped, typename Neighbours, typename MoreNeighbours>
 inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
                                                  int home, const Neighbours& neighbours, size_t begin, size_t end,
                                                  const MoreNeighbours& more, size_t moreBegin, size_t moreEnd) {
@@ -1366,7 +1366,7 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
             if (r <= ZERO_DISTANCE) {
                 Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
             }
-            if (pairCount >= PAIR_BUFFER_SIZE) {
+            if (Capped && pairCount >= PAIR_BUFFER_SIZE) {
                 walk.pairCount = pairCount;
                 mPairCount = pairCount;
                 mPairBufferFull = true;
@@ -1395,14 +1395,37 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
     };
     const bool walked = walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
     const WalkOutcome ended = outcome;
-    if (BoilFree) {
+    if (BoilFree && touchCount > 0) {
+        // Its own temperature stays in a register along its trades.
+        float selfHeat = heats[selfSlot];
+        auto touchLater = [&](const auto& run, size_t i) __attribute__((always_inline)) {
+            const int otherType = run.type(i);
+            const ContactRule& contact = contactRules[otherType];
+            if (contact.recorded) {
+                heats[selfSlot] = selfHeat;
+                const bool on = touch(run, i);
+                VORLANE_ASSERT(on);
+                (void)on;
+                selfHeat = heats[selfSlot];
+                return;
+            }
+            // After one recorded contact with another type, only same-type contacts count.
+            if ((collided && otherType != type) || !contact.tradesHeat) {
+                return;
+            }
+            const bool boils = _tradeHeat(contact, selfHeat, heats[run.slot(i)]);
+            VORLANE_ASSERT(!boils);
+            (void)boils;
+        };
         for (size_t t = 0; t < touchCount; ++t) {
             const unsigned int n = touches[t];
-            const bool on = (n & LATER_RUN) == 0 ? touch(neighbours, neighbours.at(n))
-                                                 : touch(more, more.at(n & ~LATER_RUN));
-            VORLANE_ASSERT(on);
-            (void)on;
+            if ((n & LATER_RUN) == 0) {
+                touchLater(neighbours, neighbours.at(n));
+            } else {
+                touchLater(more, more.at(n & ~LATER_RUN));
+            }
         }
+        heats[selfSlot] = selfHeat;
     }
     if (!walked) {
         return ended;
@@ -1510,10 +1533,10 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
             const ParticleDescription self(type, index, 0);
             const size_t laterBegin = slot > 0 ? slotEnd[slot - 1] : 0u;
             const WalkOutcome outcome =
-                walk.boilFree ? _walkParticle<true>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot], later,
-                                                    laterBegin, slotEnd[slot])
-                              : _walkParticle<false>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot], later,
-                                                     laterBegin, slotEnd[slot]);
+                walk.boilFree ? _walkParticle<true, false>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot],
+                                                           later, laterBegin, slotEnd[slot])
+                              : _walkParticle<false, false>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot],
+                                                            later, laterBegin, slotEnd[slot]);
             if (outcome != WALK_ON) {
                 fluidType = type;
                 particleIndex = index + 1;
@@ -1552,10 +1575,10 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
             }
             const ParticleDescription self(walked.fluidType, walked.particleIndex, 0);
             const WalkOutcome outcome =
-                walk.boilFree ? _walkParticle<true>(walk, self, walked.slot, walked.home, hits, walked.hitsBegin,
-                                                    walked.hitsEnd, hits, 0, 0)
-                              : _walkParticle<false>(walk, self, walked.slot, walked.home, hits, walked.hitsBegin,
-                                                     walked.hitsEnd, hits, 0, 0);
+                walk.boilFree ? _walkParticle<true, true>(walk, self, walked.slot, walked.home, hits,
+                                                          walked.hitsBegin, walked.hitsEnd, hits, 0, 0)
+                              : _walkParticle<false, true>(walk, self, walked.slot, walked.home, hits,
+                                                           walked.hitsBegin, walked.hitsEnd, hits, 0, 0);
             if (outcome != WALK_ON) {
                 fluidType = walked.fluidType;
                 particleIndex = walked.particleIndex + 1;
