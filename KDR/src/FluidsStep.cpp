@@ -243,6 +243,14 @@ size_t gatherHits(const float* xs, const float* ys, const int* slots, size_t fro
     return n;
 }
 
+// A particle's neighbourhood in the pack of all cells: a run per strip, in the order of its
+// neighbour list.
+struct StripRuns {
+    size_t from[3];
+    size_t to[3];
+    unsigned int count;
+};
+
 #if defined(FLUIDS_WIDE_SCAN)
 // For each of the 256 masks of eight lanes, the lanes whose bit is set, in order, a byte
 // each: the permutation that packs a block's hits together.
@@ -274,7 +282,7 @@ __attribute__((target("avx2"))) void widePairValues(float* xs, float* ys, float*
 // As gatherHits, eight entries of the run at a time, each block's hits packed together by
 // a lane permutation: the same subtractions and tests, so every bit agrees. Stores whole
 // blocks, so the hits have room for eight past the last.
-__attribute__((target("avx2"))) size_t wideGatherHits(const float* xs, const float* ys, const int* slots,
+__attribute__((target("avx2"))) inline size_t wideGatherHits(const float* xs, const float* ys, const int* slots,
                                                       size_t from, size_t to, float x, float y, float radiusSqr,
                                                       int slot, NeighbourHits& hits, size_t n) {
     const __m256 px = _mm256_set1_ps(x);
@@ -300,6 +308,17 @@ __attribute__((target("avx2"))) size_t wideGatherHits(const float* xs, const flo
         _mm256_storeu_ps(offsetsX + n, _mm256_permutevar8x32_ps(dx, order));
         _mm256_storeu_ps(offsetsY + n, _mm256_permutevar8x32_ps(dy, order));
         n += static_cast<size_t>(__builtin_popcount(found));
+    }
+    return n;
+}
+
+
+// wideGatherHits over each run of the strips, in one call per particle.
+__attribute__((target("avx2"))) size_t wideGatherStripHits(const float* xs, const float* ys, const int* slots,
+                                                           const StripRuns& runs, float x, float y, float radiusSqr,
+                                                           int slot, NeighbourHits& hits, size_t n) {
+    for (unsigned int strip = 0; strip < runs.count; ++strip) {
+        n = wideGatherHits(xs, ys, slots, runs.from[strip], runs.to[strip], x, y, radiusSqr, slot, hits, n);
     }
     return n;
 }
@@ -1133,23 +1152,24 @@ size_t Fluids::_gatherHits(int home, const Vector2& position, int slot, float ra
     const unsigned int top = row > 0 ? row - 1 : row;
     const unsigned int bottom = row + 1 < rows ? row + 1 : row;
     const unsigned int* begin = mPackedCellBegin.data();
-#if defined(FLUIDS_WIDE_SCAN)
-    const bool wide = hasWideScan();
-#endif
     // The strips left of it, its own and right of it, each a run of the pack from the cell
     // above to the cell below: its neighbour list's cells in their order.
+    StripRuns runs;
+    runs.count = 0;
     for (unsigned int strip = column > 0 ? column - 1 : column; strip <= column + 1 && strip < columns; ++strip) {
-        const size_t from = begin[strip * rows + top];
-        const size_t to = begin[strip * rows + bottom + 1];
+        runs.from[runs.count] = begin[strip * rows + top];
+        runs.to[runs.count] = begin[strip * rows + bottom + 1];
+        ++runs.count;
+    }
 #if defined(FLUIDS_WIDE_SCAN)
-        if (wide) {
-            n = wideGatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), from, to, position.x,
-                               position.y, radiusSqr, slot, mHits, n);
-            continue;
-        }
+    if (hasWideScan()) {
+        return wideGatherStripHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), runs, position.x,
+                                   position.y, radiusSqr, slot, mHits, n);
+    }
 #endif
-        n = gatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), from, to, position.x, position.y,
-                       radiusSqr, slot, mHits, n);
+    for (unsigned int strip = 0; strip < runs.count; ++strip) {
+        n = gatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), runs.from[strip], runs.to[strip],
+                       position.x, position.y, radiusSqr, slot, mHits, n);
     }
     return n;
 }
