@@ -148,16 +148,14 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     const size_t slots = static_cast<size_t>(capacity) * FT_Size;
     const size_t pairRoom = slots * FOUND_PAIRS_PER_PARTICLE + 8;
     FoundPairs* earlierPairs = earlier ? &earlier->mFoundPairs : nullptr;
-    for (FoundPairValues FoundPairs::*values : {&FoundPairs::own, &FoundPairs::later}) {
+    for (FoundPairValues FoundPairs::*values : {&FoundPairs::own, &FoundPairs::later, &FoundPairs::sortedLater}) {
         FoundPairValues* earlierValues = earlierPairs ? &(earlierPairs->*values) : nullptr;
         takeZeroed(mFoundPairs.*values, earlierValues, &FoundPairValues::other, pairRoom);
         for (auto field : {&FoundPairValues::x, &FoundPairValues::y, &FoundPairValues::distance, &FoundPairValues::q}) {
             takeZeroed(mFoundPairs.*values, earlierValues, field, pairRoom);
         }
     }
-    for (auto field : {&FoundPairs::laterSelf, &FoundPairs::sortedLater}) {
-        takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
-    }
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::laterSelf, pairRoom);
     for (auto field : {&FoundPairs::ownBegin, &FoundPairs::ownEnd}) {
         takeZeroed(mFoundPairs, earlierPairs, field, slots);
     }

@@ -83,12 +83,12 @@ struct FoundPairs {
     FoundPairValues own;
     std::vector<unsigned int> ownBegin;
     std::vector<unsigned int> ownEnd;
-    // Partner after it: the first particle's step slot besides, and, after the sort, their
-    // indices by first particle in sortedLater, slot s's ending at slotEnd[s] and starting
-    // at slotEnd[s - 1], for every slot below the bound: past the last slot the pack holds.
+    // Partner after it: the first particle's step slot besides, and, after the sort, the
+    // pairs by first particle in sortedLater, slot s's ending at slotEnd[s] and starting at
+    // slotEnd[s - 1], for every slot below the bound: past the last slot the pack holds.
     FoundPairValues later;
     std::vector<unsigned int> laterSelf;
-    std::vector<unsigned int> sortedLater;
+    FoundPairValues sortedLater;
     std::vector<unsigned int> slotEnd;
     size_t slotBound = 0;
     // Per step slot: the check's stamp when the slot was last seen in the pack.

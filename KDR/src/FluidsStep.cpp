@@ -1120,12 +1120,10 @@ bool Fluids::_findPairsByCells() {
     if (!fits || n.own + n.later > PAIR_BUFFER_SIZE) {
         return false;
     }
-    for (FoundPairValues* values : {&found.own, &found.later}) {
-        const size_t count = values == &found.own ? n.own : n.later;
-        _pairValues(values->x.data(), values->y.data(), values->distance.data(), values->q.data(), count);
-    }
+    _pairValues(found.own.x.data(), found.own.y.data(), found.own.distance.data(), found.own.q.data(), n.own);
     // A stable counting sort of the later pairs by first particle keeps each particle's in
-    // pack order; only the slots the pack holds are read.
+    // pack order, for the walk to read one after the other; only the slots the pack holds
+    // are read.
     const size_t slots = found.slotBound;
     unsigned int* slotEnd = found.slotEnd.data();
     const unsigned int* laterSelf = found.laterSelf.data();
@@ -1136,11 +1134,16 @@ bool Fluids::_findPairsByCells() {
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    unsigned int* sorted = found.sortedLater.data();
+    const FoundPairValues& later = found.later;
+    FoundPairValues& sorted = found.sortedLater;
     for (size_t i = 0; i < n.later; ++i) {
-        sorted[slotEnd[laterSelf[i]]++] = static_cast<unsigned int>(i);
+        const unsigned int at = slotEnd[laterSelf[i]]++;
+        sorted.other[at] = later.other[i];
+        sorted.x[at] = later.x[i];
+        sorted.y[at] = later.y[i];
     }
     // Now slotEnd[s] ends slot s's later pairs and starts slot s + 1's.
+    _pairValues(sorted.x.data(), sorted.y.data(), sorted.distance.data(), sorted.q.data(), n.later);
     return true;
 }
 
@@ -1302,10 +1305,9 @@ struct PackedEntryOf {
 };
 
 // How the walk reads a particle's neighbours: a run of found pairs or gathered hits one
-// after the other, or the later pairs through their sorted indices. They name the other
-// particle by its slot; its entry is looked up only for a contact. Plain pointers, which the
-// walk's stores cannot move, so that they stay in registers.
-template <bool Sorted>
+// after the other. They name the other particle by its slot; its entry is looked up only for
+// a contact. Plain pointers, which the walk's stores cannot move, so that they stay in
+// registers.
 struct FoundRun {
     const unsigned int* slots;
     const float* xs;
@@ -1313,9 +1315,7 @@ struct FoundRun {
     const float* distances;
     const float* qs;
     const unsigned char* typeOfSlot;
-    const unsigned int* sorted;
     PackedEntryOf entryOf;
-    size_t at(size_t n) const { return Sorted ? sorted[n] : n; }
     size_t entry(size_t i) const { return entryOf(slots[i]); }
     size_t slot(size_t i) const { return slots[i]; }
     int type(size_t i) const { return typeOfSlot[slots[i]]; }
@@ -1324,11 +1324,9 @@ struct FoundRun {
     float q(size_t i) const { return qs[i]; }
 };
 
-template <bool Sorted>
-FoundRun<Sorted> foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot, const unsigned int* sorted,
-                          const PackedEntryOf& entryOf) {
+FoundRun foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot, const PackedEntryOf& entryOf) {
     return {values.other.data(), values.x.data(), values.y.data(), values.distance.data(),
-            values.q.data(),     typeOfSlot,      sorted,          entryOf};
+            values.q.data(),     typeOfSlot,      entryOf};
 }
 
 }  // namespace
@@ -1381,7 +1379,7 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
     // deferred contacts are told apart by the top bit.
     auto walkRun = [&](const auto& run, size_t from, size_t to, unsigned int tag) __attribute__((always_inline)) {
         for (size_t n = from; n < to; ++n) {
-            const size_t i = run.at(n);
+            const size_t i = n;
             const float r = run.distance(i);
             if (r <= ZERO_DISTANCE) {
                 Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
@@ -1440,9 +1438,9 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
         for (size_t t = 0; t < touchCount; ++t) {
             const unsigned int n = touches[t];
             if ((n & LATER_RUN) == 0) {
-                touchLater(neighbours, neighbours.at(n));
+                touchLater(neighbours, n);
             } else {
-                touchLater(more, more.at(n & ~LATER_RUN));
+                touchLater(more, n & ~LATER_RUN);
             }
         }
         heats[selfSlot] = selfHeat;
@@ -1523,8 +1521,8 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     const PackedEntryOf entryOf = {mStepCells.data(),       mColumnOfCell.data(), mRowOfCell.data(),
                                    mPackedCellBegin.data(), mPackedSlots.data(),
                                    static_cast<unsigned int>(mParticleGrid->getYNumDiv())};
-    const FoundRun<false> own = foundRun<false>(found.own, mTypeOfSlot.data(), nullptr, entryOf);
-    const FoundRun<true> later = foundRun<true>(found.later, mTypeOfSlot.data(), found.sortedLater.data(), entryOf);
+    const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), entryOf);
+    const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), entryOf);
     const unsigned int* ownBegin = found.ownBegin.data();
     const unsigned int* ownEnd = found.ownEnd.data();
     const unsigned int* slotEnd = found.slotEnd.data();
@@ -1575,8 +1573,8 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
     const PackedEntryOf entryOf = {mStepCells.data(),       mColumnOfCell.data(), mRowOfCell.data(),
                                    mPackedCellBegin.data(), mPackedSlots.data(),
                                    static_cast<unsigned int>(mParticleGrid->getYNumDiv())};
-    const FoundRun<false> hits = {mHits.slot.data(), mHits.x.data(),     mHits.y.data(), mHits.distance.data(),
-                                  mHits.q.data(),    mTypeOfSlot.data(), nullptr,        entryOf};
+    const FoundRun hits = {mHits.slot.data(), mHits.x.data(),     mHits.y.data(), mHits.distance.data(),
+                           mHits.q.data(),    mTypeOfSlot.data(), entryOf};
     // No particle comes or goes while the walk goes on: a list that changes ends it.
     for (int type = 0; type < FT_Size; ++type) {
         mWalkHighest[static_cast<size_t>(type)] =
