@@ -161,6 +161,7 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     }
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::slotEnd, slots + 1);
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::seen, slots);
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::entryOfSlot, slots);
     // A particle's neighbours are at most the pack of all cells, or its three strips.
     takeZeroed(*this, earlier, &Fluids::mTouchCandidates, packedRoom);
     // The step lays out every slot's type for its stride, in this room.

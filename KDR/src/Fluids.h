@@ -91,9 +91,11 @@ struct FoundPairs {
     FoundPairValues sortedLater;
     std::vector<unsigned int> slotEnd;
     size_t slotBound = 0;
-    // Per step slot: the check's stamp when the slot was last seen in the pack.
+    // Per step slot: the check's stamp when the slot was last seen in the pack, and, for the
+    // slots seen, their entry.
     std::vector<unsigned int> seen;
     unsigned int seenStamp = 0;
+    std::vector<unsigned int> entryOfSlot;
 };
 
 // The neighbours of a batch of particles of the pack walk, each particle's in the order its

@@ -1095,6 +1095,7 @@ bool Fluids::_packHoldsEveryParticleOnce() {
             return false;
         }
         found.seen[slot] = found.seenStamp;
+        found.entryOfSlot[slot] = static_cast<unsigned int>(entry);
         slotBound = slot >= slotBound ? slot + 1 : slotBound;
     }
     found.slotBound = slotBound;
@@ -1285,29 +1286,10 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
 
 namespace {
 
-// Where a slot's particle stands in the pack of all cells: in its cell's run.
-struct PackedEntryOf {
-    const int* cellOfSlot;
-    const unsigned int* columnOfCell;
-    const unsigned int* rowOfCell;
-    const unsigned int* cellBegin;
-    const int* packedSlots;
-    unsigned int rows;
-    size_t operator()(size_t slot) const {
-        const size_t cell = static_cast<size_t>(cellOfSlot[slot]);
-        const size_t packedCell = static_cast<size_t>(columnOfCell[cell]) * rows + rowOfCell[cell];
-        size_t entry = cellBegin[packedCell];
-        while (static_cast<size_t>(packedSlots[entry]) != slot) {
-            ++entry;
-        }
-        return entry;
-    }
-};
-
 // How the walk reads a particle's neighbours: a run of found pairs or gathered hits one
-// after the other. They name the other particle by its slot; its entry is looked up only for
-// a contact. Plain pointers, which the walk's stores cannot move, so that they stay in
-// registers.
+// after the other. They name the other particle by its slot; its entry in the pack is looked
+// up only for a contact. Plain pointers, which the walk's stores cannot move, so that they
+// stay in registers.
 struct FoundRun {
     const unsigned int* slots;
     const float* xs;
@@ -1315,8 +1297,8 @@ struct FoundRun {
     const float* distances;
     const float* qs;
     const unsigned char* typeOfSlot;
-    PackedEntryOf entryOf;
-    size_t entry(size_t i) const { return entryOf(slots[i]); }
+    const unsigned int* entryOfSlot;
+    size_t entry(size_t i) const { return entryOfSlot[slots[i]]; }
     size_t slot(size_t i) const { return slots[i]; }
     int type(size_t i) const { return typeOfSlot[slots[i]]; }
     Vector2 direction(size_t i) const { return Vector2(xs[i], ys[i]); }
@@ -1324,9 +1306,9 @@ struct FoundRun {
     float q(size_t i) const { return qs[i]; }
 };
 
-FoundRun foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot, const PackedEntryOf& entryOf) {
+FoundRun foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot, const unsigned int* entryOfSlot) {
     return {values.other.data(), values.x.data(), values.y.data(), values.distance.data(),
-            values.q.data(),     typeOfSlot,      entryOf};
+            values.q.data(),     typeOfSlot,      entryOfSlot};
 }
 
 }  // namespace
@@ -1518,11 +1500,8 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
     const FoundPairs& found = mFoundPairs;
-    const PackedEntryOf entryOf = {mStepCells.data(),       mColumnOfCell.data(), mRowOfCell.data(),
-                                   mPackedCellBegin.data(), mPackedSlots.data(),
-                                   static_cast<unsigned int>(mParticleGrid->getYNumDiv())};
-    const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), entryOf);
-    const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), entryOf);
+    const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), found.entryOfSlot.data());
+    const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), found.entryOfSlot.data());
     const unsigned int* ownBegin = found.ownBegin.data();
     const unsigned int* ownEnd = found.ownEnd.data();
     const unsigned int* slotEnd = found.slotEnd.data();
@@ -1570,11 +1549,9 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
 
 bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const PackedEntryOf entryOf = {mStepCells.data(),       mColumnOfCell.data(), mRowOfCell.data(),
-                                   mPackedCellBegin.data(), mPackedSlots.data(),
-                                   static_cast<unsigned int>(mParticleGrid->getYNumDiv())};
-    const FoundRun hits = {mHits.slot.data(), mHits.x.data(),     mHits.y.data(), mHits.distance.data(),
-                           mHits.q.data(),    mTypeOfSlot.data(), entryOf};
+    const FoundRun hits = {mHits.slot.data(), mHits.x.data(),     mHits.y.data(),
+                           mHits.distance.data(), mHits.q.data(), mTypeOfSlot.data(),
+                           mFoundPairs.entryOfSlot.data()};
     // No particle comes or goes while the walk goes on: a list that changes ends it.
     for (int type = 0; type < FT_Size; ++type) {
         mWalkHighest[static_cast<size_t>(type)] =
