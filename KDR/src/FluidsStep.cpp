@@ -1375,7 +1375,7 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
                 outcome = WALK_FULL;
                 return false;
             }
-            // Most neighbours are only a pair: their type is all the walk reads of their handle.
+            // Most neighbours are only a pair: their type, from their slot, is all else the walk reads.
             const int otherType = run.type(i);
             // Steam pushes and drags only steam.
             if (pairsWithOthers || otherType == FT_Steam) {
