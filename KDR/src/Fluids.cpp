@@ -148,18 +148,27 @@ Fluids::Fluids(int capacity, const AABB& bounds, Fluids* earlier)
     const size_t slots = static_cast<size_t>(capacity) * FT_Size;
     const size_t pairRoom = slots * FOUND_PAIRS_PER_PARTICLE + 8;
     FoundPairs* earlierPairs = earlier ? &earlier->mFoundPairs : nullptr;
-    for (auto field : {&FoundPairs::self, &FoundPairs::other}) {
-        takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
+    for (FoundPairValues FoundPairs::*values : {&FoundPairs::own, &FoundPairs::later, &FoundPairs::sortedLater}) {
+        FoundPairValues* earlierValues = earlierPairs ? &(earlierPairs->*values) : nullptr;
+        takeZeroed(mFoundPairs.*values, earlierValues, &FoundPairValues::other, pairRoom);
+        for (auto field : {&FoundPairValues::x, &FoundPairValues::y, &FoundPairValues::distance, &FoundPairValues::q}) {
+            takeZeroed(mFoundPairs.*values, earlierValues, field, pairRoom);
+        }
     }
-    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::sortedOther, pairRoom);
-    for (auto field : {&FoundPairs::x, &FoundPairs::y, &FoundPairs::distance, &FoundPairs::q}) {
-        takeZeroed(mFoundPairs, earlierPairs, field, pairRoom);
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::laterSelf, pairRoom);
+    for (auto field : {&FoundPairs::ownBegin, &FoundPairs::ownEnd}) {
+        takeZeroed(mFoundPairs, earlierPairs, field, slots);
     }
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::slotEnd, slots + 1);
     takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::seen, slots);
+    takeZeroed(mFoundPairs, earlierPairs, &FoundPairs::entryOfSlot, slots);
+    // A particle's neighbours are at most the pack of all cells, or its three strips.
+    takeZeroed(*this, earlier, &Fluids::mTouchCandidates, packedRoom);
+    // The step lays out every slot's type for its stride, in this room.
+    mTypeOfSlot.reserve(slots);
     const size_t hitRoom = BATCH_HITS + slots + 8;
     NeighbourHits* earlierHits = earlier ? &earlier->mHits : nullptr;
-    takeZeroed(mHits, earlierHits, &NeighbourHits::entry, hitRoom);
+    takeZeroed(mHits, earlierHits, &NeighbourHits::slot, hitRoom);
     for (auto field : {&NeighbourHits::x, &NeighbourHits::y, &NeighbourHits::distance, &NeighbourHits::q}) {
         takeZeroed(mHits, earlierHits, field, hitRoom);
     }

@@ -62,35 +62,47 @@ struct FluidPair {
     Vorlane::Vector2 direction;
 };
 
-// Every pair of a step, found cell by cell in the pack of all cells before the density
-// pass walks them: as found, the step slot of the first particle, the other's entry, the
-// offset between them (then the direction), distance and q; then put in order by first
-// particle, each particle's pairs in the order its own scan would meet them.
-struct FoundPairs {
-    std::vector<unsigned int> self;
+// What the pairs found in one way hold, entry by entry: the other particle's step slot, the
+// offset from the first particle to it (then the direction), distance and q.
+struct FoundPairValues {
     std::vector<unsigned int> other;
     std::vector<float> x;
     std::vector<float> y;
     std::vector<float> distance;
     std::vector<float> q;
-    // The sort puts the pairs in that order straight into the step's pair buffer, where the
-    // walk reads them one after the other and keeps those it records; here, in the same
-    // order, each one's other entry.
-    std::vector<unsigned int> sortedOther;
-    // After the sort, entry s ends the sorted pairs of the particle in step slot s, and
-    // entry s - 1 starts them, for every slot below the bound: past the last slot the pack holds.
+};
+
+// Every pair of a step, found cell by cell in the pack of all cells before the density
+// pass walks them, each at its later entry. A particle's scan meets its partners in pack
+// order: first those before it, which are found at its own entry, one run after the other
+// in that order; then those after it, found at theirs, which a stable sort by first
+// particle puts in order.
+struct FoundPairs {
+    // Partner before the first particle in the pack; each particle's run is
+    // [ownBegin[slot], ownEnd[slot]).
+    FoundPairValues own;
+    std::vector<unsigned int> ownBegin;
+    std::vector<unsigned int> ownEnd;
+    // Partner after it: the first particle's step slot besides, and, after the sort, the
+    // pairs by first particle in sortedLater, slot s's ending at slotEnd[s] and starting at
+    // slotEnd[s - 1], for every slot below the bound: past the last slot the pack holds.
+    FoundPairValues later;
+    std::vector<unsigned int> laterSelf;
+    FoundPairValues sortedLater;
     std::vector<unsigned int> slotEnd;
     size_t slotBound = 0;
-    // Per step slot: the check's stamp when the slot was last seen in the pack.
+    // Per step slot: the check's stamp when the slot was last seen in the pack, and, for the
+    // slots seen, their entry.
     std::vector<unsigned int> seen;
     unsigned int seenStamp = 0;
+    std::vector<unsigned int> entryOfSlot;
 };
 
 // The neighbours of a batch of particles of the pack walk, each particle's in the order its
-// scan meets them: each one's pack entry, the offset to it (then the direction), their
+// scan meets them: each one's step slot, the offset to it (then the direction), their
 // distance and q.
 struct NeighbourHits {
-    std::vector<unsigned int> entry;
+    std::vector<unsigned int> slot;
     std::vector<float> x;
     std::vector<float> y;
     std::vector<float> distance;
@@ -501,8 +513,8 @@ private:
     // live particle filed in the entry's cell, none twice, every filed particle in it, and
     // one kernel radius for the live types.
     bool _packHoldsEveryParticleOnce();
-    // Every pair of the pack, found cell by cell, each once, sorted by first particle into
-    // the pair buffer; false when there are more than it or mFoundPairs has room for.
+    // Every pair of the pack, found cell by cell, each once, into mFoundPairs in the order
+    // of the walk; false when there are more than the pair buffer or mFoundPairs has room for.
     bool _findPairsByCells();
     // The density pass over the pack of all cells, particle by particle in the scan's order,
     // over the pairs found at once or each particle's neighbours gathered from its three
@@ -518,14 +530,22 @@ private:
         unsigned int changes = 0;
         unsigned int stamp = 0;
         Vorlane::Vector2 pull;
+        // Entry a * FT_Size + b: a particle of type a touches one of type b closer than this.
+        float touchBelow[CascadoriaConstants::FT_Size * CascadoriaConstants::FT_Size] = {};
+        // No contact of the step can boil a particle, so none changes a list.
+        bool boilFree = false;
     };
     PackWalk _startPackWalk() const;
+    bool _nothingCanBoil() const;
     enum WalkOutcome { WALK_ON, WALK_FULL, WALK_HANDED_OVER };
-    // One particle's neighbours [begin, end), walked as its scan meets them: pairs,
-    // contacts, and the hand-over to the scan when a contact changed a list.
-    template <typename Neighbours>
-    WalkOutcome _walkParticle(PackWalk& walk, const Neighbours& neighbours, const ParticleDescription& self,
-                              size_t selfSlot, int home, size_t begin, size_t end);
+    // One particle's neighbours [begin, end), then [moreBegin, moreEnd) of the second run,
+    // walked as its scan meets them: pairs, contacts, and the hand-over to the scan when a
+    // contact changed a list. Where nothing can boil, the contacts follow the pairs; where
+    // the pairs found all fit the buffer, no test of the cap is needed.
+    template <bool BoilFree, bool Capped, typename Neighbours, typename MoreNeighbours>
+    WalkOutcome _walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
+                              const Neighbours& neighbours, size_t begin, size_t end, const MoreNeighbours& more,
+                              size_t moreBegin, size_t moreEnd);
     // A neighbour whose touch rule lets the walked particle touch it: the contact as the
     // particle's scan meets it, its boiling, and, when that changed a list, the hand-over
     // to the scan with the particle's sums so far. Apart from the walk, which seldom comes
@@ -664,6 +684,11 @@ private:
     // filed: the pack's check reads them instead of the records.
     std::vector<int> mStepCells;
     size_t mFiledCount = 0;
+    // The cell of each of a type's loaded slots, for the filing.
+    std::vector<GridCell> mFilingCells;
+    // Each step slot's fluid type, for the stride it was laid out for.
+    std::vector<unsigned char> mTypeOfSlot;
+    int mTypeOfSlotStride = 0;
     std::vector<StepBody> mStepBodies;
     // Each loaded slot's temperature: the contacts trade heat here, not in the records,
     // which get it back with the sums, and before a boiling reads them.
@@ -695,6 +720,10 @@ private:
         unsigned int hitsBegin = 0;
         unsigned int hitsEnd = 0;
     };
+    // The walked particle's neighbours in reach of a contact, by their place in its runs;
+    // those of the second run have the top bit set.
+    std::vector<unsigned int> mTouchCandidates;
+    static constexpr unsigned int LATER_RUN = 0x80000000u;
     static constexpr size_t BATCH_PARTICLES = 64;
     static constexpr size_t BATCH_HITS = 256;
     std::array<BatchEntry, BATCH_PARTICLES> mBatch;

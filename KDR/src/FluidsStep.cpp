@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -183,12 +184,19 @@ void pairValues(float* xs, float* ys, float* distances, float* qs, size_t count,
     }
 }
 
+// How many pairs of each way the find holds so far.
+struct FoundCounts {
+    size_t own;
+    size_t later;
+};
+
 // The pairs of one pack entry with a run of entries before it: for each one of the run
-// within the kernel radius, the step slot of whichever of the two comes first in (type,
-// index) order, the other's pack entry, and the offset from the first to the other,
-// subtracted that way round as the scan subtracts it. Gives the new count.
-size_t collectCellPairs(const float* xs, const float* ys, const int* slots, size_t from, size_t to, size_t entry,
-                        float radiusSqr, FoundPairs& found, size_t n) {
+// within the kernel radius, with the offset from whichever of the two comes first in
+// (type, index) order to the other, subtracted that way round as the scan subtracts it.
+// Where the entry comes first, its own pair with the run entry; else a later pair of the
+// run entry's slot with the entry.
+void collectCellPairs(const float* xs, const float* ys, const int* slots, size_t from, size_t to, size_t entry,
+                      float radiusSqr, FoundPairs& found, FoundCounts& n) {
     const float x = xs[entry];
     const float y = ys[entry];
     const int slot = slots[entry];
@@ -198,22 +206,27 @@ size_t collectCellPairs(const float* xs, const float* ys, const int* slots, size
         if (!(dx * dx + dy * dy < radiusSqr)) {
             continue;
         }
-        const bool runFirst = slots[i] < slot;
-        found.self[n] = static_cast<unsigned int>(runFirst ? slots[i] : slot);
-        found.other[n] = static_cast<unsigned int>(runFirst ? entry : i);
-        found.x[n] = runFirst ? x - xs[i] : dx;
-        found.y[n] = runFirst ? y - ys[i] : dy;
-        ++n;
+        if (slots[i] > slot) {
+            found.own.other[n.own] = static_cast<unsigned int>(slots[i]);
+            found.own.x[n.own] = dx;
+            found.own.y[n.own] = dy;
+            ++n.own;
+            continue;
+        }
+        found.laterSelf[n.later] = static_cast<unsigned int>(slots[i]);
+        found.later.other[n.later] = static_cast<unsigned int>(slot);
+        found.later.x[n.later] = x - xs[i];
+        found.later.y[n.later] = y - ys[i];
+        ++n.later;
     }
-    return n;
 }
 
 // The entries of the run [from, to) that lie strictly within the radius of (x, y) and come
-// after the slot in (type, index) order, in run order from n on: each one's entry and the
+// after the slot in (type, index) order, in run order from n on: each one's slot and the
 // offset to it, subtracted as the scan subtracts it. Gives the new count.
 size_t gatherHits(const float* xs, const float* ys, const int* slots, size_t from, size_t to, float x, float y,
                   float radiusSqr, int slot, NeighbourHits& hits, size_t n) {
-    unsigned int* entries = hits.entry.data();
+    unsigned int* others = hits.slot.data();
     float* offsetsX = hits.x.data();
     float* offsetsY = hits.y.data();
     for (size_t i = from; i < to; ++i) {
@@ -222,13 +235,21 @@ size_t gatherHits(const float* xs, const float* ys, const int* slots, size_t fro
         if (!(dx * dx + dy * dy < radiusSqr) || slots[i] <= slot) {
             continue;
         }
-        entries[n] = static_cast<unsigned int>(i);
+        others[n] = static_cast<unsigned int>(slots[i]);
         offsetsX[n] = dx;
         offsetsY[n] = dy;
         ++n;
     }
     return n;
 }
+
+// A particle's neighbourhood in the pack of all cells: a run per strip, in the order of its
+// neighbour list.
+struct StripRuns {
+    size_t from[3];
+    size_t to[3];
+    unsigned int count;
+};
 
 #if defined(FLUIDS_WIDE_SCAN)
 // For each of the 256 masks of eight lanes, the lanes whose bit is set, in order, a byte
@@ -261,53 +282,58 @@ __attribute__((target("avx2"))) void widePairValues(float* xs, float* ys, float*
 // As gatherHits, eight entries of the run at a time, each block's hits packed together by
 // a lane permutation: the same subtractions and tests, so every bit agrees. Stores whole
 // blocks, so the hits have room for eight past the last.
-__attribute__((target("avx2"))) size_t wideGatherHits(const float* xs, const float* ys, const int* slots,
+__attribute__((target("avx2"))) inline size_t wideGatherHits(const float* xs, const float* ys, const int* slots,
                                                       size_t from, size_t to, float x, float y, float radiusSqr,
                                                       int slot, NeighbourHits& hits, size_t n) {
     const __m256 px = _mm256_set1_ps(x);
     const __m256 py = _mm256_set1_ps(y);
     const __m256 radius = _mm256_set1_ps(radiusSqr);
     const __m256i self = _mm256_set1_epi32(slot);
-    __m256i index = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(from)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    unsigned int* entries = hits.entry.data();
+    unsigned int* others = hits.slot.data();
     float* offsetsX = hits.x.data();
     float* offsetsY = hits.y.data();
     for (size_t i = from; i < to; i += 8) {
         const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(xs + i), px);
         const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(ys + i), py);
         const __m256 lengthSqr = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const __m256 later = _mm256_castsi256_ps(
-            _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i)), self));
+        const __m256i runSlots = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i));
+        const __m256 later = _mm256_castsi256_ps(_mm256_cmpgt_epi32(runSlots, self));
         const unsigned int lanes = to - i < 8 ? (1u << (to - i)) - 1u : 0xFFu;
         const unsigned int found = static_cast<unsigned int>(_mm256_movemask_ps(
                                        _mm256_and_ps(_mm256_cmp_ps(lengthSqr, radius, _CMP_LT_OQ), later))) &
                                    lanes;
         const __m256i order = _mm256_cvtepu8_epi32(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[found])));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(entries + n), _mm256_permutevar8x32_epi32(index, order));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(others + n), _mm256_permutevar8x32_epi32(runSlots, order));
         _mm256_storeu_ps(offsetsX + n, _mm256_permutevar8x32_ps(dx, order));
         _mm256_storeu_ps(offsetsY + n, _mm256_permutevar8x32_ps(dy, order));
         n += static_cast<size_t>(__builtin_popcount(found));
-        index = _mm256_add_epi32(index, _mm256_set1_epi32(8));
     }
     return n;
 }
 
-// As collectCellPairs, eight entries of the run at a time, the first of each pair chosen
+
+// wideGatherHits over each run of the strips, in one call per particle.
+__attribute__((target("avx2"))) size_t wideGatherStripHits(const float* xs, const float* ys, const int* slots,
+                                                           const StripRuns& runs, float x, float y, float radiusSqr,
+                                                           int slot, NeighbourHits& hits, size_t n) {
+    for (unsigned int strip = 0; strip < runs.count; ++strip) {
+        n = wideGatherHits(xs, ys, slots, runs.from[strip], runs.to[strip], x, y, radiusSqr, slot, hits, n);
+    }
+    return n;
+}
+
+// As collectCellPairs, eight entries of the run at a time, the way of each pair chosen
 // lane by lane: the same subtractions and tests as the scalar code, so every bit agrees.
-__attribute__((target("avx2"))) inline size_t wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
-                                                            size_t from, size_t to, size_t entry, float radiusSqr,
-                                                            FoundPairs& found, size_t n) {
+__attribute__((target("avx2"))) inline void wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
+                                                                  size_t from, size_t to, size_t entry,
+                                                                  float radiusSqr, FoundPairs& found, FoundCounts& n) {
     const __m256 px = _mm256_set1_ps(xs[entry]);
     const __m256 py = _mm256_set1_ps(ys[entry]);
     const __m256 radius = _mm256_set1_ps(radiusSqr);
     const __m256i slot = _mm256_set1_epi32(slots[entry]);
-    const __m256i entryIndex = _mm256_set1_epi32(static_cast<int>(entry));
-    __m256i index = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(from)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    unsigned int* selves = found.self.data();
-    unsigned int* others = found.other.data();
-    float* offsetsX = found.x.data();
-    float* offsetsY = found.y.data();
+    size_t own = n.own;
+    size_t later = n.later;
     for (size_t i = from; i < to; i += 8) {
         const __m256 xi = _mm256_loadu_ps(xs + i);
         const __m256 yi = _mm256_loadu_ps(ys + i);
@@ -317,43 +343,57 @@ __attribute__((target("avx2"))) inline size_t wideCollectCellPairs(const float* 
         const unsigned int lanes = to - i < 8 ? (1u << (to - i)) - 1u : 0xFFu;
         const unsigned int hits =
             static_cast<unsigned int>(_mm256_movemask_ps(_mm256_cmp_ps(lengthSqr, radius, _CMP_LT_OQ))) & lanes;
+        if (hits == 0) {
+            continue;
+        }
         const __m256i runSlots = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i));
-        const __m256 runFirst = _mm256_castsi256_ps(_mm256_cmpgt_epi32(slot, runSlots));
-        const __m256i order = _mm256_cvtepu8_epi32(_mm_loadl_epi64(
-            reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[hits])));
-        const __m256 self =
-            _mm256_blendv_ps(_mm256_castsi256_ps(slot), _mm256_castsi256_ps(runSlots), runFirst);
-        const __m256 other =
-            _mm256_blendv_ps(_mm256_castsi256_ps(index), _mm256_castsi256_ps(entryIndex), runFirst);
-        const __m256 offsetX = _mm256_blendv_ps(dx, _mm256_sub_ps(px, xi), runFirst);
-        const __m256 offsetY = _mm256_blendv_ps(dy, _mm256_sub_ps(py, yi), runFirst);
-        _mm256_storeu_ps(reinterpret_cast<float*>(selves + n), _mm256_permutevar8x32_ps(self, order));
-        _mm256_storeu_ps(reinterpret_cast<float*>(others + n), _mm256_permutevar8x32_ps(other, order));
-        _mm256_storeu_ps(offsetsX + n, _mm256_permutevar8x32_ps(offsetX, order));
-        _mm256_storeu_ps(offsetsY + n, _mm256_permutevar8x32_ps(offsetY, order));
-        n += static_cast<size_t>(__builtin_popcount(hits));
-        index = _mm256_add_epi32(index, _mm256_set1_epi32(8));
+        const unsigned int runFirst =
+            static_cast<unsigned int>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(slot, runSlots))));
+        const unsigned int ownHits = hits & ~runFirst;
+        const unsigned int laterHits = hits & runFirst;
+        const __m256i ownOrder = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[ownHits])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.own.other.data() + own),
+                            _mm256_permutevar8x32_epi32(runSlots, ownOrder));
+        _mm256_storeu_ps(found.own.x.data() + own, _mm256_permutevar8x32_ps(dx, ownOrder));
+        _mm256_storeu_ps(found.own.y.data() + own, _mm256_permutevar8x32_ps(dy, ownOrder));
+        own += static_cast<size_t>(__builtin_popcount(ownHits));
+        if (laterHits != 0) {
+            const __m256i laterOrder = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[laterHits])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.laterSelf.data() + later),
+                                _mm256_permutevar8x32_epi32(runSlots, laterOrder));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.later.other.data() + later), slot);
+            _mm256_storeu_ps(found.later.x.data() + later,
+                             _mm256_permutevar8x32_ps(_mm256_sub_ps(px, xi), laterOrder));
+            _mm256_storeu_ps(found.later.y.data() + later,
+                             _mm256_permutevar8x32_ps(_mm256_sub_ps(py, yi), laterOrder));
+            later += static_cast<size_t>(__builtin_popcount(laterHits));
+        }
     }
-    return n;
+    n.own = own;
+    n.later = later;
 }
 
 #endif
 
-typedef size_t (*RunCollector)(const float* xs, const float* ys, const int* slots, size_t from, size_t to,
-                               size_t entry, float radiusSqr, FoundPairs& found, size_t n);
+typedef void (*RunCollector)(const float* xs, const float* ys, const int* slots, size_t from, size_t to,
+                             size_t entry, float radiusSqr, FoundPairs& found, FoundCounts& n);
 
 // Every pair of the pack of all cells into the found pairs: each entry meets the entries
 // before it in the pack that lie in its neighbourhood, the column left of it, then the cell
 // above it and its own up to itself. So every pair is found once, at its later entry, and
 // each particle's pairs come in pack order, which is the order its own scan meets them.
-// Gives their count, or SIZE_MAX when they would not fit. Inlined into each width's entry
-// point with its run collector, so that the short runs of neighbouring entries overlap.
+// Gives their counts, false when they would not fit. Inlined into each width's entry point
+// with its run collector, so that the short runs of neighbouring entries overlap.
 template <RunCollector collectRun>
-__attribute__((always_inline)) inline size_t findPairsWith(const float* xs, const float* ys, const int* slots,
-                                                           const unsigned int* begin, unsigned int columns,
-                                                           unsigned int rows, float radiusSqr, size_t room,
-                                                           FoundPairs& found) {
-    size_t n = 0;
+__attribute__((always_inline)) inline bool findPairsWith(const float* xs, const float* ys, const int* slots,
+                                                         const unsigned int* begin, unsigned int columns,
+                                                         unsigned int rows, float radiusSqr, size_t room,
+                                                         FoundPairs& found, FoundCounts& n) {
+    n = FoundCounts{0, 0};
+    unsigned int* ownBegin = found.ownBegin.data();
+    unsigned int* ownEnd = found.ownEnd.data();
     for (unsigned int column = 0; column < columns; ++column) {
         for (unsigned int row = 0; row < rows; ++row) {
             const unsigned int top = row > 0 ? row - 1 : row;
@@ -368,39 +408,43 @@ __attribute__((always_inline)) inline size_t findPairsWith(const float* xs, cons
             const size_t leftTo = column > 0 ? begin[(column - 1) * rows + bottom + 1] : 0;
             const size_t ownFrom = begin[column * rows + top];
             for (size_t entry = cellFirst; entry < cellEnd; ++entry) {
-                if (n + (leftTo - leftFrom) + (entry - ownFrom) > room) {
-                    return SIZE_MAX;
+                if (n.own + n.later + (leftTo - leftFrom) + (entry - ownFrom) > room) {
+                    return false;
                 }
-                n = collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, found, n);
-                n = collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, found, n);
+                const size_t slot = static_cast<size_t>(slots[entry]);
+                ownBegin[slot] = static_cast<unsigned int>(n.own);
+                collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, found, n);
+                collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, found, n);
+                ownEnd[slot] = static_cast<unsigned int>(n.own);
             }
         }
     }
-    return n;
+    return true;
 }
 
-size_t findPairs(const float* xs, const float* ys, const int* slots, const unsigned int* begin, unsigned int columns,
-                 unsigned int rows, float radiusSqr, size_t room, FoundPairs& found) {
-    return findPairsWith<collectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found);
+bool findPairs(const float* xs, const float* ys, const int* slots, const unsigned int* begin, unsigned int columns,
+               unsigned int rows, float radiusSqr, size_t room, FoundPairs& found, FoundCounts& n) {
+    return findPairsWith<collectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found, n);
 }
 
 #if defined(FLUIDS_WIDE_SCAN)
-__attribute__((target("avx2"))) size_t wideFindPairs(const float* xs, const float* ys, const int* slots,
-                                                     const unsigned int* begin, unsigned int columns,
-                                                     unsigned int rows, float radiusSqr, size_t room,
-                                                     FoundPairs& found) {
-    return findPairsWith<wideCollectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found);
+__attribute__((target("avx2"), flatten)) bool wideFindPairs(const float* xs, const float* ys, const int* slots,
+                                                   const unsigned int* begin, unsigned int columns, unsigned int rows,
+                                                   float radiusSqr, size_t room, FoundPairs& found, FoundCounts& n) {
+    return findPairsWith<wideCollectCellPairs>(xs, ys, slots, begin, columns, rows, radiusSqr, room, found, n);
 }
 #endif
 
-// The viscosity's drag on each pair's particles, in pair order.
+// The viscosity's drag on each pair's particles, in pair order. A first particle's pairs
+// are one run, and its partners all come later: its force stays in registers along the
+// run, with the same additions in the same order.
 template <typename Body, typename Pair>
 __attribute__((always_inline)) inline void dragPairs(Body* bodies, const Pair* pairs, unsigned int count,
                                                      float perStep) {
-    for (unsigned int i = 0; i < count; ++i) {
-        const Pair& pair = pairs[i];
-        Body& a = bodies[pair.first];
-        Body& b = bodies[pair.second];
+    unsigned int i = 0;
+    while (i < count) {
+        const unsigned int first = pairs[i].first;
+        Body& a = bodies[first];
 #if defined(__SSE2__)
         // The pair's two particles in one register, the first's in the low half, each lane
         // with the same operations as the plain code below, so every bit agrees: each force
@@ -408,41 +452,53 @@ __attribute__((always_inline)) inline void dragPairs(Body* bodies, const Pair* p
         // the pair does not drag, the pull is -0, which adds to any force, -0 too, without
         // changing a bit: computed either way, so the data decides no branch, and the select
         // stays off the chain of additions to one particle's force.
-        const __m128 velocities = _mm_loadh_pi(
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.velocity))),
-            reinterpret_cast<const __m64*>(&b.velocity));
-        const __m128 others = _mm_shuffle_ps(velocities, velocities, _MM_SHUFFLE(1, 0, 3, 2));
-        // a.x * b.x + a.y * b.y in the low lane.
-        const __m128 products = _mm_mul_ps(velocities, others);
-        const __m128 dot = _mm_add_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1)));
-        // Only particles moving roughly the same way drag each other along.
-        const __m128 drags = _mm_cmpgt_ps(_mm_shuffle_ps(dot, dot, 0), _mm_setzero_ps());
-        // Both sums are a + b, which is b + a bit for bit.
-        const __m128 mean = _mm_mul_ps(_mm_add_ps(velocities, others), _mm_set1_ps(0.5f));
         static_assert(offsetof(Body, viscosity) == offsetof(Body, mass) + sizeof(float),
                       "mass and viscosity are read as one pair");
-        const __m128 massesAndViscosities = _mm_loadh_pi(
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.mass))), reinterpret_cast<const __m64*>(&b.mass));
-        const __m128 viscosities = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(3, 3, 1, 1));
-        const __m128 masses = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(2, 2, 0, 0));
-        const __m128 scale = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(pair.q), viscosities), masses);
-        const __m128 drag = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(mean, velocities), scale), _mm_set1_ps(perStep));
-        const __m128 added = _mm_or_ps(_mm_and_ps(drags, drag), _mm_andnot_ps(drags, _mm_set1_ps(-0.0f)));
-        const __m128 before = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.force))),
-                                           reinterpret_cast<const __m64*>(&b.force));
-        const __m128 forces = _mm_add_ps(before, added);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&a.force), forces);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&b.force), forces);
+        const __m128 velocityA = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.velocity)));
+        const __m128 massAndViscosityA = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.mass)));
+        __m128 forceA = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&a.force)));
+        for (; i < count && pairs[i].first == first; ++i) {
+            const Pair& pair = pairs[i];
+            Body& b = bodies[pair.second];
+            const __m128 velocities = _mm_loadh_pi(velocityA, reinterpret_cast<const __m64*>(&b.velocity));
+            const __m128 others = _mm_shuffle_ps(velocities, velocities, _MM_SHUFFLE(1, 0, 3, 2));
+            // a.x * b.x + a.y * b.y in the low lane.
+            const __m128 products = _mm_mul_ps(velocities, others);
+            const __m128 dot = _mm_add_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1)));
+            // Only particles moving roughly the same way drag each other along.
+            const __m128 drags = _mm_cmpgt_ps(_mm_shuffle_ps(dot, dot, 0), _mm_setzero_ps());
+            // Both sums are a + b, which is b + a bit for bit.
+            const __m128 mean = _mm_mul_ps(_mm_add_ps(velocities, others), _mm_set1_ps(0.5f));
+            const __m128 massesAndViscosities =
+                _mm_loadh_pi(massAndViscosityA, reinterpret_cast<const __m64*>(&b.mass));
+            const __m128 viscosities =
+                _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(3, 3, 1, 1));
+            const __m128 masses = _mm_shuffle_ps(massesAndViscosities, massesAndViscosities, _MM_SHUFFLE(2, 2, 0, 0));
+            const __m128 scale = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(pair.q), viscosities), masses);
+            const __m128 drag = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(mean, velocities), scale), _mm_set1_ps(perStep));
+            const __m128 added = _mm_or_ps(_mm_and_ps(drags, drag), _mm_andnot_ps(drags, _mm_set1_ps(-0.0f)));
+            const __m128 before = _mm_loadh_pi(forceA, reinterpret_cast<const __m64*>(&b.force));
+            const __m128 forces = _mm_add_ps(before, added);
+            forceA = forces;
+            _mm_storeh_pi(reinterpret_cast<__m64*>(&b.force), forces);
+        }
+        _mm_storel_pi(reinterpret_cast<__m64*>(&a.force), forceA);
 #else
-        // Only particles moving roughly the same way drag each other along.
-        const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
-        const float scaleA = pair.q * a.viscosity * a.mass;
-        const float scaleB = pair.q * b.viscosity * b.mass;
-        const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
-        const Vector2 afterA = a.force + (mean - a.velocity) * scaleA * perStep;
-        const Vector2 afterB = b.force + (mean - b.velocity) * scaleB * perStep;
-        a.force = drags ? afterA : a.force;
-        b.force = drags ? afterB : b.force;
+        Vector2 forceA = a.force;
+        for (; i < count && pairs[i].first == first; ++i) {
+            const Pair& pair = pairs[i];
+            Body& b = bodies[pair.second];
+            // Only particles moving roughly the same way drag each other along.
+            const bool drags = a.velocity.dotProduct(b.velocity) > 0.0f;
+            const float scaleA = pair.q * a.viscosity * a.mass;
+            const float scaleB = pair.q * b.viscosity * b.mass;
+            const Vector2 mean = (a.velocity + b.velocity) * 0.5f;
+            const Vector2 afterA = forceA + (mean - a.velocity) * scaleA * perStep;
+            const Vector2 afterB = b.force + (mean - b.velocity) * scaleB * perStep;
+            forceA = drags ? afterA : forceA;
+            b.force = drags ? afterB : b.force;
+        }
+        a.force = forceA;
 #endif
     }
 }
@@ -454,6 +510,36 @@ __attribute__((target("avx2"))) void wideDragPairs(Body* bodies, const Pair* pai
     dragPairs(bodies, pairs, count, perStep);
 }
 #endif
+
+// Grid::getCellForPos of each position: the offset from the origin divided by the cell step,
+// then truncated and clamped to the grid, so that NaN and huge values give the edge cells
+// as it gives them. Two positions at a time, with the same operations.
+void cellsOfPositions(const Vector2* positions, size_t count, const Grid& grid, GridCell* cells) {
+    const Vector2 origin = grid.getOrigin();
+    const Vector2 step = grid.getCellStep();
+    const float lastColumn = static_cast<float>(grid.getNumDivWidth() - 1);
+    const float lastRow = static_cast<float>(grid.getNumDivHeight() - 1);
+    size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(GridCell) == 2 * sizeof(int), "a cell is stored as its column and row");
+    const __m128 origins = _mm_setr_ps(origin.x, origin.y, origin.x, origin.y);
+    const __m128 steps = _mm_setr_ps(step.x, step.y, step.x, step.y);
+    const __m128 lasts = _mm_setr_ps(lastColumn, lastRow, lastColumn, lastRow);
+    for (; i + 2 <= count; i += 2) {
+        const __m128 v = _mm_div_ps(_mm_sub_ps(_mm_loadu_ps(&positions[i].x), origins), steps);
+        const __m128 past = _mm_cmpgt_ps(v, lasts);
+        const __m128 clamped = _mm_or_ps(_mm_and_ps(past, lasts), _mm_andnot_ps(past, v));
+        const __m128 inside = _mm_and_ps(_mm_cmpge_ps(v, _mm_setzero_ps()), clamped);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[i]), _mm_cvttps_epi32(inside));
+    }
+#endif
+    for (; i < count; ++i) {
+        const Vector2 v = (positions[i] - origin) / step;
+        const float x = !(v.x >= 0.0f) ? 0.0f : (v.x > lastColumn ? lastColumn : v.x);
+        const float y = !(v.y >= 0.0f) ? 0.0f : (v.y > lastRow ? lastRow : v.y);
+        cells[i] = GridCell(static_cast<int>(x), static_cast<int>(y));
+    }
+}
 
 }  // namespace
 
@@ -496,12 +582,20 @@ void Fluids::_takeParticleArrays() {
         mStepBounds[static_cast<size_t>(type)] = 0;
         stride = Vorlane::maxi(stride, count);
     }
+    if (stride != mTypeOfSlotStride) {
+        mTypeOfSlotStride = stride;
+        mTypeOfSlot.resize(static_cast<size_t>(stride) * FT_Size);
+        for (size_t slot = 0; slot < mTypeOfSlot.size(); ++slot) {
+            mTypeOfSlot[slot] = static_cast<unsigned char>(slot / static_cast<size_t>(stride));
+        }
+    }
     mStepStride = stride;
     // Grows once; the step allocates nothing after that.
     const size_t slots = static_cast<size_t>(stride) * FT_Size;
     if (mStepBodies.size() < slots) {
         mStepPositions.resize(slots);
         mStepCells.resize(slots);
+        mFilingCells.resize(static_cast<size_t>(stride));
         mStepBodies.resize(slots);
         mStepHeats.resize(slots);
     }
@@ -543,29 +637,40 @@ void Fluids::_storeStepSlot(const ParticleDescription& particleDesc) {
 
 void Fluids::_fileParticles() {
     mFiledCount = 0;
+    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     for (int type = 0; type < FT_Size; ++type) {
         const int count = mStepCounts[static_cast<size_t>(type)];
         if (count == 0) {
             continue;
         }
         FluidParticleSet& set = *_fluid(type).particles;
-        // Every slot a listed handle may name, dead ones too, is loaded in the same pass over
-        // the records as the filing, which changes only the filed one's cell.
+        // Every slot a listed handle may name, dead ones too, is loaded; the filing changes
+        // only the filed one's cell.
         const int loaded = Vorlane::mini(set.getHighestLiveIndex() + 1, count);
-        const bool live = getNumLiveParticles(type) > 0;
         const FluidDescription& table = FluidDescriptions[type];
         const float viscosityRange = table.viscosityDry - table.viscosityWet;
         const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
         int& bound = mStepBounds[static_cast<size_t>(type)];
         bound = Vorlane::maxi(bound, loaded);
+        FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
         for (int i = 0; i < loaded; ++i) {
-            FluidParticle& p = set.getParticle(i);
-            _loadStepSlot(firstSlot + static_cast<size_t>(i), p, table.viscosityWet, viscosityRange);
-            if (!live || !p.alive) {
+            _loadStepSlot(firstSlot + static_cast<size_t>(i), particles[i], table.viscosityWet, viscosityRange);
+        }
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        // Every loaded slot's cell at once, from the positions just loaded: the divisions of
+        // neighbouring particles overlap.
+        GridCell* cells = mFilingCells.data();
+        cellsOfPositions(mStepPositions.data() + firstSlot, static_cast<size_t>(loaded), *mGrid, cells);
+        for (int i = 0; i < loaded; ++i) {
+            FluidParticle& p = particles[i];
+            if (!p.alive) {
                 continue;
             }
             ++mFiledCount;
-            const int cell = mParticleGrid->getIndexForGridCell(mGrid->getCellForPos(p.position));
+            const int cell = static_cast<int>(static_cast<unsigned int>(cells[i].xDiv) +
+                                              static_cast<unsigned int>(cells[i].yDiv) * columns);
             const bool filed = _isFiled(p);
             if (filed && cell == p.gridCell) {
                 continue;
@@ -574,7 +679,7 @@ void Fluids::_fileParticles() {
                 _removeHandlesFromCell(p.gridCell, ParticleDescription(type, i, 1));
             }
             p.gridCell = cell;
-            mStepCells[static_cast<size_t>(type) * static_cast<size_t>(mStepStride) + static_cast<size_t>(i)] = cell;
+            mStepCells[firstSlot + static_cast<size_t>(i)] = cell;
             _appendHandle(cell, ParticleDescription(type, i, 1));
         }
     }
@@ -769,12 +874,25 @@ inline void Fluids::_recordPair(StepPair* pairs, StepBody* bodies, size_t selfSl
                                 const Vector2& direction, float distance, float q, float& density,
                                 float& nearDensity, unsigned int& pairCount) {
     StepPair& pair = pairs[pairCount++];
+#if defined(__SSE2__)
+    // Two stores for the six fields: the walk records a pair for nearly every neighbour, and
+    // stores are what it has least of.
+    static_assert(offsetof(StepPair, second) == 4 && offsetof(StepPair, x) == 8 && offsetof(StepPair, y) == 12 &&
+                      offsetof(StepPair, distance) == 16 && offsetof(StepPair, q) == 20,
+                  "a pair is stored as sixteen bytes and eight");
+    const __m128i slots = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(selfSlot)),
+                                             _mm_cvtsi32_si128(static_cast<int>(slot)));
+    const __m128 offset = _mm_unpacklo_ps(_mm_set_ss(direction.x), _mm_set_ss(direction.y));
+    _mm_storeu_ps(reinterpret_cast<float*>(&pair), _mm_movelh_ps(_mm_castsi128_ps(slots), offset));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&pair.distance), _mm_unpacklo_ps(_mm_set_ss(distance), _mm_set_ss(q)));
+#else
     pair.first = static_cast<unsigned int>(selfSlot);
     pair.second = static_cast<unsigned int>(slot);
     pair.x = direction.x;
     pair.y = direction.y;
     pair.distance = distance;
     pair.q = q;
+#endif
     bodies[slot].addPairDensities(q, density, nearDensity);
 }
 
@@ -977,6 +1095,7 @@ bool Fluids::_packHoldsEveryParticleOnce() {
             return false;
         }
         found.seen[slot] = found.seenStamp;
+        found.entryOfSlot[slot] = static_cast<unsigned int>(entry);
         slotBound = slot >= slotBound ? slot + 1 : slotBound;
     }
     found.slotBound = slotBound;
@@ -985,49 +1104,47 @@ bool Fluids::_packHoldsEveryParticleOnce() {
 
 bool Fluids::_findPairsByCells() {
     FoundPairs& found = mFoundPairs;
-    const size_t room = found.self.size() - 8;
+    const size_t room = found.own.other.size() - 8;
     const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
     const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
     const float radiusSqr = _fluid(mPackedHandles[0].mFluidType).description.kernelRadiusSqr;
+    FoundCounts n = {0, 0};
 #if defined(FLUIDS_WIDE_SCAN)
-    const size_t n = (hasWideScan() ? wideFindPairs : findPairs)(mPackedX.data(), mPackedY.data(),
-                                                               mPackedSlots.data(), mPackedCellBegin.data(), columns,
-                                                               rows, radiusSqr, room, found);
+    const bool fits = (hasWideScan() ? wideFindPairs : findPairs)(mPackedX.data(), mPackedY.data(),
+                                                                 mPackedSlots.data(), mPackedCellBegin.data(),
+                                                                 columns, rows, radiusSqr, room, found, n);
 #else
-    const size_t n = findPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), mPackedCellBegin.data(),
-                               columns, rows, radiusSqr, room, found);
+    const bool fits = findPairs(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), mPackedCellBegin.data(),
+                                columns, rows, radiusSqr, room, found, n);
 #endif
     // More than the buffer holds: the walk would end at the cap, and gathering stops there.
-    if (n == SIZE_MAX || n > PAIR_BUFFER_SIZE) {
+    if (!fits || n.own + n.later > PAIR_BUFFER_SIZE) {
         return false;
     }
-    _pairValues(found.x.data(), found.y.data(), found.distance.data(), found.q.data(), n);
-    // A stable counting sort by first particle keeps each particle's pairs in pack order;
-    // only the slots the pack holds are read.
+    _pairValues(found.own.x.data(), found.own.y.data(), found.own.distance.data(), found.own.q.data(), n.own);
+    // A stable counting sort of the later pairs by first particle keeps each particle's in
+    // pack order, for the walk to read one after the other; only the slots the pack holds
+    // are read.
     const size_t slots = found.slotBound;
     unsigned int* slotEnd = found.slotEnd.data();
+    const unsigned int* laterSelf = found.laterSelf.data();
     std::fill(slotEnd, slotEnd + slots + 1, 0u);
-    for (size_t i = 0; i < n; ++i) {
-        ++slotEnd[found.self[i] + 1];
+    for (size_t i = 0; i < n.later; ++i) {
+        ++slotEnd[laterSelf[i] + 1];
     }
     for (size_t s = 1; s <= slots; ++s) {
         slotEnd[s] += slotEnd[s - 1];
     }
-    StepPair* sorted = mPairs.data();
-    unsigned int* sortedOther = found.sortedOther.data();
-    const int* packedSlots = mPackedSlots.data();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned int at = slotEnd[found.self[i]]++;
-        sortedOther[at] = found.other[i];
-        StepPair& pair = sorted[at];
-        pair.first = found.self[i];
-        pair.second = static_cast<unsigned int>(packedSlots[found.other[i]]);
-        pair.x = found.x[i];
-        pair.y = found.y[i];
-        pair.distance = found.distance[i];
-        pair.q = found.q[i];
+    const FoundPairValues& later = found.later;
+    FoundPairValues& sorted = found.sortedLater;
+    for (size_t i = 0; i < n.later; ++i) {
+        const unsigned int at = slotEnd[laterSelf[i]]++;
+        sorted.other[at] = later.other[i];
+        sorted.x[at] = later.x[i];
+        sorted.y[at] = later.y[i];
     }
-    // Now slotEnd[s] ends slot s's pairs and starts slot s + 1's.
+    // Now slotEnd[s] ends slot s's later pairs and starts slot s + 1's.
+    _pairValues(sorted.x.data(), sorted.y.data(), sorted.distance.data(), sorted.q.data(), n.later);
     return true;
 }
 
@@ -1039,23 +1156,24 @@ size_t Fluids::_gatherHits(int home, const Vector2& position, int slot, float ra
     const unsigned int top = row > 0 ? row - 1 : row;
     const unsigned int bottom = row + 1 < rows ? row + 1 : row;
     const unsigned int* begin = mPackedCellBegin.data();
-#if defined(FLUIDS_WIDE_SCAN)
-    const bool wide = hasWideScan();
-#endif
     // The strips left of it, its own and right of it, each a run of the pack from the cell
     // above to the cell below: its neighbour list's cells in their order.
+    StripRuns runs;
+    runs.count = 0;
     for (unsigned int strip = column > 0 ? column - 1 : column; strip <= column + 1 && strip < columns; ++strip) {
-        const size_t from = begin[strip * rows + top];
-        const size_t to = begin[strip * rows + bottom + 1];
+        runs.from[runs.count] = begin[strip * rows + top];
+        runs.to[runs.count] = begin[strip * rows + bottom + 1];
+        ++runs.count;
+    }
 #if defined(FLUIDS_WIDE_SCAN)
-        if (wide) {
-            n = wideGatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), from, to, position.x,
-                               position.y, radiusSqr, slot, mHits, n);
-            continue;
-        }
+    if (hasWideScan()) {
+        return wideGatherStripHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), runs, position.x,
+                                   position.y, radiusSqr, slot, mHits, n);
+    }
 #endif
-        n = gatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), from, to, position.x, position.y,
-                       radiusSqr, slot, mHits, n);
+    for (unsigned int strip = 0; strip < runs.count; ++strip) {
+        n = gatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), runs.from[strip], runs.to[strip],
+                       position.x, position.y, radiusSqr, slot, mHits, n);
     }
     return n;
 }
@@ -1111,7 +1229,39 @@ Fluids::PackWalk Fluids::_startPackWalk() const {
     walk.changes = mCellChanges;
     walk.stamp = mPackStamp;
     walk.pull = mGravity * -mAccelerometer;
+    const float always = std::numeric_limits<float>::infinity();
+    for (size_t rule = 0; rule < mTouchRules.size(); ++rule) {
+        walk.touchBelow[rule] = mTouchRules[rule] == TOUCH_NEVER    ? -always
+                                : mTouchRules[rule] == TOUCH_ALWAYS ? always
+                                                                    : mCollisionDistance;
+    }
+    walk.boilFree = _nothingCanBoil();
     return walk;
+}
+
+bool Fluids::_nothingCanBoil() const {
+    // A trade at a rate from 0 to below one half leaves both temperatures between the two,
+    // rounding included: no trade of the step can then lift any above the hottest before it.
+    for (const ContactRule& rule : mContactRules) {
+        if (!(rule.heatRate >= 0.0f && rule.heatRate < 0.5f)) {
+            return false;
+        }
+    }
+    float coolestBoil = std::numeric_limits<float>::infinity();
+    float hottest = -std::numeric_limits<float>::infinity();
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        coolestBoil = std::min(coolestBoil, mFluids[static_cast<size_t>(type)].description.boilTemperature);
+        const float* heats = mStepHeats.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const int bound = mStepBounds[static_cast<size_t>(type)];
+        for (int i = 0; i < bound; ++i) {
+            // NaN, which never boils, is passed over.
+            hottest = heats[i] > hottest ? heats[i] : hottest;
+        }
+    }
+    return hottest < coolestBoil;
 }
 
 inline bool Fluids::_recordContact(const ParticleDescription& self, const ParticleDescription& other,
@@ -1136,44 +1286,40 @@ inline bool Fluids::_recordContact(const ParticleDescription& self, const Partic
 
 namespace {
 
-// How the walk reads a particle's neighbours: the pairs found at once, sorted in the pair
-// buffer, which the walk's records overwrite only behind where it reads, or the neighbours
-// gathered for a batch, in turn. Plain pointers, which the walk's stores cannot move, so
-// that they stay in registers.
-template <typename Pair>
-struct SortedPairs {
-    const Pair* sorted;
-    const unsigned int* others;
-    size_t entry(size_t n) const { return others[n]; }
-    size_t slot(size_t n) const { return sorted[n].second; }
-    Vector2 direction(size_t n) const { return Vector2(sorted[n].x, sorted[n].y); }
-    float distance(size_t n) const { return sorted[n].distance; }
-    float q(size_t n) const { return sorted[n].q; }
-};
-
-struct GatheredHits {
-    const unsigned int* entries;
+// How the walk reads a particle's neighbours: a run of found pairs or gathered hits one
+// after the other. They name the other particle by its slot; its entry in the pack is looked
+// up only for a contact. Plain pointers, which the walk's stores cannot move, so that they
+// stay in registers.
+struct FoundRun {
+    const unsigned int* slots;
     const float* xs;
     const float* ys;
     const float* distances;
     const float* qs;
-    const int* packedSlots;
-    size_t entry(size_t n) const { return entries[n]; }
-    size_t slot(size_t n) const { return static_cast<size_t>(packedSlots[entries[n]]); }
-    Vector2 direction(size_t n) const { return Vector2(xs[n], ys[n]); }
-    float distance(size_t n) const { return distances[n]; }
-    float q(size_t n) const { return qs[n]; }
+    const unsigned char* typeOfSlot;
+    const unsigned int* entryOfSlot;
+    size_t entry(size_t i) const { return entryOfSlot[slots[i]]; }
+    size_t slot(size_t i) const { return slots[i]; }
+    int type(size_t i) const { return typeOfSlot[slots[i]]; }
+    Vector2 direction(size_t i) const { return Vector2(xs[i], ys[i]); }
+    float distance(size_t i) const { return distances[i]; }
+    float q(size_t i) const { return qs[i]; }
 };
+
+FoundRun foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot, const unsigned int* entryOfSlot) {
+    return {values.other.data(), values.x.data(), values.y.data(), values.distance.data(),
+            values.q.data(),     typeOfSlot,      entryOfSlot};
+}
 
 }  // namespace
 
-template <typename Neighbours>
-inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbours& neighbours,
-                                                 const ParticleDescription& self, size_t selfSlot, int home,
-                                                 size_t begin, size_t end) {
+template <bool BoilFree, bool Capped, typename Neighbours, typename MoreNeighbours>
+inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
+                                                 int home, const Neighbours& neighbours, size_t begin, size_t end,
+                                                 const MoreNeighbours& more, size_t moreBegin, size_t moreEnd) {
     const int type = self.mFluidType;
     const bool pairsWithOthers = type != FT_Steam;
-    const TouchRule* touchRules = &mTouchRules[static_cast<size_t>(type * FT_Size)];
+    const float* touchBelow = &walk.touchBelow[static_cast<size_t>(type * FT_Size)];
     const ContactRule* contactRules = &mContactRules[static_cast<size_t>(type * FT_Size)];
     float* heats = mStepHeats.data();
     StepBody& body = mStepBodies[selfSlot];
@@ -1183,38 +1329,19 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
     float nearDensity = body.nearDensity;
     bool collided = false;
     // In registers: the contacts, which may change anything, are a call away.
-    const ParticleDescription* handles = mPackedHandles.data();
     StepPair* pairs = mPairs.data();
     StepBody* bodies = mStepBodies.data();
-    const float collisionDistance = mCollisionDistance;
+    unsigned int* touches = mTouchCandidates.data();
+    size_t touchCount = 0;
     unsigned int pairCount = walk.pairCount;
-    for (size_t n = begin; n < end; ++n) {
-        const size_t entry = neighbours.entry(n);
-        const float r = neighbours.distance(n);
-        if (r <= ZERO_DISTANCE) {
-            Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
-        }
-        const Vector2 d = neighbours.direction(n);
-        if (pairCount >= PAIR_BUFFER_SIZE) {
-            walk.pairCount = pairCount;
-            mPairCount = pairCount;
-            mPairBufferFull = true;
-            body.density = density;
-            body.nearDensity = nearDensity;
-            return WALK_FULL;
-        }
-        // Most neighbours are only a pair: their type is all the walk reads of their handle.
-        const int otherType = handles[entry].mFluidType;
-        const size_t otherSlot = neighbours.slot(n);
-        // Steam pushes and drags only steam.
-        if (pairsWithOthers || otherType == FT_Steam) {
-            _recordPair(pairs, bodies, selfSlot, otherSlot, d, r, neighbours.q(n), density, nearDensity, pairCount);
-        }
-        // Most neighbours are no contact; they are told apart before the cursor is set.
-        const TouchRule rule = touchRules[otherType];
-        if (rule == TOUCH_NEVER || (rule == TOUCH_WHEN_CLOSE && !(r < collisionDistance))) {
-            continue;
-        }
+    WalkOutcome outcome = WALK_ON;
+    // The contact of the walked particle with the neighbour: where nothing can boil, it
+    // changes no list, and so comes after the particle's pairs, in their order.
+    auto touch = [&](const auto& run, size_t i) __attribute__((always_inline)) {
+        const int otherType = run.type(i);
+        const size_t otherSlot = run.slot(i);
+        const float r = run.distance(i);
+        const Vector2 d = run.direction(i);
         // A contact that nothing records only trades heat, here, until something boils.
         const ContactRule& contact = contactRules[otherType];
         const bool heatTraded = !contact.recorded;
@@ -1222,15 +1349,86 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const Neighbour
             // After one recorded contact with another type, only same-type contacts count.
             if ((collided && otherType != type) || !contact.tradesHeat ||
                 !_tradeHeat(contact, heats[selfSlot], heats[otherSlot])) {
-                continue;
+                return true;
             }
         }
         walk.pairCount = pairCount;
-        const WalkOutcome outcome = _touchInPackWalk(walk, self, selfSlot, entry, home, position, d, r, density,
-                                                     nearDensity, collided, heatTraded);
-        if (outcome != WALK_ON) {
-            return outcome;
+        outcome = _touchInPackWalk(walk, self, selfSlot, run.entry(i), home, position, d, r, density, nearDensity,
+                                   collided, heatTraded);
+        return outcome == WALK_ON;
+    };
+    // Each run of neighbours in turn; false when the walk ends in it. The second run's
+    // deferred contacts are told apart by the top bit.
+    auto walkRun = [&](const auto& run, size_t from, size_t to, unsigned int tag) __attribute__((always_inline)) {
+        for (size_t n = from; n < to; ++n) {
+            const size_t i = n;
+            const float r = run.distance(i);
+            if (r <= ZERO_DISTANCE) {
+                Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
+            }
+            if (Capped && pairCount >= PAIR_BUFFER_SIZE) {
+                walk.pairCount = pairCount;
+                mPairCount = pairCount;
+                mPairBufferFull = true;
+                body.density = density;
+                body.nearDensity = nearDensity;
+                outcome = WALK_FULL;
+                return false;
+            }
+            // Most neighbours are only a pair: their type, from their slot, is all else the walk reads.
+            const int otherType = run.type(i);
+            // Steam pushes and drags only steam.
+            if (pairsWithOthers || otherType == FT_Steam) {
+                _recordPair(pairs, bodies, selfSlot, run.slot(i), run.direction(i), r, run.q(i), density,
+                            nearDensity, pairCount);
+            }
+            // Most neighbours are no contact.
+            const bool inReach = r < touchBelow[otherType];
+            if (BoilFree) {
+                touches[touchCount] = static_cast<unsigned int>(n) | tag;
+                touchCount += inReach ? 1 : 0;
+            } else if (inReach && !touch(run, i)) {
+                return false;
+            }
         }
+        return true;
+    };
+    const bool walked = walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
+    const WalkOutcome ended = outcome;
+    if (BoilFree && touchCount > 0) {
+        // Its own temperature stays in a register along its trades.
+        float selfHeat = heats[selfSlot];
+        auto touchLater = [&](const auto& run, size_t i) __attribute__((always_inline)) {
+            const int otherType = run.type(i);
+            const ContactRule& contact = contactRules[otherType];
+            if (contact.recorded) {
+                heats[selfSlot] = selfHeat;
+                const bool on = touch(run, i);
+                VORLANE_ASSERT(on);
+                (void)on;
+                selfHeat = heats[selfSlot];
+                return;
+            }
+            // After one recorded contact with another type, only same-type contacts count.
+            if ((collided && otherType != type) || !contact.tradesHeat) {
+                return;
+            }
+            const bool boils = _tradeHeat(contact, selfHeat, heats[run.slot(i)]);
+            VORLANE_ASSERT(!boils);
+            (void)boils;
+        };
+        for (size_t t = 0; t < touchCount; ++t) {
+            const unsigned int n = touches[t];
+            if ((n & LATER_RUN) == 0) {
+                touchLater(neighbours, n);
+            } else {
+                touchLater(more, n & ~LATER_RUN);
+            }
+        }
+        heats[selfSlot] = selfHeat;
+    }
+    if (!walked) {
+        return ended;
     }
     walk.pairCount = pairCount;
     body.density = density;
@@ -1301,8 +1499,12 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const SortedPairs<StepPair> pairs = {mPairs.data(), mFoundPairs.sortedOther.data()};
-    const unsigned int* slotEnd = mFoundPairs.slotEnd.data();
+    const FoundPairs& found = mFoundPairs;
+    const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), found.entryOfSlot.data());
+    const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), found.entryOfSlot.data());
+    const unsigned int* ownBegin = found.ownBegin.data();
+    const unsigned int* ownEnd = found.ownEnd.data();
+    const unsigned int* slotEnd = found.slotEnd.data();
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
             continue;
@@ -1325,9 +1527,13 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
             if (home == UNFILED) {
                 continue;
             }
+            const ParticleDescription self(type, index, 0);
+            const size_t laterBegin = slot > 0 ? slotEnd[slot - 1] : 0u;
             const WalkOutcome outcome =
-                _walkParticle(walk, pairs, ParticleDescription(type, index, 0), slot, home,
-                              slot > 0 ? slotEnd[slot - 1] : 0u, slotEnd[slot]);
+                walk.boilFree ? _walkParticle<true, false>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot],
+                                                           later, laterBegin, slotEnd[slot])
+                              : _walkParticle<false, false>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot],
+                                                            later, laterBegin, slotEnd[slot]);
             if (outcome != WALK_ON) {
                 fluidType = type;
                 particleIndex = index + 1;
@@ -1343,8 +1549,9 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
 
 bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
-    const GatheredHits hits = {mHits.entry.data(), mHits.x.data(), mHits.y.data(), mHits.distance.data(),
-                               mHits.q.data(),     mPackedSlots.data()};
+    const FoundRun hits = {mHits.slot.data(), mHits.x.data(),     mHits.y.data(),
+                           mHits.distance.data(), mHits.q.data(), mTypeOfSlot.data(),
+                           mFoundPairs.entryOfSlot.data()};
     // No particle comes or goes while the walk goes on: a list that changes ends it.
     for (int type = 0; type < FT_Size; ++type) {
         mWalkHighest[static_cast<size_t>(type)] =
@@ -1361,9 +1568,12 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
             if (walked.home == UNFILED) {
                 continue;
             }
+            const ParticleDescription self(walked.fluidType, walked.particleIndex, 0);
             const WalkOutcome outcome =
-                _walkParticle(walk, hits, ParticleDescription(walked.fluidType, walked.particleIndex, 0),
-                              walked.slot, walked.home, walked.hitsBegin, walked.hitsEnd);
+                walk.boilFree ? _walkParticle<true, true>(walk, self, walked.slot, walked.home, hits,
+                                                          walked.hitsBegin, walked.hitsEnd, hits, 0, 0)
+                              : _walkParticle<false, true>(walk, self, walked.slot, walked.home, hits,
+                                                           walked.hitsBegin, walked.hitsEnd, hits, 0, 0);
             if (outcome != WALK_ON) {
                 fluidType = walked.fluidType;
                 particleIndex = walked.particleIndex + 1;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -471,6 +473,84 @@ TEST(FluidsStepTest, ContactsReachTheCallbacksInRegistrationOrderOnceEach) {
         EXPECT_EQ(waterMud, log.calls()[2 * step + 1].behavior);
         EXPECT_EQ(1u, log.calls()[2 * step].records.size());
         EXPECT_EQ(1u, log.calls()[2 * step + 1].records.size());
+    }
+}
+
+// A crowd of water, contaminated water and mud, warm but far from boiling, with the world's
+// reactions or only some, so that the others' contacts trade heat unrecorded; with a hot
+// particle of ooze far off, which touches nothing but makes boiling possible somewhere in
+// the step. Gives every record of every step, in callback order, and the crowd's state after
+// each step, bit for bit.
+std::vector<std::vector<float>> stepCrowd(bool everyReaction, bool hotParticleFarOff, int steps) {
+    std::unique_ptr<Fluids> fluids = makeFluids();
+    ContactLog log;
+    if (everyReaction) {
+        log.listenAsTheWorld(*fluids);
+    } else {
+        log.listen(*fluids, FT_Rodur, FT_Contaminated);
+        log.listen(*fluids, FT_Mud, FT_Mud);
+    }
+    // A hundred and twenty particles, so that the crowd walks the pack of all cells; the
+    // types mixed, so that they meet in every order and at every distance.
+    const int types[3] = {FT_Rodur, FT_Contaminated, FT_Mud};
+    std::vector<ParticleDescription> crowd;
+    for (int i = 0; i < 120; ++i) {
+        const Vector2 position(-16.0f + 1.2f * static_cast<float>(i % 12), -5.0f + 1.2f * static_cast<float>(i / 12));
+        crowd.push_back(addAt(*fluids, types[(i * 7 + i / 5) % 3], position, 40.0f + static_cast<float>(i)));
+    }
+    const ParticleDescription hot =
+        hotParticleFarOff ? addAt(*fluids, FT_Lava, Vector2(19.0f, 9.0f), 4000.0f) : ParticleDescription();
+    std::vector<std::vector<float>> trace;
+    for (int step = 0; step < steps; ++step) {
+        fluids->update(DT);
+        // It stays apart: no pair, no trade.
+        if (hotParticleFarOff) {
+            EXPECT_EQ(0.0f, particleOf(*fluids, hot).density);
+            EXPECT_EQ(4000.0f, particleOf(*fluids, hot).heatValue);
+        }
+        std::vector<float> state;
+        for (const ParticleDescription& d : crowd) {
+            const FluidParticle& p = particleOf(*fluids, d);
+            const float values[] = {p.position.x, p.position.y, p.density, p.nearDensity, p.heatValue};
+            state.insert(state.end(), std::begin(values), std::end(values));
+        }
+        trace.push_back(state);
+    }
+    std::vector<float> records;
+    for (const ContactLog::Call& call : log.calls()) {
+        for (const Fluids::FluidCollisionRecord& record : call.records) {
+            const float values[] = {static_cast<float>(call.behavior),
+                                    static_cast<float>(record.first.mFluidType),
+                                    static_cast<float>(record.first.mParticleIndex),
+                                    static_cast<float>(record.second.mFluidType),
+                                    static_cast<float>(record.second.mParticleIndex),
+                                    static_cast<float>(record.second.mIsLive),
+                                    record.position.x,
+                                    record.position.y};
+            records.insert(records.end(), std::begin(values), std::end(values));
+        }
+    }
+    trace.push_back(records);
+    return trace;
+}
+
+// Where nothing can boil, the step may take a particle's contacts after all its pairs; where
+// something could, it takes them as it meets them. Both must record the same contacts in the
+// same order and trade the same heat.
+TEST(FluidsStepTest, ContactsAreTheSameWhetherOrNotSomethingCouldBoil) {
+    const int steps = 30;
+    for (const bool everyReaction : {true, false}) {
+        const std::vector<std::vector<float>> calm = stepCrowd(everyReaction, false, steps);
+        const std::vector<std::vector<float>> watched = stepCrowd(everyReaction, true, steps);
+        ASSERT_EQ(calm.size(), watched.size());
+        // The crowd touches itself every step.
+        ASSERT_GT(calm.back().size(), static_cast<size_t>(8 * steps));
+        for (size_t i = 0; i < calm.size(); ++i) {
+            ASSERT_EQ(calm[i].size(), watched[i].size()) << i;
+            EXPECT_EQ(0, std::memcmp(calm[i].data(), watched[i].data(), calm[i].size() * sizeof(float)))
+                << (everyReaction ? "every reaction, " : "some reactions, ")
+                << (i < static_cast<size_t>(steps) ? "state after step " : "records") << i;
+        }
     }
 }
 
