@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <deque>
+#include <unordered_set>
 
 namespace {
 
@@ -705,11 +706,13 @@ void BulletScene::ApplyRefilter() {
     }
     m_Refilter.clear();
     m_RefilterAll = false;
-    // A new handle makes the broadphase find the object's pairs again, through the filter. Taking
-    // the object out of the world and back in would do that too, but Bullet fills a removed
-    // object's place with its last one: the world's order, which its islands and solver follow,
-    // would then depend on which objects changed, and every body given its shapes after it was
-    // made (as game objects are) would move.
+    // The objects' pairs are filtered again where they stand: pairs the rules now refuse go, and
+    // overlaps they now allow are added, as the broadphase adds a new handle's. Handles, the
+    // broadphase's tree, the touching pairs' contacts and the world's order stay as they are. A
+    // new handle, or a trip out of the world and back, would move them all: a level's bodies,
+    // which get their shapes after they are made, then stepped in another order and slower
+    // than bodies made with them.
+    std::unordered_set<const btBroadphaseProxy*> renewed;
     for (btCollisionObject* object : objects) {
         btBroadphaseProxy* handle = object->getBroadphaseHandle();
         if (handle == nullptr) continue;
@@ -720,7 +723,36 @@ void BulletScene::ApplyRefilter() {
             handle->m_collisionFilterMask =
                 dynamic ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
         }
-        m_World->refreshBroadphaseProxy(object);
+        renewed.insert(handle);
+    }
+    if (renewed.empty()) return;
+    btOverlappingPairCache& cache = *m_Broadphase->getOverlappingPairCache();
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> refused;
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphasePair& pair = pairs[i];
+        if (!renewed.count(pair.m_pProxy0) && !renewed.count(pair.m_pProxy1)) continue;
+        if (!m_Filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1)) {
+            refused.emplace_back(pair.m_pProxy0, pair.m_pProxy1);
+        }
+    }
+    for (const auto& [first, second] : refused) cache.removeOverlappingPair(first, second, m_Dispatcher.get());
+    struct Overlaps : btDbvt::ICollide {
+        btOverlappingPairCache* cache = nullptr;
+        btDbvtProxy* proxy = nullptr;
+        // The cache asks the filter and keeps a pair it already has.
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btDbvtProxy*>(leaf->data);
+            if (other != proxy) cache->addOverlappingPair(proxy, other);
+        }
+    } overlaps;
+    overlaps.cache = &cache;
+    for (btCollisionObject* object : objects) {
+        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+        if (proxy == nullptr) continue;
+        overlaps.proxy = proxy;
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        for (btDbvt& set : m_Broadphase->m_sets) set.collideTV(set.m_root, bounds, overlaps);
     }
 }
 

@@ -179,6 +179,39 @@ TEST_F(BulletSceneTest, AShapeOrBodyChangedOnTheFloorIsFilteredByItsNewRules) {
     EXPECT_NEAR(boxes.back()->getGlobalPosition().y, 0.5f, 0.05f);
 }
 
+// A rule that allows a refused pair again makes the two meet where they lie, though neither
+// moved: the broadphase would not look for them again by itself.
+TEST_F(BulletSceneTest, ARuleThatAllowsARefusedPairAgainMakesItMeetWhereItLies) {
+    scene->setGroupCollisionFlag(3, 5, false);
+    Box(NxVec3(0, -0.5f, 0), NxVec3(50, 0.5f, 50), 0, 3);
+    NxActor* grouped = Box(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1, 5);
+    NxActor* ignored = Box(NxVec3(4, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1, 0);
+    NxActor* floor = scene->getActors()[0];
+    scene->setShapePairFlags(*floor->getShapes()[0], *ignored->getShapes()[0], NX_IGNORE_PAIR);
+    scene->setGravity(NxVec3(0, 0, 0));
+    Step(5);
+    scene->setGroupCollisionFlag(3, 5, true);
+    scene->setShapePairFlags(*floor->getShapes()[0], *ignored->getShapes()[0], 0);
+    scene->setGravity(NxVec3(0, -9.81f, 0));
+    grouped->wakeUp();
+    ignored->wakeUp();
+    Step();
+    auto touchesTheFloor = [&](NxActor* actor) {
+        btDispatcher& dispatcher = *static_cast<BulletScene&>(*scene).World().getDispatcher();
+        const btCollisionObject* body = static_cast<BulletActor*>(actor)->Body();
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            if ((manifold->getBody0() == body || manifold->getBody1() == body) && manifold->getNumContacts() > 0) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(touchesTheFloor(grouped));
+    EXPECT_TRUE(touchesTheFloor(ignored));
+    Step(60);
+    EXPECT_NEAR(grouped->getGlobalPosition().y, 0.5f, 0.05f);
+    EXPECT_NEAR(ignored->getGlobalPosition().y, 0.5f, 0.05f);
+}
+
 TEST_F(BulletSceneTest, ATriggerReportsEnterStayEachStepAndLeave) {
     TriggerRecorder triggers;
     scene->setUserTriggerReport(&triggers);
