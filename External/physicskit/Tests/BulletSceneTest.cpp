@@ -763,33 +763,24 @@ TEST_F(BulletSceneTest, AShapesNewMaterialReachesItsNextContacts) {
     NxMaterialIndex slick = Material(0.1f, 0.6f, NX_CM_MAX);
     Box(NxVec3(0, -0.5f, 0), NxVec3(5, 0.5f, 5), 0, 0, grip);
     NxActor* box = Box(NxVec3(0, 0.49f, 0), NxVec3(0.5f, 0.5f, 0.5f), 1, 0, grip);
-    auto touching = [&] {
+    // Every contact point of the step has the pair's friction and bounce, and there is one.
+    auto expectContacts = [&](btScalar friction, btScalar restitution) {
         btDispatcher& dispatcher = *static_cast<BulletScene&>(*scene).World().getDispatcher();
-        std::vector<std::pair<btScalar, btScalar>> points;
+        int points = 0;
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
             btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-            for (int p = 0; p < manifold->getNumContacts(); ++p) {
-                const btManifoldPoint& point = manifold->getContactPoint(p);
-                points.emplace_back(point.m_combinedFriction, point.m_combinedRestitution);
+            for (int p = 0; p < manifold->getNumContacts(); ++p, ++points) {
+                EXPECT_FLOAT_EQ(friction, manifold->getContactPoint(p).m_combinedFriction);
+                EXPECT_FLOAT_EQ(restitution, manifold->getContactPoint(p).m_combinedRestitution);
             }
         }
-        return points;
+        EXPECT_GT(points, 0);
     };
     Step();
-    std::vector<std::pair<btScalar, btScalar>> before = touching();
-    ASSERT_FALSE(before.empty());
-    for (const auto& [friction, restitution] : before) {
-        EXPECT_FLOAT_EQ(0.9f, friction);
-        EXPECT_FLOAT_EQ(0, restitution);
-    }
+    expectContacts(0.9f, 0);
     box->getShapes()[0]->setMaterial(slick);
     Step();
-    std::vector<std::pair<btScalar, btScalar>> after = touching();
-    ASSERT_FALSE(after.empty());
-    for (const auto& [friction, restitution] : after) {
-        EXPECT_FLOAT_EQ(0.5f, friction);
-        EXPECT_FLOAT_EQ(0.6f, restitution);
-    }
+    expectContacts(0.5f, 0.6f);
 }
 
 // Contacts take their friction and bounce from a table of material pairs: a material changed,
