@@ -581,10 +581,16 @@ private:
     void _applyPressure();
     void _applyViscosity(float dt);
     // Writes the step values of every loaded slot back into the records, then removes the
-    // strays and dries the particles.
-    void _storeStepSlotsRemoveOrphansAndDry(float dt);
+    // strays and dries the particles. Where no contact is to be delivered and no set calls
+    // back after its update, the same pass sizes every slot and integrates each particle
+    // that stays, and gives true: the contacts, which may change any particle, come between
+    // them otherwise.
+    bool _storeStepSlotsRemoveOrphansAndDry(float dt);
+    bool _contactsToDeliver() const;
     void _deliverContacts();
-    void _integrate(float dt);
+    // The sets' Verlet steps and the sizes, unless the store did both.
+    void _integrate(float dt, bool integrated);
+    Vorlane::Vector2 _sizeOfDensity(const CascadoriaConstants::FluidDescription& description, float density) const;
     void _applyCustomDamping();
 
     // Marks the target type used and gives the particle to move, or null when it is no

@@ -566,9 +566,9 @@ void Fluids::update(float dt) {
     _accumulateDensities();
     _applyPressure();
     _applyViscosity(dt);
-    _storeStepSlotsRemoveOrphansAndDry(dt);
+    const bool integrated = _storeStepSlotsRemoveOrphansAndDry(dt);
     _deliverContacts();
-    _integrate(dt);
+    _integrate(dt, integrated);
     _applyCustomDamping();
 }
 
@@ -1692,7 +1692,28 @@ void Fluids::_applyViscosity(float dt) {
     dragPairs(mStepBodies.data(), mPairs.data(), mPairCount, perStep);
 }
 
-void Fluids::_storeStepSlotsRemoveOrphansAndDry(float dt) {
+inline Vector2 Fluids::_sizeOfDensity(const FluidDescription& description, float density) const {
+    const float low = description.sizeAtLowDensity;
+    const float spread = description.sizeAtHighDensity - low;
+    const float t = unitClamp((density - mSizeDensityMin) / (mSizeDensityMax - mSizeDensityMin));
+    const float size = low + spread * t;
+    return Vector2(size, size);
+}
+
+bool Fluids::_contactsToDeliver() const {
+    for (const std::unique_ptr<CollisionBehavior>& behavior : mCollisionBehaviors) {
+        if (!behavior->getRecords().empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Fluids::_storeStepSlotsRemoveOrphansAndDry(float dt) {
+    bool integrate = !_contactsToDeliver();
+    for (int type = 0; type < FT_Size; ++type) {
+        integrate = integrate && !_fluid(type).particles->hasPostUpdateCallback();
+    }
     for (int type = 0; type < FT_Size; ++type) {
         FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
         const StepBody* bodies = mStepBodies.data() + static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
@@ -1705,6 +1726,7 @@ void Fluids::_storeStepSlotsRemoveOrphansAndDry(float dt) {
         // One pass over the records: each gets its step values back before its own orphan
         // test reads them, and a removal touches no other record's values.
         for (int i = 0; i < bound || (live && i <= set.getHighestLiveIndex()); ++i) {
+            // A slot above the loaded ones has no step values; its record's force stands.
             if (i < bound) {
                 particles[i].force = bodies[i].force;
                 particles[i].density = bodies[i].density;
@@ -1715,6 +1737,9 @@ void Fluids::_storeStepSlotsRemoveOrphansAndDry(float dt) {
                 continue;
             }
             FluidParticle& p = set.getParticle(i);
+            if (integrate) {
+                p.size = _sizeOfDensity(description, p.density);
+            }
             if (!p.alive) {
                 continue;
             }
@@ -1729,8 +1754,12 @@ void Fluids::_storeStepSlotsRemoveOrphansAndDry(float dt) {
                 }
             }
             p.dryness = Vorlane::minf(p.dryness + description.dryingRate * dt, 1.0f);
+            if (integrate) {
+                set.integrateParticle(p, p.force, dt);
+            }
         }
     }
+    return integrate;
 }
 
 void Fluids::_deliverContacts() {
@@ -1756,23 +1785,20 @@ void Fluids::_deliverContacts() {
     }
 }
 
-void Fluids::_integrate(float dt) {
-    const float sizeRange = mSizeDensityMax - mSizeDensityMin;
+void Fluids::_integrate(float dt, bool integrated) {
     for (int type = 0; type < FT_Size; ++type) {
         FluidParticleSet& set = *_fluid(type).particles;
         if (set.getNumLiveParticles() == 0) {
             continue;
         }
+        if (integrated) {
+            continue;
+        }
         set.updateParticles(dt);
-        const FluidDescription& description = _fluid(type).description;
-        const float low = description.sizeAtLowDensity;
-        const float spread = description.sizeAtHighDensity - low;
         // Dead slots too: they keep the size of their last density.
         for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
             FluidParticle& p = set.getParticle(i);
-            const float t = unitClamp((p.density - mSizeDensityMin) / sizeRange);
-            const float size = low + spread * t;
-            p.size = Vector2(size, size);
+            p.size = _sizeOfDensity(_fluid(type).description, p.density);
         }
     }
 }

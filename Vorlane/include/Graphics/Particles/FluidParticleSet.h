@@ -49,6 +49,14 @@ public:
 
     // Verlet steps only: fluid particles neither age nor turn.
     void updateParticles(float dt);
+    // updateParticles in parts, for an owner that visits the live particles anyway: each
+    // live particle's step with the force given, which the record's force then is not,
+    // and the callback after the last one.
+    void integrateParticle(FluidParticle& p, const Vector2& force, float dt) const {
+        mIntegrator.integrateParticle(p.position, p.oldPosition, p.velocity, force * p.inverseMass, dt);
+        p.force = Vector2::Zero;
+    }
+    bool hasPostUpdateCallback() const { return static_cast<bool>(mPostUpdateCallback); }
 
     FluidParticle& getParticle(int index) { return mParticles.at(index); }
     const FluidParticle& getParticle(int index) const { return mParticles.at(index); }

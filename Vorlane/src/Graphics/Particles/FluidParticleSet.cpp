@@ -162,9 +162,7 @@ void FluidParticleSet::updateParticles(float dt) {
         if (!p.alive) {
             continue;
         }
-        p.force *= p.inverseMass;
-        mIntegrator.integrateParticle(p.position, p.oldPosition, p.velocity, p.force, dt);
-        p.force = Vector2::Zero;
+        integrateParticle(p, p.force, dt);
     }
     if (mPostUpdateCallback) {
         PostUpdateParameters parameters = {this};
