@@ -193,6 +193,54 @@ void expectTraces() {
     }
 }
 
+struct UpdateCount {
+    int calls = 0;
+    void onUpdate(void*) { ++calls; }
+};
+
+// Each step's fingerprint, and the bit patterns of every live particle's size and velocity.
+std::vector<uint64_t> settlingSteps(UpdateCount* count) {
+    std::unique_ptr<Scene> scene = FluidScenes::settlingBlock(500, 11);
+    if (count) {
+        scene->fluids().getParticlesForFluid(FT_Rodur)->setPostUpdateCallback(
+            Vorlane::makeMemberCallback(count, &UpdateCount::onUpdate));
+    }
+    std::vector<uint64_t> steps;
+    for (int frame = 0; frame < 300; ++frame) {
+        scene->frame();
+        steps.push_back(fingerprint(scene->fluids()));
+        uint64_t motion = 0;
+        for (int type = 0; type < FT_Size; ++type) {
+            const FluidParticleSet& set = *scene->fluids().getParticlesForFluid(type);
+            for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+                const FluidParticle& p = set.getParticle(i);
+                uint32_t bits[3];
+                std::memcpy(&bits[0], &p.size.x, 4);
+                std::memcpy(&bits[1], &p.velocity.x, 4);
+                std::memcpy(&bits[2], &p.velocity.y, 4);
+                motion = (motion ^ (p.alive ? bits[0] ^ (uint64_t(bits[1]) << 21) ^ (uint64_t(bits[2]) << 42) : 0)) *
+                         1099511628211ull;
+            }
+        }
+        steps.push_back(motion);
+    }
+    return steps;
+}
+
+// Where nothing comes between them, the step moves and sizes each particle as it stores its
+// values; a set that calls back after its update is moved by that update, after the
+// contacts. Both take the same steps bit for bit, and the callback runs once a step.
+TEST(FluidsSceneTest, ASetThatCallsBackAfterItsUpdateStepsAsTheOthersDo) {
+    UpdateCount count;
+    const std::vector<uint64_t> watched = settlingSteps(&count);
+    const std::vector<uint64_t> plain = settlingSteps(nullptr);
+    EXPECT_EQ(300, count.calls);
+    ASSERT_EQ(plain.size(), watched.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(plain[i], watched[i]) << "first difference in frame " << i / 2 << (i % 2 ? " (size or velocity)" : "");
+    }
+}
+
 // Faster layouts of the step must walk the same pairs in the same order: any change in
 // which pairs survive the cap, or in the order of a particle's additions, shows here.
 TEST(FluidsSceneTest, SeededScenesKeepTheirSixHundredStepTraces) {
