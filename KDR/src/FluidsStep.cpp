@@ -1311,6 +1311,67 @@ FoundRun foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot
             values.q.data(),     typeOfSlot,      entryOfSlot};
 }
 
+#if defined(__SSE2__)
+// Where a run of pairs is written and summed: the next pair record and the next place in
+// the touch list move along it, and the walked particle's two sums stay in a register.
+template <typename Pair>
+struct RunOutput {
+    Pair* pairs;
+    unsigned int* touches;
+    float density;
+    float nearDensity;
+};
+
+// One walked particle's run of neighbours that all fit the buffer, where no contact can
+// boil: each one's pair record, both densities and whether it is in reach of a contact, as
+// the walk takes them one at a time, with no call and no test of the cap, so that the
+// registers hold the whole loop. PairsAll: the walked type pairs with every type. Gives the
+// least distance, for the zero-distance warning.
+template <bool PairsAll, typename Pair, typename Body>
+__attribute__((always_inline)) inline float pairsOfRun(const FoundRun& run, size_t from, size_t to,
+                                                       unsigned int tag, unsigned int selfSlot, Body* bodies,
+                                                       const float* touchBelow, RunOutput<Pair>& out) {
+    Pair* pairs = out.pairs;
+    unsigned int* touches = out.touches;
+    float least = std::numeric_limits<float>::infinity();
+    static_assert(offsetof(Pair, second) == 4 && offsetof(Pair, x) == 8 && offsetof(Pair, q) == 20,
+                  "a pair is stored as sixteen bytes and eight");
+    static_assert(offsetof(Body, nearDensity) == offsetof(Body, density) + sizeof(float),
+                  "the two densities are added as one pair");
+    const __m128i self = _mm_cvtsi32_si128(static_cast<int>(selfSlot));
+    __m128 sums = _mm_unpacklo_ps(_mm_set_ss(out.density), _mm_set_ss(out.nearDensity));
+    for (size_t n = from; n < to; ++n) {
+        const unsigned int slot = run.slots[n];
+        const int otherType = run.typeOfSlot[slot];
+        const __m128 distance = _mm_load_ss(run.distances + n);
+        least = std::min(least, _mm_cvtss_f32(distance));
+        // Steam pushes and drags only steam.
+        if (PairsAll || otherType == FT_Steam) {
+            const __m128i slots = _mm_unpacklo_epi32(self, _mm_cvtsi32_si128(static_cast<int>(slot)));
+            const __m128 offset = _mm_unpacklo_ps(_mm_load_ss(run.xs + n), _mm_load_ss(run.ys + n));
+            const __m128 q = _mm_load_ss(run.qs + n);
+            _mm_storeu_ps(reinterpret_cast<float*>(pairs), _mm_movelh_ps(_mm_castsi128_ps(slots), offset));
+            _mm_storel_pi(reinterpret_cast<__m64*>(&pairs->distance), _mm_unpacklo_ps(distance, q));
+            // (q * q, q * q * q), as the walk adds them.
+            const __m128 q2 = _mm_mul_ss(q, q);
+            const __m128 shares = _mm_mul_ps(_mm_unpacklo_ps(q, q2), _mm_shuffle_ps(q, q, 0));
+            float* other = &bodies[slot].density;
+            const __m128 before = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(other)));
+            _mm_storel_pi(reinterpret_cast<__m64*>(other), _mm_add_ps(before, shares));
+            sums = _mm_add_ps(sums, shares);
+            ++pairs;
+        }
+        *touches = static_cast<unsigned int>(n) | tag;
+        touches += _mm_cvtss_f32(distance) < touchBelow[otherType] ? 1 : 0;
+    }
+    out.density = _mm_cvtss_f32(sums);
+    out.nearDensity = _mm_cvtss_f32(_mm_shuffle_ps(sums, sums, _MM_SHUFFLE(1, 1, 1, 1)));
+    out.pairs = pairs;
+    out.touches = touches;
+    return least;
+}
+#endif
+
 }  // namespace
 
 template <bool BoilFree, bool Capped, typename Neighbours, typename MoreNeighbours>
@@ -1393,7 +1454,37 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
         }
         return true;
     };
-    const bool walked = walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
+    // Where nothing can boil and the whole run fits the buffer, its pairs one after the
+    // other with no call and no test of the cap. A pair of particles on top of each other is
+    // told after the run.
+    auto pairRun = [&](const auto& run, size_t from, size_t to, unsigned int tag) __attribute__((always_inline)) {
+#if defined(__SSE2__)
+        if (Capped && pairCount + (to - from) > PAIR_BUFFER_SIZE) {
+            return walkRun(run, from, to, tag);
+        }
+        RunOutput<StepPair> out = {pairs + pairCount, touches + touchCount, density, nearDensity};
+        const float least =
+            pairsWithOthers
+                ? pairsOfRun<true>(run, from, to, tag, static_cast<unsigned int>(selfSlot), bodies, touchBelow, out)
+                : pairsOfRun<false>(run, from, to, tag, static_cast<unsigned int>(selfSlot), bodies, touchBelow, out);
+        pairCount = static_cast<unsigned int>(out.pairs - pairs);
+        touchCount = static_cast<size_t>(out.touches - touches);
+        density = out.density;
+        nearDensity = out.nearDensity;
+        if (least <= ZERO_DISTANCE) {
+            for (size_t n = from; n < to; ++n) {
+                if (run.distance(n) <= ZERO_DISTANCE) {
+                    Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
+                }
+            }
+        }
+        return true;
+#else
+        return walkRun(run, from, to, tag);
+#endif
+    };
+    const bool walked = BoilFree ? pairRun(neighbours, begin, end, 0u) && pairRun(more, moreBegin, moreEnd, LATER_RUN)
+                                 : walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
     const WalkOutcome ended = outcome;
     if (BoilFree && touchCount > 0) {
         // Its own temperature stays in a register along its trades.
