@@ -546,6 +546,13 @@ private:
     WalkOutcome _walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
                               const Neighbours& neighbours, size_t begin, size_t end, const MoreNeighbours& more,
                               size_t moreBegin, size_t moreEnd);
+    // Where nothing can boil, the walked particle's contacts after its pairs, in their order,
+    // from the touch list: apart from the walk, since few particles have any.
+    template <typename Neighbours, typename MoreNeighbours>
+    __attribute__((noinline)) void _touchAfterWalk(const PackWalk& walk, const ParticleDescription& self,
+                                                   size_t selfSlot, int home, const Neighbours& neighbours,
+                                                   const MoreNeighbours& more, size_t touchCount, float density,
+                                                   float nearDensity);
     // A neighbour whose touch rule lets the walked particle touch it: the contact as the
     // particle's scan meets it, its boiling, and, when that changed a list, the hand-over
     // to the scan with the particle's sums so far. Apart from the walk, which seldom comes

@@ -1487,36 +1487,8 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
                                  : walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
     const WalkOutcome ended = outcome;
     if (BoilFree && touchCount > 0) {
-        // Its own temperature stays in a register along its trades.
-        float selfHeat = heats[selfSlot];
-        auto touchLater = [&](const auto& run, size_t i) __attribute__((always_inline)) {
-            const int otherType = run.type(i);
-            const ContactRule& contact = contactRules[otherType];
-            if (contact.recorded) {
-                heats[selfSlot] = selfHeat;
-                const bool on = touch(run, i);
-                VORLANE_ASSERT(on);
-                (void)on;
-                selfHeat = heats[selfSlot];
-                return;
-            }
-            // After one recorded contact with another type, only same-type contacts count.
-            if ((collided && otherType != type) || !contact.tradesHeat) {
-                return;
-            }
-            const bool boils = _tradeHeat(contact, selfHeat, heats[run.slot(i)]);
-            VORLANE_ASSERT(!boils);
-            (void)boils;
-        };
-        for (size_t t = 0; t < touchCount; ++t) {
-            const unsigned int n = touches[t];
-            if ((n & LATER_RUN) == 0) {
-                touchLater(neighbours, n);
-            } else {
-                touchLater(more, n & ~LATER_RUN);
-            }
-        }
-        heats[selfSlot] = selfHeat;
+        walk.pairCount = pairCount;
+        _touchAfterWalk(walk, self, selfSlot, home, neighbours, more, touchCount, density, nearDensity);
     }
     if (!walked) {
         return ended;
@@ -1525,6 +1497,50 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
     body.density = density;
     body.nearDensity = nearDensity;
     return WALK_ON;
+}
+
+template <typename Neighbours, typename MoreNeighbours>
+void Fluids::_touchAfterWalk(const PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
+                             const Neighbours& neighbours, const MoreNeighbours& more, size_t touchCount,
+                             float density, float nearDensity) {
+    const int type = self.mFluidType;
+    const ContactRule* contactRules = &mContactRules[static_cast<size_t>(type * FT_Size)];
+    float* heats = mStepHeats.data();
+    const Vector2 position = mStepPositions[selfSlot];
+    bool collided = false;
+    // Its own temperature stays in a register along its trades.
+    float selfHeat = heats[selfSlot];
+    auto touchLater = [&](const auto& run, size_t i) __attribute__((always_inline)) {
+        const int otherType = run.type(i);
+        const ContactRule& contact = contactRules[otherType];
+        if (contact.recorded) {
+            heats[selfSlot] = selfHeat;
+            const WalkOutcome outcome = _touchInPackWalk(walk, self, selfSlot, run.entry(i), home, position,
+                                                         run.direction(i), run.distance(i), density, nearDensity,
+                                                         collided, false);
+            VORLANE_ASSERT(outcome == WALK_ON);
+            (void)outcome;
+            selfHeat = heats[selfSlot];
+            return;
+        }
+        // After one recorded contact with another type, only same-type contacts count.
+        if ((collided && otherType != type) || !contact.tradesHeat) {
+            return;
+        }
+        const bool boils = _tradeHeat(contact, selfHeat, heats[run.slot(i)]);
+        VORLANE_ASSERT(!boils);
+        (void)boils;
+    };
+    const unsigned int* touches = mTouchCandidates.data();
+    for (size_t t = 0; t < touchCount; ++t) {
+        const unsigned int n = touches[t];
+        if ((n & LATER_RUN) == 0) {
+            touchLater(neighbours, n);
+        } else {
+            touchLater(more, n & ~LATER_RUN);
+        }
+    }
+    heats[selfSlot] = selfHeat;
 }
 
 Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
