@@ -536,6 +536,9 @@ private:
         bool boilFree = false;
     };
     PackWalk _startPackWalk() const;
+    // The walk over found pairs where nothing can boil: every particle's pairs one after the
+    // other, its contacts after them.
+    void _walkFoundPairsBoilFree(PackWalk& walk);
     bool _nothingCanBoil() const;
     enum WalkOutcome { WALK_ON, WALK_FULL, WALK_HANDED_OVER };
     // One particle's neighbours [begin, end), then [moreBegin, moreEnd) of the second run,

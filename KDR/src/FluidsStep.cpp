@@ -1604,8 +1604,93 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
     return _walkNeighbours(self, rest) ? WALK_HANDED_OVER : WALK_FULL;
 }
 
+#if defined(__SSE2__)
+// Every particle's zero-distance pairs of the run, told as the walk meets them.
+void warnOfCoincidentPairs(const FoundRun& run, size_t from, size_t to) {
+    for (size_t n = from; n < to; ++n) {
+        if (run.distance(n) <= ZERO_DISTANCE) {
+            Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
+        }
+    }
+}
+
+void Fluids::_walkFoundPairsBoilFree(PackWalk& walk) {
+    const FoundPairs& found = mFoundPairs;
+    const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), found.entryOfSlot.data());
+    const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), found.entryOfSlot.data());
+    const unsigned int* ownBegin = found.ownBegin.data();
+    const unsigned int* ownEnd = found.ownEnd.data();
+    const unsigned int* slotEnd = found.slotEnd.data();
+    StepPair* const pairs = mPairs.data();
+    StepBody* const bodies = mStepBodies.data();
+    unsigned int* const touches = mTouchCandidates.data();
+    RunOutput<StepPair> out = {pairs + walk.pairCount, touches, 0.0f, 0.0f};
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        const float gravityScale = _fluid(type).description.gravityScale;
+        const FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
+        const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const int* cells = mStepCells.data() + firstSlot;
+        const int highest = _fluid(type).particles->getHighestLiveIndex();
+        const float* touchBelow = &walk.touchBelow[static_cast<size_t>(type * FT_Size)];
+        const bool pairsWithOthers = type != FT_Steam;
+        for (int index = 0; index <= highest; ++index) {
+            const int home = cells[index];
+            const size_t slot = firstSlot + static_cast<size_t>(index);
+            StepBody& body = bodies[slot];
+            if (home == UNFILED) {
+                if (particles[index].alive) {
+                    body.fall(walk.pull, gravityScale);
+                }
+                continue;
+            }
+            body.fall(walk.pull, gravityScale);
+            const size_t ownFrom = ownBegin[slot];
+            const size_t ownTo = ownEnd[slot];
+            const size_t laterFrom = slot > 0 ? slotEnd[slot - 1] : 0u;
+            const size_t laterTo = slotEnd[slot];
+            const unsigned int self = static_cast<unsigned int>(slot);
+            out.touches = touches;
+            out.density = body.density;
+            out.nearDensity = body.nearDensity;
+            const float ownLeast =
+                pairsWithOthers ? pairsOfRun<true>(own, ownFrom, ownTo, 0u, self, bodies, touchBelow, out)
+                                : pairsOfRun<false>(own, ownFrom, ownTo, 0u, self, bodies, touchBelow, out);
+            const float laterLeast =
+                pairsWithOthers ? pairsOfRun<true>(later, laterFrom, laterTo, LATER_RUN, self, bodies, touchBelow, out)
+                                : pairsOfRun<false>(later, laterFrom, laterTo, LATER_RUN, self, bodies, touchBelow, out);
+            body.density = out.density;
+            body.nearDensity = out.nearDensity;
+            if (!(ownLeast > ZERO_DISTANCE && laterLeast > ZERO_DISTANCE)) {
+                warnOfCoincidentPairs(own, ownFrom, ownTo);
+                warnOfCoincidentPairs(later, laterFrom, laterTo);
+            }
+            const size_t touchCount = static_cast<size_t>(out.touches - touches);
+            if (touchCount > 0) {
+                walk.pairCount = static_cast<unsigned int>(out.pairs - pairs);
+                _touchAfterWalk(walk, ParticleDescription(type, index, 0), slot, home, own, later, touchCount,
+                                out.density, out.nearDensity);
+            }
+        }
+    }
+    walk.pairCount = static_cast<unsigned int>(out.pairs - pairs);
+}
+#endif
+
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
+#if defined(__SSE2__)
+    // Where nothing can boil, no contact changes a list, and the found pairs fit the buffer.
+    if (walk.boilFree) {
+        _walkFoundPairsBoilFree(walk);
+        mPairCount = walk.pairCount;
+        fluidType = FT_Size;
+        particleIndex = 0;
+        return true;
+    }
+#endif
     const FoundPairs& found = mFoundPairs;
     const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), found.entryOfSlot.data());
     const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), found.entryOfSlot.data());
