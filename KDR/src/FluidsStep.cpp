@@ -1333,18 +1333,19 @@ __attribute__((always_inline)) inline float pairsOfRun(const FoundRun& run, size
                                                        const float* touchBelow, RunOutput<Pair>& out) {
     Pair* pairs = out.pairs;
     unsigned int* touches = out.touches;
-    float least = std::numeric_limits<float>::infinity();
     static_assert(offsetof(Pair, second) == 4 && offsetof(Pair, x) == 8 && offsetof(Pair, q) == 20,
                   "a pair is stored as sixteen bytes and eight");
     static_assert(offsetof(Body, nearDensity) == offsetof(Body, density) + sizeof(float),
                   "the two densities are added as one pair");
     const __m128i self = _mm_cvtsi32_si128(static_cast<int>(selfSlot));
     __m128 sums = _mm_unpacklo_ps(_mm_set_ss(out.density), _mm_set_ss(out.nearDensity));
+    __m128 least = _mm_set_ss(std::numeric_limits<float>::infinity());
     for (size_t n = from; n < to; ++n) {
         const unsigned int slot = run.slots[n];
         const int otherType = run.typeOfSlot[slot];
         const __m128 distance = _mm_load_ss(run.distances + n);
-        least = std::min(least, _mm_cvtss_f32(distance));
+        // Not NaN: a NaN distance, which no test passes, is no coincidence.
+        least = _mm_min_ss(distance, least);
         // Steam pushes and drags only steam.
         if (PairsAll || otherType == FT_Steam) {
             const __m128i slots = _mm_unpacklo_epi32(self, _mm_cvtsi32_si128(static_cast<int>(slot)));
@@ -1353,8 +1354,8 @@ __attribute__((always_inline)) inline float pairsOfRun(const FoundRun& run, size
             _mm_storeu_ps(reinterpret_cast<float*>(pairs), _mm_movelh_ps(_mm_castsi128_ps(slots), offset));
             _mm_storel_pi(reinterpret_cast<__m64*>(&pairs->distance), _mm_unpacklo_ps(distance, q));
             // (q * q, q * q * q), as the walk adds them.
-            const __m128 q2 = _mm_mul_ss(q, q);
-            const __m128 shares = _mm_mul_ps(_mm_unpacklo_ps(q, q2), _mm_shuffle_ps(q, q, 0));
+            const __m128 qq = _mm_unpacklo_ps(q, q);
+            const __m128 shares = _mm_mul_ps(_mm_unpacklo_ps(q, _mm_mul_ss(q, q)), qq);
             float* other = &bodies[slot].density;
             const __m128 before = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(other)));
             _mm_storel_pi(reinterpret_cast<__m64*>(other), _mm_add_ps(before, shares));
@@ -1362,13 +1363,13 @@ __attribute__((always_inline)) inline float pairsOfRun(const FoundRun& run, size
             ++pairs;
         }
         *touches = static_cast<unsigned int>(n) | tag;
-        touches += _mm_cvtss_f32(distance) < touchBelow[otherType] ? 1 : 0;
+        touches += _mm_movemask_ps(_mm_cmplt_ss(distance, _mm_load_ss(touchBelow + otherType))) & 1;
     }
     out.density = _mm_cvtss_f32(sums);
     out.nearDensity = _mm_cvtss_f32(_mm_shuffle_ps(sums, sums, _MM_SHUFFLE(1, 1, 1, 1)));
     out.pairs = pairs;
     out.touches = touches;
-    return least;
+    return _mm_cvtss_f32(least);
 }
 #endif
 
