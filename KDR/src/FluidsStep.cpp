@@ -1762,6 +1762,33 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
                 continue;
             }
             const ParticleDescription self(walked.fluidType, walked.particleIndex, 0);
+#if defined(__SSE2__)
+            // Where nothing can boil and the particle's neighbours all fit the buffer, its
+            // pairs one after the other, its contacts after them.
+            if (walk.boilFree && walk.pairCount + (walked.hitsEnd - walked.hitsBegin) <= PAIR_BUFFER_SIZE) {
+                StepPair* const pairs = mPairs.data();
+                unsigned int* const touches = mTouchCandidates.data();
+                RunOutput<StepPair> out = {pairs + walk.pairCount, touches, body.density, body.nearDensity};
+                const float* touchBelow = &walk.touchBelow[static_cast<size_t>(walked.fluidType * FT_Size)];
+                const float least = walked.fluidType != FT_Steam
+                                        ? pairsOfRun<true>(hits, walked.hitsBegin, walked.hitsEnd, 0u, walked.slot,
+                                                           mStepBodies.data(), touchBelow, out)
+                                        : pairsOfRun<false>(hits, walked.hitsBegin, walked.hitsEnd, 0u, walked.slot,
+                                                            mStepBodies.data(), touchBelow, out);
+                body.density = out.density;
+                body.nearDensity = out.nearDensity;
+                if (!(least > ZERO_DISTANCE)) {
+                    warnOfCoincidentPairs(hits, walked.hitsBegin, walked.hitsEnd);
+                }
+                walk.pairCount = static_cast<unsigned int>(out.pairs - pairs);
+                const size_t touchCount = static_cast<size_t>(out.touches - touches);
+                if (touchCount > 0) {
+                    _touchAfterWalk(walk, self, walked.slot, walked.home, hits, hits, touchCount, out.density,
+                                    out.nearDensity);
+                }
+                continue;
+            }
+#endif
             const WalkOutcome outcome =
                 walk.boilFree ? _walkParticle<true, true>(walk, self, walked.slot, walked.home, hits,
                                                           walked.hitsBegin, walked.hitsEnd, hits, 0, 0)
