@@ -536,6 +536,9 @@ private:
         bool boilFree = false;
     };
     PackWalk _startPackWalk() const;
+    // The walk over found pairs where nothing can boil: every particle's pairs one after the
+    // other, its contacts after them.
+    void _walkFoundPairsBoilFree(PackWalk& walk);
     bool _nothingCanBoil() const;
     enum WalkOutcome { WALK_ON, WALK_FULL, WALK_HANDED_OVER };
     // One particle's neighbours [begin, end), then [moreBegin, moreEnd) of the second run,
@@ -546,6 +549,13 @@ private:
     WalkOutcome _walkParticle(PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
                               const Neighbours& neighbours, size_t begin, size_t end, const MoreNeighbours& more,
                               size_t moreBegin, size_t moreEnd);
+    // Where nothing can boil, the walked particle's contacts after its pairs, in their order,
+    // from the touch list: apart from the walk, since few particles have any.
+    template <typename Neighbours, typename MoreNeighbours>
+    __attribute__((noinline)) void _touchAfterWalk(const PackWalk& walk, const ParticleDescription& self,
+                                                   size_t selfSlot, int home, const Neighbours& neighbours,
+                                                   const MoreNeighbours& more, size_t touchCount, float density,
+                                                   float nearDensity);
     // A neighbour whose touch rule lets the walked particle touch it: the contact as the
     // particle's scan meets it, its boiling, and, when that changed a list, the hand-over
     // to the scan with the particle's sums so far. Apart from the walk, which seldom comes

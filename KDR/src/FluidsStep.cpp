@@ -1311,6 +1311,68 @@ FoundRun foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot
             values.q.data(),     typeOfSlot,      entryOfSlot};
 }
 
+#if defined(__SSE2__)
+// Where a run of pairs is written and summed: the next pair record and the next place in
+// the touch list move along it, and the walked particle's two sums stay in a register.
+template <typename Pair>
+struct RunOutput {
+    Pair* pairs;
+    unsigned int* touches;
+    float density;
+    float nearDensity;
+};
+
+// One walked particle's run of neighbours that all fit the buffer, where no contact can
+// boil: each one's pair record, both densities and whether it is in reach of a contact, as
+// the walk takes them one at a time, with no call and no test of the cap, so that the
+// registers hold the whole loop. PairsAll: the walked type pairs with every type. Gives the
+// least distance, for the zero-distance warning.
+template <bool PairsAll, typename Pair, typename Body>
+__attribute__((always_inline)) inline float pairsOfRun(const FoundRun& run, size_t from, size_t to,
+                                                       unsigned int tag, unsigned int selfSlot, Body* bodies,
+                                                       const float* touchBelow, RunOutput<Pair>& out) {
+    Pair* pairs = out.pairs;
+    unsigned int* touches = out.touches;
+    static_assert(offsetof(Pair, second) == 4 && offsetof(Pair, x) == 8 && offsetof(Pair, q) == 20,
+                  "a pair is stored as sixteen bytes and eight");
+    static_assert(offsetof(Body, nearDensity) == offsetof(Body, density) + sizeof(float),
+                  "the two densities are added as one pair");
+    const __m128i self = _mm_cvtsi32_si128(static_cast<int>(selfSlot));
+    __m128 sums = _mm_unpacklo_ps(_mm_set_ss(out.density), _mm_set_ss(out.nearDensity));
+    __m128 least = _mm_set_ss(std::numeric_limits<float>::infinity());
+    for (size_t n = from; n < to; ++n) {
+        const unsigned int slot = run.slots[n];
+        const int otherType = run.typeOfSlot[slot];
+        const __m128 distance = _mm_load_ss(run.distances + n);
+        // Not NaN: a NaN distance, which no test passes, is no coincidence.
+        least = _mm_min_ss(distance, least);
+        // Steam pushes and drags only steam.
+        if (PairsAll || otherType == FT_Steam) {
+            const __m128i slots = _mm_unpacklo_epi32(self, _mm_cvtsi32_si128(static_cast<int>(slot)));
+            const __m128 offset = _mm_unpacklo_ps(_mm_load_ss(run.xs + n), _mm_load_ss(run.ys + n));
+            const __m128 q = _mm_load_ss(run.qs + n);
+            _mm_storeu_ps(reinterpret_cast<float*>(pairs), _mm_movelh_ps(_mm_castsi128_ps(slots), offset));
+            _mm_storel_pi(reinterpret_cast<__m64*>(&pairs->distance), _mm_unpacklo_ps(distance, q));
+            // (q * q, q * q * q), as the walk adds them.
+            const __m128 qq = _mm_unpacklo_ps(q, q);
+            const __m128 shares = _mm_mul_ps(_mm_unpacklo_ps(q, _mm_mul_ss(q, q)), qq);
+            float* other = &bodies[slot].density;
+            const __m128 before = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(other)));
+            _mm_storel_pi(reinterpret_cast<__m64*>(other), _mm_add_ps(before, shares));
+            sums = _mm_add_ps(sums, shares);
+            ++pairs;
+        }
+        *touches = static_cast<unsigned int>(n) | tag;
+        touches += _mm_movemask_ps(_mm_cmplt_ss(distance, _mm_load_ss(touchBelow + otherType))) & 1;
+    }
+    out.density = _mm_cvtss_f32(sums);
+    out.nearDensity = _mm_cvtss_f32(_mm_shuffle_ps(sums, sums, _MM_SHUFFLE(1, 1, 1, 1)));
+    out.pairs = pairs;
+    out.touches = touches;
+    return _mm_cvtss_f32(least);
+}
+#endif
+
 }  // namespace
 
 template <bool BoilFree, bool Capped, typename Neighbours, typename MoreNeighbours>
@@ -1393,39 +1455,41 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
         }
         return true;
     };
-    const bool walked = walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
-    const WalkOutcome ended = outcome;
-    if (BoilFree && touchCount > 0) {
-        // Its own temperature stays in a register along its trades.
-        float selfHeat = heats[selfSlot];
-        auto touchLater = [&](const auto& run, size_t i) __attribute__((always_inline)) {
-            const int otherType = run.type(i);
-            const ContactRule& contact = contactRules[otherType];
-            if (contact.recorded) {
-                heats[selfSlot] = selfHeat;
-                const bool on = touch(run, i);
-                VORLANE_ASSERT(on);
-                (void)on;
-                selfHeat = heats[selfSlot];
-                return;
-            }
-            // After one recorded contact with another type, only same-type contacts count.
-            if ((collided && otherType != type) || !contact.tradesHeat) {
-                return;
-            }
-            const bool boils = _tradeHeat(contact, selfHeat, heats[run.slot(i)]);
-            VORLANE_ASSERT(!boils);
-            (void)boils;
-        };
-        for (size_t t = 0; t < touchCount; ++t) {
-            const unsigned int n = touches[t];
-            if ((n & LATER_RUN) == 0) {
-                touchLater(neighbours, n);
-            } else {
-                touchLater(more, n & ~LATER_RUN);
+    // Where nothing can boil and the whole run fits the buffer, its pairs one after the
+    // other with no call and no test of the cap. A pair of particles on top of each other is
+    // told after the run.
+    auto pairRun = [&](const auto& run, size_t from, size_t to, unsigned int tag) __attribute__((always_inline)) {
+#if defined(__SSE2__)
+        if (Capped && pairCount + (to - from) > PAIR_BUFFER_SIZE) {
+            return walkRun(run, from, to, tag);
+        }
+        RunOutput<StepPair> out = {pairs + pairCount, touches + touchCount, density, nearDensity};
+        const float least =
+            pairsWithOthers
+                ? pairsOfRun<true>(run, from, to, tag, static_cast<unsigned int>(selfSlot), bodies, touchBelow, out)
+                : pairsOfRun<false>(run, from, to, tag, static_cast<unsigned int>(selfSlot), bodies, touchBelow, out);
+        pairCount = static_cast<unsigned int>(out.pairs - pairs);
+        touchCount = static_cast<size_t>(out.touches - touches);
+        density = out.density;
+        nearDensity = out.nearDensity;
+        if (least <= ZERO_DISTANCE) {
+            for (size_t n = from; n < to; ++n) {
+                if (run.distance(n) <= ZERO_DISTANCE) {
+                    Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
+                }
             }
         }
-        heats[selfSlot] = selfHeat;
+        return true;
+#else
+        return walkRun(run, from, to, tag);
+#endif
+    };
+    const bool walked = BoilFree ? pairRun(neighbours, begin, end, 0u) && pairRun(more, moreBegin, moreEnd, LATER_RUN)
+                                 : walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
+    const WalkOutcome ended = outcome;
+    if (BoilFree && touchCount > 0) {
+        walk.pairCount = pairCount;
+        _touchAfterWalk(walk, self, selfSlot, home, neighbours, more, touchCount, density, nearDensity);
     }
     if (!walked) {
         return ended;
@@ -1434,6 +1498,50 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
     body.density = density;
     body.nearDensity = nearDensity;
     return WALK_ON;
+}
+
+template <typename Neighbours, typename MoreNeighbours>
+void Fluids::_touchAfterWalk(const PackWalk& walk, const ParticleDescription& self, size_t selfSlot, int home,
+                             const Neighbours& neighbours, const MoreNeighbours& more, size_t touchCount,
+                             float density, float nearDensity) {
+    const int type = self.mFluidType;
+    const ContactRule* contactRules = &mContactRules[static_cast<size_t>(type * FT_Size)];
+    float* heats = mStepHeats.data();
+    const Vector2 position = mStepPositions[selfSlot];
+    bool collided = false;
+    // Its own temperature stays in a register along its trades.
+    float selfHeat = heats[selfSlot];
+    auto touchLater = [&](const auto& run, size_t i) __attribute__((always_inline)) {
+        const int otherType = run.type(i);
+        const ContactRule& contact = contactRules[otherType];
+        if (contact.recorded) {
+            heats[selfSlot] = selfHeat;
+            const WalkOutcome outcome = _touchInPackWalk(walk, self, selfSlot, run.entry(i), home, position,
+                                                         run.direction(i), run.distance(i), density, nearDensity,
+                                                         collided, false);
+            VORLANE_ASSERT(outcome == WALK_ON);
+            (void)outcome;
+            selfHeat = heats[selfSlot];
+            return;
+        }
+        // After one recorded contact with another type, only same-type contacts count.
+        if ((collided && otherType != type) || !contact.tradesHeat) {
+            return;
+        }
+        const bool boils = _tradeHeat(contact, selfHeat, heats[run.slot(i)]);
+        VORLANE_ASSERT(!boils);
+        (void)boils;
+    };
+    const unsigned int* touches = mTouchCandidates.data();
+    for (size_t t = 0; t < touchCount; ++t) {
+        const unsigned int n = touches[t];
+        if ((n & LATER_RUN) == 0) {
+            touchLater(neighbours, n);
+        } else {
+            touchLater(more, n & ~LATER_RUN);
+        }
+    }
+    heats[selfSlot] = selfHeat;
 }
 
 Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const ParticleDescription& self, size_t selfSlot,
@@ -1497,8 +1605,93 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
     return _walkNeighbours(self, rest) ? WALK_HANDED_OVER : WALK_FULL;
 }
 
+#if defined(__SSE2__)
+// Every particle's zero-distance pairs of the run, told as the walk meets them.
+void warnOfCoincidentPairs(const FoundRun& run, size_t from, size_t to) {
+    for (size_t n = from; n < to; ++n) {
+        if (run.distance(n) <= ZERO_DISTANCE) {
+            Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
+        }
+    }
+}
+
+void Fluids::_walkFoundPairsBoilFree(PackWalk& walk) {
+    const FoundPairs& found = mFoundPairs;
+    const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), found.entryOfSlot.data());
+    const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), found.entryOfSlot.data());
+    const unsigned int* ownBegin = found.ownBegin.data();
+    const unsigned int* ownEnd = found.ownEnd.data();
+    const unsigned int* slotEnd = found.slotEnd.data();
+    StepPair* const pairs = mPairs.data();
+    StepBody* const bodies = mStepBodies.data();
+    unsigned int* const touches = mTouchCandidates.data();
+    RunOutput<StepPair> out = {pairs + walk.pairCount, touches, 0.0f, 0.0f};
+    for (int type = 0; type < FT_Size; ++type) {
+        if (getNumLiveParticles(type) == 0) {
+            continue;
+        }
+        const float gravityScale = _fluid(type).description.gravityScale;
+        const FluidParticle* particles = mStepParticles[static_cast<size_t>(type)];
+        const size_t firstSlot = static_cast<size_t>(type) * static_cast<size_t>(mStepStride);
+        const int* cells = mStepCells.data() + firstSlot;
+        const int highest = _fluid(type).particles->getHighestLiveIndex();
+        const float* touchBelow = &walk.touchBelow[static_cast<size_t>(type * FT_Size)];
+        const bool pairsWithOthers = type != FT_Steam;
+        for (int index = 0; index <= highest; ++index) {
+            const int home = cells[index];
+            const size_t slot = firstSlot + static_cast<size_t>(index);
+            StepBody& body = bodies[slot];
+            if (home == UNFILED) {
+                if (particles[index].alive) {
+                    body.fall(walk.pull, gravityScale);
+                }
+                continue;
+            }
+            body.fall(walk.pull, gravityScale);
+            const size_t ownFrom = ownBegin[slot];
+            const size_t ownTo = ownEnd[slot];
+            const size_t laterFrom = slot > 0 ? slotEnd[slot - 1] : 0u;
+            const size_t laterTo = slotEnd[slot];
+            const unsigned int self = static_cast<unsigned int>(slot);
+            out.touches = touches;
+            out.density = body.density;
+            out.nearDensity = body.nearDensity;
+            const float ownLeast =
+                pairsWithOthers ? pairsOfRun<true>(own, ownFrom, ownTo, 0u, self, bodies, touchBelow, out)
+                                : pairsOfRun<false>(own, ownFrom, ownTo, 0u, self, bodies, touchBelow, out);
+            const float laterLeast =
+                pairsWithOthers ? pairsOfRun<true>(later, laterFrom, laterTo, LATER_RUN, self, bodies, touchBelow, out)
+                                : pairsOfRun<false>(later, laterFrom, laterTo, LATER_RUN, self, bodies, touchBelow, out);
+            body.density = out.density;
+            body.nearDensity = out.nearDensity;
+            if (!(ownLeast > ZERO_DISTANCE && laterLeast > ZERO_DISTANCE)) {
+                warnOfCoincidentPairs(own, ownFrom, ownTo);
+                warnOfCoincidentPairs(later, laterFrom, laterTo);
+            }
+            const size_t touchCount = static_cast<size_t>(out.touches - touches);
+            if (touchCount > 0) {
+                walk.pairCount = static_cast<unsigned int>(out.pairs - pairs);
+                _touchAfterWalk(walk, ParticleDescription(type, index, 0), slot, home, own, later, touchCount,
+                                out.density, out.nearDensity);
+            }
+        }
+    }
+    walk.pairCount = static_cast<unsigned int>(out.pairs - pairs);
+}
+#endif
+
 bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
     PackWalk walk = _startPackWalk();
+#if defined(__SSE2__)
+    // Where nothing can boil, no contact changes a list, and the found pairs fit the buffer.
+    if (walk.boilFree) {
+        _walkFoundPairsBoilFree(walk);
+        mPairCount = walk.pairCount;
+        fluidType = FT_Size;
+        particleIndex = 0;
+        return true;
+    }
+#endif
     const FoundPairs& found = mFoundPairs;
     const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), found.entryOfSlot.data());
     const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), found.entryOfSlot.data());
@@ -1569,6 +1762,33 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
                 continue;
             }
             const ParticleDescription self(walked.fluidType, walked.particleIndex, 0);
+#if defined(__SSE2__)
+            // Where nothing can boil and the particle's neighbours all fit the buffer, its
+            // pairs one after the other, its contacts after them.
+            if (walk.boilFree && walk.pairCount + (walked.hitsEnd - walked.hitsBegin) <= PAIR_BUFFER_SIZE) {
+                StepPair* const pairs = mPairs.data();
+                unsigned int* const touches = mTouchCandidates.data();
+                RunOutput<StepPair> out = {pairs + walk.pairCount, touches, body.density, body.nearDensity};
+                const float* touchBelow = &walk.touchBelow[static_cast<size_t>(walked.fluidType * FT_Size)];
+                const float least = walked.fluidType != FT_Steam
+                                        ? pairsOfRun<true>(hits, walked.hitsBegin, walked.hitsEnd, 0u, walked.slot,
+                                                           mStepBodies.data(), touchBelow, out)
+                                        : pairsOfRun<false>(hits, walked.hitsBegin, walked.hitsEnd, 0u, walked.slot,
+                                                            mStepBodies.data(), touchBelow, out);
+                body.density = out.density;
+                body.nearDensity = out.nearDensity;
+                if (!(least > ZERO_DISTANCE)) {
+                    warnOfCoincidentPairs(hits, walked.hitsBegin, walked.hitsEnd);
+                }
+                walk.pairCount = static_cast<unsigned int>(out.pairs - pairs);
+                const size_t touchCount = static_cast<size_t>(out.touches - touches);
+                if (touchCount > 0) {
+                    _touchAfterWalk(walk, self, walked.slot, walked.home, hits, hits, touchCount, out.density,
+                                    out.nearDensity);
+                }
+                continue;
+            }
+#endif
             const WalkOutcome outcome =
                 walk.boilFree ? _walkParticle<true, true>(walk, self, walked.slot, walked.home, hits,
                                                           walked.hitsBegin, walked.hitsEnd, hits, 0, 0)
