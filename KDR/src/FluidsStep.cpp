@@ -190,13 +190,30 @@ struct FoundCounts {
     size_t later;
 };
 
+// Where the find writes its pairs: the found pairs' arrays, held apart from their vectors
+// so that the find's wide stores, which may alias anything, leave them in registers.
+struct FoundSink {
+    unsigned int* ownOther;
+    float* ownX;
+    float* ownY;
+    unsigned int* laterSelf;
+    unsigned int* laterOther;
+    float* laterX;
+    float* laterY;
+};
+
+FoundSink foundSink(FoundPairs& found) {
+    return {found.own.other.data(),   found.own.x.data(),   found.own.y.data(), found.laterSelf.data(),
+            found.later.other.data(), found.later.x.data(), found.later.y.data()};
+}
+
 // The pairs of one pack entry with a run of entries before it: for each one of the run
 // within the kernel radius, with the offset from whichever of the two comes first in
 // (type, index) order to the other, subtracted that way round as the scan subtracts it.
 // Where the entry comes first, its own pair with the run entry; else a later pair of the
 // run entry's slot with the entry.
 void collectCellPairs(const float* xs, const float* ys, const int* slots, size_t from, size_t to, size_t entry,
-                      float radiusSqr, FoundPairs& found, FoundCounts& n) {
+                      float radiusSqr, const FoundSink& found, FoundCounts& n) {
     const float x = xs[entry];
     const float y = ys[entry];
     const int slot = slots[entry];
@@ -207,16 +224,16 @@ void collectCellPairs(const float* xs, const float* ys, const int* slots, size_t
             continue;
         }
         if (slots[i] > slot) {
-            found.own.other[n.own] = static_cast<unsigned int>(slots[i]);
-            found.own.x[n.own] = dx;
-            found.own.y[n.own] = dy;
+            found.ownOther[n.own] = static_cast<unsigned int>(slots[i]);
+            found.ownX[n.own] = dx;
+            found.ownY[n.own] = dy;
             ++n.own;
             continue;
         }
         found.laterSelf[n.later] = static_cast<unsigned int>(slots[i]);
-        found.later.other[n.later] = static_cast<unsigned int>(slot);
-        found.later.x[n.later] = x - xs[i];
-        found.later.y[n.later] = y - ys[i];
+        found.laterOther[n.later] = static_cast<unsigned int>(slot);
+        found.laterX[n.later] = x - xs[i];
+        found.laterY[n.later] = y - ys[i];
         ++n.later;
     }
 }
@@ -327,7 +344,8 @@ __attribute__((target("avx2"))) size_t wideGatherStripHits(const float* xs, cons
 // lane by lane: the same subtractions and tests as the scalar code, so every bit agrees.
 __attribute__((target("avx2"))) inline void wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
                                                                   size_t from, size_t to, size_t entry,
-                                                                  float radiusSqr, FoundPairs& found, FoundCounts& n) {
+                                                                  float radiusSqr, const FoundSink& found,
+                                                                  FoundCounts& n) {
     const __m256 px = _mm256_set1_ps(xs[entry]);
     const __m256 py = _mm256_set1_ps(ys[entry]);
     const __m256 radius = _mm256_set1_ps(radiusSqr);
@@ -353,21 +371,19 @@ __attribute__((target("avx2"))) inline void wideCollectCellPairs(const float* xs
         const unsigned int laterHits = hits & runFirst;
         const __m256i ownOrder = _mm256_cvtepu8_epi32(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[ownHits])));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.own.other.data() + own),
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.ownOther + own),
                             _mm256_permutevar8x32_epi32(runSlots, ownOrder));
-        _mm256_storeu_ps(found.own.x.data() + own, _mm256_permutevar8x32_ps(dx, ownOrder));
-        _mm256_storeu_ps(found.own.y.data() + own, _mm256_permutevar8x32_ps(dy, ownOrder));
+        _mm256_storeu_ps(found.ownX + own, _mm256_permutevar8x32_ps(dx, ownOrder));
+        _mm256_storeu_ps(found.ownY + own, _mm256_permutevar8x32_ps(dy, ownOrder));
         own += static_cast<size_t>(__builtin_popcount(ownHits));
         if (laterHits != 0) {
             const __m256i laterOrder = _mm256_cvtepu8_epi32(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[laterHits])));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.laterSelf.data() + later),
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.laterSelf + later),
                                 _mm256_permutevar8x32_epi32(runSlots, laterOrder));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.later.other.data() + later), slot);
-            _mm256_storeu_ps(found.later.x.data() + later,
-                             _mm256_permutevar8x32_ps(_mm256_sub_ps(px, xi), laterOrder));
-            _mm256_storeu_ps(found.later.y.data() + later,
-                             _mm256_permutevar8x32_ps(_mm256_sub_ps(py, yi), laterOrder));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.laterOther + later), slot);
+            _mm256_storeu_ps(found.laterX + later, _mm256_permutevar8x32_ps(_mm256_sub_ps(px, xi), laterOrder));
+            _mm256_storeu_ps(found.laterY + later, _mm256_permutevar8x32_ps(_mm256_sub_ps(py, yi), laterOrder));
             later += static_cast<size_t>(__builtin_popcount(laterHits));
         }
     }
@@ -378,7 +394,7 @@ __attribute__((target("avx2"))) inline void wideCollectCellPairs(const float* xs
 #endif
 
 typedef void (*RunCollector)(const float* xs, const float* ys, const int* slots, size_t from, size_t to,
-                             size_t entry, float radiusSqr, FoundPairs& found, FoundCounts& n);
+                             size_t entry, float radiusSqr, const FoundSink& found, FoundCounts& n);
 
 // Every pair of the pack of all cells into the found pairs: each entry meets the entries
 // before it in the pack that lie in its neighbourhood, the column left of it, then the cell
@@ -394,6 +410,7 @@ __attribute__((always_inline)) inline bool findPairsWith(const float* xs, const 
     n = FoundCounts{0, 0};
     unsigned int* ownBegin = found.ownBegin.data();
     unsigned int* ownEnd = found.ownEnd.data();
+    const FoundSink sink = foundSink(found);
     for (unsigned int column = 0; column < columns; ++column) {
         for (unsigned int row = 0; row < rows; ++row) {
             const unsigned int top = row > 0 ? row - 1 : row;
@@ -413,8 +430,8 @@ __attribute__((always_inline)) inline bool findPairsWith(const float* xs, const 
                 }
                 const size_t slot = static_cast<size_t>(slots[entry]);
                 ownBegin[slot] = static_cast<unsigned int>(n.own);
-                collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, found, n);
-                collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, found, n);
+                collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, sink, n);
+                collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, sink, n);
                 ownEnd[slot] = static_cast<unsigned int>(n.own);
             }
         }
