@@ -566,15 +566,12 @@ private:
                                                            Vorlane::Vector2 position, Vorlane::Vector2 direction,
                                                            float distance, float density, float nearDensity,
                                                            bool& collided, bool heatTraded);
-    // The neighbours of the particle at the position in the pack that come after it in
-    // (type, index) order and lie within the radius, into mHits from entry n on, without
-    // their pair values; gives the new count.
-    size_t _gatherHits(int home, const Vorlane::Vector2& position, int slot, float radiusSqr, size_t n);
     // The live particles from the cursor on, in the scan's order, into mBatch with their
     // neighbours and pair values in mHits, until the batch holds BATCH_PARTICLES or
-    // BATCH_HITS neighbours; the cursor moves past the last one. Gathering a few particles
-    // at once keeps the wide kernels' blocks full. Gives the batch's size.
-    size_t _gatherBatch(int& fluidType, int& particleIndex);
+    // BATCH_HITS neighbours, or one more than the pairs the buffer has left after the
+    // given count; the cursor moves past the last one. Gathering a few particles at once
+    // keeps the wide kernels' blocks full. Gives the batch's size.
+    size_t _gatherBatch(int& fluidType, int& particleIndex, unsigned int pairCount);
     // Offsets into pair values in place, in room for the last wide block.
     void _pairValues(float* xs, float* ys, float* distances, float* qs, size_t count) const;
     // A contact of the scanned particle with a neighbour, as the scan tells them: its

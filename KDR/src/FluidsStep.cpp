@@ -190,13 +190,30 @@ struct FoundCounts {
     size_t later;
 };
 
+// Where the find writes its pairs: the found pairs' arrays, held apart from their vectors
+// so that the find's wide stores, which may alias anything, leave them in registers.
+struct FoundSink {
+    unsigned int* ownOther;
+    float* ownX;
+    float* ownY;
+    unsigned int* laterSelf;
+    unsigned int* laterOther;
+    float* laterX;
+    float* laterY;
+};
+
+FoundSink foundSink(FoundPairs& found) {
+    return {found.own.other.data(),   found.own.x.data(),   found.own.y.data(), found.laterSelf.data(),
+            found.later.other.data(), found.later.x.data(), found.later.y.data()};
+}
+
 // The pairs of one pack entry with a run of entries before it: for each one of the run
 // within the kernel radius, with the offset from whichever of the two comes first in
 // (type, index) order to the other, subtracted that way round as the scan subtracts it.
 // Where the entry comes first, its own pair with the run entry; else a later pair of the
 // run entry's slot with the entry.
 void collectCellPairs(const float* xs, const float* ys, const int* slots, size_t from, size_t to, size_t entry,
-                      float radiusSqr, FoundPairs& found, FoundCounts& n) {
+                      float radiusSqr, const FoundSink& found, FoundCounts& n) {
     const float x = xs[entry];
     const float y = ys[entry];
     const int slot = slots[entry];
@@ -207,16 +224,16 @@ void collectCellPairs(const float* xs, const float* ys, const int* slots, size_t
             continue;
         }
         if (slots[i] > slot) {
-            found.own.other[n.own] = static_cast<unsigned int>(slots[i]);
-            found.own.x[n.own] = dx;
-            found.own.y[n.own] = dy;
+            found.ownOther[n.own] = static_cast<unsigned int>(slots[i]);
+            found.ownX[n.own] = dx;
+            found.ownY[n.own] = dy;
             ++n.own;
             continue;
         }
         found.laterSelf[n.later] = static_cast<unsigned int>(slots[i]);
-        found.later.other[n.later] = static_cast<unsigned int>(slot);
-        found.later.x[n.later] = x - xs[i];
-        found.later.y[n.later] = y - ys[i];
+        found.laterOther[n.later] = static_cast<unsigned int>(slot);
+        found.laterX[n.later] = x - xs[i];
+        found.laterY[n.later] = y - ys[i];
         ++n.later;
     }
 }
@@ -225,10 +242,7 @@ void collectCellPairs(const float* xs, const float* ys, const int* slots, size_t
 // after the slot in (type, index) order, in run order from n on: each one's slot and the
 // offset to it, subtracted as the scan subtracts it. Gives the new count.
 size_t gatherHits(const float* xs, const float* ys, const int* slots, size_t from, size_t to, float x, float y,
-                  float radiusSqr, int slot, NeighbourHits& hits, size_t n) {
-    unsigned int* others = hits.slot.data();
-    float* offsetsX = hits.x.data();
-    float* offsetsY = hits.y.data();
+                  float radiusSqr, int slot, unsigned int* others, float* offsetsX, float* offsetsY, size_t n) {
     for (size_t i = from; i < to; ++i) {
         const float dx = xs[i] - x;
         const float dy = ys[i] - y;
@@ -250,6 +264,53 @@ struct StripRuns {
     size_t to[3];
     unsigned int count;
 };
+
+// What the gather reads of the pack of all cells, and where it writes a batch's hits: plain
+// pointers, which its stores cannot move, so that they stay in registers.
+struct PackOfCells {
+    const float* xs;
+    const float* ys;
+    const int* slots;
+    const unsigned int* cellBegin;
+    const unsigned int* columnOfCell;
+    const unsigned int* rowOfCell;
+    unsigned int columns;
+    unsigned int rows;
+    unsigned int* hitSlots;
+    float* hitsX;
+    float* hitsY;
+};
+
+// The strips left of the cell, its own and right of it, each a run of the pack from the cell
+// above to the cell below: its neighbour list's cells in their order.
+__attribute__((always_inline)) inline StripRuns stripRuns(const PackOfCells& pack, unsigned int home) {
+    const unsigned int column = pack.columnOfCell[home];
+    const unsigned int row = pack.rowOfCell[home];
+    const unsigned int top = row > 0 ? row - 1 : row;
+    const unsigned int bottom = row + 1 < pack.rows ? row + 1 : row;
+    StripRuns runs;
+    runs.count = 0;
+    for (unsigned int strip = column > 0 ? column - 1 : column; strip <= column + 1 && strip < pack.columns;
+         ++strip) {
+        runs.from[runs.count] = pack.cellBegin[strip * pack.rows + top];
+        runs.to[runs.count] = pack.cellBegin[strip * pack.rows + bottom + 1];
+        ++runs.count;
+    }
+    return runs;
+}
+
+// The neighbours of the particle at the position in the cell that come after it in (type,
+// index) order and lie within the radius, from hit n on, without their pair values; gives
+// the new count.
+size_t gatherParticleHits(const PackOfCells& pack, unsigned int home, float x, float y, float radiusSqr, int slot,
+                          size_t n) {
+    const StripRuns runs = stripRuns(pack, home);
+    for (unsigned int strip = 0; strip < runs.count; ++strip) {
+        n = gatherHits(pack.xs, pack.ys, pack.slots, runs.from[strip], runs.to[strip], x, y, radiusSqr, slot,
+                       pack.hitSlots, pack.hitsX, pack.hitsY, n);
+    }
+    return n;
+}
 
 #if defined(FLUIDS_WIDE_SCAN)
 // For each of the 256 masks of eight lanes, the lanes whose bit is set, in order, a byte
@@ -282,16 +343,12 @@ __attribute__((target("avx2"))) void widePairValues(float* xs, float* ys, float*
 // As gatherHits, eight entries of the run at a time, each block's hits packed together by
 // a lane permutation: the same subtractions and tests, so every bit agrees. Stores whole
 // blocks, so the hits have room for eight past the last.
-__attribute__((target("avx2"))) inline size_t wideGatherHits(const float* xs, const float* ys, const int* slots,
-                                                      size_t from, size_t to, float x, float y, float radiusSqr,
-                                                      int slot, NeighbourHits& hits, size_t n) {
-    const __m256 px = _mm256_set1_ps(x);
-    const __m256 py = _mm256_set1_ps(y);
-    const __m256 radius = _mm256_set1_ps(radiusSqr);
-    const __m256i self = _mm256_set1_epi32(slot);
-    unsigned int* others = hits.slot.data();
-    float* offsetsX = hits.x.data();
-    float* offsetsY = hits.y.data();
+__attribute__((target("avx2"), always_inline)) inline size_t wideGatherHits(const float* xs, const float* ys,
+                                                                           const int* slots, size_t from, size_t to,
+                                                                           __m256 px, __m256 py, __m256 radius,
+                                                                           __m256i self, unsigned int* others,
+                                                                           float* offsetsX, float* offsetsY,
+                                                                           size_t n) {
     for (size_t i = from; i < to; i += 8) {
         const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(xs + i), px);
         const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(ys + i), py);
@@ -313,12 +370,17 @@ __attribute__((target("avx2"))) inline size_t wideGatherHits(const float* xs, co
 }
 
 
-// wideGatherHits over each run of the strips, in one call per particle.
-__attribute__((target("avx2"))) size_t wideGatherStripHits(const float* xs, const float* ys, const int* slots,
-                                                           const StripRuns& runs, float x, float y, float radiusSqr,
-                                                           int slot, NeighbourHits& hits, size_t n) {
+// As gatherParticleHits, with wideGatherHits over each run of the strips.
+__attribute__((target("avx2"))) size_t wideGatherParticleHits(const PackOfCells& pack, unsigned int home, float x,
+                                                              float y, float radiusSqr, int slot, size_t n) {
+    const StripRuns runs = stripRuns(pack, home);
+    const __m256 px = _mm256_set1_ps(x);
+    const __m256 py = _mm256_set1_ps(y);
+    const __m256 radius = _mm256_set1_ps(radiusSqr);
+    const __m256i self = _mm256_set1_epi32(slot);
     for (unsigned int strip = 0; strip < runs.count; ++strip) {
-        n = wideGatherHits(xs, ys, slots, runs.from[strip], runs.to[strip], x, y, radiusSqr, slot, hits, n);
+        n = wideGatherHits(pack.xs, pack.ys, pack.slots, runs.from[strip], runs.to[strip], px, py, radius, self,
+                           pack.hitSlots, pack.hitsX, pack.hitsY, n);
     }
     return n;
 }
@@ -327,7 +389,8 @@ __attribute__((target("avx2"))) size_t wideGatherStripHits(const float* xs, cons
 // lane by lane: the same subtractions and tests as the scalar code, so every bit agrees.
 __attribute__((target("avx2"))) inline void wideCollectCellPairs(const float* xs, const float* ys, const int* slots,
                                                                   size_t from, size_t to, size_t entry,
-                                                                  float radiusSqr, FoundPairs& found, FoundCounts& n) {
+                                                                  float radiusSqr, const FoundSink& found,
+                                                                  FoundCounts& n) {
     const __m256 px = _mm256_set1_ps(xs[entry]);
     const __m256 py = _mm256_set1_ps(ys[entry]);
     const __m256 radius = _mm256_set1_ps(radiusSqr);
@@ -353,21 +416,19 @@ __attribute__((target("avx2"))) inline void wideCollectCellPairs(const float* xs
         const unsigned int laterHits = hits & runFirst;
         const __m256i ownOrder = _mm256_cvtepu8_epi32(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[ownHits])));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.own.other.data() + own),
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.ownOther + own),
                             _mm256_permutevar8x32_epi32(runSlots, ownOrder));
-        _mm256_storeu_ps(found.own.x.data() + own, _mm256_permutevar8x32_ps(dx, ownOrder));
-        _mm256_storeu_ps(found.own.y.data() + own, _mm256_permutevar8x32_ps(dy, ownOrder));
+        _mm256_storeu_ps(found.ownX + own, _mm256_permutevar8x32_ps(dx, ownOrder));
+        _mm256_storeu_ps(found.ownY + own, _mm256_permutevar8x32_ps(dy, ownOrder));
         own += static_cast<size_t>(__builtin_popcount(ownHits));
         if (laterHits != 0) {
             const __m256i laterOrder = _mm256_cvtepu8_epi32(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&LANE_COMPACTION.lanes[laterHits])));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.laterSelf.data() + later),
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.laterSelf + later),
                                 _mm256_permutevar8x32_epi32(runSlots, laterOrder));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.later.other.data() + later), slot);
-            _mm256_storeu_ps(found.later.x.data() + later,
-                             _mm256_permutevar8x32_ps(_mm256_sub_ps(px, xi), laterOrder));
-            _mm256_storeu_ps(found.later.y.data() + later,
-                             _mm256_permutevar8x32_ps(_mm256_sub_ps(py, yi), laterOrder));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(found.laterOther + later), slot);
+            _mm256_storeu_ps(found.laterX + later, _mm256_permutevar8x32_ps(_mm256_sub_ps(px, xi), laterOrder));
+            _mm256_storeu_ps(found.laterY + later, _mm256_permutevar8x32_ps(_mm256_sub_ps(py, yi), laterOrder));
             later += static_cast<size_t>(__builtin_popcount(laterHits));
         }
     }
@@ -378,7 +439,7 @@ __attribute__((target("avx2"))) inline void wideCollectCellPairs(const float* xs
 #endif
 
 typedef void (*RunCollector)(const float* xs, const float* ys, const int* slots, size_t from, size_t to,
-                             size_t entry, float radiusSqr, FoundPairs& found, FoundCounts& n);
+                             size_t entry, float radiusSqr, const FoundSink& found, FoundCounts& n);
 
 // Every pair of the pack of all cells into the found pairs: each entry meets the entries
 // before it in the pack that lie in its neighbourhood, the column left of it, then the cell
@@ -394,6 +455,7 @@ __attribute__((always_inline)) inline bool findPairsWith(const float* xs, const 
     n = FoundCounts{0, 0};
     unsigned int* ownBegin = found.ownBegin.data();
     unsigned int* ownEnd = found.ownEnd.data();
+    const FoundSink sink = foundSink(found);
     for (unsigned int column = 0; column < columns; ++column) {
         for (unsigned int row = 0; row < rows; ++row) {
             const unsigned int top = row > 0 ? row - 1 : row;
@@ -413,8 +475,8 @@ __attribute__((always_inline)) inline bool findPairsWith(const float* xs, const 
                 }
                 const size_t slot = static_cast<size_t>(slots[entry]);
                 ownBegin[slot] = static_cast<unsigned int>(n.own);
-                collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, found, n);
-                collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, found, n);
+                collectRun(xs, ys, slots, leftFrom, leftTo, entry, radiusSqr, sink, n);
+                collectRun(xs, ys, slots, ownFrom, entry, entry, radiusSqr, sink, n);
                 ownEnd[slot] = static_cast<unsigned int>(n.own);
             }
         }
@@ -1148,42 +1210,33 @@ bool Fluids::_findPairsByCells() {
     return true;
 }
 
-size_t Fluids::_gatherHits(int home, const Vector2& position, int slot, float radiusSqr, size_t n) {
-    const unsigned int columns = static_cast<unsigned int>(mParticleGrid->getXNumDiv());
-    const unsigned int rows = static_cast<unsigned int>(mParticleGrid->getYNumDiv());
-    const unsigned int column = mColumnOfCell[static_cast<size_t>(home)];
-    const unsigned int row = mRowOfCell[static_cast<size_t>(home)];
-    const unsigned int top = row > 0 ? row - 1 : row;
-    const unsigned int bottom = row + 1 < rows ? row + 1 : row;
-    const unsigned int* begin = mPackedCellBegin.data();
-    // The strips left of it, its own and right of it, each a run of the pack from the cell
-    // above to the cell below: its neighbour list's cells in their order.
-    StripRuns runs;
-    runs.count = 0;
-    for (unsigned int strip = column > 0 ? column - 1 : column; strip <= column + 1 && strip < columns; ++strip) {
-        runs.from[runs.count] = begin[strip * rows + top];
-        runs.to[runs.count] = begin[strip * rows + bottom + 1];
-        ++runs.count;
-    }
+size_t Fluids::_gatherBatch(int& fluidType, int& particleIndex, unsigned int pairCount) {
+    const PackOfCells pack = {mPackedX.data(),
+                              mPackedY.data(),
+                              mPackedSlots.data(),
+                              mPackedCellBegin.data(),
+                              mColumnOfCell.data(),
+                              mRowOfCell.data(),
+                              static_cast<unsigned int>(mParticleGrid->getXNumDiv()),
+                              static_cast<unsigned int>(mParticleGrid->getYNumDiv()),
+                              mHits.slot.data(),
+                              mHits.x.data(),
+                              mHits.y.data()};
+    size_t (*gather)(const PackOfCells&, unsigned int, float, float, float, int, size_t) = gatherParticleHits;
 #if defined(FLUIDS_WIDE_SCAN)
     if (hasWideScan()) {
-        return wideGatherStripHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), runs, position.x,
-                                   position.y, radiusSqr, slot, mHits, n);
+        gather = wideGatherParticleHits;
     }
 #endif
-    for (unsigned int strip = 0; strip < runs.count; ++strip) {
-        n = gatherHits(mPackedX.data(), mPackedY.data(), mPackedSlots.data(), runs.from[strip], runs.to[strip],
-                       position.x, position.y, radiusSqr, slot, mHits, n);
-    }
-    return n;
-}
-
-size_t Fluids::_gatherBatch(int& fluidType, int& particleIndex) {
+    // Each hit makes a pair at most, and the walk ends at the first one past the cap: no
+    // more are gathered for particles it cannot reach.
+    const size_t pairsLeft = static_cast<size_t>(PAIR_BUFFER_SIZE) - std::min<size_t>(pairCount, PAIR_BUFFER_SIZE);
+    const size_t hitsWanted = std::min<size_t>(BATCH_HITS, pairsLeft + 1);
     int type = fluidType;
     int index = particleIndex;
     size_t count = 0;
     size_t n = 0;
-    while (type < FT_Size && count < BATCH_PARTICLES && n < BATCH_HITS) {
+    while (type < FT_Size && count < BATCH_PARTICLES && n < hitsWanted) {
         if (index > mWalkHighest[static_cast<size_t>(type)]) {
             ++type;
             index = 0;
@@ -1200,8 +1253,9 @@ size_t Fluids::_gatherBatch(int& fluidType, int& particleIndex) {
             entry.home = home;
             entry.hitsBegin = static_cast<unsigned int>(n);
             if (entry.home != UNFILED) {
-                n = _gatherHits(entry.home, mStepPositions[slot], static_cast<int>(slot),
-                                _fluid(type).description.kernelRadiusSqr, n);
+                const Vector2 position = mStepPositions[slot];
+                n = gather(pack, static_cast<unsigned int>(home), position.x, position.y,
+                           _fluid(type).description.kernelRadiusSqr, static_cast<int>(slot), n);
             }
             entry.hitsEnd = static_cast<unsigned int>(n);
         }
@@ -1752,7 +1806,7 @@ bool Fluids::_walkGatheredPairs(int& fluidType, int& particleIndex) {
     }
     int nextType = 0;
     int nextIndex = 0;
-    while (const size_t batch = _gatherBatch(nextType, nextIndex)) {
+    while (const size_t batch = _gatherBatch(nextType, nextIndex, walk.pairCount)) {
         for (size_t b = 0; b < batch; ++b) {
             const BatchEntry& walked = mBatch[b];
             const FluidDescription& description = _fluid(walked.fluidType).description;
