@@ -1509,37 +1509,7 @@ inline Fluids::WalkOutcome Fluids::_walkParticle(PackWalk& walk, const ParticleD
         }
         return true;
     };
-    // Where nothing can boil and the whole run fits the buffer, its pairs one after the
-    // other with no call and no test of the cap. A pair of particles on top of each other is
-    // told after the run.
-    auto pairRun = [&](const auto& run, size_t from, size_t to, unsigned int tag) __attribute__((always_inline)) {
-#if defined(__SSE2__)
-        if (Capped && pairCount + (to - from) > PAIR_BUFFER_SIZE) {
-            return walkRun(run, from, to, tag);
-        }
-        RunOutput<StepPair> out = {pairs + pairCount, touches + touchCount, density, nearDensity};
-        const float least =
-            pairsWithOthers
-                ? pairsOfRun<true>(run, from, to, tag, static_cast<unsigned int>(selfSlot), bodies, touchBelow, out)
-                : pairsOfRun<false>(run, from, to, tag, static_cast<unsigned int>(selfSlot), bodies, touchBelow, out);
-        pairCount = static_cast<unsigned int>(out.pairs - pairs);
-        touchCount = static_cast<size_t>(out.touches - touches);
-        density = out.density;
-        nearDensity = out.nearDensity;
-        if (least <= ZERO_DISTANCE) {
-            for (size_t n = from; n < to; ++n) {
-                if (run.distance(n) <= ZERO_DISTANCE) {
-                    Vorlane::Logger::printf("KDR", Vorlane::Logger::DEBUG, "zero dist!\n");
-                }
-            }
-        }
-        return true;
-#else
-        return walkRun(run, from, to, tag);
-#endif
-    };
-    const bool walked = BoilFree ? pairRun(neighbours, begin, end, 0u) && pairRun(more, moreBegin, moreEnd, LATER_RUN)
-                                 : walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
+    const bool walked = walkRun(neighbours, begin, end, 0u) && walkRun(more, moreBegin, moreEnd, LATER_RUN);
     const WalkOutcome ended = outcome;
     if (BoilFree && touchCount > 0) {
         walk.pairCount = pairCount;
@@ -1660,7 +1630,7 @@ Fluids::WalkOutcome Fluids::_touchInPackWalk(const PackWalk& walk, const Particl
 }
 
 #if defined(__SSE2__)
-// Every particle's zero-distance pairs of the run, told as the walk meets them.
+// Every zero-distance pair of the run, told as the walk meets them.
 void warnOfCoincidentPairs(const FoundRun& run, size_t from, size_t to) {
     for (size_t n = from; n < to; ++n) {
         if (run.distance(n) <= ZERO_DISTANCE) {

@@ -166,6 +166,19 @@ struct TracedScene {
     uint64_t expected;
 };
 
+// FNV-1a over the fingerprints of 600 steps.
+uint64_t traceOf(Scene& scene) {
+    uint64_t hash = 1469598103934665603ull;
+    for (int frame = 0; frame < 600; ++frame) {
+        scene.frame();
+        const uint64_t step = fingerprint(scene.fluids());
+        for (int byte = 0; byte < 8; ++byte) {
+            hash = (hash ^ ((step >> (8 * byte)) & 0xFFu)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
 void expectTraces() {
     const TracedScene scenes[] = {
         {"settling 100", false, 100, 0x572bcbf032946d26ull},
@@ -181,15 +194,28 @@ void expectTraces() {
     for (const TracedScene& traced : scenes) {
         std::unique_ptr<Scene> scene =
             traced.mixed ? FluidScenes::mixedFluids(traced.count, 7) : FluidScenes::settlingBlock(traced.count, 7);
-        uint64_t hash = 1469598103934665603ull;
-        for (int frame = 0; frame < 600; ++frame) {
-            scene->frame();
-            const uint64_t step = fingerprint(scene->fluids());
-            for (int byte = 0; byte < 8; ++byte) {
-                hash = (hash ^ ((step >> (8 * byte)) & 0xFFu)) * 1099511628211ull;
+        const uint64_t hash = traceOf(*scene);
+        EXPECT_EQ(traced.expected, hash) << traced.name << ": 0x" << std::hex << hash << "ull";
+    }
+    // Blocks at temperatures from 20 to 200, with the world's reactions: nothing can boil,
+    // so the walk takes each particle's contacts after its pairs, and they trade heat and
+    // are recorded; the larger block fills the buffer every step.
+    const TracedScene warmBlocks[] = {
+        {"warm 500", false, 500, 0x95a5ecef4a914a0ull},
+        {"warm 2000", false, 2000, 0xf346757a9c70f993ull},
+    };
+    for (const TracedScene& traced : warmBlocks) {
+        std::unique_ptr<Scene> scene = FluidScenes::settlingBlock(traced.count, 7);
+        scene->registerReactions();
+        for (int type = 0; type < FT_Size; ++type) {
+            FluidParticleSet& set = *scene->fluids().getParticlesForFluid(type);
+            for (int i = 0; i <= set.getHighestLiveIndex(); ++i) {
+                set.getParticle(i).heatValue = 20.0f + 30.0f * static_cast<float>((i * 3 + type) % 7);
             }
         }
+        const uint64_t hash = traceOf(*scene);
         EXPECT_EQ(traced.expected, hash) << traced.name << ": 0x" << std::hex << hash << "ull";
+        EXPECT_GT(scene->contacts(), 0) << traced.name;
     }
 }
 
