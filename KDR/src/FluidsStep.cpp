@@ -1365,6 +1365,22 @@ FoundRun foundRun(const FoundPairValues& values, const unsigned char* typeOfSlot
             values.q.data(),     typeOfSlot,      entryOfSlot};
 }
 
+// Each particle's two runs of found pairs, by its slot: its own, then the later ones.
+struct FoundSlotRuns {
+    FoundRun own;
+    FoundRun later;
+    const unsigned int* ownBegin;
+    const unsigned int* ownEnd;
+    const unsigned int* slotEnd;
+    size_t laterBegin(size_t slot) const { return slot > 0 ? slotEnd[slot - 1] : 0u; }
+};
+
+FoundSlotRuns foundSlotRuns(const FoundPairs& found, const unsigned char* typeOfSlot) {
+    return {foundRun(found.own, typeOfSlot, found.entryOfSlot.data()),
+            foundRun(found.sortedLater, typeOfSlot, found.entryOfSlot.data()), found.ownBegin.data(),
+            found.ownEnd.data(), found.slotEnd.data()};
+}
+
 #if defined(__SSE2__)
 // Where a run of pairs is written and summed: the next pair record and the next place in
 // the touch list move along it, and the walked particle's two sums stay in a register.
@@ -1640,12 +1656,9 @@ void warnOfCoincidentPairs(const FoundRun& run, size_t from, size_t to) {
 }
 
 void Fluids::_walkFoundPairsBoilFree(PackWalk& walk) {
-    const FoundPairs& found = mFoundPairs;
-    const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), found.entryOfSlot.data());
-    const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), found.entryOfSlot.data());
-    const unsigned int* ownBegin = found.ownBegin.data();
-    const unsigned int* ownEnd = found.ownEnd.data();
-    const unsigned int* slotEnd = found.slotEnd.data();
+    const FoundSlotRuns runs = foundSlotRuns(mFoundPairs, mTypeOfSlot.data());
+    const FoundRun& own = runs.own;
+    const FoundRun& later = runs.later;
     StepPair* const pairs = mPairs.data();
     StepBody* const bodies = mStepBodies.data();
     unsigned int* const touches = mTouchCandidates.data();
@@ -1672,10 +1685,10 @@ void Fluids::_walkFoundPairsBoilFree(PackWalk& walk) {
                 continue;
             }
             body.fall(walk.pull, gravityScale);
-            const size_t ownFrom = ownBegin[slot];
-            const size_t ownTo = ownEnd[slot];
-            const size_t laterFrom = slot > 0 ? slotEnd[slot - 1] : 0u;
-            const size_t laterTo = slotEnd[slot];
+            const size_t ownFrom = runs.ownBegin[slot];
+            const size_t ownTo = runs.ownEnd[slot];
+            const size_t laterFrom = runs.laterBegin(slot);
+            const size_t laterTo = runs.slotEnd[slot];
             const unsigned int self = static_cast<unsigned int>(slot);
             out.touches = touches;
             out.density = body.density;
@@ -1716,12 +1729,7 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
         return true;
     }
 #endif
-    const FoundPairs& found = mFoundPairs;
-    const FoundRun own = foundRun(found.own, mTypeOfSlot.data(), found.entryOfSlot.data());
-    const FoundRun later = foundRun(found.sortedLater, mTypeOfSlot.data(), found.entryOfSlot.data());
-    const unsigned int* ownBegin = found.ownBegin.data();
-    const unsigned int* ownEnd = found.ownEnd.data();
-    const unsigned int* slotEnd = found.slotEnd.data();
+    const FoundSlotRuns runs = foundSlotRuns(mFoundPairs, mTypeOfSlot.data());
     for (int type = 0; type < FT_Size; ++type) {
         if (getNumLiveParticles(type) == 0) {
             continue;
@@ -1745,12 +1753,15 @@ bool Fluids::_walkFoundPairs(int& fluidType, int& particleIndex) {
                 continue;
             }
             const ParticleDescription self(type, index, 0);
-            const size_t laterBegin = slot > 0 ? slotEnd[slot - 1] : 0u;
+            const size_t ownBegin = runs.ownBegin[slot];
+            const size_t ownEnd = runs.ownEnd[slot];
+            const size_t laterBegin = runs.laterBegin(slot);
+            const size_t laterEnd = runs.slotEnd[slot];
             const WalkOutcome outcome =
-                walk.boilFree ? _walkParticle<true, false>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot],
-                                                           later, laterBegin, slotEnd[slot])
-                              : _walkParticle<false, false>(walk, self, slot, home, own, ownBegin[slot], ownEnd[slot],
-                                                            later, laterBegin, slotEnd[slot]);
+                walk.boilFree ? _walkParticle<true, false>(walk, self, slot, home, runs.own, ownBegin, ownEnd,
+                                                           runs.later, laterBegin, laterEnd)
+                              : _walkParticle<false, false>(walk, self, slot, home, runs.own, ownBegin, ownEnd,
+                                                            runs.later, laterBegin, laterEnd);
             if (outcome != WALK_ON) {
                 fluidType = type;
                 particleIndex = index + 1;
