@@ -2010,7 +2010,7 @@ bool Fluids::_storeStepSlotsRemoveOrphansAndDry(float dt) {
             }
             p.dryness = Vorlane::minf(p.dryness + description.dryingRate * dt, 1.0f);
             if (integrate) {
-                set.integrateParticle(p, p.force, dt);
+                set.integrateParticle(p, dt);
             }
         }
     }
@@ -2041,12 +2041,12 @@ void Fluids::_deliverContacts() {
 }
 
 void Fluids::_integrate(float dt, bool integrated) {
+    if (integrated) {
+        return;
+    }
     for (int type = 0; type < FT_Size; ++type) {
         FluidParticleSet& set = *_fluid(type).particles;
         if (set.getNumLiveParticles() == 0) {
-            continue;
-        }
-        if (integrated) {
             continue;
         }
         set.updateParticles(dt);

@@ -49,11 +49,10 @@ public:
 
     // Verlet steps only: fluid particles neither age nor turn.
     void updateParticles(float dt);
-    // updateParticles in parts, for an owner that visits the live particles anyway: each
-    // live particle's step with the force given, which the record's force then is not,
-    // and the callback after the last one.
-    void integrateParticle(FluidParticle& p, const Vector2& force, float dt) const {
-        mIntegrator.integrateParticle(p.position, p.oldPosition, p.velocity, force * p.inverseMass, dt);
+    // One live particle's step of updateParticles, for an owner that visits the particles
+    // anyway and has no callback to wait for its set's last one.
+    void integrateParticle(FluidParticle& p, float dt) const {
+        mIntegrator.integrateParticle(p.position, p.oldPosition, p.velocity, p.force * p.inverseMass, dt);
         p.force = Vector2::Zero;
     }
     bool hasPostUpdateCallback() const { return static_cast<bool>(mPostUpdateCallback); }

@@ -162,7 +162,7 @@ void FluidParticleSet::updateParticles(float dt) {
         if (!p.alive) {
             continue;
         }
-        integrateParticle(p, p.force, dt);
+        integrateParticle(p, dt);
     }
     if (mPostUpdateCallback) {
         PostUpdateParameters parameters = {this};
