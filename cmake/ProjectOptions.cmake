@@ -44,6 +44,9 @@ if(PROJECT_SANITIZE)
       -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${PROJECT_SANITIZER_FLAGS})
   add_link_options(${PROJECT_SANITIZER_FLAGS})
+  # Each test program carries the whole runtime: as a position-independent executable its
+  # relocation table alone was a third of it, some 4 GB of a build folder.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()
 
 if(PROJECT_TSAN)
