@@ -2,9 +2,9 @@
 // Usage: make_sample_game <data folder>
 
 #include "SampleData/SampleGameWriter.h"
+#include "SampleData/SampleShaderParsing.h"
 #include "SerializedTools/SceneFileContents.h"
 
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 
 #include <cstdio>
 #include <string>
@@ -15,12 +15,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     StartObjectModelForWriting();
-    // The shaders are parsed for their property defaults; no picture is drawn.
-    NullGfxDevice device;
-    SetGfxDevice(&device);
     std::string error;
-    const bool written = WriteSampleGame(argv[1], error);
-    SetGfxDevice(nullptr);
+    bool written = false;
+    {
+        SampleShaderParsing parsing;
+        written = WriteSampleGame(argv[1], error);
+    }
     if (!written) {
         std::fprintf(stderr, "make_sample_game: %s\n", error.c_str());
         return 1;

@@ -3,10 +3,10 @@
 // The sample bundles go into the folder "Bundles" inside it.
 
 #include "SampleData/SampleDataWriter.h"
+#include "SampleData/SampleShaderParsing.h"
 #include "SerializedTools/SceneFileContents.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 
 #include <cstdio>
 #include <string>
@@ -17,13 +17,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     StartObjectModelForWriting();
-    // The shaders are parsed for their property defaults; no picture is drawn.
-    NullGfxDevice device;
-    SetGfxDevice(&device);
     std::string error;
-    const bool written = WriteSampleData(argv[1], error) &&
-                         WriteSampleBundles(std::string(argv[1]) + "/Bundles", error);
-    SetGfxDevice(nullptr);
+    bool written = false;
+    {
+        SampleShaderParsing parsing;
+        written = WriteSampleData(argv[1], error) &&
+                  WriteSampleBundles(std::string(argv[1]) + "/Bundles", error);
+    }
     if (!written) {
         std::fprintf(stderr, "make_sample_data: %s\n", error.c_str());
         return 1;

@@ -1,4 +1,5 @@
 #include "SampleData/SampleDataWriter.h"
+#include "SampleData/SampleShaderParsing.h"
 
 #include "SampleMeshes.h"
 #include "SampleShaders.h"
@@ -115,9 +116,7 @@ GameObject* AddRenderer(SceneFileContents& scene, const char* name, Mesh* mesh, 
 // empty file stands before (one holding nothing must not hold back the files after it), in
 // the container form asked for.
 bool WriteSampleBundle(const std::string& path, const char* name, const ColorRGBAFloat& color, bool compressed) {
-    Shader* shader = CreateObjectAtRuntime<Shader>();
-    shader->SetName("Sample/Lit Diffuse");
-    shader->SetScript(kSampleLitShaderSource);
+    Shader* shader = MakeSampleShader("Sample/Lit Diffuse", kSampleLitShaderSource);
     Material* material = Material::CreateForShader(shader, 0);
     material->SetName(name);
     material->SetColor(ColorPropertyID(), color);
@@ -181,12 +180,8 @@ bool WriteSampleData(const std::string& folder, std::string& error) {
     AddGlobalManagers(scene);
 
     int32_t assetID = kSampleFirstAssetID;
-    Shader* lit = scene.Add(CreateObjectAtRuntime<Shader>(), assetID++);
-    lit->SetName("Sample/Lit Diffuse");
-    lit->SetScript(kSampleLitShaderSource);
-    Shader* sky = scene.Add(CreateObjectAtRuntime<Shader>(), assetID++);
-    sky->SetName("Sample/Sky");
-    sky->SetScript(kSampleSkyShaderSource);
+    Shader* lit = scene.Add(MakeSampleShader("Sample/Lit Diffuse", kSampleLitShaderSource), assetID++);
+    Shader* sky = scene.Add(MakeSampleShader("Sample/Sky", kSampleSkyShaderSource), assetID++);
     Material* skyMaterial = scene.Add(Material::CreateForShader(sky, 0), assetID++);
     skyMaterial->SetName("Sky");
     Material* ground = AddLitMaterial(scene, lit, "Ground", ColorRGBAFloat(0.6f, 0.6f, 0.55f), assetID++);

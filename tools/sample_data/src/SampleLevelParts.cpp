@@ -1,6 +1,7 @@
 #include "SampleLevelParts.h"
 
 #include "SampleData/SampleDataWriter.h"
+#include "SampleData/SampleShaderParsing.h"
 #include "SampleShaders.h"
 #include "SerializedTools/SceneFileContents.h"
 
@@ -54,9 +55,7 @@ void AddSampleGlobalManagers(SceneFileContents& file, const std::vector<std::str
 }
 
 void AddSampleSky(SceneFileContents& file, int32_t& assetID, const ColorRGBAFloat& ambient) {
-    Shader* sky = file.Add(CreateObjectAtRuntime<Shader>(), assetID++);
-    sky->SetName("Sample/Sky");
-    sky->SetScript(kSampleSkyShaderSource);
+    Shader* sky = file.Add(MakeSampleShader("Sample/Sky", kSampleSkyShaderSource), assetID++);
     Material* skyMaterial = file.Add(Material::CreateForShader(sky, 0), assetID++);
     skyMaterial->SetName("Sky");
     RenderSettings* settings = file.Add(CreateObjectAtRuntime<RenderSettings>(), kRenderSettingsID);
@@ -89,9 +88,7 @@ Light& AddSampleLight(SceneFileContents& file, const char* name, int type, const
 
 Material* AddSampleLitMaterial(SceneFileContents& file, int32_t& assetID, const char* name,
                                const ColorRGBAFloat& color) {
-    Shader* lit = file.Add(CreateObjectAtRuntime<Shader>(), assetID++);
-    lit->SetName("Sample/Lit Diffuse");
-    lit->SetScript(kSampleLitShaderSource);
+    Shader* lit = file.Add(MakeSampleShader("Sample/Lit Diffuse", kSampleLitShaderSource), assetID++);
     Material* material = file.Add(Material::CreateForShader(lit, 0), assetID++);
     material->SetName(name);
     material->SetColor(ColorPropertyID(), color);
