@@ -7,7 +7,8 @@ namespace OrvexEngine
 
     public sealed partial class WWW : IDisposable
     {
-        IntPtr m_Ptr;
+        // The player keeps its download here; no managed code reads it.
+        internal IntPtr m_Ptr;
 
         public WWW(string url) { InitWWW(url, null, new string[0]); }
         public WWW(string url, byte[] postData, string[] headers) { InitWWW(url, postData, headers); }

@@ -406,6 +406,8 @@ public class AllFields : FieldBase
     public int PrivateValue { get { return privateValue; } set { privateValue = value; } }
 }
 
+// The private fields are there for the serializer to see or skip; no script reads them.
+#pragma warning disable 169
 public class AccessFields : MonoBehaviour
 {
     private int hidden;
@@ -415,6 +417,7 @@ public class AccessFields : MonoBehaviour
     protected internal int familyOrAssembly;
     public int visible;
 }
+#pragma warning restore 169
 
 [Serializable]
 public class ChainA { public int before; public ChainB b; public int after; }
