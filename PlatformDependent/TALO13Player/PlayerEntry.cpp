@@ -74,6 +74,11 @@ void SetScreenStatistics(int width, int height) {
 
 double VirtualClockSeconds() { return static_cast<double>(KORA_STANDIN_ClockMicroseconds()) * 1e-6; }
 
+// Sleeping passes no time on the virtual clock; a frame-rate wait would only slow the run.
+void SleepOnTheTVClock(double seconds) {
+    if (KORA_STANDIN_IsVirtualClock() == 0) Thread::Sleep(seconds);
+}
+
 // A frame goes out through the stand-in's frame end and the EGL swap.
 void PresentEGLFrame() {
     KORA_STANDIN_EndFrame();
@@ -417,7 +422,8 @@ void SendApplicationFocus(bool focused) {
 }
 
 void WaitForFrameEnd(int targetFrameRate, double frameStart) {
-    if (targetFrameRate <= 0) {
+    // The virtual clock moves only when a frame ends: the stand-in keeps that pace.
+    if (targetFrameRate <= 0 || KORA_STANDIN_IsVirtualClock() != 0) {
         return;
     }
     double frameDuration = 1.0 / targetFrameRate;
@@ -480,10 +486,11 @@ int PlayerMain(int argc, char** argv) {
     }
     InstallManagedLoadingThread();
 
-    // Game time counts from the TV layer's clock, as every other clock of the player does.
+    // Game time counts from the TV layer's clock, as every other clock of the player does: on
+    // the virtual clock one frame period a frame, as the sound below.
     TimeSources clock;
     clock.realtime = systeminfo::GetRealtimeSinceStartup;
-    clock.sleep = Thread::Sleep;
+    clock.sleep = SleepOnTheTVClock;
     TimeManager::SetTimeSources(clock);
     // While the TV layer's clock is virtual (unpaced runs), the sound goes by it too: a run
     // hears as much sound as the frames it played.

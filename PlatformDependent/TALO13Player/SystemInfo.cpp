@@ -5,11 +5,13 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <koraopenapi/KoraStandIn.h>
 #include <koraopenapi/KoraSystem.h>
 
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
@@ -44,10 +46,29 @@ std::string& CopyBuffer() {
 
 }  // namespace
 
+double StartupClock::Read(bool virtualClock, long long virtualMicroseconds, double monotonicSeconds) {
+    if (!m_Started || virtualClock != m_OnVirtualClock) {
+        m_Offset = m_Last;
+        m_VirtualBase = virtualMicroseconds;
+        m_MonotonicBase = monotonicSeconds;
+        m_OnVirtualClock = virtualClock;
+        m_Started = true;
+    }
+    // The virtual clock counts microseconds since 1970: subtracted whole, before a double
+    // would round them.
+    m_Last = m_Offset + (virtualClock ? static_cast<double>(virtualMicroseconds - m_VirtualBase) * 1e-6
+                                      : monotonicSeconds - m_MonotonicBase);
+    return m_Last;
+}
+
 double GetRealtimeSinceStartup() {
-    double now = MonotonicSeconds();
-    static const double base = now;
-    return now - base;
+    static std::mutex lock;
+    static StartupClock clock;
+    const bool virtualClock = KORA_STANDIN_IsVirtualClock() != 0;
+    const long long virtualMicroseconds = virtualClock ? static_cast<long long>(KORA_STANDIN_ClockMicroseconds()) : 0;
+    const double monotonic = MonotonicSeconds();
+    std::lock_guard<std::mutex> guard(lock);
+    return clock.Read(virtualClock, virtualMicroseconds, monotonic);
 }
 
 const char* GetDeviceModelCode() { return "R27"; }

@@ -7,7 +7,24 @@ namespace systeminfo {
 
 // Seconds since the first call, which returns 0 and happens on the main thread before any
 // other thread exists. Monotonic: a wall clock set back would stall whoever waits on it.
+// While the TV layer's virtual clock runs (unpaced headless runs) it follows that clock, one
+// frame period a frame, so that game time, the sound and the frames agree on every machine.
 double GetRealtimeSinceStartup();
+
+// The clock behind GetRealtimeSinceStartup, fed its readings: from 0 at the first, and
+// continuing from where it stood when it changes between the virtual and the monotonic clock.
+class StartupClock {
+public:
+    double Read(bool virtualClock, long long virtualMicroseconds, double monotonicSeconds);
+
+private:
+    bool m_Started = false;
+    bool m_OnVirtualClock = false;
+    long long m_VirtualBase = 0;
+    double m_MonotonicBase = 0.0;
+    double m_Offset = 0.0;
+    double m_Last = 0.0;
+};
 
 const char* GetDeviceModelCode();
 const char* GetDeviceName();

@@ -23,6 +23,8 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 
+#include <External/lumeloom/Library/PropertySheet.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -58,6 +60,19 @@ Matrix4x4f TreeMatrix(const Vector3f& foot, float widthScale, float heightScale)
     matrix.SetTRS(foot, Quaternionf::identity(), Vector3f(widthScale, heightScale, widthScale));
     return matrix;
 }
+
+// The names of the four tree-light slots, looked up once.
+struct TreeLightNames {
+    int32_t directions[4];
+    int32_t colors[4];
+    TreeLightNames() {
+        for (int i = 0; i < 4; ++i) {
+            const std::string slot = std::to_string(i);
+            directions[i] = Lumeloom::ShaderPropertyName::Create(("_TerrainTreeLightDirections" + slot).c_str());
+            colors[i] = Lumeloom::ShaderPropertyName::Create(("_TerrainTreeLightColors" + slot).c_str());
+        }
+    }
+};
 
 bool ByDecreasingDistance(const TreeInstance& a, const TreeInstance& b) {
     return a.temporaryDistance > b.temporaryDistance;
@@ -163,6 +178,29 @@ void TreeRenderer::InjectTree(const TreeInstance& instance) {
     CreatePartition();
 }
 
+void TreeRenderer::SetTreeLightProperties(Light* const* lights, int lightCount) {
+    Lumeloom::PropertySheet* globals = Lumeloom::g_GlobalProperties;
+    if (globals == nullptr) return;
+    static const TreeLightNames names;
+    const int used = lights != nullptr ? std::min(std::max(lightCount, 0), 4) : 0;
+    for (int i = 0; i < 4; ++i) {
+        Light* light = i < used ? lights[i] : nullptr;
+        if (light == nullptr) {
+            // An unused slot lights nothing; its direction stays as it was.
+            globals->SetVector(names.colors[i], 0, 0, 0, 0);
+            continue;
+        }
+        Transform* transform = TransformOf(*light);
+        const Vector3f d =
+            transform != nullptr ? transform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
+        globals->SetVector(names.directions[i], -d.x, -d.y, -d.z, 0);
+        const ColorRGBAFloat& color = light->GetColor();
+        const float intensity = light->GetIntensity();
+        globals->SetVector(names.colors[i], color.r * intensity, color.g * intensity, color.b * intensity,
+                           color.a * intensity);
+    }
+}
+
 void TreeRenderer::ReloadTrees() {
     if (IsInert()) return;
     m_Walk.billboardCells.clear();
@@ -170,8 +208,8 @@ void TreeRenderer::ReloadTrees() {
     if (!m_Database->GetInstances().empty()) CreatePartition();
 }
 
-void TreeRenderer::Render(Camera& camera, float billboardStart, float treeDistance, float crossFadeLength,
-                          int maximumMeshTrees, int layer) {
+void TreeRenderer::Render(Camera& camera, Light* const* lights, int lightCount, float billboardStart,
+                          float treeDistance, float crossFadeLength, int maximumMeshTrees, int layer) {
     if (IsInert() || !m_Root) return;
     RenderTexture::SetTemporarilyAllowed(true);
     const bool supported = RenderTexture::IsEnabled() && GetDeviceCaps().hasRenderToTexture;
@@ -222,6 +260,7 @@ void TreeRenderer::Render(Camera& camera, float billboardStart, float treeDistan
     }
     std::stable_sort(m_Walk.looseBillboards.begin(), m_Walk.looseBillboards.end(), ByDecreasingDistance);
 
+    SetTreeLightProperties(lights, lightCount);
     if (RenderSettings* settings = GetRenderSettingsPtr()) settings->SetupAmbient();
     if (supported) m_Imposters->UpdateImposters(camera, layer);
 

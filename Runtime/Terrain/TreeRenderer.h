@@ -34,10 +34,11 @@ public:
     TreeRenderer(const TreeRenderer&) = delete;
     TreeRenderer& operator=(const TreeRenderer&) = delete;
 
-    // The near trees take the scene's lights through their own shaders, the imposters the
-    // directional lights that reach the layer.
-    void Render(Camera& camera, float billboardStart, float treeDistance, float crossFadeLength, int maximumMeshTrees,
-                int layer);
+    // The first four of the lights (entries may be null) are the tree lights of the global
+    // properties, for the trees' own shaders; the imposters take the directional lights that
+    // reach the layer.
+    void Render(Camera& camera, Light* const* lights, int lightCount, float billboardStart, float treeDistance,
+                float crossFadeLength, int maximumMeshTrees, int layer);
     // The trees outside the view whose shadows of the light may fall into it, as meshes.
     void RenderShadowCasters(Light& light, Camera& camera, float shadowDistance, int maximumMeshTrees, int layer);
     // The caller adds the tree to the database first.
@@ -69,6 +70,7 @@ private:
     void DrawMeshTree(Camera& camera, const TreeInstance& tree, int layer, float time, float squashScale,
                       const Vector3f& forward);
     void DrawShadowCaster(Camera& camera, const TreeInstance& tree, int layer, float time);
+    void SetTreeLightProperties(Light* const* lights, int lightCount);
     void DrawTreeSubmesh(Mesh& mesh, const Matrix4x4f& matrix, Material* material, int layer, Camera& camera,
                          int subMesh, bool castAndReceive);
 

@@ -519,7 +519,10 @@ TEST(PlayerEntry, BundlesDownloadedFromALocalServerShowTheirPrefabs) {
     PlayerProgram player;
     player.MakeDataFolder("Data");
     player.dir().write("events.txt", "2 key 106 0\n80 system 3\n");
-    const std::string capture = "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=75 HOME=" + player.dir().file("home") + " ";
+    // Paced as on a display: the downloads take wall time, which the virtual clock of an unpaced
+    // run does not wait for.
+    const std::string capture =
+        "KORA_FRAME_RATE=60 KORA_CAPTURE=frames KORA_CAPTURE_EVERY=75 HOME=" + player.dir().file("home") + " ";
     const std::string address = "ORVEX_SAMPLE_BUNDLES=" + server.Url("");
 
     ASSERT_EQ(0, player.Run("-nolog", capture));

@@ -93,6 +93,33 @@ TEST(SystemInfo, TheStartupClockStartsAtZeroAndRuns) {
     EXPECT_GE(GetRealtimeSinceStartup(), later);
 }
 
+// Readings in order: on the virtual clock only its microseconds count, off it only the
+// monotonic seconds; a change of clock continues from the last value, never back.
+TEST(SystemInfo, TheStartupClockFollowsTheVirtualClockWhileItRuns) {
+    struct Reading {
+        bool virtualClock;
+        long long virtualMicroseconds;
+        double monotonicSeconds;
+        double expected;
+    };
+    const long long day = 1700000000LL * 1000000;
+    const Reading readings[] = {
+        {true, day, 5.0, 0.0},
+        {true, day, 9.0, 0.0},                  // a slow frame: no frame ended, no time passed
+        {true, day + 16667, 30.0, 0.016667},    // one frame period
+        {true, day + 600000000, 31.0, 600.0},   // 36,000 frames on, to the microsecond
+        {false, 0, 40.0, 600.0},                // the TV layer went down: on from there
+        {false, 0, 40.5, 600.5},
+        {true, day + 5, 41.0, 600.5},
+        {true, day + 1000005, 99.0, 601.5},
+    };
+    StartupClock clock;
+    for (const Reading& r : readings) {
+        EXPECT_NEAR(r.expected, clock.Read(r.virtualClock, r.virtualMicroseconds, r.monotonicSeconds), 1e-9)
+            << r.virtualMicroseconds << " " << r.monotonicSeconds;
+    }
+}
+
 TEST(SystemInfo, NativePluginsAreFoundInThePluginsFolder) {
     TestSupport::TempDir dir;
     dir.write("Plugins/libfast.so", "elf");

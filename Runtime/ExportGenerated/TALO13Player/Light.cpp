@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/ExportGenerated/TALO13Player/BindingUnit.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/Graphics/Texture.h"
@@ -65,6 +66,28 @@ MonoArray* Light_GetLights(int type, int layer) {
     return array;
 }
 
+// GetLights into the caller's array, nulls after the last light found, so that a caller that
+// asks every frame (the terrains' tree lights) allocates nothing; the number found, at most
+// the array's length.
+int Light_Internal_FillLights(int type, int layer, MonoArray* lights) {
+    const int capacity = ManagedArrayLengthOrZero(lights);
+    int found = 0;
+    RenderSettings* settings = GetRenderSettingsPtr();
+    if (settings != nullptr && layer >= 0 && layer < 32) {
+        static std::vector<Light*> all;  // main thread only; kept for its capacity
+        settings->GetLightManager().GetAllLights(all);
+        const uint32_t layerBit = 1u << layer;
+        for (Light* light : all) {
+            if (found == capacity) break;
+            if (light->GetType() != type || (light->GetCullingMask() & layerBit) == 0) continue;
+            mono_array_setref(lights, found, GetScriptingObject(light));
+            ++found;
+        }
+    }
+    for (int i = found; i < capacity; ++i) mono_array_setref(lights, i, nullptr);
+    return found;
+}
+
 // Before the quality settings exist no light is drawn per pixel.
 int Light_get_pixelLightCount() {
     QualitySettings* settings = GetQualitySettingsPtr();
@@ -106,6 +129,7 @@ const char* const kNames[] = {
     "OrvexEngine.Light::GetLights",
     "OrvexEngine.Light::get_pixelLightCount",
     "OrvexEngine.Light::set_pixelLightCount",
+    "OrvexEngine.Light::Internal_FillLights",
     nullptr,
 };
 
@@ -141,6 +165,7 @@ const void* const kFunctions[] = {
     ORVEX_BINDING(Light_GetLights),
     ORVEX_BINDING(Light_get_pixelLightCount),
     ORVEX_BINDING(Light_set_pixelLightCount),
+    ORVEX_BINDING(Light_Internal_FillLights),
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/WindZone.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -497,9 +498,13 @@ void DetailRenderer_ReloadDirtyDetails(MonoObject* self) { RendererSelf<DetailRe
 
 // TreeRenderer
 
+// The most lights of the record the tree renderer is handed.
+constexpr int kMaximumTreeLights = 16;
+
 // The managed argument record of TreeRenderer.Render.
 struct ManagedTreeRenderArguments {
     MonoObject* camera;
+    MonoArray* lights;
     float billboardStart;
     float treeDistance;
     float crossFadeLength;
@@ -517,8 +522,14 @@ void TreeRenderer_ReloadTrees(MonoObject* self) { RendererSelf<TreeRenderer>(sel
 void TreeRenderer_Render(MonoObject* self, ManagedTreeRenderArguments* arguments) {
     TreeRenderer& renderer = RendererSelf<TreeRenderer>(self);
     Camera& camera = RequiredCamera(arguments->camera);
-    renderer.Render(camera, arguments->billboardStart, arguments->treeDistance, arguments->crossFadeLength,
-                    arguments->maximumMeshTrees, arguments->layer);
+    // On the stack: the terrain calls this for every camera's render.
+    Light* lights[kMaximumTreeLights];
+    const int count = std::min(ManagedArrayLengthOrZero(arguments->lights), kMaximumTreeLights);
+    for (int i = 0; i < count; ++i) {
+        lights[i] = ScriptingObjectToNative<Light>(mono_array_get(arguments->lights, MonoObject*, i));
+    }
+    renderer.Render(camera, lights, count, arguments->billboardStart, arguments->treeDistance,
+                    arguments->crossFadeLength, arguments->maximumMeshTrees, arguments->layer);
 }
 void TreeRenderer_RenderShadowCasters(MonoObject* self, MonoObject* light, MonoObject* camera, float shadowDistance,
                                       int maximumMeshTrees, int layer) {

@@ -58,12 +58,13 @@ TEST(BindingRegistration, UnitsRegisterTheirCountsInTableOrder) {
         {"MonoBehaviour", 13}, {"Transform", 31},     {"Time", 16},   {"Behaviour", 2},         {"OrvexEngineDebug", 7},
         {"Random", 9},        {"Input", 58},         {"OrvexEngineApplication", 45}, {"Utils", 39},
         {"Stereo3d", 23},     {"DTV", 42},           {"DTVStats", 25},
-        {"NewDynamics", 346}, {"OrvexEngineCamera", 76}, {"Light", 31}, {"LODGroup", 5},
+        {"NewDynamics", 346}, {"OrvexEngineCamera", 76}, {"Light", 32}, {"LODGroup", 5},
         {"LightProbeGroup", 2},
         {"Math", 31},         {"GUI", 9},            {"GUIUtility", 55},    {"Gizmos", 15},
         {"TextAsset", 2},     {"ProceduralMaterial", 1}, {"ParticleSystem", 50}, {"Animations", 105},
         {"Terrains", 112}, {"NavMesh", 13}, {"NavMeshPathBindings", 4},
         {"NavMeshAgent", 57}, {"Network", 124},  // 10 for the server's bounds and relays
+        // Light: 1 for the terrains' tree lights, refilled in place each frame.
     };
     const auto& table = BindingTable();
     const char* order[] = {"BaseClass", "Animations", "Graphics", "GUI", "GUIUtility", "Gizmos", "Math",
@@ -90,7 +91,7 @@ TEST(BindingRegistration, TheWholeTableRegistersEveryUnitsEntries) {
     for (const BindingTableRow& row : BindingTable()) {
         if (row.registered) registered += BindingUnitEntryCount(row.unit());
     }
-    EXPECT_EQ(2204, registered);
+    EXPECT_EQ(2205, registered);
     EXPECT_EQ(0, BindingUnitEntryCount(AndroidJNIBindings()));
 }
 

@@ -61,7 +61,7 @@ protected:
     std::vector<Object*> objects;
 };
 
-TEST_F(LightBindingTest, TheUnitHasItsThirtyOneEntries) { EXPECT_EQ(31, BindingUnitEntryCount(LightBindings())); }
+TEST_F(LightBindingTest, TheUnitHasItsThirtyTwoEntries) { EXPECT_EQ(32, BindingUnitEntryCount(LightBindings())); }
 
 TEST_F(LightBindingTest, IntensityAndSpotAngleAreClampedWhenSet) {
     struct Case {
@@ -124,6 +124,50 @@ TEST_F(LightBindingTest, GetLightsSelectsByTypeAndLayer) {
     MonoArray* lights = reinterpret_cast<MonoArray*>(Call("Lights", {&type, &layer}).result);
     ASSERT_EQ(1, ManagedArrayLength(lights));
     EXPECT_EQ(GetScriptingObject(&spot), mono_array_get(lights, MonoObject*, 0));
+}
+
+// The terrains' tree lights are refilled in place each frame: the lights GetLights gives, in
+// order, as many as fit, and nulls after them.
+TEST_F(LightBindingTest, FillLightsPutsTheSelectedLightsIntoTheCallersArray) {
+    Light& first = NewLight(Light::kDirectional);
+    NewLight(Light::kSpot);
+    Light& second = NewLight(Light::kDirectional);
+    Light& otherLayer = NewLight(Light::kDirectional);
+    for (Light* light : {&first, &second}) light->SetCullingMask(1u << 3);
+    otherLayer.SetCullingMask(1u << 4);
+    MonoMethod* fill = mono_class_get_method_from_name(EngineClass("Light"), "Internal_FillLights", 3);
+    ASSERT_NE(nullptr, fill);
+    struct Case {
+        int layer;
+        int capacity;
+        int found;
+        std::vector<Light*> filled;
+    };
+    const Case cases[] = {
+        {3, 4, 2, {&first, &second, nullptr, nullptr}},
+        {3, 1, 1, {&first}},
+        {4, 2, 1, {&otherLayer, nullptr}},
+        {32, 2, 0, {nullptr, nullptr}},
+        {3, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        MonoArray* array = mono_array_new(mono_domain_get(), EngineClass("Light"), static_cast<uintptr_t>(c.capacity));
+        // A light left over from an earlier frame.
+        if (c.capacity > 0) mono_array_setref(array, c.capacity - 1, GetScriptingObject(&otherLayer));
+        int type = Light::kDirectional, layer = c.layer;
+        void* arguments[] = {&type, &layer, array};
+        ManagedOutcome outcome = InvokeManaged(fill, nullptr, arguments);
+        ASSERT_FALSE(outcome.raised) << outcome.Exception();
+        EXPECT_EQ(c.found, *static_cast<int*>(mono_object_unbox(outcome.result))) << c.layer << " " << c.capacity;
+        for (int i = 0; i < c.capacity; ++i) {
+            Light* expected = c.filled[static_cast<size_t>(i)];
+            EXPECT_EQ(expected != nullptr ? GetScriptingObject(expected) : nullptr, mono_array_get(array, MonoObject*, i))
+                << c.layer << " " << c.capacity << " slot " << i;
+        }
+    }
+    int type = Light::kDirectional, layer = 3;
+    void* none[] = {&type, &layer, nullptr};
+    EXPECT_EQ(0, *static_cast<int*>(mono_object_unbox(InvokeManaged(fill, nullptr, none).result)));
 }
 
 TEST_F(LightBindingTest, ThePixelLightCountIsTheCurrentQualityLevels) {

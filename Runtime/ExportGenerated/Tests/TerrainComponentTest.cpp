@@ -2,6 +2,8 @@
 #include "Runtime/Camera/CameraRenderSteps.h"
 #include "Runtime/Camera/OrvexScene.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/ExportGenerated/Tests/BindingTestSupport.h"
 #include "Runtime/ExportGenerated/TALO13Player/ScriptBindingHelpers.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
 #include "Runtime/Terrain/Tests/BillboardGrassTestShader.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -163,6 +166,46 @@ TEST_F(TerrainComponentTest, TheGrassLayerAndTheTreesStandOnTheTerrainSeenAtAnAn
 
     Call("Destroy", {terrain});
     mono_gchandle_free(handle);
+}
+
+// The terrain hands its trees the directional lights that reach its layer: a tree shader of
+// the game's own draws by the first one's colour, intensity and direction, and black once the
+// light no longer reaches the layer.
+TEST_F(TerrainComponentTest, ATreeShaderOfTheGamesOwnDrawsByTheTreeLights) {
+    if (!started) GTEST_SKIP() << "no headless context";
+    RenderSettings* settings = CreateObjectAtRuntime<RenderSettings>();
+    SetManagerInContext(kRenderSettings, settings);
+    GameObject* lamp = Make("lamp");
+    ManagedOutcome built = Call("BuildUnderTreeLights", {GetScriptingObject(Make("terrain")), GetScriptingObject(lamp)});
+    ASSERT_FALSE(built.raised);
+    MonoObject* terrain = built.result;
+    uint32_t handle = mono_gchandle_new(terrain, true);
+    Transform& eye = *eyeTransform;
+    eye.SetPosition(Vector3f(50, 25, 5));
+    eye.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5235988f));
+
+    // The sun's (0.5, 0.25, 0.75) at intensity 1.2.
+    auto near = [](const std::vector<uint8_t>& pixels, int r, int g, int b) {
+        int count = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            count += std::abs(pixels[i] - r) <= 2 && std::abs(pixels[i + 1] - g) <= 2 && std::abs(pixels[i + 2] - b) <= 2
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    const std::vector<uint8_t> lit = Frame();
+    EXPECT_GT(near(lit, 153, 77, 230), 20) << "the trees ahead in the sun's colour";
+    int otherLayers = ~1;
+    Call("SetLightCullingMask", {GetScriptingObject(lamp), &otherLayers});
+    const std::vector<uint8_t> unlit = Frame();
+    EXPECT_EQ(0, near(unlit, 153, 77, 230));
+    EXPECT_GT(PixelsOf(unlit, 0, 0, 0), 20) << "the trees without a tree light";
+
+    Call("Destroy", {terrain});
+    mono_gchandle_free(handle);
+    SetManagerInContext(kRenderSettings, nullptr);
+    DestroyObjectFromInstanceID(settings->GetInstanceID());
 }
 
 TEST_F(TerrainComponentTest, AStepThreeWithoutACameraSubmitsThePatchesForEveryCamera) {

@@ -95,7 +95,7 @@ TEST(GLSLShaderSectionTest, SectionsAreSplitAtTheirMatchingEndif) {
     }
 }
 
-TEST(GLSLFogPatchTest, FogIsComputedAfterThePositionAndMixedBeforeTheOutput) {
+TEST(GLSLFogPatchTest, FogIsComputedAndMixedAfterTheProgramsOwnMains) {
     struct Case {
         int mode;
         const char* vertexLine;
@@ -107,22 +107,43 @@ TEST(GLSLFogPatchTest, FogIsComputedAfterThePositionAndMixedBeforeTheOutput) {
     };
     for (const Case& c : cases) {
         std::string vertex = "void main() {\n  gl_Position = p;\n  x = 1;\n}\n";
-        std::string fragment = "void main() {\n  gl_FragColor = c;\n}\n";
+        std::string fragment = "void domain();\nvoid main (void) {\n  gl_FragColor = c;\n}\n";
         ASSERT_TRUE(GLSLPatchFogSeparate(vertex, fragment, c.mode));
         EXPECT_EQ(0u, vertex.find("uniform highp vec4 _orvex_FogParams;\nvarying lowp float _orvex_FogVar;\n"));
-        EXPECT_NE(std::string::npos, vertex.find(std::string("  gl_Position = p;\n") + c.vertexLine)) << c.mode;
+        EXPECT_NE(std::string::npos, vertex.find("void _patchMain() {\n  gl_Position = p;\n  x = 1;\n}\n"));
+        EXPECT_NE(std::string::npos, vertex.find(std::string("void main() {\n  _patchMain();\n") + c.vertexLine))
+            << c.mode;
         EXPECT_EQ("uniform lowp vec4 _orvex_FogColor;\nvarying lowp float _orvex_FogVar;\nlowp vec4 _patchFragColor;\n"
-                  "void main() {\n  _patchFragColor = c;\n"
+                  "void domain();\nvoid _patchMain (void) {\n  _patchFragColor = c;\n}\n"
+                  "\nvoid main() {\n  _patchMain();\n"
                   "  _patchFragColor.rgb = mix (_orvex_FogColor.rgb, _patchFragColor.rgb, _orvex_FogVar); "
                   "gl_FragColor = _patchFragColor;\n}\n",
                   fragment);
     }
-    std::string vertex = "void main() { gl_Position = p; }";
-    std::string silent = "void main() { }";
-    EXPECT_FALSE(GLSLPatchFogSeparate(vertex, silent, 1));
-    std::string noPosition = "void main() { }";
-    std::string fragment = "void main() { gl_FragColor = c; }";
-    EXPECT_FALSE(GLSLPatchFogSeparate(noPosition, fragment, 1));
+}
+
+TEST(GLSLFogPatchTest, TextsThatDoNotFitAreRefusedWithTheReason) {
+    struct Case {
+        const char* vertex;
+        const char* fragment;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"void main() { gl_Position = p; }", "void main() { }",
+         "the fragment program writes neither gl_FragData[0] nor gl_FragColor"},
+        {"void main() { }", "void main() { gl_FragColor = c; }", "the vertex program writes no gl_Position"},
+        {"void main() { gl_Position = p; }", "#define ENTRY main\nvoid ENTRY() { gl_FragColor = c; }",
+         "no main function found in the fragment program"},
+        {"#define ENTRY main\nvoid ENTRY() { gl_Position = p; }", "void main() { gl_FragColor = c; }",
+         "no main function found in the vertex program"},
+    };
+    for (const Case& c : cases) {
+        std::string vertex = c.vertex;
+        std::string fragment = c.fragment;
+        std::string reason;
+        EXPECT_FALSE(GLSLPatchFogSeparate(vertex, fragment, kFogLinear, &reason)) << c.reason;
+        EXPECT_EQ(c.reason, reason);
+    }
 }
 
 TEST(GLSLBuiltinUniformTest, EitherNameFindsTheRow) {
@@ -256,6 +277,69 @@ TEST_F(GlslGpuProgramGLES20Test, FogVariantsBuildOnceAndGetTheirUniforms) {
     ASSERT_TRUE(silent->IsSupported());
     EXPECT_EQ(0, silent->PrepareFogVariant(kFogLinear));
     EXPECT_EQ(0u, silent->GetGLProgram(kFogLinear));
+}
+
+// Both stages take their early returns on one half of the screen each: every path is fogged,
+// half way at depth 0.5 between start 0 and end 1.
+TEST_F(GlslGpuProgramGLES20Test, EveryPathThatWritesTheColourIsFogged) {
+    GlslGpuProgramGLES20* program = Make(
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() {\n"
+        "  if (_glesVertex.y > 0.0) { gl_Position = vec4(_glesVertex.xy, 0.5, 1.0); return; }\n"
+        "  gl_Position = vec4(_glesVertex.xy, 0.25 + 0.25 * _glesVertex.w, 1.0);\n}\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() {\n"
+        "  if (gl_FragCoord.x < 32.0) { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); return; }\n"
+        "  gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0);\n}\n#endif\n");
+    ASSERT_TRUE(program->IsSupported());
+    FogParams fog;
+    fog.mode = kFogLinear;
+    fog.start = 0.0f;
+    fog.end = 1.0f;
+    fog.color = ColorRGBAFloat(0.0f, 1.0f, 0.0f, 1.0f);
+    device->EnableFog(fog);
+    Lumeloom::PropertySheet sheet;
+    ReportRecorder reports;
+    ASSERT_EQ(kFogLinear, program->ApplyGLSLProgram(&sheet));
+    device->DisableFog();
+    glViewport(0, 0, 64, 64);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const float quad[] = {-1.0f, -1.0f, 0.0f, 1.0f, 1.0f, -1.0f, 0.0f, 1.0f,
+                          -1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, quad);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    struct Case {
+        int x, y;
+        int red, green, blue;
+    };
+    const Case cases[] = {{8, 56, 128, 128, 0}, {8, 8, 128, 128, 0}, {56, 56, 0, 128, 128}, {56, 8, 0, 128, 128}};
+    for (const Case& c : cases) {
+        uint8_t pixel[4] = {};
+        glReadPixels(c.x, c.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_NEAR(c.red, pixel[0], 3) << c.x << "," << c.y;
+        EXPECT_NEAR(c.green, pixel[1], 3) << c.x << "," << c.y;
+        EXPECT_NEAR(c.blue, pixel[2], 3) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(reports.messages().empty());
+}
+
+// A program the patch cannot take is drawn unfogged, and said so once.
+TEST_F(GlslGpuProgramGLES20Test, AProgramTheFogPatchRefusesIsReportedOnce) {
+    GlslGpuProgramGLES20* program = Make(
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\n#define ENTRY main\nvoid ENTRY() { gl_FragColor = vec4(1.0); }\n#endif\n");
+    ASSERT_TRUE(program->IsSupported());
+    ReportRecorder reports;
+    EXPECT_EQ(0, program->PrepareFogVariant(kFogExp));
+    EXPECT_EQ(0, program->PrepareFogVariant(kFogExp));
+    EXPECT_EQ(0u, program->GetGLProgram(kFogExp));
+    EXPECT_EQ(std::vector<std::string>{"GLES20: no fog for a GLSL program: no main function found in the fragment program"},
+              reports.messages());
 }
 
 TEST_F(GlslGpuProgramGLES20Test, ApplySendsTheSheetValuesAndTheFogOfTheDevice) {

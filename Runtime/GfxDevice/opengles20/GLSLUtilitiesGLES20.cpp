@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -87,16 +88,24 @@ const std::vector<GLESBuiltinUniform>& BuiltinUniformTable() {
 }
 
 // Just past the statement that starts at `from` and the line break after it; npos at the end.
-size_t AfterStatement(const std::string& text, size_t from) {
-    size_t semicolon = text.find(';', from);
-    if (semicolon == std::string::npos) {
-        return std::string::npos;
+bool IsIdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// Every "main" that a "(" follows (its definition, and a declaration if any, in every
+// conditional section) becomes "_patchMain"; false when there is none.
+bool RenameMain(std::string& text) {
+    bool found = false;
+    for (size_t at = text.find("main"); at != std::string::npos; at = text.find("main", at + 1)) {
+        if ((at > 0 && IsIdentifierCharacter(text[at - 1])) ||
+            (at + 4 < text.size() && IsIdentifierCharacter(text[at + 4]))) {
+            continue;
+        }
+        size_t next = at + 4;
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])) != 0) ++next;
+        if (next >= text.size() || text[next] != '(') continue;
+        text.replace(at, 4, "_patchMain");
+        found = true;
     }
-    size_t position = semicolon + 1;
-    while (position < text.size() && (text[position] == '\r' || text[position] == '\n')) {
-        ++position;
-    }
-    return position < text.size() ? position : std::string::npos;
+    return found;
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -171,20 +180,34 @@ std::string ExtractShaderSection(const char* name, const std::string& text, std:
     return section;
 }
 
-bool GLSLPatchFogSeparate(std::string& vertexText, std::string& fragmentText, int fogMode) {
+bool GLSLPatchFogSeparate(std::string& vertexText, std::string& fragmentText, int fogMode, std::string* reason) {
+    auto refuse = [reason](const char* why) {
+        if (reason != nullptr) *reason = why;
+        return false;
+    };
     vertexText.insert(0, "uniform highp vec4 _orvex_FogParams;\nvarying lowp float _orvex_FogVar;\n");
-    // The stand-in for the output is a global: the statement that writes the colour may sit in
-    // a block or a conditional section where a local would not reach the fog mix below it.
+    // The stand-in for the output is a global that the program's own main writes on whatever
+    // path it takes; the fog is mixed in after it returns.
     fragmentText.insert(0, "uniform lowp vec4 _orvex_FogColor;\nvarying lowp float _orvex_FogVar;\n"
                            "lowp vec4 _patchFragColor;\n");
 
-    size_t position = vertexText.find("gl_Position");
-    if (position == std::string::npos) {
-        return false;
+    if (vertexText.find("gl_Position") == std::string::npos) {
+        return refuse("the vertex program writes no gl_Position");
     }
-    size_t afterPosition = AfterStatement(vertexText, position);
-    if (afterPosition == std::string::npos) {
-        return false;
+    std::string output = "gl_FragData[0]";
+    if (fragmentText.find(output) == std::string::npos) {
+        output = "gl_FragColor";
+    }
+    if (fragmentText.find(output) == std::string::npos) {
+        return refuse("the fragment program writes neither gl_FragData[0] nor gl_FragColor");
+    }
+    // An early return or a second write would pass by code inserted after one statement: the
+    // programs' own mains run whole and the fog follows them.
+    if (!RenameMain(vertexText)) {
+        return refuse("no main function found in the vertex program");
+    }
+    if (!RenameMain(fragmentText)) {
+        return refuse("no main function found in the fragment program");
     }
     const char* fogCode = "";
     if (fogMode == kFogExp2) {
@@ -198,24 +221,12 @@ bool GLSLPatchFogSeparate(std::string& vertexText, std::string& fragmentText, in
     } else if (fogMode == kFogLinear) {
         fogCode = "  _orvex_FogVar = clamp (_orvex_FogParams.z * gl_Position.z + _orvex_FogParams.w, 0.0, 1.0);\n";
     }
-    vertexText.insert(afterPosition, fogCode);
+    vertexText += std::string("\nvoid main() {\n  _patchMain();\n") + fogCode + "}\n";
 
-    std::string output = "gl_FragData[0]";
-    size_t p = fragmentText.find(output);
-    if (p == std::string::npos) {
-        output = "gl_FragColor";
-        p = fragmentText.find(output);
-    }
-    if (p == std::string::npos) {
-        return false;
-    }
     ReplaceAll(fragmentText, output, "_patchFragColor");
-    size_t q = AfterStatement(fragmentText, p);
-    if (q == std::string::npos) {
-        return false;
-    }
-    fragmentText.insert(q, "  _patchFragColor.rgb = mix (_orvex_FogColor.rgb, _patchFragColor.rgb, _orvex_FogVar); " +
-                               output + " = _patchFragColor;\n");
+    fragmentText += "\nvoid main() {\n  _patchMain();\n"
+                    "  _patchFragColor.rgb = mix (_orvex_FogColor.rgb, _patchFragColor.rgb, _orvex_FogVar); " +
+                    output + " = _patchFragColor;\n}\n";
     return true;
 }
 

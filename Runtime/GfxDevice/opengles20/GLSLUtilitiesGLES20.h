@@ -31,8 +31,11 @@ const GLESBuiltinUniform* FindBuiltinUniform(const char* name);
 // the text around the section. Empty (rest untouched) when absent or unbalanced.
 std::string ExtractShaderSection(const char* name, const std::string& text, std::string* rest);
 
-// Adds fog of the mode to both texts; false (texts half changed) when they do not fit.
-bool GLSLPatchFogSeparate(std::string& vertexText, std::string& fragmentText, int fogMode);
+// Adds fog of the mode to both texts: the programs' mains are renamed and called from new
+// ones that add the fog after them, so that every path that writes the colour is fogged.
+// False (texts half changed, `reason` saying why) when the texts do not fit.
+bool GLSLPatchFogSeparate(std::string& vertexText, std::string& fragmentText, int fogMode,
+                          std::string* reason = nullptr);
 
 enum GLSLInfoLogKind { kGLSLVertexLog = 0, kGLSLFragmentLog = 1, kGLSLProgramLog = 2 };
 // Prints the object's info log after the source; false when the log is empty.

@@ -125,7 +125,10 @@ int GlslGpuProgramGLES20::PrepareFogVariant(int fogMode) {
     }
     std::string vertexText = m_VertexText;
     std::string fragmentText = m_Source;
-    if (!GLSLPatchFogSeparate(vertexText, fragmentText, fogMode)) {
+    std::string reason;
+    if (!GLSLPatchFogSeparate(vertexText, fragmentText, fogMode, &reason)) {
+        // Drawn without fog from now on: said once, since the variant is never tried again.
+        ErrorString("GLES20: no fog for a GLSL program: " + reason);
         m_FogVariantFailed[fogMode] = true;
         return 0;
     }

@@ -108,7 +108,7 @@ struct TreeScene {
     }
     void Frame(TreeRenderer& renderer) {
         camera->GetIntermediateRenderers().Delete(0);
-        renderer.Render(*camera, 50, 800, 20, 200, 0);
+        renderer.Render(*camera, nullptr, 0, 50, 800, 20, 200, 0);
     }
 };
 

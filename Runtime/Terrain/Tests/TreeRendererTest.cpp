@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -94,7 +95,7 @@ protected:
     }
     void TreeFrame(float a, float b, float c, int maximum = 50) {
         Frame();
-        trees->Render(*camera, a, b, c, maximum, 0);
+        trees->Render(*camera, nullptr, 0, a, b, c, maximum, 0);
     }
     std::vector<IntermediateRenderer*> Draws(bool billboards) {
         std::vector<IntermediateRenderer*> draws;
@@ -287,6 +288,86 @@ TEST_F(TreeRendererTest, TheImpostersAreLitByTheDirectionalLightsThatReachTheLay
     DestroyGameObjectHierarchy(*lamp);
     SetManagerInContext(kRenderSettings, nullptr);
     DestroyObjectFromInstanceID(settings->GetInstanceID());
+}
+
+// A game's own tree shader reads the tree lights: the first light's colour times its intensity
+// and its direction towards the light, the second's colour; a slot without a light is black.
+TEST_F(TreeRendererTest, AGamesTreeShaderDrawsByTheTreeLights) {
+    Shader* byLights = shaders->Parsed("TreeLights", R"(Shader "TreeLights" {
+Properties { _Color ("C", Color) = (1,1,1,1) _Cutoff ("A", Float) = 0.5 }
+SubShader { Pass { Cull Off ZTest Always
+Program "vp" { SubProgram "gles " { Bind "vertex" Vertex "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform vec4 _TerrainTreeLightColors0;
+uniform vec4 _TerrainTreeLightColors1;
+uniform vec4 _TerrainTreeLightDirections0;
+void main() {
+  gl_FragColor = vec4(_TerrainTreeLightColors0.r, _TerrainTreeLightColors1.g,
+                      _TerrainTreeLightDirections0.y * _TerrainTreeLightColors0.b, 1.0);
+}
+#endif
+" } }
+Program "fp" { SubProgram "gles " { "!!GLES" } }
+} }
+Dependency "BillboardShader" = "Hidden/TerrainEngine/BillboardTree" })");
+    ASSERT_NE(nullptr, byLights);
+    ASSERT_NE(nullptr, Prototype(true, byLights));
+    Make({Tree(64, 40)});
+    Place(Vector3f(64, 22, 32), Vector3f(64, 22, 40));
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAFloat(1, 1, 1, 1));
+    auto lamp = [&](const ColorRGBAFloat& color, float intensity) {
+        GameObject* gameObject = MakeGameObject("Lamp");
+        gameObjects.push_back(gameObject);
+        Light* light = static_cast<Light*>(ProduceAndAttachComponent(*gameObject, 108, nullptr, nullptr));
+        light->SetType(Light::kDirectional);
+        light->SetColor(color);
+        light->SetIntensity(intensity);
+        Quaternionf down = Quaternionf::identity();
+        LookRotationToQuaternion(Vector3f(0, -1, 0), Vector3f(0, 0, 1), &down);
+        ::TransformOf(*gameObject).SetRotation(down);
+        return light;
+    };
+    Light* lights[] = {lamp(ColorRGBAFloat(0.5f, 0, 0.25f, 1), 1.2f), lamp(ColorRGBAFloat(0, 0.5f, 0, 1), 1.0f)};
+    static dynamic_array<VisibleRenderer> visible;
+    GetCameraRenderSteps() = CameraRenderSteps();
+    GetRenderLoopHooks().visibleRenderers = [](Camera&) -> const dynamic_array<VisibleRenderer>* { return &visible; };
+    // The pixels of the tree's colour in a frame drawn with the first `count` lights.
+    auto treePixels = [&](int count, int red, int green, int blue) {
+        camera->GetIntermediateRenderers().Delete(0);
+        trees->Render(*camera, lights, count, 60, 100, 0, 50, 0);
+        visible.clear();
+        IntermediateRenderers& submitted = camera->GetIntermediateRenderers();
+        for (size_t i = 0; i < submitted.size(); ++i) {
+            VisibleRenderer entry;
+            entry.renderer = submitted[i];
+            entry.transformInfo = submitted[i]->GetCullData();
+            entry.lodFade = 0.999f;
+            visible.push_back(entry);
+        }
+        camera->RenderOutsideLoop(Camera::kSetupTargetAndViewport, nullptr, "");
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, 64, 64, pixels.data());
+        int found = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            found += std::abs(pixels[i] - red) <= 3 && std::abs(pixels[i + 1] - green) <= 3 &&
+                             std::abs(pixels[i + 2] - blue) <= 3
+                         ? 1
+                         : 0;
+        }
+        return found;
+    };
+    EXPECT_GT(treePixels(2, 153, 128, 77), 20);
+    EXPECT_EQ(0, treePixels(1, 153, 128, 77));
+    EXPECT_GT(treePixels(1, 153, 0, 77), 20);
+    EXPECT_GT(treePixels(0, 0, 0, 0), 20);
+    visible.clear();
+    GetRenderLoopHooks() = RenderLoopHooks();
 }
 
 TEST_F(TreeRendererTest, PrototypesThatFailedToLoadDrawNothing) {

@@ -43,9 +43,6 @@ public class SampleGameRoom : MonoBehaviour
 
     void Awake()
     {
-        // The clock steps a sixtieth of a second a frame, however long a frame takes, so
-        // that every run of the game plays the same.
-        Time.captureFramerate = 60;
         // The level's crate is the prefab the falling ones are copied from.
         crateTemplate = GameObject.Find("Crate Prefab");
         if (crateTemplate != null) crateTemplate.active = false;

@@ -295,7 +295,7 @@ public class SampleGameValley : MonoBehaviour
     {
         yield return new WaitForSeconds(seconds);
         Debug.Log("SampleGameValley quitting after " + frames + " frames at " + walker.transform.position.x.ToString("F2") + ", " +
-                  walker.transform.position.z.ToString("F2"));
+                  walker.transform.position.z.ToString("F2") + " game time " + Time.time.ToString("F3"));
         Application.Quit();
     }
 

@@ -137,16 +137,22 @@ protected:
     }
 
     static void RunThePlayer() {
+        s_Status = RunThePlayerIn(kRunDir);
+        s_Output = ReadFile(std::string(kRunDir) + "/console.txt");
+    }
+
+    // The exit status of a headless unpaced run in a folder that holds the player, its data
+    // and the events.
+    static int RunThePlayerIn(const std::string& folder) {
         const std::string command =
-            std::string("cd ") + kRunDir +
+            "cd " + folder +
             " && env -u DISPLAY KORA_FRAME_RATE=0 KORA_INPUT=events.txt KORA_SAVE_DIRECTORY=save "
             "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=" + std::to_string(kCaptureEvery) +
             " AUDIOKIT_WAV_FILE=output.wav "
             "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_stack_use_after_return=0\" ./OrvexPlayer -nolog "
             "> console.txt 2>&1";
         const int status = std::system(command.c_str());
-        s_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-        s_Output = ReadFile(std::string(kRunDir) + "/console.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
     }
 
     // The frame the valley's first capture after the level change is.
@@ -306,6 +312,41 @@ TEST_F(SampleGame, TheSoundLastsTheFramesPlayed) {
     const double quarters = (roomFrames[0] + valleyFrames[0]) * period[0] * 4.0;
     const std::vector<double> loudness = QuarterSecondLoudness(ReadFile(std::string(kRunDir) + "/output.wav"));
     EXPECT_NEAR(quarters, static_cast<double>(loudness.size()), 1.5);
+}
+
+// Game time is the virtual clock's, as the sound's is: the file lasts as long as the game
+// time the valley reports when it quits (the room's first frame, at time 0, has no sound yet).
+TEST_F(SampleGame, TheSoundLastsTheGameTime) {
+    const std::vector<double> gameTime = NumbersAfter(s_Output, " game time ");
+    ASSERT_EQ(1u, gameTime.size()) << s_Output;
+    const std::vector<double> loudness = QuarterSecondLoudness(ReadFile(std::string(kRunDir) + "/output.wav"));
+    EXPECT_NEAR(gameTime[0] * 4.0, static_cast<double>(loudness.size()), 1.5) << gameTime[0] << " s of game time";
+}
+
+// A second run, however differently the machine is loaded, draws the same frames and plays
+// the same sound: game time does not follow the wall clock.
+TEST_F(SampleGame, ASecondRunGivesTheSameFramesAndSound) {
+    const std::string again = std::string(kRunDir) + "_again";
+    const std::string setup = "rm -rf " + again + " && mkdir -p " + again + " && cp " + kRunDir + "/OrvexPlayer " +
+                              kRunDir + "/blank.png " + kRunDir + "/events.txt " + again + " && cp -r '" +
+                              SAMPLE_GAME_PLAYER_DIR "/Data' " + again + "/Data";
+    ASSERT_EQ(0, std::system(setup.c_str()));
+    ASSERT_EQ(0, RunThePlayerIn(again)) << ExitReport(ReadFile(again + "/console.txt"));
+    int compared = 0;
+    for (int frame = 0;; frame += kCaptureEvery) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "/frames/frame-%06d.png", frame);
+        const Picture first = ReadPicture(kRunDir + std::string(name));
+        const Picture second = ReadPicture(again + name);
+        EXPECT_EQ(first.width, second.width) << name;
+        if (first.width != 1280 || second.width != 1280) break;
+        EXPECT_EQ(0, CountChanged(first, second, kScreen)) << name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    const std::string sound = ReadFile(std::string(kRunDir) + "/output.wav");
+    EXPECT_GT(sound.size(), 44100u);
+    EXPECT_TRUE(sound == ReadFile(again + "/output.wav"));
 }
 
 int Brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }

@@ -21,6 +21,7 @@ namespace OrvexEngine
         public extern int renderMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern int cullingMask { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern Light[] GetLights(int type, int layer);
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern int Internal_FillLights(int type, int layer, Light[] lights);
         public static extern int pixelLightCount { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
     }
 }

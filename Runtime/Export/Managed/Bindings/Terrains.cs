@@ -212,6 +212,7 @@ namespace OrvexEngine
         struct RenderArguments
         {
             public Camera camera;
+            public Light[] lights;
             public float meshTreeDistance;
             public float treeDistance;
             public float crossFadeLength;
@@ -225,10 +226,11 @@ namespace OrvexEngine
         }
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_TreeRenderer(TreeRenderer self, TerrainData terrainData, ref Vector3 position, int lightmapIndex);
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void ReloadTrees();
-        public void Render(Camera camera, float meshTreeDistance, float treeDistance, float crossFadeLength, int maximumMeshTrees, int layer)
+        public void Render(Camera camera, Light[] lights, float meshTreeDistance, float treeDistance, float crossFadeLength, int maximumMeshTrees, int layer)
         {
             RenderArguments arguments;
             arguments.camera = camera;
+            arguments.lights = lights;
             arguments.meshTreeDistance = meshTreeDistance;
             arguments.treeDistance = treeDistance;
             arguments.crossFadeLength = crossFadeLength;

@@ -170,7 +170,40 @@ public static partial class TerrainComponentScripts
 
     // A 129 x 129 terrain of gentle hills, 100 m wide, with two texture layers, one grass
     // layer everywhere and a few trees, drawn by a terrain component on the holder.
-    public static Terrain Build(GameObject holder)
+    public static Terrain Build(GameObject holder) { return Build(holder, new Material(Shader.Find("Test/Blue Tree"))); }
+
+    // A tree shader of the game's own that draws in the colour of the first tree light, as
+    // bright as that light shines from above.
+    const string TreeLightsShader = @"Shader ""Test/Tree Lights"" { SubShader { Pass { Cull Off
+Program ""vp"" { SubProgram ""gles "" { Bind ""vertex"" Vertex ""!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform vec4 _TerrainTreeLightColors0;
+uniform vec4 _TerrainTreeLightDirections0;
+void main() { gl_FragColor = vec4(_TerrainTreeLightColors0.rgb * max(_TerrainTreeLightDirections0.y, 0.0), 1.0); }
+#endif
+"" } }
+Program ""fp"" { SubProgram ""gles "" { ""!!GLES"" } }
+} } Dependency ""BillboardShader"" = ""Hidden/TerrainEngine/BillboardTree"" }";
+
+    // The terrain with its trees in the tree-lights shader, and a sun above them on the lamp.
+    public static Terrain BuildUnderTreeLights(GameObject holder, GameObject lamp)
+    {
+        Light sun = (Light)lamp.AddComponent(typeof(Light));
+        sun.type = 1;
+        sun.color = new Color(0.5f, 0.25f, 0.75f, 1);
+        sun.intensity = 1.2f;
+        lamp.transform.localEulerAngles = new Vector3(90, 0, 0);
+        return Build(holder, new Material(TreeLightsShader));
+    }
+
+    public static void SetLightCullingMask(GameObject lamp, int mask) { ((Light)lamp.GetComponent(typeof(Light))).cullingMask = mask; }
+
+    static Terrain Build(GameObject holder, Material treeMaterial)
     {
         TerrainData data = new TerrainData();
         data.heightmapResolution = 129;
@@ -194,7 +227,7 @@ public static partial class TerrainComponentScripts
             for (int x = 0; x < 32; ++x) details[y, x] = 2;
         data.SetDetailLayer(0, 0, 0, details);
         TreePrototype tree = new TreePrototype();
-        tree.prefab = TreePrefab();
+        tree.prefab = TreePrefab(treeMaterial);
         data.treePrototypes = new TreePrototype[] { tree };
         for (int i = 0; i < 4; ++i)
         {
@@ -210,8 +243,8 @@ public static partial class TerrainComponentScripts
         return terrain;
     }
 
-    // Two crossed quads, 4 m wide and 10 m tall, in the test's blue tree shader.
-    static GameObject TreePrefab()
+    // Two crossed quads, 4 m wide and 10 m tall, in the given material.
+    static GameObject TreePrefab(Material material)
     {
         GameObject prefab = new GameObject("tree prefab");
         Mesh mesh = new Mesh();
@@ -220,7 +253,7 @@ public static partial class TerrainComponentScripts
             new Vector3(0, 0, -2), new Vector3(0, 10, -2), new Vector3(0, 10, 2), new Vector3(0, 0, 2) };
         mesh.triangles = new int[] { 0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7 };
         ((MeshFilter)prefab.AddComponent(typeof(MeshFilter))).sharedMesh = mesh;
-        ((Renderer)prefab.AddComponent("MeshRenderer")).sharedMaterial = new Material(Shader.Find("Test/Blue Tree"));
+        ((Renderer)prefab.AddComponent("MeshRenderer")).sharedMaterial = material;
         return prefab;
     }
 
