@@ -23,40 +23,106 @@ void SoftRow(btScalar spring, btScalar damper, btScalar timeStep, btScalar& erp,
     cfm = denominator > 0 ? 1 / (timeStep * denominator) : 0;
 }
 
-btScalar SceneTimeStep(const BulletScene& scene) {
-    NxReal step;
-    NxU32 iterations;
-    NxTimeStepMethod method;
-    scene.getTiming(step, iterations, method);
-    return step;
-}
+btMatrix3x3 CrossMatrix(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0); }
 
-void FreeAxis(btGeneric6DofSpring2Constraint& constraint, int index) { constraint.setLimit(index, 1, -1); }
+// Bullet's six-degree constraint with two changes. Soft limits take their error reduction and
+// mixing from the substep they are solved in. And where the three linear motions are locked,
+// each angular row is solved as a turn about the held pivot: the row gains the pivot rows'
+// share that makes it act on both bodies as a torque about the pivot would, so that it leaves
+// the pivot's velocity alone. On the held pivot the row's value is the same; without it the
+// solver trades impulses between the angular rows, which see only a body's inertia about its
+// centre, and the pivot rows for many iterations, and a limit on a pendulum gives way like a
+// weak spring.
+class SixDofConstraint : public btGeneric6DofSpring2Constraint {
+public:
+    SixDofConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
+        : btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ) {}
 
-void LimitAxis(btGeneric6DofSpring2Constraint& constraint, int index, btScalar low, btScalar high,
-               const NxJointLimitSoftDesc& soft, btScalar timeStep) {
+    void HoldPivot(bool held) { m_PivotHeld = held; }
+    void SoftenLimit(int index, btScalar spring, btScalar damper) { m_Soft[index] = {spring, damper, true}; }
+
+    void getInfo1(btConstraintInfo1* info) override {
+        btGeneric6DofSpring2Constraint::getInfo1(info);
+        m_Rows = info->m_numConstraintRows;
+    }
+
+    void getInfo2(btConstraintInfo2* info) override {
+        for (int index = 0; index < 6; ++index) {
+            if (!m_Soft[index].on) continue;
+            btScalar erp, cfm;
+            SoftRow(m_Soft[index].spring, m_Soft[index].damper, 1 / info->fps, erp, cfm);
+            setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
+            setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
+        }
+        btGeneric6DofSpring2Constraint::getInfo2(info);
+        if (m_PivotHeld) TurnAngularRowsAboutThePivot(info);
+    }
+
+private:
+    struct Soft {
+        btScalar spring = 0, damper = 0;
+        bool on = false;
+    };
+
+    // A row on the relative turn rate about a becomes a·(wA - wB) + u·(pivot velocity of A -
+    // pivot velocity of B), u chosen to make the row's effective mass the largest: that is
+    // the u for which the row's impulse moves neither pivot relative to the other.
+    void TurnAngularRowsAboutThePivot(btConstraintInfo2* info) {
+        const btRigidBody& a = getRigidBodyA();
+        const btRigidBody& b = getRigidBodyB();
+        btVector3 armA = a.getCenterOfMassPosition() - getCalculatedTransformA().getOrigin();
+        btVector3 armB = b.getCenterOfMassPosition() - getCalculatedTransformB().getOrigin();
+        btMatrix3x3 crossA = CrossMatrix(armA), crossB = CrossMatrix(armB);
+        btMatrix3x3 turnA = crossA.transpose() * a.getInvInertiaTensorWorld();
+        btMatrix3x3 turnB = crossB.transpose() * b.getInvInertiaTensorWorld();
+        btMatrix3x3 mass = turnA * crossA + turnB * crossB;
+        btScalar inverseMass = a.getInvMass() + b.getInvMass();
+        for (int i = 0; i < 3; ++i) mass[i][i] += inverseMass;
+        if (std::fabs(mass.determinant()) < SIMD_EPSILON) return;
+        btMatrix3x3 share = mass.inverse() * (turnA + turnB);
+        for (int row = 0; row < m_Rows; ++row) {
+            btScalar* linearA = info->m_J1linearAxis + row * info->rowskip;
+            btScalar* linearB = info->m_J2linearAxis + row * info->rowskip;
+            btScalar* angularA = info->m_J1angularAxis + row * info->rowskip;
+            btScalar* angularB = info->m_J2angularAxis + row * info->rowskip;
+            if (linearA[0] != 0 || linearA[1] != 0 || linearA[2] != 0) continue;
+            btVector3 axis(angularA[0], angularA[1], angularA[2]);
+            btVector3 u = share * axis;
+            btVector3 turnOfA = axis - armA.cross(u), turnOfB = armB.cross(u) - axis;
+            for (int k = 0; k < 3; ++k) {
+                linearA[k] = u[k];
+                linearB[k] = -u[k];
+                angularA[k] = turnOfA[k];
+                angularB[k] = turnOfB[k];
+            }
+        }
+    }
+
+    bool m_PivotHeld = false;
+    Soft m_Soft[6];
+    int m_Rows = 0;
+};
+
+void FreeAxis(SixDofConstraint& constraint, int index) { constraint.setLimit(index, 1, -1); }
+
+void LimitAxis(SixDofConstraint& constraint, int index, btScalar low, btScalar high, const NxJointLimitSoftDesc& soft) {
     if (index >= kTwist && (low <= -SIMD_PI || high >= SIMD_PI)) {
         FreeAxis(constraint, index);
         return;
     }
     constraint.setLimit(index, low, high);
     constraint.setBounce(index, soft.restitution);
-    if (soft.spring > 0 || soft.damping > 0) {
-        btScalar erp, cfm;
-        SoftRow(soft.spring, soft.damping, timeStep, erp, cfm);
-        constraint.setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
-        constraint.setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
-    }
+    if (soft.spring > 0 || soft.damping > 0) constraint.SoftenLimit(index, soft.spring, soft.damping);
 }
 
-void ApplyMotion(btGeneric6DofSpring2Constraint& constraint, int index, NxD6JointMotion motion, btScalar low,
-                 btScalar high, const NxJointLimitSoftDesc& soft, btScalar timeStep) {
+void ApplyMotion(SixDofConstraint& constraint, int index, NxD6JointMotion motion, btScalar low, btScalar high,
+                 const NxJointLimitSoftDesc& soft) {
     if (motion == NX_D6JOINT_MOTION_LOCKED) constraint.setLimit(index, 0, 0);
-    else if (motion == NX_D6JOINT_MOTION_LIMITED) LimitAxis(constraint, index, low, high, soft, timeStep);
+    else if (motion == NX_D6JOINT_MOTION_LIMITED) LimitAxis(constraint, index, low, high, soft);
     else FreeAxis(constraint, index);
 }
 
-void ApplyDrive(btGeneric6DofSpring2Constraint& constraint, int index, const NxJointDriveDesc& drive,
+void ApplyDrive(SixDofConstraint& constraint, int index, const NxJointDriveDesc& drive,
                 btScalar targetPosition, btScalar targetVelocity) {
     bool position = (drive.driveType & NX_D6JOINT_DRIVE_POSITION) != 0;
     bool velocity = (drive.driveType & NX_D6JOINT_DRIVE_VELOCITY) != 0;
@@ -78,9 +144,8 @@ void ApplyDrive(btGeneric6DofSpring2Constraint& constraint, int index, const NxJ
 class DistanceConstraint : public btTypedConstraint {
 public:
     DistanceConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotA, const btVector3& pivotB,
-                       const NxDistanceJointDesc& desc, btScalar timeStep)
-        : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), m_PivotA(pivotA), m_PivotB(pivotB), m_Desc(desc),
-          m_TimeStep(timeStep) {}
+                       const NxDistanceJointDesc& desc)
+        : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), m_PivotA(pivotA), m_PivotB(pivotB), m_Desc(desc) {}
 
     void getInfo1(btConstraintInfo1* info) override {
         info->m_numConstraintRows = Violated(Distance()) != 0 ? 1 : 0;
@@ -108,7 +173,7 @@ public:
         btScalar erp = info->erp;
         if (m_Desc.flags & NX_DJF_SPRING_ENABLED) {
             btScalar cfm;
-            SoftRow(m_Desc.spring.spring, m_Desc.spring.damper, m_TimeStep, erp, cfm);
+            SoftRow(m_Desc.spring.spring, m_Desc.spring.damper, 1 / info->fps, erp, cfm);
             info->cfm[0] = cfm;
         }
         info->m_constraintError[0] = info->fps * erp * (distance - limit);
@@ -136,7 +201,6 @@ private:
 
     btVector3 m_PivotA, m_PivotB;
     NxDistanceJointDesc m_Desc;
-    btScalar m_TimeStep;
 };
 
 template <class Interface, class Desc>
@@ -226,14 +290,14 @@ public:
 protected:
     // A hinge about the frame's x axis: the other five degrees locked.
     std::unique_ptr<btTypedConstraint> Build() override {
-        auto hinge = std::make_unique<btGeneric6DofSpring2Constraint>(BodyOf(0), BodyOf(1), FrameInBody(0),
-                                                                      FrameInBody(1), RO_XYZ);
+        auto hinge = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
+        hinge->HoldPivot(true);
         for (int index = 0; index < 6; ++index) hinge->setLimit(index, 0, 0);
         const NxRevoluteJointDesc& d = m_Desc;
         if (d.flags & NX_RJF_LIMIT_ENABLED) {
             NxJointLimitSoftDesc soft;
             soft.restitution = std::max(d.limit.low.restitution, d.limit.high.restitution);
-            LimitAxis(*hinge, kTwist, d.limit.low.value, d.limit.high.value, soft, SceneTimeStep(m_Scene));
+            LimitAxis(*hinge, kTwist, d.limit.low.value, d.limit.high.value, soft);
         } else {
             FreeAxis(*hinge, kTwist);
         }
@@ -274,21 +338,21 @@ public:
 
 protected:
     std::unique_ptr<btTypedConstraint> Build() override {
-        auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(BodyOf(0), BodyOf(1), FrameInBody(0),
-                                                                      FrameInBody(1), RO_XYZ);
+        auto joint = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
         const NxD6JointDesc& d = m_Desc;
-        btScalar step = SceneTimeStep(m_Scene);
         NxD6JointMotion linear[3] = {d.xMotion, d.yMotion, d.zMotion};
         for (int axis = 0; axis < 3; ++axis) {
-            ApplyMotion(*joint, axis, linear[axis], -d.linearLimit.value, d.linearLimit.value, d.linearLimit, step);
+            ApplyMotion(*joint, axis, linear[axis], -d.linearLimit.value, d.linearLimit.value, d.linearLimit);
         }
+        joint->HoldPivot(d.xMotion == NX_D6JOINT_MOTION_LOCKED && d.yMotion == NX_D6JOINT_MOTION_LOCKED &&
+                         d.zMotion == NX_D6JOINT_MOTION_LOCKED);
         // Each end of the twist keeps its own bounce only where Bullet has one per axis.
         NxJointLimitSoftDesc twist = d.twistLimit.low;
         twist.restitution = std::max(d.twistLimit.low.restitution, d.twistLimit.high.restitution);
-        ApplyMotion(*joint, kTwist, d.twistMotion, d.twistLimit.low.value, d.twistLimit.high.value, twist, step);
+        ApplyMotion(*joint, kTwist, d.twistMotion, d.twistLimit.low.value, d.twistLimit.high.value, twist);
         btScalar swing1 = std::min<btScalar>(d.swing1Limit.value, kMiddleAxisLimit);
-        ApplyMotion(*joint, kSwing1, d.swing1Motion, -swing1, swing1, d.swing1Limit, step);
-        ApplyMotion(*joint, kSwing2, d.swing2Motion, -d.swing2Limit.value, d.swing2Limit.value, d.swing2Limit, step);
+        ApplyMotion(*joint, kSwing1, d.swing1Motion, -swing1, swing1, d.swing1Limit);
+        ApplyMotion(*joint, kSwing2, d.swing2Motion, -d.swing2Limit.value, d.swing2Limit.value, d.swing2Limit);
 
         const NxJointDriveDesc* linearDrives[3] = {&d.xDrive, &d.yDrive, &d.zDrive};
         for (int axis = 0; axis < 3; ++axis) {
@@ -316,8 +380,7 @@ public:
 
 protected:
     std::unique_ptr<btTypedConstraint> Build() override {
-        return std::make_unique<DistanceConstraint>(BodyOf(0), BodyOf(1), AnchorInBody(0), AnchorInBody(1), m_Desc,
-                                                    SceneTimeStep(m_Scene));
+        return std::make_unique<DistanceConstraint>(BodyOf(0), BodyOf(1), AnchorInBody(0), AnchorInBody(1), m_Desc);
     }
 };
 
