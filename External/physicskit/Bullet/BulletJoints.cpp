@@ -170,13 +170,11 @@ public:
             info->m_J2angularAxis[i] = -angularB[i];
         }
         btScalar limit = side > 0 ? m_Desc.maxDistance : m_Desc.minDistance;
-        btScalar erp = info->erp;
         if (m_Desc.flags & NX_DJF_SPRING_ENABLED) {
-            btScalar cfm;
-            SoftRow(m_Desc.spring.spring, m_Desc.spring.damper, 1 / info->fps, erp, cfm);
-            info->cfm[0] = cfm;
+            info->m_constraintError[0] = SpringVelocity(*info, normal, angularA, angularB, distance - limit);
+        } else {
+            info->m_constraintError[0] = info->fps * info->erp * (distance - limit);
         }
-        info->m_constraintError[0] = info->fps * erp * (distance - limit);
         // Past the maximum the bodies may only be pulled together, below the minimum pushed apart.
         info->m_lowerLimit[0] = side > 0 ? 0 : -SIMD_INFINITY;
         info->m_upperLimit[0] = side > 0 ? SIMD_INFINITY : 0;
@@ -187,6 +185,28 @@ public:
     const btVector3& PivotA() const { return m_PivotA; }
 
 private:
+    // The velocity along the row that the spring's implicit impulse leaves. Bullet's solver
+    // takes a row's mixing as a share of the impulse so far, which for a soft spring (more
+    // mixing than the row's inverse mass) swings and diverges; so the soft impulse is worked
+    // out here, as for this row alone, and the row asks for the velocity it gives.
+    btScalar SpringVelocity(const btConstraintInfo2& info, const btVector3& normal, const btVector3& angularA,
+                            const btVector3& angularB, btScalar stretch) const {
+        btScalar erp, cfm;
+        SoftRow(m_Desc.spring.spring, m_Desc.spring.damper, 1 / info.fps, erp, cfm);
+        btScalar step = 1 / info.fps;
+        // With the step's own forces, which the solver adds before it solves the row.
+        btVector3 linearA = m_rbA.getLinearVelocity() + m_rbA.getTotalForce() * m_rbA.getInvMass() * step;
+        btVector3 linearB = m_rbB.getLinearVelocity() + m_rbB.getTotalForce() * m_rbB.getInvMass() * step;
+        btVector3 turnA = m_rbA.getAngularVelocity() + m_rbA.getInvInertiaTensorWorld() * m_rbA.getTotalTorque() * step;
+        btVector3 turnB = m_rbB.getAngularVelocity() + m_rbB.getInvInertiaTensorWorld() * m_rbB.getTotalTorque() * step;
+        btScalar velocity = normal.dot(linearA) + angularA.dot(turnA) - normal.dot(linearB) - angularB.dot(turnB);
+        btScalar inverseMass = m_rbA.getInvMass() + m_rbB.getInvMass() +
+                               angularA.dot(m_rbA.getInvInertiaTensorWorld() * angularA) +
+                               angularB.dot(m_rbB.getInvInertiaTensorWorld() * angularB);
+        btScalar impulse = (info.fps * erp * stretch - velocity) / (inverseMass + cfm);
+        return velocity + inverseMass * impulse;
+    }
+
     btScalar Distance() const {
         return (m_rbB.getCenterOfMassTransform() * m_PivotB - m_rbA.getCenterOfMassTransform() * m_PivotA).length();
     }

@@ -117,6 +117,30 @@ TEST_F(BulletJointsTest, ASpringJointKeepsItsLengthWithinItsRange) {
     EXPECT_GT(length, 0.45f);  // gravity holds it at the far end
 }
 
+// Past its maximum a spring distance stretches as Hooke says, m g / k at rest, whatever
+// longest step the scene's timing allows.
+TEST_F(BulletJointsTest, ASoftDistanceLimitStretchesByItsSpringWhateverTheScenesLongestStep) {
+    const NxReal kSpring = 50, kDamper = 10;
+    for (NxReal longestStep : {1.0f / 60.0f, 1.0f}) {
+        SCOPED_TRACE(longestStep);
+        scene->setTiming(longestStep, 8, NX_TIMESTEP_VARIABLE);
+        NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 1);
+        NxDistanceJointDesc desc;
+        WorldFrame(desc, weight, NxVec3(0, 4, 0));
+        desc.localAnchor[1] = NxVec3(0, 4.5f, 0);
+        desc.maxDistance = 0.5f;
+        desc.spring.spring = kSpring;
+        desc.spring.damper = kDamper;
+        desc.flags = NX_DJF_MAX_DISTANCE_ENABLED | NX_DJF_SPRING_ENABLED;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        Step(300);
+        EXPECT_NEAR(4.5f - weight->getGlobalPosition().y, 0.5f + 9.81f / kSpring, 0.01f);
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*weight);
+    }
+}
+
 TEST_F(BulletJointsTest, AHardDistanceLimitStopsAFall) {
     NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 1);
     NxDistanceJointDesc desc;
