@@ -27,12 +27,13 @@ btMatrix3x3 CrossMatrix(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(
 
 // Bullet's six-degree constraint with two changes. Soft limits take their error reduction and
 // mixing from the substep they are solved in. And where the three linear motions are locked,
-// each angular row is solved as a turn about the held pivot: the row gains the pivot rows'
-// share that makes it act on both bodies as a torque about the pivot would, so that it leaves
-// the pivot's velocity alone. On the held pivot the row's value is the same; without it the
-// solver trades impulses between the angular rows, which see only a body's inertia about its
-// centre, and the pivot rows for many iterations, and a limit on a pendulum gives way like a
-// weak spring.
+// the rows are laid out so that the solver's passes do not undo each other: the pivot rows
+// run along the directions in which the pivot's response to an impulse is pure (a body turned
+// about a pivot off its centre otherwise couples rows along skew directions almost wholly,
+// and the pivot drifts away), and each angular row gains the pivot rows' share that makes it
+// act on the bodies as a torque about the pivot would, leaving the pivot's velocity alone. On
+// the held pivot every row's value is the same; without this a limit on a pendulum gave way
+// like a weak spring.
 class SixDofConstraint : public btGeneric6DofSpring2Constraint {
 public:
     SixDofConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
@@ -55,7 +56,7 @@ public:
             setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
         }
         btGeneric6DofSpring2Constraint::getInfo2(info);
-        if (m_PivotHeld) TurnAngularRowsAboutThePivot(info);
+        if (m_PivotHeld) LayOutRowsAboutThePivot(info);
     }
 
 private:
@@ -63,38 +64,69 @@ private:
         btScalar spring = 0, damper = 0;
         bool on = false;
     };
-
-    // A row on the relative turn rate about a becomes a·(wA - wB) + u·(pivot velocity of A -
-    // pivot velocity of B), u chosen to make the row's effective mass the largest: that is
-    // the u for which the row's impulse moves neither pivot relative to the other.
-    void TurnAngularRowsAboutThePivot(btConstraintInfo2* info) {
-        const btRigidBody& a = getRigidBodyA();
-        const btRigidBody& b = getRigidBodyB();
-        btVector3 armA = a.getCenterOfMassPosition() - getCalculatedTransformA().getOrigin();
-        btVector3 armB = b.getCenterOfMassPosition() - getCalculatedTransformB().getOrigin();
-        btMatrix3x3 crossA = CrossMatrix(armA), crossB = CrossMatrix(armB);
-        btMatrix3x3 turnA = crossA.transpose() * a.getInvInertiaTensorWorld();
-        btMatrix3x3 turnB = crossB.transpose() * b.getInvInertiaTensorWorld();
-        btMatrix3x3 mass = turnA * crossA + turnB * crossB;
-        btScalar inverseMass = a.getInvMass() + b.getInvMass();
-        for (int i = 0; i < 3; ++i) mass[i][i] += inverseMass;
-        if (std::fabs(mass.determinant()) < SIMD_EPSILON) return;
-        btMatrix3x3 share = mass.inverse() * (turnA + turnB);
-        for (int row = 0; row < m_Rows; ++row) {
-            btScalar* linearA = info->m_J1linearAxis + row * info->rowskip;
-            btScalar* linearB = info->m_J2linearAxis + row * info->rowskip;
-            btScalar* angularA = info->m_J1angularAxis + row * info->rowskip;
-            btScalar* angularB = info->m_J2angularAxis + row * info->rowskip;
-            if (linearA[0] != 0 || linearA[1] != 0 || linearA[2] != 0) continue;
-            btVector3 axis(angularA[0], angularA[1], angularA[2]);
-            btVector3 u = share * axis;
-            btVector3 turnOfA = axis - armA.cross(u), turnOfB = armB.cross(u) - axis;
+    struct Row {
+        btScalar *linearA, *linearB, *angularA, *angularB;
+        bool Linear() const { return linearA[0] != 0 || linearA[1] != 0 || linearA[2] != 0; }
+        void Set(const btVector3& linear, const btVector3& turnOfA, const btVector3& turnOfB) {
             for (int k = 0; k < 3; ++k) {
-                linearA[k] = u[k];
-                linearB[k] = -u[k];
+                linearA[k] = linear[k];
+                linearB[k] = -linear[k];
                 angularA[k] = turnOfA[k];
                 angularB[k] = turnOfB[k];
             }
+        }
+    };
+
+    Row RowAt(btConstraintInfo2* info, int row) const {
+        int at = row * info->rowskip;
+        return {info->m_J1linearAxis + at, info->m_J2linearAxis + at, info->m_J1angularAxis + at,
+                info->m_J2angularAxis + at};
+    }
+
+    void LayOutRowsAboutThePivot(btConstraintInfo2* info) {
+        const btRigidBody& a = getRigidBodyA();
+        const btRigidBody& b = getRigidBodyB();
+        btVector3 pivotA = getCalculatedTransformA().getOrigin(), pivotB = getCalculatedTransformB().getOrigin();
+        btVector3 armA = pivotA - a.getCenterOfMassPosition(), armB = pivotB - b.getCenterOfMassPosition();
+        btMatrix3x3 crossA = CrossMatrix(armA), crossB = CrossMatrix(armB);
+        btMatrix3x3 turnA = crossA.transpose() * a.getInvInertiaTensorWorld();
+        btMatrix3x3 turnB = crossB.transpose() * b.getInvInertiaTensorWorld();
+        // How the relative velocity of the two pivots answers an impulse there.
+        btMatrix3x3 response = turnA * crossA + turnB * crossB;
+        btScalar inverseMass = a.getInvMass() + b.getInvMass();
+        for (int i = 0; i < 3; ++i) response[i][i] += inverseMass;
+        if (std::fabs(response.determinant()) < SIMD_EPSILON) return;
+        btMatrix3x3 directions, diagonal = response;
+        diagonal.diagonalize(directions, SIMD_EPSILON, 16);
+        // Pivot rows: the locked linear ones, without bounds.
+        int pivotRows[3], found = 0;
+        for (int row = 0; row < m_Rows; ++row) {
+            int at = row * info->rowskip;
+            if (!RowAt(info, row).Linear() || info->m_lowerLimit[at] > -SIMD_INFINITY ||
+                info->m_upperLimit[at] < SIMD_INFINITY) {
+                continue;
+            }
+            if (found < 3) pivotRows[found] = row;
+            ++found;
+        }
+        if (found == 3) {
+            for (int k = 0; k < 3; ++k) {
+                btVector3 direction = directions.getColumn(k);
+                RowAt(info, pivotRows[k]).Set(direction, armA.cross(direction), -armB.cross(direction));
+                info->m_constraintError[pivotRows[k] * info->rowskip] =
+                    info->fps * info->erp * (pivotB - pivotA).dot(direction);
+            }
+        }
+        // An angular row on the turn rate about an axis becomes axis·(wA - wB) + u·(velocity of
+        // pivot A - velocity of pivot B); u makes its effective mass the largest, which is the u
+        // for which its impulse moves neither pivot relative to the other.
+        btMatrix3x3 share = response.inverse() * (turnA + turnB);
+        for (int row = 0; row < m_Rows; ++row) {
+            Row angular = RowAt(info, row);
+            if (angular.Linear()) continue;
+            btVector3 axis(angular.angularA[0], angular.angularA[1], angular.angularA[2]);
+            btVector3 u = -(share * axis);
+            angular.Set(u, axis + armA.cross(u), -armB.cross(u) - axis);
         }
     }
 

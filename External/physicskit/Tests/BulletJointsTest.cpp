@@ -288,6 +288,31 @@ TEST_F(KitPendulumTest, AFreeHingeSwingsAsBulletsOwnHingeAndAsPhysicsSays) {
     EXPECT_NEAR(kit.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
 }
 
+// The bob let go at 60 degrees on a hinge whose normal lies anyhow about its axis: the normal
+// only sets where the angle is 0, so the pivot holds and the period is Bullet's whatever it is.
+TEST_F(KitPendulumTest, AHingeHoldsItsPivotWhateverTheNormalAboutItsAxis) {
+    pendulum::Swing bullet = pendulum::BulletPendulum(0, true).Measure();
+    for (const NxVec3& normal : {NxVec3(1, 0, 0), NxVec3(0, 1, 0), NxVec3(0.6f, 0.8f, 0), NxVec3(-0.5f, -0.866f, 0)}) {
+        SCOPED_TRACE(::testing::Message() << normal.x << " " << normal.y);
+        NxActor* bob = Sphere(NxVec3(pendulum::kRaisedBob.x(), pendulum::kRaisedBob.y(), 0), pendulum::kRadius,
+                              pendulum::kMass);
+        NxRevoluteJointDesc desc;
+        desc.actor[0] = bob;
+        desc.localAnchor[0] = NxVec3(0, 3, 0) - bob->getGlobalPosition();
+        desc.localAnchor[1] = NxVec3(0, 3, 0);
+        desc.localAxis[0] = desc.localAxis[1] = NxVec3(0, 0, 1);
+        desc.localNormal[0] = desc.localNormal[1] = normal;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        pendulum::Swing kit = Measure(bob);
+        ExpectPivotHeld(kit);
+        EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
+        EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*bob);
+    }
+}
+
 // Limits of +-20 degrees on the axis the pendulum swings about: the hinge's, and the twist
 // and each swing of the six-degree joint that the character and configurable joints use,
 // the other angular motions locked. The limit is found reached at the start of a step, so

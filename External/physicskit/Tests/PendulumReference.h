@@ -1,8 +1,9 @@
 #pragma once
 
 // A pendulum's swing measured from its bob's path, and the same pendulum built with Bullet's
-// own constraints, to hold a joint of ours against. The bob hangs below the anchor and swings
-// in the x-y plane, pushed along +x hard enough to rise to 60 degrees.
+// own constraints, to hold a joint of ours against. The bob swings in the x-y plane below the
+// anchor up to 60 degrees: pushed along +x from below the anchor, or let go at rest at 60
+// degrees to +x.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -21,6 +22,9 @@ const double kStep = 0.02;  // the physics manager's fixed step
 const int kSteps = 400;
 // The bob's speed at the bottom that takes it up to the amplitude.
 const double kSpeed = std::sqrt(2 * kGravity * kLength * (1 - std::cos(kAmplitude * kPi / 180)));
+// Where the bob let go at rest starts.
+const btVector3 kRaisedBob(btScalar(kLength * std::sin(kAmplitude * kPi / 180)),
+                           btScalar(3 - kLength * std::cos(kAmplitude * kPi / 180)), 0);
 
 // The period of a point bob on a rigid length through the amplitude (small-angle period times
 // the series of the complete elliptic integral).
@@ -67,21 +71,23 @@ Swing Measure(Step step) {
 }
 
 // The bob on Bullet's own hinge about z, limited to +-limit degrees when limit is above 0, in
-// a world of its own.
+// a world of its own; pushed from below, or let go from raised.
 class BulletPendulum {
 public:
-    explicit BulletPendulum(double limitDegrees = 0)
+    explicit BulletPendulum(double limitDegrees = 0, bool raised = false)
         : m_Dispatcher(&m_Configuration),
           m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration),
           m_Shape(kRadius),
-          m_Body(Body(m_Shape)) {
+          m_Body(Body(m_Shape, raised ? kRaisedBob : kBob)) {
         m_World.setGravity(btVector3(0, btScalar(-kGravity), 0));
         m_Body.setActivationState(DISABLE_DEACTIVATION);
         m_World.addRigidBody(&m_Body);
-        // The bob turns with the pendulum, as a rigid bob on a hinge does.
-        m_Body.setLinearVelocity(btVector3(btScalar(kSpeed), 0, 0));
-        m_Body.setAngularVelocity(btVector3(0, 0, btScalar(kSpeed / kLength)));
-        m_Hinge = new btHingeConstraint(m_Body, kAnchor - kBob, btVector3(0, 0, 1));
+        if (!raised) {
+            // The bob turns with the pendulum, as a rigid bob on a hinge does.
+            m_Body.setLinearVelocity(btVector3(btScalar(kSpeed), 0, 0));
+            m_Body.setAngularVelocity(btVector3(0, 0, btScalar(kSpeed / kLength)));
+        }
+        m_Hinge = new btHingeConstraint(m_Body, kAnchor - m_Body.getCenterOfMassPosition(), btVector3(0, 0, 1));
         if (limitDegrees > 0) m_Hinge->setLimit(btScalar(-limitDegrees * kPi / 180), btScalar(limitDegrees * kPi / 180));
         m_World.addConstraint(m_Hinge, true);
     }
@@ -101,11 +107,11 @@ public:
     }
 
 private:
-    static btRigidBody::btRigidBodyConstructionInfo Body(btSphereShape& shape) {
+    static btRigidBody::btRigidBodyConstructionInfo Body(btSphereShape& shape, const btVector3& at) {
         btVector3 inertia;
         shape.calculateLocalInertia(kMass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setOrigin(kBob);
+        info.m_startWorldTransform.setOrigin(at);
         return info;
     }
 
