@@ -23,40 +23,138 @@ void SoftRow(btScalar spring, btScalar damper, btScalar timeStep, btScalar& erp,
     cfm = denominator > 0 ? 1 / (timeStep * denominator) : 0;
 }
 
-btScalar SceneTimeStep(const BulletScene& scene) {
-    NxReal step;
-    NxU32 iterations;
-    NxTimeStepMethod method;
-    scene.getTiming(step, iterations, method);
-    return step;
-}
+btMatrix3x3 CrossMatrix(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0); }
 
-void FreeAxis(btGeneric6DofSpring2Constraint& constraint, int index) { constraint.setLimit(index, 1, -1); }
+// Bullet's six-degree constraint with two changes. Soft limits take their error reduction and
+// mixing from the substep they are solved in. And where the three linear motions are locked,
+// the rows are laid out so that the solver's passes do not undo each other: the pivot rows
+// run along the directions in which the pivot's response to an impulse is pure (a body turned
+// about a pivot off its centre otherwise couples rows along skew directions almost wholly,
+// and the pivot drifts away), and each angular row gains the pivot rows' share that makes it
+// act on the bodies as a torque about the pivot would, leaving the pivot's velocity alone. On
+// the held pivot every row's value is the same; without this a limit on a pendulum gave way
+// like a weak spring.
+class SixDofConstraint : public btGeneric6DofSpring2Constraint {
+public:
+    SixDofConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
+        : btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ) {}
 
-void LimitAxis(btGeneric6DofSpring2Constraint& constraint, int index, btScalar low, btScalar high,
-               const NxJointLimitSoftDesc& soft, btScalar timeStep) {
+    void HoldPivot(bool held) { m_PivotHeld = held; }
+    void SoftenLimit(int index, btScalar spring, btScalar damper) { m_Soft[index] = {spring, damper, true}; }
+
+    void getInfo1(btConstraintInfo1* info) override {
+        btGeneric6DofSpring2Constraint::getInfo1(info);
+        m_Rows = info->m_numConstraintRows;
+    }
+
+    void getInfo2(btConstraintInfo2* info) override {
+        for (int index = 0; index < 6; ++index) {
+            if (!m_Soft[index].on) continue;
+            btScalar erp, cfm;
+            SoftRow(m_Soft[index].spring, m_Soft[index].damper, 1 / info->fps, erp, cfm);
+            setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
+            setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
+        }
+        btGeneric6DofSpring2Constraint::getInfo2(info);
+        if (m_PivotHeld) LayOutRowsAboutThePivot(info);
+    }
+
+private:
+    struct Soft {
+        btScalar spring = 0, damper = 0;
+        bool on = false;
+    };
+    struct Row {
+        btScalar *linearA, *linearB, *angularA, *angularB;
+        bool Linear() const { return linearA[0] != 0 || linearA[1] != 0 || linearA[2] != 0; }
+        void Set(const btVector3& linear, const btVector3& turnOfA, const btVector3& turnOfB) {
+            for (int k = 0; k < 3; ++k) {
+                linearA[k] = linear[k];
+                linearB[k] = -linear[k];
+                angularA[k] = turnOfA[k];
+                angularB[k] = turnOfB[k];
+            }
+        }
+    };
+
+    Row RowAt(btConstraintInfo2* info, int row) const {
+        int at = row * info->rowskip;
+        return {info->m_J1linearAxis + at, info->m_J2linearAxis + at, info->m_J1angularAxis + at,
+                info->m_J2angularAxis + at};
+    }
+
+    void LayOutRowsAboutThePivot(btConstraintInfo2* info) {
+        const btRigidBody& a = getRigidBodyA();
+        const btRigidBody& b = getRigidBodyB();
+        btVector3 pivotA = getCalculatedTransformA().getOrigin(), pivotB = getCalculatedTransformB().getOrigin();
+        btVector3 armA = pivotA - a.getCenterOfMassPosition(), armB = pivotB - b.getCenterOfMassPosition();
+        btMatrix3x3 crossA = CrossMatrix(armA), crossB = CrossMatrix(armB);
+        btMatrix3x3 turnA = crossA.transpose() * a.getInvInertiaTensorWorld();
+        btMatrix3x3 turnB = crossB.transpose() * b.getInvInertiaTensorWorld();
+        // How the relative velocity of the two pivots answers an impulse there.
+        btMatrix3x3 response = turnA * crossA + turnB * crossB;
+        btScalar inverseMass = a.getInvMass() + b.getInvMass();
+        for (int i = 0; i < 3; ++i) response[i][i] += inverseMass;
+        if (std::fabs(response.determinant()) < SIMD_EPSILON) return;
+        btMatrix3x3 directions, diagonal = response;
+        diagonal.diagonalize(directions, SIMD_EPSILON, 16);
+        // Pivot rows: the locked linear ones, without bounds.
+        int pivotRows[3], found = 0;
+        for (int row = 0; row < m_Rows; ++row) {
+            int at = row * info->rowskip;
+            if (!RowAt(info, row).Linear() || info->m_lowerLimit[at] > -SIMD_INFINITY ||
+                info->m_upperLimit[at] < SIMD_INFINITY) {
+                continue;
+            }
+            if (found < 3) pivotRows[found] = row;
+            ++found;
+        }
+        if (found == 3) {
+            for (int k = 0; k < 3; ++k) {
+                btVector3 direction = directions.getColumn(k);
+                RowAt(info, pivotRows[k]).Set(direction, armA.cross(direction), -armB.cross(direction));
+                info->m_constraintError[pivotRows[k] * info->rowskip] =
+                    info->fps * info->erp * (pivotB - pivotA).dot(direction);
+            }
+        }
+        // An angular row on the turn rate about an axis becomes axis·(wA - wB) + u·(velocity of
+        // pivot A - velocity of pivot B); u makes its effective mass the largest, which is the u
+        // for which its impulse moves neither pivot relative to the other.
+        btMatrix3x3 share = response.inverse() * (turnA + turnB);
+        for (int row = 0; row < m_Rows; ++row) {
+            Row angular = RowAt(info, row);
+            if (angular.Linear()) continue;
+            btVector3 axis(angular.angularA[0], angular.angularA[1], angular.angularA[2]);
+            btVector3 u = -(share * axis);
+            angular.Set(u, axis + armA.cross(u), -armB.cross(u) - axis);
+        }
+    }
+
+    bool m_PivotHeld = false;
+    Soft m_Soft[6];
+    int m_Rows = 0;
+};
+
+void FreeAxis(SixDofConstraint& constraint, int index) { constraint.setLimit(index, 1, -1); }
+
+void LimitAxis(SixDofConstraint& constraint, int index, btScalar low, btScalar high, const NxJointLimitSoftDesc& soft) {
     if (index >= kTwist && (low <= -SIMD_PI || high >= SIMD_PI)) {
         FreeAxis(constraint, index);
         return;
     }
     constraint.setLimit(index, low, high);
     constraint.setBounce(index, soft.restitution);
-    if (soft.spring > 0 || soft.damping > 0) {
-        btScalar erp, cfm;
-        SoftRow(soft.spring, soft.damping, timeStep, erp, cfm);
-        constraint.setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
-        constraint.setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
-    }
+    if (soft.spring > 0 || soft.damping > 0) constraint.SoftenLimit(index, soft.spring, soft.damping);
 }
 
-void ApplyMotion(btGeneric6DofSpring2Constraint& constraint, int index, NxD6JointMotion motion, btScalar low,
-                 btScalar high, const NxJointLimitSoftDesc& soft, btScalar timeStep) {
+void ApplyMotion(SixDofConstraint& constraint, int index, NxD6JointMotion motion, btScalar low, btScalar high,
+                 const NxJointLimitSoftDesc& soft) {
     if (motion == NX_D6JOINT_MOTION_LOCKED) constraint.setLimit(index, 0, 0);
-    else if (motion == NX_D6JOINT_MOTION_LIMITED) LimitAxis(constraint, index, low, high, soft, timeStep);
+    else if (motion == NX_D6JOINT_MOTION_LIMITED) LimitAxis(constraint, index, low, high, soft);
     else FreeAxis(constraint, index);
 }
 
-void ApplyDrive(btGeneric6DofSpring2Constraint& constraint, int index, const NxJointDriveDesc& drive,
+void ApplyDrive(SixDofConstraint& constraint, int index, const NxJointDriveDesc& drive,
                 btScalar targetPosition, btScalar targetVelocity) {
     bool position = (drive.driveType & NX_D6JOINT_DRIVE_POSITION) != 0;
     bool velocity = (drive.driveType & NX_D6JOINT_DRIVE_VELOCITY) != 0;
@@ -78,9 +176,8 @@ void ApplyDrive(btGeneric6DofSpring2Constraint& constraint, int index, const NxJ
 class DistanceConstraint : public btTypedConstraint {
 public:
     DistanceConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotA, const btVector3& pivotB,
-                       const NxDistanceJointDesc& desc, btScalar timeStep)
-        : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), m_PivotA(pivotA), m_PivotB(pivotB), m_Desc(desc),
-          m_TimeStep(timeStep) {}
+                       const NxDistanceJointDesc& desc)
+        : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), m_PivotA(pivotA), m_PivotB(pivotB), m_Desc(desc) {}
 
     void getInfo1(btConstraintInfo1* info) override {
         info->m_numConstraintRows = Violated(Distance()) != 0 ? 1 : 0;
@@ -105,13 +202,11 @@ public:
             info->m_J2angularAxis[i] = -angularB[i];
         }
         btScalar limit = side > 0 ? m_Desc.maxDistance : m_Desc.minDistance;
-        btScalar erp = info->erp;
         if (m_Desc.flags & NX_DJF_SPRING_ENABLED) {
-            btScalar cfm;
-            SoftRow(m_Desc.spring.spring, m_Desc.spring.damper, m_TimeStep, erp, cfm);
-            info->cfm[0] = cfm;
+            info->m_constraintError[0] = SpringVelocity(*info, normal, angularA, angularB, distance - limit);
+        } else {
+            info->m_constraintError[0] = info->fps * info->erp * (distance - limit);
         }
-        info->m_constraintError[0] = info->fps * erp * (distance - limit);
         // Past the maximum the bodies may only be pulled together, below the minimum pushed apart.
         info->m_lowerLimit[0] = side > 0 ? 0 : -SIMD_INFINITY;
         info->m_upperLimit[0] = side > 0 ? SIMD_INFINITY : 0;
@@ -122,6 +217,28 @@ public:
     const btVector3& PivotA() const { return m_PivotA; }
 
 private:
+    // The velocity along the row that the spring's implicit impulse leaves. Bullet's solver
+    // takes a row's mixing as a share of the impulse so far, which for a soft spring (more
+    // mixing than the row's inverse mass) swings and diverges; so the soft impulse is worked
+    // out here, as for this row alone, and the row asks for the velocity it gives.
+    btScalar SpringVelocity(const btConstraintInfo2& info, const btVector3& normal, const btVector3& angularA,
+                            const btVector3& angularB, btScalar stretch) const {
+        btScalar erp, cfm;
+        SoftRow(m_Desc.spring.spring, m_Desc.spring.damper, 1 / info.fps, erp, cfm);
+        btScalar step = 1 / info.fps;
+        // With the step's own forces, which the solver adds before it solves the row.
+        btVector3 linearA = m_rbA.getLinearVelocity() + m_rbA.getTotalForce() * m_rbA.getInvMass() * step;
+        btVector3 linearB = m_rbB.getLinearVelocity() + m_rbB.getTotalForce() * m_rbB.getInvMass() * step;
+        btVector3 turnA = m_rbA.getAngularVelocity() + m_rbA.getInvInertiaTensorWorld() * m_rbA.getTotalTorque() * step;
+        btVector3 turnB = m_rbB.getAngularVelocity() + m_rbB.getInvInertiaTensorWorld() * m_rbB.getTotalTorque() * step;
+        btScalar velocity = normal.dot(linearA) + angularA.dot(turnA) - normal.dot(linearB) - angularB.dot(turnB);
+        btScalar inverseMass = m_rbA.getInvMass() + m_rbB.getInvMass() +
+                               angularA.dot(m_rbA.getInvInertiaTensorWorld() * angularA) +
+                               angularB.dot(m_rbB.getInvInertiaTensorWorld() * angularB);
+        btScalar impulse = (info.fps * erp * stretch - velocity) / (inverseMass + cfm);
+        return velocity + inverseMass * impulse;
+    }
+
     btScalar Distance() const {
         return (m_rbB.getCenterOfMassTransform() * m_PivotB - m_rbA.getCenterOfMassTransform() * m_PivotA).length();
     }
@@ -136,7 +253,6 @@ private:
 
     btVector3 m_PivotA, m_PivotB;
     NxDistanceJointDesc m_Desc;
-    btScalar m_TimeStep;
 };
 
 template <class Interface, class Desc>
@@ -226,14 +342,14 @@ public:
 protected:
     // A hinge about the frame's x axis: the other five degrees locked.
     std::unique_ptr<btTypedConstraint> Build() override {
-        auto hinge = std::make_unique<btGeneric6DofSpring2Constraint>(BodyOf(0), BodyOf(1), FrameInBody(0),
-                                                                      FrameInBody(1), RO_XYZ);
+        auto hinge = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
+        hinge->HoldPivot(true);
         for (int index = 0; index < 6; ++index) hinge->setLimit(index, 0, 0);
         const NxRevoluteJointDesc& d = m_Desc;
         if (d.flags & NX_RJF_LIMIT_ENABLED) {
             NxJointLimitSoftDesc soft;
             soft.restitution = std::max(d.limit.low.restitution, d.limit.high.restitution);
-            LimitAxis(*hinge, kTwist, d.limit.low.value, d.limit.high.value, soft, SceneTimeStep(m_Scene));
+            LimitAxis(*hinge, kTwist, d.limit.low.value, d.limit.high.value, soft);
         } else {
             FreeAxis(*hinge, kTwist);
         }
@@ -274,21 +390,21 @@ public:
 
 protected:
     std::unique_ptr<btTypedConstraint> Build() override {
-        auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(BodyOf(0), BodyOf(1), FrameInBody(0),
-                                                                      FrameInBody(1), RO_XYZ);
+        auto joint = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
         const NxD6JointDesc& d = m_Desc;
-        btScalar step = SceneTimeStep(m_Scene);
         NxD6JointMotion linear[3] = {d.xMotion, d.yMotion, d.zMotion};
         for (int axis = 0; axis < 3; ++axis) {
-            ApplyMotion(*joint, axis, linear[axis], -d.linearLimit.value, d.linearLimit.value, d.linearLimit, step);
+            ApplyMotion(*joint, axis, linear[axis], -d.linearLimit.value, d.linearLimit.value, d.linearLimit);
         }
+        joint->HoldPivot(d.xMotion == NX_D6JOINT_MOTION_LOCKED && d.yMotion == NX_D6JOINT_MOTION_LOCKED &&
+                         d.zMotion == NX_D6JOINT_MOTION_LOCKED);
         // Each end of the twist keeps its own bounce only where Bullet has one per axis.
         NxJointLimitSoftDesc twist = d.twistLimit.low;
         twist.restitution = std::max(d.twistLimit.low.restitution, d.twistLimit.high.restitution);
-        ApplyMotion(*joint, kTwist, d.twistMotion, d.twistLimit.low.value, d.twistLimit.high.value, twist, step);
+        ApplyMotion(*joint, kTwist, d.twistMotion, d.twistLimit.low.value, d.twistLimit.high.value, twist);
         btScalar swing1 = std::min<btScalar>(d.swing1Limit.value, kMiddleAxisLimit);
-        ApplyMotion(*joint, kSwing1, d.swing1Motion, -swing1, swing1, d.swing1Limit, step);
-        ApplyMotion(*joint, kSwing2, d.swing2Motion, -d.swing2Limit.value, d.swing2Limit.value, d.swing2Limit, step);
+        ApplyMotion(*joint, kSwing1, d.swing1Motion, -swing1, swing1, d.swing1Limit);
+        ApplyMotion(*joint, kSwing2, d.swing2Motion, -d.swing2Limit.value, d.swing2Limit.value, d.swing2Limit);
 
         const NxJointDriveDesc* linearDrives[3] = {&d.xDrive, &d.yDrive, &d.zDrive};
         for (int axis = 0; axis < 3; ++axis) {
@@ -316,8 +432,7 @@ public:
 
 protected:
     std::unique_ptr<btTypedConstraint> Build() override {
-        return std::make_unique<DistanceConstraint>(BodyOf(0), BodyOf(1), AnchorInBody(0), AnchorInBody(1), m_Desc,
-                                                    SceneTimeStep(m_Scene));
+        return std::make_unique<DistanceConstraint>(BodyOf(0), BodyOf(1), AnchorInBody(0), AnchorInBody(1), m_Desc);
     }
 };
 

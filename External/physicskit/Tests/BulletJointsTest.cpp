@@ -1,4 +1,5 @@
 #include "External/physicskit/Tests/KitTestScene.h"
+#include "External/physicskit/Tests/PendulumReference.h"
 
 #include <cmath>
 
@@ -116,6 +117,30 @@ TEST_F(BulletJointsTest, ASpringJointKeepsItsLengthWithinItsRange) {
     EXPECT_GT(length, 0.45f);  // gravity holds it at the far end
 }
 
+// Past its maximum a spring distance stretches as Hooke says, m g / k at rest, whatever
+// longest step the scene's timing allows.
+TEST_F(BulletJointsTest, ASoftDistanceLimitStretchesByItsSpringWhateverTheScenesLongestStep) {
+    const NxReal kSpring = 50, kDamper = 10;
+    for (NxReal longestStep : {1.0f / 60.0f, 1.0f}) {
+        SCOPED_TRACE(longestStep);
+        scene->setTiming(longestStep, 8, NX_TIMESTEP_VARIABLE);
+        NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 1);
+        NxDistanceJointDesc desc;
+        WorldFrame(desc, weight, NxVec3(0, 4, 0));
+        desc.localAnchor[1] = NxVec3(0, 4.5f, 0);
+        desc.maxDistance = 0.5f;
+        desc.spring.spring = kSpring;
+        desc.spring.damper = kDamper;
+        desc.flags = NX_DJF_MAX_DISTANCE_ENABLED | NX_DJF_SPRING_ENABLED;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        Step(300);
+        EXPECT_NEAR(4.5f - weight->getGlobalPosition().y, 0.5f + 9.81f / kSpring, 0.01f);
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*weight);
+    }
+}
+
 TEST_F(BulletJointsTest, AHardDistanceLimitStopsAFall) {
     NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), 1);
     NxDistanceJointDesc desc;
@@ -214,6 +239,146 @@ TEST_F(BulletJointsTest, InvalidDescriptionsAreRefused) {
     toStatic.actor[0] = ground;
     toStatic.actor[1] = body;
     EXPECT_NE(scene->createJoint(toStatic), nullptr);
+}
+
+// The pendulum of PendulumReference.h on the kit's joints, held against Bullet's own.
+class KitPendulumTest : public BulletJointsTest {
+protected:
+    // turning: the bob turns with the swing, as one held at the anchor rigidly does.
+    NxActor* Bob(bool turning) {
+        NxActor* bob = Sphere(NxVec3(0, 1, 0), pendulum::kRadius, pendulum::kMass);
+        bob->setLinearVelocity(NxVec3(NxReal(pendulum::kSpeed), 0, 0));
+        if (turning) bob->setAngularVelocity(NxVec3(0, 0, NxReal(pendulum::kSpeed / pendulum::kLength)));
+        return bob;
+    }
+    // A frame at the anchor, the bob still unturned: axis and normal the same in both bodies.
+    static void AnchorFrame(NxJointDesc& desc, NxActor* bob, const NxVec3& axis, const NxVec3& normal) {
+        desc.actor[0] = bob;
+        desc.localAnchor[0] = NxVec3(0, 2, 0);
+        desc.localAnchor[1] = NxVec3(0, 3, 0);
+        desc.localAxis[0] = desc.localAxis[1] = axis;
+        desc.localNormal[0] = desc.localNormal[1] = normal;
+    }
+    pendulum::Swing Measure(NxActor* bob) {
+        return pendulum::Measure([&] {
+            Step(1, NxReal(pendulum::kStep));
+            NxVec3 position = bob->getGlobalPosition();
+            return btVector3(position.x, position.y, position.z);
+        });
+    }
+    // Bullet keeps its pivot within a per cent of the length over the run.
+    static void ExpectPivotHeld(const pendulum::Swing& swing) {
+        EXPECT_GT(swing.shortest, pendulum::kLength * 0.99);
+        EXPECT_LT(swing.longest, pendulum::kLength * 1.01);
+    }
+};
+
+TEST_F(KitPendulumTest, AFreeHingeSwingsAsBulletsOwnHingeAndAsPhysicsSays) {
+    NxActor* bob = Bob(true);
+    NxRevoluteJointDesc desc;
+    AnchorFrame(desc, bob, NxVec3(0, 0, 1), NxVec3(1, 0, 0));
+    ASSERT_NE(scene->createJoint(desc), nullptr);
+    pendulum::Swing kit = Measure(bob);
+    pendulum::Swing bullet = pendulum::BulletPendulum().Measure();
+    EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
+    EXPECT_NEAR(kit.largestAngle, pendulum::kAmplitude, 1);
+    ExpectPivotHeld(kit);
+    // A bob of radius 0.1 on a length of 2 adds 0.05 % to a point bob's period.
+    EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
+    EXPECT_NEAR(kit.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
+}
+
+// The bob let go at 60 degrees on a hinge whose normal lies anyhow about its axis: the normal
+// only sets where the angle is 0, so the pivot holds and the period is Bullet's whatever it is.
+TEST_F(KitPendulumTest, AHingeHoldsItsPivotWhateverTheNormalAboutItsAxis) {
+    pendulum::Swing bullet = pendulum::BulletPendulum(0, true).Measure();
+    for (const NxVec3& normal : {NxVec3(1, 0, 0), NxVec3(0, 1, 0), NxVec3(0.6f, 0.8f, 0), NxVec3(-0.5f, -0.866f, 0)}) {
+        SCOPED_TRACE(::testing::Message() << normal.x << " " << normal.y);
+        NxActor* bob = Sphere(NxVec3(pendulum::kRaisedBob.x(), pendulum::kRaisedBob.y(), 0), pendulum::kRadius,
+                              pendulum::kMass);
+        NxRevoluteJointDesc desc;
+        desc.actor[0] = bob;
+        desc.localAnchor[0] = NxVec3(0, 3, 0) - bob->getGlobalPosition();
+        desc.localAnchor[1] = NxVec3(0, 3, 0);
+        desc.localAxis[0] = desc.localAxis[1] = NxVec3(0, 0, 1);
+        desc.localNormal[0] = desc.localNormal[1] = normal;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        pendulum::Swing kit = Measure(bob);
+        ExpectPivotHeld(kit);
+        EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
+        EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*bob);
+    }
+}
+
+// Limits of +-20 degrees on the axis the pendulum swings about: the hinge's, and the twist
+// and each swing of the six-degree joint that the character and configurable joints use,
+// the other angular motions locked. The limit is found reached at the start of a step, so
+// either side may stop up to one step's turn short of it or past it.
+TEST_F(KitPendulumTest, AnAngularLimitStopsThePendulumWhereBulletsOwnHingeDoes) {
+    const NxReal limit = NxReal(20 * pendulum::kPi / 180);
+    struct Case {
+        const char* name;
+        bool hinge;
+        NxVec3 axis, normal;  // world axis and normal of the frame
+        NxD6JointMotion twist, swing1, swing2;
+    };
+    const NxD6JointMotion kLocked = NX_D6JOINT_MOTION_LOCKED, kLimited = NX_D6JOINT_MOTION_LIMITED;
+    const Case cases[] = {
+        {"hinge", true, NxVec3(0, 0, 1), NxVec3(1, 0, 0), kLocked, kLocked, kLocked},
+        {"twist", false, NxVec3(0, 0, 1), NxVec3(1, 0, 0), kLimited, kLocked, kLocked},
+        {"swing 1", false, NxVec3(1, 0, 0), NxVec3(0, 0, 1), kLocked, kLimited, kLocked},
+        {"swing 2", false, NxVec3(1, 0, 0), NxVec3(0, 1, 0), kLocked, kLocked, kLimited},
+    };
+    pendulum::Swing bullet = pendulum::BulletPendulum(20).Measure();
+    double past = pendulum::OneStepPast(20);
+    ASSERT_NEAR(bullet.largestAngle, 20, past);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        NxActor* bob = Bob(true);
+        NxRevoluteJointDesc hinge;
+        NxD6JointDesc sixDegree;
+        NxJointDesc& desc = test.hinge ? static_cast<NxJointDesc&>(hinge) : sixDegree;
+        AnchorFrame(desc, bob, test.axis, test.normal);
+        hinge.limit.low.value = -limit;
+        hinge.limit.high.value = limit;
+        hinge.flags = NX_RJF_LIMIT_ENABLED;
+        sixDegree.xMotion = sixDegree.yMotion = sixDegree.zMotion = kLocked;
+        sixDegree.twistMotion = test.twist;
+        sixDegree.swing1Motion = test.swing1;
+        sixDegree.swing2Motion = test.swing2;
+        sixDegree.twistLimit.low.value = -limit;
+        sixDegree.twistLimit.high.value = limit;
+        sixDegree.swing1Limit.value = sixDegree.swing2Limit.value = limit;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        pendulum::Swing kit = Measure(bob);
+        EXPECT_NEAR(kit.largestAngle, 20, past);
+        ExpectPivotHeld(kit);
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*bob);
+    }
+}
+
+// A spring joint used as a rope: its maximum distance holds the bob on its length, and it swings
+// as the bob on Bullet's hinge, which also turns the bob (0.05 % of the period).
+TEST_F(KitPendulumTest, ARopeOfMaximumDistanceSwingsAsBulletsHinge) {
+    NxActor* bob = Bob(false);
+    NxDistanceJointDesc desc;
+    desc.actor[0] = bob;
+    desc.localAnchor[1] = NxVec3(0, 3, 0);
+    desc.maxDistance = NxReal(pendulum::kLength);
+    desc.flags = NX_DJF_MAX_DISTANCE_ENABLED;
+    ASSERT_NE(scene->createJoint(desc), nullptr);
+    pendulum::Swing kit = Measure(bob);
+    pendulum::Swing bullet = pendulum::BulletPendulum().Measure();
+    EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
+    EXPECT_NEAR(kit.largestAngle, pendulum::kAmplitude, 1);
+    EXPECT_LT(kit.longest, pendulum::kLength * 1.01);
+    EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
+    EXPECT_NEAR(kit.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Misc/ClothRenderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Mesh/LodMesh.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 
@@ -475,4 +476,20 @@ TEST_F(PhysicsBindingTest, ClothRendererPauseAndClothRangesReachTheEngine) {
     EXPECT_EQ((std::vector<std::string>{"value must be smaller than or equal to 1",
                                         "value must be greater than or equal to 0"}),
               reports.messages());
+}
+
+TEST_F(PhysicsBindingTest, AScriptGivesAClothRendererAMaterial) {
+    GameObject* sheet = Make("sheet");
+    ASSERT_NE(nullptr, AddComponent(*sheet, InteractiveCloth::GetClassIDStatic(), nullptr, nullptr));
+    auto* renderer = static_cast<ClothRenderer*>(AddComponent(*sheet, ClothRenderer::GetClassIDStatic(), nullptr, nullptr));
+    ASSERT_NE(nullptr, renderer);
+    Material* material = CreateObjectAtRuntime<Material>();
+    material->SetName("sail");
+    ManagedOutcome outcome = Physics("DressCloth", {GetScriptingObject(sheet), GetScriptingObject(material)});
+    ASSERT_FALSE(outcome.raised) << outcome.Exception();
+    EXPECT_EQ(GetScriptingObject(material), outcome.result);
+    ASSERT_EQ(1, renderer->GetMaterialCount());
+    EXPECT_EQ(material, renderer->GetMaterial(0).Resolve());
+    DestroyObjectWithChecks(sheet);
+    DeleteObjectNow(material);
 }

@@ -1137,7 +1137,7 @@ namespace OrvexEngine
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void SetEnabledFading(bool enabled, float interpolationTime);
     }
 
-    public partial class ClothRenderer : Component
+    public partial class ClothRenderer : Renderer
     {
         public extern bool pauseWhenNotVisible
         {

@@ -427,6 +427,13 @@ public static partial class PhysicsScripts
         return cloth.coefficients[coefficients.Length - 1].maxDistance;
     }
     public static bool PauseWhenNotVisible(ClothRenderer renderer, bool pause) { renderer.pauseWhenNotVisible = pause; return renderer.pauseWhenNotVisible; }
+    // A cloth's renderer is found and dressed as any renderer is.
+    public static Material DressCloth(GameObject sheet, Material material)
+    {
+        Renderer drawn = (Renderer)sheet.GetComponent(typeof(Renderer));
+        drawn.sharedMaterial = material;
+        return ((ClothRenderer)sheet.GetComponent(typeof(ClothRenderer))).sharedMaterial;
+    }
     public static float[] OutOfRange(Cloth cloth)
     {
         cloth.bendingStiffness = 2.0f;
