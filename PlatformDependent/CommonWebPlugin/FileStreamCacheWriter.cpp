@@ -135,6 +135,12 @@ bool FileStreamCacheWriter::WriteEmptyFilesAndCheck(const std::vector<FileStream
 
 bool FileStreamCacheWriter::Commit(const std::vector<FileStreamEntry>& entries, std::string& error) {
     CloseCurrent();
+    // The information of an entry without files is one its own reader refuses: it would
+    // take room in the cache and never load.
+    if (entries.empty()) {
+        error = "Couldn't write cache header file.";
+        return false;
+    }
     // The entry's information lists every file: one missing or short would be read as whole.
     if (!WriteEmptyFilesAndCheck(entries)) {
         error = kCantWrite;

@@ -477,7 +477,8 @@ void CachingManager::CleanTempFolder() {
 bool CachingManager::StoreContainer(const std::string& url, int version, const unsigned char* data, size_t size) {
     AssetBundleFile::Header header;
     std::vector<AssetBundleDirectoryEntry> entries;
-    if (!m_CurrentCache || AssetBundleFile::ParseContainer(data, size, header, &entries) != AssetBundleFile::kParsed) {
+    if (!m_CurrentCache || AssetBundleFile::ParseContainer(data, size, header, &entries) != AssetBundleFile::kParsed ||
+        entries.empty()) {
         return false;
     }
     std::vector<std::string> names;

@@ -296,3 +296,14 @@ TEST_F(DiskCacheFileStreamTest, CommitsOfOneEntryAtOnceLeaveItWholeForAReaderAtE
     EXPECT_EQ("", TestSupport::readFile(JoinPath(entry, "d")));
     EXPECT_EQ(std::string(1000, 'c'), TestSupport::readFile(JoinPath(entry, "c")));
 }
+
+// A container without files would be committed as an entry its own reader refuses.
+TEST_F(DiskCacheFileStreamTest, AContainerWithoutFilesIsNotCommitted) {
+    for (bool compressed : {false, true}) {
+        WebStreamLayout layout;
+        layout.compressed = compressed;
+        const std::string key = compressed ? "http://host/none.orvex" : "http://host/none-stored.orvex";
+        EXPECT_EQ("Couldn't write cache header file.", Download(WriteWebStream({}, layout), key, 1)) << key;
+        EXPECT_FALSE(IsDirectory(EntryFolder(key, 1))) << key;
+    }
+}
