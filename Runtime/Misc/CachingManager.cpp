@@ -166,7 +166,9 @@ std::string CachingManager::DefaultCacheName(const std::string& companyName, con
 }
 
 bool CachingManager::IsPlainFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+    // A line break would split the name across the entry information's lines.
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+           name.find_first_of("\r\n") == std::string::npos;
 }
 
 uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files,

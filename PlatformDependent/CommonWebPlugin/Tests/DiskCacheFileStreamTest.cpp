@@ -88,7 +88,8 @@ TEST_F(DiskCacheFileStreamTest, CommittingOverAnExistingEntryReplacesIt) {
 }
 
 TEST_F(DiskCacheFileStreamTest, NamesThatWouldHitTheStreamsOwnFilesAreNotWritten) {
-    for (const char* name : {"__lock", "__info", ".", "", "../outside"}) {
+    // A line break would also split the name in the entry's information.
+    for (const char* name : {"__lock", "__info", ".", "", "../outside", "two\nlines", "carriage\rreturn"}) {
         WebStreamLayout layout;
         layout.compressed = false;
         EXPECT_EQ("Couldn't write to cache file!",
