@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -17,7 +18,7 @@ uint32_t ReadBigEndian(const uint8_t* bytes) {
 }  // namespace
 
 bool FileStream::ReadDirectory(const uint8_t* data, size_t length) {
-    if (!ParseDirectory(data, length)) {
+    if (ParseDirectory(data, length) != kDirectoryParsed) {
         SetError(kCantReadDirectory);
         return false;
     }
@@ -39,34 +40,38 @@ bool FileStream::ReadOrderedDirectory(const uint8_t* data, size_t length) {
     return true;
 }
 
-bool FileStream::ParseDirectory(const uint8_t* data, size_t length) {
+FileStream::DirectoryParse FileStream::ParseDirectory(const uint8_t* data, size_t length) {
     m_Entries.clear();
     if (length < 4) {
-        return false;
+        return kDirectoryCutShort;
     }
     const uint32_t count = ReadBigEndian(data);
     size_t position = 4;
     const int64_t expected = GetExpectedSize();
+    std::set<std::string> names;
     for (uint32_t i = 0; i < count; ++i) {
         const void* zero = std::memchr(data + position, 0, length - position);
         if (zero == nullptr) {
-            return false;
+            m_Entries.clear();
+            return kDirectoryCutShort;
         }
         const size_t nameEnd = static_cast<size_t>(static_cast<const uint8_t*>(zero) - data);
         std::string name(reinterpret_cast<const char*>(data + position), nameEnd - position);
         position = nameEnd + 1;
         if (length - position < 8) {
-            return false;
+            m_Entries.clear();
+            return kDirectoryCutShort;
         }
         const int64_t start = ReadBigEndian(data + position);
         const int64_t end = start + ReadBigEndian(data + position + 4);
         position += 8;
-        if (end > expected || end > std::numeric_limits<int32_t>::max()) {
-            continue;
+        if (end > expected || end > std::numeric_limits<int32_t>::max() || !names.insert(name).second) {
+            m_Entries.clear();
+            return kDirectoryDamaged;
         }
         AddFile(name, static_cast<int32_t>(start), static_cast<int32_t>(end));
     }
-    return true;
+    return kDirectoryParsed;
 }
 
 bool FileStream::ReadDirectoryFromFirstBlock(const uint8_t* firstBlock, size_t produced, bool tolerant) {
@@ -74,7 +79,14 @@ bool FileStream::ReadDirectoryFromFirstBlock(const uint8_t* firstBlock, size_t p
         return true;
     }
     const size_t length = std::min<size_t>(produced, FileStreamBlocks::kBlockSize);
-    return tolerant ? ParseDirectory(firstBlock, length) : ReadDirectory(firstBlock, length);
+    if (!tolerant) {
+        return ReadDirectory(firstBlock, length);
+    }
+    const DirectoryParse parse = ParseDirectory(firstBlock, length);
+    if (parse == kDirectoryDamaged) {
+        SetError(kCantReadDirectory);
+    }
+    return parse == kDirectoryParsed;
 }
 
 const FileStreamEntry* FileStream::FindFile(const std::string& name) const {

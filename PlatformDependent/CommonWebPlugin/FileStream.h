@@ -46,8 +46,9 @@ public:
         return false;
     }
 
-    // Parses the directory at the start of the data. An entry whose range overflows or ends
-    // past the expected size is left out; only a directory cut short fails.
+    // Parses the directory at the start of the data. A directory cut short fails, and so does
+    // a damaged one: an entry that ends past the expected size could never be whole, and a
+    // name listed twice would make two files of one.
     bool ReadDirectory(const uint8_t* data, size_t length);
     // The disk-cache kinds write one file at a time as the bytes arrive, so their files must
     // follow one another in the directory without overlap; any other directory is refused
@@ -72,11 +73,12 @@ protected:
         std::lock_guard<std::mutex> lock(m_ErrorMutex);
         m_Error = text;
     }
+    enum DirectoryParse { kDirectoryParsed, kDirectoryCutShort, kDirectoryDamaged };
     // The directory parse without touching the error text.
-    bool ParseDirectory(const uint8_t* data, size_t length);
+    DirectoryParse ParseDirectory(const uint8_t* data, size_t length);
     // TryReadDirectory of the memory kinds: the directory from the first block, read only as
     // far as the data produced; with tolerant, a directory that has not fully arrived is no
-    // error.
+    // error, but a damaged one is.
     bool ReadDirectoryFromFirstBlock(const uint8_t* firstBlock, size_t produced, bool tolerant);
 
     std::vector<FileStreamEntry> m_Entries;

@@ -117,14 +117,16 @@ bool FileStreamCacheWriter::WriteEmptyFilesAndCheck(const std::vector<FileStream
         if (!IsWritableName(entry.name)) {
             return false;
         }
-        const std::string path = JoinPath(m_TempFolder, entry.name);
-        if (entry.end == entry.start) {
-            FILE* empty = std::fopen(path.c_str(), "wb");
+        if (entry.end == entry.start && !IsRegularFile(JoinPath(m_TempFolder, entry.name))) {
+            FILE* empty = std::fopen(JoinPath(m_TempFolder, entry.name).c_str(), "wb");
             if (empty == nullptr || std::fclose(empty) != 0) {
                 return false;
             }
         }
-        if (GetFileLength(path) != entry.end - entry.start) {
+    }
+    // Checked only once every file is made, so that no later entry can change one checked.
+    for (const FileStreamEntry& entry : entries) {
+        if (GetFileLength(JoinPath(m_TempFolder, entry.name)) != entry.end - entry.start) {
             return false;
         }
     }
@@ -133,6 +135,12 @@ bool FileStreamCacheWriter::WriteEmptyFilesAndCheck(const std::vector<FileStream
 
 bool FileStreamCacheWriter::Commit(const std::vector<FileStreamEntry>& entries, std::string& error) {
     CloseCurrent();
+    // The information of an entry without files is one its own reader refuses: it would
+    // take room in the cache and never load.
+    if (entries.empty()) {
+        error = "Couldn't write cache header file.";
+        return false;
+    }
     // The entry's information lists every file: one missing or short would be read as whole.
     if (!WriteEmptyFilesAndCheck(entries)) {
         error = kCantWrite;
@@ -142,24 +150,28 @@ bool FileStreamCacheWriter::Commit(const std::vector<FileStreamEntry>& entries, 
     const std::string cacheFolder =
         cache != nullptr ? CachingManager::GetCacheFolder(*cache, std::string(), true) : std::string();
     std::vector<std::string> names;
-    for (const FileStreamEntry& entry : entries) names.push_back(entry.name);
-    const uint32_t infoSize = m_TempFolder.empty() ? 0 : CachingManager::WriteEntryInfo(m_TempFolder, names, CachingManager::Now());
+    std::vector<int64_t> lengths;
+    for (const FileStreamEntry& entry : entries) {
+        names.push_back(entry.name);
+        lengths.push_back(entry.end - entry.start);
+    }
+    // The lengths let a cached load tell a file cut or emptied later from one that was empty.
+    const uint32_t infoSize =
+        m_TempFolder.empty() ? 0 : CachingManager::WriteEntryInfo(m_TempFolder, names, CachingManager::Now(), lengths);
     if (cacheFolder.empty() || infoSize == 0) {
         error = "Couldn't write cache header file.";
         return false;
     }
     m_BytesWritten += infoSize;
     const std::string target = JoinPath(cacheFolder, CachingManager::CacheEntryName(m_CacheKey, m_CacheVersion));
-    if (IsDirectory(target) && !DeleteRecursively(target)) {
-        error = "Couldn't remove existing cached file.";
-        return false;
-    }
     if (m_Lock != nullptr) {
         std::fclose(m_Lock);
         m_Lock = nullptr;
     }
     std::remove(JoinPath(m_TempFolder, "__lock").c_str());
-    if (std::rename(m_TempFolder.c_str(), target.c_str()) != 0) {
+    // Another download of the same entry may commit at the same time: each wrote its own
+    // folder, and the one that lands last replaces the other whole.
+    if (!CachingManager::MoveEntryIntoPlace(m_TempFolder, target)) {
         error = "Couldn't move cache data into place.";
         return false;
     }

@@ -261,6 +261,13 @@ void OrvexWebStream::EndOfDownload() {
         m_Done.store(true, std::memory_order_release);
         return;
     }
+    const int kind = m_FileStream->GetKind();
+    if (kind == FileStream::kCompressedMemory || kind == FileStream::kUncompressedMemory) {
+        // The whole directory is judged here, as the disk-cache kinds judge it before they
+        // write: a damaged one fails the download instead of leaving a file out of it.
+        std::lock_guard<std::recursive_mutex> lock(StreamsLock());
+        m_FileStream->TryReadDirectory(true);
+    }
     m_FileStream->Finish();
     if (m_FileStream->HasError()) {
         SetError(m_FileStream->GetError());

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/AssetBundleFile.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -111,6 +112,7 @@ AssetBundleFile::ParseResult AssetBundleFile::ParseDirectory(const unsigned char
         return kInvalid;
     }
     const uint64_t filesSize = containerSize - header.headerSize;
+    std::set<std::string> names;
     for (uint32_t i = 0; i < count; ++i) {
         AssetBundleDirectoryEntry entry;
         uint32_t offset = 0;
@@ -119,7 +121,8 @@ AssetBundleFile::ParseResult AssetBundleFile::ParseDirectory(const unsigned char
             entries.clear();
             return kInvalid;
         }
-        if (uint64_t(offset) + length > filesSize) {
+        // A name listed twice would make two files of one, whichever path loads them.
+        if (uint64_t(offset) + length > filesSize || !names.insert(entry.name).second) {
             entries.clear();
             return kInvalid;
         }

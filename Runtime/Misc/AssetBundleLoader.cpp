@@ -61,6 +61,12 @@ std::vector<std::string> FileNames(const std::vector<AssetBundleDirectoryEntry>&
     return names;
 }
 
+std::string BuiltWrongMessage(const std::string& messageName) {
+    return FormatString("The asset bundle '%s' can't be loaded because it was not built with the right version or "
+                        "build target.",
+                        messageName.c_str());
+}
+
 typedef bool (*RegisterEntry)(const AssetBundleDirectoryEntry& entry, const void* source);
 
 bool RegisterFromMemory(const AssetBundleDirectoryEntry& entry, const void* source) {
@@ -179,6 +185,7 @@ int RegisterAndAccept(const std::vector<AssetBundleDirectoryEntry>& entries, Reg
         return 0;
     }
     const std::vector<std::string> names = FileNames(entries);
+    std::vector<std::string> registered;
     {
         Mutex::AutoLock lock(RegistrationMutex());
         if (AnyFileLoaded(names)) {
@@ -188,20 +195,21 @@ int RegisterAndAccept(const std::vector<AssetBundleDirectoryEntry>& entries, Reg
             return 0;
         }
         for (size_t i = 0; i < entries.size(); ++i) {
-            // An empty file holds no objects and is no serialized file: nothing to register.
-            if (entries[i].size == 0) {
+            // An empty file holds no objects and is no serialized file: nothing to register,
+            // and nothing to keep, since unloading would release a file of that name that
+            // another bundle registered. The bundle file itself can never be empty.
+            if (entries[i].size == 0 && i != 0) {
                 continue;
             }
-            if (!registerEntry(entries[i], source)) {
-                UnregisterFiles(names, i);
-                ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the "
-                                         "right version or build target.",
-                                         messageName.c_str()));
+            if (entries[i].size == 0 || !registerEntry(entries[i], source)) {
+                UnregisterFiles(registered, registered.size());
+                ErrorString(BuiltWrongMessage(messageName));
                 return 0;
             }
+            registered.push_back(entries[i].name);
         }
     }
-    return AcceptBundle(names, messageName);
+    return AcceptBundle(registered, messageName);
 }
 
 }  // namespace
@@ -308,32 +316,57 @@ int AssetBundleLoader::LoadFromFile(const std::string& path) {
     return RegisterAndAccept(entries, RegisterFromFile, &path, path);
 }
 
-int AssetBundleLoader::LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
-                                       std::string& error, bool& failedHard) {
-    failedHard = false;
-    if (files.empty()) {
-        error = "Cannot load cached AssetBundle.";
-        return 0;
+AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std::string& entryFolder,
+                                                                      const std::vector<std::string>& files,
+                                                                      const std::vector<int64_t>& lengths,
+                                                                      const std::string& name) {
+    CachedEntryLoad load;
+    if (files.empty() || (!lengths.empty() && lengths.size() != files.size())) {
+        load.error = "Cannot load cached AssetBundle.";
+        return load;
     }
     Mutex::AutoLock lock(RegistrationMutex());
+    auto fail = [&load](const std::string& error) {
+        UnregisterFiles(load.registered, load.registered.size());
+        load.registered.clear();
+        load.error = error;
+        return load;
+    };
     for (size_t i = 0; i < files.size(); ++i) {
         if (Services().isFileLoaded != nullptr && Services().isFileLoaded(files[i])) {
-            UnregisterFiles(files, i);
-            error = "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.";
-            failedHard = true;
-            return 0;
+            load.failedHard = true;
+            return fail("Cannot load cached AssetBundle. A file of the same name is already loaded from another "
+                        "AssetBundle.");
         }
         const std::string path = JoinPath(entryFolder, files[i]);
-        if (IsRegularFile(path) && GetFileLength(path) == 0) {
+        // A file that cannot be opened has no length: it is never taken for an empty one.
+        const int64_t length = GetFileLength(path);
+        const int64_t recorded = lengths.empty() ? -1 : lengths[i];
+        if (length < 0 || (recorded >= 0 ? length != recorded : length == 0)) {
+            load.damaged = true;
+            return fail(FormatString("The cached file '%s' of the asset bundle '%s' is damaged: %s, where %s. The "
+                                     "cache entry is dropped and the bundle will be downloaded again.",
+                                     path.c_str(), name.c_str(),
+                                     length < 0 ? "it cannot be opened" : FormatString("%lld bytes", (long long)length).c_str(),
+                                     recorded >= 0 ? FormatString("%lld were cached", (long long)recorded).c_str()
+                                                   : "the cache recorded no length"));
+        }
+        if (length == 0 && i != 0) {
             continue;
         }
-        if (Services().registerCachedFile == nullptr || !Services().registerCachedFile(files[i], path)) {
-            UnregisterFiles(files, i);
-            error = "Cannot load cached AssetBundle.";
-            return 0;
+        if (length == 0) {
+            // Reported as the other loaders report it: downloading it again would not help.
+            load.failedHard = true;
+            ErrorString(BuiltWrongMessage(name));
+            return fail(BuiltWrongMessage(name));
         }
+        if (Services().registerCachedFile == nullptr || !Services().registerCachedFile(files[i], path)) {
+            return fail("Cannot load cached AssetBundle.");
+        }
+        load.registered.push_back(files[i]);
     }
-    return Services().findBundleObject != nullptr ? Services().findBundleObject(files.front()) : 0;
+    load.bundle = Services().findBundleObject != nullptr ? Services().findBundleObject(files.front()) : 0;
+    return load;
 }
 
 int AssetBundleLoader::MakeBundleObject(const std::vector<std::string>& files, int cacheVersion) {

@@ -53,11 +53,25 @@ public:
     // and the bundle holds a reference to the stream.
     static int ExtractFromWebStream(OrvexWebStream* stream, const std::string& name);
     static int LoadFromFile(const std::string& path);
+    struct CachedEntryLoad {
+        // The bundle object, 0 when the files have none (one is made on the main thread) or
+        // the load failed (the error is set).
+        int bundle = 0;
+        // What was registered, which unloading releases: an empty file holds no objects and
+        // is neither registered nor kept.
+        std::vector<std::string> registered;
+        std::string error;
+        // A name clash or an empty bundle file: downloading again would not help.
+        bool failedHard = false;
+        // A file that cannot be opened or whose length is not the one its commit recorded.
+        bool damaged = false;
+    };
     // Loading thread. Registers a cached entry's files (the entry folder joined with each
-    // name) and finds their bundle object: 0 with an empty error when the files have none and
-    // one is to be made on the main thread. `failedHard` tells a name clash from a soft failure.
-    static int LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
-                               std::string& error, bool& failedHard);
+    // name), each checked against the length its commit recorded (`lengths`, empty for an
+    // entry older than the record, whose files must then not be empty), and finds their
+    // bundle object. `name` names the bundle in messages.
+    static CachedEntryLoad LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
+                                           const std::vector<int64_t>& lengths, const std::string& name);
     // Main thread. A bundle object made at run time for files without one, holding their list.
     static int MakeBundleObject(const std::vector<std::string>& files, int cacheVersion);
 

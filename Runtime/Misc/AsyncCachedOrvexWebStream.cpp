@@ -4,6 +4,7 @@
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/DownloadCache.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 #include <vector>
 
@@ -17,28 +18,35 @@ void AsyncCachedOrvexWebStream::ExecuteOnLoadingThread() {
         cache != nullptr ? CachingManager::GetCacheFolder(*cache, CachingManager::CacheEntryName(m_Url, m_Version), false)
                          : std::string();
     std::vector<std::string> files;
+    std::vector<int64_t> lengths;
     uint32_t time = 0;
     if (folder.empty()) {
         m_Error = "Cannot find cache folder for " + m_Url;
-    } else if (!CachingManager::ReadEntryInfo(folder, time, &files)) {
+    } else if (!CachingManager::ReadEntryInfo(folder, time, &files, &lengths)) {
         m_Error = "Could not read __info file.";
     } else {
         const uint32_t now = CachingManager::Now();
-        CachingManager::WriteEntryInfo(folder, files, now);
+        CachingManager::WriteEntryInfo(folder, files, now, lengths);
         cache->MarkEntryUsed(folder, now);
-        m_LoadedBundle = AssetBundleLoader::LoadCachedEntry(folder, files, m_Error, m_FailedHard);
-        if (m_LoadedBundle == 0 && m_Error.empty()) {
-            m_FilesWithoutBundle = files;
-        } else if (m_LoadedBundle != 0) {
-            m_RegisteredFiles = files;
+        AssetBundleLoader::CachedEntryLoad load = AssetBundleLoader::LoadCachedEntry(folder, files, lengths, m_Url);
+        m_Error = load.error;
+        m_FailedHard = load.failedHard;
+        m_LoadedBundle = load.bundle;
+        if (load.damaged) {
+            // Said once here; the download that follows writes the entry anew.
+            ErrorString(m_Error);
+            CachingManager::DropEntry(cache, folder);
+        }
+        if (m_Error.empty()) {
+            m_RegisteredFiles = load.registered;
         }
     }
     SetProgress(1.0f);
 }
 
 void AsyncCachedOrvexWebStream::CompleteOnMainThread() {
-    if (!m_FilesWithoutBundle.empty()) {
-        m_LoadedBundle = AssetBundleLoader::MakeBundleObject(m_FilesWithoutBundle, m_Version);
+    if (m_Error.empty() && m_LoadedBundle == 0 && !m_RegisteredFiles.empty()) {
+        m_LoadedBundle = AssetBundleLoader::MakeBundleObject(m_RegisteredFiles, m_Version);
     } else if (AssetBundle* bundle = dynamic_cast<AssetBundle*>(PPtr<Object>(m_LoadedBundle).Resolve())) {
         bundle->SetFileList(m_RegisteredFiles, m_Version);
     }

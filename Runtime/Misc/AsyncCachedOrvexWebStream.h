@@ -26,9 +26,8 @@ public:
 private:
     std::atomic<int> m_BundleInstanceID;
     int m_LoadedBundle;
-    // The registered files when they brought no bundle object of their own.
-    std::vector<std::string> m_FilesWithoutBundle;
-    // The registered files, which unloading releases.
+    // The registered files, which unloading releases (and a bundle object made for files
+    // without one holds).
     std::vector<std::string> m_RegisteredFiles;
     std::string m_Url;
     std::string m_Error;

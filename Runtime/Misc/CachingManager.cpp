@@ -14,10 +14,12 @@
 #include <openssl/evp.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -164,23 +166,43 @@ std::string CachingManager::DefaultCacheName(const std::string& companyName, con
 }
 
 bool CachingManager::IsPlainFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+    // A line break would split the name across the entry information's lines.
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+           name.find_first_of("\r\n") == std::string::npos;
 }
 
 uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files,
-                                        uint32_t time) {
+                                        uint32_t time, const std::vector<int64_t>& lengths) {
     std::string text = FormatString("-1\n%u\n%u\n", time, static_cast<unsigned>(files.size()));
     for (const std::string& file : files) {
         text += file + "\n";
     }
-    if (!WriteBufferToFile(text.data(), text.size(), JoinPath(entryFolder, "__info"))) {
+    if (lengths.size() == files.size()) {
+        for (int64_t length : lengths) {
+            text += FormatString("%lld\n", static_cast<long long>(length));
+        }
+    }
+    // Written beside and renamed over: a cached load on another thread or in another player
+    // reads the old record or the new one. The name ends in ".tmp", which listings skip.
+    GUID guid;
+    GenerateGUID(guid);
+    const std::string temporary = JoinPath(entryFolder, "__info." + GUIDToString(guid) + ".tmp");
+    if (!WriteBufferToFile(text.data(), text.size(), temporary)) {
+        return 0;
+    }
+    if (std::rename(temporary.c_str(), JoinPath(entryFolder, "__info").c_str()) != 0) {
+        std::remove(temporary.c_str());
         return 0;
     }
     return static_cast<uint32_t>(text.size());
 }
 
-bool CachingManager::ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files) {
+bool CachingManager::ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files,
+                                   std::vector<int64_t>* lengths) {
     std::string text;
+    if (lengths != nullptr) {
+        lengths->clear();
+    }
     if (!ReadWholeFileToString(text, JoinPath(entryFolder, "__info"))) {
         return false;
     }
@@ -217,7 +239,66 @@ bool CachingManager::ReadEntryInfo(const std::string& entryFolder, uint32_t& tim
         }
         files->push_back(line);
     }
+    if (lengths == nullptr || position >= text.size()) {
+        return true;
+    }
+    for (long i = 0; i < count; ++i) {
+        if (!ReadLine(text, position, line) || line.empty() || line.size() > 12 ||
+            line.find_first_not_of("0123456789") != std::string::npos) {
+            files->clear();
+            lengths->clear();
+            return false;
+        }
+        lengths->push_back(strtoll(line.c_str(), nullptr, 10));
+    }
     return true;
+}
+
+bool CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::string& target) {
+    if (std::rename(folder.c_str(), target.c_str()) == 0) {
+        return true;
+    }
+    if (errno != ENOTEMPTY && errno != EEXIST) {
+        return false;
+    }
+    // Another commit of the same entry, or an older entry: swapped in one step, the old one
+    // is then deleted where the new one was written.
+    if (renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        DeleteRecursively(folder);
+        return true;
+    }
+    // A file system without the swap: the old entry goes aside first, and a reader meanwhile
+    // finds no entry and downloads. A commit racing this one may take the place first.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string aside = GetTempFolder();
+        if (aside.empty()) {
+            return false;
+        }
+        const bool movedAside = std::rename(target.c_str(), aside.c_str()) == 0;
+        DeleteRecursively(aside);
+        if (!movedAside && errno != ENOENT) {
+            return false;
+        }
+        if (std::rename(folder.c_str(), target.c_str()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CachingManager::DropEntry(DownloadCache* cache, const std::string& entryFolder) {
+    if (cache != nullptr) {
+        cache->RemoveEntry(entryFolder);
+    }
+    const std::string aside = GetTempFolder();
+    if (!aside.empty() && std::rename(entryFolder.c_str(), aside.c_str()) == 0) {
+        DeleteRecursively(aside);
+        return;
+    }
+    if (!aside.empty()) {
+        DeleteRecursively(aside);
+    }
+    DeleteRecursively(entryFolder);
 }
 
 void CachingManager::SetCurrentCache(const std::string& name) {
@@ -297,11 +378,12 @@ bool CachingManager::MarkAsUsed(const std::string& url, int version) {
     const std::string folder = GetCacheFolder(*m_CurrentCache, CacheEntryName(url, version), false);
     uint32_t time = 0;
     std::vector<std::string> files;
-    if (folder.empty() || !ReadEntryInfo(folder, time, &files)) {
+    std::vector<int64_t> lengths;
+    if (folder.empty() || !ReadEntryInfo(folder, time, &files, &lengths)) {
         return false;
     }
     const uint32_t now = Now();
-    WriteEntryInfo(folder, files, now);
+    WriteEntryInfo(folder, files, now, lengths);
     m_CurrentCache->MarkEntryUsed(folder, now);
     return true;
 }
@@ -397,16 +479,19 @@ void CachingManager::CleanTempFolder() {
 bool CachingManager::StoreContainer(const std::string& url, int version, const unsigned char* data, size_t size) {
     AssetBundleFile::Header header;
     std::vector<AssetBundleDirectoryEntry> entries;
-    if (!m_CurrentCache || AssetBundleFile::ParseContainer(data, size, header, &entries) != AssetBundleFile::kParsed) {
+    if (!m_CurrentCache || AssetBundleFile::ParseContainer(data, size, header, &entries) != AssetBundleFile::kParsed ||
+        entries.empty()) {
         return false;
     }
     std::vector<std::string> names;
+    std::vector<int64_t> lengths;
     for (const AssetBundleDirectoryEntry& entry : entries) {
         if (!IsPlainFileName(entry.name) || entry.name == "__info" || entry.name == "__lock") {
             ErrorString(FormatString("Refusing to cache the downloaded file name '%s'", entry.name.c_str()));
             return false;
         }
         names.push_back(entry.name);
+        lengths.push_back(static_cast<int64_t>(entry.size));
     }
     const std::string entryName = CacheEntryName(url, version);
     const std::string cacheFolder = GetCacheFolder(*m_CurrentCache, std::string(), true);
@@ -420,7 +505,7 @@ bool CachingManager::StoreContainer(const std::string& url, int version, const u
         written = WriteBufferToFile(data + entries[i].offset, static_cast<size_t>(entries[i].size),
                                     JoinPath(temp, entries[i].name));
     }
-    written = written && WriteEntryInfo(temp, names, Now()) != 0;
+    written = written && WriteEntryInfo(temp, names, Now(), lengths) != 0;
     remove(lockPath.c_str());
     const uint32_t entrySize = written ? GetFolderSize(temp) : 0;
     if (!written || !m_CurrentCache->FreeSpace(entrySize)) {
@@ -428,10 +513,7 @@ bool CachingManager::StoreContainer(const std::string& url, int version, const u
         return false;
     }
     const std::string destination = JoinPath(cacheFolder, entryName);
-    if (IsDirectory(destination)) {
-        DeleteRecursively(destination);
-    }
-    if (rename(temp.c_str(), destination.c_str()) != 0) {
+    if (!MoveEntryIntoPlace(temp, destination)) {
         ErrorString(FormatString("Could not move the download into the cache folder %s", destination.c_str()));
         DeleteRecursively(temp);
         return false;

@@ -61,8 +61,21 @@ public:
     static std::string DefaultCacheName(const std::string& companyName, const std::string& productName);
     // A name read from downloaded data or given by a script, used as one path component.
     static bool IsPlainFileName(const std::string& name);
-    static uint32_t WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files, uint32_t time);
-    static bool ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files);
+    // With `lengths` (one per file), the lengths the commit found are recorded after the
+    // names, where older readers ignore them. The file is replaced whole, never rewritten in
+    // place, so a reader never sees it half written.
+    static uint32_t WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files, uint32_t time,
+                                   const std::vector<int64_t>& lengths = std::vector<int64_t>());
+    // `lengths` comes back empty for an entry written before lengths were recorded; a record
+    // of lengths that is cut short or unreadable fails the read.
+    static bool ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files,
+                              std::vector<int64_t>* lengths = nullptr);
+    // Moves a complete folder into place as the entry `target`, replacing an older entry
+    // whole: a reader finds one entry or the other, never a mix or a half-deleted folder.
+    static bool MoveEntryIntoPlace(const std::string& folder, const std::string& target);
+    // Takes a damaged entry out of the cache whole (moved aside, then deleted) and out of
+    // the index, so that the next load downloads it anew.
+    static void DropEntry(DownloadCache* cache, const std::string& entryFolder);
     static uint32_t Now();
 
 private:

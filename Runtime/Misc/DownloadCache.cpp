@@ -115,8 +115,20 @@ void DownloadCache::AddEntry(const std::string& folder, uint32_t size) {
         entry.version = atoi(name.c_str() + at + 1);
     }
     Mutex::AutoLock lock(m_IndexMutex);
+    RemoveEntry(folder);
     m_BytesUsed += size;
     m_Index.emplace(time, entry);
+}
+
+void DownloadCache::RemoveEntry(const std::string& folder) {
+    Mutex::AutoLock lock(m_IndexMutex);
+    for (auto entry = m_Index.begin(); entry != m_Index.end(); ++entry) {
+        if (entry->second.folder == folder) {
+            m_BytesUsed -= entry->second.size < m_BytesUsed ? entry->second.size : m_BytesUsed;
+            m_Index.erase(entry);
+            return;
+        }
+    }
 }
 
 bool DownloadCache::FreeSpace(uint64_t needed) {

@@ -40,7 +40,9 @@ public:
     uint32_t GetExpirationTime() const { return m_ExpirationTime; }
 
     bool FreeSpace(uint64_t needed);
+    // An entry already in the index under that folder (a replaced entry) is replaced.
     void AddEntry(const std::string& folder, uint32_t size);
+    void RemoveEntry(const std::string& folder);
     void MarkEntryUsed(const std::string& folder, uint32_t time);
     void WriteCacheInfo(bool refreshExpiration);
     void ClearIndex();

@@ -14,6 +14,10 @@ ResourceData::ResourceData(const std::string& path, bool streamed) : m_Data(null
         return;
     }
     int64_t length = GetFileLength(path);
+    if (length < 0) {
+        // A file that cannot be opened is missing data, not an empty image.
+        ErrorString("Resource image couldn't be loaded completely");
+    }
     m_Size = length > 0 ? static_cast<size_t>(length) : 0;
     m_Data = static_cast<uint8_t*>(
         AllocateMemory(m_Size == 0 ? 1 : m_Size, kImageAlignment, kMemResource, 0, __FILE__, __LINE__));

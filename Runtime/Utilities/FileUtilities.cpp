@@ -98,11 +98,11 @@ FILE* OpenFileWithMode(const std::string& path, int mode) {
 int64_t GetFileLength(const std::string& path) {
     FILE* file = OpenFileWithMode(path, kReadPermission);
     if (file == nullptr) {
-        return 0;
+        return -1;
     }
     int64_t length = StreamLength(file);
     std::fclose(file);
-    return length < 0 ? 0 : length;
+    return length;
 }
 
 bool ReadFileToBuffer(const std::string& path, void* buffer, size_t length) {

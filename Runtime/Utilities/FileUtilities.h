@@ -22,7 +22,7 @@ std::string MakeAbsolutePath(const std::string& path);
 // A stream in the mode of `FileOpenMode` (any other value reads), or null. A folder is
 // never opened as a file.
 FILE* OpenFileWithMode(const std::string& path, int mode);
-// 0 when the file cannot be opened.
+// -1 when the file cannot be opened or measured: never taken for an empty file.
 int64_t GetFileLength(const std::string& path);
 // False without reading when the file is shorter than `length`.
 bool ReadFileToBuffer(const std::string& path, void* buffer, size_t length);

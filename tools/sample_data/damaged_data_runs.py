@@ -35,18 +35,24 @@ import tempfile
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:", "SUMMARY: ")
 # The files the game reads through the serialized-file reader.
 SERIALIZED_PREFIXES = ("mainData", "level", "sharedassets", "orvex default resources")
-# What the log shows once a level of the sample game is in: its script's first line. The
-# room's "Next level" button is pressed early, so every run loads the valley. Each file's
-# level: the room is in mainData, the valley in level0; the built-in resources serve the room
-# first. A file not listed here is judged by the room.
+# What the log shows once the damaged file's own content is in: a level's script's first
+# line, read from the level's file. The room's "Next level" button is pressed early, so every
+# run loads the valley. The room is in mainData, the valley in level0; the built-in resources
+# are judged by the line the room prints when it draws its text with their skin and font,
+# whose names it reads from that file. A file not listed here is judged by the room.
 ROOM_IN = "SampleGameRoom started"
 LEFT_THE_ROOM = "SampleGameRoom leaving"
 VALLEY_IN = "SampleGameValley started"
-LEVEL_OF_FILE = {"mainData": (ROOM_IN, None), "level0": (VALLEY_IN, LEFT_THE_ROOM)}
-# The sample data's stored bundle and what its fetcher prints once its prefab is in the level.
+BUILTIN_IN = "SampleGameRoom draws its text with the skin GameSkin in the font Arial"
+LEVEL_OF_FILE = {"mainData": (ROOM_IN, None), "level0": (VALLEY_IN, LEFT_THE_ROOM),
+                 "orvex default resources": (BUILTIN_IN, None)}
+# The sample data's stored bundle, a container of the bundle's file, an empty file and the
+# file of its material and shader, and what its fetcher prints once the prefab is in the
+# level drawn with that material and shader: names read from the material's file, which the
+# prefab's own line ("instantiated") does not show.
 BUNDLE_FILE = "RawCube.orvex3d"
 BUNDLE_NAME = "RawCube"
-BUNDLE_IN = "SampleBundleFetcher instantiated RawCube(Clone)"
+BUNDLE_IN = "SampleBundleFetcher draws RawCube(Clone) with the material RawCube on Sample/Lit Diffuse"
 # Damage that once went wrong, run on every call beside the drawn runs. Each is named by what
 # it changes, not by a position, so that it stays the same damage when the files change:
 # (file, bytes to find, what they become at their first place).

@@ -30,7 +30,7 @@ std::vector<uint8_t> WriteWebStreamData(const std::vector<WebStreamFile>& files)
     for (const WebStreamFile& file : files) {
         AppendString(data, file.name);
         AppendBigEndian(data, static_cast<uint32_t>(offset));
-        AppendBigEndian(data, static_cast<uint32_t>(file.bytes.size()));
+        AppendBigEndian(data, static_cast<uint32_t>(file.listedSize >= 0 ? file.listedSize : file.bytes.size()));
         offset += file.bytes.size();
     }
     for (const WebStreamFile& file : files) data.insert(data.end(), file.bytes.begin(), file.bytes.end());

@@ -8,6 +8,8 @@
 struct WebStreamFile {
     std::string name;
     std::vector<uint8_t> bytes;
+    // The size the directory lists, when not the bytes' own: damaged containers for tests.
+    int64_t listedSize = -1;
 };
 
 struct WebStreamLayout {

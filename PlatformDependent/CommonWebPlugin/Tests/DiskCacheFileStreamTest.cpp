@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -50,7 +52,7 @@ protected:
 
     TestSupport::TempDir m_Home;
     std::string m_OldHome;
-    int levelsReady = 0;
+    std::atomic<int> levelsReady{0};
 };
 
 std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
@@ -86,7 +88,8 @@ TEST_F(DiskCacheFileStreamTest, CommittingOverAnExistingEntryReplacesIt) {
 }
 
 TEST_F(DiskCacheFileStreamTest, NamesThatWouldHitTheStreamsOwnFilesAreNotWritten) {
-    for (const char* name : {"__lock", "__info", ".", "", "../outside"}) {
+    // A line break would also split the name in the entry's information.
+    for (const char* name : {"__lock", "__info", ".", "", "../outside", "two\nlines", "carriage\rreturn"}) {
         WebStreamLayout layout;
         layout.compressed = false;
         EXPECT_EQ("Couldn't write to cache file!",
@@ -198,4 +201,110 @@ TEST_F(DiskCacheFileStreamTest, AnEntryWithAFileNotWrittenIsNotCommitted) {
     EXPECT_FALSE(writer.Commit(entries, error));
     EXPECT_EQ("Couldn't write to cache file!", error);
     EXPECT_FALSE(GetCachingManager().IsVersionCached("http://host/short.orvex", 1));
+}
+
+// A directory that lists a name twice, or an entry that runs past the data, is damage: the
+// download fails with the directory's error whether it is kept in memory or in the cache,
+// and nothing is committed. The same files with their own names and sizes are the control.
+TEST_F(DiskCacheFileStreamTest, ADamagedDirectoryFailsTheDownloadInMemoryAndIntoTheCache) {
+    const std::vector<uint8_t> a(6000, 'a');
+    const std::vector<uint8_t> b(300000, 'b');
+    const char* const kDamaged = "Invalid Orvex Web File (Can't read Directory).";
+    struct Case {
+        const char* what;
+        std::vector<WebStreamFile> files;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"control", {{"a", a}, {"b", b}, {"c", {}}}, ""},
+        {"twice-second-empty", {{"a", a}, {"b", b}, {"a", {}}}, kDamaged},
+        {"twice-first-empty", {{"a", {}}, {"b", b}, {"a", a}}, kDamaged},
+        {"twice-both-whole", {{"a", a}, {"a", b}}, kDamaged},
+        {"past-the-data", {{"a", a}, {"b", b, 300001}}, kDamaged},
+        {"past-the-data-far", {{"a", a, 0x7FFFFFF0}, {"b", b}}, kDamaged},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        for (bool compressed : {false, true}) {
+            for (bool cached : {false, true}) {
+                WebStreamLayout layout;
+                layout.compressed = compressed;
+                const std::string key = "http://host/directory" + std::to_string(run++) + ".orvex";
+                const std::string what = std::string(c.what) + (compressed ? " compressed" : " stored") +
+                                         (cached ? " cached" : " in memory");
+                EXPECT_EQ(c.error, Download(WriteWebStream(c.files, layout), cached ? key : std::string(), 1)) << what;
+                EXPECT_EQ(cached && c.error[0] == '\0', IsDirectory(EntryFolder(key, 1))) << what;
+            }
+        }
+    }
+}
+
+// Two downloads of one entry commit at once while a reader keeps reading it: each commit
+// lands whole, so whenever the entry's information can be read every file it lists is
+// there at the length it records; and the last commit leaves one whole entry.
+TEST_F(DiskCacheFileStreamTest, CommitsOfOneEntryAtOnceLeaveItWholeForAReaderAtEveryMoment) {
+    const std::vector<WebStreamFile> files = {{"CustomAssetBundle-race", std::vector<uint8_t>(3000, 'r')},
+                                              {"b", std::vector<uint8_t>(2000, 'b')},
+                                              {"c", std::vector<uint8_t>(1000, 'c')},
+                                              {"d", {}}};
+    WebStreamLayout layout;
+    layout.compressed = false;
+    const std::vector<uint8_t> container = WriteWebStream(files, layout);
+    const std::string key = "http://host/race.orvex";
+    ASSERT_EQ("", Download(container, key, 1));
+    const std::string entry = EntryFolder(key, 1);
+
+    std::atomic<bool> stop(false);
+    std::atomic<int> reads(0);
+    std::atomic<int> halfThere(0);
+    std::thread reader([&] {
+        while (!stop.load()) {
+            uint32_t time = 0;
+            std::vector<std::string> names;
+            std::vector<int64_t> lengths;
+            if (!CachingManager::ReadEntryInfo(entry, time, &names, &lengths)) {
+                continue;
+            }
+            reads.fetch_add(1);
+            for (size_t i = 0; i < names.size(); ++i) {
+                const int64_t expected = i < lengths.size() ? lengths[i] : -2;
+                if (GetFileLength(JoinPath(entry, names[i])) != expected) {
+                    halfThere.fetch_add(1);
+                    break;
+                }
+            }
+        }
+    });
+    std::vector<std::thread> downloads;
+    for (int writer = 0; writer < 2; ++writer) {
+        downloads.emplace_back([&] {
+            for (int i = 0; i < 40; ++i) {
+                EXPECT_EQ("", Download(container, key, 1));
+            }
+        });
+    }
+    for (std::thread& download : downloads) download.join();
+    // The reader must have looked at the entry at least once after the commits began.
+    while (reads.load() < 1) std::this_thread::yield();
+    stop.store(true);
+    reader.join();
+    EXPECT_EQ(0, halfThere.load()) << reads.load() << " reads";
+    std::vector<std::string> names;
+    std::vector<int64_t> lengths;
+    uint32_t time = 0;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &names, &lengths));
+    EXPECT_EQ((std::vector<int64_t>{3000, 2000, 1000, 0}), lengths);
+    EXPECT_EQ("", TestSupport::readFile(JoinPath(entry, "d")));
+    EXPECT_EQ(std::string(1000, 'c'), TestSupport::readFile(JoinPath(entry, "c")));
+}
+
+// A container without files would be committed as an entry its own reader refuses.
+TEST_F(DiskCacheFileStreamTest, AContainerWithoutFilesIsNotCommitted) {
+    for (bool compressed : {false, true}) {
+        WebStreamLayout layout;
+        layout.compressed = compressed;
+        const std::string key = compressed ? "http://host/none.orvex" : "http://host/none-stored.orvex";
+        EXPECT_EQ("Couldn't write cache header file.", Download(WriteWebStream({}, layout), key, 1)) << key;
+        EXPECT_FALSE(IsDirectory(EntryFolder(key, 1))) << key;
+    }
 }

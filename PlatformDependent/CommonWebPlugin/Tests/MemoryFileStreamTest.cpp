@@ -108,25 +108,40 @@ TEST(MemoryFileStream, BlockArrayIsSizedFromTheExpectedSizeAndBlocksComeWithTheD
     EXPECT_EQ(nullptr, huge.GetBlocks());
 }
 
-TEST(MemoryFileStream, DirectoryLeavesOutEntriesThatOverflowOrPassTheData) {
-    // 2 files in 1,000 bytes of data: the second says offset 900 and size 200.
-    std::vector<uint8_t> data = {0, 0, 0, 3};
-    auto entry = [&data](const char* name, uint32_t offset, uint32_t size) {
-        data.insert(data.end(), name, name + std::strlen(name) + 1);
-        for (uint32_t value : {offset, size})
-            for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<uint8_t>(value >> shift));
+// An entry that ends past the data could never be whole, and a name listed twice would
+// make two files of one: either is damage, refused also by the tolerant read made while the
+// data arrives, where an entry merely not arrived yet is no error.
+TEST(MemoryFileStream, DirectoryWithAnEntryPastTheDataOrANameTwiceIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::pair<uint32_t, uint32_t> > > entries;
+        bool whole;
     };
-    entry("a", 100, 800);
-    entry("b", 900, 200);
-    entry("c", 0xFFFFFFF0u, 0x20);
-    data.resize(1000, 0);
-    UncompressedFileStream stream;
-    stream.SetExpectedSize(1000);
-    stream.FeedData(data.data(), data.size());
-    ASSERT_TRUE(stream.TryReadDirectory(false));
-    ASSERT_EQ(1u, stream.GetEntries().size());
-    EXPECT_EQ("a", stream.GetEntries()[0].name);
-    EXPECT_EQ(900, stream.GetEntries()[0].end);
+    const Case cases[] = {
+        {"control", {{"a", {100, 800}}, {"b", {900, 100}}}, true},
+        {"past the data", {{"a", {100, 800}}, {"b", {900, 200}}}, false},
+        {"overflowing", {{"a", {100, 800}}, {"c", {0xFFFFFFF0u, 0x20}}}, false},
+        {"a name twice, the second empty", {{"a", {100, 800}}, {"a", {900, 0}}}, false},
+        {"a name twice", {{"a", {100, 400}}, {"a", {500, 500}}}, false},
+    };
+    for (const Case& c : cases) {
+        for (bool tolerant : {false, true}) {
+            std::vector<uint8_t> data = {0, 0, 0, static_cast<uint8_t>(c.entries.size())};
+            for (const auto& entry : c.entries) {
+                data.insert(data.end(), entry.first.begin(), entry.first.end());
+                data.push_back(0);
+                for (uint32_t value : {entry.second.first, entry.second.second})
+                    for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<uint8_t>(value >> shift));
+            }
+            data.resize(1000, 0);
+            UncompressedFileStream stream;
+            stream.SetExpectedSize(1000);
+            stream.FeedData(data.data(), data.size());
+            EXPECT_EQ(c.whole, stream.TryReadDirectory(tolerant)) << c.what;
+            EXPECT_EQ(c.whole ? "" : "Invalid Orvex Web File (Can't read Directory).", stream.GetError()) << c.what;
+            EXPECT_EQ(c.whole ? c.entries.size() : 0u, stream.GetEntries().size()) << c.what;
+        }
+    }
 }
 
 TEST(MemoryFileStream, DirectoryCutShortFails) {

@@ -120,14 +120,15 @@ TEST_F(WWWBundleTest, BrokenContainersEndWithAnErrorAndNoBundle) {
     PatchBigEndian32(lying, nameEnd + 4, 0x00100000);
     Serve("/lying", Text(lying));
 
-    // The error's beginning; null: the download itself is fine, only the bundle is refused.
+    // The error's beginning. A directory that lies about its data is damage of the download
+    // itself, as it is when the download goes into the cache.
     const struct {
         const char* path;
         const char* error;
     } cases[] = {
         {"/truncated", "Bad file length. URL: "},
         {"/closed", "transfer closed"},
-        {"/lying", nullptr},
+        {"/lying", "Invalid Orvex Web File (Can't read Directory). URL: "},
     };
     for (const auto& c : cases) {
         ReportRecorder reports;
@@ -135,11 +136,7 @@ TEST_F(WWWBundleTest, BrokenContainersEndWithAnErrorAndNoBundle) {
         www->WaitUntilDone();
         EXPECT_TRUE(www->IsDone()) << c.path;
         const std::string error = www->GetError();
-        if (c.error != nullptr) {
-            EXPECT_EQ(0u, error.find(c.error)) << c.path << ": " << error;
-        } else {
-            EXPECT_EQ("", error);
-        }
+        EXPECT_EQ(0u, error.find(c.error)) << c.path << ": " << error;
         EXPECT_EQ(0, www->GetAssetBundle()) << c.path;
         EXPECT_FALSE(reports.messages().empty()) << c.path;
         www->Release();

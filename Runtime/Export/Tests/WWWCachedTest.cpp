@@ -6,12 +6,15 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <unistd.h>
 #include <set>
 #include <string>
 
@@ -133,6 +136,97 @@ TEST(WWWCached, AContainerWithAnEmptyMiddleFileLoadsWholeFromTheCache) {
     EXPECT_EQ(second.www->GetError(), "");
     EXPECT_EQ(server.Count("/gap.orvex"), 1);
     EXPECT_EQ(RegisteredFiles(), (std::set<std::string>{"CustomAssetBundle-gap", "CustomAssetBundle-gap.resS"}));
+}
+
+// Reports from every thread: the cached load runs on the loading thread.
+struct ThreadedReports {
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<std::string>& Messages() {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    ThreadedReports() {
+        std::lock_guard<std::mutex> lock(Lock());
+        Messages().clear();
+        SetLogMessageCallback(
+            [](const std::string& message, const std::string&, int) {
+                std::lock_guard<std::mutex> lock(Lock());
+                Messages().push_back(message);
+            },
+            true);
+    }
+    ~ThreadedReports() { SetLogMessageCallback(nullptr); }
+    int Count(const std::string& text) const {
+        std::lock_guard<std::mutex> lock(Lock());
+        int count = 0;
+        for (const std::string& message : Messages()) count += message.find(text) != std::string::npos;
+        return count;
+    }
+};
+
+// A cached file that is not as its commit left it (cut, emptied, grown, or that cannot be
+// opened) is damage: said once, the entry dropped, the bundle downloaded and cached anew,
+// and the bundle whole. An empty file that was empty when committed is no damage.
+TEST(WWWCached, ACachedFileNotAsCommittedIsReportedOnceAndDownloadedAgain) {
+    InstallFakeRegistry();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-cut", "objects"}, {"CustomAssetBundle-cut.empty", ""},
+                    {"CustomAssetBundle-cut.resS", "pixels"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/cut.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    struct Case {
+        const char* what;
+        const char* file;
+        void (*damage)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"untouched", "CustomAssetBundle-cut.resS", [](const std::string&) {}},
+        {"cut", "CustomAssetBundle-cut.resS", [](const std::string& path) { truncate(path.c_str(), 3); }},
+        {"emptied", "CustomAssetBundle-cut.resS", [](const std::string& path) { truncate(path.c_str(), 0); }},
+        {"grown", "CustomAssetBundle-cut.resS", [](const std::string& path) { WriteBufferToFile("pixels!", 7, path); }},
+        {"cannot be opened", "CustomAssetBundle-cut.resS",
+         [](const std::string& path) {
+             remove(path.c_str());
+             CreateFolder(path);
+         }},
+        {"gone", "CustomAssetBundle-cut", [](const std::string& path) { remove(path.c_str()); }},
+        {"empty one filled", "CustomAssetBundle-cut.empty",
+         [](const std::string& path) { WriteBufferToFile("x", 1, path); }},
+    };
+    const std::string url = server.Url("/cut.orvex");
+    const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 9));
+    {
+        CachedDownload first(url, 9);
+        ASSERT_EQ(first.www->GetAssetBundle(), 4242);
+    }
+    for (const Case& c : cases) {
+        const bool damaged = std::string(c.what) != "untouched";
+        c.damage(JoinPath(entry, c.file));
+        RegisteredFiles().clear();
+        const int fetched = server.Count("/cut.orvex");
+        ThreadedReports reports;
+        {
+            CachedDownload again(url, 9);
+            EXPECT_EQ(again.www->GetAssetBundle(), 4242) << c.what;
+            EXPECT_EQ(again.www->GetError(), "") << c.what;
+        }
+        EXPECT_EQ(reports.Count("is damaged"), damaged ? 1 : 0) << c.what;
+        EXPECT_EQ(server.Count("/cut.orvex"), fetched + (damaged ? 1 : 0)) << c.what;
+        EXPECT_EQ(RegisteredFiles(), (std::set<std::string>{"CustomAssetBundle-cut", "CustomAssetBundle-cut.resS"}))
+            << c.what;
+        EXPECT_EQ("pixels", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-cut.resS"))) << c.what;
+        EXPECT_EQ("", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-cut.empty"))) << c.what;
+    }
 }
 
 TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {

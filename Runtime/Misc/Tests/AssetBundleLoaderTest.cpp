@@ -4,11 +4,13 @@
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -30,6 +32,7 @@ struct FakeFiles {
     int madeBundles = 0;
     bool classesMatch = true;
     std::vector<int> unloaded;
+    std::vector<std::string> madeWith;
 
     static FakeFiles*& Current() {
         static FakeFiles* current = nullptr;
@@ -59,7 +62,15 @@ struct FakeFiles {
             Current()->unregistered.push_back(name);
         };
         services.findBundleObject = [](const std::string&) { return Current()->bundleObject; };
-        services.makeBundleObject = [](const std::vector<std::string>&) { return 1000 + ++Current()->madeBundles; };
+        services.registerCachedFile = [](const std::string& name, const std::string& path) {
+            if (name == Current()->refuseName) return false;
+            Current()->files[name].path = path;
+            return true;
+        };
+        services.makeBundleObject = [](const std::vector<std::string>& files) {
+            Current()->madeWith = files;
+            return 1000 + ++Current()->madeBundles;
+        };
         services.checkClassCompatibility = [](int) { return Current()->classesMatch; };
         services.unloadBundle = [](int id) { Current()->unloaded.push_back(id); };
         AssetBundleLoader::SetServices(services);
@@ -182,6 +193,120 @@ TEST(AssetBundleLoader, IncompatibleBundleObjectIsUnloaded) {
     EXPECT_TRUE(reports.Contains("The asset bundle 'old' couldn't be loaded because it contains run-time classes of "
                                  "incompatible version."));
     EXPECT_EQ(fake.unloaded, std::vector<int>{77});
+}
+
+// An empty file holds no objects: it is not registered, and its name is not kept in the
+// bundle's list, from which unloading would release another bundle's file of that name. An
+// empty bundle file is refused and reported, by every loader.
+TEST(AssetBundleLoader, EmptyFilesAreNeitherRegisteredNorKeptAndAnEmptyBundleFileIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"an empty middle file",
+         {{"CustomAssetBundle-e", "objects"}, {"shared.empty", ""}, {"CustomAssetBundle-e.resS", "pixels"}},
+         {"CustomAssetBundle-e", "CustomAssetBundle-e.resS"}},
+        {"an empty bundle file", {{"CustomAssetBundle-e", ""}, {"CustomAssetBundle-e.resS", "pixels"}}, {}},
+    };
+    for (const Case& c : cases) {
+        OrvexRawWriter writer;
+        writer.files = c.files;
+        const std::vector<unsigned char> bytes = writer.Write();
+        const std::string path = WriteTemporaryFile(bytes);
+        for (bool fromFile : {false, true}) {
+            FakeFiles fake;
+            Reports reports;
+            const int bundle = fromFile ? AssetBundleLoader::LoadFromFile(path)
+                                        : AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), path);
+            EXPECT_EQ(bundle != 0, !c.kept.empty()) << c.what << fromFile;
+            std::vector<std::string> registered;
+            for (const auto& file : fake.files) registered.push_back(file.first);
+            std::vector<std::string> kept = c.kept;
+            std::sort(kept.begin(), kept.end());
+            EXPECT_EQ(registered, kept) << c.what << fromFile;
+            EXPECT_EQ(fake.madeWith, c.kept) << c.what << fromFile;
+            EXPECT_EQ(reports.Contains("The asset bundle '" + path + "' can't be loaded because it was not built with "
+                                       "the right version or build target."),
+                      c.kept.empty())
+                << c.what << fromFile;
+        }
+        remove(path.c_str());
+    }
+}
+
+// A directory naming one file twice would make two files of one: refused like any other
+// damaged directory, from memory and from a file.
+TEST(AssetBundleLoader, ADirectoryNamingAFileTwiceIsRefused) {
+    for (const char* second : {"", "more objects"}) {
+        OrvexRawWriter writer;
+        writer.files = {{"CustomAssetBundle-2", "objects"}, {"CustomAssetBundle-2.resS", "pixels"},
+                        {"CustomAssetBundle-2", second}};
+        const std::vector<unsigned char> bytes = writer.Write();
+        const std::string path = WriteTemporaryFile(bytes);
+        FakeFiles fake;
+        Reports reports;
+        EXPECT_EQ(AssetBundleLoader::ExtractFromMemory(bytes.data(), bytes.size(), "memory"), 0) << second;
+        EXPECT_TRUE(reports.Contains("Failed to load asset bundle")) << second;
+        EXPECT_EQ(AssetBundleLoader::LoadFromFile(path), 0) << second;
+        EXPECT_TRUE(reports.Contains("Failed to parsed asset bundle header")) << second;
+        EXPECT_TRUE(fake.files.empty()) << second;
+        remove(path.c_str());
+    }
+}
+
+// Each cached file is held to the length its commit recorded; an entry older than that
+// record may hold no empty file, since an emptied one cannot be told from it.
+TEST(AssetBundleLoader, CachedFilesAreHeldToTheLengthsTheirCommitRecorded) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, const char*>> files;  // null: the name is a folder
+        std::vector<int64_t> lengths;
+        std::vector<std::string> registered;
+        bool damaged;
+        bool failedHard;
+    };
+    const Case cases[] = {
+        {"whole", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", "pixels"}}, {7, 0, 6},
+         {"CustomAssetBundle-c", "r"}, false, false},
+        {"cut", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", "pix"}}, {7, 0, 6}, {}, true, false},
+        {"emptied", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", ""}}, {7, 0, 6}, {}, true, false},
+        {"grown", {{"CustomAssetBundle-c", "objects"}, {"e", "x"}, {"r", "pixels"}}, {7, 0, 6}, {}, true, false},
+        {"cannot be opened", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", nullptr}}, {7, 0, 6}, {}, true,
+         false},
+        {"older entry", {{"CustomAssetBundle-c", "objects"}, {"r", "pixels"}}, {}, {"CustomAssetBundle-c", "r"},
+         false, false},
+        {"older entry with an empty file", {{"CustomAssetBundle-c", "objects"}, {"e", ""}}, {}, {}, true, false},
+        {"empty bundle file", {{"CustomAssetBundle-c", ""}, {"r", "pixels"}}, {0, 6}, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        char pattern[] = "/tmp/cached-entry-XXXXXX";
+        const std::string folder = mkdtemp(pattern);
+        std::vector<std::string> names;
+        for (const auto& file : c.files) {
+            names.push_back(file.first);
+            const std::string path = JoinPath(folder, file.first);
+            if (file.second == nullptr) {
+                CreateFolder(path);
+            } else {
+                WriteBufferToFile(file.second, strlen(file.second), path);
+            }
+        }
+        FakeFiles fake;
+        Reports reports;
+        const AssetBundleLoader::CachedEntryLoad load =
+            AssetBundleLoader::LoadCachedEntry(folder, names, c.lengths, "http://host/c.orvex");
+        EXPECT_EQ(load.registered, c.registered) << c.what;
+        EXPECT_EQ(fake.files.size(), c.registered.size()) << c.what;
+        EXPECT_EQ(load.damaged, c.damaged) << c.what;
+        EXPECT_EQ(load.failedHard, c.failedHard) << c.what;
+        EXPECT_EQ(load.error.empty(), !c.damaged && !c.failedHard) << c.what;
+        if (c.damaged) {
+            EXPECT_NE(load.error.find("is damaged"), std::string::npos) << c.what << ": " << load.error;
+        }
+        DeleteRecursively(folder);
+    }
 }
 
 TEST(AssetBundleLoader, FilesWithoutABundleObjectGetOneMadeAtRunTimeWithTheirList) {

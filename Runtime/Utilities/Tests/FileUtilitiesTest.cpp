@@ -67,18 +67,36 @@ TEST_F(FileUtilitiesTest, AskingForMoreThanTheFileHoldsReadsNothing) {
     EXPECT_EQ(std::string(buffer, sizeof(buffer)), "--------");
 }
 
+// Callers tell an empty file, which is whole, from one they could not open.
+TEST_F(FileUtilitiesTest, AnEmptyFileHasLengthZeroAndOneThatCannotBeOpenedHasNone) {
+    struct Case {
+        std::string path;
+        int64_t length;
+    };
+    const Case cases[] = {
+        {mFolder.write("empty.bin", ""), 0},
+        {mFolder.write("one.bin", "x"), 1},
+        {mFolder.file("missing.bin"), -1},
+        {mFolder.path(), -1},
+        {mFolder.file("missing/inside.bin"), -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetFileLength(c.path), c.length) << c.path;
+    }
+}
+
 TEST_F(FileUtilitiesTest, MissingFilesAndFoldersFailSafely) {
     std::string missing = mFolder.file("missing.txt");
     std::string text = "untouched";
     char buffer[4];
-    EXPECT_EQ(GetFileLength(missing), 0);
+    EXPECT_EQ(GetFileLength(missing), -1);
     EXPECT_FALSE(ReadWholeFileToString(text, missing));
     EXPECT_EQ(text, "untouched");
     EXPECT_FALSE(ReadFileToBuffer(missing, buffer, 1));
     EXPECT_EQ(OpenFileWithMode(missing, kReadPermission), nullptr);
 
     // A folder is not a file: no bogus length, no huge allocation.
-    EXPECT_EQ(GetFileLength(mFolder.path()), 0);
+    EXPECT_EQ(GetFileLength(mFolder.path()), -1);
     EXPECT_FALSE(ReadWholeFileToString(text, mFolder.path()));
     EXPECT_EQ(OpenFileWithMode(mFolder.path(), kReadPermission), nullptr);
 }

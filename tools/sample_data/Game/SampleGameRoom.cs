@@ -40,6 +40,7 @@ public class SampleGameRoom : MonoBehaviour
     float droneAngle;
     PhysicMaterial bouncy;
     Material glow;
+    bool toldSkin;
 
     void Awake()
     {
@@ -406,6 +407,16 @@ public class SampleGameRoom : MonoBehaviour
 
     void OnGUI()
     {
+        // The text is drawn with the built-in resources' skin and font: said once, with the
+        // names read from that file, so that a run can tell it was drawn from them.
+        if (!toldSkin)
+        {
+            toldSkin = true;
+            GUISkin skin = GUI.skin;
+            Font font = skin != null ? skin.font : null;
+            if (skin == null || font == null) Debug.Log("SampleGameRoom draws its text without the built-in skin or font");
+            else Debug.Log("SampleGameRoom draws its text with the skin " + skin.name + " in the font " + font.name);
+        }
         GUI.Label(new Rect(20f, 20f, 300f, 40f), "Hits: " + hits);
         if (GUI.Button(new Rect(1060f, 20f, 200f, 50f), "Next level")) Leave("the button");
     }

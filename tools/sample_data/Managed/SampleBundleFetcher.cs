@@ -34,6 +34,15 @@ public class SampleBundleFetcher : MonoBehaviour
             }
             Object instance = Instantiate(prefab, new Vector3(i == 0 ? -3.5f : 3.5f, 2.5f, 0.0f), new Quaternion(0.0f, 0.0f, 0.0f, 1.0f));
             System.Console.WriteLine("SampleBundleFetcher instantiated " + instance.name);
+            // The material and its shader come from the bundle's second file: named here, read
+            // from that file, so that a run can tell the cube is drawn with them.
+            Renderer renderer = (Renderer)((GameObject)instance).renderer;
+            Material material = renderer != null ? renderer.sharedMaterial : null;
+            Shader shader = material != null ? material.shader : null;
+            if (material == null || shader == null)
+                System.Console.WriteLine("SampleBundleFetcher: " + Bundles[i] + " has no material");
+            else
+                System.Console.WriteLine("SampleBundleFetcher draws " + instance.name + " with the material " + material.name + " on " + shader.name);
         }
     }
 }

@@ -71,10 +71,23 @@ class Judge(unittest.TestCase):
         self.assertIn("no report names the file", self.verdict("mainData", "Player started\n" + script)[0])
 
     def test_a_damaged_file_other_than_level0_that_loads_empty_fails(self):
-        for name in ("mainData", "orvex default resources", "sharedassets0.assets"):
+        for name in ("mainData", "sharedassets0.assets"):
             verdict, _ = self.verdict(name, "Player started\n")
             self.assertIn("did not come in", verdict, name)
             self.assertEqual((None, []), self.verdict(name, ROOM), name)
+
+    def test_built_in_resources_that_load_empty_beside_a_room_that_came_in_fail(self):
+        # The room starts whatever the built-in resources hold: only their skin and font in
+        # use, or a report naming them, will do.
+        name = "orvex default resources"
+        for log in (ROOM, ROOM + "SampleGameRoom draws its text without the built-in skin or font\n"):
+            verdict, _ = self.verdict(name, log)
+            self.assertIn("did not come in", verdict)
+        self.assertEqual((None, []), self.verdict(name, ROOM + runs.BUILTIN_IN + "\n"))
+        named = ROOM + report("The resource Arial.ttf could not be loaded from the resource file!")
+        verdict, naming = self.verdict(name, named)
+        self.assertIsNone(verdict)
+        self.assertEqual(name, naming[0][0])
 
     def test_the_valley_is_judged_only_once_the_room_led_on_to_it(self):
         verdict, _ = self.verdict("level0", ROOM)
@@ -87,6 +100,21 @@ class Judge(unittest.TestCase):
         verdict, _ = self.verdict("mainData", ROOM + report("Could not produce class with ID 999"),
                                   once="Could not produce class with ID 999")
         self.assertIsNone(verdict)
+
+    def test_a_bundle_whose_material_file_loads_empty_fails(self):
+        # The prefab comes from the bundle's first file; its material and shader from the
+        # third, which the instantiation line says nothing of.
+        instantiated = "SampleBundleFetcher instantiated RawCube(Clone)\n"
+        for log in (instantiated, instantiated + "SampleBundleFetcher: RawCube has no material\n",
+                    instantiated + "SampleBundleFetcher draws RawCube(Clone) with the material RawCube on "
+                                   "Hidden/Internal-ErrorShader\n"):
+            self.assertIn("nothing names it", runs.judge_bundle(0, log, 40, 30, []), log)
+        self.assertIsNone(runs.judge_bundle(0, instantiated + runs.BUNDLE_IN + "\n", 40, 30, []))
+        named = []
+        damaged = instantiated + report("The cached file '/h/CustomAssetBundle-RawCube-Material' of the asset bundle "
+                                        "'file:///b/RawCube.orvex3d' is damaged: 0 bytes, where 812 were cached.")
+        self.assertIsNone(runs.judge_bundle(0, damaged, 40, 30, named))
+        self.assertEqual(runs.BUNDLE_FILE, named[0][0])
 
     def test_a_bundle_that_did_not_come_in_must_be_named(self):
         self.assertIn("nothing names it", runs.judge_bundle(0, "Player started\n", 40, 30, []))
