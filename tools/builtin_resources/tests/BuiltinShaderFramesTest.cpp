@@ -422,8 +422,8 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
             } else {
                 EXPECT_NEAR(Brightness(unshadowed.shaded), Brightness(shadowed.shaded), 9) << "receives no shadow";
             }
-            // Soft shadows, where the quality level allows them, shade the same place; a spot's
-            // take four taps of its map, a penumbra where the hard shadow's edge is sharp.
+            // Soft shadows, where the quality level allows them, shade the same place with a
+            // penumbra where the hard shadow's edge is sharp.
             Level(*quality).shadows = 2;
             light->SetShadows(2);
             const Frame soft = Draw();
@@ -433,10 +433,9 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
                 EXPECT_LT(Brightness(soft.shaded), Brightness(unshadowed.shaded) - 20) << "the cube shades softly";
                 const int hardEdge = PartlyShadowed(controlShot, unshadowedShot, hard);
                 EXPECT_LE(hardEdge, 3) << "a hard shadow's edge";
-                if (light == spot) {
-                    EXPECT_GE(PartlyShadowed(controlShot, unshadowedShot, softShot), hardEdge + 10)
-                        << "a soft shadow's penumbra";
-                }
+                EXPECT_GE(PartlyShadowed(controlShot, unshadowedShot, softShot), hardEdge + 10)
+                    << "a soft shadow's penumbra";
+                EXPECT_NEAR(Brightness(unshadowed.lit), Brightness(soft.lit), 9) << "beside the soft shadow";
             }
             light->SetShadows(0);
             light->SetEnabled(false);
@@ -449,10 +448,18 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
         sun->SetShadows(1);
         const Frame sunShadowed = Draw();
         const Shot sunHard = Whole();
+        Level(*quality).shadows = 2;
+        sun->SetShadows(2);
+        const Frame sunSoftly = Draw();
+        const Shot sunSoft = Whole();
+        Level(*quality).shadows = 1;
         sun->SetShadows(0);
         if (receives) {
             EXPECT_LT(Brightness(sunShadowed.shaded), Brightness(control.shaded) - 20) << "the sun's shadow";
-            EXPECT_LE(PartlyShadowed(unlit, controlShot, sunHard), 3) << "the sun's hard shadow's edge";
+            const int hardEdge = PartlyShadowed(unlit, controlShot, sunHard);
+            EXPECT_LE(hardEdge, 3) << "the sun's hard shadow's edge";
+            EXPECT_GE(PartlyShadowed(unlit, controlShot, sunSoft), hardEdge + 10) << "the sun's soft penumbra";
+            EXPECT_NEAR(Brightness(control.lit), Brightness(sunSoftly.lit), 9) << "beside the sun's soft shadow";
         }
 
         // A light that is not important is lit per vertex in the base pass (VERTEXLIGHT_ON):
