@@ -373,7 +373,7 @@ public class SampleGameRoom : MonoBehaviour
     void TellLamps()
     {
         GameObject halo = GameObject.Find("Halo Lamp");
-        if (halo != null) TellLamp("Halo Lamp", HaloStrength * halo.light.range, false);
+        if (halo != null && halo.light != null) TellLamp("Halo Lamp", HaloStrength * halo.light.range, false);
         TellLamp("Flare Lamp", 0.01f * FlareSize, true);
     }
 
@@ -382,7 +382,7 @@ public class SampleGameRoom : MonoBehaviour
         foreach (string name in new string[] { "Halo Lamp", "Flare Lamp" })
         {
             GameObject lamp = GameObject.Find(name);
-            if (lamp != null) lamp.light.enabled = false;
+            if (lamp != null && lamp.light != null) lamp.light.enabled = false;
         }
         Debug.Log("SampleGameRoom put the halo and flare lamps out at frame " + frame);
     }
