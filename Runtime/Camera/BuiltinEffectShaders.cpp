@@ -7,6 +7,9 @@
 
 namespace {
 
+// Their textures (_HaloFalloff, _FlareTexture) are set in the global sheet, so a binding to
+// every stage, which reaches only stages of the material's own textures, would leave the uv
+// unbound: the first stage is named.
 const char kHaloShader[] =
     "Shader \"Hidden/Internal-Halo\" {\n"
     "  SubShader {\n"
@@ -14,7 +17,7 @@ const char kHaloShader[] =
     "    Pass {\n"
     "      ZWrite Off Cull Off Fog { Mode Off }\n"
     "      Blend One One\n"
-    "      BindChannels { Bind \"vertex\", vertex Bind \"color\", color Bind \"TexCoord\", texcoord }\n"
+    "      BindChannels { Bind \"vertex\", vertex Bind \"color\", color Bind \"TexCoord\", texcoord0 }\n"
     "      SetTexture [_HaloFalloff] { combine primary * texture alpha, primary * texture alpha }\n"
     "    }\n"
     "  }\n"
@@ -27,7 +30,7 @@ const char kFlareShader[] =
     "    Pass {\n"
     "      ZWrite Off ZTest Always Cull Off Fog { Mode Off }\n"
     "      Blend One One\n"
-    "      BindChannels { Bind \"vertex\", vertex Bind \"color\", color Bind \"TexCoord\", texcoord }\n"
+    "      BindChannels { Bind \"vertex\", vertex Bind \"color\", color Bind \"TexCoord\", texcoord0 }\n"
     "      SetTexture [_FlareTexture] { combine primary * texture, primary * texture }\n"
     "    }\n"
     "  }\n"

@@ -131,17 +131,6 @@ void Light::WakeAfterLoad(int mode) {
     UpdateLightKeyword();
 }
 
-void Light::AddUnlistedLightsToManager() {
-    LightManager* manager = GetLevelLightManager();
-    if (manager == nullptr) return;
-    std::vector<Object*> lights;
-    Object::FindObjectsOfType(GetClassIDStatic(), &lights, false);
-    for (Object* object : lights) {
-        Light* light = static_cast<Light*>(object);
-        if (light->IsAddedToManager() && !light->IsInList()) manager->AddLight(light);
-    }
-}
-
 void Light::AddToManager() {
     CacheTransform();
     if (LightManager* manager = GetLevelLightManager()) manager->AddLight(this);

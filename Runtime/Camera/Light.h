@@ -83,8 +83,6 @@ public:
     static int GetClassIDStatic() { return 108; }
     static void RegisterClass();
     static void InitializeClass();
-    // Lights woken before their level's render settings took its slot join its light manager.
-    static void AddUnlistedLightsToManager();
     DECLARE_OBJECT_SERIALIZE()
 
     template <class TransferFunction>

@@ -51,9 +51,9 @@ BlurMaterials& Blurs() {
 }
 
 Material* MaterialForShader(ScriptMapper& mapper, const char* name) {
-    Shader* shader = mapper.LookupShader(name);
-    if (shader == nullptr || shader->GetRuntimeShader() == nullptr) return nullptr;
-    return Material::CreateForShader(shader, 13);
+    // A stored shader not yet parsed is parsed on this first use, or the blur would never run.
+    if (ScriptMapper::FindRuntimeShader(name, nullptr) == nullptr) return nullptr;
+    return Material::CreateForShader(mapper.LookupShader(name), 13);
 }
 
 void LookUpBlurMaterials() {

@@ -72,7 +72,7 @@ void ReadFileObjectsOnThisThread(const std::string& path, const std::vector<int>
 }
 
 // The first level lives in "mainData" behind the global managers. Its level managers take
-// their slots before its objects wake; missing ones are made once every loaded id resolves.
+// their slots, missing ones made, before its objects wake.
 void CompleteMainData(const std::vector<int>& managerIDs) {
     if (PlayerPlatform* platform = GetPlayerPlatform()) platform->ResetInput();
     GlobalManagerTable& table = GetGlobalManagerTable();

@@ -9,7 +9,6 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Culler.h"
-#include "Runtime/Camera/Light.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/BaseRenderer.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
@@ -326,6 +325,13 @@ void IntegrateLoadedObjectsWithLevelManagers(const std::vector<InstanceID>& load
             }
         }
     }
+    // What the level does not store is made before its objects wake, so that they find it:
+    // a light its halo manager and its render settings' halo strength and light manager.
+    for (int slot = kFirstLevelManagerSlot; slot < kManagerCount; ++slot) {
+        if (table.classIDs[slot] != -1 && table.managers[slot] == nullptr) {
+            SetManagerInContext(slot, CreateManager(table.classIDs[slot]));
+        }
+    }
     persistent->AwakeExtractedQueue(queue);
 }
 
@@ -549,8 +555,6 @@ void SettleLoadedScene() {
 
 void FinishSyncLevelLoad() {
     if (TimeManager* time = GetTimeManagerPtr()) time->DidSyncLevelLoad();
-    // A level's lights wake before its render settings are in their slot.
-    Light::AddUnlistedLightsToManager();
     // The loaded level's systems take their first step before its first frame.
     ParticleSystem::UpdateAll();
     ParticleEmitter::UpdateAllParticleSystems();
@@ -580,7 +584,7 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, const st
     state.loadedLevel = levelIndex;
 
     if (PlayerPlatform* platform = GetPlayerPlatform()) platform->ResetInput();
-    // Made live first, so that every loaded manager id resolves; missing managers are made after.
+    // Its level managers take their slots, missing ones made, before its objects wake.
     IntegrateLevelObjects(levelPath, loadedIDs);
     AssignManagerSlots(loadedIDs);
     SettleLoadedScene();

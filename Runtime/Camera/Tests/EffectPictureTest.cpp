@@ -15,12 +15,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace {
 
 void FillWhite(uint8_t* pixel, int, int, int, int) { pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255; }
+
+// A soft round glow: white in the middle, fading to black well inside the border.
+void FillSoftDisc(uint8_t* pixel, int x, int y, int width, int height) {
+    const float dx = (x + 0.5f) / (width * 0.5f) - 1.0f;
+    const float dy = (y + 0.5f) / (height * 0.5f) - 1.0f;
+    const float v = std::max(0.0f, 1.0f - (dx * dx + dy * dy) * 1.2f);
+    pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(v * 255.0f + 0.5f);
+    pixel[3] = 255;
+}
 
 // A quad over the whole view at depth 5, drawn from the dynamic buffer with positions only.
 class QuadRenderer : public FakeRenderer {
@@ -98,6 +108,72 @@ TEST_F(EffectPictureTest, AHaloGlowsAtItsPosition) {
     SetManagerInContext(kHaloManager, nullptr);
     EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), Pixel(32, 32));
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), Pixel(2, 2));
+}
+
+// The halo's disc is the render settings' built-in falloff, which the global sheet holds: bright
+// in the middle, half way out dimmer, black at its rim and past it, as the frame without the
+// halo is.
+TEST_F(EffectPictureTest, AHaloFadesOutByTheBuiltInFalloff) {
+    if (!started) return;
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures();
+    const int falloff = Lumeloom::ShaderPropertyName::Create("_HaloFalloff");
+    Lumeloom::g_GlobalProperties->SetTexture(falloff, GetAttenuationTexture());
+    HaloManager* halos = Keep(CreateObjectAtRuntime<HaloManager>(0));
+    SetManagerInContext(kHaloManager, halos);
+    BlackCamera();
+    LoopDraw() = [halos](Camera&) { halos->RenderRenderable(HaloManager::kRenderQueue); };
+    manager->RenderCameras();
+    const std::vector<uint8_t> control[] = {Pixel(32, 32), Pixel(39, 32), Pixel(48, 32)};
+    // Radius 2 at depth 10: about 11 pixels.
+    halos->UpdateHalo(halos->AddHalo(), Vector3f(0, 0, 10), ColorRGBAByte(0, 255, 0, 255), 2.0f, 1);
+    manager->RenderCameras();
+    const std::vector<uint8_t> middle = Pixel(32, 32), halfWay = Pixel(39, 32), past = Pixel(48, 32);
+    SetManagerInContext(kHaloManager, nullptr);
+    Lumeloom::g_GlobalProperties->SetTexture(falloff, nullptr);
+    ResetBuiltinTexturesForTests();
+    for (const std::vector<uint8_t>& pixel : control) EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), pixel);
+    EXPECT_GT(middle[1], 220);
+    EXPECT_GT(halfWay[1], 40);
+    EXPECT_LT(halfWay[1], middle[1] - 40);
+    EXPECT_EQ(control[2], past);
+}
+
+// A flare's texture, set in the global sheet for its draw, is sampled across the element: a soft
+// glow is bright at the element's middle and black at its corners, as the frame without the
+// flare is there.
+TEST_F(EffectPictureTest, AFlareShowsItsSoftTextureAcrossTheElement) {
+    if (!started) return;
+    Camera& camera = BlackCamera();
+    ::AddComponent(*camera.GetGameObjectPtr(), FlareLayer::GetClassIDStatic(), nullptr, nullptr);
+    GetCameraRenderSteps().flares = RenderCameraFlares;
+    SetPlayerRunning(false);
+    manager->RenderCameras();
+    const std::vector<uint8_t> control[] = {Pixel(32, 32), Pixel(38, 32), Pixel(41, 41)};
+    Flare* flare = Keep(CreateObjectAtRuntime<Flare>());
+    flare->m_FlareTexture = Keep(CreateBuiltinTexture2D(32, 32, kTexFormatRGBA32, FillSoftDisc, false));
+    // One image over the whole sheet.
+    flare->m_TextureLayout = 2;
+    flare->m_UseFog = false;
+    FlareElement element;
+    element.m_Size = 20.0f;
+    element.m_Color = ColorRGBAFloat(1, 0, 0, 1);
+    element.m_UseLightColor = false;
+    element.m_Zoom = false;
+    flare->m_Elements = {element};
+    FlareManager& flares = FlareManager::Get();
+    const int handle = flares.AddFlare();
+    flares.UpdateFlare(handle, flare, Vector3f(0, 0, 10), false, 1.0f, ColorRGBAFloat(1, 1, 1, 1), 1, 0);
+    manager->RenderCameras();
+    SetPlayerRunning(true);
+    flares.DeleteFlare(handle);
+    const std::vector<uint8_t> middle = Pixel(32, 32), aside = Pixel(38, 32), corner = Pixel(41, 41);
+    for (const std::vector<uint8_t>& pixel : control) EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), pixel);
+    // Half size 2 units at depth 10: the element is about 22 pixels across.
+    EXPECT_GT(middle[0], 220);
+    EXPECT_GT(aside[0], 40);
+    EXPECT_LT(aside[0], middle[0] - 20);
+    EXPECT_EQ(control[2], corner);
 }
 
 TEST_F(EffectPictureTest, AFlareShowsOnACameraWithAFlareLayer) {

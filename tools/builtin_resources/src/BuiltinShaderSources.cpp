@@ -391,6 +391,12 @@ highp float ShadowTap(highp vec3 at, highp vec2 offset) {
 #ifdef SHADOWS_CUBE
 uniform highp vec4 _LightShadowData;
 uniform highp samplerCube _ShadowMapTexture;
+#ifdef SHADOWS_SOFT
+uniform highp vec4 _ShadowOffsets0;
+#endif
+highp float CubeTap(highp vec3 fromLight, highp float distance) {
+  return textureCube(_ShadowMapTexture, fromLight).r < distance ? _LightShadowData.x : 1.0;
+}
 #endif
 // The falloff of a light over its range, by the squared distance over the squared range.
 highp float Falloff(highp float d2) {
@@ -441,7 +447,18 @@ const char kForwardLitFragment[] = R"(  mediump vec3 n = normalize(normal);
 #endif
 #ifdef SHADOWS_CUBE
   highp vec3 fromLight = worldPos - _WorldSpaceLightPos0.xyz;
-  shadow = textureCube(_ShadowMapTexture, fromLight).r < length(lightCoord) - 0.03 ? _LightShadowData.x : 1.0;
+  highp float distance = length(lightCoord) - 0.03;
+#ifdef SHADOWS_SOFT
+  // Four taps about half a texel of the map's faces apart, as a spot's map is sampled.
+  highp float spread = length(fromLight) * abs(_ShadowOffsets0.x);
+  highp float further = distance - 0.05;
+  shadow = 0.25 * (CubeTap(fromLight + spread * vec3(1.0, 1.0, 1.0), further) +
+                   CubeTap(fromLight + spread * vec3(-1.0, -1.0, 1.0), further) +
+                   CubeTap(fromLight + spread * vec3(-1.0, 1.0, -1.0), further) +
+                   CubeTap(fromLight + spread * vec3(1.0, -1.0, -1.0), further));
+#else
+  shadow = CubeTap(fromLight, distance);
+#endif
 #endif
   lowp vec3 lit = albedo.rgb * max(0.0, dot(n, lightDir));
 #if defined(LIT_SPECULAR) || defined(LIT_REFLECT)
@@ -463,12 +480,13 @@ const char kForwardLitFragment[] = R"(  mediump vec3 n = normalize(normal);
 #endif)";
 
 // The add pass's variants: one per light keyword, each with and without the shadow its light
-// type casts (screen-space for directional lights, a depth map for spots, softened by four
-// taps where soft shadows are on, a cube for points).
+// type casts (screen-space for directional lights, a depth map for spots, a cube for points;
+// the maps softened by four taps where soft shadows are on).
 const std::vector<std::vector<std::string>> kForwardAddVariants = {
-    {"POINT"}, {"POINT", "SHADOWS_CUBE"}, {"SPOT"}, {"SPOT", "SHADOWS_DEPTH"}, {"SPOT", "SHADOWS_DEPTH", "SHADOWS_SOFT"},
-    {"DIRECTIONAL"}, {"DIRECTIONAL", "SHADOWS_SCREEN"}, {"POINT_COOKIE"}, {"POINT_COOKIE", "SHADOWS_CUBE"},
-    {"DIRECTIONAL_COOKIE"}, {"DIRECTIONAL_COOKIE", "SHADOWS_SCREEN"},
+    {"POINT"}, {"POINT", "SHADOWS_CUBE"}, {"POINT", "SHADOWS_CUBE", "SHADOWS_SOFT"}, {"SPOT"},
+    {"SPOT", "SHADOWS_DEPTH"}, {"SPOT", "SHADOWS_DEPTH", "SHADOWS_SOFT"}, {"DIRECTIONAL"},
+    {"DIRECTIONAL", "SHADOWS_SCREEN"}, {"POINT_COOKIE"}, {"POINT_COOKIE", "SHADOWS_CUBE"},
+    {"POINT_COOKIE", "SHADOWS_CUBE", "SHADOWS_SOFT"}, {"DIRECTIONAL_COOKIE"}, {"DIRECTIONAL_COOKIE", "SHADOWS_SCREEN"},
 };
 
 const char kForwardLitBinds[] = "Bind \"vertex\" Vertex\nBind \"normal\" Normal\nBind \"texcoord\" TexCoord0\n";

@@ -13,6 +13,7 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -103,6 +104,26 @@ void FillClear(uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = 255, p[3] 
 void FillQuarterAlpha(uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = 255, p[3] = 64; }
 // The splats' first layer, as grey as the other surfaces' main colour.
 void FillGrey(uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = 128, p[3] = 255; }
+void FillBlack(uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = 0, p[3] = 255; }
+void FillBlue(uint8_t* p, int, int, int, int) { p[0] = p[1] = 0, p[2] = p[3] = 255; }
+void FillWhiteCube(uint8_t* p, float, float, float) { p[0] = p[1] = p[2] = p[3] = 255; }
+void FillClearCube(uint8_t* p, float, float, float) { p[0] = p[1] = p[2] = 255, p[3] = 0; }
+
+// The brightness of every pixel of a frame.
+typedef std::vector<int> Shot;
+
+// The pixels a light adds to noticeably (its unshadowed frame over the frame without it) where
+// a shadowed frame keeps between a fifth and four fifths of that light: a hard shadow's edge has
+// next to none, a soft one's penumbra many.
+int PartlyShadowed(const Shot& without, const Shot& unshadowed, const Shot& shadowed) {
+    int count = 0;
+    for (size_t i = 0; i < without.size(); ++i) {
+        const int added = unshadowed[i] - without[i];
+        const int kept = shadowed[i] - without[i];
+        if (added >= 60 && kept * 5 > added && kept * 5 < added * 4) ++count;
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -179,7 +200,22 @@ protected:
         point = &MakeLight(Light::kPoint, Vector3f(-3, 6, 0), Quaternionf::identity(), 2.0f);
         point->SetRange(20.0f);
         secondSun = &MakeLight(Light::kDirectional, Vector3f(0, 20, 0), slanted, 0.25f);
-        for (Light* light : {spot, point, secondSun}) light->SetEnabled(false);
+        // The cookie variants: opaque cookies light as the lights without them do.
+        cookiedPoint = &MakeLight(Light::kPoint, Vector3f(-3, 6, 0), Quaternionf::identity(), 2.0f);
+        cookiedPoint->SetRange(20.0f);
+        cookiedPoint->SetCookie(Keep(CreateBuiltinCubemap(8, kTexFormatRGBA32, FillWhiteCube)));
+        cookiedSun = &MakeLight(Light::kDirectional, Vector3f(0, 20, 0), slanted, 0.25f);
+        cookiedSun->SetCookie(white);
+        for (Light* light : AddLights()) light->SetEnabled(false);
+    }
+    std::vector<Light*> AddLights() const { return {spot, point, secondSun, cookiedPoint, cookiedSun}; }
+    const char* NameOf(const Light* light) const {
+        return light == spot            ? "spot"
+               : light == point         ? "point"
+               : light == secondSun     ? "second directional"
+               : light == cookiedPoint  ? "point with a cube cookie"
+               : light == cookiedSun    ? "directional with a cookie"
+                                        : "sun";
     }
     void TearDown() override {
         if (!skip) {
@@ -286,6 +322,14 @@ protected:
         }
         return Frame{At(Vector3f(2, 0, 0)), At(Vector3f(-3.5f, 0, 2))};
     }
+    // The last frame drawn, whole.
+    Shot Whole() {
+        std::vector<uint8_t> rgba(64 * 64 * 4);
+        CurrentGraphicsDevice()->ReadBackBufferPixels(0, 0, 64, 64, rgba.data());
+        Shot shot(64 * 64);
+        for (size_t i = 0; i < shot.size(); ++i) shot[i] = rgba[4 * i] + rgba[4 * i + 1] + rgba[4 * i + 2];
+        return shot;
+    }
     Rgb At(const Vector3f& world) {
         const Vector3f screen = camera->WorldToScreenPoint(world);
         uint8_t rgba[4] = {};
@@ -311,6 +355,8 @@ protected:
     Light* spot = nullptr;
     Light* point = nullptr;
     Light* secondSun = nullptr;
+    Light* cookiedPoint = nullptr;
+    Light* cookiedSun = nullptr;
 };
 
 // Each lit built-in surface on the plane against its control frame (the sun alone, no fog,
@@ -326,6 +372,7 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
         plane->SetMaterial(SurfaceMaterial(surface.fileName), 0);
         const bool receives = surface.drawing == kPerPixel;
         const Frame control = Draw();
+        const Shot controlShot = Whole();
         ASSERT_NE((Rgb{255, 0, 0}), control.lit) << "the plane is drawn";
 
         settings->SetFog(true);
@@ -348,11 +395,11 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
         settings->SetFog(false);
         camera->SetRenderingPath(kRenderPathForward);
 
-        for (Light* light : {spot, point, secondSun}) {
-            const char* name = light == spot ? "spot" : light == point ? "point" : "second directional";
-            SCOPED_TRACE(name);
+        for (Light* light : AddLights()) {
+            SCOPED_TRACE(NameOf(light));
             light->SetEnabled(true);
             const Frame unshadowed = Draw();
+            const Shot unshadowedShot = Whole();
             if (surface.drawing != kVertexLit) {
                 EXPECT_GT(Brightness(unshadowed.lit), Brightness(control.lit) + 20) << "the add light shines";
             }
@@ -368,29 +415,69 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
             }
             light->SetShadows(1);
             const Frame shadowed = Draw();
+            const Shot hard = Whole();
             if (receives) {
                 EXPECT_LT(Brightness(shadowed.shaded), Brightness(unshadowed.shaded) - 20) << "the cube shades";
                 EXPECT_NEAR(Brightness(unshadowed.lit), Brightness(shadowed.lit), 9) << "beside the shadow";
             } else {
                 EXPECT_NEAR(Brightness(unshadowed.shaded), Brightness(shadowed.shaded), 9) << "receives no shadow";
             }
-            // Soft shadows, where the quality level allows them, shade the same place.
+            // Soft shadows, where the quality level allows them, shade the same place with a
+            // penumbra where the hard shadow's edge is sharp.
             Level(*quality).shadows = 2;
             light->SetShadows(2);
             const Frame soft = Draw();
+            const Shot softShot = Whole();
             Level(*quality).shadows = 1;
             if (receives) {
                 EXPECT_LT(Brightness(soft.shaded), Brightness(unshadowed.shaded) - 20) << "the cube shades softly";
+                const int hardEdge = PartlyShadowed(controlShot, unshadowedShot, hard);
+                EXPECT_LE(hardEdge, 3) << "a hard shadow's edge";
+                EXPECT_GE(PartlyShadowed(controlShot, unshadowedShot, softShot), hardEdge + 10)
+                    << "a soft shadow's penumbra";
+                EXPECT_NEAR(Brightness(unshadowed.lit), Brightness(soft.lit), 9) << "beside the soft shadow";
             }
             light->SetShadows(0);
             light->SetEnabled(false);
         }
 
+        sun->SetEnabled(false);
+        Draw();
+        const Shot unlit = Whole();
+        sun->SetEnabled(true);
         sun->SetShadows(1);
         const Frame sunShadowed = Draw();
+        const Shot sunHard = Whole();
+        Level(*quality).shadows = 2;
+        sun->SetShadows(2);
+        const Frame sunSoftly = Draw();
+        const Shot sunSoft = Whole();
+        Level(*quality).shadows = 1;
         sun->SetShadows(0);
         if (receives) {
             EXPECT_LT(Brightness(sunShadowed.shaded), Brightness(control.shaded) - 20) << "the sun's shadow";
+            const int hardEdge = PartlyShadowed(unlit, controlShot, sunHard);
+            EXPECT_LE(hardEdge, 3) << "the sun's hard shadow's edge";
+            EXPECT_GE(PartlyShadowed(unlit, controlShot, sunSoft), hardEdge + 10) << "the sun's soft penumbra";
+            EXPECT_NEAR(Brightness(control.lit), Brightness(sunSoftly.lit), 9) << "beside the sun's soft shadow";
+        }
+
+        // A light that is not important is lit per vertex in the base pass (VERTEXLIGHT_ON):
+        // it brightens the surface drawn per pixel, under the sun's collected shadow as well.
+        if (surface.drawing != kVertexLit) {
+            point->SetRenderMode(Light::kRenderNotImportant);
+            point->SetEnabled(true);
+            const Frame vertexLit = Draw();
+            sun->SetShadows(1);
+            const Frame vertexLitShadowed = Draw();
+            sun->SetShadows(0);
+            point->SetEnabled(false);
+            point->SetRenderMode(Light::kRenderAuto);
+            EXPECT_GT(Brightness(vertexLit.lit), Brightness(control.lit) + 20) << "a vertex light";
+            if (receives) {
+                EXPECT_LT(Brightness(vertexLitShadowed.shaded), Brightness(vertexLit.shaded) - 20)
+                    << "the sun's shadow beside a vertex light";
+            }
         }
         EXPECT_EQ("", printed);
     }
@@ -418,23 +505,75 @@ TEST_F(BuiltinShaderFramesTest, CutOutSurfacesCastTheShadowOfWhatTheyKeep) {
     }
 }
 
-// A cookie masks its add light: a spot or a second directional light with an opaque cookie
-// brightens the diffuse plane as much as without one; with a clear cookie it adds nothing.
+// A cookie masks its add light: a spot, a second directional or a point light with an opaque
+// cookie brightens the diffuse plane as much as without one; with a clear cookie it adds nothing.
 TEST_F(BuiltinShaderFramesTest, ACookieMasksItsAddLight) {
     if (skip) GTEST_SKIP();
     plane->SetMaterial(SurfaceMaterial("Normal-Diffuse.shader"), 0);
     const Frame control = Draw();
-    for (Light* light : {spot, secondSun}) {
-        SCOPED_TRACE(light == spot ? "spot" : "second directional");
+    Texture* whiteCube = Keep(CreateBuiltinCubemap(8, kTexFormatRGBA32, FillWhiteCube));
+    Texture* clearCube = Keep(CreateBuiltinCubemap(8, kTexFormatRGBA32, FillClearCube));
+    for (Light* light : {spot, secondSun, point}) {
+        SCOPED_TRACE(NameOf(light));
+        const bool cube = light == point;
         light->SetEnabled(true);
-        light->SetCookie(white);
+        const Frame uncookied = Draw();
+        light->SetCookie(cube ? whiteCube : white);
         const Frame opaque = Draw();
-        light->SetCookie(clear);
+        light->SetCookie(cube ? clearCube : clear);
         const Frame masked = Draw();
         light->SetCookie(nullptr);
         light->SetEnabled(false);
         EXPECT_GT(Brightness(opaque.lit), Brightness(control.lit) + 20);
+        // A spot without a cookie of its own takes the soft built-in one.
+        if (light != spot) {
+            EXPECT_NEAR(Brightness(uncookied.lit), Brightness(opaque.lit), 9);
+        }
         EXPECT_NEAR(Brightness(control.lit), Brightness(masked.lit), 3);
     }
+    EXPECT_EQ("", printed);
+}
+
+// The splats' add pass lays a further layer over the first pass, lit as the first pass is: a
+// blue layer over a black first one shows blue in the sun, bluer where an add light shines (its
+// ForwardAdd pass), darker in that light's shadow and in the sun's, and bluer again by a light
+// lit per vertex.
+TEST_F(BuiltinShaderFramesTest, TheSplatAddPassLightsItsLayerAsTheFirstPassDoes) {
+    if (skip) GTEST_SKIP();
+    const int layer = Lumeloom::ShaderPropertyName::Create("_Splat0");
+    Material* first = SurfaceMaterial("TerrainShaders/Splats/FirstPass.shader");
+    first->SetTexture(layer, Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillBlack, false)));
+    plane->SetMaterial(first, 0);
+    const Frame control = Draw();
+    Shader* add = byFile.at("TerrainShaders/Splats/AddPass.shader");
+    if (add->NeedsParsing()) add->ParseStoredScript();
+    Material* blue = Keep(Material::CreateForShader(add, 0));
+    blue->SetTexture(layer, Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillBlue, false)));
+    Renderer("Added layer", Plane(), blue);
+    Renderer::RefreshChangedRenderers();
+    const Frame sunlit = Draw();
+    EXPECT_GT(sunlit.lit[2], control.lit[2] + 20) << "the added layer in the sun";
+    EXPECT_LT(sunlit.lit[0], 20) << "the first pass stays black";
+    sun->SetShadows(1);
+    EXPECT_LT(Draw().shaded[2], sunlit.shaded[2] - 20) << "the sun's shadow";
+    sun->SetShadows(0);
+    for (Light* light : AddLights()) {
+        SCOPED_TRACE(NameOf(light));
+        light->SetEnabled(true);
+        const Frame added = Draw();
+        light->SetShadows(1);
+        const Frame shadowed = Draw();
+        light->SetShadows(0);
+        light->SetEnabled(false);
+        EXPECT_GT(added.lit[2], sunlit.lit[2] + 20) << "the add light";
+        EXPECT_LT(shadowed.shaded[2], added.shaded[2] - 20) << "its shadow";
+        EXPECT_NEAR(shadowed.lit[2], added.lit[2], 4) << "beside its shadow";
+    }
+    point->SetRenderMode(Light::kRenderNotImportant);
+    point->SetEnabled(true);
+    const Frame vertexLit = Draw();
+    point->SetEnabled(false);
+    point->SetRenderMode(Light::kRenderAuto);
+    EXPECT_GT(vertexLit.lit[2], sunlit.lit[2] + 20) << "a vertex light";
     EXPECT_EQ("", printed);
 }

@@ -26,6 +26,11 @@ public class SampleGameRoom : MonoBehaviour
     const int FogOffFrame = 170;
     // The frame the places the run's captures are checked at are reported.
     const int TellFrame = 2;
+    // The halo and flare lamps shine for the captures up to frame 80, and not from frame 100.
+    const int LampsOutFrame = 90;
+    // As the level's halo strength and its flare's size (percent of the flare's depth) are.
+    const float HaloStrength = 0.5f;
+    const float FlareSize = 6f;
     // The crate that stands in the crate lamp's light, and the line on the back wall.
     static readonly Vector3 LampCrate = M.V(-4.6f, 0.5f, -1.2f);
     const float LampCrateHeight = 1f;
@@ -352,9 +357,41 @@ public class SampleGameRoom : MonoBehaviour
         Debug.Log("SampleGameRoom lamp crate shadow at " + ScreenPlace(shaded) + " lit beside at " + ScreenPlace(lit));
     }
 
+    // A lamp's place on the screen and, to its left, the rim of its halo or flare (y up).
+    static void TellLamp(string name, float rimWorld, bool rimByDepth)
+    {
+        GameObject lamp = GameObject.Find(name);
+        if (lamp == null) return;
+        Vector3 at = lamp.transform.position;
+        float rim = rimByDepth ? Camera.main.WorldToScreenPoint(at).z * rimWorld : rimWorld;
+        Vector3 edge = M.Sub(at, M.Scale(Camera.main.transform.TransformDirection(M.V(1f, 0f, 0f)), rim));
+        Debug.Log("SampleGameRoom " + name.ToLower() + " at " + ScreenPlace(at) + " rim " + ScreenPlace(edge));
+    }
+
+    void TellLamps()
+    {
+        GameObject halo = GameObject.Find("Halo Lamp");
+        if (halo != null && halo.light != null) TellLamp("Halo Lamp", HaloStrength * halo.light.range, false);
+        TellLamp("Flare Lamp", 0.01f * FlareSize, true);
+    }
+
+    static void LampsOut(int frame)
+    {
+        foreach (string name in new string[] { "Halo Lamp", "Flare Lamp" })
+        {
+            GameObject lamp = GameObject.Find(name);
+            if (lamp != null && lamp.light != null) lamp.light.enabled = false;
+        }
+        Debug.Log("SampleGameRoom put the halo and flare lamps out at frame " + frame);
+    }
+
     void LateUpdate()
     {
-        if (frames == TellFrame && Camera.main != null) TellPlaces();
+        if (frames == TellFrame && Camera.main != null)
+        {
+            TellPlaces();
+            TellLamps();
+        }
     }
 
     void Fog(bool on)
@@ -374,6 +411,7 @@ public class SampleGameRoom : MonoBehaviour
         if (frames == ShadowsOffFrame) SunShadowsOff();
         if (frames == FogOnFrame) Fog(true);
         if (frames == FogOffFrame) Fog(false);
+        if (frames == LampsOutFrame) LampsOut(frames);
 
         // The drone circles the room: its sound goes round the listener.
         droneAngle += 1.2f * Time.deltaTime;

@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -68,6 +70,52 @@ bool AddCratePrefab(SceneFileContents& file, int32_t& assetID, std::string& erro
     return file.AddScript(*crate, kSampleGameCrateClass, kSampleScriptAssembly, assetID++, error);
 }
 
+// A glow for the flare lamp: white in the middle, fading to nothing well inside its square.
+Flare* AddSoftFlare(SceneFileContents& file, int32_t& assetID) {
+    const int texels = 32;
+    Texture2D* glow = file.Add(CreateObjectAtRuntime<Texture2D>(), assetID++);
+    glow->SetName("Soft Glow");
+    glow->InitTexture(texels, texels, kTexFormatRGBA32, 0);
+    std::vector<ColorRGBAByte> pixels;
+    for (int y = 0; y < texels; ++y) {
+        for (int x = 0; x < texels; ++x) {
+            const float dx = (x + 0.5f) * 2.0f / texels - 1.0f, dy = (y + 0.5f) * 2.0f / texels - 1.0f;
+            const float v = std::max(0.0f, 1.0f - (dx * dx + dy * dy) * 1.2f);
+            const uint8_t level = static_cast<uint8_t>(std::lround(v * 255.0f));
+            pixels.push_back(ColorRGBAByte(level, level, level, 255));
+        }
+    }
+    glow->SetPixels32(pixels.data(), 0);
+    Flare* flare = file.Add(CreateObjectAtRuntime<Flare>(), assetID++);
+    flare->SetName("Soft Flare");
+    flare->Reset();
+    flare->m_FlareTexture = glow;
+    // One picture over the whole sheet.
+    flare->m_TextureLayout = 2;
+    FlareElement element;
+    element.m_Size = kSampleGameFlareSize;
+    element.m_Color = ColorRGBAFloat(0.5f, 0.5f, 0.5f, 1.0f);
+    element.m_UseLightColor = true;
+    element.m_Zoom = false;
+    flare->m_Elements = {element};
+    return flare;
+}
+
+// High at the back wall's left end and in the sky above it, where nothing passes: a lamp that
+// shows only its halo and one that shows only its flare. Their light reaches no layer.
+void AddHaloAndFlareLamps(SceneFileContents& file, int32_t& assetID) {
+    const ColorRGBAFloat warm(1.0f, 0.85f, 0.6f);
+    Light& halo = AddSampleLight(file, kSampleGameHaloLamp, Light::kPoint, Vector3f(-6.7f, 3.3f, 6.4f),
+                                 Vector3f(0, 0, 0), warm, 1.0f);
+    halo.SetRange(kSampleGameHaloLampRange);
+    halo.SetCullingMask(0);
+    halo.SetDrawHalo(true);
+    Light& flare = AddSampleLight(file, kSampleGameFlareLamp, Light::kPoint, Vector3f(-7, 6, 10), Vector3f(0, 0, 0),
+                                  warm, 1.0f);
+    flare.SetCullingMask(0);
+    flare.SetFlare(AddSoftFlare(file, assetID));
+}
+
 bool WriteCrateRoom(const std::string& path, std::string& error) {
     SceneFileContents file;
     AddSampleGlobalManagers(file, {"Assets/CrateRoom.orvex", "Assets/Valley.orvex"}, "Orvex Sample Game");
@@ -78,7 +126,10 @@ bool WriteCrateRoom(const std::string& path, std::string& error) {
     hum->SetAudioData(AudioClip::WrapInWav(HumPcm(), 1, kSampleGameHumFrequency, 16), FMOD_SOUND_TYPE_WAV,
                       FMOD_SOUND_FORMAT_PCM16, AudioClip::kDecompressOnLoad, true);
 
-    AddSampleCamera(file, Vector3f(0, 4.5f, -9.5f), Vector3f(20, 0, 0));
+    Camera& camera = AddSampleCamera(file, Vector3f(0, 4.5f, -9.5f), Vector3f(20, 0, 0));
+    Component* flareLayer = AddComponentByName(camera.GetGameObject(), "FlareLayer", &error);
+    if (flareLayer == nullptr) return false;
+    file.AddNext(flareLayer);
     Light& sun = AddSampleLight(file, "Directional Light", Light::kDirectional, Vector3f(0, 8, 0), Vector3f(55, -35, 0),
                           ColorRGBAFloat(1.0f, 0.96f, 0.88f), 0.6f);
     // Hard shadows: the crates' fall on the floor. The room's script turns them off near its
@@ -98,6 +149,7 @@ bool WriteCrateRoom(const std::string& path, std::string& error) {
     crateLamp.SetRange(12.0f);
     crateLamp.SetShadows(1);
     crateLamp.SetRenderMode(1);
+    AddHaloAndFlareLamps(file, assetID);
 
     GameObject* drone = file.AddGameObject("Drone", Vector3f(0, 2.5f, 5), Vector3f(0, 0, 0), "AudioSource", "TrailRenderer");
     AudioSource& source = ComponentOf<AudioSource>(*drone);

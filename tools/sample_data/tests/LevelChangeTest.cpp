@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/Tests/GLES20DeviceScope.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -66,16 +68,18 @@ InstanceID MaterialNamed(const std::string& name) {
     return 0;
 }
 
-// A level file of game objects (each with its transform and one more component) and one
-// asset that nothing in it references. The objects made to write it are gone afterwards.
+// A level file of game objects (each with its transform and one more component, which
+// `prepare` may set up) and one asset that nothing in it references. The objects made to write
+// it are gone afterwards.
 bool WriteLevel(const std::string& path, const std::vector<std::pair<const char*, const char*> >& gameObjects,
-                const char* unusedMaterial) {
+                const char* unusedMaterial, void (*prepare)(GameObject&) = nullptr) {
     std::vector<Object*> objects;
     std::vector<GameObject*> made;
     for (const auto& entry : gameObjects) {
         GameObject* gameObject = CreateFlaggedGameObject(entry.first, false, 0, "Transform", entry.second,
                                                          static_cast<char*>(nullptr));
         gameObject->SetActiveFlag(true);
+        if (prepare != nullptr) prepare(*gameObject);
         made.push_back(gameObject);
         objects.push_back(gameObject);
         for (int i = 0; i < gameObject->GetComponentCount(); ++i) objects.push_back(gameObject->GetComponentAtIndex(i));
@@ -152,6 +156,17 @@ AssetBundle* YellowTextureBundle() {
     return dynamic_cast<AssetBundle*>(Object::LookupObjectById(id));
 }
 
+// A warm point light of range 4 that draws a halo.
+void PrepareHaloLamp(GameObject& gameObject) {
+    Light* light = static_cast<Light*>(gameObject.FindComponentDerivedFrom(Light::GetClassIDStatic()));
+    if (light == nullptr) return;
+    light->Reset();
+    light->SetType(Light::kPoint);
+    light->SetColor(ColorRGBAFloat(1.0f, 0.5f, 0.25f, 1.0f));
+    light->SetRange(4.0f);
+    light->SetDrawHalo(true);
+}
+
 }  // namespace
 
 // The sample folder with two more levels: a replacing load destroys the first level's
@@ -181,7 +196,9 @@ TEST(LevelChange, LevelsReplaceAndJoinTheSceneAndTheirUnusedAssetsAreUnloaded) {
     ASSERT_TRUE(WriteLevel(data.file("level1"), {{"Added Cube", "MeshFilter"}}, "Unused"));
     BuildSettings& build = *GetBuildSettingsPtr();
     ASSERT_TRUE(WriteLevel(data.file("level2"), {{"Late Cube", "MeshFilter"}}, nullptr));
-    build.SetLevels({"Assets/Sample.orvex", "Assets/Beach.orvex", "Assets/Added.orvex", "Assets/Late.orvex"});
+    ASSERT_TRUE(WriteLevel(data.file("level3"), {{"Lamp", "Light"}}, nullptr, PrepareHaloLamp));
+    build.SetLevels({"Assets/Sample.orvex", "Assets/Beach.orvex", "Assets/Added.orvex", "Assets/Late.orvex",
+                     "Assets/Lamp.orvex"});
     build.WakeAfterLoad(0);
     const InstanceID red = MaterialNamed("Red");
     ASSERT_NE(0, red);
@@ -266,6 +283,24 @@ TEST(LevelChange, LevelsReplaceAndJoinTheSceneAndTheirUnusedAssetsAreUnloaded) {
     EXPECT_TRUE(late->IsDone());
     late->Release();
     EXPECT_EQ(1u, GameObjectNames().count("Late Cube"));
+
+    // A level that stores no level manager gets each one made before its objects wake: its
+    // lamp's halo is set up, at the new render settings' halo strength (half the range across,
+    // half the colour), and the lamp is in the new light manager's list.
+    LoadLevel(4, false);
+    for (int slot = kFirstLevelManagerSlot; slot < kManagerCount; ++slot) {
+        EXPECT_NE(nullptr, GetGlobalManager(slot)) << slot;
+    }
+    const std::vector<Light*> lights = LiveObjects<Light>();
+    ASSERT_EQ(1u, lights.size());
+    EXPECT_TRUE(lights[0]->IsInList());
+    ASSERT_NE(nullptr, GetHaloManagerPtr());
+    const std::vector<HaloManager::HaloRecord>& halos = GetHaloManagerPtr()->GetHalos();
+    ASSERT_EQ(1u, halos.size());
+    EXPECT_EQ(lights[0]->GetHaloHandle(), halos[0].handle);
+    EXPECT_FLOAT_EQ(2.0f, halos[0].size);
+    EXPECT_EQ((std::vector<int>{128, 64, 32, 128}),
+              (std::vector<int>{halos[0].color.r, halos[0].color.g, halos[0].color.b, halos[0].color.a}));
 
     PlayerCleanup(true, false);
     device.Stop();

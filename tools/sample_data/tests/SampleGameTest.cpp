@@ -764,4 +764,37 @@ TEST_F(SampleGame, ALineIsDrawnInTheColourItsPassNames) {
     EXPECT_GE(shown, samples - 2) << shown << " of " << samples;
 }
 
+// The halo lamp shows its halo high on the back wall, the flare lamp a soft flare in the sky
+// above, until the room's script puts both out between the captures of frames 80 and 100. Against
+// the later capture each brightens the place the game reports it at, less three fifths of the way
+// to the rim it reports (the halo's built-in falloff, the flare's soft picture), and not at all
+// half as far again past the rim.
+TEST_F(SampleGame, TheRoomsLampsShowAHaloAndAFlareUntilTheyArePutOut) {
+    const std::vector<double> out = NumbersAfter(s_Output, "SampleGameRoom put the halo and flare lamps out at frame ");
+    ASSERT_EQ(1u, out.size()) << s_Output;
+    ASSERT_GT(out[0], 80);
+    ASSERT_LE(out[0], 100);
+    const Picture lit = ReadCapture(80);
+    const Picture unlit = ReadCapture(100);
+    ASSERT_EQ(1280, lit.width);
+    ASSERT_EQ(1280, unlit.width);
+    for (const char* lamp : {"halo lamp", "flare lamp"}) {
+        SCOPED_TRACE(lamp);
+        const std::vector<std::vector<int>> places = PlacesAfter(s_Output, std::string("SampleGameRoom ") + lamp + " at ", 4);
+        ASSERT_EQ(1u, places.size()) << s_Output;
+        const int x = places[0][0], y = places[0][1], toRimX = places[0][2] - x, toRimY = places[0][3] - y;
+        ASSERT_GT(std::hypot(toRimX, toRimY), 6.0) << toRimX << " " << toRimY;
+        const auto gain = [&](double along) {
+            const int atX = x + static_cast<int>(std::lround(toRimX * along));
+            const int atY = 720 - (y + static_cast<int>(std::lround(toRimY * along)));
+            return MeanBrightness(lit, atX, atY) - MeanBrightness(unlit, atX, atY);
+        };
+        const int middle = gain(0.0), inside = gain(0.6), past = gain(1.5);
+        EXPECT_GT(middle, 100) << x << " " << y;
+        EXPECT_GT(inside * 5, middle) << inside << " of " << middle;
+        EXPECT_LT(inside * 100, middle * 85) << inside << " of " << middle;
+        EXPECT_LT(std::abs(past), 12) << past;
+    }
+}
+
 }  // namespace
