@@ -10,10 +10,44 @@
 
 namespace {
 
+// An object that records nothing, made on either thread.
+class ChurnObject : public Object {
+public:
+    ChurnObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    static int GetClassIDStatic() { return 213; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+};
+
+// A stored asset whose threaded wake makes objects of its own, as a terrain makes its base
+// map: the loading thread then writes the object map while the main thread reads it.
+class HelperMakingAsset : public StoredAsset {
+public:
+    HelperMakingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    static int GetClassIDStatic() { return 212; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    void WakeAfterLoadThreaded() override {
+        for (int i = 0; i < kHelpers; ++i) helpers.push_back(CreateObjectAtRuntime<ChurnObject>());
+    }
+    static constexpr int kHelpers = 16;
+    std::vector<ChurnObject*> helpers;
+};
+
+void RegisterHelperMakingAsset() {
+    Object::RegisterClass(HelperMakingAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "HelperMakingAsset",
+                          sizeof(HelperMakingAsset), ProduceObject<HelperMakingAsset>, false);
+}
+
 class ThreadedLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartStoredObjects();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            Object::AddClassRegistration(HelperMakingAsset::GetClassIDStatic(), RegisterHelperMakingAsset, nullptr,
+                                         nullptr);
+            Object::RunClassRegistration();
+        }
         BlockingAsset::released.store(true);
         BlockingAsset::reading.store(false);
         StoredAsset::resolveLinkOnWake = false;
@@ -285,3 +319,54 @@ TEST_F(ThreadedLoadingTest, ABatchSkipsButCountsObjectsAlreadyReadOnDemandOrLive
 }
 
 }  // namespace
+
+// The main thread makes, finds and destroys objects without pause while a background batch
+// reads objects whose threaded wake fills the map (and makes it rebuild): every object of both
+// threads is then found by its id, and ThreadSanitizer sees no race on the map.
+TEST_F(ThreadedLoadingTest, TheMainThreadUsesTheObjectMapWhileTheLoadingThreadFillsIt) {
+    const int kStored = 200;
+    SerializedFileWriter writer(9, false);
+    for (int i = 1; i <= kStored; ++i) {
+        HelperMakingAsset* asset = CreateObjectAtRuntime<HelperMakingAsset>();
+        writer.AddObject(i, *asset, 0, i == 1);
+        DeleteObjectNow(asset);
+    }
+    const std::string path = m_Folder.write("level2", BytesAsString(writer.Write()));
+
+    std::atomic<bool> loaded{false};
+    std::thread loading([&] {
+        m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr);
+        loaded.store(true);
+    });
+    std::vector<ChurnObject*> made;
+    int rounds = 0;
+    int misses = 0;
+    while (!loaded.load() || rounds < 100) {
+        made.push_back(CreateObjectAtRuntime<ChurnObject>());
+        for (ChurnObject* asset : made) misses += Object::LookupObjectById(asset->GetInstanceID()) == asset ? 0 : 1;
+        misses += Object::LookupObjectById(made.back()->GetInstanceID() - 100000) == nullptr ? 0 : 1;
+        if (made.size() > 64) {
+            DeleteObjectNow(made.front());
+            made.erase(made.begin());
+        }
+        ++rounds;
+    }
+    loading.join();
+    EXPECT_EQ(0, misses);
+    m_Manager->IntegrateAllLoadedObjects();
+
+    int helpers = 0;
+    for (int pathID = 1; pathID <= kStored; ++pathID) {
+        const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, pathID);
+        HelperMakingAsset* asset = dynamic_cast<HelperMakingAsset*>(Object::LookupObjectById(id));
+        ASSERT_NE(nullptr, asset) << pathID;
+        for (ChurnObject* helper : asset->helpers) {
+            EXPECT_EQ(helper, Object::LookupObjectById(helper->GetInstanceID()));
+            DeleteObjectNow(helper);
+            ++helpers;
+        }
+        DeleteObjectNow(asset);
+    }
+    EXPECT_EQ(kStored * HelperMakingAsset::kHelpers, helpers);
+    for (ChurnObject* asset : made) DeleteObjectNow(asset);
+}
