@@ -65,7 +65,8 @@ InstanceIDMap& IDMap() {
 bool MapInsert(InstanceID id, Object* object) {
     Mutex::AutoLock lock(ObjectMapLock());
     const bool added = IDMap().Insert(id, object);
-    if (CurrentThreadIsMainThread()) {
+    // With no main thread named, every lookup takes the lock.
+    if (CurrentThreadIsMainThread() || Thread::GetMainThreadID() == ThreadID()) {
         IDMap().FreeRetiredTables();
     }
     return added;
