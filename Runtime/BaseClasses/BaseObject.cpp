@@ -59,13 +59,15 @@ InstanceIDMap& IDMap() {
 }
 
 // The map's one rule: every change is made under the object-map lock, from any thread, and
-// every lookup off the main thread takes it too. The main thread alone looks up without it,
-// which the map allows for one reader; so only the main thread, which cannot be inside such a
-// lookup while it writes, frees the tables that a rebuild replaced.
+// lookups take no lock. Lookups off the main thread count themselves in and out (a mixer
+// thread that holds its kit's lock looks up scripts, while a locked deletion on the main thread
+// calls into that kit); the main thread's do not, so only the main thread, which cannot be
+// inside a lookup while it writes, frees the tables that a rebuild replaced, and only when no
+// counted lookup is inside.
 bool MapInsert(InstanceID id, Object* object) {
     Mutex::AutoLock lock(ObjectMapLock());
     const bool added = IDMap().Insert(id, object);
-    // With no main thread named, every lookup takes the lock.
+    // With no main thread named, every lookup counts itself.
     if (CurrentThreadIsMainThread() || Thread::GetMainThreadID() == ThreadID()) {
         IDMap().FreeRetiredTables();
     }
@@ -79,19 +81,19 @@ void MapEraseIfHolding(InstanceID id, const Object* object) {
     }
 }
 
-class OffMainThreadMapLock {
+class OffMainThreadMapReader {
 public:
-    OffMainThreadMapLock() : m_Locked(!CurrentThreadIsMainThread()) {
-        if (m_Locked) ObjectMapLock().Lock();
+    explicit OffMainThreadMapReader(const InstanceIDMap& map) : m_Map(CurrentThreadIsMainThread() ? nullptr : &map) {
+        if (m_Map) m_Map->EnterReader();
     }
-    ~OffMainThreadMapLock() {
-        if (m_Locked) ObjectMapLock().Unlock();
+    ~OffMainThreadMapReader() {
+        if (m_Map) m_Map->LeaveReader();
     }
-    OffMainThreadMapLock(const OffMainThreadMapLock&) = delete;
-    OffMainThreadMapLock& operator=(const OffMainThreadMapLock&) = delete;
+    OffMainThreadMapReader(const OffMainThreadMapReader&) = delete;
+    OffMainThreadMapReader& operator=(const OffMainThreadMapReader&) = delete;
 
 private:
-    bool m_Locked;
+    const InstanceIDMap* m_Map;
 };
 
 void TakeRuntimeID(Object* object) {
@@ -118,7 +120,7 @@ template <class T, class Project>
 int CollectDerivedObjects(int classID, std::vector<T>* out, bool sorted, Project project) {
     size_t first = out ? out->size() : 0;
     int count = 0;
-    OffMainThreadMapLock lock;
+    OffMainThreadMapReader reader(IDMap());
     IDMap().ForEach([&](InstanceID, Object* object) {
         if (object && object->IsDerivedFrom(classID)) {
             ++count;
@@ -182,7 +184,7 @@ Object* Object::LookupObjectById(InstanceID id) {
     if (id == 0 || !gIDToObject) {
         return nullptr;
     }
-    OffMainThreadMapLock lock;
+    OffMainThreadMapReader reader(*gIDToObject);
     return gIDToObject->Find(id);
 }
 

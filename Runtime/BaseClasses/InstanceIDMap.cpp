@@ -87,7 +87,7 @@ Object* InstanceIDMap::Find(int32_t key) const {
     if (IsMarker(key)) {
         return nullptr;
     }
-    const Table& table = *m_Table.load(std::memory_order_acquire);
+    const Table& table = *m_Table.load(std::memory_order_seq_cst);
     const Entry& entry = table.buckets[Probe(table, key, nullptr)];
     // The object is stored before its key, so a matching key finds it (or the null of an
     // erase that came after).
@@ -109,12 +109,17 @@ void InstanceIDMap::Rebuild(size_t bucketCount) {
         }
     }
     // Published whole; a lookup still walking the old table finds what it held.
-    m_Table.store(table, std::memory_order_release);
+    m_Table.store(table, std::memory_order_seq_cst);
     old->retiredNext = m_Retired;
     m_Retired = old;
 }
 
 void InstanceIDMap::FreeRetiredTables() {
+    // A counted reader that loaded a retired table entered before the table was replaced, so
+    // it is seen here; one that enters later loads the current table.
+    if (m_Readers.load(std::memory_order_seq_cst) != 0) {
+        return;
+    }
     while (m_Retired) {
         Table* next = m_Retired->retiredNext;
         FreeTable(m_Retired);

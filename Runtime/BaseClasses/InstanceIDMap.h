@@ -11,10 +11,11 @@ class Object;
 // which is why neither can be an instance id. Deleted markers are dropped only when the
 // table is rebuilt.
 //
-// Writers are serialised by the caller (the object-map lock). One reader may look up without
+// Writers are serialised by the caller (the object-map lock). Readers may look up without
 // that lock while another thread writes: every bucket is published atomically, key last, and
-// a table replaced by a rebuild stays readable until the caller, knowing that reader is not
-// inside a lookup, calls FreeRetiredTables.
+// a table replaced by a rebuild stays readable until FreeRetiredTables. That frees nothing while
+// a reader counted by EnterReader is inside; a reader that does not count itself must be one
+// the caller knows is not inside a lookup when it calls FreeRetiredTables.
 class InstanceIDMap {
 public:
     struct Entry {
@@ -39,8 +40,11 @@ public:
     bool Insert(int32_t key, Object* object);
     // Answers whether the key was present.
     bool Erase(int32_t key);
-    // Frees the tables that rebuilds replaced; the unlocked reader must not be in Find.
+    // Frees the tables that rebuilds replaced, unless a counted reader is inside a lookup.
     void FreeRetiredTables();
+    // Around a lookup by a reader that holds no lock and may run beside any writer.
+    void EnterReader() const { m_Readers.fetch_add(1, std::memory_order_seq_cst); }
+    void LeaveReader() const { m_Readers.fetch_sub(1, std::memory_order_release); }
 
     size_t BucketCount() const { return m_Table.load(std::memory_order_acquire)->bucketCount; }
     size_t LiveCount() const { return m_Entries - m_Deleted; }
@@ -51,7 +55,7 @@ public:
     // Visits the live entries in bucket order.
     template <class Visitor>
     void ForEach(Visitor&& visitor) const {
-        const Table* table = m_Table.load(std::memory_order_acquire);
+        const Table* table = m_Table.load(std::memory_order_seq_cst);
         for (size_t i = 0; i < table->bucketCount; ++i) {
             const int32_t key = table->buckets[i].key.load(std::memory_order_acquire);
             if (key != kEmptyKey && key != kDeletedKey) {
@@ -77,6 +81,7 @@ private:
     void ResizeBeforeInsert();
 
     std::atomic<Table*> m_Table;
+    mutable std::atomic<int> m_Readers{0};
     Table* m_Retired;
     size_t m_Entries;
     size_t m_Deleted;
