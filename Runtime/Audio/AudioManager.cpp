@@ -491,12 +491,13 @@ AudioManager& GetAudioManager() {
 
 int ResolveVelocityUpdateMode(GameObject& gameObject) {
     GameObject* at = &gameObject;
+    int depth = 0;
     while (at != nullptr) {
         if (at->FindComponentDerivedFrom(kRigidbodyClassID) != nullptr) {
             return 1;
         }
         Transform* transform = static_cast<Transform*>(at->FindComponentDerivedFrom(Transform::GetClassIDStatic()));
-        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        Transform* parent = transform != nullptr ? transform->GetParentWithinWalk(depth) : nullptr;
         at = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
     }
     return 2;

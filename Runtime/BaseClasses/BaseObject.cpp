@@ -58,10 +58,49 @@ InstanceIDMap& IDMap() {
     return *gIDToObject;
 }
 
+// The map's one rule: every change is made under the object-map lock, from any thread, and
+// lookups take no lock. Lookups off the main thread count themselves in and out (a mixer
+// thread that holds its kit's lock looks up scripts, while a locked deletion on the main thread
+// calls into that kit); the main thread's do not, so only the main thread, which cannot be
+// inside a lookup while it writes, frees the tables that a rebuild replaced, and only when no
+// counted lookup is inside.
+bool MapInsert(InstanceID id, Object* object) {
+    Mutex::AutoLock lock(ObjectMapLock());
+    const bool added = IDMap().Insert(id, object);
+    // With no main thread named, every lookup counts itself.
+    if (CurrentThreadIsMainThread() || Thread::GetMainThreadID() == ThreadID()) {
+        IDMap().FreeRetiredTables();
+    }
+    return added;
+}
+
+void MapEraseIfHolding(InstanceID id, const Object* object) {
+    Mutex::AutoLock lock(ObjectMapLock());
+    if (gIDToObject && gIDToObject->Find(id) == object) {
+        gIDToObject->Erase(id);
+    }
+}
+
+class OffMainThreadMapReader {
+public:
+    explicit OffMainThreadMapReader(const InstanceIDMap& map) : m_Map(CurrentThreadIsMainThread() ? nullptr : &map) {
+        if (m_Map) m_Map->EnterReader();
+    }
+    ~OffMainThreadMapReader() {
+        if (m_Map) m_Map->LeaveReader();
+    }
+    OffMainThreadMapReader(const OffMainThreadMapReader&) = delete;
+    OffMainThreadMapReader& operator=(const OffMainThreadMapReader&) = delete;
+
+private:
+    const InstanceIDMap* m_Map;
+};
+
 void TakeRuntimeID(Object* object) {
+    Mutex::AutoLock lock(ObjectMapLock());
     gLowestRuntimeID -= 2;
     object->SetInstanceID(gLowestRuntimeID);
-    IDMap().Insert(gLowestRuntimeID, object);
+    MapInsert(gLowestRuntimeID, object);
 }
 
 bool IsRecordDerivedFrom(const ClassRecord* record, const ClassRecord* base) {
@@ -81,6 +120,7 @@ template <class T, class Project>
 int CollectDerivedObjects(int classID, std::vector<T>* out, bool sorted, Project project) {
     size_t first = out ? out->size() : 0;
     int count = 0;
+    OffMainThreadMapReader reader(IDMap());
     IDMap().ForEach([&](InstanceID, Object* object) {
         if (object && object->IsDerivedFrom(classID)) {
             ++count;
@@ -117,8 +157,8 @@ Object::Object(MemoryLabel label, ObjectCreationMode mode)
 Object::~Object() {
     // A stale object that shares an id with a live one (a file read twice, say) must not
     // unmap the live one.
-    if (m_InstanceID != 0 && gIDToObject && gIDToObject->Find(m_InstanceID) == this) {
-        gIDToObject->Erase(m_InstanceID);
+    if (m_InstanceID != 0) {
+        MapEraseIfHolding(m_InstanceID, this);
     }
     if (m_CachedWrapper) {
         SetCachedScriptingObject(nullptr);
@@ -144,6 +184,7 @@ Object* Object::LookupObjectById(InstanceID id) {
     if (id == 0 || !gIDToObject) {
         return nullptr;
     }
+    OffMainThreadMapReader reader(*gIDToObject);
     return gIDToObject->Find(id);
 }
 
@@ -161,7 +202,7 @@ void Object::AllocateRuntimeInstanceIdUnlocked(Object* object) { TakeRuntimeID(o
 
 void Object::RegisterInstanceID(Object* object) {
     Assert(object->GetInstanceID() != 0);
-    IDMap().Insert(object->GetInstanceID(), object);
+    MapInsert(object->GetInstanceID(), object);
 }
 
 void Object::RegisterInstanceIDLocked(Object* object) {
@@ -176,7 +217,10 @@ void Object::SeparateRuntimeInstanceIDRange() {
     }
 }
 
-size_t Object::LiveObjectCount() { return gIDToObject ? gIDToObject->LiveCount() : 0; }
+size_t Object::LiveObjectCount() {
+    Mutex::AutoLock lock(ObjectMapLock());
+    return gIDToObject ? gIDToObject->LiveCount() : 0;
+}
 
 void Object::DeleteObjectInternal(Object* object) {
     MemoryLabel label = object->GetMemoryLabel();
@@ -478,11 +522,8 @@ Object* Object::CreateByClassID(int classID, InstanceID instanceID, MemoryLabel 
     if (instanceID != 0) {
         object->SetInstanceID(instanceID);
         bool registered = true;
-        if (mode == kCreateObjectDefault) {
-            Mutex::AutoLock lock(ObjectMapLock());
-            registered = IDMap().Insert(instanceID, object);
-        } else if (mode == kCreateObjectDefaultNoLock) {
-            registered = IDMap().Insert(instanceID, object);
+        if (mode == kCreateObjectDefault || mode == kCreateObjectDefaultNoLock) {
+            registered = MapInsert(instanceID, object);
         }
         // An object nobody could find by its id would never be released.
         if (!registered) {

@@ -93,7 +93,23 @@ void GameObject::SetHideFlags(int flags) {
     }
 }
 
-Component* GameObject::GetComponentAtIndex(int index) { return m_Component[index].second.Resolve(); }
+// A first use loads the component, and what that load checks or wakes may add or remove
+// components of this game object and so move the list: the reference is not resolved in
+// place, and the result is cached in whatever entries still hold its id afterwards.
+Component* GameObject::GetComponentAtIndex(int index) {
+    CachedObjectRef<Component>& reference = m_Component[index].second;
+    if (reference.IsResolved()) {
+        return reference.Resolve();
+    }
+    const InstanceID id = reference.GetInstanceID();
+    Component* component = static_cast<Component*>(ResolveInstanceIDAs(id, Component::GetClassIDStatic()));
+    for (ComponentPair& entry : m_Component) {
+        if (!entry.second.IsResolved() && entry.second.GetInstanceID() == id) {
+            entry.second.SetObject(component);
+        }
+    }
+    return component;
+}
 
 int GameObject::GetComponentIndex(const Component* component) {
     for (int i = 0; i < GetComponentCount(); ++i) {
@@ -108,9 +124,9 @@ int GameObject::GetComponentIndex(const Component* component) {
 // by the load check, which may run after another component's) can name another class's
 // component under an entry's class id: such an entry is passed over.
 Component* GameObject::FindComponentOfExactClass(int classID) {
-    for (ComponentPair& entry : m_Component) {
-        if (entry.first == classID) {
-            Component* component = entry.second.Resolve();
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        if (m_Component[i].first == classID) {
+            Component* component = GetComponentAtIndex(i);
             if (component && component->GetClassID() == classID) {
                 return component;
             }
@@ -120,9 +136,9 @@ Component* GameObject::FindComponentOfExactClass(int classID) {
 }
 
 Component* GameObject::FindComponentDerivedFrom(int classID) {
-    for (ComponentPair& entry : m_Component) {
-        if (Object::IsClassDerivedFrom(entry.first, classID)) {
-            Component* component = entry.second.Resolve();
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        if (Object::IsClassDerivedFrom(m_Component[i].first, classID)) {
+            Component* component = GetComponentAtIndex(i);
             if (component && component->IsDerivedFrom(classID)) {
                 return component;
             }
@@ -360,13 +376,13 @@ void CutLooseFromHierarchy(Transform& transform) {
 }
 
 // Whether the entry is a transform listed after another one.
-bool IsSecondTransform(GameObject::Container& components, size_t index) {
-    Component* component = components[index].second.Resolve();
+bool IsSecondTransform(GameObject& gameObject, size_t index) {
+    Component* component = gameObject.GetComponentAtIndex(static_cast<int>(index));
     if (!component->IsDerivedFrom(Transform::GetClassIDStatic())) {
         return false;
     }
     for (size_t j = 0; j < index; ++j) {
-        Component* earlier = components[j].second.Resolve();
+        Component* earlier = gameObject.GetComponentAtIndex(static_cast<int>(j));
         if (earlier && earlier->IsDerivedFrom(Transform::GetClassIDStatic())) {
             return true;
         }
@@ -378,7 +394,7 @@ bool IsSecondTransform(GameObject::Container& components, size_t index) {
 
 void GameObject::RepairComponentLinks() {
     for (size_t i = 0; i < m_Component.size();) {
-        Component* component = m_Component[i].second.Resolve();
+        Component* component = GetComponentAtIndex(static_cast<int>(i));
         if (!component) {
             ErrorStringObject(std::string("Failed to load component (") + ClassNameOrUnknown(m_Component[i].first) +
                                   ")! Removing it!",
@@ -390,7 +406,7 @@ void GameObject::RepairComponentLinks() {
         m_Component[i].first = component->GetClassID();
         bool listedBefore = false;
         for (size_t j = 0; j < i; ++j) {
-            listedBefore = listedBefore || m_Component[j].second.Resolve() == component;
+            listedBefore = listedBefore || GetComponentAtIndex(static_cast<int>(j)) == component;
         }
         if (listedBefore) {
             // Kept twice, it would be deactivated and deleted twice.
@@ -401,7 +417,7 @@ void GameObject::RepairComponentLinks() {
             continue;
         }
         GameObject* owner = component->GetGameObjectPtr();
-        if (owner == this && IsSecondTransform(m_Component, i)) {
+        if (owner == this && IsSecondTransform(*this, i)) {
             // Walks and destruction take the first transform for the only one.
             ErrorStringObject("Component (Transform) is a second Transform on the game object. Removing it!", this);
             CutLooseFromHierarchy(*static_cast<Transform*>(component));
@@ -433,8 +449,8 @@ void GameObject::CheckConsistency() {
         m_Layer = 0;
     }
     RemoveUnloadableComponents();
-    for (ComponentPair& entry : m_Component) {
-        entry.second.Resolve();
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        GetComponentAtIndex(i);
     }
     RepairComponentLinks();
     bool hasTransform = false;

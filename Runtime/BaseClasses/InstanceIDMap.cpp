@@ -3,25 +3,34 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-namespace {
+#include <new>
 
-InstanceIDMap::Entry* NewBuckets(size_t count) {
-    void* memory = AllocateMemory(count * sizeof(InstanceIDMap::Entry), alignof(InstanceIDMap::Entry), kMemSTL,
-                                  kAllocateOptionNone, __FILE__, __LINE__);
-    if (!memory) {
-        AbortOnOutOfMemory();
-    }
-    InstanceIDMap::Entry* buckets = static_cast<InstanceIDMap::Entry*>(memory);
-    for (size_t i = 0; i < count; ++i) {
-        buckets[i].key = InstanceIDMap::kEmptyKey;
-        buckets[i].object = nullptr;
-    }
-    return buckets;
-}
+namespace {
 
 bool IsMarker(int32_t key) { return key == InstanceIDMap::kEmptyKey || key == InstanceIDMap::kDeletedKey; }
 
 }  // namespace
+
+InstanceIDMap::Table* InstanceIDMap::NewTable(size_t count) {
+    const size_t header = (sizeof(Table) + alignof(Entry) - 1) / alignof(Entry) * alignof(Entry);
+    void* memory =
+        AllocateMemory(header + count * sizeof(Entry), alignof(Table), kMemSTL, kAllocateOptionNone, __FILE__, __LINE__);
+    if (!memory) {
+        AbortOnOutOfMemory();
+    }
+    Table* table = new (memory) Table;
+    table->bucketCount = count;
+    table->retiredNext = nullptr;
+    table->buckets = reinterpret_cast<Entry*>(static_cast<char*>(memory) + header);
+    for (size_t i = 0; i < count; ++i) {
+        Entry* entry = new (&table->buckets[i]) Entry;
+        entry->key.store(kEmptyKey, std::memory_order_relaxed);
+        entry->object.store(nullptr, std::memory_order_relaxed);
+    }
+    return table;
+}
+
+void InstanceIDMap::FreeTable(Table* table) { FreeMemory(table, kMemSTL); }
 
 size_t InstanceIDMap::SizeForEntries(size_t entries) {
     size_t size = kMinimumBuckets;
@@ -32,16 +41,18 @@ size_t InstanceIDMap::SizeForEntries(size_t entries) {
 }
 
 InstanceIDMap::InstanceIDMap(size_t bucketCount)
-    : m_Buckets(nullptr), m_BucketCount(0), m_Entries(0), m_Deleted(0), m_ShrinkCheckDue(false) {
+    : m_Table(nullptr), m_Retired(nullptr), m_Entries(0), m_Deleted(0), m_ShrinkCheckDue(false) {
     size_t size = kMinimumBuckets;
     while (size < bucketCount) {
         size *= 2;
     }
-    m_Buckets = NewBuckets(size);
-    m_BucketCount = size;
+    m_Table.store(NewTable(size), std::memory_order_release);
 }
 
-InstanceIDMap::~InstanceIDMap() { FreeMemory(m_Buckets, kMemSTL); }
+InstanceIDMap::~InstanceIDMap() {
+    FreeRetiredTables();
+    FreeTable(m_Table.load(std::memory_order_acquire));
+}
 
 uint32_t InstanceIDMap::Hash(uint32_t a) {
     a = (a + 0x7ED55D16u) + (a << 12);
@@ -53,15 +64,15 @@ uint32_t InstanceIDMap::Hash(uint32_t a) {
     return a;
 }
 
-size_t InstanceIDMap::Probe(int32_t key, size_t* deletedSlot) const {
-    size_t mask = m_BucketCount - 1;
+size_t InstanceIDMap::Probe(const Table& table, int32_t key, size_t* deletedSlot) {
+    size_t mask = table.bucketCount - 1;
     size_t bucket = Hash(static_cast<uint32_t>(key)) & mask;
     if (deletedSlot) {
         *deletedSlot = SIZE_MAX;
     }
     // The table always keeps empty buckets (at most half is used), so the walk ends.
     for (size_t step = 1;; ++step) {
-        int32_t found = m_Buckets[bucket].key;
+        int32_t found = table.buckets[bucket].key.load(std::memory_order_acquire);
         if (found == key || found == kEmptyKey) {
             return bucket;
         }
@@ -76,30 +87,59 @@ Object* InstanceIDMap::Find(int32_t key) const {
     if (IsMarker(key)) {
         return nullptr;
     }
-    const Entry& entry = m_Buckets[Probe(key, nullptr)];
-    return entry.key == key ? entry.object : nullptr;
+    const Table& table = *m_Table.load(std::memory_order_seq_cst);
+    const Entry& entry = table.buckets[Probe(table, key, nullptr)];
+    // The object is stored before its key, so a matching key finds it (or the null of an
+    // erase that came after).
+    return entry.key.load(std::memory_order_acquire) == key ? entry.object.load(std::memory_order_acquire) : nullptr;
 }
 
 void InstanceIDMap::Rebuild(size_t bucketCount) {
-    Entry* old = m_Buckets;
-    size_t oldCount = m_BucketCount;
-    m_Buckets = NewBuckets(bucketCount);
-    m_BucketCount = bucketCount;
+    Table* old = m_Table.load(std::memory_order_relaxed);
+    Table* table = NewTable(bucketCount);
     m_Entries = 0;
     m_Deleted = 0;
-    for (size_t i = 0; i < oldCount; ++i) {
-        if (!IsMarker(old[i].key)) {
-            m_Buckets[Probe(old[i].key, nullptr)] = old[i];
+    for (size_t i = 0; i < old->bucketCount; ++i) {
+        const int32_t key = old->buckets[i].key.load(std::memory_order_relaxed);
+        if (!IsMarker(key)) {
+            Entry& entry = table->buckets[Probe(*table, key, nullptr)];
+            entry.object.store(old->buckets[i].object.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            entry.key.store(key, std::memory_order_relaxed);
             ++m_Entries;
         }
     }
-    FreeMemory(old, kMemSTL);
+    // Published whole; a lookup still walking the old table finds what it held.
+    m_Table.store(table, std::memory_order_seq_cst);
+    old->retiredNext = m_Retired;
+    m_Retired = old;
+}
+
+void InstanceIDMap::FreeRetiredTables() {
+    // A counted reader that loaded a retired table entered before the table was replaced, so
+    // it is seen here; one that enters later loads the current table.
+    if (m_Readers.load(std::memory_order_seq_cst) != 0) {
+        return;
+    }
+    while (m_Retired) {
+        Table* next = m_Retired->retiredNext;
+        FreeTable(m_Retired);
+        m_Retired = next;
+    }
+}
+
+size_t InstanceIDMap::RetiredTableCount() const {
+    size_t count = 0;
+    for (const Table* table = m_Retired; table; table = table->retiredNext) {
+        ++count;
+    }
+    return count;
 }
 
 void InstanceIDMap::ResizeBeforeInsert() {
+    const size_t bucketCount = BucketCount();
     if (m_ShrinkCheckDue) {
         size_t live = LiveCount();
-        size_t size = m_BucketCount;
+        size_t size = bucketCount;
         if (live < size / 5 && size > kMinimumBuckets) {
             size /= 2;
             while (size > kMinimumBuckets && size / 5 > live) {
@@ -109,7 +149,7 @@ void InstanceIDMap::ResizeBeforeInsert() {
         }
         m_ShrinkCheckDue = false;
     }
-    if (m_Entries + 1 > m_BucketCount / 2 && m_BucketCount < SizeForEntries(m_Entries + 1)) {
+    if (m_Entries + 1 > BucketCount() / 2 && BucketCount() < SizeForEntries(m_Entries + 1)) {
         Rebuild(SizeForEntries(LiveCount() + 1));
     }
 }
@@ -120,9 +160,10 @@ bool InstanceIDMap::Insert(int32_t key, Object* object) {
         return false;
     }
     ResizeBeforeInsert();
+    Table& table = *m_Table.load(std::memory_order_relaxed);
     size_t deletedSlot;
-    size_t bucket = Probe(key, &deletedSlot);
-    if (m_Buckets[bucket].key == key) {
+    size_t bucket = Probe(table, key, &deletedSlot);
+    if (table.buckets[bucket].key.load(std::memory_order_relaxed) == key) {
         return false;
     }
     if (deletedSlot != SIZE_MAX) {
@@ -131,8 +172,8 @@ bool InstanceIDMap::Insert(int32_t key, Object* object) {
     } else {
         ++m_Entries;
     }
-    m_Buckets[bucket].key = key;
-    m_Buckets[bucket].object = object;
+    table.buckets[bucket].object.store(object, std::memory_order_release);
+    table.buckets[bucket].key.store(key, std::memory_order_release);
     return true;
 }
 
@@ -140,12 +181,13 @@ bool InstanceIDMap::Erase(int32_t key) {
     if (IsMarker(key)) {
         return false;
     }
-    Entry& entry = m_Buckets[Probe(key, nullptr)];
-    if (entry.key != key) {
+    Table& table = *m_Table.load(std::memory_order_relaxed);
+    Entry& entry = table.buckets[Probe(table, key, nullptr)];
+    if (entry.key.load(std::memory_order_relaxed) != key) {
         return false;
     }
-    entry.key = kDeletedKey;
-    entry.object = nullptr;
+    entry.key.store(kDeletedKey, std::memory_order_release);
+    entry.object.store(nullptr, std::memory_order_release);
     ++m_Deleted;
     m_ShrinkCheckDue = true;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,12 +9,18 @@ class Object;
 // The process-wide map from instance id to live object: open addressing with triangular
 // probing over a power-of-two bucket array. Keys -1 and -2 mark empty and deleted buckets,
 // which is why neither can be an instance id. Deleted markers are dropped only when the
-// table is rebuilt; the callers hold the object-map lock for every change.
+// table is rebuilt.
+//
+// Writers are serialised by the caller (the object-map lock). Readers may look up without
+// that lock while another thread writes: every bucket is published atomically, key last, and
+// a table replaced by a rebuild stays readable until FreeRetiredTables. That frees nothing while
+// a reader counted by EnterReader is inside; a reader that does not count itself must be one
+// the caller knows is not inside a lookup when it calls FreeRetiredTables.
 class InstanceIDMap {
 public:
     struct Entry {
-        int32_t key;
-        Object* object;
+        std::atomic<int32_t> key;
+        std::atomic<Object*> object;
     };
 
     static constexpr int32_t kEmptyKey = -1;
@@ -33,32 +40,49 @@ public:
     bool Insert(int32_t key, Object* object);
     // Answers whether the key was present.
     bool Erase(int32_t key);
+    // Frees the tables that rebuilds replaced, unless a counted reader is inside a lookup.
+    void FreeRetiredTables();
+    // Around a lookup by a reader that holds no lock and may run beside any writer.
+    void EnterReader() const { m_Readers.fetch_add(1, std::memory_order_seq_cst); }
+    void LeaveReader() const { m_Readers.fetch_sub(1, std::memory_order_release); }
 
-    size_t BucketCount() const { return m_BucketCount; }
+    size_t BucketCount() const { return m_Table.load(std::memory_order_acquire)->bucketCount; }
     size_t LiveCount() const { return m_Entries - m_Deleted; }
     // Live entries and deleted markers.
     size_t UsedCount() const { return m_Entries; }
+    size_t RetiredTableCount() const;
 
     // Visits the live entries in bucket order.
     template <class Visitor>
     void ForEach(Visitor&& visitor) const {
-        for (size_t i = 0; i < m_BucketCount; ++i) {
-            if (m_Buckets[i].key != kEmptyKey && m_Buckets[i].key != kDeletedKey) {
-                visitor(m_Buckets[i].key, m_Buckets[i].object);
+        const Table* table = m_Table.load(std::memory_order_seq_cst);
+        for (size_t i = 0; i < table->bucketCount; ++i) {
+            const int32_t key = table->buckets[i].key.load(std::memory_order_acquire);
+            if (key != kEmptyKey && key != kDeletedKey) {
+                visitor(key, table->buckets[i].object.load(std::memory_order_relaxed));
             }
         }
     }
 
 private:
+    struct Table {
+        size_t bucketCount;
+        Table* retiredNext;
+        Entry* buckets;  // right behind the header, in the same block
+    };
+
+    static Table* NewTable(size_t bucketCount);
+    static void FreeTable(Table* table);
     static size_t SizeForEntries(size_t entries);
     // The bucket holding key, or the first empty bucket on its probe path; deletedSlot gets
     // the first deleted bucket met on the way (or none).
-    size_t Probe(int32_t key, size_t* deletedSlot) const;
+    static size_t Probe(const Table& table, int32_t key, size_t* deletedSlot);
     void Rebuild(size_t bucketCount);
     void ResizeBeforeInsert();
 
-    Entry* m_Buckets;
-    size_t m_BucketCount;
+    std::atomic<Table*> m_Table;
+    mutable std::atomic<int> m_Readers{0};
+    Table* m_Retired;
     size_t m_Entries;
     size_t m_Deleted;
     bool m_ShrinkCheckDue;

@@ -160,7 +160,8 @@ void Collider::ApplyLayer() {
 }
 
 Rigidbody* Collider::FindBodyInHierarchy(Rigidbody* ignoredBody) {
-    for (Transform* transform = GetTransformPtr(); transform; transform = transform->GetParent()) {
+    int depth = 0;
+    for (Transform* transform = GetTransformPtr(); transform; transform = transform->GetParentWithinWalk(depth)) {
         GameObject* owner = transform->GetGameObjectPtr();
         if (!owner) continue;
         auto* body = static_cast<Rigidbody*>(owner->FindComponentDerivedFrom(Rigidbody::GetClassIDStatic()));

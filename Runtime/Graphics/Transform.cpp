@@ -70,6 +70,8 @@ bool IsGameObjectActive(Transform* transform) {
 
 }  // namespace
 
+Transform* Transform::GetParentWithinWalk(int& depth) { return ParentWithin(this, depth); }
+
 Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode),
       m_LocalScale(1.0f, 1.0f, 1.0f),

@@ -93,6 +93,9 @@ public:
     // Hierarchy.
     bool SetParent(Transform* parent);
     Transform* GetParent() { return m_Father.Resolve(); }
+    // The parent as one step of a walk up the chain that started with depth 0: null once the
+    // walk has climbed more ancestors than any hierarchy holds, so a chain that loops ends.
+    Transform* GetParentWithinWalk(int& depth);
     int GetChildCount() const { return static_cast<int>(m_Children.size()); }
     Transform* GetChild(int index) { return m_Children[index].Resolve(); }
     TransformComList& GetChildrenInternal() { return m_Children; }

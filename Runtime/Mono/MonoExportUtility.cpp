@@ -643,12 +643,19 @@ bool ScriptingSendMessage(GameObject& gameObject, MonoString* methodName, MonoOb
 
 bool ScriptingSendMessageUpwards(GameObject& gameObject, MonoString* methodName, MonoObject* argument) {
     std::vector<InstanceID> ids;
+    int depth = 0;
     for (Transform* transform =
              static_cast<Transform*>(gameObject.FindComponentOfExactClass(Transform::GetClassIDStatic()));
-         transform != nullptr; transform = transform->GetParent()) {
-        if (GameObject* owner = transform->GetGameObjectPtr()) {
-            ids.push_back(owner->GetInstanceID());
+         transform != nullptr; transform = transform->GetParentWithinWalk(depth)) {
+        GameObject* owner = transform->GetGameObjectPtr();
+        if (owner == nullptr) {
+            continue;
         }
+        // Back at a game object already reached: the chain loops, and each hears it once.
+        if (std::find(ids.begin(), ids.end(), owner->GetInstanceID()) != ids.end()) {
+            break;
+        }
+        ids.push_back(owner->GetInstanceID());
     }
     if (ids.empty()) {
         ids.push_back(gameObject.GetInstanceID());

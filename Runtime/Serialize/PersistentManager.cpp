@@ -186,10 +186,9 @@ bool PersistentManager::IsRegisteredStreamName(const std::string& pathName) {
 }
 
 void PersistentManager::ForgetDamagedFiles() {
-    // A level change on the main thread while a loading thread inserts path names, which
-    // grows the list.
-    Mutex::AutoLock lock(m_MainLock);
-    for (FileRecord& record : m_Files) record.damagedSize = -1;
+    // Not a walk over the file list, which a loading thread may grow, nor a wait for the main
+    // lock, which it holds while it reads: every damage found before this call is forgotten.
+    m_ForgetDamagedCount.fetch_add(1, std::memory_order_acq_rel);
 }
 
 SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
@@ -212,7 +211,9 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     const bool stamped = stat(realPath.c_str(), &status) == 0;
     const int64_t changeTime =
         stamped ? static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec : 0;
-    if (stamped && record.damagedSize == static_cast<int64_t>(status.st_size) && record.damagedChangeTime == changeTime) {
+    const uint64_t forgetCount = m_ForgetDamagedCount.load(std::memory_order_acquire);
+    if (stamped && record.damagedSize == static_cast<int64_t>(status.st_size) &&
+        record.damagedChangeTime == changeTime && record.damagedForgetCount == forgetCount) {
         return nullptr;
     }
     const int options = IsBuiltinResources(pathName) ? kDefaultResourcesFile : 0;
@@ -230,6 +231,7 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
         // Reported once: every frame's lookups would read and report the same damage again.
         record.damagedSize = stamped ? static_cast<int64_t>(status.st_size) : -1;
         record.damagedChangeTime = changeTime;
+        record.damagedForgetCount = forgetCount;
         return nullptr;
     }
     record.damagedSize = -1;
@@ -792,33 +794,63 @@ Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
     return ReadIntoQueue(*file, identifier.pathID, id, !m_Remapper.IsPreallocated(id), true, nullptr);
 }
 
+void PersistentManager::ReadBatchObject(int fileIndex, int32_t pathID, InstanceID id, bool persistent,
+                                        ThreadedLoadProgress* progress) {
+    IntegrationEntry* entry = nullptr;
+    const TypeTree* storedType = nullptr;
+    bool safeLoaded = false;
+    {
+        Mutex::AutoLock lock(m_MainLock);
+        // Between two objects the main thread may have loaded this one, or closed its file.
+        SerializedFile* file = GetSerializedFileAtIndex(fileIndex);
+        if (file != nullptr && !IsOnDemand(id) && Object::LookupObjectByIdLocked(id) == nullptr) {
+            entry = AddIntegrationEntry(id);
+            ActiveFileScope active(m_ActiveFiles, fileIndex);
+            Object* object = nullptr;
+            file->ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
+            entry->object = object;
+        }
+    }
+    if (progress != nullptr) progress->ItemProcessed();
+    // The threaded wake (a texture's upload, a terrain's base map, a sound's decoding) needs
+    // no table of this manager.
+    if (entry != nullptr) CompleteIntegrationEntry(*entry, storedType, safeLoaded);
+}
+
+// The batches below hold the main lock to set up and to end, and for one object's read at a
+// time: a main-thread load or level change waits for one object, never for a whole file.
 void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int count, ThreadedLoadProgress* progress) {
     if (count <= 0) {
         return;
     }
-    Mutex::AutoLock lock(m_MainLock);
     std::vector<InstanceID> wanted(ids, ids + count);
-    DropQueuedAndLiveIDs(wanted.data(), count);
-    for (InstanceID id : wanted) {
-        StoredObjectId identifier;
-        SerializedFile* file = id != 0 && !IsOnDemand(id) ? FileOfInstanceID(id, identifier) : nullptr;
-        if (file == nullptr) {
+    std::vector<StoredObjectId> stored(wanted.size());
+    {
+        Mutex::AutoLock lock(m_MainLock);
+        DropQueuedAndLiveIDs(wanted.data(), count);
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (wanted[i] != 0 && !m_Remapper.InstanceIDToStoredObjectId(wanted[i], stored[i])) wanted[i] = 0;
+        }
+    }
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (wanted[i] == 0) {
             if (progress != nullptr) progress->ItemProcessed();
             continue;
         }
-        ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
-        ReadIntoQueue(*file, identifier.pathID, id, true, false, progress);
+        ReadBatchObject(stored[i].serializedFileIndex, stored[i].pathID, wanted[i], true, progress);
     }
+    Mutex::AutoLock lock(m_MainLock);
     ClearOnDemandSet();
 }
 
 void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName, const int32_t* pathIDs,
                                                     InstanceID* instanceIDs, int count, bool preallocate,
                                                     ThreadedLoadProgress* progress) {
-    Mutex::AutoLock lock(m_MainLock);
+    m_MainLock.Lock();
     const int index = InsertPathName(pathName, true);
     SerializedFile* file = GetSerializedFileAtIndex(index);
     if (file == nullptr) {
+        m_MainLock.Unlock();
         return;
     }
     std::vector<int32_t> allIDs;
@@ -830,6 +862,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
         if (progress != nullptr) progress->AddItems(static_cast<float>(count));
     }
     if (count <= 0 || pathIDs == nullptr) {
+        m_MainLock.Unlock();
         return;
     }
     if (preallocate) {
@@ -837,6 +870,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
         if (!m_Remapper.PreallocateIDs(index, highest)) {
             ErrorString(FormatString("The file '%s' holds more objects than instance ids are left; it is not loaded.",
                                      pathName.c_str()));
+            m_MainLock.Unlock();
             return;
         }
     }
@@ -844,16 +878,17 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
     for (int i = 0; i < count; ++i) ids[i] = m_Remapper.GetOrCreateInstanceID(StoredObjectId(index, pathIDs[i]));
     if (instanceIDs != nullptr) std::copy(ids.begin(), ids.end(), instanceIDs);
     DropQueuedAndLiveIDs(ids.data(), count);
-    {
-        ActiveFileScope active(m_ActiveFiles, index);
-        for (int i = 0; i < count; ++i) {
-            if (ids[i] == 0 || IsOnDemand(ids[i])) {
-                if (progress != nullptr) progress->ItemProcessed();
-                continue;
-            }
-            ReadIntoQueue(*file, pathIDs[i], ids[i], !m_Remapper.IsPreallocated(ids[i]), false, progress);
+    const std::vector<int32_t> wantedPathIDs(pathIDs, pathIDs + count);
+    m_MainLock.Unlock();
+    for (int i = 0; i < count; ++i) {
+        if (ids[i] == 0) {
+            if (progress != nullptr) progress->ItemProcessed();
+            continue;
         }
+        // Preallocated ids belong to this batch alone until it ends.
+        ReadBatchObject(index, wantedPathIDs[i], ids[i], !preallocate, progress);
     }
+    Mutex::AutoLock lock(m_MainLock);
     ClearOnDemandSet();
     if (preallocate) m_Remapper.ClearPreallocatedIDs();
 }

@@ -138,6 +138,9 @@ private:
         // not damaged); it is not read again, nor reported again, until they change.
         int64_t damagedSize = -1;
         int64_t damagedChangeTime = 0;
+        // The count of ForgetDamagedFiles calls when the damage was found: a later call
+        // forgets it.
+        uint64_t damagedForgetCount = 0;
     };
     typedef std::vector<std::pair<int, int> > IndexTable;
 
@@ -153,6 +156,9 @@ private:
     // outside a batch.
     Object* ReadIntoQueue(SerializedFile& file, int32_t pathID, InstanceID id, bool persistent, bool onDemand,
                           ThreadedLoadProgress* progress);
+    // Reads one object of a batch into the queue, holding the main lock for that object only.
+    void ReadBatchObject(int fileIndex, int32_t pathID, InstanceID id, bool persistent,
+                         ThreadedLoadProgress* progress);
     IntegrationEntry* AddIntegrationEntry(InstanceID id);
     void CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType, bool safeLoaded);
     // Whether the id has a queue entry, and its object (null when the read made none).
@@ -180,6 +186,9 @@ private:
     Mutex m_IntegrationLock;
     Mutex m_NamesLock;
     std::atomic<bool> m_IntegrationAllowed{false};
+    // Counts ForgetDamagedFiles calls, which take no lock: a level change must not wait for a
+    // background read.
+    std::atomic<uint64_t> m_ForgetDamagedCount{0};
     // The queue's nodes; used under the integration lock only.
     MemoryPool m_EntryPool;
     std::list<IntegrationEntry, MemoryPoolAllocator<IntegrationEntry> > m_IntegrationQueue;

@@ -49,6 +49,17 @@ TEST_F(AudioListenerTest, ARigidBodyOnTheObjectOrAnAncestorMovesTheUpdateToTheFi
     }
 }
 
+// Damaged data whose load-time repair has not run: the walk up for a body ends all the same.
+TEST_F(AudioListenerTest, TheWalkUpForARigidBodyEndsOnAParentChainThatLoops) {
+    GameObject& parent = Make("parent");
+    GameObject& ear = Make("ear");
+    TransformOf(ear).SetParent(&TransformOf(parent));
+    TransformOf(parent).SetParentInternal(&TransformOf(ear));
+    EXPECT_EQ(2, ResolveVelocityUpdateMode(ear));
+    TransformOf(parent).SetParentInternal(nullptr);
+    DestroyObjectWithChecks(&parent);
+}
+
 TEST_F(AudioListenerTest, TheFirstUpdateAfterEnablingReportsNoVelocityAndLaterOnesTheMove) {
     time->SetTime(1.0);
     GameObject& ear = Make("ear");

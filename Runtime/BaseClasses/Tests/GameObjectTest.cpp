@@ -482,3 +482,79 @@ TEST_F(GameObjectTest, MessagesSkipAnEntryWhoseStoredClassIsNotTheComponents) {
     object->GetComponentContainer().pop_back();
     Destroy(object);
 }
+
+namespace {
+
+// Loading one component first changes the list of a game object, as a loaded component's
+// check may add itself (or a transform) to its game object or a repair remove one.
+class ListChangingSource : public FakePersistentSource {
+public:
+    GameObject* target = nullptr;
+    int componentsToAdd = 0;
+    bool removeFirst = false;
+    std::vector<Component*> removed;
+
+    Object* LoadObject(InstanceID id) override {
+        Object* loaded = FakePersistentSource::LoadObject(id);
+        if (GameObject* gameObject = target) {
+            target = nullptr;
+            for (int i = 0; i < componentsToAdd; ++i) AttachRecorder(*gameObject, "added");
+            if (removeFirst) {
+                removed.push_back(gameObject->GetComponentAtIndex(0));
+                gameObject->RemoveComponentAtIndex(0);
+            }
+        }
+        return loaded;
+    }
+};
+
+}  // namespace
+
+TEST_F(GameObjectTest, QueriesStaySoundWhenTheLoadOfAComponentChangesTheList) {
+    struct Case {
+        const char* query;
+        int componentsToAdd;
+        bool removeFirst;
+    };
+    const Case cases[] = {
+        {"exact", 40, false}, {"derived", 40, false}, {"at index", 40, false}, {"check", 40, false},
+        {"exact", 0, true},   {"derived", 0, true},   {"at index", 0, true},
+    };
+    const InstanceID stored = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + (c.removeFirst ? " removing" : " adding"));
+        ListChangingSource source;
+        source.fileObjects[stored] = kListeningClassID;
+        GameObject* object = MakeGameObject("Loading", false);
+        AttachRecorder(*object, "first");
+        GameObject::ComponentPair entry;
+        entry.first = kListeningClassID;
+        entry.second.SetInstanceID(stored);
+        object->GetComponentContainer().push_back(entry);
+        const int storedIndex = object->GetComponentCount() - 1;
+        source.target = object;
+        source.componentsToAdd = c.componentsToAdd;
+        source.removeFirst = c.removeFirst;
+
+        Component* found = nullptr;
+        const std::string query = c.query;
+        if (query == "exact") found = object->FindComponentOfExactClass(kListeningClassID);
+        if (query == "derived") found = object->FindComponentDerivedFrom(kListeningClassID);
+        if (query == "at index") found = object->GetComponentAtIndex(storedIndex);
+        if (query == "check") {
+            ReportRecorder reports;
+            object->CheckConsistency();
+            found = static_cast<Component*>(Object::LookupObjectById(stored));
+        }
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(stored, found->GetInstanceID());
+        // Cached in its own entry, wherever the list moved it: no second load.
+        EXPECT_EQ(object->GetComponentCount() - c.componentsToAdd - 1, object->GetComponentIndex(found));
+        EXPECT_EQ(found, object->FindComponentOfExactClass(kListeningClassID));
+        EXPECT_EQ(1u, source.loads.size());
+
+        found->SetGameObjectInternal(object);
+        Destroy(object);
+        for (Component* component : source.removed) DeleteObjectNow(component);
+    }
+}

@@ -89,3 +89,25 @@ TEST(InstanceIDMap, HashMixesTheId) {
     EXPECT_EQ(0x6B4ED927u, InstanceIDMap::Hash(0));
     EXPECT_NE(InstanceIDMap::Hash(2), InstanceIDMap::Hash(4));
 }
+
+// A lookup that another thread's rebuild overtakes still walks the table it started on: the
+// replaced table stays whole, with every entry it held, until it is freed.
+TEST(InstanceIDMap, ATableARebuildReplacedStaysReadableUntilFreed) {
+    InstanceIDMap map;
+    for (int i = 1; i <= 16; ++i) {
+        map.Insert(2 * i, Fake(i));
+    }
+    EXPECT_EQ(0u, map.RetiredTableCount());
+    map.Insert(34, Fake(17));
+    map.Erase(2);
+    for (int i = 18; i <= 40; ++i) {
+        map.Insert(2 * i, Fake(i));
+    }
+    EXPECT_EQ(2u, map.RetiredTableCount());
+    map.FreeRetiredTables();
+    EXPECT_EQ(0u, map.RetiredTableCount());
+    EXPECT_EQ(nullptr, map.Find(2));
+    for (int i = 2; i <= 40; ++i) {
+        EXPECT_EQ(Fake(i), map.Find(2 * i)) << i;
+    }
+}

@@ -9,6 +9,18 @@ namespace {
 class ColliderTest : public PhysicsSceneTest {};
 class RecordingColliderTest : public RecordingPhysicsSceneTest {};
 
+// Damaged data whose load-time repair has not run: the walk up for a body ends all the same.
+TEST_F(ColliderTest, TheWalkUpForABodyEndsOnAParentChainThatLoops) {
+    GameObject& first = MakeObject("first");
+    GameObject& second = MakeObject("second");
+    BoxCollider& box = Add<BoxCollider>(first);
+    TransformOf(first).SetParentInternal(&TransformOf(second));
+    TransformOf(second).SetParentInternal(&TransformOf(first));
+    EXPECT_EQ(nullptr, box.FindBodyInHierarchy(nullptr));
+    TransformOf(first).SetParentInternal(nullptr);
+    TransformOf(second).SetParentInternal(nullptr);
+}
+
 TEST_F(ColliderTest, AnInactiveOrDisabledColliderHasNoShapeNoBoundsAndNoHits) {
     GameObject& hidden = MakeObject("hidden", Vector3f(1, 2, 3), nullptr, false);
     BoxCollider& inactive = Add<BoxCollider>(hidden);

@@ -3,10 +3,47 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/Tests/TypeTreeWriter.h"
+#include "Runtime/Serialize/WakeQueue.h"
 
 namespace {
 
 class RigidbodyTest : public PhysicsSceneTest {};
+
+// A loaded scene's queue: a body its game object does not list (its check gives it back, and
+// the wake that follows makes its actor at the transform's world position) on a game object
+// whose transform is on a parent chain that loops. The bodies' checks come before the
+// transforms', so the load repairs every cycle first: the actor is made where the repaired
+// chain puts the transform, not at the end of a walk cut short.
+TEST_F(RigidbodyTest, ABodyWokenByTheLoadCheckOnALoopingChainIsMadeWhereTheRepairedChainPutsIt) {
+    GameObject& holder = MakeObject("holder", Vector3f(1, 0, 0));
+    GameObject& other = MakeObject("other", Vector3f(0, 2, 0));
+    Transform& own = TransformOf(holder);
+    Transform& looping = TransformOf(other);
+    CachedObjectRef<Transform> entry;
+    own.SetParentInternal(&looping);
+    entry.SetObject(&own);
+    looping.GetChildrenInternal().push_back(entry);
+    looping.SetParentInternal(&own);
+    entry.SetObject(&looping);
+    own.GetChildrenInternal().push_back(entry);
+    auto* body = static_cast<Rigidbody*>(
+        Object::CreateByClassID(Rigidbody::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(nullptr, body);
+    body->SetGameObjectInternal(&holder);
+
+    WakeQueue queue;
+    for (Object* object : std::vector<Object*>{&holder, &own, &other, &looping, body}) queue.Add(object);
+    queue.SortByInstanceID();
+    queue.CheckConsistency();
+    queue.Wake(3);
+
+    ASSERT_NE(-1, holder.GetComponentIndex(body));
+    const Vector3f expected = own.GetPosition();
+    const Vector3f made = body->GetPosition();
+    EXPECT_NEAR(expected.x, made.x, 1e-3f);
+    EXPECT_NEAR(expected.y, made.y, 1e-3f);
+    EXPECT_NEAR(expected.z, made.z, 1e-3f);
+}
 
 TEST_F(RigidbodyTest, VersionOneFreezeRotationLoadsAsTheThreeRotationBitsAndUnfreezingKeepsPositionBits) {
     GameObject& object = MakeObject("old");

@@ -131,6 +131,10 @@ public:
 
 Object* LiveObject(int instanceID) { return Object::LookupObjectById(instanceID); }
 
+void CallStaticMethod(const char* className, const char* method) {
+    mono_runtime_invoke(mono_class_get_method_from_name(GameClass(className), method, 0), nullptr, nullptr, nullptr);
+}
+
 void SetStaticField(const char* className, const char* field, MonoObject* value) {
     MonoClass* klass = GameClass(className);
     mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), mono_class_get_field_from_name(klass, field),
@@ -162,6 +166,7 @@ TEST_F(CoroutineTest, ACoroutineWaitingForADownloadResumesInAFrameAfterItIsDone)
     EXPECT_EQ("resumed done;", log);
     EXPECT_EQ(0u, behaviour->GetCoroutineCount());
     EXPECT_EQ(0u, calls->GetCallCount());
+    CallStaticMethod("WaitsForDownload", "DisposeLast");
 }
 
 TEST_F(CoroutineTest, StoppingACoroutineThatWaitsForADownloadDropsTheWait) {
@@ -179,6 +184,7 @@ TEST_F(CoroutineTest, StoppingACoroutineThatWaitsForADownloadDropsTheWait) {
     EXPECT_EQ(0u, calls->GetCallCount());
     EXPECT_EQ(0u, behaviour->GetCoroutineCount());
     answer = true;
+    CallStaticMethod("WaitsForDownload", "DisposeLast");
 }
 
 TEST_F(CoroutineTest, ACoroutineWaitingForAnOperationResumesWhenItCompletes) {

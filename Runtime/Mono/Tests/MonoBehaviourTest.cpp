@@ -257,6 +257,19 @@ TEST_F(MonoBehaviourTest, BroadcastGoesDepthFirstAndUpwardsFollowsTheParents) {
     EXPECT_EQ("parent hit;sibling hit;", TakeRecorded());
 }
 
+TEST_F(MonoBehaviourTest, UpwardsOverAParentChainThatLoopsReachesEachGameObjectOnce) {
+    GameObject* parent = Make("parent");
+    GameObject* child = Make("child");
+    TransformOf(*child).SetParent(&TransformOf(*parent));
+    Label(*AddScript(*parent, "Receiver"), "parent");
+    Label(*AddScript(*child, "Receiver"), "child");
+    // Damaged data whose load-time repair has not run: the parent's father is its own child.
+    TransformOf(*parent).SetParentInternal(&TransformOf(*child));
+    EXPECT_TRUE(ScriptingSendMessageUpwards(*child, NewManagedString("Hit"), nullptr));
+    EXPECT_EQ("child hit;parent hit;", TakeRecorded());
+    TransformOf(*parent).SetParentInternal(nullptr);
+}
+
 TEST_F(MonoBehaviourTest, EngineMessagesReachScriptsWithTheirParameter) {
     GameObject* gameObject = Make("a");
     MonoBehaviour* behaviour = AddScript(*gameObject, "Receiver");

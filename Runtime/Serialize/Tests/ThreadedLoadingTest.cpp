@@ -5,19 +5,121 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
+
+// An object that records nothing, made on either thread.
+class ChurnObject : public Object {
+public:
+    ChurnObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    static int GetClassIDStatic() { return 213; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+};
+
+// A stored asset whose threaded wake makes objects of its own, as a terrain makes its base
+// map: the loading thread then writes the object map while the main thread reads it.
+class HelperMakingAsset : public StoredAsset {
+public:
+    HelperMakingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    static int GetClassIDStatic() { return 212; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    void WakeAfterLoadThreaded() override {
+        for (int i = 0; i < kHelpers; ++i) helpers.push_back(CreateObjectAtRuntime<ChurnObject>());
+    }
+    static constexpr int kHelpers = 16;
+    std::vector<ChurnObject*> helpers;
+};
+
+// A stored asset whose threaded wake waits until the test lets it go: a background batch held
+// between the read of one object and the next.
+class WakeBlockingAsset : public StoredAsset {
+public:
+    WakeBlockingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    static int GetClassIDStatic() { return 214; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    void WakeAfterLoadThreaded() override {
+        waking.store(true);
+        while (!released.load()) std::this_thread::yield();
+    }
+    static std::atomic<bool> waking;
+    static std::atomic<bool> released;
+};
+
+std::atomic<bool> WakeBlockingAsset::waking{false};
+std::atomic<bool> WakeBlockingAsset::released{true};
+
+void RegisterWakeBlockingAsset() {
+    Object::RegisterClass(WakeBlockingAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "WakeBlockingAsset",
+                          sizeof(WakeBlockingAsset), ProduceObject<WakeBlockingAsset>, false);
+}
+
+// Lets a held read go after a while if the test's thread never does (it is stuck in a call
+// that waits for the read): the test then fails instead of hanging. Its pause decides nothing.
+class HoldGuard {
+public:
+    explicit HoldGuard(std::atomic<bool>& released)
+        : m_Released(released), m_Thread([this] {
+              std::unique_lock<std::mutex> lock(m_Mutex);
+              if (!m_Done.wait_for(lock, std::chrono::seconds(60), [this] { return m_Finished; })) {
+                  m_Fired.store(true);
+                  m_Released.store(true);
+              }
+          }) {}
+    ~HoldGuard() {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Finished = true;
+        }
+        m_Done.notify_all();
+        m_Thread.join();
+    }
+    bool Fired() const { return m_Fired.load(); }
+
+private:
+    std::atomic<bool>& m_Released;
+    std::atomic<bool> m_Fired{false};
+    std::mutex m_Mutex;
+    std::condition_variable m_Done;
+    bool m_Finished = false;
+    std::thread m_Thread;
+};
+
+void RegisterHelperMakingAsset() {
+    Object::RegisterClass(HelperMakingAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "HelperMakingAsset",
+                          sizeof(HelperMakingAsset), ProduceObject<HelperMakingAsset>, false);
+}
+
+// The manager with a look at its main lock.
+class InspectableManager : public PathNamePersistentManager {
+public:
+    using PathNamePersistentManager::PathNamePersistentManager;
+    bool MainLockHeldElsewhere() { return GetMainLock().IsLocked(); }
+};
 
 class ThreadedLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartStoredObjects();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            Object::AddClassRegistration(HelperMakingAsset::GetClassIDStatic(), RegisterHelperMakingAsset, nullptr,
+                                         nullptr);
+            Object::AddClassRegistration(WakeBlockingAsset::GetClassIDStatic(), RegisterWakeBlockingAsset, nullptr,
+                                         nullptr);
+            Object::RunClassRegistration();
+        }
         BlockingAsset::released.store(true);
         BlockingAsset::reading.store(false);
+        WakeBlockingAsset::released.store(true);
+        WakeBlockingAsset::waking.store(false);
         StoredAsset::resolveLinkOnWake = false;
-        m_Manager.reset(new PathNamePersistentManager(0, 2));
+        m_Manager.reset(new InspectableManager(0, 2));
         m_Path = m_Folder.write("level1", BytesAsString(WriteAssets(9, false, 3)));
         StoredEvents().clear();
     }
@@ -42,7 +144,7 @@ protected:
     }
 
     TestSupport::TempDir m_Folder;
-    std::unique_ptr<PathNamePersistentManager> m_Manager;
+    std::unique_ptr<InspectableManager> m_Manager;
     std::string m_Path;
 };
 
@@ -285,3 +387,121 @@ TEST_F(ThreadedLoadingTest, ABatchSkipsButCountsObjectsAlreadyReadOnDemandOrLive
 }
 
 }  // namespace
+
+// The main thread makes, finds and destroys objects without pause while a background batch
+// reads objects whose threaded wake fills the map (and makes it rebuild): every object of both
+// threads is then found by its id, and ThreadSanitizer sees no race on the map.
+TEST_F(ThreadedLoadingTest, TheMainThreadUsesTheObjectMapWhileTheLoadingThreadFillsIt) {
+    const int kStored = 200;
+    SerializedFileWriter writer(9, false);
+    for (int i = 1; i <= kStored; ++i) {
+        HelperMakingAsset* asset = CreateObjectAtRuntime<HelperMakingAsset>();
+        writer.AddObject(i, *asset, 0, i == 1);
+        DeleteObjectNow(asset);
+    }
+    const std::string path = m_Folder.write("level2", BytesAsString(writer.Write()));
+
+    std::atomic<bool> loaded{false};
+    std::thread loading([&] {
+        m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr);
+        loaded.store(true);
+    });
+    std::vector<ChurnObject*> made;
+    int rounds = 0;
+    int misses = 0;
+    while (!loaded.load() || rounds < 100) {
+        made.push_back(CreateObjectAtRuntime<ChurnObject>());
+        for (ChurnObject* asset : made) misses += Object::LookupObjectById(asset->GetInstanceID()) == asset ? 0 : 1;
+        misses += Object::LookupObjectById(made.back()->GetInstanceID() - 100000) == nullptr ? 0 : 1;
+        if (made.size() > 64) {
+            DeleteObjectNow(made.front());
+            made.erase(made.begin());
+        }
+        ++rounds;
+    }
+    loading.join();
+    EXPECT_EQ(0, misses);
+    m_Manager->IntegrateAllLoadedObjects();
+
+    int helpers = 0;
+    for (int pathID = 1; pathID <= kStored; ++pathID) {
+        const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, pathID);
+        HelperMakingAsset* asset = dynamic_cast<HelperMakingAsset*>(Object::LookupObjectById(id));
+        ASSERT_NE(nullptr, asset) << pathID;
+        for (ChurnObject* helper : asset->helpers) {
+            EXPECT_EQ(helper, Object::LookupObjectById(helper->GetInstanceID()));
+            DeleteObjectNow(helper);
+            ++helpers;
+        }
+        DeleteObjectNow(asset);
+    }
+    EXPECT_EQ(kStored * HelperMakingAsset::kHelpers, helpers);
+    for (ChurnObject* asset : made) DeleteObjectNow(asset);
+}
+
+// A level change forgets the damaged files without the main lock, which a background read
+// holds while it reads one object.
+TEST_F(ThreadedLoadingTest, ForgettingDamagedFilesDoesNotWaitForAReadInProgress) {
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    SerializedFileWriter writer(9, false);
+    writer.AddObject(1, *blocking, 0, true);
+    DeleteObjectNow(blocking);
+    const std::string path = m_Folder.write("held", BytesAsString(writer.Write()));
+    BlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr); });
+    while (!BlockingAsset::reading.load()) std::this_thread::yield();
+    bool heldWhileCalled = false;
+    {
+        HoldGuard guard(BlockingAsset::released);
+        EXPECT_TRUE(m_Manager->MainLockHeldElsewhere());
+        m_Manager->ForgetDamagedFiles();
+        heldWhileCalled = !guard.Fired();
+        BlockingAsset::released.store(true);
+    }
+    loading.join();
+    EXPECT_TRUE(heldWhileCalled);
+}
+
+// Between two objects of a batch the main lock is free: a main-thread load of another file's
+// object and a level change go through while the batch is held there, and the batch then ends
+// with every object read.
+TEST_F(ThreadedLoadingTest, TheMainThreadLoadsBetweenTwoObjectsOfABackgroundBatch) {
+    SerializedFileWriter writer(9, false);
+    WakeBlockingAsset* first = CreateObjectAtRuntime<WakeBlockingAsset>();
+    StoredAsset* second = MakeStoredAsset(7, "second");
+    writer.AddObject(1, *first, 0, true);
+    writer.AddObject(2, *second, 0, false);
+    DeleteObjectNow(first);
+    DeleteObjectNow(second);
+    const std::string path = m_Folder.write("level4", BytesAsString(writer.Write()));
+    const InstanceID other = IDs(1)[0];
+
+    WakeBlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr); });
+    while (!WakeBlockingAsset::waking.load()) std::this_thread::yield();
+    bool lockFree = false;
+    Object* loaded = nullptr;
+    bool heldWhileCalled = false;
+    {
+        HoldGuard guard(WakeBlockingAsset::released);
+        lockFree = !m_Manager->MainLockHeldElsewhere();
+        if (lockFree) {
+            m_Manager->ForgetDamagedFiles();
+            loaded = m_Manager->LoadObject(other);
+        }
+        heldWhileCalled = !guard.Fired();
+        WakeBlockingAsset::released.store(true);
+    }
+    loading.join();
+    EXPECT_TRUE(lockFree);
+    EXPECT_TRUE(heldWhileCalled);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(10, static_cast<StoredAsset*>(loaded)->number);
+
+    m_Manager->IntegrateAllLoadedObjects();
+    for (int pathID = 1; pathID <= 2; ++pathID) {
+        Object* object = Object::LookupObjectById(m_Manager->GetInstanceIDFromPathAndPathID(path, pathID));
+        ASSERT_NE(nullptr, object) << pathID;
+        DeleteObjectNow(object);
+    }
+}

@@ -726,12 +726,22 @@ public class ImageEffectOpaqueOnly : MonoBehaviour
 public class WaitsForDownload : MonoBehaviour
 {
     public static string url;
+    static WWW last;
     IEnumerator Start()
     {
         CoroutineLog.log += "waiting;";
         WWW www = new WWW(url);
+        last = www;
         yield return www;
         CoroutineLog.log += www.isDone ? "resumed done;" : "resumed early;";
+    }
+
+    // Joins the download's thread now rather than at a collection that may not come before
+    // the program ends.
+    public static void DisposeLast()
+    {
+        if (last != null) last.Dispose();
+        last = null;
     }
 }
 
