@@ -1,5 +1,7 @@
 #include "Runtime/Allocator/LowLevelAllocator.h"
 
+#include "Runtime/Allocator/Sanitizers.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -9,7 +11,9 @@ void* Finish(void* block, size_t size) {
     if (!block) {
         return nullptr;
     }
-    *static_cast<size_t*>(block) = size;
+    StoreUnchecked(static_cast<size_t*>(block), size);
+    // The prefix is no caller's: a write there is reported at once.
+    PoisonMemory(block, LowLevelAllocator::kPrefixSize);
     return static_cast<char*>(block) + LowLevelAllocator::kPrefixSize;
 }
 
@@ -52,5 +56,5 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size) {
 }
 
 size_t LowLevelAllocator::BlockSize(const void* pointer) {
-    return *reinterpret_cast<const size_t*>(static_cast<const char*>(pointer) - kPrefixSize);
+    return LoadUnchecked(reinterpret_cast<const size_t*>(static_cast<const char*>(pointer) - kPrefixSize));
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/PointerRegistry.h"
+#include "Runtime/Allocator/Sanitizers.h"
 #include "Runtime/Allocator/ThreadCache.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -13,7 +14,9 @@
 // The general allocator over the low-level heap. Every block carries a 16-byte header
 // directly before the returned pointer; a registry of the live blocks answers Owns for
 // any address. Layout, from low to high: the low-level prefix, a gap of 0 to
-// alignment - 1 bytes, the header, the caller's data.
+// alignment - 1 bytes, the header, the caller's data. Under AddressSanitizer all but the
+// data is unaddressable, so that a caller's read or write before its block is reported
+// where it happens; the allocator reads its headers past the checker.
 //
 // With thread caching (the process-wide allocators), requests of up to 1 KB at alignments
 // up to 16 get blocks of a size class, and a released one goes to the releasing thread's
@@ -53,7 +56,7 @@ public:
     inline __attribute__((always_inline)) void* AllocateInline(size_t size, int alignment);
     inline __attribute__((always_inline)) bool TryDeallocateInline(void* pointer);
     bool Owns(const void* pointer) const override;
-    size_t BlockSize(const void* pointer) const override { return HeaderOf(pointer)->Size(); }
+    size_t BlockSize(const void* pointer) const override { return SizeOf(pointer); }
 
     static constexpr size_t kHeaderSize = 16;
     // The low-level request for a block.
@@ -73,9 +76,6 @@ private:
         // In memory order: the gap (32 bits; for a class block, which has none, its size
         // class), the identifier (16), log2 of the alignment (8), the marker (8).
         uint64_t tag;
-
-        size_t Size() const { return static_cast<size_t>(sizeAndFlags >> 2); }
-        bool IsClassSized() const { return (sizeAndFlags >> 1) & 1; }
     };
     static_assert(sizeof(Header) == kHeaderSize, "the header fills 16 bytes");
     static_assert(ThreadCache::kClassHeaderSize == kHeaderSize, "the caches count class blocks with this header");
@@ -105,15 +105,19 @@ private:
     }
     static size_t Overhead(size_t alignment) { return kHeaderSize + alignment - 1; }
     static size_t EffectiveAlignment(int alignment) { return std::max<size_t>(static_cast<size_t>(alignment), kMinimumAlignment); }
-    static uint64_t TagOf(const void* pointer) { return __atomic_load_n(&HeaderOf(pointer)->tag, __ATOMIC_RELAXED); }
-    static void SetTag(void* pointer, uint64_t tag) { __atomic_store_n(&HeaderOf(pointer)->tag, tag, __ATOMIC_RELAXED); }
+    static uint64_t SizeWordOf(const void* pointer) { return LoadUnchecked(&HeaderOf(pointer)->sizeAndFlags); }
+    static void SetSizeWord(void* pointer, uint64_t sizeAndFlags) { StoreUnchecked(&HeaderOf(pointer)->sizeAndFlags, sizeAndFlags); }
+    static size_t SizeOf(const void* pointer) { return static_cast<size_t>(SizeWordOf(pointer) >> 2); }
+    static bool IsClassSized(const void* pointer) { return (SizeWordOf(pointer) >> 1) & 1; }
+    static uint64_t TagOf(const void* pointer) { return LoadRelaxedUnchecked(&HeaderOf(pointer)->tag); }
+    static void SetTag(void* pointer, uint64_t tag) { StoreRelaxedUnchecked(&HeaderOf(pointer)->tag, tag); }
     static uint8_t MarkerOf(const void* pointer) { return MarkerOfTag(TagOf(pointer)); }
     static void SetMarker(void* pointer, uint8_t marker) {
         SetTag(pointer, (TagOf(pointer) & ~Tag(0, 0, 0, 0xFF)) | Tag(0, 0, 0, marker));
     }
     static char* LowLevelBlockOf(const void* pointer) {
         char* header = reinterpret_cast<char*>(HeaderOf(pointer));
-        return HeaderOf(pointer)->IsClassSized() ? header : header - GapOf(TagOf(pointer));
+        return IsClassSized(pointer) ? header : header - GapOf(TagOf(pointer));
     }
     // The tag of a live block of this allocator, less the gap and the alignment.
     uint64_t LiveTag() const { return m_LiveTag; }
@@ -191,7 +195,7 @@ bool OrvexDefaultAllocator<LowLevel>::EnableThreadCache() {
 template <class LowLevel>
 void OrvexDefaultAllocator<LowLevel>::WriteHeader(void* pointer, size_t size, size_t alignment, size_t gap,
                                                   bool classSized) const {
-    HeaderOf(pointer)->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | (uint64_t(classSized) << 1) | uint64_t(gap != 0);
+    SetSizeWord(pointer, (static_cast<uint64_t>(size) << 2) | (uint64_t(classSized) << 1) | uint64_t(gap != 0));
     // The alignment is a power of two.
     SetTag(pointer, LiveTag() | Tag(static_cast<uint32_t>(gap), 0, static_cast<uint8_t>(__builtin_ctzll(alignment)), 0));
 }
@@ -293,7 +297,8 @@ void* OrvexDefaultAllocator<LowLevel>::AllocateUncached(size_t size, size_t alig
         return nullptr;
     }
     void* pointer = Place(block, size, alignment);
-    // The slack behind the data is no caller's.
+    // No caller's: the gap and the header in front of the data, the slack behind it.
+    PoisonMemory(block, static_cast<size_t>(static_cast<char*>(pointer) - static_cast<char*>(block)));
     char* end = static_cast<char*>(block) + RequestSize(size, alignment);
     PoisonMemory(static_cast<char*>(pointer) + size, static_cast<size_t>(end - static_cast<char*>(pointer)) - size);
     bool registered;
@@ -320,7 +325,7 @@ void* OrvexDefaultAllocator<LowLevel>::HandOut(ThreadCache::Slot& slot, int size
     size_t room = ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize;
     ThreadCache::Unpoison(pointer, size);
     ThreadCache::Poison(static_cast<char*>(pointer) + size, room - size);
-    HeaderOf(pointer)->sizeAndFlags = (static_cast<uint64_t>(size) << 2) | 2;
+    SetSizeWord(pointer, (static_cast<uint64_t>(size) << 2) | 2);
     // The release finds the class here rather than working it out from the size.
     // The alignment is 8 or 16, so log2 of it is 3 or 4; 3 is 4 with its low bits flipped.
     uint64_t tag = LiveTag() | Tag(static_cast<uint32_t>(sizeClass), 0, 4, 0);
@@ -366,6 +371,7 @@ void* OrvexDefaultAllocator<LowLevel>::Refill(ThreadCache::Slot& slot, int sizeC
         // Written before the block is registered, so that no reader sees it owned.
         WriteHeader(fresh[made], ThreadCache::ClassBlockSize(sizeClass) - kHeaderSize, kLargestCachedAlignment, 0, true);
         SetMarker(fresh[made], kCachedMarker);
+        ThreadCache::Poison(block, kHeaderSize);
     }
     int registered = 0;
     {
@@ -448,7 +454,7 @@ void* OrvexDefaultAllocator<LowLevel>::Reallocate(void* pointer, size_t size, in
     if (!moved) {
         return nullptr;
     }
-    std::memcpy(moved, pointer, std::min<size_t>(HeaderOf(pointer)->Size(), size));
+    std::memcpy(moved, pointer, std::min<size_t>(SizeOf(pointer), size));
     TryDeallocate(pointer);
     return moved;
 }
@@ -458,7 +464,7 @@ bool OrvexDefaultAllocator<LowLevel>::Release(void* pointer) {
     if (!HeaderIsIntact(pointer)) {
         return false;
     }
-    Count(-static_cast<int64_t>(HeaderOf(pointer)->Size()),
+    Count(-static_cast<int64_t>(SizeOf(pointer)),
           -static_cast<int64_t>(Overhead(size_t(1) << AlignmentLog2Of(TagOf(pointer)))), -1);
     return true;
 }
@@ -508,7 +514,7 @@ bool OrvexDefaultAllocator<LowLevel>::TryDeallocateInline(void* pointer) {
         return false;
     }
     uint64_t tag = TagOf(pointer);
-    uint64_t sizeAndFlags = HeaderOf(pointer)->sizeAndFlags;
+    uint64_t sizeAndFlags = SizeWordOf(pointer);
     if (__builtin_expect(!IsLiveClassBlock(tag, sizeAndFlags, LiveTag()), 0)) {
         return DeallocateOther(pointer, &slot);
     }
@@ -577,7 +583,7 @@ bool OrvexDefaultAllocator<LowLevel>::TryReleaseCached(void* pointer) {
         return false;
     }
     uint64_t tag = TagOf(pointer);
-    uint64_t sizeAndFlags = HeaderOf(pointer)->sizeAndFlags;
+    uint64_t sizeAndFlags = SizeWordOf(pointer);
     if (!IsLiveClassBlock(tag, sizeAndFlags, LiveTag())) {
         return false;
     }

@@ -50,3 +50,51 @@ inline void UnpoisonMemory(const void* begin, size_t size) {
     (void)size;
 #endif
 }
+
+// Our own bookkeeping inside memory that callers must not touch (block headers, free-list
+// links) is read and written past the address checker, so that those bytes can stay
+// unaddressable: a caller's read or write there is then reported at once. The checker
+// never inlines such a function into a checked one; elsewhere these are plain accesses.
+#if defined(ORVEX_ADDRESS_SANITIZER)
+#define ORVEX_UNCHECKED_ADDRESS __attribute__((no_sanitize_address))
+#else
+#define ORVEX_UNCHECKED_ADDRESS
+#endif
+
+template <class T>
+ORVEX_UNCHECKED_ADDRESS inline T LoadUnchecked(const T* where) {
+    return *where;
+}
+
+template <class T>
+ORVEX_UNCHECKED_ADDRESS inline void StoreUnchecked(T* where, T value) {
+    *where = value;
+}
+
+template <class T>
+ORVEX_UNCHECKED_ADDRESS inline T LoadRelaxedUnchecked(const T* where) {
+    return __atomic_load_n(where, __ATOMIC_RELAXED);
+}
+
+template <class T>
+ORVEX_UNCHECKED_ADDRESS inline void StoreRelaxedUnchecked(T* where, T value) {
+    __atomic_store_n(where, value, __ATOMIC_RELAXED);
+}
+
+// For a value at any address; a packed load, since a copy would go through the checker's
+// own memcpy, which checks.
+template <class T>
+ORVEX_UNCHECKED_ADDRESS inline T LoadUnalignedUnchecked(const void* where) {
+    struct __attribute__((packed)) Unaligned {
+        T value;
+    };
+    return static_cast<const Unaligned*>(where)->value;
+}
+
+template <class T>
+ORVEX_UNCHECKED_ADDRESS inline void StoreUnalignedUnchecked(void* where, T value) {
+    struct __attribute__((packed)) Unaligned {
+        T value;
+    };
+    static_cast<Unaligned*>(where)->value = value;
+}

@@ -45,8 +45,8 @@ AllocatorCounts StackAllocator::CurrentCounts() const {
     counts.used = static_cast<int64_t>(m_Used.load(std::memory_order_relaxed));
     // Every block not yet reclaimed is in the chain, the marked ones until the block
     // above them goes.
-    for (const void* block = m_LastAllocation; block; block = HeaderOf(block)->previous) {
-        counts.blocks += HeaderOf(block)->IsFreed() ? 0 : 1;
+    for (const void* block = m_LastAllocation; block; block = PreviousOf(block)) {
+        counts.blocks += IsFreed(block) ? 0 : 1;
     }
     counts.overhead = counts.blocks * static_cast<int64_t>(kHeaderSize);
     return counts;
@@ -81,23 +81,22 @@ void* StackAllocator::Allocate(size_t size, int requestedAlignment) {
     }
     char* pointer = memory + headerSpace;
     if (memory == start) {
-        UnpoisonMemory(memory, headerSpace + size);
+        // The header space stays poisoned: it is the red zone above the allocation beneath.
+        UnpoisonMemory(pointer, size);
     }
-    Header* header = HeaderOf(pointer);
-    header->sizeAndFreed = size << 1;
-    header->previous = m_LastAllocation;
-    header->memoryBegin = memory;
+    WriteHeader(pointer, size, m_LastAllocation, memory);
     m_LastAllocation = pointer;
     m_Top = memory == start ? pointer + size : m_End;
     CountBlock(size);
     return pointer;
 }
 
-void StackAllocator::ReleaseMemory(Header* header) {
-    if (!InBlock(header->memoryBegin)) {
-        FreeMemory(header->memoryBegin, kMemTempOverflow);
+void StackAllocator::ReleaseMemory(void* pointer) {
+    char* memoryBegin = MemoryBeginOf(pointer);
+    if (!InBlock(memoryBegin)) {
+        FreeMemory(memoryBegin, kMemTempOverflow);
     } else {
-        PoisonReclaimed(header->memoryBegin, header + 1, header->SizeInBytes());
+        PoisonReclaimed(memoryBegin, pointer, SizeOf(pointer));
     }
 }
 
@@ -105,26 +104,26 @@ void StackAllocator::Deallocate(void* pointer) {
     if (!pointer) {
         return;
     }
-    Header* header = HeaderOf(pointer);
-    if (!header->IsFreed()) {
-        UncountBlock(header->SizeInBytes());
+    size_t sizeAndFreed = SizeWordOf(pointer);
+    if (!(sizeAndFreed & 1)) {
+        UncountBlock(sizeAndFreed >> 1);
     }
     if (pointer != m_LastAllocation) {
-        header->sizeAndFreed |= 1;
+        SetSizeWord(pointer, sizeAndFreed | 1);
         if (InBlock(pointer)) {
-            PoisonMemory(pointer, header->SizeInBytes());
+            PoisonMemory(pointer, sizeAndFreed >> 1);
         }
         return;
     }
     // Pop this block and every marked block directly beneath it.
     for (;;) {
-        m_LastAllocation = header->previous;
-        ReleaseMemory(header);
-        if (!m_LastAllocation || !HeaderOf(m_LastAllocation)->IsFreed()) {
+        m_LastAllocation = PreviousOf(pointer);
+        ReleaseMemory(pointer);
+        if (!m_LastAllocation || !IsFreed(m_LastAllocation)) {
             TopFromLast();
             return;
         }
-        header = HeaderOf(m_LastAllocation);
+        pointer = m_LastAllocation;
     }
 }
 
@@ -136,8 +135,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, int requestedAlignm
     if (size > kLargestSize) {
         return nullptr;
     }
-    Header* header = HeaderOf(pointer);
-    size_t oldSize = header->SizeInBytes();
+    size_t oldSize = SizeOf(pointer);
 
     bool aligned = (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
     if (pointer == m_LastAllocation && InBlock(pointer) && aligned && RoomAbove(alignment) + oldSize > size) {
@@ -146,7 +144,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, int requestedAlignm
         } else {
             PoisonMemory(static_cast<char*>(pointer) + size, oldSize - size);
         }
-        header->sizeAndFreed = size << 1;
+        SetSizeWord(pointer, size << 1);
         m_Top = static_cast<char*>(pointer) + size;
         UncountBlock(oldSize);
         CountBlock(size);
@@ -166,15 +164,15 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, int requestedAlignm
 }
 
 void* StackAllocator::ReallocateSpilled(void* pointer, size_t size, size_t alignment) {
-    Header* header = HeaderOf(pointer);
-    size_t oldSize = header->SizeInBytes();
-    void* previous = header->previous;
-    size_t oldHeaderSpace = static_cast<size_t>(static_cast<char*>(pointer) - header->memoryBegin);
+    size_t oldSize = SizeOf(pointer);
+    void* previous = PreviousOf(pointer);
+    char* oldMemory = MemoryBeginOf(pointer);
+    size_t oldHeaderSpace = static_cast<size_t>(static_cast<char*>(pointer) - oldMemory);
     size_t headerSpace = HeaderSpace(alignment);
     // Room for the data at either offset, so that it can be moved after the copy.
     size_t total = RoundUp(size + std::max(oldHeaderSpace, headerSpace), alignment);
 
-    char* memory = static_cast<char*>(ReallocateMemory(header->memoryBegin, total, static_cast<int>(alignment),
+    char* memory = static_cast<char*>(ReallocateMemory(oldMemory, total, static_cast<int>(alignment),
                                                        kMemTempOverflow, 0, __FILE__, __LINE__));
     if (!memory) {
         return nullptr;
@@ -183,10 +181,7 @@ void* StackAllocator::ReallocateSpilled(void* pointer, size_t size, size_t align
     if (headerSpace != oldHeaderSpace) {
         std::memmove(moved, memory + oldHeaderSpace, std::min(oldSize, size));
     }
-    Header* movedHeader = HeaderOf(moved);
-    movedHeader->sizeAndFreed = size << 1;
-    movedHeader->previous = previous;
-    movedHeader->memoryBegin = memory;
+    WriteHeader(moved, size, previous, memory);
 
     if (pointer == m_LastAllocation) {
         m_LastAllocation = moved;
@@ -200,9 +195,9 @@ void* StackAllocator::ReallocateSpilled(void* pointer, size_t size, size_t align
 }
 
 void StackAllocator::Relink(void* oldPointer, void* newPointer) {
-    for (void* above = m_LastAllocation; above && !InBlock(above); above = HeaderOf(above)->previous) {
-        if (HeaderOf(above)->previous == oldPointer) {
-            HeaderOf(above)->previous = newPointer;
+    for (void* above = m_LastAllocation; above && !InBlock(above); above = PreviousOf(above)) {
+        if (PreviousOf(above) == oldPointer) {
+            SetPrevious(above, newPointer);
             return;
         }
     }
@@ -216,7 +211,7 @@ bool StackAllocator::Owns(const void* pointer) const {
     if (InBlock(pointer)) {
         return true;
     }
-    for (const void* spilled = m_LastAllocation; spilled && !InBlock(spilled); spilled = HeaderOf(spilled)->previous) {
+    for (const void* spilled = m_LastAllocation; spilled && !InBlock(spilled); spilled = PreviousOf(spilled)) {
         if (spilled == pointer) {
             return true;
         }

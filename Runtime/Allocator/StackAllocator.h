@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/Sanitizers.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,6 +10,9 @@
 // order is marked and reclaimed once every block above it has gone. A request that does
 // not fit spills to the heap (label TempOverflow), and so does every request after it
 // until the spilled ones are released. Reached only from its own thread: no lock.
+// Under AddressSanitizer what no live allocation holds inside the block is unaddressable,
+// each allocation's header space too: between two allocations lie at least the header's
+// bytes, so an overflow into the next one is reported where it happens.
 class StackAllocator : public BaseAllocator {
 public:
     StackAllocator(size_t blockSize, const char* name);
@@ -18,7 +22,7 @@ public:
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
     bool Owns(const void* pointer) const override;
-    size_t BlockSize(const void* pointer) const override { return HeaderOf(pointer)->SizeInBytes(); }
+    size_t BlockSize(const void* pointer) const override { return SizeOf(pointer); }
     size_t UsedBytes() const override { return m_Used.load(std::memory_order_relaxed); }
     size_t PeakUsedBytes() const override;
 
@@ -36,7 +40,8 @@ public:
     // The owning thread's common cases, inlined into the memory manager's entry points:
     // an allocation that fits in the block, and the release of a block inside it. Null or
     // false where Allocate or Deallocate has more to do (a spill, a pointer from
-    // elsewhere); the caller then takes the full path, which starts afresh.
+    // elsewhere); the caller then takes the full path, which starts afresh. Under
+    // AddressSanitizer always the full path, which keeps the poisoning.
     inline void* TryAllocateInBlock(size_t size, int alignment);
     inline bool TryDeallocateInBlock(void* pointer);
 
@@ -50,14 +55,25 @@ private:
         size_t sizeAndFreed;
         void* previous;
         char* memoryBegin;
-
-        size_t SizeInBytes() const { return sizeAndFreed >> 1; }
-        bool IsFreed() const { return sizeAndFreed & 1; }
     };
     static_assert(sizeof(Header) == kHeaderSize, "three pointer-sized words");
 
     static Header* HeaderOf(const void* pointer) {
         return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(pointer)) - kHeaderSize);
+    }
+    // Every header access goes past the address checker: a header inside the block is
+    // unaddressable to callers.
+    static size_t SizeWordOf(const void* pointer) { return LoadUnchecked(&HeaderOf(pointer)->sizeAndFreed); }
+    static size_t SizeOf(const void* pointer) { return SizeWordOf(pointer) >> 1; }
+    static bool IsFreed(const void* pointer) { return SizeWordOf(pointer) & 1; }
+    static void* PreviousOf(const void* pointer) { return LoadUnchecked(&HeaderOf(pointer)->previous); }
+    static char* MemoryBeginOf(const void* pointer) { return LoadUnchecked(&HeaderOf(pointer)->memoryBegin); }
+    static void SetSizeWord(void* pointer, size_t sizeAndFreed) { StoreUnchecked(&HeaderOf(pointer)->sizeAndFreed, sizeAndFreed); }
+    static void SetPrevious(void* pointer, void* previous) { StoreUnchecked(&HeaderOf(pointer)->previous, previous); }
+    static void WriteHeader(void* pointer, size_t size, void* previous, char* memoryBegin) {
+        SetSizeWord(pointer, size << 1);
+        SetPrevious(pointer, previous);
+        StoreUnchecked(&HeaderOf(pointer)->memoryBegin, memoryBegin);
     }
     // The space in front of the data, holding the header at its end.
     static size_t HeaderSpace(size_t alignment) { return RoundUp(kHeaderSize, alignment); }
@@ -83,7 +99,7 @@ private:
         if (!m_LastAllocation) {
             m_Top = m_Block;
         } else if (InBlock(m_LastAllocation)) {
-            m_Top = static_cast<char*>(m_LastAllocation) + HeaderOf(m_LastAllocation)->SizeInBytes();
+            m_Top = static_cast<char*>(m_LastAllocation) + SizeOf(m_LastAllocation);
         } else {
             m_Top = m_End;
         }
@@ -92,7 +108,8 @@ private:
     void* ReallocateSpilled(void* pointer, size_t size, size_t alignment);
     // Points the allocation above a moved spilled block at its new address.
     void Relink(void* oldPointer, void* newPointer);
-    void ReleaseMemory(Header* header);
+    // The memory of an allocation that leaves the chain.
+    void ReleaseMemory(void* pointer);
 
     char* m_Block;
     size_t m_BlockSize;
@@ -104,6 +121,11 @@ private:
 };
 
 inline void* StackAllocator::TryAllocateInBlock(size_t size, int requestedAlignment) {
+#if defined(ORVEX_ADDRESS_SANITIZER)
+    (void)size;
+    (void)requestedAlignment;
+    return nullptr;
+#endif
     size_t alignment = EffectiveAlignment(requestedAlignment);
     // Beyond this a request's arithmetic could wrap around; the full path refuses it.
     if (size > (SIZE_MAX >> 2)) {
@@ -119,10 +141,7 @@ inline void* StackAllocator::TryAllocateInBlock(size_t size, int requestedAlignm
     }
     char* memory = reinterpret_cast<char*>(start);
     char* pointer = memory + headerSpace;
-    Header* header = HeaderOf(pointer);
-    header->sizeAndFreed = size << 1;
-    header->previous = m_LastAllocation;
-    header->memoryBegin = memory;
+    WriteHeader(pointer, size, m_LastAllocation, memory);
     m_LastAllocation = pointer;
     m_Top = pointer + size;
     CountBlock(size);
@@ -130,32 +149,36 @@ inline void* StackAllocator::TryAllocateInBlock(size_t size, int requestedAlignm
 }
 
 inline bool StackAllocator::TryDeallocateInBlock(void* pointer) {
+#if defined(ORVEX_ADDRESS_SANITIZER)
+    (void)pointer;
+    return false;
+#endif
     if (!InBlock(pointer)) {
         return false;
     }
-    Header* header = HeaderOf(pointer);
-    size_t sizeAndFreed = header->sizeAndFreed;
+    size_t sizeAndFreed = SizeWordOf(pointer);
     if (sizeAndFreed & 1) {
         // Released twice: the full path answers as before.
         return false;
     }
     UncountBlock(sizeAndFreed >> 1);
     if (pointer != m_LastAllocation) {
-        header->sizeAndFreed = sizeAndFreed | 1;
+        SetSizeWord(pointer, sizeAndFreed | 1);
         return true;
     }
     // Spilled allocations sit above every one inside the block, so everything beneath this
     // one is inside it too and nothing goes back to the heap.
     for (;;) {
-        void* previous = header->previous;
+        void* previous = PreviousOf(pointer);
         m_LastAllocation = previous;
         if (!previous) {
             m_Top = m_Block;
             return true;
         }
-        header = HeaderOf(previous);
-        if (!header->IsFreed()) {
-            m_Top = static_cast<char*>(previous) + header->SizeInBytes();
+        pointer = previous;
+        size_t previousSizeAndFreed = SizeWordOf(previous);
+        if (!(previousSizeAndFreed & 1)) {
+            m_Top = static_cast<char*>(previous) + (previousSizeAndFreed >> 1);
             return true;
         }
     }

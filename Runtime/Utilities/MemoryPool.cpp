@@ -4,18 +4,14 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-// Blocks sit at multiples of the block size, which need not keep a pointer aligned.
-void* NextOf(void* block) {
-    void* next;
-    std::memcpy(&next, block, sizeof(next));
-    return next;
-}
+// Blocks sit at multiples of the block size, which need not keep a pointer aligned. A block
+// on a list is no caller's, so its link is read past the address checker.
+void* NextOf(void* block) { return LoadUnalignedUnchecked<void*>(block); }
 
-void SetNext(void* block, void* next) { std::memcpy(block, &next, sizeof(next)); }
+void SetNext(void* block, void* next) { StoreUnalignedUnchecked(block, next); }
 
 }  // namespace
 
@@ -48,6 +44,15 @@ void* MemoryPool::Allocate(size_t size) {
         ErrorString(message);
         return nullptr;
     }
+#if defined(ORVEX_ADDRESS_SANITIZER)
+    // No fresh block is left: the released ones go out, longest released first; blocks
+    // released from now on wait behind them.
+    if (!m_FreeList && m_QuarantineHead) {
+        m_FreeList = m_QuarantineHead;
+        m_QuarantineHead = nullptr;
+        m_QuarantineTail = nullptr;
+    }
+#endif
     if (!m_FreeList && m_AllowGrowing) {
         AddChunk();
     }
@@ -56,6 +61,7 @@ void* MemoryPool::Allocate(size_t size) {
     }
     void* block = m_FreeList;
     m_FreeList = NextOf(block);
+    UnpoisonMemory(block, m_BlockSize);
     return block;
 }
 
@@ -63,6 +69,19 @@ void MemoryPool::Deallocate(void* block) {
     if (!block) {
         return;
     }
+    PoisonMemory(block, m_BlockSize);
+#if defined(ORVEX_ADDRESS_SANITIZER)
+    if (m_Quarantine) {
+        SetNext(block, nullptr);
+        if (m_QuarantineTail) {
+            SetNext(m_QuarantineTail, block);
+        } else {
+            m_QuarantineHead = block;
+        }
+        m_QuarantineTail = block;
+        return;
+    }
+#endif
     SetNext(block, m_FreeList);
     m_FreeList = block;
 }
@@ -85,6 +104,7 @@ void MemoryPool::AddChunk() {
     }
     SetNext(chunk + (m_BlocksPerChunk - 1) * m_BlockSize, m_FreeList);
     m_FreeList = chunk;
+    PoisonMemory(chunk, m_ChunkSize);
 }
 
 void MemoryPool::DeallocateAll() {
@@ -93,4 +113,8 @@ void MemoryPool::DeallocateAll() {
     }
     m_Chunks.clear_dealloc();
     m_FreeList = nullptr;
+#if defined(ORVEX_ADDRESS_SANITIZER)
+    m_QuarantineHead = nullptr;
+    m_QuarantineTail = nullptr;
+#endif
 }

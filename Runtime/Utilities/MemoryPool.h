@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/Sanitizers.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <cstddef>
@@ -8,6 +9,11 @@
 // Hands out blocks of one size from chunks taken from the memory manager; released blocks
 // go on a free list (last released, first reused). Chunks return only when the whole
 // pool is emptied or destroyed. Not locked: one owner thread at a time.
+//
+// Under AddressSanitizer no block but those handed out is addressable, and a released block
+// waits in a quarantine: fresh blocks go out first, then the longest released, so that a
+// read through a dangling block is reported for as long as the pool can wait. The pool
+// grows exactly when it would without the quarantine.
 class MemoryPool {
 public:
     // A free block holds the free-list link, so no block is smaller than a pointer.
@@ -31,6 +37,11 @@ public:
     size_t GetBlocksPerChunk() const { return m_BlocksPerChunk; }
     size_t GetChunkCount() const { return m_Chunks.size(); }
 
+#if defined(ORVEX_ADDRESS_SANITIZER)
+    // Released blocks go out again at once, last released first, as without the checker.
+    void SetQuarantine(bool quarantine) { m_Quarantine = quarantine; }
+#endif
+
 private:
     void AddChunk();
 
@@ -41,4 +52,10 @@ private:
     void* m_FreeList;
     bool m_AllowGrowing;
     MemoryLabel m_Label;
+#if defined(ORVEX_ADDRESS_SANITIZER)
+    // Released blocks, oldest first, linked like the free list.
+    void* m_QuarantineHead = nullptr;
+    void* m_QuarantineTail = nullptr;
+    bool m_Quarantine = true;
+#endif
 };

@@ -133,16 +133,17 @@ TEST_F(DefaultAllocatorTest, AllocationFailuresGiveNullAndLeaveNothing) {
 
 TEST_F(DefaultAllocatorTest, AWrittenOverHeaderIsReportedAndTheBlockLeftAlone) {
     unsigned char* pointer = static_cast<unsigned char*>(allocator.Allocate(16, 16));
-    unsigned char saved = pointer[-1];
-    pointer[-1] = 0;  // the marker, just before the data
+    // Written past the address checker, which reports a write into a header where it
+    // happens, as code built without it would write.
+    unsigned char saved = LoadUnchecked(pointer - 1);
+    StoreUnchecked<unsigned char>(pointer - 1, 0);  // the marker, just before the data
     TestSupport::CapturedOutput output;
     allocator.Deallocate(pointer);
     EXPECT_NE(std::string::npos, output.text().find("header is damaged"));
     EXPECT_FALSE(allocator.Owns(pointer));
     // Repair and free the block by hand so that the test leaks nothing: the gap length
     // follows the header's size word.
-    pointer[-1] = saved;
-    uint32_t gap;
-    std::memcpy(&gap, pointer - 8, sizeof(gap));
+    StoreUnchecked(pointer - 1, saved);
+    uint32_t gap = LoadUnalignedUnchecked<uint32_t>(pointer - 8);
     FlakyLowLevel::Free(pointer - 16 - gap);
 }

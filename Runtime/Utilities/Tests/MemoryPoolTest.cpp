@@ -51,6 +51,9 @@ TEST(MemoryPool, RefusesRequestsLargerThanABlock) {
 
 TEST(MemoryPool, TheLastBlockReleasedIsTheFirstReused) {
     MemoryPool pool("nodes", 32, 4096);
+#if defined(ORVEX_ADDRESS_SANITIZER)
+    pool.SetQuarantine(false);
+#endif
     void* a = pool.Allocate();
     void* b = pool.Allocate();
     pool.Deallocate(a);
@@ -96,3 +99,90 @@ TEST(MemoryPool, ExhaustionWhileAddingAChunkGivesNull) {
     EXPECT_NE(std::string::npos, text.find("Could not allocate memory"));
     EXPECT_NE(std::string::npos, text.find("out of memory!"));
 }
+
+#if defined(ORVEX_ADDRESS_SANITIZER)
+
+namespace {
+
+char ReadByte(const void* block, size_t offset) { return static_cast<const volatile char*>(block)[offset]; }
+
+}  // namespace
+
+// A released block waits while fresh ones go out, then the longest released goes first; the
+// pool grows exactly when it would without the wait.
+TEST(MemoryPool, UnderTheAddressCheckerAReleasedBlockWaitsUntilNoFreshOneIsLeft) {
+    MemoryPool pool("pairs", 32, 64);
+    void* a = pool.Allocate();
+    void* b = pool.Allocate();
+    pool.Deallocate(a);
+    pool.Deallocate(b);
+    EXPECT_EQ(a, pool.Allocate());
+    void* c = pool.Allocate();
+    EXPECT_EQ(b, c);
+    EXPECT_EQ(1u, pool.GetChunkCount());
+    pool.Deallocate(c);
+    void* d = pool.Allocate();
+    EXPECT_EQ(c, d);
+    EXPECT_NE(nullptr, pool.Allocate());
+    EXPECT_EQ(2u, pool.GetChunkCount());
+}
+
+// What a read through a dangling pool block meets: the block taken back (the pool has
+// handed out another since), a block never handed out, a chunk given back.
+TEST(MemoryPoolDeathTest, AReadThroughADanglingBlockIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        size_t blockSize;
+        size_t offset;
+    };
+    for (const Case& c : {Case{"a node, its first word", 40, 0}, Case{"a node, a field", 40, 16},
+                          Case{"an odd size, its middle", 20, 10}}) {
+        EXPECT_DEATH(
+            {
+                MemoryPool pool("nodes", c.blockSize, 4096);
+                void* released = pool.Allocate();
+                pool.Deallocate(released);
+                pool.Allocate();
+                ReadByte(released, c.offset);
+            },
+            "use-after-poison")
+            << c.name;
+    }
+    EXPECT_DEATH(
+        {
+            MemoryPool pool("nodes", 40, 4096);
+            char* block = static_cast<char*>(pool.Allocate());
+            ReadByte(block + 40, 8);
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            MemoryPool pool("nodes", 40, 4096);
+            void* block = pool.Allocate();
+            pool.DeallocateAll();
+            ReadByte(block, 8);
+        },
+        "heap-use-after-free");
+}
+
+// The control: a block handed out is the caller's whole, a fresh one and a reused one.
+TEST(MemoryPool, UnderTheAddressCheckerABlockHandedOutIsTheCallersWhole) {
+    MemoryPool pool("odd", 20, 100);
+    std::set<void*> blocks;
+    for (int round = 0; round < 3; ++round) {
+        void* taken[12];
+        for (void*& block : taken) {
+            block = pool.Allocate();
+            std::memset(block, round, 20);
+            blocks.insert(block);
+        }
+        for (void* block : taken) {
+            pool.Deallocate(block);
+        }
+    }
+    EXPECT_EQ(15u, blocks.size());
+    EXPECT_EQ(3u, pool.GetChunkCount());
+}
+
+#endif
