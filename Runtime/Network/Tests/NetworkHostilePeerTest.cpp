@@ -85,8 +85,8 @@ bool JoinBesideStrangers(NetworkPeers& peers, Strangers& strangers, int peer) {
     return peers.Manager(peer).IsClient();
 }
 
-// Links that say nothing are closed by the kit as the next hello arrives; links that say
-// something else are closed by the server in its frame.
+// Links that have not joined, quiet or speaking, are capped per host by the kit as the next
+// hello arrives, before the server's frame could come too late.
 TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
     for (const bool speak : {false, true}) {
         SCOPED_TRACE(speak ? "links that speak" : "quiet links");
@@ -116,9 +116,9 @@ TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
         EXPECT_EQ(2, server.GetConnectionCount());
         EXPECT_TRUE(peers.Manager(1).IsClient());
         EXPECT_TRUE(peers.Manager(2).IsClient());
-        EXPECT_EQ(speak ? 1 : 0, CountReports(reports, "its host holds too many links that have not joined"));
+        EXPECT_EQ(0, CountReports(reports, "its host holds too many links that have not joined"));
         const std::string kitText = kitErrors.text();
-        EXPECT_EQ(speak ? 0u : 1u, CountOf(kitText, "its host holds too many links that sent nothing")) << kitText;
+        EXPECT_EQ(1u, CountOf(kitText, "its host holds too many links that have not joined")) << kitText;
         EXPECT_EQ(1, CountReports(reports, "it did not join within 5 s"));
     }
 }
@@ -291,7 +291,7 @@ TEST_F(NetworkHostilePeerTest, AClientActsOnlyOnItsServer) {
 TEST(NetworkClientLinksTest, APeerThatServedAcceptsNoLinksOnceItJoinsAsAClient) {
     NetworkPeers peers(2);
     ASSERT_EQ(0, peers.Use(1).InitializeServer(4, 26000, false));
-    EXPECT_EQ(6u, peers.Manager(1).GetPeer().GetMaximumIncomingConnections());  // 4 players, 2 joining
+    EXPECT_EQ(4u, peers.Manager(1).GetPeer().GetMaximumIncomingConnections());  // the players' places
     ASSERT_TRUE(peers.Connect());
     EXPECT_EQ(0u, peers.Manager(1).GetPeer().GetMaximumIncomingConnections());
 
