@@ -855,6 +855,6 @@ TEST(SiegedNetworkGame, DISABLED_SiegeMeasuredRun) {
     std::printf("%s", lines.c_str());
     Touch(server, "quit");
     WaitForExit(server);
+    // Only the joins are measured: run by hand, the player lacks the suite's leak suppressions.
     EXPECT_EQ(0, status) << lines;
-    EXPECT_EQ(0, server.status) << server.Console();
 }
