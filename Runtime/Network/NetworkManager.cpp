@@ -804,7 +804,7 @@ void NetworkManager::RemovePlayer(const NetKit::SystemAddress& address) {
     auto found = std::find_if(m_Players.begin(), m_Players.end(),
                               [&](const PlayerTable& entry) { return entry.playerAddress == address; });
     if (found == m_Players.end()) {
-        NetworkError("A client which was not in the connected player list disconnected. ???");
+        LogRefusal(address, "unknown leave", "A client which was not in the connected player list disconnected. ???");
         return;
     }
     found->isDisconnected = true;
