@@ -438,14 +438,6 @@ void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const Ne
     QueuePacket(&notice, 1, sender, guid, true);
 }
 
-unsigned EnetPeer::IncomingCount() const {
-    unsigned count = 0;
-    for (const auto& entry : m_Links) {
-        count += entry.second.incoming && entry.second.state == LinkState::Connected ? 1 : 0;
-    }
-    return count;
-}
-
 unsigned EnetPeer::HalfOpenCount(uint32_t host) const {
     unsigned count = 0;
     for (const auto& entry : m_Links) {

@@ -108,7 +108,6 @@ private:
     void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid,
                      bool notice);
     void QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid = UNASSIGNED_NET_GUID);
-    unsigned IncomingCount() const;
     unsigned ConnectedCount() const;
     unsigned HalfOpenCount(uint32_t host) const;
     void AcceptIncoming(const SystemAddress& from, _ENetPeer* peer);

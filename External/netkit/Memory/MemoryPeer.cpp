@@ -187,14 +187,6 @@ void MemoryPeer::RefuseConnection(const SystemAddress& address) {
     m_Network.Transmit(std::move(datagram));
 }
 
-unsigned MemoryPeer::IncomingCount() const {
-    unsigned count = 0;
-    for (const auto& entry : m_Connections) {
-        count += entry.second.incoming ? 1 : 0;
-    }
-    return count;
-}
-
 void MemoryPeer::Tick(uint64_t now) {
     if (!m_Active) {
         return;

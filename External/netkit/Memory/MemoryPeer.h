@@ -79,7 +79,6 @@ private:
     void ReceiveData(const MemoryDatagram& datagram, Connection& connection);
     void SendOne(const SystemAddress& to, Connection& connection, const uint8_t* data, size_t size,
                  PacketReliability reliability, int channel);
-    unsigned IncomingCount() const;
 
     MemoryNetwork& m_Network;
     uint32_t m_HostAddress;
