@@ -66,13 +66,76 @@ bool NetPeer::IsKitNoticeId(uint8_t id) {
 }
 
 bool NetPeer::FirstRefusal(const SystemAddress& address, uint16_t kind) {
-    // Bounded: a flood from ever new addresses may repeat lines, never grow this without end.
+    // Bounded, and a flood from ever new (possibly forged) addresses leaves one line a kind.
     constexpr size_t kMaxRemembered = 4096;
     std::lock_guard<std::mutex> lock(m_RefusalMutex);
+    if (m_Refusals.count({address, kind}) != 0) {
+        return false;
+    }
     if (m_Refusals.size() >= kMaxRemembered) {
-        m_Refusals.clear();
+        return m_Refusals.emplace(UNASSIGNED_SYSTEM_ADDRESS, kind).second;
     }
     return m_Refusals.emplace(address, kind).second;
+}
+
+bool NetPeer::IsJoinFrame(const uint8_t* data, size_t size) const {
+    const uint8_t joinId = m_JoinMessageId.load();
+    if (joinId == 0) {
+        return true;
+    }
+    if (size == 0) {
+        return false;
+    }
+    const uint8_t id = size > 9 && data[0] == Timestamp ? data[9] : data[0];
+    return id == joinId;
+}
+
+bool NetPeer::AdmitHello(const std::vector<IncomingLink>& links, uint32_t host, unsigned systems,
+                         unsigned maxSystems, std::vector<SystemAddress>& close) {
+    close.clear();
+    const bool joinRule = m_JoinMessageId.load() != 0;
+    std::vector<IncomingLink> open = links;
+    std::sort(open.begin(), open.end(),
+              [](const IncomingLink& a, const IncomingLink& b) { return a.acceptOrder < b.acceptOrder; });
+    const auto giveWay = [&](std::vector<IncomingLink>::iterator link, uint16_t kind, const char* why) {
+        if (FirstRefusal({link->address.binaryAddress, 0}, kind)) {
+            LogKitError("closed the link from %s: %s", link->address.ToString().c_str(), why);
+        }
+        close.push_back(link->address);
+        open.erase(link);
+        --systems;
+    };
+    // A second line: one host's links that have not joined, oldest first.
+    const unsigned perHost = m_MaxIdlePerHost.load();
+    if (perHost != 0) {
+        for (;;) {
+            const auto ofHost = [&](const IncomingLink& link) {
+                return link.address.binaryAddress == host && !link.joining;
+            };
+            if (static_cast<unsigned>(std::count_if(open.begin(), open.end(), ofHost)) < perHost) break;
+            giveWay(std::find_if(open.begin(), open.end(), ofHost), RefusedIdleLink,
+                    joinRule ? "its host holds too many links that have not joined"
+                             : "its host holds too many links that sent nothing");
+        }
+    }
+    if (!joinRule) {
+        return open.size() < m_MaxIncoming.load() && systems < maxSystems;
+    }
+    const unsigned joined =
+        static_cast<unsigned>(std::count_if(open.begin(), open.end(), [](const IncomingLink& link) { return link.joining; }));
+    if (joined >= m_MaxIncoming.load()) {
+        return false;
+    }
+    const unsigned places = m_MaxIncoming.load() + m_UnjoinedPlaces.load();
+    while (open.size() >= places || systems >= maxSystems) {
+        const auto oldest =
+            std::find_if(open.begin(), open.end(), [](const IncomingLink& link) { return !link.joining; });
+        if (oldest == open.end()) {
+            return false;
+        }
+        giveWay(oldest, RefusedGaveWay, "a new link needed its place and it had not joined");
+    }
+    return true;
 }
 
 void NetPeer::ForgetRefusals(const SystemAddress& address) {

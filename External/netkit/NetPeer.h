@@ -91,6 +91,20 @@ public:
     // many closes the host's oldest such link first, so that links which say nothing cannot
     // fill the places of those that will before the application has read of them. 0: no limit.
     void SetMaximumIdleLinksPerHost(unsigned count) { m_MaxIdlePerHost = count; }
+    // One rule for taking hellos on a server whose application joins a player by a message
+    // (`joinMessageId`, the first byte after any timestamp block): links that have sent it hold
+    // the players' places (the maximum incoming connections; a hello past them is refused with
+    // NoFreeIncomingConnections) and the links that have not share `unjoinedPlaces` more. When a
+    // hello finds every place taken, the oldest link that has not sent it gives way, whatever it
+    // sent and whichever host it came from, so that no link which never joins keeps a player
+    // out. The idle cap above then counts a host's links that have not joined. 0 switches it off.
+    void SetJoinAdmission(uint8_t joinMessageId, unsigned unjoinedPlaces) {
+        m_UnjoinedPlaces = unjoinedPlaces;
+        m_JoinMessageId = joinMessageId;
+    }
+    // Closes an accepted link whose join the application cannot take, telling the other side
+    // there was no free place (it hears NoFreeIncomingConnections, not a disconnection).
+    virtual void RefuseConnection(const SystemAddress& address) = 0;
     void SetIncomingPassword(const char* data, int length);
     // Copies at most *length bytes into data (when given) and sets *length to the full length.
     void GetIncomingPassword(char* data, int* length) const;
@@ -136,9 +150,13 @@ public:
         RefusedUnknownCall,
         RefusedUnread,
         RefusedIdleLink,
+        RefusedGaveWay,
+        RefusedHandshake,
         RefusedForgedNotice = 0x100,  // plus the notice id
     };
-    // True the first time a refusal of this kind is met from this address since its link closed.
+    // The kit's one limiter of lines a remote system can cause: every such line goes through it.
+    // True the first time a refusal of this kind is met from this address since its link closed;
+    // past 4,096 remembered addresses, the first time for the kind from any new address.
     bool FirstRefusal(const SystemAddress& address, uint16_t kind);
     void ForgetRefusals(const SystemAddress& address);
 
@@ -158,9 +176,26 @@ protected:
     // own notices of that address.
     static void DropQueued(std::deque<Packet*>& queue, const SystemAddress* from, bool keepNotices = false);
 
+    // An accepted incoming link as the hello rule sees it.
+    struct IncomingLink {
+        SystemAddress address;
+        uint64_t acceptOrder = 0;
+        // Sent the join message (or, without the join rule, anything at all).
+        bool joining = false;
+    };
+    // The join rule for a hello from `host`: fills `close` with the links that must give way
+    // (logged once per host and kind), and is false when the hello must be refused. `systems`
+    // counts every connected system against `maxSystems`.
+    bool AdmitHello(const std::vector<IncomingLink>& links, uint32_t host, unsigned systems, unsigned maxSystems,
+                    std::vector<SystemAddress>& close);
+    // Whether a frame marks its link as joining.
+    bool IsJoinFrame(const uint8_t* data, size_t size) const;
+
     // Settings the application changes while a kit thread reads them.
     std::atomic<unsigned> m_MaxIncoming{0};
     std::atomic<unsigned> m_MaxIdlePerHost{0};
+    std::atomic<unsigned> m_UnjoinedPlaces{0};
+    std::atomic<uint8_t> m_JoinMessageId{0};
     std::atomic<bool> m_Security{false};
     std::atomic<bool> m_OccasionalPing{false};
     NetGuid m_Guid;

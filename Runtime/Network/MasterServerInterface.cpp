@@ -33,6 +33,17 @@ void Detail(const std::string& text) {
     if (NetworkManager* manager = GetNetworkManagerPtr()) manager->NetworkLog("%s", text.c_str());
 }
 
+// What the master server sends is its own to repeat: through the network manager's limiter.
+void RemoteLine(const NetKit::SystemAddress& sender, const char* kind, const std::string& line, bool plain = false) {
+    if (NetworkManager* manager = GetNetworkManagerPtr()) {
+        manager->LogRefusal(sender, std::string("master server: ") + kind, line, plain);
+    } else if (plain) {
+        LogString(line);
+    } else {
+        ErrorString(line);
+    }
+}
+
 void SendEvent(const MessageIdentifier& message, int value) { NetworkManager::SendMessageToEveryone(message, value); }
 
 NetKit::DatabaseCellUpdate Cell(const char* column, const NetKit::DatabaseCell& cell) {
@@ -368,11 +379,13 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
             m_PendingQuery = false;
             return;
         case NetKit::DisconnectionNotification:
+            if (manager != nullptr) manager->ReportRefusalCounts(packet.systemAddress);
             Info("Disconnected from master server");
             SendEvent(kDisconnectedFromMasterServer, NetKit::DisconnectionNotification);
             m_PendingQuery = false;
             return;
         case NetKit::ConnectionLost:
+            if (manager != nullptr) manager->ReportRefusalCounts(packet.systemAddress);
             if (!fromQueryPeer && manager != nullptr && manager->IsServer()) {
                 Info("Lost connection to master server, reconnecting and resending host info");
                 m_PendingRegister = false;
@@ -393,15 +406,16 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
             ReceiveHostList(packet);
             return;
         case NetKit::DatabaseUnknownTable:
-            ErrorString("Unkown game type");
+            RemoteLine(packet.systemAddress, "unknown game type", "Unkown game type");
             return;
         case NetKit::DatabaseIncorrectPassword:
-            ErrorString("Incorrect master server password");
+            RemoteLine(packet.systemAddress, "password", "Incorrect master server password");
             return;
         case NetMsg::MasterRowId: {
             uint32_t rowId = 0;
             if (!ReadMasterRowId(packet.data, packet.length, rowId) || rowId > 0x7FFFFFFFu) {
-                ErrorString(FormatString("Malformed row identifier from master server %s", sender.c_str()));
+                RemoteLine(packet.systemAddress, "row identifier",
+                           FormatString("Malformed row identifier from master server %s", sender.c_str()));
                 return;
             }
             Info(FormatString("Received identifier %u from master server", rowId));
@@ -415,16 +429,19 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
         case NetMsg::MasterText: {
             std::string text;
             if (!ReadMasterText(packet.data, packet.length, text)) {
-                ErrorString(FormatString("Malformed message from master server %s", sender.c_str()));
+                RemoteLine(packet.systemAddress, "malformed text",
+                           FormatString("Malformed message from master server %s", sender.c_str()));
                 return;
             }
             if (!text.empty()) {
-                LogString(FormatString("Message from master server: %s", text.c_str()));
+                RemoteLine(packet.systemAddress, "text", FormatString("Message from master server: %s", text.c_str()),
+                           true);
             }
             return;
         }
         default:
-            ErrorString(FormatString("Unknown message from master server (%s) %d", sender.c_str(), id));
+            RemoteLine(packet.systemAddress, "unknown message",
+                       FormatString("Unknown message from master server (%s) %d", sender.c_str(), id));
             return;
     }
 }

@@ -17,9 +17,11 @@ struct NetworkLimits {
     // View-id batches a player may hold, none of whose ids the server has seen in use, beyond
     // those the minimum of allocatable ids asks for.
     int spareViewIDBatchesPerPlayer = 4;
-    // A link that does not join in this time is closed; one host may hold this many at once
-    // (a newer one closes the oldest).
+    // A link that does not join in this time is closed. Links that have not joined share this
+    // many places beside the players' (taken when the server starts); when a hello finds them
+    // full the oldest gives way, and one host holds at most unjoinedLinksPerHost of them.
     uint64_t joinTimeoutMs = 5000;
+    int unjoinedLinkPlaces = 8;
     int unjoinedLinksPerHost = 2;
     // Relayed calls reach the players as the server's: with this on, a client's call on a view
     // it does not own runs on the server only and is neither relayed nor buffered.

@@ -278,13 +278,17 @@ void NetworkManager::CheckConnectByListTimeout() {
 }
 
 void NetworkManager::ProcessPong(const NetKit::Packet& packet) {
-    if (!m_PingConnectPending) return;
-    const bool pinged = std::find(m_PingedAddresses.begin(), m_PingedAddresses.end(), packet.systemAddress) !=
-                        m_PingedAddresses.end();
+    const std::string senderText = packet.systemAddress.ToString();
+    const bool pinged = m_PingConnectPending &&
+                        std::find(m_PingedAddresses.begin(), m_PingedAddresses.end(), packet.systemAddress) !=
+                            m_PingedAddresses.end();
     if (!pinged) {
-        NetworkLog("Ignoring pong from %s, which was not pinged", packet.systemAddress.ToString().c_str());
+        // A pong needs no connection and its source can be forged: once for the kind, whoever sent it.
+        LogRefusal(NetKit::UNASSIGNED_SYSTEM_ADDRESS, "unasked pong",
+                   FormatString("Received pong from %s, which was not pinged (logged once)", senderText.c_str()));
         return;
     }
+    LogString(FormatString("Received pong from %s", senderText.c_str()));
     m_PingConnectPending = false;
     m_PingedAddresses.clear();
     ClientConnect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ServerPassword);
@@ -320,6 +324,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_BufferUsage.clear();
     m_DepartedUsage.clear();
     m_DepartedHosts.clear();
+    m_InheritedUsage.clear();
     m_BufferTotal = BufferUsage();
     m_Refusals.Clear();
     m_UnjoinedLinks.clear();
@@ -513,7 +518,6 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             NetworkError("A packet has been tampered with in transit.");
             return;
         case NetKit::UnconnectedPong:
-            LogString(FormatString("Received pong from %s", senderText.c_str()));
             ProcessPong(packet);
             return;
         case NetMsg::StateUpdate:
@@ -619,6 +623,12 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     if (!in.IgnoreBits(8) || !in.ReadU32(version)) {
         LogRefusal(packet.systemAddress, "malformed hello",
                    FormatString("Malformed connect request from %s", address.ToString().c_str()));
+        // The kit counts a link that sent a join as a player's: one that cannot join goes.
+        if (relayedAddress == nullptr) {
+            ForgetUnjoinedLink(address);
+            m_Peer->CloseConnection(address, true);
+            ReportRefusalCounts(address);
+        }
         return;
     }
     if (relayedAddress == nullptr) ForgetUnjoinedLink(address);
@@ -630,11 +640,14 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
         }
         LogRefusal(address, "full",
                    FormatString("Network: refused a player from %s: the server is full", address.ToString().c_str()));
-        m_Peer->CloseConnection(address, true);
+        // It hears a full server (18), as when the kit refuses its hello.
+        m_Peer->RefuseConnection(address);
         return;
     }
     const NetworkPlayer index = ++m_HighestPlayerID;
     NetworkLog("Network protocol version %d connected", static_cast<int>(version));
+    const auto departed = m_DepartedUsage.find(address.binaryAddress);
+    if (departed != m_DepartedUsage.end() && departed->second.calls > 0) m_InheritedUsage[index] = departed->second;
 
     PlayerTable entry;
     entry.playerIndex = index;
@@ -791,7 +804,7 @@ void NetworkManager::RemovePlayer(const NetKit::SystemAddress& address) {
     auto found = std::find_if(m_Players.begin(), m_Players.end(),
                               [&](const PlayerTable& entry) { return entry.playerAddress == address; });
     if (found == m_Players.end()) {
-        NetworkError("A client which was not in the connected player list disconnected. ???");
+        LogRefusal(address, "unknown leave", "A client which was not in the connected player list disconnected. ???");
         return;
     }
     found->isDisconnected = true;
@@ -801,6 +814,7 @@ void NetworkManager::RemovePlayer(const NetKit::SystemAddress& address) {
     SendMessageToEveryone(kPlayerDisconnected, index);
     if (scope >= 0 && static_cast<size_t>(scope) < m_UsedInitIndices.size()) m_UsedInitIndices[scope] = false;
     MoveBufferUsageToHost(index, address.binaryAddress);
+    m_Allocator.ForgetPlayer(index);
     // A script may have changed the table while it heard of the leave.
     found = std::find_if(m_Players.begin(), m_Players.end(),
                          [&](const PlayerTable& entry) { return entry.playerIndex == index; });
@@ -817,7 +831,7 @@ void NetworkManager::RemoveRelayedPlayers() {
 }
 
 unsigned NetworkManager::UnjoinedLinkPlaces() const {
-    return static_cast<unsigned>(std::max(1, m_Limits.unjoinedLinksPerHost));
+    return static_cast<unsigned>(std::max(1, m_Limits.unjoinedLinkPlaces));
 }
 
 void NetworkManager::ApplyIncomingLimit() {
@@ -825,15 +839,17 @@ void NetworkManager::ApplyIncomingLimit() {
     if (!IsServer()) {
         m_Peer->SetMaximumIncomingConnections(0);
         m_Peer->SetMaximumIdleLinksPerHost(0);
+        m_Peer->SetJoinAdmission(0, 0);
         return;
     }
-    // The kit closes a host's surplus of links that said nothing as a hello arrives: this
-    // peer's frame may come too late for the player whose hello finds the places full.
-    m_Peer->SetMaximumIdleLinksPerHost(UnjoinedLinkPlaces());
+    // The kit takes hellos by the join rule as they arrive: this peer's frame may come too late
+    // for a player whose hello finds the places taken, and a full server must refuse the hello
+    // itself (18) rather than accept a link it then drops.
+    m_Peer->SetMaximumIdleLinksPerHost(static_cast<unsigned>(std::max(1, m_Limits.unjoinedLinksPerHost)));
+    m_Peer->SetJoinAdmission(NetMsg::ClientHello, UnjoinedLinkPlaces());
     const int relayed = static_cast<int>(std::count_if(m_Players.begin(), m_Players.end(),
                                                        [](const PlayerTable& entry) { return entry.relayed; }));
-    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(std::max(0, m_MaxConnections - relayed)) +
-                                          UnjoinedLinkPlaces());
+    m_Peer->SetMaximumIncomingConnections(static_cast<unsigned>(std::max(0, m_MaxConnections - relayed)));
 }
 
 int NetworkManager::JoinBatchCount() const {
@@ -845,8 +861,14 @@ bool NetworkManager::FirstRefusal(const NetKit::SystemAddress& peer, const std::
     return m_Refusals.Note(peer.ToString(), kind);
 }
 
-void NetworkManager::LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line) {
-    if (FirstRefusal(peer, kind)) NetworkError("%s", line.c_str());
+void NetworkManager::LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line,
+                                bool plain) {
+    if (!FirstRefusal(peer, kind)) return;
+    if (plain) {
+        LogString(line);
+    } else {
+        NetworkError("%s", line.c_str());
+    }
 }
 
 void NetworkManager::ReportRefusalCounts(const NetKit::SystemAddress& peer) {
@@ -862,11 +884,11 @@ bool NetworkManager::MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetK
     if (sender == m_PlayerID) return true;
     const auto found = m_BufferUsage.find(sender);
     BufferUsage usage = found != m_BufferUsage.end() ? found->second : BufferUsage();
-    // What players from the same host left behind counts as this one's: a rejoin is no fresh room.
-    const auto departed = m_DepartedUsage.find(from.binaryAddress);
-    if (departed != m_DepartedUsage.end()) {
-        usage.calls += departed->second.calls;
-        usage.bytes += departed->second.bytes;
+    // What players from the same host had left behind when this one joined counts as its own.
+    const auto inherited = m_InheritedUsage.find(sender);
+    if (inherited != m_InheritedUsage.end()) {
+        usage.calls += inherited->second.calls;
+        usage.bytes += inherited->second.bytes;
     }
     const char* kind = nullptr;
     std::string reason;
@@ -895,6 +917,7 @@ void NetworkManager::ChargeBuffer(NetworkPlayer sender, size_t bytes, int sign) 
     const auto departed = m_DepartedHosts.find(sender);
     if (departed != m_DepartedHosts.end()) {
         usage = &m_DepartedUsage[departed->second.host];
+        if (sign < 0) ReleaseInheritedUsage(departed->second, bytes);
         departed->second.calls += sign;
         if (departed->second.calls <= 0) m_DepartedHosts.erase(departed);
     } else {
@@ -911,34 +934,33 @@ void NetworkManager::ChargeBuffer(NetworkPlayer sender, size_t bytes, int sign) 
     }
 }
 
+void NetworkManager::ReleaseInheritedUsage(const DepartedSender& departed, size_t bytes) {
+    // Those who joined after it were charged for its call; the call is gone for them too.
+    for (const PlayerTable& entry : m_Players) {
+        if (entry.playerAddress.binaryAddress != departed.host || entry.playerIndex <= departed.leftAt) continue;
+        const auto inherited = m_InheritedUsage.find(entry.playerIndex);
+        if (inherited == m_InheritedUsage.end()) continue;
+        inherited->second.calls = std::max(0, inherited->second.calls - 1);
+        inherited->second.bytes -= std::min(inherited->second.bytes, bytes);
+    }
+}
+
 void NetworkManager::MoveBufferUsageToHost(NetworkPlayer player, uint32_t host) {
+    m_InheritedUsage.erase(player);
     const auto found = m_BufferUsage.find(player);
     if (found == m_BufferUsage.end()) return;
     if (found->second.calls > 0) {
         BufferUsage& left = m_DepartedUsage[host];
         left.calls += found->second.calls;
         left.bytes += found->second.bytes;
-        m_DepartedHosts[player] = {host, found->second.calls};
+        m_DepartedHosts[player] = {host, found->second.calls, m_HighestPlayerID};
     }
     m_BufferUsage.erase(found);
 }
 
 void NetworkManager::AdmitUnjoinedLink(const NetKit::SystemAddress& address) {
     ForgetUnjoinedLink(address);
-    const auto fromHost = [&](const UnjoinedLink& link) { return link.address.binaryAddress == address.binaryAddress; };
-    const int limit = std::max(1, m_Limits.unjoinedLinksPerHost);
-    // The oldest gives way: an honest player says hello at once, so its link is seldom the oldest.
-    while (std::count_if(m_UnjoinedLinks.begin(), m_UnjoinedLinks.end(), fromHost) >= limit) {
-        const auto oldest = std::find_if(m_UnjoinedLinks.begin(), m_UnjoinedLinks.end(), fromHost);
-        const NetKit::SystemAddress closed = oldest->address;
-        m_UnjoinedLinks.erase(oldest);
-        LogRefusal(NetKit::SystemAddress{address.binaryAddress, 0}, "unjoined links",
-                   FormatString("Network: closed the link from %s: its host holds too many links that have not "
-                                "joined",
-                                closed.ToString().c_str()));
-        m_Peer->CloseConnection(closed, true);
-        ReportRefusalCounts(closed);
-    }
+    // The kit has capped them already (its join rule): this only keeps the join deadline.
     m_UnjoinedLinks.push_back({address, m_Peer->GetTime() + m_Limits.joinTimeoutMs});
 }
 

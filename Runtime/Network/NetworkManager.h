@@ -225,9 +225,14 @@ public:
     void SetMasterServerAddress(const NetKit::SystemAddress& address) { m_MasterServerID = address; }
     void SetOldMasterServerAddress(const NetKit::SystemAddress& address) { m_OldMasterServerID = address; }
 
-    // A line a remote peer can repeat at will is logged once per peer and kind; the repeats
-    // are counted and told when the peer leaves.
-    void LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line);
+    // The one way a line that a remote system can cause reaches the log (the kit has its own,
+    // NetKit::NetPeer::FirstRefusal): once per peer and kind, the repeats counted and told when
+    // the peer leaves. A sender with no connection may be forged: pass the unassigned address,
+    // which makes the line once per kind. A plain line is a log, not an error.
+    void LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line,
+                    bool plain = false);
+    // Tells the counts of a peer's lines not logged, and forgets the peer.
+    void ReportRefusalCounts(const NetKit::SystemAddress& peer);
     bool FirstRefusal(const NetKit::SystemAddress& peer, const std::string& kind);
     // Links that have a kit connection but have not joined.
     size_t GetUnjoinedLinkCount() const { return m_UnjoinedLinks.size(); }
@@ -277,12 +282,13 @@ private:
     bool IsFromConnectedSystem(const NetKit::SystemAddress& sender) const;
     void RebuildPrefabLookup();
 
-    void ReportRefusalCounts(const NetKit::SystemAddress& peer);
     // Whether the server may keep one more buffered call of that size for the sender.
     bool MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetKit::SystemAddress& from);
     void ChargeBuffer(NetworkPlayer sender, size_t bytes, int sign);
     // A leaving player's buffered calls stay: their cost goes to its host.
     void MoveBufferUsageToHost(NetworkPlayer player, uint32_t host);
+    struct DepartedSender;
+    void ReleaseInheritedUsage(const DepartedSender& departed, size_t bytes);
     // A server's links that said hello to the kit but not yet to the engine.
     void AdmitUnjoinedLink(const NetKit::SystemAddress& address);
     // True when the link was one that had not joined.
@@ -291,7 +297,8 @@ private:
     // A client acts only on what its server sends.
     bool IsFromOwnServer(const NetKit::SystemAddress& sender, const char* what);
     // Refuses an unknown prefab, or ids that do not match its network views one to one.
-    bool MayInstantiatePrefab(const GUID& guid, size_t idCount, const NetKit::SystemAddress& sender);
+    bool MayInstantiatePrefab(const GUID& guid, uint8_t componentIndex, size_t idCount,
+                              const NetKit::SystemAddress& sender);
     // With relays for owners only, a call on another's view is not passed on.
     bool MayRelayFor(const PlayerTable& sender, const NetworkViewID& viewID, const char* name);
     // Refuses ids that are not the sender's or already name a view; true when all may be used.
@@ -359,7 +366,12 @@ private:
     struct DepartedSender {
         uint32_t host = 0;
         int calls = 0;
+        // The highest player index when it left: only players after it join into its calls.
+        NetworkPlayer leftAt = 0;
     };
+    // What a player's host had left behind when the player joined: a rejoin is no fresh room,
+    // and players already in are not charged for one who leaves beside them.
+    std::map<NetworkPlayer, BufferUsage> m_InheritedUsage;
     std::map<NetworkPlayer, DepartedSender> m_DepartedHosts;
     BufferUsage m_BufferTotal;
     NetworkLimits m_Limits;

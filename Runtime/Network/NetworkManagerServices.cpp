@@ -136,11 +136,14 @@ void NetworkManager::ProcessNatResult(const NetKit::Packet& packet, uint8_t id) 
         case NetKit::NatConnectionToTargetLost: {
             NetKit::NetGuid target;
             if (!in.ReadU64(target.g)) target = NetKit::UNASSIGNED_NET_GUID;
+            // The facilitator may say it again at will: through the limiter.
             if (id == NetKit::NatTargetNotConnected) {
-                NetworkError("NAT target %s not connected to NAT facilitator %s\n", target.ToString().c_str(),
-                             facilitator.c_str());
+                LogRefusal(packet.systemAddress, "nat target not connected",
+                           FormatString("NAT target %s not connected to NAT facilitator %s\n", target.ToString().c_str(),
+                                        facilitator.c_str()));
             } else {
-                NetworkError("Connection to target %s lost\n", target.ToString().c_str());
+                LogRefusal(packet.systemAddress, "nat target lost",
+                           FormatString("Connection to target %s lost\n", target.ToString().c_str()));
             }
             SendMessageToEveryone(kFailedToConnect, id);
             return;
@@ -149,12 +152,14 @@ void NetworkManager::ProcessNatResult(const NetKit::Packet& packet, uint8_t id) 
             bool initiated = false;
             in.ReadBit(initiated);
             if (initiated) {
-                NetworkError("Initiating NAT punchthrough attempt to target %s failed\n",
-                             packet.guid.ToString().c_str());
+                LogRefusal(packet.systemAddress, "nat initiating failed",
+                           FormatString("Initiating NAT punchthrough attempt to target %s failed\n",
+                                        packet.guid.ToString().c_str()));
                 SendMessageToEveryone(kFailedToConnect, kNATPunchthroughFailed);
             } else {
-                NetworkError("Receiving NAT punchthrough attempt from target %s failed\n",
-                             packet.guid.ToString().c_str());
+                LogRefusal(packet.systemAddress, "nat receiving failed",
+                           FormatString("Receiving NAT punchthrough attempt from target %s failed\n",
+                                        packet.guid.ToString().c_str()));
             }
             return;
         }

@@ -585,7 +585,7 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
         return;
     }
     // The server checks what it makes, passes on and keeps; a client takes its server's word.
-    if (IsServer() && !MayInstantiatePrefab(message.guid, message.viewIDs.size(), call.sender)) return;
+    if (!MayInstantiatePrefab(message.guid, message.componentIndex, message.viewIDs.size(), call.sender)) return;
     if (!MayInstantiateWithIDs(message.viewIDs, call.sender)) return;
     const bool keep =
         !IsServer() || MayBufferRPC(entry->playerIndex, BufferedBytes(kNetworkInstantiate, stream), call.sender);
@@ -596,7 +596,8 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
              call.sender, call.remoteTimestamp, stream);
 }
 
-bool NetworkManager::MayInstantiatePrefab(const GUID& guid, size_t idCount, const NetKit::SystemAddress& sender) {
+bool NetworkManager::MayInstantiatePrefab(const GUID& guid, uint8_t componentIndex, size_t idCount,
+                                          const NetKit::SystemAddress& sender) {
     const auto found = m_AssetToPrefab.find(guid);
     GameObject* prefab = found != m_AssetToPrefab.end() ? found->second.Resolve() : nullptr;
     if (prefab == nullptr) {
@@ -607,6 +608,13 @@ bool NetworkManager::MayInstantiatePrefab(const GUID& guid, size_t idCount, cons
                        : "Network.Instantiate sent component but found asset is not a prefab.");
         return false;
     }
+    // Nothing is made from it, so the same ids could come again at once: refused, not relayed.
+    if (componentIndex != kWholeGameObject && componentIndex >= prefab->GetComponentCount()) {
+        LogRefusal(sender, "instantiate component index", "Network.Instantiate component index is out of bounds.");
+        return false;
+    }
+    // A client takes its server's word for the ids.
+    if (!IsServer()) return true;
     // Views past the ids would keep the prefab's own ids, ids past the views name nothing.
     int views = 0;
     AssignViewIDs(*prefab, nullptr, views);

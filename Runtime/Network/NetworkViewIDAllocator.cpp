@@ -18,6 +18,8 @@ void NetworkViewIDAllocator::Initialize(int batchSize, int minimumAvailable, Net
     m_BatchOwners.clear();
     m_BatchUsed.clear();
     m_OwnBatches.clear();
+    m_OwnBatchSet.clear();
+    m_UnusedBatches.clear();
     m_Available.clear();
 }
 
@@ -26,21 +28,22 @@ int NetworkViewIDAllocator::AllocateBatch(NetworkPlayer player) {
     if (m_BatchSize <= 0 || !IsBatchInWireRange(batch, static_cast<uint32_t>(m_BatchSize))) return -1;
     m_BatchOwners.push_back(player);
     m_BatchUsed.push_back(false);
+    ++m_UnusedBatches[player];
     return static_cast<int>(batch);
 }
 
 void NetworkViewIDAllocator::MarkUsed(const NetworkViewID& viewID) {
     if (viewID.IsSceneID() || viewID.IsUnassigned() || m_BatchSize <= 0) return;
     const uint32_t batch = viewID.GetIndex() / static_cast<uint32_t>(m_BatchSize);
-    if (batch < m_BatchUsed.size()) m_BatchUsed[batch] = true;
+    if (batch >= m_BatchUsed.size() || m_BatchUsed[batch]) return;
+    m_BatchUsed[batch] = true;
+    const auto unused = m_UnusedBatches.find(m_BatchOwners[batch]);
+    if (unused != m_UnusedBatches.end() && unused->second > 0) --unused->second;
 }
 
 int NetworkViewIDAllocator::UnusedBatchCount(NetworkPlayer player) const {
-    int unused = 0;
-    for (size_t batch = 0; batch < m_BatchOwners.size(); ++batch) {
-        if (m_BatchOwners[batch] == player && !m_BatchUsed[batch]) ++unused;
-    }
-    return unused;
+    const auto found = m_UnusedBatches.find(player);
+    return found != m_UnusedBatches.end() ? found->second : 0;
 }
 
 void NetworkViewIDAllocator::AppendRange(uint32_t first, uint32_t count) {
@@ -61,6 +64,7 @@ void NetworkViewIDAllocator::AddAvailableBatch(int batch) {
 void NetworkViewIDAllocator::FeedAvailableBatch(int batch) {
     if (batch < 0) return;
     m_OwnBatches.push_back(batch);
+    m_OwnBatchSet.insert(batch);
     AppendRange(static_cast<uint32_t>(batch) * static_cast<uint32_t>(m_BatchSize), static_cast<uint32_t>(m_BatchSize));
 }
 
@@ -97,6 +101,6 @@ NetworkPlayer NetworkViewIDAllocator::FindOwner(const NetworkViewID& viewID) con
     if (m_OwnBatches.empty()) {
         return batch < m_BatchOwners.size() ? m_BatchOwners[batch] : kUndefinedPlayerIndex;
     }
-    const bool mine = std::find(m_OwnBatches.begin(), m_OwnBatches.end(), static_cast<int>(batch)) != m_OwnBatches.end();
+    const bool mine = m_OwnBatchSet.count(static_cast<int>(batch)) != 0;
     return mine ? m_OwnIndex : m_SceneOwner;
 }

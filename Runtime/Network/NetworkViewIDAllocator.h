@@ -6,6 +6,8 @@
 #include "Runtime/Network/NetworkEnums.h"
 #include "Runtime/Network/NetworkViewID.h"
 
+#include <map>
+#include <set>
 #include <vector>
 
 class NetworkViewIDAllocator {
@@ -26,7 +28,10 @@ public:
     NetworkPlayer FindOwner(const NetworkViewID& viewID) const;
     // Server: a batch counts as used once a view with one of its ids has been seen.
     void MarkUsed(const NetworkViewID& viewID);
+    // Kept as batches are handed out and seen in use: a request costs no walk over every batch.
     int UnusedBatchCount(NetworkPlayer player) const;
+    // A departed player's count goes; its batches stay its own, never handed out again.
+    void ForgetPlayer(NetworkPlayer player) { m_UnusedBatches.erase(player); }
 
     int GetBatchSize() const { return m_BatchSize; }
     int GetMinimumAvailable() const { return m_MinimumAvailable; }
@@ -53,5 +58,7 @@ private:
     std::vector<NetworkPlayer> m_BatchOwners;
     std::vector<bool> m_BatchUsed;
     std::vector<int> m_OwnBatches;
+    std::set<int> m_OwnBatchSet;
+    std::map<NetworkPlayer, int> m_UnusedBatches;
     std::vector<Range> m_Available;
 };

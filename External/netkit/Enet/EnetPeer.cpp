@@ -15,6 +15,8 @@ namespace {
 constexpr size_t kChannels = 2;
 // The disconnect data that tells a notified close from a lost connection.
 constexpr enet_uint32 kNotifiedClose = 1;
+// The disconnect data of an accepted link whose join found no free place.
+constexpr enet_uint32 kRefusedNoPlace = 2;
 constexpr uint8_t kPingMagic[4] = {'N', 'K', 'P', 'I'};
 constexpr uint8_t kPongMagic[4] = {'N', 'K', 'P', 'O'};
 constexpr size_t kPingSize = 12;
@@ -128,8 +130,8 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     ENetAddress address;
     address.host = ENET_HOST_ANY;
     address.port = localPort;
-    // Half-open links take host slots of their own: a silent host must not hold a system's.
-    ENetHost* host = enet_host_create(&address, maxSystems + 1 + kMaxHalfOpenPerHost, kChannels, 0, 0);
+    // Half-open links and handshakes take host slots of their own: they must not hold a system's.
+    ENetHost* host = enet_host_create(&address, maxSystems + 1 + kHandshakePlaces, kChannels, 0, 0);
     if (host == nullptr) {
         LogKitError("could not open a socket on port %u", localPort);
         return false;
@@ -186,6 +188,7 @@ void EnetPeer::Shutdown(unsigned blockMs) {
         enet_peer_reset(entry.second.peer);
     }
     m_Links.clear();
+    m_Handshakes.clear();
     DropQueued(m_Received, nullptr);
     enet_host_destroy(m_Host);
     m_Host = nullptr;
@@ -226,6 +229,9 @@ bool EnetPeer::IsConnected(const SystemAddress& address) const {
 void EnetPeer::CloseConnection(const SystemAddress& address, bool notify) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const auto found = m_Links.find(address);
+    // A link the kit closed itself may still have its loss queued: the application that closes
+    // it too has done with it, and must not hear of it again as someone else's departure.
+    DropQueued(m_Received, &address);
     if (found == m_Links.end()) {
         return;
     }
@@ -235,7 +241,17 @@ void EnetPeer::CloseConnection(const SystemAddress& address, bool notify) {
         enet_peer_reset(found->second.peer);
     }
     m_Links.erase(found);
+}
+
+void EnetPeer::RefuseConnection(const SystemAddress& address) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
     DropQueued(m_Received, &address);
+    const auto found = m_Links.find(address);
+    if (found == m_Links.end()) {
+        return;
+    }
+    enet_peer_disconnect(found->second.peer, kRefusedNoPlace);
+    m_Links.erase(found);
 }
 
 bool EnetPeer::Ping(const std::string& host, uint16_t port) {
@@ -266,6 +282,12 @@ int EnetPeer::InterceptDatagram(ENetHost* host) {
                         m_MaxPacketBytes);
         }
         return 0;
+    }
+    if (size >= 2 && (ReadBigEndian16(data) & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) == 0) {
+        const size_t at = (ReadBigEndian16(data) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+        if (at < size && (data[at] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT) {
+            MakeRoomForConnect();
+        }
     }
     if (size < sizeof(kPingMagic)) {
         return 0;
@@ -416,14 +438,6 @@ void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const Ne
     QueuePacket(&notice, 1, sender, guid, true);
 }
 
-unsigned EnetPeer::IncomingCount() const {
-    unsigned count = 0;
-    for (const auto& entry : m_Links) {
-        count += entry.second.incoming && entry.second.state == LinkState::Connected ? 1 : 0;
-    }
-    return count;
-}
-
 unsigned EnetPeer::HalfOpenCount(uint32_t host) const {
     unsigned count = 0;
     for (const auto& entry : m_Links) {
@@ -454,6 +468,7 @@ void EnetPeer::ServiceOnce() {
         HandleEvent(event);
     }
     const uint64_t now = NetKit::GetTime();
+    TrackHandshakes(now);
     for (auto it = m_Links.begin(); it != m_Links.end();) {
         if (it->second.state == LinkState::Connecting && now >= it->second.deadline) {
             enet_peer_reset(it->second.peer);
@@ -471,6 +486,79 @@ void EnetPeer::ServiceOnce() {
             continue;
         }
         ++it;
+    }
+}
+
+bool EnetPeer::IsHandshake(const ENetPeer* peer) const {
+    if (peer->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && peer->state != ENET_PEER_STATE_CONNECTION_PENDING) {
+        return false;
+    }
+    // This peer's own connects are links from the start.
+    const auto found = m_Links.find(FromEnet(peer->address));
+    return found == m_Links.end() || found->second.peer != peer;
+}
+
+void EnetPeer::TrackHandshakes(uint64_t now) {
+    for (ENetPeer* peer = m_Host->peers; peer < m_Host->peers + m_Host->peerCount; ++peer) {
+        if (!IsHandshake(peer)) {
+            m_Handshakes.erase(peer);
+            continue;
+        }
+        const auto found = m_Handshakes.find(peer);
+        if (found == m_Handshakes.end() || found->second.connectID != peer->connectID) {
+            m_Handshakes[peer] = {peer->connectID, now};
+        } else if (now - found->second.seen >= m_HandshakeTimeoutMs) {
+            DropHandshake(peer, "it was not finished in time");
+        }
+    }
+}
+
+void EnetPeer::DropHandshake(ENetPeer* peer, const char* why) {
+    // Keyed by the kind alone: their sources may be forged, each one new.
+    if (FirstRefusal({0, 0}, RefusedHandshake)) {
+        LogKitError("gave up a half-open handshake from %s: %s (logged once)",
+                    FromEnet(peer->address).ToString().c_str(), why);
+    }
+    ++m_DroppedHandshakes;
+    m_Handshakes.erase(peer);
+    enet_peer_reset(peer);
+}
+
+void EnetPeer::MakeRoomForConnect() {
+    for (ENetPeer* peer = m_Host->peers; peer < m_Host->peers + m_Host->peerCount; ++peer) {
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
+            return;
+        }
+    }
+    TrackHandshakes(NetKit::GetTime());
+    // The oldest half-open one gives way: a handshake, or a link that has not said hello.
+    ENetPeer* oldest = nullptr;
+    uint64_t oldestSeen = UINT64_MAX;
+    for (const auto& entry : m_Handshakes) {
+        if (entry.second.seen < oldestSeen) {
+            oldest = entry.first;
+            oldestSeen = entry.second.seen;
+        }
+    }
+    auto oldestLink = m_Links.end();
+    for (auto it = m_Links.begin(); it != m_Links.end(); ++it) {
+        const uint64_t since = it->second.deadline - m_HelloTimeoutMs;
+        if (it->second.state == LinkState::AwaitingHello && since < oldestSeen) {
+            oldestLink = it;
+            oldestSeen = since;
+        }
+    }
+    if (oldestLink != m_Links.end()) {
+        ++m_DroppedHandshakes;
+        if (FirstRefusal({oldestLink->first.binaryAddress, 0}, RefusedHalfOpen)) {
+            LogKitError("refused a link from %s: too many half-open links", oldestLink->first.ToString().c_str());
+        }
+        enet_peer_disconnect_now(oldestLink->second.peer, 0);
+        m_Links.erase(oldestLink);
+        return;
+    }
+    if (oldest != nullptr) {
+        DropHandshake(oldest, "a new connect needed its place");
     }
 }
 
@@ -510,7 +598,11 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
             if (found == m_Links.end() || found->second.peer != event.peer) {
                 return;
             }
-            if (found->second.state == LinkState::Connected) {
+            if (found->second.state == LinkState::Connected && !found->second.incoming &&
+                event.data == kRefusedNoPlace) {
+                // Accepted, then refused at the join: to this side it is a full server.
+                QueueNotice(NoFreeIncomingConnections, from);
+            } else if (found->second.state == LinkState::Connected) {
                 QueueNotice(event.data == kNotifiedClose ? DisconnectionNotification : ConnectionLost, from,
                             found->second.guid);
             } else if (found->second.state == LinkState::Connecting) {
@@ -565,7 +657,9 @@ void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t*
             return;
         }
         link.unreadBytes += cost;
-        link.heard = true;
+        if (!link.joining && IsJoinFrame(data, size)) {
+            link.joining = true;
+        }
         QueuePacket(data, size, from, link.guid, false);
         return;
     }
@@ -613,8 +707,18 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
         Refuse(from, link, InvalidPassword);
         return;
     }
-    CloseIdleLinksBeyondLimit(from.binaryAddress);
-    if (IncomingCount() >= m_MaxIncoming || ConnectedCount() >= m_MaxSystems) {
+    std::vector<IncomingLink> links;
+    for (const auto& entry : m_Links) {
+        if (entry.second.incoming && entry.second.state == LinkState::Connected) {
+            links.push_back({entry.first, entry.second.acceptOrder, entry.second.joining});
+        }
+    }
+    std::vector<SystemAddress> close;
+    const bool admitted = AdmitHello(links, from.binaryAddress, ConnectedCount(), m_MaxSystems, close);
+    for (const SystemAddress& closed : close) {
+        CloseGivenWay(closed);
+    }
+    if (!admitted) {
         Refuse(from, link, NoFreeIncomingConnections);
         return;
     }
@@ -634,33 +738,17 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
     QueueNotice(NewIncomingConnection, from, link.guid);
 }
 
-void EnetPeer::CloseIdleLinksBeyondLimit(uint32_t host) {
-    const unsigned limit = m_MaxIdlePerHost.load();
-    if (limit == 0) return;
-    for (;;) {
-        auto oldest = m_Links.end();
-        unsigned idle = 0;
-        for (auto it = m_Links.begin(); it != m_Links.end(); ++it) {
-            const Link& other = it->second;
-            if (it->first.binaryAddress != host || !other.incoming || other.heard ||
-                other.state != LinkState::Connected) {
-                continue;
-            }
-            ++idle;
-            if (oldest == m_Links.end() || other.acceptOrder < oldest->second.acceptOrder) oldest = it;
-        }
-        if (idle < limit) return;
-        // The oldest gives way, as with half-open links: an honest peer speaks at once.
-        const SystemAddress closed = oldest->first;
-        const NetGuid guid = oldest->second.guid;
-        if (FirstRefusal({host, 0}, RefusedIdleLink)) {
-            LogKitError("closed the link from %s: its host holds too many links that sent nothing",
-                        closed.ToString().c_str());
-        }
-        enet_peer_disconnect_now(oldest->second.peer, 0);
-        m_Links.erase(oldest);
-        QueueNotice(ConnectionLost, closed, guid);
+void EnetPeer::CloseGivenWay(const SystemAddress& address) {
+    const auto found = m_Links.find(address);
+    if (found == m_Links.end()) {
+        return;
     }
+    const NetGuid guid = found->second.guid;
+    enet_peer_disconnect_now(found->second.peer, 0);
+    m_Links.erase(found);
+    // Its frames go; what the kit said of the link (its arrival) stays before the loss.
+    DropQueued(m_Received, &address, true);
+    QueueNotice(ConnectionLost, address, guid);
 }
 
 void EnetPeer::Refuse(const SystemAddress& from, Link& link, uint8_t notice) {

@@ -23,6 +23,12 @@ public:
     static constexpr uint64_t kHelloTimeoutMs = 5000;
     // Half-open incoming links one host may hold at once; a newer one closes the oldest.
     static constexpr unsigned kMaxHalfOpenPerHost = 2;
+    // ENet handshakes that are not yet links (a connect datagram answered, its acknowledgement
+    // awaited) can come from forged addresses: they have these few slots of ENet's table, are
+    // given up after the deadline, and when a connect finds no free slot the oldest half-open
+    // one (a handshake, or a link awaiting its hello) gives way.
+    static constexpr unsigned kHandshakePlaces = 8;
+    static constexpr uint64_t kHandshakeTimeoutMs = 1000;
     // The largest packet a peer may send or receive; ENet drops a larger one unassembled.
     static constexpr size_t kMaxPacketBytes = 1024 * 1024;
     // What one peer's partly assembled and undelivered packets may hold at once.
@@ -51,6 +57,7 @@ public:
                  unsigned attempts = 12, unsigned intervalMs = 500) override;
     bool IsConnected(const SystemAddress& address) const override;
     void CloseConnection(const SystemAddress& address, bool notify) override;
+    void RefuseConnection(const SystemAddress& address) override;
     bool Ping(const std::string& host, uint16_t port) override;
     int GetAveragePing(const SystemAddress& address) const override;
     SystemAddress GetInternalID() const override;
@@ -61,6 +68,10 @@ public:
 
     // For ENet's intercept of raw datagrams: the unconnected ping and pong.
     int InterceptDatagram(_ENetHost* host);
+    // Handshakes given up, at their deadline or to make room.
+    uint64_t GetDroppedHandshakeCount() const { return m_DroppedHandshakes.load(); }
+    // Before Startup; a test shows that room is made without the deadline.
+    void SetHandshakeTimeout(uint64_t milliseconds) { m_HandshakeTimeoutMs = milliseconds; }
 
 protected:
     bool SendFrame(const uint8_t* data, size_t size, PacketReliability reliability, int channel,
@@ -82,9 +93,9 @@ private:
         std::vector<uint8_t> password;
         // Delivered and not yet read, with each packet's cost.
         size_t unreadBytes = 0;
-        // An incoming link's place in the order of accepts, and whether it sent a frame since.
+        // An incoming link's place in the order of accepts, and whether it has sent the join.
         uint64_t acceptOrder = 0;
-        bool heard = false;
+        bool joining = false;
     };
 
     void ServiceLoop();
@@ -97,11 +108,14 @@ private:
     void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid,
                      bool notice);
     void QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid = UNASSIGNED_NET_GUID);
-    unsigned IncomingCount() const;
     unsigned ConnectedCount() const;
     unsigned HalfOpenCount(uint32_t host) const;
     void AcceptIncoming(const SystemAddress& from, _ENetPeer* peer);
-    void CloseIdleLinksBeyondLimit(uint32_t host);
+    void CloseGivenWay(const SystemAddress& address);
+    bool IsHandshake(const _ENetPeer* peer) const;
+    void TrackHandshakes(uint64_t now);
+    void DropHandshake(_ENetPeer* peer, const char* why);
+    void MakeRoomForConnect();
     void StopThread();
 
     mutable std::mutex m_Mutex;
@@ -117,6 +131,13 @@ private:
     std::map<SystemAddress, Link> m_Links;
     uint64_t m_Accepts = 0;
     std::deque<Packet*> m_Received;
+    struct Handshake {
+        uint32_t connectID = 0;
+        uint64_t seen = 0;
+    };
+    std::map<_ENetPeer*, Handshake> m_Handshakes;
+    uint64_t m_HandshakeTimeoutMs = kHandshakeTimeoutMs;
+    std::atomic<uint64_t> m_DroppedHandshakes{0};
 };
 
 }  // namespace NetKit

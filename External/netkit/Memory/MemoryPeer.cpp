@@ -164,40 +164,27 @@ void MemoryPeer::Refuse(const SystemAddress& to, uint8_t notice) {
     SendControl(to, frame);
 }
 
-void MemoryPeer::CloseIdleLinksBeyondLimit(uint32_t host) {
-    const unsigned limit = m_MaxIdlePerHost.load();
-    if (limit == 0) return;
-    for (;;) {
-        auto oldest = m_Connections.end();
-        unsigned idle = 0;
-        for (auto it = m_Connections.begin(); it != m_Connections.end(); ++it) {
-            if (it->first.binaryAddress != host || !it->second.incoming || it->second.heard) continue;
-            ++idle;
-            if (oldest == m_Connections.end() || it->second.acceptOrder < oldest->second.acceptOrder) oldest = it;
-        }
-        if (idle < limit) return;
-        const SystemAddress closed = oldest->first;
-        if (FirstRefusal({host, 0}, RefusedIdleLink)) {
-            LogKitError("closed the link from %s: its host holds too many links that sent nothing",
-                        closed.ToString().c_str());
-        }
-        // Its arrival stays queued before the loss: it sent nothing else.
-        m_Connections.erase(oldest);
-        MemoryDatagram datagram;
-        datagram.kind = MemoryDatagram::Disconnect;
-        datagram.from = m_Address;
-        datagram.to = closed;
-        m_Network.Transmit(std::move(datagram));
-        QueueNotice(ConnectionLost, closed);
-    }
+void MemoryPeer::CloseGivenWay(const SystemAddress& closed) {
+    if (m_Connections.erase(closed) == 0) return;
+    MemoryDatagram datagram;
+    datagram.kind = MemoryDatagram::Disconnect;
+    datagram.from = m_Address;
+    datagram.to = closed;
+    m_Network.Transmit(std::move(datagram));
+    // Its frames go; its arrival stays queued before the loss.
+    DropQueued(m_Received, &closed, true);
+    QueueNotice(ConnectionLost, closed);
 }
 
-unsigned MemoryPeer::IncomingCount() const {
-    unsigned count = 0;
-    for (const auto& entry : m_Connections) {
-        count += entry.second.incoming ? 1 : 0;
-    }
-    return count;
+void MemoryPeer::RefuseConnection(const SystemAddress& address) {
+    DropQueued(m_Received, &address);
+    if (m_Connections.erase(address) == 0) return;
+    MemoryDatagram datagram;
+    datagram.kind = MemoryDatagram::Disconnect;
+    datagram.from = m_Address;
+    datagram.to = address;
+    datagram.bytes.push_back(NoFreeIncomingConnections);
+    m_Network.Transmit(std::move(datagram));
 }
 
 void MemoryPeer::Tick(uint64_t now) {
@@ -274,11 +261,18 @@ void MemoryPeer::Deliver(const MemoryDatagram& datagram) {
             QueuePacket(packet, sizeof(packet), datagram.from, true);
             return;
         }
-        case MemoryDatagram::Disconnect:
-            if (m_Connections.erase(datagram.from) != 0) {
-                QueueNotice(DisconnectionNotification, datagram.from);
-            }
+        case MemoryDatagram::Disconnect: {
+            const auto found = m_Connections.find(datagram.from);
+            if (found == m_Connections.end()) return;
+            // Accepted, then refused at the join: to this side it is a full server.
+            const bool refused = !found->second.incoming && datagram.bytes.size() == 1 &&
+                                 datagram.bytes[0] == NoFreeIncomingConnections;
+            m_Connections.erase(found);
+            QueueNotice(refused ? static_cast<uint8_t>(NoFreeIncomingConnections)
+                                : static_cast<uint8_t>(DisconnectionNotification),
+                        datagram.from);
             return;
+        }
         case MemoryDatagram::Control:
             ReceiveControl(datagram);
             return;
@@ -367,8 +361,15 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
         Refuse(datagram.from, InvalidPassword);
         return;
     }
-    CloseIdleLinksBeyondLimit(datagram.from.binaryAddress);
-    if (IncomingCount() >= m_MaxIncoming || m_Connections.size() >= m_MaxSystems) {
+    std::vector<IncomingLink> links;
+    for (const auto& entry : m_Connections) {
+        if (entry.second.incoming) links.push_back({entry.first, entry.second.acceptOrder, entry.second.joining});
+    }
+    std::vector<SystemAddress> close;
+    const bool admitted = AdmitHello(links, datagram.from.binaryAddress, static_cast<unsigned>(m_Connections.size()),
+                                     m_MaxSystems, close);
+    for (const SystemAddress& closed : close) CloseGivenWay(closed);
+    if (!admitted) {
         Refuse(datagram.from, NoFreeIncomingConnections);
         return;
     }
@@ -383,7 +384,7 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
 
 void MemoryPeer::ReceiveData(const MemoryDatagram& datagram, Connection& connection) {
     const SystemAddress& from = datagram.from;
-    connection.heard = true;
+    if (!connection.joining && IsJoinFrame(datagram.bytes.data(), datagram.bytes.size())) connection.joining = true;
     switch (datagram.reliability) {
         case UnreliableSequenced:
             if (connection.anyUnreliableIn && datagram.sequence <= connection.lastUnreliableIn) {

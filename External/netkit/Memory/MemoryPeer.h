@@ -25,6 +25,7 @@ public:
                  unsigned attempts = 12, unsigned intervalMs = 500) override;
     bool IsConnected(const SystemAddress& address) const override;
     void CloseConnection(const SystemAddress& address, bool notify) override;
+    void RefuseConnection(const SystemAddress& address) override;
     bool Ping(const std::string& host, uint16_t port) override;
     int GetAveragePing(const SystemAddress& address) const override;
     SystemAddress GetInternalID() const override { return m_Address; }
@@ -58,9 +59,9 @@ private:
         uint32_t lastUnreliableIn = 0;
         bool anyUnreliableIn = false;
         std::map<uint32_t, std::vector<uint8_t>> held;
-        // An incoming connection's place in the order of accepts, and whether it sent data since.
+        // An incoming connection's place in the order of accepts, and whether it sent the join.
         uint64_t acceptOrder = 0;
-        bool heard = false;
+        bool joining = false;
     };
     struct PendingConnect {
         unsigned attemptsLeft = 0;
@@ -71,14 +72,13 @@ private:
 
     void SendControl(const SystemAddress& to, const BitStream& frame);
     void Refuse(const SystemAddress& to, uint8_t notice);
-    void CloseIdleLinksBeyondLimit(uint32_t host);
+    void CloseGivenWay(const SystemAddress& closed);
     void QueueNotice(uint8_t notice, const SystemAddress& sender);
     void ReceiveControl(const MemoryDatagram& datagram);
     void ReceiveHello(const MemoryDatagram& datagram);
     void ReceiveData(const MemoryDatagram& datagram, Connection& connection);
     void SendOne(const SystemAddress& to, Connection& connection, const uint8_t* data, size_t size,
                  PacketReliability reliability, int channel);
-    unsigned IncomingCount() const;
 
     MemoryNetwork& m_Network;
     uint32_t m_HostAddress;

@@ -22,6 +22,19 @@ constexpr uint64_t kBudgetMs = 20000;
 class RawHost {
 public:
     RawHost() : m_Host(enet_host_create(nullptr, 4, 2, 0, 0)) {}
+    // Bound to another loopback address: another host, as the server sees it.
+    explicit RawHost(const char* address) {
+        ENetAddress bind;
+        enet_address_set_host(&bind, address);
+        bind.port = 0;
+        m_Host = enet_host_create(&bind, 4, 2, 0, 0);
+    }
+    bool IsOpen() const { return m_Host != nullptr; }
+    // A connect datagram that this host will never answer.
+    void SendConnectAndFallSilent(uint16_t port) {
+        ConnectWithoutWaiting(port);
+        enet_host_flush(m_Host);
+    }
     ~RawHost() {
         if (m_Host != nullptr) {
             enet_host_destroy(m_Host);
@@ -303,6 +316,37 @@ TEST(EnetLinkTest, ALinkWhosePacketsAreNotReadPastTheBoundIsClosed) {
     EXPECT_TRUE(lost);
     EXPECT_EQ(delivered, 0);
     EXPECT_NE(errors.text().find("that were not yet read"), std::string::npos) << errors.text();
+}
+
+// Connect datagrams that are never answered (their sources may be forged) hold no slot a player
+// needs: when a connect finds ENet's table full, the oldest half-open handshake gives way at
+// once, long before any deadline (here ten minutes) would free it.
+TEST(EnetLinkTest, UnansweredConnectsFromManyHostsGiveWayToAPlayersConnect) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    server->SetHandshakeTimeout(600000);
+    ASSERT_TRUE(server->Startup(2, 1, 0));
+    server->SetMaximumIncomingConnections(2);
+    std::vector<std::unique_ptr<RawHost>> silent;
+    for (int i = 0; i < 24; ++i) {
+        silent.push_back(std::make_unique<RawHost>(("127.0.1." + std::to_string(i + 1)).c_str()));
+        ASSERT_TRUE(silent.back()->IsOpen());
+        silent.back()->SendConnectAndFallSilent(PortOf(*server));
+    }
+    // Every slot is taken: more handshakes came than there are slots.
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (server->GetDroppedHandshakeCount() < 24 - (2 + 1 + EnetPeer::kHandshakePlaces) &&
+           NetKit::GetTime() < until) {
+        NetKit::Sleep(2);
+    }
+    const uint64_t droppedBefore = server->GetDroppedHandshakeCount();
+    ASSERT_GE(droppedBefore, 24u - (2 + 1 + EnetPeer::kHandshakePlaces));
+
+    auto client = NetKit::CreatePeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
+    EXPECT_TRUE(Receive(*server, NewIncomingConnection));
+    EXPECT_GT(server->GetDroppedHandshakeCount(), droppedBefore);
 }
 
 }  // namespace

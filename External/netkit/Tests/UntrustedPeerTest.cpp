@@ -255,4 +255,77 @@ TYPED_TEST(UntrustedPeerTest, QuietLinksOfOneHostPastTheLimitGiveWayToANewOne) {
     }
 }
 
+// One rule for hellos on a server that joins players by a message: links that sent it hold the
+// players' places and the rest share a few more; a hello that finds every place taken closes
+// the oldest link that has not joined, quiet or speaking; a server full of players refuses the
+// hello itself, and a join it cannot take is refused as a full server, not as a disconnection.
+TYPED_TEST(UntrustedPeerTest, TheJoinRuleRefusesAFullServerAndUnjoinedLinksGiveWayOldestFirst) {
+    constexpr uint8_t kJoin = 131;
+    auto server = this->kit.NewPeer();
+    ASSERT_TRUE(server->Startup(2 + 2 + 1, 1, 0));
+    server->SetMaximumIncomingConnections(2);
+    server->SetJoinAdmission(kJoin, 2);
+    TestSupport::CapturedOutput errors(2);
+    const auto on = [&](const NetPeer& peer) { return server->IsConnected(MakeAddress("127.0.0.1", PortOf(peer))); };
+    // Four links that never join take the four places: two quiet, two speaking.
+    std::vector<std::unique_ptr<NetPeer>> strangers;
+    for (int i = 0; i < 4; ++i) {
+        strangers.push_back(this->Peer(0));
+        ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*strangers.back(), *server)) << i;
+        this->Send(*strangers.back(), *server, {static_cast<uint8_t>(200 + i)});
+        ASSERT_TRUE(WaitFor(this->kit, *server, static_cast<uint8_t>(200 + i), kPeerBudgetMs, this->log));
+    }
+    auto first = this->Peer(0);
+    ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*first, *server));
+    EXPECT_FALSE(on(*strangers[0]));
+    this->Send(*first, *server, {kJoin, 0, 0, 0, 1});
+    ASSERT_TRUE(WaitFor(this->kit, *server, kJoin, kPeerBudgetMs, this->log));
+    auto second = this->Peer(0);
+    ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*second, *server));
+    EXPECT_FALSE(on(*strangers[1]));
+    // A join after a timestamp block is a join too.
+    this->Send(*second, *server, {Timestamp, 0, 0, 0, 0, 0, 0, 0, 1, kJoin, 0, 0, 0, 1});
+    ASSERT_TRUE(WaitFor(this->kit, *server, Timestamp, kPeerBudgetMs, this->log));
+
+    auto third = this->Peer(0);
+    EXPECT_EQ(NoFreeIncomingConnections, this->Answer(*third, *server));
+    EXPECT_TRUE(on(*first));
+    EXPECT_TRUE(on(*second));
+    EXPECT_TRUE(on(*strangers[2]));
+    EXPECT_TRUE(on(*strangers[3]));
+    EXPECT_EQ(CountOf(errors.text(), ": a new link needed its place and it had not joined\n"), 1u) << errors.text();
+
+    server->RefuseConnection(MakeAddress("127.0.0.1", PortOf(*second)));
+    EXPECT_TRUE(WaitFor(this->kit, *second, NoFreeIncomingConnections, kPeerBudgetMs, this->log));
+    EXPECT_FALSE(this->Heard(DisconnectionNotification));
+}
+
+// A link the kit closed has its loss queued; when the application closes it too, it has done
+// with it and must not hear of it again (it would take it for someone else's departure).
+TYPED_TEST(UntrustedPeerTest, ClosingALinkTheKitClosedDropsItsQueuedLoss) {
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed again" : "left alone");
+        auto server = this->kit.NewPeer();
+        ASSERT_TRUE(server->Startup(1 + 1 + 1, 1, 0));
+        server->SetMaximumIncomingConnections(1);
+        server->SetJoinAdmission(131, 1);
+        // Two links that never join fill the player's place and the one beside it.
+        auto stranger = this->Peer(0);
+        ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*stranger, *server));
+        auto other = this->Peer(0);
+        ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*other, *server));
+        auto player = this->Peer(0);
+        ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*player, *server));
+        const SystemAddress gone = MakeAddress("127.0.0.1", PortOf(*stranger));
+        ASSERT_FALSE(server->IsConnected(gone));
+        if (close) server->CloseConnection(gone, true);
+        this->Send(*player, *server, {200});
+        this->log.clear();
+        ASSERT_TRUE(WaitFor(this->kit, *server, 200, kPeerBudgetMs, this->log));
+        bool lossHeard = false;
+        for (const Received& entry : this->log) lossHeard = lossHeard || (entry.id == ConnectionLost && entry.sender == gone);
+        EXPECT_EQ(!close, lossHeard);
+    }
+}
+
 }  // namespace

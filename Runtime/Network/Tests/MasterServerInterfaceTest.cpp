@@ -305,6 +305,39 @@ TEST_F(MasterServerInterfaceTest, TextIsReadOnlyWithinThePacket) {
     EXPECT_EQ(Interface().GetRowID(), -1);
 }
 
+// What a master server may send again and again is logged once a kind, its own text included,
+// and the count of the rest follows when the link to it goes.
+TEST_F(MasterServerInterfaceTest, EachKindOfRepeatedMessageIsLoggedOnce) {
+    NetKit::BitStream text;
+    text.WriteU8(NetMsg::MasterText);
+    text.WriteU32(5);
+    text.WriteBytes("hello", 5);
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {std::vector<uint8_t>(text.GetData(), text.GetData() + text.GetNumberOfBytesUsed()),
+         "Message from master server: hello"},
+        {{NetMsg::MasterText, 0, 0}, "Malformed message from master server"},
+        {{NetMsg::MasterRowId}, "Malformed row identifier from master server"},
+        {{203}, "Unknown message from master server"},
+        {{NetKit::DatabaseUnknownTable}, "Unkown game type"},
+        {{NetKit::DatabaseIncorrectPassword}, "Incorrect master server password"},
+    };
+    ReportRecorder reports;
+    const auto lines = [&](const std::string& part) {
+        return std::count_if(reports.messages().begin(), reports.messages().end(),
+                             [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 1000; ++i) Interface().ProcessPacket(PacketFromMaster(c.bytes), true);
+        EXPECT_EQ(1, lines(c.line)) << c.line;
+    }
+    Interface().ProcessPacket(PacketFromMaster({NetKit::ConnectionLost}), true);
+    EXPECT_EQ(static_cast<long>(cases.size()), lines("999 more lines of the kind \"master server: "));
+}
+
 TEST_F(MasterServerInterfaceTest, ResetStateReturnsToTheStartValues) {
     Register();
     Interface().QueryHostList("kart");

@@ -126,11 +126,11 @@ protected:
         for (uint32_t i = 0; i < 4; ++i) guid.data[i] = i + 1;
         return guid;
     }
-    static NetKit::BitStream InstantiateStream(const std::vector<uint32_t>& ids) {
+    static NetKit::BitStream InstantiateStream(const std::vector<uint32_t>& ids, uint8_t componentIndex = 255) {
         NetKit::BitStream stream;
         stream.WriteU32(0);
         for (uint32_t word : PrefabGUID().data) stream.WriteU32(word);
-        stream.WriteU8(255);
+        stream.WriteU8(componentIndex);
         for (float value : {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}) stream.WriteFloat(value);
         stream.WriteU32(static_cast<uint32_t>(ids.size()));
         for (uint32_t id : ids) NetworkViewID::AllocatedID(id).Write(stream);
@@ -152,8 +152,12 @@ TEST_F(NetworkInstantiateAuthorityTest, IdsOutsideTheSendersBatchesOrInUseAreRef
     struct Case {
         std::vector<uint32_t> ids;
         const char* report;
+        uint8_t componentIndex = 255;
     };
     const Case cases[] = {
+        // Nothing would be made of it, so the same ids could come again and again.
+        {{151}, "Network.Instantiate component index is out of bounds.", 200},
+        {{151}, nullptr, 200},  // not reported twice
         {{50}, "Network: refused to instantiate for player 2 with view id AllocatedID: 50: not in the player's view "
                "id batches"},
         {{1}, nullptr},  // the server's: the same reason, not reported twice
@@ -165,12 +169,13 @@ TEST_F(NetworkInstantiateAuthorityTest, IdsOutsideTheSendersBatchesOrInUseAreRef
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ids.size());
         ReportRecorder reports;
-        SendCall(2, "__RPCNetworkInstantiate", InstantiateStream(c.ids));
+        SendCall(2, "__RPCNetworkInstantiate", InstantiateStream(c.ids, c.componentIndex));
         peers.Frames(5);
         if (c.report != nullptr) {
             EXPECT_EQ(1, CountReports(reports, c.report));
         }
-        EXPECT_EQ(c.report != nullptr ? 1 : 0, CountReports(reports, "Network: refused"));
+        EXPECT_EQ(c.report != nullptr ? 1 : 0,
+                  CountReports(reports, "Network: refused") + CountReports(reports, "out of bounds"));
         for (int peer = 0; peer < 3; ++peer) EXPECT_EQ(0, Clones(peer)) << peer;
         EXPECT_TRUE(peers.Manager(0).GetRPCBuffer().empty());
     }

@@ -85,8 +85,8 @@ bool JoinBesideStrangers(NetworkPeers& peers, Strangers& strangers, int peer) {
     return peers.Manager(peer).IsClient();
 }
 
-// Links that say nothing are closed by the kit as the next hello arrives; links that say
-// something else are closed by the server in its frame.
+// Links that have not joined, quiet or speaking, are capped per host by the kit as the next
+// hello arrives, before the server's frame could come too late.
 TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
     for (const bool speak : {false, true}) {
         SCOPED_TRACE(speak ? "links that speak" : "quiet links");
@@ -116,9 +116,9 @@ TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
         EXPECT_EQ(2, server.GetConnectionCount());
         EXPECT_TRUE(peers.Manager(1).IsClient());
         EXPECT_TRUE(peers.Manager(2).IsClient());
-        EXPECT_EQ(speak ? 1 : 0, CountReports(reports, "its host holds too many links that have not joined"));
+        EXPECT_EQ(0, CountReports(reports, "its host holds too many links that have not joined"));
         const std::string kitText = kitErrors.text();
-        EXPECT_EQ(speak ? 0u : 1u, CountOf(kitText, "its host holds too many links that sent nothing")) << kitText;
+        EXPECT_EQ(1u, CountOf(kitText, "its host holds too many links that have not joined")) << kitText;
         EXPECT_EQ(1, CountReports(reports, "it did not join within 5 s"));
     }
 }
@@ -226,6 +226,40 @@ TEST_F(NetworkHostilePeerTest, ABufferBudgetSurvivesARejoinAndTheWholeBufferIsBo
     EXPECT_EQ(before + 1, static_cast<int>(Server().GetRPCBuffer().size()));
 }
 
+// Players 1 and 2 share a host (one machine, or one NAT).
+class NetworkSharedHostTest : public NetworkHostilePeerTest {
+protected:
+    void SetUp() override {
+        peers.Manager(2).SetPeer(peers.Network().CreatePeer("10.0.0.2"));
+        NetworkHostilePeerTest::SetUp();
+    }
+};
+
+// What a departed player left is charged to its host's later joiners, never to a player who
+// was already in beside it.
+TEST_F(NetworkSharedHostTest, ADepartedPlayersCallsAreChargedToItsHostsLaterJoinersOnly) {
+    ViewOnEveryPeer(kPickUpView);
+    SendBuffered(1, 1024);
+    peers.Use(1).Disconnect(200);
+    peers.Frames(3);
+    ReportRecorder reports;
+    SendBuffered(2, 10);
+    EXPECT_EQ(10, BufferedFrom(2));
+    EXPECT_EQ(0, CountReports(reports, "did not buffer a call from player 2"));
+
+    ASSERT_EQ(0, peers.Use(1).ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0));
+    for (int frame = 0; frame < 100 && !peers.Manager(1).IsClient(); ++frame) peers.Frame();
+    ASSERT_EQ(3, peers.Manager(1).GetPlayerID());
+    SendBuffered(1, 10);
+    EXPECT_EQ(0, BufferedFrom(3));
+    EXPECT_EQ(1, CountReports(reports, "did not buffer a call from player 3 for later joiners: it has 1024"));
+
+    // Removing what the departed player left frees the room of the one who joined after it.
+    peers.Use(0).RemoveRPCs(1, NetworkViewID::GetUnassigned(), 0xFFFFFFFFu);
+    SendBuffered(1, 10);
+    EXPECT_EQ(10, BufferedFrom(3));
+}
+
 TEST_F(NetworkHostilePeerTest, AStateThatIsNotFiniteIsRefused) {
     const NetworkViewID id = NetworkViewID::AllocatedID(50);  // player 1's
     NetworkView& onServer = peers.View(0, id, NetworkView::kUnreliableBruteForce);
@@ -291,7 +325,7 @@ TEST_F(NetworkHostilePeerTest, AClientActsOnlyOnItsServer) {
 TEST(NetworkClientLinksTest, APeerThatServedAcceptsNoLinksOnceItJoinsAsAClient) {
     NetworkPeers peers(2);
     ASSERT_EQ(0, peers.Use(1).InitializeServer(4, 26000, false));
-    EXPECT_EQ(6u, peers.Manager(1).GetPeer().GetMaximumIncomingConnections());  // 4 players, 2 joining
+    EXPECT_EQ(4u, peers.Manager(1).GetPeer().GetMaximumIncomingConnections());  // the players' places
     ASSERT_TRUE(peers.Connect());
     EXPECT_EQ(0u, peers.Manager(1).GetPeer().GetMaximumIncomingConnections());
 

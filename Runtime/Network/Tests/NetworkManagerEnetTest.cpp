@@ -64,3 +64,25 @@ TEST_F(NetworkManagerEnetTest, TwoClientsJoinOneLeavesAndOneIsLost) {
     EXPECT_TRUE(Heard("Listener OnPlayerDisconnected 2"));
     EXPECT_TRUE(server->IsServer());
 }
+
+// Over ENet: a full server refuses the hello itself, and the joining game hears 18, never a
+// disconnection from a server it never joined; the player inside stays.
+TEST_F(NetworkManagerEnetTest, APlayerJoiningAFullServerHearsItIsFull) {
+    NetworkManager* server = NewEnetManager();
+    ASSERT_EQ(0, server->InitializeServer(1, 0, false));
+    const int port = server->GetLocalPort();
+    NetworkManager* inside = NewEnetManager();
+    ASSERT_EQ(0, inside->ConnectToSingleIP("127.0.0.1", port, 0));
+    ASSERT_TRUE(RunUntil([&] { return inside->IsClient() && server->GetConnectionCount() == 1; }, kJoinBudgetMs));
+
+    SceneMessages().clear();
+    NetworkManager* late = NewEnetManager();
+    ASSERT_EQ(0, late->ConnectToSingleIP("127.0.0.1", port, 0));
+    ASSERT_TRUE(RunUntil([&] { return Heard("Listener OnFailedToConnect 18"); }, kJoinBudgetMs));
+    RunUntil([] { return false; }, 200);
+    EXPECT_FALSE(late->IsClient());
+    EXPECT_FALSE(Heard("Listener OnDisconnectedFromServer 19"));
+    EXPECT_FALSE(Heard("Listener OnPlayerDisconnected 1"));
+    EXPECT_TRUE(inside->IsClient());
+    EXPECT_EQ(1, server->GetConnectionCount());
+}

@@ -192,3 +192,39 @@ TEST_F(NetworkManagerJoinTest, AConnectingClientRefusesImpossibleOrForeignInitia
         client->Disconnect(0, true);
     }
 }
+
+// A full server refuses a player as one (18), also when two hellos were taken before either
+// joined; the player inside notices nothing.
+TEST_F(NetworkManagerJoinTest, APlayerPastTheMaximumHearsAFullServerAndThePlayerInsideStays) {
+    NetworkManager* server = NewManager(kServerHost);
+    ASSERT_EQ(0, server->InitializeServer(1, 25000, false));
+    // Both ask at once: the kit takes both hellos, the server only the first join.
+    NetworkManager* first = NewManager("10.0.0.2");
+    NetworkManager* second = NewManager("10.0.0.3");
+    ASSERT_EQ(0, first->ConnectToSingleIP(kServerHost, 25000, 0));
+    ASSERT_EQ(0, second->ConnectToSingleIP(kServerHost, 25000, 0));
+    SceneMessages().clear();
+    Pump(200);
+    ASSERT_EQ(1, server->GetConnectionCount());
+    NetworkManager* in = first->IsClient() ? first : second;
+    NetworkManager* out = in == first ? second : first;
+    EXPECT_TRUE(in->IsClient());
+    EXPECT_FALSE(out->IsClient());
+    const auto heard = [](const std::string& line) {
+        return std::count(SceneMessages().begin(), SceneMessages().end(), line);
+    };
+    EXPECT_EQ(1, heard("Listener OnFailedToConnect 18"));
+    EXPECT_EQ(0, heard("Listener OnDisconnectedFromServer 19"));
+    EXPECT_EQ(0, heard("Listener OnPlayerDisconnected 2"));
+
+    // A later one is refused by the kit at its hello.
+    SceneMessages().clear();
+    out->Disconnect(0, true);
+    ASSERT_EQ(0, out->ConnectToSingleIP(kServerHost, 25000, 0));
+    Pump(200);
+    EXPECT_FALSE(out->IsClient());
+    EXPECT_EQ(1, heard("Listener OnFailedToConnect 18"));
+    EXPECT_EQ(0, heard("Listener OnDisconnectedFromServer 19"));
+    EXPECT_TRUE(in->IsClient());
+    EXPECT_EQ(1, server->GetConnectionCount());
+}

@@ -101,14 +101,14 @@ TEST_F(NetworkManagerPlayersTest, PasswordsSecurityAndLimitsGoToTheKit) {
     SceneMessages().clear();
     server->InitializeSecurity();
     EXPECT_EQ(std::vector<std::string>{"You may not be connected when initializing security layer."}, SceneMessages());
-    // The kit takes two links more than the players: places for links that have not joined yet.
-    EXPECT_EQ(10u, server->GetPeer().GetMaximumIncomingConnections());
+    // The kit's limit is the players'; links that have not joined have places of their own.
+    EXPECT_EQ(8u, server->GetPeer().GetMaximumIncomingConnections());
     JoinClient("10.0.0.2");
     server->SetMaxConnections(-1);
-    EXPECT_EQ(3u, server->GetPeer().GetMaximumIncomingConnections());
+    EXPECT_EQ(1u, server->GetPeer().GetMaximumIncomingConnections());
     EXPECT_EQ(1, server->GetMaxConnections());
     server->SetMaxConnections(3);
-    EXPECT_EQ(5u, server->GetPeer().GetMaximumIncomingConnections());
+    EXPECT_EQ(3u, server->GetPeer().GetMaximumIncomingConnections());
 
     // A client with the password joins a server that asks for one.
     server->SetIncomingPassword("door");

@@ -279,9 +279,8 @@ TEST_F(NetworkRelayProxyTrustTest, RelayedAndDirectPlayersCountTogetherAgainstTh
     JoinBoth();
     NetworkManager& server = peers.Use(0);
     server.SetMaxConnections(3);
-    // The relayed player holds no kit connection but one of the three places (the kit takes
-    // two links more, for links that have not joined yet).
-    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 4u);
+    // The relayed player holds no kit connection but one of the three places.
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 2u);
 
     ReportRecorder reports;
     const NetKit::BitStream hello = Bytes({NetMsg::ClientHello, 0, 0, 0, 1});
@@ -291,13 +290,13 @@ TEST_F(NetworkRelayProxyTrustTest, RelayedAndDirectPlayersCountTogetherAgainstTh
     }
     EXPECT_EQ(server.GetConnectionCount(), 3);
     EXPECT_EQ(CountReports(reports, "Network: refused a relayed player: the server is full"), 1);
-    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 3u);
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 1u);
 
     // A relayed player leaving frees a place for either kind.
     Deliver(peers.Manager(1).GetPeer().GetInternalID(), Bytes({NetKit::DisconnectionNotification}));
     Frames(2);
     EXPECT_EQ(server.GetConnectionCount(), 2);
-    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 4u);
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 2u);
 }
 
 TEST_F(NetworkRelayProxyTrustTest, AServerThatLosesItsProxyLosesOnlyTheRelayedPlayers) {

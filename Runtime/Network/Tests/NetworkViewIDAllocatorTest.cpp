@@ -114,4 +114,16 @@ TEST(NetworkViewIDAllocatorTest, ABatchIsUsedOnceOneOfItsIdsNamesAView) {
     EXPECT_EQ(2, server.UnusedBatchCount(1));
     EXPECT_EQ(1, server.UnusedBatchCount(2));
     EXPECT_EQ(1, server.UnusedBatchCount(0));
+    // A second id of a used batch changes nothing.
+    server.MarkUsed(NetworkViewID::AllocatedID(98));
+    EXPECT_EQ(2, server.UnusedBatchCount(1));
+
+    // A departed player's count goes; its batches stay its own and are not handed out again.
+    server.ForgetPlayer(1);
+    EXPECT_EQ(0, server.UnusedBatchCount(1));
+    EXPECT_EQ(1, server.FindOwner(NetworkViewID::AllocatedID(210)));
+    server.MarkUsed(NetworkViewID::AllocatedID(210));
+    EXPECT_EQ(0, server.UnusedBatchCount(1));
+    EXPECT_EQ(5, server.AllocateBatch(3));
+    EXPECT_EQ(1, server.UnusedBatchCount(3));
 }

@@ -12,6 +12,10 @@
 //        this one counts what arrives.
 //    or: hostile_net_client server <listen port>, to stand as a server that a player joins and
 //        that initializes it wrongly, then rightly, then again.
+//    or: hostile_net_client siege <server port> <password> <tries>, a measured run: three other
+//        loopback hosts keep opening quiet, speaking and half-open links and 1,000 connect
+//        datagrams a second come from forged loopback sources, while an honest player joins and
+//        leaves <tries> times; prints how long each join took from its first try.
 // Prints "hostile: case <n> <what>" as each case is sent, "hostile: done" at the end; exits
 // 2 when the server cannot be reached at all.
 
@@ -37,6 +41,8 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -89,8 +95,15 @@ void Send(Link& link, const BitStream& frame) {
 
 // An ENet link to the server; with `hello`, the kit's hello with the password and its accept.
 // `early` goes right behind the hello, before any answer.
-bool Open(Link& link, int port, const std::string& password, bool hello, const BitStream* early = nullptr) {
-    link.host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+// `from`: the loopback address the link comes from (another host, as the server sees it).
+bool Open(Link& link, int port, const std::string& password, bool hello, const BitStream* early = nullptr,
+          const char* from = nullptr) {
+    ENetAddress bind;
+    if (from != nullptr) {
+        enet_address_set_host(&bind, from);
+        bind.port = 0;
+    }
+    link.host = enet_host_create(from != nullptr ? &bind : nullptr, 1, kChannels, 0, 0);
     if (link.host == nullptr) return false;
     ENetAddress address;
     enet_address_set_host(&address, "127.0.0.1");
@@ -121,6 +134,74 @@ void Close(Link& link) {
     }
     if (link.host != nullptr) enet_host_destroy(link.host);
     link = Link();
+}
+
+// An ENet connect datagram from a loopback address that will never answer: a half-open
+// handshake, as a forged source makes one.
+void ConnectAndFallSilent(int port, const std::string& from) {
+    ENetAddress bind;
+    enet_address_set_host(&bind, from.c_str());
+    bind.port = 0;
+    ENetHost* host = enet_host_create(&bind, 1, kChannels, 0, 0);
+    if (host == nullptr) return;
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(port);
+    enet_host_connect(host, &address, kChannels, 0);
+    enet_host_flush(host);
+    enet_host_destroy(host);
+}
+
+// The kit's pong datagram, from sockets on many loopback addresses; the count sent.
+int SendUnaskedPongs(int port, int count) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const uint8_t pong[12] = {'N', 'K', 'P', 'O', 0, 0, 0, 0, 0, 0, 0, 1};
+    int sent = 0;
+    for (int source = 0; source < 100 && sent < count; ++source) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        if (fd < 0) continue;
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7f000200u + static_cast<uint32_t>(source + 1));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from)) == 0) {
+            for (int i = 0; i < count / 100; ++i) {
+                sent += ::sendto(fd, pong, sizeof(pong), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to)) > 0 ? 1 : 0;
+                if (i % 200 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        ::close(fd);
+    }
+    return sent;
+}
+
+std::string ForgedSource(int i) { return "127.0.1." + std::to_string(1 + i % 250); }
+
+// Links from `hosts` other loopback hosts, two from each (one quiet, one that speaks but never
+// joins), kept serviced; more than the server keeps for links that have not joined.
+std::vector<Link> HoldUnjoinedPlaces(int port, const std::string& password, int hosts) {
+    std::vector<Link> links;
+    for (int host = 0; host < hosts; ++host) {
+        const std::string from = "127.0.0." + std::to_string(2 + host);
+        for (int i = 0; i < 2; ++i) {
+            links.emplace_back();
+            if (!Open(links.back(), port, password, true, nullptr, from.c_str())) continue;
+            if (i == 1) {
+                BitStream chatter;
+                chatter.WriteU8(142);
+                Send(links.back(), chatter);
+            }
+        }
+    }
+    return links;
+}
+
+int OpenCount(const std::vector<Link>& links) {
+    int open = 0;
+    for (const Link& link : links) open += link.peer != nullptr ? 1 : 0;
+    return open;
 }
 
 void WriteViewID(uint32_t id, BitStream& out) {
@@ -198,14 +279,14 @@ uint32_t JoinAsPlayer(Link& link, std::vector<Link>* alive = nullptr) {
 }
 
 // The honest cube's prefab, made with the given view ids.
-BitStream InstantiateCube(const std::vector<uint32_t>& ids) {
+BitStream InstantiateCube(const std::vector<uint32_t>& ids, uint8_t componentIndex = 255) {
     BitStream instantiate;
     instantiate.WriteU32(0);
     instantiate.WriteU32(0x6e657463u);
     instantiate.WriteU32(0x75626531u);
     instantiate.WriteU32(0x0000a11cu);
     instantiate.WriteU32(0x00000176u);
-    instantiate.WriteU8(255);
+    instantiate.WriteU8(componentIndex);
     for (float value : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) instantiate.WriteFloat(value);
     instantiate.WriteU32(static_cast<uint32_t>(ids.size()));
     for (uint32_t id : ids) WriteViewID(id, instantiate);
@@ -516,7 +597,83 @@ void TryThePlayerThatServedFirst(int port, uint32_t cube) {
 
 }  // namespace
 
+// Three hosts that keep every kind of unjoined link open, renewing each one the server closes.
+void Besiege(int port, const std::string& password, const std::atomic<bool>& running) {
+    std::vector<Link> links(3 * 3);
+    while (running) {
+        for (size_t i = 0; i < links.size() && running; ++i) {
+            Link& link = links[i];
+            if (link.peer != nullptr) {
+                Pump(link, 1);
+                continue;
+            }
+            if (link.host != nullptr) enet_host_destroy(link.host);
+            link = Link();
+            const std::string from = "127.0.0." + std::to_string(2 + i / 3);
+            const int kind = static_cast<int>(i % 3);
+            if (!Open(link, port, password, kind != 2, nullptr, from.c_str())) continue;
+            if (kind == 1) {
+                BitStream chatter;
+                chatter.WriteU8(142);
+                Send(link, chatter);
+            }
+        }
+    }
+    for (Link& link : links) {
+        if (link.host != nullptr) enet_host_destroy(link.host);
+    }
+}
+
+void Forge(int port, const std::atomic<bool>& running, std::atomic<long>& sent) {
+    auto next = std::chrono::steady_clock::now();
+    while (running) {
+        ConnectAndFallSilent(port, ForgedSource(static_cast<int>(sent++)));
+        next += std::chrono::microseconds(1000);
+        std::this_thread::sleep_until(next);
+    }
+}
+
+int RunSiege(int port, const std::string& password, int tries) {
+    std::atomic<bool> running{true};
+    std::atomic<long> forged{0};
+    std::thread besieger(Besiege, port, std::cref(password), std::cref(running));
+    std::thread forger(Forge, port, std::cref(running), std::ref(forged));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    int within = 0;
+    double worst = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        const auto first = std::chrono::steady_clock::now();
+        bool joined = false;
+        int connects = 0;
+        double joinMs = 0;
+        while (!joined && std::chrono::steady_clock::now() - first < std::chrono::seconds(30)) {
+            Link player;
+            ++connects;
+            joined = Open(player, port, password, true) && JoinAsPlayer(player) != 0;
+            // To its initialization: the leave after it is not the join's.
+            joinMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+            Close(player);
+        }
+        within += joined && joinMs <= 2000.0 ? 1 : 0;
+        worst = std::max(worst, joinMs);
+        std::printf("hostile: siege try %d %s in %.0f ms after %d connects\n", attempt, joined ? "joined" : "failed",
+                    joinMs, connects);
+        std::fflush(stdout);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    running = false;
+    besieger.join();
+    forger.join();
+    std::printf("hostile: siege %d of %d joins within 2 s, the slowest %.0f ms; %ld forged connects in %.0f s\n",
+                within, tries, worst, static_cast<long>(forged), seconds + 2.0);
+    return within == tries ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "siege" && enet_initialize() == 0) {
+        return RunSiege(std::atoi(argv[2]), argv[3], std::atoi(argv[4]));
+    }
     if (argc == 4 && std::string(argv[1]) == "proxy" && enet_initialize() == 0) {
         return RunAsProxy(std::atoi(argv[2]), argv[3]);
     }
@@ -693,7 +850,7 @@ int main(int argc, char** argv) {
             const char* name;
             BitStream parameters;
         };
-        std::vector<NamedCall> calls(4);
+        std::vector<NamedCall> calls(5);
         calls[0].name = "FromServer";
         WriteViewID(9999, calls[0].parameters);
         calls[0].parameters.WriteField(0, 3);
@@ -705,6 +862,9 @@ int main(int argc, char** argv) {
         calls[2].name = "__RPCReceiveViewIDBatch";
         calls[2].parameters.WriteU32(3);
         calls[3].name = "NoSuchProcedure";
+        // Nothing is made of it, so its ids could come again and again.
+        calls[4].name = "__RPCNetworkInstantiate";
+        calls[4].parameters = InstantiateCube({own}, 200);
         // In bursts, each acknowledged before the next: ENet drops what is still queued when
         // the link closes, and the server is to count every one.
         const int kEach = 100000;
@@ -719,10 +879,12 @@ int main(int argc, char** argv) {
             sent += kBurst;
         }
         const bool drained = Drain(player, 60);
+        // Pongs need no link, and their sources may be forged.
+        const int pongs = SendUnaskedPongs(port, kEach);
         const double floodSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - floodStart).count();
-        std::printf("hostile: sent %d of each kind %s in %.1f s\n", sent, drained ? "and all acknowledged" : "unacknowledged",
-                    floodSeconds);
+        std::printf("hostile: sent %d of each kind %s in %.1f s, and %d pongs\n", sent,
+                    drained ? "and all acknowledged" : "unacknowledged", floodSeconds, pongs);
         Say(13, "a flood of each kind");
         Pump(player, 1000);
 
@@ -745,6 +907,21 @@ int main(int argc, char** argv) {
         Say(15, "an instantiation with more ids than views");
         Pump(player, 1000);
         Close(player);
+    }
+    // 19: links from five other hosts take every place kept for links that have not joined,
+    // forty connects that are never answered every half-open slot; a player still joins.
+    {
+        std::vector<Link> held = HoldUnjoinedPlaces(port, password, 5);
+        for (int i = 0; i < 40; ++i) ConnectAndFallSilent(port, ForgedSource(i));
+        for (Link& link : held) Pump(link, 10);
+        Say(19, "every place held by links that have not joined and unanswered connects");
+        const int holding = OpenCount(held);
+        Link player;
+        const bool joined = Open(player, port, password, true, nullptr) && JoinAsPlayer(player, &held) != 0;
+        std::printf("hostile: a player %s while %d links from 5 hosts and 40 unanswered connects held the places\n",
+                    joined ? "joined" : "did not join", holding);
+        Close(player);
+        for (Link& link : held) Close(link);
     }
     if (servedPort > 0) TryThePlayerThatServedFirst(servedPort, cube);
     enet_deinitialize();

@@ -394,6 +394,20 @@ protected:
         if (!WaitFor(s_Late, "NetGame late: Mark 'mark of player 1'") || !WaitFor(s_Late, " at x ", 3)) {
             return Finish("a new player could not join after the hostile client");
         }
+        // A fourth fills the server; a fifth hears that it is full, and the players play on.
+        s_Fourth = Start("hostile-fourth", "late", port, kPassword);
+        if (!WaitFor(s_Fourth, "NetGame late: OnConnectedToServer")) return Finish("a fourth player could not join");
+        s_LeavesBeforeFull = CountOf(s_Server.Console(), "OnPlayerDisconnected");
+        s_Full = Start("hostile-full", "refused", port, kPassword);
+        if (!WaitFor(s_Full, "NetGame refused: OnFailedToConnect")) return Finish("the fifth player heard no refusal");
+        WaitForExit(s_Full);
+        s_LeavesAfterFull = CountOf(s_Server.Console(), "OnPlayerDisconnected");
+        if (!WaitFor(s_Late, " at x ", CountOf(s_Late.Console(), " at x ") + 3) ||
+            !WaitFor(s_Fourth, " at x ", CountOf(s_Fourth.Console(), " at x ") + 3)) {
+            return Finish("the players inside a full server stopped seeing the cube");
+        }
+        Touch(s_Fourth, "quit");
+        WaitForExit(s_Fourth);
         Touch(s_Late, "quit");
         WaitForExit(s_Late);
         Touch(s_Served, "quit");
@@ -405,7 +419,7 @@ protected:
 
     static void Finish(const std::string& failure) {
         s_Failure = failure;
-        for (Player* player : {&s_Client, &s_Late, &s_Served}) {
+        for (Player* player : {&s_Client, &s_Late, &s_Served, &s_Fourth, &s_Full}) {
             if (player->pid > 0 && !Exited(*player)) WaitForExit(*player, 0);
         }
         if (s_Server.pid > 0 && !Exited(s_Server)) {
@@ -417,11 +431,12 @@ protected:
     static std::string Consoles() {
         return "[" + s_Failure + "]\n---- hostile\n" + s_HostileOutput + "---- server\n" + s_Server.Console() +
                "---- client\n" + s_Client.Console() + "---- late\n" + s_Late.Console() + "---- served\n" +
-               s_Served.Console();
+               s_Served.Console() + "---- fourth\n" + s_Fourth.Console() + "---- full\n" + s_Full.Console();
     }
 
     static std::string s_Folder;
-    static Player s_Server, s_Client, s_Late, s_Served;
+    static Player s_Server, s_Client, s_Late, s_Served, s_Fourth, s_Full;
+    static size_t s_LeavesBeforeFull, s_LeavesAfterFull;
     static int s_HostileStatus;
     static std::string s_HostileOutput;
     static size_t s_CallsBefore, s_ReportsBefore;
@@ -430,7 +445,8 @@ protected:
 
 std::string HostileNetworkGame::s_Folder;
 Player HostileNetworkGame::s_Server, HostileNetworkGame::s_Client, HostileNetworkGame::s_Late,
-    HostileNetworkGame::s_Served;
+    HostileNetworkGame::s_Served, HostileNetworkGame::s_Fourth, HostileNetworkGame::s_Full;
+size_t HostileNetworkGame::s_LeavesBeforeFull = 0, HostileNetworkGame::s_LeavesAfterFull = 0;
 int HostileNetworkGame::s_HostileStatus = -1;
 std::string HostileNetworkGame::s_HostileOutput;
 size_t HostileNetworkGame::s_CallsBefore = 0, HostileNetworkGame::s_ReportsBefore = 0;
@@ -478,10 +494,15 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
     EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: the server closed 4 of 4 links that never joined"))
         << Consoles();
     // The kit closed the links past the host's unjoined places as the next hellos came (one
-    // line), the server the one left at its join time (one line); no other line for them.
-    EXPECT_EQ(1u, CountOf(server, "its host holds too many links that sent nothing")) << Consoles();
-    EXPECT_EQ(1u, CountOf(server, "it did not join within 5 s")) << Consoles();
+    // line a host), the server the one left at its join time (one line); no other line for them.
+    EXPECT_EQ(1u, CountOf(server, "its host holds too many links that have not joined")) << Consoles();
+    // The links of case 19's other hosts are closed by the hostile peer before their join time.
+    EXPECT_EQ(1u, CountOf(LinesWith(server, "from 127.0.0.1:"), "it did not join within 5 s")) << Consoles();
     EXPECT_EQ(0u, CountOf(server, "not in the connected player list")) << Consoles();
+    // Links of five other hosts held every place for links that have not joined, and
+    // unanswered connects every half-open slot: the player's hello made the oldest give way.
+    EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: a player joined while 10 links from 5 hosts")) << Consoles();
+    EXPECT_EQ(1u, CountOf(server, "a new link needed its place and it had not joined")) << Consoles();
     // The player who left and came back found its host's room used: each of them is told.
     EXPECT_LE(3u, CountOf(server, "Network: did not buffer a call from player ")) << Consoles();
     // 100,000 of each kind: a line each (the kit's and the engine's line for an unknown view).
@@ -494,6 +515,8 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
         "because the player 77 is not connected",
         "Failed receiving RPC batch index",
         "unknown remote procedure \"NoSuchProcedure\"",
+        "Network.Instantiate component index is out of bounds.",
+        "Received pong from",
     };
     for (const char* flood : floods) EXPECT_GE(2u, CountOf(server, flood)) << flood;
     // Every one of them reached the server and was counted, not logged.
@@ -512,10 +535,25 @@ TEST_F(HostileNetworkGame, EveryCaseIsSentAndThePlayersExitCleanly) {
     EXPECT_EQ(0, s_Client.status) << Consoles();
     EXPECT_EQ(0, s_Late.status) << Consoles();
     EXPECT_EQ(0, s_Served.status) << Consoles();
+    EXPECT_EQ(0, s_Fourth.status) << Consoles();
+    EXPECT_EQ(0, s_Full.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Fourth.Console()));
+    EXPECT_EQ("", SanitizerLines(s_Full.Console()));
     EXPECT_EQ("", SanitizerLines(s_Server.Console()));
     EXPECT_EQ("", SanitizerLines(s_Client.Console()));
     EXPECT_EQ("", SanitizerLines(s_Late.Console()));
     EXPECT_EQ("", SanitizerLines(s_Served.Console()));
+}
+
+// A player joining a full server hears that it is full (18), never a disconnection from a
+// server it never joined; the players inside noticed nothing and played on.
+TEST_F(HostileNetworkGame, APlayerJoiningAFullServerHearsItIsFull) {
+    const std::string full = s_Full.Console();
+    EXPECT_EQ(1u, CountOf(full, "NetGame refused: OnFailedToConnect 18")) << Consoles();
+    EXPECT_EQ(0u, CountOf(full, "OnDisconnectedFromServer")) << Consoles();
+    EXPECT_EQ(0u, CountOf(full, "OnConnectedToServer")) << Consoles();
+    EXPECT_EQ(s_LeavesBeforeFull, s_LeavesAfterFull) << Consoles();
+    EXPECT_EQ(0u, CountOf(s_Server.Console(), "not in the connected player list")) << Consoles();
 }
 
 // A client obeys its server alone: the player that served first took no link from the hostile
@@ -798,3 +836,25 @@ TEST_F(FacilitatedServerGame, TheServerPunchesThroughWhereItsFacilitatorSays) {
 }
 
 }  // namespace
+
+// A measured run, not part of the suite (its figure is a time): a server of four against three
+// attacking hosts with every kind of unjoined link and 1,000 forged connects a second, while an
+// honest player joins 20 times. Run it with
+//   network_game_tests --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_SiegeMeasuredRun'
+// and read the "hostile: siege" lines.
+TEST(SiegedNetworkGame, DISABLED_SiegeMeasuredRun) {
+    const int port = FreeUdpPort();
+    ASSERT_GT(port, 0);
+    Player server = Start("siege-server", "server", port, kPassword);
+    ASSERT_TRUE(WaitFor(server, "NetGame server: OnServerInitialized 0"));
+    const std::string output = std::string(kRunDir) + "/siege.txt";
+    const std::string siege = "'" HOSTILE_CLIENT_PROGRAM "' siege " + std::to_string(port) + " " + kPassword +
+                              " 20 > " + output + " 2>&1";
+    const int status = std::system(siege.c_str());
+    const std::string lines = ReadFile(output);
+    std::printf("%s", lines.c_str());
+    Touch(server, "quit");
+    WaitForExit(server);
+    // Only the joins are measured: run by hand, the player lacks the suite's leak suppressions.
+    EXPECT_EQ(0, status) << lines;
+}
