@@ -2,13 +2,17 @@
 
 #include "ContentFolderListing.h"
 
+#include "IO/WholeFile.h"
 #include "Utilities/Logger.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 using namespace Vorlane;
@@ -28,20 +32,44 @@ bool insideStore(const std::string& userStore, const std::string& source) {
            ContentFolderListing::plainSteps(source.substr(prefix.size()), steps);
 }
 
-bool readAll(const std::string& path, std::vector<char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// Writes the bytes and flushes them to the disk before the file is closed, so that the rename
+// that follows never puts an empty or partial file in the copy's place after a power cut.
+bool writeAll(const std::string& path, const char* bytes, uint32_t length) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    uint32_t done = 0;
+    while (done < length) {
+        const ssize_t wrote = write(fd, bytes + done, length - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            break;
+        }
+        done += static_cast<uint32_t>(wrote);
+    }
+    const bool flushed = done == length && fsync(fd) == 0;
+    return close(fd) == 0 && flushed;
 }
 
-bool writeAll(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+// The rename itself lives in the folder: flushing the folder keeps it across a power cut.
+bool flushFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool flushed = fsync(fd) == 0;
+    return close(fd) == 0 && flushed;
+}
+
+const char* readProblem(WholeFileStatus status) {
+    switch (status) {
+        case WholeFileStatus::NotOpened: return "could not be opened";
+        case WholeFileStatus::NotAFile: return "is not a file";
+        default: return "could not be read";
+    }
 }
 
 }  // namespace
@@ -65,15 +93,18 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
     for (const std::string& step : steps) {
         target /= step;
     }
-    std::vector<char> bytes;
-    if (!readAll(source, bytes)) {
-        Logger::printf("KDR", Logger::ERROR, "File copy: %s could not be read; not copied\n", source.c_str());
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    const WholeFileStatus read = readWholeFile(source, bytes, length);
+    const std::unique_ptr<char[]> owned(bytes);
+    if (read != WholeFileStatus::Read) {
+        Logger::printf("KDR", Logger::ERROR, "File copy: %s %s; not copied\n", source.c_str(), readProblem(read));
         return false;
     }
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     const std::string partial = target.string() + ".part";
-    if (error || !writeAll(partial, bytes)) {
+    if (error || !writeAll(partial, bytes, length)) {
         Logger::printf("KDR", Logger::ERROR, "File copy: %s could not be written; %s not copied\n", partial.c_str(),
                        source.c_str());
         std::remove(partial.c_str());
@@ -86,17 +117,21 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
         std::remove(partial.c_str());
         return false;
     }
+    if (!flushFolder(target.parent_path().string())) {
+        Logger::printf("KDR", Logger::WARN, "File copy: folder %s could not be flushed to disk; %s is copied\n",
+                       target.parent_path().string().c_str(), target.string().c_str());
+    }
     return true;
 }
 
-void answer(const Message& request, const std::string& userStore) {
+int answer(const Message& request, const std::string& userStore) {
     const Property* source = request.mProperties.getValueForKey("src");
     const Property* destination = request.mProperties.getValueForKey("dest");
     if (!source || !destination) {
         Logger::printf("KDR", Logger::ERROR, "File copy: the request names no \"src\" or no \"dest\"; nothing copied\n");
-        return;
+        return NotCopied;
     }
-    copy(userStore, source->asString(), destination->asString());
+    return copy(userStore, source->asString(), destination->asString()) ? Copied : NotCopied;
 }
 
 }  // namespace ContentCopy

@@ -15,17 +15,25 @@ namespace ContentCopy {
 
 const unsigned int RequestId = 5;
 
+// What the game's receiver answers the request with (the broadcast's return value), so that
+// the screen that asked can tell the player; 0 means that nothing answered.
+const int Copied = 1;
+const int NotCopied = 2;
+
 // The folder below the user store that holds the user's copies of content files.
 std::string overlayFolder(const std::string& userStore);
 
 // Copies source to the user's copy of destination: the bytes go to a file beside it first
 // and are renamed over it only when all were written, so a reader finds the older copy or
-// the whole new one. A source outside the user store, a destination that is not a path of
-// plain names below "Content/", or a failed step is logged and copies nothing.
+// the whole new one; the new file is flushed to the disk before the rename, and its folder
+// after it. A source that is not a file of the user store (outside it, missing, a folder), a
+// destination that is not a path of plain names below "Content/", or a failed step is logged
+// once and copies nothing.
 bool copy(const std::string& userStore, const std::string& source, const std::string& destination);
 
-// Copies what the request names; a request without "src" or "dest" is logged and ignored.
-void answer(const Vorlane::Message& request, const std::string& userStore);
+// Copies what the request names and gives Copied or NotCopied; a request without "src" or
+// "dest" is logged and copies nothing.
+int answer(const Vorlane::Message& request, const std::string& userStore);
 
 }  // namespace ContentCopy
 

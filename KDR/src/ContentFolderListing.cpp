@@ -70,16 +70,24 @@ std::vector<std::string> list(const std::string& contentBase, const std::string&
     }
     std::vector<std::string> folders;
     std::vector<std::string> files;
-    for (const std::filesystem::directory_entry& entry : entries) {
+    // Stepped with an error code: the range loop's step throws when an entry cannot be read.
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::directory_entry& entry = *entries;
         const std::string name = entry.path().filename().string();
         if (name.empty() || name[0] == '.') {
             continue;
         }
-        if (entry.is_directory(error)) {
+        std::error_code kind;
+        if (entry.is_directory(kind)) {
             folders.push_back(name);
-        } else if (entry.is_regular_file(error) && extensionOf(name) == extension) {
+        } else if (entry.is_regular_file(kind) && extensionOf(name) == extension) {
             files.push_back(name);
         }
+    }
+    if (error) {
+        Logger::printf("KDR", Logger::ERROR,
+                       "File listing: folder %s could not be read whole (%s); listed what was read\n",
+                       folder.string().c_str(), error.message().c_str());
     }
     std::sort(folders.begin(), folders.end());
     std::sort(files.begin(), files.end());

@@ -191,8 +191,7 @@ int messageRx_game(const Message& message) {
             if (message.mCategory != MC_GAME) {
                 return 0;
             }
-            ContentCopy::answer(message, GameSettings::UserStoreBasePath);
-            return 1;
+            return ContentCopy::answer(message, GameSettings::UserStoreBasePath);
         default:
             return 0;
     }

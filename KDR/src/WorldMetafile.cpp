@@ -583,7 +583,13 @@ std::string World::MetafileReader::_foodName() const {
 
 void World::MetafileReader::_createBartleFood() {
     const std::string name = _foodName();
-    if (name.empty() || !isSafeObjectFile(name)) {
+    // Foods are the player's finds: until the first is found (outside the first level, which
+    // has its own) the character has nothing to eat, and his level has no food.
+    if (name.empty()) {
+        Logger::printf("KDR", Logger::INFO, "no food found yet for the second character; the level has none\n");
+        return;
+    }
+    if (!isSafeObjectFile(name)) {
         Logger::printf("KDR", Logger::ERROR, "no usable food for the second character (\"%s\"); the level has none\n",
                        name.c_str());
         return;

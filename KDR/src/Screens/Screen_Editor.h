@@ -119,8 +119,9 @@ public:
     bool saveLevel(const std::string& path, bool& wroteEditorData);
     // False, writing nothing, without groups or when the write fails.
     bool saveEditorMetafile(const std::string& path);
-    // The save command: both files under the user store and their copy requests.
-    void saveToUserStore();
+    // The save command: both files under the user store and their copy requests. False,
+    // shown to the player on the label, when a file was not written or not copied.
+    bool saveToUserStore();
     void reloadLevel();
     void testPlay();
     // A name that joins into a path without leaving its folder.
@@ -203,7 +204,10 @@ protected:
     Vorlane::PropertyList _propertiesToWrite(ObjectData& record) const;
     // True when the level's file name and every folder can be joined into a path safely.
     bool _checkSavePath(const std::string& fileName) const;
-    void _requestCopy(const std::string& source, const std::string& destination);
+    // True when the game answered that it copied the file.
+    bool _requestCopy(const std::string& source, const std::string& destination);
+    // Tells the player on the label that the level was not saved.
+    void _showNotSaved();
 
     std::unique_ptr<World> mWorld;
     Vorlane::Vector2 mCameraPos;

@@ -1,5 +1,6 @@
 #include "Screens/Screen_Editor.h"
 
+#include "ContentCopy.h"
 #include "GameSettings.h"
 #include "Interactive/Fan.h"
 #include "Interactive/FluidConverter.h"
@@ -16,9 +17,11 @@
 #include "IO/XML.h"
 #include "Screens/ScreenManager.h"
 #include "Text/StringHelper.h"
+#include "Text/TextManager.h"
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/Logger.h"
 #include "Utilities/Message.h"
+#include "Graphics/GUI/Widget_Label.h"
 
 #include <libxml/tree.h>
 
@@ -321,34 +324,51 @@ bool Screen_Editor::_checkSavePath(const std::string& fileName) const {
     return true;
 }
 
-void Screen_Editor::_requestCopy(const std::string& source, const std::string& destination) {
+bool Screen_Editor::_requestCopy(const std::string& source, const std::string& destination) {
     Message message(MC_GAME, kFileCopyRequest);
     message.mProperties.setValueForKey("src", Property(source));
     message.mProperties.setValueForKey("dest", Property(destination));
-    BroadcastManager::getInstancePtr()->messageTx(message);
+    return BroadcastManager::getInstancePtr()->messageTx(message) == ContentCopy::Copied;
 }
 
-void Screen_Editor::saveToUserStore() {
+// The editor's own file would come back on Reload only through its copy: a save that is not
+// copied is lost to the player as much as one that is not written.
+void Screen_Editor::_showNotSaved() {
+    if (Widget_Label* label = _getLabel(1000)) {
+        label->setText(TextManager::getString("EDITOR_NOT_SAVED"));
+    }
+}
+
+bool Screen_Editor::saveToUserStore() {
     const std::string levelFile = StringHelper::removePath(mLevelPath);
     if (!_checkSavePath(levelFile)) {
-        return;
+        _showNotSaved();
+        return false;
     }
     const std::string name = StringHelper::changeExtension(levelFile, ".xml");
     const std::string userPath = GameSettings::UserStoreBasePath + "/Levels/" + name;
     bool wrote = false;
     if (!saveLevel(userPath, wrote)) {
-        return;
+        _showNotSaved();
+        return false;
     }
     std::string contentPath = "Content/Levels/";
     for (const std::string& folder : mFolders) {
         contentPath += folder + "/";
     }
     contentPath += name;
-    _requestCopy(userPath, contentPath);
+    bool copied = _requestCopy(userPath, contentPath);
     if (wrote) {
-        _requestCopy(StringHelper::changeExtension(userPath, ".editordata"),
-                     StringHelper::changeExtension(contentPath, ".editordata"));
+        copied = _requestCopy(StringHelper::changeExtension(userPath, ".editordata"),
+                              StringHelper::changeExtension(contentPath, ".editordata")) &&
+                 copied;
     }
+    if (!copied) {
+        Logger::printf("KDR", Logger::ERROR, "Level editor: %s was written but not copied into the content\n",
+                       userPath.c_str());
+        _showNotSaved();
+    }
+    return copied;
 }
 
 void Screen_Editor::reloadLevel() {
@@ -367,6 +387,7 @@ void Screen_Editor::testPlay() {
     bool ignored = false;
     // A play of an older temporary file would not be the level on screen.
     if (!saveLevel(path, ignored)) {
+        _showNotSaved();
         return;
     }
     PropertyList list;

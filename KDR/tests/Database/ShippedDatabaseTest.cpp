@@ -657,13 +657,23 @@ int ducksOfLevel(const std::string& filename) {
 
 // A level whose goal's fluid cannot be had (the second character's contaminated water over a
 // clean pool) is lost on its first step and restarts by itself; a duck that no dig reaches, or
-// whose fluid cannot go on from it to the goal, keeps the level from its stars; a challenge
-// that asks for more ducks than its level holds is lost at once.
+// whose fluid cannot go on from it to the goal, keeps the level from its stars; a level of a
+// pack with a bonus level needs three ducks, since the bonus opens on three stars everywhere
+// else in the pack; a challenge that asks for more ducks than its level holds is lost at once.
 TEST_F(ShippedDatabaseTest, EveryShippedLevelCanBeWonWithEveryDuck) {
     const Texts levels = KDRTest::firstColumn("SELECT DISTINCT Filename FROM LevelInfo ORDER BY Filename");
     EXPECT_LE(40u, levels.size());
+    const Texts towardsABonus = KDRTest::firstColumn(
+        "SELECT DISTINCT Filename FROM LevelInfo a WHERE IsBonus = 0 AND EXISTS"
+        " (SELECT 1 FROM LevelInfo b WHERE b.PackName = a.PackName AND b.IsBonus = 1)");
+    EXPECT_LE(10u, towardsABonus.size());
     for (const std::string& level : levels) {
-        EXPECT_EQ(Texts{}, faultsOf(level)) << level;
+        Texts faults = faultsOf(level);
+        const int ducks = ducksOfLevel(level);
+        if (contains(towardsABonus, level) && ducks < 3) {
+            faults.push_back(std::to_string(ducks) + " ducks: its pack's bonus level stays shut");
+        }
+        EXPECT_EQ(Texts{}, faults) << level;
     }
     DatabaseIterator challenges("SELECT LevelName, LevelRequirements FROM BartleChallengeInfo ORDER BY ID");
     int count = 0;
@@ -675,6 +685,16 @@ TEST_F(ShippedDatabaseTest, EveryShippedLevelCanBeWonWithEveryDuck) {
         }
     }
     EXPECT_EQ(count, 3);
+}
+
+// The second character's food is an unlocked food's object (the first level's drumstick
+// before any is found): every food row names an object file that makes an algae-covered food.
+TEST_F(ShippedDatabaseTest, EveryFoodNamesAnObjectFileOfAFood) {
+    const Texts objects = KDRTest::firstColumn("SELECT ObjectName FROM FoodInfo ORDER BY ID");
+    EXPECT_TRUE(contains(objects, "food_drumstick"));
+    for (const std::string& object : objects) {
+        EXPECT_EQ("algaehider", objectFileProperties(object)["Type"]) << object;
+    }
 }
 
 // The main storyline's packs open one after the other: the stars that the packs before a pack

@@ -1,5 +1,6 @@
 #include "Screens/Screen_Editor.h"
 
+#include "ContentCopy.h"
 #include "GameSettings.h"
 #include "Interactive/Fan.h"
 #include "Interactive/FluidConverter.h"
@@ -20,6 +21,8 @@
 #include "Platform/OESExtensions.h"
 #include "VorlaneTest/TestTextures.h"
 #include "Screens/ScreenManager.h"
+#include "Text/TextManager.h"
+#include "Utilities/MessageReceiver.h"
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 #include "Utilities/PlatformManager.h"
@@ -29,6 +32,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -64,6 +68,7 @@ public:
     void group() { _toggleGroup(); }
     int mode() const { return mMode; }
     void press(int widget) { handleEvent(widget, Widget::WidgetActionRet(), nullptr); }
+    std::string label() const { return _getLabel(1000)->getText(); }
     ObjectData& record(const std::string& name) { return *_getObjectDataPtr(_getObject(name)); }
     // A fresh selection of the named objects, in this order.
     void choose(std::initializer_list<const char*> names) {
@@ -301,6 +306,53 @@ TEST_F(EditorTest, AFailedSaveCopiesNothingAndDoesNotPlay) {
     EXPECT_TRUE(flow.messages.empty());
     EXPECT_TRUE(flow.opened.empty());
     EXPECT_TRUE(log.contains("could not be written"));
+    EXPECT_EQ(TextManager::getString("EDITOR_NOT_SAVED"), editor.label());
+}
+
+// The game's answer to the copy request, as its start-up installs it.
+class CopyAnswer : public Vorlane::MessageReceiver {
+public:
+    explicit CopyAnswer(const std::string& store) : MessageReceiver(Vorlane::MC_GAME), mStore(store) {}
+    int messageRx(const Vorlane::Message& message) override {
+        return message.mID == Cascadoria::ContentCopy::RequestId ? Cascadoria::ContentCopy::answer(message, mStore)
+                                                                 : 0;
+    }
+
+private:
+    std::string mStore;
+};
+
+// A save whose copy into the content fails would leave Reload on the old level: the player is
+// told on the editor's label, for the level's file and for its groups' file alike.
+TEST_F(EditorTest, ASaveThatIsNotCopiedIsShownToThePlayer) {
+    writeLevel("linked", kLinkedLevel);
+    CopyAnswer answer(store.path());
+    const std::string notSaved = TextManager::getString("EDITOR_NOT_SAVED");
+    const struct {
+        const char* blocked;
+        bool grouped;
+        bool saved;
+    } cases[] = {
+        {nullptr, false, true},
+        {nullptr, true, true},
+        {"Content/Levels/linked.xml", false, false},
+        {"Content/Levels/linked.editordata", true, false},
+        {"Content/Levels/linked.editordata", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.blocked ? c.blocked : "nothing") + (c.grouped ? ", grouped" : ""));
+        std::filesystem::remove_all(storePath("Content"));
+        if (c.blocked) {
+            std::filesystem::create_directories(storePath(c.blocked) + "/inside");
+        }
+        EditorProbe& editor = open("linked");
+        if (c.grouped) {
+            editor.groups().push_back({editor.named("S1"), editor.named("S2")});
+        }
+        const std::string before = editor.label();
+        EXPECT_EQ(c.saved, editor.saveToUserStore());
+        EXPECT_EQ(c.saved ? before : notSaved, editor.label());
+    }
 }
 
 TEST_F(EditorTest, GroupsReloadWithTheSameMembers) {

@@ -79,7 +79,9 @@ TEST_F(LevelLoadingMendsTest, AnObjectOutsideThisRunLeavesNothingBehind) {
     }
 }
 
-TEST_F(LevelLoadingMendsTest, SecondCharacterWithoutAFoodRowGetsNoFoodAndStillCompletes) {
+// A player who has found no food yet is a normal state, not bad data: nothing is logged as
+// an error or a warning.
+TEST_F(LevelLoadingMendsTest, SecondCharacterWithoutAFoodRowGetsNoFoodQuietlyAndStillCompletes) {
     writeGoalObjects();
     writeObject("broken_pipe_bartle", {"SpoutType=drain"});
     writeLevel("hungry", "object D pipe spout broken_pipe_bartle ConnectedSpout0=TOBBLE_SPOUT Goal=0 GoalPreset=Bartle\n"
@@ -91,7 +93,12 @@ TEST_F(LevelLoadingMendsTest, SecondCharacterWithoutAFoodRowGetsNoFoodAndStillCo
 
     EXPECT_EQ(completions(), 1);
     EXPECT_EQ(LevelLoadingAccess::goalPreset(*world), "Bartle");
-    EXPECT_TRUE(log.contains("no usable food"));
+    EXPECT_TRUE(log.contains("no food found yet"));
+    for (const auto& entry : log.entries()) {
+        if (entry.message.find("food") != std::string::npos) {
+            EXPECT_LT(entry.severity, Vorlane::Logger::WARN) << entry.message;
+        }
+    }
     for (const std::string& name : files.requested()) {
         EXPECT_EQ(name.find("/Objects/.hs"), std::string::npos) << name;
         EXPECT_EQ(name.find("/Objects/_"), std::string::npos) << name;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 using namespace Cascadoria;
 using TestSupport::readFile;
@@ -61,8 +62,14 @@ TEST_F(ContentCopyTest, ARequestOutsideTheStoreOrTheContentCopiesNothing) {
         {store + "/Levels/test.xml", "Content/Levels/test.xml/"},
         // The copy's own place is taken by a folder: the rename fails, the folder stays.
         {store + "/Levels/test.xml", "Content/Levels/Blocked"},
+        // Sources that are no files: a folder of the store, and a pipe that would never end.
+        {store + "/Levels", "Content/Levels/test.xml"},
+        {store + "/Levels/Folder.xml", "Content/Levels/test.xml"},
+        {store + "/Levels/pipe.xml", "Content/Levels/test.xml"},
     };
     std::filesystem::create_directories(store + "/Content/Levels/Blocked/inside");
+    std::filesystem::create_directories(store + "/Levels/Folder.xml/inside");
+    ASSERT_EQ(0, mkfifo((store + "/Levels/pipe.xml").c_str(), 0600));
     for (const auto& request : refused) {
         SCOPED_TRACE(request.source + " -> " + request.destination);
         VorlaneTest::LogCapture log;
@@ -73,6 +80,32 @@ TEST_F(ContentCopyTest, ARequestOutsideTheStoreOrTheContentCopiesNothing) {
     EXPECT_TRUE(std::filesystem::is_directory(store + "/Content/Levels/Blocked/inside"));
     EXPECT_FALSE(std::filesystem::exists(store + "/Content/Levels/Blocked.part"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("Levels")));
+}
+
+// The screen that asked learns from the broadcast's answer whether its file was copied.
+TEST_F(ContentCopyTest, TheAnswerTellsWhetherTheFileWasCopied) {
+    std::filesystem::create_directories(store + "/Levels/Folder.xml");
+    const struct {
+        const char* source;
+        const char* destination;
+        int answer;
+    } cases[] = {
+        {"Levels/test.xml", "Content/Levels/test.xml", ContentCopy::Copied},
+        {"Levels/Folder.xml", "Content/Levels/test.xml", ContentCopy::NotCopied},
+        {"Levels/test.xml", "Levels/test.xml", ContentCopy::NotCopied},
+        {nullptr, "Content/Levels/test.xml", ContentCopy::NotCopied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source ? c.source : "no source");
+        Vorlane::Message request(Vorlane::MC_GAME, ContentCopy::RequestId);
+        if (c.source) {
+            request.mProperties.setValueForKey("src", Vorlane::Property(store + "/" + c.source));
+        }
+        request.mProperties.setValueForKey("dest", Vorlane::Property(c.destination));
+        VorlaneTest::LogCapture log;
+        EXPECT_EQ(c.answer, ContentCopy::answer(request, store));
+        EXPECT_EQ(c.answer == ContentCopy::Copied ? 0u : 1u, log.errorCount());
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -19,8 +21,8 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-// A content folder with levels in a sub-folder, objects, a hidden file and a file of another
-// kind; the listing folder "/Content/<path>" is this folder's <path>.
+// A content folder with levels in a sub-folder, objects, a hidden file, a broken link and a file
+// of another kind; the listing folder "/Content/<path>" is this folder's <path>.
 class ContentFolderListingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,6 +31,8 @@ protected:
                                  "Objects/spout.hs", "Objects/drain.hs", "top.png"}) {
             content.write(file, "x");
         }
+        // A link to nothing is no file to list, and the entries after it are still listed.
+        std::filesystem::create_symlink(content.path() + "/nowhere", content.path() + "/Levels/a_broken.png");
     }
 
     Paths list(const std::string& dir, const std::string& extension) {

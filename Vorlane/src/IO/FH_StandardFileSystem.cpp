@@ -3,7 +3,7 @@
 #include "IO/FileHelper.h"
 #include "Utilities/Logger.h"
 
-#include "WholeFile.h"
+#include "IO/WholeFile.h"
 
 #include <vector>
 

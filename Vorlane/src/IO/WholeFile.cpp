@@ -1,4 +1,4 @@
-#include "WholeFile.h"
+#include "IO/WholeFile.h"
 
 #include "Utilities/Logger.h"
 
@@ -50,7 +50,9 @@ bool readFully(int fd, char* buffer, uint32_t length, uint32_t& done) {
 WholeFileStatus readWholeFile(const std::string& path, char*& buffer, uint32_t& length) {
     buffer = nullptr;
     length = 0;
-    ScopedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a named pipe in the file's place would block the open until a writer
+    // came; regular files ignore the flag.
+    ScopedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         return WholeFileStatus::NotOpened;
     }

@@ -2,7 +2,7 @@
 
 #include "Utilities/Logger.h"
 
-#include "WholeFile.h"
+#include "IO/WholeFile.h"
 
 #include <memory>
 
