@@ -61,11 +61,15 @@ KEPT_DAMAGES = (
     # comes in untagged, the valley without its main camera.
     ("level0", b"\x00m_Tag\x00", b"\x00M_Tag\x00"),
 )
-# Table entries damaged, run with a room that stays 300 frames: (file, class id of the first
-# entry whose type id is changed to one without a stored tree, the report that must come
-# once). A shader is asked for again at every draw of a material that uses it.
+# Table entries damaged, run with a room that stays 300 frames: (file, class id and name of
+# the entry whose type id is changed to one without a stored tree, None for the first of the
+# class, the report that must come once). A shader is asked for again at every draw of a
+# material that uses it. The built-in Diffuse shader is read lazily, at the first draw of the
+# room's material that uses it, and looked up by its file's id at every draw after; the
+# scene's sky shader is read with the rest of the scene, whose ids last only while it loads.
 KEPT_TABLE_DAMAGES = (
-    ("mainData", 48, "has no stored type tree and can not be read"),
+    ("orvex default resources", 48, "Normal-Diffuse", "has no stored type tree and can not be read"),
+    ("mainData", 48, None, "has no stored type tree and can not be read"),
 )
 NO_TYPE = 0x7FFFFFF0
 LONG_FRAMES = 300
@@ -91,9 +95,10 @@ def damages(files, data_dir, flips, truncations, rng):
 def object_table(content):
     """(offset of the first entry, entry count) of a version 9 little-endian serialized file.
 
-    The table is found by its shape: a count, then entries of 20 bytes with ascending local
-    ids, a class id and byte ranges inside the data, each with its unavailable flag clear; the
-    longest such run in the metadata is the table."""
+    The table is found by its shape: a count, then entries of 20 bytes with distinct local ids
+    (in any order: the built-in resources list theirs by kind), a class id and byte ranges
+    inside the data, each with its unavailable flag clear; the longest such run in the metadata
+    is the table."""
     metadata_size, file_size, version, data_offset = struct.unpack(">IIII", content[:16])
     if version != 9 or content[16] != 0:
         return None
@@ -103,41 +108,52 @@ def object_table(content):
         count = struct.unpack_from("<I", content, at)[0]
         if count == 0 or at + 4 + 20 * count > end or (best is not None and count <= best[1]):
             continue
-        previous = None
+        seen = set()
         fits = True
         for i in range(count):
             local_id, start, size, _, class_id, unavailable = struct.unpack_from("<iIIihH", content, at + 4 + 20 * i)
-            if (previous is not None and local_id <= previous) or unavailable != 0 or class_id <= 0 or \
-                    data_offset + start + size > file_size:
+            if local_id in seen or unavailable != 0 or class_id <= 0 or data_offset + start + size > file_size:
                 fits = False
                 break
-            previous = local_id
+            seen.add(local_id)
         if fits:
             best = (at + 4, count)
     return best
 
 
-def damage_table_entry(path, class_id):
+def object_name(content, data_offset, start, size):
+    """The name a named object's data begins with (a length, then its bytes), or None."""
+    if size < 4:
+        return None
+    length = struct.unpack_from("<I", content, data_offset + start)[0]
+    if length > size - 4:
+        return None
+    return content[data_offset + start + 4:data_offset + start + 4 + length].decode("utf-8", "replace")
+
+
+def damage_table_entry(path, class_id, name=None):
     with open(path, "rb") as stream:
         content = bytearray(stream.read())
     table = object_table(bytes(content))
     if table is None:
         raise SystemExit("no object table found in %s" % path)
+    data_offset = struct.unpack_from(">I", content, 12)[0]
     first, count = table
     for i in range(count):
         at = first + 20 * i
-        if struct.unpack_from("<h", content, at + 16)[0] == class_id:
+        _, start, size, _, entry_class, _ = struct.unpack_from("<iIIihH", content, at)
+        if entry_class == class_id and (name is None or object_name(content, data_offset, start, size) == name):
             struct.pack_into("<i", content, at + 12, NO_TYPE)
             with open(path, "wb") as stream:
                 stream.write(content)
             return
-    raise SystemExit("no object of class %d in %s" % (class_id, path))
+    raise SystemExit("no object of class %d%s in %s" % (class_id, "" if name is None else " named " + name, path))
 
 
 def damage(path, kind, position):
     if kind == "table":
-        _, class_id, _ = KEPT_TABLE_DAMAGES[position]
-        damage_table_entry(path, class_id)
+        _, class_id, name, _ = KEPT_TABLE_DAMAGES[position]
+        damage_table_entry(path, class_id, name)
         return
     if kind == "kept":
         _, found, replaced = KEPT_DAMAGES[position]
@@ -322,7 +338,7 @@ def game_run(args, work, index, name, kind, position, named):
     damage(damaged, kind, position)
     if kind == "table":
         status, log = run_once(args, run_dir, LONG_FRAMES, room_seconds=3600, press_next=False)
-        verdict = judge(name, status, log, args.max_reports, args.timeout, named, once=KEPT_TABLE_DAMAGES[position][2])
+        verdict = judge(name, status, log, args.max_reports, args.timeout, named, once=KEPT_TABLE_DAMAGES[position][3])
     else:
         status, log = run_once(args, run_dir, args.frames)
         verdict = judge(name, status, log, args.max_reports, args.timeout, named)
@@ -397,7 +413,7 @@ def main():
     runs = damages(files, data_dir, args.flips, args.truncations, rng)
     if not args.no_kept:
         runs += [(name, "kept", index) for index, (name, _, _) in enumerate(KEPT_DAMAGES) if name in files]
-        runs += [(name, "table", index) for index, (name, _, _) in enumerate(KEPT_TABLE_DAMAGES) if name in files]
+        runs += [(name, "table", index) for index, (name, _, _, _) in enumerate(KEPT_TABLE_DAMAGES) if name in files]
     work = args.work_dir or tempfile.mkdtemp(prefix="damaged-data-")
     os.makedirs(work, exist_ok=True)
     if args.bundle_only:

@@ -4,6 +4,7 @@
 import importlib.util
 import os
 import stat
+import struct
 import sys
 import tempfile
 import types
@@ -100,6 +101,32 @@ class Judge(unittest.TestCase):
         verdict, _ = self.verdict("mainData", ROOM + report("Could not produce class with ID 999"),
                                   once="Could not produce class with ID 999")
         self.assertIsNone(verdict)
+
+    def test_a_table_entry_is_found_by_class_and_name_whatever_the_ids_order(self):
+        # The built-in resources list their objects by kind, not by local id.
+        names = [b"Sky", b"Diffuse", b"Crate"]
+        data = b"".join(struct.pack("<I", len(name)) + name + b"\0" * (-len(name) % 4) for name in names)
+        starts = [0, 8, 20]
+        sizes = [8, 12, len(data) - 20]
+        table = struct.pack("<I", 3) + b"".join(
+            struct.pack("<iIIihH", local_id, start, size, class_id, class_id, 0)
+            for local_id, start, size, class_id in zip((7, 2, 5), starts, sizes, (48, 48, 21)))
+        metadata = b"\0" * 8 + table
+        data_offset = 20 + len(metadata)
+        content = struct.pack(">IIII", len(metadata), data_offset + len(data), 9, data_offset) + b"\0" * 4 + \
+            metadata + data
+        self.assertEqual((20 + 8 + 4, 3), runs.object_table(content))
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "resources")
+            with open(path, "wb") as stream:
+                stream.write(content)
+            runs.damage_table_entry(path, 48, "Diffuse")
+            with open(path, "rb") as stream:
+                damaged = stream.read()
+            type_ids = [struct.unpack_from("<i", damaged, 20 + 8 + 4 + 20 * i + 12)[0] for i in range(3)]
+            self.assertEqual([48, runs.NO_TYPE, 21], type_ids)
+            with self.assertRaises(SystemExit):
+                runs.damage_table_entry(path, 48, "Water")
 
     def test_a_bundle_whose_material_file_loads_empty_fails(self):
         # The prefab comes from the bundle's first file; its material and shader from the
