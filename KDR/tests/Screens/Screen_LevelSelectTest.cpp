@@ -433,27 +433,33 @@ TEST_F(LevelSelectTest, ALockedPackGoesBackToTheWorldSelection) {
 }
 
 // The bonus level opens once every other level of the pack has three ducks (a pack with no
-// other level qualifies); it is written back for its own pack only, takes the marker's place
-// and layer, and stays hidden here outside the lost levels, armed to fade in.
+// other level qualifies), or its one duck in a mystery pack, whose levels keep no more; it is
+// written back for its own pack only, takes the marker's place and layer, and stays hidden here
+// outside the lost levels, armed to fade in.
 TEST_F(LevelSelectTest, TheBonusLevelOpensWhenEveryOtherLevelHasThreeDucks) {
     const Level bonus{"LN_BONUS", 0, false, -1, 0, "", "", true};
     const struct {
         const char* what;
+        const char* pack;
         std::vector<Level> levels;
         bool opens;
     } cases[] = {
-        {"only the bonus level", {bonus}, true},
-        {"one level with two ducks", {{"LN_A", 2, true}, bonus}, false},
-        {"every level with three ducks", {{"LN_A", 3, true}, {"LN_B", 3, true}, bonus}, true},
+        {"only the bonus level", "LP_TEST", {bonus}, true},
+        {"one level with two ducks", "LP_TEST", {{"LN_A", 2, true}, bonus}, false},
+        {"every level with three ducks", "LP_TEST", {{"LN_A", 3, true}, {"LN_B", 3, true}, bonus}, true},
+        {"a mystery pack with a duck each", "LP_MYSTERY", {{"LN_A", 1, true}, {"LN_B", 1, true}, bonus}, true},
+        {"a mystery pack with a level short of it", "LP_MYSTERY", {{"LN_A", 1, true}, {"LN_B", 0, true}, bonus},
+         false},
+        {"one duck each outside a mystery pack", "LP_TEST", {{"LN_A", 1, true}, {"LN_B", 1, true}, bonus}, false},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.what);
         // The same level name in another pack keeps its own state.
-        enterPack("LP_TEST", item.levels,
+        enterPack(item.pack, item.levels,
                   "INSERT INTO LevelPackInfo (ID, PackName) VALUES (2, 'LP_OTHER');" +
                       levelRows("LP_OTHER", {bonus}, 50));
         const int row = static_cast<int>(item.levels.size()) - 1;
-        EXPECT_EQ(storedUnlocked("LP_TEST", "LN_BONUS"), item.opens ? 1 : 0);
+        EXPECT_EQ(storedUnlocked(item.pack, "LN_BONUS"), item.opens ? 1 : 0);
         EXPECT_EQ(storedUnlocked("LP_OTHER", "LN_BONUS"), 0);
         EXPECT_EQ(screen->getLevelUnlocked().back(), item.opens);
         EXPECT_EQ(screen->getBonusButtonId(), 10 + row);
