@@ -67,8 +67,7 @@ InstanceIDMap& IDMap() {
 bool MapInsert(InstanceID id, Object* object) {
     Mutex::AutoLock lock(ObjectMapLock());
     const bool added = IDMap().Insert(id, object);
-    // With no main thread named, every lookup counts itself.
-    if (CurrentThreadIsMainThread() || Thread::GetMainThreadID() == ThreadID()) {
+    if (CurrentThreadIsMainThread()) {
         IDMap().FreeRetiredTables();
     }
     return added;

@@ -25,6 +25,7 @@ InstanceIDMap::Table* InstanceIDMap::NewTable(size_t count) {
     for (size_t i = 0; i < count; ++i) {
         Entry* entry = new (&table->buckets[i]) Entry;
         entry->key.store(kEmptyKey, std::memory_order_relaxed);
+        entry->version.store(0, std::memory_order_relaxed);
         entry->object.store(nullptr, std::memory_order_relaxed);
     }
     return table;
@@ -87,11 +88,33 @@ Object* InstanceIDMap::Find(int32_t key) const {
     if (IsMarker(key)) {
         return nullptr;
     }
-    const Table& table = *m_Table.load(std::memory_order_seq_cst);
-    const Entry& entry = table.buckets[Probe(table, key, nullptr)];
-    // The object is stored before its key, so a matching key finds it (or the null of an
-    // erase that came after).
-    return entry.key.load(std::memory_order_acquire) == key ? entry.object.load(std::memory_order_acquire) : nullptr;
+    for (;;) {
+        const Table& table = *m_Table.load(std::memory_order_seq_cst);
+        const Entry& entry = table.buckets[Probe(table, key, nullptr)];
+        // The key and the object are read under one version of the bucket: an erase and an
+        // insert of another id into it may both fall between the two reads.
+        const uint32_t before = entry.version.load(std::memory_order_acquire);
+        if ((before & 1u) != 0) {
+            continue;
+        }
+        if (entry.key.load(std::memory_order_acquire) != key) {
+            return nullptr;
+        }
+        Object* object = entry.object.load(std::memory_order_acquire);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (entry.version.load(std::memory_order_relaxed) == before) {
+            return object;
+        }
+    }
+}
+
+void InstanceIDMap::Publish(Entry& entry, int32_t key, Object* object) {
+    const uint32_t version = entry.version.load(std::memory_order_relaxed);
+    entry.version.store(version + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    entry.object.store(object, std::memory_order_release);
+    entry.key.store(key, std::memory_order_release);
+    entry.version.store(version + 2, std::memory_order_release);
 }
 
 void InstanceIDMap::Rebuild(size_t bucketCount) {
@@ -172,8 +195,7 @@ bool InstanceIDMap::Insert(int32_t key, Object* object) {
     } else {
         ++m_Entries;
     }
-    table.buckets[bucket].object.store(object, std::memory_order_release);
-    table.buckets[bucket].key.store(key, std::memory_order_release);
+    Publish(table.buckets[bucket], key, object);
     return true;
 }
 
@@ -186,8 +208,7 @@ bool InstanceIDMap::Erase(int32_t key) {
     if (entry.key.load(std::memory_order_relaxed) != key) {
         return false;
     }
-    entry.key.store(kDeletedKey, std::memory_order_release);
-    entry.object.store(nullptr, std::memory_order_release);
+    Publish(entry, kDeletedKey, nullptr);
     ++m_Deleted;
     m_ShrinkCheckDue = true;
     return true;

@@ -12,7 +12,8 @@ class Object;
 // table is rebuilt.
 //
 // Writers are serialised by the caller (the object-map lock). Readers may look up without
-// that lock while another thread writes: every bucket is published atomically, key last, and
+// that lock while another thread writes: every bucket is published atomically under its
+// version, so a lookup never pairs one id with another id's object, and
 // a table replaced by a rebuild stays readable until FreeRetiredTables. That frees nothing while
 // a reader counted by EnterReader is inside; a reader that does not count itself must be one
 // the caller knows is not inside a lookup when it calls FreeRetiredTables.
@@ -20,6 +21,8 @@ class InstanceIDMap {
 public:
     struct Entry {
         std::atomic<int32_t> key;
+        // Odd while a writer changes the bucket; a lookup that saw it change reads again.
+        std::atomic<uint32_t> version;
         std::atomic<Object*> object;
     };
 
@@ -77,6 +80,7 @@ private:
     // The bucket holding key, or the first empty bucket on its probe path; deletedSlot gets
     // the first deleted bucket met on the way (or none).
     static size_t Probe(const Table& table, int32_t key, size_t* deletedSlot);
+    static void Publish(Entry& entry, int32_t key, Object* object);
     void Rebuild(size_t bucketCount);
     void ResizeBeforeInsert();
 

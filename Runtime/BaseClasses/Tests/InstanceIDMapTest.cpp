@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 Object* Fake(int n) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(16 * (n + 1))); }
@@ -90,24 +95,70 @@ TEST(InstanceIDMap, HashMixesTheId) {
     EXPECT_NE(InstanceIDMap::Hash(2), InstanceIDMap::Hash(4));
 }
 
-// A lookup that another thread's rebuild overtakes still walks the table it started on: the
-// replaced table stays whole, with every entry it held, until it is freed.
+// A walk that a rebuild overtakes goes on over the table it started on: the replaced table
+// stays whole, with every entry it held, and is not freed while a counted reader is inside.
 TEST(InstanceIDMap, ATableARebuildReplacedStaysReadableUntilFreed) {
     InstanceIDMap map;
     for (int i = 1; i <= 16; ++i) {
         map.Insert(2 * i, Fake(i));
     }
-    EXPECT_EQ(0u, map.RetiredTableCount());
-    map.Insert(34, Fake(17));
-    map.Erase(2);
-    for (int i = 18; i <= 40; ++i) {
-        map.Insert(2 * i, Fake(i));
-    }
-    EXPECT_EQ(2u, map.RetiredTableCount());
+    std::vector<int32_t> seen;
+    int next = 17;
+    map.EnterReader();
+    map.ForEach([&](int32_t key, Object* object) {
+        seen.push_back(key);
+        EXPECT_EQ(Fake(key / 2), object) << key;
+        // The first insert rebuilds; the walk then reads the retired table.
+        map.Insert(2 * next, Fake(next));
+        ++next;
+        map.FreeRetiredTables();
+    });
+    EXPECT_EQ(1u, map.RetiredTableCount());
+    map.LeaveReader();
+    std::sort(seen.begin(), seen.end());
+    std::vector<int32_t> held;
+    for (int i = 1; i <= 16; ++i) held.push_back(2 * i);
+    EXPECT_EQ(held, seen);
     map.FreeRetiredTables();
     EXPECT_EQ(0u, map.RetiredTableCount());
-    EXPECT_EQ(nullptr, map.Find(2));
-    for (int i = 2; i <= 40; ++i) {
+    for (int i = 1; i < next; ++i) {
         EXPECT_EQ(Fake(i), map.Find(2 * i)) << i;
     }
+}
+
+// One thread erases an id and inserts another into the same bucket, then the first again,
+// while another looks the first up: it finds the first id's object or nothing, never the
+// other's.
+TEST(InstanceIDMap, ALookupNeverAnswersTheObjectOfAnotherIdInItsBucket) {
+    InstanceIDMap map;
+    const int32_t first = 2;
+    int32_t other = 4;
+    const uint32_t mask = static_cast<uint32_t>(map.BucketCount() - 1);
+    while ((InstanceIDMap::Hash(static_cast<uint32_t>(other)) & mask) !=
+           (InstanceIDMap::Hash(static_cast<uint32_t>(first)) & mask)) {
+        other += 2;
+    }
+    map.Insert(first, Fake(1));
+    std::atomic<int> rounds{0};
+    const int kRounds = 100000;
+    std::thread writer([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            map.Erase(first);
+            map.Insert(other, Fake(2));
+            map.Erase(other);
+            map.Insert(first, Fake(1));
+            rounds.store(round + 1, std::memory_order_relaxed);
+        }
+    });
+    while (rounds.load(std::memory_order_relaxed) == 0) std::this_thread::yield();
+    int wrong = 0;
+    int found = 0;
+    while (rounds.load(std::memory_order_relaxed) < kRounds) {
+        Object* object = map.Find(first);
+        wrong += object != nullptr && object != Fake(1) ? 1 : 0;
+        found += object == Fake(1) ? 1 : 0;
+    }
+    writer.join();
+    EXPECT_EQ(0, wrong) << "found " << found;
+    EXPECT_EQ(32u, map.BucketCount());
 }
