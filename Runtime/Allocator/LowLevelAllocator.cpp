@@ -28,16 +28,6 @@ void* LowLevelAllocator::Malloc(size_t size) {
     return Finish(std::malloc(size + kPrefixSize), size);
 }
 
-void* LowLevelAllocator::Realloc(void* pointer, size_t size) {
-    if (!pointer) {
-        return Malloc(size);
-    }
-    if (TooLarge(size)) {
-        return nullptr;
-    }
-    return Finish(std::realloc(static_cast<char*>(pointer) - kPrefixSize, size + kPrefixSize), size);
-}
-
 void LowLevelAllocator::Free(void* pointer) {
     if (pointer) {
         std::free(static_cast<char*>(pointer) - kPrefixSize);

@@ -9,7 +9,6 @@ public:
     static constexpr size_t kPrefixSize = 16;
 
     static void* Malloc(size_t size);
-    static void* Realloc(void* pointer, size_t size);
     static void Free(void* pointer);
     // As Malloc, with the whole block zeroed.
     static void* Calloc(size_t count, size_t size);

@@ -44,9 +44,6 @@ TEST(LowLevelAllocator, KeepsTheSizeInFrontOfTheBlock) {
     void* block = LowLevelAllocator::Malloc(40);
     ASSERT_NE(nullptr, block);
     EXPECT_EQ(40u, LowLevelAllocator::BlockSize(block));
-    block = LowLevelAllocator::Realloc(block, 4000);
-    ASSERT_NE(nullptr, block);
-    EXPECT_EQ(4000u, LowLevelAllocator::BlockSize(block));
     LowLevelAllocator::Free(block);
 
     unsigned char* zeroed = static_cast<unsigned char*>(LowLevelAllocator::Calloc(8, 4));
