@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 const char* const PersistentManager::kBuiltinResourcesPath = "library/orvex default resources";
 
@@ -105,6 +106,71 @@ bool IsPlainFileInside(const std::string& path, const std::string& folder) {
 
 PersistentManager* GetPersistentManager() { return gPersistentManager; }
 
+class PersistentManager::MainLockScope {
+public:
+    explicit MainLockScope(PersistentManager& manager, bool batchReader = false) : m_Manager(manager) {
+        m_Manager.LockMain(batchReader);
+    }
+    ~MainLockScope() { m_Manager.UnlockMain(); }
+    MainLockScope(const MainLockScope&) = delete;
+    MainLockScope& operator=(const MainLockScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+};
+
+void PersistentManager::LockMain(bool batchReader) {
+    const ThreadID self = Thread::GetCurrentThreadID();
+    if (Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed))) {
+        ++m_MainDepth;
+        return;
+    }
+    if (batchReader) {
+        // A batch reads its next object only once nobody else waits: a main-thread load waits
+        // for one object of the batch, not for as many as the batch can take the lock again.
+        for (int round = 0; m_MainWaiters.load(std::memory_order_acquire) != 0; ++round) {
+            // A waiter that wants a lock another holder keeps long is not spun for.
+            if (round < 64) {
+                std::this_thread::yield();
+            } else {
+                Thread::Sleep(0.0002);
+            }
+        }
+        m_MainLock.Lock();
+    } else {
+        m_MainWaiters.fetch_add(1, std::memory_order_acq_rel);
+        m_MainLock.Lock();
+        m_MainWaiters.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    m_MainOwner.store(self, std::memory_order_relaxed);
+    m_MainDepth = 1;
+}
+
+void PersistentManager::UnlockMain() {
+    if (--m_MainDepth == 0) {
+        m_MainOwner.store(ThreadID(), std::memory_order_relaxed);
+        m_MainLock.Unlock();
+    }
+}
+
+int PersistentManager::ReleaseMainEntirely() {
+    if (!Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed))) {
+        return 0;
+    }
+    const int depth = m_MainDepth;
+    m_MainDepth = 1;
+    UnlockMain();
+    return depth;
+}
+
+void PersistentManager::RetakeMain(int depth) {
+    if (depth == 0) {
+        return;
+    }
+    LockMain(false);
+    m_MainDepth = depth;
+}
+
 bool IsLevelStreamKnown(const std::string& levelName) {
     PersistentManager* manager = GetPersistentManager();
     return manager != nullptr && manager->IsRegisteredStreamName("BuildPlayer-" + levelName);
@@ -122,7 +188,7 @@ PersistentManager::PersistentManager(int options, int blockBudget)
 
 PersistentManager::~PersistentManager() {
     {
-        Mutex::AutoLock lock(m_MainLock);
+        MainLockScope lock(*this);
         for (size_t i = 0; i < m_Files.size(); ++i) CloseFile(static_cast<int>(i));
         if (gPersistentManager == this) {
             gPersistentManager = nullptr;
@@ -170,12 +236,12 @@ std::string PersistentManager::RemapToAbsolutePath(const std::string& pathName) 
 }
 
 SerializedFile* PersistentManager::GetSerializedFile(const std::string& pathName) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     return GetSerializedFileAtIndex(InsertPathName(pathName, true));
 }
 
 bool PersistentManager::IsFileLoaded(const std::string& pathName) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     int index = InsertPathName(pathName, false);
     return index != -1 && m_Files[static_cast<size_t>(index)].file != nullptr;
 }
@@ -241,7 +307,7 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
 }
 
 const ResourceDataSet* PersistentManager::GetResourceImages(int fileIndex) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size()) ||
         m_Files[static_cast<size_t>(fileIndex)].file == nullptr) {
         return nullptr;
@@ -298,6 +364,7 @@ bool PersistentManager::RegisterStream(int fileIndex, SerializedFile* file, cons
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
     record.file = file;
     record.fromStream = true;
+    ++record.generation;
     {
         // Before the tables: the stream may name itself among its externals.
         Mutex::AutoLock names(m_NamesLock);
@@ -309,7 +376,7 @@ bool PersistentManager::RegisterStream(int fileIndex, SerializedFile* file, cons
 
 bool PersistentManager::LoadExternalStream(const std::string& pathName, const std::string& diskPath, int options,
                                            uint32_t offset) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, true);
     if (m_Files[static_cast<size_t>(index)].file != nullptr || !IsRegularFile(diskPath)) {
         return false;
@@ -324,7 +391,7 @@ bool PersistentManager::LoadExternalStream(const std::string& pathName, const st
 
 bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_t** blocks, uint32_t offset,
                                              size_t length) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, true);
     if (m_Files[static_cast<size_t>(index)].file != nullptr) {
         ErrorString("Tryng to load a stream which is already loaded.");
@@ -342,7 +409,7 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_
 
 bool PersistentManager::LoadCachedStream(const std::string& pathName, const std::string& diskPath,
                                          const std::string& cacheRoot) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, true);
     if (m_Files[static_cast<size_t>(index)].file != nullptr) {
         // The open file stays: replacing it would pull it from under objects reading it.
@@ -367,18 +434,19 @@ bool PersistentManager::LoadCachedStream(const std::string& pathName, const std:
 }
 
 void PersistentManager::UnloadStream(const std::string& pathName) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index == -1 || m_Files[static_cast<size_t>(index)].file == nullptr) {
         return;
     }
     CloseFile(index);
+    EndQueuedObjectsOfFile(index);
     Mutex::AutoLock names(m_NamesLock);
     m_StreamNames.erase(pathName);
 }
 
 void PersistentManager::UnloadUnflaggedFiles() {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     int closed = 0;
     int kept = 0;
     for (size_t i = 0; i < m_Files.size(); ++i) {
@@ -398,28 +466,35 @@ void PersistentManager::UnloadUnflaggedFiles() {
 }
 
 void PersistentManager::UnloadAllStreams() {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     for (size_t i = 0; i < m_Files.size(); ++i) {
-        if (m_Files[i].file != nullptr) CloseFile(static_cast<int>(i));
+        if (m_Files[i].file == nullptr) continue;
+        CloseFile(static_cast<int>(i));
+        EndQueuedObjectsOfFile(static_cast<int>(i));
     }
 }
 
 void PersistentManager::UnloadMemoryStreams() {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     for (size_t i = 0; i < m_Files.size(); ++i) {
         SerializedFile* file = m_Files[i].file;
-        if (file != nullptr && (file->IsOpenedFromMemory() || file->IsCachedStream())) CloseFile(static_cast<int>(i));
+        if (file != nullptr && (file->IsOpenedFromMemory() || file->IsCachedStream())) {
+            CloseFile(static_cast<int>(i));
+            EndQueuedObjectsOfFile(static_cast<int>(i));
+        }
     }
     Mutex::AutoLock names(m_NamesLock);
     m_StreamNames.clear();
 }
 
 bool PersistentManager::ForgetInstanceIDsAtPath(const std::string& pathName) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index == -1) {
         return false;
     }
+    // Read under the ids forgotten here, they would be copies nothing could find again.
+    EndQueuedObjectsOfFile(index);
     std::set<InstanceID> removed;
     m_Remapper.RemoveCompleteSerializedFileIndex(index, removed);
     return true;
@@ -473,17 +548,17 @@ InstanceID PersistentManager::FileIDAndPathIDToInstanceID(int fileID, int64_t pa
 }
 
 InstanceID PersistentManager::GetInstanceIDFromPathAndPathID(const std::string& pathName, int32_t pathID) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     return m_Remapper.GetOrCreateInstanceID(StoredObjectId(InsertPathName(pathName, true), pathID));
 }
 
 InstanceID PersistentManager::GetOrCreateInstanceIDLocked(const StoredObjectId& identifier) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     return m_Remapper.GetOrCreateInstanceID(identifier);
 }
 
 std::string PersistentManager::GetPathName(InstanceID id) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     StoredObjectId identifier;
     if (!m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
         return std::string();
@@ -492,7 +567,7 @@ std::string PersistentManager::GetPathName(InstanceID id) {
 }
 
 int PersistentManager::GetSerializedClassID(const std::string& pathName, int32_t pathID) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     SerializedFile* file = GetSerializedFile(pathName);
     if (file == nullptr || !file->IsAvailable(pathID)) {
         return -1;
@@ -501,7 +576,7 @@ int PersistentManager::GetSerializedClassID(const std::string& pathName, int32_t
 }
 
 bool PersistentManager::IsLoadableInstanceID(InstanceID id) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     if (IsQueuedOrLoading(id)) {
         return true;
     }
@@ -515,18 +590,18 @@ bool PersistentManager::IsLoadableInstanceID(InstanceID id) {
 }
 
 bool PersistentManager::IsInstanceIDPersistent(InstanceID id) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     return m_Remapper.IsKnown(id);
 }
 
 int32_t PersistentManager::GetPathIDOfInstance(InstanceID id) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     StoredObjectId identifier;
     return m_Remapper.InstanceIDToStoredObjectId(id, identifier) ? identifier.pathID : 0;
 }
 
 void PersistentManager::GetLoadedInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index != -1) {
         m_Remapper.GetLoadedInstanceIDsAtFile(index, ids);
@@ -534,7 +609,7 @@ void PersistentManager::GetLoadedInstanceIDsAtPath(const std::string& pathName, 
 }
 
 void PersistentManager::GetInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, true);
     if (SerializedFile* file = GetSerializedFileAtIndex(index)) {
         std::vector<int32_t> pathIDs;
@@ -557,7 +632,7 @@ void PersistentManager::GetInstanceIDsAtPath(const std::string& pathName, std::v
 }
 
 void PersistentManager::GetKnownInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index != -1) {
         m_Remapper.GetInstanceIDsAtFile(index, ids);
@@ -565,14 +640,14 @@ void PersistentManager::GetKnownInstanceIDsAtPath(const std::string& pathName, s
 }
 
 void PersistentManager::GetAllPathIDsAtPath(const std::string& pathName, std::vector<int32_t>& pathIDs) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     if (SerializedFile* file = GetSerializedFile(pathName)) {
         file->GetAllFileIDs(pathIDs);
     }
 }
 
 void PersistentManager::ResetHighestPathID(const std::string& pathName) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index != -1) {
         m_Files[static_cast<size_t>(index)].highestPathID = 0;
@@ -580,7 +655,7 @@ void PersistentManager::ResetHighestPathID(const std::string& pathName) {
 }
 
 int PersistentManager::GetSerializedClassIDOfInstance(InstanceID id) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     StoredObjectId identifier;
     SerializedFile* file = FileOfInstanceID(id, identifier);
     if (file == nullptr || !file->IsAvailable(identifier.pathID)) {
@@ -590,13 +665,13 @@ int PersistentManager::GetSerializedClassIDOfInstance(InstanceID id) {
 }
 
 bool PersistentManager::IsFileEmpty(const std::string& pathName) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     SerializedFile* file = GetSerializedFile(pathName);
     return file == nullptr || file->IsEmpty();
 }
 
 void PersistentManager::SeparateInstanceIDRanges() {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     m_Remapper.SeparateInstanceIDRange();
     Object::SeparateRuntimeInstanceIDRange();
 }
@@ -611,7 +686,14 @@ SerializedFile* PersistentManager::FileOfInstanceID(InstanceID id, StoredObjectI
 }
 
 Object* PersistentManager::LoadObject(InstanceID id) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
+    // An object another thread is reading or waking is waited for and then taken from the
+    // queue: read again here it would be read twice, and woken twice.
+    while (IsBeingReadElsewhere(id)) {
+        const int depth = ReleaseMainEntirely();
+        WaitUntilReadyElsewhere(id);
+        RetakeMain(depth);
+    }
     if (Object* queued = ActivateQueuedObject(id)) {
         return queued;
     }
@@ -633,7 +715,7 @@ Object* PersistentManager::LoadObject(InstanceID id) {
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object) {
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     StoredObjectId identifier;
     if (object == nullptr || !m_Remapper.InstanceIDToStoredObjectId(object->GetInstanceID(), identifier)) {
         ErrorString("Trying to reload asset from disk that is not stored on disk");
@@ -658,7 +740,7 @@ void PersistentManager::DetachFromFile(InstanceID id, int mode) {
     if (live != nullptr && !live->IsPersistent()) {
         return;
     }
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this);
     if (mode == 1 || mode == 2) {
         StoredObjectId identifier;
         if (m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
@@ -696,11 +778,14 @@ bool RegisterUnlessTaken(Object* object) {
 
 // ---- threaded loading ----
 
-IntegrationEntry* PersistentManager::AddIntegrationEntry(InstanceID id) {
+IntegrationEntry* PersistentManager::AddIntegrationEntry(InstanceID id, int fileIndex) {
     Mutex::AutoLock lock(m_IntegrationLock);
     m_IntegrationQueue.emplace_back();
-    m_IntegrationQueue.back().instanceID = id;
-    return &m_IntegrationQueue.back();
+    IntegrationEntry& entry = m_IntegrationQueue.back();
+    entry.instanceID = id;
+    entry.fileIndex = fileIndex;
+    entry.reader = Thread::GetCurrentThreadID();
+    return &entry;
 }
 
 void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType,
@@ -710,30 +795,39 @@ void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const 
         entry.safeLoaded = safeLoaded;
         entry.object->WakeAfterLoadThreaded();
     }
+    entry.state.store(IntegrationEntry::kReady, std::memory_order_release);
     // Last: the main thread reads nothing of an entry before it sees it completed.
     entry.completed.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> ready(m_ReadyMutex);
+    }
+    m_Ready.notify_all();
 }
 
-bool PersistentManager::FindQueuedObject(InstanceID id, Object*& object) {
-    Mutex::AutoLock lock(m_IntegrationLock);
+IntegrationEntry* PersistentManager::FindEntryLocked(InstanceID id) {
     for (IntegrationEntry& entry : m_IntegrationQueue) {
-        if (entry.instanceID == id) {
-            object = entry.object;
-            return true;
-        }
+        if (entry.instanceID == id && !entry.dropped) return &entry;
     }
-    return false;
+    return nullptr;
+}
+
+bool PersistentManager::IsBeingReadElsewhere(InstanceID id) {
+    Mutex::AutoLock lock(m_IntegrationLock);
+    const IntegrationEntry* entry = FindEntryLocked(id);
+    return entry != nullptr && entry->state.load(std::memory_order_acquire) != IntegrationEntry::kReady &&
+           !Thread::IsCurrentThread(entry->reader);
+}
+
+void PersistentManager::WaitUntilReadyElsewhere(InstanceID id) {
+    std::unique_lock<std::mutex> ready(m_ReadyMutex);
+    m_ReadyWaiters.fetch_add(1, std::memory_order_acq_rel);
+    m_Ready.wait(ready, [&] { return !IsBeingReadElsewhere(id); });
+    m_ReadyWaiters.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 bool PersistentManager::IsQueuedOrLoading(InstanceID id) {
     Mutex::AutoLock lock(m_IntegrationLock);
-    if (m_OnDemand.count(id) != 0) {
-        return true;
-    }
-    for (const IntegrationEntry& entry : m_IntegrationQueue) {
-        if (entry.instanceID == id) return true;
-    }
-    return false;
+    return m_OnDemand.count(id) != 0 || FindEntryLocked(id) != nullptr;
 }
 
 bool PersistentManager::IsOnDemand(InstanceID id) {
@@ -744,6 +838,37 @@ bool PersistentManager::IsOnDemand(InstanceID id) {
 void PersistentManager::ClearOnDemandSet() {
     Mutex::AutoLock lock(m_IntegrationLock);
     m_OnDemand.clear();
+}
+
+uint32_t PersistentManager::GenerationOf(int fileIndex) const {
+    return fileIndex >= 0 && fileIndex < static_cast<int>(m_Files.size())
+               ? m_Files[static_cast<size_t>(fileIndex)].generation
+               : 0;
+}
+
+void PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
+    if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size())) {
+        return;
+    }
+    ++m_Files[static_cast<size_t>(fileIndex)].generation;
+    std::vector<Object*> ended;
+    {
+        Mutex::AutoLock lock(m_IntegrationLock);
+        for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
+            if (i->fileIndex != fileIndex || i->dropped) {
+                ++i;
+            } else if (i->completed.load(std::memory_order_acquire)) {
+                if (i->object != nullptr) ended.push_back(i->object);
+                i = m_IntegrationQueue.erase(i);
+            } else {
+                // Still read or woken by its thread: the main thread deletes it once it is ready.
+                i->dropped = true;
+                ++i;
+            }
+        }
+    }
+    // Never registered: nothing else knows them.
+    for (Object* object : ended) Object::DeleteObjectLocked(object);
 }
 
 void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
@@ -762,53 +887,67 @@ void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
     UnlockObjectMap();
 }
 
-Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int32_t pathID, InstanceID id, bool persistent,
-                                         bool onDemand, ThreadedLoadProgress* progress) {
-    IntegrationEntry* entry = AddIntegrationEntry(id);
-    if (onDemand) {
+Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int fileIndex, int32_t pathID, InstanceID id,
+                                         bool persistent) {
+    IntegrationEntry* entry = AddIntegrationEntry(id, fileIndex);
+    {
         Mutex::AutoLock integration(m_IntegrationLock);
         m_OnDemand.insert(id);
     }
     const TypeTree* storedType = nullptr;
     bool safeLoaded = false;
     Object* object = nullptr;
-    file.ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
+    {
+        ActiveFileScope active(m_ActiveFiles, fileIndex);
+        file.ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
+    }
     entry->object = object;
-    if (progress != nullptr) progress->ItemProcessed();
+    entry->state.store(IntegrationEntry::kWaking, std::memory_order_release);
     CompleteIntegrationEntry(*entry, storedType, safeLoaded);
     return object;
 }
 
 Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
-    Mutex::AutoLock lock(m_MainLock);
-    Object* queued = nullptr;
-    if (FindQueuedObject(id, queued)) {
-        return queued;
+    MainLockScope lock(*this);
+    while (IsBeingReadElsewhere(id)) {
+        const int depth = ReleaseMainEntirely();
+        WaitUntilReadyElsewhere(id);
+        RetakeMain(depth);
+    }
+    {
+        // Ready, or read by this very thread (an object whose wake asks for itself).
+        Mutex::AutoLock integration(m_IntegrationLock);
+        if (IntegrationEntry* entry = FindEntryLocked(id)) return entry->object;
+    }
+    // The main thread may have integrated it while this thread waited.
+    if (Object* live = Object::LookupObjectByIdLocked(id)) {
+        return live;
     }
     StoredObjectId identifier;
     SerializedFile* file = FileOfInstanceID(id, identifier);
     if (file == nullptr) {
         return nullptr;
     }
-    ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
-    return ReadIntoQueue(*file, identifier.pathID, id, !m_Remapper.IsPreallocated(id), true, nullptr);
+    return ReadIntoQueue(*file, identifier.serializedFileIndex, identifier.pathID, id, !m_Remapper.IsPreallocated(id));
 }
 
-void PersistentManager::ReadBatchObject(int fileIndex, int32_t pathID, InstanceID id, bool persistent,
-                                        ThreadedLoadProgress* progress) {
+void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int32_t pathID, InstanceID id,
+                                        bool persistent, ThreadedLoadProgress* progress) {
     IntegrationEntry* entry = nullptr;
     const TypeTree* storedType = nullptr;
     bool safeLoaded = false;
     {
-        Mutex::AutoLock lock(m_MainLock);
-        // Between two objects the main thread may have loaded this one, or closed its file.
-        SerializedFile* file = GetSerializedFileAtIndex(fileIndex);
+        MainLockScope lock(*this, true);
+        // Between two objects the main thread may have loaded this one, or closed its file; a
+        // file unloaded or registered again since the batch began is not the batch's any more.
+        SerializedFile* file = GenerationOf(fileIndex) == generation ? GetSerializedFileAtIndex(fileIndex) : nullptr;
         if (file != nullptr && !IsOnDemand(id) && Object::LookupObjectByIdLocked(id) == nullptr) {
-            entry = AddIntegrationEntry(id);
+            entry = AddIntegrationEntry(id, fileIndex);
             ActiveFileScope active(m_ActiveFiles, fileIndex);
             Object* object = nullptr;
             file->ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
             entry->object = object;
+            entry->state.store(IntegrationEntry::kWaking, std::memory_order_release);
         }
     }
     if (progress != nullptr) progress->ItemProcessed();
@@ -825,11 +964,13 @@ void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int co
     }
     std::vector<InstanceID> wanted(ids, ids + count);
     std::vector<StoredObjectId> stored(wanted.size());
+    std::vector<uint32_t> generations(wanted.size());
     {
-        Mutex::AutoLock lock(m_MainLock);
+        MainLockScope lock(*this, true);
         DropQueuedAndLiveIDs(wanted.data(), count);
         for (size_t i = 0; i < wanted.size(); ++i) {
             if (wanted[i] != 0 && !m_Remapper.InstanceIDToStoredObjectId(wanted[i], stored[i])) wanted[i] = 0;
+            generations[i] = GenerationOf(stored[i].serializedFileIndex);
         }
     }
     for (size_t i = 0; i < wanted.size(); ++i) {
@@ -837,20 +978,20 @@ void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int co
             if (progress != nullptr) progress->ItemProcessed();
             continue;
         }
-        ReadBatchObject(stored[i].serializedFileIndex, stored[i].pathID, wanted[i], true, progress);
+        ReadBatchObject(stored[i].serializedFileIndex, generations[i], stored[i].pathID, wanted[i], true, progress);
     }
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this, true);
     ClearOnDemandSet();
 }
 
 void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName, const int32_t* pathIDs,
                                                     InstanceID* instanceIDs, int count, bool preallocate,
                                                     ThreadedLoadProgress* progress) {
-    m_MainLock.Lock();
+    LockMain(true);
     const int index = InsertPathName(pathName, true);
     SerializedFile* file = GetSerializedFileAtIndex(index);
     if (file == nullptr) {
-        m_MainLock.Unlock();
+        UnlockMain();
         return;
     }
     std::vector<int32_t> allIDs;
@@ -862,7 +1003,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
         if (progress != nullptr) progress->AddItems(static_cast<float>(count));
     }
     if (count <= 0 || pathIDs == nullptr) {
-        m_MainLock.Unlock();
+        UnlockMain();
         return;
     }
     if (preallocate) {
@@ -870,7 +1011,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
         if (!m_Remapper.PreallocateIDs(index, highest)) {
             ErrorString(FormatString("The file '%s' holds more objects than instance ids are left; it is not loaded.",
                                      pathName.c_str()));
-            m_MainLock.Unlock();
+            UnlockMain();
             return;
         }
     }
@@ -879,16 +1020,17 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
     if (instanceIDs != nullptr) std::copy(ids.begin(), ids.end(), instanceIDs);
     DropQueuedAndLiveIDs(ids.data(), count);
     const std::vector<int32_t> wantedPathIDs(pathIDs, pathIDs + count);
-    m_MainLock.Unlock();
+    const uint32_t generation = GenerationOf(index);
+    UnlockMain();
     for (int i = 0; i < count; ++i) {
         if (ids[i] == 0) {
             if (progress != nullptr) progress->ItemProcessed();
             continue;
         }
         // Preallocated ids belong to this batch alone until it ends.
-        ReadBatchObject(index, wantedPathIDs[i], ids[i], !preallocate, progress);
+        ReadBatchObject(index, generation, wantedPathIDs[i], ids[i], !preallocate, progress);
     }
-    Mutex::AutoLock lock(m_MainLock);
+    MainLockScope lock(*this, true);
     ClearOnDemandSet();
     if (preallocate) m_Remapper.ClearPreallocatedIDs();
 }
@@ -921,11 +1063,18 @@ bool PersistentManager::HasPendingIntegration() {
 
 Object* PersistentManager::ActivateEntry(IntegrationEntry* entry) {
     Object* object = entry->object;
+    const bool dropped = entry->dropped;
     for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end(); ++i) {
         if (&*i == entry) {
             m_IntegrationQueue.erase(i);
             break;
         }
+    }
+    if (dropped) {
+        // Its file was unloaded while it was read.
+        m_IntegrationLock.Unlock();
+        Object::DeleteObjectLocked(object);
+        return nullptr;
     }
     bool registered = true;
     if (object != nullptr) {
@@ -951,7 +1100,7 @@ Object* PersistentManager::ActivateEntry(IntegrationEntry* entry) {
 Object* PersistentManager::ActivateQueuedObject(InstanceID id) {
     m_IntegrationLock.Lock();
     for (IntegrationEntry& entry : m_IntegrationQueue) {
-        if (entry.instanceID != id) continue;
+        if (entry.instanceID != id || entry.dropped) continue;
         if (!entry.completed.load(std::memory_order_acquire)) {
             ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
             break;
@@ -996,13 +1145,16 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
     LockObjectMap();
     queue.Reserve(m_IntegrationQueue.size());
     std::vector<Object*> copies;
+    std::vector<Object*> ended;
     // Only completed entries: an object still being read stays queued for its reader.
     for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
         if (!i->completed.load(std::memory_order_acquire)) {
             ++i;
             continue;
         }
-        if (i->object != nullptr) {
+        if (i->dropped) {
+            ended.push_back(i->object);
+        } else if (i->object != nullptr) {
             if (RegisterUnlessTaken(i->object)) {
                 queue.Add(i->object);
             } else {
@@ -1013,6 +1165,7 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
     }
     UnlockObjectMap();
     DeleteUnregisteredCopies(copies);
+    for (Object* object : ended) Object::DeleteObjectLocked(object);
 }
 
 void PersistentManager::AwakeExtractedQueue(WakeQueue& queue) {

@@ -6,12 +6,15 @@
 #include "Runtime/Serialize/ResourceData.h"
 #include "Runtime/Serialize/ThreadedLoadProgress.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/MemoryPool.h"
 #include "Runtime/Utilities/MemoryPoolAllocator.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,13 +25,24 @@ class TypeTree;
 class WakeQueue;
 
 // One object read off the main thread and waiting for the main thread to register and
-// wake it. The reading thread fills it and publishes it by setting completed last.
+// wake it. The reading thread fills it and publishes it by setting completed last; every path
+// that meets an entry reads its state, and none hands out or integrates it before it is ready.
 struct IntegrationEntry {
+    enum State { kReading, kWaking, kReady };
+
     InstanceID instanceID = 0;
     const TypeTree* storedType = nullptr;
     Object* object = nullptr;
     bool safeLoaded = false;
+    // Set with the state kReady, last.
     std::atomic<bool> completed{false};
+    std::atomic<int> state{kReading};
+    // The thread that reads and wakes it: a request from that thread itself cannot wait.
+    ThreadID reader = ThreadID();
+    int fileIndex = -1;
+    // Its file was unloaded or forgotten: the main thread deletes it once ready, never
+    // registers it. Written under the integration lock.
+    bool dropped = false;
 };
 
 // Owns every opened serialized file and is the one road from a stored object to a live
@@ -50,8 +64,8 @@ public:
     virtual std::string FileIndexToPathName(int fileIndex) = 0;
     virtual ExternalFileRef FileIndexToExternalFileRef(int fileIndex) = 0;
 
-    void Lock() { m_MainLock.Lock(); }
-    void Unlock() { m_MainLock.Unlock(); }
+    void Lock() { LockMain(false); }
+    void Unlock() { UnlockMain(); }
 
     // Path names and files.
     void SetPathRemap(const std::string& pathName, const std::string& target);
@@ -124,6 +138,10 @@ public:
 
 protected:
     Mutex& GetMainLock() { return m_MainLock; }
+    // Threads waiting for an object that another thread is reading or waking.
+    int ReadyWaiters() const { return m_ReadyWaiters.load(std::memory_order_acquire); }
+    // Threads waiting for the main lock that a batch gives way to.
+    int MainLockWaiters() const { return m_MainWaiters.load(std::memory_order_acquire); }
     // Grows the per-file tables by one file index.
     void AddFileSlot();
 
@@ -141,6 +159,9 @@ private:
         // The count of ForgetDamagedFiles calls when the damage was found: a later call
         // forgets it.
         uint64_t damagedForgetCount = 0;
+        // Counts unloads, registrations and forgotten ids: a batch reads no more of a file
+        // whose count moved since it began.
+        uint32_t generation = 0;
     };
     typedef std::vector<std::pair<int, int> > IndexTable;
 
@@ -152,17 +173,35 @@ private:
     bool IsExternalAllowedForStream(const std::string& pathName);
     void CloseFile(int fileIndex);
     SerializedFile* FileOfInstanceID(InstanceID id, StoredObjectId& identifier);
-    // Reads one object on this thread into a new queue entry; onDemand marks it read
-    // outside a batch.
-    Object* ReadIntoQueue(SerializedFile& file, int32_t pathID, InstanceID id, bool persistent, bool onDemand,
-                          ThreadedLoadProgress* progress);
-    // Reads one object of a batch into the queue, holding the main lock for that object only.
-    void ReadBatchObject(int fileIndex, int32_t pathID, InstanceID id, bool persistent,
+    // The main lock, recursive, with its holder known. A waiter that is not a batch's reader
+    // goes before that reader's next object: the batch yields to it between objects.
+    void LockMain(bool batchReader);
+    void UnlockMain();
+    // Releases every level this thread holds and answers how many, for RetakeMain.
+    int ReleaseMainEntirely();
+    void RetakeMain(int depth);
+    class MainLockScope;
+
+    // Reads one object off the main thread into a new queue entry, outside a batch; the main
+    // lock is held.
+    Object* ReadIntoQueue(SerializedFile& file, int fileIndex, int32_t pathID, InstanceID id, bool persistent);
+    // Reads one object of a batch into the queue, holding the main lock for that object only;
+    // nothing when the file changed since the batch began (generation).
+    void ReadBatchObject(int fileIndex, uint32_t generation, int32_t pathID, InstanceID id, bool persistent,
                          ThreadedLoadProgress* progress);
-    IntegrationEntry* AddIntegrationEntry(InstanceID id);
+    uint32_t GenerationOf(int fileIndex) const;
+    IntegrationEntry* AddIntegrationEntry(InstanceID id, int fileIndex);
     void CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType, bool safeLoaded);
-    // Whether the id has a queue entry, and its object (null when the read made none).
-    bool FindQueuedObject(InstanceID id, Object*& object);
+    // The live (not dropped) entry of the id, or null; the integration lock is held.
+    IntegrationEntry* FindEntryLocked(InstanceID id);
+    // Waits, holding no lock of this manager, until the id has no entry that another thread
+    // is reading or waking.
+    void WaitUntilReadyElsewhere(InstanceID id);
+    // Whether another thread is reading or waking the id's entry.
+    bool IsBeingReadElsewhere(InstanceID id);
+    // Ends the queued objects of an unloaded file: ready ones are deleted now, the others
+    // once their reader is done with them. Main lock held.
+    void EndQueuedObjectsOfFile(int fileIndex);
     bool IsQueuedOrLoading(InstanceID id);
     void DropQueuedAndLiveIDs(InstanceID* ids, int count);
     void ClearOnDemandSet();
@@ -183,7 +222,14 @@ private:
     int m_Options;
     std::set<std::string> m_StreamNames;
     Mutex m_MainLock;
+    std::atomic<ThreadID> m_MainOwner{ThreadID()};
+    int m_MainDepth = 0;
+    std::atomic<int> m_MainWaiters{0};
     Mutex m_IntegrationLock;
+    // Signalled when an entry becomes ready.
+    std::mutex m_ReadyMutex;
+    std::condition_variable m_Ready;
+    std::atomic<int> m_ReadyWaiters{0};
     Mutex m_NamesLock;
     std::atomic<bool> m_IntegrationAllowed{false};
     // Counts ForgetDamagedFiles calls, which take no lock: a level change must not wait for a

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -39,19 +42,46 @@ public:
 // between the read of one object and the next.
 class WakeBlockingAsset : public StoredAsset {
 public:
-    WakeBlockingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    WakeBlockingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) { made.fetch_add(1); }
     static int GetClassIDStatic() { return 214; }
     int GetClassID() const override { return GetClassIDStatic(); }
     void WakeAfterLoadThreaded() override {
         waking.store(true);
         while (!released.load()) std::this_thread::yield();
+        StoredAsset::WakeAfterLoadThreaded();
     }
     static std::atomic<bool> waking;
     static std::atomic<bool> released;
+    static std::atomic<int> made;
 };
 
 std::atomic<bool> WakeBlockingAsset::waking{false};
 std::atomic<bool> WakeBlockingAsset::released{true};
+std::atomic<int> WakeBlockingAsset::made{0};
+
+// A stored asset that counts how many of it were read, and how many of those while another
+// thread waited for the manager's main lock (waiters).
+class CountedAsset : public StoredAsset {
+public:
+    CountedAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {
+        made.fetch_add(1);
+        if (waiters && waiters() > 0) madeWhileWaited.fetch_add(1);
+    }
+    static int GetClassIDStatic() { return 215; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    static std::atomic<int> made;
+    static std::atomic<int> madeWhileWaited;
+    static std::function<int()> waiters;
+};
+
+std::atomic<int> CountedAsset::made{0};
+std::atomic<int> CountedAsset::madeWhileWaited{0};
+std::function<int()> CountedAsset::waiters;
+
+void RegisterCountedAsset() {
+    Object::RegisterClass(CountedAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "CountedAsset",
+                          sizeof(CountedAsset), ProduceObject<CountedAsset>, false);
+}
 
 void RegisterWakeBlockingAsset() {
     Object::RegisterClass(WakeBlockingAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "WakeBlockingAsset",
@@ -99,6 +129,8 @@ class InspectableManager : public PathNamePersistentManager {
 public:
     using PathNamePersistentManager::PathNamePersistentManager;
     bool MainLockHeldElsewhere() { return GetMainLock().IsLocked(); }
+    using PathNamePersistentManager::MainLockWaiters;
+    using PathNamePersistentManager::ReadyWaiters;
 };
 
 class ThreadedLoadingTest : public ::testing::Test {
@@ -112,12 +144,14 @@ protected:
                                          nullptr);
             Object::AddClassRegistration(WakeBlockingAsset::GetClassIDStatic(), RegisterWakeBlockingAsset, nullptr,
                                          nullptr);
+            Object::AddClassRegistration(CountedAsset::GetClassIDStatic(), RegisterCountedAsset, nullptr, nullptr);
             Object::RunClassRegistration();
         }
         BlockingAsset::released.store(true);
         BlockingAsset::reading.store(false);
         WakeBlockingAsset::released.store(true);
         WakeBlockingAsset::waking.store(false);
+        WakeBlockingAsset::made.store(0);
         StoredAsset::resolveLinkOnWake = false;
         m_Manager.reset(new InspectableManager(0, 2));
         m_Path = m_Folder.write("level1", BytesAsString(WriteAssets(9, false, 3)));
@@ -504,4 +538,166 @@ TEST_F(ThreadedLoadingTest, TheMainThreadLoadsBetweenTwoObjectsOfABackgroundBatc
         ASSERT_NE(nullptr, object) << pathID;
         DeleteObjectNow(object);
     }
+}
+
+// A script starts an asynchronous load and at once loads the same object: the main thread and
+// a third thread that ask for the object while the loading thread wakes it both wait for that
+// object, and get the one copy, read and woken once, with no error.
+TEST_F(ThreadedLoadingTest, AnObjectBeingWokenIsWaitedForAndReadOnceOnEveryThread) {
+    SerializedFileWriter writer(9, false);
+    WakeBlockingAsset* first = CreateObjectAtRuntime<WakeBlockingAsset>();
+    StoredAsset* second = MakeStoredAsset(7, "second");
+    writer.AddObject(1, *first, 0, true);
+    writer.AddObject(2, *second, 0, false);
+    DeleteObjectNow(first);
+    DeleteObjectNow(second);
+    const std::string path = m_Folder.write("level5", BytesAsString(writer.Write()));
+    const InstanceID waking = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+    WakeBlockingAsset::made.store(0);
+    StoredEvents().clear();
+
+    WakeBlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr); });
+    while (!WakeBlockingAsset::waking.load()) std::this_thread::yield();
+    ReportRecorder reports;
+    std::atomic<bool> mainDone{false};
+    // Lets the wake end once both requests wait for it (or the main thread's has returned).
+    std::thread releasing([&] {
+        while (m_Manager->ReadyWaiters() < 2 && !mainDone.load()) std::this_thread::yield();
+        WakeBlockingAsset::released.store(true);
+    });
+    Object* offMain = nullptr;
+    std::thread other([&] { offMain = m_Manager->ReadObjectOffMainThread(waking); });
+    Object* loaded = m_Manager->LoadObject(waking);
+    mainDone.store(true);
+    other.join();
+    releasing.join();
+    loading.join();
+    m_Manager->IntegrateAllLoadedObjects();
+
+    EXPECT_EQ(std::vector<std::string>{}, reports.messages());
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(loaded, Object::LookupObjectById(waking));
+    EXPECT_EQ(loaded, offMain);
+    EXPECT_EQ(1, WakeBlockingAsset::made.load());
+    EXPECT_EQ(1, static_cast<StoredAsset*>(loaded)->threadedWakes.load());
+    const std::string wake = "wake " + std::to_string(waking) + " mode ";
+    EXPECT_EQ(1, std::count(StoredEvents().begin(), StoredEvents().end(), wake + "3"));
+    EXPECT_EQ(0, std::count(StoredEvents().begin(), StoredEvents().end(), wake + "1"));
+}
+
+// A main-thread load during a background read of thousands of objects waits for a few of
+// them at most: the batch gives way to a waiting thread before its next object. Counted are
+// the objects the batch read while the main thread waited for the lock.
+TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundRead) {
+    const int kBatch = 4000;
+    const int kLoads = 30;
+    SerializedFileWriter big(9, false);
+    CountedAsset* counted = CreateObjectAtRuntime<CountedAsset>();
+    for (int pathID = 1; pathID <= kBatch; ++pathID) big.AddObject(pathID, *counted, 0, pathID == 1);
+    DeleteObjectNow(counted);
+    const std::string bigPath = m_Folder.write("big.assets", BytesAsString(big.Write()));
+    const std::string smallPath = m_Folder.write("small.assets", BytesAsString(WriteAssets(9, false, kLoads)));
+    std::vector<InstanceID> small;
+    for (int pathID = 1; pathID <= kLoads; ++pathID) {
+        small.push_back(m_Manager->GetInstanceIDFromPathAndPathID(smallPath, pathID));
+    }
+    CountedAsset::made.store(0);
+    CountedAsset::madeWhileWaited.store(0);
+    CountedAsset::waiters = [this] { return m_Manager->MainLockWaiters(); };
+
+    std::atomic<bool> batchDone{false};
+    std::thread loading([&] {
+        m_Manager->LoadFileObjectsInBackground(bigPath, nullptr, nullptr, -1, false, nullptr);
+        batchDone.store(true);
+    });
+    while (CountedAsset::made.load() < 100) std::this_thread::yield();
+    std::vector<int> counts;
+    std::vector<double> waitedMs;
+    for (InstanceID id : small) {
+        if (batchDone.load()) break;
+        const int before = CountedAsset::madeWhileWaited.load();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NE(nullptr, m_Manager->LoadObject(id));
+        waitedMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        counts.push_back(CountedAsset::madeWhileWaited.load() - before);
+    }
+    loading.join();
+    CountedAsset::waiters = nullptr;
+    EXPECT_EQ(kBatch, CountedAsset::made.load());
+    ASSERT_FALSE(counts.empty());
+    std::sort(counts.begin(), counts.end());
+    std::sort(waitedMs.begin(), waitedMs.end());
+    std::printf("%zu main-thread loads during a batch of %d: objects read while one waited, worst %d, median %d; "
+                "load time worst %.3f ms, median %.3f ms\n",
+                counts.size(), kBatch, counts.back(), counts[counts.size() / 2], waitedMs.back(),
+                waitedMs[waitedMs.size() / 2]);
+    // The batch's object in hand when the load came, at most.
+    EXPECT_LE(counts.back(), 2);
+    m_Manager->IntegrateAllLoadedObjects();
+}
+
+// AssetBundle.Unload(true) during the bundle's LoadAsync, then a bundle with the same file
+// name: the first bundle's objects, queued, being woken or still to read, all end, and the
+// second bundle's objects are read from its own file under their own ids.
+TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTheNameReadsItsOwn) {
+    auto writeBundle = [&](const std::string& name, int base) {
+        SerializedFileWriter writer(9, false);
+        StoredAsset* plain = MakeStoredAsset(base + 1, "plain");
+        WakeBlockingAsset* held = CreateObjectAtRuntime<WakeBlockingAsset>();
+        StoredAsset* last = MakeStoredAsset(base + 3, "last");
+        writer.AddObject(1, *plain, 0, true);
+        writer.AddObject(2, *held, 0, true);
+        writer.AddObject(3, *last, 0, false);
+        DeleteObjectNow(plain);
+        DeleteObjectNow(held);
+        DeleteObjectNow(last);
+        return m_Folder.write(name, BytesAsString(writer.Write()));
+    };
+    const std::string firstDisk = writeBundle("first.bundle", 100);
+    const std::string secondDisk = writeBundle("second.bundle", 200);
+    const std::string name = "CAB-shared";
+    ASSERT_TRUE(m_Manager->LoadExternalStream(name, firstDisk, 0, 0));
+    std::vector<InstanceID> firstIDs;
+    for (int pathID = 1; pathID <= 3; ++pathID) firstIDs.push_back(m_Manager->GetInstanceIDFromPathAndPathID(name, pathID));
+
+    ReportRecorder reports;
+    WakeBlockingAsset::released.store(false);
+    // As a bundle's asynchronous load does: read the preload slice, then wait for integration.
+    std::atomic<bool> loaded{false};
+    std::thread loading([&] {
+        m_Manager->LoadObjectsOnLoadingThread(firstIDs.data(), static_cast<int>(firstIDs.size()), nullptr);
+        m_Manager->WaitForThreadedIntegration();
+        loaded.store(true);
+    });
+    while (!WakeBlockingAsset::waking.load()) std::this_thread::yield();
+    bool registered = false;
+    {
+        HoldGuard guard(WakeBlockingAsset::released);
+        m_Manager->UnloadStream(name);
+        m_Manager->ForgetInstanceIDsAtPath(name);
+        registered = m_Manager->LoadExternalStream(name, secondDisk, 0, 0);
+        WakeBlockingAsset::released.store(true);
+    }
+    // Frames go on, integrating what the batch leaves.
+    while (!loaded.load()) m_Manager->IntegrateLoadedObjects(1.0f);
+    loading.join();
+    ASSERT_TRUE(registered);
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
+    for (InstanceID id : firstIDs) {
+        EXPECT_EQ(nullptr, Object::LookupObjectById(id)) << id;
+        EXPECT_FALSE(m_Manager->IsLoadableInstanceID(id)) << id;
+    }
+
+    for (int pathID : {1, 3}) {
+        const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(name, pathID);
+        EXPECT_EQ(firstIDs.end(), std::find(firstIDs.begin(), firstIDs.end(), id));
+        StoredAsset* asset = static_cast<StoredAsset*>(m_Manager->LoadObject(id));
+        ASSERT_NE(nullptr, asset) << pathID;
+        EXPECT_EQ(200 + pathID, asset->number) << pathID;
+    }
+    std::vector<Object*> assets;
+    Object::FindObjectsOfType(StoredAsset::GetClassIDStatic(), &assets, false);
+    EXPECT_EQ(2u, assets.size());
+    EXPECT_EQ(std::vector<std::string>{}, reports.messages());
 }
