@@ -58,6 +58,13 @@ InstanceIDMap& IDMap() {
     return *gIDToObject;
 }
 
+// The main thread is named before anything runs and stays: each thread asks once, since
+// every lookup asks.
+bool OnMainThread() {
+    static thread_local const bool onMain = CurrentThreadIsMainThread();
+    return onMain;
+}
+
 // The map's one rule: every change is made under the object-map lock, from any thread, and
 // lookups take no lock. Lookups off the main thread count themselves in and out (a mixer
 // thread that holds its kit's lock looks up scripts, while a locked deletion on the main thread
@@ -67,7 +74,7 @@ InstanceIDMap& IDMap() {
 bool MapInsert(InstanceID id, Object* object) {
     Mutex::AutoLock lock(ObjectMapLock());
     const bool added = IDMap().Insert(id, object);
-    if (CurrentThreadIsMainThread()) {
+    if (OnMainThread()) {
         IDMap().FreeRetiredTables();
     }
     return added;
@@ -82,7 +89,7 @@ void MapEraseIfHolding(InstanceID id, const Object* object) {
 
 class OffMainThreadMapReader {
 public:
-    explicit OffMainThreadMapReader(const InstanceIDMap& map) : m_Map(CurrentThreadIsMainThread() ? nullptr : &map) {
+    explicit OffMainThreadMapReader(const InstanceIDMap& map) : m_Map(OnMainThread() ? nullptr : &map) {
         if (m_Map) m_Map->EnterReader();
     }
     ~OffMainThreadMapReader() {
@@ -256,7 +263,7 @@ void SetDisableImmediateDestruction(bool disable) { gDisableImmediateDestruction
 bool GetDisableImmediateDestruction() { return gDisableImmediateDestruction; }
 
 Object* ObjectFromInstanceIdLocked(InstanceID id) {
-    if (CurrentThreadIsMainThread()) {
+    if (OnMainThread()) {
         Object* live = Object::LookupObjectById(id);
         if (live || id <= 0 || !gPersistentSource) {
             return live;
