@@ -30,6 +30,9 @@ protected:
         dir.write("elsewhere.xml", "<Objects>stranger</Objects>");
     }
 
+    // A test stopped by a failed assertion leaves no call armed for the next.
+    void TearDown() override { KDRTest::SystemCallSpy::reset(); }
+
     std::string copied(const std::string& relative) const { return readFile(store + "/Content/" + relative); }
 
     TestSupport::TempDir dir;

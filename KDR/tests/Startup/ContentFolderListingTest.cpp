@@ -38,6 +38,9 @@ protected:
         std::filesystem::create_symlink(content.path() + "/nowhere", content.path() + "/Levels/a_broken.png");
     }
 
+    // A test stopped by a failed assertion leaves no call armed for the next.
+    void TearDown() override { KDRTest::SystemCallSpy::reset(); }
+
     Paths list(const std::string& dir, const std::string& extension) {
         return ContentFolderListing::list(content.path(), dir, extension);
     }
