@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,10 +34,70 @@ bool insideStore(const std::string& userStore, const std::string& source) {
            ContentFolderListing::plainSteps(source.substr(prefix.size()), steps);
 }
 
-// Writes the bytes and flushes them to the disk before the file is closed, so that the rename
-// that follows never puts an empty or partial file in the copy's place after a power cut.
+// The rename and a new folder's entry live in the folder above them: flushing that folder
+// keeps them across a power cut.
+bool flushFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool flushed = fsync(fd) == 0;
+    return close(fd) == 0 && flushed;
+}
+
+// Makes the missing folders from the store down to folder, each flushed with the folder that
+// holds its entry, so that a first copy into a new folder survives a power cut as well as a
+// later one. A step that is there but no folder (a file, a link) fails the copy.
+bool makeFolders(const std::filesystem::path& store, const std::filesystem::path& folder) {
+    std::filesystem::path made = store;
+    for (const std::filesystem::path& step : folder.lexically_relative(store)) {
+        const std::filesystem::path parent = made;
+        made /= step;
+        if (mkdir(made.c_str(), 0755) == 0) {
+            if (!flushFolder(made.string()) || !flushFolder(parent.string())) {
+                return false;
+            }
+            continue;
+        }
+        struct stat info;
+        if (errno != EEXIST || lstat(made.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The source is the file it was before the copy read it and still holds the bytes read: a
+// save that grows or rewrites it meanwhile (within one tick of the file clock, too) is caught.
+bool unchangedSince(const std::string& source, const struct stat& before, const char* bytes, uint32_t length) {
+    struct stat after;
+    if (lstat(source.c_str(), &after) != 0 || !sameFile(before, after) ||
+        static_cast<uint64_t>(before.st_size) != length) {
+        return false;
+    }
+    char* again = nullptr;
+    uint32_t againLength = 0;
+    const WholeFileStatus read = readWholeFile(source, again, againLength);
+    const std::unique_ptr<char[]> owned(again);
+    return read == WholeFileStatus::Read && againLength == length && std::memcmp(again, bytes, length) == 0;
+}
+
+// Writes the bytes to a file made anew at path, flushed to the disk before it is closed, so
+// that the rename that follows never puts an empty or partial file in the copy's place after
+// a power cut. A file left at path by an earlier copy is removed first (a link is removed, not
+// followed); the file is then made exclusively and without following links, so that nothing
+// planted at its name between the two is written through.
 bool writeAll(const std::string& path, const char* bytes, uint32_t length) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return false;
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
@@ -51,16 +113,6 @@ bool writeAll(const std::string& path, const char* bytes, uint32_t length) {
         done += static_cast<uint32_t>(wrote);
     }
     const bool flushed = done == length && fsync(fd) == 0;
-    return close(fd) == 0 && flushed;
-}
-
-// The rename itself lives in the folder: flushing the folder keeps it across a power cut.
-bool flushFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool flushed = fsync(fd) == 0;
     return close(fd) == 0 && flushed;
 }
 
@@ -93,6 +145,12 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
     for (const std::string& step : steps) {
         target /= step;
     }
+    // The source as it was before the read, to tell a source that changed during the copy.
+    struct stat before;
+    if (lstat(source.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
+        Logger::printf("KDR", Logger::ERROR, "File copy: %s is not a file; not copied\n", source.c_str());
+        return false;
+    }
     char* bytes = nullptr;
     uint32_t length = 0;
     const WholeFileStatus read = readWholeFile(source, bytes, length);
@@ -101,15 +159,31 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
         Logger::printf("KDR", Logger::ERROR, "File copy: %s %s; not copied\n", source.c_str(), readProblem(read));
         return false;
     }
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
     const std::string partial = target.string() + ".part";
-    if (error || !writeAll(partial, bytes, length)) {
+    struct stat stale;
+    if (lstat(partial.c_str(), &stale) == 0 && stale.st_dev == before.st_dev && stale.st_ino == before.st_ino) {
+        Logger::printf("KDR", Logger::ERROR, "File copy: %s is the copy's own temporary file; not copied\n",
+                       source.c_str());
+        return false;
+    }
+    if (!makeFolders(userStore, target.parent_path())) {
+        Logger::printf("KDR", Logger::ERROR, "File copy: folder %s could not be made; %s not copied\n",
+                       target.parent_path().string().c_str(), source.c_str());
+        return false;
+    }
+    if (!writeAll(partial, bytes, length)) {
         Logger::printf("KDR", Logger::ERROR, "File copy: %s could not be written; %s not copied\n", partial.c_str(),
                        source.c_str());
         std::remove(partial.c_str());
         return false;
     }
+    if (!unchangedSince(source, before, bytes, length)) {
+        Logger::printf("KDR", Logger::ERROR, "File copy: %s changed while it was copied; not copied\n",
+                       source.c_str());
+        std::remove(partial.c_str());
+        return false;
+    }
+    std::error_code error;
     std::filesystem::rename(partial, target, error);
     if (error) {
         Logger::printf("KDR", Logger::ERROR, "File copy: %s could not replace %s (%s); not copied\n", partial.c_str(),

@@ -103,6 +103,13 @@ public:
     static int getTotalLevelCount(CascadoriaConstants::StorylineType storyline, bool mysteryOnly);
     static int getBonusLevelCount();
     static bool packContainsLevels(const std::string& packName);
+    // The ducks a level of the pack can hold: three, or one in a mystery pack, whose levels
+    // keep at most one.
+    static int getDucksPerLevel(const std::string& packName);
+    // Every level of the pack holds all its ducks: stars over that many levels reach
+    // getDucksPerLevel each (no levels count as complete). The one rule for the level list,
+    // the main menu's ducks and the pack achievements.
+    static bool packHoldsEveryDuck(const std::string& packName, int stars, int levels);
     static bool onLastLevelInPack();
     static bool nextLevelUnlockable();
     static bool unlockNextLevel();

@@ -6,6 +6,7 @@
 #include "Utilities/DatabaseIterator.h"
 #include "Utilities/DatabaseManager.h"
 #include "Utilities/Logger.h"
+#include "Text/StringHelper.h"
 
 #include <algorithm>
 
@@ -165,6 +166,14 @@ int GameSettings::getBonusLevelCount() {
 bool GameSettings::packContainsLevels(const std::string& packName) {
     return DatabaseManager::numResults(LevelInfoFieldNames[LI_ID], LevelInfoTable,
                                        isParameter(LevelInfoFieldNames[LI_PackName]), {Property(packName)}) > 0;
+}
+
+int GameSettings::getDucksPerLevel(const std::string& packName) {
+    return StringHelper::stringContains(packName, "_MYSTERY") ? 1 : 3;
+}
+
+bool GameSettings::packHoldsEveryDuck(const std::string& packName, int stars, int levels) {
+    return stars >= getDucksPerLevel(packName) * levels;
 }
 
 bool GameSettings::onLastLevelInPack() {

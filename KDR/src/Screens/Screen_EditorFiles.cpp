@@ -367,8 +367,11 @@ bool Screen_Editor::saveToUserStore() {
         Logger::printf("KDR", Logger::ERROR, "Level editor: %s was written but not copied into the content\n",
                        userPath.c_str());
         _showNotSaved();
+        return false;
     }
-    return copied;
+    // The label tells the last save's outcome: an earlier "Not saved!" no longer holds.
+    _refreshLabel();
+    return true;
 }
 
 void Screen_Editor::reloadLevel() {

@@ -1,5 +1,6 @@
 #include "Screens/Screen_EditorObjectEditor.h"
 
+#include "ContentCopy.h"
 #include "GameSettings.h"
 #include "Interactive/InteractiveObject.h"
 #include "ScreenTypes.h"
@@ -7,12 +8,14 @@
 
 #include "Graphics/GUI/FingerInfo.h"
 #include "Graphics/GUI/Widget_Canvas.h"
+#include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
 #include "Math/VectorTools.h"
 #include "Text/StringHelper.h"
+#include "Text/TextManager.h"
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/Logger.h"
 
@@ -35,7 +38,6 @@ const float kGrid = 0.1f;
 const float kPickReach = 0.5f;
 const float kOutlineThickness = 0.1f;
 const float kHairThickness = 0.05f;
-const unsigned int kFileCopyRequest = 5;
 const char* const kObjectFolder = "/Objects/";
 
 enum ObjectEditorWidget : int {
@@ -49,7 +51,8 @@ enum ObjectEditorWidget : int {
     W_SelectPoints = 7,
     W_Snap = 8,
     W_RotationLock = 9,
-    W_Save = 10
+    W_Save = 10,
+    W_SaveOutcome = 11
 };
 
 float signOf(float value) { return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f; }
@@ -501,21 +504,35 @@ void Screen_EditorObjectEditor::_pinch(Widget* widget) {
 // ---- Saving ------------------------------------------------------------------------------
 
 void Screen_EditorObjectEditor::_saveToUserStore() {
+    const bool saved = _saveAndCopy();
+    if (Widget_Label* outcome = _getLabel(W_SaveOutcome)) {
+        outcome->setText(saved ? std::string() : TextManager::getString("EDITOR_NOT_SAVED"));
+    }
+}
+
+// The game loads the object through its copy in the content: a save that is not copied is
+// lost to the player as much as one that is not written.
+bool Screen_EditorObjectEditor::_saveAndCopy() {
     const std::string name = objectFileName(mObjectPath);
     if (name.empty()) {
         Logger::printf("KDR", Logger::ERROR, "Object editor: \"%s\" is not an object file's path; not saved\n",
                        mObjectPath.c_str());
-        return;
+        return false;
     }
     const std::string objectPath = kObjectFolder + name;
     const std::string path = StringHelper::appendPath(GameSettings::UserStoreBasePath, objectPath);
     if (!_save(path)) {
-        return;
+        return false;
     }
-    Message copy(MC_GAME, kFileCopyRequest);
+    Message copy(MC_GAME, ContentCopy::RequestId);
     copy.mProperties.setValueForKey("src", Property(path));
     copy.mProperties.setValueForKey("dest", Property(StringHelper::appendPath("Content/", objectPath)));
-    BroadcastManager::getInstancePtr()->messageTx(copy);
+    if (BroadcastManager::getInstancePtr()->messageTx(copy) != ContentCopy::Copied) {
+        Logger::printf("KDR", Logger::ERROR, "Object editor: %s was written but not copied into the content\n",
+                       path.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Screen_EditorObjectEditor::_save(const std::string& path) {

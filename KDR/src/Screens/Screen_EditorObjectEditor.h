@@ -45,7 +45,10 @@ protected:
     Vorlane::Vector2 _snapPosition(const Vorlane::Vector2& point) const;
     // False, writing nothing, when the file cannot be written.
     bool _save(const std::string& path);
+    // Saves and asks for the copy; the save-outcome label (widget 11) shows "Not saved!" when
+    // either fails, and nothing once a save succeeds.
     void _saveToUserStore();
+    bool _saveAndCopy();
     void _gotObjectFile(void* parameters);
 
     void _handleButton(int widgetId);

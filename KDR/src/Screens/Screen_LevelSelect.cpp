@@ -105,12 +105,6 @@ const CharacterSetup kCharacters[2] = {
 
 std::string packColumn(LevelPackInfoField field) { return LevelPackInfoFieldNames[field]; }
 
-// Every level of a pack holds all its ducks: three, or one in a mystery pack, whose levels keep
-// at most one.
-bool holdsEveryDuck(const std::string& pack, int stars, int levels) {
-    return stars >= 3 * levels || (stars >= levels && StringHelper::stringContains(pack, "_MYSTERY"));
-}
-
 }  // namespace
 
 Screen_LevelSelect::Screen_LevelSelect()
@@ -436,7 +430,7 @@ void Screen_LevelSelect::_dressFromPack() {
         ++levels;
         stars += completion.getIntAtIndex(0);
     }
-    const bool complete = holdsEveryDuck(pack, stars, levels);
+    const bool complete = GameSettings::packHoldsEveryDuck(pack, stars, levels);
     if (complete) {
         _broadcast(kFirstShareAvailability);
         _broadcast(kSecondShareAvailability);
@@ -603,7 +597,7 @@ void Screen_LevelSelect::_showBonusLevel(int row, const std::string& name, bool&
         const DatabaseValues packValue = {Property(GameSettings::currentLevelPackName)};
         const int count = DatabaseManager::numResults(_levelColumn(LI_ID), "LevelInfo", others, packValue);
         const int stars = DatabaseManager::sumColAsInt(_levelColumn(LI_Stars), "LevelInfo", others, packValue);
-        if (holdsEveryDuck(GameSettings::currentLevelPackName, stars, count)) {
+        if (GameSettings::packHoldsEveryDuck(GameSettings::currentLevelPackName, stars, count)) {
             justOpened = true;
             unlocked = true;
             _setLevelUnlocked(name, true);

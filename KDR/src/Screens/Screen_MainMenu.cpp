@@ -395,7 +395,7 @@ void Screen_MainMenu::_showCompletedDucks() {
         const int stars = levels.getIntAtIndex(0);
         const int count = levels.getIntAtIndex(1);
         Widget* duck = mWidgetManager->getWidget(kFirstDuckId + index);
-        if (duck && stars >= 3 * count) {
+        if (duck && GameSettings::packHoldsEveryDuck(pack, stars, count)) {
             duck->setVisible(true);
         }
     }

@@ -104,7 +104,7 @@ std::string Screen_Popup::_threeStarPackAchievement() const {
             others += rows.getIntAtIndex(1);
         }
     }
-    return 3 * levels <= mStars + others ? "ACH_THREESTAR_" + pack : std::string();
+    return GameSettings::packHoldsEveryDuck(pack, mStars + others, levels) ? "ACH_THREESTAR_" + pack : std::string();
 }
 
 std::string Screen_Popup::_collectibleFoundAchievement() const {

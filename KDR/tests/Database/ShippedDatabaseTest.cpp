@@ -658,19 +658,26 @@ int ducksOfLevel(const std::string& filename) {
 // A level whose goal's fluid cannot be had (the second character's contaminated water over a
 // clean pool) is lost on its first step and restarts by itself; a duck that no dig reaches, or
 // whose fluid cannot go on from it to the goal, keeps the level from its stars; a level of a
-// pack with a bonus level needs three ducks, since the bonus opens on three stars everywhere
-// else in the pack; a challenge that asks for more ducks than its level holds is lost at once.
+// pack with a bonus level needs the ducks that complete it in its pack (three, one in a mystery
+// pack), since the bonus opens once every other level of the pack holds them; a challenge that
+// asks for more ducks than its level holds is lost at once.
 TEST_F(ShippedDatabaseTest, EveryShippedLevelCanBeWonWithEveryDuck) {
     const Texts levels = KDRTest::firstColumn("SELECT DISTINCT Filename FROM LevelInfo ORDER BY Filename");
     EXPECT_LE(40u, levels.size());
-    const Texts towardsABonus = KDRTest::firstColumn(
-        "SELECT DISTINCT Filename FROM LevelInfo a WHERE IsBonus = 0 AND EXISTS"
+    // The ducks each level needs towards its pack's bonus, the most of any pack it is in.
+    std::map<std::string, int> towardsABonus;
+    DatabaseIterator bonusPacks(
+        "SELECT DISTINCT Filename, PackName FROM LevelInfo a WHERE IsBonus = 0 AND EXISTS"
         " (SELECT 1 FROM LevelInfo b WHERE b.PackName = a.PackName AND b.IsBonus = 1)");
+    while (bonusPacks.next()) {
+        int& needed = towardsABonus[bonusPacks.getStringAtIndex(0)];
+        needed = std::max(needed, Cascadoria::GameSettings::getDucksPerLevel(bonusPacks.getStringAtIndex(1)));
+    }
     EXPECT_LE(10u, towardsABonus.size());
     for (const std::string& level : levels) {
         Texts faults = faultsOf(level);
         const int ducks = ducksOfLevel(level);
-        if (contains(towardsABonus, level) && ducks < 3) {
+        if (towardsABonus.count(level) && ducks < towardsABonus[level]) {
             faults.push_back(std::to_string(ducks) + " ducks: its pack's bonus level stays shut");
         }
         EXPECT_EQ(Texts{}, faults) << level;

@@ -2,15 +2,18 @@
 
 #include "GameSettings.h"
 #include "Interactive/InteractiveObject.h"
+#include "Support/CopyAnswer.h"
 #include "Support/ScreenFlow.h"
 
 #include "Graphics/GUI/Widget.h"
+#include "Graphics/GUI/Widget_Label.h"
 #include "Graphics/OpenGL/GraphicsGL.h"
 #include "Graphics/ScreenCoord.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "Platform/OESExtensions.h"
 #include "Screens/ScreenManager.h"
+#include "Text/TextManager.h"
 #include "TestSupport/HeadlessGLContext.h"
 #include "TestSupport/TempDir.h"
 #include "VorlaneTest/LogCapture.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -41,6 +45,10 @@ public:
     bool& snap() { return mSnap; }
     void press(int widget) { handleEvent(widget, Widget::WidgetActionRet(), nullptr); }
     const std::vector<Vector2>& localShape(size_t index) { return mObject->getLocalShapes().at(index); }
+    std::string saveOutcome() const {
+        Widget_Label* label = _getLabel(11);
+        return label ? label->getText() : "no label";
+    }
 };
 
 std::string readFile(const std::string& path) {
@@ -78,7 +86,8 @@ protected:
         Cascadoria::GameSettings::UserStoreBasePath = store.path();
         content.write("Objects/box.hs", kBox);
         content.write("Data/SN_EditorObjectEditor.xml",
-                      "<Widgets><Widget type=\"WT_CANVAS\" id=\"0\" pos=\"0.5 0.5\" size=\"1 1\"/></Widgets>");
+                      "<Widgets><Widget type=\"WT_CANVAS\" id=\"0\" pos=\"0.5 0.5\" size=\"1 1\"/>"
+                      "<Widget type=\"WT_LABEL\" id=\"11\" pos=\"0.9 0.8\" size=\"0 0 240 48\"/></Widgets>");
     }
 
     void TearDown() override {
@@ -181,6 +190,38 @@ TEST_F(ObjectEditorTest, SavingOutsideTheObjectFolderOrFailingCopiesNothing) {
     editor.press(10);
     EXPECT_TRUE(flow.messages.empty());
     EXPECT_TRUE(log.contains("could not be written"));
+}
+
+// The label under the save button tells the last save's outcome: a write or a copy that fails
+// shows "Not saved!", and a later save that is written and copied clears it.
+TEST_F(ObjectEditorTest, TheLastSavesOutcomeIsShown) {
+    const std::string notSaved = TextManager::getString("EDITOR_NOT_SAVED");
+    const std::string copyPlace = store.path() + "/Content/Objects/box.hs";
+    content.write("blocked", "x");
+    KDRTest::CopyAnswer answer(store.path());
+    ShapeEditorProbe& editor = open();
+    const struct {
+        const char* what;
+        bool writable;
+        bool copyBlocked;
+        std::string shown;
+    } saves[] = {
+        {"the store cannot be written", false, false, notSaved},
+        {"written and copied", true, false, ""},
+        {"written, its copy's place taken by a folder", true, true, notSaved},
+        {"written and copied again", true, false, ""},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        Cascadoria::GameSettings::UserStoreBasePath = save.writable ? store.path() : content.path() + "/blocked";
+        std::filesystem::remove_all(copyPlace);
+        if (save.copyBlocked) {
+            std::filesystem::create_directories(copyPlace + "/inside");
+        }
+        editor.press(10);
+        EXPECT_EQ(save.shown, editor.saveOutcome());
+        EXPECT_EQ(save.shown.empty(), readFile(copyPlace).find("<InteractiveObject>") != std::string::npos);
+    }
 }
 
 TEST_F(ObjectEditorTest, PointButtons) {

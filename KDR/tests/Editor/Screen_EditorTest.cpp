@@ -9,6 +9,7 @@
 #include "Interactive/Spout.h"
 #include "Interactive/Switch.h"
 #include "Interactive/YSwitch.h"
+#include "Support/CopyAnswer.h"
 #include "Support/ScreenFlow.h"
 #include "World.h"
 
@@ -309,18 +310,7 @@ TEST_F(EditorTest, AFailedSaveCopiesNothingAndDoesNotPlay) {
     EXPECT_EQ(TextManager::getString("EDITOR_NOT_SAVED"), editor.label());
 }
 
-// The game's answer to the copy request, as its start-up installs it.
-class CopyAnswer : public Vorlane::MessageReceiver {
-public:
-    explicit CopyAnswer(const std::string& store) : MessageReceiver(Vorlane::MC_GAME), mStore(store) {}
-    int messageRx(const Vorlane::Message& message) override {
-        return message.mID == Cascadoria::ContentCopy::RequestId ? Cascadoria::ContentCopy::answer(message, mStore)
-                                                                 : 0;
-    }
-
-private:
-    std::string mStore;
-};
+using KDRTest::CopyAnswer;
 
 // A save whose copy into the content fails would leave Reload on the old level: the player is
 // told on the editor's label, for the level's file and for its groups' file alike.
@@ -353,6 +343,22 @@ TEST_F(EditorTest, ASaveThatIsNotCopiedIsShownToThePlayer) {
         EXPECT_EQ(c.saved, editor.saveToUserStore());
         EXPECT_EQ(c.saved ? before : notSaved, editor.label());
     }
+}
+
+// The label tells the last save's outcome: a save written and copied after a failed one
+// takes "Not saved!" away again.
+TEST_F(EditorTest, ALaterSaveThatHoldsClearsNotSaved) {
+    writeLevel("linked", kLinkedLevel);
+    CopyAnswer answer(store.path());
+    EditorProbe& editor = open("linked");
+    const std::string selection = editor.label();
+    const std::string copyPlace = storePath("Content/Levels/linked.xml");
+    std::filesystem::create_directories(copyPlace + "/inside");
+    EXPECT_FALSE(editor.saveToUserStore());
+    EXPECT_EQ(TextManager::getString("EDITOR_NOT_SAVED"), editor.label());
+    std::filesystem::remove_all(copyPlace);
+    EXPECT_TRUE(editor.saveToUserStore());
+    EXPECT_EQ(selection, editor.label());
 }
 
 TEST_F(EditorTest, GroupsReloadWithTheSameMembers) {

@@ -313,6 +313,43 @@ TEST_F(MainMenuTest, ALaterVisitBuildsTheMenuAtOnce) {
     EXPECT_EQ(1, countMessages(21));
 }
 
+// A pack's duck shows once every level of it holds all its ducks: three, or the one a mystery
+// level keeps. Pack 5 (of the story packs in order) is the mystery pack here.
+TEST_F(MainMenuTest, APacksDuckShowsOnceThePackHoldsEveryDuck) {
+    DatabaseManager::queryDatabase("UPDATE LevelPackInfo SET PackName = 'LP_MYSTERY', Storyline = 3 WHERE ID = 11");
+    DatabaseManager::queryDatabase(
+        "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Stars, IsBonus) VALUES"
+        " (20, 'LN_FIRST_DIG', '/Levels/first_dig__m', 'LP_MYSTERY', 1, 0),"
+        " (21, 'LN_DEEP_DIG', '/Levels/deep_dig__m', 'LP_MYSTERY', 1, 0),"
+        " (22, 'LN_MYSTERY_BONUS', '/Levels/mystery_bonus', 'LP_MYSTERY', 1, 1)");
+    const struct {
+        const char* what;
+        const char* update;
+        std::vector<bool> shown;
+    } cases[] = {
+        {"every mystery level with its duck", "", {true, false, true, false, true, true}},
+        {"a mystery level without it", "UPDATE LevelInfo SET Stars = 0 WHERE Name = 'LN_DEEP_DIG'",
+         {true, false, true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.update) {
+            DatabaseManager::queryDatabase(c.update);
+        }
+        Screen_MainMenu& shown = openMenu(false);
+        std::vector<bool> ducks;
+        for (int id = 1000; id <= 1005; ++id) {
+            Widget* duck = shown.getWidgets().getWidget(id);
+            ASSERT_NE(nullptr, duck) << id;
+            ducks.push_back(duck->isVisible());
+        }
+        EXPECT_EQ(c.shown, ducks);
+        ScreenManager::popAllScreens();
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(kFrame);
+    }
+}
+
 TEST_F(MainMenuTest, TheVersionTextIsTheWholeFileUpToItsFirstNul) {
     const std::string longText = "1.23.456 build 7890 of the release branch, signed";
     const struct {

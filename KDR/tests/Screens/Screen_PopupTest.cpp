@@ -586,6 +586,19 @@ TEST_F(Screen_PopupTest, TheAchievementsFollowThePacksProgress) {
                                             {Property("LN_DEEP_DIG")});
     EXPECT_EQ(PopupAccess::packCompletion(*popupWith(3, -1)), "") << "two levels left";
 
+    // A mystery level keeps one duck at most: its pack is complete on one a level.
+    GameSettings::currentLevelPackName = "LP_MYSTERY";
+    GameSettings::currentLevelName = "LN_DEEP_DIG";
+    Vorlane::DatabaseManager::queryDatabase("UPDATE LevelInfo SET TimesFinished = 1, Stars = 1 WHERE PackName = ?",
+                                            {Property("LP_MYSTERY")});
+    Vorlane::DatabaseManager::queryDatabase("UPDATE LevelInfo SET Stars = 0 WHERE PackName = ? AND Name = ?",
+                                            {Property("LP_MYSTERY"), Property("LN_DEEP_DIG")});
+    EXPECT_EQ(PopupAccess::threeStars(*popupWith(1, -1)), "ACH_THREESTAR_LP_MYSTERY");
+    EXPECT_EQ(PopupAccess::threeStars(*popupWith(0, -1)), "");
+    Vorlane::DatabaseManager::queryDatabase("UPDATE LevelInfo SET Stars = 0 WHERE PackName = ? AND Name = ?",
+                                            {Property("LP_MYSTERY"), Property("LN_FIRST_DIG")});
+    EXPECT_EQ(PopupAccess::threeStars(*popupWith(1, -1)), "") << "another level without its duck";
+
     const int total = Vorlane::DatabaseManager::numResults("ID", "CollectibleInfo", "");
     ASSERT_GT(total, 10);
     const auto found = [](int count) {

@@ -1,13 +1,19 @@
 #include "ContentCopy.h"
+#include "SystemCallSpy.h"
 
 #include "TestSupport/TempDir.h"
 #include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Cascadoria;
 using TestSupport::readFile;
@@ -23,6 +29,9 @@ protected:
         dir.write("Content/Levels/test.xml", "<Objects>shipped</Objects>");
         dir.write("elsewhere.xml", "<Objects>stranger</Objects>");
     }
+
+    // A test stopped by a failed assertion leaves no call armed for the next.
+    void TearDown() override { KDRTest::SystemCallSpy::reset(); }
 
     std::string copied(const std::string& relative) const { return readFile(store + "/Content/" + relative); }
 
@@ -106,6 +115,112 @@ TEST_F(ContentCopyTest, TheAnswerTellsWhetherTheFileWasCopied) {
         EXPECT_EQ(c.answer, ContentCopy::answer(request, store));
         EXPECT_EQ(c.answer == ContentCopy::Copied ? 0u : 1u, log.errorCount());
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool holds(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// A power cut after the copy keeps it only if every folder made for it reached the disk with
+// the folder that names it; a folder that was there already needs no flush of its own.
+TEST_F(ContentCopyTest, EveryFolderMadeForTheCopyIsFlushedWithTheFolderAboveIt) {
+    std::filesystem::create_directories(store + "/Content/Levels");
+    const std::string root = std::filesystem::canonical(store).string();
+    KDRTest::SystemCallSpy::recordFlushes();
+    ASSERT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", "Content/Levels/Pack1/Sub/test.xml"));
+    const std::vector<std::string> flushed = KDRTest::SystemCallSpy::flushes();
+    KDRTest::SystemCallSpy::reset();
+    for (const char* folder : {"/Content/Levels", "/Content/Levels/Pack1", "/Content/Levels/Pack1/Sub"}) {
+        EXPECT_TRUE(holds(flushed, root + folder)) << folder;
+    }
+    EXPECT_TRUE(holds(flushed, root + "/Content/Levels/Pack1/Sub/test.xml.part"));
+    EXPECT_FALSE(holds(flushed, root + "/Content")) << "made before the copy";
+    EXPECT_EQ("<Objects>edited</Objects>", copied("Levels/Pack1/Sub/test.xml"));
+}
+
+// Whatever waits at the temporary file's name (a link to a file elsewhere, a second name of
+// another file, a copy that a power cut broke off) is replaced, never written through.
+TEST_F(ContentCopyTest, TheTemporaryFileIsMadeAnew) {
+    std::filesystem::create_directories(store + "/Content/Levels");
+    const std::string part = store + "/Content/Levels/test.xml.part";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } planted[] = {
+        {"a link", [&] { std::filesystem::create_symlink(dir.file("elsewhere.xml"), part); }},
+        {"a second name", [&] { std::filesystem::create_hard_link(dir.file("elsewhere.xml"), part); }},
+        {"a broken-off copy", [&] { dir.write("store/Content/Levels/test.xml.part", "<Obj"); }},
+    };
+    for (const auto& item : planted) {
+        SCOPED_TRACE(item.what);
+        std::filesystem::remove(store + "/Content/Levels/test.xml");
+        item.plant();
+        ASSERT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", "Content/Levels/test.xml"));
+        EXPECT_EQ("<Objects>edited</Objects>", copied("Levels/test.xml"));
+        EXPECT_FALSE(std::filesystem::is_symlink(store + "/Content/Levels/test.xml"));
+        EXPECT_EQ("<Objects>stranger</Objects>", readFile(dir.file("elsewhere.xml")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(part)));
+    }
+}
+
+// A source that a save grows or rewrites while it is copied would be copied short or torn:
+// it is reported as not copied, and the earlier copy stays.
+TEST_F(ContentCopyTest, ASourceThatChangesWhileCopiedIsNotCopied) {
+    ASSERT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", "Content/Levels/test.xml"));
+    const std::string source = store + "/Levels/test.xml";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"grown", [&] { std::ofstream(source, std::ios::app) << "<more/>"; }},
+        {"rewritten to the same length", [&] { std::ofstream(source, std::ios::in | std::ios::out) << "<Xb"; }},
+        {"replaced", [&] {
+             dir.write("store/Levels/new.xml", "<Objects>edited</Objects>");
+             std::filesystem::rename(store + "/Levels/new.xml", source);
+         }},
+    };
+    for (const auto& item : changes) {
+        SCOPED_TRACE(item.what);
+        dir.write("store/Levels/test.xml", "<Objects>edited</Objects>");
+        dir.write("store/Content/Levels/test.xml", "<Objects>earlier</Objects>");
+        KDRTest::SystemCallSpy::beforeFlushOf("test.xml.part", item.change);
+        VorlaneTest::LogCapture log;
+        EXPECT_FALSE(ContentCopy::copy(store, source, "Content/Levels/test.xml"));
+        KDRTest::SystemCallSpy::reset();
+        EXPECT_EQ(1u, log.errorCount());
+        EXPECT_TRUE(log.contains("changed while it was copied"));
+        EXPECT_EQ("<Objects>earlier</Objects>", copied("Levels/test.xml"));
+        EXPECT_FALSE(std::filesystem::exists(store + "/Content/Levels/test.xml.part"));
+    }
+}
+
+// The copy's own temporary file named as the source, a link in the store to a file outside
+// it, and a folder step taken by a file are refused; the source stays.
+TEST_F(ContentCopyTest, ASourceOrFolderTheCopyWouldLoseOrLeaveTheStoreForIsRefused) {
+    dir.write("store/Content/Levels/test.xml.part", "<Objects>mine</Objects>");
+    std::filesystem::create_symlink(dir.file("elsewhere.xml"), store + "/Levels/linked.xml");
+    dir.write("store/Content/Objects", "a file where a folder goes");
+    const struct {
+        std::string source;
+        const char* destination;
+    } refused[] = {
+        {store + "/Content/Levels/test.xml.part", "Content/Levels/test.xml"},
+        {store + "/Levels/linked.xml", "Content/Levels/test.xml"},
+        {store + "/Levels/test.xml", "Content/Objects/box.hs"},
+    };
+    for (const auto& request : refused) {
+        SCOPED_TRACE(request.source + " -> " + request.destination);
+        VorlaneTest::LogCapture log;
+        EXPECT_FALSE(ContentCopy::copy(store, request.source, request.destination));
+        EXPECT_EQ(1u, log.errorCount());
+    }
+    EXPECT_EQ("<Objects>mine</Objects>", readFile(store + "/Content/Levels/test.xml.part"));
+    EXPECT_FALSE(std::filesystem::exists(store + "/Content/Levels/test.xml"));
+    EXPECT_EQ("a file where a folder goes", readFile(store + "/Content/Objects"));
 }
 
 }  // namespace

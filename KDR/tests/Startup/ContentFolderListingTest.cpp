@@ -1,16 +1,19 @@
 #include "ContentFolderListing.h"
 
 #include "GameInit.h"
+#include "SystemCallSpy.h"
 
 #include "Utilities/BroadcastManager.h"
 #include "Utilities/MessageReceiver.h"
 
 #include "TestSupport/TempDir.h"
+#include "VorlaneTest/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -34,6 +37,9 @@ protected:
         // A link to nothing is no file to list, and the entries after it are still listed.
         std::filesystem::create_symlink(content.path() + "/nowhere", content.path() + "/Levels/a_broken.png");
     }
+
+    // A test stopped by a failed assertion leaves no call armed for the next.
+    void TearDown() override { KDRTest::SystemCallSpy::reset(); }
 
     Paths list(const std::string& dir, const std::string& extension) {
         return ContentFolderListing::list(content.path(), dir, extension);
@@ -77,6 +83,27 @@ TEST_F(ContentFolderListingTest, FoldersComeFirstThenTheFilesOfTheExtensionEachB
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.expected, list(c.dir, c.extension)) << c.dir << " " << c.extension;
+    }
+}
+
+// A folder that fails part way through its listing (a disk error, a folder removed under
+// it) ends the listing with one logged line; what was read before the failure is listed.
+TEST_F(ContentFolderListingTest, AFolderThatFailsWhileListedGivesWhatWasRead) {
+    const Paths whole = list("/Content/Levels", "png");
+    for (int entries : {0, 3, 5}) {
+        SCOPED_TRACE(entries);
+        VorlaneTest::LogCapture log;
+        KDRTest::SystemCallSpy::failListing(std::filesystem::canonical(content.path() + "/Levels").string(),
+                                            entries, EIO);
+        Paths part;
+        EXPECT_NO_THROW(part = list("/Content/Levels", "png"));
+        KDRTest::SystemCallSpy::reset();
+        EXPECT_EQ(1u, log.errorCount());
+        EXPECT_TRUE(log.contains("could not be read"));
+        EXPECT_LT(part.size(), whole.size());
+        for (const std::string& path : part) {
+            EXPECT_NE(std::find(whole.begin(), whole.end(), path), whole.end()) << path;
+        }
     }
 }
 
