@@ -26,20 +26,18 @@ void SoftRow(btScalar spring, btScalar damper, btScalar timeStep, btScalar& erp,
 btMatrix3x3 CrossMatrix(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0); }
 
 // Bullet's six-degree constraint with two changes. Soft limits take their error reduction and
-// mixing from the substep they are solved in. And where the three linear motions are locked,
-// the rows are laid out so that the solver's passes do not undo each other: the pivot rows
-// run along the directions in which the pivot's response to an impulse is pure (a body turned
-// about a pivot off its centre otherwise couples rows along skew directions almost wholly,
-// and the pivot drifts away), and each angular row gains the pivot rows' share that makes it
-// act on the bodies as a torque about the pivot would, leaving the pivot's velocity alone. On
-// the held pivot every row's value is the same; without this a limit on a pendulum gave way
-// like a weak spring.
+// mixing from the substep they are solved in. And the rows are laid out so that the solver's
+// passes do not undo each other where some linear motions are locked: the pivot rows are made
+// independent in the pivot's response to an impulse (a body turned about a pivot off its centre
+// otherwise couples rows along skew directions almost wholly, and the pivot drifts away), and
+// every other row gains the pivot rows' share that makes it leave the pivot's velocity along
+// them alone, so that an angular row acts as a torque about the pivot. On the held pivot every
+// row's value is the same; without this a limit on a pendulum gave way like a weak spring.
 class SixDofConstraint : public btGeneric6DofSpring2Constraint {
 public:
     SixDofConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
         : btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ) {}
 
-    void HoldPivot(bool held) { m_PivotHeld = held; }
     void SoftenLimit(int index, btScalar spring, btScalar damper) { m_Soft[index] = {spring, damper, true}; }
 
     void getInfo1(btConstraintInfo1* info) override {
@@ -56,7 +54,7 @@ public:
             setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
         }
         btGeneric6DofSpring2Constraint::getInfo2(info);
-        if (m_PivotHeld) LayOutRowsAboutThePivot(info);
+        LayOutRowsAboutThePivot(info);
     }
 
 private:
@@ -66,6 +64,7 @@ private:
     };
     struct Row {
         btScalar *linearA, *linearB, *angularA, *angularB;
+        static btVector3 Of(const btScalar* v) { return btVector3(v[0], v[1], v[2]); }
         bool Linear() const { return linearA[0] != 0 || linearA[1] != 0 || linearA[2] != 0; }
         void Set(const btVector3& linear, const btVector3& turnOfA, const btVector3& turnOfB) {
             for (int k = 0; k < 3; ++k) {
@@ -75,6 +74,16 @@ private:
                 angularB[k] = turnOfB[k];
             }
         }
+        void Add(const btVector3& linear, const btVector3& turnOfA, const btVector3& turnOfB) {
+            Set(Of(linearA) + linear, Of(angularA) + turnOfA, Of(angularB) + turnOfB);
+        }
+    };
+    // A pivot row once laid out: its linear direction, how the pivot answers a unit impulse
+    // along it, and that answer's part along the direction (the row's inverse mass).
+    struct PivotRow {
+        int row;
+        btVector3 direction, response;
+        btScalar inverseMass;
     };
 
     Row RowAt(btConstraintInfo2* info, int row) const {
@@ -83,7 +92,17 @@ private:
                 info->m_J2angularAxis + at};
     }
 
+    // A locked linear motion: a linear row without bounds.
+    bool Holds(btConstraintInfo2* info, int row) const {
+        int at = row * info->rowskip;
+        return RowAt(info, row).Linear() && info->m_lowerLimit[at] <= -SIMD_INFINITY &&
+               info->m_upperLimit[at] >= SIMD_INFINITY;
+    }
+
     void LayOutRowsAboutThePivot(btConstraintInfo2* info) {
+        int held = 0;
+        for (int row = 0; row < m_Rows; ++row) held += Holds(info, row) ? 1 : 0;
+        if (held == 0 || held > 3) return;
         const btRigidBody& a = getRigidBodyA();
         const btRigidBody& b = getRigidBodyB();
         btVector3 pivotA = getCalculatedTransformA().getOrigin(), pivotB = getCalculatedTransformB().getOrigin();
@@ -93,44 +112,51 @@ private:
         btMatrix3x3 turnB = crossB.transpose() * b.getInvInertiaTensorWorld();
         // How the relative velocity of the two pivots answers an impulse there.
         btMatrix3x3 response = turnA * crossA + turnB * crossB;
-        btScalar inverseMass = a.getInvMass() + b.getInvMass();
-        for (int i = 0; i < 3; ++i) response[i][i] += inverseMass;
-        if (std::fabs(response.determinant()) < SIMD_EPSILON) return;
-        btMatrix3x3 directions, diagonal = response;
-        diagonal.diagonalize(directions, SIMD_EPSILON, 16);
-        // Pivot rows: the locked linear ones, without bounds.
-        int pivotRows[3], found = 0;
+        btScalar inverseMassA = a.getInvMass(), inverseMassB = b.getInvMass();
+        for (int i = 0; i < 3; ++i) response[i][i] += inverseMassA + inverseMassB;
+        // Each pivot direction loses its parts that the earlier ones answer (a Gram-Schmidt in
+        // the response), so that no pivot row's impulse moves the pivot along another's. What is
+        // left is held against the direction's own inverse mass, so the test keeps to no unit.
+        PivotRow pivot[3];
+        int laid = 0;
         for (int row = 0; row < m_Rows; ++row) {
-            int at = row * info->rowskip;
-            if (!RowAt(info, row).Linear() || info->m_lowerLimit[at] > -SIMD_INFINITY ||
-                info->m_upperLimit[at] < SIMD_INFINITY) {
-                continue;
+            if (!Holds(info, row)) continue;
+            btVector3 direction = Row::Of(RowAt(info, row).linearA);
+            btScalar alone = direction.dot(response * direction);
+            for (int k = 0; k < laid; ++k) {
+                direction -= pivot[k].direction * (direction.dot(pivot[k].response) / pivot[k].inverseMass);
             }
-            if (found < 3) pivotRows[found] = row;
-            ++found;
+            btVector3 answer = response * direction;
+            btScalar inverseMass = direction.dot(answer);
+            if (!(inverseMass > kIndependent * alone)) return;  // neither body moves, or no number is left
+            pivot[laid++] = {row, direction, answer, inverseMass};
         }
-        if (found == 3) {
-            for (int k = 0; k < 3; ++k) {
-                btVector3 direction = directions.getColumn(k);
-                RowAt(info, pivotRows[k]).Set(direction, armA.cross(direction), -armB.cross(direction));
-                info->m_constraintError[pivotRows[k] * info->rowskip] =
-                    info->fps * info->erp * (pivotB - pivotA).dot(direction);
-            }
+        btVector3 gap = pivotB - pivotA;
+        for (int k = 0; k < laid; ++k) {
+            const btVector3& direction = pivot[k].direction;
+            RowAt(info, pivot[k].row).Set(direction, armA.cross(direction), -armB.cross(direction));
+            info->m_constraintError[pivot[k].row * info->rowskip] = info->fps * info->erp * gap.dot(direction);
         }
-        // An angular row on the turn rate about an axis becomes axis·(wA - wB) + u·(velocity of
-        // pivot A - velocity of pivot B); u makes its effective mass the largest, which is the u
-        // for which its impulse moves neither pivot relative to the other.
-        btMatrix3x3 share = response.inverse() * (turnA + turnB);
+        // Every other row r becomes r + the pivot rows' share u that leaves the pivot's velocity
+        // along them alone; it asks for the pivot rows' value of u too, so that on a held pivot
+        // it asks what it asked before.
         for (int row = 0; row < m_Rows; ++row) {
-            Row angular = RowAt(info, row);
-            if (angular.Linear()) continue;
-            btVector3 axis(angular.angularA[0], angular.angularA[1], angular.angularA[2]);
-            btVector3 u = -(share * axis);
-            angular.Set(u, axis + armA.cross(u), -armB.cross(u) - axis);
+            if (Holds(info, row)) continue;
+            Row other = RowAt(info, row);
+            btVector3 moves = Row::Of(other.linearA) * inverseMassA - Row::Of(other.linearB) * inverseMassB +
+                              turnA * Row::Of(other.angularA) - turnB * Row::Of(other.angularB);
+            btVector3 u(0, 0, 0);
+            for (int k = 0; k < laid; ++k) {
+                u -= pivot[k].direction * (pivot[k].direction.dot(moves) / pivot[k].inverseMass);
+            }
+            other.Add(u, armA.cross(u), -armB.cross(u));
+            info->m_constraintError[row * info->rowskip] += info->fps * info->erp * gap.dot(u);
         }
     }
 
-    bool m_PivotHeld = false;
+    // Below this share of its own inverse mass a pivot direction is taken as not independent.
+    static constexpr btScalar kIndependent = 1e-5f;
+
     Soft m_Soft[6];
     int m_Rows = 0;
 };
@@ -343,7 +369,6 @@ protected:
     // A hinge about the frame's x axis: the other five degrees locked.
     std::unique_ptr<btTypedConstraint> Build() override {
         auto hinge = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
-        hinge->HoldPivot(true);
         for (int index = 0; index < 6; ++index) hinge->setLimit(index, 0, 0);
         const NxRevoluteJointDesc& d = m_Desc;
         if (d.flags & NX_RJF_LIMIT_ENABLED) {
@@ -396,8 +421,6 @@ protected:
         for (int axis = 0; axis < 3; ++axis) {
             ApplyMotion(*joint, axis, linear[axis], -d.linearLimit.value, d.linearLimit.value, d.linearLimit);
         }
-        joint->HoldPivot(d.xMotion == NX_D6JOINT_MOTION_LOCKED && d.yMotion == NX_D6JOINT_MOTION_LOCKED &&
-                         d.zMotion == NX_D6JOINT_MOTION_LOCKED);
         // Each end of the twist keeps its own bounce only where Bullet has one per axis.
         NxJointLimitSoftDesc twist = d.twistLimit.low;
         twist.restitution = std::max(d.twistLimit.low.restitution, d.twistLimit.high.restitution);

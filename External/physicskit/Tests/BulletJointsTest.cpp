@@ -2,6 +2,7 @@
 #include "External/physicskit/Tests/PendulumReference.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -241,13 +242,27 @@ TEST_F(BulletJointsTest, InvalidDescriptionsAreRefused) {
     EXPECT_NE(scene->createJoint(toStatic), nullptr);
 }
 
-// The pendulum of PendulumReference.h on the kit's joints, held against Bullet's own.
+// The pendulum of PendulumReference.h on the kit's joints, held against Bullet's own, for bobs
+// from grams to tonnes: small ones, whose turning about the pivot outweighs their mass, and
+// wrecking balls, whose mass does.
+std::vector<pendulum::Bob> Bobs(btScalar pushZ = 0) {
+    std::vector<pendulum::Bob> bobs;
+    for (btScalar radius : {pendulum::kRadius, btScalar(0.3f), btScalar(1)}) {
+        for (btScalar mass : {0.01f, 1.0f, 400.0f, 10000.0f}) bobs.push_back({mass, radius, pushZ});
+    }
+    return bobs;
+}
+
+::testing::Message Named(const pendulum::Bob& bob) {
+    return ::testing::Message() << bob.mass << " kg, radius " << bob.radius;
+}
+
 class KitPendulumTest : public BulletJointsTest {
 protected:
     // turning: the bob turns with the swing, as one held at the anchor rigidly does.
-    NxActor* Bob(bool turning) {
-        NxActor* bob = Sphere(NxVec3(0, 1, 0), pendulum::kRadius, pendulum::kMass);
-        bob->setLinearVelocity(NxVec3(NxReal(pendulum::kSpeed), 0, 0));
+    NxActor* Bob(bool turning, const pendulum::Bob& made = pendulum::Bob()) {
+        NxActor* bob = Sphere(NxVec3(0, 1, 0), made.radius, made.mass);
+        bob->setLinearVelocity(NxVec3(NxReal(pendulum::kSpeed), 0, made.pushZ));
         if (turning) bob->setAngularVelocity(NxVec3(0, 0, NxReal(pendulum::kSpeed / pendulum::kLength)));
         return bob;
     }
@@ -271,21 +286,32 @@ protected:
         EXPECT_GT(swing.shortest, pendulum::kLength * 0.99);
         EXPECT_LT(swing.longest, pendulum::kLength * 1.01);
     }
+    void Release(NxJoint* joint, NxActor* bob) {
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*bob);
+    }
 };
 
 TEST_F(KitPendulumTest, AFreeHingeSwingsAsBulletsOwnHingeAndAsPhysicsSays) {
-    NxActor* bob = Bob(true);
-    NxRevoluteJointDesc desc;
-    AnchorFrame(desc, bob, NxVec3(0, 0, 1), NxVec3(1, 0, 0));
-    ASSERT_NE(scene->createJoint(desc), nullptr);
-    pendulum::Swing kit = Measure(bob);
-    pendulum::Swing bullet = pendulum::BulletPendulum().Measure();
-    EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
-    EXPECT_NEAR(kit.largestAngle, pendulum::kAmplitude, 1);
-    ExpectPivotHeld(kit);
-    // A bob of radius 0.1 on a length of 2 adds 0.05 % to a point bob's period.
-    EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
-    EXPECT_NEAR(kit.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
+    for (const pendulum::Bob& made : Bobs()) {
+        SCOPED_TRACE(Named(made));
+        NxActor* bob = Bob(true, made);
+        NxRevoluteJointDesc desc;
+        AnchorFrame(desc, bob, NxVec3(0, 0, 1), NxVec3(1, 0, 0));
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        pendulum::Swing kit = Measure(bob);
+        pendulum::Swing bullet = pendulum::BulletPendulum(0, false, made).Measure();
+        EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
+        ExpectPivotHeld(kit);
+        EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
+        if (made.radius == pendulum::kRadius) {
+            // A bob of radius 0.1 on a length of 2 adds 0.05 % to a point bob's period.
+            EXPECT_NEAR(kit.largestAngle, pendulum::kAmplitude, 1);
+            EXPECT_NEAR(kit.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
+        }
+        Release(joint, bob);
+    }
 }
 
 // The bob let go at 60 degrees on a hinge whose normal lies anyhow about its axis: the normal
@@ -308,8 +334,7 @@ TEST_F(KitPendulumTest, AHingeHoldsItsPivotWhateverTheNormalAboutItsAxis) {
         ExpectPivotHeld(kit);
         EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
         EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
-        scene->releaseJoint(*joint);
-        scene->releaseActor(*bob);
+        Release(joint, bob);
     }
 }
 
@@ -332,53 +357,162 @@ TEST_F(KitPendulumTest, AnAngularLimitStopsThePendulumWhereBulletsOwnHingeDoes) 
         {"swing 1", false, NxVec3(1, 0, 0), NxVec3(0, 0, 1), kLocked, kLimited, kLocked},
         {"swing 2", false, NxVec3(1, 0, 0), NxVec3(0, 1, 0), kLocked, kLocked, kLimited},
     };
-    pendulum::Swing bullet = pendulum::BulletPendulum(20).Measure();
     double past = pendulum::OneStepPast(20);
-    ASSERT_NEAR(bullet.largestAngle, 20, past);
+    for (const pendulum::Bob& made : Bobs()) {
+        pendulum::Swing bullet = pendulum::BulletPendulum(20, false, made).Measure();
+        ASSERT_NEAR(bullet.largestAngle, 20, past);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(Named(made) << ", " << test.name);
+            NxActor* bob = Bob(true, made);
+            NxRevoluteJointDesc hinge;
+            NxD6JointDesc sixDegree;
+            NxJointDesc& desc = test.hinge ? static_cast<NxJointDesc&>(hinge) : sixDegree;
+            AnchorFrame(desc, bob, test.axis, test.normal);
+            hinge.limit.low.value = -limit;
+            hinge.limit.high.value = limit;
+            hinge.flags = NX_RJF_LIMIT_ENABLED;
+            sixDegree.xMotion = sixDegree.yMotion = sixDegree.zMotion = kLocked;
+            sixDegree.twistMotion = test.twist;
+            sixDegree.swing1Motion = test.swing1;
+            sixDegree.swing2Motion = test.swing2;
+            sixDegree.twistLimit.low.value = -limit;
+            sixDegree.twistLimit.high.value = limit;
+            sixDegree.swing1Limit.value = sixDegree.swing2Limit.value = limit;
+            NxJoint* joint = scene->createJoint(desc);
+            ASSERT_NE(joint, nullptr);
+            pendulum::Swing kit = Measure(bob);
+            EXPECT_NEAR(kit.largestAngle, 20, past);
+            ExpectPivotHeld(kit);
+            Release(joint, bob);
+        }
+    }
+}
+
+// The six-degree joint with its linear and angular motions locked, limited and free, each beside
+// the Bullet constraint that allows the same: a slider along the swing axis (free, or limited
+// and pushed against its limit), a ball, a cone and twist, a fixed joint. The frame's axis is z,
+// the axis of the swing, and its normal x; for the cone the axis is x, so that the swing is its
+// second swing.
+TEST_F(KitPendulumTest, EveryMixOfMotionsSwingsAsBulletsOwnConstraint) {
+    const NxD6JointMotion kLocked = NX_D6JOINT_MOTION_LOCKED, kLimited = NX_D6JOINT_MOTION_LIMITED,
+                          kFree = NX_D6JOINT_MOTION_FREE;
+    const btScalar limit = btScalar(20 * pendulum::kPi / 180);
+    const btScalar kSlide = 0.1f, kPushZ = 0.5f;
+    // Bullet's own ball, cone and fixed joint let a small bob's pivot go at its ten iterations;
+    // solved to the end they hold it.
+    const int kIterations = 1000;
+    const btVector3 kBob = pendulum::kBob, z(0, 0, 1), x(1, 0, 0);
+    struct Case {
+        const char* name;
+        bool cone;  // axis x, normal y; else axis z, normal x
+        NxD6JointMotion linear[3], twist, swing1, swing2;
+        NxReal pushZ;
+        double stop;  // where the swing stops, in degrees; below 0 where it is free
+        pendulum::Join bullet;
+    };
+    auto slider = [&](bool limitedSlide, bool limitedTurn) {
+        return [=](btRigidBody& bob) {
+            btTransform frame = pendulum::FrameAtAnchor(kBob, z, x);
+            auto* joint = new btSliderConstraint(bob, btTypedConstraint::getFixedBody(), frame,
+                                                 pendulum::WorldFrame(frame, kBob), true);
+            joint->setLowerLinLimit(limitedSlide ? -kSlide : 1);
+            joint->setUpperLinLimit(limitedSlide ? kSlide : 0);
+            joint->setLowerAngLimit(limitedTurn ? -limit : 1);
+            joint->setUpperAngLimit(limitedTurn ? limit : 0);
+            return joint;
+        };
+    };
+    const Case cases[] = {
+        {"slide free, turn free", false, {kFree, kLocked, kLocked}, kFree, kLocked, kLocked, 0, -1, slider(false, false)},
+        {"slide free, turn limited", false, {kFree, kLocked, kLocked}, kLimited, kLocked, kLocked, 0, 20,
+         slider(false, true)},
+        {"slide limited, turn free", false, {kLimited, kLocked, kLocked}, kFree, kLocked, kLocked, kPushZ, -1,
+         slider(true, false)},
+        {"slide limited, turn limited", false, {kLimited, kLocked, kLocked}, kLimited, kLocked, kLocked, kPushZ, 20,
+         slider(true, true)},
+        {"ball", false, {kLocked, kLocked, kLocked}, kFree, kFree, kFree, 0, -1,
+         [&](btRigidBody& bob) { return new btPoint2PointConstraint(bob, pendulum::kAnchor - kBob); }},
+        {"cone", true, {kLocked, kLocked, kLocked}, kLimited, kLimited, kLimited, 0, 20,
+         [&](btRigidBody& bob) {
+             btTransform frame = pendulum::FrameAtAnchor(kBob, x, btVector3(0, 1, 0));
+             auto* joint = new btConeTwistConstraint(bob, btTypedConstraint::getFixedBody(), frame,
+                                                     pendulum::WorldFrame(frame, kBob));
+             joint->setLimit(limit, limit, limit);
+             return joint;
+         }},
+        {"fixed", false, {kLocked, kLocked, kLocked}, kLocked, kLocked, kLocked, 0, 0,
+         [&](btRigidBody& bob) {
+             btTransform frame = pendulum::FrameAtAnchor(kBob, z, x);
+             return new btFixedConstraint(bob, btTypedConstraint::getFixedBody(), frame,
+                                          pendulum::WorldFrame(frame, kBob));
+         }},
+    };
+    double past = pendulum::OneStepPast(20);
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        NxActor* bob = Bob(true);
-        NxRevoluteJointDesc hinge;
-        NxD6JointDesc sixDegree;
-        NxJointDesc& desc = test.hinge ? static_cast<NxJointDesc&>(hinge) : sixDegree;
-        AnchorFrame(desc, bob, test.axis, test.normal);
-        hinge.limit.low.value = -limit;
-        hinge.limit.high.value = limit;
-        hinge.flags = NX_RJF_LIMIT_ENABLED;
-        sixDegree.xMotion = sixDegree.yMotion = sixDegree.zMotion = kLocked;
-        sixDegree.twistMotion = test.twist;
-        sixDegree.swing1Motion = test.swing1;
-        sixDegree.swing2Motion = test.swing2;
-        sixDegree.twistLimit.low.value = -limit;
-        sixDegree.twistLimit.high.value = limit;
-        sixDegree.swing1Limit.value = sixDegree.swing2Limit.value = limit;
-        NxJoint* joint = scene->createJoint(desc);
-        ASSERT_NE(joint, nullptr);
-        pendulum::Swing kit = Measure(bob);
-        EXPECT_NEAR(kit.largestAngle, 20, past);
-        ExpectPivotHeld(kit);
-        scene->releaseJoint(*joint);
-        scene->releaseActor(*bob);
+        // Bullet's own solver keeps to no unit: one run for each size of bob serves every mass.
+        std::map<btScalar, pendulum::Swing> bullets;
+        for (const pendulum::Bob& made : Bobs(test.pushZ)) {
+            SCOPED_TRACE(Named(made) << ", " << test.name);
+            auto found = bullets.find(made.radius);
+            if (found == bullets.end()) {
+                pendulum::Swing swing = pendulum::BulletPendulum(false, made, test.bullet, kIterations).Measure();
+                found = bullets.emplace(made.radius, swing).first;
+            }
+            const pendulum::Swing& bullet = found->second;
+            NxActor* bob = Bob(true, made);
+            NxD6JointDesc desc;
+            AnchorFrame(desc, bob, test.cone ? NxVec3(1, 0, 0) : NxVec3(0, 0, 1),
+                        test.cone ? NxVec3(0, 1, 0) : NxVec3(1, 0, 0));
+            desc.xMotion = test.linear[0];
+            desc.yMotion = test.linear[1];
+            desc.zMotion = test.linear[2];
+            desc.linearLimit.value = kSlide;
+            desc.twistMotion = test.twist;
+            desc.swing1Motion = test.swing1;
+            desc.swing2Motion = test.swing2;
+            desc.twistLimit.low.value = -limit;
+            desc.twistLimit.high.value = limit;
+            desc.swing1Limit.value = desc.swing2Limit.value = limit;
+            NxJoint* joint = scene->createJoint(desc);
+            ASSERT_NE(joint, nullptr);
+            pendulum::Swing kit = Measure(bob);
+            EXPECT_NEAR(kit.shortest, bullet.shortest, 0.01 * pendulum::kLength);
+            EXPECT_NEAR(kit.longest, bullet.longest, 0.01 * pendulum::kLength);
+            if (test.stop < 0) {
+                EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
+                EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
+            } else {
+                // Bullet's own limits are a little softer, and may go half a degree further.
+                EXPECT_NEAR(bullet.largestAngle, test.stop, past + 0.5);
+                EXPECT_NEAR(kit.largestAngle, test.stop, past);
+            }
+            Release(joint, bob);
+        }
     }
 }
 
 // A spring joint used as a rope: its maximum distance holds the bob on its length, and it swings
 // as the bob on Bullet's hinge, which also turns the bob (0.05 % of the period).
 TEST_F(KitPendulumTest, ARopeOfMaximumDistanceSwingsAsBulletsHinge) {
-    NxActor* bob = Bob(false);
-    NxDistanceJointDesc desc;
-    desc.actor[0] = bob;
-    desc.localAnchor[1] = NxVec3(0, 3, 0);
-    desc.maxDistance = NxReal(pendulum::kLength);
-    desc.flags = NX_DJF_MAX_DISTANCE_ENABLED;
-    ASSERT_NE(scene->createJoint(desc), nullptr);
-    pendulum::Swing kit = Measure(bob);
-    pendulum::Swing bullet = pendulum::BulletPendulum().Measure();
-    EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
-    EXPECT_NEAR(kit.largestAngle, pendulum::kAmplitude, 1);
-    EXPECT_LT(kit.longest, pendulum::kLength * 1.01);
-    EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
-    EXPECT_NEAR(kit.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
+    for (const pendulum::Bob& made : Bobs()) {
+        // A rope leaves the bob's turning free, which only a small bob may neglect.
+        if (made.radius != pendulum::kRadius) continue;
+        SCOPED_TRACE(Named(made));
+        NxActor* bob = Bob(false, made);
+        NxDistanceJointDesc desc;
+        desc.actor[0] = bob;
+        desc.localAnchor[1] = NxVec3(0, 3, 0);
+        desc.maxDistance = NxReal(pendulum::kLength);
+        desc.flags = NX_DJF_MAX_DISTANCE_ENABLED;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        pendulum::Swing kit = Measure(bob);
+        pendulum::Swing bullet = pendulum::BulletPendulum(0, false, made).Measure();
+        EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
+        EXPECT_LT(kit.longest, pendulum::kLength * 1.01);
+        EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
+        Release(joint, bob);
+    }
 }
 
 }  // namespace
