@@ -78,14 +78,6 @@ private:
             Set(Of(linearA) + linear, Of(angularA) + turnOfA, Of(angularB) + turnOfB);
         }
     };
-    // A pivot row once laid out: its linear direction, how the pivot answers a unit impulse
-    // along it, and that answer's part along the direction (the row's inverse mass).
-    struct PivotRow {
-        int row;
-        btVector3 direction, response;
-        btScalar inverseMass;
-    };
-
     Row RowAt(btConstraintInfo2* info, int row) const {
         int at = row * info->rowskip;
         return {info->m_J1linearAxis + at, info->m_J2linearAxis + at, info->m_J1angularAxis + at,
@@ -100,9 +92,13 @@ private:
     }
 
     void LayOutRowsAboutThePivot(btConstraintInfo2* info) {
-        int held = 0;
-        for (int row = 0; row < m_Rows; ++row) held += Holds(info, row) ? 1 : 0;
-        if (held == 0 || held > 3) return;
+        int heldRows[3], held = 0;
+        for (int row = 0; row < m_Rows; ++row) {
+            if (!Holds(info, row)) continue;
+            if (held == 3) return;
+            heldRows[held++] = row;
+        }
+        if (held == 0) return;
         const btRigidBody& a = getRigidBodyA();
         const btRigidBody& b = getRigidBodyB();
         btVector3 pivotA = getCalculatedTransformA().getOrigin(), pivotB = getCalculatedTransformB().getOrigin();
@@ -114,47 +110,58 @@ private:
         btMatrix3x3 response = turnA * crossA + turnB * crossB;
         btScalar inverseMassA = a.getInvMass(), inverseMassB = b.getInvMass();
         for (int i = 0; i < 3; ++i) response[i][i] += inverseMassA + inverseMassB;
-        // Each pivot direction loses its parts that the earlier ones answer (a Gram-Schmidt in
-        // the response), so that no pivot row's impulse moves the pivot along another's. What is
-        // left is held against the direction's own inverse mass, so the test keeps to no unit.
-        PivotRow pivot[3];
-        int laid = 0;
-        for (int row = 0; row < m_Rows; ++row) {
-            if (!Holds(info, row)) continue;
-            btVector3 direction = Row::Of(RowAt(info, row).linearA);
-            btScalar alone = direction.dot(response * direction);
-            for (int k = 0; k < laid; ++k) {
-                direction -= pivot[k].direction * (direction.dot(pivot[k].response) / pivot[k].inverseMass);
-            }
+        // Each pivot direction (a unit axis of the frame) loses its parts that the earlier ones
+        // answer (a Gram-Schmidt in the response), so that no pivot row's impulse moves the pivot
+        // along another's. What is left is held against the response's own size, so the test
+        // keeps to no unit.
+        btScalar size = response[0][0] + response[1][1] + response[2][2];
+        btVector3 directions[3], answers[3];
+        btScalar inverseMasses[3];
+        for (int k = 0; k < held; ++k) {
+            btVector3 direction = Row::Of(RowAt(info, heldRows[k]).linearA);
+            for (int j = 0; j < k; ++j) direction -= directions[j] * direction.dot(answers[j]);
             btVector3 answer = response * direction;
             btScalar inverseMass = direction.dot(answer);
-            if (!(inverseMass > kIndependent * alone)) return;  // neither body moves, or no number is left
-            pivot[laid++] = {row, direction, answer, inverseMass};
+            if (!(inverseMass > kIndependent * size)) return;  // neither body moves, or no number is left
+            directions[k] = direction;
+            answers[k] = answer / inverseMass;
+            inverseMasses[k] = inverseMass;
         }
         btVector3 gap = pivotB - pivotA;
-        for (int k = 0; k < laid; ++k) {
-            const btVector3& direction = pivot[k].direction;
-            RowAt(info, pivot[k].row).Set(direction, armA.cross(direction), -armB.cross(direction));
-            info->m_constraintError[pivot[k].row * info->rowskip] = info->fps * info->erp * gap.dot(direction);
+        for (int k = 0; k < held; ++k) {
+            const btVector3& direction = directions[k];
+            RowAt(info, heldRows[k]).Set(direction, armA.cross(direction), -armB.cross(direction));
+            info->m_constraintError[heldRows[k] * info->rowskip] = info->fps * info->erp * gap.dot(direction);
         }
+        if (m_Rows == held) return;
         // Every other row r becomes r + the pivot rows' share u that leaves the pivot's velocity
         // along them alone; it asks for the pivot rows' value of u too, so that on a held pivot
-        // it asks what it asked before.
-        for (int row = 0; row < m_Rows; ++row) {
-            if (Holds(info, row)) continue;
+        // it asks what it asked before. An angular row's share is one product away.
+        btMatrix3x3 impulseForGap(0, 0, 0, 0, 0, 0, 0, 0, 0);  // the response's inverse on the held directions
+        for (int k = 0; k < held; ++k) {
+            for (int i = 0; i < 3; ++i) impulseForGap[i] += directions[k] * (directions[k][i] / inverseMasses[k]);
+        }
+        btMatrix3x3 turnShare = impulseForGap * (turnA + turnB);
+        for (int row = 0, next = 0; row < m_Rows; ++row) {
+            if (next < held && heldRows[next] == row) {
+                ++next;
+                continue;
+            }
             Row other = RowAt(info, row);
-            btVector3 moves = Row::Of(other.linearA) * inverseMassA - Row::Of(other.linearB) * inverseMassB +
-                              turnA * Row::Of(other.angularA) - turnB * Row::Of(other.angularB);
-            btVector3 u(0, 0, 0);
-            for (int k = 0; k < laid; ++k) {
-                u -= pivot[k].direction * (pivot[k].direction.dot(moves) / pivot[k].inverseMass);
+            btVector3 u;
+            if (!other.Linear()) {
+                u = -(turnShare * Row::Of(other.angularA));
+            } else {
+                btVector3 moves = Row::Of(other.linearA) * inverseMassA - Row::Of(other.linearB) * inverseMassB +
+                                  turnA * Row::Of(other.angularA) - turnB * Row::Of(other.angularB);
+                u = -(impulseForGap * moves);
             }
             other.Add(u, armA.cross(u), -armB.cross(u));
             info->m_constraintError[row * info->rowskip] += info->fps * info->erp * gap.dot(u);
         }
     }
 
-    // Below this share of its own inverse mass a pivot direction is taken as not independent.
+    // Below this share of the response's size a pivot direction is taken as not independent.
     static constexpr btScalar kIndependent = 1e-5f;
 
     Soft m_Soft[6];
