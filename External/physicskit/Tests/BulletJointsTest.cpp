@@ -243,20 +243,7 @@ TEST_F(BulletJointsTest, InvalidDescriptionsAreRefused) {
 }
 
 // The pendulum of PendulumReference.h on the kit's joints, held against Bullet's own, for bobs
-// from grams to tonnes: small ones, whose turning about the pivot outweighs their mass, and
-// wrecking balls, whose mass does.
-std::vector<pendulum::Bob> Bobs(btScalar pushZ = 0) {
-    std::vector<pendulum::Bob> bobs;
-    for (btScalar radius : {pendulum::kRadius, btScalar(0.3f), btScalar(1)}) {
-        for (btScalar mass : {0.01f, 1.0f, 400.0f, 10000.0f}) bobs.push_back({mass, radius, pushZ});
-    }
-    return bobs;
-}
-
-::testing::Message Named(const pendulum::Bob& bob) {
-    return ::testing::Message() << bob.mass << " kg, radius " << bob.radius;
-}
-
+// from grams to tonnes.
 class KitPendulumTest : public BulletJointsTest {
 protected:
     // turning: the bob turns with the swing, as one held at the anchor rigidly does.
@@ -293,8 +280,8 @@ protected:
 };
 
 TEST_F(KitPendulumTest, AFreeHingeSwingsAsBulletsOwnHingeAndAsPhysicsSays) {
-    for (const pendulum::Bob& made : Bobs()) {
-        SCOPED_TRACE(Named(made));
+    for (const pendulum::Bob& made : pendulum::Bobs()) {
+        SCOPED_TRACE(pendulum::Named(made));
         NxActor* bob = Bob(true, made);
         NxRevoluteJointDesc desc;
         AnchorFrame(desc, bob, NxVec3(0, 0, 1), NxVec3(1, 0, 0));
@@ -358,11 +345,11 @@ TEST_F(KitPendulumTest, AnAngularLimitStopsThePendulumWhereBulletsOwnHingeDoes) 
         {"swing 2", false, NxVec3(1, 0, 0), NxVec3(0, 1, 0), kLocked, kLocked, kLimited},
     };
     double past = pendulum::OneStepPast(20);
-    for (const pendulum::Bob& made : Bobs()) {
+    for (const pendulum::Bob& made : pendulum::Bobs()) {
         pendulum::Swing bullet = pendulum::BulletPendulum(20, false, made).Measure();
         ASSERT_NEAR(bullet.largestAngle, 20, past);
         for (const Case& test : cases) {
-            SCOPED_TRACE(Named(made) << ", " << test.name);
+            SCOPED_TRACE(pendulum::Named(made) + ", " + test.name);
             NxActor* bob = Bob(true, made);
             NxRevoluteJointDesc hinge;
             NxD6JointDesc sixDegree;
@@ -451,8 +438,8 @@ TEST_F(KitPendulumTest, EveryMixOfMotionsSwingsAsBulletsOwnConstraint) {
     for (const Case& test : cases) {
         // Bullet's own solver keeps to no unit: one run for each size of bob serves every mass.
         std::map<btScalar, pendulum::Swing> bullets;
-        for (const pendulum::Bob& made : Bobs(test.pushZ)) {
-            SCOPED_TRACE(Named(made) << ", " << test.name);
+        for (const pendulum::Bob& made : pendulum::Bobs(test.pushZ)) {
+            SCOPED_TRACE(pendulum::Named(made) + ", " + test.name);
             auto found = bullets.find(made.radius);
             if (found == bullets.end()) {
                 pendulum::Swing swing = pendulum::BulletPendulum(false, made, test.bullet, kIterations).Measure();
@@ -494,10 +481,10 @@ TEST_F(KitPendulumTest, EveryMixOfMotionsSwingsAsBulletsOwnConstraint) {
 // A spring joint used as a rope: its maximum distance holds the bob on its length, and it swings
 // as the bob on Bullet's hinge, which also turns the bob (0.05 % of the period).
 TEST_F(KitPendulumTest, ARopeOfMaximumDistanceSwingsAsBulletsHinge) {
-    for (const pendulum::Bob& made : Bobs()) {
+    for (const pendulum::Bob& made : pendulum::Bobs()) {
         // A rope leaves the bob's turning free, which only a small bob may neglect.
         if (made.radius != pendulum::kRadius) continue;
-        SCOPED_TRACE(Named(made));
+        SCOPED_TRACE(pendulum::Named(made));
         NxActor* bob = Bob(false, made);
         NxDistanceJointDesc desc;
         desc.actor[0] = bob;

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace pendulum {
 
@@ -87,6 +90,22 @@ inline btTransform WorldFrame(const btTransform& atAnchor, const btVector3& bob)
 struct Bob {
     btScalar mass = kMass, radius = kRadius, pushZ = 0;
 };
+
+// Bobs from grams to tonnes: small ones, whose turning about the pivot outweighs their mass,
+// and wrecking balls, whose mass does.
+inline std::vector<Bob> Bobs(btScalar pushZ = 0) {
+    std::vector<Bob> bobs;
+    for (btScalar radius : {kRadius, btScalar(0.3f), btScalar(1)}) {
+        for (btScalar mass : {0.01f, 1.0f, 400.0f, 10000.0f}) bobs.push_back({mass, radius, pushZ});
+    }
+    return bobs;
+}
+
+inline std::string Named(const Bob& bob) {
+    std::ostringstream name;
+    name << bob.mass << " kg, radius " << bob.radius;
+    return name.str();
+}
 
 // Bullet's own constraint on the bob, the world being Bullet's fixed body.
 using Join = std::function<btTypedConstraint*(btRigidBody& bob)>;
