@@ -36,7 +36,14 @@ btMatrix3x3 CrossMatrix(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(
 class SixDofConstraint : public btGeneric6DofSpring2Constraint {
 public:
     SixDofConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
-        : btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ) {}
+        : btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ) {
+        // An axis without mixing of its own takes the first row's, which a soft limit may have
+        // laid out already: the pivot then gave way under a soft twist limit.
+        for (int index = 0; index < 6; ++index) {
+            setParam(BT_CONSTRAINT_STOP_CFM, 0, index);
+            setParam(BT_CONSTRAINT_CFM, 0, index);
+        }
+    }
 
     void SoftenLimit(int index, btScalar spring, btScalar damper) { m_Soft[index] = {spring, damper, true}; }
 
@@ -55,6 +62,7 @@ public:
         }
         btGeneric6DofSpring2Constraint::getInfo2(info);
         LayOutRowsAboutThePivot(info);
+        SolveSoftRows(info);
     }
 
 private:
@@ -158,6 +166,35 @@ private:
             }
             other.Add(u, armA.cross(u), -armB.cross(u));
             info->m_constraintError[row * info->rowskip] += info->fps * info->erp * gap.dot(u);
+        }
+    }
+
+    // A soft limit's row asks for the velocity that its spring's implicit impulse leaves, worked
+    // out as for this row alone, and mixes no more. Bullet's solver takes a row's mixing as a
+    // share of the impulse so far, which for a row softer than its own inverse mass (a light
+    // body, a weak spring) swings and diverges, and for a heavy body leaves the limit hard.
+    void SolveSoftRows(btConstraintInfo2* info) const {
+        const btRigidBody& a = getRigidBodyA();
+        const btRigidBody& b = getRigidBodyB();
+        btScalar step = 1 / info->fps;
+        // With the step's own forces, which the solver adds before it solves the rows.
+        btVector3 linearA = a.getLinearVelocity() + a.getTotalForce() * a.getInvMass() * step;
+        btVector3 linearB = b.getLinearVelocity() + b.getTotalForce() * b.getInvMass() * step;
+        btVector3 turnA = a.getAngularVelocity() + a.getInvInertiaTensorWorld() * a.getTotalTorque() * step;
+        btVector3 turnB = b.getAngularVelocity() + b.getInvInertiaTensorWorld() * b.getTotalTorque() * step;
+        for (int row = 0; row < m_Rows; ++row) {
+            int at = row * info->rowskip;
+            btScalar mixing = info->cfm[at];
+            if (!(mixing > 0)) continue;
+            Row soft = RowAt(info, row);
+            btVector3 lA = Row::Of(soft.linearA), lB = Row::Of(soft.linearB);
+            btVector3 aA = Row::Of(soft.angularA), aB = Row::Of(soft.angularB);
+            btScalar velocity = lA.dot(linearA) + aA.dot(turnA) + lB.dot(linearB) + aB.dot(turnB);
+            btScalar inverseMass = lA.length2() * a.getInvMass() + lB.length2() * b.getInvMass() +
+                                   aA.dot(a.getInvInertiaTensorWorld() * aA) + aB.dot(b.getInvInertiaTensorWorld() * aB);
+            btScalar impulse = (info->m_constraintError[at] - velocity) / (inverseMass + mixing);
+            info->m_constraintError[at] = velocity + inverseMass * impulse;
+            info->cfm[at] = 0;
         }
     }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -475,6 +476,93 @@ TEST_F(KitPendulumTest, EveryMixOfMotionsSwingsAsBulletsOwnConstraint) {
             }
             Release(joint, bob);
         }
+    }
+}
+
+// The angle at which a soft limit at 20 degrees of stiffness k, undamped, has taken up the swing
+// that would rise to the amplitude: the bob's energy at the bottom (its turning too) is the
+// rise's plus the spring's.
+double SoftStop(const pendulum::Bob& bob, double stiffness) {
+    double length = pendulum::kLength, limit = 20 * pendulum::kPi / 180;
+    double inertia = bob.mass * length * length + 0.4 * bob.mass * bob.radius * bob.radius;
+    double energy = 0.5 * inertia * std::pow(pendulum::kSpeed / length, 2);
+    double low = limit, high = pendulum::kPi;
+    for (int i = 0; i < 60; ++i) {
+        double angle = (low + high) / 2;
+        double stored = bob.mass * pendulum::kGravity * length * (1 - std::cos(angle)) +
+                        0.5 * stiffness * std::pow(angle - limit, 2);
+        (stored > energy ? high : low) = angle;
+    }
+    return low * 180 / pendulum::kPi;
+}
+
+// A soft limit of +-20 degrees on the twist and on a swing, from as weak as the bob's weight
+// about the anchor to as stiff as a hard stop, stiffness scaled with the bob: it gives way as far
+// as physics says, within one step's turn (the implicit spring loses a little), whatever the mass.
+TEST_F(KitPendulumTest, ASoftAngularLimitGivesWayAsFarAsItsSpringTakesUpTheSwing) {
+    const NxReal limit = NxReal(20 * pendulum::kPi / 180);
+    struct Axis {
+        const char* name;
+        NxVec3 axis, normal;
+        NxD6JointMotion twist, swing2;
+    };
+    const NxD6JointMotion kLocked = NX_D6JOINT_MOTION_LOCKED, kLimited = NX_D6JOINT_MOTION_LIMITED;
+    const Axis axes[] = {
+        {"twist", NxVec3(0, 0, 1), NxVec3(1, 0, 0), kLimited, kLocked},
+        {"swing 2", NxVec3(1, 0, 0), NxVec3(0, 1, 0), kLocked, kLimited},
+    };
+    double past = pendulum::OneStepPast(20);
+    for (const pendulum::Bob& made : pendulum::Bobs()) {
+        double weight = made.mass * pendulum::kGravity * pendulum::kLength;
+        for (const Axis& axis : axes) {
+            for (double perWeight : {0.3, 10.0, 100.0, 1e4}) {
+                SCOPED_TRACE(pendulum::Named(made) + ", " + axis.name + ", stiffness " + std::to_string(perWeight));
+                NxActor* bob = Bob(true, made);
+                NxD6JointDesc desc;
+                AnchorFrame(desc, bob, axis.axis, axis.normal);
+                desc.xMotion = desc.yMotion = desc.zMotion = kLocked;
+                desc.twistMotion = axis.twist;
+                desc.swing1Motion = kLocked;
+                desc.swing2Motion = axis.swing2;
+                NxReal stiffness = NxReal(perWeight * weight);
+                desc.twistLimit.low.value = -limit;
+                desc.twistLimit.high.value = limit;
+                desc.swing2Limit.value = limit;
+                desc.twistLimit.low.spring = desc.twistLimit.high.spring = desc.swing2Limit.spring = stiffness;
+                NxJoint* joint = scene->createJoint(desc);
+                ASSERT_NE(joint, nullptr);
+                pendulum::Swing kit = Measure(bob);
+                EXPECT_NEAR(kit.largestAngle, SoftStop(made, stiffness), past);
+                ExpectPivotHeld(kit);
+                Release(joint, bob);
+            }
+        }
+    }
+}
+
+// A weight hung on a six-degree joint free to slide up and down within a soft linear limit comes
+// to rest stretched by its weight over the spring, whatever the mass.
+TEST_F(KitPendulumTest, ASoftLinearLimitStretchesByItsSpringWhateverTheMass) {
+    for (NxReal mass : {0.01f, 1.0f, 400.0f, 10000.0f}) {
+        SCOPED_TRACE(::testing::Message() << mass << " kg");
+        NxActor* weight = Box(NxVec3(0, 4, 0), NxVec3(0.25f, 0.25f, 0.25f), mass);
+        NxD6JointDesc desc;
+        WorldFrame(desc, weight, NxVec3(0, 4, 0));
+        desc.localAxis[0] = desc.localAxis[1] = NxVec3(0, 1, 0);
+        desc.localNormal[0] = desc.localNormal[1] = NxVec3(1, 0, 0);
+        desc.localAnchor[1] = NxVec3(0, 4.5f, 0);
+        desc.xMotion = NX_D6JOINT_MOTION_LIMITED;
+        desc.yMotion = desc.zMotion = NX_D6JOINT_MOTION_LOCKED;
+        desc.linearLimit.value = 0.5f;
+        desc.linearLimit.spring = 100 * mass;  // stretched by 0.0981
+        desc.linearLimit.damping = 2 * std::sqrt(desc.linearLimit.spring * mass);
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        Step(300);
+        EXPECT_NEAR(4.5f - weight->getGlobalPosition().y, 0.5f + 9.81f / 100, 0.01f);
+        EXPECT_NEAR(weight->getGlobalPosition().x, 0, 0.01f);
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*weight);
     }
 }
 
