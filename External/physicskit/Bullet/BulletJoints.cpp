@@ -46,9 +46,18 @@ public:
     }
 
     void SoftenLimit(int index, btScalar spring, btScalar damper) { m_Soft[index] = {spring, damper, true}; }
+    // A spring about an angular axis towards the angle target, as a soft row of our own: Bullet's
+    // spring gives the impulse that changes the row's velocity by the spring's impulse, at most,
+    // so a light or stiff one pulled too weakly.
+    void SpringAbout(int index, btScalar spring, btScalar damper, btScalar target) {
+        btAssert(index >= kTwist);
+        m_Spring[index - kTwist] = {spring, damper, target, spring > 0 || damper > 0};
+    }
 
     void getInfo1(btConstraintInfo1* info) override {
         btGeneric6DofSpring2Constraint::getInfo1(info);
+        m_BulletRows = info->m_numConstraintRows;
+        for (const AngularSpring& spring : m_Spring) info->m_numConstraintRows += spring.on ? 1 : 0;
         m_Rows = info->m_numConstraintRows;
     }
 
@@ -61,6 +70,7 @@ public:
             setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
         }
         btGeneric6DofSpring2Constraint::getInfo2(info);
+        LayOutSprings(info);
         LayOutRowsAboutThePivot(info);
         SolveSoftRows(info);
     }
@@ -68,6 +78,10 @@ public:
 private:
     struct Soft {
         btScalar spring = 0, damper = 0;
+        bool on = false;
+    };
+    struct AngularSpring {
+        btScalar spring = 0, damper = 0, target = 0;
         bool on = false;
     };
     struct Row {
@@ -169,6 +183,30 @@ private:
         }
     }
 
+    // After Bullet's rows (whose axes and angles it has just worked out): a row on the turn rate
+    // about the axis that takes the spring's impulse over this substep. The spring acts at the
+    // middle of the substep (the trapezoidal rule, which keeps a swing's energy at any
+    // stiffness) and the damper at its end, so neither can drive the row to swing up; the row's
+    // impulse is (t - share * velocity) / (inverse mass + mixing), solved in SolveSoftRows.
+    void LayOutSprings(btConstraintInfo2* info) {
+        btScalar step = 1 / info->fps;
+        int row = m_BulletRows;
+        for (int axis = 0; axis < 3; ++axis) {
+            const AngularSpring& spring = m_Spring[axis];
+            if (!spring.on) continue;
+            int at = row * info->rowskip;
+            btVector3 direction = getAxis(axis);
+            RowAt(info, row).Set(btVector3(0, 0, 0), direction, -direction);
+            btScalar mixing = 1 / (step * step * spring.spring / 4 + step * spring.damper);
+            info->m_constraintError[at] = step * spring.spring * mixing * (spring.target - getAngle(axis));
+            info->cfm[at] = mixing;
+            info->m_lowerLimit[at] = -SIMD_INFINITY;
+            info->m_upperLimit[at] = SIMD_INFINITY;
+            m_VelocityShare[row - m_BulletRows] = (step * step * spring.spring / 2 + step * spring.damper) * mixing;
+            ++row;
+        }
+    }
+
     // A soft limit's row asks for the velocity that its spring's implicit impulse leaves, worked
     // out as for this row alone, and mixes no more. Bullet's solver takes a row's mixing as a
     // share of the impulse so far, which for a row softer than its own inverse mass (a light
@@ -192,7 +230,8 @@ private:
             btScalar velocity = lA.dot(linearA) + aA.dot(turnA) + lB.dot(linearB) + aB.dot(turnB);
             btScalar inverseMass = lA.length2() * a.getInvMass() + lB.length2() * b.getInvMass() +
                                    aA.dot(a.getInvInertiaTensorWorld() * aA) + aB.dot(b.getInvInertiaTensorWorld() * aB);
-            btScalar impulse = (info->m_constraintError[at] - velocity) / (inverseMass + mixing);
+            btScalar share = row >= m_BulletRows ? m_VelocityShare[row - m_BulletRows] : 1;
+            btScalar impulse = (info->m_constraintError[at] - share * velocity) / (inverseMass + mixing);
             info->m_constraintError[at] = velocity + inverseMass * impulse;
             info->cfm[at] = 0;
         }
@@ -202,7 +241,9 @@ private:
     static constexpr btScalar kIndependent = 1e-5f;
 
     Soft m_Soft[6];
-    int m_Rows = 0;
+    AngularSpring m_Spring[3];
+    btScalar m_VelocityShare[3] = {1, 1, 1};
+    int m_BulletRows = 0, m_Rows = 0;
 };
 
 void FreeAxis(SixDofConstraint& constraint, int index) { constraint.setLimit(index, 1, -1); }
@@ -228,11 +269,15 @@ void ApplyDrive(SixDofConstraint& constraint, int index, const NxJointDriveDesc&
                 btScalar targetPosition, btScalar targetVelocity) {
     bool position = (drive.driveType & NX_D6JOINT_DRIVE_POSITION) != 0;
     bool velocity = (drive.driveType & NX_D6JOINT_DRIVE_VELOCITY) != 0;
-    constraint.enableSpring(index, position);
-    if (position) {
-        constraint.setStiffness(index, drive.spring);
-        constraint.setDamping(index, drive.damping);
-        constraint.setEquilibriumPoint(index, targetPosition);
+    if (position && index >= kTwist) {
+        constraint.SpringAbout(index, drive.spring, drive.damping, targetPosition);
+    } else {
+        constraint.enableSpring(index, position);
+        if (position) {
+            constraint.setStiffness(index, drive.spring);
+            constraint.setDamping(index, drive.damping);
+            constraint.setEquilibriumPoint(index, targetPosition);
+        }
     }
     constraint.enableMotor(index, velocity);
     if (velocity) {
@@ -428,10 +473,7 @@ protected:
             hinge->setMaxMotorForce(kTwist, d.motor.maxForce);
         }
         if (d.flags & NX_RJF_SPRING_ENABLED) {
-            hinge->enableSpring(kTwist, true);
-            hinge->setStiffness(kTwist, d.spring.spring);
-            hinge->setDamping(kTwist, d.spring.damper);
-            hinge->setEquilibriumPoint(kTwist, d.spring.targetValue);
+            hinge->SpringAbout(kTwist, d.spring.spring, d.spring.damper, d.spring.targetValue);
         }
         return hinge;
     }

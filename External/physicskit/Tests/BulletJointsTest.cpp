@@ -482,8 +482,8 @@ TEST_F(KitPendulumTest, EveryMixOfMotionsSwingsAsBulletsOwnConstraint) {
 // The angle at which a soft limit at 20 degrees of stiffness k, undamped, has taken up the swing
 // that would rise to the amplitude: the bob's energy at the bottom (its turning too) is the
 // rise's plus the spring's.
-double SoftStop(const pendulum::Bob& bob, double stiffness) {
-    double length = pendulum::kLength, limit = 20 * pendulum::kPi / 180;
+double SoftStop(const pendulum::Bob& bob, double stiffness, double limitDegrees = 20) {
+    double length = pendulum::kLength, limit = limitDegrees * pendulum::kPi / 180;
     double inertia = bob.mass * length * length + 0.4 * bob.mass * bob.radius * bob.radius;
     double energy = 0.5 * inertia * std::pow(pendulum::kSpeed / length, 2);
     double low = limit, high = pendulum::kPi;
@@ -534,6 +534,46 @@ TEST_F(KitPendulumTest, ASoftAngularLimitGivesWayAsFarAsItsSpringTakesUpTheSwing
                 pendulum::Swing kit = Measure(bob);
                 EXPECT_NEAR(kit.largestAngle, SoftStop(made, stiffness), past);
                 ExpectPivotHeld(kit);
+                Release(joint, bob);
+            }
+        }
+    }
+}
+
+// A spring about the hinge axis towards the bottom, from as weak as the bob's weight about the
+// anchor to a hundred times as stiff, on the hinge and as the six-degree joint's twist drive: the
+// swing rises as far as physics says, within the bob's turn over one step at the bottom, and a
+// stiff spring's swing, small enough for the small-angle period, keeps it within a per cent.
+TEST_F(KitPendulumTest, ASpringAboutTheAxisSwingsThePendulumAsPhysicsSays) {
+    double oneStep = pendulum::kSpeed / pendulum::kLength * pendulum::kStep * 180 / pendulum::kPi;
+    for (const pendulum::Bob& made : pendulum::Bobs()) {
+        double weight = made.mass * pendulum::kGravity * pendulum::kLength;
+        double inertia = made.mass * pendulum::kLength * pendulum::kLength + 0.4 * made.mass * made.radius * made.radius;
+        for (bool hinge : {true, false}) {
+            for (double perWeight : {0.3, 10.0, 100.0}) {
+                SCOPED_TRACE(pendulum::Named(made) + (hinge ? ", hinge" : ", twist drive") + ", stiffness " +
+                             std::to_string(perWeight));
+                NxReal stiffness = NxReal(perWeight * weight);
+                NxActor* bob = Bob(true, made);
+                NxRevoluteJointDesc revolute;
+                revolute.spring.spring = stiffness;
+                revolute.flags = NX_RJF_SPRING_ENABLED;
+                NxD6JointDesc sixDegree;
+                sixDegree.xMotion = sixDegree.yMotion = sixDegree.zMotion = NX_D6JOINT_MOTION_LOCKED;
+                sixDegree.swing1Motion = sixDegree.swing2Motion = NX_D6JOINT_MOTION_LOCKED;
+                sixDegree.twistDrive.driveType = NX_D6JOINT_DRIVE_POSITION;
+                sixDegree.twistDrive.spring = stiffness;
+                NxJointDesc& desc = hinge ? static_cast<NxJointDesc&>(revolute) : sixDegree;
+                AnchorFrame(desc, bob, NxVec3(0, 0, 1), NxVec3(1, 0, 0));
+                NxJoint* joint = scene->createJoint(desc);
+                ASSERT_NE(joint, nullptr);
+                pendulum::Swing kit = Measure(bob);
+                EXPECT_NEAR(kit.largestAngle, SoftStop(made, stiffness, 0), oneStep);
+                ExpectPivotHeld(kit);
+                if (perWeight >= 10) {
+                    double period = 2 * pendulum::kPi * std::sqrt(inertia / (stiffness + weight));
+                    EXPECT_NEAR(kit.period, period, 0.01 * period);
+                }
                 Release(joint, bob);
             }
         }
