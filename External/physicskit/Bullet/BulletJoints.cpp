@@ -295,7 +295,7 @@ public:
         : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), m_PivotA(pivotA), m_PivotB(pivotB), m_Desc(desc) {}
 
     void getInfo1(btConstraintInfo1* info) override {
-        info->m_numConstraintRows = Violated(Distance()) != 0 ? 1 : 0;
+        info->m_numConstraintRows = Side(Distance()) != 0 ? 1 : 0;
         info->nub = info->m_numConstraintRows ? 5 : 6;
     }
 
@@ -304,7 +304,7 @@ public:
         btVector3 worldB = m_rbB.getCenterOfMassTransform() * m_PivotB;
         btVector3 delta = worldB - worldA;
         btScalar distance = delta.length();
-        int side = Violated(distance);
+        int side = Side(distance);
         if (side == 0) return;
         btVector3 normal = distance > SIMD_EPSILON ? delta / distance : btVector3(1, 0, 0);
         btVector3 armA = worldA - m_rbA.getCenterOfMassPosition();
@@ -320,7 +320,10 @@ public:
         if (m_Desc.flags & NX_DJF_SPRING_ENABLED) {
             info->m_constraintError[0] = SpringVelocity(*info, normal, angularA, angularB, distance - limit);
         } else {
-            info->m_constraintError[0] = info->fps * info->erp * (distance - limit);
+            // Short of a hard limit the row lets the anchors close no more than the gap within the
+            // step, so that a rope at rest carries its weight at every step rather than every other.
+            btScalar past = side * (distance - limit);
+            info->m_constraintError[0] = info->fps * (past > 0 ? info->erp : 1) * (distance - limit);
         }
         // Past the maximum the bodies may only be pulled together, below the minimum pushed apart.
         info->m_lowerLimit[0] = side > 0 ? 0 : -SIMD_INFINITY;
@@ -357,13 +360,19 @@ private:
     btScalar Distance() const {
         return (m_rbB.getCenterOfMassTransform() * m_PivotB - m_rbA.getCenterOfMassTransform() * m_PivotA).length();
     }
-    // 1 beyond the maximum, -1 below the minimum, 0 inside.
-    int Violated(btScalar distance) const {
-        bool spring = (m_Desc.flags & NX_DJF_SPRING_ENABLED) != 0;
-        if (spring && m_Desc.spring.spring <= 0 && m_Desc.spring.damper <= 0) return 0;
-        if ((m_Desc.flags & NX_DJF_MAX_DISTANCE_ENABLED) && distance > m_Desc.maxDistance) return 1;
-        if ((m_Desc.flags & NX_DJF_MIN_DISTANCE_ENABLED) && distance < m_Desc.minDistance) return -1;
-        return 0;
+    // The limit the row holds: 1 the maximum, -1 the minimum, 0 none. A soft limit is held only
+    // beyond it; a hard one always, the nearer of the two.
+    int Side(btScalar distance) const {
+        bool maximum = (m_Desc.flags & NX_DJF_MAX_DISTANCE_ENABLED) != 0;
+        bool minimum = (m_Desc.flags & NX_DJF_MIN_DISTANCE_ENABLED) != 0;
+        if (m_Desc.flags & NX_DJF_SPRING_ENABLED) {
+            if (m_Desc.spring.spring <= 0 && m_Desc.spring.damper <= 0) return 0;
+            if (maximum && distance > m_Desc.maxDistance) return 1;
+            if (minimum && distance < m_Desc.minDistance) return -1;
+            return 0;
+        }
+        if (maximum && (!minimum || distance > (m_Desc.minDistance + m_Desc.maxDistance) / 2)) return 1;
+        return minimum ? -1 : 0;
     }
 
     btVector3 m_PivotA, m_PivotB;

@@ -2,6 +2,7 @@
 #include "External/physicskit/Tests/PendulumReference.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -241,6 +242,111 @@ TEST_F(BulletJointsTest, InvalidDescriptionsAreRefused) {
     toStatic.actor[0] = ground;
     toStatic.actor[1] = body;
     EXPECT_NE(scene->createJoint(toStatic), nullptr);
+}
+
+// Every kind of joint holding a bob at rest 2 m below its anchor, or a fixed joint holding it
+// 2 m out to the side: it breaks within the first step once its force (the bob's weight) or its
+// torque (the weight's about the anchor) passes its limit, whatever the mass, and holds below it.
+TEST_F(BulletJointsTest, EveryJointBreaksAtItsLimitWithItsAnchorOffTheCentreOfMass) {
+    struct Case {
+        const char* name;
+        bool sideways, byTorque;
+        std::function<NxJointDesc*(NxRevoluteJointDesc&, NxD6JointDesc&, NxDistanceJointDesc&)> kind;
+    };
+    const NxD6JointMotion kLocked = NX_D6JOINT_MOTION_LOCKED, kLimited = NX_D6JOINT_MOTION_LIMITED;
+    const Case cases[] = {
+        {"hinge", false, false, [](NxRevoluteJointDesc& hinge, NxD6JointDesc&, NxDistanceJointDesc&) { return &hinge; }},
+        {"ball", false, false,
+         [=](NxRevoluteJointDesc&, NxD6JointDesc& ball, NxDistanceJointDesc&) {
+             ball.xMotion = ball.yMotion = ball.zMotion = kLocked;
+             return &ball;
+         }},
+        {"cone", false, false,
+         [=](NxRevoluteJointDesc&, NxD6JointDesc& cone, NxDistanceJointDesc&) {
+             cone.xMotion = cone.yMotion = cone.zMotion = kLocked;
+             cone.twistMotion = cone.swing1Motion = cone.swing2Motion = kLimited;
+             cone.twistLimit.low.value = -0.3f;
+             cone.twistLimit.high.value = cone.swing1Limit.value = cone.swing2Limit.value = 0.3f;
+             return &cone;
+         }},
+        {"slider", false, false,
+         [=](NxRevoluteJointDesc&, NxD6JointDesc& slider, NxDistanceJointDesc&) {
+             slider.yMotion = slider.zMotion = kLocked;  // free along the axis, z
+             slider.twistMotion = kLimited;
+             slider.twistLimit.low.value = -0.3f;
+             slider.twistLimit.high.value = 0.3f;
+             return &slider;
+         }},
+        {"rope", false, false,
+         [](NxRevoluteJointDesc&, NxD6JointDesc&, NxDistanceJointDesc& rope) {
+             rope.maxDistance = 1.7f;  // tied to the top of the bob
+             rope.flags = NX_DJF_MAX_DISTANCE_ENABLED;
+             return &rope;
+         }},
+        {"fixed, by force", true, false,
+         [=](NxRevoluteJointDesc&, NxD6JointDesc& fixed, NxDistanceJointDesc&) {
+             fixed.xMotion = fixed.yMotion = fixed.zMotion = kLocked;
+             fixed.twistMotion = fixed.swing1Motion = fixed.swing2Motion = kLocked;
+             return &fixed;
+         }},
+        {"fixed, by torque", true, true,
+         [=](NxRevoluteJointDesc&, NxD6JointDesc& fixed, NxDistanceJointDesc&) {
+             fixed.xMotion = fixed.yMotion = fixed.zMotion = kLocked;
+             fixed.twistMotion = fixed.swing1Motion = fixed.swing2Motion = kLocked;
+             return &fixed;
+         }},
+    };
+    const NxReal kStep = 1.0f / 60;
+    BreakListener listener;
+    scene->setUserNotify(&listener);
+    for (const Case& test : cases) {
+        for (NxReal mass : {0.01f, 1.0f, 400.0f, 10000.0f}) {
+            for (NxReal share : {0.8f, 1.2f}) {
+                SCOPED_TRACE(::testing::Message() << test.name << ", " << mass << " kg, limit " << share << " of the load");
+                listener.impulses.clear();
+                listener.broken.clear();
+                NxVec3 at = test.sideways ? NxVec3(2, 3, 0) : NxVec3(0, 1, 0);
+                NxActor* bob = Sphere(at, 0.3f, mass);
+                NxRevoluteJointDesc hinge;
+                NxD6JointDesc sixDegree;
+                NxDistanceJointDesc distance;
+                NxJointDesc& desc = *test.kind(hinge, sixDegree, distance);
+                desc.actor[0] = bob;
+                desc.localAnchor[0] = NxVec3(0, 3, 0) - at;
+                desc.localAnchor[1] = NxVec3(0, 3, 0);
+                desc.localAxis[0] = desc.localAxis[1] = NxVec3(0, 0, 1);
+                desc.localNormal[0] = desc.localNormal[1] = NxVec3(1, 0, 0);
+                if (&desc == &distance) distance.localAnchor[0] = NxVec3(0, 0.3f, 0);
+                NxReal weight = mass * 9.81f;
+                if (test.byTorque) {
+                    desc.maxTorque = share * weight * 2;
+                } else {
+                    desc.maxForce = share * weight;
+                }
+                NxJoint* joint = scene->createJoint(desc);
+                ASSERT_NE(joint, nullptr);
+                Step(30, kStep);
+                if (share < 1) {
+                    EXPECT_EQ(listener.broken.size(), 1u);
+                    if (listener.broken.size() != 1) {
+                        scene->releaseJoint(*joint);
+                        scene->releaseActor(*bob);
+                        continue;
+                    }
+                    EXPECT_EQ(listener.broken[0], joint);
+                    // Holding the bob still for one step takes its weight, or its weight's torque, times the step.
+                    NxReal load = test.byTorque ? weight * 2 : weight;
+                    EXPECT_NEAR(listener.impulses[0], load * kStep, 0.05f * load * kStep);
+                    EXPECT_LT(bob->getGlobalPosition().y, at.y - 0.5f);  // let go, and fell
+                } else {
+                    EXPECT_TRUE(listener.broken.empty());
+                    EXPECT_LT((bob->getGlobalPosition() - at).magnitude(), 0.02f);
+                    scene->releaseJoint(*joint);
+                }
+                scene->releaseActor(*bob);
+            }
+        }
+    }
 }
 
 // The pendulum of PendulumReference.h on the kit's joints, held against Bullet's own, for bobs
