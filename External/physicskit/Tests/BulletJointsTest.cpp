@@ -686,6 +686,41 @@ TEST_F(KitPendulumTest, ASpringAboutTheAxisSwingsThePendulumAsPhysicsSays) {
     }
 }
 
+// A hinge motor whose torque is half the bob's weight about the anchor turns it from rest at the
+// bottom at its target rate until gravity outweighs it past 30 degrees, and the bob swings on
+// as far as physics says: the motion of a rigid pendulum with that torque, stepped as the scene
+// steps. Bullet's own hinge motor turns the bob about its centre and stalls a small one at 12.5
+// degrees.
+TEST_F(KitPendulumTest, AWeakHingeMotorLiftsThePendulumAsPhysicsSays) {
+    const double kTurnRate = 1;
+    for (const pendulum::Bob& made : pendulum::Bobs()) {
+        SCOPED_TRACE(pendulum::Named(made));
+        double weight = made.mass * pendulum::kGravity * pendulum::kLength;
+        double inertia = made.mass * pendulum::kLength * pendulum::kLength + 0.4 * made.mass * made.radius * made.radius;
+        double torque = 0.5 * weight;
+        NxActor* bob = Sphere(NxVec3(0, 1, 0), made.radius, made.mass);
+        NxRevoluteJointDesc desc;
+        AnchorFrame(desc, bob, NxVec3(0, 0, 1), NxVec3(1, 0, 0));
+        desc.motor.velTarget = NxReal(kTurnRate);
+        desc.motor.maxForce = NxReal(torque);
+        desc.flags = NX_RJF_MOTOR_ENABLED;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        pendulum::Swing kit = Measure(bob);
+        double angle = 0, rate = 0, largest = 0;
+        for (int i = 0; i < pendulum::kSteps; ++i) {
+            double step = pendulum::kStep, pull = weight * std::sin(angle);
+            double wanted = inertia * (kTurnRate - rate) / step + pull;
+            rate += (std::max(-torque, std::min(torque, wanted)) - pull) / inertia * step;
+            angle += rate * step;
+            largest = std::max(largest, std::fabs(angle) * 180 / pendulum::kPi);
+        }
+        EXPECT_NEAR(kit.largestAngle, largest, 0.5);
+        ExpectPivotHeld(kit);
+        Release(joint, bob);
+    }
+}
+
 // A weight hung on a six-degree joint free to slide up and down within a soft linear limit comes
 // to rest stretched by its weight over the spring, whatever the mass.
 TEST_F(KitPendulumTest, ASoftLinearLimitStretchesByItsSpringWhateverTheMass) {
