@@ -47,8 +47,8 @@ public:
 
     void SoftenLimit(int index, btScalar spring, btScalar damper) { m_Soft[index] = {spring, damper, true}; }
     // A spring about an angular axis towards the angle target, as a soft row of our own: Bullet's
-    // spring gives the impulse that changes the row's velocity by the spring's impulse, at most,
-    // so a light or stiff one pulled too weakly.
+    // spring row asks for a change of velocity as large as the spring's impulse and stops at that
+    // impulse, so a weak spring on a swinging body did nothing and a stiff one pulled too weakly.
     void SpringAbout(int index, btScalar spring, btScalar damper, btScalar target) {
         btAssert(index >= kTwist);
         m_Spring[index - kTwist] = {spring, damper, target, spring > 0 || damper > 0};
