@@ -184,33 +184,42 @@ private:
     }
 
     // After Bullet's rows (whose axes and angles it has just worked out): a row on the turn rate
-    // about the axis that takes the spring's impulse over this substep. The spring acts at the
-    // middle of the substep (the trapezoidal rule, which keeps a swing's energy at any
-    // stiffness) and the damper at its end, so neither can drive the row to swing up; the row's
-    // impulse is (t - share * velocity) / (inverse mass + mixing), solved in SolveSoftRows.
+    // about the axis, whose impulse SolveSoftRows works out from the spring.
     void LayOutSprings(btConstraintInfo2* info) {
-        btScalar step = 1 / info->fps;
         int row = m_BulletRows;
         for (int axis = 0; axis < 3; ++axis) {
-            const AngularSpring& spring = m_Spring[axis];
-            if (!spring.on) continue;
+            if (!m_Spring[axis].on) continue;
             int at = row * info->rowskip;
             btVector3 direction = getAxis(axis);
             RowAt(info, row).Set(btVector3(0, 0, 0), direction, -direction);
-            btScalar mixing = 1 / (step * step * spring.spring / 4 + step * spring.damper);
-            info->m_constraintError[at] = step * spring.spring * mixing * (spring.target - getAngle(axis));
-            info->cfm[at] = mixing;
+            info->m_constraintError[at] = 0;
+            info->cfm[at] = 0;
             info->m_lowerLimit[at] = -SIMD_INFINITY;
             info->m_upperLimit[at] = SIMD_INFINITY;
-            m_VelocityShare[row - m_BulletRows] = (step * step * spring.spring / 2 + step * spring.damper) * mixing;
+            m_SpringOfRow[row - m_BulletRows] = axis;
+            m_SpringError[row - m_BulletRows] = m_Spring[axis].target - getAngle(axis);
             ++row;
         }
     }
 
-    // A soft limit's row asks for the velocity that its spring's implicit impulse leaves, worked
-    // out as for this row alone, and mixes no more. Bullet's solver takes a row's mixing as a
-    // share of the impulse so far, which for a row softer than its own inverse mass (a light
-    // body, a weak spring) swings and diverges, and for a heavy body leaves the limit hard.
+    // A spring row's impulse over the substep. The spring acts where the body is a share b of
+    // the way through the turn Bullet gives it, angle + b * step * v, and the damper at the
+    // end, so the row is implicit in the end velocity alone. With a = step^2 * k * inverse mass
+    // the swing is bounded for b > 1/2 - 2/a: a quarter keeps a soft spring's period within a
+    // per cent, and above a = 4 b rises towards a half, the rigid spring's hard row to the target.
+    double SpringImpulse(int springRow, double velocity, double inverseMass, double step) const {
+        const AngularSpring& spring = m_Spring[m_SpringOfRow[springRow]];
+        double a = step * step * spring.spring * inverseMass;
+        double share = a <= 4 ? 0.25 : 0.5 - 1 / a;
+        double mixing = 1 / (step * step * spring.spring * share + step * spring.damper);
+        double target = step * spring.spring * mixing * m_SpringError[springRow];
+        return (target - velocity) / (inverseMass + mixing);
+    }
+
+    // A soft row asks for the velocity that its spring's implicit impulse leaves, worked out as
+    // for this row alone, and mixes no more. Bullet's solver takes a row's mixing as a share of
+    // the impulse so far, which for a row softer than its own inverse mass (a light body, a weak
+    // spring) swings and diverges, and for a heavy body leaves the limit hard.
     void SolveSoftRows(btConstraintInfo2* info) const {
         const btRigidBody& a = getRigidBodyA();
         const btRigidBody& b = getRigidBodyB();
@@ -223,16 +232,19 @@ private:
         for (int row = 0; row < m_Rows; ++row) {
             int at = row * info->rowskip;
             btScalar mixing = info->cfm[at];
-            if (!(mixing > 0)) continue;
+            bool spring = row >= m_BulletRows;
+            if (!spring && !(mixing > 0)) continue;
             Row soft = RowAt(info, row);
             btVector3 lA = Row::Of(soft.linearA), lB = Row::Of(soft.linearB);
             btVector3 aA = Row::Of(soft.angularA), aB = Row::Of(soft.angularB);
             btScalar velocity = lA.dot(linearA) + aA.dot(turnA) + lB.dot(linearB) + aB.dot(turnB);
             btScalar inverseMass = lA.length2() * a.getInvMass() + lB.length2() * b.getInvMass() +
                                    aA.dot(a.getInvInertiaTensorWorld() * aA) + aB.dot(b.getInvInertiaTensorWorld() * aB);
-            btScalar share = row >= m_BulletRows ? m_VelocityShare[row - m_BulletRows] : 1;
-            btScalar impulse = (info->m_constraintError[at] - share * velocity) / (inverseMass + mixing);
-            info->m_constraintError[at] = velocity + inverseMass * impulse;
+            // What the row asked before, the pivot rows' share of it, rides on the spring's target.
+            double impulse = spring ? SpringImpulse(row - m_BulletRows, velocity - info->m_constraintError[at],
+                                                    inverseMass, step)
+                                    : (info->m_constraintError[at] - velocity) / (inverseMass + mixing);
+            info->m_constraintError[at] = btScalar(velocity + inverseMass * impulse);
             info->cfm[at] = 0;
         }
     }
@@ -242,7 +254,8 @@ private:
 
     Soft m_Soft[6];
     AngularSpring m_Spring[3];
-    btScalar m_VelocityShare[3] = {1, 1, 1};
+    int m_SpringOfRow[3] = {};
+    btScalar m_SpringError[3] = {};
     int m_BulletRows = 0, m_Rows = 0;
 };
 

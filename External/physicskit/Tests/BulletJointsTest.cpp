@@ -686,6 +686,68 @@ TEST_F(KitPendulumTest, ASpringAboutTheAxisSwingsThePendulumAsPhysicsSays) {
     }
 }
 
+// A 1 kg sphere of radius 0.1 hinged at its centre, let go at rest short of the spring's target:
+// with a = step^2 * stiffness / inertia, the bob's turn over a step stays within the start's
+// error times the lesser of sqrt(a) and 2 (the rigid end), whatever the stiffness; a drive's
+// turn rate changes by no more than its force limit allows; and a target near half a turn pulls
+// the short way round when the swing passes it.
+TEST_F(BulletJointsTest, ASpringAboutAHingeAtTheCentreStaysBoundedHoweverStiff) {
+    const NxReal kInertia = 0.4f * 1 * 0.1f * 0.1f;
+    struct Case {
+        const char* name;
+        bool hinge;  // else the six-degree joint's twist drive
+        NxReal spring, target, step, forceLimit;
+    };
+    const NxReal kRigid = 3.4e38f, kNoLimit = NX_MAX_REAL;
+    const Case cases[] = {
+        {"hinge, a = 5", true, 50, 0.5f, 0.02f, kNoLimit},
+        {"hinge, rigid", true, kRigid, 0.5f, 1.0f / 60, kNoLimit},
+        {"drive of 1e4, a = 694", false, 1e4f, 0.5f, 1.0f / 60, kNoLimit},
+        {"drive, rigid", false, kRigid, 0.5f, 1.0f / 60, kNoLimit},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        NxActor* bob = Sphere(NxVec3(0, 1, 0), 0.1f, 1);
+        bob->setMaxAngularVelocity(1e30f);  // so that a swing that grows is seen growing
+        NxRevoluteJointDesc revolute;
+        revolute.spring.spring = test.spring;
+        revolute.spring.targetValue = test.target;
+        revolute.flags = NX_RJF_SPRING_ENABLED;
+        NxD6JointDesc sixDegree;
+        sixDegree.xMotion = sixDegree.yMotion = sixDegree.zMotion = NX_D6JOINT_MOTION_LOCKED;
+        sixDegree.swing1Motion = sixDegree.swing2Motion = NX_D6JOINT_MOTION_LOCKED;
+        sixDegree.twistDrive.driveType = NX_D6JOINT_DRIVE_POSITION;
+        sixDegree.twistDrive.spring = test.spring;
+        sixDegree.twistDrive.forceLimit = test.forceLimit;
+        sixDegree.driveOrientation = NxQuat(std::sin(test.target / 2), 0, 0, std::cos(test.target / 2));
+        NxJointDesc& desc = test.hinge ? static_cast<NxJointDesc&>(revolute) : sixDegree;
+        WorldFrame(desc, bob, NxVec3(0, 1, 0));
+        desc.localAxis[0] = desc.localAxis[1] = NxVec3(0, 0, 1);
+        desc.localNormal[0] = desc.localNormal[1] = NxVec3(1, 0, 0);
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        double a = double(test.step) * test.step * test.spring / kInertia;
+        double largestTurn = test.target * std::min(std::sqrt(a), 2.0);
+        double largestChange = double(test.forceLimit) / kInertia * test.step;
+        double turn = 0, mostTurn = 0, mostChange = 0;
+        for (int i = 0; i < 300; ++i) {
+            Step(1, test.step);
+            double next = bob->getAngularVelocity().z * test.step;
+            if (!std::isfinite(next)) next = 1e30;
+            mostTurn = std::max(mostTurn, std::fabs(next));
+            mostChange = std::max(mostChange, std::fabs(next - turn) / test.step);
+            turn = next;
+        }
+        EXPECT_LE(mostTurn, 1.02 * largestTurn);
+        if (test.forceLimit < kNoLimit) {
+            EXPECT_LE(mostChange, 1.02 * largestChange);
+        }
+        EXPECT_LT((bob->getGlobalPosition() - NxVec3(0, 1, 0)).magnitude(), 1e-3f);
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*bob);
+    }
+}
+
 // A hinge motor whose torque is half the bob's weight about the anchor turns it from rest at the
 // bottom at its target rate until gravity outweighs it past 30 degrees, and the bob swings on
 // as far as physics says: the motion of a rigid pendulum with that torque, stepped as the scene
