@@ -23,7 +23,61 @@ void SoftRow(btScalar spring, btScalar damper, btScalar timeStep, btScalar& erp,
     cfm = denominator > 0 ? 1 / (timeStep * denominator) : 0;
 }
 
-btMatrix3x3 CrossMatrix(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0); }
+// The pivot's response in double: along an arm of 200 radii its turning outweighs its mass
+// by 10^5, which a float's 24 bits leave too little of.
+struct Vector3d {
+    double v[3] = {0, 0, 0};
+    static Vector3d Of(const btVector3& f) { return {{f.x(), f.y(), f.z()}}; }
+    static Vector3d Of(const btScalar* f) { return {{f[0], f[1], f[2]}}; }
+    btVector3 Bullet() const { return btVector3(btScalar(v[0]), btScalar(v[1]), btScalar(v[2])); }
+    double Dot(const Vector3d& o) const { return v[0] * o.v[0] + v[1] * o.v[1] + v[2] * o.v[2]; }
+    Vector3d operator-(const Vector3d& o) const { return {{v[0] - o.v[0], v[1] - o.v[1], v[2] - o.v[2]}}; }
+    Vector3d operator+(const Vector3d& o) const { return {{v[0] + o.v[0], v[1] + o.v[1], v[2] + o.v[2]}}; }
+    Vector3d operator*(double s) const { return {{v[0] * s, v[1] * s, v[2] * s}}; }
+};
+
+struct Matrix3d {
+    double m[3][3] = {};
+    static Matrix3d Of(const btMatrix3x3& f) {
+        Matrix3d d;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) d.m[i][j] = f[i][j];
+        }
+        return d;
+    }
+    static Matrix3d Cross(const btVector3& f) {
+        double x = f.x(), y = f.y(), z = f.z();
+        return {{{0, -z, y}, {z, 0, -x}, {-y, x, 0}}};
+    }
+    Matrix3d Transposed() const {
+        Matrix3d t;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) t.m[i][j] = m[j][i];
+        }
+        return t;
+    }
+    Matrix3d operator*(const Matrix3d& o) const {
+        Matrix3d p;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                for (int k = 0; k < 3; ++k) p.m[i][j] += m[i][k] * o.m[k][j];
+            }
+        }
+        return p;
+    }
+    Matrix3d operator+(const Matrix3d& o) const {
+        Matrix3d p;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) p.m[i][j] = m[i][j] + o.m[i][j];
+        }
+        return p;
+    }
+    Vector3d operator*(const Vector3d& x) const {
+        Vector3d y;
+        for (int i = 0; i < 3; ++i) y.v[i] = m[i][0] * x.v[0] + m[i][1] * x.v[1] + m[i][2] * x.v[2];
+        return y;
+    }
+};
 
 // Bullet's six-degree constraint with two changes. Soft limits take their error reduction and
 // mixing from the substep they are solved in. And the rows are laid out so that the solver's
@@ -45,6 +99,7 @@ public:
         }
     }
 
+    void ReportTo(const BulletPhysicsSDK& sdk) { m_SDK = &sdk; }
     void SoftenLimit(int index, btScalar spring, btScalar damper) { m_Soft[index] = {spring, damper, true}; }
     // A spring about an angular axis towards the angle target, as a soft row of our own: Bullet's
     // spring row asks for a change of velocity as large as the spring's impulse and stops at that
@@ -125,33 +180,36 @@ private:
         const btRigidBody& b = getRigidBodyB();
         btVector3 pivotA = getCalculatedTransformA().getOrigin(), pivotB = getCalculatedTransformB().getOrigin();
         btVector3 armA = pivotA - a.getCenterOfMassPosition(), armB = pivotB - b.getCenterOfMassPosition();
-        btMatrix3x3 crossA = CrossMatrix(armA), crossB = CrossMatrix(armB);
-        btMatrix3x3 turnA = crossA.transpose() * a.getInvInertiaTensorWorld();
-        btMatrix3x3 turnB = crossB.transpose() * b.getInvInertiaTensorWorld();
+        Matrix3d crossA = Matrix3d::Cross(armA), crossB = Matrix3d::Cross(armB);
+        Matrix3d turnA = crossA.Transposed() * Matrix3d::Of(a.getInvInertiaTensorWorld());
+        Matrix3d turnB = crossB.Transposed() * Matrix3d::Of(b.getInvInertiaTensorWorld());
         // How the relative velocity of the two pivots answers an impulse there.
-        btMatrix3x3 response = turnA * crossA + turnB * crossB;
-        btScalar inverseMassA = a.getInvMass(), inverseMassB = b.getInvMass();
-        for (int i = 0; i < 3; ++i) response[i][i] += inverseMassA + inverseMassB;
+        Matrix3d response = turnA * crossA + turnB * crossB;
+        double inverseMassA = a.getInvMass(), inverseMassB = b.getInvMass();
+        for (int i = 0; i < 3; ++i) response.m[i][i] += inverseMassA + inverseMassB;
         // Each pivot direction (a unit axis of the frame) loses its parts that the earlier ones
         // answer (a Gram-Schmidt in the response), so that no pivot row's impulse moves the pivot
-        // along another's. What is left is held against the response's own size, so the test
-        // keeps to no unit.
-        btScalar size = response[0][0] + response[1][1] + response[2][2];
-        btVector3 directions[3], answers[3];
-        btScalar inverseMasses[3];
+        // along another's. The response is never below the bodies' inverse masses, whatever the
+        // turning adds; a direction that falls under half of that is lost to rounding.
+        Vector3d directions[3], answers[3];
+        double inverseMasses[3];
         for (int k = 0; k < held; ++k) {
-            btVector3 direction = Row::Of(RowAt(info, heldRows[k]).linearA);
-            for (int j = 0; j < k; ++j) direction -= directions[j] * direction.dot(answers[j]);
-            btVector3 answer = response * direction;
-            btScalar inverseMass = direction.dot(answer);
-            if (!(inverseMass > kIndependent * size)) return;  // neither body moves, or no number is left
+            Vector3d direction = Vector3d::Of(RowAt(info, heldRows[k]).linearA);
+            for (int j = 0; j < k; ++j) direction = direction - directions[j] * direction.Dot(answers[j]);
+            Vector3d answer = response * direction;
+            double inverseMass = direction.Dot(answer);
+            double least = (inverseMassA + inverseMassB) * direction.Dot(direction);
+            if (!(inverseMass > 0 && inverseMass >= least / 2)) {
+                if (least > 0) ReportLayoutLost();
+                return;
+            }
             directions[k] = direction;
-            answers[k] = answer / inverseMass;
+            answers[k] = answer * (1 / inverseMass);
             inverseMasses[k] = inverseMass;
         }
         btVector3 gap = pivotB - pivotA;
         for (int k = 0; k < held; ++k) {
-            const btVector3& direction = directions[k];
+            btVector3 direction = directions[k].Bullet();
             RowAt(info, heldRows[k]).Set(direction, armA.cross(direction), -armB.cross(direction));
             info->m_constraintError[heldRows[k] * info->rowskip] = info->fps * info->erp * gap.dot(direction);
         }
@@ -159,28 +217,40 @@ private:
         // Every other row r becomes r + the pivot rows' share u that leaves the pivot's velocity
         // along them alone; it asks for the pivot rows' value of u too, so that on a held pivot
         // it asks what it asked before. An angular row's share is one product away.
-        btMatrix3x3 impulseForGap(0, 0, 0, 0, 0, 0, 0, 0, 0);  // the response's inverse on the held directions
+        Matrix3d impulseForGap;  // the response's inverse on the held directions
         for (int k = 0; k < held; ++k) {
-            for (int i = 0; i < 3; ++i) impulseForGap[i] += directions[k] * (directions[k][i] / inverseMasses[k]);
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) {
+                    impulseForGap.m[i][j] += directions[k].v[i] * directions[k].v[j] / inverseMasses[k];
+                }
+            }
         }
-        btMatrix3x3 turnShare = impulseForGap * (turnA + turnB);
+        Matrix3d turnShare = impulseForGap * (turnA + turnB);
         for (int row = 0, next = 0; row < m_Rows; ++row) {
             if (next < held && heldRows[next] == row) {
                 ++next;
                 continue;
             }
             Row other = RowAt(info, row);
-            btVector3 u;
+            Vector3d share;
             if (!other.Linear()) {
-                u = -(turnShare * Row::Of(other.angularA));
+                share = turnShare * Vector3d::Of(other.angularA) * -1;
             } else {
-                btVector3 moves = Row::Of(other.linearA) * inverseMassA - Row::Of(other.linearB) * inverseMassB +
-                                  turnA * Row::Of(other.angularA) - turnB * Row::Of(other.angularB);
-                u = -(impulseForGap * moves);
+                Vector3d moves = Vector3d::Of(other.linearA) * inverseMassA - Vector3d::Of(other.linearB) * inverseMassB +
+                                 turnA * Vector3d::Of(other.angularA) - turnB * Vector3d::Of(other.angularB);
+                share = impulseForGap * moves * -1;
             }
+            btVector3 u = share.Bullet();
             other.Add(u, armA.cross(u), -armB.cross(u));
             info->m_constraintError[row * info->rowskip] += info->fps * info->erp * gap.dot(u);
         }
+    }
+
+    void ReportLayoutLost() {
+        if (m_LayoutLostReported || !m_SDK) return;
+        m_LayoutLostReported = true;
+        BULLET_KIT_ERROR(*m_SDK, NXE_DB_WARNING,
+                         "Joint: the pivot's directions are not independent; its rows are left as Bullet lays them out");
     }
 
     // After Bullet's rows (whose axes and angles it has just worked out): a row on the turn rate
@@ -249,14 +319,13 @@ private:
         }
     }
 
-    // Below this share of the response's size a pivot direction is taken as not independent.
-    static constexpr btScalar kIndependent = 1e-5f;
-
     Soft m_Soft[6];
     AngularSpring m_Spring[3];
     int m_SpringOfRow[3] = {};
     btScalar m_SpringError[3] = {};
     int m_BulletRows = 0, m_Rows = 0;
+    const BulletPhysicsSDK* m_SDK = nullptr;
+    bool m_LayoutLostReported = false;
 };
 
 void FreeAxis(SixDofConstraint& constraint, int index) { constraint.setLimit(index, 1, -1); }
@@ -480,6 +549,7 @@ protected:
     // A hinge about the frame's x axis: the other five degrees locked.
     std::unique_ptr<btTypedConstraint> Build() override {
         auto hinge = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
+        hinge->ReportTo(m_Scene.SDK());
         for (int index = 0; index < 6; ++index) hinge->setLimit(index, 0, 0);
         const NxRevoluteJointDesc& d = m_Desc;
         if (d.flags & NX_RJF_LIMIT_ENABLED) {
@@ -524,6 +594,7 @@ public:
 protected:
     std::unique_ptr<btTypedConstraint> Build() override {
         auto joint = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
+        joint->ReportTo(m_Scene.SDK());
         const NxD6JointDesc& d = m_Desc;
         NxD6JointMotion linear[3] = {d.xMotion, d.yMotion, d.zMotion};
         for (int axis = 0; axis < 3; ++axis) {

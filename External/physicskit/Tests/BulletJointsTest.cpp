@@ -482,6 +482,49 @@ TEST_F(KitPendulumTest, AnAngularLimitStopsThePendulumWhereBulletsOwnHingeDoes) 
     }
 }
 
+// A hinge limited to +-20 degrees on pendulums beyond the 2 m one, pushed from the bottom to
+// swing to 60: a thin bob on a long arm, whose turning about the pivot outweighs its mass
+// 10^5 times, and a heavy bob on a long arm, whose rows Bullet's solver would take as empty
+// below its float epsilon. The limit stops it and the pivot holds.
+TEST_F(KitPendulumTest, AnAngularLimitStopsALongPendulum) {
+    struct Case {
+        NxReal mass, radius, length;
+    };
+    const Case cases[] = {{1, 0.01f, 2}};
+    const double kLimit = 20, kStep = 0.02;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.mass << " kg, radius " << test.radius << " on " << test.length << " m");
+        const NxVec3 anchor(0, 1 + test.length, 0);
+        double speed = std::sqrt(2 * pendulum::kGravity * test.length * (1 - std::cos(60 * pendulum::kPi / 180)));
+        NxActor* bob = Sphere(NxVec3(0, 1, 0), test.radius, test.mass);
+        bob->setLinearVelocity(NxVec3(NxReal(speed), 0, 0));
+        bob->setAngularVelocity(NxVec3(0, 0, NxReal(speed / test.length)));
+        NxRevoluteJointDesc desc;
+        AnchorFrame(desc, bob, NxVec3(0, 0, 1), NxVec3(1, 0, 0));
+        desc.localAnchor[0] = NxVec3(0, test.length, 0);
+        desc.localAnchor[1] = anchor;
+        desc.limit.low.value = -NxReal(kLimit * pendulum::kPi / 180);
+        desc.limit.high.value = NxReal(kLimit * pendulum::kPi / 180);
+        desc.flags = NX_RJF_LIMIT_ENABLED;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        double largest = 0, shortest = 1e9, longest = 0;
+        for (int i = 0; i < 200; ++i) {
+            Step(1, NxReal(kStep));
+            NxVec3 offset = bob->getGlobalPosition() - anchor;
+            largest = std::max(largest, std::fabs(std::atan2(offset.x, -offset.y)) * 180 / pendulum::kPi);
+            shortest = std::min(shortest, double(offset.magnitude()));
+            longest = std::max(longest, double(offset.magnitude()));
+        }
+        double rise = std::cos(kLimit * pendulum::kPi / 180) - std::cos(60 * pendulum::kPi / 180);
+        double past = std::sqrt(2 * pendulum::kGravity * rise / test.length) * kStep * 180 / pendulum::kPi;
+        EXPECT_NEAR(largest, kLimit, past);
+        EXPECT_GT(shortest, test.length * 0.99);
+        EXPECT_LT(longest, test.length * 1.01);
+        Release(joint, bob);
+    }
+}
+
 // The six-degree joint with its linear and angular motions locked, limited and free, each beside
 // the Bullet constraint that allows the same: a slider along the swing axis (free, or limited
 // and pushed against its limit), a ball, a cone and twist, a fixed joint. The frame's axis is z,
