@@ -128,6 +128,7 @@ public:
         LayOutSprings(info);
         LayOutRowsAboutThePivot(info);
         SolveSoftRows(info);
+        NormalizeRows(info);
     }
 
 private:
@@ -253,6 +254,37 @@ private:
                          "Joint: the pivot's directions are not independent; its rows are left as Bullet lays them out");
     }
 
+    // What Bullet's solver divides a row's impulse by.
+    btScalar InverseMassOf(const Row& row) const {
+        const btRigidBody& a = getRigidBodyA();
+        const btRigidBody& b = getRigidBodyB();
+        btVector3 aA = Row::Of(row.angularA), aB = Row::Of(row.angularB);
+        return Row::Of(row.linearA).length2() * a.getInvMass() + Row::Of(row.linearB).length2() * b.getInvMass() +
+               aA.dot(a.getInvInertiaTensorWorld() * aA) + aB.dot(b.getInvInertiaTensorWorld() * aB);
+    }
+
+    // Every row scaled to an inverse mass of 1, with its target, bounds and mixing to match, so
+    // that it asks and does the same. Bullet's solver takes a row whose inverse mass is below its
+    // float epsilon as empty: an angular row on a 10 t bob 30 m from its pivot, after the pivot's
+    // share, is 1 / (I + m L^2) = 1.1e-7, and the hinge's limit and motor did nothing.
+    void NormalizeRows(btConstraintInfo2* info) const {
+        for (int row = 0; row < m_Rows; ++row) {
+            Row scaled = RowAt(info, row);
+            double inverseMass = InverseMassOf(scaled);
+            if (!(inverseMass > 0) || !std::isfinite(inverseMass)) continue;
+            double scale = 1 / std::sqrt(inverseMass);
+            btScalar s = btScalar(scale);
+            scaled.Set(Row::Of(scaled.linearA) * s, Row::Of(scaled.angularA) * s, Row::Of(scaled.angularB) * s);
+            int at = row * info->rowskip;
+            info->m_constraintError[at] = btScalar(info->m_constraintError[at] * scale);
+            info->cfm[at] = btScalar(info->cfm[at] * scale * scale);
+            btScalar& lower = info->m_lowerLimit[at];
+            btScalar& upper = info->m_upperLimit[at];
+            if (std::isfinite(lower) && lower > -SIMD_INFINITY) lower = btScalar(lower / scale);
+            if (std::isfinite(upper) && upper < SIMD_INFINITY) upper = btScalar(upper / scale);
+        }
+    }
+
     // After Bullet's rows (whose axes and angles it has just worked out): a row on the turn rate
     // about the axis, whose impulse SolveSoftRows works out from the spring.
     void LayOutSprings(btConstraintInfo2* info) {
@@ -308,8 +340,7 @@ private:
             btVector3 lA = Row::Of(soft.linearA), lB = Row::Of(soft.linearB);
             btVector3 aA = Row::Of(soft.angularA), aB = Row::Of(soft.angularB);
             btScalar velocity = lA.dot(linearA) + aA.dot(turnA) + lB.dot(linearB) + aB.dot(turnB);
-            btScalar inverseMass = lA.length2() * a.getInvMass() + lB.length2() * b.getInvMass() +
-                                   aA.dot(a.getInvInertiaTensorWorld() * aA) + aB.dot(b.getInvInertiaTensorWorld() * aB);
+            btScalar inverseMass = InverseMassOf(soft);
             // What the row asked before, the pivot rows' share of it, rides on the spring's target.
             double impulse = spring ? SpringImpulse(row - m_BulletRows, velocity - info->m_constraintError[at],
                                                     inverseMass, step)

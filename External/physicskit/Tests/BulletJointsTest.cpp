@@ -490,7 +490,7 @@ TEST_F(KitPendulumTest, AnAngularLimitStopsALongPendulum) {
     struct Case {
         NxReal mass, radius, length;
     };
-    const Case cases[] = {{1, 0.01f, 2}};
+    const Case cases[] = {{1, 0.01f, 2}, {10000, 1, 30}};
     const double kLimit = 20, kStep = 0.02;
     for (const Case& test : cases) {
         SCOPED_TRACE(::testing::Message() << test.mass << " kg, radius " << test.radius << " on " << test.length << " m");
