@@ -309,6 +309,14 @@ private:
     // end, so the row is implicit in the end velocity alone. With a = step^2 * k * inverse mass
     // the swing is bounded for b > 1/2 - 2/a: a quarter keeps a soft spring's period within a
     // per cent, and above a = 4 b rises towards a half, the rigid spring's hard row to the target.
+    // A spring whose mixing is a number; any other gives its row nothing to do.
+    bool SpringHolds(int springRow, double step) const {
+        const AngularSpring& spring = m_Spring[m_SpringOfRow[springRow]];
+        double most = step * step * spring.spring / 2 + step * spring.damper;
+        return spring.spring >= 0 && spring.damper >= 0 && most > 0 && std::isfinite(most) &&
+               std::isfinite(m_SpringError[springRow]);
+    }
+
     double SpringImpulse(int springRow, double velocity, double inverseMass, double step) const {
         const AngularSpring& spring = m_Spring[m_SpringOfRow[springRow]];
         double a = step * step * spring.spring * inverseMass;
@@ -341,6 +349,11 @@ private:
             btVector3 aA = Row::Of(soft.angularA), aB = Row::Of(soft.angularB);
             btScalar velocity = lA.dot(linearA) + aA.dot(turnA) + lB.dot(linearB) + aB.dot(turnB);
             btScalar inverseMass = InverseMassOf(soft);
+            if (spring && !SpringHolds(row - m_BulletRows, step)) {
+                soft.Set(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0));
+                info->m_constraintError[at] = 0;
+                continue;
+            }
             // What the row asked before, the pivot rows' share of it, rides on the spring's target.
             double impulse = spring ? SpringImpulse(row - m_BulletRows, velocity - info->m_constraintError[at],
                                                     inverseMass, step)
@@ -526,6 +539,19 @@ public:
 protected:
     NxJointDesc& Common() override { return m_Desc; }
 
+    // A live change that would make the description invalid is refused, the old value kept.
+    template <class Part>
+    void Change(Part Desc::*part, const Part& value, const char* refused) {
+        Desc changed = m_Desc;
+        changed.*part = value;
+        if (!changed.isValid() && m_Desc.isValid()) {
+            BULLET_KIT_ERROR(m_Scene.SDK(), NXE_INVALID_PARAMETER, refused);
+            return;
+        }
+        m_Desc = changed;
+        Rebuild();
+    }
+
     Desc m_Desc;
 };
 
@@ -533,24 +559,21 @@ class BulletRevoluteJoint : public BulletJointOf<NxRevoluteJoint, NxRevoluteJoin
 public:
     using BulletJointOf::BulletJointOf;
     void setLimits(const NxJointLimitPairDesc& pair) override {
-        m_Desc.limit = pair;
-        Rebuild();
+        Change(&NxRevoluteJointDesc::limit, pair, "RevoluteJoint::setLimits: the value is invalid");
     }
     bool getLimits(NxJointLimitPairDesc& pair) override {
         pair = m_Desc.limit;
         return (m_Desc.flags & NX_RJF_LIMIT_ENABLED) != 0;
     }
     void setMotor(const NxMotorDesc& motor) override {
-        m_Desc.motor = motor;
-        Rebuild();
+        Change(&NxRevoluteJointDesc::motor, motor, "RevoluteJoint::setMotor: the value is invalid");
     }
     bool getMotor(NxMotorDesc& motor) override {
         motor = m_Desc.motor;
         return (m_Desc.flags & NX_RJF_MOTOR_ENABLED) != 0;
     }
     void setSpring(const NxSpringDesc& spring) override {
-        m_Desc.spring = spring;
-        Rebuild();
+        Change(&NxRevoluteJointDesc::spring, spring, "RevoluteJoint::setSpring: the value is invalid");
     }
     bool getSpring(NxSpringDesc& spring) override {
         spring = m_Desc.spring;
@@ -606,20 +629,16 @@ class BulletD6Joint : public BulletJointOf<NxD6Joint, NxD6JointDesc> {
 public:
     using BulletJointOf::BulletJointOf;
     void setDrivePosition(const NxVec3& position) override {
-        m_Desc.drivePosition = position;
-        Rebuild();
+        Change(&NxD6JointDesc::drivePosition, position, "D6Joint::setDrivePosition: the value is invalid");
     }
     void setDriveOrientation(const NxQuat& orientation) override {
-        m_Desc.driveOrientation = orientation;
-        Rebuild();
+        Change(&NxD6JointDesc::driveOrientation, orientation, "D6Joint::setDriveOrientation: the value is invalid");
     }
     void setDriveLinearVelocity(const NxVec3& velocity) override {
-        m_Desc.driveLinearVelocity = velocity;
-        Rebuild();
+        Change(&NxD6JointDesc::driveLinearVelocity, velocity, "D6Joint::setDriveLinearVelocity: the value is invalid");
     }
     void setDriveAngularVelocity(const NxVec3& velocity) override {
-        m_Desc.driveAngularVelocity = velocity;
-        Rebuild();
+        Change(&NxD6JointDesc::driveAngularVelocity, velocity, "D6Joint::setDriveAngularVelocity: the value is invalid");
     }
 
 protected:

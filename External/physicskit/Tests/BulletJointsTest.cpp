@@ -244,6 +244,62 @@ TEST_F(BulletJointsTest, InvalidDescriptionsAreRefused) {
     EXPECT_NE(scene->createJoint(toStatic), nullptr);
 }
 
+// Values a live setter would make invalid are refused with an error and the old kept: a hinge
+// with a spring of 50 and damper of 1 keeps swinging about its target as before, where a spring of
+// -200 went to NaN and one of -1000 to growing impulses.
+TEST_F(BulletJointsTest, ALiveHingeRefusesInvalidValuesAndKeepsItsOwn) {
+    const NxReal kNaN = std::nanf("");
+    struct Case {
+        const char* name;
+        std::function<void(NxRevoluteJoint&)> change;
+    };
+    const Case cases[] = {
+        {"spring -200, damper 1", [](NxRevoluteJoint& j) { j.setSpring(NxSpringDesc{-200, 1, 0}); }},
+        {"spring -1000", [](NxRevoluteJoint& j) { j.setSpring(NxSpringDesc{-1000, 0, 0}); }},
+        {"damper -1", [](NxRevoluteJoint& j) { j.setSpring(NxSpringDesc{50, -1, 0}); }},
+        {"target NaN", [=](NxRevoluteJoint& j) { j.setSpring(NxSpringDesc{50, 1, kNaN}); }},
+        {"motor force -1", [](NxRevoluteJoint& j) {
+             NxMotorDesc motor;
+             motor.maxForce = -1;
+             j.setMotor(motor);
+         }},
+        {"limits crossed", [](NxRevoluteJoint& j) {
+             NxJointLimitPairDesc limits;
+             limits.low.value = 1;
+             limits.high.value = -1;
+             j.setLimits(limits);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        output.errors.clear();
+        NxActor* bob = Sphere(NxVec3(0, 1, 0), 0.1f, 1);
+        NxRevoluteJointDesc desc;
+        WorldFrame(desc, bob, NxVec3(0, 1, 0));
+        desc.localAxis[0] = desc.localAxis[1] = NxVec3(0, 0, 1);
+        desc.spring = NxSpringDesc{50, 1, 0.5f};
+        desc.motor.maxForce = 2;
+        desc.limit.low.value = -1;
+        desc.limit.high.value = 1;
+        desc.flags = NX_RJF_SPRING_ENABLED | NX_RJF_LIMIT_ENABLED;
+        auto* hinge = static_cast<NxRevoluteJoint*>(scene->createJoint(desc));
+        ASSERT_NE(hinge, nullptr);
+        test.change(*hinge);
+        EXPECT_EQ(output.errors.size(), 1u);
+        NxRevoluteJointDesc kept;
+        hinge->saveToDesc(kept);
+        EXPECT_EQ(kept.spring.spring, 50);
+        EXPECT_EQ(kept.spring.damper, 1);
+        EXPECT_EQ(kept.spring.targetValue, 0.5f);
+        EXPECT_EQ(kept.motor.maxForce, 2);
+        EXPECT_EQ(kept.limit.low.value, -1);
+        Step(120);
+        EXPECT_NEAR(hinge->getAngle(), 0.5f, 0.05f);
+        scene->releaseJoint(*hinge);
+        scene->releaseActor(*bob);
+    }
+}
+
 // Every kind of joint holding a bob at rest 2 m below its anchor, or a fixed joint holding it
 // 2 m out to the side: it breaks within the first step once its force (the bob's weight) or its
 // torque (the weight's about the anchor) passes its limit, whatever the mass, and holds below it.
