@@ -926,8 +926,10 @@ TEST_F(KitPendulumTest, ARopeOfMaximumDistanceSwingsAsBulletsHinge) {
         pendulum::Swing kit = Measure(bob);
         pendulum::Swing bullet = pendulum::BulletPendulum(0, false, made).Measure();
         EXPECT_NEAR(kit.largestAngle, bullet.largestAngle, 0.5);
+        EXPECT_NEAR(kit.largestAngle, pendulum::kAmplitude, 1);
         EXPECT_LT(kit.longest, pendulum::kLength * 1.01);
         EXPECT_NEAR(kit.period, bullet.period, 0.01 * bullet.period);
+        EXPECT_NEAR(kit.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
         Release(joint, bob);
     }
 }
