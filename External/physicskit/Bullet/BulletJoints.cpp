@@ -104,9 +104,9 @@ public:
     // A spring about an angular axis towards the angle target, as a soft row of our own: Bullet's
     // spring row asks for a change of velocity as large as the spring's impulse and stops at that
     // impulse, so a weak spring on a swinging body did nothing and a stiff one pulled too weakly.
-    void SpringAbout(int index, btScalar spring, btScalar damper, btScalar target) {
+    void SpringAbout(int index, btScalar spring, btScalar damper, btScalar target, btScalar maxForce = SIMD_INFINITY) {
         btAssert(index >= kTwist);
-        m_Spring[index - kTwist] = {spring, damper, target, spring > 0 || damper > 0};
+        m_Spring[index - kTwist] = {spring, damper, target, maxForce, spring > 0 || damper > 0};
     }
 
     void getInfo1(btConstraintInfo1* info) override {
@@ -137,7 +137,7 @@ private:
         bool on = false;
     };
     struct AngularSpring {
-        btScalar spring = 0, damper = 0, target = 0;
+        btScalar spring = 0, damper = 0, target = 0, maxForce = SIMD_INFINITY;
         bool on = false;
     };
     struct Row {
@@ -296,8 +296,10 @@ private:
             RowAt(info, row).Set(btVector3(0, 0, 0), direction, -direction);
             info->m_constraintError[at] = 0;
             info->cfm[at] = 0;
-            info->m_lowerLimit[at] = -SIMD_INFINITY;
-            info->m_upperLimit[at] = SIMD_INFINITY;
+            // The bounds are impulses over the substep.
+            btScalar most = m_Spring[axis].maxForce < SIMD_INFINITY ? m_Spring[axis].maxForce / info->fps : SIMD_INFINITY;
+            info->m_lowerLimit[at] = -most;
+            info->m_upperLimit[at] = most;
             m_SpringOfRow[row - m_BulletRows] = axis;
             m_SpringError[row - m_BulletRows] = m_Spring[axis].target - getAngle(axis);
             ++row;
@@ -396,7 +398,7 @@ void ApplyDrive(SixDofConstraint& constraint, int index, const NxJointDriveDesc&
     bool position = (drive.driveType & NX_D6JOINT_DRIVE_POSITION) != 0;
     bool velocity = (drive.driveType & NX_D6JOINT_DRIVE_VELOCITY) != 0;
     if (position && index >= kTwist) {
-        constraint.SpringAbout(index, drive.spring, drive.damping, targetPosition);
+        constraint.SpringAbout(index, drive.spring, drive.damping, targetPosition, drive.forceLimit);
     } else {
         constraint.enableSpring(index, position);
         if (position) {

@@ -803,11 +803,13 @@ TEST_F(BulletJointsTest, ASpringAboutAHingeAtTheCentreStaysBoundedHoweverStiff) 
         {"hinge, rigid", true, kRigid, 0.5f, 1.0f / 60, kNoLimit},
         {"drive of 1e4, a = 694", false, 1e4f, 0.5f, 1.0f / 60, kNoLimit},
         {"drive, rigid", false, kRigid, 0.5f, 1.0f / 60, kNoLimit},
+        {"drive of 1e4 held to 0.004", false, 1e4f, 0.5f, 1.0f / 60, 0.004f},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         NxActor* bob = Sphere(NxVec3(0, 1, 0), 0.1f, 1);
         bob->setMaxAngularVelocity(1e30f);  // so that a swing that grows is seen growing
+        bob->setAngularDamping(0);
         NxRevoluteJointDesc revolute;
         revolute.spring.spring = test.spring;
         revolute.spring.targetValue = test.target;
