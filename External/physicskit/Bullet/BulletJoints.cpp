@@ -23,6 +23,13 @@ void SoftRow(btScalar spring, btScalar damper, btScalar timeStep, btScalar& erp,
     cfm = denominator > 0 ? 1 / (timeStep * denominator) : 0;
 }
 
+// An angle taken into (-pi, pi], so that a spring pulls the short way round to its target.
+double Wrapped(double angle) {
+    if (!std::isfinite(angle)) return angle;
+    double wrapped = std::remainder(angle, 2 * M_PI);
+    return wrapped <= -M_PI ? wrapped + 2 * M_PI : wrapped;
+}
+
 // The pivot's response in double: along an arm of 200 radii its turning outweighs its mass
 // by 10^5, which a float's 24 bits leave too little of.
 struct Vector3d {
@@ -301,7 +308,7 @@ private:
             info->m_lowerLimit[at] = -most;
             info->m_upperLimit[at] = most;
             m_SpringOfRow[row - m_BulletRows] = axis;
-            m_SpringError[row - m_BulletRows] = m_Spring[axis].target - getAngle(axis);
+            m_SpringError[row - m_BulletRows] = btScalar(Wrapped(double(m_Spring[axis].target) - getAngle(axis)));
             ++row;
         }
     }

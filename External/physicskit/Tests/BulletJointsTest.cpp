@@ -804,6 +804,7 @@ TEST_F(BulletJointsTest, ASpringAboutAHingeAtTheCentreStaysBoundedHoweverStiff) 
         {"drive of 1e4, a = 694", false, 1e4f, 0.5f, 1.0f / 60, kNoLimit},
         {"drive, rigid", false, kRigid, 0.5f, 1.0f / 60, kNoLimit},
         {"drive of 1e4 held to 0.004", false, 1e4f, 0.5f, 1.0f / 60, 0.004f},
+        {"hinge, target 170 degrees", true, 0.01f, 170 * kPi / 180, 1.0f / 60, kNoLimit},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
