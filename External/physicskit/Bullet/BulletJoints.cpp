@@ -23,27 +23,103 @@ void SoftRow(btScalar spring, btScalar damper, btScalar timeStep, btScalar& erp,
     cfm = denominator > 0 ? 1 / (timeStep * denominator) : 0;
 }
 
-btMatrix3x3 CrossMatrix(const btVector3& v) { return btMatrix3x3(0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0); }
+// An angle taken into (-pi, pi], so that a spring pulls the short way round to its target.
+double Wrapped(double angle) {
+    if (!std::isfinite(angle)) return angle;
+    double wrapped = std::remainder(angle, 2 * M_PI);
+    return wrapped <= -M_PI ? wrapped + 2 * M_PI : wrapped;
+}
+
+// The pivot's response in double: along an arm of 200 radii its turning outweighs its mass
+// by 10^5, which a float's 24 bits leave too little of.
+struct Vector3d {
+    double v[3] = {0, 0, 0};
+    static Vector3d Of(const btVector3& f) { return {{f.x(), f.y(), f.z()}}; }
+    static Vector3d Of(const btScalar* f) { return {{f[0], f[1], f[2]}}; }
+    btVector3 Bullet() const { return btVector3(btScalar(v[0]), btScalar(v[1]), btScalar(v[2])); }
+    double Dot(const Vector3d& o) const { return v[0] * o.v[0] + v[1] * o.v[1] + v[2] * o.v[2]; }
+    Vector3d operator-(const Vector3d& o) const { return {{v[0] - o.v[0], v[1] - o.v[1], v[2] - o.v[2]}}; }
+    Vector3d operator+(const Vector3d& o) const { return {{v[0] + o.v[0], v[1] + o.v[1], v[2] + o.v[2]}}; }
+    Vector3d operator*(double s) const { return {{v[0] * s, v[1] * s, v[2] * s}}; }
+};
+
+struct Matrix3d {
+    double m[3][3] = {};
+    static Matrix3d Of(const btMatrix3x3& f) {
+        Matrix3d d;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) d.m[i][j] = f[i][j];
+        }
+        return d;
+    }
+    static Matrix3d Cross(const btVector3& f) {
+        double x = f.x(), y = f.y(), z = f.z();
+        return {{{0, -z, y}, {z, 0, -x}, {-y, x, 0}}};
+    }
+    Matrix3d Transposed() const {
+        Matrix3d t;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) t.m[i][j] = m[j][i];
+        }
+        return t;
+    }
+    Matrix3d operator*(const Matrix3d& o) const {
+        Matrix3d p;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                for (int k = 0; k < 3; ++k) p.m[i][j] += m[i][k] * o.m[k][j];
+            }
+        }
+        return p;
+    }
+    Matrix3d operator+(const Matrix3d& o) const {
+        Matrix3d p;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) p.m[i][j] = m[i][j] + o.m[i][j];
+        }
+        return p;
+    }
+    Vector3d operator*(const Vector3d& x) const {
+        Vector3d y;
+        for (int i = 0; i < 3; ++i) y.v[i] = m[i][0] * x.v[0] + m[i][1] * x.v[1] + m[i][2] * x.v[2];
+        return y;
+    }
+};
 
 // Bullet's six-degree constraint with two changes. Soft limits take their error reduction and
-// mixing from the substep they are solved in. And where the three linear motions are locked,
-// the rows are laid out so that the solver's passes do not undo each other: the pivot rows
-// run along the directions in which the pivot's response to an impulse is pure (a body turned
-// about a pivot off its centre otherwise couples rows along skew directions almost wholly,
-// and the pivot drifts away), and each angular row gains the pivot rows' share that makes it
-// act on the bodies as a torque about the pivot would, leaving the pivot's velocity alone. On
-// the held pivot every row's value is the same; without this a limit on a pendulum gave way
-// like a weak spring.
+// mixing from the substep they are solved in. And the rows are laid out so that the solver's
+// passes do not undo each other where some linear motions are locked: the pivot rows are made
+// independent in the pivot's response to an impulse (a body turned about a pivot off its centre
+// otherwise couples rows along skew directions almost wholly, and the pivot drifts away), and
+// every other row gains the pivot rows' share that makes it leave the pivot's velocity along
+// them alone, so that an angular row acts as a torque about the pivot. On the held pivot every
+// row's value is the same; without this a limit on a pendulum gave way like a weak spring.
 class SixDofConstraint : public btGeneric6DofSpring2Constraint {
 public:
     SixDofConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
-        : btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ) {}
+        : btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ) {
+        // An axis without mixing of its own takes the first row's, which a soft limit may have
+        // laid out already: the pivot then gave way under a soft twist limit.
+        for (int index = 0; index < 6; ++index) {
+            setParam(BT_CONSTRAINT_STOP_CFM, 0, index);
+            setParam(BT_CONSTRAINT_CFM, 0, index);
+        }
+    }
 
-    void HoldPivot(bool held) { m_PivotHeld = held; }
+    void ReportTo(const BulletPhysicsSDK& sdk) { m_SDK = &sdk; }
     void SoftenLimit(int index, btScalar spring, btScalar damper) { m_Soft[index] = {spring, damper, true}; }
+    // A spring about an angular axis towards the angle target, as a soft row of our own: Bullet's
+    // spring row asks for a change of velocity as large as the spring's impulse and stops at that
+    // impulse, so a weak spring on a swinging body did nothing and a stiff one pulled too weakly.
+    void SpringAbout(int index, btScalar spring, btScalar damper, btScalar target, btScalar maxForce = SIMD_INFINITY) {
+        btAssert(index >= kTwist);
+        m_Spring[index - kTwist] = {spring, damper, target, maxForce, spring > 0 || damper > 0};
+    }
 
     void getInfo1(btConstraintInfo1* info) override {
         btGeneric6DofSpring2Constraint::getInfo1(info);
+        m_BulletRows = info->m_numConstraintRows;
+        for (const AngularSpring& spring : m_Spring) info->m_numConstraintRows += spring.on ? 1 : 0;
         m_Rows = info->m_numConstraintRows;
     }
 
@@ -56,7 +132,10 @@ public:
             setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
         }
         btGeneric6DofSpring2Constraint::getInfo2(info);
-        if (m_PivotHeld) LayOutRowsAboutThePivot(info);
+        LayOutSprings(info);
+        LayOutRowsAboutThePivot(info);
+        SolveSoftRows(info);
+        NormalizeRows(info);
     }
 
 private:
@@ -64,8 +143,13 @@ private:
         btScalar spring = 0, damper = 0;
         bool on = false;
     };
+    struct AngularSpring {
+        btScalar spring = 0, damper = 0, target = 0, maxForce = SIMD_INFINITY;
+        bool on = false;
+    };
     struct Row {
         btScalar *linearA, *linearB, *angularA, *angularB;
+        static btVector3 Of(const btScalar* v) { return btVector3(v[0], v[1], v[2]); }
         bool Linear() const { return linearA[0] != 0 || linearA[1] != 0 || linearA[2] != 0; }
         void Set(const btVector3& linear, const btVector3& turnOfA, const btVector3& turnOfB) {
             for (int k = 0; k < 3; ++k) {
@@ -75,64 +159,226 @@ private:
                 angularB[k] = turnOfB[k];
             }
         }
+        void Add(const btVector3& linear, const btVector3& turnOfA, const btVector3& turnOfB) {
+            Set(Of(linearA) + linear, Of(angularA) + turnOfA, Of(angularB) + turnOfB);
+        }
     };
-
     Row RowAt(btConstraintInfo2* info, int row) const {
         int at = row * info->rowskip;
         return {info->m_J1linearAxis + at, info->m_J2linearAxis + at, info->m_J1angularAxis + at,
                 info->m_J2angularAxis + at};
     }
 
+    // A locked linear motion: a linear row without bounds.
+    bool Holds(btConstraintInfo2* info, int row) const {
+        int at = row * info->rowskip;
+        return RowAt(info, row).Linear() && info->m_lowerLimit[at] <= -SIMD_INFINITY &&
+               info->m_upperLimit[at] >= SIMD_INFINITY;
+    }
+
     void LayOutRowsAboutThePivot(btConstraintInfo2* info) {
+        int heldRows[3], held = 0;
+        for (int row = 0; row < m_Rows; ++row) {
+            if (!Holds(info, row)) continue;
+            if (held == 3) return;
+            heldRows[held++] = row;
+        }
+        if (held == 0) return;
         const btRigidBody& a = getRigidBodyA();
         const btRigidBody& b = getRigidBodyB();
         btVector3 pivotA = getCalculatedTransformA().getOrigin(), pivotB = getCalculatedTransformB().getOrigin();
         btVector3 armA = pivotA - a.getCenterOfMassPosition(), armB = pivotB - b.getCenterOfMassPosition();
-        btMatrix3x3 crossA = CrossMatrix(armA), crossB = CrossMatrix(armB);
-        btMatrix3x3 turnA = crossA.transpose() * a.getInvInertiaTensorWorld();
-        btMatrix3x3 turnB = crossB.transpose() * b.getInvInertiaTensorWorld();
+        Matrix3d crossA = Matrix3d::Cross(armA), crossB = Matrix3d::Cross(armB);
+        Matrix3d turnA = crossA.Transposed() * Matrix3d::Of(a.getInvInertiaTensorWorld());
+        Matrix3d turnB = crossB.Transposed() * Matrix3d::Of(b.getInvInertiaTensorWorld());
         // How the relative velocity of the two pivots answers an impulse there.
-        btMatrix3x3 response = turnA * crossA + turnB * crossB;
-        btScalar inverseMass = a.getInvMass() + b.getInvMass();
-        for (int i = 0; i < 3; ++i) response[i][i] += inverseMass;
-        if (std::fabs(response.determinant()) < SIMD_EPSILON) return;
-        btMatrix3x3 directions, diagonal = response;
-        diagonal.diagonalize(directions, SIMD_EPSILON, 16);
-        // Pivot rows: the locked linear ones, without bounds.
-        int pivotRows[3], found = 0;
-        for (int row = 0; row < m_Rows; ++row) {
-            int at = row * info->rowskip;
-            if (!RowAt(info, row).Linear() || info->m_lowerLimit[at] > -SIMD_INFINITY ||
-                info->m_upperLimit[at] < SIMD_INFINITY) {
+        Matrix3d response = turnA * crossA + turnB * crossB;
+        double inverseMassA = a.getInvMass(), inverseMassB = b.getInvMass();
+        for (int i = 0; i < 3; ++i) response.m[i][i] += inverseMassA + inverseMassB;
+        // Each pivot direction (a unit axis of the frame) loses its parts that the earlier ones
+        // answer (a Gram-Schmidt in the response), so that no pivot row's impulse moves the pivot
+        // along another's. The response is never below the bodies' inverse masses, whatever the
+        // turning adds; a direction that falls under half of that is lost to rounding.
+        Vector3d directions[3], answers[3];
+        double inverseMasses[3];
+        for (int k = 0; k < held; ++k) {
+            Vector3d direction = Vector3d::Of(RowAt(info, heldRows[k]).linearA);
+            for (int j = 0; j < k; ++j) direction = direction - directions[j] * direction.Dot(answers[j]);
+            Vector3d answer = response * direction;
+            double inverseMass = direction.Dot(answer);
+            double least = (inverseMassA + inverseMassB) * direction.Dot(direction);
+            if (!(inverseMass > 0 && inverseMass >= least / 2)) {
+                if (least > 0) ReportLayoutLost();
+                return;
+            }
+            directions[k] = direction;
+            answers[k] = answer * (1 / inverseMass);
+            inverseMasses[k] = inverseMass;
+        }
+        btVector3 gap = pivotB - pivotA;
+        for (int k = 0; k < held; ++k) {
+            btVector3 direction = directions[k].Bullet();
+            RowAt(info, heldRows[k]).Set(direction, armA.cross(direction), -armB.cross(direction));
+            info->m_constraintError[heldRows[k] * info->rowskip] = info->fps * info->erp * gap.dot(direction);
+        }
+        if (m_Rows == held) return;
+        // Every other row r becomes r + the pivot rows' share u that leaves the pivot's velocity
+        // along them alone; it asks for the pivot rows' value of u too, so that on a held pivot
+        // it asks what it asked before. An angular row's share is one product away.
+        Matrix3d impulseForGap;  // the response's inverse on the held directions
+        for (int k = 0; k < held; ++k) {
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) {
+                    impulseForGap.m[i][j] += directions[k].v[i] * directions[k].v[j] / inverseMasses[k];
+                }
+            }
+        }
+        Matrix3d turnShare = impulseForGap * (turnA + turnB);
+        for (int row = 0, next = 0; row < m_Rows; ++row) {
+            if (next < held && heldRows[next] == row) {
+                ++next;
                 continue;
             }
-            if (found < 3) pivotRows[found] = row;
-            ++found;
-        }
-        if (found == 3) {
-            for (int k = 0; k < 3; ++k) {
-                btVector3 direction = directions.getColumn(k);
-                RowAt(info, pivotRows[k]).Set(direction, armA.cross(direction), -armB.cross(direction));
-                info->m_constraintError[pivotRows[k] * info->rowskip] =
-                    info->fps * info->erp * (pivotB - pivotA).dot(direction);
+            Row other = RowAt(info, row);
+            Vector3d share;
+            if (!other.Linear()) {
+                share = turnShare * Vector3d::Of(other.angularA) * -1;
+            } else {
+                Vector3d moves = Vector3d::Of(other.linearA) * inverseMassA - Vector3d::Of(other.linearB) * inverseMassB +
+                                 turnA * Vector3d::Of(other.angularA) - turnB * Vector3d::Of(other.angularB);
+                share = impulseForGap * moves * -1;
             }
-        }
-        // An angular row on the turn rate about an axis becomes axis·(wA - wB) + u·(velocity of
-        // pivot A - velocity of pivot B); u makes its effective mass the largest, which is the u
-        // for which its impulse moves neither pivot relative to the other.
-        btMatrix3x3 share = response.inverse() * (turnA + turnB);
-        for (int row = 0; row < m_Rows; ++row) {
-            Row angular = RowAt(info, row);
-            if (angular.Linear()) continue;
-            btVector3 axis(angular.angularA[0], angular.angularA[1], angular.angularA[2]);
-            btVector3 u = -(share * axis);
-            angular.Set(u, axis + armA.cross(u), -armB.cross(u) - axis);
+            btVector3 u = share.Bullet();
+            other.Add(u, armA.cross(u), -armB.cross(u));
+            info->m_constraintError[row * info->rowskip] += info->fps * info->erp * gap.dot(u);
         }
     }
 
-    bool m_PivotHeld = false;
+    void ReportLayoutLost() {
+        if (m_LayoutLostReported || !m_SDK) return;
+        m_LayoutLostReported = true;
+        BULLET_KIT_ERROR(*m_SDK, NXE_DB_WARNING,
+                         "Joint: the pivot's directions are not independent; its rows are left as Bullet lays them out");
+    }
+
+    // What Bullet's solver divides a row's impulse by.
+    btScalar InverseMassOf(const Row& row) const {
+        const btRigidBody& a = getRigidBodyA();
+        const btRigidBody& b = getRigidBodyB();
+        btVector3 aA = Row::Of(row.angularA), aB = Row::Of(row.angularB);
+        return Row::Of(row.linearA).length2() * a.getInvMass() + Row::Of(row.linearB).length2() * b.getInvMass() +
+               aA.dot(a.getInvInertiaTensorWorld() * aA) + aB.dot(b.getInvInertiaTensorWorld() * aB);
+    }
+
+    // Every row scaled to an inverse mass of 1, with its target, bounds and mixing to match, so
+    // that it asks and does the same. Bullet's solver takes a row whose inverse mass is below its
+    // float epsilon as empty: an angular row on a 10 t bob 30 m from its pivot, after the pivot's
+    // share, is 1 / (I + m L^2) = 1.1e-7, and the hinge's limit and motor did nothing.
+    void NormalizeRows(btConstraintInfo2* info) const {
+        for (int row = 0; row < m_Rows; ++row) {
+            Row scaled = RowAt(info, row);
+            double inverseMass = InverseMassOf(scaled);
+            if (!(inverseMass > 0) || !std::isfinite(inverseMass)) continue;
+            double scale = 1 / std::sqrt(inverseMass);
+            btScalar s = btScalar(scale);
+            scaled.Set(Row::Of(scaled.linearA) * s, Row::Of(scaled.angularA) * s, Row::Of(scaled.angularB) * s);
+            int at = row * info->rowskip;
+            info->m_constraintError[at] = btScalar(info->m_constraintError[at] * scale);
+            info->cfm[at] = btScalar(info->cfm[at] * scale * scale);
+            btScalar& lower = info->m_lowerLimit[at];
+            btScalar& upper = info->m_upperLimit[at];
+            if (std::isfinite(lower) && lower > -SIMD_INFINITY) lower = btScalar(lower / scale);
+            if (std::isfinite(upper) && upper < SIMD_INFINITY) upper = btScalar(upper / scale);
+        }
+    }
+
+    // After Bullet's rows (whose axes and angles it has just worked out): a row on the turn rate
+    // about the axis, whose impulse SolveSoftRows works out from the spring.
+    void LayOutSprings(btConstraintInfo2* info) {
+        int row = m_BulletRows;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!m_Spring[axis].on) continue;
+            int at = row * info->rowskip;
+            btVector3 direction = getAxis(axis);
+            RowAt(info, row).Set(btVector3(0, 0, 0), direction, -direction);
+            info->m_constraintError[at] = 0;
+            info->cfm[at] = 0;
+            // The bounds are impulses over the substep.
+            btScalar most = m_Spring[axis].maxForce < SIMD_INFINITY ? m_Spring[axis].maxForce / info->fps : SIMD_INFINITY;
+            info->m_lowerLimit[at] = -most;
+            info->m_upperLimit[at] = most;
+            m_SpringOfRow[row - m_BulletRows] = axis;
+            m_SpringError[row - m_BulletRows] = btScalar(Wrapped(double(m_Spring[axis].target) - getAngle(axis)));
+            ++row;
+        }
+    }
+
+    // A spring row's impulse over the substep. The spring acts where the body is a share b of
+    // the way through the turn Bullet gives it, angle + b * step * v, and the damper at the
+    // end, so the row is implicit in the end velocity alone. With a = step^2 * k * inverse mass
+    // the swing is bounded for b > 1/2 - 2/a: a quarter keeps a soft spring's period within a
+    // per cent, and above a = 4 b rises towards a half, the rigid spring's hard row to the target.
+    // A spring whose mixing is a number; any other gives its row nothing to do.
+    bool SpringHolds(int springRow, double step) const {
+        const AngularSpring& spring = m_Spring[m_SpringOfRow[springRow]];
+        double most = step * step * spring.spring / 2 + step * spring.damper;
+        return spring.spring >= 0 && spring.damper >= 0 && most > 0 && std::isfinite(most) &&
+               std::isfinite(m_SpringError[springRow]);
+    }
+
+    double SpringImpulse(int springRow, double velocity, double inverseMass, double step) const {
+        const AngularSpring& spring = m_Spring[m_SpringOfRow[springRow]];
+        double a = step * step * spring.spring * inverseMass;
+        double share = a <= 4 ? 0.25 : 0.5 - 1 / a;
+        double mixing = 1 / (step * step * spring.spring * share + step * spring.damper);
+        double target = step * spring.spring * mixing * m_SpringError[springRow];
+        return (target - velocity) / (inverseMass + mixing);
+    }
+
+    // A soft row asks for the velocity that its spring's implicit impulse leaves, worked out as
+    // for this row alone, and mixes no more. Bullet's solver takes a row's mixing as a share of
+    // the impulse so far, which for a row softer than its own inverse mass (a light body, a weak
+    // spring) swings and diverges, and for a heavy body leaves the limit hard.
+    void SolveSoftRows(btConstraintInfo2* info) const {
+        const btRigidBody& a = getRigidBodyA();
+        const btRigidBody& b = getRigidBodyB();
+        btScalar step = 1 / info->fps;
+        // With the step's own forces, which the solver adds before it solves the rows.
+        btVector3 linearA = a.getLinearVelocity() + a.getTotalForce() * a.getInvMass() * step;
+        btVector3 linearB = b.getLinearVelocity() + b.getTotalForce() * b.getInvMass() * step;
+        btVector3 turnA = a.getAngularVelocity() + a.getInvInertiaTensorWorld() * a.getTotalTorque() * step;
+        btVector3 turnB = b.getAngularVelocity() + b.getInvInertiaTensorWorld() * b.getTotalTorque() * step;
+        for (int row = 0; row < m_Rows; ++row) {
+            int at = row * info->rowskip;
+            btScalar mixing = info->cfm[at];
+            bool spring = row >= m_BulletRows;
+            if (!spring && !(mixing > 0)) continue;
+            Row soft = RowAt(info, row);
+            btVector3 lA = Row::Of(soft.linearA), lB = Row::Of(soft.linearB);
+            btVector3 aA = Row::Of(soft.angularA), aB = Row::Of(soft.angularB);
+            btScalar velocity = lA.dot(linearA) + aA.dot(turnA) + lB.dot(linearB) + aB.dot(turnB);
+            btScalar inverseMass = InverseMassOf(soft);
+            if (spring && !SpringHolds(row - m_BulletRows, step)) {
+                soft.Set(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0));
+                info->m_constraintError[at] = 0;
+                continue;
+            }
+            // What the row asked before, the pivot rows' share of it, rides on the spring's target.
+            double impulse = spring ? SpringImpulse(row - m_BulletRows, velocity - info->m_constraintError[at],
+                                                    inverseMass, step)
+                                    : (info->m_constraintError[at] - velocity) / (inverseMass + mixing);
+            info->m_constraintError[at] = btScalar(velocity + inverseMass * impulse);
+            info->cfm[at] = 0;
+        }
+    }
+
     Soft m_Soft[6];
-    int m_Rows = 0;
+    AngularSpring m_Spring[3];
+    int m_SpringOfRow[3] = {};
+    btScalar m_SpringError[3] = {};
+    int m_BulletRows = 0, m_Rows = 0;
+    const BulletPhysicsSDK* m_SDK = nullptr;
+    bool m_LayoutLostReported = false;
 };
 
 void FreeAxis(SixDofConstraint& constraint, int index) { constraint.setLimit(index, 1, -1); }
@@ -158,11 +404,15 @@ void ApplyDrive(SixDofConstraint& constraint, int index, const NxJointDriveDesc&
                 btScalar targetPosition, btScalar targetVelocity) {
     bool position = (drive.driveType & NX_D6JOINT_DRIVE_POSITION) != 0;
     bool velocity = (drive.driveType & NX_D6JOINT_DRIVE_VELOCITY) != 0;
-    constraint.enableSpring(index, position);
-    if (position) {
-        constraint.setStiffness(index, drive.spring);
-        constraint.setDamping(index, drive.damping);
-        constraint.setEquilibriumPoint(index, targetPosition);
+    if (position && index >= kTwist) {
+        constraint.SpringAbout(index, drive.spring, drive.damping, targetPosition, drive.forceLimit);
+    } else {
+        constraint.enableSpring(index, position);
+        if (position) {
+            constraint.setStiffness(index, drive.spring);
+            constraint.setDamping(index, drive.damping);
+            constraint.setEquilibriumPoint(index, targetPosition);
+        }
     }
     constraint.enableMotor(index, velocity);
     if (velocity) {
@@ -180,7 +430,7 @@ public:
         : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), m_PivotA(pivotA), m_PivotB(pivotB), m_Desc(desc) {}
 
     void getInfo1(btConstraintInfo1* info) override {
-        info->m_numConstraintRows = Violated(Distance()) != 0 ? 1 : 0;
+        info->m_numConstraintRows = Side(Distance()) != 0 ? 1 : 0;
         info->nub = info->m_numConstraintRows ? 5 : 6;
     }
 
@@ -189,7 +439,7 @@ public:
         btVector3 worldB = m_rbB.getCenterOfMassTransform() * m_PivotB;
         btVector3 delta = worldB - worldA;
         btScalar distance = delta.length();
-        int side = Violated(distance);
+        int side = Side(distance);
         if (side == 0) return;
         btVector3 normal = distance > SIMD_EPSILON ? delta / distance : btVector3(1, 0, 0);
         btVector3 armA = worldA - m_rbA.getCenterOfMassPosition();
@@ -205,7 +455,10 @@ public:
         if (m_Desc.flags & NX_DJF_SPRING_ENABLED) {
             info->m_constraintError[0] = SpringVelocity(*info, normal, angularA, angularB, distance - limit);
         } else {
-            info->m_constraintError[0] = info->fps * info->erp * (distance - limit);
+            // Short of a hard limit the row lets the anchors close no more than the gap within the
+            // step, so that a rope at rest carries its weight at every step rather than every other.
+            btScalar past = side * (distance - limit);
+            info->m_constraintError[0] = info->fps * (past > 0 ? info->erp : 1) * (distance - limit);
         }
         // Past the maximum the bodies may only be pulled together, below the minimum pushed apart.
         info->m_lowerLimit[0] = side > 0 ? 0 : -SIMD_INFINITY;
@@ -242,13 +495,19 @@ private:
     btScalar Distance() const {
         return (m_rbB.getCenterOfMassTransform() * m_PivotB - m_rbA.getCenterOfMassTransform() * m_PivotA).length();
     }
-    // 1 beyond the maximum, -1 below the minimum, 0 inside.
-    int Violated(btScalar distance) const {
-        bool spring = (m_Desc.flags & NX_DJF_SPRING_ENABLED) != 0;
-        if (spring && m_Desc.spring.spring <= 0 && m_Desc.spring.damper <= 0) return 0;
-        if ((m_Desc.flags & NX_DJF_MAX_DISTANCE_ENABLED) && distance > m_Desc.maxDistance) return 1;
-        if ((m_Desc.flags & NX_DJF_MIN_DISTANCE_ENABLED) && distance < m_Desc.minDistance) return -1;
-        return 0;
+    // The limit the row holds: 1 the maximum, -1 the minimum, 0 none. A soft limit is held only
+    // beyond it; a hard one always, the nearer of the two.
+    int Side(btScalar distance) const {
+        bool maximum = (m_Desc.flags & NX_DJF_MAX_DISTANCE_ENABLED) != 0;
+        bool minimum = (m_Desc.flags & NX_DJF_MIN_DISTANCE_ENABLED) != 0;
+        if (m_Desc.flags & NX_DJF_SPRING_ENABLED) {
+            if (m_Desc.spring.spring <= 0 && m_Desc.spring.damper <= 0) return 0;
+            if (maximum && distance > m_Desc.maxDistance) return 1;
+            if (minimum && distance < m_Desc.minDistance) return -1;
+            return 0;
+        }
+        if (maximum && (!minimum || distance > (m_Desc.minDistance + m_Desc.maxDistance) / 2)) return 1;
+        return minimum ? -1 : 0;
     }
 
     btVector3 m_PivotA, m_PivotB;
@@ -289,6 +548,19 @@ public:
 protected:
     NxJointDesc& Common() override { return m_Desc; }
 
+    // A live change that would make the description invalid is refused, the old value kept.
+    template <class Part>
+    void Change(Part Desc::*part, const Part& value, const char* refused) {
+        Desc changed = m_Desc;
+        changed.*part = value;
+        if (!changed.isValid() && m_Desc.isValid()) {
+            BULLET_KIT_ERROR(m_Scene.SDK(), NXE_INVALID_PARAMETER, refused);
+            return;
+        }
+        m_Desc = changed;
+        Rebuild();
+    }
+
     Desc m_Desc;
 };
 
@@ -296,24 +568,21 @@ class BulletRevoluteJoint : public BulletJointOf<NxRevoluteJoint, NxRevoluteJoin
 public:
     using BulletJointOf::BulletJointOf;
     void setLimits(const NxJointLimitPairDesc& pair) override {
-        m_Desc.limit = pair;
-        Rebuild();
+        Change(&NxRevoluteJointDesc::limit, pair, "RevoluteJoint::setLimits: the value is invalid");
     }
     bool getLimits(NxJointLimitPairDesc& pair) override {
         pair = m_Desc.limit;
         return (m_Desc.flags & NX_RJF_LIMIT_ENABLED) != 0;
     }
     void setMotor(const NxMotorDesc& motor) override {
-        m_Desc.motor = motor;
-        Rebuild();
+        Change(&NxRevoluteJointDesc::motor, motor, "RevoluteJoint::setMotor: the value is invalid");
     }
     bool getMotor(NxMotorDesc& motor) override {
         motor = m_Desc.motor;
         return (m_Desc.flags & NX_RJF_MOTOR_ENABLED) != 0;
     }
     void setSpring(const NxSpringDesc& spring) override {
-        m_Desc.spring = spring;
-        Rebuild();
+        Change(&NxRevoluteJointDesc::spring, spring, "RevoluteJoint::setSpring: the value is invalid");
     }
     bool getSpring(NxSpringDesc& spring) override {
         spring = m_Desc.spring;
@@ -343,7 +612,7 @@ protected:
     // A hinge about the frame's x axis: the other five degrees locked.
     std::unique_ptr<btTypedConstraint> Build() override {
         auto hinge = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
-        hinge->HoldPivot(true);
+        hinge->ReportTo(m_Scene.SDK());
         for (int index = 0; index < 6; ++index) hinge->setLimit(index, 0, 0);
         const NxRevoluteJointDesc& d = m_Desc;
         if (d.flags & NX_RJF_LIMIT_ENABLED) {
@@ -359,10 +628,7 @@ protected:
             hinge->setMaxMotorForce(kTwist, d.motor.maxForce);
         }
         if (d.flags & NX_RJF_SPRING_ENABLED) {
-            hinge->enableSpring(kTwist, true);
-            hinge->setStiffness(kTwist, d.spring.spring);
-            hinge->setDamping(kTwist, d.spring.damper);
-            hinge->setEquilibriumPoint(kTwist, d.spring.targetValue);
+            hinge->SpringAbout(kTwist, d.spring.spring, d.spring.damper, d.spring.targetValue);
         }
         return hinge;
     }
@@ -372,32 +638,27 @@ class BulletD6Joint : public BulletJointOf<NxD6Joint, NxD6JointDesc> {
 public:
     using BulletJointOf::BulletJointOf;
     void setDrivePosition(const NxVec3& position) override {
-        m_Desc.drivePosition = position;
-        Rebuild();
+        Change(&NxD6JointDesc::drivePosition, position, "D6Joint::setDrivePosition: the value is invalid");
     }
     void setDriveOrientation(const NxQuat& orientation) override {
-        m_Desc.driveOrientation = orientation;
-        Rebuild();
+        Change(&NxD6JointDesc::driveOrientation, orientation, "D6Joint::setDriveOrientation: the value is invalid");
     }
     void setDriveLinearVelocity(const NxVec3& velocity) override {
-        m_Desc.driveLinearVelocity = velocity;
-        Rebuild();
+        Change(&NxD6JointDesc::driveLinearVelocity, velocity, "D6Joint::setDriveLinearVelocity: the value is invalid");
     }
     void setDriveAngularVelocity(const NxVec3& velocity) override {
-        m_Desc.driveAngularVelocity = velocity;
-        Rebuild();
+        Change(&NxD6JointDesc::driveAngularVelocity, velocity, "D6Joint::setDriveAngularVelocity: the value is invalid");
     }
 
 protected:
     std::unique_ptr<btTypedConstraint> Build() override {
         auto joint = std::make_unique<SixDofConstraint>(BodyOf(0), BodyOf(1), FrameInBody(0), FrameInBody(1));
+        joint->ReportTo(m_Scene.SDK());
         const NxD6JointDesc& d = m_Desc;
         NxD6JointMotion linear[3] = {d.xMotion, d.yMotion, d.zMotion};
         for (int axis = 0; axis < 3; ++axis) {
             ApplyMotion(*joint, axis, linear[axis], -d.linearLimit.value, d.linearLimit.value, d.linearLimit);
         }
-        joint->HoldPivot(d.xMotion == NX_D6JOINT_MOTION_LOCKED && d.yMotion == NX_D6JOINT_MOTION_LOCKED &&
-                         d.zMotion == NX_D6JOINT_MOTION_LOCKED);
         // Each end of the twist keeps its own bounce only where Bullet has one per axis.
         NxJointLimitSoftDesc twist = d.twistLimit.low;
         twist.restitution = std::max(d.twistLimit.low.restitution, d.twistLimit.high.restitution);

@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace pendulum {
 
@@ -70,30 +75,72 @@ Swing Measure(Step step) {
     return swing;
 }
 
-// The bob on Bullet's own hinge about z, limited to +-limit degrees when limit is above 0, in
-// a world of its own; pushed from below, or let go from raised.
+// The bob unturned at the anchor, in the bob's space, whose x axis is axis and y axis normal.
+inline btTransform FrameAtAnchor(const btVector3& bob, const btVector3& axis, const btVector3& normal) {
+    btVector3 third = axis.cross(normal);
+    btMatrix3x3 basis(axis.x(), normal.x(), third.x(), axis.y(), normal.y(), third.y(), axis.z(), normal.z(), third.z());
+    return btTransform(basis, kAnchor - bob);
+}
+// The same frame in the world's space.
+inline btTransform WorldFrame(const btTransform& atAnchor, const btVector3& bob) {
+    return btTransform(atAnchor.getBasis(), atAnchor.getOrigin() + bob);
+}
+
+// What the bob is, and its push along z.
+struct Bob {
+    btScalar mass = kMass, radius = kRadius, pushZ = 0;
+};
+
+// Bobs from grams to tonnes: small ones, whose turning about the pivot outweighs their mass,
+// and wrecking balls, whose mass does.
+inline std::vector<Bob> Bobs(btScalar pushZ = 0) {
+    std::vector<Bob> bobs;
+    for (btScalar radius : {kRadius, btScalar(0.3f), btScalar(1)}) {
+        for (btScalar mass : {0.01f, 1.0f, 400.0f, 10000.0f}) bobs.push_back({mass, radius, pushZ});
+    }
+    return bobs;
+}
+
+inline std::string Named(const Bob& bob) {
+    std::ostringstream name;
+    name << bob.mass << " kg, radius " << bob.radius;
+    return name.str();
+}
+
+// Bullet's own constraint on the bob, the world being Bullet's fixed body.
+using Join = std::function<btTypedConstraint*(btRigidBody& bob)>;
+
+// The bob on Bullet's own constraint, in a world of its own whose solver takes iterations; pushed
+// from below, or let go from raised. By default the constraint is Bullet's hinge about z, limited
+// to +-limit degrees when limit is above 0.
 class BulletPendulum {
 public:
-    explicit BulletPendulum(double limitDegrees = 0, bool raised = false)
+    explicit BulletPendulum(double limitDegrees = 0, bool raised = false, const Bob& bob = Bob())
+        : BulletPendulum(raised, bob, [limitDegrees](btRigidBody& bob) {
+              auto* hinge = new btHingeConstraint(bob, kAnchor - bob.getCenterOfMassPosition(), btVector3(0, 0, 1));
+              btScalar limit = btScalar(limitDegrees * kPi / 180);
+              if (limitDegrees > 0) hinge->setLimit(-limit, limit);
+              return hinge;
+          }) {}
+    BulletPendulum(bool raised, const Bob& bob, const Join& join, int iterations = 10)
         : m_Dispatcher(&m_Configuration),
           m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration),
-          m_Shape(kRadius),
-          m_Body(Body(m_Shape, raised ? kRaisedBob : kBob)) {
+          m_Shape(bob.radius),
+          m_Body(Body(m_Shape, raised ? kRaisedBob : kBob, bob.mass)) {
         m_World.setGravity(btVector3(0, btScalar(-kGravity), 0));
+        m_World.getSolverInfo().m_numIterations = iterations;
         m_Body.setActivationState(DISABLE_DEACTIVATION);
         m_World.addRigidBody(&m_Body);
         if (!raised) {
             // The bob turns with the pendulum, as a rigid bob on a hinge does.
-            m_Body.setLinearVelocity(btVector3(btScalar(kSpeed), 0, 0));
+            m_Body.setLinearVelocity(btVector3(btScalar(kSpeed), 0, bob.pushZ));
             m_Body.setAngularVelocity(btVector3(0, 0, btScalar(kSpeed / kLength)));
         }
-        m_Hinge = new btHingeConstraint(m_Body, kAnchor - m_Body.getCenterOfMassPosition(), btVector3(0, 0, 1));
-        if (limitDegrees > 0) m_Hinge->setLimit(btScalar(-limitDegrees * kPi / 180), btScalar(limitDegrees * kPi / 180));
-        m_World.addConstraint(m_Hinge, true);
+        m_Constraint.reset(join(m_Body));
+        m_World.addConstraint(m_Constraint.get(), true);
     }
     ~BulletPendulum() {
-        m_World.removeConstraint(m_Hinge);
-        delete m_Hinge;
+        m_World.removeConstraint(m_Constraint.get());
         m_World.removeRigidBody(&m_Body);
     }
     BulletPendulum(const BulletPendulum&) = delete;
@@ -107,10 +154,10 @@ public:
     }
 
 private:
-    static btRigidBody::btRigidBodyConstructionInfo Body(btSphereShape& shape, const btVector3& at) {
+    static btRigidBody::btRigidBodyConstructionInfo Body(btSphereShape& shape, const btVector3& at, btScalar mass) {
         btVector3 inertia;
-        shape.calculateLocalInertia(kMass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &shape, inertia);
+        shape.calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
         info.m_startWorldTransform.setOrigin(at);
         return info;
     }
@@ -122,7 +169,7 @@ private:
     btDiscreteDynamicsWorld m_World;
     btSphereShape m_Shape;
     btRigidBody m_Body;
-    btHingeConstraint* m_Hinge = nullptr;
+    std::unique_ptr<btTypedConstraint> m_Constraint;
 };
 
 }  // namespace pendulum

@@ -1,5 +1,5 @@
-// The joint components on the Bullet kit, each holding the pendulum of PendulumReference.h,
-// against the same pendulum on Bullet's own hinge.
+// The joint components on the Bullet kit, each holding the pendulum of PendulumReference.h for
+// bobs from grams to tonnes, against the same pendulum on Bullet's own hinge.
 #include "External/physicskit/Tests/PendulumReference.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
@@ -18,11 +18,11 @@ Vector3f ToVector(const btVector3& v) { return Vector3f(v.x(), v.y(), v.z()); }
 class JointPendulumTest : public PhysicsSceneTest {
 protected:
     // The bob below the anchor, pushed; or raised to the amplitude at rest.
-    Rigidbody& Bob(bool raised) {
+    Rigidbody& Bob(bool raised, const pendulum::Bob& made) {
         GameObject& bob = MakeObject("bob", ToVector(raised ? pendulum::kRaisedBob : pendulum::kBob));
-        Add<SphereCollider>(bob).SetRadius(pendulum::kRadius);
+        Add<SphereCollider>(bob).SetRadius(made.radius);
         Rigidbody& body = Add<Rigidbody>(bob);
-        body.SetMass(pendulum::kMass);
+        body.SetMass(made.mass);
         body.SetAngularDrag(0);
         if (!raised) {
             body.SetVelocity(Vector3f(float(pendulum::kSpeed), 0, 0));
@@ -96,39 +96,61 @@ TEST_F(JointPendulumTest, EveryJointsLimitStopsThePendulumWhereBulletsHingeDoes)
              joint.SetLowAngularXLimit(Limit(-kLimit));
              joint.SetHighAngularXLimit(Limit(kLimit));
          }},
+        // Free to slide along its axis, which is the axis of the swing.
+        {"configurable slider",
+         [&](Rigidbody& bob) {
+             ConfigurableJoint& joint = Add<ConfigurableJoint>(bob.GetGameObject());
+             joint.SetAxis(z);
+             joint.SetAnchor(Anchor(bob));
+             joint.SetXMotion(NX_D6JOINT_MOTION_FREE);
+             joint.SetYMotion(NX_D6JOINT_MOTION_LOCKED);
+             joint.SetZMotion(NX_D6JOINT_MOTION_LOCKED);
+             joint.SetAngularXMotion(NX_D6JOINT_MOTION_LIMITED);
+             joint.SetAngularYMotion(NX_D6JOINT_MOTION_LOCKED);
+             joint.SetAngularZMotion(NX_D6JOINT_MOTION_LOCKED);
+             joint.SetLowAngularXLimit(Limit(-kLimit));
+             joint.SetHighAngularXLimit(Limit(kLimit));
+         }},
     };
-    pendulum::Swing bullet = pendulum::BulletPendulum(kLimit).Measure();
     double past = pendulum::OneStepPast(kLimit);
-    ASSERT_NEAR(bullet.largestAngle, kLimit, past);
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        Rigidbody& bob = Bob(false);
-        test.join(bob);
-        pendulum::Swing swing = Measure(bob);
-        EXPECT_NEAR(swing.largestAngle, kLimit, past);
-        ExpectPivotHeld(swing);
-        DestroyObjectWithChecks(&bob.GetGameObject());
+    for (const pendulum::Bob& made : pendulum::Bobs()) {
+        pendulum::Swing bullet = pendulum::BulletPendulum(kLimit, false, made).Measure();
+        ASSERT_NEAR(bullet.largestAngle, kLimit, past);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(pendulum::Named(made) + ", " + test.name);
+            Rigidbody& bob = Bob(false, made);
+            test.join(bob);
+            pendulum::Swing swing = Measure(bob);
+            EXPECT_NEAR(swing.largestAngle, kLimit, past);
+            ExpectPivotHeld(swing);
+            DestroyObjectWithChecks(&bob.GetGameObject());
+        }
     }
 }
 
 // A hinge given its axis, then an anchor off the bob's vertical (or the other way round):
 // the bob, let go at 60 degrees, keeps its distance to the anchor and swings with the period
-// of Bullet's hinge and of physics (a bob of radius 0.1 on 2 adds 0.05 % to a point bob's).
+// of Bullet's hinge, and a small one that of physics (a bob of radius 0.1 on 2 adds 0.05 % to a
+// point bob's).
 TEST_F(JointPendulumTest, AHingeHoldsItsPivotWhicheverOfAnchorAndAxisIsSetFirst) {
-    pendulum::Swing bullet = pendulum::BulletPendulum(0, true).Measure();
-    for (bool anchorFirst : {false, true}) {
-        SCOPED_TRACE(anchorFirst ? "anchor first" : "axis first");
-        Rigidbody& bob = Bob(true);
-        HingeJoint& hinge = Add<HingeJoint>(bob.GetGameObject());
-        if (anchorFirst) hinge.SetAnchor(Anchor(bob));
-        hinge.SetAxis(Vector3f(0, 0, 1));
-        if (!anchorFirst) hinge.SetAnchor(Anchor(bob));
-        pendulum::Swing swing = Measure(bob);
-        ExpectPivotHeld(swing);
-        EXPECT_NEAR(swing.largestAngle, bullet.largestAngle, 0.5);
-        EXPECT_NEAR(swing.period, bullet.period, 0.01 * bullet.period);
-        EXPECT_NEAR(swing.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
-        DestroyObjectWithChecks(&bob.GetGameObject());
+    for (const pendulum::Bob& made : pendulum::Bobs()) {
+        pendulum::Swing bullet = pendulum::BulletPendulum(0, true, made).Measure();
+        for (bool anchorFirst : {false, true}) {
+            SCOPED_TRACE(pendulum::Named(made) + (anchorFirst ? ", anchor first" : ", axis first"));
+            Rigidbody& bob = Bob(true, made);
+            HingeJoint& hinge = Add<HingeJoint>(bob.GetGameObject());
+            if (anchorFirst) hinge.SetAnchor(Anchor(bob));
+            hinge.SetAxis(Vector3f(0, 0, 1));
+            if (!anchorFirst) hinge.SetAnchor(Anchor(bob));
+            pendulum::Swing swing = Measure(bob);
+            ExpectPivotHeld(swing);
+            EXPECT_NEAR(swing.largestAngle, bullet.largestAngle, 0.5);
+            EXPECT_NEAR(swing.period, bullet.period, 0.01 * bullet.period);
+            if (made.radius == pendulum::kRadius) {
+                EXPECT_NEAR(swing.period, pendulum::PhysicsPeriod(), 0.01 * pendulum::PhysicsPeriod());
+            }
+            DestroyObjectWithChecks(&bob.GetGameObject());
+        }
     }
 }
 
