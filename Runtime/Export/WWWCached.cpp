@@ -217,6 +217,11 @@ void WWWCached::SetThreadPriority(ThreadPriority priority) {
 
 int WWWCached::GetAssetBundle() {
     WaitUntilDone();
+    // A failed load is reported here, where the bundle is asked for, as a download kept in
+    // memory reports its bundle's refusal: once.
+    if (!IsReadyForDataAccess()) {
+        return 0;
+    }
     if (m_InnerDownload != nullptr && !m_InnerDownload->GetCacheFlag()) {
         return m_InnerDownload->GetAssetBundle();
     }

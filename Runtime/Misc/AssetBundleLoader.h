@@ -60,16 +60,19 @@ public:
         // What was registered, which unloading releases: an empty file holds no objects and
         // is neither registered nor kept.
         std::vector<std::string> registered;
+        // Each file's length as judged, for an entry to record: an older entry gains them.
+        std::vector<int64_t> lengths;
         std::string error;
         // A name clash or an empty bundle file: downloading again would not help.
         bool failedHard = false;
-        // A file that cannot be opened or whose length is not the one its commit recorded.
+        // A file that cannot be opened or whose length is not the one its commit recorded,
+        // or a file listed twice.
         bool damaged = false;
     };
     // Loading thread. Registers a cached entry's files (the entry folder joined with each
     // name), each checked against the length its commit recorded (`lengths`, empty for an
-    // entry older than the record, whose files must then not be empty), and finds their
-    // bundle object. `name` names the bundle in messages.
+    // entry older than the record, whose serialized files are held to the lengths their
+    // headers give), and finds their bundle object. `name` names the bundle in messages.
     static CachedEntryLoad LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
                                            const std::vector<int64_t>& lengths, const std::string& name);
     // Main thread. A bundle object made at run time for files without one, holding their list.

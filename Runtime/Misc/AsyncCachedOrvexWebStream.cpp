@@ -2,6 +2,7 @@
 
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -14,28 +15,33 @@ AsyncCachedOrvexWebStream::AsyncCachedOrvexWebStream(const std::string& url, int
 void AsyncCachedOrvexWebStream::ExecuteOnLoadingThread() {
     CachingManager& manager = GetCachingManager();
     DownloadCache* cache = manager.GetCurrentCache();
-    const std::string folder =
+    // Held open: a commit of the same URL may replace the folder at this path meanwhile, and
+    // what is written or dropped below is the entry read here.
+    const CachedEntryFolder entry(
         cache != nullptr ? CachingManager::GetCacheFolder(*cache, CachingManager::CacheEntryName(m_Url, m_Version), false)
-                         : std::string();
+                         : std::string());
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
     uint32_t time = 0;
-    if (folder.empty()) {
+    if (entry.GetPath().empty()) {
         m_Error = "Cannot find cache folder for " + m_Url;
-    } else if (!CachingManager::ReadEntryInfo(folder, time, &files, &lengths)) {
+    } else if (!entry.ReadInfo(time, files, lengths)) {
         m_Error = "Could not read __info file.";
     } else {
-        const uint32_t now = CachingManager::Now();
-        CachingManager::WriteEntryInfo(folder, files, now, lengths);
-        cache->MarkEntryUsed(folder, now);
-        AssetBundleLoader::CachedEntryLoad load = AssetBundleLoader::LoadCachedEntry(folder, files, lengths, m_Url);
+        AssetBundleLoader::CachedEntryLoad load = AssetBundleLoader::LoadCachedEntry(entry.GetPath(), files, lengths, m_Url);
         m_Error = load.error;
         m_FailedHard = load.failedHard;
         m_LoadedBundle = load.bundle;
         if (load.damaged) {
             // Said once here; the download that follows writes the entry anew.
             ErrorString(m_Error);
-            CachingManager::DropEntry(cache, folder);
+            entry.Drop(*cache);
+        } else {
+            // Marked used with the lengths judged, which an entry older than their record
+            // gains once every file was judged.
+            const uint32_t now = CachingManager::Now();
+            entry.WriteInfo(files, now, load.lengths.size() == files.size() ? load.lengths : lengths);
+            cache->MarkEntryUsed(entry.GetPath(), now);
         }
         if (m_Error.empty()) {
             m_RegisteredFiles = load.registered;

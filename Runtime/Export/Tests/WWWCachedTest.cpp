@@ -1,4 +1,5 @@
 #include "Runtime/Export/WWWCached.h"
+#include "Runtime/Misc/AsyncCachedOrvexWebStream.h"
 #include "Runtime/Export/Tests/LoopbackHttpServer.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/CachingManager.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <unistd.h>
@@ -159,6 +161,10 @@ struct ThreadedReports {
             true);
     }
     ~ThreadedReports() { SetLogMessageCallback(nullptr); }
+    std::vector<std::string> Snapshot() const {
+        std::lock_guard<std::mutex> lock(Lock());
+        return Messages();
+    }
     int Count(const std::string& text) const {
         std::lock_guard<std::mutex> lock(Lock());
         int count = 0;
@@ -227,6 +233,136 @@ TEST(WWWCached, ACachedFileNotAsCommittedIsReportedOnceAndDownloadedAgain) {
         EXPECT_EQ("pixels", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-cut.resS"))) << c.what;
         EXPECT_EQ("", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-cut.empty"))) << c.what;
     }
+}
+
+// An empty bundle file cannot be a bundle, whatever the download again: refused where the
+// bundle is asked for, and said once there, whether the container is kept in memory,
+// downloaded into the cache or loaded from it.
+TEST(WWWCached, AnEmptyBundleFileIsReportedOnceWhereverTheBundleComesFrom) {
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-void", ""}, {"CustomAssetBundle-void.resS", "pixels"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/void.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    const std::string url = server.Url("/void.orvex");
+    const std::string refusal = "can't be loaded because it was not built with the right version";
+    for (const char* path : {"in memory", "downloaded into the cache", "from the cache"}) {
+        ThreadedReports reports;
+        WWW* www = std::string(path) == "in memory" ? WWW::Create(url.c_str(), nullptr, -1, WWW::Headers(), false, 0)
+                                                    : new WWWCached(url.c_str(), 12);
+        www->Retain();
+        www->WaitUntilDone();
+        EXPECT_EQ(reports.Count(refusal), 0) << path << ": before the bundle is asked for";
+        EXPECT_EQ(www->GetAssetBundle(), 0) << path;
+        EXPECT_EQ(reports.Count(refusal), 1) << path;
+        www->Release();
+    }
+    EXPECT_EQ(server.Count("/void.orvex"), 2);
+    EXPECT_TRUE(RegisteredFiles().empty());
+}
+
+// Names that differ only in letter case are one file to the persistent manager: a
+// directory listing such a pair is refused on the way into the cache as it is in memory,
+// and nothing is left in the cache for the next load to trip over.
+TEST(WWWCached, ACaseOnlyNamePairIsRefusedIntoTheCacheAsFromMemory) {
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-Pair", "objects"}, {"customassetbundle-pair", "others"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/pair.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    const std::string url = server.Url("/pair.orvex");
+    std::vector<std::string> fromMemory;
+    {
+        ThreadedReports reports;
+        WWW* www = WWW::Create(url.c_str(), nullptr, -1, WWW::Headers(), false, 0);
+        www->Retain();
+        www->WaitUntilDone();
+        EXPECT_EQ(www->GetAssetBundle(), 0);
+        www->Release();
+        fromMemory = reports.Snapshot();
+    }
+    ASSERT_FALSE(fromMemory.empty());
+    const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 8));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ThreadedReports reports;
+        CachedDownload cached(url, 8);
+        cached.www->WaitUntilDone();
+        EXPECT_EQ(cached.www->GetAssetBundle(), 0) << attempt;
+        EXPECT_EQ(reports.Snapshot(), fromMemory) << attempt;
+        EXPECT_FALSE(IsDirectory(entry)) << attempt;
+    }
+    EXPECT_TRUE(RegisteredFiles().empty());
+}
+
+// A cached load that finds its entry damaged drops the entry it read. When a commit of the
+// same URL lands between the read and the drop, the new entry stays whole and listed.
+TEST(WWWCached, ADamagedEntryReadWhileItsUrlCommitsAgainLeavesTheNewEntryWhole) {
+    static CachingManager* caching = &GetCachingManager();
+    while (!caching->IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    static std::vector<unsigned char> second;
+    static std::string url;
+    url = "http://host/race/committed.orvex";
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-race", "objects"}, {"CustomAssetBundle-race.resS", "pixels"}};
+    const std::vector<unsigned char> first = writer.Write();
+    writer.files[1].second = "pixels of the second commit";
+    second = writer.Write();
+    ASSERT_TRUE(caching->StoreContainer(url, 6, first.data(), first.size()));
+    const std::string entry = JoinPath(caching->GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 6));
+    truncate(JoinPath(entry, "CustomAssetBundle-race.resS").c_str(), 3);
+
+    // The loader asks whether each file is loaded before it measures it: the first question
+    // is where the commit lands.
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
+    services.isFileLoaded = [](const std::string&) {
+        static bool committed = false;
+        if (!committed) {
+            committed = true;
+            caching->StoreContainer(url, 6, second.data(), second.size());
+        }
+        return false;
+    };
+    AssetBundleLoader::SetServices(services);
+    ThreadedReports reports;
+    AsyncCachedOrvexWebStream* load = caching->LoadCachedAsync(url, 6);
+    while (!load->IsDone()) {
+        GetPreloadManager().UpdateEachFrame();
+        Thread::Sleep(0.01);
+    }
+    EXPECT_EQ(load->GetBundleInstanceID(), 0);
+    load->Release();
+    EXPECT_EQ(reports.Count("is damaged"), 1);
+
+    EXPECT_EQ("pixels of the second commit", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-race.resS")));
+    uint32_t time = 0;
+    std::vector<std::string> files;
+    std::vector<int64_t> lengths;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths));
+    EXPECT_EQ(lengths, (std::vector<int64_t>{7, 27}));
+    const std::vector<DownloadCache::Entry> listed = caching->GetCurrentCache()->GetEntries();
+    EXPECT_EQ(1, std::count_if(listed.begin(), listed.end(),
+                               [&](const DownloadCache::Entry& e) { return e.folder == entry; }));
+    InstallFakeRegistry();
 }
 
 TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {
