@@ -365,6 +365,62 @@ TEST(WWWCached, ADamagedEntryReadWhileItsUrlCommitsAgainLeavesTheNewEntryWhole) 
     InstallFakeRegistry();
 }
 
+// A serialized file's header: metadata size, whole-file length, version 9, data offset;
+// then filler up to the length.
+std::string SerializedFileBytes(uint32_t length) {
+    std::string bytes;
+    for (uint32_t value : {4u, length, 9u, 20u})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(value >> shift));
+    bytes.resize(length, 'o');
+    return bytes;
+}
+
+// An entry written before lengths were recorded is judged as its commit checked it: its
+// empty file is no damage, and it gains the lengths it was found at; a serialized file cut
+// short of its header's length is damage, said once, and the bundle is downloaded anew.
+TEST(WWWCached, AnEntryOlderThanTheRecordOfLengthsIsJudgedAsItWasWrittenAndGainsThem) {
+    InstallFakeRegistry();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-old", SerializedFileBytes(64)}, {"CustomAssetBundle-old.empty", ""},
+                    {"CustomAssetBundle-old.resS", "pixels"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/old.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    const std::string url = server.Url("/old.orvex");
+    const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 13));
+    const std::vector<std::string> names = {"CustomAssetBundle-old", "CustomAssetBundle-old.empty",
+                                            "CustomAssetBundle-old.resS"};
+    for (bool cut : {false, true}) {
+        ASSERT_TRUE(caching.StoreContainer(url, 13, bundle.data(), bundle.size()));
+        ASSERT_NE(0u, CachingManager::WriteEntryInfo(entry, names, CachingManager::Now()));
+        if (cut) {
+            truncate(JoinPath(entry, "CustomAssetBundle-old").c_str(), 40);
+        }
+        RegisteredFiles().clear();
+        const int fetched = server.Count("/old.orvex");
+        ThreadedReports reports;
+        {
+            CachedDownload again(url, 13);
+            EXPECT_EQ(again.www->GetAssetBundle(), 4242) << cut;
+            EXPECT_EQ(again.www->GetError(), "") << cut;
+        }
+        EXPECT_EQ(reports.Count("is damaged"), cut ? 1 : 0) << cut;
+        EXPECT_EQ(server.Count("/old.orvex"), fetched + (cut ? 1 : 0)) << cut;
+        uint32_t time = 0;
+        std::vector<std::string> files;
+        std::vector<int64_t> lengths;
+        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) << cut;
+        EXPECT_EQ(lengths, (std::vector<int64_t>{64, 0, 6})) << cut;
+        EXPECT_EQ(64, GetFileLength(JoinPath(entry, "CustomAssetBundle-old"))) << cut;
+    }
+}
+
 TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {
     InstallFakeRegistry();
     LoopbackHttpServer server;
