@@ -2,6 +2,7 @@
 
 #include "Runtime/Math/GUID.h"
 #include "Runtime/Misc/AsyncCachedOrvexWebStream.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -379,16 +380,17 @@ bool CachingManager::MarkAsUsed(const std::string& url, int version) {
     if (!m_CurrentCache) {
         return false;
     }
-    const std::string folder = GetCacheFolder(*m_CurrentCache, CacheEntryName(url, version), false);
+    // Rewritten in the folder read: a commit of the same entry meanwhile keeps its own record.
+    const CachedEntryFolder entry(GetCacheFolder(*m_CurrentCache, CacheEntryName(url, version), false));
     uint32_t time = 0;
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
-    if (folder.empty() || !ReadEntryInfo(folder, time, &files, &lengths)) {
+    if (!entry.ReadInfo(time, files, lengths)) {
         return false;
     }
     const uint32_t now = Now();
-    WriteEntryInfo(folder, files, now, lengths);
-    m_CurrentCache->MarkEntryUsed(folder, now);
+    entry.WriteInfo(files, now, lengths);
+    m_CurrentCache->MarkEntryUsed(entry.GetPath(), now);
     return true;
 }
 

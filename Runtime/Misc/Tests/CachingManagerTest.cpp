@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -136,6 +138,38 @@ TEST(CachingManager, StoredContainerIsAnEntryUnderItsSha1Name) {
     EXPECT_TRUE(manager.IsVersionCached(url, 3));
     EXPECT_FALSE(manager.IsVersionCached(url, 4));
     EXPECT_FALSE(IsRegularFile(JoinPath(entry, "__lock")));
+}
+
+// Marking an entry used rewrites its information with the time alone: the file list and
+// lengths stay, and the index moves the entry to its newest end.
+TEST(CachingManager, MarkAsUsedKeepsTheEntrysRecordAndRenewsItsTime) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-u", "objects"}, {"CustomAssetBundle-u.resS", "pixels"}};
+    const std::vector<unsigned char> bytes = writer.Write();
+    const std::string url = "http://host/used.orvex";
+    ASSERT_TRUE(manager.StoreContainer(url, 2, bytes.data(), bytes.size()));
+    const std::string entry = JoinPath(manager.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 2));
+    const std::vector<std::string> names = {"CustomAssetBundle-u", "CustomAssetBundle-u.resS"};
+    ASSERT_NE(0u, CachingManager::WriteEntryInfo(entry, names, 1000, {7, 6}));
+    EXPECT_TRUE(manager.MarkAsUsed(url, 2));
+    EXPECT_FALSE(manager.MarkAsUsed(url, 5));
+    uint32_t time = 0;
+    std::vector<std::string> files;
+    std::vector<int64_t> lengths;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths));
+    EXPECT_GT(time, 1000u);
+    EXPECT_EQ(files, names);
+    EXPECT_EQ(lengths, (std::vector<int64_t>{7, 6}));
+    const std::vector<DownloadCache::Entry> listed = manager.GetCurrentCache()->GetEntries();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back().folder, entry);
+    EXPECT_EQ(listed.back().lastUsed, time);
 }
 
 TEST(CachingManager, ContainerWithAPathAsFileNameIsNotCached) {
