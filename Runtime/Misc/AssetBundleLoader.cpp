@@ -4,6 +4,7 @@
 #include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
 
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
@@ -354,7 +355,8 @@ int AssetBundleLoader::LoadFromFile(const std::string& path) {
 AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std::string& entryFolder,
                                                                       const std::vector<std::string>& files,
                                                                       const std::vector<int64_t>& lengths,
-                                                                      const std::string& name) {
+                                                                      const std::string& name,
+                                                                      const CachedEntryFolder* opened) {
     CachedEntryLoad load;
     if (files.empty() || (!lengths.empty() && lengths.size() != files.size())) {
         load.error = "Cannot load cached AssetBundle.";
@@ -383,7 +385,7 @@ AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std:
         }
         const std::string path = JoinPath(entryFolder, files[i]);
         // A file that cannot be opened has no length: it is never taken for an empty one.
-        const int64_t length = GetFileLength(path);
+        const int64_t length = opened != nullptr ? opened->FileLength(files[i]) : GetFileLength(path);
         const bool recorded = !lengths.empty();
         // An entry older than the record of lengths holds files whole as its commit checked
         // them; a serialized file says its own length, and an empty file was empty then.

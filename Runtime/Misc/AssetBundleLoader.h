@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CachedEntryFolder;
 class OrvexWebStream;
 
 // What the bundle loaders ask of the persistent manager and the object model. The
@@ -73,8 +74,11 @@ public:
     // name), each checked against the length its commit recorded (`lengths`, empty for an
     // entry older than the record, whose serialized files are held to the lengths their
     // headers give), and finds their bundle object. `name` names the bundle in messages.
+    // With `opened`, the entry folder as the cached load holds it open, the files are measured
+    // there: a commit that replaced the folder meanwhile is not judged by the old record.
     static CachedEntryLoad LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
-                                           const std::vector<int64_t>& lengths, const std::string& name);
+                                           const std::vector<int64_t>& lengths, const std::string& name,
+                                           const CachedEntryFolder* opened = nullptr);
     // Main thread. A bundle object made at run time for files without one, holding their list.
     static int MakeBundleObject(const std::vector<std::string>& files, int cacheVersion);
 

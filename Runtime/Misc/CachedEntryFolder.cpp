@@ -97,6 +97,15 @@ bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_
     return true;
 }
 
+int64_t CachedEntryFolder::FileLength(const std::string& name) const {
+    struct stat found;
+    if (m_Descriptor < 0 || fstatat(m_Descriptor, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(found.st_mode)) {
+        return -1;
+    }
+    return static_cast<int64_t>(found.st_size);
+}
+
 bool CachedEntryFolder::IsThisFolder(const std::string& path) const {
     struct stat opened;
     struct stat found;

@@ -22,6 +22,10 @@ public:
     // The entry information of the folder that was opened (CachingManager's format).
     bool ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const;
     bool WriteInfo(const std::vector<std::string>& files, uint32_t time, const std::vector<int64_t>& lengths) const;
+    // The length of a file of the folder that was opened; -1 for none or no regular file.
+    int64_t FileLength(const std::string& name) const;
+    // Whether the folder at the entry's path is still the one that was opened.
+    bool IsAtItsPath() const { return IsThisFolder(m_Path); }
     // Takes the entry out of the cache folder and the index when it is still the one at its
     // path; an entry that replaced it stays whole and listed.
     void Drop(DownloadCache& cache) const;

@@ -311,7 +311,8 @@ TEST(WWWCached, ACaseOnlyNamePairIsRefusedIntoTheCacheAsFromMemory) {
 }
 
 // A cached load that finds its entry damaged drops the entry it read. When a commit of the
-// same URL lands between the read and the drop, the new entry stays whole and listed.
+// same URL lands between the read and the drop, the damage went with the old entry: the new
+// one stays whole and listed, and is the one loaded.
 TEST(WWWCached, ADamagedEntryReadWhileItsUrlCommitsAgainLeavesTheNewEntryWhole) {
     static CachingManager* caching = &GetCachingManager();
     while (!caching->IsReady()) {
@@ -349,9 +350,11 @@ TEST(WWWCached, ADamagedEntryReadWhileItsUrlCommitsAgainLeavesTheNewEntryWhole) 
         GetPreloadManager().UpdateEachFrame();
         Thread::Sleep(0.01);
     }
-    EXPECT_EQ(load->GetBundleInstanceID(), 0);
+    EXPECT_EQ(load->GetBundleInstanceID(), 4242);
+    EXPECT_EQ(load->GetError(), "");
     load->Release();
-    EXPECT_EQ(reports.Count("is damaged"), 1);
+    EXPECT_EQ(reports.Count("is damaged"), 0);
+    EXPECT_EQ(RegisteredFiles(), (std::set<std::string>{"CustomAssetBundle-race", "CustomAssetBundle-race.resS"}));
 
     EXPECT_EQ("pixels of the second commit", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-race.resS")));
     uint32_t time = 0;
