@@ -260,6 +260,8 @@ void AssetBundleLoader::UnregisterFile(const std::string& name) {
     }
 }
 
+void AssetBundleLoader::UnloadBundle(int bundle) { UnloadRefusedBundle(bundle); }
+
 void AssetBundleLoader::SetServices(const AssetBundleLoaderServices& services) { Services() = services; }
 
 const AssetBundleLoaderServices& AssetBundleLoader::GetServices() { return Services(); }

@@ -47,6 +47,8 @@ public:
     static bool CheckScriptCompatibility(int bundle);
     // Releases one of a bundle's registered files.
     static void UnregisterFile(const std::string& name);
+    // Unloads a bundle with its objects and files, as a refused one is.
+    static void UnloadBundle(int bundle);
 
     // The bundle of a container held whole in memory; `name` names it in messages.
     static int ExtractFromMemory(const unsigned char* data, size_t size, const std::string& name);

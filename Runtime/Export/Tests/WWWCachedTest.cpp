@@ -1,4 +1,5 @@
 #include "Runtime/Export/WWWCached.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Misc/AsyncCachedOrvexWebStream.h"
 #include "Runtime/Export/Tests/LoopbackHttpServer.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
@@ -438,6 +439,43 @@ TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {
     EXPECT_EQ(download.www->GetError(),
               "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.");
     EXPECT_EQ(server.Count("/clash.orvex"), 0);
+}
+
+// A cached bundle refused by the script check is unloaded where it is refused: its files
+// are free again, and the next load of the URL gets the bundle.
+TEST(WWWCached, ACachedBundleRefusedByItsScriptsIsUnloadedAndLoadsNextTime) {
+    StartObjectModel();
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    static bool scriptsMatch;
+    scriptsMatch = false;
+    AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
+    services.makeBundleObject = nullptr;
+    services.checkScriptCompatibility = [](int) { return scriptsMatch; };
+    services.unloadBundle = [](int id) {
+        DestroyObjectFromInstanceID(id);
+        RegisteredFiles().clear();
+    };
+    AssetBundleLoader::SetServices(services);
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-scripts", "objects"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    const std::string url = server.Url("/scripts.orvex");
+    ASSERT_TRUE(GetCachingManager().StoreContainer(url, 4, bundle.data(), bundle.size()));
+    {
+        CachedDownload refused(url, 4);
+        EXPECT_EQ(refused.www->GetAssetBundle(), 0);
+        EXPECT_NE(refused.www->GetError().find("references scripts"), std::string::npos);
+    }
+    EXPECT_TRUE(RegisteredFiles().empty());
+    scriptsMatch = true;
+    CachedDownload again(url, 4);
+    const int loaded = again.www->GetAssetBundle();
+    EXPECT_EQ(again.www->GetError(), "");
+    EXPECT_TRUE(IsBundleLive(loaded));
+    DestroyObjectFromInstanceID(loaded);
+    InstallFakeRegistry();
 }
 
 TEST(WWWCached, CancellingBeforeTheBundleIsTakenUnloadsIt) {
