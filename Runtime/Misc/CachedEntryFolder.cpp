@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,21 +123,47 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
         ErrorString(FormatString("Could not drop the cache entry %s: no temporary folder", m_Path.c_str()));
         return;
     }
+    bool ours = false;
     {
         // A commit moves its folder into place before it lists it under the index's lock, so
         // taking the entry aside and unlisting it are one step for a commit.
         Mutex::AutoLock lock(cache.GetIndexMutex());
         if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
-            if (errno == ENOENT) {
+            const int error = errno;
+            rmdir(aside.c_str());
+            if (error == ENOENT) {
                 cache.RemoveEntry(m_Path);
+            } else {
+                ErrorString(FormatString("Could not drop the cache entry %s: %s", m_Path.c_str(), strerror(error)));
             }
-        } else if (IsThisFolder(aside)) {
-            cache.RemoveEntry(m_Path);
-        } else if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, m_Path.c_str(), RENAME_NOREPLACE) == 0) {
-            // The entry of a commit that landed after this one was read goes back, listed.
             return;
         }
+        ours = IsThisFolder(aside);
+        if (ours) {
+            cache.RemoveEntry(m_Path);
+        } else if (!PutBack(aside)) {
+            // A commit's folder is never deleted here: it waits in the temporary folder, which
+            // the next start-up empties.
+            ErrorString(FormatString("Could not put the cache entry %s back from %s", m_Path.c_str(), aside.c_str()));
+            if (IsGone(m_Path)) {
+                cache.RemoveEntry(m_Path);
+            }
+        }
     }
-    // Ours, or a commit's that a newer one has since replaced.
-    DeleteRecursively(aside);
+    if (ours) {
+        DeleteRecursively(aside);
+    }
+}
+
+bool CachedEntryFolder::PutBack(const std::string& aside) const {
+    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, m_Path.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    // A file system without the flag: a plain rename, only where nothing has taken the place.
+    return (errno == EINVAL || errno == ENOSYS) && IsGone(m_Path) && std::rename(aside.c_str(), m_Path.c_str()) == 0;
+}
+
+bool CachedEntryFolder::IsGone(const std::string& path) {
+    struct stat found;
+    return lstat(path.c_str(), &found) != 0 && errno == ENOENT;
 }

@@ -27,11 +27,14 @@ public:
     // Whether the folder at the entry's path is still the one that was opened.
     bool IsAtItsPath() const { return IsThisFolder(m_Path); }
     // Takes the entry out of the cache folder and the index when it is still the one at its
-    // path; an entry that replaced it stays whole and listed.
+    // path; an entry that replaced it stays whole and listed. A failure is logged.
     void Drop(DownloadCache& cache) const;
 
 private:
     bool IsThisFolder(const std::string& path) const;
+    // Returns a folder of another commit, taken aside by mistake, to the entry's path.
+    bool PutBack(const std::string& aside) const;
+    static bool IsGone(const std::string& path);
 
     std::string m_Path;
     int m_Descriptor;
