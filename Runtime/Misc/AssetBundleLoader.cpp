@@ -416,6 +416,11 @@ AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std:
         }
         load.registered.push_back(files[i]);
     }
+    // Registered by path: a commit that replaced the folder meanwhile would mix two entries.
+    if (opened != nullptr && !opened->IsAtItsPath()) {
+        load.replaced = true;
+        return fail("Cannot load cached AssetBundle.");
+    }
     load.bundle = Services().findBundleObject != nullptr ? Services().findBundleObject(files.front()) : 0;
     return load;
 }

@@ -71,6 +71,8 @@ public:
         // A file that cannot be opened or whose length is not the one its commit recorded,
         // or a file listed twice.
         bool damaged = false;
+        // The opened folder was no longer at its path once the files were registered by it.
+        bool replaced = false;
     };
     // Loading thread. Registers a cached entry's files (the entry folder joined with each
     // name), each checked against the length its commit recorded (`lengths`, empty for an

@@ -13,8 +13,8 @@ AsyncCachedOrvexWebStream::AsyncCachedOrvexWebStream(const std::string& url, int
     : m_BundleInstanceID(0), m_LoadedBundle(0), m_Url(url), m_Version(version), m_FailedHard(false) {}
 
 void AsyncCachedOrvexWebStream::ExecuteOnLoadingThread() {
-    // A damaged entry that a commit of the same URL replaced while it was read is gone: the
-    // new one is loaded instead, once.
+    // An entry that a commit of the same URL replaced while it was read or registered is
+    // gone: the new one is loaded instead, once.
     for (int attempt = 0; attempt < 2 && LoadEntry() == kReplacedWhileRead; ++attempt) {
     }
     SetProgress(1.0f);
@@ -44,6 +44,9 @@ AsyncCachedOrvexWebStream::EntryLoad AsyncCachedOrvexWebStream::LoadEntry() {
     m_Error = load.error;
     m_FailedHard = load.failedHard;
     m_LoadedBundle = load.bundle;
+    if (load.replaced) {
+        return kReplacedWhileRead;
+    }
     if (load.damaged) {
         if (!entry.IsAtItsPath()) {
             return kReplacedWhileRead;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <unistd.h>
 #include <set>
@@ -311,62 +313,111 @@ TEST(WWWCached, ACaseOnlyNamePairIsRefusedIntoTheCacheAsFromMemory) {
     EXPECT_TRUE(RegisteredFiles().empty());
 }
 
-// A cached load that finds its entry damaged drops the entry it read. When a commit of the
-// same URL lands between the read and the drop, the damage went with the old entry: the new
-// one stays whole and listed, and is the one loaded.
-TEST(WWWCached, ADamagedEntryReadWhileItsUrlCommitsAgainLeavesTheNewEntryWhole) {
-    static CachingManager* caching = &GetCachingManager();
-    while (!caching->IsReady()) {
+// The registry of a cached load while a commit of its URL lands at one step of it.
+struct CommitMidLoad {
+    enum Step { kMeasuring, kRegisteringTheLastFile };
+    static Step& step() {
+        static Step value;
+        return value;
+    }
+    static std::function<void()>& commit() {
+        static std::function<void()> value;
+        return value;
+    }
+    // Each file's bytes when registered, as a persistent manager that opens it then sees them.
+    static std::map<std::string, std::string>& seen() {
+        static std::map<std::string, std::string> value;
+        return value;
+    }
+    static void CommitOnce() {
+        if (commit()) {
+            std::function<void()> once;
+            once.swap(commit());
+            once();
+        }
+    }
+    CommitMidLoad(Step at, std::function<void()> landing) {
+        InstallFakeRegistry();
+        RegisteredFiles().clear();
+        seen().clear();
+        step() = at;
+        commit() = std::move(landing);
+        AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
+        services.isFileLoaded = [](const std::string&) {
+            if (step() == kMeasuring) CommitOnce();
+            return false;
+        };
+        services.registerCachedFile = [](const std::string& name, const std::string& path) {
+            if (step() == kRegisteringTheLastFile && name.find('.') != std::string::npos) CommitOnce();
+            seen()[name] = TestSupport::readFile(path);
+            RegisteredFiles().insert(name);
+            return true;
+        };
+        AssetBundleLoader::SetServices(services);
+    }
+    ~CommitMidLoad() {
+        commit() = nullptr;
+        InstallFakeRegistry();
+    }
+};
+
+// A cached load acts on the entry it read. When a commit of the same URL lands while the
+// files are measured (the old entry damaged) or registered (by path, which would mix two
+// entries), the new entry stays whole and listed, and it alone is loaded.
+TEST(WWWCached, AnEntryReplacedByACommitWhileItLoadsLeavesTheNewEntryWholeAndLoadsIt) {
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
         Thread::Sleep(0.01);
     }
-    static std::vector<unsigned char> second;
-    static std::string url;
-    url = "http://host/race/committed.orvex";
     OrvexRawWriter writer;
     writer.files = {{"CustomAssetBundle-race", "objects"}, {"CustomAssetBundle-race.resS", "pixels"}};
     const std::vector<unsigned char> first = writer.Write();
-    writer.files[1].second = "pixels of the second commit";
-    second = writer.Write();
-    ASSERT_TRUE(caching->StoreContainer(url, 6, first.data(), first.size()));
-    const std::string entry = JoinPath(caching->GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 6));
-    truncate(JoinPath(entry, "CustomAssetBundle-race.resS").c_str(), 3);
-
-    // The loader asks whether each file is loaded before it measures it: the first question
-    // is where the commit lands.
-    InstallFakeRegistry();
-    RegisteredFiles().clear();
-    AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
-    services.isFileLoaded = [](const std::string&) {
-        static bool committed = false;
-        if (!committed) {
-            committed = true;
-            caching->StoreContainer(url, 6, second.data(), second.size());
-        }
-        return false;
+    writer.files = {{"CustomAssetBundle-race", "objects of the second commit"},
+                    {"CustomAssetBundle-race.resS", "pixels of the second commit"}};
+    const std::vector<unsigned char> second = writer.Write();
+    const std::map<std::string, std::string> secondFiles(writer.files.begin(), writer.files.end());
+    struct Case {
+        const char* what;
+        CommitMidLoad::Step step;
+        bool firstDamaged;
     };
-    AssetBundleLoader::SetServices(services);
-    ThreadedReports reports;
-    AsyncCachedOrvexWebStream* load = caching->LoadCachedAsync(url, 6);
-    while (!load->IsDone()) {
-        GetPreloadManager().UpdateEachFrame();
-        Thread::Sleep(0.01);
+    const Case cases[] = {
+        {"while a damaged entry is measured", CommitMidLoad::kMeasuring, true},
+        {"while a whole entry is registered", CommitMidLoad::kRegisteringTheLastFile, false},
+    };
+    const std::string url = "http://host/race/committed.orvex";
+    const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 6));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(caching.StoreContainer(url, 6, first.data(), first.size())) << c.what;
+        if (c.firstDamaged) {
+            truncate(JoinPath(entry, "CustomAssetBundle-race.resS").c_str(), 3);
+        }
+        CommitMidLoad registry(c.step, [&] { caching.StoreContainer(url, 6, second.data(), second.size()); });
+        ThreadedReports reports;
+        AsyncCachedOrvexWebStream* load = caching.LoadCachedAsync(url, 6);
+        // Bounded by count, not by time: a load that never ends fails here instead of hanging.
+        for (int step = 0; step < 100000 && !load->IsDone(); ++step) {
+            GetPreloadManager().UpdateEachFrame();
+            Thread::Sleep(0.001);
+        }
+        ASSERT_TRUE(load->IsDone()) << c.what;
+        EXPECT_EQ(load->GetBundleInstanceID(), 4242) << c.what;
+        EXPECT_EQ(load->GetError(), "") << c.what;
+        load->Release();
+        EXPECT_EQ(reports.Count("is damaged"), 0) << c.what;
+        EXPECT_EQ(CommitMidLoad::seen(), secondFiles) << c.what;
+        EXPECT_EQ(RegisteredFiles(), (std::set<std::string>{"CustomAssetBundle-race", "CustomAssetBundle-race.resS"}))
+            << c.what;
+        uint32_t time = 0;
+        std::vector<std::string> files;
+        std::vector<int64_t> lengths;
+        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) << c.what;
+        EXPECT_EQ(lengths, (std::vector<int64_t>{28, 27})) << c.what;
+        const std::vector<DownloadCache::Entry> listed = caching.GetCurrentCache()->GetEntries();
+        EXPECT_EQ(1, std::count_if(listed.begin(), listed.end(),
+                                   [&](const DownloadCache::Entry& e) { return e.folder == entry; }))
+            << c.what;
     }
-    EXPECT_EQ(load->GetBundleInstanceID(), 4242);
-    EXPECT_EQ(load->GetError(), "");
-    load->Release();
-    EXPECT_EQ(reports.Count("is damaged"), 0);
-    EXPECT_EQ(RegisteredFiles(), (std::set<std::string>{"CustomAssetBundle-race", "CustomAssetBundle-race.resS"}));
-
-    EXPECT_EQ("pixels of the second commit", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-race.resS")));
-    uint32_t time = 0;
-    std::vector<std::string> files;
-    std::vector<int64_t> lengths;
-    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths));
-    EXPECT_EQ(lengths, (std::vector<int64_t>{7, 27}));
-    const std::vector<DownloadCache::Entry> listed = caching->GetCurrentCache()->GetEntries();
-    EXPECT_EQ(1, std::count_if(listed.begin(), listed.end(),
-                               [&](const DownloadCache::Entry& e) { return e.folder == entry; }));
-    InstallFakeRegistry();
 }
 
 // A serialized file's header: metadata size, whole-file length, version 9, data offset;
