@@ -47,6 +47,8 @@ public class SampleGameRoom : MonoBehaviour
     PhysicMaterial bouncy;
     Material glow;
     bool toldSkin;
+    // Read once: OnGUI runs several times a frame in the frame benchmark's scene.
+    bool noText;
 
     void Awake()
     {
@@ -59,6 +61,7 @@ public class SampleGameRoom : MonoBehaviour
     void Start()
     {
         hits = 0;
+        noText = System.Environment.GetEnvironmentVariable(NoTextVariable) != null;
         // The first remote's pointer is the mouse, for the button.
         DTV.SetPointerAsMouse(0);
         MakeRoom();
@@ -457,7 +460,7 @@ public class SampleGameRoom : MonoBehaviour
             else Debug.Log("SampleGameRoom draws its text with the skin " + skin.name + " in the font " + font.name);
         }
         // A damaged-data run's control frame shows the room without its text.
-        if (System.Environment.GetEnvironmentVariable(NoTextVariable) != null) return;
+        if (noText) return;
         GUI.Label(new Rect(20f, 20f, 300f, 40f), "Hits: " + hits);
         if (GUI.Button(new Rect(1060f, 20f, 200f, 50f), "Next level")) Leave("the button");
     }
