@@ -379,6 +379,7 @@ AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std:
                                  "entry is dropped and the bundle will be downloaded again.",
                                  name.c_str(), pair.c_str()));
     }
+    bool allProven = true;
     for (size_t i = 0; i < files.size(); ++i) {
         if (Services().isFileLoaded != nullptr && Services().isFileLoaded(files[i])) {
             load.failedHard = true;
@@ -390,16 +391,21 @@ AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std:
         const int64_t length = opened != nullptr ? opened->FileLength(files[i]) : GetFileLength(path);
         const bool recorded = !lengths.empty();
         // An entry older than the record of lengths holds files whole as its commit checked
-        // them; a serialized file says its own length, and an empty file was empty then.
-        const int64_t expected = recorded ? lengths[i] : (length > 0 ? StatedSerializedLength(path) : -1);
-        if (length < 0 || (expected >= 0 && length != expected)) {
+        // them; a serialized file says its own length, and the bundle's file is one. A file
+        // without a header of its own (a resource or an empty file) proves no length.
+        const int64_t stated = !recorded && length > 0 ? StatedSerializedLength(path) : -1;
+        const int64_t expected = recorded ? lengths[i] : stated;
+        const bool headerless = !recorded && length > 0 && i == 0 && stated < 0;
+        allProven = allProven && (recorded || stated >= 0);
+        if (length < 0 || (expected >= 0 && length != expected) || headerless) {
             load.damaged = true;
             return fail(FormatString("The cached file '%s' of the asset bundle '%s' is damaged: %s, where %s. The "
                                      "cache entry is dropped and the bundle will be downloaded again.",
                                      path.c_str(), name.c_str(),
                                      length < 0 ? "it cannot be opened" : FormatString("%lld bytes", (long long)length).c_str(),
-                                     recorded ? FormatString("%lld were cached", (long long)expected).c_str()
-                                              : FormatString("its header gives %lld", (long long)expected).c_str()));
+                                     recorded     ? FormatString("%lld were cached", (long long)expected).c_str()
+                                     : headerless ? "a serialized file's header was expected"
+                                                  : FormatString("its header gives %lld", (long long)expected).c_str()));
         }
         load.lengths.push_back(length);
         if (length == 0 && i != 0) {
@@ -420,6 +426,11 @@ AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std:
     if (opened != nullptr && !opened->IsAtItsPath()) {
         load.replaced = true;
         return fail("Cannot load cached AssetBundle.");
+    }
+    // A length recorded is trusted for good: a file cut or emptied before now must not be
+    // recorded as it is.
+    if (!allProven) {
+        load.lengths.clear();
     }
     load.bundle = Services().findBundleObject != nullptr ? Services().findBundleObject(files.front()) : 0;
     return load;

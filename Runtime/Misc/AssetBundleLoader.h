@@ -63,7 +63,8 @@ public:
         // What was registered, which unloading releases: an empty file holds no objects and
         // is neither registered nor kept.
         std::vector<std::string> registered;
-        // Each file's length as judged, for an entry to record: an older entry gains them.
+        // Each file's length as judged, for an entry to record: an older entry gains them
+        // once every file of it proved its length, else this is empty.
         std::vector<int64_t> lengths;
         std::string error;
         // A name clash or an empty bundle file: downloading again would not help.
@@ -77,7 +78,7 @@ public:
     // Loading thread. Registers a cached entry's files (the entry folder joined with each
     // name), each checked against the length its commit recorded (`lengths`, empty for an
     // entry older than the record, whose serialized files are held to the lengths their
-    // headers give), and finds their bundle object. `name` names the bundle in messages.
+    // headers give, its bundle's file among them), and finds their bundle object. `name` names the bundle in messages.
     // With `opened`, the entry folder as the cached load holds it open, the files are measured
     // there: a commit that replaced the folder meanwhile is not judged by the old record.
     static CachedEntryLoad LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,

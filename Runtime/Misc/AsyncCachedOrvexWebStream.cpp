@@ -57,7 +57,7 @@ AsyncCachedOrvexWebStream::EntryLoad AsyncCachedOrvexWebStream::LoadEntry() {
         return kLoadEnded;
     }
     // Marked used with the lengths judged, which an entry older than their record gains once
-    // every file was judged.
+    // every file proved its length.
     const uint32_t now = CachingManager::Now();
     entry.WriteInfo(files, now, load.lengths.size() == files.size() ? load.lengths : lengths);
     cache->MarkEntryUsed(entry.GetPath(), now);

@@ -431,9 +431,10 @@ std::string SerializedFileBytes(uint32_t length) {
 }
 
 // An entry written before lengths were recorded is judged as its commit checked it: its
-// empty file is no damage, and it gains the lengths it was found at; a serialized file cut
-// short of its header's length is damage, said once, and the bundle is downloaded anew.
-TEST(WWWCached, AnEntryOlderThanTheRecordOfLengthsIsJudgedAsItWasWrittenAndGainsThem) {
+// empty file is no damage, and a serialized file cut short of its header's length is
+// damage, said once, and the bundle is downloaded anew with its lengths. A cut resource
+// file cannot be told from a whole one, so the entry records no lengths it cannot prove.
+TEST(WWWCached, AnEntryOlderThanTheRecordOfLengthsIsJudgedAsItWasWritten) {
     InstallFakeRegistry();
     LoopbackHttpServer server;
     OrvexRawWriter writer;
@@ -451,28 +452,40 @@ TEST(WWWCached, AnEntryOlderThanTheRecordOfLengthsIsJudgedAsItWasWrittenAndGains
     const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 13));
     const std::vector<std::string> names = {"CustomAssetBundle-old", "CustomAssetBundle-old.empty",
                                             "CustomAssetBundle-old.resS"};
-    for (bool cut : {false, true}) {
-        ASSERT_TRUE(caching.StoreContainer(url, 13, bundle.data(), bundle.size()));
-        ASSERT_NE(0u, CachingManager::WriteEntryInfo(entry, names, CachingManager::Now()));
-        if (cut) {
-            truncate(JoinPath(entry, "CustomAssetBundle-old").c_str(), 40);
+    struct Case {
+        const char* what;
+        const char* cutFile;
+        off_t cutTo;
+        bool damaged;
+        std::vector<int64_t> lengthsAfter;
+    };
+    const Case cases[] = {
+        {"whole", nullptr, 0, false, {}},
+        {"bundle file cut", "CustomAssetBundle-old", 40, true, {64, 0, 6}},
+        {"resource file cut", "CustomAssetBundle-old.resS", 3, false, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(caching.StoreContainer(url, 13, bundle.data(), bundle.size())) << c.what;
+        ASSERT_NE(0u, CachingManager::WriteEntryInfo(entry, names, CachingManager::Now())) << c.what;
+        if (c.cutFile != nullptr) {
+            truncate(JoinPath(entry, c.cutFile).c_str(), c.cutTo);
         }
         RegisteredFiles().clear();
         const int fetched = server.Count("/old.orvex");
         ThreadedReports reports;
         {
             CachedDownload again(url, 13);
-            EXPECT_EQ(again.www->GetAssetBundle(), 4242) << cut;
-            EXPECT_EQ(again.www->GetError(), "") << cut;
+            EXPECT_EQ(again.www->GetAssetBundle(), 4242) << c.what;
+            EXPECT_EQ(again.www->GetError(), "") << c.what;
         }
-        EXPECT_EQ(reports.Count("is damaged"), cut ? 1 : 0) << cut;
-        EXPECT_EQ(server.Count("/old.orvex"), fetched + (cut ? 1 : 0)) << cut;
+        EXPECT_EQ(reports.Count("is damaged"), c.damaged ? 1 : 0) << c.what;
+        EXPECT_EQ(server.Count("/old.orvex"), fetched + (c.damaged ? 1 : 0)) << c.what;
         uint32_t time = 0;
         std::vector<std::string> files;
         std::vector<int64_t> lengths;
-        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) << cut;
-        EXPECT_EQ(lengths, (std::vector<int64_t>{64, 0, 6})) << cut;
-        EXPECT_EQ(64, GetFileLength(JoinPath(entry, "CustomAssetBundle-old"))) << cut;
+        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) << c.what;
+        EXPECT_EQ(lengths, c.lengthsAfter) << c.what;
+        EXPECT_EQ(64, GetFileLength(JoinPath(entry, "CustomAssetBundle-old"))) << c.what;
     }
 }
 

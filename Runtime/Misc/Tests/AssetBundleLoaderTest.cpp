@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -268,21 +269,25 @@ std::string SerializedFileBytes(uint32_t stated, size_t actual) {
     return bytes;
 }
 
-// Each cached file is held to the length its commit recorded. An entry older than that
-// record is held to what its commit checked: files whole, a serialized file at the length
-// its header gives, an empty file empty. Either way the load hands back the lengths found,
-// which an older entry then records. A name listed twice, in any letter case, is damage.
+// Each cached file is held to the length its commit recorded, measured in the entry folder
+// as opened (a link is no cached file). An entry older than that record is held to what its
+// commit checked: a serialized file, the bundle's file among them, at the length its header
+// gives; a resource or empty file proves no length. The load hands back the lengths found,
+// for an older entry only once each file proved its own. A name listed twice, in any letter
+// case, is damage.
 TEST(AssetBundleLoader, CachedFilesAreHeldToTheLengthsTheirCommitRecorded) {
     const std::string kFolder = "<folder>";
+    const std::string kLink = "<link to a file of the right length>";
     const std::string whole = SerializedFileBytes(64, 64);
     const std::string cut = SerializedFileBytes(64, 40);
     struct Case {
         const char* what;
-        std::vector<std::pair<std::string, std::string>> files;  // kFolder: the name is a folder
+        std::vector<std::pair<std::string, std::string>> files;  // kFolder, kLink: the name is one
         std::vector<int64_t> lengths;
         std::vector<std::string> registered;
         bool damaged;
         bool failedHard;
+        bool lengthsProven = true;
     };
     const Case cases[] = {
         {"whole", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", "pixels"}}, {7, 0, 6},
@@ -294,10 +299,15 @@ TEST(AssetBundleLoader, CachedFilesAreHeldToTheLengthsTheirCommitRecorded) {
          false},
         {"a name twice in another case", {{"CustomAssetBundle-c", "objects"}, {"R", "pixels"}, {"r", "pixels"}},
          {7, 6, 6}, {}, true, false},
+        {"linked", {{"CustomAssetBundle-c", "objects"}, {"r", kLink}}, {7, 6}, {}, true, false},
         {"older entry", {{"CustomAssetBundle-c", whole}, {"r", "pixels"}}, {}, {"CustomAssetBundle-c", "r"}, false,
-         false},
+         false, false},
         {"older entry with an empty file", {{"CustomAssetBundle-c", whole}, {"e", ""}, {"r", "pixels"}}, {},
-         {"CustomAssetBundle-c", "r"}, false, false},
+         {"CustomAssetBundle-c", "r"}, false, false, false},
+        {"older entry of serialized files", {{"CustomAssetBundle-c", whole}, {"m", whole}}, {},
+         {"CustomAssetBundle-c", "m"}, false, false},
+        {"older entry whose bundle file has no header", {{"CustomAssetBundle-c", "objects"}, {"r", "pixels"}}, {}, {},
+         true, false},
         {"older entry with a cut serialized file", {{"CustomAssetBundle-c", whole}, {"m", cut}, {"r", "pixels"}}, {},
          {}, true, false},
         {"older entry whose file cannot be opened", {{"CustomAssetBundle-c", whole}, {"r", kFolder}}, {}, {}, true,
@@ -318,14 +328,19 @@ TEST(AssetBundleLoader, CachedFilesAreHeldToTheLengthsTheirCommitRecorded) {
             const std::string path = JoinPath(folder, file.first);
             if (file.second == kFolder) {
                 CreateFolder(path);
+            } else if (file.second == kLink) {
+                const std::string target = JoinPath(folder, "target of " + file.first);
+                WriteBufferToFile("pixels", 6, target);
+                EXPECT_EQ(0, symlink(target.c_str(), path.c_str()));
             } else {
                 WriteBufferToFile(file.second.data(), file.second.size(), path);
             }
         }
         FakeFiles fake;
         Reports reports;
+        const CachedEntryFolder opened(folder);
         const AssetBundleLoader::CachedEntryLoad load =
-            AssetBundleLoader::LoadCachedEntry(folder, names, c.lengths, "http://host/c.orvex");
+            AssetBundleLoader::LoadCachedEntry(folder, names, c.lengths, "http://host/c.orvex", &opened);
         EXPECT_EQ(load.registered, c.registered) << c.what;
         EXPECT_EQ(fake.files.size(), c.registered.size()) << c.what;
         EXPECT_EQ(load.damaged, c.damaged) << c.what;
@@ -335,7 +350,7 @@ TEST(AssetBundleLoader, CachedFilesAreHeldToTheLengthsTheirCommitRecorded) {
             EXPECT_NE(load.error.find("is damaged"), std::string::npos) << c.what << ": " << load.error;
         }
         if (!c.registered.empty()) {
-            EXPECT_EQ(load.lengths, found) << c.what;
+            EXPECT_EQ(load.lengths, c.lengthsProven ? found : std::vector<int64_t>()) << c.what;
         }
         // The loader says nothing itself: its caller reports the error once.
         EXPECT_TRUE(Reports::Messages().empty()) << c.what << ": " << Reports::Messages().front();
