@@ -1,6 +1,7 @@
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 
 #include "PlatformDependent/CommonWebPlugin/FileStreamBlocks.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +66,7 @@ FileStream::DirectoryParse FileStream::ParseDirectory(const uint8_t* data, size_
         const int64_t start = ReadBigEndian(data + position);
         const int64_t end = start + ReadBigEndian(data + position + 4);
         position += 8;
-        if (end > expected || end > std::numeric_limits<int32_t>::max() || !names.insert(name).second) {
+        if (end > expected || end > std::numeric_limits<int32_t>::max() || !names.insert(FileNameKey(name)).second) {
             m_Entries.clear();
             return kDirectoryDamaged;
         }

@@ -164,12 +164,17 @@ bool WWWCached::CheckCachedLoad() {
                                    "not compatible with the currently loaded ones. Rebuild the AssetBundle to fix "
                                    "this error.",
                                    m_Url.c_str());
-            m_Done = true;
         } else if (!AssetBundleLoader::CheckClassCompatibility(bundle)) {
             m_Error = FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
                                    "incompatible version. Rebuild the AssetBundle to fix this error.",
                                    m_Url.c_str());
+        }
+        if (!m_Error.empty()) {
+            // Nobody is handed a refused bundle, so nothing else could unload it and free its
+            // files for the next load of this URL.
             m_Done = true;
+            AssetBundleLoader::UnloadBundle(bundle);
+            DropCachedLoad();
         }
         return true;
     }
@@ -217,6 +222,11 @@ void WWWCached::SetThreadPriority(ThreadPriority priority) {
 
 int WWWCached::GetAssetBundle() {
     WaitUntilDone();
+    // A failed load is reported here, where the bundle is asked for, as a download kept in
+    // memory reports its bundle's refusal: once.
+    if (!IsReadyForDataAccess()) {
+        return 0;
+    }
     if (m_InnerDownload != nullptr && !m_InnerDownload->GetCacheFlag()) {
         return m_InnerDownload->GetAssetBundle();
     }
@@ -237,10 +247,9 @@ void WWWCached::Cancel() {
             Thread::Sleep(kWaitStep);
         }
         const int bundle = m_CachedLoad->GetBundleInstanceID();
-        const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
-        if (bundle != 0 && services.unloadBundle != nullptr) {
+        if (bundle != 0) {
             m_BundleTaken = true;
-            services.unloadBundle(bundle);
+            AssetBundleLoader::UnloadBundle(bundle);
         }
     }
     m_Done = true;

@@ -1,5 +1,7 @@
 #include "Runtime/Misc/AssetBundleFile.h"
 
+#include "Runtime/Utilities/PathNameUtility.h"
+
 #include <cstring>
 #include <set>
 
@@ -121,8 +123,9 @@ AssetBundleFile::ParseResult AssetBundleFile::ParseDirectory(const unsigned char
             entries.clear();
             return kInvalid;
         }
-        // A name listed twice would make two files of one, whichever path loads them.
-        if (uint64_t(offset) + length > filesSize || !names.insert(entry.name).second) {
+        // A name listed twice, in any letter case, would make two files of one, whichever
+        // path loads them.
+        if (uint64_t(offset) + length > filesSize || !names.insert(FileNameKey(entry.name)).second) {
             entries.clear();
             return kInvalid;
         }

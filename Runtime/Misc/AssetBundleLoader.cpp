@@ -4,12 +4,15 @@
 #include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
 
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Serialize/SerializedFile.h"
 
 #include "Runtime/Threads/Mutex.h"
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -212,6 +215,39 @@ int RegisterAndAccept(const std::vector<AssetBundleDirectoryEntry>& entries, Reg
     return AcceptBundle(registered, messageName);
 }
 
+// The first name of a list that another name of it equals under the file name rule; empty
+// when there is none.
+std::string NamePairOf(const std::vector<std::string>& names) {
+    std::set<std::string> keys;
+    for (const std::string& name : names) {
+        if (!keys.insert(FileNameKey(name)).second) {
+            return name;
+        }
+    }
+    return std::string();
+}
+
+// The whole-file length a serialized file's header gives, -1 for a file without such a
+// header (a resource file), which only its opening can judge.
+int64_t StatedSerializedLength(const std::string& path) {
+    File file;
+    unsigned char header[16];
+    if (!file.Open(path, kReadPermission, kSilentReturnOnOpenFail) ||
+        file.Read(0, header, sizeof(header)) != sizeof(header)) {
+        return -1;
+    }
+    auto number = [&header](size_t at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
+               uint32_t(header[at + 3]);
+    };
+    const uint32_t version = number(8);
+    if (number(0) == 0xFFFFFFFFu || version < 2 || version >= SerializedFile::kFirstUnreadVersion ||
+        number(4) < SerializedFile::kHeaderSize) {
+        return -1;
+    }
+    return number(4);
+}
+
 }  // namespace
 
 bool AssetBundleLoader::CheckClassCompatibility(int bundle) { return ClassesMatch(bundle); }
@@ -223,6 +259,8 @@ void AssetBundleLoader::UnregisterFile(const std::string& name) {
         Services().unregisterFile(name);
     }
 }
+
+void AssetBundleLoader::UnloadBundle(int bundle) { UnloadRefusedBundle(bundle); }
 
 void AssetBundleLoader::SetServices(const AssetBundleLoaderServices& services) { Services() = services; }
 
@@ -319,7 +357,8 @@ int AssetBundleLoader::LoadFromFile(const std::string& path) {
 AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std::string& entryFolder,
                                                                       const std::vector<std::string>& files,
                                                                       const std::vector<int64_t>& lengths,
-                                                                      const std::string& name) {
+                                                                      const std::string& name,
+                                                                      const CachedEntryFolder* opened) {
     CachedEntryLoad load;
     if (files.empty() || (!lengths.empty() && lengths.size() != files.size())) {
         load.error = "Cannot load cached AssetBundle.";
@@ -332,6 +371,15 @@ AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std:
         load.error = error;
         return load;
     };
+    const std::string pair = NamePairOf(files);
+    if (!pair.empty()) {
+        // Committed before every reader refused such a directory; it can never load.
+        load.damaged = true;
+        return fail(FormatString("The cached asset bundle '%s' is damaged: it lists the file '%s' twice. The cache "
+                                 "entry is dropped and the bundle will be downloaded again.",
+                                 name.c_str(), pair.c_str()));
+    }
+    bool allProven = true;
     for (size_t i = 0; i < files.size(); ++i) {
         if (Services().isFileLoaded != nullptr && Services().isFileLoaded(files[i])) {
             load.failedHard = true;
@@ -340,30 +388,49 @@ AssetBundleLoader::CachedEntryLoad AssetBundleLoader::LoadCachedEntry(const std:
         }
         const std::string path = JoinPath(entryFolder, files[i]);
         // A file that cannot be opened has no length: it is never taken for an empty one.
-        const int64_t length = GetFileLength(path);
-        const int64_t recorded = lengths.empty() ? -1 : lengths[i];
-        if (length < 0 || (recorded >= 0 ? length != recorded : length == 0)) {
+        const int64_t length = opened != nullptr ? opened->FileLength(files[i]) : GetFileLength(path);
+        const bool recorded = !lengths.empty();
+        // An entry older than the record of lengths holds files whole as its commit checked
+        // them; a serialized file says its own length, and the bundle's file is one. A file
+        // without a header of its own (a resource or an empty file) proves no length.
+        const int64_t stated = !recorded && length > 0 ? StatedSerializedLength(path) : -1;
+        const int64_t expected = recorded ? lengths[i] : stated;
+        const bool headerless = !recorded && length > 0 && i == 0 && stated < 0;
+        allProven = allProven && (recorded || stated >= 0);
+        if (length < 0 || (expected >= 0 && length != expected) || headerless) {
             load.damaged = true;
             return fail(FormatString("The cached file '%s' of the asset bundle '%s' is damaged: %s, where %s. The "
                                      "cache entry is dropped and the bundle will be downloaded again.",
                                      path.c_str(), name.c_str(),
                                      length < 0 ? "it cannot be opened" : FormatString("%lld bytes", (long long)length).c_str(),
-                                     recorded >= 0 ? FormatString("%lld were cached", (long long)recorded).c_str()
-                                                   : "the cache recorded no length"));
+                                     recorded     ? FormatString("%lld were cached", (long long)expected).c_str()
+                                     : headerless ? "a serialized file's header was expected"
+                                                  : FormatString("its header gives %lld", (long long)expected).c_str()));
         }
+        load.lengths.push_back(length);
         if (length == 0 && i != 0) {
             continue;
         }
         if (length == 0) {
-            // Reported as the other loaders report it: downloading it again would not help.
+            // Downloading it again would not help. Reported where the download's error is, as
+            // the other loaders report it: once.
             load.failedHard = true;
-            ErrorString(BuiltWrongMessage(name));
             return fail(BuiltWrongMessage(name));
         }
         if (Services().registerCachedFile == nullptr || !Services().registerCachedFile(files[i], path)) {
             return fail("Cannot load cached AssetBundle.");
         }
         load.registered.push_back(files[i]);
+    }
+    // Registered by path: a commit that replaced the folder meanwhile would mix two entries.
+    if (opened != nullptr && !opened->IsAtItsPath()) {
+        load.replaced = true;
+        return fail("Cannot load cached AssetBundle.");
+    }
+    // A length recorded is trusted for good: a file cut or emptied before now must not be
+    // recorded as it is.
+    if (!allProven) {
+        load.lengths.clear();
     }
     load.bundle = Services().findBundleObject != nullptr ? Services().findBundleObject(files.front()) : 0;
     return load;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CachedEntryFolder;
 class OrvexWebStream;
 
 // What the bundle loaders ask of the persistent manager and the object model. The
@@ -46,6 +47,8 @@ public:
     static bool CheckScriptCompatibility(int bundle);
     // Releases one of a bundle's registered files.
     static void UnregisterFile(const std::string& name);
+    // Unloads a bundle with its objects and files, as a refused one is.
+    static void UnloadBundle(int bundle);
 
     // The bundle of a container held whole in memory; `name` names it in messages.
     static int ExtractFromMemory(const unsigned char* data, size_t size, const std::string& name);
@@ -60,18 +63,27 @@ public:
         // What was registered, which unloading releases: an empty file holds no objects and
         // is neither registered nor kept.
         std::vector<std::string> registered;
+        // Each file's length as judged, for an entry to record: an older entry gains them
+        // once every file of it proved its length, else this is empty.
+        std::vector<int64_t> lengths;
         std::string error;
         // A name clash or an empty bundle file: downloading again would not help.
         bool failedHard = false;
-        // A file that cannot be opened or whose length is not the one its commit recorded.
+        // A file that cannot be opened or whose length is not the one its commit recorded,
+        // or a file listed twice.
         bool damaged = false;
+        // The opened folder was no longer at its path once the files were registered by it.
+        bool replaced = false;
     };
     // Loading thread. Registers a cached entry's files (the entry folder joined with each
     // name), each checked against the length its commit recorded (`lengths`, empty for an
-    // entry older than the record, whose files must then not be empty), and finds their
-    // bundle object. `name` names the bundle in messages.
+    // entry older than the record, whose serialized files are held to the lengths their
+    // headers give, its bundle's file among them), and finds their bundle object. `name` names the bundle in messages.
+    // With `opened`, the entry folder as the cached load holds it open, the files are measured
+    // there: a commit that replaced the folder meanwhile is not judged by the old record.
     static CachedEntryLoad LoadCachedEntry(const std::string& entryFolder, const std::vector<std::string>& files,
-                                           const std::vector<int64_t>& lengths, const std::string& name);
+                                           const std::vector<int64_t>& lengths, const std::string& name,
+                                           const CachedEntryFolder* opened = nullptr);
     // Main thread. A bundle object made at run time for files without one, holding their list.
     static int MakeBundleObject(const std::vector<std::string>& files, int cacheVersion);
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -12,36 +13,58 @@ AsyncCachedOrvexWebStream::AsyncCachedOrvexWebStream(const std::string& url, int
     : m_BundleInstanceID(0), m_LoadedBundle(0), m_Url(url), m_Version(version), m_FailedHard(false) {}
 
 void AsyncCachedOrvexWebStream::ExecuteOnLoadingThread() {
-    CachingManager& manager = GetCachingManager();
-    DownloadCache* cache = manager.GetCurrentCache();
-    const std::string folder =
-        cache != nullptr ? CachingManager::GetCacheFolder(*cache, CachingManager::CacheEntryName(m_Url, m_Version), false)
-                         : std::string();
+    // An entry that a commit of the same URL replaced while it was read or registered is
+    // gone: the new one is loaded instead, once.
+    for (int attempt = 0; attempt < 2 && LoadEntry() == kReplacedWhileRead; ++attempt) {
+    }
+    SetProgress(1.0f);
+}
+
+AsyncCachedOrvexWebStream::EntryLoad AsyncCachedOrvexWebStream::LoadEntry() {
+    DownloadCache* cache = GetCachingManager().GetCurrentCache();
+    // Held open: a commit of the same URL may replace the folder at this path meanwhile, and
+    // what is measured, written or dropped below is the entry read here.
+    const CachedEntryFolder entry(cache != nullptr ? CachingManager::GetCacheFolder(
+                                                         *cache, CachingManager::CacheEntryName(m_Url, m_Version), false)
+                                                   : std::string());
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
     uint32_t time = 0;
-    if (folder.empty()) {
+    m_Error.clear();
+    if (entry.GetPath().empty()) {
         m_Error = "Cannot find cache folder for " + m_Url;
-    } else if (!CachingManager::ReadEntryInfo(folder, time, &files, &lengths)) {
-        m_Error = "Could not read __info file.";
-    } else {
-        const uint32_t now = CachingManager::Now();
-        CachingManager::WriteEntryInfo(folder, files, now, lengths);
-        cache->MarkEntryUsed(folder, now);
-        AssetBundleLoader::CachedEntryLoad load = AssetBundleLoader::LoadCachedEntry(folder, files, lengths, m_Url);
-        m_Error = load.error;
-        m_FailedHard = load.failedHard;
-        m_LoadedBundle = load.bundle;
-        if (load.damaged) {
-            // Said once here; the download that follows writes the entry anew.
-            ErrorString(m_Error);
-            CachingManager::DropEntry(cache, folder);
-        }
-        if (m_Error.empty()) {
-            m_RegisteredFiles = load.registered;
-        }
+        return kLoadEnded;
     }
-    SetProgress(1.0f);
+    if (!entry.ReadInfo(time, files, lengths)) {
+        m_Error = "Could not read __info file.";
+        return kLoadEnded;
+    }
+    AssetBundleLoader::CachedEntryLoad load =
+        AssetBundleLoader::LoadCachedEntry(entry.GetPath(), files, lengths, m_Url, &entry);
+    m_Error = load.error;
+    m_FailedHard = load.failedHard;
+    m_LoadedBundle = load.bundle;
+    if (load.replaced) {
+        return kReplacedWhileRead;
+    }
+    if (load.damaged) {
+        if (!entry.IsAtItsPath()) {
+            return kReplacedWhileRead;
+        }
+        // Said once here; the download that follows writes the entry anew.
+        ErrorString(m_Error);
+        entry.Drop(*cache);
+        return kLoadEnded;
+    }
+    // Marked used with the lengths judged, which an entry older than their record gains once
+    // every file proved its length.
+    const uint32_t now = CachingManager::Now();
+    entry.WriteInfo(files, now, load.lengths.size() == files.size() ? load.lengths : lengths);
+    cache->MarkEntryUsed(entry.GetPath(), now);
+    if (m_Error.empty()) {
+        m_RegisteredFiles = load.registered;
+    }
+    return kLoadEnded;
 }
 
 void AsyncCachedOrvexWebStream::CompleteOnMainThread() {

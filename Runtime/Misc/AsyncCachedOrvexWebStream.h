@@ -24,6 +24,9 @@ public:
     int GetVersion() const { return m_Version; }
 
 private:
+    enum EntryLoad { kLoadEnded, kReplacedWhileRead };
+    EntryLoad LoadEntry();
+
     std::atomic<int> m_BundleInstanceID;
     int m_LoadedBundle;
     // The registered files, which unloading releases (and a bundle object made for files

@@ -2,6 +2,7 @@
 
 #include "Runtime/Math/GUID.h"
 #include "Runtime/Misc/AsyncCachedOrvexWebStream.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -171,8 +172,8 @@ bool CachingManager::IsPlainFileName(const std::string& name) {
            name.find_first_of("\r\n") == std::string::npos;
 }
 
-uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files,
-                                        uint32_t time, const std::vector<int64_t>& lengths) {
+std::string CachingManager::EntryInfoText(const std::vector<std::string>& files, uint32_t time,
+                                          const std::vector<int64_t>& lengths) {
     std::string text = FormatString("-1\n%u\n%u\n", time, static_cast<unsigned>(files.size()));
     for (const std::string& file : files) {
         text += file + "\n";
@@ -182,11 +183,22 @@ uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const st
             text += FormatString("%lld\n", static_cast<long long>(length));
         }
     }
-    // Written beside and renamed over: a cached load on another thread or in another player
-    // reads the old record or the new one. The name ends in ".tmp", which listings skip.
+    return text;
+}
+
+std::string CachingManager::EntryInfoTemporaryName() {
+    // The name ends in ".tmp", which listings skip.
     GUID guid;
     GenerateGUID(guid);
-    const std::string temporary = JoinPath(entryFolder, "__info." + GUIDToString(guid) + ".tmp");
+    return "__info." + GUIDToString(guid) + ".tmp";
+}
+
+uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files,
+                                        uint32_t time, const std::vector<int64_t>& lengths) {
+    const std::string text = EntryInfoText(files, time, lengths);
+    // Written beside and renamed over: a cached load on another thread or in another player
+    // reads the old record or the new one.
+    const std::string temporary = JoinPath(entryFolder, EntryInfoTemporaryName());
     if (!WriteBufferToFile(text.data(), text.size(), temporary)) {
         return 0;
     }
@@ -205,6 +217,14 @@ bool CachingManager::ReadEntryInfo(const std::string& entryFolder, uint32_t& tim
     }
     if (!ReadWholeFileToString(text, JoinPath(entryFolder, "__info"))) {
         return false;
+    }
+    return ParseEntryInfo(text, time, files, lengths);
+}
+
+bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std::vector<std::string>* files,
+                                    std::vector<int64_t>* lengths) {
+    if (lengths != nullptr) {
+        lengths->clear();
     }
     size_t position = 0;
     std::string line;
@@ -286,21 +306,6 @@ bool CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::st
     return false;
 }
 
-void CachingManager::DropEntry(DownloadCache* cache, const std::string& entryFolder) {
-    if (cache != nullptr) {
-        cache->RemoveEntry(entryFolder);
-    }
-    const std::string aside = GetTempFolder();
-    if (!aside.empty() && std::rename(entryFolder.c_str(), aside.c_str()) == 0) {
-        DeleteRecursively(aside);
-        return;
-    }
-    if (!aside.empty()) {
-        DeleteRecursively(aside);
-    }
-    DeleteRecursively(entryFolder);
-}
-
 void CachingManager::SetCurrentCache(const std::string& name) {
     m_CurrentCache.reset(new DownloadCache());
     m_CurrentCache->SetMaximumBytes(DownloadCache::kUnlimitedBytes);
@@ -375,16 +380,17 @@ bool CachingManager::MarkAsUsed(const std::string& url, int version) {
     if (!m_CurrentCache) {
         return false;
     }
-    const std::string folder = GetCacheFolder(*m_CurrentCache, CacheEntryName(url, version), false);
+    // Rewritten in the folder read: a commit of the same entry meanwhile keeps its own record.
+    const CachedEntryFolder entry(GetCacheFolder(*m_CurrentCache, CacheEntryName(url, version), false));
     uint32_t time = 0;
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
-    if (folder.empty() || !ReadEntryInfo(folder, time, &files, &lengths)) {
+    if (!entry.ReadInfo(time, files, lengths)) {
         return false;
     }
     const uint32_t now = Now();
-    WriteEntryInfo(folder, files, now, lengths);
-    m_CurrentCache->MarkEntryUsed(folder, now);
+    entry.WriteInfo(files, now, lengths);
+    m_CurrentCache->MarkEntryUsed(entry.GetPath(), now);
     return true;
 }
 

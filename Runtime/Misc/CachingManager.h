@@ -70,12 +70,17 @@ public:
     // of lengths that is cut short or unreadable fails the read.
     static bool ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files,
                               std::vector<int64_t>* lengths = nullptr);
+    // The entry information's text and its reading, for readers and writers that reach the
+    // entry's folder by other means than its path.
+    static std::string EntryInfoText(const std::vector<std::string>& files, uint32_t time,
+                                     const std::vector<int64_t>& lengths);
+    static bool ParseEntryInfo(const std::string& text, uint32_t& time, std::vector<std::string>* files,
+                               std::vector<int64_t>* lengths);
+    // A fresh name beside "__info" to write it under before it is renamed over.
+    static std::string EntryInfoTemporaryName();
     // Moves a complete folder into place as the entry `target`, replacing an older entry
     // whole: a reader finds one entry or the other, never a mix or a half-deleted folder.
     static bool MoveEntryIntoPlace(const std::string& folder, const std::string& target);
-    // Takes a damaged entry out of the cache whole (moved aside, then deleted) and out of
-    // the index, so that the next load downloads it anew.
-    static void DropEntry(DownloadCache* cache, const std::string& entryFolder);
     static uint32_t Now();
 
 private:

@@ -1,10 +1,10 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 
-#include "Runtime/Utilities/StringUtility.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 int PathNamePersistentManager::InsertPathName(const std::string& pathName, bool create) {
     Mutex::AutoLock lock(GetMainLock());
-    const std::string key = ToLower(pathName);
+    const std::string key = FileNameKey(pathName);
     auto found = m_PathToIndex.find(key);
     if (found != m_PathToIndex.end()) {
         return found->second;

@@ -72,6 +72,8 @@ bool IsPathWithinFolder(const std::string& path, const std::string& folder) {
     return path.size() == folder.size() || folder.empty() || path[folder.size()] == '/';
 }
 
+std::string FileNameKey(const std::string& name) { return ToLower(name); }
+
 std::vector<std::string> SplitString(const std::string& text, char separator) {
     std::vector<std::string> pieces;
     size_t begin = 0;

@@ -20,5 +20,8 @@ void ConvertSeparatorsToForward(std::string& path);
 std::string PlatformFormOfPath(const std::string& path);
 // True for the folder itself and anything inside it, letter case ignored.
 bool IsPathWithinFolder(const std::string& path, const std::string& folder);
+// The key a serialized file is known by: names that differ only in letter case name one
+// file, for the persistent manager and for every reader of a container's directory.
+std::string FileNameKey(const std::string& name);
 // The non-empty pieces between separators, in order.
 std::vector<std::string> SplitString(const std::string& text, char separator);

@@ -7,6 +7,7 @@
 // as text too.
 
 #include "BundleFuzzing.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -47,11 +48,23 @@ void ReadInfoText(const uint8_t* data, size_t size) {
     uint32_t time = 0;
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
-    if (CachingManager::ReadEntryInfo(folder, time, &files, &lengths)) {
+    const bool read = CachingManager::ReadEntryInfo(folder, time, &files, &lengths);
+    if (read) {
         if (!lengths.empty() && lengths.size() != files.size()) Fail("lengths not one per file", folder);
         for (const std::string& file : files) {
             if (!CachingManager::IsPlainFileName(file)) Fail("a name that is no plain file name", file);
         }
+    }
+    // A cached load reads the same text through the folder it holds open.
+    uint32_t openedTime = 0;
+    std::vector<std::string> openedFiles;
+    std::vector<int64_t> openedLengths;
+    const bool readOpened = CachedEntryFolder(folder).ReadInfo(openedTime, openedFiles, openedLengths);
+    // (It refuses text past a megabyte, which no entry's information comes near.)
+    const bool same = readOpened == read &&
+                      (!read || (openedTime == time && openedFiles == files && openedLengths == lengths));
+    if (size < (1u << 20) && !same) {
+        Fail("the entry information read through its open folder differs", folder);
     }
 }
 
@@ -97,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int64_t> lengths;
     if (!committed || !CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) {
         if (committed) Fail("a committed entry whose information cannot be read", entry);
-        CachingManager::DropEntry(cache, entry);
+        CachedEntryFolder(entry).Drop(*cache);
         return 0;
     }
     if (lengths.size() != files.size()) Fail("a committed entry without its lengths", entry);
@@ -114,6 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         for (const std::string& file : load.registered) AssetBundleLoader::UnregisterFile(file);
     }
-    CachingManager::DropEntry(cache, entry);
+    CachedEntryFolder(entry).Drop(*cache);
     return 0;
 }

@@ -5,13 +5,17 @@ Each run flips one random byte of one file, or cuts the file short at a random l
 plays a fixed number of frames headless. A run passes when it ends by itself within its
 time (a run still going then is a hang, and fails) without a crash or a sanitizer report,
 prints at most a bounded number of reports, and the level the damaged file holds either came
-in or was named: a report names the damaged file (or the object read from it). The kept
-damages below, ones that once went wrong, are run each time as well.
+in or was named: a report names the damaged file (or the object read from it). The built-in
+resources are judged by the pixels of the room's text drawn in their font, against captures of
+the undamaged room and of the room without its text. The kept damages below, ones that once
+went wrong, are run each time as well.
 
 With --bundle-dir (the player's sample data folder, whose level fetches its bundles) the
 stored bundle, a container with an empty file in its middle, is damaged the same way and
 fetched twice through the download cache: downloaded and cached, then loaded again from the
-cache. Each of the two runs passes as above when the bundle came in or was named.
+cache. Each of the two runs passes as above when the bundle's cube was drawn with its material
+(judged by its pixels against captures of the undamaged bundle and of the level without
+bundles) or the bundle was named.
 
 Usage: damaged_data_runs.py --player OrvexPlayer --game-dir <folder with Data/ and blank.png>
        [--bundle-dir <folder with Data/Bundles/>] [--flips 200] [--truncations 50] [--seed 1]
@@ -31,28 +35,41 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:", "SUMMARY: ")
 # The files the game reads through the serialized-file reader.
 SERIALIZED_PREFIXES = ("mainData", "level", "sharedassets", "orvex default resources")
 # What the log shows once the damaged file's own content is in: a level's script's first
 # line, read from the level's file. The room's "Next level" button is pressed early, so every
-# run loads the valley. The room is in mainData, the valley in level0; the built-in resources
-# are judged by the line the room prints when it draws its text with their skin and font,
-# whose names it reads from that file. A file not listed here is judged by the room.
+# run loads the valley. The room is in mainData, the valley in level0. A file not listed here
+# is judged by the room.
 ROOM_IN = "SampleGameRoom started"
 LEFT_THE_ROOM = "SampleGameRoom leaving"
 VALLEY_IN = "SampleGameValley started"
-BUILTIN_IN = "SampleGameRoom draws its text with the skin GameSkin in the font Arial"
-LEVEL_OF_FILE = {"mainData": (ROOM_IN, None), "level0": (VALLEY_IN, LEFT_THE_ROOM),
-                 "orvex default resources": (BUILTIN_IN, None)}
+LEVEL_OF_FILE = {"mainData": (ROOM_IN, None), "level0": (VALLEY_IN, LEFT_THE_ROOM)}
+# The built-in resources are judged by what they draw: the room's text, in their skin's font,
+# at a frame before the button is pressed, against a frame of the room without its text and
+# one of the undamaged room. A line logged before anything is drawn would pass a font whose
+# texture came in empty.
+BUILTIN_FILE = "orvex default resources"
+TEXT_FRAME = 15
+# The room's "Hits" label, in the capture's pixels (left, top, right, bottom).
+TEXT_AREA = (20, 20, 320, 60)
 # The sample data's stored bundle, a container of the bundle's file, an empty file and the
-# file of its material and shader, and what its fetcher prints once the prefab is in the
-# level drawn with that material and shader: names read from the material's file, which the
-# prefab's own line ("instantiated") does not show.
+# file of its material and shader. It is judged by its cube, drawn with that material (its
+# colour) and shader, in the left half of the last frame, against the frame without bundles
+# and the frame of the undamaged bundle; the other bundle's cube stands in the right half.
 BUNDLE_FILE = "RawCube.orvex3d"
 BUNDLE_NAME = "RawCube"
-BUNDLE_IN = "SampleBundleFetcher draws RawCube(Clone) with the material RawCube on Sample/Lit Diffuse"
+CUBE_AREA = (280, 180, 440, 300)
+BUNDLE_SHADER_UNUSABLE = "Unsupported: Sample/Lit Diffuse"
+# Two pixels differ when a channel differs by more than this.
+PIXEL_TOLERANCE = 48
+# Of the pixels where the feature draws in the undamaged frame, this share must be as there,
+# and at most this share of them may differ from the frame without it elsewhere in its area.
+DRAWN_SHARE = 0.75
+STRAY_SHARE = 0.25
 # Damage that once went wrong, run on every call beside the drawn runs. Each is named by what
 # it changes, not by a position, so that it stays the same damage when the files change:
 # (file, bytes to find, what they become at their first place).
@@ -221,7 +238,101 @@ def names_file(report, name):
     return any(phrase in report for phrase in OBJECT_REPORTS.get(name, ()))
 
 
-def run_once(args, run_dir, frames, extra_environment=None, room_seconds=None, press_next=True):
+def read_png(path, right, bottom):
+    """The RGB pixels of a capture left of `right` and above `bottom`, as rows of bytes (three
+    per pixel), or None when the file is missing or no 8-bit RGB(A) non-interlaced PNG."""
+    try:
+        with open(path, "rb") as stream:
+            content = stream.read()
+    except OSError:
+        return None
+    if content[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    at, header, data = 8, None, []
+    while at + 8 <= len(content):
+        length, kind = struct.unpack_from(">I4s", content, at)
+        body = content[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            data.append(body)
+        elif kind == b"IEND":
+            break
+        at += 12 + length
+    if header is None:
+        return None
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace != 0:
+        return None
+    channels = 3 if colour == 2 else 4
+    try:
+        raw = zlib.decompress(b"".join(data))
+    except zlib.error:
+        return None
+    stride = width * channels
+    if len(raw) < height * (stride + 1):
+        return None
+    # Filters look only left and up, so a row is undone only as far as is kept.
+    keep = min(right, width) * channels
+    previous = bytearray(keep)
+    rows = []
+    for y in range(min(bottom, height)):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:y * (stride + 1) + 1 + keep])
+        for i in range(keep):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + ((left + up) >> 1)) & 0xFF
+            elif kind == 4:
+                corner = previous[i - channels] if i >= channels else 0
+                estimate = left + up - corner
+                pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
+                guess = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + guess) & 0xFF
+        previous = line
+        rows.append(bytes(line) if channels == 3 else bytes(b for i, b in enumerate(line) if i % 4 != 3))
+    return rows
+
+
+def differs(first, second, x):
+    return any(abs(first[3 * x + c] - second[3 * x + c]) > PIXEL_TOLERANCE for c in range(3))
+
+
+def drawn_in(frame, reference, control, area):
+    """None when `frame` shows in `area` what the undamaged `reference` draws there over the
+    `control` frame without it; else why not. Frames are read_png rows."""
+    if frame is None:
+        return "no capture"
+    if reference is None or control is None:
+        return "no control frame"
+    left, top, right, bottom = area
+    feature = drawn = stray = 0
+    for y in range(top, min(bottom, len(reference), len(control))):
+        if y >= len(frame):
+            return "a capture cut short"
+        for x in range(left, min(right, len(reference[y]) // 3, len(frame[y]) // 3)):
+            if differs(reference[y], control[y], x):
+                feature += 1
+                drawn += not differs(frame[y], reference[y], x)
+            elif differs(frame[y], control[y], x):
+                stray += 1
+    if feature == 0:
+        raise SystemExit("the undamaged frame draws nothing in %s over the control frame" % (area,))
+    if drawn < DRAWN_SHARE * feature or stray > STRAY_SHARE * feature:
+        return "%d of its %d pixels drawn, %d astray" % (drawn, feature, stray)
+    return None
+
+
+def frame_file(run_dir, frame):
+    return os.path.join(run_dir, "frames", "frame-%06d.png" % frame)
+
+
+def run_once(args, run_dir, frames, extra_environment=None, room_seconds=None, press_next=True, capture_every=None):
     with open(os.path.join(run_dir, "events.txt"), "w") as events:
         if press_next:
             # The pointer goes to the room's "Next level" button and the enter key presses it.
@@ -233,6 +344,9 @@ def run_once(args, run_dir, frames, extra_environment=None, room_seconds=None, p
                         "ASAN_OPTIONS": environment.get("ASAN_OPTIONS", "") + ":detect_stack_use_after_return=0"})
     if room_seconds is not None:
         environment["SAMPLE_GAME_ROOM_SECONDS"] = str(room_seconds)
+    if capture_every is not None:
+        shutil.rmtree(os.path.join(run_dir, "frames"), ignore_errors=True)
+        environment.update({"KORA_CAPTURE": "frames", "KORA_CAPTURE_EVERY": str(capture_every)})
     environment.update(extra_environment or {})
     with open(os.path.join(run_dir, "console.txt"), "w") as console:
         process = subprocess.Popen([os.path.join(run_dir, "OrvexPlayer"), "-nolog"], cwd=run_dir, env=environment,
@@ -280,7 +394,20 @@ def judge_level(name, log, marker, after, named):
     return None
 
 
-def judge(name, status, log, max_reports, timeout, named, once=None):
+def judge_named(name, log, why, named):
+    """None when a report names the file (and it goes into `named`); else `why`."""
+    naming = [report for report in reports(log) if names_file(report, name)]
+    if not naming:
+        return why
+    named.append((name, naming[0].splitlines()[0]))
+    return None
+
+
+NOT_JUDGED = "no capture was judged"
+
+
+def judge(name, status, log, max_reports, timeout, named, once=None, text=NOT_JUDGED):
+    """`text`: for the built-in resources, drawn_in's verdict on the room's text."""
     verdict = judge_run(status, log, max_reports, timeout)
     if verdict is not None:
         return verdict
@@ -288,22 +415,30 @@ def judge(name, status, log, max_reports, timeout, named, once=None):
         count = sum(1 for report in reports(log) if once in report)
         if count != 1:
             return "%r reported %d times (once expected)" % (once, count)
+    if name == BUILTIN_FILE:
+        if text is None:
+            return None
+        return judge_named(name, log, "the room's text was not drawn in their font (%s) and no report names the "
+                           "file" % text, named)
     marker, after = LEVEL_OF_FILE.get(name, (ROOM_IN, None))
     return judge_level(name, log, marker, after, named)
 
 
-def judge_bundle(status, log, max_reports, timeout, named):
+def judge_bundle(status, log, max_reports, timeout, named, cube=NOT_JUDGED):
+    """`cube`: drawn_in's verdict on the bundle's cube."""
     verdict = judge_run(status, log, max_reports, timeout)
     if verdict is not None:
         return verdict
-    if BUNDLE_IN in log:
+    if cube is None:
         return None
     # The fetcher prints the download's error (the player's words) with the bundle's name; that
     # it found no prefab is its own finding, and something the player read must be named too.
-    failed = [line for line in log.splitlines() if ("SampleBundleFetcher: %s failed: " % BUNDLE_NAME) in line]
+    # A shader text that cannot be used is said on the console, by the name read from it.
+    failed = [line for line in log.splitlines()
+              if ("SampleBundleFetcher: %s failed: " % BUNDLE_NAME) in line or line.strip() == BUNDLE_SHADER_UNUSABLE]
     naming = failed + [report for report in reports(log) if names_file(report, BUNDLE_NAME)]
     if not naming:
-        return "the bundle did not come in and nothing names it"
+        return "the bundle's cube was not drawn (%s) and nothing names it" % cube
     named.append((BUNDLE_FILE, naming[0].splitlines()[0]))
     return None
 
@@ -336,18 +471,53 @@ def game_run(args, work, index, name, kind, position, named):
     place_player(args.player, run_dir)
     damaged = os.path.join(run_dir, "Data", name)
     damage(damaged, kind, position)
+    capture = TEXT_FRAME if name == BUILTIN_FILE else None
     if kind == "table":
-        status, log = run_once(args, run_dir, LONG_FRAMES, room_seconds=3600, press_next=False)
-        verdict = judge(name, status, log, args.max_reports, args.timeout, named, once=KEPT_TABLE_DAMAGES[position][3])
+        status, log = run_once(args, run_dir, LONG_FRAMES, room_seconds=3600, press_next=False, capture_every=capture)
     else:
-        status, log = run_once(args, run_dir, args.frames)
-        verdict = judge(name, status, log, args.max_reports, args.timeout, named)
+        status, log = run_once(args, run_dir, args.frames, capture_every=capture)
+    text = NOT_JUDGED
+    if capture is not None:
+        text = drawn_in(read_png(frame_file(run_dir, TEXT_FRAME), TEXT_AREA[2], TEXT_AREA[3]), *args.text_frames,
+                        TEXT_AREA)
+    once = KEPT_TABLE_DAMAGES[position][3] if kind == "table" else None
+    verdict = judge(name, status, log, args.max_reports, args.timeout, named, once=once, text=text)
     lines = []
     if verdict is not None:
         kept = keep_failure(work, index, run_dir, damaged)
         lines.append("run %d: %s of %s at %d: %s (kept in %s)" % (index, kind, name, position, verdict, kept))
     shutil.rmtree(run_dir, ignore_errors=True)
     return lines
+
+
+def bundle_environment(run_dir):
+    return {"HOME": os.path.join(run_dir, "home"),
+            "ORVEX_SAMPLE_BUNDLES": "file://" + os.path.join(run_dir, "Data", "Bundles"),
+            "ORVEX_SAMPLE_BUNDLE_VERSION": "1"}
+
+
+def read_cube(path):
+    return read_png(path, CUBE_AREA[2], CUBE_AREA[3])
+
+
+def control_frames(args, work, source, frame, read, environments, press_next):
+    """The frames `read` takes from runs of an undamaged copy of `source`, one per environment
+    (None: the copy's own environment is made by the function given)."""
+    frames = []
+    for index, environment in enumerate(environments):
+        run_dir = os.path.join(work, "control-%d" % index)
+        shutil.rmtree(run_dir, ignore_errors=True)
+        shutil.copytree(source, run_dir)
+        place_player(args.player, run_dir)
+        extra = environment(run_dir) if callable(environment) else environment
+        status, log = run_once(args, run_dir, frame + 1, extra, press_next=press_next, capture_every=frame)
+        picture = read(frame_file(run_dir, frame))
+        if status != 0 or picture is None:
+            raise SystemExit("the control run %d (%s) ended with %s and no frame %d:\n%s" %
+                             (index, source, status, frame, log[-2000:]))
+        frames.append(picture)
+        shutil.rmtree(run_dir, ignore_errors=True)
+    return frames
 
 
 def bundle_run(args, work, index, kind, position, named):
@@ -358,13 +528,14 @@ def bundle_run(args, work, index, kind, position, named):
     place_player(args.player, run_dir)
     damaged = os.path.join(run_dir, "Data", "Bundles", BUNDLE_FILE)
     damage(damaged, kind, position)
-    environment = {"HOME": os.path.join(run_dir, "home"),
-                   "ORVEX_SAMPLE_BUNDLES": "file://" + os.path.join(run_dir, "Data", "Bundles"),
-                   "ORVEX_SAMPLE_BUNDLE_VERSION": "1"}
+    environment = bundle_environment(run_dir)
     lines = []
     for attempt in ("downloaded", "from the cache"):
-        status, log = run_once(args, run_dir, args.frames, environment, press_next=False)
-        verdict = judge_bundle(status, log, args.max_reports, args.timeout, named)
+        # The frame before the last, as the control runs capture it.
+        status, log = run_once(args, run_dir, args.frames, environment, press_next=False,
+                               capture_every=args.frames - 1)
+        cube = drawn_in(read_cube(frame_file(run_dir, args.frames - 1)), *args.cube_frames, CUBE_AREA)
+        verdict = judge_bundle(status, log, args.max_reports, args.timeout, named, cube=cube)
         if verdict is not None:
             kept = keep_failure(work, "bundle-%d-%d" % (index, len(lines)), run_dir, damaged)
             lines.append("bundle run %d (%s): %s of %s at %d: %s (kept in %s)" %
@@ -419,6 +590,11 @@ def main():
     if args.bundle_only:
         runs = []
     named = []
+    if any(name == BUILTIN_FILE for name, _, _ in runs):
+        # The undamaged room, and the room without its text.
+        args.text_frames = control_frames(args, work, args.game_dir, TEXT_FRAME,
+                                          lambda path: read_png(path, TEXT_AREA[2], TEXT_AREA[3]),
+                                          [None, {"SAMPLE_GAME_ROOM_NO_TEXT": "1"}], True)
     jobs = [functools.partial(game_run, args, work, index, name, kind, position, named)
             for index, (name, kind, position) in enumerate(runs)]
     passed, failed = run_all(args, jobs, 1)
@@ -426,6 +602,9 @@ def main():
     if args.bundle_dir is not None:
         bundles = os.path.join(args.bundle_dir, "Data", "Bundles")
         bundle_damages = damages([BUNDLE_FILE], bundles, args.flips, args.truncations, rng)
+        # The undamaged bundles fetched, and the level without them.
+        args.cube_frames = control_frames(args, work, args.bundle_dir, args.frames - 1, read_cube,
+                                          [bundle_environment, None], False)
         jobs = [functools.partial(bundle_run, args, work, index, kind, position, named)
                 for index, (_, kind, position) in enumerate(bundle_damages)]
         more_passed, more_failed = run_all(args, jobs, 2)

@@ -203,7 +203,8 @@ TEST_F(DiskCacheFileStreamTest, AnEntryWithAFileNotWrittenIsNotCommitted) {
     EXPECT_FALSE(GetCachingManager().IsVersionCached("http://host/short.orvex", 1));
 }
 
-// A directory that lists a name twice, or an entry that runs past the data, is damage: the
+// A directory that lists a name twice (in any letter case: the persistent manager takes
+// them for one file), or an entry that runs past the data, is damage: the
 // download fails with the directory's error whether it is kept in memory or in the cache,
 // and nothing is committed. The same files with their own names and sizes are the control.
 TEST_F(DiskCacheFileStreamTest, ADamagedDirectoryFailsTheDownloadInMemoryAndIntoTheCache) {
@@ -220,6 +221,8 @@ TEST_F(DiskCacheFileStreamTest, ADamagedDirectoryFailsTheDownloadInMemoryAndInto
         {"twice-second-empty", {{"a", a}, {"b", b}, {"a", {}}}, kDamaged},
         {"twice-first-empty", {{"a", {}}, {"b", b}, {"a", a}}, kDamaged},
         {"twice-both-whole", {{"a", a}, {"a", b}}, kDamaged},
+        {"twice-in-another-case", {{"CustomAssetBundle-x", a}, {"customassetbundle-X", b}}, kDamaged},
+        {"control-in-another-case", {{"CustomAssetBundle-x", a}, {"CustomAssetBundle-y", b}}, ""},
         {"past-the-data", {{"a", a}, {"b", b, 300001}}, kDamaged},
         {"past-the-data-far", {{"a", a, 0x7FFFFFF0}, {"b", b}}, kDamaged},
     };

@@ -123,6 +123,7 @@ TEST(MemoryFileStream, DirectoryWithAnEntryPastTheDataOrANameTwiceIsRefused) {
         {"overflowing", {{"a", {100, 800}}, {"c", {0xFFFFFFF0u, 0x20}}}, false},
         {"a name twice, the second empty", {{"a", {100, 800}}, {"a", {900, 0}}}, false},
         {"a name twice", {{"a", {100, 400}}, {"a", {500, 500}}}, false},
+        {"a name twice in another case", {{"Name", {100, 400}}, {"nAME", {500, 500}}}, false},
     };
     for (const Case& c : cases) {
         for (bool tolerant : {false, true}) {

@@ -1,4 +1,6 @@
 #include "Runtime/Export/WWWCached.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Misc/AsyncCachedOrvexWebStream.h"
 #include "Runtime/Export/Tests/LoopbackHttpServer.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/CachingManager.h"
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <unistd.h>
 #include <set>
@@ -159,6 +164,10 @@ struct ThreadedReports {
             true);
     }
     ~ThreadedReports() { SetLogMessageCallback(nullptr); }
+    std::vector<std::string> Snapshot() const {
+        std::lock_guard<std::mutex> lock(Lock());
+        return Messages();
+    }
     int Count(const std::string& text) const {
         std::lock_guard<std::mutex> lock(Lock());
         int count = 0;
@@ -229,6 +238,257 @@ TEST(WWWCached, ACachedFileNotAsCommittedIsReportedOnceAndDownloadedAgain) {
     }
 }
 
+// An empty bundle file cannot be a bundle, whatever the download again: refused where the
+// bundle is asked for, and said once there, whether the container is kept in memory,
+// downloaded into the cache or loaded from it.
+TEST(WWWCached, AnEmptyBundleFileIsReportedOnceWhereverTheBundleComesFrom) {
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-void", ""}, {"CustomAssetBundle-void.resS", "pixels"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/void.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    const std::string url = server.Url("/void.orvex");
+    const std::string refusal = "can't be loaded because it was not built with the right version";
+    for (const char* path : {"in memory", "downloaded into the cache", "from the cache"}) {
+        ThreadedReports reports;
+        WWW* www = std::string(path) == "in memory" ? WWW::Create(url.c_str(), nullptr, -1, WWW::Headers(), false, 0)
+                                                    : new WWWCached(url.c_str(), 12);
+        www->Retain();
+        www->WaitUntilDone();
+        EXPECT_EQ(reports.Count(refusal), 0) << path << ": before the bundle is asked for";
+        EXPECT_EQ(www->GetAssetBundle(), 0) << path;
+        EXPECT_EQ(reports.Count(refusal), 1) << path;
+        www->Release();
+    }
+    EXPECT_EQ(server.Count("/void.orvex"), 2);
+    EXPECT_TRUE(RegisteredFiles().empty());
+}
+
+// Names that differ only in letter case are one file to the persistent manager: a
+// directory listing such a pair is refused on the way into the cache as it is in memory,
+// and nothing is left in the cache for the next load to trip over.
+TEST(WWWCached, ACaseOnlyNamePairIsRefusedIntoTheCacheAsFromMemory) {
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-Pair", "objects"}, {"customassetbundle-pair", "others"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/pair.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    const std::string url = server.Url("/pair.orvex");
+    std::vector<std::string> fromMemory;
+    {
+        ThreadedReports reports;
+        WWW* www = WWW::Create(url.c_str(), nullptr, -1, WWW::Headers(), false, 0);
+        www->Retain();
+        www->WaitUntilDone();
+        EXPECT_EQ(www->GetAssetBundle(), 0);
+        www->Release();
+        fromMemory = reports.Snapshot();
+    }
+    ASSERT_FALSE(fromMemory.empty());
+    const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 8));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ThreadedReports reports;
+        CachedDownload cached(url, 8);
+        cached.www->WaitUntilDone();
+        EXPECT_EQ(cached.www->GetAssetBundle(), 0) << attempt;
+        EXPECT_EQ(reports.Snapshot(), fromMemory) << attempt;
+        EXPECT_FALSE(IsDirectory(entry)) << attempt;
+    }
+    EXPECT_TRUE(RegisteredFiles().empty());
+}
+
+// The registry of a cached load while a commit of its URL lands at one step of it.
+struct CommitMidLoad {
+    enum Step { kMeasuring, kRegisteringTheLastFile };
+    static Step& step() {
+        static Step value;
+        return value;
+    }
+    static std::function<void()>& commit() {
+        static std::function<void()> value;
+        return value;
+    }
+    // Each file's bytes when registered, as a persistent manager that opens it then sees them.
+    static std::map<std::string, std::string>& seen() {
+        static std::map<std::string, std::string> value;
+        return value;
+    }
+    static void CommitOnce() {
+        if (commit()) {
+            std::function<void()> once;
+            once.swap(commit());
+            once();
+        }
+    }
+    CommitMidLoad(Step at, std::function<void()> landing) {
+        InstallFakeRegistry();
+        RegisteredFiles().clear();
+        seen().clear();
+        step() = at;
+        commit() = std::move(landing);
+        AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
+        services.isFileLoaded = [](const std::string&) {
+            if (step() == kMeasuring) CommitOnce();
+            return false;
+        };
+        services.registerCachedFile = [](const std::string& name, const std::string& path) {
+            if (step() == kRegisteringTheLastFile && name.find('.') != std::string::npos) CommitOnce();
+            seen()[name] = TestSupport::readFile(path);
+            RegisteredFiles().insert(name);
+            return true;
+        };
+        AssetBundleLoader::SetServices(services);
+    }
+    ~CommitMidLoad() {
+        commit() = nullptr;
+        InstallFakeRegistry();
+    }
+};
+
+// A cached load acts on the entry it read. When a commit of the same URL lands while the
+// files are measured (the old entry damaged) or registered (by path, which would mix two
+// entries), the new entry stays whole and listed, and it alone is loaded.
+TEST(WWWCached, AnEntryReplacedByACommitWhileItLoadsLeavesTheNewEntryWholeAndLoadsIt) {
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-race", "objects"}, {"CustomAssetBundle-race.resS", "pixels"}};
+    const std::vector<unsigned char> first = writer.Write();
+    writer.files = {{"CustomAssetBundle-race", "objects of the second commit"},
+                    {"CustomAssetBundle-race.resS", "pixels of the second commit"}};
+    const std::vector<unsigned char> second = writer.Write();
+    const std::map<std::string, std::string> secondFiles(writer.files.begin(), writer.files.end());
+    struct Case {
+        const char* what;
+        CommitMidLoad::Step step;
+        bool firstDamaged;
+    };
+    const Case cases[] = {
+        {"while a damaged entry is measured", CommitMidLoad::kMeasuring, true},
+        {"while a whole entry is registered", CommitMidLoad::kRegisteringTheLastFile, false},
+    };
+    const std::string url = "http://host/race/committed.orvex";
+    const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 6));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(caching.StoreContainer(url, 6, first.data(), first.size())) << c.what;
+        if (c.firstDamaged) {
+            truncate(JoinPath(entry, "CustomAssetBundle-race.resS").c_str(), 3);
+        }
+        CommitMidLoad registry(c.step, [&] { caching.StoreContainer(url, 6, second.data(), second.size()); });
+        ThreadedReports reports;
+        AsyncCachedOrvexWebStream* load = caching.LoadCachedAsync(url, 6);
+        // Bounded by count, not by time: a load that never ends fails here instead of hanging.
+        for (int step = 0; step < 100000 && !load->IsDone(); ++step) {
+            GetPreloadManager().UpdateEachFrame();
+            Thread::Sleep(0.001);
+        }
+        ASSERT_TRUE(load->IsDone()) << c.what;
+        EXPECT_EQ(load->GetBundleInstanceID(), 4242) << c.what;
+        EXPECT_EQ(load->GetError(), "") << c.what;
+        load->Release();
+        EXPECT_EQ(reports.Count("is damaged"), 0) << c.what;
+        EXPECT_EQ(CommitMidLoad::seen(), secondFiles) << c.what;
+        EXPECT_EQ(RegisteredFiles(), (std::set<std::string>{"CustomAssetBundle-race", "CustomAssetBundle-race.resS"}))
+            << c.what;
+        uint32_t time = 0;
+        std::vector<std::string> files;
+        std::vector<int64_t> lengths;
+        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) << c.what;
+        EXPECT_EQ(lengths, (std::vector<int64_t>{28, 27})) << c.what;
+        const std::vector<DownloadCache::Entry> listed = caching.GetCurrentCache()->GetEntries();
+        EXPECT_EQ(1, std::count_if(listed.begin(), listed.end(),
+                                   [&](const DownloadCache::Entry& e) { return e.folder == entry; }))
+            << c.what;
+    }
+}
+
+// A serialized file's header: metadata size, whole-file length, version 9, data offset;
+// then filler up to the length.
+std::string SerializedFileBytes(uint32_t length) {
+    std::string bytes;
+    for (uint32_t value : {4u, length, 9u, 20u})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(value >> shift));
+    bytes.resize(length, 'o');
+    return bytes;
+}
+
+// An entry written before lengths were recorded is judged as its commit checked it: its
+// empty file is no damage, and a serialized file cut short of its header's length is
+// damage, said once, and the bundle is downloaded anew with its lengths. A cut resource
+// file cannot be told from a whole one, so the entry records no lengths it cannot prove.
+TEST(WWWCached, AnEntryOlderThanTheRecordOfLengthsIsJudgedAsItWasWritten) {
+    InstallFakeRegistry();
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-old", SerializedFileBytes(64)}, {"CustomAssetBundle-old.empty", ""},
+                    {"CustomAssetBundle-old.resS", "pixels"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    server.Route("/old.orvex", [&](const LoopbackHttpServer::Request&, int connection) {
+        LoopbackHttpServer::Respond(connection, "200 OK", std::string(bundle.begin(), bundle.end()));
+    });
+    CachingManager& caching = GetCachingManager();
+    while (!caching.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    const std::string url = server.Url("/old.orvex");
+    const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 13));
+    const std::vector<std::string> names = {"CustomAssetBundle-old", "CustomAssetBundle-old.empty",
+                                            "CustomAssetBundle-old.resS"};
+    struct Case {
+        const char* what;
+        const char* cutFile;
+        off_t cutTo;
+        bool damaged;
+        std::vector<int64_t> lengthsAfter;
+    };
+    const Case cases[] = {
+        {"whole", nullptr, 0, false, {}},
+        {"bundle file cut", "CustomAssetBundle-old", 40, true, {64, 0, 6}},
+        {"resource file cut", "CustomAssetBundle-old.resS", 3, false, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(caching.StoreContainer(url, 13, bundle.data(), bundle.size())) << c.what;
+        ASSERT_NE(0u, CachingManager::WriteEntryInfo(entry, names, CachingManager::Now())) << c.what;
+        if (c.cutFile != nullptr) {
+            truncate(JoinPath(entry, c.cutFile).c_str(), c.cutTo);
+        }
+        RegisteredFiles().clear();
+        const int fetched = server.Count("/old.orvex");
+        ThreadedReports reports;
+        {
+            CachedDownload again(url, 13);
+            EXPECT_EQ(again.www->GetAssetBundle(), 4242) << c.what;
+            EXPECT_EQ(again.www->GetError(), "") << c.what;
+        }
+        EXPECT_EQ(reports.Count("is damaged"), c.damaged ? 1 : 0) << c.what;
+        EXPECT_EQ(server.Count("/old.orvex"), fetched + (c.damaged ? 1 : 0)) << c.what;
+        uint32_t time = 0;
+        std::vector<std::string> files;
+        std::vector<int64_t> lengths;
+        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) << c.what;
+        EXPECT_EQ(lengths, c.lengthsAfter) << c.what;
+        EXPECT_EQ(64, GetFileLength(JoinPath(entry, "CustomAssetBundle-old"))) << c.what;
+    }
+}
+
 TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {
     InstallFakeRegistry();
     LoopbackHttpServer server;
@@ -243,6 +503,43 @@ TEST(WWWCached, FileAlreadyLoadedFromAnotherBundleEndsTheLoadWithItsError) {
     EXPECT_EQ(download.www->GetError(),
               "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.");
     EXPECT_EQ(server.Count("/clash.orvex"), 0);
+}
+
+// A cached bundle refused by the script check is unloaded where it is refused: its files
+// are free again, and the next load of the URL gets the bundle.
+TEST(WWWCached, ACachedBundleRefusedByItsScriptsIsUnloadedAndLoadsNextTime) {
+    StartObjectModel();
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    static bool scriptsMatch;
+    scriptsMatch = false;
+    AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
+    services.makeBundleObject = nullptr;
+    services.checkScriptCompatibility = [](int) { return scriptsMatch; };
+    services.unloadBundle = [](int id) {
+        DestroyObjectFromInstanceID(id);
+        RegisteredFiles().clear();
+    };
+    AssetBundleLoader::SetServices(services);
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-scripts", "objects"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    const std::string url = server.Url("/scripts.orvex");
+    ASSERT_TRUE(GetCachingManager().StoreContainer(url, 4, bundle.data(), bundle.size()));
+    {
+        CachedDownload refused(url, 4);
+        EXPECT_EQ(refused.www->GetAssetBundle(), 0);
+        EXPECT_NE(refused.www->GetError().find("references scripts"), std::string::npos);
+    }
+    EXPECT_TRUE(RegisteredFiles().empty());
+    scriptsMatch = true;
+    CachedDownload again(url, 4);
+    const int loaded = again.www->GetAssetBundle();
+    EXPECT_EQ(again.www->GetError(), "");
+    EXPECT_TRUE(IsBundleLive(loaded));
+    DestroyObjectFromInstanceID(loaded);
+    InstallFakeRegistry();
 }
 
 TEST(WWWCached, CancellingBeforeTheBundleIsTakenUnloadsIt) {

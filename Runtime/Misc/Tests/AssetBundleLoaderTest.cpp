@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -237,12 +238,14 @@ TEST(AssetBundleLoader, EmptyFilesAreNeitherRegisteredNorKeptAndAnEmptyBundleFil
 }
 
 // A directory naming one file twice would make two files of one: refused like any other
-// damaged directory, from memory and from a file.
+// damaged directory, from memory and from a file. Names that differ only in letter case
+// are one file to the persistent manager.
 TEST(AssetBundleLoader, ADirectoryNamingAFileTwiceIsRefused) {
-    for (const char* second : {"", "more objects"}) {
+    for (const char* second : {"", "more objects", "in another case"}) {
         OrvexRawWriter writer;
+        const bool otherCase = std::string(second) == "in another case";
         writer.files = {{"CustomAssetBundle-2", "objects"}, {"CustomAssetBundle-2.resS", "pixels"},
-                        {"CustomAssetBundle-2", second}};
+                        {otherCase ? "customassetbundle-2" : "CustomAssetBundle-2", second}};
         const std::vector<unsigned char> bytes = writer.Write();
         const std::string path = WriteTemporaryFile(bytes);
         FakeFiles fake;
@@ -256,16 +259,35 @@ TEST(AssetBundleLoader, ADirectoryNamingAFileTwiceIsRefused) {
     }
 }
 
-// Each cached file is held to the length its commit recorded; an entry older than that
-// record may hold no empty file, since an emptied one cannot be told from it.
+// A serialized file's first bytes as its header gives them: metadata size, whole-file
+// length, version 9, data offset; the rest filler, `actual` bytes in all.
+std::string SerializedFileBytes(uint32_t stated, size_t actual) {
+    std::string bytes;
+    for (uint32_t value : {4u, stated, 9u, 20u})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(value >> shift));
+    bytes.resize(actual, 'o');
+    return bytes;
+}
+
+// Each cached file is held to the length its commit recorded, measured in the entry folder
+// as opened (a link is no cached file). An entry older than that record is held to what its
+// commit checked: a serialized file, the bundle's file among them, at the length its header
+// gives; a resource or empty file proves no length. The load hands back the lengths found,
+// for an older entry only once each file proved its own. A name listed twice, in any letter
+// case, is damage.
 TEST(AssetBundleLoader, CachedFilesAreHeldToTheLengthsTheirCommitRecorded) {
+    const std::string kFolder = "<folder>";
+    const std::string kLink = "<link to a file of the right length>";
+    const std::string whole = SerializedFileBytes(64, 64);
+    const std::string cut = SerializedFileBytes(64, 40);
     struct Case {
         const char* what;
-        std::vector<std::pair<std::string, const char*>> files;  // null: the name is a folder
+        std::vector<std::pair<std::string, std::string>> files;  // kFolder, kLink: the name is one
         std::vector<int64_t> lengths;
         std::vector<std::string> registered;
         bool damaged;
         bool failedHard;
+        bool lengthsProven = true;
     };
     const Case cases[] = {
         {"whole", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", "pixels"}}, {7, 0, 6},
@@ -273,30 +295,52 @@ TEST(AssetBundleLoader, CachedFilesAreHeldToTheLengthsTheirCommitRecorded) {
         {"cut", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", "pix"}}, {7, 0, 6}, {}, true, false},
         {"emptied", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", ""}}, {7, 0, 6}, {}, true, false},
         {"grown", {{"CustomAssetBundle-c", "objects"}, {"e", "x"}, {"r", "pixels"}}, {7, 0, 6}, {}, true, false},
-        {"cannot be opened", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", nullptr}}, {7, 0, 6}, {}, true,
+        {"cannot be opened", {{"CustomAssetBundle-c", "objects"}, {"e", ""}, {"r", kFolder}}, {7, 0, 6}, {}, true,
          false},
-        {"older entry", {{"CustomAssetBundle-c", "objects"}, {"r", "pixels"}}, {}, {"CustomAssetBundle-c", "r"},
+        {"a name twice in another case", {{"CustomAssetBundle-c", "objects"}, {"R", "pixels"}, {"r", "pixels"}},
+         {7, 6, 6}, {}, true, false},
+        {"linked", {{"CustomAssetBundle-c", "objects"}, {"r", kLink}}, {7, 6}, {}, true, false},
+        {"older entry", {{"CustomAssetBundle-c", whole}, {"r", "pixels"}}, {}, {"CustomAssetBundle-c", "r"}, false,
          false, false},
-        {"older entry with an empty file", {{"CustomAssetBundle-c", "objects"}, {"e", ""}}, {}, {}, true, false},
+        {"older entry with an empty file", {{"CustomAssetBundle-c", whole}, {"e", ""}, {"r", "pixels"}}, {},
+         {"CustomAssetBundle-c", "r"}, false, false, false},
+        {"older entry of serialized files", {{"CustomAssetBundle-c", whole}, {"m", whole}}, {},
+         {"CustomAssetBundle-c", "m"}, false, false},
+        {"older entry whose bundle file has no header", {{"CustomAssetBundle-c", "objects"}, {"r", "pixels"}}, {}, {},
+         true, false},
+        {"older entry with a cut serialized file", {{"CustomAssetBundle-c", whole}, {"m", cut}, {"r", "pixels"}}, {},
+         {}, true, false},
+        {"older entry whose file cannot be opened", {{"CustomAssetBundle-c", whole}, {"r", kFolder}}, {}, {}, true,
+         false},
+        {"older entry with a name twice", {{"CustomAssetBundle-c", whole}, {"m", whole}, {"M", whole}}, {}, {}, true,
+         false},
         {"empty bundle file", {{"CustomAssetBundle-c", ""}, {"r", "pixels"}}, {0, 6}, {}, false, true},
+        {"older entry with an empty bundle file", {{"CustomAssetBundle-c", ""}, {"r", "pixels"}}, {}, {}, false, true},
     };
     for (const Case& c : cases) {
         char pattern[] = "/tmp/cached-entry-XXXXXX";
         const std::string folder = mkdtemp(pattern);
         std::vector<std::string> names;
+        std::vector<int64_t> found;
         for (const auto& file : c.files) {
             names.push_back(file.first);
+            found.push_back(static_cast<int64_t>(file.second.size()));
             const std::string path = JoinPath(folder, file.first);
-            if (file.second == nullptr) {
+            if (file.second == kFolder) {
                 CreateFolder(path);
+            } else if (file.second == kLink) {
+                const std::string target = JoinPath(folder, "target of " + file.first);
+                WriteBufferToFile("pixels", 6, target);
+                EXPECT_EQ(0, symlink(target.c_str(), path.c_str()));
             } else {
-                WriteBufferToFile(file.second, strlen(file.second), path);
+                WriteBufferToFile(file.second.data(), file.second.size(), path);
             }
         }
         FakeFiles fake;
         Reports reports;
+        const CachedEntryFolder opened(folder);
         const AssetBundleLoader::CachedEntryLoad load =
-            AssetBundleLoader::LoadCachedEntry(folder, names, c.lengths, "http://host/c.orvex");
+            AssetBundleLoader::LoadCachedEntry(folder, names, c.lengths, "http://host/c.orvex", &opened);
         EXPECT_EQ(load.registered, c.registered) << c.what;
         EXPECT_EQ(fake.files.size(), c.registered.size()) << c.what;
         EXPECT_EQ(load.damaged, c.damaged) << c.what;
@@ -305,6 +349,11 @@ TEST(AssetBundleLoader, CachedFilesAreHeldToTheLengthsTheirCommitRecorded) {
         if (c.damaged) {
             EXPECT_NE(load.error.find("is damaged"), std::string::npos) << c.what << ": " << load.error;
         }
+        if (!c.registered.empty()) {
+            EXPECT_EQ(load.lengths, c.lengthsProven ? found : std::vector<int64_t>()) << c.what;
+        }
+        // The loader says nothing itself: its caller reports the error once.
+        EXPECT_TRUE(Reports::Messages().empty()) << c.what << ": " << Reports::Messages().front();
         DeleteRecursively(folder);
     }
 }

@@ -1,14 +1,19 @@
 #include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -136,6 +141,116 @@ TEST(CachingManager, StoredContainerIsAnEntryUnderItsSha1Name) {
     EXPECT_TRUE(manager.IsVersionCached(url, 3));
     EXPECT_FALSE(manager.IsVersionCached(url, 4));
     EXPECT_FALSE(IsRegularFile(JoinPath(entry, "__lock")));
+}
+
+// Marking an entry used rewrites its information with the time alone: the file list and
+// lengths stay, and the index moves the entry to its newest end. (A commit landing between
+// its read and its write is the entry folder's case below.)
+TEST(CachingManager, MarkAsUsedKeepsTheEntrysRecordAndRenewsItsTime) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-u", "objects"}, {"CustomAssetBundle-u.resS", "pixels"}};
+    const std::vector<unsigned char> bytes = writer.Write();
+    const std::string url = "http://host/used.orvex";
+    ASSERT_TRUE(manager.StoreContainer(url, 2, bytes.data(), bytes.size()));
+    const std::string entry = JoinPath(manager.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 2));
+    const std::vector<std::string> names = {"CustomAssetBundle-u", "CustomAssetBundle-u.resS"};
+    ASSERT_NE(0u, CachingManager::WriteEntryInfo(entry, names, 1000, {7, 6}));
+    EXPECT_TRUE(manager.MarkAsUsed(url, 2));
+    EXPECT_FALSE(manager.MarkAsUsed(url, 5));
+    uint32_t time = 0;
+    std::vector<std::string> files;
+    std::vector<int64_t> lengths;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths));
+    EXPECT_GT(time, 1000u);
+    EXPECT_EQ(files, names);
+    EXPECT_EQ(lengths, (std::vector<int64_t>{7, 6}));
+    const std::vector<DownloadCache::Entry> listed = manager.GetCurrentCache()->GetEntries();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back().folder, entry);
+    EXPECT_EQ(listed.back().lastUsed, time);
+}
+
+int CountListed(DownloadCache& cache, const std::string& folder) {
+    int count = 0;
+    for (const DownloadCache::Entry& entry : cache.GetEntries()) count += entry.folder == folder;
+    return count;
+}
+
+// An entry folder acts on the folder it opened. Dropped while still at its path, it is gone
+// and unlisted; a commit that replaced it keeps its folder, record and listing; an entry
+// already gone is unlisted; a drop that cannot move the entry says so.
+TEST(CachedEntryFolder, ActsOnTheFolderItOpenedNeverOnOneThatTookItsPlace) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-d", "objects"}, {"CustomAssetBundle-d.resS", "pixels"}};
+    const std::vector<unsigned char> first = writer.Write();
+    writer.files[1].second = "pixels of the next commit";
+    const std::vector<unsigned char> next = writer.Write();
+    enum Meanwhile { kNothing, kCommitted, kDeleted, kFileInItsPlace };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+        bool folderAfter;
+        int listedAfter;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"still at its path", kNothing, false, 0, false},
+        {"replaced by a commit", kCommitted, true, 1, false},
+        {"already gone", kDeleted, false, 0, false},
+        {"a file in its place", kFileInItsPlace, false, 1, true},
+    };
+    static std::vector<std::string> logs;
+    SetLogMessageCallback([](const std::string& message, const std::string&, int) { logs.push_back(message); });
+    for (const Case& c : cases) {
+        logs.clear();
+        const std::string url = std::string("http://host/") + c.what;
+        ASSERT_TRUE(manager.StoreContainer(url, 1, first.data(), first.size())) << c.what;
+        const std::string path = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(url, 1));
+        const CachedEntryFolder entry(path);
+        ASSERT_TRUE(entry.IsOpen()) << c.what;
+        if (c.meanwhile == kCommitted) {
+            ASSERT_TRUE(manager.StoreContainer(url, 1, next.data(), next.size())) << c.what;
+            // What a load of the old entry writes back does not reach the new one.
+            EXPECT_TRUE(CachingManager::WriteEntryInfo(path, {"CustomAssetBundle-d"}, 5, {7}) > 0) << c.what;
+            EXPECT_FALSE(entry.WriteInfo({"CustomAssetBundle-d", "CustomAssetBundle-d.resS"}, 9, {7, 6})) << c.what;
+        } else if (c.meanwhile != kNothing) {
+            DeleteRecursively(path);
+            if (c.meanwhile == kFileInItsPlace) {
+                WriteBufferToFile("x", 1, path);
+            }
+        }
+        EXPECT_EQ(entry.IsAtItsPath(), c.meanwhile == kNothing) << c.what;
+        entry.Drop(cache);
+        EXPECT_EQ(IsDirectory(path), c.folderAfter) << c.what;
+        EXPECT_EQ(CountListed(cache, path), c.listedAfter) << c.what;
+        EXPECT_EQ(!logs.empty(), c.logged) << c.what;
+        if (c.meanwhile == kCommitted) {
+            EXPECT_EQ("pixels of the next commit", TestSupport::readFile(JoinPath(path, "CustomAssetBundle-d.resS")));
+            uint32_t time = 0;
+            std::vector<std::string> files;
+            std::vector<int64_t> lengths;
+            ASSERT_TRUE(CachingManager::ReadEntryInfo(path, time, &files, &lengths));
+            EXPECT_EQ(time, 5u);
+        }
+        if (c.meanwhile == kFileInItsPlace) {
+            EXPECT_TRUE(IsRegularFile(path));
+            remove(path.c_str());
+        }
+    }
+    SetLogMessageCallback(nullptr);
 }
 
 TEST(CachingManager, ContainerWithAPathAsFileNameIsNotCached) {

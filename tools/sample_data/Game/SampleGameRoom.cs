@@ -14,6 +14,7 @@ public class SampleGameRoom : MonoBehaviour
     const float SecondsInRoom = 5.0f;
     // A run that measures the room (the frame benchmark) stays longer.
     const string StayVariable = "SAMPLE_GAME_ROOM_SECONDS";
+    const string NoTextVariable = "SAMPLE_GAME_ROOM_NO_TEXT";
     const int Crates = 8;
     const int WrapLoop = 2;
     // One step of the walk, in seconds: not a whole part of the second the reports come at.
@@ -46,6 +47,8 @@ public class SampleGameRoom : MonoBehaviour
     PhysicMaterial bouncy;
     Material glow;
     bool toldSkin;
+    // Read once: OnGUI runs several times a frame in the frame benchmark's scene.
+    bool noText;
 
     void Awake()
     {
@@ -58,6 +61,7 @@ public class SampleGameRoom : MonoBehaviour
     void Start()
     {
         hits = 0;
+        noText = System.Environment.GetEnvironmentVariable(NoTextVariable) != null;
         // The first remote's pointer is the mouse, for the button.
         DTV.SetPointerAsMouse(0);
         MakeRoom();
@@ -455,6 +459,8 @@ public class SampleGameRoom : MonoBehaviour
             if (skin == null || font == null) Debug.Log("SampleGameRoom draws its text without the built-in skin or font");
             else Debug.Log("SampleGameRoom draws its text with the skin " + skin.name + " in the font " + font.name);
         }
+        // A damaged-data run's control frame shows the room without its text.
+        if (noText) return;
         GUI.Label(new Rect(20f, 20f, 300f, 40f), "Hits: " + hits);
         if (GUI.Button(new Rect(1060f, 20f, 200f, 50f), "Next level")) Leave("the button");
     }

@@ -9,6 +9,7 @@ import sys
 import tempfile
 import types
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 spec = importlib.util.spec_from_file_location("damaged_data_runs", os.path.join(HERE, "..", "damaged_data_runs.py"))
@@ -27,6 +28,53 @@ def report(text, multiline=False, trace=False):
 ROOM = "SampleGameRoom started with 12 crates to drop\n"
 LEFT = "SampleGameRoom leaving after 30 frames with 0 hits: button\n"
 VALLEY = "SampleGameValley started, terrain 64 cells across 80 units\n"
+
+
+def write_png(path, rows, width):
+    """An RGB capture, each row under its own filter in turn (none, sub, up, average, Paeth)."""
+    raw = bytearray()
+    previous = bytes(3 * width)
+    for y, row in enumerate(rows):
+        kind = y % 5
+        raw.append(kind)
+        for i, value in enumerate(row):
+            left = row[i - 3] if i >= 3 else 0
+            up = previous[i]
+            corner = previous[i - 3] if i >= 3 else 0
+            if kind == 1:
+                value -= left
+            elif kind == 2:
+                value -= up
+            elif kind == 3:
+                value -= (left + up) >> 1
+            elif kind == 4:
+                estimate = left + up - corner
+                pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
+                value -= left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+            raw.append(value & 0xFF)
+        previous = row
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    with open(path, "wb") as stream:
+        stream.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(rows), 8, 2, 0, 0, 0)) +
+                     chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+
+
+def frame(width, height, background, marks=()):
+    """Rows of RGB bytes: the background, with (left, top, right, bottom, colour) marks."""
+    rows = [bytearray(bytes(background) * width) for _ in range(height)]
+    for left, top, right, bottom, colour in marks:
+        for y in range(top, bottom):
+            for x in range(left, right):
+                rows[y][3 * x:3 * x + 3] = bytes(colour)
+    return [bytes(row) for row in rows]
+
+
+# A line of text as glyph strokes: thin bars with gaps, as the room's label is drawn.
+SKY = (40, 70, 110)
+INK = (230, 230, 230)
+GLYPHS = [(25 + 6 * i, 26, 27 + 6 * i, 38, INK) for i in range(8)] + [(25, 26, 70, 28, INK)]
 
 
 class Judge(unittest.TestCase):
@@ -77,18 +125,54 @@ class Judge(unittest.TestCase):
             self.assertIn("did not come in", verdict, name)
             self.assertEqual((None, []), self.verdict(name, ROOM), name)
 
-    def test_built_in_resources_that_load_empty_beside_a_room_that_came_in_fail(self):
-        # The room starts whatever the built-in resources hold: only their skin and font in
-        # use, or a report naming them, will do.
+    def test_built_in_resources_are_judged_by_the_text_they_draw(self):
+        # The room starts whatever the built-in resources hold, and its line naming their skin
+        # and font comes before anything is drawn: only the text drawn, or a report naming the
+        # file, will do.
         name = "orvex default resources"
-        for log in (ROOM, ROOM + "SampleGameRoom draws its text without the built-in skin or font\n"):
-            verdict, _ = self.verdict(name, log)
-            self.assertIn("did not come in", verdict)
-        self.assertEqual((None, []), self.verdict(name, ROOM + runs.BUILTIN_IN + "\n"))
-        named = ROOM + report("The resource Arial.ttf could not be loaded from the resource file!")
-        verdict, naming = self.verdict(name, named)
-        self.assertIsNone(verdict)
-        self.assertEqual(name, naming[0][0])
+        told = ROOM + "SampleGameRoom draws its text with the skin GameSkin in the font Arial\n"
+        verdict, _ = self.verdict(name, told)
+        self.assertIn("not drawn", verdict)
+        named = []
+        self.assertIn("not drawn", runs.judge(name, 0, told, 40, 30, named, text="0 of its 129 pixels drawn"))
+        self.assertIsNone(runs.judge(name, 0, ROOM, 40, 30, named, text=None))
+        reported = ROOM + report("The resource Arial.ttf could not be loaded from the resource file!")
+        self.assertIsNone(runs.judge(name, 0, reported, 40, 30, named, text="0 of its 129 pixels drawn"))
+        self.assertEqual(name, named[0][0])
+
+    def test_captures_are_read_under_every_row_filter_and_cut_to_the_area_asked(self):
+        rows = [bytes((7 * x + 13 * y + c * 50) % 256 for x in range(9) for c in range(3)) for y in range(7)]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "frame.png")
+            write_png(path, rows, 9)
+            self.assertEqual(rows, runs.read_png(path, 9, 7))
+            self.assertEqual([row[:12] for row in rows[:5]], runs.read_png(path, 4, 5))
+            with open(path, "r+b") as stream:
+                stream.truncate(40)
+            self.assertIsNone(runs.read_png(path, 9, 7))
+            self.assertIsNone(runs.read_png(os.path.join(folder, "missing.png"), 9, 7))
+
+    def test_text_drawn_with_an_empty_font_texture_fails(self):
+        # The room without its text, the undamaged room, and what a font whose texture came in
+        # empty draws: nothing, or every glyph's whole quad in the text's colour.
+        area = (20, 20, 320, 60)
+        without = frame(330, 64, SKY)
+        undamaged = frame(330, 64, SKY, GLYPHS)
+        quads = frame(330, 64, SKY, [(24, 25, 74, 40, INK)])
+        damaged_glyph = frame(330, 64, SKY, GLYPHS + [(25, 26, 27, 30, SKY)])
+        with tempfile.TemporaryDirectory() as folder:
+            def through_a_file(rows):
+                path = os.path.join(folder, "frame.png")
+                write_png(path, rows, 330)
+                return runs.read_png(path, area[2], area[3])
+            control = [through_a_file(undamaged), through_a_file(without)]
+            self.assertIsNone(runs.drawn_in(through_a_file(undamaged), *control, area))
+            self.assertIsNone(runs.drawn_in(through_a_file(damaged_glyph), *control, area))
+            self.assertRegex(runs.drawn_in(through_a_file(without), *control, area), r"^0 of its \d+ pixels drawn, 0 ")
+            self.assertRegex(runs.drawn_in(through_a_file(quads), *control, area), r"drawn, [1-9]\d* astray$")
+            self.assertEqual("no capture", runs.drawn_in(None, *control, area))
+            with self.assertRaises(SystemExit):
+                runs.drawn_in(control[1], control[1], control[1], area)
 
     def test_the_valley_is_judged_only_once_the_room_led_on_to_it(self):
         verdict, _ = self.verdict("level0", ROOM)
@@ -128,20 +212,29 @@ class Judge(unittest.TestCase):
             with self.assertRaises(SystemExit):
                 runs.damage_table_entry(path, 48, "Water")
 
-    def test_a_bundle_whose_material_file_loads_empty_fails(self):
+    def test_a_bundle_whose_material_texture_loads_empty_fails(self):
         # The prefab comes from the bundle's first file; its material and shader from the
-        # third, which the instantiation line says nothing of.
-        instantiated = "SampleBundleFetcher instantiated RawCube(Clone)\n"
-        for log in (instantiated, instantiated + "SampleBundleFetcher: RawCube has no material\n",
-                    instantiated + "SampleBundleFetcher draws RawCube(Clone) with the material RawCube on "
-                                   "Hidden/Internal-ErrorShader\n"):
-            self.assertIn("nothing names it", runs.judge_bundle(0, log, 40, 30, []), log)
-        self.assertIsNone(runs.judge_bundle(0, instantiated + runs.BUNDLE_IN + "\n", 40, 30, []))
+        # third. The fetcher's lines come before anything is drawn: only the cube drawn in the
+        # material's colour passes, or a report naming the bundle.
+        area = (280, 180, 440, 300)
+        told = "SampleBundleFetcher instantiated RawCube(Clone)\nSampleBundleFetcher draws RawCube(Clone) with " \
+               "the material RawCube on Sample/Lit Diffuse\n"
+        ground = (90, 90, 85)
+        without = frame(440, 300, ground)
+        undamaged = frame(440, 300, ground, [(296, 193, 418, 278, (17, 134, 29))])
+        untextured = frame(440, 300, ground, [(296, 193, 418, 278, (200, 200, 200))])
+        verdict = runs.drawn_in(untextured, undamaged, without, area)
+        self.assertIsNotNone(verdict)
+        self.assertIn("nothing names it", runs.judge_bundle(0, told, 40, 30, [], cube=verdict))
+        self.assertIn("nothing names it", runs.judge_bundle(0, told, 40, 30, []))
+        self.assertIsNone(runs.judge_bundle(0, "", 40, 30, [], cube=runs.drawn_in(undamaged, undamaged, without, area)))
         named = []
-        damaged = instantiated + report("The cached file '/h/CustomAssetBundle-RawCube-Material' of the asset bundle "
-                                        "'file:///b/RawCube.orvex3d' is damaged: 0 bytes, where 812 were cached.")
-        self.assertIsNone(runs.judge_bundle(0, damaged, 40, 30, named))
+        damaged = report("The cached file '/h/CustomAssetBundle-RawCube-Material' of the asset bundle "
+                         "'file:///b/RawCube.orvex3d' is damaged: 0 bytes, where 812 were cached.")
+        self.assertIsNone(runs.judge_bundle(0, damaged, 40, 30, named, cube=verdict))
         self.assertEqual(runs.BUNDLE_FILE, named[0][0])
+        # Its shader's text damaged past use: the console says so by the shader's name.
+        self.assertIsNone(runs.judge_bundle(0, told + "Unsupported: Sample/Lit Diffuse\n", 40, 30, [], cube=verdict))
 
     def test_a_bundle_that_did_not_come_in_must_be_named(self):
         self.assertIn("nothing names it", runs.judge_bundle(0, "Player started\n", 40, 30, []))
@@ -149,7 +242,7 @@ class Judge(unittest.TestCase):
         failed = "SampleBundleFetcher: RawCube failed: Cannot load cached AssetBundle.\n"
         self.assertIsNone(runs.judge_bundle(0, failed, 40, 30, named))
         self.assertEqual(runs.BUNDLE_FILE, named[0][0])
-        self.assertIsNone(runs.judge_bundle(0, runs.BUNDLE_IN + "\n", 40, 30, []))
+        self.assertIsNone(runs.judge_bundle(0, "", 40, 30, [], cube=None))
 
 
 if __name__ == "__main__":

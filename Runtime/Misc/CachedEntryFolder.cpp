@@ -1,0 +1,169 @@
+#include "Runtime/Misc/CachedEntryFolder.h"
+
+#include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/DownloadCache.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Entry information is a few lines; anything larger is no entry of ours.
+constexpr size_t kMaximumInfoSize = 1 << 20;
+
+bool ReadAll(int descriptor, std::string& text) {
+    char buffer[4096];
+    text.clear();
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 || text.size() + static_cast<size_t>(count) > kMaximumInfoSize) {
+            return false;
+        }
+        if (count == 0) {
+            return true;
+        }
+        text.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+bool WriteAll(int descriptor, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t count = write(descriptor, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+}  // namespace
+
+CachedEntryFolder::CachedEntryFolder(const std::string& path)
+    : m_Path(path), m_Descriptor(path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+CachedEntryFolder::~CachedEntryFolder() {
+    if (m_Descriptor >= 0) {
+        close(m_Descriptor);
+    }
+}
+
+bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const {
+    files.clear();
+    lengths.clear();
+    if (m_Descriptor < 0) {
+        return false;
+    }
+    const int info = openat(m_Descriptor, "__info", O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (info < 0) {
+        return false;
+    }
+    std::string text;
+    const bool read = ReadAll(info, text);
+    close(info);
+    return read && CachingManager::ParseEntryInfo(text, time, &files, &lengths);
+}
+
+bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_t time,
+                                  const std::vector<int64_t>& lengths) const {
+    if (m_Descriptor < 0) {
+        return false;
+    }
+    // Written beside and renamed over, as every writer of it does.
+    const std::string temporary = CachingManager::EntryInfoTemporaryName();
+    const int info = openat(m_Descriptor, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (info < 0) {
+        return false;
+    }
+    const bool written = WriteAll(info, CachingManager::EntryInfoText(files, time, lengths));
+    const bool closed = close(info) == 0;
+    if (!written || !closed || renameat(m_Descriptor, temporary.c_str(), m_Descriptor, "__info") != 0) {
+        unlinkat(m_Descriptor, temporary.c_str(), 0);
+        return false;
+    }
+    return true;
+}
+
+int64_t CachedEntryFolder::FileLength(const std::string& name) const {
+    struct stat found;
+    if (m_Descriptor < 0 || fstatat(m_Descriptor, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(found.st_mode)) {
+        return -1;
+    }
+    return static_cast<int64_t>(found.st_size);
+}
+
+bool CachedEntryFolder::IsThisFolder(const std::string& path) const {
+    struct stat opened;
+    struct stat found;
+    return m_Descriptor >= 0 && fstat(m_Descriptor, &opened) == 0 && lstat(path.c_str(), &found) == 0 &&
+           opened.st_dev == found.st_dev && opened.st_ino == found.st_ino;
+}
+
+void CachedEntryFolder::Drop(DownloadCache& cache) const {
+    if (m_Descriptor < 0) {
+        return;
+    }
+    const std::string aside = CachingManager::GetTempFolder();
+    if (aside.empty()) {
+        ErrorString(FormatString("Could not drop the cache entry %s: no temporary folder", m_Path.c_str()));
+        return;
+    }
+    bool ours = false;
+    {
+        // A commit moves its folder into place before it lists it under the index's lock, so
+        // taking the entry aside and unlisting it are one step for a commit.
+        Mutex::AutoLock lock(cache.GetIndexMutex());
+        if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
+            const int error = errno;
+            rmdir(aside.c_str());
+            if (error == ENOENT) {
+                cache.RemoveEntry(m_Path);
+            } else {
+                ErrorString(FormatString("Could not drop the cache entry %s: %s", m_Path.c_str(), strerror(error)));
+            }
+            return;
+        }
+        ours = IsThisFolder(aside);
+        if (ours) {
+            cache.RemoveEntry(m_Path);
+        } else if (!PutBack(aside)) {
+            // A commit's folder is never deleted here: it waits in the temporary folder, which
+            // the next start-up empties.
+            ErrorString(FormatString("Could not put the cache entry %s back from %s", m_Path.c_str(), aside.c_str()));
+            if (IsGone(m_Path)) {
+                cache.RemoveEntry(m_Path);
+            }
+        }
+    }
+    if (ours) {
+        DeleteRecursively(aside);
+    }
+}
+
+bool CachedEntryFolder::PutBack(const std::string& aside) const {
+    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, m_Path.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    // A file system without the flag: a plain rename, only where nothing has taken the place.
+    return (errno == EINVAL || errno == ENOSYS) && IsGone(m_Path) && std::rename(aside.c_str(), m_Path.c_str()) == 0;
+}
+
+bool CachedEntryFolder::IsGone(const std::string& path) {
+    struct stat found;
+    return lstat(path.c_str(), &found) != 0 && errno == ENOENT;
+}

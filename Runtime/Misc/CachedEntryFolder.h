@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DownloadCache;
+
+// One entry of the download cache as a cached load found it. A commit of the same URL and
+// version may put a new folder at the entry's path at any moment; what is done through this
+// object is done to the entry that was read, never to one that took its place. The folder
+// stays open, so its identity cannot pass to another folder while this object lives.
+class CachedEntryFolder {
+public:
+    explicit CachedEntryFolder(const std::string& path);
+    ~CachedEntryFolder();
+    CachedEntryFolder(const CachedEntryFolder&) = delete;
+    CachedEntryFolder& operator=(const CachedEntryFolder&) = delete;
+
+    bool IsOpen() const { return m_Descriptor >= 0; }
+    const std::string& GetPath() const { return m_Path; }
+    // The entry information of the folder that was opened (CachingManager's format).
+    bool ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const;
+    bool WriteInfo(const std::vector<std::string>& files, uint32_t time, const std::vector<int64_t>& lengths) const;
+    // The length of a file of the folder that was opened; -1 for none or no regular file.
+    int64_t FileLength(const std::string& name) const;
+    // Whether the folder at the entry's path is still the one that was opened.
+    bool IsAtItsPath() const { return IsThisFolder(m_Path); }
+    // Takes the entry out of the cache folder and the index when it is still the one at its
+    // path; an entry that replaced it stays whole and listed. A failure is logged.
+    void Drop(DownloadCache& cache) const;
+
+private:
+    bool IsThisFolder(const std::string& path) const;
+    // Returns a folder of another commit, taken aside by mistake, to the entry's path.
+    bool PutBack(const std::string& aside) const;
+    static bool IsGone(const std::string& path);
+
+    std::string m_Path;
+    int m_Descriptor;
+};
