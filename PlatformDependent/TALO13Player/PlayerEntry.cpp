@@ -448,6 +448,7 @@ int PlayerMain(int argc, char** argv) {
         return status;
     }
     systeminfo::GetRealtimeSinceStartup();
+    systeminfo::GetTVClockSinceStartup();
     // The program's own file, wherever it was started from.
     std::string path = ProgramPath();
     if (path.empty()) {
@@ -486,10 +487,11 @@ int PlayerMain(int argc, char** argv) {
     }
     InstallManagedLoadingThread();
 
-    // Game time counts from the TV layer's clock, as every other clock of the player does: on
-    // the virtual clock one frame period a frame, as the sound below.
+    // Game time counts from the TV layer's clock: on the virtual clock one frame period a
+    // frame, as the sound below. The real time since start-up is real.
     TimeSources clock;
     clock.realtime = systeminfo::GetRealtimeSinceStartup;
+    clock.frameClock = systeminfo::GetTVClockSinceStartup;
     clock.sleep = SleepOnTheTVClock;
     TimeManager::SetTimeSources(clock);
     // While the TV layer's clock is virtual (unpaced runs), the sound goes by it too: a run
