@@ -8,6 +8,7 @@
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
+#include "Runtime/Export/WWW.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Stereo3D.h"
@@ -77,6 +78,29 @@ double VirtualClockSeconds() { return static_cast<double>(KORA_STANDIN_ClockMicr
 // Sleeping passes no time on the virtual clock; a frame-rate wait would only slow the run.
 void SleepOnTheTVClock(double seconds) {
     if (KORA_STANDIN_IsVirtualClock() == 0) Thread::Sleep(seconds);
+}
+
+// On the virtual clock a download takes no time, as a sleep takes none: the frame waits for
+// every download alive, so that each run sees it done in the same frame. A download that
+// outlasts the real-time limit is given up on once, and frames wait for none after it.
+constexpr double kDownloadWaitLimitSeconds = 30.0;
+
+void WaitForDownloadsOnTheVirtualClock() {
+    static bool gaveUp = false;
+    if (gaveUp || KORA_STANDIN_IsVirtualClock() == 0) return;
+    const double start = systeminfo::GetRealtimeSinceStartup();
+    while (!WWW::AreAllDone()) {
+        if (systeminfo::GetRealtimeSinceStartup() - start > kDownloadWaitLimitSeconds) {
+            ErrorString(FormatString("A download is still running after %.0f s of real time; unpaced frames no longer "
+                                     "wait for downloads",
+                                     kDownloadWaitLimitSeconds));
+            gaveUp = true;
+            return;
+        }
+        // A download from the cache is read by the loading thread and made live here.
+        GetPreloadManager().UpdateEachFrame();
+        Thread::Sleep(0.001);
+    }
 }
 
 // A frame goes out through the stand-in's frame end and the EGL swap.
@@ -253,6 +277,7 @@ void RunFrameLoop(PlayerServices& services) {
         } else {
             PlayerLoop();
             input.ProcessTVInputQueue();
+            WaitForDownloadsOnTheVirtualClock();
         }
         manager = GetInputManagerPtr();
         quitRequested = !manager || manager->ShouldQuit();

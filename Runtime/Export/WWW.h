@@ -63,6 +63,9 @@ public:
 
     // What a data access that finds an error reports.
     static void ReportDownloadError(const std::string& error);
+    // Whether every download alive now is done; main thread only, since it asks each one as a
+    // script would, which moves a cached download on to its next stage.
+    static bool AreAllDone();
 
 protected:
     WWW(bool cacheData, int version);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -301,3 +303,28 @@ TEST_F(WWWCurlTest, UnfinishedNetworkDownloadIsNotReadyForDataAccess) {
 }
 
 }  // namespace
+
+// Unpaced frames end once every download alive is done: one the server still holds keeps the
+// answer false, and a destroyed one is no longer asked.
+TEST_F(WWWCurlTest, AllDoneAsksEveryDownloadAliveAndForgetsDestroyedOnes) {
+    std::atomic<bool> answer(false);
+    server.Route("/held", [&answer](const LoopbackHttpServer::Request&, int connection) {
+        while (!answer.load()) {
+            Thread::Sleep(0.001);
+        }
+        LoopbackHttpServer::Respond(connection, "200 OK", "late");
+    });
+    EXPECT_TRUE(WWW::AreAllDone());
+    auto finished = std::make_unique<Download>(server.Url("/hello"));
+    finished->www->WaitUntilDone();
+    EXPECT_TRUE(WWW::AreAllDone());
+    {
+        Download held(server.Url("/held"));
+        EXPECT_FALSE(WWW::AreAllDone());
+        answer = true;
+        EXPECT_EQ(held.Body(), "late");
+        EXPECT_TRUE(WWW::AreAllDone());
+    }
+    finished.reset();
+    EXPECT_TRUE(WWW::AreAllDone());
+}
