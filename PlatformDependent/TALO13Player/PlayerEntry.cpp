@@ -81,26 +81,14 @@ void SleepOnTheTVClock(double seconds) {
 }
 
 // On the virtual clock a download takes no time, as a sleep takes none: the frame waits for
-// every download alive, so that each run sees it done in the same frame. A download that
-// outlasts the real-time limit is given up on once, and frames wait for none after it.
+// every download alive, so that each run sees it done in the same frame. The wait moves on
+// only the downloads (a cached one's read from the cache), never other loads or their
+// completions, which stay with the frames. One that outlasts the limit is given up on alone.
 constexpr double kDownloadWaitLimitSeconds = 30.0;
 
 void WaitForDownloadsOnTheVirtualClock() {
-    static bool gaveUp = false;
-    if (gaveUp || KORA_STANDIN_IsVirtualClock() == 0) return;
-    const double start = systeminfo::GetRealtimeSinceStartup();
-    while (!WWW::AreAllDone()) {
-        if (systeminfo::GetRealtimeSinceStartup() - start > kDownloadWaitLimitSeconds) {
-            ErrorString(FormatString("A download is still running after %.0f s of real time; unpaced frames no longer "
-                                     "wait for downloads",
-                                     kDownloadWaitLimitSeconds));
-            gaveUp = true;
-            return;
-        }
-        // A download from the cache is read by the loading thread and made live here.
-        GetPreloadManager().UpdateEachFrame();
-        Thread::Sleep(0.001);
-    }
+    if (KORA_STANDIN_IsVirtualClock() == 0) return;
+    WWW::WaitForAll(kDownloadWaitLimitSeconds, nullptr);
 }
 
 // A frame goes out through the stand-in's frame end and the EGL swap.

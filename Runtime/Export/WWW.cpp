@@ -7,6 +7,7 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 bool IsBundleLive(int instanceID) {
@@ -22,7 +23,12 @@ WWW* WWW::Create(const char* url, const void* postData, int postLength, const He
 
 namespace {
 
-// Every download alive. Never freed: a download may outlive the statics at exit.
+constexpr double kFrameWaitStep = 0.001;
+
+// Every download alive, in the order made, and a count of its changes. Main thread only:
+// scripts make and drop downloads there, and releases from other threads are handed to it.
+// The lock keeps the list whole should one be touched elsewhere all the same. Never freed:
+// a download may outlive the statics at exit.
 Mutex& AliveMutex() {
     static Mutex* mutex = new Mutex();
     return *mutex;
@@ -33,40 +39,90 @@ std::vector<WWW*>& Alive() {
     return *downloads;
 }
 
-bool IsAlive(WWW* www) {
-    Mutex::AutoLock lock(AliveMutex());
-    return std::find(Alive().begin(), Alive().end(), www) != Alive().end();
+unsigned gAliveChanges = 0;
+
+double RealSeconds() {
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
 
 WWW::WWW(bool cacheData, int version)
     : m_CacheData(cacheData), m_Version(version), m_ThreadPriority(kNormalPriority), m_BundleInstanceID(0),
-      m_ReferenceCount(0) {
+      m_ReferenceCount(0), m_FrameWaitStart(-1.0), m_FrameWaitGivenUp(false) {
+    AssertMsg(CurrentThreadIsMainThread(), "Downloads are made on the main thread");
     Mutex::AutoLock lock(AliveMutex());
     Alive().push_back(this);
+    ++gAliveChanges;
 }
 
 WWW::~WWW() {
+    AssertMsg(CurrentThreadIsMainThread(), "Downloads are destroyed on the main thread");
     Mutex::AutoLock lock(AliveMutex());
     Alive().erase(std::remove(Alive().begin(), Alive().end(), this), Alive().end());
+    ++gAliveChanges;
+}
+
+// Asking a download may make or drop another (a cached one's inner download): the visit stops
+// there, since the list moved under it, and the caller asks again.
+template <class Visit>
+bool WWW::VisitAlive(Visit visit) {
+    AssertMsg(CurrentThreadIsMainThread(), "Downloads are asked on the main thread");
+    AliveMutex().Lock();
+    const unsigned changes = gAliveChanges;
+    for (size_t i = 0; i < Alive().size(); ++i) {
+        WWW* www = Alive()[i];
+        // Asked outside the lock, which making or dropping another download takes.
+        AliveMutex().Unlock();
+        visit(*www);
+        AliveMutex().Lock();
+        if (gAliveChanges != changes) {
+            AliveMutex().Unlock();
+            return false;
+        }
+    }
+    AliveMutex().Unlock();
+    return true;
 }
 
 bool WWW::AreAllDone() {
-    // Asked outside the lock: a cached download's answer may start or drop an inner one.
-    static std::vector<WWW*> asked;
-    {
-        Mutex::AutoLock lock(AliveMutex());
-        asked = Alive();
-    }
-    bool done = true;
-    for (WWW* www : asked) {
-        // One asked before may have dropped another.
-        if (IsAlive(www) && !www->IsDone()) {
-            done = false;
+    for (;;) {
+        bool done = true;
+        if (VisitAlive([&done](WWW& www) { done = (www.m_FrameWaitGivenUp || www.IsDone()) && done; })) {
+            return done;
         }
     }
-    return done;
+}
+
+void WWW::WaitForAll(double limitSeconds, bool (*stop)()) {
+    for (;;) {
+        if (stop != nullptr && stop()) {
+            return;
+        }
+        bool waiting = false;
+        const bool settled = VisitAlive([&waiting, limitSeconds](WWW& www) {
+            if (www.m_FrameWaitGivenUp || www.IsDone() || !www.AdvanceAlone()) {
+                return;
+            }
+            const double now = RealSeconds();
+            if (www.m_FrameWaitStart < 0.0) {
+                www.m_FrameWaitStart = now;
+            }
+            if (now - www.m_FrameWaitStart > limitSeconds) {
+                ErrorString(FormatString("The download of %s is still running after %g s of real time; frames "
+                                         "no longer wait for it",
+                                         www.GetUrl().c_str(), limitSeconds));
+                www.m_FrameWaitGivenUp = true;
+                return;
+            }
+            waiting = true;
+        });
+        if (settled && !waiting) {
+            return;
+        }
+        Thread::Sleep(kFrameWaitStep);
+    }
 }
 
 int WWW::Retain() {

@@ -196,6 +196,13 @@ bool WWWCached::IsDone() {
     return false;
 }
 
+bool WWWCached::AdvanceAlone() {
+    if (m_InnerDownload != nullptr) {
+        return true;
+    }
+    return m_CachedLoad != nullptr && GetPreloadManager().AdvanceOperation(m_CachedLoad);
+}
+
 void WWWCached::WaitUntilDone() {
     while (!IsDone()) {
         if (m_InnerDownload != nullptr) {
