@@ -86,9 +86,15 @@ void SleepOnTheTVClock(double seconds) {
 // completions, which stay with the frames. One that outlasts the limit is given up on alone.
 constexpr double kDownloadWaitLimitSeconds = 30.0;
 
+bool QuitIsRequested() {
+    InputManager* manager = GetInputManagerPtr();
+    return !manager || manager->ShouldQuit();
+}
+
+// A quit does not wait for downloads.
 void WaitForDownloadsOnTheVirtualClock() {
     if (KORA_STANDIN_IsVirtualClock() == 0) return;
-    WWW::WaitForAll(kDownloadWaitLimitSeconds, nullptr);
+    WWW::WaitForAll(kDownloadWaitLimitSeconds, QuitIsRequested);
 }
 
 // A frame goes out through the stand-in's frame end and the EGL swap.
@@ -267,8 +273,7 @@ void RunFrameLoop(PlayerServices& services) {
             input.ProcessTVInputQueue();
             WaitForDownloadsOnTheVirtualClock();
         }
-        manager = GetInputManagerPtr();
-        quitRequested = !manager || manager->ShouldQuit();
+        quitRequested = QuitIsRequested();
         WaitForFrameEnd(target, frameStart);
     }
 }
