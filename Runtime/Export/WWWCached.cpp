@@ -156,6 +156,8 @@ bool WWWCached::CheckCachedLoad() {
     }
     const int bundle = m_CachedLoad->GetBundleInstanceID();
     if (bundle != 0) {
+        // Checked once: every later question about it is answered from here.
+        m_Done = true;
         if (!IsBundleLive(bundle)) {
             return true;
         }
@@ -164,12 +166,10 @@ bool WWWCached::CheckCachedLoad() {
                                    "not compatible with the currently loaded ones. Rebuild the AssetBundle to fix "
                                    "this error.",
                                    m_Url.c_str());
-            m_Done = true;
         } else if (!AssetBundleLoader::CheckClassCompatibility(bundle)) {
             m_Error = FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
                                    "incompatible version. Rebuild the AssetBundle to fix this error.",
                                    m_Url.c_str());
-            m_Done = true;
         }
         return true;
     }
