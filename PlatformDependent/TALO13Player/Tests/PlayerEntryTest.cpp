@@ -38,6 +38,7 @@
 #include <chrono>
 #include <thread>
 #include <tuple>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -537,7 +538,7 @@ TEST(PlayerEntry, BundlesDownloadedFromALocalServerShowTheirPrefabs) {
     const std::string address = "ORVEX_SAMPLE_BUNDLES=" + server.Url("");
     const auto frame = [&player] { return TestSupport::readFile(player.dir().file("frames/frame-000075.png")); };
 
-    ASSERT_EQ(0, player.Run("-nolog", capture));
+    ASSERT_EQ(0, player.Run("-nolog", capture)) << player.output();
     const BundleColours without = CountBundleColours(frame());
     EXPECT_EQ(0, requests());
 
@@ -550,8 +551,14 @@ TEST(PlayerEntry, BundlesDownloadedFromALocalServerShowTheirPrefabs) {
         {"ORVEX_SAMPLE_BUNDLE_VERSION=4", 6},
         {"ORVEX_SAMPLE_BUNDLE_VERSION=4", 6},
     };
-    std::vector<std::string> downloadedFrames, downloadedSounds;
-    std::vector<int> rawFrames;
+    // What each run showed, by its environment: a pair that downloads and a pair through the
+    // cache (the first writes it, the second reads it) must each agree.
+    struct Seen {
+        int rawFrame;
+        std::string frame;
+        std::string sound;
+    };
+    std::map<std::string, std::vector<Seen>> seen;
     for (const auto& run : runs) {
         ASSERT_EQ(0, player.Run("-nolog", capture + address + " " + run.environment));
         const std::string& output = player.output();
@@ -565,15 +572,16 @@ TEST(PlayerEntry, BundlesDownloadedFromALocalServerShowTheirPrefabs) {
         const BundleColours with = CountBundleColours(frame());
         EXPECT_GT(with.green, without.green + 200) << run.environment;
         EXPECT_GT(with.yellow, without.yellow + 200) << run.environment;
-        if (*run.environment == '\0') {
-            rawFrames.push_back(rawFrame);
-            downloadedFrames.push_back(frame());
-            downloadedSounds.push_back(TestSupport::readFile(player.dir().file("output.wav")));
-        }
+        seen[run.environment].push_back({rawFrame, frame(), TestSupport::readFile(player.dir().file("output.wav"))});
     }
-    ASSERT_EQ(2u, downloadedFrames.size());
-    EXPECT_EQ(rawFrames[0], rawFrames[1]);
-    EXPECT_TRUE(downloadedFrames[0] == downloadedFrames[1]);
-    EXPECT_GT(downloadedSounds[0].size(), 44100u);
-    EXPECT_TRUE(downloadedSounds[0] == downloadedSounds[1]);
+    ASSERT_EQ(2u, seen.size());
+    for (const auto& pair : seen) {
+        ASSERT_EQ(2u, pair.second.size()) << pair.first;
+        const Seen& first = pair.second[0];
+        const Seen& second = pair.second[1];
+        EXPECT_EQ(first.rawFrame, second.rawFrame) << pair.first;
+        EXPECT_TRUE(first.frame == second.frame) << pair.first;
+        EXPECT_GT(first.sound.size(), 44100u) << pair.first;
+        EXPECT_TRUE(first.sound == second.sound) << pair.first;
+    }
 }
