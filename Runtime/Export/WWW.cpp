@@ -110,10 +110,11 @@ void WWW::WaitForAll(double limitSeconds, bool (*stop)()) {
                 www.m_FrameWaitStart = now;
             }
             if (now - www.m_FrameWaitStart > limitSeconds) {
+                // Marked first: whoever hears the report may drop the download.
+                www.m_FrameWaitGivenUp = true;
                 ErrorString(FormatString("The download of %s is still running after %g s of real time; frames "
                                          "no longer wait for it",
                                          www.GetUrl().c_str(), limitSeconds));
-                www.m_FrameWaitGivenUp = true;
                 return;
             }
             waiting = true;
