@@ -8,6 +8,7 @@
 #include "PlatformDependent/TALO13Player/SystemInfo.h"
 #include "PlatformDependent/TALO13Player/TALOPlatformServices.h"
 #include "PlatformDependent/TALO13Player/TVInput.h"
+#include "Runtime/Export/WWW.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Stereo3D.h"
@@ -77,6 +78,23 @@ double VirtualClockSeconds() { return static_cast<double>(KORA_STANDIN_ClockMicr
 // Sleeping passes no time on the virtual clock; a frame-rate wait would only slow the run.
 void SleepOnTheTVClock(double seconds) {
     if (KORA_STANDIN_IsVirtualClock() == 0) Thread::Sleep(seconds);
+}
+
+// On the virtual clock a download takes no time, as a sleep takes none: the frame waits for
+// every download alive, so that each run sees it done in the same frame. The wait moves on
+// only the downloads (a cached one's read from the cache), never other loads or their
+// completions, which stay with the frames. One that outlasts the limit is given up on alone.
+constexpr double kDownloadWaitLimitSeconds = 30.0;
+
+bool QuitIsRequested() {
+    InputManager* manager = GetInputManagerPtr();
+    return !manager || manager->ShouldQuit();
+}
+
+// A quit does not wait for downloads.
+void WaitForDownloadsOnTheVirtualClock() {
+    if (KORA_STANDIN_IsVirtualClock() == 0) return;
+    WWW::WaitForAll(kDownloadWaitLimitSeconds, QuitIsRequested);
 }
 
 // A frame goes out through the stand-in's frame end and the EGL swap.
@@ -253,9 +271,9 @@ void RunFrameLoop(PlayerServices& services) {
         } else {
             PlayerLoop();
             input.ProcessTVInputQueue();
+            WaitForDownloadsOnTheVirtualClock();
         }
-        manager = GetInputManagerPtr();
-        quitRequested = !manager || manager->ShouldQuit();
+        quitRequested = QuitIsRequested();
         WaitForFrameEnd(target, frameStart);
     }
 }
@@ -448,6 +466,7 @@ int PlayerMain(int argc, char** argv) {
         return status;
     }
     systeminfo::GetRealtimeSinceStartup();
+    systeminfo::GetTVClockSinceStartup();
     // The program's own file, wherever it was started from.
     std::string path = ProgramPath();
     if (path.empty()) {
@@ -486,10 +505,11 @@ int PlayerMain(int argc, char** argv) {
     }
     InstallManagedLoadingThread();
 
-    // Game time counts from the TV layer's clock, as every other clock of the player does: on
-    // the virtual clock one frame period a frame, as the sound below.
+    // Game time counts from the TV layer's clock: on the virtual clock one frame period a
+    // frame, as the sound below. The real time since start-up is real.
     TimeSources clock;
     clock.realtime = systeminfo::GetRealtimeSinceStartup;
+    clock.frameClock = systeminfo::GetTVClockSinceStartup;
     clock.sleep = SleepOnTheTVClock;
     TimeManager::SetTimeSources(clock);
     // While the TV layer's clock is virtual (unpaced runs), the sound goes by it too: a run

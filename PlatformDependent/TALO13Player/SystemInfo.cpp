@@ -62,6 +62,12 @@ double StartupClock::Read(bool virtualClock, long long virtualMicroseconds, doub
 }
 
 double GetRealtimeSinceStartup() {
+    const double now = MonotonicSeconds();
+    static const double base = now;
+    return now - base;
+}
+
+double GetTVClockSinceStartup() {
     static std::mutex lock;
     static StartupClock clock;
     const bool virtualClock = KORA_STANDIN_IsVirtualClock() != 0;

@@ -5,13 +5,16 @@
 // What the TV edition answers about the machine and the platform.
 namespace systeminfo {
 
-// Seconds since the first call, which returns 0 and happens on the main thread before any
-// other thread exists. Monotonic: a wall clock set back would stall whoever waits on it.
-// While the TV layer's virtual clock runs (unpaced headless runs) it follows that clock, one
-// frame period a frame, so that game time, the sound and the frames agree on every machine.
+// Real seconds since the first call, which returns 0 and happens on the main thread before
+// any other thread exists. Monotonic: a wall clock set back would stall whoever waits on it.
 double GetRealtimeSinceStartup();
 
-// The clock behind GetRealtimeSinceStartup, fed its readings: from 0 at the first, and
+// Seconds of the TV layer's clock since its first reading, which game time follows: real
+// time on a display, and while the virtual clock runs (unpaced headless runs) that clock, one
+// frame period a frame, so that game time, the sound and the frames agree on every machine.
+double GetTVClockSinceStartup();
+
+// The clock behind GetTVClockSinceStartup, fed its readings: from 0 at the first, and
 // continuing from where it stood when it changes between the virtual and the monotonic clock.
 class StartupClock {
 public:

@@ -63,6 +63,18 @@ public:
 
     // What a data access that finds an error reports.
     static void ReportDownloadError(const std::string& error);
+    // Whether every download alive now is done, leaving out those a frame wait gave up on;
+    // main thread only, since it asks each one as a script would, which moves a cached
+    // download on to its next stage.
+    static bool AreAllDone();
+    // What a frame on the virtual clock does: waits until every download alive is done. One
+    // that such waits have spent more than limitSeconds of real time on is reported once and
+    // no longer waited for; the others still are. The wait ends at once when stop answers
+    // true. Main thread only.
+    static void WaitForAll(double limitSeconds, bool (*stop)());
+    // Moves the download on without driving anything else (for a cached one, its own read
+    // from the cache); false while it cannot move until something else does.
+    virtual bool AdvanceAlone() { return true; }
 
 protected:
     WWW(bool cacheData, int version);
@@ -74,8 +86,15 @@ protected:
     int m_BundleInstanceID;
 
 private:
+    // Each download alive in the order made; false when the list changed under a call.
+    template <class Visit>
+    static bool VisitAlive(Visit visit);
+
     int m_ReferenceCount;
     Mutex m_ReferenceMutex;
+    // Real seconds at which a frame wait first waited for this download, or below 0.
+    double m_FrameWaitStart;
+    bool m_FrameWaitGivenUp;
 };
 
 // Whether a bundle instance id still names a live bundle.

@@ -156,6 +156,8 @@ bool WWWCached::CheckCachedLoad() {
     }
     const int bundle = m_CachedLoad->GetBundleInstanceID();
     if (bundle != 0) {
+        // Checked once: every later question about it is answered from here.
+        m_Done = true;
         if (!IsBundleLive(bundle)) {
             return true;
         }
@@ -172,7 +174,6 @@ bool WWWCached::CheckCachedLoad() {
         if (!m_Error.empty()) {
             // Nobody is handed a refused bundle, so nothing else could unload it and free its
             // files for the next load of this URL.
-            m_Done = true;
             AssetBundleLoader::UnloadBundle(bundle);
             DropCachedLoad();
         }
@@ -199,6 +200,13 @@ bool WWWCached::IsDone() {
         return CheckCachedLoad();
     }
     return false;
+}
+
+bool WWWCached::AdvanceAlone() {
+    if (m_InnerDownload != nullptr) {
+        return true;
+    }
+    return m_CachedLoad != nullptr && GetPreloadManager().AdvanceOperation(m_CachedLoad);
 }
 
 void WWWCached::WaitUntilDone() {

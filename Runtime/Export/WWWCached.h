@@ -32,6 +32,7 @@ public:
     Kind GetKind() const override { return kCached; }
     void SetThreadPriority(ThreadPriority priority) override;
     int GetAssetBundle() override;
+    bool AdvanceAlone() override;
 
     void StartDownload(bool cacheData);
     bool IsLoadingFromCache() const { return m_LoadingFromCache; }

@@ -73,7 +73,10 @@ WWWCurl::WWWCurl(const char* url, const void* postData, int postLength, const He
         m_PostLength = postLength;
     }
     InitializeCurlOnce();
-    m_Thread.Run(DownloadThreadEntry, this);
+    if (!m_Thread.Run(DownloadThreadEntry, this)) {
+        // Nothing would ever finish it: it ends here, failed.
+        Refuse("Could not start the download thread");
+    }
 }
 
 WWWCurl::~WWWCurl() {

@@ -28,6 +28,8 @@ TimeSources gSources;
 
 double Realtime() { return gSources.realtime ? gSources.realtime() : ProcessRealtime(); }
 
+double FrameClock() { return gSources.frameClock ? gSources.frameClock() : Realtime(); }
+
 void SleepFor(double seconds) {
     if (gSources.sleep) {
         gSources.sleep(seconds);
@@ -128,7 +130,7 @@ void TimeManager::SetTime(double time) {
     m_DynamicTime.invDeltaTime = SafeInverse(m_DynamicTime.deltaTime);
     UpdateSmoothDelta(m_DynamicTime);
     UseDynamicTime();
-    m_ZeroTime = Realtime() - time;
+    m_ZeroTime = FrameClock() - time;
 }
 
 void TimeManager::Update() {
@@ -148,7 +150,7 @@ void TimeManager::Update() {
         SetTime(current + m_TimeScale * kStartFrameDelta);
         return;
     }
-    m_TimeSinceZero = Realtime() - m_ZeroTime;
+    m_TimeSinceZero = FrameClock() - m_ZeroTime;
     double elapsed = m_TimeSinceZero - current;
     if (elapsed > m_MaximumTimestep) {
         // A hitch advances game time by the cap only; SetTime moves the zero to now.
@@ -206,8 +208,8 @@ void TimeManager::ResetTime() {
     m_FrameCount = 0;
     m_RenderedFrameCount = 0;
     m_LevelLoadOffset = 0.0;
-    m_ZeroTime = Realtime();
-    m_RealZeroTime = m_ZeroTime;
+    m_ZeroTime = FrameClock();
+    m_RealZeroTime = Realtime();
     m_CaptureFramerate = 0;
     m_TimeSinceZero = 0.0;
 }
@@ -239,7 +241,7 @@ void TimeManager::SetTimeScale(float scale) {
 double TimeManager::GetRealtime() const { return Realtime() - m_RealZeroTime; }
 
 void TimeManager::Sync(int targetFrameRate) {
-    double now = Realtime();
+    double now = FrameClock();
     if (targetFrameRate <= 0) {
         m_LastSyncTime = now;
         return;
@@ -254,14 +256,14 @@ void TimeManager::Sync(int targetFrameRate) {
     SleepFor(target - elapsed);
     // The sleep undershoots by the scheduler's slack; the last part is spun. A clock that
     // stops advancing ends the spin instead of hanging the loop.
-    double lastCheck = Realtime();
+    double lastCheck = FrameClock();
     int spins = 0;
-    while (Realtime() - m_LastSyncTime < target) {
+    while (FrameClock() - m_LastSyncTime < target) {
         if (++spins < kSpinsPerClockCheck) {
             continue;
         }
         spins = 0;
-        double reading = Realtime();
+        double reading = FrameClock();
         if (reading == lastCheck) {
             break;
         }

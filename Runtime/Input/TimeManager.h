@@ -12,10 +12,14 @@ struct TimeHolder {
     float invDeltaTime = 0.0f;
 };
 
-// Where the time manager reads real time and how it waits. The player's entry hands in the
-// TV layer's clock; unset entries use a monotonic clock of the process and a thread sleep.
+// Where the time manager reads its clocks and how it waits. Game time and the frame-rate
+// wait follow the frame clock, which the player's entry sets to the TV layer's clock (virtual
+// in unpaced runs); the real time since start-up stays real, so that it moves within a frame.
+// An unset frame clock is the real one; unset entries use a monotonic clock of the process
+// and a thread sleep.
 struct TimeSources {
     double (*realtime)() = nullptr;
+    double (*frameClock)() = nullptr;
     void (*sleep)(double seconds) = nullptr;
 };
 

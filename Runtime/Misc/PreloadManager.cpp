@@ -104,6 +104,14 @@ PreloadManagerOperation* PreloadManager::TakeNextOperation() {
     if (m_Queue.empty()) {
         return nullptr;
     }
+    const size_t chosen = NextOperationIndex();
+    PreloadManagerOperation* operation = m_Queue[chosen];
+    m_Queue.erase(m_Queue.begin() + chosen);
+    m_Current = operation;
+    return operation;
+}
+
+size_t PreloadManager::NextOperationIndex() const {
     // Strictly greater only: among equal priorities the earliest added wins.
     size_t chosen = 0;
     for (size_t i = 1; i < m_Queue.size(); ++i) {
@@ -111,10 +119,7 @@ PreloadManagerOperation* PreloadManager::TakeNextOperation() {
             chosen = i;
         }
     }
-    PreloadManagerOperation* operation = m_Queue[chosen];
-    m_Queue.erase(m_Queue.begin() + chosen);
-    m_Current = operation;
-    return operation;
+    return chosen;
 }
 
 void PreloadManager::LoadingThreadLoop() {
@@ -206,6 +211,27 @@ void PreloadManager::UpdateEachFrame() {
     } else {
         RunMainThreadStep();
     }
+}
+
+bool PreloadManager::AdvanceOperation(PreloadManagerOperation* operation) {
+    PreloadManagerOperation* awaiting = operation;
+    if (m_AwaitingIntegration.compare_exchange_strong(awaiting, nullptr)) {
+        operation->CompleteOnMainThread();
+        FullMemoryBarrier();
+        m_IntegrationSemaphore.Signal();
+        return true;
+    }
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        if (m_Current != nullptr || m_Queue.empty()) {
+            return m_Current == operation;
+        }
+        if (m_Queue[NextOperationIndex()] != operation) {
+            return false;
+        }
+    }
+    StartThreadIfNeeded();
+    return true;
 }
 
 bool PreloadManager::IsBusy() {

@@ -80,6 +80,11 @@ public:
     PreloadLevelOperation* LoadBundleAssetsAsync(const std::vector<int>& preloadTable, int preloadIndex,
                                                  int preloadSize, bool assetIsLive);
     void UpdateEachFrame();
+    // Moves on only this queued operation, for a caller that waits for it alone: starts the
+    // loading thread if it is idle and completes the operation here once the thread hands it
+    // over; nothing else is integrated or delivered. False while another operation comes
+    // first, which this cannot move on.
+    bool AdvanceOperation(PreloadManagerOperation* operation);
     void RunMainThreadStep();
     void WaitForAllOperations();
     bool IsBusy();
@@ -103,6 +108,8 @@ private:
     void LoadingThreadLoop();
     // Null when the queue is empty; the chosen one leaves the queue.
     PreloadManagerOperation* TakeNextOperation();
+    // Under the queue mutex: the index of the operation taken next.
+    size_t NextOperationIndex() const;
     void DeliverFinished();
     void StartThreadIfNeeded();
 

@@ -40,10 +40,10 @@ Thread::~Thread() {
     }
 }
 
-void Thread::Run(ThreadFunction function, void* userData, size_t stackSize, int processor) {
+bool Thread::Run(ThreadFunction function, void* userData, size_t stackSize, int processor) {
     if (m_HasHandle) {
         ErrorString("Thread is already running");
-        return;
+        return false;
     }
     m_UserData = userData;
     m_Function = function;
@@ -68,6 +68,7 @@ void Thread::Run(ThreadFunction function, void* userData, size_t stackSize, int 
     if (m_Priority != kNormalPriority) {
         ApplyPriority(m_Priority);
     }
+    return m_HasHandle;
 }
 
 void* Thread::RunThreadWrapper(void* data) {

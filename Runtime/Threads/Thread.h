@@ -30,7 +30,8 @@ public:
     Thread& operator=(const Thread&) = delete;
 
     // A stack size of 0 keeps the system default. The processor hint is stored, not used.
-    void Run(ThreadFunction function, void* userData, size_t stackSize = 0, int processor = -1);
+    // False when the system could not start the thread; the function then never runs.
+    bool Run(ThreadFunction function, void* userData, size_t stackSize = 0, int processor = -1);
     // Raises the quit request when asked, then joins the thread.
     void WaitForExit(bool requestQuit = false);
     void SetPriority(ThreadPriority priority);

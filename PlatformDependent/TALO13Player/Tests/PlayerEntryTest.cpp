@@ -35,7 +35,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <thread>
 #include <tuple>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -499,17 +502,28 @@ BundleColours CountBundleColours(const std::string& pngBytes) {
     return counts;
 }
 
+// The frame at which the fetcher's log says it instantiated a bundle's prefab, or -1.
+int InstantiatedAtFrame(const std::string& output, const std::string& name) {
+    const std::string mark = "SampleBundleFetcher instantiated " + name + "(Clone) at frame ";
+    const size_t at = output.find(mark);
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + mark.size());
+}
+
 }  // namespace
 
 // The sample level's fetcher downloads the stored and the LZMA-compressed bundle from a local
 // server and puts the cube prefab of each into the level; through the download cache a second
-// run with the same version asks the server for nothing and shows the same.
+// run with the same version asks the server for nothing and shows the same. Unpaced, a
+// download takes no time on the virtual clock, however slow the server: the prefabs come in
+// the frames after their requests, and two runs that download give the same frames and sound.
 TEST(PlayerEntry, BundlesDownloadedFromALocalServerShowTheirPrefabs) {
     LoopbackHttpServer server;
     for (const char* name : {"RawCube", "LzmaCube"}) {
         const std::string body = TestSupport::readFile(std::string(SAMPLE_DATA_DIR "/Bundles/") + name + ".orvex3d");
         ASSERT_FALSE(body.empty()) << name;
         server.Route(std::string("/") + name + ".orvex3d", [body](const LoopbackHttpServer::Request&, int connection) {
+            // Slower than many frames of the run, so that frames that do not wait see it late.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             LoopbackHttpServer::Respond(connection, "200 OK", body);
         });
     }
@@ -519,14 +533,13 @@ TEST(PlayerEntry, BundlesDownloadedFromALocalServerShowTheirPrefabs) {
     PlayerProgram player;
     player.MakeDataFolder("Data");
     player.dir().write("events.txt", "2 key 106 0\n80 system 3\n");
-    // Paced as on a display: the downloads take wall time, which the virtual clock of an unpaced
-    // run does not wait for.
-    const std::string capture =
-        "KORA_FRAME_RATE=60 KORA_CAPTURE=frames KORA_CAPTURE_EVERY=75 HOME=" + player.dir().file("home") + " ";
+    const std::string capture = "KORA_CAPTURE=frames KORA_CAPTURE_EVERY=75 AUDIOKIT_WAV_FILE=output.wav HOME=" +
+                                player.dir().file("home") + " ";
     const std::string address = "ORVEX_SAMPLE_BUNDLES=" + server.Url("");
+    const auto frame = [&player] { return TestSupport::readFile(player.dir().file("frames/frame-000075.png")); };
 
-    ASSERT_EQ(0, player.Run("-nolog", capture));
-    const BundleColours without = CountBundleColours(TestSupport::readFile(player.dir().file("frames/frame-000075.png")));
+    ASSERT_EQ(0, player.Run("-nolog", capture)) << player.output();
+    const BundleColours without = CountBundleColours(frame());
     EXPECT_EQ(0, requests());
 
     const struct {
@@ -534,18 +547,41 @@ TEST(PlayerEntry, BundlesDownloadedFromALocalServerShowTheirPrefabs) {
         int requestsAfter;
     } runs[] = {
         {"", 2},
-        {"ORVEX_SAMPLE_BUNDLE_VERSION=4", 4},
-        {"ORVEX_SAMPLE_BUNDLE_VERSION=4", 4},
+        {"", 4},
+        {"ORVEX_SAMPLE_BUNDLE_VERSION=4", 6},
+        {"ORVEX_SAMPLE_BUNDLE_VERSION=4", 6},
     };
+    // What each run showed, by its environment: a pair that downloads and a pair through the
+    // cache (the first writes it, the second reads it) must each agree.
+    struct Seen {
+        int rawFrame;
+        std::string frame;
+        std::string sound;
+    };
+    std::map<std::string, std::vector<Seen>> seen;
     for (const auto& run : runs) {
         ASSERT_EQ(0, player.Run("-nolog", capture + address + " " + run.environment));
         const std::string& output = player.output();
-        EXPECT_NE(std::string::npos, output.find("SampleBundleFetcher instantiated RawCube(Clone)")) << output;
-        EXPECT_NE(std::string::npos, output.find("SampleBundleFetcher instantiated LzmaCube(Clone)")) << output;
+        const int rawFrame = InstantiatedAtFrame(output, "RawCube");
+        const int lzmaFrame = InstantiatedAtFrame(output, "LzmaCube");
+        EXPECT_LE(0, rawFrame) << output;
+        EXPECT_GE(3, rawFrame) << output;
+        EXPECT_EQ(rawFrame + 1, lzmaFrame) << output;
         EXPECT_EQ(std::string::npos, output.find("failed:")) << output;
         EXPECT_EQ(run.requestsAfter, requests()) << run.environment;
-        const BundleColours with = CountBundleColours(TestSupport::readFile(player.dir().file("frames/frame-000075.png")));
+        const BundleColours with = CountBundleColours(frame());
         EXPECT_GT(with.green, without.green + 200) << run.environment;
         EXPECT_GT(with.yellow, without.yellow + 200) << run.environment;
+        seen[run.environment].push_back({rawFrame, frame(), TestSupport::readFile(player.dir().file("output.wav"))});
+    }
+    ASSERT_EQ(2u, seen.size());
+    for (const auto& pair : seen) {
+        ASSERT_EQ(2u, pair.second.size()) << pair.first;
+        const Seen& first = pair.second[0];
+        const Seen& second = pair.second[1];
+        EXPECT_EQ(first.rawFrame, second.rawFrame) << pair.first;
+        EXPECT_TRUE(first.frame == second.frame) << pair.first;
+        EXPECT_GT(first.sound.size(), 44100u) << pair.first;
+        EXPECT_TRUE(first.sound == second.sound) << pair.first;
     }
 }

@@ -2,6 +2,8 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Misc/AsyncCachedOrvexWebStream.h"
 #include "Runtime/Export/Tests/LoopbackHttpServer.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/DownloadCache.h"
@@ -555,6 +557,38 @@ TEST(WWWCached, CancellingBeforeTheBundleIsTakenUnloadsIt) {
     download.www->Cancel();
     EXPECT_TRUE(download.www->IsDone());
     EXPECT_EQ(UnloadedBundles(), std::vector<int>{4242});
+}
+
+// A bundle served from the cache is checked against the loaded scripts once: every later
+// question, as each frame's wait for downloads asks, is answered from there.
+TEST(WWWCached, ABundleFromTheCacheIsCheckedOnce) {
+    StartObjectModel();
+    InstallFakeRegistry();
+    RegisteredFiles().clear();
+    static int checks;
+    checks = 0;
+    AssetBundleLoaderServices services = AssetBundleLoader::GetServices();
+    services.makeBundleObject = nullptr;
+    services.checkScriptCompatibility = [](int) {
+        ++checks;
+        return true;
+    };
+    AssetBundleLoader::SetServices(services);
+    LoopbackHttpServer server;
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-once", "objects"}};
+    const std::vector<unsigned char> bundle = writer.Write();
+    ASSERT_TRUE(GetCachingManager().StoreContainer(server.Url("/once.orvex"), 6, bundle.data(), bundle.size()));
+    CachedDownload download(server.Url("/once.orvex"), 6);
+    download.www->WaitUntilDone();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(download.www->IsDone());
+    }
+    EXPECT_EQ(1, checks);
+    EXPECT_EQ("", download.www->GetError());
+    const int id = download.www->GetAssetBundle();
+    ASSERT_TRUE(IsBundleLive(id));
+    DestroyObjectWithChecks(Object::LookupObjectById(id));
 }
 
 TEST(WWWCached, RawDataIsNotAvailable) {

@@ -1,11 +1,14 @@
 #include "Runtime/Export/WWWCurl.h"
 #include "Runtime/Export/Tests/LoopbackHttpServer.h"
 #include "Runtime/Threads/Thread.h"
+#include "TestSupport/CapturedOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -301,3 +304,64 @@ TEST_F(WWWCurlTest, UnfinishedNetworkDownloadIsNotReadyForDataAccess) {
 }
 
 }  // namespace
+
+// Unpaced frames end once every download alive is done: one the server still holds keeps the
+// answer false, and a destroyed one is no longer asked.
+TEST_F(WWWCurlTest, AllDoneAsksEveryDownloadAliveAndForgetsDestroyedOnes) {
+    std::atomic<bool> answer(false);
+    server.Route("/held", [&answer](const LoopbackHttpServer::Request&, int connection) {
+        while (!answer.load()) {
+            Thread::Sleep(0.001);
+        }
+        LoopbackHttpServer::Respond(connection, "200 OK", "late");
+    });
+    EXPECT_TRUE(WWW::AreAllDone());
+    auto finished = std::make_unique<Download>(server.Url("/hello"));
+    finished->www->WaitUntilDone();
+    EXPECT_TRUE(WWW::AreAllDone());
+    {
+        Download held(server.Url("/held"));
+        EXPECT_FALSE(WWW::AreAllDone());
+        answer = true;
+        EXPECT_EQ(held.Body(), "late");
+        EXPECT_TRUE(WWW::AreAllDone());
+    }
+    finished.reset();
+    EXPECT_TRUE(WWW::AreAllDone());
+}
+
+// A frame wait gives up on a download that outlasts its limit alone: a later download is still
+// waited for, and the one given up on no longer holds a wait.
+TEST_F(WWWCurlTest, AFrameWaitGivesUpOnAHeldDownloadAloneAndStillWaitsForTheOthers) {
+    LoopbackHttpServer holding;
+    std::atomic<bool> answer(false);
+    holding.Route("/held", [&answer](const LoopbackHttpServer::Request&, int connection) {
+        while (!answer.load()) {
+            Thread::Sleep(0.001);
+        }
+        LoopbackHttpServer::Respond(connection, "200 OK", "late");
+    });
+    server.Route("/later", [](const LoopbackHttpServer::Request&, int connection) {
+        Thread::Sleep(0.2);
+        LoopbackHttpServer::Respond(connection, "200 OK", "later");
+    });
+    Download held(holding.Url("/held"));
+    WWW::WaitForAll(3600.0, [] { return true; });
+    EXPECT_FALSE(WWW::AreAllDone());
+    TestSupport::CapturedOutput output;
+    WWW::WaitForAll(0.05, nullptr);
+    EXPECT_FALSE(held.www->IsDone());
+    EXPECT_TRUE(WWW::AreAllDone());
+    {
+        Download later(server.Url("/later"));
+        WWW::WaitForAll(3600.0, nullptr);
+        EXPECT_TRUE(later.www->IsDone());
+        EXPECT_EQ(later.Body(), "later");
+    }
+    const std::string report = "The download of " + holding.Url("/held") + " is still running after 0.05 s";
+    const size_t at = output.text().find(report);
+    EXPECT_NE(std::string::npos, at) << output.text();
+    EXPECT_EQ(std::string::npos, output.text().find(report, at + 1)) << output.text();
+    answer = true;
+    EXPECT_EQ(held.Body(), "late");
+}

@@ -25,6 +25,12 @@ struct FakeClock {
     }
 };
 
+// The TV layer's clock of an unpaced run: it moves only when the test ends a frame.
+struct VirtualFrameClock {
+    static inline double now = 0.0;
+    static double Read() { return now; }
+};
+
 class TimeManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -309,6 +315,41 @@ TEST_F(TimeManagerTest, SyncStopsSpinningOnAClockThatStalls) {
     FakeClock::reads = 0;
     time().Sync(30);
     EXPECT_LT(FakeClock::reads, 5000);
+}
+
+// An unpaced run: game time and the frame-rate wait follow the frame clock, which holds still
+// within a frame, however long the frame takes; the real time since start-up is real, so a
+// script waiting on it within one frame sees it move.
+TEST_F(TimeManagerTest, RealTimeMovesWithinAFrameWhileGameTimeFollowsTheFrameClock) {
+    VirtualFrameClock::now = 7.0;
+    TimeSources sources;
+    sources.realtime = FakeClock::Read;
+    sources.frameClock = VirtualFrameClock::Read;
+    sources.sleep = [](double) {};
+    TimeManager::SetTimeSources(sources);
+    time().ResetTime();
+    StartRunning();
+
+    const double waitStart = time().GetRealtime();
+    FakeClock::now += 0.005;
+    EXPECT_NEAR(0.005, time().GetRealtime() - waitStart, 1e-9);
+
+    const double framePeriod = 1.0 / 60.0;
+    for (double realFrame : {0.2, 0.0001, 1.5}) {
+        const double before = time().GetCurTime();
+        FakeClock::now += realFrame;
+        VirtualFrameClock::now += framePeriod;
+        time().Update();
+        EXPECT_NEAR(framePeriod, time().GetCurTime() - before, 1e-9) << realFrame << " s of real time";
+    }
+    EXPECT_NEAR(0.005 + 0.2 + 0.0001 + 1.5, time().GetRealtime() - waitStart, 1e-9);
+
+    // The frame-rate wait measures the frame clock too: it waits for no real time.
+    time().Sync(30);
+    VirtualFrameClock::now += 0.001;
+    FakeClock::reads = 0;
+    time().Sync(30);
+    EXPECT_EQ(0, FakeClock::reads);
 }
 
 TEST_F(TimeManagerTest, SettingsRoundTripAndLoadingBringsTheFixedClockInLine) {

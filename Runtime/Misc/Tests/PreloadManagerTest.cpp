@@ -179,6 +179,31 @@ TEST_F(PreloadManagerTest, AnOrdinaryFrameTakesOneStepAndDoesNotWait) {
     EXPECT_EQ((std::vector<std::string>{"delivered slow"}), Matching("delivered"));
 }
 
+// A wait for one operation moves only it on: not while another comes first, and nothing
+// finished beside it is delivered before the next frame's update.
+TEST_F(PreloadManagerTest, AdvancingOneOperationLeavesTheOthersToTheFrame) {
+    FakeOperation* ahead = Add("ahead");
+    ahead->gateOpen = false;
+    FakeOperation* alone = Add("alone");
+    alone->needsMainThread = true;
+    manager.Enqueue(ahead);
+    manager.Enqueue(alone);
+    EXPECT_FALSE(manager.AdvanceOperation(alone));
+    EXPECT_FALSE(manager.IsThreadRunning());
+    manager.UpdateEachFrame();
+    ASSERT_TRUE(WaitUntil([ahead]() { return ahead->executing.load(); }));
+    EXPECT_FALSE(manager.AdvanceOperation(alone));
+    ahead->gateOpen = true;
+    ASSERT_TRUE(WaitUntil([this, alone]() {
+        manager.AdvanceOperation(alone);
+        return alone->IsDone();
+    }));
+    EXPECT_EQ((std::vector<std::string>{"run ahead", "run alone", "complete alone on main"}), journal.Entries());
+    manager.WaitForAllOperations();
+    manager.UpdateEachFrame();
+    EXPECT_EQ((std::vector<std::string>{"delivered ahead", "delivered alone"}), Matching("delivered"));
+}
+
 TEST_F(PreloadManagerTest, StoppingMidHandOverDeliversThatOperationAndDiscardsTheQueue) {
     FakeOperation* handedOver = Add("handed-over", 1);
     handedOver->needsMainThread = true;

@@ -98,6 +98,21 @@ TEST(Thread, DestroyingARunningThreadReportsItAndStopsIt) {
     EXPECT_NE(std::string::npos, output.text().find("***Thread was not cleaned up!***"));
 }
 
+// A stack larger than any address space: the system cannot start the thread, and its owner
+// must hear so, or it waits for a function that never runs.
+TEST(Thread, RunSaysWhenTheSystemCannotStartTheThread) {
+    Probe probe;
+    probe.stackSize = 7;
+    Thread thread;
+    EXPECT_FALSE(thread.Run(Inspect, &probe, size_t(1) << 60));
+    TestSupport::CapturedOutput output;
+    thread.WaitForExit();
+    EXPECT_EQ(7u, probe.stackSize);
+    Thread started;
+    EXPECT_TRUE(started.Run(Inspect, &probe));
+    started.WaitForExit();
+}
+
 TEST(Thread, APriorityGivenBeforeRunIsAppliedOnceItStarts) {
     Probe probe;
     Thread thread;

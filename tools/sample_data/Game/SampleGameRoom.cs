@@ -81,6 +81,21 @@ public class SampleGameRoom : MonoBehaviour
         StartCoroutine(DropCrates());
         StartCoroutine(LeaveAfter(StaySeconds()));
         Debug.Log("SampleGameRoom started with " + Crates + " crates to drop");
+        WaitOnRealTime();
+    }
+
+    // A wait on real time within one frame, as a start-up's would be: it ends whether or not a
+    // frame ends meanwhile, and changes nothing the frames show. Bounded, so that a real time
+    // that stood still is reported instead of hanging the room.
+    static void WaitOnRealTime()
+    {
+        const float Wait = 0.005f;
+        const int MostReads = 2000000;
+        float start = Time.realtimeSinceStartup;
+        int reads = 0;
+        while (Time.realtimeSinceStartup - start < Wait && reads < MostReads) ++reads;
+        if (reads < MostReads) Debug.Log("SampleGameRoom waited for real time within one frame");
+        else Debug.Log("SampleGameRoom's wait for real time within one frame ran out after " + reads + " reads");
     }
 
     static Renderer RendererOf(GameObject gameObject) { return (Renderer)gameObject.renderer; }

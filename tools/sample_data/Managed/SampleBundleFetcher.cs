@@ -33,7 +33,7 @@ public class SampleBundleFetcher : MonoBehaviour
                 continue;
             }
             Object instance = Instantiate(prefab, new Vector3(i == 0 ? -3.5f : 3.5f, 2.5f, 0.0f), new Quaternion(0.0f, 0.0f, 0.0f, 1.0f));
-            System.Console.WriteLine("SampleBundleFetcher instantiated " + instance.name);
+            System.Console.WriteLine("SampleBundleFetcher instantiated " + instance.name + " at frame " + Time.frameCount);
             // The material and its shader come from the bundle's second file: named here, read
             // from that file, so that a run can tell the cube is drawn with them.
             Renderer renderer = (Renderer)((GameObject)instance).renderer;

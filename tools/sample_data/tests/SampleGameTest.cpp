@@ -323,6 +323,13 @@ TEST_F(SampleGame, TheSoundLastsTheGameTime) {
     EXPECT_NEAR(gameTime[0] * 4.0, static_cast<double>(loudness.size()), 1.5) << gameTime[0] << " s of game time";
 }
 
+// Real time is real even on the virtual clock: the room's wait for it within its first frame
+// ends, where a real time that stood still until the frame's end would run out.
+TEST_F(SampleGame, AWaitForRealTimeWithinAFrameEnds) {
+    EXPECT_NE(std::string::npos, s_Output.find("SampleGameRoom waited for real time within one frame"))
+        << LinesWith(s_Output, "real time");
+}
+
 // A second run, however differently the machine is loaded, draws the same frames and plays
 // the same sound: game time does not follow the wall clock.
 TEST_F(SampleGame, ASecondRunGivesTheSameFramesAndSound) {
