@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 
 #include "External/lumeloom/Library/PropertySheet.h"
+#include "External/lumeloom/Library/ShaderParser.h"
 #include "External/lumeloom/Library/SubProgram.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -338,8 +339,56 @@ TEST_F(GlslGpuProgramGLES20Test, AProgramTheFogPatchRefusesIsReportedOnce) {
     EXPECT_EQ(0, program->PrepareFogVariant(kFogExp));
     EXPECT_EQ(0, program->PrepareFogVariant(kFogExp));
     EXPECT_EQ(0u, program->GetGLProgram(kFogExp));
-    EXPECT_EQ(std::vector<std::string>{"GLES20: no fog for a GLSL program: no main function found in the fragment program"},
+    EXPECT_EQ(std::vector<std::string>{"GLES20: no exponential fog for a GLSL program: no main function found in the "
+                                       "fragment program; drawn without fog"},
               reports.messages());
+}
+
+// A program that builds whose fog variant does not: its own declarations meet the patch's.
+// The variant is given up, said once with the shader's name, and the draw goes on unfogged.
+TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDrawnUnfogged) {
+    const struct {
+        const char* text;
+        int fogMode;
+        const char* report;
+    } cases[] = {
+        // The fragment program's own uniform of the patch's name is a float; the patched
+        // vertex program's is a vec4.
+        {"#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+         "#ifdef FRAGMENT\nuniform mediump float _orvex_FogParams;\n"
+         "void main() { gl_FragColor = vec4(_orvex_FogParams); }\n#endif\n",
+         kFogLinear,
+         "GLES20: no linear fog for the GLSL program of shader 'Test/Fog Clash': it failed to link; drawn without fog"},
+        // The vertex program declares the patch's varying itself.
+        {"#ifdef VERTEX\nattribute vec4 _glesVertex;\nvarying lowp float _orvex_FogVar;\n"
+         "void main() { _orvex_FogVar = 1.0; gl_Position = _glesVertex; }\n#endif\n"
+         "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
+         kFogExp2,
+         "GLES20: no exponential squared fog for the GLSL program of shader 'Test/Fog Clash': it failed to compile; "
+         "drawn without fog"},
+    };
+    const std::string lastParsed = Lumeloom::LastParsedShaderName;
+    Lumeloom::LastParsedShaderName = "Test/Fog Clash";
+    for (const auto& c : cases) {
+        GlslGpuProgramGLES20* program = Make(c.text);
+        ASSERT_TRUE(program->IsSupported()) << c.report;
+        FogParams fog;
+        fog.mode = c.fogMode;
+        device->EnableFog(fog);
+        ReportRecorder reports;
+        {
+            TestSupport::CapturedOutput infoLogs;
+            EXPECT_EQ(0, program->ApplyGLSLProgram(nullptr)) << c.report;
+            EXPECT_EQ(0, program->ApplyGLSLProgram(nullptr)) << c.report;
+        }
+        device->DisableFog();
+        EXPECT_EQ(0u, program->GetGLProgram(c.fogMode)) << c.report;
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ(program->GetGLProgram(0), static_cast<GLuint>(current)) << c.report;
+        EXPECT_EQ(std::vector<std::string>{c.report}, reports.messages());
+    }
+    Lumeloom::LastParsedShaderName = lastParsed;
 }
 
 TEST_F(GlslGpuProgramGLES20Test, ApplySendsTheSheetValuesAndTheFogOfTheDevice) {

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 
 #include "External/lumeloom/Library/PropertySheet.h"
+#include "External/lumeloom/Library/ShaderParser.h"
 #include "External/lumeloom/Library/SubProgram.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -45,10 +46,19 @@ void SendValues(GpuProgramParamSet& params, const Lumeloom::PropertySheet* sheet
     }
 }
 
+const char* FogModeName(int fogMode) {
+    switch (fogMode) {
+        case kFogLinear: return "linear";
+        case kFogExp: return "exponential";
+        case kFogExp2: return "exponential squared";
+        default: return "unknown";
+    }
+}
+
 }  // namespace
 
 GlslGpuProgramGLES20::GlslGpuProgramGLES20(Lumeloom::SubProgram* owner, const std::string& text)
-    : m_Owner(owner) {
+    : m_Owner(owner), m_ShaderName(Lumeloom::LastParsedShaderName) {
     m_Kind = kKindGLSL;
     if (m_Owner == nullptr) {
         m_OwnOwner.reset(new Lumeloom::SubProgram());
@@ -127,9 +137,7 @@ int GlslGpuProgramGLES20::PrepareFogVariant(int fogMode) {
     std::string fragmentText = m_Source;
     std::string reason;
     if (!GLSLPatchFogSeparate(vertexText, fragmentText, fogMode, &reason)) {
-        // Drawn without fog from now on: said once, since the variant is never tried again.
-        ErrorString("GLES20: no fog for a GLSL program: " + reason);
-        m_FogVariantFailed[fogMode] = true;
+        FailFogVariant(fogMode, reason);
         return 0;
     }
     GLuint program = glCreateProgram();
@@ -159,16 +167,24 @@ int GlslGpuProgramGLES20::PrepareFogVariant(int fogMode) {
         m_FogColorLocations[fogMode] = glGetUniformLocation(program, "_orvex_FogColor");
         return fogMode;
     }
-    if (compiled) {
-        glDeleteShader(m_VertexShaders[fogMode]);
-        glDeleteShader(m_FragmentShaders[fogMode]);
-        m_VertexShaders[fogMode] = 0;
-        m_FragmentShaders[fogMode] = 0;
+    if (compiled) PrintGLSLInfoLog(program, kGLSLProgramLog, nullptr);
+    for (GLuint* shader : {&m_VertexShaders[fogMode], &m_FragmentShaders[fogMode]}) {
+        if (*shader != 0) glDeleteShader(*shader);
+        *shader = 0;
     }
     glDeleteProgram(program);
     m_Programs[fogMode] = 0;
-    m_FogVariantFailed[fogMode] = true;
+    FailFogVariant(fogMode, compiled ? "it failed to link" : "it failed to compile");
     return 0;
+}
+
+void GlslGpuProgramGLES20::FailFogVariant(int fogMode, const std::string& reason) {
+    // Drawn without fog from now on: said once, since the variant is never tried again.
+    const std::string program =
+        m_ShaderName.empty() ? std::string("a GLSL program") : "the GLSL program of shader '" + m_ShaderName + "'";
+    ErrorString("GLES20: no " + std::string(FogModeName(fogMode)) + " fog for " + program + ": " + reason +
+                "; drawn without fog");
+    m_FogVariantFailed[fogMode] = true;
 }
 
 int GlslGpuProgramGLES20::ApplyGLSLProgram(const Lumeloom::PropertySheet* sheet) {
