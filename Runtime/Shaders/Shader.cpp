@@ -111,6 +111,14 @@ bool Shader::SetScript(const std::string& text) {
     return IsSupported();
 }
 
+Lumeloom::IntShader* Shader::EnsureParsed() {
+    if (!m_NeedsParsing) return m_RuntimeShader;
+    const std::string lastParsed = Lumeloom::LastParsedShaderName;
+    ParseStoredScript();
+    Lumeloom::LastParsedShaderName = lastParsed;
+    return m_RuntimeShader;
+}
+
 void Shader::Parse(const char* text, int length) {
     if (CurrentGraphicsDeviceUnchecked() == nullptr) {
         ErrorString("A shader cannot be parsed before the graphics device exists");

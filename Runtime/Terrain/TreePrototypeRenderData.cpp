@@ -46,6 +46,6 @@ bool TreePrototypeRenderData::SetupMaterial(int index, Material& material) {
     const std::string* billboard = material.GetShaderDependency("BillboardShader");
     if (billboard == nullptr || billboard->empty()) return false;
     ScriptMapper* mapper = GetScriptMapperPtr();
-    imposterMaterials[i]->SetShader(mapper ? mapper->LookupShader(*billboard) : nullptr);
+    imposterMaterials[i]->SetShader(mapper ? mapper->LookupParsedShader(*billboard) : nullptr);
     return true;
 }

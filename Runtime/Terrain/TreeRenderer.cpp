@@ -113,7 +113,7 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainSize, 
     m_Space.size = terrainSize;
     m_Imposters = std::make_unique<ImposterRenderTexture>(database);
     ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->LookupShader("Hidden/TerrainEngine/BillboardTree") : nullptr;
+    Shader* shader = mapper != nullptr ? mapper->LookupParsedShader("Hidden/TerrainEngine/BillboardTree") : nullptr;
     if (shader == nullptr) ErrorString("Unable to find Hidden/TerrainEngine/BillboardTree shader");
     m_BillboardMaterial = Material::CreateForShader(shader, 13);
     if (m_BillboardMaterial->HasProperty(PropertyID("_MainTex")))

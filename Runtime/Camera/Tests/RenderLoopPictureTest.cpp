@@ -26,6 +26,11 @@ using PictureTest::ReadPixel;
 // Pixels of the depth-normals texture, read while the camera renders its image effects.
 Pixel gDepthNormalsCentre, gDepthNormalsCorner;
 
+bool DepthTexturesUsable() {
+    const DeviceCapabilities& caps = GetDeviceCaps();
+    return RenderTexture::IsEnabled() && caps.shaderCaps >= 20 && caps.hasDepthTexture;
+}
+
 class RenderLoopPictureTest : public PictureTestFixture {
 protected:
     void SetUp() override {
@@ -112,14 +117,9 @@ TEST_F(RenderLoopPictureTest, AShaderSeesTheCamerasWorldToCameraAndCameraToWorld
     }
 }
 
-TEST_F(RenderLoopPictureTest, CameraDepthNormalsTextureHoldsTheQuad) {
-    if (!started) return;
-    const DeviceCapabilities& caps = GetDeviceCaps();
-    if (!RenderTexture::IsEnabled() || caps.shaderCaps < 20 || !caps.hasDepthTexture) GTEST_SKIP();
-    AddBuiltinDepthShaders(*mapper);
-    Camera& camera = BlackCamera();
+// The depth-normals texture of a frame with the quad in it, read while the camera still holds it.
+void RenderDepthNormals(RenderManager& manager, Camera& camera) {
     camera.SetDepthTextureMode(2);
-    Quad();
     gDepthNormalsCentre.clear();
     GetCameraRenderSteps().imageEffects = [](Camera& rendered) {
         RenderTexture* texture = CameraTestAccess::DepthNormals(rendered);
@@ -130,15 +130,47 @@ TEST_F(RenderLoopPictureTest, CameraDepthNormalsTextureHoldsTheQuad) {
         gDepthNormalsCorner = ReadPixel(1, 1);
         RenderTexture::SetActive(active);
     };
-    manager->RenderCameras();
-    ASSERT_NE(nullptr, mapper->LookupShader("Hidden/Camera-DepthNormalTexture"));
-    ASSERT_EQ(4u, gDepthNormalsCentre.size());
+    manager.RenderCameras();
+}
+
+void ExpectDepthNormalsOfTheQuad() {
+    ASSERT_EQ(4u, gDepthNormalsCentre.size()) << "no depth-normals texture was rendered";
     // Cleared to (0.5, 0.5, 1, 1) around the quad.
     EXPECT_EQ((Pixel{128, 128, 255, 255}), gDepthNormalsCorner);
     // A normal facing the camera encodes as (0.5, 0.5); depth 5 of far 20 is 0.25 in the high byte.
     EXPECT_NEAR(128, gDepthNormalsCentre[0], 2);
     EXPECT_NEAR(128, gDepthNormalsCentre[1], 2);
     EXPECT_NEAR(64, gDepthNormalsCentre[2], 2);
+}
+
+TEST_F(RenderLoopPictureTest, CameraDepthNormalsTextureHoldsTheQuad) {
+    if (!started) return;
+    ASSERT_TRUE(DepthTexturesUsable()) << "the headless context renders no depth textures";
+    AddBuiltinDepthShaders(*mapper);
+    Camera& camera = BlackCamera();
+    Quad();
+    RenderDepthNormals(*manager, camera);
+    ASSERT_NE(nullptr, mapper->LookupShader("Hidden/Camera-DepthNormalTexture"));
+    ExpectDepthNormalsOfTheQuad();
+}
+
+// The built-in resources' depth-normals shader, loaded on the loading thread and not parsed
+// since, is parsed on the camera's first use of it.
+TEST_F(RenderLoopPictureTest, ADepthShaderStoredUnparsedIsParsedOnFirstUse) {
+    if (!started) return;
+    ASSERT_TRUE(DepthTexturesUsable()) << "the headless context renders no depth textures";
+    Shader* stored = CreateObjectAtRuntime<Shader>();
+    stored->SetHideFlags(13);
+    stored->SetScriptText(GetCameraDepthNormalShaderText(), true);
+    stored->WakeAfterLoadThreaded();
+    mapper->AddShader(stored, "Hidden/Camera-DepthNormalTexture");
+    ASSERT_TRUE(stored->NeedsParsing());
+    Camera& camera = BlackCamera();
+    Quad();
+    RenderDepthNormals(*manager, camera);
+    EXPECT_FALSE(stored->NeedsParsing());
+    ASSERT_EQ(stored, mapper->LookupShader("Hidden/Camera-DepthNormalTexture"));
+    ExpectDepthNormalsOfTheQuad();
 }
 
 }  // namespace

@@ -370,6 +370,40 @@ Dependency "BillboardShader" = "Hidden/TerrainEngine/BillboardTree" })");
     GetRenderLoopHooks() = RenderLoopHooks();
 }
 
+// The billboard shader as the built-in resources' loading thread leaves it: stored, not parsed.
+Shader* StoreUnparsedBillboardShader(ShaderAssets& shaders) {
+    GetScriptMapper().RemoveShader(GetScriptMapper().LookupShader("Hidden/TerrainEngine/BillboardTree"));
+    Shader* stored = shaders.Unparsed("Hidden/TerrainEngine/BillboardTree",
+                                      "Shader \"Hidden/TerrainEngine/BillboardTree\" { Properties { _MainTex (\"B\", "
+                                      "2D) = \"white\" {} } SubShader { Pass { Cull Off Color (0,1,0,1) } } }");
+    EXPECT_EQ(stored, GetScriptMapper().LookupShader("Hidden/TerrainEngine/BillboardTree"));
+    EXPECT_TRUE(stored->NeedsParsing());
+    return stored;
+}
+
+// A billboard shader stored unparsed is parsed when the renderer makes its material, which
+// then shows the imposters.
+TEST_F(TreeRendererTest, ABillboardShaderStoredUnparsedIsParsedForTheBillboardMaterial) {
+    Prototype();
+    Shader* stored = StoreUnparsedBillboardShader(*shaders);
+    Make({Tree(64, 90)});
+    ASSERT_NE(nullptr, trees->GetBillboardMaterial());
+    EXPECT_EQ(stored, trees->GetBillboardMaterial()->GetShader());
+    EXPECT_FALSE(stored->NeedsParsing());
+    EXPECT_EQ(trees->GetImposters()->GetTexture(), trees->GetBillboardMaterial()->GetTexture(ID("_MainTex")));
+}
+
+// So is the one a prototype's material names for its imposters.
+TEST_F(TreeRendererTest, ABillboardShaderStoredUnparsedIsParsedForAPrototypesImposters) {
+    Shader* stored = StoreUnparsedBillboardShader(*shaders);
+    Prototype();
+    ASSERT_EQ(1u, data->GetTreeDatabase().GetRenderData().size());
+    const TreePrototypeRenderData& record = *data->GetTreeDatabase().GetRenderData()[0];
+    ASSERT_EQ(1u, record.imposterMaterials.size());
+    EXPECT_EQ(stored, record.imposterMaterials[0]->GetShader());
+    EXPECT_FALSE(stored->NeedsParsing());
+}
+
 TEST_F(TreeRendererTest, PrototypesThatFailedToLoadDrawNothing) {
     Prototype(false);
     Make({Tree(64, 20), Tree(64, 60)});
