@@ -208,6 +208,55 @@ TEST_F(TerrainComponentTest, ATreeShaderOfTheGamesOwnDrawsByTheTreeLights) {
     DestroyObjectFromInstanceID(settings->GetInstanceID());
 }
 
+// Two terrains of one scene on two layers, each under a sun that reaches only its own layer:
+// each terrain's trees are drawn in its own sun's colour, though both queue their trees
+// before either is drawn.
+TEST_F(TerrainComponentTest, TwoTerrainsOfOneSceneLightTheirTreesApart) {
+    if (!started) GTEST_SKIP() << "no headless context";
+    RenderSettings* settings = CreateObjectAtRuntime<RenderSettings>();
+    SetManagerInContext(kRenderSettings, settings);
+    const struct {
+        int layer;
+        float north;
+        float colour[3];
+        int r, g, b;
+    } suns[] = {{0, 0, {0.8f, 0.2f, 0.2f}, 204, 51, 51}, {8, 60, {0.2f, 0.2f, 0.8f}, 51, 51, 204}};
+    std::vector<MonoObject*> terrains;
+    std::vector<uint32_t> handles;
+    for (const auto& sun : suns) {
+        int layer = sun.layer;
+        float north = sun.north, r = sun.colour[0], g = sun.colour[1], b = sun.colour[2];
+        ManagedOutcome built = Call("BuildOnLayerUnderItsOwnSun", {GetScriptingObject(Make("terrain")),
+                                                                   GetScriptingObject(Make("lamp")), &layer, &north,
+                                                                   &r, &g, &b});
+        ASSERT_FALSE(built.raised);
+        terrains.push_back(built.result);
+        handles.push_back(mono_gchandle_new(built.result, true));
+    }
+    // From above the first terrain's south edge, looking north 30 degrees down: its trees 45 m
+    // ahead, the second terrain's 105 m ahead, higher in the view.
+    Transform& eye = *eyeTransform;
+    eye.SetPosition(Vector3f(50, 25, 5));
+    eye.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5235988f));
+    const std::vector<uint8_t> frame = Frame();
+    for (const auto& sun : suns) {
+        int count = 0;
+        for (size_t i = 0; i < frame.size(); i += 4) {
+            count += std::abs(frame[i] - sun.r) <= 2 && std::abs(frame[i + 1] - sun.g) <= 2 &&
+                             std::abs(frame[i + 2] - sun.b) <= 2
+                         ? 1
+                         : 0;
+        }
+        EXPECT_GT(count, 10) << "the trees of the terrain on layer " << sun.layer << " in its own sun's colour";
+    }
+    for (size_t i = 0; i < terrains.size(); ++i) {
+        Call("Destroy", {terrains[i]});
+        mono_gchandle_free(handles[i]);
+    }
+    SetManagerInContext(kRenderSettings, nullptr);
+    DestroyObjectFromInstanceID(settings->GetInstanceID());
+}
+
 TEST_F(TerrainComponentTest, AStepThreeWithoutACameraSubmitsThePatchesForEveryCamera) {
     if (!started) GTEST_SKIP() << "no headless context";
     ManagedOutcome made = InvokeManaged(GameMethod("BindingScripts", "NewTerrainData"), nullptr, nullptr);
