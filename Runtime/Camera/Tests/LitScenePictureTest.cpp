@@ -229,7 +229,7 @@ TEST_F(LitScenePictureTest, VertexLitLoopDrawsALightmappedObjectWithItsLightmap)
 
 TEST_F(LitScenePictureTest, AnInvertingImageEffectInvertsTheCameraPicture) {
     if (!started) return;
-    if (!ImageFilters::RenderTexturesUsable()) GTEST_SKIP();
+    ASSERT_TRUE(ImageFilters::RenderTexturesUsable()) << "the headless context renders into no textures";
     Camera& camera = Eye(kRenderPathForward);
     Quad(kRed);
     gInvert = MakeMaterial(kInvert);

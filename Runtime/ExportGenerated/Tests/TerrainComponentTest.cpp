@@ -121,7 +121,6 @@ protected:
 };
 
 TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheCameraAndADisabledOneNothing) {
-    if (!started) GTEST_SKIP() << "no headless context";
     ManagedOutcome built = Call("Build", {GetScriptingObject(Make("terrain"))});
     ASSERT_FALSE(built.raised);
     MonoObject* terrain = built.result;
@@ -144,7 +143,6 @@ TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheC
 }
 
 TEST_F(TerrainComponentTest, TheGrassLayerAndTheTreesStandOnTheTerrainSeenAtAnAngle) {
-    if (!started) GTEST_SKIP() << "no headless context";
     ManagedOutcome built = Call("Build", {GetScriptingObject(Make("terrain"))});
     ASSERT_FALSE(built.raised);
     MonoObject* terrain = built.result;
@@ -172,7 +170,6 @@ TEST_F(TerrainComponentTest, TheGrassLayerAndTheTreesStandOnTheTerrainSeenAtAnAn
 // the game's own draws by the first one's colour, intensity and direction, and black once the
 // light no longer reaches the layer.
 TEST_F(TerrainComponentTest, ATreeShaderOfTheGamesOwnDrawsByTheTreeLights) {
-    if (!started) GTEST_SKIP() << "no headless context";
     RenderSettings* settings = CreateObjectAtRuntime<RenderSettings>();
     SetManagerInContext(kRenderSettings, settings);
     GameObject* lamp = Make("lamp");
@@ -212,7 +209,6 @@ TEST_F(TerrainComponentTest, ATreeShaderOfTheGamesOwnDrawsByTheTreeLights) {
 // each terrain's trees are drawn in its own sun's colour, though both queue their trees
 // before either is drawn.
 TEST_F(TerrainComponentTest, TwoTerrainsOfOneSceneLightTheirTreesApart) {
-    if (!started) GTEST_SKIP() << "no headless context";
     RenderSettings* settings = CreateObjectAtRuntime<RenderSettings>();
     SetManagerInContext(kRenderSettings, settings);
     const struct {
@@ -258,7 +254,6 @@ TEST_F(TerrainComponentTest, TwoTerrainsOfOneSceneLightTheirTreesApart) {
 }
 
 TEST_F(TerrainComponentTest, AStepThreeWithoutACameraSubmitsThePatchesForEveryCamera) {
-    if (!started) GTEST_SKIP() << "no headless context";
     ManagedOutcome made = InvokeManaged(GameMethod("BindingScripts", "NewTerrainData"), nullptr, nullptr);
     ASSERT_FALSE(made.raised) << made.Exception();
     MonoObject* data = made.result;
