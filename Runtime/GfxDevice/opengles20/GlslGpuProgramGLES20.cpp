@@ -167,10 +167,12 @@ int GlslGpuProgramGLES20::PrepareFogVariant(int fogMode) {
         m_FogColorLocations[fogMode] = glGetUniformLocation(program, "_orvex_FogColor");
         return fogMode;
     }
-    if (compiled) PrintGLSLInfoLog(program, kGLSLProgramLog, nullptr);
-    for (GLuint* shader : {&m_VertexShaders[fogMode], &m_FragmentShaders[fogMode]}) {
-        if (*shader != 0) glDeleteShader(*shader);
-        *shader = 0;
+    if (compiled) {
+        PrintGLSLInfoLog(program, kGLSLProgramLog, nullptr);
+        glDeleteShader(m_VertexShaders[fogMode]);
+        glDeleteShader(m_FragmentShaders[fogMode]);
+        m_VertexShaders[fogMode] = 0;
+        m_FragmentShaders[fogMode] = 0;
     }
     glDeleteProgram(program);
     m_Programs[fogMode] = 0;
