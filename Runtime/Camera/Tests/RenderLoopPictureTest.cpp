@@ -69,6 +69,20 @@ TEST_F(RenderLoopPictureTest, RenderWithShaderDrawsTheVisibleMeshes) {
     EXPECT_EQ((Pixel{0, 0, 0, 255}), ReadPixel(32, 32));
 }
 
+// A replacement shader loaded on the loading thread and not parsed since is parsed for the render.
+TEST_F(RenderLoopPictureTest, AReplacementShaderStoredUnparsedIsParsedForTheRender) {
+    if (!started) return;
+    Camera& camera = BlackCamera();
+    Quad();
+    Shader* green = Keep(CreateObjectAtRuntime<Shader>());
+    green->SetScriptText("Shader \"Test/Green\" { SubShader { Pass { Color (0,1,0,1) } } }", true);
+    green->WakeAfterLoadThreaded();
+    ASSERT_TRUE(green->NeedsParsing());
+    camera.RenderOutsideLoop(Camera::kSetupTargetAndViewport, green, "");
+    EXPECT_FALSE(green->NeedsParsing());
+    EXPECT_EQ((Pixel{0, 255, 0, 255}), ReadPixel(32, 32));
+}
+
 // A shader that writes the translation column of _CameraToWorld, or of _WorldToCamera moved
 // into 0..1, as its colour.
 std::string MatrixColumnShader(const char* colour) {
