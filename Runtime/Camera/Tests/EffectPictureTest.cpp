@@ -65,8 +65,7 @@ std::function<void(Camera&)>& LoopDraw() {
 class EffectPictureTest : public RenderTestFixture {
 protected:
     void SetUp() override {
-        StartRendering(true, 64, 64);
-        if (!started) return;
+        ASSERT_NO_FATAL_FAILURE(StartRendering(true, 64, 64));
         white = Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillWhite, false));
     }
     void TearDown() override {

@@ -34,7 +34,7 @@ bool DepthTexturesUsable() {
 class RenderLoopPictureTest : public PictureTestFixture {
 protected:
     void SetUp() override {
-        StartPictures();
+        ASSERT_NO_FATAL_FAILURE(StartPictures());
         mapper = Keep(CreateObjectAtRuntime<ScriptMapper>());
         SetManagerInContext(kScriptMapper, mapper);
     }
@@ -42,6 +42,7 @@ protected:
         StopPictures();
         SetManagerInContext(kScriptMapper, nullptr);
         for (const char* name : {"Hidden/Camera-DepthTexture", "Hidden/Camera-DepthNormalTexture"}) {
+            if (mapper == nullptr) break;
             if (Shader* shader = mapper->LookupShader(name)) objects.push_back(shader);
         }
         RenderTexture::SetActive(nullptr);
@@ -57,7 +58,6 @@ protected:
 };
 
 TEST_F(RenderLoopPictureTest, RenderWithShaderDrawsTheVisibleMeshes) {
-    if (!started) return;
     Camera& camera = BlackCamera();
     Quad();
     Shader* green = MakeMaterial("Shader \"Test/Green\" { SubShader { Pass { Color (0,1,0,1) } } }")->GetShader();
@@ -71,7 +71,6 @@ TEST_F(RenderLoopPictureTest, RenderWithShaderDrawsTheVisibleMeshes) {
 
 // A replacement shader loaded on the loading thread and not parsed since is parsed for the render.
 TEST_F(RenderLoopPictureTest, AReplacementShaderStoredUnparsedIsParsedForTheRender) {
-    if (!started) return;
     Camera& camera = BlackCamera();
     Quad();
     Shader* green = Keep(CreateObjectAtRuntime<Shader>());
@@ -105,7 +104,6 @@ std::string MatrixColumnShader(const char* colour) {
 // camera stands at (0.25, 0.5, 0.75), so its camera-to-world translation is that point and its
 // world-to-camera translation the point's negative (0.5 + half of it: 0.375, 0.25, 0.125).
 TEST_F(RenderLoopPictureTest, AShaderSeesTheCamerasWorldToCameraAndCameraToWorld) {
-    if (!started) return;
     Camera& camera = BlackCamera();
     Transform& transform = *static_cast<Transform*>(camera.GetGameObjectPtr()->FindComponentDerivedFrom(4));
     transform.SetLocalPosition(Vector3f(0.25f, 0.5f, 0.75f));
@@ -158,7 +156,6 @@ void ExpectDepthNormalsOfTheQuad() {
 }
 
 TEST_F(RenderLoopPictureTest, CameraDepthNormalsTextureHoldsTheQuad) {
-    if (!started) return;
     ASSERT_TRUE(DepthTexturesUsable()) << "the headless context renders no depth textures";
     AddBuiltinDepthShaders(*mapper);
     Camera& camera = BlackCamera();
@@ -171,7 +168,6 @@ TEST_F(RenderLoopPictureTest, CameraDepthNormalsTextureHoldsTheQuad) {
 // The built-in resources' depth-normals shader, loaded on the loading thread and not parsed
 // since, is parsed on the camera's first use of it.
 TEST_F(RenderLoopPictureTest, ADepthShaderStoredUnparsedIsParsedOnFirstUse) {
-    if (!started) return;
     ASSERT_TRUE(DepthTexturesUsable()) << "the headless context renders no depth textures";
     Shader* stored = CreateObjectAtRuntime<Shader>();
     stored->SetHideFlags(13);

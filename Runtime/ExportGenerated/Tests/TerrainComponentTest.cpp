@@ -40,8 +40,8 @@ protected:
         manager = CreateObjectAtRuntime<RenderManager>();
         SetManagerInContext(kRenderManager, manager);
         manager->SetWindowRect(Rectf(0, 0, 64, 64));
-        started = gles.Start();
         savedSteps = GetCameraRenderSteps();
+        if (!gles.Start()) return;
         scene = CreateObjectAtRuntime<Orvex::Scene>();
         SetManagerInContext(kScene, scene);
         Orvex::Scene::InitializeClass();
@@ -70,11 +70,11 @@ protected:
         eyeTransform = &transform;
     }
     void TearDown() override {
-        RenderTexture::SetActive(nullptr);
+        if (gles.device != nullptr) RenderTexture::SetActive(nullptr);
         BindingTest::TearDown();
         shaders.reset();
         SetManagerInContext(kScene, nullptr);
-        DestroyObjectFromInstanceID(scene->GetInstanceID());
+        if (scene != nullptr) DestroyObjectFromInstanceID(scene->GetInstanceID());
         GetCameraRenderSteps() = savedSteps;
         gles.Stop();
         SetManagerInContext(kRenderManager, nullptr);
@@ -114,7 +114,6 @@ protected:
     Orvex::Scene* scene = nullptr;
     CameraRenderSteps savedSteps;
     GLES20DeviceScope gles;
-    bool started = false;
     std::unique_ptr<ShaderAssets> shaders;
     Camera* camera = nullptr;
     Transform* eyeTransform = nullptr;

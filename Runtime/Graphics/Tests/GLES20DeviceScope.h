@@ -14,8 +14,8 @@
 // scope lives; the capabilities the test changes are put back after it.
 class GLES20DeviceScope {
 public:
-    // False when there is no context, with a fatal failure recorded: started from a set-up,
-    // the test's body then does not run, so no check passes without its picture.
+    // False when there is no context, with a fatal failure recorded; the caller returns at
+    // once, so that its set-up goes no further without a device and the body does not run.
     bool Start() {
         TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
         if (!context.valid()) {

@@ -40,7 +40,8 @@ class TreeRendererTest : public TerrainRenderFixture {
 protected:
     void SetUp() override {
         realDevice = true;
-        TerrainRenderFixture::SetUp();
+        savedCaps = GetDeviceCaps().hasRenderToTexture;
+        ASSERT_NO_FATAL_FAILURE(TerrainRenderFixture::SetUp());
         shaders->Parsed("Hidden/TerrainEngine/BillboardTree",
                         "Shader \"Hidden/TerrainEngine/BillboardTree\" { Properties { _MainTex (\"B\", 2D) = "
                         "\"white\" {} } SubShader { Pass { Cull Off Color (0,1,0,1) } } }");
@@ -50,14 +51,15 @@ protected:
                                            "\"Hidden/TerrainEngine/BillboardTree\" }");
         data = &Terrain(Flat);
         terrainRenderer = &Renderer(*data, Vector3f());
-        savedCaps = GetDeviceCaps().hasRenderToTexture;
     }
     void TearDown() override {
         GetDeviceCaps().hasRenderToTexture = savedCaps;
-        camera->GetIntermediateRenderers().Delete(0);
+        if (camera != nullptr) camera->GetIntermediateRenderers().Delete(0);
         trees.reset();
-        data->GetTreeDatabase().GetTreePrototypes().clear();
-        data->GetTreeDatabase().RefreshPrototypes();
+        if (data != nullptr) {
+            data->GetTreeDatabase().GetTreePrototypes().clear();
+            data->GetTreeDatabase().RefreshPrototypes();
+        }
         for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
         for (Object* object : objects) DeleteObjectNow(object);
         meshes.reset();

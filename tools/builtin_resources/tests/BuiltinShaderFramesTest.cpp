@@ -134,10 +134,10 @@ int PartlyShadowed(const Shot& without, const Shot& unshadowed, const Shot& shad
 class BuiltinShaderFramesTest : public RenderTestFixture {
 protected:
     void SetUp() override {
-        StartRendering(true, 64, 64);
         // Without its context or its shadow maps no test of this fixture can make its check.
-        skip = !started || !ShadowsSupported();
-        if (!started) return;
+        skip = true;
+        ASSERT_NO_FATAL_FAILURE(StartRendering(true, 64, 64));
+        skip = !ShadowsSupported();
         ASSERT_TRUE(ShadowsSupported()) << "the headless context renders no shadow maps";
         ResetBuiltinTexturesForTests();
         InitializeBuiltinTextures();
