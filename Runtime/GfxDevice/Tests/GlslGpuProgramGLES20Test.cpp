@@ -391,6 +391,32 @@ TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDra
     Lumeloom::LastParsedShaderName = lastParsed;
 }
 
+// Two passes of one shader are two programs whose fog variants fail alike: one line per fog
+// mode says it for both.
+TEST_F(GlslGpuProgramGLES20Test, AFogVariantFailingInTwoProgramsOfOneShaderIsReportedOncePerFogMode) {
+    const char* clash =
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform mediump float _orvex_FogParams;\n"
+        "void main() { gl_FragColor = vec4(_orvex_FogParams); }\n#endif\n";
+    const std::string lastParsed = Lumeloom::LastParsedShaderName;
+    Lumeloom::LastParsedShaderName = "Test/Fog Clash In Two Passes";
+    GlslGpuProgramGLES20* passes[] = {Make(clash), Make(clash)};
+    Lumeloom::LastParsedShaderName = lastParsed;
+    ReportRecorder reports;
+    {
+        TestSupport::CapturedOutput infoLogs;
+        for (int fogMode : {kFogLinear, kFogExp}) {
+            for (GlslGpuProgramGLES20* pass : passes) EXPECT_EQ(0, pass->PrepareFogVariant(fogMode));
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{
+                  "GLES20: no linear fog for the GLSL program of shader 'Test/Fog Clash In Two Passes': it failed "
+                  "to link; drawn without fog",
+                  "GLES20: no exponential fog for the GLSL program of shader 'Test/Fog Clash In Two Passes': it "
+                  "failed to link; drawn without fog"}),
+              reports.messages());
+}
+
 TEST_F(GlslGpuProgramGLES20Test, ApplySendsTheSheetValuesAndTheFogOfTheDevice) {
     GlslGpuProgramGLES20* program = Make(kLitProgram);
     Lumeloom::PropertySheet sheet;

@@ -10,6 +10,8 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +55,13 @@ const char* FogModeName(int fogMode) {
         case kFogExp2: return "exponential squared";
         default: return "unknown";
     }
+}
+
+// Every pass and keyword variant of a shader is a program of its own, and their fog variants
+// fail alike: the first failure per shader and fog mode says it for all of them.
+bool FirstFogFailureOfShader(const std::string& shaderName, int fogMode) {
+    static std::set<std::pair<std::string, int>> reported;
+    return reported.insert({shaderName, fogMode}).second;
 }
 
 }  // namespace
@@ -181,12 +190,15 @@ int GlslGpuProgramGLES20::PrepareFogVariant(int fogMode) {
 }
 
 void GlslGpuProgramGLES20::FailFogVariant(int fogMode, const std::string& reason) {
-    // Drawn without fog from now on: said once, since the variant is never tried again.
+    // Drawn without fog from now on, since the variant is never tried again.
+    m_FogVariantFailed[fogMode] = true;
+    if (!m_ShaderName.empty() && !FirstFogFailureOfShader(m_ShaderName, fogMode)) {
+        return;
+    }
     const std::string program =
         m_ShaderName.empty() ? std::string("a GLSL program") : "the GLSL program of shader '" + m_ShaderName + "'";
     ErrorString("GLES20: no " + std::string(FogModeName(fogMode)) + " fog for " + program + ": " + reason +
                 "; drawn without fog");
-    m_FogVariantFailed[fogMode] = true;
 }
 
 int GlslGpuProgramGLES20::ApplyGLSLProgram(const Lumeloom::PropertySheet* sheet) {
