@@ -56,6 +56,15 @@ const char kLitProgram[] =
 
 class GlslGpuProgramGLES20Test : public GLES20DeviceTest {
 protected:
+    // Shader objects the context holds, over every name handed out so far and the next ones
+    // in case the driver hands freed names out again.
+    static int LiveShaders() {
+        const GLuint next = glCreateShader(GL_VERTEX_SHADER);
+        glDeleteShader(next);
+        int live = 0;
+        for (GLuint name = 1; name < next + 4096; ++name) live += glIsShader(name) ? 1 : 0;
+        return live;
+    }
     // Made through the device as a shader's sub-program would make it.
     GlslGpuProgramGLES20* Make(const std::string& text, std::string* console = nullptr) {
         ShaderErrorList errors;
@@ -347,10 +356,13 @@ TEST_F(GlslGpuProgramGLES20Test, AProgramTheFogPatchRefusesIsReportedOnce) {
 // A program that builds whose fog variant does not: its own declarations meet the patch's.
 // The variant is given up, said once with the shader's name, and the draw goes on unfogged.
 TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDrawnUnfogged) {
+    // A failed link gives the variant's shaders up at once; a failed compile leaves the
+    // shader made so far with the program until the program goes.
     const struct {
         const char* text;
         int fogMode;
         const char* report;
+        int shadersKept;
     } cases[] = {
         // The fragment program's own uniform of the patch's name is a float; the patched
         // vertex program's is a vec4.
@@ -358,20 +370,24 @@ TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDra
          "#ifdef FRAGMENT\nuniform mediump float _orvex_FogParams;\n"
          "void main() { gl_FragColor = vec4(_orvex_FogParams); }\n#endif\n",
          kFogLinear,
-         "GLES20: no linear fog for the GLSL program of shader 'Test/Fog Clash': it failed to link; drawn without fog"},
+         "GLES20: no linear fog for the GLSL program of shader 'Test/Fog Clash': it failed to link; drawn without fog",
+         0},
         // The vertex program declares the patch's varying itself.
         {"#ifdef VERTEX\nattribute vec4 _glesVertex;\nvarying lowp float _orvex_FogVar;\n"
          "void main() { _orvex_FogVar = 1.0; gl_Position = _glesVertex; }\n#endif\n"
          "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
          kFogExp2,
          "GLES20: no exponential squared fog for the GLSL program of shader 'Test/Fog Clash': it failed to compile; "
-         "drawn without fog"},
+         "drawn without fog",
+         1},
     };
     const std::string lastParsed = Lumeloom::LastParsedShaderName;
     Lumeloom::LastParsedShaderName = "Test/Fog Clash";
     for (const auto& c : cases) {
+        const int liveBefore = LiveShaders();
         GlslGpuProgramGLES20* program = Make(c.text);
         ASSERT_TRUE(program->IsSupported()) << c.report;
+        const int liveBuilt = LiveShaders();
         FogParams fog;
         fog.mode = c.fogMode;
         device->EnableFog(fog);
@@ -387,6 +403,9 @@ TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDra
         glGetIntegerv(GL_CURRENT_PROGRAM, &current);
         EXPECT_EQ(program->GetGLProgram(0), static_cast<GLuint>(current)) << c.report;
         EXPECT_EQ(std::vector<std::string>{c.report}, reports.messages());
+        EXPECT_EQ(liveBuilt + c.shadersKept, LiveShaders()) << c.report;
+        programs.pop_back();
+        EXPECT_EQ(liveBefore, LiveShaders()) << c.report;
     }
     Lumeloom::LastParsedShaderName = lastParsed;
 }
