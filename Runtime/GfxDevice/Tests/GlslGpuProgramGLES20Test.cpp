@@ -78,6 +78,16 @@ protected:
         return static_cast<GlslGpuProgramGLES20*>(program);
     }
     static int32_t Id(const char* name) { return ShaderPropertyName::Create(name); }
+    // A fog failure is said once per shader for the whole process, so each run of a test
+    // names a shader of its own.
+    static std::string FreshShaderName(const char* name) {
+        static int runs = 0;
+        return std::string(name) + " " + std::to_string(++runs);
+    }
+    static std::string FogReport(const std::string& shader, const char* fog, const char* failure) {
+        return std::string("GLES20: no ") + fog + " fog for the GLSL program of shader '" + shader + "': it failed to " +
+               failure + "; drawn without fog";
+    }
 
     Lumeloom::SubProgram owner;
     std::vector<std::unique_ptr<GpuProgram>> programs;
@@ -361,7 +371,8 @@ TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDra
     const struct {
         const char* text;
         int fogMode;
-        const char* report;
+        const char* fog;
+        const char* failure;
         int shadersKept;
     } cases[] = {
         // The fragment program's own uniform of the patch's name is a float; the patched
@@ -369,24 +380,21 @@ TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDra
         {"#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
          "#ifdef FRAGMENT\nuniform mediump float _orvex_FogParams;\n"
          "void main() { gl_FragColor = vec4(_orvex_FogParams); }\n#endif\n",
-         kFogLinear,
-         "GLES20: no linear fog for the GLSL program of shader 'Test/Fog Clash': it failed to link; drawn without fog",
-         0},
+         kFogLinear, "linear", "link", 0},
         // The vertex program declares the patch's varying itself.
         {"#ifdef VERTEX\nattribute vec4 _glesVertex;\nvarying lowp float _orvex_FogVar;\n"
          "void main() { _orvex_FogVar = 1.0; gl_Position = _glesVertex; }\n#endif\n"
          "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
-         kFogExp2,
-         "GLES20: no exponential squared fog for the GLSL program of shader 'Test/Fog Clash': it failed to compile; "
-         "drawn without fog",
-         1},
+         kFogExp2, "exponential squared", "compile", 1},
     };
     const std::string lastParsed = Lumeloom::LastParsedShaderName;
-    Lumeloom::LastParsedShaderName = "Test/Fog Clash";
+    const std::string shader = FreshShaderName("Test/Fog Clash");
+    Lumeloom::LastParsedShaderName = shader;
     for (const auto& c : cases) {
+        const std::string report = FogReport(shader, c.fog, c.failure);
         const int liveBefore = LiveShaders();
         GlslGpuProgramGLES20* program = Make(c.text);
-        ASSERT_TRUE(program->IsSupported()) << c.report;
+        ASSERT_TRUE(program->IsSupported()) << report;
         const int liveBuilt = LiveShaders();
         FogParams fog;
         fog.mode = c.fogMode;
@@ -394,18 +402,20 @@ TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDra
         ReportRecorder reports;
         {
             TestSupport::CapturedOutput infoLogs;
-            EXPECT_EQ(0, program->ApplyGLSLProgram(nullptr)) << c.report;
-            EXPECT_EQ(0, program->ApplyGLSLProgram(nullptr)) << c.report;
+            EXPECT_EQ(0, program->ApplyGLSLProgram(nullptr)) << report;
+            EXPECT_EQ(0, program->ApplyGLSLProgram(nullptr)) << report;
         }
         device->DisableFog();
-        EXPECT_EQ(0u, program->GetGLProgram(c.fogMode)) << c.report;
+        EXPECT_EQ(0u, program->GetGLProgram(c.fogMode)) << report;
         GLint current = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-        EXPECT_EQ(program->GetGLProgram(0), static_cast<GLuint>(current)) << c.report;
-        EXPECT_EQ(std::vector<std::string>{c.report}, reports.messages());
-        EXPECT_EQ(liveBuilt + c.shadersKept, LiveShaders()) << c.report;
+        EXPECT_EQ(program->GetGLProgram(0), static_cast<GLuint>(current)) << report;
+        EXPECT_EQ(std::vector<std::string>{report}, reports.messages());
+        EXPECT_EQ(liveBuilt + c.shadersKept, LiveShaders()) << report;
+        // A current program outlives its deletion, and its shaders with it.
+        UseGLSLProgram(0);
         programs.pop_back();
-        EXPECT_EQ(liveBefore, LiveShaders()) << c.report;
+        EXPECT_EQ(liveBefore, LiveShaders()) << report;
     }
     Lumeloom::LastParsedShaderName = lastParsed;
 }
@@ -418,7 +428,8 @@ TEST_F(GlslGpuProgramGLES20Test, AFogVariantFailingInTwoProgramsOfOneShaderIsRep
         "#ifdef FRAGMENT\nuniform mediump float _orvex_FogParams;\n"
         "void main() { gl_FragColor = vec4(_orvex_FogParams); }\n#endif\n";
     const std::string lastParsed = Lumeloom::LastParsedShaderName;
-    Lumeloom::LastParsedShaderName = "Test/Fog Clash In Two Passes";
+    const std::string shader = FreshShaderName("Test/Fog Clash In Two Passes");
+    Lumeloom::LastParsedShaderName = shader;
     GlslGpuProgramGLES20* passes[] = {Make(clash), Make(clash)};
     Lumeloom::LastParsedShaderName = lastParsed;
     ReportRecorder reports;
@@ -428,11 +439,7 @@ TEST_F(GlslGpuProgramGLES20Test, AFogVariantFailingInTwoProgramsOfOneShaderIsRep
             for (GlslGpuProgramGLES20* pass : passes) EXPECT_EQ(0, pass->PrepareFogVariant(fogMode));
         }
     }
-    EXPECT_EQ((std::vector<std::string>{
-                  "GLES20: no linear fog for the GLSL program of shader 'Test/Fog Clash In Two Passes': it failed "
-                  "to link; drawn without fog",
-                  "GLES20: no exponential fog for the GLSL program of shader 'Test/Fog Clash In Two Passes': it "
-                  "failed to link; drawn without fog"}),
+    EXPECT_EQ((std::vector<std::string>{FogReport(shader, "linear", "link"), FogReport(shader, "exponential", "link")}),
               reports.messages());
 }
 
