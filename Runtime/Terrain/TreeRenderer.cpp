@@ -117,8 +117,10 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainSize, 
     m_Space.size = terrainSize;
     m_Imposters = std::make_unique<ImposterRenderTexture>(database);
     ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->LookupParsedShader("Hidden/TerrainEngine/BillboardTree") : nullptr;
+    Shader* shader = mapper != nullptr ? mapper->LookupShader("Hidden/TerrainEngine/BillboardTree") : nullptr;
     if (shader == nullptr) ErrorString("Unable to find Hidden/TerrainEngine/BillboardTree shader");
+    // One stored unparsed is parsed now, or kept for its parse once the device exists.
+    else shader->EnsureParsed();
     m_BillboardMaterial = Material::CreateForShader(shader, 13);
     if (m_BillboardMaterial->HasProperty(PropertyID("_MainTex")))
         m_BillboardMaterial->SetTexture(PropertyID("_MainTex"), m_Imposters->GetTexture());

@@ -98,6 +98,32 @@ TEST_F(ScriptMapperTest, AParsedLookupParsesAStoredShaderOnce) {
     EXPECT_EQ(nullptr, Mapper().LookupParsedShader("Hidden/Missing"));
 }
 
+// A shader loaded before the device is stored unparsed. Every lookup asks for its parse
+// again; until the device exists that is said once, and the device's arrival parses it.
+TEST_F(ScriptMapperTest, AShaderLoadedBeforeTheDeviceIsSaidUnparsableOnceAndParsedWithTheDevice) {
+    SetGfxDevice(nullptr);
+    Shader* early = assets->Make("Hidden/Early");
+    early->SetName("Hidden/Early");
+    {
+        TestSupport::CapturedOutput loadReport;
+        early->SetScript("Shader \"Hidden/Early\" { SubShader { Pass { } } }");
+    }
+    ASSERT_TRUE(early->NeedsParsing());
+    {
+        ReportRecorder reports;
+        for (int lookup = 0; lookup < 3; ++lookup) {
+            EXPECT_EQ(nullptr, Mapper().LookupParsedShader("Hidden/Early"));
+            EXPECT_EQ(nullptr, ScriptMapper::FindRuntimeShader("Hidden/Early", nullptr));
+        }
+        EXPECT_EQ(std::vector<std::string>{"Shader 'Hidden/Early' cannot be parsed before the graphics device exists"},
+                  reports.messages());
+    }
+    SetGfxDevice(&device);
+    EXPECT_EQ(early, Mapper().LookupParsedShader("Hidden/Early"));
+    EXPECT_FALSE(early->NeedsParsing());
+    EXPECT_TRUE(early->IsSupported());
+}
+
 TEST_F(ScriptMapperTest, AUsePassThatFindsNothingDropsItsSubShader) {
     assets->Parsed("Diffuse", kDiffuse);
     const struct {

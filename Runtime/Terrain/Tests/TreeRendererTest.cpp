@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
 #include "Runtime/Terrain/Tests/TerrainRenderFixture.h"
+#include "Runtime/Terrain/TreePrototypeRenderData.h"
 
 #include <External/lumeloom/Library/PropertySheet.h>
 
@@ -404,6 +405,29 @@ TEST_F(TreeRendererTest, ABillboardShaderStoredUnparsedIsParsedForAPrototypesImp
     ASSERT_EQ(1u, record.imposterMaterials.size());
     EXPECT_EQ(stored, record.imposterMaterials[0]->GetShader());
     EXPECT_FALSE(stored->NeedsParsing());
+}
+
+// A billboard shader loaded before the device cannot be parsed when a prototype's imposter
+// material is made then: the material keeps the shader, for its parse once the device is there.
+TEST_F(TreeRendererTest, ABillboardShaderLoadedBeforeTheDeviceIsKeptForAPrototypesImposters) {
+    GetScriptMapper().RemoveShader(GetScriptMapper().LookupShader("Hidden/TerrainEngine/BillboardTree"));
+    Shader* early = shaders->Make("Hidden/TerrainEngine/BillboardTree");
+    Material* bark = Material::CreateForShader(this->bark, 0);
+    objects.push_back(bark);
+    TreePrototypeRenderData record;
+    record.ResizeMaterials(1);
+    SetGfxDevice(nullptr);
+    {
+        ReportRecorder reports;
+        early->SetScript("Shader \"Hidden/TerrainEngine/BillboardTree\" { SubShader { Pass { } } }");
+        EXPECT_TRUE(record.SetupMaterial(0, *bark));
+        // The load and the lookup each say it once.
+        const std::string unparsed = "A shader cannot be parsed before the graphics device exists";
+        EXPECT_EQ((std::vector<std::string>{unparsed, unparsed}), reports.messages());
+    }
+    SetGfxDevice(gles.device.get());
+    EXPECT_EQ(early, record.imposterMaterials[0]->GetShader());
+    EXPECT_NE(nullptr, early->EnsureParsed());
 }
 
 TEST_F(TreeRendererTest, PrototypesThatFailedToLoadDrawNothing) {
