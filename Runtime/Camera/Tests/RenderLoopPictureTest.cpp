@@ -82,6 +82,26 @@ TEST_F(RenderLoopPictureTest, AReplacementShaderStoredUnparsedIsParsedForTheRend
     EXPECT_EQ((Pixel{0, 255, 0, 255}), ReadPixel(32, 32));
 }
 
+// An object whose own shader was loaded before the device: its tag is read from the shader
+// parsed for the render, so the replacement's matching sub-shader draws it.
+TEST_F(RenderLoopPictureTest, AnObjectsOwnShaderStoredUnparsedIsParsedForItsTag) {
+    Camera& camera = BlackCamera();
+    Shader* own = Quad().GetMaterial(0)->GetShader();
+    SetGfxDevice(nullptr);
+    {
+        TestSupport::CapturedOutput loadReport;
+        own->SetScript("Shader \"Test/Opaque\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { } } }");
+    }
+    SetGfxDevice(gles.device.get());
+    ASSERT_TRUE(own->NeedsParsing());
+    Shader* green = MakeMaterial("Shader \"Test/Green\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } "
+                                 "Pass { Color (0,1,0,1) } } }")
+                        ->GetShader();
+    camera.RenderOutsideLoop(Camera::kSetupTargetAndViewport, green, "RenderType");
+    EXPECT_FALSE(own->NeedsParsing());
+    EXPECT_EQ((Pixel{0, 255, 0, 255}), ReadPixel(32, 32));
+}
+
 // A shader that writes the translation column of _CameraToWorld, or of _WorldToCamera moved
 // into 0..1, as its colour.
 std::string MatrixColumnShader(const char* colour) {
