@@ -86,8 +86,9 @@ namespace OrvexEngine
 
         bool IsCulledBy(int cullingMask) { return (cullingMask & (1 << gameObject.layer)) != 0; }
 
-        // This terrain's tree lights, refilled in place each frame: terrains on other layers are
-        // reached by other lights.
+        // This terrain's tree lights, refilled in place each frame. The renderer puts them into
+        // its trees' draws: every terrain queues its trees before any of them draws, so global
+        // lights read at draw time would be the last terrain's.
         readonly Light[] m_TreeLights = new Light[4];
 
         // Level selection of every terrain first, then balancing across neighbours, then drawing.
