@@ -46,6 +46,7 @@ Material* BuiltinEffectMaterial::Get() {
     Shader* shader = static_cast<Shader*>(GetBuiltinResourceOfClass(kBuiltinShaderClass, m_ResourceName));
     Material* material = nullptr;
     if (shader != nullptr) {
+        shader->EnsureParsed();
         material = Material::CreateForShader(shader, Object::kDontSave);
     } else {
         material = Material::CreateWithShaderText(m_ShaderText, Object::kDontSave);

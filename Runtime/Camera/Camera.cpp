@@ -1059,8 +1059,8 @@ RenderTexture* Camera::RenderDepthTexture(RenderTexture* previous, const char* s
     ScriptMapper* mapper = GetScriptMapperPtr();
     // The engine's own depth shaders stand in when the built-in resources do not bring them.
     if (mapper != nullptr) AddBuiltinDepthShaders(*mapper);
-    Shader* shader = mapper != nullptr ? mapper->LookupShader(shaderName) : nullptr;
-    if (shader == nullptr || shader->GetRuntimeShader() == nullptr) return previous;
+    Shader* shader = mapper != nullptr ? mapper->LookupParsedShader(shaderName) : nullptr;
+    if (shader == nullptr) return previous;
     GetRenderBufferManager().ReleaseTemporary(previous);
     const Rectf rect = GetScreenViewportRect();
     RenderTexture* texture = GetRenderBufferManager().GetTemporary(static_cast<int>(rect.width),

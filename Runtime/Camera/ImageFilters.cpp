@@ -311,6 +311,7 @@ Material* GetBlitCopyMaterial() {
     Shader* shader = static_cast<Shader*>(GetBuiltinResourceOfClass(kBuiltinShaderClass, "Internal-BlitCopy.shader"));
     Material* material = nullptr;
     if (shader != nullptr) {
+        shader->EnsureParsed();
         material = Material::CreateForShader(shader, Object::kDontSave);
     } else {
         material = Material::CreateWithShaderText(kBlitCopyShader, Object::kDontSave);

@@ -51,9 +51,8 @@ BlurMaterials& Blurs() {
 }
 
 Material* MaterialForShader(ScriptMapper& mapper, const char* name) {
-    // A stored shader not yet parsed is parsed on this first use, or the blur would never run.
-    if (ScriptMapper::FindRuntimeShader(name, nullptr) == nullptr) return nullptr;
-    return Material::CreateForShader(mapper.LookupShader(name), 13);
+    Shader* shader = mapper.LookupParsedShader(name);
+    return shader != nullptr ? Material::CreateForShader(shader, 13) : nullptr;
 }
 
 void LookUpBlurMaterials() {

@@ -57,6 +57,7 @@ Material* MaterialOf(GUIMaterialSlot& slot) {
     Shader* shader = static_cast<Shader*>(GetBuiltinResourceOfClass(kBuiltinShaderClass, slot.resourceName));
     Material* material = nullptr;
     if (shader != nullptr) {
+        shader->EnsureParsed();
         material = Material::CreateForShader(shader, 13);
     } else {
         material = Material::CreateWithShaderText(slot.source, 13);

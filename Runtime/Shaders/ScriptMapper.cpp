@@ -1,6 +1,5 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 
-#include "External/lumeloom/Library/ShaderParser.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -90,14 +89,16 @@ Lumeloom::IntShader* ScriptMapper::FindRuntimeShader(const std::string& name, in
     if (instanceID != nullptr) *instanceID = 0;
     ScriptMapper* mapper = GetScriptMapperPtr();
     if (mapper == nullptr) return nullptr;
-    // Parsing on demand must not change the name the caller's own parse reports under.
-    const std::string lastParsed = Lumeloom::LastParsedShaderName;
     Shader* shader = mapper->LookupShader(name);
     if (shader == nullptr) return nullptr;
-    if (shader->NeedsParsing()) shader->ParseStoredScript();
-    Lumeloom::LastParsedShaderName = lastParsed;
     if (instanceID != nullptr) *instanceID = shader->GetInstanceID();
-    return shader->GetRuntimeShader();
+    return shader->EnsureParsed();
+}
+
+Shader* ScriptMapper::LookupParsedShader(const std::string& name) {
+    Shader* shader = LookupShader(name);
+    if (shader == nullptr || shader->EnsureParsed() == nullptr) return nullptr;
+    return shader;
 }
 
 bool ScriptMapper::RemoveShader(Shader* shader) {

@@ -56,6 +56,9 @@ public:
 
     // Null when neither the name nor the current name of an old name is mapped.
     Shader* LookupShader(const std::string& name);
+    // The named shader with its runtime shader, parsed now when it was stored unparsed; null
+    // when none is found or its text cannot be parsed yet.
+    Shader* LookupParsedShader(const std::string& name);
     // The runtime shader of the named shader, parsed now when it has not been; null when
     // none is found. `instanceID` (when given) gets the shader's id, 0 when not found.
     static Lumeloom::IntShader* FindRuntimeShader(const std::string& name, int* instanceID);

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstdio>
@@ -109,6 +110,25 @@ bool Shader::SetScript(const std::string& text) {
     m_ShadowCasterPass = m_ShadowCollectorPass = nullptr;
     ParseStoredScript();
     return IsSupported();
+}
+
+Lumeloom::IntShader* Shader::EnsureParsed() {
+    AssertMsg(CurrentThreadIsMainThread(), "A shader is parsed on the main thread only");
+    if (!m_NeedsParsing) return m_RuntimeShader;
+    if (CurrentGraphicsDeviceUnchecked() == nullptr) {
+        // Every lookup asks again until the device exists.
+        if (!m_NoDeviceReported) {
+            const std::string name = TextAsset::GetName();
+            ErrorString((name.empty() ? std::string("A shader") : "Shader '" + name + "'") +
+                        " cannot be parsed before the graphics device exists");
+        }
+        m_NoDeviceReported = true;
+        return nullptr;
+    }
+    const std::string lastParsed = Lumeloom::LastParsedShaderName;
+    ParseStoredScript();
+    Lumeloom::LastParsedShaderName = lastParsed;
+    return m_RuntimeShader;
 }
 
 void Shader::Parse(const char* text, int length) {

@@ -52,6 +52,11 @@ public:
     void Parse(const char* text, int length);
     void ParseStoredScript() { Parse(m_Script.c_str(), static_cast<int>(m_Script.size())); }
     bool NeedsParsing() const { return m_NeedsParsing; }
+    // The runtime shader, parsed now when the text was stored unparsed (loaded on the loading
+    // thread or before the device); the name the caller's own parse reports under stays.
+    // Null while there is no device, said once per shader however often it is asked.
+    // Main thread only.
+    Lumeloom::IntShader* EnsureParsed();
 
     static Shader* GetDefault();
     bool IsSupported() const;
@@ -88,5 +93,6 @@ private:
     List m_MaterialUsers;
     std::string m_ParsedName;
     bool m_NeedsParsing = false;
+    bool m_NoDeviceReported = false;
 };
 

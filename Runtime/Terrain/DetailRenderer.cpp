@@ -56,6 +56,8 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
     for (int mode = 0; mode < kRenderModeCount; ++mode) {
         Shader* shader = mapper ? mapper->LookupShader(kShaderNames[mode]) : nullptr;
         if (!shader) ErrorString(FormatString("The detail shader \"%s\" is missing", kShaderNames[mode]));
+        // One stored unparsed is parsed now, or kept for its parse once the device exists.
+        if (shader) shader->EnsureParsed();
         if (mode == 0) m_BillboardShaderFound = shader != nullptr;
         m_Materials[mode] = Material::CreateForShader(shader, kHideAndDontSave);
         m_Materials[mode]->SetFloat(PropertyID("_Cutoff"), 0.375f);

@@ -18,7 +18,7 @@ int32_t PropertyID(const char* name) { return Lumeloom::ShaderPropertyName::Crea
 
 Shader* FindShader(const char* name) {
     ScriptMapper* mapper = GetScriptMapperPtr();
-    return mapper ? mapper->LookupShader(name) : nullptr;
+    return mapper ? mapper->LookupParsedShader(name) : nullptr;
 }
 
 }  // namespace

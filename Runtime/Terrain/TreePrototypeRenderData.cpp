@@ -2,6 +2,7 @@
 
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 
 namespace {
@@ -46,6 +47,9 @@ bool TreePrototypeRenderData::SetupMaterial(int index, Material& material) {
     const std::string* billboard = material.GetShaderDependency("BillboardShader");
     if (billboard == nullptr || billboard->empty()) return false;
     ScriptMapper* mapper = GetScriptMapperPtr();
-    imposterMaterials[i]->SetShader(mapper ? mapper->LookupShader(*billboard) : nullptr);
+    Shader* imposter = mapper ? mapper->LookupShader(*billboard) : nullptr;
+    // One stored unparsed is parsed now, or kept for its parse once the device exists.
+    if (imposter) imposter->EnsureParsed();
+    imposterMaterials[i]->SetShader(imposter);
     return true;
 }

@@ -74,6 +74,10 @@ struct TreeLightNames {
     }
 };
 
+void SetGlobalVector(Lumeloom::PropertySheet& globals, int32_t name, const Vector4f& value) {
+    globals.SetVector(name, value.x, value.y, value.z, value.w);
+}
+
 bool ByDecreasingDistance(const TreeInstance& a, const TreeInstance& b) {
     return a.temporaryDistance > b.temporaryDistance;
 }
@@ -115,6 +119,8 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainSize, 
     ScriptMapper* mapper = GetScriptMapperPtr();
     Shader* shader = mapper != nullptr ? mapper->LookupShader("Hidden/TerrainEngine/BillboardTree") : nullptr;
     if (shader == nullptr) ErrorString("Unable to find Hidden/TerrainEngine/BillboardTree shader");
+    // One stored unparsed is parsed now, or kept for its parse once the device exists.
+    else shader->EnsureParsed();
     m_BillboardMaterial = Material::CreateForShader(shader, 13);
     if (m_BillboardMaterial->HasProperty(PropertyID("_MainTex")))
         m_BillboardMaterial->SetTexture(PropertyID("_MainTex"), m_Imposters->GetTexture());
@@ -179,25 +185,33 @@ void TreeRenderer::InjectTree(const TreeInstance& instance) {
 }
 
 void TreeRenderer::SetTreeLightProperties(Light* const* lights, int lightCount) {
-    Lumeloom::PropertySheet* globals = Lumeloom::g_GlobalProperties;
-    if (globals == nullptr) return;
     static const TreeLightNames names;
     const int used = lights != nullptr ? std::min(std::max(lightCount, 0), 4) : 0;
+    Lumeloom::PropertySheet* globals = Lumeloom::g_GlobalProperties;
     for (int i = 0; i < 4; ++i) {
         Light* light = i < used ? lights[i] : nullptr;
-        if (light == nullptr) {
-            // An unused slot lights nothing; its direction stays as it was.
-            globals->SetVector(names.colors[i], 0, 0, 0, 0);
-            continue;
+        // An unused slot lights nothing; its direction stays as it was.
+        m_TreeLightColors[i] = Vector4f(0, 0, 0, 0);
+        if (light != nullptr) {
+            Transform* transform = TransformOf(*light);
+            const Vector3f d =
+                transform != nullptr ? transform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
+            m_TreeLightDirections[i] = Vector4f(-d.x, -d.y, -d.z, 0);
+            const ColorRGBAFloat& color = light->GetColor();
+            const float intensity = light->GetIntensity();
+            m_TreeLightColors[i] =
+                Vector4f(color.r * intensity, color.g * intensity, color.b * intensity, color.a * intensity);
+            if (globals != nullptr) SetGlobalVector(*globals, names.directions[i], m_TreeLightDirections[i]);
         }
-        Transform* transform = TransformOf(*light);
-        const Vector3f d =
-            transform != nullptr ? transform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
-        globals->SetVector(names.directions[i], -d.x, -d.y, -d.z, 0);
-        const ColorRGBAFloat& color = light->GetColor();
-        const float intensity = light->GetIntensity();
-        globals->SetVector(names.colors[i], color.r * intensity, color.g * intensity, color.b * intensity,
-                           color.a * intensity);
+        if (globals != nullptr) SetGlobalVector(*globals, names.colors[i], m_TreeLightColors[i]);
+    }
+}
+
+void TreeRenderer::AddTreeLightsToPropertyBlock() {
+    static const TreeLightNames names;
+    for (int i = 0; i < 4; ++i) {
+        m_PropertyBlock.AddPropertyVector(names.directions[i], m_TreeLightDirections[i]);
+        m_PropertyBlock.AddPropertyVector(names.colors[i], m_TreeLightColors[i]);
     }
 }
 
@@ -265,6 +279,7 @@ void TreeRenderer::Render(Camera& camera, Light* const* lights, int lightCount, 
     if (supported) m_Imposters->UpdateImposters(camera, layer);
 
     UpdateBillboardCameraParams(camera);
+    if (supported) AddTreeLightsToPropertyBlock();
     for (TreeCell* cell : m_Walk.billboardCells) {
         if (cell->billboardMesh != nullptr) DrawBillboardMesh(*cell->billboardMesh, layer, camera);
     }
@@ -390,6 +405,7 @@ void TreeRenderer::DrawMeshTree(Camera& camera, const TreeInstance& tree, int la
                                           Vector4f(forward, record.treeWidth * w / 2 * squashScale));
         m_PropertyBlock.AddPropertyFloat(PropertyID("_SquashAmount"), squash);
         m_PropertyBlock.AddPropertyVector(PropertyID("_Wind"), bend.wind);
+        AddTreeLightsToPropertyBlock();
         DrawTreeSubmesh(*mesh, matrix, record.materials[i], layer, camera, s, opaque);
     }
 }

@@ -71,6 +71,7 @@ private:
                       const Vector3f& forward);
     void DrawShadowCaster(Camera& camera, const TreeInstance& tree, int layer, float time);
     void SetTreeLightProperties(Light* const* lights, int lightCount);
+    void AddTreeLightsToPropertyBlock();
     void DrawTreeSubmesh(Mesh& mesh, const Matrix4x4f& matrix, Material* material, int layer, Camera& camera,
                          int subMesh, bool castAndReceive);
 
@@ -84,4 +85,8 @@ private:
     int m_LightmapIndex;
     Mesh* m_LooseBillboardMesh = nullptr;
     std::unique_ptr<ImposterRenderTexture> m_Imposters;
+    // This terrain's tree lights as its last render set them. The global ones are drawn with
+    // whichever terrain rendered last, since every terrain queues its trees before any draws.
+    Vector4f m_TreeLightDirections[4] = {};
+    Vector4f m_TreeLightColors[4] = {};
 };

@@ -206,9 +206,7 @@ class MappedUploadTest : public DrawingFixture {
 protected:
     void SetUp() override {
         DrawingFixture::SetUp();
-        if (!Vorlane::GraphicsGL::getExtensions().hasMapBuffer) {
-            GTEST_SKIP() << "GL offers no mapped buffers";
-        }
+        ASSERT_TRUE(Vorlane::GraphicsGL::getExtensions().hasMapBuffer) << "GL offers no mapped buffers";
         realMap = pfnMapBuffer;
         realUnmap = pfnUnMapBuffer;
     }

@@ -65,9 +65,8 @@ void sendKey(Display* display, Window window, int type, KeySym symbol) {
 }  // namespace
 
 TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
-    if (!TestSupport::VirtualDisplay::installed()) {
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
+    // The desktop back-end's window needs a virtual X server: without one nothing is checked.
+    ASSERT_TRUE(TestSupport::VirtualDisplay::installed()) << "Xvfb is not installed";
     ::unsetenv("KORA_INPUT");
     ::unsetenv("KORA_CAPTURE");
     ::setenv("KORA_FRAME_RATE", "0", 1);
@@ -104,9 +103,8 @@ TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
             break;
         }
     }
-    if (!restore.initialized || KORA_STANDIN_IsHeadless() != 0) {
-        GTEST_SKIP() << "no virtual X server took the stand-in's window";
-    }
+    ASSERT_TRUE(restore.initialized && KORA_STANDIN_IsHeadless() == 0)
+        << "no virtual X server took the stand-in's window";
     const TestSupport::VirtualDisplay& server = *started;
     EXPECT_STREQ(std::getenv("EGL_PLATFORM"), "x11");
     KORA_DISPLAY_ID_T id = 0;

@@ -80,6 +80,7 @@ Material* GetGUITextureMaterial() {
     Shader* shader = static_cast<Shader*>(GetBuiltinResourceOfClass(kBuiltinShaderClass, "Internal-GUITexture.shader"));
     Material* material = nullptr;
     if (shader != nullptr) {
+        shader->EnsureParsed();
         material = Material::CreateForShader(shader, Object::kDontSave);
     } else {
         material = Material::CreateWithShaderText(kGUITextureShaderSource, Object::kDontSave);

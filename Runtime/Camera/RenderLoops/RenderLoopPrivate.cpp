@@ -201,7 +201,7 @@ void SetObjectDrawState(GfxDevice& device, float fade, float normalScale) {
 
 void RenderVisibleWithReplacementShader(const dynamic_array<VisibleRenderer>& visible, Shader* replacement,
                                         const std::string& tag) {
-    if (replacement == nullptr || replacement->GetRuntimeShader() == nullptr) return;
+    if (replacement == nullptr || replacement->EnsureParsed() == nullptr) return;
     RenderManager* manager = GetRenderManagerPtr();
     Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     const Matrix4x4f worldToCamera = camera != nullptr ? camera->GetWorldToCameraMatrix() : Matrix4x4f();
@@ -216,7 +216,7 @@ void RenderVisibleWithReplacementShader(const dynamic_array<VisibleRenderer>& vi
             int subShader = 0;
             if (tagID != -1) {
                 Shader* own = material->GetShader();
-                Lumeloom::IntShader* runtime = own != nullptr ? own->GetRuntimeShader() : nullptr;
+                Lumeloom::IntShader* runtime = own != nullptr ? own->EnsureParsed() : nullptr;
                 if (runtime == nullptr || runtime->GetSubShaderCount() == 0) continue;
                 const int value = runtime->GetSubShader(0).GetTag(tagID);
                 if (value == -1) continue;

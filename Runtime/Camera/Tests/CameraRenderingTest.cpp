@@ -43,7 +43,6 @@ bool IsWarmupCount(const std::string& printed) {
 // environment, whatever the link order: the shared default shader then holds the state of
 // this device rather than of a device gone.
 struct WarmupRun {
-    bool started = false;
     std::string printed;
 };
 
@@ -58,8 +57,8 @@ public:
     void Run(WarmupRun& run) {
         SetUp();
         StartRendering(true, 64, 64);
-        run.started = started;
-        if (started) {
+        // Without a context the start has failed the run; the count test then fails on nothing printed.
+        if (gles.device != nullptr) {
             MakeMaterial("Shader \"Test/Warm\" { SubShader { Pass { Color (1,0,0,1) } } }");
             TestSupport::CapturedOutput output;
             WarmupAllShaders();
@@ -78,7 +77,6 @@ public:
 
 TEST(ShaderWarmupTest, PrintsItsCounts) {
     const WarmupRun& run = FirstWarmup();
-    if (!run.started) return;
     EXPECT_TRUE(IsWarmupCount(run.printed)) << run.printed;
 }
 
@@ -272,7 +270,6 @@ protected:
 };
 
 TEST_F(CameraPictureTest, TwoCamerasOnTheTwoHalves) {
-    if (!started) return;
     SolidCamera("Left", Rectf(0, 0, 0.5f, 1), ColorRGBAFloat(1, 0, 0, 1));
     SolidCamera("Right", Rectf(0.5f, 0, 0.5f, 1), ColorRGBAFloat(0, 1, 0, 1));
     manager->RenderCameras();
@@ -283,7 +280,6 @@ TEST_F(CameraPictureTest, TwoCamerasOnTheTwoHalves) {
 }
 
 TEST_F(CameraPictureTest, RenderIntoARenderTexture) {
-    if (!started) return;
     RenderTexture* target = Keep(CreateObjectAtRuntime<RenderTexture>());
     target->SetWidth(16);
     target->SetHeight(16);
@@ -296,7 +292,6 @@ TEST_F(CameraPictureTest, RenderIntoARenderTexture) {
 }
 
 TEST_F(CameraPictureTest, RenderIntoACubemap) {
-    if (!started) return;
     Cubemap* cubemap = Keep(CreateCubemap());
     ASSERT_TRUE(cubemap->InitTexture(8, 8, kTexFormatARGB32, 0, 6));
     Camera& camera = SolidCamera("Probe", Rectf(0, 0, 1, 1), ColorRGBAFloat(1, 1, 0, 1));

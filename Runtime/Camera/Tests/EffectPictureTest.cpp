@@ -65,8 +65,7 @@ std::function<void(Camera&)>& LoopDraw() {
 class EffectPictureTest : public RenderTestFixture {
 protected:
     void SetUp() override {
-        StartRendering(true, 64, 64);
-        if (!started) return;
+        ASSERT_NO_FATAL_FAILURE(StartRendering(true, 64, 64));
         white = Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillWhite, false));
     }
     void TearDown() override {
@@ -95,7 +94,6 @@ protected:
 };
 
 TEST_F(EffectPictureTest, AHaloGlowsAtItsPosition) {
-    if (!started) return;
     HaloManager* halos = Keep(CreateObjectAtRuntime<HaloManager>(0));
     SetManagerInContext(kHaloManager, halos);
     Lumeloom::g_GlobalProperties->SetTexture(Lumeloom::ShaderPropertyName::Create("_HaloFalloff"), white);
@@ -114,7 +112,6 @@ TEST_F(EffectPictureTest, AHaloGlowsAtItsPosition) {
 // in the middle, half way out dimmer, black at its rim and past it, as the frame without the
 // halo is.
 TEST_F(EffectPictureTest, AHaloFadesOutByTheBuiltInFalloff) {
-    if (!started) return;
     ResetBuiltinTexturesForTests();
     InitializeBuiltinTextures();
     const int falloff = Lumeloom::ShaderPropertyName::Create("_HaloFalloff");
@@ -143,7 +140,6 @@ TEST_F(EffectPictureTest, AHaloFadesOutByTheBuiltInFalloff) {
 // glow is bright at the element's middle and black at its corners, as the frame without the
 // flare is there.
 TEST_F(EffectPictureTest, AFlareShowsItsSoftTextureAcrossTheElement) {
-    if (!started) return;
     Camera& camera = BlackCamera();
     ::AddComponent(*camera.GetGameObjectPtr(), FlareLayer::GetClassIDStatic(), nullptr, nullptr);
     GetCameraRenderSteps().flares = RenderCameraFlares;
@@ -177,7 +173,6 @@ TEST_F(EffectPictureTest, AFlareShowsItsSoftTextureAcrossTheElement) {
 }
 
 TEST_F(EffectPictureTest, AFlareShowsOnACameraWithAFlareLayer) {
-    if (!started) return;
     Camera& camera = BlackCamera();
     GameObject& eye = *camera.GetGameObjectPtr();
     ::AddComponent(eye, FlareLayer::GetClassIDStatic(), nullptr, nullptr);
@@ -204,7 +199,6 @@ TEST_F(EffectPictureTest, AFlareShowsOnACameraWithAFlareLayer) {
 }
 
 TEST_F(EffectPictureTest, AProjectorLightsOnlyItsFrustum) {
-    if (!started) return;
     Orvex::Scene* scene = Keep(CreateObjectAtRuntime<Orvex::Scene>());
     SetManagerInContext(kScene, scene);
     Material* surface = MakeMaterial("Shader \"Test/Surface\" { SubShader { Pass { Color (0,0,0,1) } } }");

@@ -118,7 +118,7 @@ void InvertFilter(Behaviour*, RenderTexture* source, RenderTexture* destination)
 class LitScenePictureTest : public PictureTestFixture {
 protected:
     void SetUp() override {
-        StartPictures();
+        ASSERT_NO_FATAL_FAILURE(StartPictures());
         settings = Keep(CreateObjectAtRuntime<RenderSettings>());
         SetManagerInContext(kRenderSettings, settings);
         settings->SetAmbientLight(ColorRGBAFloat(0, 0, 0, 1));
@@ -164,7 +164,6 @@ protected:
 };
 
 TEST_F(LitScenePictureTest, ForwardLoopDrawsTheMainLightThePointFallOffAndTheSky) {
-    if (!started) return;
     Camera& camera = Eye(kRenderPathForward);
     camera.SetClearFlags(Camera::kSkybox);
     settings->SetSkyboxMaterial(MakeMaterial(kSky));
@@ -191,7 +190,6 @@ TEST_F(LitScenePictureTest, ForwardLoopDrawsTheMainLightThePointFallOffAndTheSky
 }
 
 TEST_F(LitScenePictureTest, VertexLitLoopLightsWithTheFixedFunctionLights) {
-    if (!started) return;
     Camera& camera = Eye(kRenderPathVertexLit);
     Quad(kVertexLit);
     MakeLight(Light::kDirectional, Vector3f(0, 0, 0), ColorRGBAFloat(1, 0, 0, 1));
@@ -204,7 +202,6 @@ TEST_F(LitScenePictureTest, VertexLitLoopLightsWithTheFixedFunctionLights) {
 }
 
 TEST_F(LitScenePictureTest, VertexLitLoopDrawsALightmappedObjectWithItsLightmap) {
-    if (!started) return;
     Texture2D* lightmap = Keep(CreateObjectAtRuntime<Texture2D>());
     ASSERT_TRUE(lightmap->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
     std::vector<ColorRGBAByte> green(16, ColorRGBAByte(0, 255, 0, 255));
@@ -228,8 +225,7 @@ TEST_F(LitScenePictureTest, VertexLitLoopDrawsALightmappedObjectWithItsLightmap)
 }
 
 TEST_F(LitScenePictureTest, AnInvertingImageEffectInvertsTheCameraPicture) {
-    if (!started) return;
-    if (!ImageFilters::RenderTexturesUsable()) GTEST_SKIP();
+    ASSERT_TRUE(ImageFilters::RenderTexturesUsable()) << "the headless context renders into no textures";
     Camera& camera = Eye(kRenderPathForward);
     Quad(kRed);
     gInvert = MakeMaterial(kInvert);

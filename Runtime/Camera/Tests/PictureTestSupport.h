@@ -30,7 +30,7 @@ inline dynamic_array<VisibleRenderer>& Visible() {
 class PictureTestFixture : public RenderTestFixture {
 protected:
     void StartPictures() {
-        StartRendering(true, 64, 64);
+        ASSERT_NO_FATAL_FAILURE(StartRendering(true, 64, 64));
         GetCameraRenderSteps() = CameraRenderSteps();
         RestoreRenderLoopHooks();
         GetRenderLoopHooks().visibleRenderers = [](Camera&) -> const dynamic_array<VisibleRenderer>* {

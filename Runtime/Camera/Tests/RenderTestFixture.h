@@ -86,10 +86,9 @@ protected:
         SetManagerInContext(kRenderManager, manager);
         manager->SetWindowRect(Rectf(0, 0, static_cast<float>(width), static_cast<float>(height)));
         if (realDevice) {
-            started = gles.Start();
+            if (!gles.Start()) return;
         } else {
             SetGfxDevice(&recording);
-            started = true;
         }
         CameraRenderSteps& steps = GetCameraRenderSteps();
         steps.cull = [](Camera& camera) { RenderTest::RecordStep("cull", camera); };
@@ -155,7 +154,6 @@ protected:
     RenderManager* manager = nullptr;
     RecordingGfxDevice recording;
     GLES20DeviceScope gles;
-    bool started = false;
     std::vector<GameObject*> gameObjects;
     std::vector<Object*> objects;
 };

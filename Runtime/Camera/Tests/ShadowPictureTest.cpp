@@ -274,11 +274,11 @@ void DrawFullQuad() {
 class ShadowPictureTest : public RenderTestFixture {
 protected:
     void SetUp() override {
-        StartRendering(true, 64, 64);
-        if (!started || !ShadowsSupported()) {
-            skip = true;
-            return;
-        }
+        // Without its context or its shadow maps no test of this fixture can make its check.
+        skip = true;
+        ASSERT_NO_FATAL_FAILURE(StartRendering(true, 64, 64));
+        skip = !ShadowsSupported();
+        ASSERT_TRUE(ShadowsSupported()) << "the headless context renders no shadow maps";
         quality = Keep(CreateObjectAtRuntime<QualitySettings>());
         SetManagerInContext(kQualitySettings, quality);
         Level(*quality).shadowDistance = 30.0f;
@@ -438,7 +438,6 @@ protected:
 };
 
 TEST_F(ShadowPictureTest, DirectionalShadowIsCollectedUnderTheCube) {
-    if (skip) GTEST_SKIP();
     Light& sun = Sun();
     // Cascades wide enough that the shadowed place lies well inside one of them.
     Level(*quality).shadowDistance = 100.0f;
@@ -469,7 +468,6 @@ TEST_F(ShadowPictureTest, DirectionalShadowIsCollectedUnderTheCube) {
 }
 
 TEST_F(ShadowPictureTest, ThreeStoredCascadesRenderOne) {
-    if (skip) GTEST_SKIP();
     Light& sun = Sun();
     Level(*quality).shadowCascades = 3;
     Matrix4x4f matrices[4];
@@ -484,7 +482,6 @@ TEST_F(ShadowPictureTest, ThreeStoredCascadesRenderOne) {
 }
 
 TEST_F(ShadowPictureTest, TwoCascadesShareOneMapOfTwoTiles) {
-    if (skip) GTEST_SKIP();
     Light& sun = Sun();
     Level(*quality).shadowCascades = 2;
     Matrix4x4f matrices[4];
@@ -499,7 +496,6 @@ TEST_F(ShadowPictureTest, TwoCascadesShareOneMapOfTwoTiles) {
 }
 
 TEST_F(ShadowPictureTest, OneCascadeLeavesTheBorderRingUnwritten) {
-    if (skip) GTEST_SKIP();
     // Straight down, so that the plane covers the whole fitted region.
     Light& sun = MakeLight(Light::kDirectional, Vector3f(0, 20, 0), AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707963f));
     Level(*quality).shadowCascades = 1;
@@ -540,7 +536,6 @@ TEST_F(ShadowPictureTest, OneCascadeLeavesTheBorderRingUnwritten) {
 }
 
 TEST_F(ShadowPictureTest, SpotAndPointMapsShadowTheirReceiver) {
-    if (skip) GTEST_SKIP();
     Material* spotReceiver = MakeMaterial(kSpotReceiverShader);
     Material* pointReceiver = MakeMaterial(kPointReceiverShader);
     ASSERT_NE(nullptr, spotReceiver);
@@ -580,7 +575,6 @@ TEST_F(ShadowPictureTest, SpotAndPointMapsShadowTheirReceiver) {
 }
 
 TEST_F(ShadowPictureTest, SoftShadowsAreBlurredHardOnesNever) {
-    if (skip) GTEST_SKIP();
     Light& sun = Sun();
     Level(*quality).shadowCascades = 1;
     Level(*quality).shadowProjection = 0;
@@ -607,7 +601,6 @@ TEST_F(ShadowPictureTest, SoftShadowsAreBlurredHardOnesNever) {
 }
 
 TEST_F(ShadowPictureTest, BlurOffsetsScaleWithTheWindow) {
-    if (skip) GTEST_SKIP();
     const DeviceCapabilities& caps = GetDeviceCaps();
     // llvmpipe's fill rate is unknown, so the rotated blur is taken.
     ASSERT_EQ(-1, GetGraphicsPixelFillrate(caps.vendorID, caps.rendererID));
@@ -635,7 +628,6 @@ TEST_F(ShadowPictureTest, BlurOffsetsScaleWithTheWindow) {
 }
 
 TEST_F(ShadowPictureTest, ReceiverWithoutCollectorStaysUnshadowed) {
-    if (skip) GTEST_SKIP();
     Material* casterOnly = MakeMaterial(
         "Shader \"Test/CasterOnly\" { SubShader { Pass { } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } } } }");
     ASSERT_NE(nullptr, casterOnly);
@@ -650,7 +642,6 @@ TEST_F(ShadowPictureTest, ReceiverWithoutCollectorStaysUnshadowed) {
 }
 
 TEST_F(ShadowPictureTest, CollectorTestsAgainstTheCameraTargetsDepth) {
-    if (skip) GTEST_SKIP();
     RenderTexture* target = Keep(CreateObjectAtRuntime<RenderTexture>());
     target->SetWidth(64);
     target->SetHeight(64);
@@ -677,7 +668,6 @@ TEST_F(ShadowPictureTest, CollectorTestsAgainstTheCameraTargetsDepth) {
 }
 
 TEST_F(ShadowPictureTest, StoredResolutionBeyondThreeRendersAsThree) {
-    if (skip) GTEST_SKIP();
     Light& sun = Sun();
     Level(*quality).shadowCascades = 1;
     int widths[2] = {0, 0};
@@ -697,7 +687,6 @@ TEST_F(ShadowPictureTest, StoredResolutionBeyondThreeRendersAsThree) {
 }
 
 TEST_F(ShadowPictureTest, SmallVideoMemoryShrinksOrRefusesTheMap) {
-    if (skip) GTEST_SKIP();
     Light& sun = Sun();
     Level(*quality).shadowCascades = 1;
     Level(*quality).shadowResolution = 3;
@@ -719,7 +708,6 @@ TEST_F(ShadowPictureTest, SmallVideoMemoryShrinksOrRefusesTheMap) {
 // A whole frame: the camera culls the scene's renderers and draws them with the forward loop,
 // which renders the sun's shadow and collects it for the receivers' base pass.
 TEST_F(ShadowPictureTest, ForwardFrameDrawsTheCubesShadowOnThePlane) {
-    if (skip) GTEST_SKIP();
     UseEngineFrameSteps();
     Material* shadowed = MakeMaterial(ShadowedShader("Test/ForwardShadowed", kForwardBaseShadowedPass).c_str());
     ASSERT_NE(nullptr, shadowed);

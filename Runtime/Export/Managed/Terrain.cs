@@ -86,8 +86,10 @@ namespace OrvexEngine
 
         bool IsCulledBy(int cullingMask) { return (cullingMask & (1 << gameObject.layer)) != 0; }
 
-        // The tree renderer's lights, refilled for each terrain it draws.
-        static readonly Light[] s_TreeLights = new Light[4];
+        // This terrain's tree lights, refilled in place each frame. The renderer puts them into
+        // its trees' draws: every terrain queues its trees before any of them draws, so global
+        // lights read at draw time would be the last terrain's.
+        readonly Light[] m_TreeLights = new Light[4];
 
         // Level selection of every terrain first, then balancing across neighbours, then drawing.
         public static void CullAllTerrains(int cullingMask)
@@ -108,9 +110,9 @@ namespace OrvexEngine
                 terrain.m_TerrainRenderer.RenderStep3(camera, layer, terrain.castShadows);
                 terrain.m_DetailRenderer.Render(camera, terrain.detailObjectDistance, layer, terrain.detailObjectDensity);
                 // The directional lights that reach the terrain's layer light its trees (the
-                // renderer takes four), refilled in place: no array per terrain and frame.
-                Light.Internal_FillLights(1, layer, s_TreeLights);
-                terrain.m_TreeRenderer.Render(camera, s_TreeLights, terrain.treeBillboardDistance, terrain.treeDistance,
+                // renderer takes four).
+                Light.Internal_FillLights(1, layer, terrain.m_TreeLights);
+                terrain.m_TreeRenderer.Render(camera, terrain.m_TreeLights, terrain.treeBillboardDistance, terrain.treeDistance,
                                               terrain.treeCrossFadeLength, terrain.treeMaximumFullLODCount, layer);
             }
         }

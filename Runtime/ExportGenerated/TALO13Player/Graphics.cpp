@@ -546,12 +546,17 @@ void Renderer_Render(MonoObject* self, int material) {
 
 Shader& ShaderSelf(MonoObject* self) { return ScriptingObjectToNativeOrRaise<Shader>(self); }
 
+// A script makes materials for what it finds: a shader stored unparsed is parsed first.
+MonoObject* FoundShader(Shader* shader) {
+    if (shader != nullptr) shader->EnsureParsed();
+    return GetScriptingObject(shader);
+}
 MonoObject* Shader_Find(MonoString* name) {
     ScriptMapper* mapper = GetScriptMapperPtr();
-    return mapper != nullptr ? GetScriptingObject(mapper->LookupShader(ManagedStringToStdString(name))) : nullptr;
+    return mapper != nullptr ? FoundShader(mapper->LookupShader(ManagedStringToStdString(name))) : nullptr;
 }
 MonoObject* Shader_FindBuiltin(MonoString* name) {
-    return GetScriptingObject(GetBuiltinResource<Shader>(ManagedStringToStdString(name)));
+    return FoundShader(GetBuiltinResource<Shader>(ManagedStringToStdString(name)));
 }
 MonoBoolean Shader_get_isSupported(MonoObject* self) { return ShaderSelf(self).IsSupported(); }
 

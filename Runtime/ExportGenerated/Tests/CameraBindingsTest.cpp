@@ -26,10 +26,10 @@ protected:
         manager = CreateObjectAtRuntime<RenderManager>();
         SetManagerInContext(kRenderManager, manager);
         manager->SetWindowRect(Rectf(0, 0, 64, 64));
-        started = gles.Start();
+        gles.Start();
     }
     void TearDown() override {
-        RenderTexture::SetActive(nullptr);
+        if (gles.device != nullptr) RenderTexture::SetActive(nullptr);
         BindingTest::TearDown();
         for (Object* object : objects) DestroyObjectFromInstanceID(object->GetInstanceID());
         gles.Stop();
@@ -65,7 +65,6 @@ protected:
 
     RenderManager* manager = nullptr;
     GLES20DeviceScope gles;
-    bool started = false;
     std::vector<Object*> objects;
 };
 
@@ -143,7 +142,6 @@ TEST_F(CameraBindingTest, LayerCullDistancesTakeExactlyThirtyTwoFloats) {
 }
 
 TEST_F(CameraBindingTest, SetupCurrentWithNullLeavesNoCameraAndTheScreenAsTarget) {
-    if (!started) return;
     RenderTexture* target = CreateObjectAtRuntime<RenderTexture>();
     objects.push_back(target);
     target->SetWidth(16);
@@ -161,7 +159,6 @@ TEST_F(CameraBindingTest, SetupCurrentWithNullLeavesNoCameraAndTheScreenAsTarget
 
 // A script render puts the previous camera back; the one that does not restore leaves its own.
 TEST_F(CameraBindingTest, RenderRestoresTheCurrentCameraAndRenderDontRestoreDoesNot) {
-    if (!started) return;
     Camera& before = NewCamera("before");
     Camera& drawn = NewCamera("drawn");
     MonoMethod* dontRestore = mono_class_get_method_from_name(EngineClass("Camera"), "RenderDontRestore", 0);
@@ -183,7 +180,6 @@ TEST_F(CameraBindingTest, RenderRestoresTheCurrentCameraAndRenderDontRestoreDoes
 }
 
 TEST_F(CameraBindingTest, AScriptRenderClearsToTheBackgroundColour) {
-    if (!started) return;
     Camera& camera = NewCamera("eye");
     Paint(camera, 1, 0, 0);
     ASSERT_FALSE(Call("Render", {Wrapper(camera)}).raised);

@@ -58,7 +58,7 @@ protected:
         shaders.reset(new ShaderAssets());
     }
     void TearDown() override {
-        RenderTexture::SetActive(nullptr, -1, 0);
+        if (gles.device != nullptr) RenderTexture::SetActive(nullptr, -1, 0);
         for (InstanceID id : assets) {
             if (Object* live = Object::LookupObjectById(id)) DeleteObjectNow(live);
         }

@@ -81,6 +81,22 @@ TEST_F(MaterialBindingTest, AScriptQueueSurvivesAShaderChange) {
                               .result));
 }
 
+// A shader loaded before the device is stored unparsed; a script's find parses it, so that
+// what the script makes of it has its passes.
+TEST_F(MaterialBindingTest, AShaderLoadedBeforeTheDeviceIsParsedWhenAScriptFindsIt) {
+    SetGfxDevice(nullptr);
+    Shader* early = assets->Make("Test/Early");
+    {
+        TestSupport::CapturedOutput loadReport;
+        early->SetScript("Shader \"Test/Early\" { SubShader { Pass { } } }");
+    }
+    SetGfxDevice(&device);
+    ASSERT_TRUE(early->NeedsParsing());
+    EXPECT_EQ(early, ScriptingObjectToNative<Shader>(Call("Find", {NewManagedString("Test/Early")}).result));
+    EXPECT_FALSE(early->NeedsParsing());
+    EXPECT_NE(nullptr, early->GetRuntimeShader());
+}
+
 TEST_F(MaterialBindingTest, PropertyIdsAreTheNamesIdsWhateverTheirLength) {
     EXPECT_EQ(-1, Unboxed<int>(Call("PropertyToID", {nullptr}).result));
     const std::string names[] = {"_Color", std::string(255, 'a'), std::string(256, 'a'), std::string(300, 'b'),

@@ -40,8 +40,8 @@ protected:
         manager = CreateObjectAtRuntime<RenderManager>();
         SetManagerInContext(kRenderManager, manager);
         manager->SetWindowRect(Rectf(0, 0, 64, 64));
-        started = gles.Start();
         savedSteps = GetCameraRenderSteps();
+        if (!gles.Start()) return;
         scene = CreateObjectAtRuntime<Orvex::Scene>();
         SetManagerInContext(kScene, scene);
         Orvex::Scene::InitializeClass();
@@ -70,11 +70,11 @@ protected:
         eyeTransform = &transform;
     }
     void TearDown() override {
-        RenderTexture::SetActive(nullptr);
+        if (gles.device != nullptr) RenderTexture::SetActive(nullptr);
         BindingTest::TearDown();
         shaders.reset();
         SetManagerInContext(kScene, nullptr);
-        DestroyObjectFromInstanceID(scene->GetInstanceID());
+        if (scene != nullptr) DestroyObjectFromInstanceID(scene->GetInstanceID());
         GetCameraRenderSteps() = savedSteps;
         gles.Stop();
         SetManagerInContext(kRenderManager, nullptr);
@@ -114,14 +114,12 @@ protected:
     Orvex::Scene* scene = nullptr;
     CameraRenderSteps savedSteps;
     GLES20DeviceScope gles;
-    bool started = false;
     std::unique_ptr<ShaderAssets> shaders;
     Camera* camera = nullptr;
     Transform* eyeTransform = nullptr;
 };
 
 TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheCameraAndADisabledOneNothing) {
-    if (!started) GTEST_SKIP() << "no headless context";
     ManagedOutcome built = Call("Build", {GetScriptingObject(Make("terrain"))});
     ASSERT_FALSE(built.raised);
     MonoObject* terrain = built.result;
@@ -144,7 +142,6 @@ TEST_F(TerrainComponentTest, AnEnabledTerrainComponentDrawsItsTerrainThroughTheC
 }
 
 TEST_F(TerrainComponentTest, TheGrassLayerAndTheTreesStandOnTheTerrainSeenAtAnAngle) {
-    if (!started) GTEST_SKIP() << "no headless context";
     ManagedOutcome built = Call("Build", {GetScriptingObject(Make("terrain"))});
     ASSERT_FALSE(built.raised);
     MonoObject* terrain = built.result;
@@ -172,7 +169,6 @@ TEST_F(TerrainComponentTest, TheGrassLayerAndTheTreesStandOnTheTerrainSeenAtAnAn
 // the game's own draws by the first one's colour, intensity and direction, and black once the
 // light no longer reaches the layer.
 TEST_F(TerrainComponentTest, ATreeShaderOfTheGamesOwnDrawsByTheTreeLights) {
-    if (!started) GTEST_SKIP() << "no headless context";
     RenderSettings* settings = CreateObjectAtRuntime<RenderSettings>();
     SetManagerInContext(kRenderSettings, settings);
     GameObject* lamp = Make("lamp");
@@ -208,8 +204,55 @@ TEST_F(TerrainComponentTest, ATreeShaderOfTheGamesOwnDrawsByTheTreeLights) {
     DestroyObjectFromInstanceID(settings->GetInstanceID());
 }
 
+// Two terrains of one scene on two layers, each under a sun that reaches only its own layer:
+// each terrain's trees are drawn in its own sun's colour, though both queue their trees
+// before either is drawn.
+TEST_F(TerrainComponentTest, TwoTerrainsOfOneSceneLightTheirTreesApart) {
+    RenderSettings* settings = CreateObjectAtRuntime<RenderSettings>();
+    SetManagerInContext(kRenderSettings, settings);
+    const struct {
+        int layer;
+        float north;
+        float colour[3];
+        int r, g, b;
+    } suns[] = {{0, 0, {0.8f, 0.2f, 0.2f}, 204, 51, 51}, {8, 60, {0.2f, 0.2f, 0.8f}, 51, 51, 204}};
+    std::vector<MonoObject*> terrains;
+    std::vector<uint32_t> handles;
+    for (const auto& sun : suns) {
+        int layer = sun.layer;
+        float north = sun.north, r = sun.colour[0], g = sun.colour[1], b = sun.colour[2];
+        ManagedOutcome built = Call("BuildOnLayerUnderItsOwnSun", {GetScriptingObject(Make("terrain")),
+                                                                   GetScriptingObject(Make("lamp")), &layer, &north,
+                                                                   &r, &g, &b});
+        ASSERT_FALSE(built.raised);
+        terrains.push_back(built.result);
+        handles.push_back(mono_gchandle_new(built.result, true));
+    }
+    // From above the first terrain's south edge, looking north 30 degrees down: its trees 45 m
+    // ahead, the second terrain's 105 m ahead, higher in the view.
+    Transform& eye = *eyeTransform;
+    eye.SetPosition(Vector3f(50, 25, 5));
+    eye.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5235988f));
+    const std::vector<uint8_t> frame = Frame();
+    for (const auto& sun : suns) {
+        int count = 0;
+        for (size_t i = 0; i < frame.size(); i += 4) {
+            count += std::abs(frame[i] - sun.r) <= 2 && std::abs(frame[i + 1] - sun.g) <= 2 &&
+                             std::abs(frame[i + 2] - sun.b) <= 2
+                         ? 1
+                         : 0;
+        }
+        EXPECT_GT(count, 10) << "the trees of the terrain on layer " << sun.layer << " in its own sun's colour";
+    }
+    for (size_t i = 0; i < terrains.size(); ++i) {
+        Call("Destroy", {terrains[i]});
+        mono_gchandle_free(handles[i]);
+    }
+    SetManagerInContext(kRenderSettings, nullptr);
+    DestroyObjectFromInstanceID(settings->GetInstanceID());
+}
+
 TEST_F(TerrainComponentTest, AStepThreeWithoutACameraSubmitsThePatchesForEveryCamera) {
-    if (!started) GTEST_SKIP() << "no headless context";
     ManagedOutcome made = InvokeManaged(GameMethod("BindingScripts", "NewTerrainData"), nullptr, nullptr);
     ASSERT_FALSE(made.raised) << made.Exception();
     MonoObject* data = made.result;

@@ -263,8 +263,7 @@ TEST_F(GUIStyleTest, WithoutAnyFontNothingIsMeasured) {
 
 // A dark red box and green text, drawn through a pushed clip rectangle on the headless context.
 TEST_F(GUIStyleTest, AStyledBoxAndItsTextReadBackClippedInsideAPushedRectangle) {
-    StartGUI(true, 64, 64);
-    if (!started) return;
+    ASSERT_NO_FATAL_FAILURE(StartGUI(true, 64, 64));
     CurrentGraphicsDevice()->Clear(1, ColorRGBAFloat(0, 0, 1, 1), 1.0f, 0);
     Texture2D* glyphs = MakeTexture(8, 8);
     font->SetTexture(glyphs);
@@ -296,8 +295,7 @@ TEST_F(GUIStyleTest, AStyledBoxAndItsTextReadBackClippedInsideAPushedRectangle) 
 }
 
 TEST_F(GUIStyleTest, TheClipTextureHasATransparentBorder) {
-    StartGUI(true, 64, 64);
-    if (!started) return;
+    ASSERT_NO_FATAL_FAILURE(StartGUI(true, 64, 64));
     GUI::InitializeGUIClipTexture();
     Texture2D* mask = GUI::GetGUIClipTexture();
     ASSERT_NE(nullptr, mask);

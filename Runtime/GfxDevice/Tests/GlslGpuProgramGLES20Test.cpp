@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 
 #include "External/lumeloom/Library/PropertySheet.h"
+#include "External/lumeloom/Library/ShaderParser.h"
 #include "External/lumeloom/Library/SubProgram.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -55,6 +56,15 @@ const char kLitProgram[] =
 
 class GlslGpuProgramGLES20Test : public GLES20DeviceTest {
 protected:
+    // Shader objects the context holds, over every name handed out so far and the next ones
+    // in case the driver hands freed names out again.
+    static int LiveShaders() {
+        const GLuint next = glCreateShader(GL_VERTEX_SHADER);
+        glDeleteShader(next);
+        int live = 0;
+        for (GLuint name = 1; name < next + 4096; ++name) live += glIsShader(name) ? 1 : 0;
+        return live;
+    }
     // Made through the device as a shader's sub-program would make it.
     GlslGpuProgramGLES20* Make(const std::string& text, std::string* console = nullptr) {
         ShaderErrorList errors;
@@ -68,6 +78,16 @@ protected:
         return static_cast<GlslGpuProgramGLES20*>(program);
     }
     static int32_t Id(const char* name) { return ShaderPropertyName::Create(name); }
+    // A fog failure is said once per shader for the whole process, so each run of a test
+    // names a shader of its own.
+    static std::string FreshShaderName(const char* name) {
+        static int runs = 0;
+        return std::string(name) + " " + std::to_string(++runs);
+    }
+    static std::string FogReport(const std::string& shader, const char* fog, const char* failure) {
+        return std::string("GLES20: no ") + fog + " fog for the GLSL program of shader '" + shader + "': it failed to " +
+               failure + "; drawn without fog";
+    }
 
     Lumeloom::SubProgram owner;
     std::vector<std::unique_ptr<GpuProgram>> programs;
@@ -338,7 +358,88 @@ TEST_F(GlslGpuProgramGLES20Test, AProgramTheFogPatchRefusesIsReportedOnce) {
     EXPECT_EQ(0, program->PrepareFogVariant(kFogExp));
     EXPECT_EQ(0, program->PrepareFogVariant(kFogExp));
     EXPECT_EQ(0u, program->GetGLProgram(kFogExp));
-    EXPECT_EQ(std::vector<std::string>{"GLES20: no fog for a GLSL program: no main function found in the fragment program"},
+    EXPECT_EQ(std::vector<std::string>{"GLES20: no exponential fog for a GLSL program: no main function found in the "
+                                       "fragment program; drawn without fog"},
+              reports.messages());
+}
+
+// A program that builds whose fog variant does not: its own declarations meet the patch's.
+// The variant is given up, said once with the shader's name, and the draw goes on unfogged.
+TEST_F(GlslGpuProgramGLES20Test, AFogVariantThatDoesNotBuildIsReportedOnceAndDrawnUnfogged) {
+    // A failed link gives the variant's shaders up at once; a failed compile leaves the
+    // shader made so far with the program until the program goes.
+    const struct {
+        const char* text;
+        int fogMode;
+        const char* fog;
+        const char* failure;
+        int shadersKept;
+    } cases[] = {
+        // The fragment program's own uniform of the patch's name is a float; the patched
+        // vertex program's is a vec4.
+        {"#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+         "#ifdef FRAGMENT\nuniform mediump float _orvex_FogParams;\n"
+         "void main() { gl_FragColor = vec4(_orvex_FogParams); }\n#endif\n",
+         kFogLinear, "linear", "link", 0},
+        // The vertex program declares the patch's varying itself.
+        {"#ifdef VERTEX\nattribute vec4 _glesVertex;\nvarying lowp float _orvex_FogVar;\n"
+         "void main() { _orvex_FogVar = 1.0; gl_Position = _glesVertex; }\n#endif\n"
+         "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
+         kFogExp2, "exponential squared", "compile", 1},
+    };
+    const std::string lastParsed = Lumeloom::LastParsedShaderName;
+    const std::string shader = FreshShaderName("Test/Fog Clash");
+    Lumeloom::LastParsedShaderName = shader;
+    for (const auto& c : cases) {
+        const std::string report = FogReport(shader, c.fog, c.failure);
+        const int liveBefore = LiveShaders();
+        GlslGpuProgramGLES20* program = Make(c.text);
+        ASSERT_TRUE(program->IsSupported()) << report;
+        const int liveBuilt = LiveShaders();
+        FogParams fog;
+        fog.mode = c.fogMode;
+        device->EnableFog(fog);
+        ReportRecorder reports;
+        {
+            TestSupport::CapturedOutput infoLogs;
+            EXPECT_EQ(0, program->ApplyGLSLProgram(nullptr)) << report;
+            EXPECT_EQ(0, program->ApplyGLSLProgram(nullptr)) << report;
+        }
+        device->DisableFog();
+        EXPECT_EQ(0u, program->GetGLProgram(c.fogMode)) << report;
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ(program->GetGLProgram(0), static_cast<GLuint>(current)) << report;
+        EXPECT_EQ(std::vector<std::string>{report}, reports.messages());
+        EXPECT_EQ(liveBuilt + c.shadersKept, LiveShaders()) << report;
+        // A current program outlives its deletion, and its shaders with it.
+        UseGLSLProgram(0);
+        programs.pop_back();
+        EXPECT_EQ(liveBefore, LiveShaders()) << report;
+    }
+    Lumeloom::LastParsedShaderName = lastParsed;
+}
+
+// Two passes of one shader are two programs whose fog variants fail alike: one line per fog
+// mode says it for both.
+TEST_F(GlslGpuProgramGLES20Test, AFogVariantFailingInTwoProgramsOfOneShaderIsReportedOncePerFogMode) {
+    const char* clash =
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform mediump float _orvex_FogParams;\n"
+        "void main() { gl_FragColor = vec4(_orvex_FogParams); }\n#endif\n";
+    const std::string lastParsed = Lumeloom::LastParsedShaderName;
+    const std::string shader = FreshShaderName("Test/Fog Clash In Two Passes");
+    Lumeloom::LastParsedShaderName = shader;
+    GlslGpuProgramGLES20* passes[] = {Make(clash), Make(clash)};
+    Lumeloom::LastParsedShaderName = lastParsed;
+    ReportRecorder reports;
+    {
+        TestSupport::CapturedOutput infoLogs;
+        for (int fogMode : {kFogLinear, kFogExp}) {
+            for (GlslGpuProgramGLES20* pass : passes) EXPECT_EQ(0, pass->PrepareFogVariant(fogMode));
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{FogReport(shader, "linear", "link"), FogReport(shader, "exponential", "link")}),
               reports.messages());
 }
 

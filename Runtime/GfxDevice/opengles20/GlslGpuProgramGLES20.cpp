@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 
 #include "External/lumeloom/Library/PropertySheet.h"
+#include "External/lumeloom/Library/ShaderParser.h"
 #include "External/lumeloom/Library/SubProgram.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -9,6 +10,8 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,10 +48,26 @@ void SendValues(GpuProgramParamSet& params, const Lumeloom::PropertySheet* sheet
     }
 }
 
+const char* FogModeName(int fogMode) {
+    switch (fogMode) {
+        case kFogLinear: return "linear";
+        case kFogExp: return "exponential";
+        case kFogExp2: return "exponential squared";
+        default: return "unknown";
+    }
+}
+
+// Every pass and keyword variant of a shader is a program of its own, and their fog variants
+// fail alike: the first failure per shader and fog mode says it for all of them.
+bool FirstFogFailureOfShader(const std::string& shaderName, int fogMode) {
+    static std::set<std::pair<std::string, int>> reported;
+    return reported.insert({shaderName, fogMode}).second;
+}
+
 }  // namespace
 
 GlslGpuProgramGLES20::GlslGpuProgramGLES20(Lumeloom::SubProgram* owner, const std::string& text)
-    : m_Owner(owner) {
+    : m_Owner(owner), m_ShaderName(Lumeloom::LastParsedShaderName) {
     m_Kind = kKindGLSL;
     if (m_Owner == nullptr) {
         m_OwnOwner.reset(new Lumeloom::SubProgram());
@@ -127,9 +146,7 @@ int GlslGpuProgramGLES20::PrepareFogVariant(int fogMode) {
     std::string fragmentText = m_Source;
     std::string reason;
     if (!GLSLPatchFogSeparate(vertexText, fragmentText, fogMode, &reason)) {
-        // Drawn without fog from now on: said once, since the variant is never tried again.
-        ErrorString("GLES20: no fog for a GLSL program: " + reason);
-        m_FogVariantFailed[fogMode] = true;
+        FailFogVariant(fogMode, reason);
         return 0;
     }
     GLuint program = glCreateProgram();
@@ -160,6 +177,7 @@ int GlslGpuProgramGLES20::PrepareFogVariant(int fogMode) {
         return fogMode;
     }
     if (compiled) {
+        PrintGLSLInfoLog(program, kGLSLProgramLog, nullptr);
         glDeleteShader(m_VertexShaders[fogMode]);
         glDeleteShader(m_FragmentShaders[fogMode]);
         m_VertexShaders[fogMode] = 0;
@@ -167,8 +185,20 @@ int GlslGpuProgramGLES20::PrepareFogVariant(int fogMode) {
     }
     glDeleteProgram(program);
     m_Programs[fogMode] = 0;
-    m_FogVariantFailed[fogMode] = true;
+    FailFogVariant(fogMode, compiled ? "it failed to link" : "it failed to compile");
     return 0;
+}
+
+void GlslGpuProgramGLES20::FailFogVariant(int fogMode, const std::string& reason) {
+    // Drawn without fog from now on, since the variant is never tried again.
+    m_FogVariantFailed[fogMode] = true;
+    if (!m_ShaderName.empty() && !FirstFogFailureOfShader(m_ShaderName, fogMode)) {
+        return;
+    }
+    const std::string program =
+        m_ShaderName.empty() ? std::string("a GLSL program") : "the GLSL program of shader '" + m_ShaderName + "'";
+    ErrorString("GLES20: no " + std::string(FogModeName(fogMode)) + " fog for " + program + ": " + reason +
+                "; drawn without fog");
 }
 
 int GlslGpuProgramGLES20::ApplyGLSLProgram(const Lumeloom::PropertySheet* sheet) {

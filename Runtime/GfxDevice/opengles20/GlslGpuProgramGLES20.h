@@ -35,10 +35,13 @@ public:
 private:
     bool Build(const std::string& text);
     bool Link(int variant);
+    void FailFogVariant(int fogMode, const std::string& reason);
 
     Lumeloom::SubProgram* m_Owner;
     // Stands in as owner when the program is made without one.
     std::unique_ptr<Lumeloom::SubProgram> m_OwnOwner;
+    // The shader being parsed when the program was made, for the reports of its fog variants.
+    std::string m_ShaderName;
     std::string m_VertexText;
     GLuint m_VertexShaders[kFogModeCount] = {};
     GLuint m_FragmentShaders[kFogModeCount] = {};

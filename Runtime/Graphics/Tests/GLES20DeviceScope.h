@@ -14,11 +14,12 @@
 // scope lives; the capabilities the test changes are put back after it.
 class GLES20DeviceScope {
 public:
-    // False (with the failure recorded) when there is no context.
+    // False when there is no context, with a fatal failure recorded; the caller returns at
+    // once, so that its set-up goes no further without a device and the body does not run.
     bool Start() {
         TestSupport::HeadlessGLContext& context = TestSupport::HeadlessGLContext::forProcess(2, 64, 64);
-        EXPECT_TRUE(context.valid()) << context.error();
         if (!context.valid()) {
+            [&context] { FAIL() << "no headless GLES 2.0 context: " << context.error(); }();
             return false;
         }
         context.makeCurrent();

@@ -205,9 +205,9 @@ TEST(TextureDecompressionTest, MatchesTheDriversDecodingWithinOnePerChannel) {
     ASSERT_TRUE(context.valid()) << context.error();
     context.makeCurrent();
     std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions.find("GL_EXT_texture_compression_s3tc") == std::string::npos) {
-        GTEST_SKIP() << "the driver decodes no S3TC textures";
-    }
+    // The driver's decoding is what the check compares with.
+    ASSERT_NE(std::string::npos, extensions.find("GL_EXT_texture_compression_s3tc"))
+        << "the driver decodes no S3TC textures";
     struct Case {
         int format;
         GLenum internalFormat;

@@ -2,6 +2,7 @@
 
 #include "External/lumeloom/Library/IntShader.h"
 #include "External/lumeloom/Library/Pass.h"
+#include "External/lumeloom/Library/ShaderParser.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/Tests/StreamTestSupport.h"
@@ -75,6 +76,52 @@ TEST_F(ScriptMapperTest, UsePassParsesTheNamedShaderOnDemandAndSharesItsPasses) 
     EXPECT_EQ(source.GetPass(2), used.GetPass(1));
     EXPECT_EQ(2, source.GetPass(0)->GetRefCount());
     EXPECT_EQ(std::vector<int>{diffuse->GetInstanceID()}, user->GetRuntimeShader()->GetUsedShaders());
+}
+
+// The render code's lookups of built-in shaders: a shader stored unparsed is parsed on the
+// first, under its own name, and the caller's parse goes on reporting under its name.
+TEST_F(ScriptMapperTest, AParsedLookupParsesAStoredShaderOnce) {
+    Shader* stored = assets->Unparsed("Hidden/Stored", "Shader \"Hidden/Stored\" { SubShader { Pass { } } }");
+    ASSERT_TRUE(stored->NeedsParsing());
+    ASSERT_EQ(nullptr, stored->GetRuntimeShader());
+    const std::string lastParsed = Lumeloom::LastParsedShaderName;
+    Lumeloom::LastParsedShaderName = "Caller";
+    EXPECT_EQ(stored, Mapper().LookupParsedShader("Hidden/Stored"));
+    EXPECT_EQ("Caller", Lumeloom::LastParsedShaderName);
+    Lumeloom::LastParsedShaderName = lastParsed;
+    EXPECT_FALSE(stored->NeedsParsing());
+    EXPECT_TRUE(stored->IsSupported());
+    EXPECT_EQ("Hidden/Stored", stored->GetParsedName());
+    Lumeloom::IntShader* runtime = stored->GetRuntimeShader();
+    EXPECT_EQ(stored, Mapper().LookupParsedShader("Hidden/Stored"));
+    EXPECT_EQ(runtime, stored->GetRuntimeShader());
+    EXPECT_EQ(nullptr, Mapper().LookupParsedShader("Hidden/Missing"));
+}
+
+// A shader loaded before the device is stored unparsed. Every lookup asks for its parse
+// again; until the device exists that is said once, and the device's arrival parses it.
+TEST_F(ScriptMapperTest, AShaderLoadedBeforeTheDeviceIsSaidUnparsableOnceAndParsedWithTheDevice) {
+    SetGfxDevice(nullptr);
+    Shader* early = assets->Make("Hidden/Early");
+    early->SetName("Hidden/Early");
+    {
+        TestSupport::CapturedOutput loadReport;
+        early->SetScript("Shader \"Hidden/Early\" { SubShader { Pass { } } }");
+    }
+    ASSERT_TRUE(early->NeedsParsing());
+    {
+        ReportRecorder reports;
+        for (int lookup = 0; lookup < 3; ++lookup) {
+            EXPECT_EQ(nullptr, Mapper().LookupParsedShader("Hidden/Early"));
+            EXPECT_EQ(nullptr, ScriptMapper::FindRuntimeShader("Hidden/Early", nullptr));
+        }
+        EXPECT_EQ(std::vector<std::string>{"Shader 'Hidden/Early' cannot be parsed before the graphics device exists"},
+                  reports.messages());
+    }
+    SetGfxDevice(&device);
+    EXPECT_EQ(early, Mapper().LookupParsedShader("Hidden/Early"));
+    EXPECT_FALSE(early->NeedsParsing());
+    EXPECT_TRUE(early->IsSupported());
 }
 
 TEST_F(ScriptMapperTest, AUsePassThatFindsNothingDropsItsSubShader) {

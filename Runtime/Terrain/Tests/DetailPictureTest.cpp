@@ -66,7 +66,6 @@ protected:
 };
 
 TEST_F(DetailPictureTest, GrassStandsOnTheLeftHalfAndLitMeshesOnTheRight) {
-    if (!started) GTEST_SKIP() << "no headless context";
     // Grass (mode 0) on the patches west of x = 64, lit quads (mode 1) east of it.
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) FillPatch(Details(), x, y, x < 4 ? 0 : 1, 3);
@@ -84,7 +83,6 @@ TEST_F(DetailPictureTest, GrassStandsOnTheLeftHalfAndLitMeshesOnTheRight) {
 }
 
 TEST_F(DetailPictureTest, DetailsBeyondTheViewDistanceAreNotDrawn) {
-    if (!started) GTEST_SKIP() << "no headless context";
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) FillPatch(Details(), x, y, 0, 3);
     }

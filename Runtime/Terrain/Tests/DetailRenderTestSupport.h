@@ -30,7 +30,7 @@ inline std::string DetailShader(const char* name, const char* colour) {
 class DetailRenderFixture : public TerrainRenderFixture {
 protected:
     void SetUp() override {
-        TerrainRenderFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(TerrainRenderFixture::SetUp());
         for (int mode = 0; mode < 3; ++mode) shaders->Parsed(kDetailShaderNames[mode], DetailShaderText(mode));
         data = &Terrain(Flat);
         terrainRenderer = &Renderer(*data, Vector3f());
@@ -46,9 +46,9 @@ protected:
     }
     void TearDown() override {
         AfterTerrainMessage() = nullptr;
-        camera->GetIntermediateRenderers().Delete(0);
+        if (camera != nullptr) camera->GetIntermediateRenderers().Delete(0);
         details.reset();
-        DeleteObjectNow(grassTexture);
+        if (grassTexture != nullptr) DeleteObjectNow(grassTexture);
         TerrainRenderFixture::TearDown();
     }
     // A shader that does not parse stands for one the device cannot run.

@@ -91,6 +91,21 @@ TEST_F(SplatMaterialsTest, SixLayersDrawInTwoPassesWhoseLastSlotsAreEmpty) {
     EXPECT_EQ(13, pass[0]->GetHideFlags());
 }
 
+// The first pass as the built-in resources' loading thread leaves it is parsed for its tags.
+TEST_F(SplatMaterialsTest, AFirstPassStoredUnparsedIsParsedForItsSplatCount) {
+    Shader* stored = assets->Unparsed("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                                      SplatShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                                                  "\"SplatCount\" = \"4\""));
+    ASSERT_TRUE(stored->NeedsParsing());
+    Layers(6);
+    int passes = 0;
+    Material** pass = materials->GetSplatMaterials(passes);
+    EXPECT_FALSE(stored->NeedsParsing());
+    ASSERT_EQ(2, passes);
+    EXPECT_EQ(stored, pass[0]->GetShader());
+    EXPECT_EQ(textures[5], pass[1]->GetTexture(ID("_Splat1")));
+}
+
 TEST_F(SplatMaterialsTest, AFirstPassWithoutTheSplatCountTagGivesOnePassWithOnlyTheBaseMap) {
     assets->Parsed("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
                    SplatShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "\"Queue\" = \"Geometry\""));

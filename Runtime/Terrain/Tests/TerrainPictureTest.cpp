@@ -29,7 +29,6 @@ protected:
 };
 
 TEST_F(TerrainPictureTest, AHillyTerrainSeenFromAboveShowsNoCrackOfTheClearColour) {
-    if (!started) GTEST_SKIP() << "no headless context";
     GetCameraRenderSteps() = CameraRenderSteps();
     GetRenderLoopHooks().visibleRenderers = [](Camera&) -> const dynamic_array<VisibleRenderer>* { return &Visible(); };
     camera->SetClearFlags(Camera::kSolidColor);

@@ -40,7 +40,7 @@ using Patch = TerrainRenderer::TerrainPatch;
 class TerrainRenderFixture : public RenderTestFixture {
 protected:
     void SetUp() override {
-        StartRendering(realDevice, 64, 64);
+        ASSERT_NO_FATAL_FAILURE(StartRendering(realDevice, 64, 64));
         StartTerrainModel();
         ListenToTerrainChanges();
         shaders = std::make_unique<ShaderAssets>();
@@ -56,7 +56,7 @@ protected:
         camera->SetFov(60);
     }
     void TearDown() override {
-        camera->GetIntermediateRenderers().Delete(0);
+        if (camera != nullptr) camera->GetIntermediateRenderers().Delete(0);
         renderers.clear();
         for (TerrainData* data : terrains) {
             std::vector<InstanceID> owned;

@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
 #include "Runtime/Terrain/Tests/TerrainRenderFixture.h"
+#include "Runtime/Terrain/TreePrototypeRenderData.h"
 
 #include <External/lumeloom/Library/PropertySheet.h>
 
@@ -40,7 +41,8 @@ class TreeRendererTest : public TerrainRenderFixture {
 protected:
     void SetUp() override {
         realDevice = true;
-        TerrainRenderFixture::SetUp();
+        savedCaps = GetDeviceCaps().hasRenderToTexture;
+        ASSERT_NO_FATAL_FAILURE(TerrainRenderFixture::SetUp());
         shaders->Parsed("Hidden/TerrainEngine/BillboardTree",
                         "Shader \"Hidden/TerrainEngine/BillboardTree\" { Properties { _MainTex (\"B\", 2D) = "
                         "\"white\" {} } SubShader { Pass { Cull Off Color (0,1,0,1) } } }");
@@ -50,14 +52,15 @@ protected:
                                            "\"Hidden/TerrainEngine/BillboardTree\" }");
         data = &Terrain(Flat);
         terrainRenderer = &Renderer(*data, Vector3f());
-        savedCaps = GetDeviceCaps().hasRenderToTexture;
     }
     void TearDown() override {
         GetDeviceCaps().hasRenderToTexture = savedCaps;
-        camera->GetIntermediateRenderers().Delete(0);
+        if (camera != nullptr) camera->GetIntermediateRenderers().Delete(0);
         trees.reset();
-        data->GetTreeDatabase().GetTreePrototypes().clear();
-        data->GetTreeDatabase().RefreshPrototypes();
+        if (data != nullptr) {
+            data->GetTreeDatabase().GetTreePrototypes().clear();
+            data->GetTreeDatabase().RefreshPrototypes();
+        }
         for (GameObject* gameObject : gameObjects) DestroyGameObjectHierarchy(*gameObject);
         for (Object* object : objects) DeleteObjectNow(object);
         meshes.reset();
@@ -368,6 +371,63 @@ Dependency "BillboardShader" = "Hidden/TerrainEngine/BillboardTree" })");
     EXPECT_GT(treePixels(0, 0, 0, 0), 20);
     visible.clear();
     GetRenderLoopHooks() = RenderLoopHooks();
+}
+
+// The billboard shader as the built-in resources' loading thread leaves it: stored, not parsed.
+Shader* StoreUnparsedBillboardShader(ShaderAssets& shaders) {
+    GetScriptMapper().RemoveShader(GetScriptMapper().LookupShader("Hidden/TerrainEngine/BillboardTree"));
+    Shader* stored = shaders.Unparsed("Hidden/TerrainEngine/BillboardTree",
+                                      "Shader \"Hidden/TerrainEngine/BillboardTree\" { Properties { _MainTex (\"B\", "
+                                      "2D) = \"white\" {} } SubShader { Pass { Cull Off Color (0,1,0,1) } } }");
+    EXPECT_EQ(stored, GetScriptMapper().LookupShader("Hidden/TerrainEngine/BillboardTree"));
+    EXPECT_TRUE(stored->NeedsParsing());
+    return stored;
+}
+
+// A billboard shader stored unparsed is parsed when the renderer makes its material, which
+// then shows the imposters.
+TEST_F(TreeRendererTest, ABillboardShaderStoredUnparsedIsParsedForTheBillboardMaterial) {
+    Prototype();
+    Shader* stored = StoreUnparsedBillboardShader(*shaders);
+    Make({Tree(64, 90)});
+    ASSERT_NE(nullptr, trees->GetBillboardMaterial());
+    EXPECT_EQ(stored, trees->GetBillboardMaterial()->GetShader());
+    EXPECT_FALSE(stored->NeedsParsing());
+    EXPECT_EQ(trees->GetImposters()->GetTexture(), trees->GetBillboardMaterial()->GetTexture(ID("_MainTex")));
+}
+
+// So is the one a prototype's material names for its imposters.
+TEST_F(TreeRendererTest, ABillboardShaderStoredUnparsedIsParsedForAPrototypesImposters) {
+    Shader* stored = StoreUnparsedBillboardShader(*shaders);
+    Prototype();
+    ASSERT_EQ(1u, data->GetTreeDatabase().GetRenderData().size());
+    const TreePrototypeRenderData& record = *data->GetTreeDatabase().GetRenderData()[0];
+    ASSERT_EQ(1u, record.imposterMaterials.size());
+    EXPECT_EQ(stored, record.imposterMaterials[0]->GetShader());
+    EXPECT_FALSE(stored->NeedsParsing());
+}
+
+// A billboard shader loaded before the device cannot be parsed when a prototype's imposter
+// material is made then: the material keeps the shader, for its parse once the device is there.
+TEST_F(TreeRendererTest, ABillboardShaderLoadedBeforeTheDeviceIsKeptForAPrototypesImposters) {
+    GetScriptMapper().RemoveShader(GetScriptMapper().LookupShader("Hidden/TerrainEngine/BillboardTree"));
+    Shader* early = shaders->Make("Hidden/TerrainEngine/BillboardTree");
+    Material* bark = Material::CreateForShader(this->bark, 0);
+    objects.push_back(bark);
+    TreePrototypeRenderData record;
+    record.ResizeMaterials(1);
+    SetGfxDevice(nullptr);
+    {
+        ReportRecorder reports;
+        early->SetScript("Shader \"Hidden/TerrainEngine/BillboardTree\" { SubShader { Pass { } } }");
+        EXPECT_TRUE(record.SetupMaterial(0, *bark));
+        // The load and the lookup each say it once.
+        const std::string unparsed = "A shader cannot be parsed before the graphics device exists";
+        EXPECT_EQ((std::vector<std::string>{unparsed, unparsed}), reports.messages());
+    }
+    SetGfxDevice(gles.device.get());
+    EXPECT_EQ(early, record.imposterMaterials[0]->GetShader());
+    EXPECT_NE(nullptr, early->EnsureParsed());
 }
 
 TEST_F(TreeRendererTest, PrototypesThatFailedToLoadDrawNothing) {

@@ -134,11 +134,11 @@ int PartlyShadowed(const Shot& without, const Shot& unshadowed, const Shot& shad
 class BuiltinShaderFramesTest : public RenderTestFixture {
 protected:
     void SetUp() override {
-        StartRendering(true, 64, 64);
-        if (!started || !ShadowsSupported()) {
-            skip = true;
-            return;
-        }
+        // Without its context or its shadow maps no test of this fixture can make its check.
+        skip = true;
+        ASSERT_NO_FATAL_FAILURE(StartRendering(true, 64, 64));
+        skip = !ShadowsSupported();
+        ASSERT_TRUE(ShadowsSupported()) << "the headless context renders no shadow maps";
         ResetBuiltinTexturesForTests();
         InitializeBuiltinTextures();
         UseEngineFrameSteps();
@@ -365,7 +365,6 @@ protected:
 // pixel; the light's shadow darkens the place the cube shades, and the sun's own shadow too,
 // where the surface can receive them.
 TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows) {
-    if (skip) GTEST_SKIP();
     for (const SurfaceCase& surface : kSurfaces) {
         SCOPED_TRACE(surface.fileName);
         printed.clear();
@@ -487,7 +486,6 @@ TEST_F(BuiltinShaderFramesTest, EveryLitSurfaceTakesFogAddLightsAndTheirShadows)
 // A cut-out surface casts the shadow of what its texture keeps: an opaque texture shades the
 // plane under the sun, a clear one leaves it lit.
 TEST_F(BuiltinShaderFramesTest, CutOutSurfacesCastTheShadowOfWhatTheyKeep) {
-    if (skip) GTEST_SKIP();
     sun->SetShadows(1);
     const int mainTexture = Lumeloom::ShaderPropertyName::Create("_MainTex");
     for (const char* fileName : {"AlphaTest-VertexLit.shader", "AlphaTest-Diffuse.shader", "AlphaTest-Bumped.shader",
@@ -508,7 +506,6 @@ TEST_F(BuiltinShaderFramesTest, CutOutSurfacesCastTheShadowOfWhatTheyKeep) {
 // A cookie masks its add light: a spot, a second directional or a point light with an opaque
 // cookie brightens the diffuse plane as much as without one; with a clear cookie it adds nothing.
 TEST_F(BuiltinShaderFramesTest, ACookieMasksItsAddLight) {
-    if (skip) GTEST_SKIP();
     plane->SetMaterial(SurfaceMaterial("Normal-Diffuse.shader"), 0);
     const Frame control = Draw();
     Texture* whiteCube = Keep(CreateBuiltinCubemap(8, kTexFormatRGBA32, FillWhiteCube));
@@ -539,7 +536,6 @@ TEST_F(BuiltinShaderFramesTest, ACookieMasksItsAddLight) {
 // ForwardAdd pass), darker in that light's shadow and in the sun's, and bluer again by a light
 // lit per vertex.
 TEST_F(BuiltinShaderFramesTest, TheSplatAddPassLightsItsLayerAsTheFirstPassDoes) {
-    if (skip) GTEST_SKIP();
     const int layer = Lumeloom::ShaderPropertyName::Create("_Splat0");
     Material* first = SurfaceMaterial("TerrainShaders/Splats/FirstPass.shader");
     first->SetTexture(layer, Keep(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, FillBlack, false)));

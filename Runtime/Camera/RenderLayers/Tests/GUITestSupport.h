@@ -82,7 +82,7 @@ class GUITestFixture : public RenderTestFixture {
 protected:
     void SetUp() override { StartGUI(false, 1280, 720); }
     void StartGUI(bool realDevice, int width, int height) {
-        StartRendering(realDevice, width, height);
+        ASSERT_NO_FATAL_FAILURE(StartRendering(realDevice, width, height));
         if (!realDevice) SetGfxDevice(&device);
         GetCameraRenderSteps().guiLayer = GUILayer::RenderCameraLayer;
     }

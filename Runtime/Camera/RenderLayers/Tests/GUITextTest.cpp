@@ -206,8 +206,7 @@ TEST_F(GUITextTest, StoredFieldsInOrderWithTheirFlags) {
 
 // An 'A' cell of white in a 4 x 4 grid over a 64-pixel texture, drawn pixel correct.
 TEST_F(GUITextTest, GlyphReadsBackOnTheHeadlessContext) {
-    StartGUI(true, 64, 64);
-    if (!started) return;
+    ASSERT_NO_FATAL_FAILURE(StartGUI(true, 64, 64));
     Camera& camera = GUICamera();
     camera.SetClearFlags(Camera::kSolidColor);
     camera.SetBackgroundColor(ColorRGBAFloat(0, 0, 0, 1));

@@ -108,8 +108,7 @@ TEST_F(GUITextureTest, StereoDepthShiftsByTheEyeOffset) {
 
 // A red frame two texels wide around green, stretched with two-pixel borders.
 TEST_F(GUITextureTest, NineSliceReadsBackOnTheHeadlessContext) {
-    StartGUI(true, 64, 64);
-    if (!started) return;
+    ASSERT_NO_FATAL_FAILURE(StartGUI(true, 64, 64));
     Camera& camera = GUICamera();
     camera.SetClearFlags(Camera::kSolidColor);
     camera.SetBackgroundColor(ColorRGBAFloat(0, 0, 1, 1));

@@ -498,6 +498,7 @@ public static partial class MaterialScripts
         return before + " " + material.renderQueue;
     }
     public static int PropertyToID(string name) { return Shader.PropertyToID(name); }
+    public static Shader Find(string name) { return Shader.Find(name); }
     public static MaterialPropertyBlock BlockWithTwoFloats(int id)
     {
         MaterialPropertyBlock block = new MaterialPropertyBlock();

@@ -201,6 +201,21 @@ Program ""fp"" { SubProgram ""gles "" { ""!!GLES"" } }
         return Build(holder, new Material(TreeLightsShader));
     }
 
+    // A terrain on its own layer and place, its trees in the tree-lights shader, under a sun of
+    // its own colour that reaches only that layer.
+    public static Terrain BuildOnLayerUnderItsOwnSun(GameObject holder, GameObject lamp, int layer, float north,
+                                                     float r, float g, float b)
+    {
+        Light sun = (Light)lamp.AddComponent(typeof(Light));
+        sun.type = 1;
+        sun.color = new Color(r, g, b, 1);
+        sun.cullingMask = 1 << layer;
+        lamp.transform.localEulerAngles = new Vector3(90, 0, 0);
+        holder.layer = layer;
+        holder.transform.position = new Vector3(0, 0, north);
+        return Build(holder, new Material(TreeLightsShader));
+    }
+
     public static void SetLightCullingMask(GameObject lamp, int mask) { ((Light)lamp.GetComponent(typeof(Light))).cullingMask = mask; }
 
     static Terrain Build(GameObject holder, Material treeMaterial)

@@ -48,7 +48,6 @@ Renderer* LinePictureTest::drawnRenderer = nullptr;
 Material* LinePictureTest::drawnMaterial = nullptr;
 
 TEST_F(LinePictureTest, AHorizontalLineCrossesTheMiddle) {
-    if (!started) return;
     Material* material = VertexColorMaterial();
     ASSERT_NE(nullptr, material);
     LineRenderer& line = MakeRenderer<LineRenderer>("LineRenderer");
@@ -66,7 +65,6 @@ TEST_F(LinePictureTest, AHorizontalLineCrossesTheMiddle) {
 }
 
 TEST_F(LinePictureTest, ATrailStartsAtItsObject) {
-    if (!started) return;
     Material* material = VertexColorMaterial();
     ASSERT_NE(nullptr, material);
     TrailRenderer& trail = MakeRenderer<TrailRenderer>("TrailRenderer");
@@ -91,7 +89,6 @@ TEST_F(LinePictureTest, ATrailStartsAtItsObject) {
 // A pass that names its colour draws the line in it, whatever the line's own colours, as it
 // draws a mesh; the ribbon keeps its place and width.
 TEST_F(LinePictureTest, APassWithALiteralColourDrawsTheLineInIt) {
-    if (!started) return;
     Material* material = MakeMaterial("Shader \"Test/Cyan\" { SubShader { Pass { Cull Off Lighting Off Color (0,1,1,1) } } }");
     ASSERT_NE(nullptr, material);
     LineRenderer& line = MakeRenderer<LineRenderer>("LineRenderer");

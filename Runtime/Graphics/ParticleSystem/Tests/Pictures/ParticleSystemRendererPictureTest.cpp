@@ -54,7 +54,6 @@ ParticleSystemRenderer* ParticleSystemRendererPictureTest::drawnRenderer = nullp
 Material* ParticleSystemRendererPictureTest::drawnMaterial = nullptr;
 
 TEST_F(ParticleSystemRendererPictureTest, BillboardsShowTheirColourWhereTheyStand) {
-    if (!started) return;
     Material* material = MakeMaterial(
         "Shader \"Test/Particle\" { SubShader { Pass { Cull Off ZWrite Off "
         "BindChannels { Bind \"vertex\", vertex Bind \"color\", color } } } }");
