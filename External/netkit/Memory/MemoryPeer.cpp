@@ -355,9 +355,8 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
     }
     if (!PasswordMatches(hello.password)) {
         // Keyed by the host alone: a guesser on ever new ports still gets one line.
-        if (FirstRefusal({datagram.from.binaryAddress, 0}, RefusedWrongPassword)) {
-            LogKitError("refused the connection from %s: wrong password", datagram.from.ToString().c_str());
-        }
+        LogRemote({datagram.from.binaryAddress, 0}, "wrong password", "refused the connection from %s: wrong password",
+                  datagram.from.ToString().c_str());
         Refuse(datagram.from, InvalidPassword);
         return;
     }
