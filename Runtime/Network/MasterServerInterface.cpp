@@ -462,7 +462,8 @@ void MasterServerInterface::Redirect(const NetKit::Packet& packet) {
     NetKit::SystemAddress masterServer;
     NetKit::SystemAddress facilitator;
     if (!ReadMasterRedirect(packet.data, packet.length, masterServer, facilitator)) {
-        ErrorString(FormatString("Malformed redirect from master server %s", packet.systemAddress.ToString().c_str()));
+        RemoteLine(packet.systemAddress, "redirect",
+                   FormatString("Malformed redirect from master server %s", packet.systemAddress.ToString().c_str()));
         return;
     }
     NetworkManager* manager = GetNetworkManagerPtr();

@@ -285,7 +285,7 @@ void NetworkManager::ProcessPong(const NetKit::Packet& packet) {
     if (!pinged) {
         // A pong needs no connection and its source can be forged: once for the kind, whoever sent it.
         LogRefusal(NetKit::UNASSIGNED_SYSTEM_ADDRESS, "unasked pong",
-                   FormatString("Received pong from %s, which was not pinged (logged once)", senderText.c_str()));
+                   FormatString("Received pong from %s, which was not pinged", senderText.c_str()));
         return;
     }
     LogString(FormatString("Received pong from %s", senderText.c_str()));
@@ -326,7 +326,9 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_DepartedHosts.clear();
     m_InheritedUsage.clear();
     m_BufferTotal = BufferUsage();
-    m_Refusals.Clear();
+    std::vector<NetKit::LogLimiter::Line> untold;
+    m_RemoteLines.ForgetAll(untold);
+    WriteRemoteLines(untold);
     m_UnjoinedLinks.clear();
     for (NetworkView* view : m_AllNetworkViews) view->ClearConnectionState();
 }
@@ -484,7 +486,8 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
                 AdmitUnjoinedLink(sender);
             } else {
                 m_Peer->CloseConnection(sender, true);
-                NetworkError("New incoming connection but not a server.");
+                LogRefusal(NetKit::SystemAddress{sender.binaryAddress, 0}, "incoming to a client",
+                           "New incoming connection but not a server.");
             }
             return;
         case NetKit::NoFreeIncomingConnections:
@@ -669,8 +672,9 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     for (int i = 0; i < JoinBatchCount(); ++i) {
         const int batch = m_Allocator.AllocateBatch(index);
         if (batch < 0) {
-            NetworkError("Network: gave player %d %d view id batches: more would pass view id %u", index, i,
-                         NetworkViewIDAllocator::kMaximumAllocatedID);
+            LogRefusal(address, "view id batches",
+                       FormatString("Network: gave player %d %d view id batches: more would pass view id %u", index,
+                                    i, NetworkViewIDAllocator::kMaximumAllocatedID));
             break;
         }
         batches.push_back(batch);
@@ -857,26 +861,33 @@ int NetworkManager::JoinBatchCount() const {
     return std::max(0, (m_MinimumAllocatableViewIDs - 1) / batchSize + 1);
 }
 
-bool NetworkManager::FirstRefusal(const NetKit::SystemAddress& peer, const std::string& kind) {
-    return m_Refusals.Note(peer.ToString(), kind);
+namespace {
+
+enum RemoteLineStyle { kRemoteError, kRemotePlain };
+
+}  // namespace
+
+void NetworkManager::WriteRemoteLines(const std::vector<NetKit::LogLimiter::Line>& lines) const {
+    for (const NetKit::LogLimiter::Line& line : lines) {
+        if (line.style == kRemotePlain) {
+            LogString(line.text);
+        } else {
+            NetworkError("%s", line.text.c_str());
+        }
+    }
 }
 
 void NetworkManager::LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line,
                                 bool plain) {
-    if (!FirstRefusal(peer, kind)) return;
-    if (plain) {
-        LogString(line);
-    } else {
-        NetworkError("%s", line.c_str());
-    }
+    std::vector<NetKit::LogLimiter::Line> lines;
+    m_RemoteLines.Note(peer, kind, line, plain ? kRemotePlain : kRemoteError, m_Peer->GetTime(), lines);
+    WriteRemoteLines(lines);
 }
 
 void NetworkManager::ReportRefusalCounts(const NetKit::SystemAddress& peer) {
-    const std::string text = peer.ToString();
-    for (const auto& kind : m_Refusals.Forget(text)) {
-        LogString(FormatString("Network: %s left; %d more lines of the kind \"%s\" were not logged", text.c_str(),
-                               kind.second, kind.first.c_str()));
-    }
+    std::vector<NetKit::LogLimiter::Line> lines;
+    m_RemoteLines.Forget(peer, lines);
+    WriteRemoteLines(lines);
 }
 
 bool NetworkManager::MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetKit::SystemAddress& from) {

@@ -13,13 +13,13 @@
 #include "Runtime/Network/NetworkEnums.h"
 #include "Runtime/Network/NetworkLimits.h"
 #include "Runtime/Network/RPCBufferEntry.h"
-#include "Runtime/Network/RefusalLog.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Network/PingQueue.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 #include "External/netkit/BitStream.h"
+#include "External/netkit/LogLimiter.h"
 #include "External/netkit/NetPeer.h"
 #include "External/netkit/Plugins/PunchthroughClient.h"
 
@@ -225,15 +225,15 @@ public:
     void SetMasterServerAddress(const NetKit::SystemAddress& address) { m_MasterServerID = address; }
     void SetOldMasterServerAddress(const NetKit::SystemAddress& address) { m_OldMasterServerID = address; }
 
-    // The one way a line that a remote system can cause reaches the log (the kit has its own,
-    // NetKit::NetPeer::FirstRefusal): once per peer and kind, the repeats counted and told when
-    // the peer leaves. A sender with no connection may be forged: pass the unassigned address,
-    // which makes the line once per kind. A plain line is a log, not an error.
+    // The one way a line that a remote system can cause reaches the log, through the kit's
+    // limiter: the first of each peer and kind is logged, the repeats are counted and told
+    // when the entry logs again or is forgotten. A sender with no connection may be forged:
+    // pass the unassigned address, which keys the line by its kind alone. A plain line is a
+    // log, not an error.
     void LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line,
                     bool plain = false);
     // Tells the counts of a peer's lines not logged, and forgets the peer.
     void ReportRefusalCounts(const NetKit::SystemAddress& peer);
-    bool FirstRefusal(const NetKit::SystemAddress& peer, const std::string& kind);
     // Links that have a kit connection but have not joined.
     size_t GetUnjoinedLinkCount() const { return m_UnjoinedLinks.size(); }
 
@@ -257,6 +257,7 @@ public:
     void DisconnectedFromServer(int reason);
 
 private:
+    void WriteRemoteLines(const std::vector<NetKit::LogLimiter::Line>& lines) const;
     void SendClientHello(const NetKit::SystemAddress& server);
     void ProcessDisconnect(const NetKit::Packet& packet, uint8_t id);
     void ProcessPong(const NetKit::Packet& packet);
@@ -375,7 +376,7 @@ private:
     std::map<NetworkPlayer, DepartedSender> m_DepartedHosts;
     BufferUsage m_BufferTotal;
     NetworkLimits m_Limits;
-    RefusalLog m_Refusals;
+    NetKit::LogLimiter m_RemoteLines;
     struct UnjoinedLink {
         NetKit::SystemAddress address;
         uint64_t deadline = 0;

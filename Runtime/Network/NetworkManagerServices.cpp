@@ -218,8 +218,9 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
     }
     ProxyDelivery delivery;
     if (!ReadProxyDelivery(packet.data, packet.length, delivery)) {
-        NetworkError("Dropped a relayed message from %s too short for its message id",
-                     packet.systemAddress.ToString().c_str());
+        LogRefusal(packet.systemAddress, "relayed too short",
+                   FormatString("Dropped a relayed message from %s too short for its message id",
+                                packet.systemAddress.ToString().c_str()));
         return;
     }
     const std::string client = delivery.client.ToString();

@@ -361,11 +361,12 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     const size_t headerBits = stream.GetReadOffset();
     NetworkView* view = FindNetworkView(viewID);
     if (view == nullptr) {
-        if (FirstRefusal(call.sender, "call unknown view")) {
-            NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
-            NetworkError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
-                         viewID.GetString().c_str());
-        }
+        LogRefusal(call.sender, "call unknown view: lookup",
+                   FormatString("View ID %s not found during lookup. Strange behaviour may occur",
+                                viewID.GetString().c_str()));
+        LogRefusal(call.sender, "call unknown view",
+                   FormatString("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
+                                viewID.GetString().c_str()));
         return;
     }
     const PlayerTable* entry = GetPlayerEntry(call.sender);
@@ -571,10 +572,8 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
     const InstantiateRead read = ReadInstantiateMessage(stream, message);
     // Bad data is reported once here and neither relayed nor buffered.
     if (read != kInstantiateRead) {
-        if (FirstRefusal(call.sender, "instantiate malformed")) {
-            stream.SetReadOffset(0);
-            NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
-        }
+        stream.SetReadOffset(0);
+        NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
         return;
     }
     const PlayerTable* entry = GetPlayerEntry(call.sender);
@@ -657,32 +656,42 @@ bool NetworkManager::MayInstantiateWithIDs(const std::vector<NetworkViewID>& vie
 
 Object* NetworkManager::NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender,
                                                uint64_t timestamp) {
+    // A peer's message may fail as often as it sends it; this peer's own reports every time.
+    const bool local = sender == m_Peer->GetInternalID();
+    const auto refuse = [&](const char* kind, const std::string& line) {
+        if (local) {
+            NetworkError("%s", line.c_str());
+        } else {
+            LogRefusal(sender, std::string("instantiate: ") + kind, line);
+        }
+    };
     InstantiateMessage message;
     switch (ReadInstantiateMessage(stream, message)) {
         case kInstantiateTruncated:
-            NetworkError("Network.Instantiate received a truncated message from %s", sender.ToString().c_str());
+            refuse("truncated",
+                   FormatString("Network.Instantiate received a truncated message from %s", sender.ToString().c_str()));
             return nullptr;
         case kInstantiateTooManyIDs:
-            NetworkError("Network.Instantiate received non-matching number of view id's as contained in prefab");
+            refuse("id count", "Network.Instantiate received non-matching number of view id's as contained in prefab");
             return nullptr;
         case kInstantiateRead:
             break;
     }
     const auto found = m_AssetToPrefab.find(message.guid);
     if (found == m_AssetToPrefab.end()) {
-        NetworkError("Network.Instantiate on the receiving client failed because the asset couldn't be found in the "
-                     "project");
+        refuse("asset", "Network.Instantiate on the receiving client failed because the asset couldn't be found in the "
+                        "project");
         return nullptr;
     }
     GameObject* prefab = found->second.Resolve();
     if (prefab == nullptr) {
-        NetworkError("Network.Instantiate sent component but found asset is not a prefab.");
+        refuse("not a prefab", "Network.Instantiate sent component but found asset is not a prefab.");
         return nullptr;
     }
     Object* source = prefab;
     if (message.componentIndex != kWholeGameObject) {
         if (message.componentIndex >= prefab->GetComponentCount()) {
-            NetworkError("Network.Instantiate component index is out of bounds.");
+            refuse("component index", "Network.Instantiate component index is out of bounds.");
             return nullptr;
         }
         source = prefab->GetComponentAtIndex(message.componentIndex);
@@ -695,7 +704,7 @@ Object* NetworkManager::NetworkInstantiateImpl(NetKit::BitStream& stream, const 
     int remaining = static_cast<int>(message.viewIDs.size());
     AssignViewIDs(*cloneObject, &message.viewIDs, remaining);
     if (remaining != 0) {
-        NetworkError("Network.Instantiate received non-matching number of view id's as contained in prefab");
+        refuse("id count", "Network.Instantiate received non-matching number of view id's as contained in prefab");
     }
     WakeAndActivateCopies(copies);
     const InstanceID cloneID = clone->GetInstanceID();
@@ -740,8 +749,14 @@ void NetworkManager::CallOnNetworkInstantiate(GameObject& gameObject, const NetK
         MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(Object::LookupObjectById(id));
         if (behaviour == nullptr) continue;
         if (behaviour->GetInstance() == nullptr) {
-            NetworkError("Network instantiated object, %s, has a missing script component attached",
-                         behaviour->GetGameObject().GetName());
+            const std::string line = FormatString("Network instantiated object, %s, has a missing script component "
+                                                  "attached",
+                                                  behaviour->GetGameObject().GetName());
+            if (sender == m_Peer->GetInternalID()) {
+                NetworkError("%s", line.c_str());
+            } else {
+                LogRefusal(sender, "instantiate: missing script", line);
+            }
             continue;
         }
         MonoScript* script = behaviour->GetScriptPtr();
@@ -799,10 +814,14 @@ void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
     if (NetworkView* view = FindNetworkView(viewID)) {
         group = view->GetGroup();
         ScriptingDestroyObject(&view->GetGameObject(), 0.0f);
-    } else if (FirstRefusal(call.sender, "destroy unknown view")) {
-        NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
-        NetworkError("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
-                     viewID.GetString().c_str());
+    } else {
+        LogRefusal(call.sender, "destroy unknown view: lookup",
+                   FormatString("View ID %s not found during lookup. Strange behaviour may occur",
+                                viewID.GetString().c_str()));
+        LogRefusal(call.sender, "destroy unknown view",
+                   FormatString("Couldn't perform remote Network.Destroy because the network view '%s' could not be "
+                                "located.",
+                                viewID.GetString().c_str()));
     }
     if (IsServer()) SendRPCToPlayers(kNetworkDestroy, stream, call.sender, nullptr, group);
 }

@@ -290,8 +290,13 @@ void NetworkView::ClearConnectionState() {
 bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageInfo& info, bool reportUnsupported) {
     Component* observed = m_Observed;
     if (observed == nullptr) {
-        if (!reportUnsupported)
-            LogString("Receiving state for an object whose network view exists but the observed object no longer exists");
+        if (!reportUnsupported) {
+            NetworkManager& manager = GetNetworkManager();
+            manager.LogRefusal(manager.GetSystemAddressFromIndex(info.sender), "state: observed object gone",
+                               "Receiving state for an object whose network view exists but the observed object no "
+                               "longer exists",
+                               true);
+        }
         return false;
     }
     bool accepted = true;
@@ -309,8 +314,10 @@ bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageI
             observed->GetClassName());
         return false;
     } else {
-        GetNetworkManager().NetworkError("Network View synchronization error. Received packet but the observed class "
-                                         "is not supported as a synchronization type");
+        NetworkManager& manager = GetNetworkManager();
+        manager.LogRefusal(manager.GetSystemAddressFromIndex(info.sender), "state: unsupported class",
+                           "Network View synchronization error. Received packet but the observed class is not "
+                           "supported as a synchronization type");
         return false;
     }
     if (!accepted) {
@@ -425,9 +432,11 @@ void NetworkView::ReceiveState(NetKit::BitStream& stream, const NetworkMessageIn
         m_InitialStateReceived = true;
         m_LastReceivedState.clear();
     } else if (delta && !m_InitialStateReceived) {
-        manager->NetworkError(
-            "Received state update for view ID %s but no initial state has ever been sent. Ignoring message.\n",
-            m_ViewID.GetString().c_str());
+        manager->LogRefusal(
+            manager->GetSystemAddressFromIndex(info.sender), "state: no initial state",
+            FormatString("Received state update for view ID %s but no initial state has ever been sent. Ignoring "
+                         "message.\n",
+                         m_ViewID.GetString().c_str()));
         return;
     }
     std::vector<uint8_t> newState;
@@ -482,12 +491,12 @@ void NetworkView::ReceiveStateMessage(NetworkManager& manager, NetKit::BitStream
     }
     NetworkView* view = manager.FindNetworkView(viewID);
     if (view == nullptr) {
-        if (manager.FirstRefusal(sender, "state unknown view")) {
-            manager.NetworkError("View ID %s not found during lookup. Strange behaviour may occur",
-                                 viewID.GetString().c_str());
-            manager.NetworkError("Received state update for view id' %s' but the NetworkView doesn't exist",
-                                 viewID.GetString().c_str());
-        }
+        manager.LogRefusal(sender, "state unknown view: lookup",
+                           FormatString("View ID %s not found during lookup. Strange behaviour may occur",
+                                        viewID.GetString().c_str()));
+        manager.LogRefusal(sender, "state unknown view",
+                           FormatString("Received state update for view id' %s' but the NetworkView doesn't exist",
+                                        viewID.GetString().c_str()));
         return;
     }
     if (info.sender != kUndefinedPlayerIndex && !manager.GetReceivingEnabled(info.sender, view->m_Group)) {

@@ -324,6 +324,7 @@ TEST_F(MasterServerInterfaceTest, EachKindOfRepeatedMessageIsLoggedOnce) {
         {{203}, "Unknown message from master server"},
         {{NetKit::DatabaseUnknownTable}, "Unkown game type"},
         {{NetKit::DatabaseIncorrectPassword}, "Incorrect master server password"},
+        {{NetMsg::MasterRedirect, 1, 2}, "Malformed redirect from master server"},
     };
     ReportRecorder reports;
     const auto lines = [&](const std::string& part) {
@@ -335,7 +336,8 @@ TEST_F(MasterServerInterfaceTest, EachKindOfRepeatedMessageIsLoggedOnce) {
         EXPECT_EQ(1, lines(c.line)) << c.line;
     }
     Interface().ProcessPacket(PacketFromMaster({NetKit::ConnectionLost}), true);
-    EXPECT_EQ(static_cast<long>(cases.size()), lines("999 more lines of the kind \"master server: "));
+    for (const Case& c : cases) EXPECT_EQ(2, lines(c.line)) << c.line;
+    EXPECT_EQ(static_cast<long>(cases.size()), lines(" (999 more like it suppressed)"));
 }
 
 TEST_F(MasterServerInterfaceTest, ResetStateReturnsToTheStartValues) {
