@@ -470,4 +470,35 @@ TEST_F(NetworkHostilePeerTest, AFloodOfEachKindLeavesALineOfEach) {
     EXPECT_EQ(static_cast<int>(kinds.size()) + 2, CountReports(reports, counted));
 }
 
+// Senders by the thousand, one line each: a sender after 5,000 others is still heard, and its
+// repeats are its own, told when it goes, beside another's told when the server stops.
+TEST_F(NetworkHostilePeerTest, ASenderAfterFiveThousandOthersIsHeardAndCountedApart) {
+    NetKit::MemoryPeer& server = static_cast<NetKit::MemoryPeer&>(Server().GetPeer());
+    const uint8_t unhandled[] = {140};
+    const auto inject = [&](const NetKit::SystemAddress& from, const uint8_t* bytes, size_t size) {
+        peers.Network().InjectPacket(server, bytes, size, from);
+    };
+    ReportRecorder reports;
+    for (uint16_t port = 1; port <= 5000; ++port) {
+        inject(NetKit::MakeAddress("172.16.0.9", port), unhandled, sizeof(unhandled));
+    }
+    peers.Frames(2);
+    EXPECT_EQ(5000, CountReports(reports, "Unhandled message 140 from 172.16.0.9:"));
+    const NetKit::SystemAddress late = NetKit::MakeAddress("172.16.0.10", 9000);
+    const NetKit::SystemAddress other = NetKit::MakeAddress("172.16.0.11", 9000);
+    for (int i = 0; i < 4; ++i) inject(late, unhandled, sizeof(unhandled));
+    for (int i = 0; i < 2; ++i) inject(other, unhandled, sizeof(unhandled));
+    const uint8_t lost[] = {NetKit::ConnectionLost};
+    inject(late, lost, sizeof(lost));
+    peers.Frames(2);
+    const std::string lateLine = "Unhandled message 140 from " + late.ToString();
+    const std::string otherLine = "Unhandled message 140 from " + other.ToString();
+    EXPECT_EQ(2, CountReports(reports, lateLine)) << "its line, and its count as it went";
+    EXPECT_EQ(1, CountReports(reports, lateLine + " (3 more like it suppressed)"));
+    EXPECT_EQ(1, CountReports(reports, otherLine));
+    Server().Disconnect(200);
+    EXPECT_EQ(1, CountReports(reports, otherLine + " (1 more like it suppressed)"));
+    EXPECT_EQ(2, CountReports(reports, "more like it suppressed"));
+}
+
 }  // namespace
