@@ -448,10 +448,33 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
 
 void MasterServerInterface::ReceiveHostList(const NetKit::Packet& packet) {
     Info("Incoming host list query response from master server.");
-    if (!ReadHostList(packet.data, packet.length, m_GameType, m_HostList)) {
+    HostListFaults faults;
+    if (!ReadHostList(packet.data, packet.length, m_GameType, m_HostList, faults)) {
         m_HostList.clear();
         SendEvent(kMasterServerEvent, kHostListReceived);
         return;
+    }
+    // A line a kind for the whole reply, and the replies themselves through the limiter.
+    const NetKit::SystemAddress& from = packet.systemAddress;
+    if (faults.malformedRows > 0) {
+        RemoteLine(from, "host list rows", "Received malformed data in the host list from the master server\n");
+        if (faults.malformedRows > 1) {
+            RemoteLine(from, "host list row count",
+                       FormatString("%d rows of the host list from the master server were malformed",
+                                    faults.malformedRows),
+                       true);
+        }
+    }
+    if (faults.badAddressRows > 0) {
+        RemoteLine(from, "host list addresses",
+                   FormatString("Malformed data inside IP information packet. Size was %f",
+                                static_cast<double>(faults.firstBadAddressSize)));
+        if (faults.badAddressRows > 1) {
+            RemoteLine(from, "host list address count",
+                       FormatString("%d rows of the host list from the master server had malformed IP information",
+                                    faults.badAddressRows),
+                       true);
+        }
     }
     for (size_t i = 0; i < m_HostList.size(); ++i) {
         SendEvent(kMasterServerEvent, kHostListReceived);

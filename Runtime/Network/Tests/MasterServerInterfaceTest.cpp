@@ -252,6 +252,16 @@ std::vector<uint8_t> HostTableReply(int rows) {
     return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
 }
 
+// A list of two hosts, one of them a row too short to list.
+std::vector<uint8_t> HostTableReplyWithAMalformedRow() {
+    NetKit::DatabaseTable table = HostTable(2);
+    table.rows[0].cells.resize(5);
+    NetKit::BitStream out;
+    out.WriteU8(NetKit::DatabaseQueryReply);
+    NetKit::TableSerializer::SerializeTable(table, out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
+}
+
 TEST_F(MasterServerInterfaceTest, EachListedHostIsOneEvent) {
     std::vector<uint8_t> unreadable = HostTableReply(1);
     unreadable.resize(unreadable.size() / 2);
@@ -325,6 +335,7 @@ TEST_F(MasterServerInterfaceTest, EachKindOfRepeatedMessageIsLoggedOnce) {
         {{NetKit::DatabaseUnknownTable}, "Unkown game type"},
         {{NetKit::DatabaseIncorrectPassword}, "Incorrect master server password"},
         {{NetMsg::MasterRedirect, 1, 2}, "Malformed redirect from master server"},
+        {HostTableReplyWithAMalformedRow(), "Received malformed data in the host list from the master server"},
     };
     ReportRecorder reports;
     const auto lines = [&](const std::string& part) {
