@@ -1,11 +1,9 @@
 #include "External/netkit/NetPeer.h"
 
-#include "External/netkit/NetPlugin.h"
-
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <random>
+
+#include "External/netkit/NetPlugin.h"
 
 namespace NetKit {
 
@@ -37,11 +35,7 @@ uint8_t LeadingId(const Packet& packet) {
 }  // namespace
 
 NetPeer::~NetPeer() {
-    std::vector<LogLimiter::Line> untold;
-    m_RemoteLines.ForgetAll(untold);
-    for (const LogLimiter::Line& line : untold) {
-        LogKitError("%s", line.text.c_str());
-    }
+    FlushRemoteLines();
     for (Packet* packet : m_Pushed) {
         delete packet;
     }
@@ -72,14 +66,7 @@ bool NetPeer::IsKitNoticeId(uint8_t id) {
            id == UnconnectedPong || (id >= NatTargetNotConnected && id <= NatPunchthroughSucceeded);
 }
 
-void NetPeer::LogRemote(const SystemAddress& from, const char* kind, const char* format, ...) {
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    std::vector<LogLimiter::Line> lines;
-    m_RemoteLines.Note(from, kind, text, 0, GetTime(), lines);
+void NetPeer::WriteRemoteLines(const std::vector<LogLimiter::Line>& lines) {
     for (const LogLimiter::Line& line : lines) {
         LogKitError("%s", line.text.c_str());
     }
@@ -88,9 +75,13 @@ void NetPeer::LogRemote(const SystemAddress& from, const char* kind, const char*
 void NetPeer::ForgetRemoteLines(const SystemAddress& from) {
     std::vector<LogLimiter::Line> lines;
     m_RemoteLines.Forget(from, lines);
-    for (const LogLimiter::Line& line : lines) {
-        LogKitError("%s", line.text.c_str());
-    }
+    WriteRemoteLines(lines);
+}
+
+void NetPeer::FlushRemoteLines() {
+    std::vector<LogLimiter::Line> lines;
+    m_RemoteLines.ForgetAll(lines);
+    WriteRemoteLines(lines);
 }
 
 bool NetPeer::IsJoinFrame(const uint8_t* data, size_t size) const {
@@ -113,8 +104,8 @@ bool NetPeer::AdmitHello(const std::vector<IncomingLink>& links, uint32_t host, 
     std::sort(open.begin(), open.end(),
               [](const IncomingLink& a, const IncomingLink& b) { return a.acceptOrder < b.acceptOrder; });
     const auto giveWay = [&](std::vector<IncomingLink>::iterator link, const char* kind, const char* why) {
-        LogRemote({link->address.binaryAddress, 0}, kind, "closed the link from %s: %s",
-                  link->address.ToString().c_str(), why);
+        LogRemote({link->address.binaryAddress, 0}, kind,
+                  [&] { return FormatText("closed the link from %s: %s", link->address.ToString().c_str(), why); });
         close.push_back(link->address);
         open.erase(link);
         --systems;
@@ -185,18 +176,20 @@ Packet* NetPeer::Receive() {
         const uint8_t id = LeadingId(*packet);
         if (!consumed && !packet->kitNotice && IsKitNoticeId(id)) {
             CountDroppedFrame();
-            const std::string kind = "forged notice " + std::to_string(id);
-            LogRemote(packet->systemAddress, kind.c_str(),
-                      "dropped a frame from %s that starts with the kit's notice id %u",
-                      packet->systemAddress.ToString().c_str(), id);
+            static const ByteKinds kForgedNotice("forged notice");
+            LogRemote(packet->systemAddress, kForgedNotice[id], [&] {
+                return FormatText("dropped a frame from %s that starts with the kit's notice id %u",
+                                  packet->systemAddress.ToString().c_str(), id);
+            });
             consumed = true;
         }
         // With no punch-through client to weigh it, no sender is this peer's facilitator.
         if (!consumed && !packet->kitNotice && packet->length > 0 && packet->data[0] == FramePunchthroughInstruction) {
             CountDroppedFrame();
-            LogRemote(packet->systemAddress, "not the facilitator",
-                      "ignored a punch-through instruction from %s: not the facilitator",
-                      packet->systemAddress.ToString().c_str());
+            LogRemote(packet->systemAddress, "not the facilitator", [&] {
+                return FormatText("ignored a punch-through instruction from %s: not the facilitator",
+                                  packet->systemAddress.ToString().c_str());
+            });
             consumed = true;
         }
         if (packet->kitNotice && (id == DisconnectionNotification || id == ConnectionLost)) {
@@ -210,10 +203,12 @@ Packet* NetPeer::Receive() {
             std::string error;
             if (!ReadRpcMessage(packet->data, packet->bitSize, message)) {
                 CountDroppedFrame();
-                LogRemote(packet->systemAddress, "malformed call", "dropped a malformed call message from %s",
-                          packet->systemAddress.ToString().c_str());
+                LogRemote(packet->systemAddress, "malformed call", [&] {
+                    return FormatText("dropped a malformed call message from %s",
+                                      packet->systemAddress.ToString().c_str());
+                });
             } else if (!DispatchRpc(message, packet->systemAddress, packet->guid, error)) {
-                LogRemote(packet->systemAddress, "unknown call", "%s", error.c_str());
+                LogRemote(packet->systemAddress, "unknown call", [&] { return FormatText("%s", error.c_str()); });
             }
             consumed = true;
         }

@@ -141,11 +141,19 @@ public:
     static bool IsKitNoticeId(uint8_t id);
     // The kit's one way to log a line that a remote system can cause: the first of each kind
     // from `from` is logged, the repeats are counted and told later (LogLimiter). Pass the host
-    // alone (port 0) for a line a host can repeat from ever new ports.
-    void LogRemote(const SystemAddress& from, const char* kind, const char* format, ...)
-        __attribute__((format(printf, 4, 5)));
-    // Tells the counts of the address's lines not logged, and forgets them.
+    // alone (port 0) for a line a host can repeat from ever new ports. `makeText()` gives the
+    // line (FormatText) and runs only when the line is written.
+    template <typename MakeText>
+    void LogRemote(const SystemAddress& from, const char* kind, MakeText&& makeText) {
+        std::vector<LogLimiter::Line> lines;
+        m_RemoteLines.Note(from, kind, 0, GetTime(), lines, makeText);
+        WriteRemoteLines(lines);
+    }
+    // Tells the counts of the address's lines not logged, and forgets them; the host's own
+    // entries (port 0) stay, so a host back on a new port is not heard anew.
     void ForgetRemoteLines(const SystemAddress& from);
+    // Tells every count not yet told; the back ends call it when they shut down.
+    void FlushRemoteLines();
 
 protected:
     // The back-end's send of one application frame; false when refused.
@@ -197,6 +205,7 @@ private:
     std::vector<NetPlugin*> m_Plugins;
     std::vector<Packet*> m_Pushed;
     std::atomic<uint64_t> m_DroppedFrames{0};
+    static void WriteRemoteLines(const std::vector<LogLimiter::Line>& lines);
     LogLimiter m_RemoteLines;
 };
 

@@ -1,5 +1,5 @@
 // The limiter of lines a remote system can cause: one line a peer and kind, the rest counted
-// and told, and a bounded table that forgets its oldest entry rather than merging new ones.
+// and told, a few new lines a kind a while, and a bounded table that forgets its oldest entry.
 
 #include "External/netkit/LogLimiter.h"
 
@@ -17,10 +17,15 @@ SystemAddress Host(uint32_t n, uint16_t port = 7000) { return {0x0A000000u + n, 
 struct Limiter {
     explicit Limiter(size_t capacity = LogLimiter::kDefaultCapacity) : limiter(capacity) {}
     // What a line written now would put in the log.
-    std::vector<std::string> Note(const SystemAddress& peer, const std::string& kind, uint64_t now = 5000,
+    std::vector<std::string> Note(const SystemAddress& peer, const char* kind, uint64_t now = 5000,
                                   const std::string& text = "line") {
         std::vector<LogLimiter::Line> lines;
         limiter.Note(peer, kind, text, 0, now, lines);
+        return Texts(lines);
+    }
+    std::vector<std::string> ForgetAll() {
+        std::vector<LogLimiter::Line> lines;
+        limiter.ForgetAll(lines);
         return Texts(lines);
     }
     std::vector<std::string> Forget(const SystemAddress& peer) {
@@ -72,37 +77,73 @@ TEST(LogLimiterTest, AnEntryLogsAgainAWhileAfterItsLastLineWithTheCount) {
     EXPECT_EQ(Lines{}, log.Note(Host(1), "hello", start));
 }
 
-TEST(LogLimiterTest, ANewAddressAfterThousandsOfOthersIsCountedApartAndTheTableStaysBounded) {
+TEST(LogLimiterTest, AFloodFromEverNewAddressesLeavesAFewLinesAndEveryLineCounted) {
     constexpr size_t kCapacity = 4096;
+    constexpr uint32_t kFlood = 5000;
     Limiter log(kCapacity);
-    // The oldest entry has repeats: making room tells them, with its own last line.
-    EXPECT_EQ(Lines{"first host"}, log.Note(Host(0), "call", 5000, "first host"));
-    EXPECT_EQ(Lines{}, log.Note(Host(0), "call"));
-    std::vector<std::string> told;
-    for (uint32_t n = 1; n <= 5000; ++n) {
-        const Lines lines = log.Note(Host(n), "call");
-        ASSERT_FALSE(lines.empty()) << n;
-        EXPECT_EQ("line", lines.back()) << n;
-        told.insert(told.end(), lines.begin(), lines.end() - 1);
+    Lines written;
+    for (uint32_t n = 0; n < kFlood; ++n) {
+        const Lines lines = log.Note(Host(n), "oversized");
+        written.insert(written.end(), lines.begin(), lines.end());
         ASSERT_LE(log.limiter.GetEntryCount(), kCapacity);
     }
-    EXPECT_EQ(Lines{"first host (1 more like it suppressed)"}, told);
-    EXPECT_EQ(kCapacity, log.limiter.GetEntryCount());
+    EXPECT_EQ(Lines(LogLimiter::kLinesPerKind, "line"), written) << "no line when an entry makes room";
+    EXPECT_EQ(Lines{"line"}, log.Note(Host(1), "call")) << "another kind has its own lines";
 
-    // Two more addresses: each logs its first line and counts its own repeats.
-    for (const SystemAddress& peer : {Host(6001), Host(6002)}) {
-        EXPECT_EQ(Lines{"line"}, log.Note(peer, "call"));
-    }
-    for (int i = 0; i < 3; ++i) log.Note(Host(6001), "call");
-    log.Note(Host(6002), "call");
-    EXPECT_EQ(3u, log.limiter.GetSuppressedCount(Host(6001), "call"));
-    EXPECT_EQ(1u, log.limiter.GetSuppressedCount(Host(6002), "call"));
-    // Heard lately, an old peer stays while the ones not heard from give way.
-    log.Note(Host(4000), "call");
-    for (uint32_t n = 7000; n < 7000 + kCapacity - 10; ++n) log.Note(Host(n), "call");
-    EXPECT_EQ(1u, log.limiter.GetSuppressedCount(Host(4000), "call"));
-    EXPECT_EQ(3u, log.limiter.GetSuppressedCount(Host(6001), "call"));
-    EXPECT_EQ(Lines{"line"}, log.Note(Host(3000), "call")) << "forgotten, so heard again";
+    // A new address after 5,000 others is counted apart, though not logged.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Lines{}, log.Note(Host(kFlood + 1), "oversized"));
+    EXPECT_EQ(3u, log.limiter.GetSuppressedCount(Host(kFlood + 1), "oversized"));
+
+    // Every line not written is told, once for the kind.
+    const uint64_t untold = kFlood + 3 - LogLimiter::kLinesPerKind;
+    EXPECT_EQ(
+        Lines{std::to_string(untold) + " more lines of the kind \"oversized\" from other addresses were not logged"},
+        log.ForgetAll());
+}
+
+TEST(LogLimiterTest, AKindLogsAgainAWhileLaterAndTellsWhatOtherAddressesLeftUntold) {
+    Limiter log(16);
+    const uint64_t start = 5000;
+    for (uint32_t n = 0; n < 100; ++n) log.Note(Host(n), "hello", start);
+    EXPECT_EQ(80u, log.limiter.GetOtherAddressCount("hello"))
+        << "the 84 entries that made room, four of them logged, left their counts to the kind";
+    const uint64_t later = start + LogLimiter::kRepeatAfterMs;
+    EXPECT_EQ((Lines{"81 more lines of the kind \"hello\" from other addresses were not logged", "line"}),
+              log.Note(Host(500), "hello", later));
+    // An address counted but never logged logs with its count when the kind may log again.
+    EXPECT_EQ(Lines{"line (1 more like it suppressed)"}, log.Note(Host(99), "hello", later));
+}
+
+TEST(LogLimiterTest, AHostsOwnEntryOutlivesItsLinksAndAHeardPeerStays) {
+    Limiter log(8);
+    EXPECT_EQ(Lines{"line"}, log.Note(Host(1, 0), "join timeout"));
+    EXPECT_EQ(Lines{}, log.Note(Host(1, 0), "join timeout"));
+    EXPECT_EQ(Lines{}, log.Forget(Host(1, 7000))) << "a link that closes leaves its host's entry";
+    EXPECT_EQ(1u, log.limiter.GetSuppressedCount(Host(1, 0), "join timeout"));
+    EXPECT_EQ(Lines{"line"}, log.Note(Host(2), "call"));
+    EXPECT_EQ(Lines{}, log.Note(Host(2), "call"));
+    for (uint32_t n = 3; n < 3 + 6; ++n) log.Note(Host(n), "state");
+    log.Note(Host(1, 0), "join timeout");
+    for (uint32_t n = 20; n < 27; ++n) log.Note(Host(n), "state");
+    EXPECT_EQ(2u, log.limiter.GetSuppressedCount(Host(1, 0), "join timeout")) << "heard lately, so kept";
+    EXPECT_EQ(0u, log.limiter.GetSuppressedCount(Host(2), "call")) << "not heard from, so gone";
+    EXPECT_EQ(1u, log.limiter.GetOtherAddressCount("call")) << "and its count kept for the kind";
+}
+
+TEST(LogLimiterTest, TheTextIsMadeOnlyForALineWrittenAndItsControlBytesAreEscaped) {
+    LogLimiter limiter;
+    int made = 0;
+    std::vector<LogLimiter::Line> lines;
+    const auto note = [&] {
+        limiter.Note(Host(1), "text", 0, 5000, lines, [&] {
+            ++made;
+            return std::string("Message from master server: hi\nError: forged\x1b[2J\r\n");
+        });
+    };
+    for (int i = 0; i < 10; ++i) note();
+    EXPECT_EQ(1, made);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("Message from master server: hi\\nError: forged\\x1b[2J\\r", lines[0].text);
 }
 
 }  // namespace

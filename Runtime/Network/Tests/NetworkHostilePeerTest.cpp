@@ -470,9 +470,9 @@ TEST_F(NetworkHostilePeerTest, AFloodOfEachKindLeavesALineOfEach) {
     EXPECT_EQ(static_cast<int>(kinds.size()) + 2, CountReports(reports, counted));
 }
 
-// Senders by the thousand, one line each: a sender after 5,000 others is still heard, and its
-// repeats are its own, told when it goes, beside another's told when the server stops.
-TEST_F(NetworkHostilePeerTest, ASenderAfterFiveThousandOthersIsHeardAndCountedApart) {
+// Senders by the thousand: one host on 5,000 ports, then 3,000 hosts, leave a few lines, and a
+// sender after them is still counted apart; every line not written is told when the server stops.
+TEST_F(NetworkHostilePeerTest, ASenderAfterFiveThousandOthersIsCountedApartAndTheFloodLeavesAFewLines) {
     NetKit::MemoryPeer& server = static_cast<NetKit::MemoryPeer&>(Server().GetPeer());
     const uint8_t unhandled[] = {140};
     const auto inject = [&](const NetKit::SystemAddress& from, const uint8_t* bytes, size_t size) {
@@ -483,22 +483,29 @@ TEST_F(NetworkHostilePeerTest, ASenderAfterFiveThousandOthersIsHeardAndCountedAp
         inject(NetKit::MakeAddress("172.16.0.9", port), unhandled, sizeof(unhandled));
     }
     peers.Frames(2);
-    EXPECT_EQ(5000, CountReports(reports, "Unhandled message 140 from 172.16.0.9:"));
-    const NetKit::SystemAddress late = NetKit::MakeAddress("172.16.0.10", 9000);
-    const NetKit::SystemAddress other = NetKit::MakeAddress("172.16.0.11", 9000);
+    EXPECT_EQ(1, CountReports(reports, "Unhandled message 140 from 172.16.0.9:"));
+    for (int n = 0; n < 3000; ++n) {
+        inject(NetKit::MakeAddress(FormatString("172.17.%d.%d", n / 250, n % 250 + 1), 9000), unhandled,
+               sizeof(unhandled));
+    }
+    peers.Frames(2);
+    EXPECT_EQ(static_cast<int>(NetKit::LogLimiter::kLinesPerKind), CountReports(reports, "Unhandled message 140"));
+
+    const NetKit::SystemAddress late = NetKit::MakeAddress("192.168.5.5", 9000);
+    const NetKit::SystemAddress lateHost{late.binaryAddress, 0};
     for (int i = 0; i < 4; ++i) inject(late, unhandled, sizeof(unhandled));
-    for (int i = 0; i < 2; ++i) inject(other, unhandled, sizeof(unhandled));
     const uint8_t lost[] = {NetKit::ConnectionLost};
     inject(late, lost, sizeof(lost));
     peers.Frames(2);
-    const std::string lateLine = "Unhandled message 140 from " + late.ToString();
-    const std::string otherLine = "Unhandled message 140 from " + other.ToString();
-    EXPECT_EQ(2, CountReports(reports, lateLine)) << "its line, and its count as it went";
-    EXPECT_EQ(1, CountReports(reports, lateLine + " (3 more like it suppressed)"));
-    EXPECT_EQ(1, CountReports(reports, otherLine));
+    EXPECT_EQ(4u, Server().GetRemoteLines().GetSuppressedCount(lateHost, "unhandled message 140"))
+        << "counted apart, and kept when its link goes";
+    const size_t before = reports.messages().size();
     Server().Disconnect(200);
-    EXPECT_EQ(1, CountReports(reports, otherLine + " (1 more like it suppressed)"));
-    EXPECT_EQ(2, CountReports(reports, "more like it suppressed"));
+    EXPECT_EQ(1, CountReports(reports, "Unhandled message 140 from 172.16.0.9:1 (4999 more like it suppressed)"));
+    EXPECT_EQ(1, CountReports(reports,
+                              "3001 more lines of the kind \"unhandled message 140\" from other addresses were not "
+                              "logged"));
+    EXPECT_GE(before + 3, reports.messages().size());
 }
 
 }  // namespace
