@@ -159,6 +159,7 @@ TEST(EnetLinkTest, FloodsOfMalformedHellosAndAcceptsLeaveALineEachAndTheirCount)
     constexpr int kAccepts = 50;
     const uint8_t garbage[] = {0xEE};
     TestSupport::CapturedOutput errors(2);
+    std::string text;
     {
         // A host that opens link after link from new ports, each with a hello that does not read.
         auto server = Server(600000);
@@ -183,8 +184,11 @@ TEST(EnetLinkTest, FloodsOfMalformedHellosAndAcceptsLeaveALineEachAndTheirCount)
         EXPECT_TRUE(Receive(client, NoFreeIncomingConnections));
         EXPECT_EQ(CountOf(errors.text(), "dropped a malformed hello frame from 127.0.0.1:"), 1u) << errors.text();
         EXPECT_EQ(CountOf(errors.text(), "dropped a malformed accept frame from 127.0.0.1:"), 1u) << errors.text();
+        // A shutdown tells the counts, whether or not the peer is destroyed after it.
+        server->Shutdown(0);
+        client.Shutdown(0);
+        text = errors.text();
     }
-    const std::string text = errors.text();
     EXPECT_EQ(CountOf(text, "dropped a malformed hello frame"), 2u) << text;
     EXPECT_EQ(CountOf(text, "dropped a malformed accept frame"), 2u) << text;
     EXPECT_EQ(CountOf(text, "(" + std::to_string(kLinks - 1) + " more like it suppressed)\n"), 1u) << text;
