@@ -277,10 +277,13 @@ void NetworkManager::SendRPCToPlayers(const char* name, const NetKit::BitStream&
         }
         if (entry.relayed) {
             if (!SendProxiedRPC(NetMsg::ProxyToClient, entry.playerAddress, name, stream, timestamp)) {
-                NetworkError("Couldn't send RPC function '%s' through proxy\n", name);
+                LogRefusal(entry.playerAddress, "send call through proxy",
+                           [&] { return FormatString("Couldn't send RPC function '%s' through proxy", name); });
             }
         } else if (!SendKitRPC(name, stream, entry.playerAddress, timestamp)) {
-            NetworkError("Couldn't send RPC function '%s'\n", name);
+            // Relayed calls fail as often as a peer sends them: one line a player a while.
+            LogRefusal(entry.playerAddress, "send call",
+                       [&] { return FormatString("Couldn't send RPC function '%s'", name); });
         }
     }
 }
@@ -300,7 +303,10 @@ void NetworkManager::SendRPCToTarget(const char* name, const PlayerTable& entry,
     } else {
         sent = SendKitRPC(name, stream, entry.playerAddress, &now);
     }
-    if (!sent) NetworkError("Couldn't send RPC function '%s'\n", name);
+    if (!sent) {
+        LogRefusal(entry.playerAddress, "send call",
+                   [&] { return FormatString("Couldn't send RPC function '%s'", name); });
+    }
 }
 
 // Receiving and relaying.
@@ -423,7 +429,10 @@ void NetworkManager::RelayRPCToPlayer(const char* name, const NetKit::BitStream&
     } else {
         sent = SendKitRPC(name, stream, entry->playerAddress, &now);
     }
-    if (!sent) NetworkError("Couldn't relay RPC call '%s'", name);
+    if (!sent) {
+        LogRefusal(entry->playerAddress, "relay call",
+                   [&] { return FormatString("Couldn't relay RPC call '%s'", name); });
+    }
 }
 
 // The buffer.
