@@ -356,8 +356,10 @@ void NetworkView::SendToReceivers(const NetKit::BitStream& message, const std::v
         manager.NetworkLog(initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"
                                    : "Sending generic state update, broadcast %s, view ID '%s'\n",
                            broadcast ? "on" : "off", m_ViewID.GetString().c_str());
+        // A receiver whose link is full fails every frame: one line a receiver a while.
         if (!peer.Send(message, NetKit::HighPriority, reliability, 0, address, false))
-            manager.NetworkError(initial ? "Failed to send initial update" : "Failed to send state update");
+            manager.LogRefusal(address, "send state",
+                               initial ? "Failed to send initial update" : "Failed to send state update");
     }
     for (const NetKit::SystemAddress& address : relayed) {
         manager.NetworkLog(initial ? "Sending initial state relay message through proxy, destination is %s"
@@ -366,8 +368,9 @@ void NetworkView::SendToReceivers(const NetKit::BitStream& message, const std::v
         NetKit::BitStream wrapped;
         WriteRelayed(wrapped, address, message);
         if (!peer.Send(wrapped, NetKit::HighPriority, reliability, 0, manager.GetProxyAddress(), false))
-            manager.NetworkError(initial ? "Failed to send relayed initial update"
-                                         : "Failed to send relayed state update");
+            manager.LogRefusal(
+                address, "send relayed state",
+                initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
     }
 }
 
