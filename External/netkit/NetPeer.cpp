@@ -1,9 +1,9 @@
 #include "External/netkit/NetPeer.h"
 
-#include "External/netkit/NetPlugin.h"
-
 #include <algorithm>
 #include <random>
+
+#include "External/netkit/NetPlugin.h"
 
 namespace NetKit {
 
@@ -35,6 +35,7 @@ uint8_t LeadingId(const Packet& packet) {
 }  // namespace
 
 NetPeer::~NetPeer() {
+    FlushRemoteLines();
     for (Packet* packet : m_Pushed) {
         delete packet;
     }
@@ -65,17 +66,22 @@ bool NetPeer::IsKitNoticeId(uint8_t id) {
            id == UnconnectedPong || (id >= NatTargetNotConnected && id <= NatPunchthroughSucceeded);
 }
 
-bool NetPeer::FirstRefusal(const SystemAddress& address, uint16_t kind) {
-    // Bounded, and a flood from ever new (possibly forged) addresses leaves one line a kind.
-    constexpr size_t kMaxRemembered = 4096;
-    std::lock_guard<std::mutex> lock(m_RefusalMutex);
-    if (m_Refusals.count({address, kind}) != 0) {
-        return false;
+void NetPeer::WriteRemoteLines(const std::vector<LogLimiter::Line>& lines) {
+    for (const LogLimiter::Line& line : lines) {
+        LogKitError("%s", line.text.c_str());
     }
-    if (m_Refusals.size() >= kMaxRemembered) {
-        return m_Refusals.emplace(UNASSIGNED_SYSTEM_ADDRESS, kind).second;
-    }
-    return m_Refusals.emplace(address, kind).second;
+}
+
+void NetPeer::ForgetRemoteLines(const SystemAddress& from) {
+    std::vector<LogLimiter::Line> lines;
+    m_RemoteLines.Forget(from, lines);
+    WriteRemoteLines(lines);
+}
+
+void NetPeer::FlushRemoteLines() {
+    std::vector<LogLimiter::Line> lines;
+    m_RemoteLines.ForgetAll(lines);
+    WriteRemoteLines(lines);
 }
 
 bool NetPeer::IsJoinFrame(const uint8_t* data, size_t size) const {
@@ -97,10 +103,9 @@ bool NetPeer::AdmitHello(const std::vector<IncomingLink>& links, uint32_t host, 
     std::vector<IncomingLink> open = links;
     std::sort(open.begin(), open.end(),
               [](const IncomingLink& a, const IncomingLink& b) { return a.acceptOrder < b.acceptOrder; });
-    const auto giveWay = [&](std::vector<IncomingLink>::iterator link, uint16_t kind, const char* why) {
-        if (FirstRefusal({link->address.binaryAddress, 0}, kind)) {
-            LogKitError("closed the link from %s: %s", link->address.ToString().c_str(), why);
-        }
+    const auto giveWay = [&](std::vector<IncomingLink>::iterator link, const char* kind, const char* why) {
+        LogRemote({link->address.binaryAddress, 0}, kind,
+                  [&] { return FormatText("closed the link from %s: %s", link->address.ToString().c_str(), why); });
         close.push_back(link->address);
         open.erase(link);
         --systems;
@@ -113,7 +118,7 @@ bool NetPeer::AdmitHello(const std::vector<IncomingLink>& links, uint32_t host, 
                 return link.address.binaryAddress == host && !link.joining;
             };
             if (static_cast<unsigned>(std::count_if(open.begin(), open.end(), ofHost)) < perHost) break;
-            giveWay(std::find_if(open.begin(), open.end(), ofHost), RefusedIdleLink,
+            giveWay(std::find_if(open.begin(), open.end(), ofHost), "idle link",
                     joinRule ? "its host holds too many links that have not joined"
                              : "its host holds too many links that sent nothing");
         }
@@ -133,14 +138,9 @@ bool NetPeer::AdmitHello(const std::vector<IncomingLink>& links, uint32_t host, 
         if (oldest == open.end()) {
             return false;
         }
-        giveWay(oldest, RefusedGaveWay, "a new link needed its place and it had not joined");
+        giveWay(oldest, "gave way", "a new link needed its place and it had not joined");
     }
     return true;
-}
-
-void NetPeer::ForgetRefusals(const SystemAddress& address) {
-    std::lock_guard<std::mutex> lock(m_RefusalMutex);
-    m_Refusals.erase(m_Refusals.lower_bound({address, 0}), m_Refusals.upper_bound({address, 0xFFFF}));
 }
 
 void NetPeer::NewGuid() {
@@ -176,23 +176,24 @@ Packet* NetPeer::Receive() {
         const uint8_t id = LeadingId(*packet);
         if (!consumed && !packet->kitNotice && IsKitNoticeId(id)) {
             CountDroppedFrame();
-            if (FirstRefusal(packet->systemAddress, static_cast<uint16_t>(RefusedForgedNotice + id))) {
-                LogKitError("dropped a frame from %s that starts with the kit's notice id %u",
-                            packet->systemAddress.ToString().c_str(), id);
-            }
+            static const ByteKinds kForgedNotice("forged notice");
+            LogRemote(packet->systemAddress, kForgedNotice[id], [&] {
+                return FormatText("dropped a frame from %s that starts with the kit's notice id %u",
+                                  packet->systemAddress.ToString().c_str(), id);
+            });
             consumed = true;
         }
         // With no punch-through client to weigh it, no sender is this peer's facilitator.
         if (!consumed && !packet->kitNotice && packet->length > 0 && packet->data[0] == FramePunchthroughInstruction) {
             CountDroppedFrame();
-            if (FirstRefusal(packet->systemAddress, RefusedNotFacilitator)) {
-                LogKitError("ignored a punch-through instruction from %s: not the facilitator",
-                            packet->systemAddress.ToString().c_str());
-            }
+            LogRemote(packet->systemAddress, "not the facilitator", [&] {
+                return FormatText("ignored a punch-through instruction from %s: not the facilitator",
+                                  packet->systemAddress.ToString().c_str());
+            });
             consumed = true;
         }
         if (packet->kitNotice && (id == DisconnectionNotification || id == ConnectionLost)) {
-            ForgetRefusals(packet->systemAddress);
+            ForgetRemoteLines(packet->systemAddress);
         }
         const bool isCall = packet->length > 0 && (packet->data[0] == RpcCall ||
                                                    (packet->length > 9 && packet->data[0] == Timestamp &&
@@ -202,12 +203,12 @@ Packet* NetPeer::Receive() {
             std::string error;
             if (!ReadRpcMessage(packet->data, packet->bitSize, message)) {
                 CountDroppedFrame();
-                if (FirstRefusal(packet->systemAddress, RefusedMalformedCall)) {
-                    LogKitError("dropped a malformed call message from %s", packet->systemAddress.ToString().c_str());
-                }
-            } else if (!DispatchRpc(message, packet->systemAddress, packet->guid, error) &&
-                       FirstRefusal(packet->systemAddress, RefusedUnknownCall)) {
-                LogKitError("%s", error.c_str());
+                LogRemote(packet->systemAddress, "malformed call", [&] {
+                    return FormatText("dropped a malformed call message from %s",
+                                      packet->systemAddress.ToString().c_str());
+                });
+            } else if (!DispatchRpc(message, packet->systemAddress, packet->guid, error)) {
+                LogRemote(packet->systemAddress, "unknown call", [&] { return FormatText("%s", error.c_str()); });
             }
             consumed = true;
         }

@@ -5,6 +5,7 @@
 
 #include "External/netkit/BitStream.h"
 #include "External/netkit/KitFrames.h"
+#include "External/netkit/LogLimiter.h"
 #include "External/netkit/NetTypes.h"
 
 #include <atomic>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -139,26 +139,21 @@ public:
 
     // The ids the kit hands up as its own notices; a peer's frame that starts with one is dropped.
     static bool IsKitNoticeId(uint8_t id);
-    // What a refusal is about, for logging it once: a flood must not repeat the line.
-    enum RefusalKind : uint16_t {
-        RefusedNotFacilitator = 1,
-        RefusedWrongPassword,
-        RefusedHalfOpen,
-        RefusedSilentLink,
-        RefusedOversized,
-        RefusedMalformedCall,
-        RefusedUnknownCall,
-        RefusedUnread,
-        RefusedIdleLink,
-        RefusedGaveWay,
-        RefusedHandshake,
-        RefusedForgedNotice = 0x100,  // plus the notice id
-    };
-    // The kit's one limiter of lines a remote system can cause: every such line goes through it.
-    // True the first time a refusal of this kind is met from this address since its link closed;
-    // past 4,096 remembered addresses, the first time for the kind from any new address.
-    bool FirstRefusal(const SystemAddress& address, uint16_t kind);
-    void ForgetRefusals(const SystemAddress& address);
+    // The kit's one way to log a line that a remote system can cause: the first of each kind
+    // from `from` is logged, the repeats are counted and told later (LogLimiter). Pass the host
+    // alone (port 0) for a line a host can repeat from ever new ports. `makeText()` gives the
+    // line (FormatText) and runs only when the line is written.
+    template <typename MakeText>
+    void LogRemote(const SystemAddress& from, const char* kind, MakeText&& makeText) {
+        std::vector<LogLimiter::Line> lines;
+        m_RemoteLines.Note(from, kind, 0, GetTime(), lines, makeText);
+        WriteRemoteLines(lines);
+    }
+    // Tells the counts of the address's lines not logged, and forgets them; the host's own
+    // entries (port 0) stay, so a host back on a new port is not heard anew.
+    void ForgetRemoteLines(const SystemAddress& from);
+    // Tells every count not yet told; the back ends call it when they shut down.
+    void FlushRemoteLines();
 
 protected:
     // The back-end's send of one application frame; false when refused.
@@ -210,8 +205,8 @@ private:
     std::vector<NetPlugin*> m_Plugins;
     std::vector<Packet*> m_Pushed;
     std::atomic<uint64_t> m_DroppedFrames{0};
-    std::mutex m_RefusalMutex;
-    std::set<std::pair<SystemAddress, uint16_t>> m_Refusals;
+    static void WriteRemoteLines(const std::vector<LogLimiter::Line>& lines);
+    LogLimiter m_RemoteLines;
 };
 
 }  // namespace NetKit

@@ -1,5 +1,10 @@
 #include "Runtime/Network/MasterServerInterface.h"
 
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "External/netkit/NetKit.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Network/MasterServerMessages.h"
@@ -8,10 +13,6 @@
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
-
-#include "External/netkit/NetKit.h"
-
-#include <cstring>
 
 namespace {
 
@@ -34,10 +35,25 @@ void Detail(const std::string& text) {
 }
 
 // What the master server sends is its own to repeat: through the network manager's limiter.
-void RemoteLine(const NetKit::SystemAddress& sender, const char* kind, const std::string& line, bool plain = false) {
+template <typename Text>
+void RemoteLine(const NetKit::SystemAddress& sender, const char* kind, const Text& text, bool plain = false) {
     if (NetworkManager* manager = GetNetworkManagerPtr()) {
-        manager->LogRefusal(sender, std::string("master server: ") + kind, line, plain);
-    } else if (plain) {
+        if constexpr (std::is_invocable_v<const Text&>) {
+            manager->LogServiceLine(sender, kind, text, plain);
+        } else {
+            manager->LogServiceLine(
+                sender, kind, [&] { return std::string(text); }, plain);
+        }
+        return;
+    }
+    // No limiter without a manager; the text is still the sender's, so it is escaped.
+    std::string line;
+    if constexpr (std::is_invocable_v<const Text&>) {
+        line = NetKit::EscapeRemoteText(text());
+    } else {
+        line = NetKit::EscapeRemoteText(text);
+    }
+    if (plain) {
         LogString(line);
     } else {
         ErrorString(line);
@@ -406,16 +422,17 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
             ReceiveHostList(packet);
             return;
         case NetKit::DatabaseUnknownTable:
-            RemoteLine(packet.systemAddress, "unknown game type", "Unkown game type");
+            RemoteLine(packet.systemAddress, "master server: unknown game type", "Unkown game type");
             return;
         case NetKit::DatabaseIncorrectPassword:
-            RemoteLine(packet.systemAddress, "password", "Incorrect master server password");
+            RemoteLine(packet.systemAddress, "master server: password", "Incorrect master server password");
             return;
         case NetMsg::MasterRowId: {
             uint32_t rowId = 0;
             if (!ReadMasterRowId(packet.data, packet.length, rowId) || rowId > 0x7FFFFFFFu) {
-                RemoteLine(packet.systemAddress, "row identifier",
-                           FormatString("Malformed row identifier from master server %s", sender.c_str()));
+                RemoteLine(packet.systemAddress, "master server: row identifier", [&] {
+                    return FormatString("Malformed row identifier from master server %s", sender.c_str());
+                });
                 return;
             }
             Info(FormatString("Received identifier %u from master server", rowId));
@@ -429,29 +446,61 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
         case NetMsg::MasterText: {
             std::string text;
             if (!ReadMasterText(packet.data, packet.length, text)) {
-                RemoteLine(packet.systemAddress, "malformed text",
-                           FormatString("Malformed message from master server %s", sender.c_str()));
+                RemoteLine(packet.systemAddress, "master server: malformed text",
+                           [&] { return FormatString("Malformed message from master server %s", sender.c_str()); });
                 return;
             }
             if (!text.empty()) {
-                RemoteLine(packet.systemAddress, "text", FormatString("Message from master server: %s", text.c_str()),
-                           true);
+                RemoteLine(
+                    packet.systemAddress, "master server: text",
+                    [&] { return FormatString("Message from master server: %s", text.c_str()); }, true);
             }
             return;
         }
         default:
-            RemoteLine(packet.systemAddress, "unknown message",
-                       FormatString("Unknown message from master server (%s) %d", sender.c_str(), id));
+            RemoteLine(packet.systemAddress, "master server: unknown message",
+                       [&] { return FormatString("Unknown message from master server (%s) %d", sender.c_str(), id); });
             return;
     }
 }
 
 void MasterServerInterface::ReceiveHostList(const NetKit::Packet& packet) {
     Info("Incoming host list query response from master server.");
-    if (!ReadHostList(packet.data, packet.length, m_GameType, m_HostList)) {
+    HostListFaults faults;
+    if (!ReadHostList(packet.data, packet.length, m_GameType, m_HostList, faults)) {
         m_HostList.clear();
         SendEvent(kMasterServerEvent, kHostListReceived);
         return;
+    }
+    // A line a kind for the whole reply, and the replies themselves through the limiter.
+    const NetKit::SystemAddress& from = packet.systemAddress;
+    if (faults.malformedRows > 0) {
+        RemoteLine(from, "master server: host list rows",
+                   "Received malformed data in the host list from the master server\n");
+        if (faults.malformedRows > 1) {
+            RemoteLine(
+                from, "master server: host list row count",
+                [&] {
+                    return FormatString("%d rows of the host list from the master server were malformed",
+                                        faults.malformedRows);
+                },
+                true);
+        }
+    }
+    if (faults.badAddressRows > 0) {
+        RemoteLine(from, "master server: host list addresses", [&] {
+            return FormatString("Malformed data inside IP information packet. Size was %f",
+                                static_cast<double>(faults.firstBadAddressSize));
+        });
+        if (faults.badAddressRows > 1) {
+            RemoteLine(
+                from, "master server: host list address count",
+                [&] {
+                    return FormatString("%d rows of the host list from the master server had malformed IP information",
+                                        faults.badAddressRows);
+                },
+                true);
+        }
     }
     for (size_t i = 0; i < m_HostList.size(); ++i) {
         SendEvent(kMasterServerEvent, kHostListReceived);
@@ -462,7 +511,9 @@ void MasterServerInterface::Redirect(const NetKit::Packet& packet) {
     NetKit::SystemAddress masterServer;
     NetKit::SystemAddress facilitator;
     if (!ReadMasterRedirect(packet.data, packet.length, masterServer, facilitator)) {
-        ErrorString(FormatString("Malformed redirect from master server %s", packet.systemAddress.ToString().c_str()));
+        RemoteLine(packet.systemAddress, "master server: redirect", [&] {
+            return FormatString("Malformed redirect from master server %s", packet.systemAddress.ToString().c_str());
+        });
         return;
     }
     NetworkManager* manager = GetNetworkManagerPtr();

@@ -99,8 +99,10 @@ bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string
     return true;
 }
 
-bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType, std::vector<HostData>& hosts) {
+bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType, std::vector<HostData>& hosts,
+                  HostListFaults& faults) {
     hosts.clear();
+    faults = HostListFaults();
     if (data == nullptr || size < 1) {
         return false;
     }
@@ -110,32 +112,17 @@ bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType,
     if (!NetKit::TableSerializer::DeserializeTable(in, table)) {
         return false;
     }
-    // One line per kind for the whole reply: a list of many bad rows must not flood the log.
-    int malformedRows = 0, badAddressCells = 0;
-    size_t firstBadAddressSize = 0;
     for (const NetKit::DatabaseRow& row : table.rows) {
         HostData host;
         bool badAddresses = false;
         if (!ReadHostRow(row, gameType, host, badAddresses)) {
-            ++malformedRows;
+            ++faults.malformedRows;
             continue;
         }
-        if (badAddresses && badAddressCells++ == 0) firstBadAddressSize = row.cells[kHostCellIPAddresses].binary.size();
+        if (badAddresses && faults.badAddressRows++ == 0) {
+            faults.firstBadAddressSize = row.cells[kHostCellIPAddresses].binary.size();
+        }
         hosts.push_back(host);
-    }
-    if (malformedRows > 0) {
-        ErrorString("Received malformed data in the host list from the master server\n");
-        if (malformedRows > 1) {
-            LogString(FormatString("%d rows of the host list from the master server were malformed", malformedRows));
-        }
-    }
-    if (badAddressCells > 0) {
-        ErrorString(FormatString("Malformed data inside IP information packet. Size was %f",
-                                 static_cast<double>(firstBadAddressSize)));
-        if (badAddressCells > 1) {
-            LogString(FormatString("%d rows of the host list from the master server had malformed IP information",
-                                   badAddressCells));
-        }
     }
     return true;
 }

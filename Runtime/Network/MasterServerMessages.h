@@ -29,10 +29,17 @@ enum {
 
 enum { kHostAddressSlotSize = 16 };
 
+// What a host list held that could not be listed, for the reader to report.
+struct HostListFaults {
+    int malformedRows = 0;
+    int badAddressRows = 0;
+    size_t firstBadAddressSize = 0;
+};
+
 // The rows of a 78 as host entries of the game type, in table order; a malformed row is left
-// out, reported once per reply with the count. False when the table does not read (hosts are
-// left empty).
-bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType, std::vector<HostData>& hosts);
+// out and counted in `faults`. False when the table does not read (hosts are left empty).
+bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType, std::vector<HostData>& hosts,
+                  HostListFaults& faults);
 
 // The address texts of an IP cell: one per 16-byte slot up to the first slot that starts
 // with a zero byte. False, with no address, when the cell is no whole number of slots

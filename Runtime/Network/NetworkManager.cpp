@@ -74,6 +74,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 }
 
 NetworkManager::~NetworkManager() {
+    FlushRemoteLines();
     if (m_Peer) m_Peer->Shutdown(0);
 }
 
@@ -285,7 +286,7 @@ void NetworkManager::ProcessPong(const NetKit::Packet& packet) {
     if (!pinged) {
         // A pong needs no connection and its source can be forged: once for the kind, whoever sent it.
         LogRefusal(NetKit::UNASSIGNED_SYSTEM_ADDRESS, "unasked pong",
-                   FormatString("Received pong from %s, which was not pinged (logged once)", senderText.c_str()));
+                   [&] { return FormatString("Received pong from %s, which was not pinged", senderText.c_str()); });
         return;
     }
     LogString(FormatString("Received pong from %s", senderText.c_str()));
@@ -326,7 +327,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetParameters) {
     m_DepartedHosts.clear();
     m_InheritedUsage.clear();
     m_BufferTotal = BufferUsage();
-    m_Refusals.Clear();
+    FlushRemoteLines();
     m_UnjoinedLinks.clear();
     for (NetworkView* view : m_AllNetworkViews) view->ClearConnectionState();
 }
@@ -484,7 +485,8 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
                 AdmitUnjoinedLink(sender);
             } else {
                 m_Peer->CloseConnection(sender, true);
-                NetworkError("New incoming connection but not a server.");
+                LogRefusal(NetKit::SystemAddress{sender.binaryAddress, 0}, "incoming to a client",
+                           "New incoming connection but not a server.");
             }
             return;
         case NetKit::NoFreeIncomingConnections:
@@ -548,8 +550,9 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             ClientRequestsInit(packet, nullptr);
             return;
         default:
-            LogRefusal(sender, "unhandled " + std::to_string(id),
-                       FormatString("Unhandled message %d from %s", id, senderText.c_str()));
+            static const NetKit::ByteKinds kUnhandled("unhandled message");
+            LogRefusal(sender, kUnhandled[id],
+                       [&] { return FormatString("Unhandled message %d from %s", id, senderText.c_str()); });
             return;
     }
 }
@@ -607,22 +610,24 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     const NetKit::SystemAddress& address = relayedAddress ? *relayedAddress : packet.systemAddress;
     // A hello to a client would turn it into a half server; a second one would leave an entry behind.
     if (!IsServer()) {
-        LogRefusal(packet.systemAddress, "hello to a client",
-                   FormatString("Ignoring a connect request from %s: this peer is not a server",
-                                address.ToString().c_str()));
+        LogRefusal(packet.systemAddress, "hello to a client", [&] {
+            return FormatString("Ignoring a connect request from %s: this peer is not a server",
+                                address.ToString().c_str());
+        });
         return;
     }
     if (const PlayerTable* existing = GetPlayerEntry(address)) {
-        LogRefusal(packet.systemAddress, "second hello",
-                   FormatString("Ignoring a second connect request from %s, already connected as player %d",
-                                address.ToString().c_str(), existing->playerIndex));
+        LogRefusal(packet.systemAddress, "second hello", [&] {
+            return FormatString("Ignoring a second connect request from %s, already connected as player %d",
+                                address.ToString().c_str(), existing->playerIndex);
+        });
         return;
     }
     NetKit::BitStream in(packet.data, packet.bitSize);
     uint32_t version = 0;
     if (!in.IgnoreBits(8) || !in.ReadU32(version)) {
         LogRefusal(packet.systemAddress, "malformed hello",
-                   FormatString("Malformed connect request from %s", address.ToString().c_str()));
+                   [&] { return FormatString("Malformed connect request from %s", address.ToString().c_str()); });
         // The kit counts a link that sent a join as a player's: one that cannot join goes.
         if (relayedAddress == nullptr) {
             ForgetUnjoinedLink(address);
@@ -638,8 +643,9 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
             LogRefusal(packet.systemAddress, "full", "Network: refused a relayed player: the server is full");
             return;
         }
-        LogRefusal(address, "full",
-                   FormatString("Network: refused a player from %s: the server is full", address.ToString().c_str()));
+        LogRefusal(address, "full", [&] {
+            return FormatString("Network: refused a player from %s: the server is full", address.ToString().c_str());
+        });
         // It hears a full server (18), as when the kit refuses its hello.
         m_Peer->RefuseConnection(address);
         return;
@@ -669,8 +675,10 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     for (int i = 0; i < JoinBatchCount(); ++i) {
         const int batch = m_Allocator.AllocateBatch(index);
         if (batch < 0) {
-            NetworkError("Network: gave player %d %d view id batches: more would pass view id %u", index, i,
-                         NetworkViewIDAllocator::kMaximumAllocatedID);
+            LogRefusal(address, "view id batches", [&] {
+                return FormatString("Network: gave player %d %d view id batches: more would pass view id %u", index, i,
+                                    NetworkViewIDAllocator::kMaximumAllocatedID);
+            });
             break;
         }
         batches.push_back(batch);
@@ -702,16 +710,18 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
     const std::string senderText = packet.systemAddress.ToString();
     // Only the system this peer asked to join may make it a client, and only once.
     if (m_PeerType != kDisconnected) {
-        LogRefusal(packet.systemAddress, "client init",
-                   FormatString("Ignoring client initialization from %s: this peer is already a %s", senderText.c_str(),
-                                IsServer() ? "server" : "client"));
+        LogRefusal(packet.systemAddress, "client init", [&] {
+            return FormatString("Ignoring client initialization from %s: this peer is already a %s", senderText.c_str(),
+                                IsServer() ? "server" : "client");
+        });
         return;
     }
     if (!IsFromConnectedSystem(packet.systemAddress)) {
-        LogRefusal(
-            packet.systemAddress, "client init",
-            FormatString("Ignoring client initialization from %s, which is not the server this peer connected to",
-                         senderText.c_str()));
+        LogRefusal(packet.systemAddress, "client init", [&] {
+            return FormatString(
+                "Ignoring client initialization from %s, which is not the server this peer connected to",
+                senderText.c_str());
+        });
         return;
     }
     NetKit::BitStream in(packet.data, packet.bitSize);
@@ -719,19 +729,20 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
     if (!in.IgnoreBits(8) || !in.ReadU32(version) || !in.ReadU32(serverIndex) || !in.ReadU32(ownIndex) ||
         !in.ReadU32(batchSize) || !in.ReadU32(batchCount)) {
         LogRefusal(packet.systemAddress, "client init",
-                   FormatString("Malformed client initialization from %s", senderText.c_str()));
+                   [&] { return FormatString("Malformed client initialization from %s", senderText.c_str()); });
         return;
     }
     if (batchSize == 0 || batchSize > static_cast<uint32_t>(INT_MAX)) {
-        LogRefusal(
-            packet.systemAddress, "client init",
-            FormatString("Refusing client initialization from %s: batch size %u", senderText.c_str(), batchSize));
+        LogRefusal(packet.systemAddress, "client init", [&] {
+            return FormatString("Refusing client initialization from %s: batch size %u", senderText.c_str(), batchSize);
+        });
         return;
     }
     if (static_cast<uint64_t>(batchCount) * 32 > in.GetNumberOfUnreadBits()) {
-        LogRefusal(packet.systemAddress, "client init",
-                   FormatString("Refusing client initialization from %s: %u batches do not fit the message",
-                                senderText.c_str(), batchCount));
+        LogRefusal(packet.systemAddress, "client init", [&] {
+            return FormatString("Refusing client initialization from %s: %u batches do not fit the message",
+                                senderText.c_str(), batchCount);
+        });
         return;
     }
     std::vector<uint32_t> batches(batchCount);
@@ -739,10 +750,11 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
     // Ids past the wire's range could never be sent, so views named by them would go unheard.
     for (uint32_t batch : batches) {
         if (!NetworkViewIDAllocator::IsBatchInWireRange(batch, batchSize)) {
-            LogRefusal(
-                packet.systemAddress, "client init",
-                FormatString("Network: refused the initialization from %s: batch %u of size %u holds view ids past %u",
-                             senderText.c_str(), batch, batchSize, NetworkViewIDAllocator::kMaximumAllocatedID));
+            LogRefusal(packet.systemAddress, "client init", [&] {
+                return FormatString(
+                    "Network: refused the initialization from %s: batch %u of size %u holds view ids past %u",
+                    senderText.c_str(), batch, batchSize, NetworkViewIDAllocator::kMaximumAllocatedID);
+            });
             return;
         }
     }
@@ -857,26 +869,47 @@ int NetworkManager::JoinBatchCount() const {
     return std::max(0, (m_MinimumAllocatableViewIDs - 1) / batchSize + 1);
 }
 
-bool NetworkManager::FirstRefusal(const NetKit::SystemAddress& peer, const std::string& kind) {
-    return m_Refusals.Note(peer.ToString(), kind);
+namespace {
+
+enum RemoteLineStyle { kRemoteError, kRemotePlain };
+
+}  // namespace
+
+void NetworkManager::WriteRemoteLines(const std::vector<NetKit::LogLimiter::Line>& lines) const {
+    for (const NetKit::LogLimiter::Line& line : lines) {
+        if (line.style == kRemotePlain) {
+            LogString(line.text);
+        } else {
+            NetworkError("%s", line.text.c_str());
+        }
+    }
 }
 
-void NetworkManager::LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line,
-                                bool plain) {
-    if (!FirstRefusal(peer, kind)) return;
-    if (plain) {
-        LogString(line);
-    } else {
-        NetworkError("%s", line.c_str());
+NetKit::SystemAddress NetworkManager::RemoteLineKey(const NetKit::SystemAddress& peer) {
+    if (peer == NetKit::UNASSIGNED_SYSTEM_ADDRESS || peer.port == 0) return peer;
+    // A player's link and this peer's own services are their own; the port of a link that has
+    // not joined, or has gone, is the sender's to change.
+    if (GetPlayerEntry(peer) != nullptr) return peer;
+    const bool unjoined = std::any_of(m_UnjoinedLinks.begin(), m_UnjoinedLinks.end(),
+                                      [&](const UnjoinedLink& link) { return link.address == peer; });
+    if (!unjoined && m_Peer->IsConnected(peer)) return peer;
+    for (const NetKit::SystemAddress* service : {&m_MasterServerID, &m_OldMasterServerID, &m_FacilitatorID,
+                                                 &m_OldFacilitatorID, &m_ProxyAddress, &m_ServerAddress}) {
+        if (peer == *service) return peer;
     }
+    return {peer.binaryAddress, 0};
+}
+
+void NetworkManager::FlushRemoteLines() {
+    std::vector<NetKit::LogLimiter::Line> untold;
+    m_RemoteLines.ForgetAll(untold);
+    WriteRemoteLines(untold);
 }
 
 void NetworkManager::ReportRefusalCounts(const NetKit::SystemAddress& peer) {
-    const std::string text = peer.ToString();
-    for (const auto& kind : m_Refusals.Forget(text)) {
-        LogString(FormatString("Network: %s left; %d more lines of the kind \"%s\" were not logged", text.c_str(),
-                               kind.second, kind.first.c_str()));
-    }
+    std::vector<NetKit::LogLimiter::Line> lines;
+    m_RemoteLines.Forget(peer, lines);
+    WriteRemoteLines(lines);
 }
 
 bool NetworkManager::MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetKit::SystemAddress& from) {
@@ -906,9 +939,10 @@ bool NetworkManager::MayBufferRPC(NetworkPlayer sender, size_t bytes, const NetK
                               m_BufferTotal.bytes);
     }
     if (kind == nullptr) return true;
-    LogRefusal(from, kind,
-               FormatString("Network: did not buffer a call from player %d for later joiners: %s", sender,
-                            reason.c_str()));
+    LogRefusal(from, kind, [&] {
+        return FormatString("Network: did not buffer a call from player %d for later joiners: %s", sender,
+                            reason.c_str());
+    });
     return false;
 }
 
@@ -980,9 +1014,10 @@ void NetworkManager::ExpireUnjoinedLinks() {
     }
     for (const NetKit::SystemAddress& address : expired) {
         ForgetUnjoinedLink(address);
-        LogRefusal(NetKit::SystemAddress{address.binaryAddress, 0}, "join timeout",
-                   FormatString("Network: closed the link from %s: it did not join within %g s",
-                                address.ToString().c_str(), static_cast<double>(m_Limits.joinTimeoutMs) / 1000.0));
+        LogRefusal(NetKit::SystemAddress{address.binaryAddress, 0}, "join timeout", [&] {
+            return FormatString("Network: closed the link from %s: it did not join within %g s",
+                                address.ToString().c_str(), static_cast<double>(m_Limits.joinTimeoutMs) / 1000.0);
+        });
         m_Peer->CloseConnection(address, true);
         ReportRefusalCounts(address);
     }
@@ -990,9 +1025,10 @@ void NetworkManager::ExpireUnjoinedLinks() {
 
 bool NetworkManager::IsFromOwnServer(const NetKit::SystemAddress& sender, const char* what) {
     if (IsServer() || IsFromConnectedSystem(sender)) return true;
-    LogRefusal(sender, std::string("not the server: ") + what,
-               FormatString("Network: ignored %s from %s, which is not this peer's server", what,
-                            sender.ToString().c_str()));
+    LogRefusal(sender, what, [&] {
+        return FormatString("Network: ignored %s from %s, which is not this peer's server", what,
+                            sender.ToString().c_str());
+    });
     return false;
 }
 
@@ -1212,16 +1248,18 @@ void NetworkManager::RequestViewIDBatch(const NetKit::RpcParameters& call) {
     // A client asks again only once its ids run low; more than that is hoarding.
     const int unused = m_Allocator.UnusedBatchCount(player);
     if (unused >= JoinBatchCount() + m_Limits.spareViewIDBatchesPerPlayer) {
-        LogRefusal(call.sender, "batch unused",
-                   FormatString("Network: refused a view id batch for player %d: %d of its batches are still unused",
-                                player, unused));
+        LogRefusal(call.sender, "batch unused", [&] {
+            return FormatString("Network: refused a view id batch for player %d: %d of its batches are still unused",
+                                player, unused);
+        });
         return;
     }
     const int batch = m_Allocator.AllocateBatch(player);
     if (batch < 0) {
-        LogRefusal(call.sender, "batch range",
-                   FormatString("Network: refused a view id batch for player %d: its ids would pass %u", player,
-                                NetworkViewIDAllocator::kMaximumAllocatedID));
+        LogRefusal(call.sender, "batch range", [&] {
+            return FormatString("Network: refused a view id batch for player %d: its ids would pass %u", player,
+                                NetworkViewIDAllocator::kMaximumAllocatedID);
+        });
         return;
     }
     NetKit::BitStream arguments;

@@ -13,13 +13,13 @@
 #include "Runtime/Network/NetworkEnums.h"
 #include "Runtime/Network/NetworkLimits.h"
 #include "Runtime/Network/RPCBufferEntry.h"
-#include "Runtime/Network/RefusalLog.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Network/PingQueue.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 #include "External/netkit/BitStream.h"
+#include "External/netkit/LogLimiter.h"
 #include "External/netkit/NetPeer.h"
 #include "External/netkit/Plugins/PunchthroughClient.h"
 
@@ -225,15 +225,37 @@ public:
     void SetMasterServerAddress(const NetKit::SystemAddress& address) { m_MasterServerID = address; }
     void SetOldMasterServerAddress(const NetKit::SystemAddress& address) { m_OldMasterServerID = address; }
 
-    // The one way a line that a remote system can cause reaches the log (the kit has its own,
-    // NetKit::NetPeer::FirstRefusal): once per peer and kind, the repeats counted and told when
-    // the peer leaves. A sender with no connection may be forged: pass the unassigned address,
-    // which makes the line once per kind. A plain line is a log, not an error.
-    void LogRefusal(const NetKit::SystemAddress& peer, const std::string& kind, const std::string& line,
-                    bool plain = false);
-    // Tells the counts of a peer's lines not logged, and forgets the peer.
+    // The one way a line that a remote system can cause reaches the log, through the kit's
+    // limiter: the first of each peer and kind is logged, the repeats are counted and told
+    // when the entry logs again or is forgotten, and each kind logs only a few new peers a
+    // while. A sender with no connection may be forged: pass the unassigned address, which
+    // keys the line by its kind alone. A link that is not a player's is keyed by its host, so
+    // a host back on ever new ports is not heard anew. `makeText()` gives the line and runs
+    // only when it is written. A plain line is a log, not an error.
+    template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, MakeText&& makeText, bool plain = false) {
+        LogServiceLine(RemoteLineKey(peer), kind, makeText, plain);
+    }
+    // The same for a service this peer chose (the master server): keyed by its own address.
+    template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>
+    void LogServiceLine(const NetKit::SystemAddress& service, const char* kind, MakeText&& makeText,
+                        bool plain = false) {
+        std::vector<NetKit::LogLimiter::Line> lines;
+        m_RemoteLines.Note(service, kind, plain ? 1 : 0, m_Peer->GetTime(), lines, makeText);
+        if (!lines.empty()) WriteRemoteLines(lines);
+    }
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const char* line, bool plain = false) {
+        LogRefusal(
+            peer, kind, [line] { return std::string(line); }, plain);
+    }
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const std::string& line, bool plain = false) {
+        LogRefusal(
+            peer, kind, [&line] { return line; }, plain);
+    }
+    // Tells the counts of a link's lines not logged, and forgets the link; its host's entries
+    // stay until shutdown.
     void ReportRefusalCounts(const NetKit::SystemAddress& peer);
-    bool FirstRefusal(const NetKit::SystemAddress& peer, const std::string& kind);
+    const NetKit::LogLimiter& GetRemoteLines() const { return m_RemoteLines; }
     // Links that have a kit connection but have not joined.
     size_t GetUnjoinedLinkCount() const { return m_UnjoinedLinks.size(); }
 
@@ -257,6 +279,9 @@ public:
     void DisconnectedFromServer(int reason);
 
 private:
+    void WriteRemoteLines(const std::vector<NetKit::LogLimiter::Line>& lines) const;
+    void FlushRemoteLines();
+    NetKit::SystemAddress RemoteLineKey(const NetKit::SystemAddress& peer);
     void SendClientHello(const NetKit::SystemAddress& server);
     void ProcessDisconnect(const NetKit::Packet& packet, uint8_t id);
     void ProcessPong(const NetKit::Packet& packet);
@@ -375,7 +400,7 @@ private:
     std::map<NetworkPlayer, DepartedSender> m_DepartedHosts;
     BufferUsage m_BufferTotal;
     NetworkLimits m_Limits;
-    RefusalLog m_Refusals;
+    NetKit::LogLimiter m_RemoteLines;
     struct UnjoinedLink {
         NetKit::SystemAddress address;
         uint64_t deadline = 0;

@@ -138,12 +138,13 @@ void NetworkManager::ProcessNatResult(const NetKit::Packet& packet, uint8_t id) 
             if (!in.ReadU64(target.g)) target = NetKit::UNASSIGNED_NET_GUID;
             // The facilitator may say it again at will: through the limiter.
             if (id == NetKit::NatTargetNotConnected) {
-                LogRefusal(packet.systemAddress, "nat target not connected",
-                           FormatString("NAT target %s not connected to NAT facilitator %s\n", target.ToString().c_str(),
-                                        facilitator.c_str()));
+                LogRefusal(packet.systemAddress, "nat target not connected", [&] {
+                    return FormatString("NAT target %s not connected to NAT facilitator %s\n",
+                                        target.ToString().c_str(), facilitator.c_str());
+                });
             } else {
                 LogRefusal(packet.systemAddress, "nat target lost",
-                           FormatString("Connection to target %s lost\n", target.ToString().c_str()));
+                           [&] { return FormatString("Connection to target %s lost\n", target.ToString().c_str()); });
             }
             SendMessageToEveryone(kFailedToConnect, id);
             return;
@@ -152,14 +153,16 @@ void NetworkManager::ProcessNatResult(const NetKit::Packet& packet, uint8_t id) 
             bool initiated = false;
             in.ReadBit(initiated);
             if (initiated) {
-                LogRefusal(packet.systemAddress, "nat initiating failed",
-                           FormatString("Initiating NAT punchthrough attempt to target %s failed\n",
-                                        packet.guid.ToString().c_str()));
+                LogRefusal(packet.systemAddress, "nat initiating failed", [&] {
+                    return FormatString("Initiating NAT punchthrough attempt to target %s failed\n",
+                                        packet.guid.ToString().c_str());
+                });
                 SendMessageToEveryone(kFailedToConnect, kNATPunchthroughFailed);
             } else {
-                LogRefusal(packet.systemAddress, "nat receiving failed",
-                           FormatString("Receiving NAT punchthrough attempt from target %s failed\n",
-                                        packet.guid.ToString().c_str()));
+                LogRefusal(packet.systemAddress, "nat receiving failed", [&] {
+                    return FormatString("Receiving NAT punchthrough attempt from target %s failed\n",
+                                        packet.guid.ToString().c_str());
+                });
             }
             return;
         }
@@ -184,16 +187,18 @@ void NetworkManager::ProcessNatResult(const NetKit::Packet& packet, uint8_t id) 
 void NetworkManager::ProcessProxyServerHello(const NetKit::Packet& packet) {
     // Only the proxy this server registered with may hand it a relay port.
     if (!IsServer() || !IsFromActiveProxy(packet.systemAddress)) {
-        LogRefusal(packet.systemAddress, "proxy reply",
-                   FormatString("Ignoring a proxy reply from %s, which is not this server's proxy",
-                                packet.systemAddress.ToString().c_str()));
+        LogRefusal(packet.systemAddress, "proxy reply", [&] {
+            return FormatString("Ignoring a proxy reply from %s, which is not this server's proxy",
+                                packet.systemAddress.ToString().c_str());
+        });
         return;
     }
     uint32_t version = 0;
     uint16_t relayPort = 0;
     if (!ReadProxyServerHello(packet.data, packet.length, version, relayPort)) {
-        LogRefusal(packet.systemAddress, "proxy reply",
-                   FormatString("Malformed proxy reply from %s", packet.systemAddress.ToString().c_str()));
+        LogRefusal(packet.systemAddress, "proxy reply", [&] {
+            return FormatString("Malformed proxy reply from %s", packet.systemAddress.ToString().c_str());
+        });
         return;
     }
     NetworkLog("Proxy version %d", static_cast<int>(version));
@@ -211,15 +216,18 @@ void NetworkManager::ProcessProxyServerHello(const NetKit::Packet& packet) {
 void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
     // Anyone else could inject players and calls under any address.
     if (!IsServer() || !IsFromActiveProxy(packet.systemAddress)) {
-        LogRefusal(packet.systemAddress, "relayed",
-                   FormatString("Ignoring a relayed message from %s, which is not this server's proxy",
-                                packet.systemAddress.ToString().c_str()));
+        LogRefusal(packet.systemAddress, "relayed", [&] {
+            return FormatString("Ignoring a relayed message from %s, which is not this server's proxy",
+                                packet.systemAddress.ToString().c_str());
+        });
         return;
     }
     ProxyDelivery delivery;
     if (!ReadProxyDelivery(packet.data, packet.length, delivery)) {
-        NetworkError("Dropped a relayed message from %s too short for its message id",
-                     packet.systemAddress.ToString().c_str());
+        LogRefusal(packet.systemAddress, "relayed too short", [&] {
+            return FormatString("Dropped a relayed message from %s too short for its message id",
+                                packet.systemAddress.ToString().c_str());
+        });
         return;
     }
     const std::string client = delivery.client.ToString();
@@ -227,9 +235,10 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
     // leave come over its own connection.
     const PlayerTable* player = GetPlayerEntry(delivery.client);
     if (delivery.id != NetMsg::ClientHello && (player == nullptr || !player->relayed)) {
-        LogRefusal(packet.systemAddress, "proxy delivery",
-                   FormatString("Network: refused a proxy delivery for player %d: not relayed by that proxy",
-                                player != nullptr ? player->playerIndex : kUndefinedPlayerIndex));
+        LogRefusal(packet.systemAddress, "proxy delivery", [&] {
+            return FormatString("Network: refused a proxy delivery for player %d: not relayed by that proxy",
+                                player != nullptr ? player->playerIndex : kUndefinedPlayerIndex);
+        });
         return;
     }
     switch (delivery.id) {
@@ -239,7 +248,7 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
                                         (packet.length - delivery.messageOffset) * 8, delivery.client);
             if (!error.empty())
                 LogRefusal(packet.systemAddress, "relayed call",
-                           FormatString("Error receiving proxy RPC: %s", error.c_str()));
+                           [&] { return FormatString("Error receiving proxy RPC: %s", error.c_str()); });
             return;
         }
         case NetKit::DisconnectionNotification:
@@ -271,8 +280,9 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
             return;
         }
         default:
-            LogRefusal(packet.systemAddress, "relayed unhandled",
-                       FormatString("Unhandled relayed message %d from %s", delivery.id, client.c_str()));
+            LogRefusal(packet.systemAddress, "relayed unhandled", [&] {
+                return FormatString("Unhandled relayed message %d from %s", delivery.id, client.c_str());
+            });
             return;
     }
 }

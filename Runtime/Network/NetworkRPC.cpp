@@ -277,10 +277,13 @@ void NetworkManager::SendRPCToPlayers(const char* name, const NetKit::BitStream&
         }
         if (entry.relayed) {
             if (!SendProxiedRPC(NetMsg::ProxyToClient, entry.playerAddress, name, stream, timestamp)) {
-                NetworkError("Couldn't send RPC function '%s' through proxy\n", name);
+                LogRefusal(entry.playerAddress, "send call through proxy",
+                           [&] { return FormatString("Couldn't send RPC function '%s' through proxy", name); });
             }
         } else if (!SendKitRPC(name, stream, entry.playerAddress, timestamp)) {
-            NetworkError("Couldn't send RPC function '%s'\n", name);
+            // Relayed calls fail as often as a peer sends them: one line a player a while.
+            LogRefusal(entry.playerAddress, "send call",
+                       [&] { return FormatString("Couldn't send RPC function '%s'", name); });
         }
     }
 }
@@ -300,7 +303,10 @@ void NetworkManager::SendRPCToTarget(const char* name, const PlayerTable& entry,
     } else {
         sent = SendKitRPC(name, stream, entry.playerAddress, &now);
     }
-    if (!sent) NetworkError("Couldn't send RPC function '%s'\n", name);
+    if (!sent) {
+        LogRefusal(entry.playerAddress, "send call",
+                   [&] { return FormatString("Couldn't send RPC function '%s'", name); });
+    }
 }
 
 // Receiving and relaying.
@@ -313,8 +319,9 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     NetworkViewID viewID;
     int mode = 0;
     if (!viewID.Read(stream) || !ReadMode(stream, mode)) {
-        LogRefusal(call.sender, "call header",
-                   FormatString("Received RPC '%s' from %s with a truncated header", name, senderText.c_str()));
+        LogRefusal(call.sender, "call header", [&] {
+            return FormatString("Received RPC '%s' from %s with a truncated header", name, senderText.c_str());
+        });
         return;
     }
     NetworkLog("Received RPC '%s'- mode %d - sender %s", name, mode & 3, senderText.c_str());
@@ -322,30 +329,34 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
         bool relay = false;
         uint32_t target = 0;
         if (!stream.ReadBit(relay) || (relay && !stream.ReadU32(target))) {
-            LogRefusal(call.sender, "call header",
-                       FormatString("Received RPC '%s' from %s with a truncated header", name, senderText.c_str()));
+            LogRefusal(call.sender, "call header", [&] {
+                return FormatString("Received RPC '%s' from %s with a truncated header", name, senderText.c_str());
+            });
             return;
         }
         if (relay) {
             // Only the server forwards; a client handing a call on would bounce it back.
             if (!IsServer()) {
-                LogRefusal(call.sender, "relay to a client",
-                           FormatString("Dropping RPC '%s' from %s: only the server relays calls", name,
-                                        senderText.c_str()));
+                LogRefusal(call.sender, "relay to a client", [&] {
+                    return FormatString("Dropping RPC '%s' from %s: only the server relays calls", name,
+                                        senderText.c_str());
+                });
                 return;
             }
             // A peer that never joined must not reach the players through the server.
             const PlayerTable* sender = GetPlayerEntry(call.sender);
             if (sender == nullptr) {
-                LogRefusal(call.sender, "relay",
-                           FormatString("Network: refused to relay a call from %s: not a joined player",
-                                        senderText.c_str()));
+                LogRefusal(call.sender, "relay", [&] {
+                    return FormatString("Network: refused to relay a call from %s: not a joined player",
+                                        senderText.c_str());
+                });
                 return;
             }
             if (GetPlayerEntry(static_cast<NetworkPlayer>(target)) == nullptr) {
-                LogRefusal(call.sender, "relay target",
-                           FormatString("Couldn't relay RPC call '%s' because the player %d is not connected", name,
-                                        static_cast<NetworkPlayer>(target)));
+                LogRefusal(call.sender, "relay target", [&] {
+                    return FormatString("Couldn't relay RPC call '%s' because the player %d is not connected", name,
+                                        static_cast<NetworkPlayer>(target));
+                });
                 return;
             }
             if (!MayRelayFor(*sender, viewID, name)) return;
@@ -361,11 +372,14 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     const size_t headerBits = stream.GetReadOffset();
     NetworkView* view = FindNetworkView(viewID);
     if (view == nullptr) {
-        if (FirstRefusal(call.sender, "call unknown view")) {
-            NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
-            NetworkError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
-                         viewID.GetString().c_str());
-        }
+        LogRefusal(call.sender, "call unknown view: lookup", [&] {
+            return FormatString("View ID %s not found during lookup. Strange behaviour may occur",
+                                viewID.GetString().c_str());
+        });
+        LogRefusal(call.sender, "call unknown view", [&] {
+            return FormatString("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
+                                viewID.GetString().c_str());
+        });
         return;
     }
     const PlayerTable* entry = GetPlayerEntry(call.sender);
@@ -415,7 +429,10 @@ void NetworkManager::RelayRPCToPlayer(const char* name, const NetKit::BitStream&
     } else {
         sent = SendKitRPC(name, stream, entry->playerAddress, &now);
     }
-    if (!sent) NetworkError("Couldn't relay RPC call '%s'", name);
+    if (!sent) {
+        LogRefusal(entry->playerAddress, "relay call",
+                   [&] { return FormatString("Couldn't relay RPC call '%s'", name); });
+    }
 }
 
 // The buffer.
@@ -486,9 +503,10 @@ void NetworkManager::RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewI
 void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
     const std::string senderText = packet.systemAddress.ToString();
     if (!IsServer()) {
-        LogRefusal(
-            packet.systemAddress, "remove calls",
-            FormatString("Ignoring a remove RPCs command from %s: this peer is not the server", senderText.c_str()));
+        LogRefusal(packet.systemAddress, "remove calls", [&] {
+            return FormatString("Ignoring a remove RPCs command from %s: this peer is not the server",
+                                senderText.c_str());
+        });
         return;
     }
     NetKit::BitStream stream(packet.data, packet.bitSize);
@@ -500,15 +518,16 @@ void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
     if (ok && id == NetKit::Timestamp) ok = stream.ReadU64(time) && stream.ReadU8(id);
     if (!ok || !stream.ReadU32(player) || !viewID.Read(stream) || !stream.ReadU32(groupMask)) {
         LogRefusal(packet.systemAddress, "remove calls",
-                   FormatString("Malformed remove RPCs command from %s", senderText.c_str()));
+                   [&] { return FormatString("Malformed remove RPCs command from %s", senderText.c_str()); });
         return;
     }
     // A client may only remove what it sent itself.
     const NetworkPlayer sender = GetIndexFromSystemAddress(packet.systemAddress);
     const NetworkPlayer requested = static_cast<NetworkPlayer>(player);
     if (sender == kUndefinedPlayerIndex || (requested != kUndefinedPlayerIndex && requested != sender)) {
-        LogRefusal(packet.systemAddress, "remove calls",
-                   FormatString("Ignoring a remove RPCs command from %s for player %d", senderText.c_str(), requested));
+        LogRefusal(packet.systemAddress, "remove calls", [&] {
+            return FormatString("Ignoring a remove RPCs command from %s for player %d", senderText.c_str(), requested);
+        });
         return;
     }
     RemoveBufferedRPCs(sender, viewID, groupMask);
@@ -571,10 +590,8 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
     const InstantiateRead read = ReadInstantiateMessage(stream, message);
     // Bad data is reported once here and neither relayed nor buffered.
     if (read != kInstantiateRead) {
-        if (FirstRefusal(call.sender, "instantiate malformed")) {
-            stream.SetReadOffset(0);
-            NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
-        }
+        stream.SetReadOffset(0);
+        NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
         return;
     }
     const PlayerTable* entry = GetPlayerEntry(call.sender);
@@ -619,18 +636,21 @@ bool NetworkManager::MayInstantiatePrefab(const GUID& guid, uint8_t componentInd
     int views = 0;
     AssignViewIDs(*prefab, nullptr, views);
     if (static_cast<size_t>(views) == idCount) return true;
-    LogRefusal(sender, "instantiate id count",
-               FormatString("Network: refused to instantiate '%s' for %s: %zu view ids for a prefab of %d network "
-                            "views",
-                            prefab->GetName(), sender.ToString().c_str(), idCount, views));
+    LogRefusal(sender, "instantiate id count", [&] {
+        return FormatString(
+            "Network: refused to instantiate '%s' for %s: %zu view ids for a prefab of %d network "
+            "views",
+            prefab->GetName(), sender.ToString().c_str(), idCount, views);
+    });
     return false;
 }
 
 bool NetworkManager::MayRelayFor(const PlayerTable& sender, const NetworkViewID& viewID, const char* name) {
     if (!m_Limits.relayOnlyOwnViews || m_Allocator.FindOwner(viewID) == sender.playerIndex) return true;
-    LogRefusal(sender.playerAddress, "relay not owner",
-               FormatString("Network: did not relay call '%s' from player %d: view %s is not theirs", name,
-                            sender.playerIndex, viewID.GetString().c_str()));
+    LogRefusal(sender.playerAddress, "relay not owner", [&] {
+        return FormatString("Network: did not relay call '%s' from player %d: view %s is not theirs", name,
+                            sender.playerIndex, viewID.GetString().c_str());
+    });
     return false;
 }
 
@@ -640,16 +660,20 @@ bool NetworkManager::MayInstantiateWithIDs(const std::vector<NetworkViewID>& vie
     std::set<NetworkViewID> seen;
     for (const NetworkViewID& viewID : viewIDs) {
         const char* reason = nullptr;
+        const char* kind = nullptr;
         // Only the server knows whose batch an id is in; a client takes the server's word.
         if (IsServer() && (viewID.IsSceneID() || m_Allocator.FindOwner(viewID) != player)) {
             reason = "not in the player's view id batches";
+            kind = "instantiate not in batches";
         } else if (!seen.insert(viewID).second || FindNetworkView(viewID) != nullptr) {
             reason = "already in use";
+            kind = "instantiate already in use";
         }
         if (reason == nullptr) continue;
-        LogRefusal(sender, std::string("instantiate ") + reason,
-                   FormatString("Network: refused to instantiate for player %d with view id %s: %s", player,
-                                viewID.GetString().c_str(), reason));
+        LogRefusal(sender, kind, [&] {
+            return FormatString("Network: refused to instantiate for player %d with view id %s: %s", player,
+                                viewID.GetString().c_str(), reason);
+        });
         return false;
     }
     return true;
@@ -657,32 +681,52 @@ bool NetworkManager::MayInstantiateWithIDs(const std::vector<NetworkViewID>& vie
 
 Object* NetworkManager::NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender,
                                                uint64_t timestamp) {
+    // A peer's message may fail as often as it sends it; this peer's own reports every time.
+    const bool local = sender == m_Peer->GetInternalID();
+    const auto refuse = [&](const char* kind, auto makeText) {
+        if (local) {
+            NetworkError("%s", makeText().c_str());
+        } else {
+            LogRefusal(sender, kind, makeText);
+        }
+    };
     InstantiateMessage message;
     switch (ReadInstantiateMessage(stream, message)) {
         case kInstantiateTruncated:
-            NetworkError("Network.Instantiate received a truncated message from %s", sender.ToString().c_str());
+            refuse("instantiate: truncated", [&] {
+                return FormatString("Network.Instantiate received a truncated message from %s",
+                                    sender.ToString().c_str());
+            });
             return nullptr;
         case kInstantiateTooManyIDs:
-            NetworkError("Network.Instantiate received non-matching number of view id's as contained in prefab");
+            refuse("instantiate: id count", [] {
+                return std::string(
+                    "Network.Instantiate received non-matching number of view id's as contained in prefab");
+            });
             return nullptr;
         case kInstantiateRead:
             break;
     }
     const auto found = m_AssetToPrefab.find(message.guid);
     if (found == m_AssetToPrefab.end()) {
-        NetworkError("Network.Instantiate on the receiving client failed because the asset couldn't be found in the "
-                     "project");
+        refuse("instantiate: asset", [] {
+            return std::string(
+                "Network.Instantiate on the receiving client failed because the asset couldn't be found in the "
+                "project");
+        });
         return nullptr;
     }
     GameObject* prefab = found->second.Resolve();
     if (prefab == nullptr) {
-        NetworkError("Network.Instantiate sent component but found asset is not a prefab.");
+        refuse("instantiate: not a prefab",
+               [] { return std::string("Network.Instantiate sent component but found asset is not a prefab."); });
         return nullptr;
     }
     Object* source = prefab;
     if (message.componentIndex != kWholeGameObject) {
         if (message.componentIndex >= prefab->GetComponentCount()) {
-            NetworkError("Network.Instantiate component index is out of bounds.");
+            refuse("instantiate: component index",
+                   [] { return std::string("Network.Instantiate component index is out of bounds."); });
             return nullptr;
         }
         source = prefab->GetComponentAtIndex(message.componentIndex);
@@ -695,7 +739,9 @@ Object* NetworkManager::NetworkInstantiateImpl(NetKit::BitStream& stream, const 
     int remaining = static_cast<int>(message.viewIDs.size());
     AssignViewIDs(*cloneObject, &message.viewIDs, remaining);
     if (remaining != 0) {
-        NetworkError("Network.Instantiate received non-matching number of view id's as contained in prefab");
+        refuse("instantiate: id count", [] {
+            return std::string("Network.Instantiate received non-matching number of view id's as contained in prefab");
+        });
     }
     WakeAndActivateCopies(copies);
     const InstanceID cloneID = clone->GetInstanceID();
@@ -740,8 +786,14 @@ void NetworkManager::CallOnNetworkInstantiate(GameObject& gameObject, const NetK
         MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(Object::LookupObjectById(id));
         if (behaviour == nullptr) continue;
         if (behaviour->GetInstance() == nullptr) {
-            NetworkError("Network instantiated object, %s, has a missing script component attached",
-                         behaviour->GetGameObject().GetName());
+            const std::string line = FormatString("Network instantiated object, %s, has a missing script component "
+                                                  "attached",
+                                                  behaviour->GetGameObject().GetName());
+            if (sender == m_Peer->GetInternalID()) {
+                NetworkError("%s", line.c_str());
+            } else {
+                LogRefusal(sender, "instantiate: missing script", line);
+            }
             continue;
         }
         MonoScript* script = behaviour->GetScriptPtr();
@@ -778,8 +830,9 @@ void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
     NetKit::BitStream stream(call.input, call.numberOfBitsOfData);
     NetworkViewID viewID;
     if (!viewID.Read(stream)) {
-        LogRefusal(call.sender, "destroy malformed",
-                   FormatString("Received a truncated Network.Destroy from %s", call.sender.ToString().c_str()));
+        LogRefusal(call.sender, "destroy malformed", [&] {
+            return FormatString("Received a truncated Network.Destroy from %s", call.sender.ToString().c_str());
+        });
         return;
     }
     NetworkLog("Network destroying view ID '%s'", viewID.GetString().c_str());
@@ -789,9 +842,10 @@ void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
         const bool theirs = player != kUndefinedPlayerIndex &&
                             (viewID.IsSceneID() || m_Allocator.FindOwner(viewID) == player);
         if (!theirs) {
-            LogRefusal(call.sender, "destroy",
-                       FormatString("Network: refused to destroy view %s for player %d: not their view",
-                                    viewID.GetString().c_str(), player));
+            LogRefusal(call.sender, "destroy", [&] {
+                return FormatString("Network: refused to destroy view %s for player %d: not their view",
+                                    viewID.GetString().c_str(), player);
+            });
             return;
         }
     }
@@ -799,10 +853,17 @@ void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
     if (NetworkView* view = FindNetworkView(viewID)) {
         group = view->GetGroup();
         ScriptingDestroyObject(&view->GetGameObject(), 0.0f);
-    } else if (FirstRefusal(call.sender, "destroy unknown view")) {
-        NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
-        NetworkError("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
-                     viewID.GetString().c_str());
+    } else {
+        LogRefusal(call.sender, "destroy unknown view: lookup", [&] {
+            return FormatString("View ID %s not found during lookup. Strange behaviour may occur",
+                                viewID.GetString().c_str());
+        });
+        LogRefusal(call.sender, "destroy unknown view", [&] {
+            return FormatString(
+                "Couldn't perform remote Network.Destroy because the network view '%s' could not be "
+                "located.",
+                viewID.GetString().c_str());
+        });
     }
     if (IsServer()) SendRPCToPlayers(kNetworkDestroy, stream, call.sender, nullptr, group);
 }

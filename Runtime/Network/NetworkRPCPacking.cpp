@@ -301,7 +301,7 @@ void ReportCallFailure(const NetKit::SystemAddress* remote, const char* kind, co
     if (manager != nullptr) {
         manager->LogRefusal(*remote, kind, line);
     } else {
-        ErrorString(line);
+        ErrorString(NetKit::EscapeRemoteText(line));
     }
 }
 

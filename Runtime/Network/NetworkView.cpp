@@ -290,8 +290,13 @@ void NetworkView::ClearConnectionState() {
 bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageInfo& info, bool reportUnsupported) {
     Component* observed = m_Observed;
     if (observed == nullptr) {
-        if (!reportUnsupported)
-            LogString("Receiving state for an object whose network view exists but the observed object no longer exists");
+        if (!reportUnsupported) {
+            NetworkManager& manager = GetNetworkManager();
+            manager.LogRefusal(manager.GetSystemAddressFromIndex(info.sender), "state: observed object gone",
+                               "Receiving state for an object whose network view exists but the observed object no "
+                               "longer exists",
+                               true);
+        }
         return false;
     }
     bool accepted = true;
@@ -309,17 +314,21 @@ bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageI
             observed->GetClassName());
         return false;
     } else {
-        GetNetworkManager().NetworkError("Network View synchronization error. Received packet but the observed class "
-                                         "is not supported as a synchronization type");
+        NetworkManager& manager = GetNetworkManager();
+        manager.LogRefusal(manager.GetSystemAddressFromIndex(info.sender), "state: unsupported class",
+                           "Network View synchronization error. Received packet but the observed class is not "
+                           "supported as a synchronization type");
         return false;
     }
     if (!accepted) {
         NetworkManager& manager = GetNetworkManager();
         const NetKit::SystemAddress sender = manager.GetSystemAddressFromIndex(info.sender);
-        manager.LogRefusal(sender, "non-finite state " + m_ViewID.GetString(),
-                           FormatString("Network: refused a state for view %s from player %d: it holds a value that "
-                                        "is not a finite number",
-                                        m_ViewID.GetString().c_str(), info.sender));
+        manager.LogRefusal(sender, "non-finite state", [&] {
+            return FormatString(
+                "Network: refused a state for view %s from player %d: it holds a value that "
+                "is not a finite number",
+                m_ViewID.GetString().c_str(), info.sender);
+        });
     }
     return serializer.HasChanged();
 }
@@ -347,8 +356,10 @@ void NetworkView::SendToReceivers(const NetKit::BitStream& message, const std::v
         manager.NetworkLog(initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"
                                    : "Sending generic state update, broadcast %s, view ID '%s'\n",
                            broadcast ? "on" : "off", m_ViewID.GetString().c_str());
+        // A receiver whose link is full fails every frame: one line a receiver a while.
         if (!peer.Send(message, NetKit::HighPriority, reliability, 0, address, false))
-            manager.NetworkError(initial ? "Failed to send initial update" : "Failed to send state update");
+            manager.LogRefusal(address, "send state",
+                               initial ? "Failed to send initial update" : "Failed to send state update");
     }
     for (const NetKit::SystemAddress& address : relayed) {
         manager.NetworkLog(initial ? "Sending initial state relay message through proxy, destination is %s"
@@ -357,8 +368,9 @@ void NetworkView::SendToReceivers(const NetKit::BitStream& message, const std::v
         NetKit::BitStream wrapped;
         WriteRelayed(wrapped, address, message);
         if (!peer.Send(wrapped, NetKit::HighPriority, reliability, 0, manager.GetProxyAddress(), false))
-            manager.NetworkError(initial ? "Failed to send relayed initial update"
-                                         : "Failed to send relayed state update");
+            manager.LogRefusal(
+                address, "send relayed state",
+                initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
     }
 }
 
@@ -425,9 +437,12 @@ void NetworkView::ReceiveState(NetKit::BitStream& stream, const NetworkMessageIn
         m_InitialStateReceived = true;
         m_LastReceivedState.clear();
     } else if (delta && !m_InitialStateReceived) {
-        manager->NetworkError(
-            "Received state update for view ID %s but no initial state has ever been sent. Ignoring message.\n",
-            m_ViewID.GetString().c_str());
+        manager->LogRefusal(manager->GetSystemAddressFromIndex(info.sender), "state: no initial state", [&] {
+            return FormatString(
+                "Received state update for view ID %s but no initial state has ever been sent. Ignoring "
+                "message.\n",
+                m_ViewID.GetString().c_str());
+        });
         return;
     }
     std::vector<uint8_t> newState;
@@ -456,38 +471,44 @@ void NetworkView::ReceiveStateMessage(NetworkManager& manager, NetKit::BitStream
     if (messageID == NetKit::Timestamp) {
         uint64_t time = 0;
         if (!stream.ReadU64(time) || !stream.ReadU8(messageID)) {
-            manager.LogRefusal(sender, "state header",
-                               FormatString("Received a state update too short for its header from %s",
-                                            sender.ToString().c_str()));
+            manager.LogRefusal(sender, "state header", [&] {
+                return FormatString("Received a state update too short for its header from %s",
+                                    sender.ToString().c_str());
+            });
             return;
         }
         info.timestamp = static_cast<double>(time) / 1000.0;
     }
     NetworkViewID viewID;
     if (!viewID.Read(stream)) {
-        manager.LogRefusal(sender, "state header",
-                           FormatString("Received a state update without a readable view ID from %s",
-                                        sender.ToString().c_str()));
+        manager.LogRefusal(sender, "state header", [&] {
+            return FormatString("Received a state update without a readable view ID from %s",
+                                sender.ToString().c_str());
+        });
         return;
     }
     info.viewID = viewID;
     info.sender = manager.GetIndexFromSystemAddress(sender);
 
     if (manager.IsServer() && info.sender == kUndefinedPlayerIndex) {
-        manager.LogRefusal(sender, "state stranger",
-                           FormatString("Received state update for view '%s' from %s, which is not a connected "
-                                        "player. Packet was ignored.",
-                                        viewID.GetString().c_str(), sender.ToString().c_str()));
+        manager.LogRefusal(sender, "state stranger", [&] {
+            return FormatString(
+                "Received state update for view '%s' from %s, which is not a connected "
+                "player. Packet was ignored.",
+                viewID.GetString().c_str(), sender.ToString().c_str());
+        });
         return;
     }
     NetworkView* view = manager.FindNetworkView(viewID);
     if (view == nullptr) {
-        if (manager.FirstRefusal(sender, "state unknown view")) {
-            manager.NetworkError("View ID %s not found during lookup. Strange behaviour may occur",
-                                 viewID.GetString().c_str());
-            manager.NetworkError("Received state update for view id' %s' but the NetworkView doesn't exist",
-                                 viewID.GetString().c_str());
-        }
+        manager.LogRefusal(sender, "state unknown view: lookup", [&] {
+            return FormatString("View ID %s not found during lookup. Strange behaviour may occur",
+                                viewID.GetString().c_str());
+        });
+        manager.LogRefusal(sender, "state unknown view", [&] {
+            return FormatString("Received state update for view id' %s' but the NetworkView doesn't exist",
+                                viewID.GetString().c_str());
+        });
         return;
     }
     if (info.sender != kUndefinedPlayerIndex && !manager.GetReceivingEnabled(info.sender, view->m_Group)) {
@@ -503,26 +524,32 @@ void NetworkView::ReceiveStateMessage(NetworkManager& manager, NetKit::BitStream
         }
         NetKit::SystemAddress server = manager.GetUseProxy() ? manager.GetProxyAddress() : manager.GetServerAddress();
         if (sender != server) {
-            manager.LogRefusal(sender, "state not server",
-                               FormatString("State update was received from someone else than the server. Packet was "
-                                            "ignored. Sender was %s",
-                                            sender.ToString().c_str()));
+            manager.LogRefusal(sender, "state not server", [&] {
+                return FormatString(
+                    "State update was received from someone else than the server. Packet was "
+                    "ignored. Sender was %s",
+                    sender.ToString().c_str());
+            });
             return;
         }
     } else if (manager.IsServer() && manager.GetViewIDOwner(viewID) != info.sender) {
         // Only the owner may move its objects; anyone else could drive every player's views.
-        manager.LogRefusal(sender, "state not owner",
-                           FormatString("State update for view ID %s was received from player %d, who does not own "
-                                        "it. Packet was ignored.",
-                                        viewID.GetString().c_str(), info.sender));
+        manager.LogRefusal(sender, "state not owner", [&] {
+            return FormatString(
+                "State update for view ID %s was received from player %d, who does not own "
+                "it. Packet was ignored.",
+                viewID.GetString().c_str(), info.sender);
+        });
         return;
     }
     if (messageID == NetMsg::StateUpdate && view->m_StateSynchronization == kReliableDeltaCompressed &&
         !view->m_InitialStateReceived) {
-        manager.LogRefusal(sender, "state before initial",
-                           FormatString("Received state update for view ID %s but no initial state has ever been "
-                                        "sent. Ignoring message.\n",
-                                        viewID.GetString().c_str()));
+        manager.LogRefusal(sender, "state before initial", [&] {
+            return FormatString(
+                "Received state update for view ID %s but no initial state has ever been "
+                "sent. Ignoring message.\n",
+                viewID.GetString().c_str());
+        });
         return;
     }
     view->ReceiveState(stream, info, messageID);

@@ -23,7 +23,8 @@ void Check(bool condition, const char* what) {
 
 void ReadMasterServerMessages(const uint8_t* data, size_t size) {
     std::vector<HostData> hosts;
-    if (!ReadHostList(data, size, "fuzz", hosts)) {
+    HostListFaults faults;
+    if (!ReadHostList(data, size, "fuzz", hosts, faults)) {
         Check(hosts.empty(), "an unreadable table left hosts behind");
     }
     for (const HostData& host : hosts) {

@@ -162,6 +162,7 @@ void EnetPeer::StopThread() {
 
 void EnetPeer::Shutdown(unsigned blockMs) {
     StopThread();
+    FlushRemoteLines();
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_Host == nullptr) {
         return;
@@ -277,10 +278,11 @@ int EnetPeer::InterceptDatagram(ENetHost* host) {
     if (claimed > m_MaxPacketBytes) {
         // ENet drops it itself before it assembles anything; this only tells.
         const SystemAddress from = FromEnet(host->receivedAddress);
-        if (FirstRefusal(from, RefusedOversized)) {
-            LogKitError("dropped a packet of %zu bytes from %s: larger than %zu", claimed, from.ToString().c_str(),
-                        m_MaxPacketBytes);
-        }
+        // Before ENet knows the sender: its port, even its address, may be forged.
+        LogRemote({from.binaryAddress, 0}, "oversized", [&] {
+            return FormatText("dropped a packet of %zu bytes from %s: larger than %zu", claimed,
+                              from.ToString().c_str(), m_MaxPacketBytes);
+        });
         return 0;
     }
     if (size >= 2 && (ReadBigEndian16(data) & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) == 0) {
@@ -477,10 +479,10 @@ void EnetPeer::ServiceOnce() {
             continue;
         }
         if (it->second.state == LinkState::AwaitingHello && now >= it->second.deadline) {
-            if (FirstRefusal({it->first.binaryAddress, 0}, RefusedSilentLink)) {
-                LogKitError("closed the link from %s: no hello within %g s", it->first.ToString().c_str(),
-                            static_cast<double>(m_HelloTimeoutMs) / 1000.0);
-            }
+            LogRemote({it->first.binaryAddress, 0}, "silent link", [&] {
+                return FormatText("closed the link from %s: no hello within %g s", it->first.ToString().c_str(),
+                                  static_cast<double>(m_HelloTimeoutMs) / 1000.0);
+            });
             enet_peer_disconnect_now(it->second.peer, 0);
             it = m_Links.erase(it);
             continue;
@@ -515,10 +517,9 @@ void EnetPeer::TrackHandshakes(uint64_t now) {
 
 void EnetPeer::DropHandshake(ENetPeer* peer, const char* why) {
     // Keyed by the kind alone: their sources may be forged, each one new.
-    if (FirstRefusal({0, 0}, RefusedHandshake)) {
-        LogKitError("gave up a half-open handshake from %s: %s (logged once)",
-                    FromEnet(peer->address).ToString().c_str(), why);
-    }
+    LogRemote({0, 0}, "handshake", [&] {
+        return FormatText("gave up a half-open handshake from %s: %s", FromEnet(peer->address).ToString().c_str(), why);
+    });
     ++m_DroppedHandshakes;
     m_Handshakes.erase(peer);
     enet_peer_reset(peer);
@@ -550,9 +551,9 @@ void EnetPeer::MakeRoomForConnect() {
     }
     if (oldestLink != m_Links.end()) {
         ++m_DroppedHandshakes;
-        if (FirstRefusal({oldestLink->first.binaryAddress, 0}, RefusedHalfOpen)) {
-            LogKitError("refused a link from %s: too many half-open links", oldestLink->first.ToString().c_str());
-        }
+        LogRemote({oldestLink->first.binaryAddress, 0}, "half-open", [&] {
+            return FormatText("refused a link from %s: too many half-open links", oldestLink->first.ToString().c_str());
+        });
         enet_peer_disconnect_now(oldestLink->second.peer, 0);
         m_Links.erase(oldestLink);
         return;
@@ -626,9 +627,9 @@ void EnetPeer::AcceptIncoming(const SystemAddress& from, ENetPeer* peer) {
                 oldest = it;
             }
         }
-        if (FirstRefusal({from.binaryAddress, 0}, RefusedHalfOpen)) {
-            LogKitError("refused a link from %s: too many half-open links", oldest->first.ToString().c_str());
-        }
+        LogRemote({from.binaryAddress, 0}, "half-open", [&] {
+            return FormatText("refused a link from %s: too many half-open links", oldest->first.ToString().c_str());
+        });
         enet_peer_disconnect_now(oldest->second.peer, 0);
         m_Links.erase(oldest);
     }
@@ -644,10 +645,10 @@ void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t*
     if (link.state == LinkState::Connected) {
         const size_t cost = size + kQueuedPacketCost;
         if (link.unreadBytes + cost > m_MaxUnreadBytes) {
-            if (FirstRefusal({from.binaryAddress, 0}, RefusedUnread)) {
-                LogKitError("closed the link to %s: it sent more than %zu bytes that were not yet read",
-                            from.ToString().c_str(), m_MaxUnreadBytes);
-            }
+            LogRemote({from.binaryAddress, 0}, "unread", [&] {
+                return FormatText("closed the link to %s: it sent more than %zu bytes that were not yet read",
+                                  from.ToString().c_str(), m_MaxUnreadBytes);
+            });
             const NetGuid guid = link.guid;
             enet_peer_disconnect_now(link.peer, 0);
             m_Links.erase(from);
@@ -678,7 +679,8 @@ void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t*
     AcceptFrame accept;
     if (!ReadAccept(data, size, accept)) {
         CountDroppedFrame();
-        LogKitError("dropped a malformed accept frame from %s", from.ToString().c_str());
+        LogRemote(from, "malformed accept",
+                  [&] { return FormatText("dropped a malformed accept frame from %s", from.ToString().c_str()); });
         return;
     }
     const uint64_t now = NetKit::GetTime();
@@ -695,15 +697,16 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
     HelloFrame hello;
     if (!ReadHello(data, size, hello)) {
         CountDroppedFrame();
-        LogKitError("dropped a malformed hello frame from %s", from.ToString().c_str());
+        LogRemote({from.binaryAddress, 0}, "malformed hello",
+                  [&] { return FormatText("dropped a malformed hello frame from %s", from.ToString().c_str()); });
         enet_peer_disconnect_later(link.peer, 0);
         return;
     }
     if (!PasswordMatches(hello.password)) {
         // Keyed by the host alone: a guesser on ever new ports still gets one line.
-        if (FirstRefusal({from.binaryAddress, 0}, RefusedWrongPassword)) {
-            LogKitError("refused the connection from %s: wrong password", from.ToString().c_str());
-        }
+        LogRemote({from.binaryAddress, 0}, "wrong password", [&] {
+            return FormatText("refused the connection from %s: wrong password", from.ToString().c_str());
+        });
         Refuse(from, link, InvalidPassword);
         return;
     }

@@ -29,6 +29,7 @@ bool MemoryPeer::Startup(unsigned maxSystems, int, uint16_t localPort) {
 }
 
 void MemoryPeer::Shutdown(unsigned blockMs) {
+    FlushRemoteLines();
     if (!m_Active) {
         return;
     }
@@ -355,9 +356,9 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
     }
     if (!PasswordMatches(hello.password)) {
         // Keyed by the host alone: a guesser on ever new ports still gets one line.
-        if (FirstRefusal({datagram.from.binaryAddress, 0}, RefusedWrongPassword)) {
-            LogKitError("refused the connection from %s: wrong password", datagram.from.ToString().c_str());
-        }
+        LogRemote({datagram.from.binaryAddress, 0}, "wrong password", [&] {
+            return FormatText("refused the connection from %s: wrong password", datagram.from.ToString().c_str());
+        });
         Refuse(datagram.from, InvalidPassword);
         return;
     }

@@ -81,15 +81,18 @@ bool PunchthroughClient::OnReceive(Packet& packet) {
         PunchthroughInstruction instruction;
         if (!ReadInstruction(packet.data, packet.length, instruction)) {
             m_Peer->CountDroppedFrame();
-            LogKitError("dropped a malformed punch-through instruction from %s", packet.systemAddress.ToString().c_str());
+            m_Peer->LogRemote(packet.systemAddress, "malformed punch-through instruction", [&] {
+                return FormatText("dropped a malformed punch-through instruction from %s",
+                                  packet.systemAddress.ToString().c_str());
+            });
             return true;
         }
         if (!FromFacilitator(packet, instruction.initiator)) {
             m_Peer->CountDroppedFrame();
-            if (m_Peer->FirstRefusal(packet.systemAddress, NetPeer::RefusedNotFacilitator)) {
-                LogKitError("ignored a punch-through instruction from %s: not the facilitator",
-                            packet.systemAddress.ToString().c_str());
-            }
+            m_Peer->LogRemote(packet.systemAddress, "not the facilitator", [&] {
+                return FormatText("ignored a punch-through instruction from %s: not the facilitator",
+                                  packet.systemAddress.ToString().c_str());
+            });
             return true;
         }
         Punch& punch = m_Punching[instruction.address];

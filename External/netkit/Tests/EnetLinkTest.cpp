@@ -4,6 +4,7 @@
 #include "External/netkit/KitFrames.h"
 #include "External/netkit/NetKit.h"
 #include "TestSupport/CapturedOutput.h"
+#include "TestSupport/TextCount.h"
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -94,6 +95,10 @@ public:
         const uint16_t port = enet_socket_get_address(m_Host->socket, &bound) == 0 ? bound.port : 0;
         return MakeAddress("127.0.0.1", port).ToString();
     }
+    uint16_t Port() const {
+        ENetAddress bound;
+        return enet_socket_get_address(m_Host->socket, &bound) == 0 ? bound.port : 0;
+    }
     ENetPeer* ConnectWithoutWaiting(uint16_t port) {
         ENetAddress address;
         enet_address_set_host(&address, "127.0.0.1");
@@ -144,6 +149,50 @@ TEST(EnetLinkTest, ALinkThatSendsNoHelloIsClosedAtItsDeadline) {
     EXPECT_NE(errors.text().find("netkit: closed the link from " + raw.AddressText() + ": no hello within 0.2 s\n"),
               std::string::npos)
         << errors.text();
+}
+
+// Handshake frames that do not read, sent again and again: a line each kind, and the count of
+// the rest once the peer forgets them.
+TEST(EnetLinkTest, FloodsOfMalformedHellosAndAcceptsLeaveALineEachAndTheirCount) {
+    using TestSupport::CountOf;
+    constexpr int kLinks = 20;
+    constexpr int kAccepts = 50;
+    const uint8_t garbage[] = {0xEE};
+    TestSupport::CapturedOutput errors(2);
+    std::string text;
+    {
+        // A host that opens link after link from new ports, each with a hello that does not read.
+        auto server = Server(600000);
+        for (int i = 0; i < kLinks; ++i) {
+            RawHost raw;
+            ENetPeer* link = raw.Connect(PortOf(*server));
+            ASSERT_NE(link, nullptr) << i;
+            raw.Send(link, garbage, sizeof(garbage));
+            ASSERT_TRUE(raw.WaitFor(ENET_EVENT_TYPE_DISCONNECT, link)) << i;
+        }
+        // A server that answers a connect with accepts that do not read, then refuses it.
+        RawHost hostile("127.0.0.1");
+        ASSERT_TRUE(hostile.IsOpen());
+        EnetPeer client;
+        ASSERT_TRUE(client.Startup(2, 1, 0));
+        ASSERT_TRUE(client.Connect("127.0.0.1", hostile.Port(), nullptr, 0));
+        ENetPeer* link = nullptr;
+        ASSERT_TRUE(hostile.WaitFor(ENET_EVENT_TYPE_CONNECT, nullptr, &link));
+        for (int i = 0; i < kAccepts; ++i) hostile.Send(link, garbage, sizeof(garbage));
+        const uint8_t refuse[] = {FrameRefuse, NoFreeIncomingConnections};
+        hostile.Send(link, refuse, sizeof(refuse));
+        EXPECT_TRUE(Receive(client, NoFreeIncomingConnections));
+        EXPECT_EQ(CountOf(errors.text(), "dropped a malformed hello frame from 127.0.0.1:"), 1u) << errors.text();
+        EXPECT_EQ(CountOf(errors.text(), "dropped a malformed accept frame from 127.0.0.1:"), 1u) << errors.text();
+        // A shutdown tells the counts, whether or not the peer is destroyed after it.
+        server->Shutdown(0);
+        client.Shutdown(0);
+        text = errors.text();
+    }
+    EXPECT_EQ(CountOf(text, "dropped a malformed hello frame"), 2u) << text;
+    EXPECT_EQ(CountOf(text, "dropped a malformed accept frame"), 2u) << text;
+    EXPECT_EQ(CountOf(text, "(" + std::to_string(kLinks - 1) + " more like it suppressed)\n"), 1u) << text;
+    EXPECT_EQ(CountOf(text, "(" + std::to_string(kAccepts - 1) + " more like it suppressed)\n"), 1u) << text;
 }
 
 TEST(EnetLinkTest, AThirdHalfOpenLinkFromOneHostClosesTheOldestAndAnHonestPeerStillJoins) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 using TestSupport::CountOf;
@@ -121,6 +122,43 @@ TYPED_TEST(UntrustedPeerTest, APeersFrameInTheKitsNoticeIdsIsDroppedAndLoggedOnc
     for (const char* id : {"15\n", "19\n", "23\n", "28\n", "69\n", "74\n"}) {
         EXPECT_EQ(CountOf(text, prefix + id), 1u) << id << text;
     }
+}
+
+// Every line a connected peer can make the kit write, each sent many times: one line a kind
+// while the link lasts, and when it closes each kind's count.
+TYPED_TEST(UntrustedPeerTest, AFloodOfEachKindLeavesOneLineAndItsCountWhenTheLinkCloses) {
+    constexpr int kEach = 300;
+    auto server = this->Peer(4);
+    PunchthroughClient punch;
+    server->AttachPlugin(punch);
+    auto client = this->Peer(0);
+    this->Join(*client, *server);
+    BitStream unknownCall;
+    WriteRpcMessage("NoSuchProcedure", nullptr, 0, nullptr, unknownCall);
+    const struct Kind {
+        std::vector<uint8_t> frame;
+        const char* line;
+    } kinds[] = {
+        {{ConnectionRequestAccepted}, "that starts with the kit's notice id 14"},
+        {{RpcCall, 0xFF}, "dropped a malformed call message from"},
+        {std::vector<uint8_t>(unknownCall.GetData(), unknownCall.GetData() + unknownCall.GetNumberOfBytesUsed()),
+         "unknown remote procedure \"NoSuchProcedure\""},
+        {{FramePunchthroughInstruction, 1, 2}, "dropped a malformed punch-through instruction from"},
+    };
+    TestSupport::CapturedOutput errors(2);
+    for (const Kind& kind : kinds) {
+        for (int i = 0; i < kEach; ++i) this->Send(*client, *server, kind.frame);
+    }
+    this->Send(*client, *server, {200});
+    ASSERT_TRUE(WaitFor(this->kit, *server, 200, kPeerBudgetMs, this->log));
+    for (const Kind& kind : kinds) EXPECT_EQ(CountOf(errors.text(), kind.line), 1u) << kind.line << errors.text();
+
+    client->Shutdown(100);
+    ASSERT_TRUE(WaitFor(this->kit, *server, DisconnectionNotification, kPeerBudgetMs, this->log));
+    const std::string text = errors.text();
+    const std::string counted = " (" + std::to_string(kEach - 1) + " more like it suppressed)\n";
+    for (const Kind& kind : kinds) EXPECT_EQ(CountOf(text, kind.line), 2u) << kind.line << text;
+    EXPECT_EQ(CountOf(text, counted), std::size(kinds)) << text;
 }
 
 TYPED_TEST(UntrustedPeerTest, PunchthroughInstructionsAreObeyedOnlyFromTheFacilitator) {

@@ -252,6 +252,16 @@ std::vector<uint8_t> HostTableReply(int rows) {
     return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
 }
 
+// A list of two hosts, one of them a row too short to list.
+std::vector<uint8_t> HostTableReplyWithAMalformedRow() {
+    NetKit::DatabaseTable table = HostTable(2);
+    table.rows[0].cells.resize(5);
+    NetKit::BitStream out;
+    out.WriteU8(NetKit::DatabaseQueryReply);
+    NetKit::TableSerializer::SerializeTable(table, out);
+    return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
+}
+
 TEST_F(MasterServerInterfaceTest, EachListedHostIsOneEvent) {
     std::vector<uint8_t> unreadable = HostTableReply(1);
     unreadable.resize(unreadable.size() / 2);
@@ -324,6 +334,8 @@ TEST_F(MasterServerInterfaceTest, EachKindOfRepeatedMessageIsLoggedOnce) {
         {{203}, "Unknown message from master server"},
         {{NetKit::DatabaseUnknownTable}, "Unkown game type"},
         {{NetKit::DatabaseIncorrectPassword}, "Incorrect master server password"},
+        {{NetMsg::MasterRedirect, 1, 2}, "Malformed redirect from master server"},
+        {HostTableReplyWithAMalformedRow(), "Received malformed data in the host list from the master server"},
     };
     ReportRecorder reports;
     const auto lines = [&](const std::string& part) {
@@ -335,7 +347,8 @@ TEST_F(MasterServerInterfaceTest, EachKindOfRepeatedMessageIsLoggedOnce) {
         EXPECT_EQ(1, lines(c.line)) << c.line;
     }
     Interface().ProcessPacket(PacketFromMaster({NetKit::ConnectionLost}), true);
-    EXPECT_EQ(static_cast<long>(cases.size()), lines("999 more lines of the kind \"master server: "));
+    for (const Case& c : cases) EXPECT_EQ(2, lines(c.line)) << c.line;
+    EXPECT_EQ(static_cast<long>(cases.size()), lines(" (999 more like it suppressed)"));
 }
 
 TEST_F(MasterServerInterfaceTest, ResetStateReturnsToTheStartValues) {

@@ -71,7 +71,8 @@ TEST(MasterServerMessages, ValidRowsBecomeHostsInTableOrder) {
         Reply({HostRow("first", Slots({"10.0.0.2", "192.168.1.4"})), HostRow("second", Slots({})),
                HostRow("third", Slots({"203.0.113.5", "", "10.0.0.9"}))});
     std::vector<HostData> hosts;
-    ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts));
+    HostListFaults faults;
+    ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts, faults));
     ASSERT_EQ(hosts.size(), 3u);
     const HostData& host = hosts[0];
     EXPECT_EQ(host.gameName, "first");
@@ -105,7 +106,8 @@ TEST(MasterServerMessages, MalformedRowsAreLeftOut) {
                HostRow("wide port", Slots({"10.0.0.1"}), 65536), textPort, numericName, noGuid, textAddresses,
                HostRow("good", Slots({"10.0.0.1"}), 65535)});
     std::vector<HostData> hosts;
-    ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts));
+    HostListFaults faults;
+    ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts, faults));
     ASSERT_EQ(hosts.size(), 1u);
     EXPECT_EQ(hosts[0].gameName, "good");
     EXPECT_EQ(hosts[0].port, 65535);
@@ -114,8 +116,10 @@ TEST(MasterServerMessages, MalformedRowsAreLeftOut) {
 TEST(MasterServerMessages, RowsWithTooFewCellsAreLeftOut) {
     const std::vector<uint8_t> reply = Reply({HostRow("short", Slots({"10.0.0.1"}))}, kHostRowCellCount - 1);
     std::vector<HostData> hosts;
-    ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts));
+    HostListFaults faults;
+    ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts, faults));
     EXPECT_TRUE(hosts.empty());
+    EXPECT_EQ(1, faults.malformedRows);
 }
 
 TEST(MasterServerMessages, AddressCellOfNoWholeSlotsGivesNoAddress) {
@@ -123,9 +127,12 @@ TEST(MasterServerMessages, AddressCellOfNoWholeSlotsGivesNoAddress) {
     twenty.resize(20, '1');
     const std::vector<uint8_t> reply = Reply({HostRow("odd", twenty)});
     std::vector<HostData> hosts;
-    ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts));
+    HostListFaults faults;
+    ASSERT_TRUE(ReadHostList(reply.data(), reply.size(), "kart", hosts, faults));
     ASSERT_EQ(hosts.size(), 1u);
     EXPECT_TRUE(hosts[0].IP.empty());
+    EXPECT_EQ(1, faults.badAddressRows);
+    EXPECT_EQ(20u, faults.firstBadAddressSize);
 }
 
 TEST(MasterServerMessages, FullSlotIsReadAsSixteenBytesAtMost) {
@@ -139,9 +146,10 @@ TEST(MasterServerMessages, FullSlotIsReadAsSixteenBytesAtMost) {
 TEST(MasterServerMessages, UnreadableTablesFail) {
     std::vector<uint8_t> reply = Reply({HostRow("cut", Slots({"10.0.0.1"}))});
     std::vector<HostData> hosts;
+    HostListFaults faults;
     for (size_t length : {size_t(0), size_t(1), reply.size() / 2, reply.size() - 1}) {
         hosts.assign(1, HostData());
-        EXPECT_FALSE(ReadHostList(reply.data(), length, "kart", hosts)) << length;
+        EXPECT_FALSE(ReadHostList(reply.data(), length, "kart", hosts, faults)) << length;
         EXPECT_TRUE(hosts.empty());
     }
 }

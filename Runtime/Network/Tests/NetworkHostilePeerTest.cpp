@@ -2,7 +2,6 @@
 
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
 #include "Runtime/Network/BitStream.h"
-#include "Runtime/Network/RefusalLog.h"
 
 #include "External/netkit/KitFrames.h"
 #include "TestSupport/CapturedOutput.h"
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -435,6 +435,10 @@ TEST_F(NetworkHostilePeerTest, AFloodOfEachKindLeavesALineOfEach) {
     NetKit::BitStream batch;
     batch.WriteU32(3);
     kinds.push_back({"batch to the server", batch, "__RPCReceiveViewIDBatch", "Failed receiving RPC batch index"});
+    NetKit::BitStream truncated;
+    truncated.WriteU8(1);
+    kinds.push_back({"instantiate, truncated", truncated, "__RPCNetworkInstantiate",
+                     "Network.Instantiate received a truncated message from"});
 
     ReportRecorder reports;
     for (const FloodKind& kind : kinds) {
@@ -452,30 +456,56 @@ TEST_F(NetworkHostilePeerTest, AFloodOfEachKindLeavesALineOfEach) {
     EXPECT_EQ(2, CountReports(reports, "not found during lookup"));
     EXPECT_TRUE(peers.Manager(1).IsClient());
 
-    // Leaving, the player's repeats are counted.
+    // Leaving, the player's repeats are counted, each kind with its line.
     peers.Use(2).Disconnect(200);
     peers.Frames(3);
-    const std::string counted = "left; " + std::to_string(kEach - 1) + " more lines of the kind \"unhandled 140\"";
-    EXPECT_EQ(1, CountReports(reports, counted));
+    const std::string counted = " (" + std::to_string(kEach - 1) + " more like it suppressed)";
+    for (const FloodKind& kind : kinds) {
+        EXPECT_EQ(2, CountReports(reports, kind.line)) << kind.name;
+        const bool told = std::any_of(reports.messages().begin(), reports.messages().end(), [&](const std::string& line) {
+            return line.find(kind.line) != std::string::npos && line.find(counted) != std::string::npos;
+        });
+        EXPECT_TRUE(told) << kind.name;
+    }
+    EXPECT_EQ(static_cast<int>(kinds.size()) + 2, CountReports(reports, counted));
 }
 
-TEST(RefusalLogTest, EachPeerAndKindOnceWithTheRepeatsCountedAndNoSilenceWhenFull) {
-    RefusalLog log;
-    EXPECT_TRUE(log.Note("a", "state"));
-    EXPECT_FALSE(log.Note("a", "state"));
-    EXPECT_FALSE(log.Note("a", "state"));
-    EXPECT_TRUE(log.Note("a", "call"));
-    EXPECT_TRUE(log.Note("b", "state"));
-    const auto repeated = log.Forget("a");
-    ASSERT_EQ(1u, repeated.size());
-    EXPECT_EQ("state", repeated[0].first);
-    EXPECT_EQ(2, repeated[0].second);
-    // Back after leaving: a new line.
-    EXPECT_TRUE(log.Note("a", "state"));
+// Senders by the thousand: one host on 5,000 ports, then 3,000 hosts, leave a few lines, and a
+// sender after them is still counted apart; every line not written is told when the server stops.
+TEST_F(NetworkHostilePeerTest, ASenderAfterFiveThousandOthersIsCountedApartAndTheFloodLeavesAFewLines) {
+    NetKit::MemoryPeer& server = static_cast<NetKit::MemoryPeer&>(Server().GetPeer());
+    const uint8_t unhandled[] = {140};
+    const auto inject = [&](const NetKit::SystemAddress& from, const uint8_t* bytes, size_t size) {
+        peers.Network().InjectPacket(server, bytes, size, from);
+    };
+    ReportRecorder reports;
+    for (uint16_t port = 1; port <= 5000; ++port) {
+        inject(NetKit::MakeAddress("172.16.0.9", port), unhandled, sizeof(unhandled));
+    }
+    peers.Frames(2);
+    EXPECT_EQ(1, CountReports(reports, "Unhandled message 140 from 172.16.0.9:"));
+    for (int n = 0; n < 3000; ++n) {
+        inject(NetKit::MakeAddress(FormatString("172.17.%d.%d", n / 250, n % 250 + 1), 9000), unhandled,
+               sizeof(unhandled));
+    }
+    peers.Frames(2);
+    EXPECT_EQ(static_cast<int>(NetKit::LogLimiter::kLinesPerKind), CountReports(reports, "Unhandled message 140"));
 
-    // A peer on ever new ports: the log stays bounded and every new peer is still heard.
-    for (int port = 0; port < 10000; ++port) EXPECT_TRUE(log.Note("c:" + std::to_string(port), "state"));
-    EXPECT_EQ(RefusalLog::kMaximumPeers, log.GetPeerCount());
+    const NetKit::SystemAddress late = NetKit::MakeAddress("192.168.5.5", 9000);
+    const NetKit::SystemAddress lateHost{late.binaryAddress, 0};
+    for (int i = 0; i < 4; ++i) inject(late, unhandled, sizeof(unhandled));
+    const uint8_t lost[] = {NetKit::ConnectionLost};
+    inject(late, lost, sizeof(lost));
+    peers.Frames(2);
+    EXPECT_EQ(4u, Server().GetRemoteLines().GetSuppressedCount(lateHost, "unhandled message 140"))
+        << "counted apart, and kept when its link goes";
+    const size_t before = reports.messages().size();
+    Server().Disconnect(200);
+    EXPECT_EQ(1, CountReports(reports, "Unhandled message 140 from 172.16.0.9:1 (4999 more like it suppressed)"));
+    EXPECT_EQ(1, CountReports(reports,
+                              "3001 more lines of the kind \"unhandled message 140\" from other addresses were not "
+                              "logged"));
+    EXPECT_GE(before + 3, reports.messages().size());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -273,6 +274,23 @@ TEST_F(NetworkRelayProxyTrustTest, TheProxySpeaksOnlyForThePlayersItBrought) {
     Frames(2);
     EXPECT_EQ(server.GetPlayerEntry(relayed), nullptr);
     EXPECT_EQ(server.GetConnectionCount(), 1);
+}
+
+// The proxy may hand over a message too short for its id as often as it likes: one line, and
+// the count when the server forgets it.
+TEST_F(NetworkRelayProxyTrustTest, AFloodOfDeliveriesTooShortLeavesOneLineAndItsCount) {
+    JoinBoth();
+    constexpr int kEach = 500;
+    const NetKit::SystemAddress relayed = peers.Manager(1).GetPeer().GetInternalID();
+    ReportRecorder reports;
+    for (int i = 0; i < kEach; ++i) Deliver(relayed, NetKit::BitStream());
+    Frames(3);
+    EXPECT_EQ(CountReports(reports, "too short for its message id"), 1);
+    EXPECT_NE(peers.Manager(0).GetPlayerEntry(relayed), nullptr);
+    peers.Use(0).Disconnect(200);
+    EXPECT_EQ(CountReports(reports, "too short for its message id (" + std::to_string(kEach - 1) +
+                                        " more like it suppressed)"),
+              1);
 }
 
 TEST_F(NetworkRelayProxyTrustTest, RelayedAndDirectPlayersCountTogetherAgainstTheMaximum) {

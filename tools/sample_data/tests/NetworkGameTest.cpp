@@ -522,9 +522,12 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
     // Every one of them reached the server and was counted, not logged.
     EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: sent 100000 of each kind and all acknowledged"))
         << Consoles();
-    EXPECT_NE("", LinesWith(server, "left; 99999 more lines of the kind \"unhandled 140\" were not logged"))
+    EXPECT_NE("", LinesWith(LinesWith(server, "Unhandled message 140 from"), "(99999 more like it suppressed)"))
         << Consoles();
-    EXPECT_EQ(1u, CountOf(server, "it holds a value that is not a finite number")) << Consoles();
+    // One line, and its count when the player leaves.
+    const std::string nonFinite = LinesWith(server, "it holds a value that is not a finite number");
+    EXPECT_EQ(2u, CountOf(nonFinite, "\n")) << Consoles();
+    EXPECT_EQ(1u, CountOf(nonFinite, "more like it suppressed)")) << Consoles();
     EXPECT_NE("", LinesWith(server, "2 view ids for a prefab of 1 network views")) << Consoles();
 }
 
@@ -712,7 +715,10 @@ TEST_F(MasterServerListing, AListPastItsOwnBoundIsDroppedUnreadAndSaidSo) {
     const std::string lister = s_Lister.Console();
     EXPECT_NE("", LinesWith(lister, "netkit: dropped a packet of " + std::to_string(bytes) + " bytes from 127.0.0.1:"))
         << Consoles();
-    EXPECT_EQ(1u, CountOf(lister, "netkit: dropped a packet of ")) << Consoles();
+    // One line for the packet's datagrams, and their count when the link closes.
+    const std::string dropped = LinesWith(lister, "netkit: dropped a packet of ");
+    EXPECT_EQ(2u, CountOf(dropped, "\n")) << Consoles();
+    EXPECT_EQ(1u, CountOf(dropped, "more like it suppressed)")) << Consoles();
     EXPECT_EQ("", LinesWith(lister, "NetGame lister: host list 2")) << Consoles();
 }
 
@@ -771,9 +777,11 @@ TEST_F(HostileServerGame, OnlyASoundInitializationMakesAClientAndOnlyOnce) {
     const std::string client = WhilePlaying(s_Client.Console());
     EXPECT_EQ(1u, CountOf(client, "NetGame late: OnConnectedToServer")) << Consoles();
     EXPECT_NE("", LinesWith(client, "NetGame late: OnConnectedToServer as player 7")) << Consoles();
-    EXPECT_EQ(1u, CountOf(client, "client initialization from 127.0.0.1:")) << Consoles();
-    EXPECT_NE("", LinesWith(client, "Malformed client initialization from 127.0.0.1:")) << Consoles();
-    EXPECT_NE("", LinesWith(client, "left; 3 more lines of the kind \"client init\" were not logged")) << Consoles();
+    // The first line, and its count when the server goes.
+    EXPECT_EQ(2u, CountOf(client, "client initialization from 127.0.0.1:")) << Consoles();
+    EXPECT_NE("", LinesWith(LinesWith(client, "Malformed client initialization from 127.0.0.1:"),
+                            "(3 more like it suppressed)"))
+        << Consoles();
     EXPECT_EQ(0, s_Server.status) << Consoles();
     EXPECT_EQ(0, s_Client.status) << Consoles();
     EXPECT_EQ("", SanitizerLines(s_Client.Console()));
