@@ -70,6 +70,13 @@ public class NetGame : MonoBehaviour
                 Network.natFacilitatorPort = facilitatorPort;
             }
             Log("serving on port " + port + " result " + Network.InitializeServer(connections, port, facilitatorPort > 0));
+            if (masterPort > 0)
+            {
+                MasterServer.ipAddress = "127.0.0.1";
+                MasterServer.port = masterPort;
+                MasterServer.RegisterHost("netcube", "siege");
+                Log("registering with the master server on port " + masterPort);
+            }
         }
         else if (role == "served")
         {

@@ -7,6 +7,9 @@
 //    or: hostile_net_client master <listen port> <hosts> <hosts>, to stand as a master server
 //        that answers its first two host-list queries with lists of that many hosts (the first
 //        with 1,000 malformed rows besides).
+//    or: hostile_net_client registry <listen port> <quit file>, to stand as a master server
+//        that takes host registrations, answers each with a row id and says so, until the quit
+//        file is there.
 //    or: hostile_net_client facilitator <listen port> <target port>, to stand as the NAT
 //        facilitator a server links to, and tell it to punch through to a target port where
 //        this one counts what arrives.
@@ -502,6 +505,37 @@ int RunAsMasterServer(int listenPort, int first, int second) {
     return answered == 2 ? 0 : 1;
 }
 
+int RunAsRegistry(int listenPort, const std::string& quitFile) {
+    std::unique_ptr<NetKit::NetPeer> peer = NetKit::CreatePeer();
+    if (!peer->Startup(4, 1, static_cast<uint16_t>(listenPort))) {
+        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
+        return 2;
+    }
+    peer->SetMaximumIncomingConnections(4);
+    std::printf("hostile: serving as the master server for registrations\n");
+    std::fflush(stdout);
+    int registrations = 0;
+    for (int tries = 0; tries < 60000 && !std::ifstream(quitFile).good(); ++tries) {
+        while (NetKit::Packet* packet = peer->Receive()) {
+            NetKit::DatabaseRequest request;
+            if (NetKit::ReadDatabaseRequest(packet->data, packet->length, request) &&
+                request.id == NetKit::DatabaseUpdateRow) {
+                BitStream reply;
+                reply.WriteU8(200);
+                reply.WriteU32(static_cast<uint32_t>(++registrations));
+                peer->Send(reply, NetKit::HighPriority, NetKit::ReliableOrdered, 0, packet->systemAddress, false);
+                std::printf("hostile: registered a host from %s\n", packet->systemAddress.ToString().c_str());
+                std::fflush(stdout);
+            }
+            peer->DeallocatePacket(packet);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    peer->Shutdown(100);
+    std::printf("hostile: done\n");
+    return registrations > 0 ? 0 : 1;
+}
+
 BitStream ClientInit(uint32_t ownIndex, uint32_t batchSize, const std::vector<uint32_t>& batches) {
     BitStream init;
     init.WriteU8(129);
@@ -928,6 +962,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::string(argv[1]) == "server" && enet_initialize() == 0) {
         return RunAsServer(std::atoi(argv[2]));
+    }
+    if (argc == 4 && std::string(argv[1]) == "registry") {
+        return RunAsRegistry(std::atoi(argv[2]), argv[3]);
     }
     if (argc == 5 && std::string(argv[1]) == "master") {
         return RunAsMasterServer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));

@@ -924,21 +924,35 @@ TEST(SiegedNetworkGame, DISABLED_SiegeMeasuredRun) {
 // Through a relay that delays each datagram 100 ms and drops 5 % (seeded), an honest player
 // joins a server of four 20 times, each within 2 s plus eight of its round trips, while three
 // hosts keep quiet, speaking, half-open and closing links and 1,000 connects a second come from
-// forged sources, which the challenge keeps from any slot. The tries are counted: a bound
+// forged sources, which the challenge keeps from any slot; the server's own link to its master
+// server comes through meanwhile and its registration is taken. The tries are counted: a bound
 // missed once fails, whatever the machine's load does to the rest.
 TEST(SiegedNetworkGame, AnHonestPlayerJoinsThroughALossyRelayUnderSiege) {
     const int port = FreeUdpPort();
+    const int masterPort = FreeUdpPort();
     ASSERT_GT(port, 0);
-    Player server = Start("relayed-siege-server", "server", port, kPassword);
+    ASSERT_GT(masterPort, 0);
+    Player master = StartRawPeer("siege-master", {"registry", std::to_string(masterPort),
+                                                  std::string(kRunDir) + "/siege-master/quit"});
+    ASSERT_TRUE(WaitFor(master, "hostile: serving as the master server"));
+    Player server = Start("relayed-siege-server", "server", port, kPassword, 0,
+                          "master " + std::to_string(masterPort) + "\n");
     ASSERT_TRUE(WaitFor(server, "NetGame server: OnServerInitialized 0"));
     const std::string output = std::string(kRunDir) + "/relayed-siege.txt";
     const int status = std::system(("'" HOSTILE_CLIENT_PROGRAM "' siege " + std::to_string(port) + " " + kPassword +
                                     " 20 relayed > " + output + " 2>&1").c_str());
     const std::string lines = ReadFile(output);
+    const bool registered = WaitFor(server, "NetGame server: OnMasterServerEvent 3");
     Touch(server, "quit");
     WaitForExit(server);
+    Touch(master, "quit");
+    WaitForExit(master);
     EXPECT_EQ(0, status) << lines;
     EXPECT_NE(std::string::npos, lines.find("hostile: siege 20 of 20 joins within 3600 ms")) << lines;
+    EXPECT_TRUE(registered) << server.Console();
+    EXPECT_NE("", LinesWith(master.Console(), "hostile: registered a host from 127.0.0.1:" + std::to_string(port)))
+        << master.Console();
+    EXPECT_EQ(0, master.status) << master.Console();
     EXPECT_EQ(0, server.status) << server.Console();
     EXPECT_EQ("", SanitizerLines(server.Console())) << server.Console();
 }
