@@ -771,13 +771,16 @@ public:
         m_Thread.join();
         ::close(m_Facing);
         ::close(m_Upstream.load());
+        for (const int retired : m_Retired) ::close(retired);
     }
     int Port() const { return m_Port; }
+    // The old port stays open until the relay ends: the relay's thread may still be reading
+    // it, and a number closed under it could be another socket's by then.
     void Renew() {
         int unused = 0;
         const int fresh = Bound(&unused);
         const int old = m_Upstream.exchange(fresh);
-        if (old >= 0) ::close(old);
+        if (old >= 0) m_Retired.push_back(old);
     }
     long Dropped() const { return m_Dropped.load(); }
 
@@ -845,6 +848,7 @@ private:
     int m_Facing = -1;
     int m_Port = 0;
     std::atomic<int> m_Upstream{-1};
+    std::vector<int> m_Retired;
     std::deque<Held> m_Held;
     std::atomic<long> m_Dropped{0};
     std::atomic<bool> m_Running{true};
@@ -903,9 +907,11 @@ void Forge(int port, const std::atomic<bool>& running, std::atomic<long>& sent) 
 }
 
 int RunSiege(int port, const std::string& password, int tries, bool relayed) {
-    // A round trip through the relay is two of its delays.
+    // A round trip through the relay is two of its delays. ENet resends a lost datagram after a
+    // round trip or more and doubles the wait each time: sixteen round trips take three losses of
+    // one datagram in a row, about once in 8,000 exchanges at 5 %.
     constexpr int kRelayDelayMs = 100;
-    const double boundMs = relayed ? 2000.0 + 8 * 2 * kRelayDelayMs : 2000.0;
+    const double boundMs = relayed ? 2000.0 + 16 * 2 * kRelayDelayMs : 2000.0;
     std::unique_ptr<Relay> relay;
     if (relayed) relay = std::make_unique<Relay>(port, 208u, kRelayDelayMs, 5);
     const int playerPort = relayed ? relay->Port() : port;
