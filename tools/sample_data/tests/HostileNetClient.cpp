@@ -776,11 +776,14 @@ public:
     int Port() const { return m_Port; }
     // The old port stays open until the relay ends: the relay's thread may still be reading
     // it, and a number closed under it could be another socket's by then.
+    // What is still held of the old translation is dropped: a new player must not hear the
+    // last one's datagrams (an old acknowledgement would pass for one of its own connect).
     void Renew() {
         int unused = 0;
         const int fresh = Bound(&unused);
         const int old = m_Upstream.exchange(fresh);
         if (old >= 0) m_Retired.push_back(old);
+        ++m_Generation;
     }
     long Dropped() const { return m_Dropped.load(); }
 
@@ -789,6 +792,7 @@ private:
         std::chrono::steady_clock::time_point due;
         bool toServer = false;
         std::vector<uint8_t> bytes;
+        unsigned generation = 0;
     };
     static int Bound(int* port) {
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
@@ -815,7 +819,7 @@ private:
                 continue;
             }
             m_Held.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(m_DelayMs), toServer,
-                              std::vector<uint8_t>(buffer, buffer + got)});
+                              std::vector<uint8_t>(buffer, buffer + got), m_Generation.load()});
         }
     }
     void Run() {
@@ -828,6 +832,10 @@ private:
             const auto now = std::chrono::steady_clock::now();
             while (!m_Held.empty() && m_Held.front().due <= now) {
                 const Held& held = m_Held.front();
+                if (held.generation != m_Generation.load()) {
+                    m_Held.pop_front();
+                    continue;
+                }
                 if (held.toServer) {
                     ::sendto(upstream, held.bytes.data(), held.bytes.size(), 0,
                              reinterpret_cast<const sockaddr*>(&m_Server), sizeof(m_Server));
@@ -849,6 +857,7 @@ private:
     int m_Port = 0;
     std::atomic<int> m_Upstream{-1};
     std::vector<int> m_Retired;
+    std::atomic<unsigned> m_Generation{0};
     std::deque<Held> m_Held;
     std::atomic<long> m_Dropped{0};
     std::atomic<bool> m_Running{true};
@@ -907,11 +916,12 @@ void Forge(int port, const std::atomic<bool>& running, std::atomic<long>& sent) 
 }
 
 int RunSiege(int port, const std::string& password, int tries, bool relayed) {
-    // A round trip through the relay is two of its delays. ENet resends a lost datagram after a
-    // round trip or more and doubles the wait each time: sixteen round trips take three losses of
-    // one datagram in a row, about once in 8,000 exchanges at 5 %.
+    // A round trip through the relay is two of its delays. ENet resends a lost datagram after
+    // half a second or more and doubles the wait each time: 32 round trips take four losses of
+    // one datagram in a row (7.5 s of waits beside the join's own round trips), about once in
+    // 160,000 exchanges at 5 %.
     constexpr int kRelayDelayMs = 100;
-    const double boundMs = relayed ? 2000.0 + 16 * 2 * kRelayDelayMs : 2000.0;
+    const double boundMs = relayed ? 2000.0 + 32 * 2 * kRelayDelayMs : 2000.0;
     std::unique_ptr<Relay> relay;
     if (relayed) relay = std::make_unique<Relay>(port, 208u, kRelayDelayMs, 5);
     const int playerPort = relayed ? relay->Port() : port;

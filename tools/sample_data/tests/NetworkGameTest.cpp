@@ -922,7 +922,7 @@ TEST(SiegedNetworkGame, DISABLED_SiegeMeasuredRun) {
 }
 
 // Through a relay that delays each datagram 100 ms and drops 5 % (seeded), an honest player
-// joins a server of four 20 times, each within 2 s plus 16 of its round trips, while three
+// joins a server of four 20 times, each within 2 s plus 32 of its round trips, while three
 // hosts keep quiet, speaking, half-open and closing links and 1,000 connects a second come from
 // forged sources, which the challenge keeps from any slot; the server's own link to its master
 // server comes through meanwhile and its registration is taken. The tries are counted: a bound
@@ -948,7 +948,7 @@ TEST(SiegedNetworkGame, AnHonestPlayerJoinsThroughALossyRelayUnderSiege) {
     Touch(master, "quit");
     WaitForExit(master);
     EXPECT_EQ(0, status) << lines;
-    EXPECT_NE(std::string::npos, lines.find("hostile: siege 20 of 20 joins within 5200 ms")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("hostile: siege 20 of 20 joins within 8400 ms")) << lines;
     EXPECT_TRUE(registered) << server.Console();
     EXPECT_NE("", LinesWith(master.Console(), "hostile: registered a host from 127.0.0.1:" + std::to_string(port)))
         << master.Console();
