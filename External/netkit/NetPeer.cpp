@@ -100,45 +100,51 @@ bool NetPeer::AdmitHello(const std::vector<IncomingLink>& links, uint32_t host, 
                          unsigned maxSystems, std::vector<SystemAddress>& close) {
     close.clear();
     const bool joinRule = m_JoinMessageId.load() != 0;
+    const unsigned maxIncoming = m_MaxIncoming.load();
     std::vector<IncomingLink> open = links;
     std::sort(open.begin(), open.end(),
               [](const IncomingLink& a, const IncomingLink& b) { return a.acceptOrder < b.acceptOrder; });
-    const auto giveWay = [&](std::vector<IncomingLink>::iterator link, const char* kind, const char* why) {
-        LogRemote({link->address.binaryAddress, 0}, kind,
-                  [&] { return FormatText("closed the link from %s: %s", link->address.ToString().c_str(), why); });
-        close.push_back(link->address);
-        open.erase(link);
-        --systems;
-    };
-    // A second line: one host's links that have not joined, oldest first.
-    const unsigned perHost = m_MaxIdlePerHost.load();
-    if (perHost != 0) {
-        for (;;) {
-            const auto ofHost = [&](const IncomingLink& link) {
-                return link.address.binaryAddress == host && !link.joining;
-            };
-            if (static_cast<unsigned>(std::count_if(open.begin(), open.end(), ofHost)) < perHost) break;
-            giveWay(std::find_if(open.begin(), open.end(), ofHost), "idle link",
-                    joinRule ? "its host holds too many links that have not joined"
-                             : "its host holds too many links that sent nothing");
-        }
-    }
-    if (!joinRule) {
-        return open.size() < m_MaxIncoming.load() && systems < maxSystems;
-    }
-    const unsigned joined =
-        static_cast<unsigned>(std::count_if(open.begin(), open.end(), [](const IncomingLink& link) { return link.joining; }));
-    if (joined >= m_MaxIncoming.load()) {
-        return false;
-    }
-    const unsigned places = m_MaxIncoming.load() + m_UnjoinedPlaces.load();
-    while (open.size() >= places || systems >= maxSystems) {
-        const auto oldest =
-            std::find_if(open.begin(), open.end(), [](const IncomingLink& link) { return !link.joining; });
-        if (oldest == open.end()) {
+    if (joinRule) {
+        const unsigned players = static_cast<unsigned>(
+            std::count_if(open.begin(), open.end(), [](const IncomingLink& link) { return link.joined; }));
+        if (players >= maxIncoming) {
             return false;
         }
-        giveWay(oldest, "gave way", "a new link needed its place and it had not joined");
+    }
+    const unsigned places = joinRule ? maxIncoming + m_UnjoinedPlaces.load() : maxIncoming;
+    const unsigned perHost = m_MaxIdlePerHost.load();
+    while (open.size() >= places || systems >= maxSystems) {
+        // A host past its cap (the new hello counted) gives way first; then, by the join rule,
+        // the oldest link of any host that has not joined.
+        std::map<uint32_t, unsigned> unjoined;
+        for (const IncomingLink& link : open) {
+            unjoined[link.address.binaryAddress] += link.joining ? 0 : 1;
+        }
+        auto victim = open.end();
+        const char* kind = "gave way";
+        const char* why = "a new link needed its place and it had not joined";
+        if (perHost != 0) {
+            victim = std::find_if(open.begin(), open.end(), [&](const IncomingLink& link) {
+                const uint32_t of = link.address.binaryAddress;
+                return !link.joining && unjoined[of] + (of == host ? 1 : 0) > perHost;
+            });
+            kind = "idle link";
+            why = joinRule ? "its host holds too many links that have not joined"
+                           : "its host holds too many links that sent nothing";
+        }
+        if (victim == open.end() && joinRule) {
+            victim = std::find_if(open.begin(), open.end(), [](const IncomingLink& link) { return !link.joining; });
+            kind = "gave way";
+            why = "a new link needed its place and it had not joined";
+        }
+        if (victim == open.end()) {
+            return false;
+        }
+        LogRemote({victim->address.binaryAddress, 0}, kind,
+                  [&] { return FormatText("closed the link from %s: %s", victim->address.ToString().c_str(), why); });
+        close.push_back(victim->address);
+        open.erase(victim);
+        systems -= systems > 0 ? 1 : 0;
     }
     return true;
 }

@@ -85,7 +85,8 @@ public:
     bool Send(const uint8_t* data, size_t size, PacketPriority priority, PacketReliability reliability,
               int channel, const SystemAddress& address, bool broadcast);
 
-    void SetMaximumIncomingConnections(unsigned count) { m_MaxIncoming = count; }
+    // A back-end whose tables are sized by it grows them as the count is raised after start.
+    virtual void SetMaximumIncomingConnections(unsigned count) { m_MaxIncoming = count; }
     unsigned GetMaximumIncomingConnections() const { return m_MaxIncoming.load(); }
     // Incoming links of one host that have sent nothing since their hello: a hello past this
     // many closes the host's oldest such link first, so that links which say nothing cannot
@@ -103,8 +104,9 @@ public:
         m_JoinMessageId = joinMessageId;
     }
     // Closes an accepted link whose join the application cannot take, telling the other side
-    // there was no free place (it hears NoFreeIncomingConnections, not a disconnection).
-    virtual void RefuseConnection(const SystemAddress& address) = 0;
+    // why it was not let in (it hears `notice`: NoFreeIncomingConnections, or
+    // ConnectionAttemptFailed for a join that never came), never a disconnection.
+    virtual void RefuseConnection(const SystemAddress& address, uint8_t notice = NoFreeIncomingConnections) = 0;
     void SetIncomingPassword(const char* data, int length);
     // Copies at most *length bytes into data (when given) and sets *length to the full length.
     void GetIncomingPassword(char* data, int* length) const;
@@ -175,12 +177,17 @@ protected:
     struct IncomingLink {
         SystemAddress address;
         uint64_t acceptOrder = 0;
-        // Sent the join message (or, without the join rule, anything at all).
+        // Sent the join message (or, without the join rule, anything at all): it does not give way.
         bool joining = false;
+        // The application has read that join: a player's place. Joins still queued (a paused
+        // queue) are not players yet, so that one count of players, the application's, decides.
+        bool joined = false;
     };
     // The join rule for a hello from `host`: fills `close` with the links that must give way
     // (logged once per host and kind), and is false when the hello must be refused. `systems`
-    // counts every connected system against `maxSystems`.
+    // counts the connected incoming systems against `maxSystems`. Nothing gives way while there
+    // is room, so several players behind one address all join; when room is needed, a host past
+    // the per-host cap gives way first.
     bool AdmitHello(const std::vector<IncomingLink>& links, uint32_t host, unsigned systems, unsigned maxSystems,
                     std::vector<SystemAddress>& close);
     // Whether a frame marks its link as joining.

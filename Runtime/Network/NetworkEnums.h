@@ -17,6 +17,9 @@ enum : uint8_t {
     ProxyToClient = 134,
     ProxyDelivery = 135,
     ProxyServerHello = 136,
+    // Server to a relayed client through the proxy: its join is refused, with the reason
+    // ("NetworkConnectionError", 8 bits), as a direct client hears the kit's refusal.
+    ProxiedRefusal = 137,
     MasterRowId = 200,
     MasterRedirect = 201,
     MasterText = 202,

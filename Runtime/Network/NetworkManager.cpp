@@ -549,12 +549,29 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
         case NetMsg::ClientHello:
             ClientRequestsInit(packet, nullptr);
             return;
+        case NetMsg::ProxiedRefusal:
+            ProcessProxiedRefusal(packet);
+            return;
         default:
             static const NetKit::ByteKinds kUnhandled("unhandled message");
             LogRefusal(sender, kUnhandled[id],
                        [&] { return FormatString("Unhandled message %d from %s", id, senderText.c_str()); });
             return;
     }
+}
+
+void NetworkManager::ProcessProxiedRefusal(const NetKit::Packet& packet) {
+    // Only a client joining through its proxy hears it, and only before it joined.
+    if (!m_UseProxy || IsClient() || IsServer() || packet.systemAddress != m_ProxyAddress || packet.length != 2 ||
+        packet.data[1] != static_cast<uint8_t>(kTooManyConnectedPlayers)) {
+        LogRefusal(packet.systemAddress, "proxied refusal",
+                   FormatString("Network: ignored a refusal from %s that is not its proxy's for a join",
+                                packet.systemAddress.ToString().c_str()));
+        return;
+    }
+    NetworkError("The system we attempted to connect to is not accepting new connections.");
+    m_Peer->CloseConnection(m_ProxyAddress, true);
+    SendMessageToEveryone(kFailedToConnect, kTooManyConnectedPlayers);
 }
 
 void NetworkManager::ProcessDisconnect(const NetKit::Packet& packet, uint8_t id) {
@@ -628,10 +645,11 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     if (!in.IgnoreBits(8) || !in.ReadU32(version)) {
         LogRefusal(packet.systemAddress, "malformed hello",
                    [&] { return FormatString("Malformed connect request from %s", address.ToString().c_str()); });
-        // The kit counts a link that sent a join as a player's: one that cannot join goes.
+        // The kit counts a link that sent a join as a player's: one that cannot join goes, and
+        // its player hears that the connect failed, not that a server it never joined left.
         if (relayedAddress == nullptr) {
             ForgetUnjoinedLink(address);
-            m_Peer->CloseConnection(address, true);
+            m_Peer->RefuseConnection(address, NetKit::ConnectionAttemptFailed);
             ReportRefusalCounts(address);
         }
         return;
@@ -641,6 +659,13 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     if (IsServerFull()) {
         if (relayedAddress != nullptr) {
             LogRefusal(packet.systemAddress, "full", "Network: refused a relayed player: the server is full");
+            // It has no kit link of its own to hear the refusal on: the proxy carries it.
+            m_Stream.Reset();
+            m_Stream.WriteU8(NetMsg::ProxyToClient);
+            NetKit::WriteAddress(address, m_Stream);
+            m_Stream.WriteU8(NetMsg::ProxiedRefusal);
+            m_Stream.WriteU8(static_cast<uint8_t>(kTooManyConnectedPlayers));
+            m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, packet.systemAddress, false);
             return;
         }
         LogRefusal(address, "full", [&] {
@@ -1018,7 +1043,8 @@ void NetworkManager::ExpireUnjoinedLinks() {
             return FormatString("Network: closed the link from %s: it did not join within %g s",
                                 address.ToString().c_str(), static_cast<double>(m_Limits.joinTimeoutMs) / 1000.0);
         });
-        m_Peer->CloseConnection(address, true);
+        // It never joined: a refusal, as for any link closed before its join.
+        m_Peer->RefuseConnection(address, NetKit::ConnectionAttemptFailed);
         ReportRefusalCounts(address);
     }
 }

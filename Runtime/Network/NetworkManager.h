@@ -293,6 +293,7 @@ private:
     bool ProcessServiceConnected(const NetKit::Packet& packet);
     void ProcessNatResult(const NetKit::Packet& packet, uint8_t id);
     void ProcessProxyServerHello(const NetKit::Packet& packet);
+    void ProcessProxiedRefusal(const NetKit::Packet& packet);
     void ProcessProxyDelivery(const NetKit::Packet& packet);
     bool IsFromActiveProxy(const NetKit::SystemAddress& sender) const;
     // An unset address is looked up from the host name, keeping its port; a failure is reported.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace NetKit {
 
@@ -15,8 +16,17 @@ namespace {
 constexpr size_t kChannels = 2;
 // The disconnect data that tells a notified close from a lost connection.
 constexpr enet_uint32 kNotifiedClose = 1;
-// The disconnect data of an accepted link whose join found no free place.
+// The disconnect data of a link closed before it joined: its join found no free place (or it
+// gave way to one that needed it), or its join never came.
 constexpr enet_uint32 kRefusedNoPlace = 2;
+constexpr enet_uint32 kRefusedAttemptFailed = 3;
+// The peer's own connections (master server, facilitator or proxy) beside its incoming ones.
+constexpr unsigned kOwnPlaces = 2;
+constexpr uint8_t kChallengeMagic[4] = {'N', 'K', 'C', 'H'};
+// Magic, the connect's id, the token.
+constexpr size_t kChallengeSize = 12;
+// Tokens carry the time in slots of this many milliseconds, the slot's low byte beside the mac.
+constexpr uint64_t kTokenSlotMs = 32;
 constexpr uint8_t kPingMagic[4] = {'N', 'K', 'P', 'I'};
 constexpr uint8_t kPongMagic[4] = {'N', 'K', 'P', 'O'};
 constexpr size_t kPingSize = 12;
@@ -26,6 +36,104 @@ constexpr enet_uint32 kTimeoutMaximumMs = 5000;
 
 // The peer whose host is being serviced on this thread, for ENet's intercept callback.
 thread_local EnetPeer* t_ServicingPeer = nullptr;
+
+uint64_t RotateLeft(uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
+
+// SipHash-2-4 of a few bytes under a 128-bit key: a token a source cannot make without the key.
+uint64_t SipHash(const uint64_t key[2], const uint8_t* data, size_t size) {
+    uint64_t v0 = 0x736f6d6570736575ull ^ key[0];
+    uint64_t v1 = 0x646f72616e646f6dull ^ key[1];
+    uint64_t v2 = 0x6c7967656e657261ull ^ key[0];
+    uint64_t v3 = 0x7465646279746573ull ^ key[1];
+    const auto round = [&]() {
+        v0 += v1; v1 = RotateLeft(v1, 13); v1 ^= v0; v0 = RotateLeft(v0, 32);
+        v2 += v3; v3 = RotateLeft(v3, 16); v3 ^= v2;
+        v0 += v3; v3 = RotateLeft(v3, 21); v3 ^= v0;
+        v2 += v1; v1 = RotateLeft(v1, 17); v1 ^= v2; v2 = RotateLeft(v2, 32);
+    };
+    const auto word = [&](uint64_t m) {
+        v3 ^= m;
+        round();
+        round();
+        v0 ^= m;
+    };
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t m = 0;
+        for (int i = 7; i >= 0; --i) m = (m << 8) | data[at + static_cast<size_t>(i)];
+        word(m);
+    }
+    uint64_t last = static_cast<uint64_t>(size) << 56;
+    for (size_t i = 0; at + i < size; ++i) last |= static_cast<uint64_t>(data[at + i]) << (8 * i);
+    word(last);
+    v2 ^= 0xff;
+    for (int i = 0; i < 4; ++i) round();
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
+void WriteBigEndian32(uint8_t* bytes, uint32_t value) {
+    bytes[0] = static_cast<uint8_t>(value >> 24);
+    bytes[1] = static_cast<uint8_t>(value >> 16);
+    bytes[2] = static_cast<uint8_t>(value >> 8);
+    bytes[3] = static_cast<uint8_t>(value);
+}
+
+uint32_t ReadBigEndian32(const uint8_t* bytes);
+
+// A datagram for no peer whose first command is a connect (ENet takes a connect only so); its
+// id and the data it carries, where a kit client puts its token.
+bool ReadPeerlessConnect(const uint8_t* data, size_t size, uint32_t& connectID, uint32_t& token) {
+    if (size < 2) {
+        return false;
+    }
+    const uint16_t header = static_cast<uint16_t>(data[0] << 8 | data[1]);
+    const unsigned peerID = header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if ((header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0 || peerID != ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+        return false;
+    }
+    const size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+    if (at + sizeof(ENetProtocolConnect) > size ||
+        (data[at] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
+        return false;
+    }
+    // ENet sends the connect's id in its own byte order, as it compares it.
+    std::memcpy(&connectID, data + at + offsetof(ENetProtocolConnect, connectID), sizeof(connectID));
+    token = ReadBigEndian32(data + at + offsetof(ENetProtocolConnect, data));
+    return true;
+}
+
+bool ReadChallenge(const uint8_t* data, size_t size, uint32_t& connectID, uint32_t& token) {
+    if (size != kChallengeSize || std::memcmp(data, kChallengeMagic, sizeof(kChallengeMagic)) != 0) {
+        return false;
+    }
+    std::memcpy(&connectID, data + 4, sizeof(connectID));
+    token = ReadBigEndian32(data + 8);
+    return true;
+}
+
+// The host's peer that sent the connect a challenge answers: still connecting, to that address.
+ENetPeer* ChallengedPeer(ENetHost* host, uint32_t connectID) {
+    for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+        if (peer->state == ENET_PEER_STATE_CONNECTING && peer->connectID == connectID &&
+            peer->address.host == host->receivedAddress.host && peer->address.port == host->receivedAddress.port) {
+            return peer;
+        }
+    }
+    return nullptr;
+}
+
+// The connect made again, carrying the token; ENet's own retries then carry it too.
+ENetPeer* ConnectWithToken(ENetHost* host, ENetPeer* peer, uint32_t token) {
+    const ENetAddress address = peer->address;
+    const size_t channels = peer->channelCount != 0 ? peer->channelCount : kChannels;
+    enet_peer_reset(peer);
+    return enet_host_connect(host, &address, channels, token);
+}
+
+uint64_t ClosingBound(const ENetPeer* peer) {
+    const uint64_t trips = 4 * static_cast<uint64_t>(peer->roundTripTime);
+    return std::min(std::max(trips, EnetPeer::kClosingMinimumMs), EnetPeer::kClosingMaximumMs);
+}
 
 int ENET_CALLBACK InterceptRaw(ENetHost* host, ENetEvent*) {
     return t_ServicingPeer != nullptr ? t_ServicingPeer->InterceptDatagram(host) : 0;
@@ -131,11 +239,17 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     address.host = ENET_HOST_ANY;
     address.port = localPort;
     // Half-open links and handshakes take host slots of their own: they must not hold a system's.
-    ENetHost* host = enet_host_create(&address, maxSystems + 1 + kHandshakePlaces, kChannels, 0, 0);
+    // The table is made with room to grow, for a maximum raised after start.
+    const size_t slots = std::min<size_t>(maxSystems + 1 + kHandshakePlaces, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    const size_t allocated = std::min<size_t>(slots + kSpareSlots, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    ENetHost* host = enet_host_create(&address, allocated, kChannels, 0, 0);
     if (host == nullptr) {
         LogKitError("could not open a socket on port %u", localPort);
         return false;
     }
+    host->peerCount = slots;
+    m_SlotsAllocated = allocated;
+    m_BaseSlots = slots;
     host->intercept = InterceptRaw;
     host->maximumPacketSize = m_MaxPacketBytes;
     host->maximumWaitingData = 4 * m_MaxPacketBytes;
@@ -144,6 +258,10 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     m_LocalPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : localPort;
     m_SleepMs = threadSleepMs < 0 ? 0 : threadSleepMs;
     NewGuid();
+    std::random_device device;
+    for (uint64_t& word : m_Secret) {
+        word = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Host = host;
@@ -190,7 +308,10 @@ void EnetPeer::Shutdown(unsigned blockMs) {
     }
     m_Links.clear();
     m_Handshakes.clear();
+    m_Closing.clear();
+    m_VerifiedTrips.clear();
     DropQueued(m_Received, nullptr);
+    m_Host->peerCount = m_SlotsAllocated;
     enet_host_destroy(m_Host);
     m_Host = nullptr;
 }
@@ -206,6 +327,9 @@ bool EnetPeer::Connect(const std::string& host, uint16_t port, const char* passw
         QueueNotice(AlreadyConnected, target);
         return true;
     }
+    // The peer's own connections keep their places: a table full of links that have not
+    // joined makes room for them.
+    MakeRoomForConnect(0);
     const ENetAddress address = ToEnet(target);
     ENetPeer* peer = enet_host_connect(m_Host, &address, kChannels, 0);
     if (peer == nullptr) {
@@ -238,21 +362,157 @@ void EnetPeer::CloseConnection(const SystemAddress& address, bool notify) {
     }
     if (notify) {
         enet_peer_disconnect(found->second.peer, kNotifiedClose);
+        StartClosing(found->second.peer, address);
     } else {
         enet_peer_reset(found->second.peer);
     }
     m_Links.erase(found);
 }
 
-void EnetPeer::RefuseConnection(const SystemAddress& address) {
+void EnetPeer::RefuseConnection(const SystemAddress& address, uint8_t notice) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     DropQueued(m_Received, &address);
     const auto found = m_Links.find(address);
     if (found == m_Links.end()) {
         return;
     }
-    enet_peer_disconnect(found->second.peer, kRefusedNoPlace);
+    enet_peer_disconnect(found->second.peer,
+                         notice == ConnectionAttemptFailed ? kRefusedAttemptFailed : kRefusedNoPlace);
+    StartClosing(found->second.peer, address);
     m_Links.erase(found);
+}
+
+void EnetPeer::SetMaximumIncomingConnections(unsigned count) {
+    NetPeer::SetMaximumIncomingConnections(count);
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Host == nullptr) {
+        return;
+    }
+    // One count decides: the systems and ENet's table follow the players' places.
+    const unsigned systems = count + m_UnjoinedPlaces.load() + kOwnPlaces;
+    m_MaxSystems = std::max(m_MaxSystems, systems);
+    const size_t wanted = std::max<size_t>(m_Host->peerCount, static_cast<size_t>(m_MaxSystems) + 1 + kHandshakePlaces);
+    if (wanted > m_SlotsAllocated) {
+        LogKitError("cannot take %u connections after start: room for %zu slots", count, m_SlotsAllocated);
+    }
+    m_Host->peerCount = std::min(wanted, m_SlotsAllocated);
+}
+
+size_t EnetPeer::GetSlotCount() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Host != nullptr ? m_Host->peerCount : 0;
+}
+
+size_t EnetPeer::GetClosingCount() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Closing.size();
+}
+
+uint32_t EnetPeer::TokenFor(const SystemAddress& address) const {
+    return Token(address, NetKit::GetTime() / kTokenSlotMs);
+}
+
+void EnetPeer::ServiceNow() {
+    if (IsActive()) {
+        ServiceOnce();
+    }
+}
+
+uint32_t EnetPeer::Token(const SystemAddress& address, uint64_t slot) const {
+    uint8_t bytes[14];
+    WriteBigEndian32(bytes, address.binaryAddress);
+    bytes[4] = static_cast<uint8_t>(address.port >> 8);
+    bytes[5] = static_cast<uint8_t>(address.port);
+    for (int i = 0; i < 8; ++i) {
+        bytes[6 + i] = static_cast<uint8_t>(slot >> (8 * i));
+    }
+    const uint32_t token = static_cast<uint32_t>(SipHash(m_Secret, bytes, sizeof(bytes)) & 0xFFFFFF) << 8 |
+                           static_cast<uint32_t>(slot & 0xFF);
+    // A connect with no token carries 0.
+    return token != 0 ? token : 0x100;
+}
+
+bool EnetPeer::TokenIsValid(const SystemAddress& address, uint32_t token, uint64_t now, uint64_t& tripMs) const {
+    const uint64_t slot = now / kTokenSlotMs;
+    const uint64_t age = (slot - (token & 0xFF)) & 0xFF;
+    if (age * kTokenSlotMs > kTokenLifetimeMs || age > slot || Token(address, slot - age) != token) {
+        return false;
+    }
+    tripMs = age * kTokenSlotMs;
+    return true;
+}
+
+int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t token) {
+    const SystemAddress from = FromEnet(host->receivedAddress);
+    // A retry of a connect ENet has taken: ENet knows it for one.
+    for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+        if (peer->state != ENET_PEER_STATE_DISCONNECTED && peer->connectID == connectID &&
+            peer->address.host == host->receivedAddress.host && peer->address.port == host->receivedAddress.port) {
+            return 0;
+        }
+    }
+    uint64_t trip = 0;
+    if (!TokenIsValid(from, token, NetKit::GetTime(), trip)) {
+        // Nothing is kept: a forged source holds no slot whatever its rate.
+        uint8_t reply[kChallengeSize];
+        std::memcpy(reply, kChallengeMagic, sizeof(kChallengeMagic));
+        std::memcpy(reply + 4, &connectID, sizeof(connectID));
+        WriteBigEndian32(reply + 8, Token(from, NetKit::GetTime() / kTokenSlotMs));
+        ENetBuffer buffer;
+        buffer.data = reply;
+        buffer.dataLength = sizeof(reply);
+        enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+        ++m_Challenges;
+        return 1;
+    }
+    if (!MakeRoomForConnect(from.binaryAddress)) {
+        return 1;
+    }
+    if (m_VerifiedTrips.size() >= 64) {
+        m_VerifiedTrips.clear();
+    }
+    m_VerifiedTrips[from] = trip;
+    return 0;
+}
+
+void EnetPeer::AnswerOwnChallenge(ENetHost* host) {
+    uint32_t connectID = 0;
+    uint32_t token = 0;
+    if (!ReadChallenge(host->receivedData, host->receivedDataLength, connectID, token)) {
+        return;
+    }
+    ENetPeer* peer = ChallengedPeer(host, connectID);
+    const auto found = m_Links.find(FromEnet(host->receivedAddress));
+    if (peer == nullptr || found == m_Links.end() || found->second.peer != peer || found->second.incoming ||
+        found->second.state != LinkState::Connecting) {
+        return;
+    }
+    Link& link = found->second;
+    if (++link.challengesAnswered > kMaxChallengeAnswers) {
+        enet_peer_reset(peer);
+        QueueNotice(ConnectionAttemptFailed, found->first);
+        m_Links.erase(found);
+        return;
+    }
+    link.peer = ConnectWithToken(host, peer, token);
+    if (link.peer == nullptr) {
+        QueueNotice(ConnectionAttemptFailed, found->first);
+        m_Links.erase(found);
+        return;
+    }
+    enet_peer_timeout(link.peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+}
+
+int EnetPeer::AnswerChallenge(ENetHost* host, ENetEvent*) {
+    uint32_t connectID = 0;
+    uint32_t token = 0;
+    if (!ReadChallenge(host->receivedData, host->receivedDataLength, connectID, token)) {
+        return 0;
+    }
+    if (ENetPeer* peer = ChallengedPeer(host, connectID)) {
+        ConnectWithToken(host, peer, token);
+    }
+    return 1;
 }
 
 bool EnetPeer::Ping(const std::string& host, uint16_t port) {
@@ -285,11 +545,14 @@ int EnetPeer::InterceptDatagram(ENetHost* host) {
         });
         return 0;
     }
-    if (size >= 2 && (ReadBigEndian16(data) & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) == 0) {
-        const size_t at = (ReadBigEndian16(data) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
-        if (at < size && (data[at] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT) {
-            MakeRoomForConnect();
-        }
+    uint32_t connectID = 0;
+    uint32_t token = 0;
+    if (ReadPeerlessConnect(data, size, connectID, token)) {
+        return InterceptConnect(host, connectID, token);
+    }
+    if (size == kChallengeSize && std::memcmp(data, kChallengeMagic, sizeof(kChallengeMagic)) == 0) {
+        AnswerOwnChallenge(host);
+        return 1;
     }
     if (size < sizeof(kPingMagic)) {
         return 0;
@@ -421,6 +684,10 @@ Packet* EnetPeer::PopReceived() {
             // the address may still be queued.
             const size_t cost = packet->length + kQueuedPacketCost;
             found->second.unreadBytes -= std::min(found->second.unreadBytes, cost);
+            // A player from when the application reads its join, not when it arrives.
+            if (found->second.incoming && found->second.joining && IsJoinFrame(packet->data, packet->length)) {
+                found->second.joined = true;
+            }
         }
     }
     return packet;
@@ -440,20 +707,49 @@ void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const Ne
     QueuePacket(&notice, 1, sender, guid, true);
 }
 
-unsigned EnetPeer::HalfOpenCount(uint32_t host) const {
+unsigned EnetPeer::UnjoinedSlotsOf(uint32_t host) const {
     unsigned count = 0;
     for (const auto& entry : m_Links) {
-        count += entry.first.binaryAddress == host && entry.second.state == LinkState::AwaitingHello ? 1 : 0;
+        count += entry.first.binaryAddress == host && entry.second.incoming && !entry.second.joining ? 1 : 0;
+    }
+    for (const auto& entry : m_Handshakes) {
+        count += entry.first->address.host == host ? 1 : 0;
+    }
+    for (const auto& entry : m_Closing) {
+        count += entry.second.address.binaryAddress == host ? 1 : 0;
     }
     return count;
 }
 
-unsigned EnetPeer::ConnectedCount() const {
-    unsigned count = 0;
-    for (const auto& entry : m_Links) {
-        count += entry.second.state == LinkState::Connected ? 1 : 0;
+bool EnetPeer::HasFreeSlot() const {
+    for (const ENetPeer* peer = m_Host->peers; peer < m_Host->peers + m_Host->peerCount; ++peer) {
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
+            return true;
+        }
     }
-    return count;
+    return false;
+}
+
+void EnetPeer::StartClosing(ENetPeer* peer, const SystemAddress& address) {
+    m_Handshakes.erase(peer);
+    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime() + ClosingBound(peer)};
+}
+
+void EnetPeer::TrackClosing(uint64_t now) {
+    for (auto it = m_Closing.begin(); it != m_Closing.end();) {
+        ENetPeer* peer = it->first;
+        // Done, or its slot already taken again by a new link.
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer->connectID != it->second.connectID) {
+            it = m_Closing.erase(it);
+            continue;
+        }
+        if (now >= it->second.deadline) {
+            enet_peer_reset(peer);
+            it = m_Closing.erase(it);
+            continue;
+        }
+        ++it;
+    }
 }
 
 void EnetPeer::ServiceLoop() {
@@ -471,6 +767,7 @@ void EnetPeer::ServiceOnce() {
     }
     const uint64_t now = NetKit::GetTime();
     TrackHandshakes(now);
+    TrackClosing(now);
     for (auto it = m_Links.begin(); it != m_Links.end();) {
         if (it->second.state == LinkState::Connecting && now >= it->second.deadline) {
             enet_peer_reset(it->second.peer);
@@ -483,7 +780,7 @@ void EnetPeer::ServiceOnce() {
                 return FormatText("closed the link from %s: no hello within %g s", it->first.ToString().c_str(),
                                   static_cast<double>(m_HelloTimeoutMs) / 1000.0);
             });
-            enet_peer_disconnect_now(it->second.peer, 0);
+            enet_peer_disconnect_now(it->second.peer, kRefusedAttemptFailed);
             it = m_Links.erase(it);
             continue;
         }
@@ -508,8 +805,14 @@ void EnetPeer::TrackHandshakes(uint64_t now) {
         }
         const auto found = m_Handshakes.find(peer);
         if (found == m_Handshakes.end() || found->second.connectID != peer->connectID) {
-            m_Handshakes[peer] = {peer->connectID, now};
-        } else if (now - found->second.seen >= m_HandshakeTimeoutMs) {
+            // Its deadline follows the round trip its token measured.
+            const auto trip = m_VerifiedTrips.find(FromEnet(peer->address));
+            const uint64_t tripMs = trip != m_VerifiedTrips.end() ? trip->second : 0;
+            if (trip != m_VerifiedTrips.end()) {
+                m_VerifiedTrips.erase(trip);
+            }
+            m_Handshakes[peer] = {peer->connectID, now, m_HandshakeTimeoutMs + 4 * tripMs};
+        } else if (now - found->second.seen >= found->second.timeoutMs) {
             DropHandshake(peer, "it was not finished in time");
         }
     }
@@ -525,42 +828,66 @@ void EnetPeer::DropHandshake(ENetPeer* peer, const char* why) {
     enet_peer_reset(peer);
 }
 
-void EnetPeer::MakeRoomForConnect() {
-    for (ENetPeer* peer = m_Host->peers; peer < m_Host->peers + m_Host->peerCount; ++peer) {
-        if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
-            return;
+bool EnetPeer::MakeRoomForConnect(uint32_t host) {
+    if (HasFreeSlot()) {
+        return true;
+    }
+    const uint64_t now = NetKit::GetTime();
+    TrackHandshakes(now);
+    TrackClosing(now);
+    if (HasFreeSlot()) {
+        return true;
+    }
+    // Every slot is counted: a link already closed gives its slot back first.
+    auto closing = m_Closing.end();
+    for (auto it = m_Closing.begin(); it != m_Closing.end(); ++it) {
+        if (closing == m_Closing.end() || it->second.deadline < closing->second.deadline) {
+            closing = it;
         }
     }
-    TrackHandshakes(NetKit::GetTime());
-    // The oldest half-open one gives way: a handshake, or a link that has not said hello.
-    ENetPeer* oldest = nullptr;
-    uint64_t oldestSeen = UINT64_MAX;
-    for (const auto& entry : m_Handshakes) {
-        if (entry.second.seen < oldestSeen) {
-            oldest = entry.first;
-            oldestSeen = entry.second.seen;
+    if (closing != m_Closing.end()) {
+        enet_peer_reset(closing->first);
+        m_Closing.erase(closing);
+        return true;
+    }
+    // Then the oldest half-open one, a handshake or a link that has not said hello; of a host
+    // past its cap (the new connect counted) first.
+    const auto overCap = [&](uint32_t of) { return UnjoinedSlotsOf(of) + (of == host ? 1 : 0) > kMaxHalfOpenPerHost; };
+    for (const bool capped : {true, false}) {
+        ENetPeer* oldest = nullptr;
+        uint64_t oldestSeen = UINT64_MAX;
+        for (const auto& entry : m_Handshakes) {
+            if (entry.second.seen < oldestSeen && (!capped || overCap(entry.first->address.host))) {
+                oldest = entry.first;
+                oldestSeen = entry.second.seen;
+            }
+        }
+        auto oldestLink = m_Links.end();
+        for (auto it = m_Links.begin(); it != m_Links.end(); ++it) {
+            const uint64_t since = it->second.acceptedAt;
+            if (it->second.state == LinkState::AwaitingHello && since < oldestSeen &&
+                (!capped || overCap(it->first.binaryAddress))) {
+                oldestLink = it;
+                oldestSeen = since;
+            }
+        }
+        if (oldestLink != m_Links.end()) {
+            ++m_DroppedHandshakes;
+            LogRemote({oldestLink->first.binaryAddress, 0}, "half-open", [&] {
+                return FormatText("refused a link from %s: too many half-open links",
+                                  oldestLink->first.ToString().c_str());
+            });
+            // It never joined: it hears there was no place, not a lost connection.
+            enet_peer_disconnect_now(oldestLink->second.peer, kRefusedNoPlace);
+            m_Links.erase(oldestLink);
+            return true;
+        }
+        if (oldest != nullptr) {
+            DropHandshake(oldest, "a new connect needed its place");
+            return true;
         }
     }
-    auto oldestLink = m_Links.end();
-    for (auto it = m_Links.begin(); it != m_Links.end(); ++it) {
-        const uint64_t since = it->second.deadline - m_HelloTimeoutMs;
-        if (it->second.state == LinkState::AwaitingHello && since < oldestSeen) {
-            oldestLink = it;
-            oldestSeen = since;
-        }
-    }
-    if (oldestLink != m_Links.end()) {
-        ++m_DroppedHandshakes;
-        LogRemote({oldestLink->first.binaryAddress, 0}, "half-open", [&] {
-            return FormatText("refused a link from %s: too many half-open links", oldestLink->first.ToString().c_str());
-        });
-        enet_peer_disconnect_now(oldestLink->second.peer, 0);
-        m_Links.erase(oldestLink);
-        return;
-    }
-    if (oldest != nullptr) {
-        DropHandshake(oldest, "a new connect needed its place");
-    }
+    return false;
 }
 
 void EnetPeer::HandleEvent(const ENetEvent& event) {
@@ -581,6 +908,7 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
                 SendKitFrame(event.peer, frame);
                 return;
             }
+            m_Closing.erase(event.peer);
             if (found == m_Links.end()) {
                 AcceptIncoming(from, event.peer);
             } else if (found->second.peer != event.peer) {
@@ -596,13 +924,14 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
             enet_packet_destroy(event.packet);
             return;
         case ENET_EVENT_TYPE_DISCONNECT:
+            m_Closing.erase(event.peer);
             if (found == m_Links.end() || found->second.peer != event.peer) {
                 return;
             }
-            if (found->second.state == LinkState::Connected && !found->second.incoming &&
-                event.data == kRefusedNoPlace) {
-                // Accepted, then refused at the join: to this side it is a full server.
-                QueueNotice(NoFreeIncomingConnections, from);
+            if (found->second.state != LinkState::AwaitingHello && !found->second.incoming &&
+                (event.data == kRefusedNoPlace || event.data == kRefusedAttemptFailed)) {
+                // Closed before it joined: to this side the connect failed, and why.
+                QueueNotice(event.data == kRefusedNoPlace ? NoFreeIncomingConnections : ConnectionAttemptFailed, from);
             } else if (found->second.state == LinkState::Connected) {
                 QueueNotice(event.data == kNotifiedClose ? DisconnectionNotification : ConnectionLost, from,
                             found->second.guid);
@@ -617,28 +946,16 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
 }
 
 void EnetPeer::AcceptIncoming(const SystemAddress& from, ENetPeer* peer) {
-    // The oldest gives way: an honest peer behind the same address says hello at once, so its
-    // link is seldom the oldest one still waiting.
-    while (HalfOpenCount(from.binaryAddress) >= kMaxHalfOpenPerHost) {
-        auto oldest = m_Links.end();
-        for (auto it = m_Links.begin(); it != m_Links.end(); ++it) {
-            if (it->first.binaryAddress == from.binaryAddress && it->second.state == LinkState::AwaitingHello &&
-                (oldest == m_Links.end() || it->second.deadline < oldest->second.deadline)) {
-                oldest = it;
-            }
-        }
-        LogRemote({from.binaryAddress, 0}, "half-open", [&] {
-            return FormatText("refused a link from %s: too many half-open links", oldest->first.ToString().c_str());
-        });
-        enet_peer_disconnect_now(oldest->second.peer, 0);
-        m_Links.erase(oldest);
-    }
+    // No cap per host here: several players behind one address all come in while there is
+    // room, and a host past its cap gives way first when a connect needs a slot.
     enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
     Link& link = m_Links[from];
     link.peer = peer;
     link.state = LinkState::AwaitingHello;
     link.incoming = true;
-    link.deadline = NetKit::GetTime() + m_HelloTimeoutMs;
+    // Its hello takes a round trip or more to come.
+    link.acceptedAt = NetKit::GetTime();
+    link.deadline = link.acceptedAt + m_HelloTimeoutMs + 4 * static_cast<uint64_t>(peer->roundTripTime);
 }
 
 void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t* data, size_t size) {
@@ -713,11 +1030,12 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
     std::vector<IncomingLink> links;
     for (const auto& entry : m_Links) {
         if (entry.second.incoming && entry.second.state == LinkState::Connected) {
-            links.push_back({entry.first, entry.second.acceptOrder, entry.second.joining});
+            links.push_back({entry.first, entry.second.acceptOrder, entry.second.joining, entry.second.joined});
         }
     }
     std::vector<SystemAddress> close;
-    const bool admitted = AdmitHello(links, from.binaryAddress, ConnectedCount(), m_MaxSystems, close);
+    const bool admitted =
+        AdmitHello(links, from.binaryAddress, static_cast<unsigned>(links.size()), m_MaxSystems, close);
     for (const SystemAddress& closed : close) {
         CloseGivenWay(closed);
     }
@@ -747,7 +1065,9 @@ void EnetPeer::CloseGivenWay(const SystemAddress& address) {
         return;
     }
     const NetGuid guid = found->second.guid;
-    enet_peer_disconnect_now(found->second.peer, 0);
+    // It never joined: its player hears there was no place, and its slot is counted until then.
+    enet_peer_disconnect(found->second.peer, kRefusedNoPlace);
+    StartClosing(found->second.peer, address);
     m_Links.erase(found);
     // Its frames go; what the kit said of the link (its arrival) stays before the loss.
     DropQueued(m_Received, &address, true);
@@ -760,6 +1080,7 @@ void EnetPeer::Refuse(const SystemAddress& from, Link& link, uint8_t notice) {
     frame.WriteU8(notice);
     SendKitFrame(link.peer, frame);
     enet_peer_disconnect_later(link.peer, 0);
+    StartClosing(link.peer, from);
     m_Links.erase(from);
 }
 

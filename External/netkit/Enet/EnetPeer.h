@@ -28,7 +28,21 @@ public:
     // given up after the deadline, and when a connect finds no free slot the oldest half-open
     // one (a handshake, or a link awaiting its hello) gives way.
     static constexpr unsigned kHandshakePlaces = 8;
+    // A handshake's deadline: this, plus four of the round trips its token measured.
     static constexpr uint64_t kHandshakeTimeoutMs = 1000;
+    // A connect that carries no valid token is answered with one (the challenge: magic, the
+    // connect's id and the token, smaller than the connect) and holds nothing: a token is made
+    // from a secret, the source address and the time, so only a source that hears it can
+    // return it. A token is good for this long.
+    static constexpr uint64_t kTokenLifetimeMs = 4000;
+    // Challenges one connect of this peer answers; a peer that asks for more is not a server.
+    static constexpr unsigned kMaxChallengeAnswers = 8;
+    // A link the kit closes keeps its slot until its refusal is through (four round trips,
+    // within these bounds), then it is reset; meanwhile it counts against its host.
+    static constexpr uint64_t kClosingMinimumMs = 250;
+    static constexpr uint64_t kClosingMaximumMs = 2000;
+    // Room the host's table has to grow into when the maximum connections are raised after start.
+    static constexpr unsigned kSpareSlots = 256;
     // The largest packet a peer may send or receive; ENet drops a larger one unassembled.
     static constexpr size_t kMaxPacketBytes = 1024 * 1024;
     // What one peer's partly assembled and undelivered packets may hold at once.
@@ -57,7 +71,8 @@ public:
                  unsigned attempts = 12, unsigned intervalMs = 500) override;
     bool IsConnected(const SystemAddress& address) const override;
     void CloseConnection(const SystemAddress& address, bool notify) override;
-    void RefuseConnection(const SystemAddress& address) override;
+    void RefuseConnection(const SystemAddress& address, uint8_t notice = NoFreeIncomingConnections) override;
+    void SetMaximumIncomingConnections(unsigned count) override;
     bool Ping(const std::string& host, uint16_t port) override;
     int GetAveragePing(const SystemAddress& address) const override;
     SystemAddress GetInternalID() const override;
@@ -72,6 +87,19 @@ public:
     uint64_t GetDroppedHandshakeCount() const { return m_DroppedHandshakes.load(); }
     // Before Startup; a test shows that room is made without the deadline.
     void SetHandshakeTimeout(uint64_t milliseconds) { m_HandshakeTimeoutMs = milliseconds; }
+    // Connects met with a challenge instead of a slot.
+    uint64_t GetChallengeCount() const { return m_Challenges.load(); }
+    // Slots of ENet's table this peer may use now, and the links it closed that still hold one.
+    size_t GetSlotCount() const;
+    size_t GetClosingCount() const;
+    // The token a connect from `address` must carry now, as its challenge would give it.
+    uint32_t TokenFor(const SystemAddress& address) const;
+    // One pass of the service thread's work, for a caller that must know it has run.
+    void ServiceNow();
+
+    // A raw ENet host's intercept that answers a kit server's challenge for the host's
+    // connecting peer (reset, and connected again with the token); 1 for a challenge datagram.
+    static int AnswerChallenge(_ENetHost* host, _ENetEvent* event);
 
 protected:
     bool SendFrame(const uint8_t* data, size_t size, PacketReliability reliability, int channel,
@@ -89,6 +117,7 @@ private:
         SystemAddress seenAs;
         int64_t clockOffset = 0;
         uint64_t deadline = 0;
+        uint64_t acceptedAt = 0;
         uint64_t helloSentAt = 0;
         std::vector<uint8_t> password;
         // Delivered and not yet read, with each packet's cost.
@@ -96,6 +125,16 @@ private:
         // An incoming link's place in the order of accepts, and whether it has sent the join.
         uint64_t acceptOrder = 0;
         bool joining = false;
+        // The application has read its join.
+        bool joined = false;
+        // Challenges this outgoing connect answered.
+        unsigned challengesAnswered = 0;
+    };
+    // A link the kit closed whose slot ENet still holds.
+    struct Closing {
+        SystemAddress address;
+        uint32_t connectID = 0;
+        uint64_t deadline = 0;
     };
 
     void ServiceLoop();
@@ -108,14 +147,20 @@ private:
     void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid,
                      bool notice);
     void QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid = UNASSIGNED_NET_GUID);
-    unsigned ConnectedCount() const;
-    unsigned HalfOpenCount(uint32_t host) const;
     void AcceptIncoming(const SystemAddress& from, _ENetPeer* peer);
     void CloseGivenWay(const SystemAddress& address);
     bool IsHandshake(const _ENetPeer* peer) const;
     void TrackHandshakes(uint64_t now);
     void DropHandshake(_ENetPeer* peer, const char* why);
-    void MakeRoomForConnect();
+    bool MakeRoomForConnect(uint32_t host);
+    bool HasFreeSlot() const;
+    void StartClosing(_ENetPeer* peer, const SystemAddress& address);
+    void TrackClosing(uint64_t now);
+    unsigned UnjoinedSlotsOf(uint32_t host) const;
+    uint32_t Token(const SystemAddress& address, uint64_t slot) const;
+    bool TokenIsValid(const SystemAddress& address, uint32_t token, uint64_t now, uint64_t& tripMs) const;
+    int InterceptConnect(_ENetHost* host, uint32_t connectID, uint32_t token);
+    void AnswerOwnChallenge(_ENetHost* host);
     void StopThread();
 
     mutable std::mutex m_Mutex;
@@ -134,10 +179,18 @@ private:
     struct Handshake {
         uint32_t connectID = 0;
         uint64_t seen = 0;
+        uint64_t timeoutMs = 0;
     };
     std::map<_ENetPeer*, Handshake> m_Handshakes;
     uint64_t m_HandshakeTimeoutMs = kHandshakeTimeoutMs;
     std::atomic<uint64_t> m_DroppedHandshakes{0};
+    std::map<_ENetPeer*, Closing> m_Closing;
+    // Round trips measured by the tokens of connects just let through, for their handshakes.
+    std::map<SystemAddress, uint64_t> m_VerifiedTrips;
+    uint64_t m_Secret[2] = {0, 0};
+    std::atomic<uint64_t> m_Challenges{0};
+    size_t m_SlotsAllocated = 0;
+    size_t m_BaseSlots = 0;
 };
 
 }  // namespace NetKit

@@ -146,6 +146,10 @@ Packet* MemoryPeer::PopReceived() {
     }
     Packet* packet = m_Received.front();
     m_Received.pop_front();
+    if (!packet->kitNotice && IsJoinFrame(packet->data, packet->length)) {
+        const auto found = m_Connections.find(packet->systemAddress);
+        if (found != m_Connections.end() && found->second.incoming) found->second.joined = true;
+    }
     return packet;
 }
 
@@ -171,20 +175,22 @@ void MemoryPeer::CloseGivenWay(const SystemAddress& closed) {
     datagram.kind = MemoryDatagram::Disconnect;
     datagram.from = m_Address;
     datagram.to = closed;
+    // It never joined: it hears that there was no place for it, not a disconnection.
+    datagram.bytes.push_back(NoFreeIncomingConnections);
     m_Network.Transmit(std::move(datagram));
     // Its frames go; its arrival stays queued before the loss.
     DropQueued(m_Received, &closed, true);
     QueueNotice(ConnectionLost, closed);
 }
 
-void MemoryPeer::RefuseConnection(const SystemAddress& address) {
+void MemoryPeer::RefuseConnection(const SystemAddress& address, uint8_t notice) {
     DropQueued(m_Received, &address);
     if (m_Connections.erase(address) == 0) return;
     MemoryDatagram datagram;
     datagram.kind = MemoryDatagram::Disconnect;
     datagram.from = m_Address;
     datagram.to = address;
-    datagram.bytes.push_back(NoFreeIncomingConnections);
+    datagram.bytes.push_back(notice);
     m_Network.Transmit(std::move(datagram));
 }
 
@@ -265,13 +271,12 @@ void MemoryPeer::Deliver(const MemoryDatagram& datagram) {
         case MemoryDatagram::Disconnect: {
             const auto found = m_Connections.find(datagram.from);
             if (found == m_Connections.end()) return;
-            // Accepted, then refused at the join: to this side it is a full server.
+            // Accepted, then refused before it joined: to this side the connect failed.
             const bool refused = !found->second.incoming && datagram.bytes.size() == 1 &&
-                                 datagram.bytes[0] == NoFreeIncomingConnections;
+                                 (datagram.bytes[0] == NoFreeIncomingConnections ||
+                                  datagram.bytes[0] == ConnectionAttemptFailed);
             m_Connections.erase(found);
-            QueueNotice(refused ? static_cast<uint8_t>(NoFreeIncomingConnections)
-                                : static_cast<uint8_t>(DisconnectionNotification),
-                        datagram.from);
+            QueueNotice(refused ? datagram.bytes[0] : static_cast<uint8_t>(DisconnectionNotification), datagram.from);
             return;
         }
         case MemoryDatagram::Control:
@@ -364,10 +369,12 @@ void MemoryPeer::ReceiveHello(const MemoryDatagram& datagram) {
     }
     std::vector<IncomingLink> links;
     for (const auto& entry : m_Connections) {
-        if (entry.second.incoming) links.push_back({entry.first, entry.second.acceptOrder, entry.second.joining});
+        if (entry.second.incoming) {
+            links.push_back({entry.first, entry.second.acceptOrder, entry.second.joining, entry.second.joined});
+        }
     }
     std::vector<SystemAddress> close;
-    const bool admitted = AdmitHello(links, datagram.from.binaryAddress, static_cast<unsigned>(m_Connections.size()),
+    const bool admitted = AdmitHello(links, datagram.from.binaryAddress, static_cast<unsigned>(links.size()),
                                      m_MaxSystems, close);
     for (const SystemAddress& closed : close) CloseGivenWay(closed);
     if (!admitted) {

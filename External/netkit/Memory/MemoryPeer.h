@@ -25,7 +25,7 @@ public:
                  unsigned attempts = 12, unsigned intervalMs = 500) override;
     bool IsConnected(const SystemAddress& address) const override;
     void CloseConnection(const SystemAddress& address, bool notify) override;
-    void RefuseConnection(const SystemAddress& address) override;
+    void RefuseConnection(const SystemAddress& address, uint8_t notice = NoFreeIncomingConnections) override;
     bool Ping(const std::string& host, uint16_t port) override;
     int GetAveragePing(const SystemAddress& address) const override;
     SystemAddress GetInternalID() const override { return m_Address; }
@@ -62,6 +62,8 @@ private:
         // An incoming connection's place in the order of accepts, and whether it sent the join.
         uint64_t acceptOrder = 0;
         bool joining = false;
+        // The application has read the join.
+        bool joined = false;
     };
     struct PendingConnect {
         unsigned attemptsLeft = 0;

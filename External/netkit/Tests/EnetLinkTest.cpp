@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace NetKit;
+using TestSupport::CountOf;
 
 namespace {
 
@@ -22,13 +23,17 @@ constexpr uint64_t kBudgetMs = 20000;
 // A bare ENet host on loopback, with ENet's own default limits.
 class RawHost {
 public:
-    RawHost() : m_Host(enet_host_create(nullptr, 4, 2, 0, 0)) {}
+    // It answers a kit server's challenge, as a kit client does.
+    RawHost() : m_Host(enet_host_create(nullptr, 4, 2, 0, 0)) { m_Host->intercept = EnetPeer::AnswerChallenge; }
     // Bound to another loopback address: another host, as the server sees it.
-    explicit RawHost(const char* address) {
+    explicit RawHost(const char* address) : m_Bind(address) {
         ENetAddress bind;
         enet_address_set_host(&bind, address);
         bind.port = 0;
         m_Host = enet_host_create(&bind, 4, 2, 0, 0);
+        if (m_Host != nullptr) {
+            m_Host->intercept = EnetPeer::AnswerChallenge;
+        }
     }
     bool IsOpen() const { return m_Host != nullptr; }
     // A connect datagram that this host will never answer.
@@ -46,7 +51,8 @@ public:
         enet_address_set_host(&address, "127.0.0.1");
         address.port = port;
         ENetPeer* peer = enet_host_connect(m_Host, &address, 2, 0);
-        if (peer == nullptr || !WaitFor(ENET_EVENT_TYPE_CONNECT, peer)) {
+        // The answer to the challenge is a connect of its own, maybe in another slot.
+        if (peer == nullptr || !WaitFor(ENET_EVENT_TYPE_CONNECT, nullptr, &peer)) {
             return nullptr;
         }
         // The acknowledgement that completes the link on the other side goes out now.
@@ -91,9 +97,21 @@ public:
     }
     // The socket has its port once it has sent.
     std::string AddressText() const {
+        return Address().ToString();
+    }
+    SystemAddress Address() const {
         ENetAddress bound;
         const uint16_t port = enet_socket_get_address(m_Host->socket, &bound) == 0 ? bound.port : 0;
-        return MakeAddress("127.0.0.1", port).ToString();
+        return MakeAddress(m_Bind, port);
+    }
+    ENetPeer* ConnectWithData(uint16_t port, uint32_t data) {
+        ENetAddress address;
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = port;
+        m_Host->intercept = nullptr;
+        ENetPeer* peer = enet_host_connect(m_Host, &address, 2, data);
+        enet_host_flush(m_Host);
+        return peer;
     }
     uint16_t Port() const {
         ENetAddress bound;
@@ -108,6 +126,7 @@ public:
 
 private:
     ENetHost* m_Host;
+    std::string m_Bind = "127.0.0.1";
 };
 
 uint16_t PortOf(const NetPeer& peer) { return peer.GetInternalID().port; }
@@ -195,28 +214,43 @@ TEST(EnetLinkTest, FloodsOfMalformedHellosAndAcceptsLeaveALineEachAndTheirCount)
     EXPECT_EQ(CountOf(text, "(" + std::to_string(kAccepts - 1) + " more like it suppressed)\n"), 1u) << text;
 }
 
-TEST(EnetLinkTest, AThirdHalfOpenLinkFromOneHostClosesTheOldestAndAnHonestPeerStillJoins) {
+// Half-open links of one host stay while there is room (players behind one address come in at
+// once); when a connect finds ENet's table full, a host past its cap gives way first, whatever
+// the age of the other hosts' links.
+TEST(EnetLinkTest, HalfOpenLinksOfOneHostGiveWayFirstOnlyWhenTheTableIsFull) {
     auto server = Server(600000);
     TestSupport::CapturedOutput errors(2);
-    // Three programs on one host, each with a socket of its own.
+    std::vector<std::unique_ptr<RawHost>> others;
+    const size_t slots = server->GetSlotCount();
+    // Other hosts' links first: they are the oldest.
+    for (size_t i = 0; i + 3 < slots; ++i) {
+        others.push_back(std::make_unique<RawHost>(("127.0.1." + std::to_string(i + 1)).c_str()));
+        ASSERT_NE(others.back()->Connect(PortOf(*server)), nullptr) << i;
+    }
+    // Three programs on one host, each with a socket of its own: room for all three.
     RawHost raws[3];
     ENetPeer* links[3] = {};
     for (int i = 0; i < 3; ++i) {
         links[i] = raws[i].Connect(PortOf(*server));
         ASSERT_NE(links[i], nullptr);
     }
-    ASSERT_TRUE(raws[0].WaitFor(ENET_EVENT_TYPE_DISCONNECT, links[0]));
-    EXPECT_NE(errors.text().find("netkit: refused a link from " + raws[0].AddressText() +
-                                 ": too many half-open links\n"),
-              std::string::npos)
-        << errors.text();
+    EXPECT_EQ(std::string::npos, errors.text().find("too many half-open links")) << errors.text();
 
-    // An honest peer on the same host: its own brief half-open link pushes out a silent one.
+    // An honest peer from a third host finds the table full: the first host's oldest goes.
     auto client = NetKit::CreatePeer();
     ASSERT_TRUE(client->Startup(2, 1, 0));
     ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
     EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
-    EXPECT_TRUE(Receive(*server, NewIncomingConnection));
+    int gone = 0;
+    for (const uint64_t until = NetKit::GetTime() + kBudgetMs; gone == 0 && NetKit::GetTime() < until;) {
+        for (int i = 0; i < 3; ++i) {
+            raws[i].Service();
+            gone += links[i]->state == ENET_PEER_STATE_DISCONNECTED ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(1, gone);
+    EXPECT_NE(errors.text().find("netkit: refused a link from 127.0.0.1:"), std::string::npos) << errors.text();
+    EXPECT_EQ(1u, CountOf(errors.text(), ": too many half-open links\n")) << errors.text();
 }
 
 TEST(EnetLinkTest, ASecondLinkFromTheSameAddressIsClosedAtOnce) {
@@ -367,10 +401,9 @@ TEST(EnetLinkTest, ALinkWhosePacketsAreNotReadPastTheBoundIsClosed) {
     EXPECT_NE(errors.text().find("that were not yet read"), std::string::npos) << errors.text();
 }
 
-// Connect datagrams that are never answered (their sources may be forged) hold no slot a player
-// needs: when a connect finds ENet's table full, the oldest half-open handshake gives way at
-// once, long before any deadline (here ten minutes) would free it.
-TEST(EnetLinkTest, UnansweredConnectsFromManyHostsGiveWayToAPlayersConnect) {
+// Connect datagrams whose source never answers (it may be forged) hold nothing at all: each is
+// met with a challenge no larger than itself, no handshake is made, and a player joins at once.
+TEST(EnetLinkTest, ConnectsFromSourcesThatNeverAnswerTheChallengeHoldNoSlot) {
     auto server = std::make_unique<EnetPeer>(600000);
     server->SetHandshakeTimeout(600000);
     ASSERT_TRUE(server->Startup(2, 1, 0));
@@ -381,21 +414,105 @@ TEST(EnetLinkTest, UnansweredConnectsFromManyHostsGiveWayToAPlayersConnect) {
         ASSERT_TRUE(silent.back()->IsOpen());
         silent.back()->SendConnectAndFallSilent(PortOf(*server));
     }
-    // Every slot is taken: more handshakes came than there are slots.
     const uint64_t until = NetKit::GetTime() + kBudgetMs;
-    while (server->GetDroppedHandshakeCount() < 24 - (2 + 1 + EnetPeer::kHandshakePlaces) &&
-           NetKit::GetTime() < until) {
+    while (server->GetChallengeCount() < 24 && NetKit::GetTime() < until) {
         NetKit::Sleep(2);
     }
-    const uint64_t droppedBefore = server->GetDroppedHandshakeCount();
-    ASSERT_GE(droppedBefore, 24u - (2 + 1 + EnetPeer::kHandshakePlaces));
+    EXPECT_EQ(24u, server->GetChallengeCount());
 
     auto client = NetKit::CreatePeer();
     ASSERT_TRUE(client->Startup(2, 1, 0));
     ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
     EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
     EXPECT_TRUE(Receive(*server, NewIncomingConnection));
-    EXPECT_GT(server->GetDroppedHandshakeCount(), droppedBefore);
+    EXPECT_EQ(0u, server->GetDroppedHandshakeCount());
+}
+
+// A token is bound to its source: one heard by another address, or made up, gets a challenge.
+TEST(EnetLinkTest, AConnectWithAnotherSourcesTokenIsChallenged) {
+    auto server = Server(600000);
+    RawHost raw("127.0.1.9");
+    ASSERT_TRUE(raw.IsOpen());
+    const uint32_t stolen = server->TokenFor(MakeAddress("127.0.1.10", 4000));
+    ASSERT_NE(raw.ConnectWithData(PortOf(*server), stolen), nullptr);
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (server->GetChallengeCount() == 0 && NetKit::GetTime() < until) {
+        raw.Service();
+        NetKit::Sleep(2);
+    }
+    EXPECT_GE(server->GetChallengeCount(), 1u);
+}
+
+// A link the kit closes holds its slot only until its refusal is through: when the other side
+// never answers, the slot comes back within the bound, and meanwhile a player's connect takes it.
+TEST(EnetLinkTest, ALinkClosedByTheKitGivesItsSlotBackWithinTheBound) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    ASSERT_TRUE(server->Startup(1, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    const size_t slots = server->GetSlotCount();
+    std::vector<std::unique_ptr<RawHost>> mute;
+    for (size_t i = 0; i < slots; ++i) {
+        mute.push_back(std::make_unique<RawHost>(("127.0.2." + std::to_string(i + 1)).c_str()));
+        ASSERT_NE(mute.back()->Connect(PortOf(*server)), nullptr) << i;
+    }
+    // The server closes each (once it has taken the link), and none of them ever answers again.
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (server->GetClosingCount() < slots && NetKit::GetTime() < until) {
+        for (const auto& host : mute) {
+            server->CloseConnection(host->Address(), true);
+        }
+        NetKit::Sleep(2);
+    }
+    ASSERT_EQ(slots, server->GetClosingCount());
+    // A player's connect takes a closing slot at once.
+    auto client = NetKit::CreatePeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
+    // The rest come back by themselves.
+    while (server->GetClosingCount() > 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(5);
+    }
+    EXPECT_EQ(0u, server->GetClosingCount());
+}
+
+// Raising the maximum connections after start raises ENet's table and the systems too: the
+// players it lets in all get a link.
+TEST(EnetLinkTest, RaisingTheMaximumAfterStartLetsEveryPlayerIn) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    ASSERT_TRUE(server->Startup(2, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    const size_t before = server->GetSlotCount();
+    constexpr unsigned kPlayers = 14;
+    server->SetMaximumIncomingConnections(kPlayers);
+    EXPECT_GT(server->GetSlotCount(), before);
+    std::vector<std::unique_ptr<NetPeer>> players;
+    for (unsigned i = 0; i < kPlayers; ++i) {
+        players.push_back(NetKit::CreatePeer());
+        ASSERT_TRUE(players.back()->Startup(1, 1, 0));
+        ASSERT_TRUE(players.back()->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    }
+    for (unsigned i = 0; i < kPlayers; ++i) {
+        EXPECT_TRUE(Receive(*players[i], ConnectionRequestAccepted)) << i;
+    }
+}
+
+// The peer's own connections (master server, facilitator, proxy) keep their places: with every
+// slot of its table held by links that have not said hello, its connect still goes out.
+TEST(EnetLinkTest, AServerFullOfHalfOpenLinksStillMakesItsOwnConnection) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    ASSERT_TRUE(server->Startup(1, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    std::vector<std::unique_ptr<RawHost>> holders;
+    for (size_t i = 0; i < server->GetSlotCount(); ++i) {
+        holders.push_back(std::make_unique<RawHost>(("127.0.3." + std::to_string(i + 1)).c_str()));
+        ASSERT_NE(holders.back()->Connect(PortOf(*server)), nullptr) << i;
+    }
+    auto service = NetKit::CreatePeer();
+    ASSERT_TRUE(service->Startup(2, 1, 0));
+    service->SetMaximumIncomingConnections(1);
+    ASSERT_TRUE(server->Connect("127.0.0.1", PortOf(*service), nullptr, 0));
+    EXPECT_TRUE(Receive(*server, ConnectionRequestAccepted));
 }
 
 }  // namespace

@@ -316,6 +316,8 @@ TYPED_TEST(UntrustedPeerTest, TheJoinRuleRefusesAFullServerAndUnjoinedLinksGiveW
     auto first = this->Peer(0);
     ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*first, *server));
     EXPECT_FALSE(on(*strangers[0]));
+    // It never joined: it hears there was no place for it, not that a server it never joined left.
+    EXPECT_TRUE(WaitFor(this->kit, *strangers[0], NoFreeIncomingConnections, kPeerBudgetMs, this->log));
     this->Send(*first, *server, {kJoin, 0, 0, 0, 1});
     ASSERT_TRUE(WaitFor(this->kit, *server, kJoin, kPeerBudgetMs, this->log));
     auto second = this->Peer(0);
@@ -364,6 +366,78 @@ TYPED_TEST(UntrustedPeerTest, ClosingALinkTheKitClosedDropsItsQueuedLoss) {
         for (const Received& entry : this->log) lossHeard = lossHeard || (entry.id == ConnectionLost && entry.sender == gone);
         EXPECT_EQ(!close, lossHeard);
     }
+}
+
+// Every link closed before it joined tells its player why: no place, or a join that never came.
+TYPED_TEST(UntrustedPeerTest, ALinkRefusedBeforeItJoinedHearsWhy) {
+    for (const uint8_t notice : {static_cast<uint8_t>(NoFreeIncomingConnections),
+                                 static_cast<uint8_t>(ConnectionAttemptFailed)}) {
+        SCOPED_TRACE(static_cast<int>(notice));
+        auto server = this->Peer(2);
+        server->SetJoinAdmission(131, 2);
+        auto player = this->Peer(0);
+        ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*player, *server));
+        ASSERT_TRUE(WaitFor(this->kit, *server, NewIncomingConnection, kPeerBudgetMs, this->log));
+        server->RefuseConnection(MakeAddress("127.0.0.1", PortOf(*player)), notice);
+        this->log.clear();
+        EXPECT_TRUE(WaitFor(this->kit, *player, notice, kPeerBudgetMs, this->log));
+        EXPECT_FALSE(this->Heard(DisconnectionNotification));
+        EXPECT_FALSE(this->Heard(ConnectionLost));
+    }
+}
+
+// Several players behind one address (one machine, or one NAT) joining at once all come in
+// while the server has room: the per-host cap weighs only when a place is needed.
+TYPED_TEST(UntrustedPeerTest, PlayersBehindOneAddressAllJoinAServerWithRoom) {
+    constexpr uint8_t kJoin = 131;
+    auto server = this->kit.NewPeer();
+    ASSERT_TRUE(server->Startup(8 + 2 + 8, 1, 0));
+    server->SetMaximumIdleLinksPerHost(2);
+    server->SetJoinAdmission(kJoin, 8);
+    server->SetMaximumIncomingConnections(8);
+    TestSupport::CapturedOutput errors(2);
+    std::vector<std::unique_ptr<NetPeer>> players;
+    for (int i = 0; i < 3; ++i) {
+        players.push_back(this->Peer(0));
+        ASSERT_TRUE(players.back()->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    }
+    for (auto& player : players) {
+        EXPECT_TRUE(WaitFor(this->kit, *player, ConnectionRequestAccepted, kPeerBudgetMs, this->log));
+    }
+    for (auto& player : players) {
+        this->Send(*player, *server, {kJoin, 0, 0, 0, 1});
+    }
+    size_t joins = 0;
+    for (unsigned waited = 0; waited < kPeerBudgetMs && joins < 3; waited += 5) {
+        const size_t seen = this->log.size();
+        WaitFor(this->kit, *server, kJoin, 5, this->log);
+        for (size_t i = seen; i < this->log.size(); ++i) joins += this->log[i].id == kJoin ? 1 : 0;
+    }
+    EXPECT_EQ(3u, joins);
+    for (auto& player : players) EXPECT_TRUE(server->IsConnected(MakeAddress("127.0.0.1", PortOf(*player))));
+    EXPECT_FALSE(this->Heard(NoFreeIncomingConnections));
+    EXPECT_EQ(std::string::npos, errors.text().find("closed the link")) << errors.text();
+}
+
+// Joins the application has not read (its queue paused for a level load) are not players yet:
+// one count of players, the application's, decides whether the server is full.
+TYPED_TEST(UntrustedPeerTest, UnreadJoinsDoNotFillTheServer) {
+    constexpr uint8_t kJoin = 131;
+    auto server = this->kit.NewPeer();
+    ASSERT_TRUE(server->Startup(1 + 2 + 2, 1, 0));
+    server->SetJoinAdmission(kJoin, 2);
+    server->SetMaximumIncomingConnections(1);
+    auto first = this->Peer(0);
+    ASSERT_EQ(ConnectionRequestAccepted, this->Answer(*first, *server));
+    this->Send(*first, *server, {kJoin, 0, 0, 0, 1});
+    // The join is on its way and queued; nothing reads it.
+    this->kit.Advance(50);
+    auto second = this->Peer(0);
+    EXPECT_EQ(ConnectionRequestAccepted, this->Answer(*second, *server));
+    // Once read, the join is a player's: the next hello finds the server full.
+    ASSERT_TRUE(WaitFor(this->kit, *server, kJoin, kPeerBudgetMs, this->log));
+    auto third = this->Peer(0);
+    EXPECT_EQ(NoFreeIncomingConnections, this->Answer(*third, *server));
 }
 
 }  // namespace

@@ -85,9 +85,10 @@ bool JoinBesideStrangers(NetworkPeers& peers, Strangers& strangers, int peer) {
     return peers.Manager(peer).IsClient();
 }
 
-// Links that have not joined, quiet or speaking, are capped per host by the kit as the next
-// hello arrives, before the server's frame could come too late.
-TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
+// Links that have not joined, quiet or speaking, keep no player out and expire at the join time;
+// while the server has room, one host's several links all stay (players behind one address),
+// and its cap weighs only when a place is needed.
+TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinKeepNoPlayerOutAndExpire) {
     for (const bool speak : {false, true}) {
         SCOPED_TRACE(speak ? "links that speak" : "quiet links");
         NetworkPeers peers(3);
@@ -101,8 +102,8 @@ TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
                                                 : std::make_unique<Strangers>(peers, "10.0.0.3", 4);
         Strangers& strangers = *made;
         StrangerFrames(peers, strangers, 20);
-        EXPECT_EQ(2u, server.GetUnjoinedLinkCount());
-        EXPECT_EQ(2, strangers.Connected(serverAddress));
+        EXPECT_EQ(4u, server.GetUnjoinedLinkCount());
+        EXPECT_EQ(4, strangers.Connected(serverAddress));
 
         // Both players still get in, one of them from the strangers' host.
         ASSERT_TRUE(JoinBesideStrangers(peers, strangers, 1));
@@ -118,7 +119,7 @@ TEST(NetworkUnjoinedLinkTest, LinksThatNeverJoinAreCappedPerHostAndExpire) {
         EXPECT_TRUE(peers.Manager(2).IsClient());
         EXPECT_EQ(0, CountReports(reports, "its host holds too many links that have not joined"));
         const std::string kitText = kitErrors.text();
-        EXPECT_EQ(1u, CountOf(kitText, "its host holds too many links that have not joined")) << kitText;
+        EXPECT_EQ(0u, CountOf(kitText, "its host holds too many links that have not joined")) << kitText;
         EXPECT_EQ(1, CountReports(reports, "it did not join within 5 s"));
     }
 }

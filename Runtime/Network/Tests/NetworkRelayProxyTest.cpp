@@ -182,6 +182,32 @@ TEST_F(NetworkRelayProxyTest, ARelayedClientJoinsAndExchangesStateAndCallsThroug
     EXPECT_EQ(CountReports(reports, "Error receiving proxy RPC"), 0);
 }
 
+// A relayed player that a full server cannot take hears that it is full (18) through the
+// proxy, as a direct player hears the kit's refusal; it never waits for ever.
+class NetworkRelayProxyFullTest : public NetworkRelayProxyTest {
+protected:
+    NetworkRelayProxyFullTest() : NetworkRelayProxyTest(3) {}
+};
+
+TEST_F(NetworkRelayProxyFullTest, ARelayedPlayerAFullServerCannotTakeHearsItIsFull) {
+    for (int peer : {0, 1, 2}) {
+        peers.Manager(peer).SetUseProxy(true);
+        peers.Manager(peer).SetProxyAddress(proxy.Address());
+    }
+    ASSERT_EQ(peers.Use(0).InitializeServer(1, NetworkPeers::kServerPort, false), 0);
+    Frames(20);
+    ASSERT_EQ(peers.Use(1).ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0), 0);
+    for (int frame = 0; frame < 100 && !peers.Manager(1).IsClient(); ++frame) Frames(1);
+    ASSERT_TRUE(peers.Manager(1).IsClient());
+    ReportRecorder reports;
+    ASSERT_EQ(peers.Use(2).ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0), 0);
+    Frames(40);
+    EXPECT_FALSE(peers.Manager(2).IsClient());
+    EXPECT_TRUE(Carried(proxy.carried[NetMsg::ProxyToClient], NetMsg::ProxiedRefusal));
+    EXPECT_EQ(CountReports(reports, "The system we attempted to connect to is not accepting new connections."), 1);
+    EXPECT_TRUE(peers.Manager(1).IsClient());
+}
+
 // The services' addresses are unset by default and their host names empty.
 TEST_F(NetworkRelayProxyTest, AnUnresolvableProxyIsReportedAndNothingIsConnected) {
     const char* cannotResolve = "Cannot resolve proxy address, make sure you are connected to the internet";

@@ -15,6 +15,8 @@ public class NetGame : MonoBehaviour
     int servePort;
     int masterPort;
     int facilitatorPort;
+    // The players a server takes.
+    int connections = 4;
     bool joinNext;
     int listEvents;
     int listsTold;
@@ -46,6 +48,7 @@ public class NetGame : MonoBehaviour
             else if (key == "serve" && !int.TryParse(value, out servePort)) Debug.LogError("NetGame: the serve port '" + value + "' is no number");
             else if (key == "master" && !int.TryParse(value, out masterPort)) Debug.LogError("NetGame: the master server port '" + value + "' is no number");
             else if (key == "facilitator" && !int.TryParse(value, out facilitatorPort)) Debug.LogError("NetGame: the facilitator port '" + value + "' is no number");
+            else if (key == "connections" && !int.TryParse(value, out connections)) Debug.LogError("NetGame: the connections '" + value + "' is no number");
             else if (key == "password") password = value;
         }
     }
@@ -66,7 +69,14 @@ public class NetGame : MonoBehaviour
                 Network.natFacilitatorIP = "127.0.0.1";
                 Network.natFacilitatorPort = facilitatorPort;
             }
-            Log("serving on port " + port + " result " + Network.InitializeServer(4, port, facilitatorPort > 0));
+            Log("serving on port " + port + " result " + Network.InitializeServer(connections, port, facilitatorPort > 0));
+            if (masterPort > 0)
+            {
+                MasterServer.ipAddress = "127.0.0.1";
+                MasterServer.port = masterPort;
+                MasterServer.RegisterHost("netcube", "siege");
+                Log("registering with the master server on port " + masterPort);
+            }
         }
         else if (role == "served")
         {

@@ -7,19 +7,30 @@
 //    or: hostile_net_client master <listen port> <hosts> <hosts>, to stand as a master server
 //        that answers its first two host-list queries with lists of that many hosts (the first
 //        with 1,000 malformed rows besides).
+//    or: hostile_net_client registry <listen port> <quit file>, to stand as a master server
+//        that takes host registrations, answers each with a row id and says so, until the quit
+//        file is there.
 //    or: hostile_net_client facilitator <listen port> <target port>, to stand as the NAT
 //        facilitator a server links to, and tell it to punch through to a target port where
 //        this one counts what arrives.
 //    or: hostile_net_client server <listen port>, to stand as a server that a player joins and
 //        that initializes it wrongly, then rightly, then again.
+//    or: hostile_net_client crowd <server port> <password>, honest players and what a server
+//        of 8 must tell the links it closes before they join: a player joins, three players
+//        behind one address join at the same moment, a link that never joins is closed at the
+//        join time, and a link that never joined gives way to a new one when every place is
+//        taken; prints what each heard ("closed with" the disconnect's data).
 //    or: hostile_net_client siege <server port> <password> <tries>, a measured run: three other
 //        loopback hosts keep opening quiet, speaking and half-open links and 1,000 connect
 //        datagrams a second come from forged loopback sources, while an honest player joins and
-//        leaves <tries> times; prints how long each join took from its first try.
+//        leaves <tries> times; prints how long each join took from its first try. With
+//        "relayed" after <tries>, the player comes through a relay on 127.0.0.1 that delays
+//        each datagram 100 ms and drops 5 % of them (seeded), a new relay port for each try.
 // Prints "hostile: case <n> <what>" as each case is sent, "hostile: done" at the end; exits
 // 2 when the server cannot be reached at all.
 
 #include "External/netkit/BitStream.h"
+#include "External/netkit/Enet/EnetPeer.h"
 #include "External/netkit/KitFrames.h"
 #include "External/netkit/NetKit.h"
 #include "External/netkit/NetPeer.h"
@@ -31,6 +42,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,6 +55,10 @@
 #include <string>
 #include <algorithm>
 #include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -58,6 +74,8 @@ struct Link {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
     std::vector<std::vector<uint8_t> > received;
+    // The data of the server's disconnect, once it came: why the link was closed.
+    enet_uint32 closedWith = 0xFFFFFFFFu;
 };
 
 void Pump(Link& link, int milliseconds) {
@@ -70,6 +88,7 @@ void Pump(Link& link, int milliseconds) {
                 enet_packet_destroy(event.packet);
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                 link.peer = nullptr;
+                link.closedWith = event.data;
             }
         }
     }
@@ -105,16 +124,24 @@ bool Open(Link& link, int port, const std::string& password, bool hello, const B
     }
     link.host = enet_host_create(from != nullptr ? &bind : nullptr, 1, kChannels, 0, 0);
     if (link.host == nullptr) return false;
+    // It answers the server's challenge as a kit peer does: a source that hears it is real.
+    link.host->intercept = NetKit::EnetPeer::AnswerChallenge;
     ENetAddress address;
     enet_address_set_host(&address, "127.0.0.1");
     address.port = static_cast<enet_uint16>(port);
     link.peer = enet_host_connect(link.host, &address, kChannels, 0);
     ENetEvent event;
     // Generous waits, each ended by its event: a server under ThreadSanitizer on a loaded machine
-    // can take seconds to answer.
-    if (link.peer == nullptr || enet_host_service(link.host, &event, 30000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
+    // can take seconds to answer. Serviced in short steps: ENet sends its retries only when
+    // serviced, and a lossy path needs them.
+    int serviced = 0;
+    for (int step = 0; step < 3000 && link.peer != nullptr && serviced == 0; ++step) {
+        serviced = enet_host_service(link.host, &event, 10);
+    }
+    if (serviced <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
         return false;
     }
+    link.peer = event.peer;
     if (!hello) return true;
     NetKit::HelloFrame frame;
     frame.guid.g = 0x4057110e00000000ull + static_cast<uint64_t>(port);
@@ -395,6 +422,12 @@ int RunAsProxy(int listenPort, const std::string& goFile) {
     }
     Say(8, "relayed hellos past the maximum");
     Pump(link, 1500);
+    // Each relayed player the server could not take is told so through its proxy.
+    int refusals = 0;
+    for (const std::vector<uint8_t>& packet : link.received) {
+        refusals += packet.size() == 9 && packet[0] == 134 && packet[7] == 137 && packet[8] == 18 ? 1 : 0;
+    }
+    std::printf("hostile: the server refused %d relayed players with 18 through its proxy\n", refusals);
     Close(link);
     enet_deinitialize();
     std::printf("hostile: done\n");
@@ -470,6 +503,37 @@ int RunAsMasterServer(int listenPort, int first, int second) {
     peer->Shutdown(100);
     std::printf("hostile: done\n");
     return answered == 2 ? 0 : 1;
+}
+
+int RunAsRegistry(int listenPort, const std::string& quitFile) {
+    std::unique_ptr<NetKit::NetPeer> peer = NetKit::CreatePeer();
+    if (!peer->Startup(4, 1, static_cast<uint16_t>(listenPort))) {
+        std::fprintf(stderr, "hostile: cannot listen on port %d\n", listenPort);
+        return 2;
+    }
+    peer->SetMaximumIncomingConnections(4);
+    std::printf("hostile: serving as the master server for registrations\n");
+    std::fflush(stdout);
+    int registrations = 0;
+    for (int tries = 0; tries < 60000 && !std::ifstream(quitFile).good(); ++tries) {
+        while (NetKit::Packet* packet = peer->Receive()) {
+            NetKit::DatabaseRequest request;
+            if (NetKit::ReadDatabaseRequest(packet->data, packet->length, request) &&
+                request.id == NetKit::DatabaseUpdateRow) {
+                BitStream reply;
+                reply.WriteU8(200);
+                reply.WriteU32(static_cast<uint32_t>(++registrations));
+                peer->Send(reply, NetKit::HighPriority, NetKit::ReliableOrdered, 0, packet->systemAddress, false);
+                std::printf("hostile: registered a host from %s\n", packet->systemAddress.ToString().c_str());
+                std::fflush(stdout);
+            }
+            peer->DeallocatePacket(packet);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    peer->Shutdown(100);
+    std::printf("hostile: done\n");
+    return registrations > 0 ? 0 : 1;
 }
 
 BitStream ClientInit(uint32_t ownIndex, uint32_t batchSize, const std::vector<uint32_t>& batches) {
@@ -597,9 +661,216 @@ void TryThePlayerThatServedFirst(int port, uint32_t cube) {
 
 }  // namespace
 
+void SayHello(Link& link, const std::string& password, uint64_t guid) {
+    NetKit::HelloFrame frame;
+    frame.guid.g = guid;
+    frame.password.assign(password.begin(), password.end());
+    BitStream out;
+    NetKit::WriteHello(frame, out);
+    Send(link, out);
+}
+
+// Pumps the links until each has heard its accept (or was closed); the count accepted.
+int AwaitAccepts(std::vector<Link>& links) {
+    for (int tries = 0; tries < 300; ++tries) {
+        int answered = 0;
+        for (Link& link : links) {
+            Pump(link, 5);
+            answered += link.peer == nullptr || !link.received.empty() ? 1 : 0;
+        }
+        if (answered == static_cast<int>(links.size())) break;
+    }
+    int accepted = 0;
+    for (const Link& link : links) {
+        accepted += link.peer != nullptr && !link.received.empty() && link.received.front().size() > 2 ? 1 : 0;
+    }
+    return accepted;
+}
+
+// Pumps a link until the server closes it or the seconds run out.
+void AwaitClose(Link& link, int seconds, std::vector<Link>* alive = nullptr) {
+    for (int tries = 0; tries < seconds * 10 && link.peer != nullptr; ++tries) {
+        Pump(link, 100);
+        if (alive != nullptr) {
+            for (Link& other : *alive) Pump(other, 1);
+        }
+    }
+}
+
+int RunCrowd(int port, const std::string& password) {
+    Link first;
+    if (!Open(first, port, password, true) || JoinAsPlayer(first) == 0) {
+        std::printf("hostile: crowd the first player could not join\n");
+        return 2;
+    }
+    // Three programs behind one address: their links, hellos and joins all at once.
+    std::vector<Link> crowd(3);
+    for (Link& link : crowd) Open(link, port, password, false, nullptr, "127.0.0.7");
+    for (size_t i = 0; i < crowd.size(); ++i) SayHello(crowd[i], password, 0x4057110e00c0ull + i);
+    const int accepted = AwaitAccepts(crowd);
+    BitStream join;
+    join.WriteU8(131);
+    join.WriteU32(1);
+    for (Link& link : crowd) Send(link, join);
+    int joined = 0;
+    for (Link& link : crowd) joined += link.peer != nullptr && JoinAsPlayer(link, &crowd) != 0 ? 1 : 0;
+    std::printf("hostile: crowd %d of 3 links behind one address accepted, %d of 3 joined\n", accepted, joined);
+    std::fflush(stdout);
+    // Kept serviced from here on, so that the players stay joined while the rest is tried.
+    std::vector<Link> alive = std::move(crowd);
+    alive.push_back(first);
+
+    // A link that says hello and never joins: closed at the join time, with a refusal.
+    Link silent;
+    Open(silent, port, password, true, nullptr, "127.0.0.8");
+    AwaitClose(silent, 30, &alive);
+    std::printf("hostile: crowd the link that never joined was closed with %d\n", static_cast<int>(silent.closedWith));
+    std::fflush(stdout);
+
+    // Links of six hosts, two each, take every place left for links that have not joined; one
+    // hello more makes the oldest give way.
+    std::vector<Link> unjoined;
+    for (int host = 0; host < 6; ++host) {
+        const std::string from = "127.0.0." + std::to_string(10 + host);
+        for (int i = 0; i < 2; ++i) {
+            unjoined.emplace_back();
+            Open(unjoined.back(), port, password, true, nullptr, from.c_str());
+        }
+    }
+    Link newcomer;
+    const bool admitted = Open(newcomer, port, password, true, nullptr, "127.0.0.16");
+    AwaitClose(unjoined.front(), 10, &unjoined);
+    std::printf("hostile: crowd a newcomer %s; the oldest link that never joined was closed with %d\n",
+                admitted ? "was accepted" : "was refused", static_cast<int>(unjoined.front().closedWith));
+    std::fflush(stdout);
+    for (Link& link : unjoined) Close(link);
+    Close(newcomer);
+    Close(silent);
+    for (Link& link : alive) Close(link);
+    std::printf("hostile: crowd done\n");
+    return 0;
+}
+
+// A UDP relay on 127.0.0.1 for one client at a time: what the client sends to its port goes on
+// to the server from a port of the relay's, and back, each datagram held `delayMs` and dropped
+// with the chance `dropPercent` by a seeded generator, so that a run is reproducible in what
+// it drops. Renew opens a new server-facing port, as a new translation of a NAT would.
+class Relay {
+public:
+    Relay(int serverPort, unsigned seed, int delayMs, int dropPercent)
+        : m_Random(seed), m_DelayMs(delayMs), m_DropPercent(dropPercent) {
+        m_Server.sin_family = AF_INET;
+        m_Server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_Server.sin_port = htons(static_cast<uint16_t>(serverPort));
+        m_Facing = Bound(&m_Port);
+        Renew();
+        m_Thread = std::thread(&Relay::Run, this);
+    }
+    ~Relay() {
+        m_Running = false;
+        m_Thread.join();
+        ::close(m_Facing);
+        ::close(m_Upstream.load());
+        for (const int retired : m_Retired) ::close(retired);
+    }
+    int Port() const { return m_Port; }
+    // The old port stays open until the relay ends: the relay's thread may still be reading
+    // it, and a number closed under it could be another socket's by then.
+    // What is still held of the old translation is dropped: a new player must not hear the
+    // last one's datagrams (an old acknowledgement would pass for one of its own connect).
+    void Renew() {
+        int unused = 0;
+        const int fresh = Bound(&unused);
+        const int old = m_Upstream.exchange(fresh);
+        if (old >= 0) m_Retired.push_back(old);
+        ++m_Generation;
+    }
+    long Dropped() const { return m_Dropped.load(); }
+
+private:
+    struct Held {
+        std::chrono::steady_clock::time_point due;
+        bool toServer = false;
+        std::vector<uint8_t> bytes;
+        unsigned generation = 0;
+    };
+    static int Bound(int* port) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            *port = ntohs(address.sin_port);
+        }
+        return fd;
+    }
+    void Take(int fd, bool toServer) {
+        uint8_t buffer[4096];
+        for (int i = 0; i < 256; ++i) {
+            sockaddr_in from{};
+            socklen_t length = sizeof(from);
+            const ssize_t got = ::recvfrom(fd, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &length);
+            if (got <= 0) return;
+            if (toServer) m_Client = from;
+            if (static_cast<int>(m_Random() % 100) < m_DropPercent) {
+                ++m_Dropped;
+                continue;
+            }
+            m_Held.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(m_DelayMs), toServer,
+                              std::vector<uint8_t>(buffer, buffer + got), m_Generation.load()});
+        }
+    }
+    void Run() {
+        while (m_Running) {
+            const int upstream = m_Upstream.load();
+            pollfd fds[2] = {{m_Facing, POLLIN, 0}, {upstream, POLLIN, 0}};
+            ::poll(fds, 2, 2);
+            Take(m_Facing, true);
+            Take(upstream, false);
+            const auto now = std::chrono::steady_clock::now();
+            while (!m_Held.empty() && m_Held.front().due <= now) {
+                const Held& held = m_Held.front();
+                if (held.generation != m_Generation.load()) {
+                    m_Held.pop_front();
+                    continue;
+                }
+                if (held.toServer) {
+                    ::sendto(upstream, held.bytes.data(), held.bytes.size(), 0,
+                             reinterpret_cast<const sockaddr*>(&m_Server), sizeof(m_Server));
+                } else {
+                    ::sendto(m_Facing, held.bytes.data(), held.bytes.size(), 0,
+                             reinterpret_cast<const sockaddr*>(&m_Client), sizeof(m_Client));
+                }
+                m_Held.pop_front();
+            }
+        }
+    }
+
+    std::mt19937 m_Random;
+    const int m_DelayMs;
+    const int m_DropPercent;
+    sockaddr_in m_Server{};
+    sockaddr_in m_Client{};
+    int m_Facing = -1;
+    int m_Port = 0;
+    std::atomic<int> m_Upstream{-1};
+    std::vector<int> m_Retired;
+    std::atomic<unsigned> m_Generation{0};
+    std::deque<Held> m_Held;
+    std::atomic<long> m_Dropped{0};
+    std::atomic<bool> m_Running{true};
+    std::thread m_Thread;
+};
+
 // Three hosts that keep every kind of unjoined link open, renewing each one the server closes.
+// The fourth kind sends a join the server cannot read and answers nothing after it: a link the
+// server closes, whose slot it holds until its bound.
 void Besiege(int port, const std::string& password, const std::atomic<bool>& running) {
-    std::vector<Link> links(3 * 3);
+    std::vector<Link> links(3 * 4);
+    // A closing link is made again a few times a second, not as fast as the loop turns.
+    std::vector<std::chrono::steady_clock::time_point> next(links.size());
     while (running) {
         for (size_t i = 0; i < links.size() && running; ++i) {
             Link& link = links[i];
@@ -607,15 +878,26 @@ void Besiege(int port, const std::string& password, const std::atomic<bool>& run
                 Pump(link, 1);
                 continue;
             }
+            const auto now = std::chrono::steady_clock::now();
+            if (now < next[i]) continue;
+            next[i] = now + std::chrono::milliseconds(200);
             if (link.host != nullptr) enet_host_destroy(link.host);
             link = Link();
-            const std::string from = "127.0.0." + std::to_string(2 + i / 3);
-            const int kind = static_cast<int>(i % 3);
+            const std::string from = "127.0.0." + std::to_string(2 + i / 4);
+            const int kind = static_cast<int>(i % 4);
             if (!Open(link, port, password, kind != 2, nullptr, from.c_str())) continue;
             if (kind == 1) {
                 BitStream chatter;
                 chatter.WriteU8(142);
                 Send(link, chatter);
+            } else if (kind == 3) {
+                BitStream malformed;
+                malformed.WriteU8(131);
+                Send(link, malformed);
+                enet_host_flush(link.host);
+                // Gone without a word: the server's refusal is never acknowledged.
+                enet_host_destroy(link.host);
+                link = Link();
             }
         }
     }
@@ -633,7 +915,16 @@ void Forge(int port, const std::atomic<bool>& running, std::atomic<long>& sent) 
     }
 }
 
-int RunSiege(int port, const std::string& password, int tries) {
+int RunSiege(int port, const std::string& password, int tries, bool relayed) {
+    // A round trip through the relay is two of its delays. ENet resends a lost datagram after
+    // half a second or more and doubles the wait each time: 32 round trips take four losses of
+    // one datagram in a row (7.5 s of waits beside the join's own round trips), about once in
+    // 160,000 exchanges at 5 %.
+    constexpr int kRelayDelayMs = 100;
+    const double boundMs = relayed ? 2000.0 + 32 * 2 * kRelayDelayMs : 2000.0;
+    std::unique_ptr<Relay> relay;
+    if (relayed) relay = std::make_unique<Relay>(port, 208u, kRelayDelayMs, 5);
+    const int playerPort = relayed ? relay->Port() : port;
     std::atomic<bool> running{true};
     std::atomic<long> forged{0};
     std::thread besieger(Besiege, port, std::cref(password), std::cref(running));
@@ -647,15 +938,16 @@ int RunSiege(int port, const std::string& password, int tries) {
         bool joined = false;
         int connects = 0;
         double joinMs = 0;
+        if (relay) relay->Renew();
         while (!joined && std::chrono::steady_clock::now() - first < std::chrono::seconds(30)) {
             Link player;
             ++connects;
-            joined = Open(player, port, password, true) && JoinAsPlayer(player) != 0;
+            joined = Open(player, playerPort, password, true) && JoinAsPlayer(player) != 0;
             // To its initialization: the leave after it is not the join's.
             joinMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
             Close(player);
         }
-        within += joined && joinMs <= 2000.0 ? 1 : 0;
+        within += joined && joinMs <= boundMs ? 1 : 0;
         worst = std::max(worst, joinMs);
         std::printf("hostile: siege try %d %s in %.0f ms after %d connects\n", attempt, joined ? "joined" : "failed",
                     joinMs, connects);
@@ -665,14 +957,18 @@ int RunSiege(int port, const std::string& password, int tries) {
     running = false;
     besieger.join();
     forger.join();
-    std::printf("hostile: siege %d of %d joins within 2 s, the slowest %.0f ms; %ld forged connects in %.0f s\n",
-                within, tries, worst, static_cast<long>(forged), seconds + 2.0);
+    std::printf("hostile: siege %d of %d joins within %.0f ms, the slowest %.0f ms; %ld forged connects in %.0f s\n",
+                within, tries, boundMs, worst, static_cast<long>(forged), seconds + 2.0);
+    if (relay) std::printf("hostile: siege the relay dropped %ld datagrams\n", relay->Dropped());
     return within == tries ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "siege" && enet_initialize() == 0) {
-        return RunSiege(std::atoi(argv[2]), argv[3], std::atoi(argv[4]));
+    if (argc == 4 && std::string(argv[1]) == "crowd" && enet_initialize() == 0) {
+        return RunCrowd(std::atoi(argv[2]), argv[3]);
+    }
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "siege" && enet_initialize() == 0) {
+        return RunSiege(std::atoi(argv[2]), argv[3], std::atoi(argv[4]), argc == 6 && std::string(argv[5]) == "relayed");
     }
     if (argc == 4 && std::string(argv[1]) == "proxy" && enet_initialize() == 0) {
         return RunAsProxy(std::atoi(argv[2]), argv[3]);
@@ -682,6 +978,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::string(argv[1]) == "server" && enet_initialize() == 0) {
         return RunAsServer(std::atoi(argv[2]));
+    }
+    if (argc == 4 && std::string(argv[1]) == "registry") {
+        return RunAsRegistry(std::atoi(argv[2]), argv[3]);
     }
     if (argc == 5 && std::string(argv[1]) == "master") {
         return RunAsMasterServer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));

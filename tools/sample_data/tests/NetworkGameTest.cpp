@@ -473,7 +473,8 @@ TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
         "Network: refused a view id batch for player ",      // 6
         "netkit: dropped a packet of ",                      // 6
         "netkit: closed the link from ",                     // 7
-        "netkit: refused a link from ",                      // 7
+        // 7: a server with room keeps one host's links until the hello time.
+        ": no hello within 5 s",                             // 7
         // 8: the delivery comes from a system that is no proxy of this server.
         "which is not this server's proxy",
         "netkit: refused the connection from ",              // 9
@@ -493,9 +494,10 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
         << Consoles();
     EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: the server closed 4 of 4 links that never joined"))
         << Consoles();
-    // The kit closed the links past the host's unjoined places as the next hellos came (one
-    // line a host), the server the one left at its join time (one line); no other line for them.
-    EXPECT_EQ(1u, CountOf(server, "its host holds too many links that have not joined")) << Consoles();
+    // With room on the server a host's links that have not joined all stay (players behind one
+    // address come in at once), and the server closes them at their join time (one line); no
+    // other line for them.
+    EXPECT_EQ(0u, CountOf(server, "its host holds too many links that have not joined")) << Consoles();
     // The links of case 19's other hosts are closed by the hostile peer before their join time.
     EXPECT_EQ(1u, CountOf(LinesWith(server, "from 127.0.0.1:"), "it did not join within 5 s")) << Consoles();
     EXPECT_EQ(0u, CountOf(server, "not in the connected player list")) << Consoles();
@@ -633,6 +635,9 @@ TEST_F(ProxiedHostileNetworkGame, TheProxySpeaksOnlyForItsOwnPlayersAndWithinThe
     EXPECT_NE("", LinesWith(server, "Network: refused a proxy delivery for player 1: not relayed by that proxy"))
         << Consoles();
     EXPECT_NE("", LinesWith(server, "Network: refused a relayed player: the server is full")) << Consoles();
+    // The three it could not take hear that it is full (18), not silence.
+    EXPECT_NE("", LinesWith(s_Proxy.Console(), "hostile: the server refused 3 relayed players with 18 through its proxy"))
+        << Consoles();
     // The server of four took three relayed players beside the honest one, and no more.
     EXPECT_NE("", LinesWith(server, "NetGame server: OnPlayerConnected 4")) << Consoles();
     EXPECT_EQ("", LinesWith(server, "NetGame server: OnPlayerConnected 5")) << Consoles();
@@ -843,6 +848,63 @@ TEST_F(FacilitatedServerGame, TheServerPunchesThroughWhereItsFacilitatorSays) {
     EXPECT_EQ("", SanitizerLines(s_Server.Console()));
 }
 
+// A server of 8 with one player: three players behind one address (one machine, or one NAT)
+// join at the same moment, and each link the server closes before it joined is told why it
+// was not let in: the join time passing (the connect failed, 15) or giving way to a newcomer
+// when every place is taken (no free place, 18), never a disconnection from a server it never
+// joined. The raw peer reports the data of each close; the kit maps 2 to 18 and 3 to 15.
+class CrowdedNetworkGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const int port = FreeUdpPort();
+        ASSERT_GT(port, 0);
+        s_Server = Start("crowd-server", "server", port, kPassword, 0, "connections 8\n");
+        if (!WaitFor(s_Server, "NetGame server: OnServerInitialized 0")) {
+            s_Failure = "the server did not start";
+        } else {
+            const std::string output = std::string(kRunDir) + "/crowd.txt";
+            s_Status = std::system(("'" HOSTILE_CLIENT_PROGRAM "' crowd " + std::to_string(port) + " " + kPassword +
+                                    " > " + output + " 2>&1").c_str());
+            s_Output = ReadFile(output);
+        }
+        Touch(s_Server, "quit");
+        WaitForExit(s_Server);
+    }
+    static std::string Consoles() { return "[" + s_Failure + "]\n---- crowd\n" + s_Output + "---- server\n" + s_Server.Console(); }
+
+    static Player s_Server;
+    static int s_Status;
+    static std::string s_Output, s_Failure;
+};
+
+Player CrowdedNetworkGame::s_Server;
+int CrowdedNetworkGame::s_Status = -1;
+std::string CrowdedNetworkGame::s_Output, CrowdedNetworkGame::s_Failure;
+
+TEST_F(CrowdedNetworkGame, PlayersBehindOneAddressAllJoin) {
+    EXPECT_NE(std::string::npos, s_Output.find("hostile: crowd 3 of 3 links behind one address accepted, 3 of 3 joined"))
+        << Consoles();
+    EXPECT_EQ(4u, CountOf(s_Server.Console(), "NetGame server: OnPlayerConnected ")) << Consoles();
+    EXPECT_EQ(3u, CountOf(s_Server.Console(), " from 127.0.0.7 port ")) << Consoles();
+}
+
+TEST_F(CrowdedNetworkGame, ALinkClosedBeforeItJoinedHearsARefusal) {
+    EXPECT_NE(std::string::npos, s_Output.find("hostile: crowd the link that never joined was closed with 3\n"))
+        << Consoles();
+    EXPECT_NE(std::string::npos,
+              s_Output.find("hostile: crowd a newcomer was accepted; the oldest link that never joined was closed with 2\n"))
+        << Consoles();
+}
+
+TEST_F(CrowdedNetworkGame, TheServerExitsCleanly) {
+    EXPECT_EQ("", s_Failure) << Consoles();
+    EXPECT_EQ(0, s_Status) << Consoles();
+    EXPECT_NE(std::string::npos, s_Output.find("hostile: crowd done")) << Consoles();
+    EXPECT_EQ(0, s_Server.status) << Consoles();
+    EXPECT_EQ("", SanitizerLines(s_Server.Console())) << Consoles();
+    EXPECT_EQ(0u, CountOf(s_Server.Console(), "not in the connected player list")) << Consoles();
+}
+
 }  // namespace
 
 // A measured run, not part of the suite (its figure is a time): a server of four against three
@@ -865,4 +927,40 @@ TEST(SiegedNetworkGame, DISABLED_SiegeMeasuredRun) {
     WaitForExit(server);
     // Only the joins are measured: run by hand, the player lacks the suite's leak suppressions.
     EXPECT_EQ(0, status) << lines;
+}
+
+// Through a relay that delays each datagram 100 ms and drops 5 % (seeded), an honest player
+// joins a server of four 20 times, each within 2 s plus 32 of its round trips, while three
+// hosts keep quiet, speaking, half-open and closing links and 1,000 connects a second come from
+// forged sources, which the challenge keeps from any slot; the server's own link to its master
+// server comes through meanwhile and its registration is taken. The tries are counted: a bound
+// missed once fails, whatever the machine's load does to the rest.
+TEST(SiegedNetworkGame, AnHonestPlayerJoinsThroughALossyRelayUnderSiege) {
+    const int port = FreeUdpPort();
+    const int masterPort = FreeUdpPort();
+    ASSERT_GT(port, 0);
+    ASSERT_GT(masterPort, 0);
+    Player master = StartRawPeer("siege-master", {"registry", std::to_string(masterPort),
+                                                  std::string(kRunDir) + "/siege-master/quit"});
+    ASSERT_TRUE(WaitFor(master, "hostile: serving as the master server"));
+    Player server = Start("relayed-siege-server", "server", port, kPassword, 0,
+                          "master " + std::to_string(masterPort) + "\n");
+    ASSERT_TRUE(WaitFor(server, "NetGame server: OnServerInitialized 0"));
+    const std::string output = std::string(kRunDir) + "/relayed-siege.txt";
+    const int status = std::system(("'" HOSTILE_CLIENT_PROGRAM "' siege " + std::to_string(port) + " " + kPassword +
+                                    " 20 relayed > " + output + " 2>&1").c_str());
+    const std::string lines = ReadFile(output);
+    const bool registered = WaitFor(server, "NetGame server: OnMasterServerEvent 3");
+    Touch(server, "quit");
+    WaitForExit(server);
+    Touch(master, "quit");
+    WaitForExit(master);
+    EXPECT_EQ(0, status) << lines;
+    EXPECT_NE(std::string::npos, lines.find("hostile: siege 20 of 20 joins within 8400 ms")) << lines;
+    EXPECT_TRUE(registered) << server.Console();
+    EXPECT_NE("", LinesWith(master.Console(), "hostile: registered a host from 127.0.0.1:" + std::to_string(port)))
+        << master.Console();
+    EXPECT_EQ(0, master.status) << master.Console();
+    EXPECT_EQ(0, server.status) << server.Console();
+    EXPECT_EQ("", SanitizerLines(server.Console())) << server.Console();
 }

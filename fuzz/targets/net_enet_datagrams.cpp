@@ -1,0 +1,203 @@
+// Raw datagrams into a kit server over ENet on loopback: ENet's commands, the kit's own frames
+// and the connect challenge. The input is a list of records, each
+//   [flags][source][length, 16 bits big-endian][bytes]
+// sent from one of four sockets (source & 3) to a fresh server, which is serviced and drained
+// after each. Flags let the fuzzer reach past the parts a peer answers by what it heard:
+//   1: a connect gets the token the server would give its source, in its data;
+//   2: the header is addressed to the server's peer for the source (its id and session, as
+//      its last verify-connect said);
+//   4: the bytes are a frame sent as a reliable ENet command on channel 0 (header and command
+//      written here, with the source's next sequence number).
+// Nothing may crash, leak or hang, and the server keeps within its table.
+
+#include "External/netkit/Enet/EnetPeer.h"
+#include "External/netkit/NetKit.h"
+
+#include <enet/enet.h>
+#include <enet/protocol.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace NetKit;
+
+namespace {
+
+constexpr int kSources = 4;
+constexpr size_t kMaxRecords = 64;
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "net enet datagrams: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Source {
+    int socket = -1;
+    uint16_t port = 0;
+    // What the server's last verify-connect to this source said.
+    uint16_t peerID = ENET_PROTOCOL_MAXIMUM_PEER_ID;
+    uint8_t session = 0;
+    uint16_t sequence = 0;
+};
+
+bool OpenSource(Source& source) {
+    source.socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    if (source.socket < 0) {
+        return false;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(source.socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::getsockname(source.socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return false;
+    }
+    source.port = ntohs(address.sin_port);
+    return true;
+}
+
+// Reads what the server sent the source; a verify-connect tells how to address its peer.
+void ReadReplies(Source& source) {
+    uint8_t buffer[2048];
+    for (int i = 0; i < 64; ++i) {
+        const ssize_t got = ::recv(source.socket, buffer, sizeof(buffer), 0);
+        if (got <= 0) {
+            return;
+        }
+        const size_t size = static_cast<size_t>(got);
+        if (size < 2) {
+            continue;
+        }
+        const uint16_t header = static_cast<uint16_t>(buffer[0] << 8 | buffer[1]);
+        const size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+        if (at + sizeof(ENetProtocolVerifyConnect) <= size &&
+            (buffer[at] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_VERIFY_CONNECT) {
+            ENetProtocolVerifyConnect verify;
+            std::memcpy(&verify, buffer + at, sizeof(verify));
+            source.peerID = ntohs(verify.outgoingPeerID);
+            source.session = verify.outgoingSessionID;
+        }
+    }
+}
+
+void SendTo(const Source& source, uint16_t serverPort, const std::vector<uint8_t>& bytes) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(serverPort);
+    ::sendto(source.socket, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
+}
+
+void AddressHeader(const Source& source, std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 2) {
+        return;
+    }
+    const uint16_t flags = static_cast<uint16_t>((bytes[0] << 8 | bytes[1]) & ENET_PROTOCOL_HEADER_FLAG_MASK);
+    const uint16_t header = static_cast<uint16_t>(flags | (source.session & 3) << ENET_PROTOCOL_HEADER_SESSION_SHIFT |
+                                                  (source.peerID & ENET_PROTOCOL_MAXIMUM_PEER_ID));
+    bytes[0] = static_cast<uint8_t>(header >> 8);
+    bytes[1] = static_cast<uint8_t>(header);
+}
+
+std::vector<uint8_t> ReliableFrame(Source& source, const uint8_t* frame, size_t size) {
+    std::vector<uint8_t> bytes = {0x80, 0, 0, 0};
+    ENetProtocolSendReliable command;
+    command.header.command = ENET_PROTOCOL_COMMAND_SEND_RELIABLE | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE;
+    command.header.channelID = 0;
+    command.header.reliableSequenceNumber = htons(++source.sequence);
+    command.dataLength = htons(static_cast<uint16_t>(size));
+    const auto* raw = reinterpret_cast<const uint8_t*>(&command);
+    bytes.insert(bytes.end(), raw, raw + sizeof(command));
+    bytes.insert(bytes.end(), frame, frame + size);
+    AddressHeader(source, bytes);
+    return bytes;
+}
+
+void PutToken(const EnetPeer& server, const Source& source, std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 2) {
+        return;
+    }
+    const uint16_t header = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+    const size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+    if (at + sizeof(ENetProtocolConnect) > bytes.size()) {
+        return;
+    }
+    const uint32_t token = htonl(server.TokenFor(MakeAddress("127.0.0.1", source.port)));
+    std::memcpy(bytes.data() + at + offsetof(ENetProtocolConnect, data), &token, sizeof(token));
+}
+
+void Drain(EnetPeer& server) {
+    server.ServiceNow();
+    while (Packet* packet = server.Receive()) {
+        server.DeallocatePacket(packet);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 16) {
+        return 0;
+    }
+    Source sources[kSources];
+    for (Source& source : sources) {
+        if (!OpenSource(source)) {
+            for (Source& open : sources) {
+                if (open.socket >= 0) ::close(open.socket);
+            }
+            return 0;
+        }
+    }
+    EnetPeer server(1000);
+    Check(server.Startup(2 + 2 + 2, 1, 0), "the server does not start");
+    server.SetJoinAdmission(131, 2);
+    server.SetMaximumIdleLinksPerHost(2);
+    server.SetMaximumIncomingConnections(2);
+    server.SetIncomingPassword("pw", 2);
+    const uint16_t serverPort = server.GetInternalID().port;
+    const size_t slots = server.GetSlotCount();
+
+    size_t at = 0;
+    for (size_t records = 0; records < kMaxRecords && at + 4 <= size; ++records) {
+        const uint8_t flags = data[at];
+        Source& source = sources[data[at + 1] & (kSources - 1)];
+        const size_t length = std::min<size_t>(static_cast<size_t>(data[at + 2] << 8 | data[at + 3]), size - at - 4);
+        const uint8_t* bytes = data + at + 4;
+        at += 4 + length;
+        std::vector<uint8_t> datagram;
+        if ((flags & 4) != 0) {
+            datagram = ReliableFrame(source, bytes, length);
+        } else {
+            datagram.assign(bytes, bytes + length);
+            if ((flags & 2) != 0) AddressHeader(source, datagram);
+        }
+        if ((flags & 1) != 0) PutToken(server, source, datagram);
+        SendTo(source, serverPort, datagram);
+        Drain(server);
+        if ((flags & 1) != 0) {
+            // A connect let through is answered by ENet's verify on a later service.
+            pollfd wait = {source.socket, POLLIN, 0};
+            ::poll(&wait, 1, 20);
+        }
+        ReadReplies(source);
+        Check(server.GetSlotCount() == slots, "the table changed size without a new maximum");
+    }
+    server.Shutdown(0);
+    for (Source& source : sources) {
+        ::close(source.socket);
+    }
+    return 0;
+}
