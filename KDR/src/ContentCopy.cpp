@@ -45,22 +45,21 @@ bool flushFolder(const std::string& folder) {
     return close(fd) == 0 && flushed;
 }
 
-// Makes the missing folders from the store down to folder, each flushed with the folder that
-// holds its entry, so that a first copy into a new folder survives a power cut as well as a
-// later one. A step that is there but no folder (a file, a link) fails the copy.
+// Makes the missing folders from the store down to folder. Every folder on the way is flushed,
+// made now or found: it holds the entry of the next, and a flush that failed on an earlier
+// copy, right after the folder was made, is made good by a later one. A step that is there but
+// no folder (a file, a link) fails the copy.
 bool makeFolders(const std::filesystem::path& store, const std::filesystem::path& folder) {
     std::filesystem::path made = store;
     for (const std::filesystem::path& step : folder.lexically_relative(store)) {
         const std::filesystem::path parent = made;
         made /= step;
-        if (mkdir(made.c_str(), 0755) == 0) {
-            if (!flushFolder(made.string()) || !flushFolder(parent.string())) {
-                return false;
-            }
-            continue;
-        }
         struct stat info;
-        if (errno != EEXIST || lstat(made.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        if (mkdir(made.c_str(), 0755) != 0 &&
+            (errno != EEXIST || lstat(made.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+            return false;
+        }
+        if (!flushFolder(parent.string())) {
             return false;
         }
     }
@@ -167,7 +166,8 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
         return false;
     }
     if (!makeFolders(userStore, target.parent_path())) {
-        Logger::printf("KDR", Logger::ERROR, "File copy: folder %s could not be made; %s not copied\n",
+        Logger::printf("KDR", Logger::ERROR,
+                       "File copy: folder %s could not be made or flushed to disk; %s not copied\n",
                        target.parent_path().string().c_str(), source.c_str());
         return false;
     }
@@ -191,9 +191,11 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
         std::remove(partial.c_str());
         return false;
     }
+    // Without the flush a power cut can take the rename back: not copied, as for any failed step.
     if (!flushFolder(target.parent_path().string())) {
-        Logger::printf("KDR", Logger::WARN, "File copy: folder %s could not be flushed to disk; %s is copied\n",
-                       target.parent_path().string().c_str(), target.string().c_str());
+        Logger::printf("KDR", Logger::ERROR, "File copy: folder %s could not be flushed to disk; %s not copied\n",
+                       target.parent_path().string().c_str(), source.c_str());
+        return false;
     }
     return true;
 }
