@@ -178,6 +178,31 @@ TEST_F(ContentCopyTest, AFailedFlushIsNotCopiedAndTheNextCopyFlushesAgain) {
     }
 }
 
+// What the store holds that no copy made does not stop saving: a folder at the temporary
+// file's name is left as it is and logged, and the content folder or a pack folder that is a
+// link to a folder is followed, as the user set it up.
+TEST_F(ContentCopyTest, AFolderAtTheTemporaryNameOrAFolderLinkDoesNotStopSaving) {
+    dir.write("store/Content/Levels/test.xml.part/kept.txt", "someone's");
+    for (int save = 0; save < 2; ++save) {
+        VorlaneTest::LogCapture log;
+        EXPECT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", "Content/Levels/test.xml"));
+        EXPECT_EQ(0u, log.errorCount());
+        EXPECT_TRUE(log.contains("is a folder"));
+    }
+    EXPECT_EQ("<Objects>edited</Objects>", copied("Levels/test.xml"));
+    EXPECT_EQ("someone's", readFile(store + "/Content/Levels/test.xml.part/kept.txt"));
+    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(store + "/Content/Levels"),
+                               std::filesystem::directory_iterator()))
+        << "no temporary file left beside the copy and the folder";
+
+    std::filesystem::create_directories(dir.file("packs/Pack1"));
+    std::filesystem::create_directory_symlink(dir.file("packs/Pack1"), store + "/Content/Levels/Pack1");
+    VorlaneTest::LogCapture log;
+    EXPECT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", "Content/Levels/Pack1/test.xml"));
+    EXPECT_EQ(0u, log.errorCount());
+    EXPECT_EQ("<Objects>edited</Objects>", readFile(dir.file("packs/Pack1/test.xml")));
+}
+
 // Whatever waits at the temporary file's name (a link to a file elsewhere, a second name of
 // another file, a copy that a power cut broke off) is replaced, never written through.
 TEST_F(ContentCopyTest, TheTemporaryFileIsMadeAnew) {
