@@ -45,22 +45,21 @@ bool flushFolder(const std::string& folder) {
     return close(fd) == 0 && flushed;
 }
 
-// Makes the missing folders from the store down to folder, each flushed with the folder that
-// holds its entry, so that a first copy into a new folder survives a power cut as well as a
-// later one. A step that is there but no folder (a file, a link) fails the copy.
+// Makes the missing folders from the store down to folder. Every folder on the way is flushed,
+// made now or found: it holds the entry of the next, and a flush that failed on an earlier
+// copy, right after the folder was made, is made good by a later one. A step that is there but
+// no folder (a file, a link to no folder) fails the copy; a link to a folder is followed.
 bool makeFolders(const std::filesystem::path& store, const std::filesystem::path& folder) {
     std::filesystem::path made = store;
     for (const std::filesystem::path& step : folder.lexically_relative(store)) {
         const std::filesystem::path parent = made;
         made /= step;
-        if (mkdir(made.c_str(), 0755) == 0) {
-            if (!flushFolder(made.string()) || !flushFolder(parent.string())) {
-                return false;
-            }
-            continue;
-        }
         struct stat info;
-        if (errno != EEXIST || lstat(made.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        if (mkdir(made.c_str(), 0755) != 0 &&
+            (errno != EEXIST || stat(made.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+            return false;
+        }
+        if (!flushFolder(parent.string())) {
             return false;
         }
     }
@@ -92,12 +91,29 @@ bool unchangedSince(const std::string& source, const struct stat& before, const 
 // that the rename that follows never puts an empty or partial file in the copy's place after
 // a power cut. A file left at path by an earlier copy is removed first (a link is removed, not
 // followed); the file is then made exclusively and without following links, so that nothing
-// planted at its name between the two is written through.
-bool writeAll(const std::string& path, const char* bytes, uint32_t length) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-        return false;
+// planted at its name between the two is written through. A folder at path is no copy's
+// leftover and not ours to remove: it is left, logged, and a unique name beside it is used
+// instead (path is changed to it), so that it does not stop every later save.
+bool writeAll(std::string& path, const char* bytes, uint32_t length) {
+    int fd = -1;
+    if (unlink(path.c_str()) == 0 || errno == ENOENT) {
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    } else if (errno == EISDIR || errno == EPERM) {
+        struct stat held;
+        if (lstat(path.c_str(), &held) != 0 || !S_ISDIR(held.st_mode)) {
+            return false;
+        }
+        std::string unique = path + ".XXXXXX";
+        fd = mkostemp(unique.data(), O_CLOEXEC);
+        Logger::printf("KDR", Logger::WARN,
+                       "File copy: %s is a folder, not a copy's temporary file; it is left as it is, and %s is "
+                       "written instead\n",
+                       path.c_str(), fd < 0 ? "a temporary file beside it" : unique.c_str());
+        if (fd >= 0) {
+            path = unique;
+            fchmod(fd, 0644);
+        }
     }
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
@@ -159,7 +175,7 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
         Logger::printf("KDR", Logger::ERROR, "File copy: %s %s; not copied\n", source.c_str(), readProblem(read));
         return false;
     }
-    const std::string partial = target.string() + ".part";
+    std::string partial = target.string() + ".part";
     struct stat stale;
     if (lstat(partial.c_str(), &stale) == 0 && stale.st_dev == before.st_dev && stale.st_ino == before.st_ino) {
         Logger::printf("KDR", Logger::ERROR, "File copy: %s is the copy's own temporary file; not copied\n",
@@ -167,20 +183,21 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
         return false;
     }
     if (!makeFolders(userStore, target.parent_path())) {
-        Logger::printf("KDR", Logger::ERROR, "File copy: folder %s could not be made; %s not copied\n",
+        Logger::printf("KDR", Logger::ERROR,
+                       "File copy: folder %s could not be made or flushed to disk; %s not copied\n",
                        target.parent_path().string().c_str(), source.c_str());
         return false;
     }
     if (!writeAll(partial, bytes, length)) {
         Logger::printf("KDR", Logger::ERROR, "File copy: %s could not be written; %s not copied\n", partial.c_str(),
                        source.c_str());
-        std::remove(partial.c_str());
+        unlink(partial.c_str());
         return false;
     }
     if (!unchangedSince(source, before, bytes, length)) {
         Logger::printf("KDR", Logger::ERROR, "File copy: %s changed while it was copied; not copied\n",
                        source.c_str());
-        std::remove(partial.c_str());
+        unlink(partial.c_str());
         return false;
     }
     std::error_code error;
@@ -188,12 +205,14 @@ bool copy(const std::string& userStore, const std::string& source, const std::st
     if (error) {
         Logger::printf("KDR", Logger::ERROR, "File copy: %s could not replace %s (%s); not copied\n", partial.c_str(),
                        target.string().c_str(), error.message().c_str());
-        std::remove(partial.c_str());
+        unlink(partial.c_str());
         return false;
     }
+    // Without the flush a power cut can take the rename back: not copied, as for any failed step.
     if (!flushFolder(target.parent_path().string())) {
-        Logger::printf("KDR", Logger::WARN, "File copy: folder %s could not be flushed to disk; %s is copied\n",
-                       target.parent_path().string().c_str(), target.string().c_str());
+        Logger::printf("KDR", Logger::ERROR, "File copy: folder %s could not be flushed to disk; %s not copied\n",
+                       target.parent_path().string().c_str(), source.c_str());
+        return false;
     }
     return true;
 }

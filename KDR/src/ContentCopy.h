@@ -26,11 +26,13 @@ std::string overlayFolder(const std::string& userStore);
 // Copies source to the user's copy of destination: the bytes go to a file beside it first
 // and are renamed over it only when all were written, so a reader finds the older copy or
 // the whole new one; the new file is flushed to the disk before the rename, its folder after
-// it, and every folder made for it with the folder above. The file beside it is made anew,
-// never through a link or another file found at its name. A source that is not a file of the
-// user store (outside it, missing, a folder, a link), one that changes while it is copied, a
-// destination that is not a path of plain names below "Content/", or a failed step is logged
-// once and copies nothing.
+// it, and every folder on its way, made now or found, with the folder above; a folder on the
+// way may be a link to a folder. The file beside it is made anew, never through a link or
+// another file found at its name; a folder found at that name is left, logged, and a unique
+// name is used instead. A source that is not a file of the user store (outside it, missing, a
+// folder, a link), one that changes while it is copied, a destination that is not a path of
+// plain names below "Content/", or a failed step, a failed flush among them, is logged once
+// and reported as not copied.
 bool copy(const std::string& userStore, const std::string& source, const std::string& destination);
 
 // Copies what the request names and gives Copied or NotCopied; a request without "src" or

@@ -104,11 +104,14 @@ public:
     static int getBonusLevelCount();
     static bool packContainsLevels(const std::string& packName);
     // The ducks a level of the pack can hold: three, or one in a mystery pack, whose levels
-    // keep at most one.
+    // keep at most one. Keyed on the pack's name, not its storyline, as stored progress has
+    // always been judged: the moon pack is of the mystery storyline, yet its clocked bonus
+    // levels keep several ducks.
     static int getDucksPerLevel(const std::string& packName);
     // Every level of the pack holds all its ducks: stars over that many levels reach
     // getDucksPerLevel each (no levels count as complete). The one rule for the level list,
-    // the main menu's ducks and the pack achievements.
+    // the main menu's ducks, the pack achievements and the picks pack's reveal; the level
+    // list's duck total is a count to show, not this decision, and keeps its storyline rule.
     static bool packHoldsEveryDuck(const std::string& packName, int stars, int levels);
     static bool onLastLevelInPack();
     static bool nextLevelUnlockable();

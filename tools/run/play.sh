@@ -16,6 +16,8 @@
 #                              frame number: "push 3", "popup results 3", "level /Levels/x.png")
 #   absent <trace line>        the run never writes this trace line
 #   count <n> <trace line>     the run writes this trace line exactly n times
+#   at <from> <to> <trace line>
+#                              the run writes this trace line, and only on frames from..to
 #   levels <n>                 the run loads levels exactly n times (a level that is lost
 #                              restarts by itself and loads again)
 #   db <expected> <query>      the player database afterwards gives this value
@@ -135,6 +137,18 @@ while read -r kind rest; do
       n="${rest%% *}" line="${rest#* }"
       got="$(grep -cxF "$line" "$work/trace.txt" || true)"
       [ "$got" = "$n" ] || fail "the trace has \"$line\" $got times, not $n" ;;
+    at)
+      set -- $rest
+      from="$1" to="$2"
+      shift 2
+      frames="$(awk -v line="$*" '{ f = $1; sub(/^[^ ]+ /, "") } $0 == line { printf "%s%s", sep, f; sep = " " }' "$out/trace.txt")"
+      if [ -z "$frames" ]; then
+        fail "the trace lacks \"$*\" (wanted on frames $from to $to)"
+      else
+        for f in $frames; do
+          [ "$f" -ge "$from" ] && [ "$f" -le "$to" ] || fail "the trace has \"$*\" on frame $f, outside $from to $to"
+        done
+      fi ;;
     levels)
       got="$(grep -c '^level ' "$work/trace.txt" || true)"
       [ "$got" = "$rest" ] || fail "the trace loads levels $got times, not $rest" ;;

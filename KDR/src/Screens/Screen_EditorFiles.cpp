@@ -38,7 +38,6 @@ namespace Cascadoria {
 namespace {
 
 const float kPi = 3.14159265358979f;
-const unsigned int kFileCopyRequest = 5;
 
 SharedPtr<Texture> fetchTexture(const std::string& path) {
     return TextureManager::getManager()->getTexture(path, CallbackPtr(), FileManager::PP_TAGGED, false);
@@ -325,7 +324,7 @@ bool Screen_Editor::_checkSavePath(const std::string& fileName) const {
 }
 
 bool Screen_Editor::_requestCopy(const std::string& source, const std::string& destination) {
-    Message message(MC_GAME, kFileCopyRequest);
+    Message message(MC_GAME, ContentCopy::RequestId);
     message.mProperties.setValueForKey("src", Property(source));
     message.mProperties.setValueForKey("dest", Property(destination));
     return BroadcastManager::getInstancePtr()->messageTx(message) == ContentCopy::Copied;

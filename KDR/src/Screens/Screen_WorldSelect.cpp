@@ -177,7 +177,7 @@ void Screen_WorldSelect::_revealPicksPack() {
         stars += mystery.getIntAtIndex(0);
         ++levels;
     }
-    if (stars < levels) {
+    if (!GameSettings::packHoldsEveryDuck(kMysteryPack, stars, levels)) {
         return;
     }
     DatabaseManager::updateEntry(LevelPackInfoTable, isParameter(packColumn(PI_Hidden)),

@@ -671,7 +671,7 @@ TEST_F(ShippedDatabaseTest, EveryShippedLevelCanBeWonWithEveryDuck) {
         " (SELECT 1 FROM LevelInfo b WHERE b.PackName = a.PackName AND b.IsBonus = 1)");
     while (bonusPacks.next()) {
         int& needed = towardsABonus[bonusPacks.getStringAtIndex(0)];
-        needed = std::max(needed, Cascadoria::GameSettings::getDucksPerLevel(bonusPacks.getStringAtIndex(1)));
+        needed = std::max(needed, bonusPacks.getStringAtIndex(1) == "LP_MYSTERY" ? 1 : 3);
     }
     EXPECT_LE(10u, towardsABonus.size());
     for (const std::string& level : levels) {

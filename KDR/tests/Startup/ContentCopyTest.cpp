@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -125,21 +127,80 @@ bool holds(const std::vector<std::string>& paths, const std::string& path) {
     return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
-// A power cut after the copy keeps it only if every folder made for it reached the disk with
-// the folder that names it; a folder that was there already needs no flush of its own.
-TEST_F(ContentCopyTest, EveryFolderMadeForTheCopyIsFlushedWithTheFolderAboveIt) {
+// A power cut after the copy keeps it only if every folder on its way reached the disk with
+// the folder that names it, the ones there already too: an earlier copy may have made one and
+// failed to flush it.
+TEST_F(ContentCopyTest, EveryFolderOnTheCopysWayIsFlushed) {
     std::filesystem::create_directories(store + "/Content/Levels");
     const std::string root = std::filesystem::canonical(store).string();
     KDRTest::SystemCallSpy::recordFlushes();
     ASSERT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", "Content/Levels/Pack1/Sub/test.xml"));
     const std::vector<std::string> flushed = KDRTest::SystemCallSpy::flushes();
     KDRTest::SystemCallSpy::reset();
-    for (const char* folder : {"/Content/Levels", "/Content/Levels/Pack1", "/Content/Levels/Pack1/Sub"}) {
+    for (const char* folder : {"", "/Content", "/Content/Levels", "/Content/Levels/Pack1", "/Content/Levels/Pack1/Sub"}) {
         EXPECT_TRUE(holds(flushed, root + folder)) << folder;
     }
     EXPECT_TRUE(holds(flushed, root + "/Content/Levels/Pack1/Sub/test.xml.part"));
-    EXPECT_FALSE(holds(flushed, root + "/Content")) << "made before the copy";
     EXPECT_EQ("<Objects>edited</Objects>", copied("Levels/Pack1/Sub/test.xml"));
+}
+
+// A flush that fails leaves the copy able to vanish in a power cut: whichever it is, the copy
+// is reported as not copied with one logged error, and the next copy flushes that folder again.
+TEST_F(ContentCopyTest, AFailedFlushIsNotCopiedAndTheNextCopyFlushesAgain) {
+    std::filesystem::create_directories(store + "/Content/Levels");
+    const std::string root = std::filesystem::canonical(store).string();
+    const struct {
+        const char* folder;
+        const char* destination;
+    } failing[] = {
+        {"/Content/Levels", "Content/Levels/test.xml"},               // the target's, after the rename
+        {"/Content/Levels", "Content/Levels/Pack1/test.xml"},         // the one naming a new folder
+        {"/Content/Levels/Pack2", "Content/Levels/Pack2/Sub/x.xml"},  // a new folder naming the next
+        {"/test.xml.part", "Content/Levels/test.xml"},                // the temporary file
+    };
+    for (const auto& item : failing) {
+        SCOPED_TRACE(std::string(item.folder) + " for " + item.destination);
+        KDRTest::SystemCallSpy::failFlushOf(item.folder, EIO);
+        {
+            VorlaneTest::LogCapture log;
+            EXPECT_FALSE(ContentCopy::copy(store, store + "/Levels/test.xml", item.destination));
+            EXPECT_EQ(1u, log.errorCount());
+            EXPECT_TRUE(log.contains("not copied"));
+        }
+        KDRTest::SystemCallSpy::reset();
+        KDRTest::SystemCallSpy::recordFlushes();
+        EXPECT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", item.destination));
+        const std::vector<std::string> flushed = KDRTest::SystemCallSpy::flushes();
+        KDRTest::SystemCallSpy::reset();
+        if (std::string(item.folder).find(".part") == std::string::npos) {
+            EXPECT_TRUE(holds(flushed, root + item.folder));
+        }
+    }
+}
+
+// What the store holds that no copy made does not stop saving: a folder at the temporary
+// file's name is left as it is and logged, and the content folder or a pack folder that is a
+// link to a folder is followed, as the user set it up.
+TEST_F(ContentCopyTest, AFolderAtTheTemporaryNameOrAFolderLinkDoesNotStopSaving) {
+    dir.write("store/Content/Levels/test.xml.part/kept.txt", "someone's");
+    for (int save = 0; save < 2; ++save) {
+        VorlaneTest::LogCapture log;
+        EXPECT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", "Content/Levels/test.xml"));
+        EXPECT_EQ(0u, log.errorCount());
+        EXPECT_TRUE(log.contains("is a folder"));
+    }
+    EXPECT_EQ("<Objects>edited</Objects>", copied("Levels/test.xml"));
+    EXPECT_EQ("someone's", readFile(store + "/Content/Levels/test.xml.part/kept.txt"));
+    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(store + "/Content/Levels"),
+                               std::filesystem::directory_iterator()))
+        << "no temporary file left beside the copy and the folder";
+
+    std::filesystem::create_directories(dir.file("packs/Pack1"));
+    std::filesystem::create_directory_symlink(dir.file("packs/Pack1"), store + "/Content/Levels/Pack1");
+    VorlaneTest::LogCapture log;
+    EXPECT_TRUE(ContentCopy::copy(store, store + "/Levels/test.xml", "Content/Levels/Pack1/test.xml"));
+    EXPECT_EQ(0u, log.errorCount());
+    EXPECT_EQ("<Objects>edited</Objects>", readFile(dir.file("packs/Pack1/test.xml")));
 }
 
 // Whatever waits at the temporary file's name (a link to a file elsewhere, a second name of

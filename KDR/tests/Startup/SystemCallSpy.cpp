@@ -14,6 +14,8 @@ struct Spy {
     std::vector<std::string> flushed;
     std::string actionSuffix;
     std::function<void()> action;
+    std::string refusedSuffix;
+    int refusal = 0;
     std::string failingFolder;
     int entriesBeforeFailure = 0;
     int failure = 0;
@@ -39,8 +41,13 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 extern "C" int fsync(int fd) {
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     Spy& state = spy();
-    if (state.recording || state.action) {
+    if (state.recording || state.action || !state.refusedSuffix.empty()) {
         const std::string path = pathOf(fd);
+        if (!state.refusedSuffix.empty() && endsWith(path, state.refusedSuffix)) {
+            state.refusedSuffix.clear();
+            errno = state.refusal;
+            return -1;
+        }
         if (state.action && endsWith(path, state.actionSuffix)) {
             const std::function<void()> action = std::move(state.action);
             state.action = nullptr;
@@ -80,6 +87,11 @@ std::vector<std::string> flushes() { return spy().flushed; }
 void beforeFlushOf(const std::string& suffix, std::function<void()> action) {
     spy().actionSuffix = suffix;
     spy().action = std::move(action);
+}
+
+void failFlushOf(const std::string& suffix, int error) {
+    spy().refusedSuffix = suffix;
+    spy().refusal = error;
 }
 
 void failListing(const std::string& path, int entries, int error) {

@@ -19,6 +19,10 @@ std::vector<std::string> flushes();
 // Runs action once, just before the first flush of a file whose path ends with suffix.
 void beforeFlushOf(const std::string& suffix, std::function<void()> action);
 
+// The next flush of a file or folder whose path ends with suffix fails with the error code
+// and reaches nothing.
+void failFlushOf(const std::string& suffix, int error);
+
 // readdir on the folder at path fails with the error code once it has given entries entries
 // ("." and ".." among them).
 void failListing(const std::string& path, int entries, int error);
