@@ -82,7 +82,8 @@ uint32_t ReadBigEndian32(const uint8_t* bytes);
 
 // A datagram for no peer whose first command is a connect (ENet takes a connect only so); its
 // id and the data it carries, where a kit client puts its token.
-bool ReadPeerlessConnect(const uint8_t* data, size_t size, uint32_t& connectID, uint32_t& token) {
+bool ReadPeerlessConnect(const uint8_t* data, size_t size, uint32_t& connectID, uint32_t& token,
+                         uint32_t& channelCount) {
     if (size < 2) {
         return false;
     }
@@ -99,6 +100,7 @@ bool ReadPeerlessConnect(const uint8_t* data, size_t size, uint32_t& connectID, 
     // ENet sends the connect's id in its own byte order, as it compares it.
     std::memcpy(&connectID, data + at + offsetof(ENetProtocolConnect, connectID), sizeof(connectID));
     token = ReadBigEndian32(data + at + offsetof(ENetProtocolConnect, data));
+    channelCount = ReadBigEndian32(data + at + offsetof(ENetProtocolConnect, channelCount));
     return true;
 }
 
@@ -441,7 +443,7 @@ bool EnetPeer::TokenIsValid(const SystemAddress& address, uint32_t token, uint64
     return true;
 }
 
-int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t token) {
+int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t token, uint32_t channelCount) {
     const SystemAddress from = FromEnet(host->receivedAddress);
     // A retry of a connect ENet has taken: ENet knows it for one.
     for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
@@ -462,6 +464,10 @@ int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t toke
         buffer.dataLength = sizeof(reply);
         enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
         ++m_Challenges;
+        return 1;
+    }
+    // A connect ENet would refuse takes nothing: no other link may give way to it.
+    if (channelCount < ENET_PROTOCOL_MINIMUM_CHANNEL_COUNT || channelCount > ENET_PROTOCOL_MAXIMUM_CHANNEL_COUNT) {
         return 1;
     }
     if (!MakeRoomForConnect(from.binaryAddress)) {
@@ -545,8 +551,9 @@ int EnetPeer::InterceptDatagram(ENetHost* host) {
     }
     uint32_t connectID = 0;
     uint32_t token = 0;
-    if (ReadPeerlessConnect(data, size, connectID, token)) {
-        return InterceptConnect(host, connectID, token);
+    uint32_t channelCount = 0;
+    if (ReadPeerlessConnect(data, size, connectID, token, channelCount)) {
+        return InterceptConnect(host, connectID, token, channelCount);
     }
     if (size == kChallengeSize && std::memcmp(data, kChallengeMagic, sizeof(kChallengeMagic)) == 0) {
         AnswerOwnChallenge(host);

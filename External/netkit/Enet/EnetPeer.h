@@ -159,7 +159,7 @@ private:
     unsigned UnjoinedSlotsOf(uint32_t host) const;
     uint32_t Token(const SystemAddress& address, uint64_t slot) const;
     bool TokenIsValid(const SystemAddress& address, uint32_t token, uint64_t now, uint64_t& tripMs) const;
-    int InterceptConnect(_ENetHost* host, uint32_t connectID, uint32_t token);
+    int InterceptConnect(_ENetHost* host, uint32_t connectID, uint32_t token, uint32_t channelCount);
     void AnswerOwnChallenge(_ENetHost* host);
     void StopThread();
 
