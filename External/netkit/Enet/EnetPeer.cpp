@@ -409,8 +409,9 @@ size_t EnetPeer::GetClosingCount() const {
     return m_Closing.size();
 }
 
-uint32_t EnetPeer::TokenFor(const SystemAddress& address) const {
-    return Token(address, NetKit::GetTime() / kTokenSlotMs);
+uint32_t EnetPeer::TokenFor(const SystemAddress& address, uint64_t ageMs) const {
+    const uint64_t now = NetKit::GetTime();
+    return Token(address, (now > ageMs ? now - ageMs : 0) / kTokenSlotMs);
 }
 
 void EnetPeer::ServiceNow() {
@@ -439,7 +440,8 @@ bool EnetPeer::TokenIsValid(const SystemAddress& address, uint32_t token, uint64
     if (age * kTokenSlotMs > kTokenLifetimeMs || age > slot || Token(address, slot - age) != token) {
         return false;
     }
-    tripMs = age * kTokenSlotMs;
+    // The sender chooses the token's age within its lifetime: a deadline must not grow with it.
+    tripMs = std::min(age * kTokenSlotMs, kMaxTokenTripMs);
     return true;
 }
 

@@ -388,7 +388,8 @@ TEST(EnetLinkTest, ConnectsFromSourcesThatNeverAnswerTheChallengeHoldNoSlot) {
 
 // A connect datagram of ENet's, made by hand from a socket on `from`: its channel count and the
 // data it carries are the test's. The socket is returned open, to send from again.
-int SendHandMadeConnect(const EnetPeer& server, const char* from, uint32_t channelCount, bool tokened) {
+int SendHandMadeConnect(const EnetPeer& server, const char* from, uint32_t channelCount, bool tokened,
+                        uint64_t tokenAgeMs = 0) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in bind{};
     bind.sin_family = AF_INET;
@@ -399,7 +400,7 @@ int SendHandMadeConnect(const EnetPeer& server, const char* from, uint32_t chann
         if (fd >= 0) ::close(fd);
         return -1;
     }
-    const uint32_t token = tokened ? server.TokenFor(MakeAddress(from, ntohs(bind.sin_port))) : 0;
+    const uint32_t token = tokened ? server.TokenFor(MakeAddress(from, ntohs(bind.sin_port)), tokenAgeMs) : 0;
     uint8_t datagram[2 + sizeof(ENetProtocolConnect)] = {};
     const uint16_t peerID = ENET_HOST_TO_NET_16(ENET_PROTOCOL_MAXIMUM_PEER_ID);
     std::memcpy(datagram, &peerID, sizeof(peerID));
@@ -457,6 +458,29 @@ TEST(EnetLinkTest, AConnectENetRefusesMakesNoLinkGiveWay) {
         EXPECT_EQ(std::string::npos, errors.text().find("too many half-open links")) << channels << errors.text();
         EXPECT_EQ(0u, server->GetDroppedHandshakeCount()) << channels;
     }
+}
+
+// The sender picks its token's age: an old token does not stretch the handshake's deadline past
+// the longest round trip the kit takes from one (a few seconds here, past ten without the cap).
+TEST(EnetLinkTest, AnOldTokenDoesNotStretchTheHandshakeDeadline) {
+    auto server = Server(600000);
+    server->SetHandshakeTimeout(100);
+    constexpr uint64_t kAgeMs = EnetPeer::kTokenLifetimeMs - 500;
+    // The kit's clock starts with the process: a token can be no older than it.
+    while (NetKit::GetTime() <= kAgeMs + 100) {
+        NetKit::Sleep(10);
+    }
+    const uint64_t sent = NetKit::GetTime();
+    const int fd = SendHandMadeConnect(*server, "127.0.5.3", 2, true, kAgeMs);
+    ASSERT_GE(fd, 0);
+    const uint64_t until = sent + kBudgetMs;
+    while (server->GetDroppedHandshakeCount() == 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(5);
+    }
+    const uint64_t tookMs = NetKit::GetTime() - sent;
+    ::close(fd);
+    EXPECT_EQ(1u, server->GetDroppedHandshakeCount());
+    EXPECT_LT(tookMs, 100 + 4 * EnetPeer::kMaxTokenTripMs + 4000);
 }
 
 // A token is bound to its source: one heard by another address, or made up, gets a challenge.
