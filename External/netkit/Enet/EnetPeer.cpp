@@ -714,18 +714,20 @@ void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const Ne
     QueuePacket(&notice, 1, sender, guid, true);
 }
 
-unsigned EnetPeer::UnjoinedSlotsOf(uint32_t host) const {
-    unsigned count = 0;
+std::map<uint32_t, unsigned> EnetPeer::UnjoinedSlotsByHost() const {
+    std::map<uint32_t, unsigned> counts;
     for (const auto& entry : m_Links) {
-        count += entry.first.binaryAddress == host && entry.second.incoming && !entry.second.joining ? 1 : 0;
+        if (entry.second.incoming && !entry.second.joining) {
+            ++counts[entry.first.binaryAddress];
+        }
     }
     for (const auto& entry : m_Handshakes) {
-        count += entry.first->address.host == host ? 1 : 0;
+        ++counts[entry.first->address.host];
     }
     for (const auto& entry : m_Closing) {
-        count += entry.second.address.binaryAddress == host ? 1 : 0;
+        ++counts[entry.second.address.binaryAddress];
     }
-    return count;
+    return counts;
 }
 
 bool EnetPeer::HasFreeSlot() const {
@@ -860,7 +862,12 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host) {
     }
     // Then the oldest half-open one, a handshake or a link that has not said hello; of a host
     // past its cap (the new connect counted) first.
-    const auto overCap = [&](uint32_t of) { return UnjoinedSlotsOf(of) + (of == host ? 1 : 0) > kMaxHalfOpenPerHost; };
+    // Counted once: the table can be large, and this runs under the lock for every connect.
+    const std::map<uint32_t, unsigned> unjoined = UnjoinedSlotsByHost();
+    const auto overCap = [&](uint32_t of) {
+        const auto found = unjoined.find(of);
+        return (found != unjoined.end() ? found->second : 0) + (of == host ? 1 : 0) > kMaxHalfOpenPerHost;
+    };
     for (const bool capped : {true, false}) {
         ENetPeer* oldest = nullptr;
         uint64_t oldestSeen = UINT64_MAX;

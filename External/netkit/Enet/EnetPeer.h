@@ -159,7 +159,8 @@ private:
     bool HasFreeSlot() const;
     void StartClosing(_ENetPeer* peer, const SystemAddress& address);
     void TrackClosing(uint64_t now);
-    unsigned UnjoinedSlotsOf(uint32_t host) const;
+    // Slots held by links that have not joined (handshakes and closing links too), by host.
+    std::map<uint32_t, unsigned> UnjoinedSlotsByHost() const;
     uint32_t Token(const SystemAddress& address, uint64_t slot) const;
     bool TokenIsValid(const SystemAddress& address, uint32_t token, uint64_t now, uint64_t& tripMs) const;
     int InterceptConnect(_ENetHost* host, uint32_t connectID, uint32_t token, uint32_t channelCount);
