@@ -82,7 +82,8 @@ uint32_t ReadBigEndian32(const uint8_t* bytes);
 
 // A datagram for no peer whose first command is a connect (ENet takes a connect only so); its
 // id and the data it carries, where a kit client puts its token.
-bool ReadPeerlessConnect(const uint8_t* data, size_t size, uint32_t& connectID, uint32_t& token) {
+bool ReadPeerlessConnect(const uint8_t* data, size_t size, uint32_t& connectID, uint32_t& token,
+                         uint32_t& channelCount) {
     if (size < 2) {
         return false;
     }
@@ -99,6 +100,7 @@ bool ReadPeerlessConnect(const uint8_t* data, size_t size, uint32_t& connectID, 
     // ENet sends the connect's id in its own byte order, as it compares it.
     std::memcpy(&connectID, data + at + offsetof(ENetProtocolConnect, connectID), sizeof(connectID));
     token = ReadBigEndian32(data + at + offsetof(ENetProtocolConnect, data));
+    channelCount = ReadBigEndian32(data + at + offsetof(ENetProtocolConnect, channelCount));
     return true;
 }
 
@@ -408,8 +410,9 @@ size_t EnetPeer::GetClosingCount() const {
     return m_Closing.size();
 }
 
-uint32_t EnetPeer::TokenFor(const SystemAddress& address) const {
-    return Token(address, NetKit::GetTime() / kTokenSlotMs);
+uint32_t EnetPeer::TokenFor(const SystemAddress& address, uint64_t ageMs) const {
+    const uint64_t now = NetKit::GetTime();
+    return Token(address, (now > ageMs ? now - ageMs : 0) / kTokenSlotMs);
 }
 
 void EnetPeer::ServiceNow() {
@@ -438,11 +441,12 @@ bool EnetPeer::TokenIsValid(const SystemAddress& address, uint32_t token, uint64
     if (age * kTokenSlotMs > kTokenLifetimeMs || age > slot || Token(address, slot - age) != token) {
         return false;
     }
-    tripMs = age * kTokenSlotMs;
+    // The sender chooses the token's age within its lifetime: a deadline must not grow with it.
+    tripMs = std::min(age * kTokenSlotMs, kMaxTokenTripMs);
     return true;
 }
 
-int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t token) {
+int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t token, uint32_t channelCount) {
     const SystemAddress from = FromEnet(host->receivedAddress);
     // A retry of a connect ENet has taken: ENet knows it for one.
     for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
@@ -463,6 +467,10 @@ int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t toke
         buffer.dataLength = sizeof(reply);
         enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
         ++m_Challenges;
+        return 1;
+    }
+    // A connect ENet would refuse takes nothing: no other link may give way to it.
+    if (channelCount < ENET_PROTOCOL_MINIMUM_CHANNEL_COUNT || channelCount > ENET_PROTOCOL_MAXIMUM_CHANNEL_COUNT) {
         return 1;
     }
     if (!MakeRoomForConnect(from.binaryAddress)) {
@@ -547,8 +555,9 @@ int EnetPeer::InterceptDatagram(ENetHost* host) {
     }
     uint32_t connectID = 0;
     uint32_t token = 0;
-    if (ReadPeerlessConnect(data, size, connectID, token)) {
-        return InterceptConnect(host, connectID, token);
+    uint32_t channelCount = 0;
+    if (ReadPeerlessConnect(data, size, connectID, token, channelCount)) {
+        return InterceptConnect(host, connectID, token, channelCount);
     }
     if (size == kChallengeSize && std::memcmp(data, kChallengeMagic, sizeof(kChallengeMagic)) == 0) {
         AnswerOwnChallenge(host);
@@ -707,18 +716,20 @@ void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const Ne
     QueuePacket(&notice, 1, sender, guid, true);
 }
 
-unsigned EnetPeer::UnjoinedSlotsOf(uint32_t host) const {
-    unsigned count = 0;
+std::map<uint32_t, unsigned> EnetPeer::UnjoinedSlotsByHost() const {
+    std::map<uint32_t, unsigned> counts;
     for (const auto& entry : m_Links) {
-        count += entry.first.binaryAddress == host && entry.second.incoming && !entry.second.joining ? 1 : 0;
+        if (entry.second.incoming && !entry.second.joining) {
+            ++counts[entry.first.binaryAddress];
+        }
     }
     for (const auto& entry : m_Handshakes) {
-        count += entry.first->address.host == host ? 1 : 0;
+        ++counts[entry.first->address.host];
     }
     for (const auto& entry : m_Closing) {
-        count += entry.second.address.binaryAddress == host ? 1 : 0;
+        ++counts[entry.second.address.binaryAddress];
     }
-    return count;
+    return counts;
 }
 
 bool EnetPeer::HasFreeSlot() const {
@@ -852,7 +863,12 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host) {
     }
     // Then the oldest half-open one, a handshake or a link that has not said hello; of a host
     // past its cap (the new connect counted) first.
-    const auto overCap = [&](uint32_t of) { return UnjoinedSlotsOf(of) + (of == host ? 1 : 0) > kMaxHalfOpenPerHost; };
+    // Counted once: the table can be large, and this runs under the lock for every connect.
+    const std::map<uint32_t, unsigned> unjoined = UnjoinedSlotsByHost();
+    const auto overCap = [&](uint32_t of) {
+        const auto found = unjoined.find(of);
+        return (found != unjoined.end() ? found->second : 0) + (of == host ? 1 : 0) > kMaxHalfOpenPerHost;
+    };
     for (const bool capped : {true, false}) {
         ENetPeer* oldest = nullptr;
         uint64_t oldestSeen = UINT64_MAX;

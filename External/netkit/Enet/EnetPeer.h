@@ -35,6 +35,8 @@ public:
     // from a secret, the source address and the time, so only a source that hears it can
     // return it. A token is good for this long.
     static constexpr uint64_t kTokenLifetimeMs = 4000;
+    // The most of a token's age a handshake's deadline takes for its round trip.
+    static constexpr uint64_t kMaxTokenTripMs = 1000;
     // Challenges one connect of this peer answers; a peer that asks for more is not a server.
     static constexpr unsigned kMaxChallengeAnswers = 8;
     // A link the kit closes keeps its slot until its refusal is through (four round trips,
@@ -93,7 +95,8 @@ public:
     size_t GetSlotCount() const;
     size_t GetClosingCount() const;
     // The token a connect from `address` must carry now, as its challenge would give it.
-    uint32_t TokenFor(const SystemAddress& address) const;
+    // `ageMs`: a token made that long ago.
+    uint32_t TokenFor(const SystemAddress& address, uint64_t ageMs = 0) const;
     // One pass of the service thread's work, for a caller that must know it has run.
     void ServiceNow();
 
@@ -156,10 +159,11 @@ private:
     bool HasFreeSlot() const;
     void StartClosing(_ENetPeer* peer, const SystemAddress& address);
     void TrackClosing(uint64_t now);
-    unsigned UnjoinedSlotsOf(uint32_t host) const;
+    // Slots held by links that have not joined (handshakes and closing links too), by host.
+    std::map<uint32_t, unsigned> UnjoinedSlotsByHost() const;
     uint32_t Token(const SystemAddress& address, uint64_t slot) const;
     bool TokenIsValid(const SystemAddress& address, uint32_t token, uint64_t now, uint64_t& tripMs) const;
-    int InterceptConnect(_ENetHost* host, uint32_t connectID, uint32_t token);
+    int InterceptConnect(_ENetHost* host, uint32_t connectID, uint32_t token, uint32_t channelCount);
     void AnswerOwnChallenge(_ENetHost* host);
     void StopThread();
 

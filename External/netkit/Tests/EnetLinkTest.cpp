@@ -9,6 +9,12 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -426,6 +432,103 @@ TEST(EnetLinkTest, ConnectsFromSourcesThatNeverAnswerTheChallengeHoldNoSlot) {
     EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
     EXPECT_TRUE(Receive(*server, NewIncomingConnection));
     EXPECT_EQ(0u, server->GetDroppedHandshakeCount());
+}
+
+// A connect datagram of ENet's, made by hand from a socket on `from`: its channel count and the
+// data it carries are the test's. The socket is returned open, to send from again.
+int SendHandMadeConnect(const EnetPeer& server, const char* from, uint32_t channelCount, bool tokened,
+                        uint64_t tokenAgeMs = 0) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in bind{};
+    bind.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &bind.sin_addr);
+    socklen_t length = sizeof(bind);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&bind), sizeof(bind)) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bind), &length) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    const uint32_t token = tokened ? server.TokenFor(MakeAddress(from, ntohs(bind.sin_port)), tokenAgeMs) : 0;
+    uint8_t datagram[2 + sizeof(ENetProtocolConnect)] = {};
+    const uint16_t peerID = ENET_HOST_TO_NET_16(ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    std::memcpy(datagram, &peerID, sizeof(peerID));
+    ENetProtocolConnect connect{};
+    connect.header.command = ENET_PROTOCOL_COMMAND_CONNECT | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE;
+    connect.header.channelID = 0xFF;
+    connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
+    connect.incomingSessionID = 0xFF;
+    connect.outgoingSessionID = 0xFF;
+    connect.mtu = ENET_HOST_TO_NET_32(1400);
+    connect.windowSize = ENET_HOST_TO_NET_32(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+    connect.channelCount = ENET_HOST_TO_NET_32(channelCount);
+    connect.packetThrottleInterval = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+    connect.packetThrottleAcceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+    connect.packetThrottleDeceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+    connect.connectID = 0x2080a + channelCount;
+    connect.data = ENET_HOST_TO_NET_32(token);
+    std::memcpy(datagram + 2, &connect, sizeof(connect));
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(server.GetInternalID().port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::sendto(fd, datagram, sizeof(datagram), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
+    return fd;
+}
+
+// A tokened connect that ENet refuses (no channels, or more than it has) makes no other link of
+// a full table give way: it would hold nothing in its place.
+TEST(EnetLinkTest, AConnectENetRefusesMakesNoLinkGiveWay) {
+    auto server = Server(600000);
+    TestSupport::CapturedOutput errors(2);
+    std::vector<std::unique_ptr<RawHost>> others;
+    const size_t slots = server->GetSlotCount();
+    for (size_t i = 0; i < slots; ++i) {
+        others.push_back(std::make_unique<RawHost>(("127.0.4." + std::to_string(i + 1)).c_str()));
+        ASSERT_NE(others.back()->Connect(PortOf(*server)), nullptr) << i;
+    }
+    const uint32_t refusedCounts[] = {0, ENET_PROTOCOL_MAXIMUM_CHANNEL_COUNT + 1};
+    for (const uint32_t channels : refusedCounts) {
+        const char* from = channels == 0 ? "127.0.5.1" : "127.0.5.2";
+        const int fd = SendHandMadeConnect(*server, from, channels, true);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        // An untokened connect behind it, from the same address: once it is challenged, the
+        // first one was handled (the server reads its socket in order).
+        const size_t challenged = server->GetChallengeCount();
+        const int after = SendHandMadeConnect(*server, from, 2, false);
+        ASSERT_GE(after, 0);
+        for (const uint64_t until = NetKit::GetTime() + kBudgetMs;
+             server->GetChallengeCount() == challenged && NetKit::GetTime() < until;) {
+            NetKit::Sleep(2);
+        }
+        ::close(after);
+        EXPECT_GT(server->GetChallengeCount(), challenged) << channels;
+        EXPECT_EQ(std::string::npos, errors.text().find("too many half-open links")) << channels << errors.text();
+        EXPECT_EQ(0u, server->GetDroppedHandshakeCount()) << channels;
+    }
+}
+
+// The sender picks its token's age: an old token does not stretch the handshake's deadline past
+// the longest round trip the kit takes from one (a few seconds here, past ten without the cap).
+TEST(EnetLinkTest, AnOldTokenDoesNotStretchTheHandshakeDeadline) {
+    auto server = Server(600000);
+    server->SetHandshakeTimeout(100);
+    constexpr uint64_t kAgeMs = EnetPeer::kTokenLifetimeMs - 500;
+    // The kit's clock starts with the process: a token can be no older than it.
+    while (NetKit::GetTime() <= kAgeMs + 100) {
+        NetKit::Sleep(10);
+    }
+    const uint64_t sent = NetKit::GetTime();
+    const int fd = SendHandMadeConnect(*server, "127.0.5.3", 2, true, kAgeMs);
+    ASSERT_GE(fd, 0);
+    const uint64_t until = sent + kBudgetMs;
+    while (server->GetDroppedHandshakeCount() == 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(5);
+    }
+    const uint64_t tookMs = NetKit::GetTime() - sent;
+    ::close(fd);
+    EXPECT_EQ(1u, server->GetDroppedHandshakeCount());
+    EXPECT_LT(tookMs, 100 + 4 * EnetPeer::kMaxTokenTripMs + 4000);
 }
 
 // A token is bound to its source: one heard by another address, or made up, gets a challenge.

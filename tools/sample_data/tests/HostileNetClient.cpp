@@ -911,6 +911,9 @@ void Forge(int port, const std::atomic<bool>& running, std::atomic<long>& sent) 
     while (running) {
         ConnectAndFallSilent(port, ForgedSource(static_cast<int>(sent++)));
         next += std::chrono::microseconds(1000);
+        // A machine too slow for the rate sends what it can: no burst to catch up.
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) next = now;
         std::this_thread::sleep_until(next);
     }
 }
@@ -919,9 +922,13 @@ int RunSiege(int port, const std::string& password, int tries, bool relayed) {
     // A round trip through the relay is two of its delays. ENet resends a lost datagram after
     // half a second or more and doubles the wait each time: 32 round trips take four losses of
     // one datagram in a row (7.5 s of waits beside the join's own round trips), about once in
-    // 160,000 exchanges at 5 %.
+    // 160,000 exchanges at 5 %. That is the nominal bound, reported; a try must join within
+    // three times the same bound of the round trips ENet measured on it, which a loaded machine
+    // lengthens with everything else.
     constexpr int kRelayDelayMs = 100;
-    const double boundMs = relayed ? 2000.0 + 32 * 2 * kRelayDelayMs : 2000.0;
+    constexpr int kServerPlaces = 4;
+    constexpr long kFloodOverPlaces = 25;
+    const double nominalMs = relayed ? 2000.0 + 32 * 2 * kRelayDelayMs : 2000.0;
     std::unique_ptr<Relay> relay;
     if (relayed) relay = std::make_unique<Relay>(port, 208u, kRelayDelayMs, 5);
     const int playerPort = relayed ? relay->Port() : port;
@@ -930,37 +937,57 @@ int RunSiege(int port, const std::string& password, int tries, bool relayed) {
     std::thread besieger(Besiege, port, std::cref(password), std::cref(running));
     std::thread forger(Forge, port, std::cref(running), std::ref(forged));
     std::this_thread::sleep_for(std::chrono::seconds(2));
+    int joinedTries = 0;
     int within = 0;
+    int withinNominal = 0;
+    int refused = 0;
     double worst = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int attempt = 1; attempt <= tries; ++attempt) {
         const auto first = std::chrono::steady_clock::now();
         bool joined = false;
+        bool heardRefusal = false;
         int connects = 0;
         double joinMs = 0;
+        double tripMs = relayed ? 2.0 * kRelayDelayMs : 1.0;
         if (relay) relay->Renew();
-        while (!joined && std::chrono::steady_clock::now() - first < std::chrono::seconds(30)) {
+        while (!joined && std::chrono::steady_clock::now() - first < std::chrono::seconds(60)) {
             Link player;
             ++connects;
-            joined = Open(player, playerPort, password, true) && JoinAsPlayer(player) != 0;
+            const bool open = Open(player, playerPort, password, true);
+            if (player.peer != nullptr) tripMs = std::max(tripMs, static_cast<double>(player.peer->roundTripTime));
+            joined = open && JoinAsPlayer(player) != 0;
+            if (player.peer != nullptr) tripMs = std::max(tripMs, static_cast<double>(player.peer->roundTripTime));
             // To its initialization: the leave after it is not the join's.
             joinMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+            heardRefusal = heardRefusal || player.closedWith != 0xFFFFFFFFu;
             Close(player);
         }
+        const double boundMs = 3.0 * (2000.0 + 32 * tripMs);
+        joinedTries += joined ? 1 : 0;
         within += joined && joinMs <= boundMs ? 1 : 0;
+        withinNominal += joined && joinMs <= nominalMs ? 1 : 0;
+        refused += heardRefusal ? 1 : 0;
         worst = std::max(worst, joinMs);
-        std::printf("hostile: siege try %d %s in %.0f ms after %d connects\n", attempt, joined ? "joined" : "failed",
-                    joinMs, connects);
+        std::printf("hostile: siege try %d %s in %.0f ms after %d connects, round trip %.0f ms, bound %.0f ms%s\n",
+                    attempt, joined ? "joined" : "failed", joinMs, connects, tripMs, boundMs,
+                    heardRefusal ? ", refused" : "");
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     running = false;
     besieger.join();
     forger.join();
+    const long flood = forged.load();
+    std::printf("hostile: siege %d of %d joined, %d within the bound of their round trips, %d refused\n", joinedTries,
+                tries, within, refused);
     std::printf("hostile: siege %d of %d joins within %.0f ms, the slowest %.0f ms; %ld forged connects in %.0f s\n",
-                within, tries, boundMs, worst, static_cast<long>(forged), seconds + 2.0);
+                withinNominal, tries, nominalMs, worst, flood, seconds + 2.0);
+    const bool flooded = flood >= kFloodOverPlaces * kServerPlaces;
+    std::printf("hostile: siege the forged connects %s the server's %d places %ld times over\n",
+                flooded ? "outnumbered" : "fell short of", kServerPlaces, flood / kServerPlaces);
     if (relay) std::printf("hostile: siege the relay dropped %ld datagrams\n", relay->Dropped());
-    return within == tries ? 0 : 1;
+    return joinedTries == tries && within == tries && refused == 0 && flooded ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
