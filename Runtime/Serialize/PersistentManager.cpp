@@ -811,6 +811,13 @@ IntegrationEntry* PersistentManager::FindEntryLocked(InstanceID id) {
     return nullptr;
 }
 
+bool PersistentManager::AnyEntryBusyLocked() const {
+    for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        if (entry.state.load(std::memory_order_acquire) != IntegrationEntry::kReady) return true;
+    }
+    return false;
+}
+
 bool PersistentManager::IsBeingReadElsewhere(InstanceID id) {
     Mutex::AutoLock lock(m_IntegrationLock);
     const IntegrationEntry* entry = FindEntryLocked(id);
@@ -854,14 +861,16 @@ void PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
     std::vector<Object*> ended;
     {
         Mutex::AutoLock lock(m_IntegrationLock);
+        // A wake still running may hold ready objects it resolved: those are only marked.
+        const bool busy = AnyEntryBusyLocked();
         for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
             if (i->fileIndex != fileIndex || i->dropped) {
                 ++i;
-            } else if (i->completed.load(std::memory_order_acquire)) {
+            } else if (!busy && i->completed.load(std::memory_order_acquire)) {
                 if (i->object != nullptr) ended.push_back(i->object);
                 i = m_IntegrationQueue.erase(i);
             } else {
-                // Still read or woken by its thread: the main thread deletes it once it is ready.
+                // The main thread deletes it once no entry is read or woken.
                 i->dropped = true;
                 ++i;
             }
@@ -1123,6 +1132,7 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds) {
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             break;
         }
+        if (front.dropped && AnyEntryBusyLocked()) break;
         ActivateEntry(&front);
         if (!IsIntegrationAllowed() || !m_IntegrationLock.TryLock()) {
             return;
@@ -1146,9 +1156,11 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
     queue.Reserve(m_IntegrationQueue.size());
     std::vector<Object*> copies;
     std::vector<Object*> ended;
-    // Only completed entries: an object still being read stays queued for its reader.
+    const bool busy = AnyEntryBusyLocked();
+    // Only completed entries: an object still being read stays queued for its reader, and a
+    // dropped one while a wake running may still hold it.
     for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
-        if (!i->completed.load(std::memory_order_acquire)) {
+        if (!i->completed.load(std::memory_order_acquire) || (i->dropped && busy)) {
             ++i;
             continue;
         }

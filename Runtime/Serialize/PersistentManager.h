@@ -40,8 +40,8 @@ struct IntegrationEntry {
     // The thread that reads and wakes it: a request from that thread itself cannot wait.
     ThreadID reader = ThreadID();
     int fileIndex = -1;
-    // Its file was unloaded or forgotten: the main thread deletes it once ready, never
-    // registers it. Written under the integration lock.
+    // Its file was unloaded or forgotten: the main thread deletes it once no entry is read or
+    // woken (a wake may hold it), never registers it. Written under the integration lock.
     bool dropped = false;
 };
 
@@ -194,6 +194,8 @@ private:
     void CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType, bool safeLoaded);
     // The live (not dropped) entry of the id, or null; the integration lock is held.
     IntegrationEntry* FindEntryLocked(InstanceID id);
+    // Some entry is still read or woken; the integration lock is held.
+    bool AnyEntryBusyLocked() const;
     // Waits, holding no lock of this manager, until the id has no entry that another thread
     // is reading or waking.
     void WaitUntilReadyElsewhere(InstanceID id);

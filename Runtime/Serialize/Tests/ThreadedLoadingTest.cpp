@@ -45,19 +45,30 @@ public:
     WakeBlockingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) { made.fetch_add(1); }
     static int GetClassIDStatic() { return 214; }
     int GetClassID() const override { return GetClassIDStatic(); }
+    // With resolve set it first resolves that object, as a terrain its splat textures, and
+    // reads it again once let go.
     void WakeAfterLoadThreaded() override {
+        StoredAsset* resolved = nullptr;
+        if (const InstanceID id = resolve.load()) {
+            resolved = static_cast<StoredAsset*>(GetPersistentManager()->ReadObjectOffMainThread(id));
+        }
         waking.store(true);
         while (!released.load()) std::this_thread::yield();
+        if (resolved != nullptr) resolvedNumber.store(resolved->number);
         StoredAsset::WakeAfterLoadThreaded();
     }
     static std::atomic<bool> waking;
     static std::atomic<bool> released;
     static std::atomic<int> made;
+    static std::atomic<InstanceID> resolve;
+    static std::atomic<int> resolvedNumber;
 };
 
 std::atomic<bool> WakeBlockingAsset::waking{false};
 std::atomic<bool> WakeBlockingAsset::released{true};
 std::atomic<int> WakeBlockingAsset::made{0};
+std::atomic<InstanceID> WakeBlockingAsset::resolve{0};
+std::atomic<int> WakeBlockingAsset::resolvedNumber{0};
 
 // A stored asset that counts how many of it were read, and how many of those while another
 // thread waited for the manager's main lock (waiters).
@@ -151,6 +162,7 @@ protected:
         BlockingAsset::reading.store(false);
         WakeBlockingAsset::released.store(true);
         WakeBlockingAsset::waking.store(false);
+        WakeBlockingAsset::resolve.store(0);
         WakeBlockingAsset::made.store(0);
         StoredAsset::resolveLinkOnWake = false;
         m_Manager.reset(new InspectableManager(0, 2));
@@ -639,7 +651,8 @@ TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundR
 
 // AssetBundle.Unload(true) during the bundle's LoadAsync, then a bundle with the same file
 // name: the first bundle's objects, queued, being woken or still to read, all end, and the
-// second bundle's objects are read from its own file under their own ids.
+// second bundle's objects are read from its own file under their own ids. The held object's
+// wake resolved the first, ready object and still uses it while the unload runs.
 TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTheNameReadsItsOwn) {
     auto writeBundle = [&](const std::string& name, int base) {
         SerializedFileWriter writer(9, false);
@@ -662,6 +675,8 @@ TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTh
     for (int pathID = 1; pathID <= 3; ++pathID) firstIDs.push_back(m_Manager->GetInstanceIDFromPathAndPathID(name, pathID));
 
     ReportRecorder reports;
+    WakeBlockingAsset::resolve.store(firstIDs[0]);
+    WakeBlockingAsset::resolvedNumber.store(0);
     WakeBlockingAsset::released.store(false);
     // As a bundle's asynchronous load does: read the preload slice, then wait for integration.
     std::atomic<bool> loaded{false};
@@ -682,7 +697,9 @@ TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTh
     // Frames go on, integrating what the batch leaves.
     while (!loaded.load()) m_Manager->IntegrateLoadedObjects(1.0f);
     loading.join();
+    WakeBlockingAsset::resolve.store(0);
     ASSERT_TRUE(registered);
+    EXPECT_EQ(101, WakeBlockingAsset::resolvedNumber.load());
     EXPECT_FALSE(m_Manager->HasPendingIntegration());
     for (InstanceID id : firstIDs) {
         EXPECT_EQ(nullptr, Object::LookupObjectById(id)) << id;
