@@ -795,9 +795,9 @@ void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const 
         entry.safeLoaded = safeLoaded;
         entry.object->WakeAfterLoadThreaded();
     }
+    // Last, and one store: the main thread reads nothing of an entry before it sees it ready,
+    // and every path that sees it ready may take it.
     entry.state.store(IntegrationEntry::kReady, std::memory_order_release);
-    // Last: the main thread reads nothing of an entry before it sees it completed.
-    entry.completed.store(true, std::memory_order_release);
     {
         std::lock_guard<std::mutex> ready(m_ReadyMutex);
     }
@@ -866,7 +866,7 @@ void PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
         for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
             if (i->fileIndex != fileIndex || i->dropped) {
                 ++i;
-            } else if (!busy && i->completed.load(std::memory_order_acquire)) {
+            } else if (!busy && i->IsReady()) {
                 if (i->object != nullptr) ended.push_back(i->object);
                 i = m_IntegrationQueue.erase(i);
             } else {
@@ -1110,7 +1110,7 @@ Object* PersistentManager::ActivateQueuedObject(InstanceID id) {
     m_IntegrationLock.Lock();
     for (IntegrationEntry& entry : m_IntegrationQueue) {
         if (entry.instanceID != id || entry.dropped) continue;
-        if (!entry.completed.load(std::memory_order_acquire)) {
+        if (!entry.IsReady()) {
             ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
             break;
         }
@@ -1128,7 +1128,7 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds) {
     const double start = RealtimeSinceStartup();
     while (!m_IntegrationQueue.empty()) {
         IntegrationEntry& front = m_IntegrationQueue.front();
-        if (!front.completed.load(std::memory_order_acquire)) {
+        if (!front.IsReady()) {
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             break;
         }
@@ -1160,7 +1160,7 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
     // Only completed entries: an object still being read stays queued for its reader, and a
     // dropped one while a wake running may still hold it.
     for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
-        if (!i->completed.load(std::memory_order_acquire) || (i->dropped && busy)) {
+        if (!i->IsReady() || (i->dropped && busy)) {
             ++i;
             continue;
         }

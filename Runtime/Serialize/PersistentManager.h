@@ -25,7 +25,7 @@ class TypeTree;
 class WakeQueue;
 
 // One object read off the main thread and waiting for the main thread to register and
-// wake it. The reading thread fills it and publishes it by setting completed last; every path
+// wake it. The reading thread fills it and publishes it by setting the state ready last; every path
 // that meets an entry reads its state, and none hands out or integrates it before it is ready.
 struct IntegrationEntry {
     enum State { kReading, kWaking, kReady };
@@ -34,8 +34,6 @@ struct IntegrationEntry {
     const TypeTree* storedType = nullptr;
     Object* object = nullptr;
     bool safeLoaded = false;
-    // Set with the state kReady, last.
-    std::atomic<bool> completed{false};
     std::atomic<int> state{kReading};
     // The thread that reads and wakes it: a request from that thread itself cannot wait.
     ThreadID reader = ThreadID();
@@ -43,6 +41,9 @@ struct IntegrationEntry {
     // Its file was unloaded or forgotten: the main thread deletes it once no entry is read or
     // woken (a wake may hold it), never registers it. Written under the integration lock.
     bool dropped = false;
+
+    // Completed: read and woken, set last.
+    bool IsReady() const { return state.load(std::memory_order_acquire) == kReady; }
 };
 
 // Owns every opened serialized file and is the one road from a stored object to a live
