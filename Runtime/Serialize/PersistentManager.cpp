@@ -800,6 +800,7 @@ void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const 
     entry.state.store(IntegrationEntry::kReady, std::memory_order_release);
     {
         std::lock_guard<std::mutex> ready(m_ReadyMutex);
+        ++m_ReadyEvents;
     }
     m_Ready.notify_all();
 }
@@ -826,9 +827,20 @@ bool PersistentManager::IsBeingReadElsewhere(InstanceID id) {
 }
 
 void PersistentManager::WaitUntilReadyElsewhere(InstanceID id) {
-    std::unique_lock<std::mutex> ready(m_ReadyMutex);
     m_ReadyWaiters.fetch_add(1, std::memory_order_acq_rel);
-    m_Ready.wait(ready, [&] { return !IsBeingReadElsewhere(id); });
+    // The entry is looked at without the ready mutex held (the integration lock is never taken
+    // under it): an entry made ready after the count was read moves the count, so no wake-up
+    // is missed.
+    while (true) {
+        uint64_t seen = 0;
+        {
+            std::lock_guard<std::mutex> ready(m_ReadyMutex);
+            seen = m_ReadyEvents;
+        }
+        if (!IsBeingReadElsewhere(id)) break;
+        std::unique_lock<std::mutex> ready(m_ReadyMutex);
+        m_Ready.wait(ready, [&] { return m_ReadyEvents != seen; });
+    }
     m_ReadyWaiters.fetch_sub(1, std::memory_order_acq_rel);
 }
 
@@ -1176,15 +1188,16 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
         i = m_IntegrationQueue.erase(i);
     }
     UnlockObjectMap();
+    // Released here, not after the wakes: what the caller does before waking (a level's
+    // managers) may load on demand, which takes the main lock, and a loading thread holding
+    // that one may be waiting for this lock to queue its next object. The extracted objects
+    // are off the queue and registered already.
+    m_IntegrationLock.Unlock();
     DeleteUnregisteredCopies(copies);
     for (Object* object : ended) Object::DeleteObjectLocked(object);
 }
 
 void PersistentManager::AwakeExtractedQueue(WakeQueue& queue) {
-    // Released before waking, as per-frame integration does: a wake may load an object on
-    // demand, which takes the main lock, and a loading thread holding that one may be
-    // waiting for this lock to queue its next object.
-    m_IntegrationLock.Unlock();
     queue.SortByInstanceID();
     queue.CheckConsistency();
     queue.Wake(kWakeFromThreadedLoad);

@@ -232,6 +232,8 @@ private:
     // Signalled when an entry becomes ready.
     std::mutex m_ReadyMutex;
     std::condition_variable m_Ready;
+    // Entries made ready so far; written under m_ReadyMutex.
+    uint64_t m_ReadyEvents = 0;
     std::atomic<int> m_ReadyWaiters{0};
     Mutex m_NamesLock;
     std::atomic<bool> m_IntegrationAllowed{false};

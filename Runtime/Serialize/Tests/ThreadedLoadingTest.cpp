@@ -367,6 +367,26 @@ TEST_F(ThreadedLoadingTest, AWakeThatLoadsOnDemandDoesNotDeadlockWithTheNextBatc
     EXPECT_EQ("asset 2", target->text);
 }
 
+// A level's integration sets up its managers between taking the queue and waking it; a batch
+// meanwhile queues its objects, and a main-thread load there gets one of them.
+TEST_F(ThreadedLoadingTest, ABatchRunsToItsEndBetweenTakingTheWakeQueueAndWakingIt) {
+    const InstanceID first = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 1);
+    WakeQueue queue;
+    m_Manager->ExtractWakeQueue(queue);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(m_Path, nullptr, nullptr, -1, false, nullptr); });
+    loading.join();
+    Object* loaded = m_Manager->LoadObject(first);
+    m_Manager->AwakeExtractedQueue(queue);
+    m_Manager->IntegrateAllLoadedObjects();
+
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(loaded, Object::LookupObjectById(first));
+    for (int pathID = 2; pathID <= 3; ++pathID) {
+        EXPECT_NE(nullptr, Object::LookupObjectById(m_Manager->GetInstanceIDFromPathAndPathID(m_Path, pathID)));
+    }
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
+}
+
 TEST_F(ThreadedLoadingTest, ASceneBatchGetsAPreallocatedBlockOfIdsThatOutlivesNothing) {
     SerializedFileWriter writer(9, false);
     StoredAsset* asset = MakeStoredAsset(1, "scene");
