@@ -128,15 +128,28 @@ void PersistentManager::LockMain(bool batchReader) {
     if (batchReader) {
         // A batch reads its next object only once nobody else waits: a main-thread load waits
         // for one object of the batch, not for as many as the batch can take the lock again.
-        for (int round = 0; m_MainWaiters.load(std::memory_order_acquire) != 0; ++round) {
-            // A waiter that wants a lock another holder keeps long is not spun for.
-            if (round < 64) {
-                std::this_thread::yield();
-            } else {
-                Thread::Sleep(0.0002);
+        // Nor while the lock is lent by a thread inside a read, whose reader stays open.
+        bool heldBack = false;
+        while (true) {
+            for (int round = 0; m_MainWaiters.load(std::memory_order_acquire) != 0 ||
+                                m_MainLenders.load(std::memory_order_acquire) != 0;
+                 ++round) {
+                if (m_MainLenders.load(std::memory_order_acquire) != 0 && !heldBack) {
+                    heldBack = true;
+                    m_BatchesHeldBack.fetch_add(1, std::memory_order_acq_rel);
+                }
+                // A waiter that wants a lock another holder keeps long is not spun for.
+                if (round < 64) {
+                    std::this_thread::yield();
+                } else {
+                    Thread::Sleep(0.0002);
+                }
             }
+            m_MainLock.Lock();
+            // A lender counts itself before it releases the lock, so this sees it.
+            if (m_MainLenders.load(std::memory_order_acquire) == 0) break;
+            m_MainLock.Unlock();
         }
-        m_MainLock.Lock();
     } else {
         m_MainWaiters.fetch_add(1, std::memory_order_acq_rel);
         m_MainLock.Lock();
@@ -161,6 +174,18 @@ int PersistentManager::ReleaseMainEntirely() {
     m_MainDepth = 1;
     UnlockMain();
     return depth;
+}
+
+void PersistentManager::WaitWithoutMain(InstanceID id) {
+    // Inside a read of a file (a nested load) the reader of that file stays open: only the
+    // awaited object's own thread may take the lock meanwhile, no batch its next object.
+    const bool lend = Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed)) &&
+                      (m_MainDepth > 1 || !m_ActiveFiles.empty());
+    if (lend) m_MainLenders.fetch_add(1, std::memory_order_acq_rel);
+    const int depth = ReleaseMainEntirely();
+    WaitUntilReadyElsewhere(id);
+    RetakeMain(depth);
+    if (lend) m_MainLenders.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void PersistentManager::RetakeMain(int depth) {
@@ -689,11 +714,7 @@ Object* PersistentManager::LoadObject(InstanceID id) {
     MainLockScope lock(*this);
     // An object another thread is reading or waking is waited for and then taken from the
     // queue: read again here it would be read twice, and woken twice.
-    while (IsBeingReadElsewhere(id)) {
-        const int depth = ReleaseMainEntirely();
-        WaitUntilReadyElsewhere(id);
-        RetakeMain(depth);
-    }
+    while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
     if (Object* queued = ActivateQueuedObject(id)) {
         return queued;
     }
@@ -930,11 +951,7 @@ Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int fileIndex, in
 
 Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
     MainLockScope lock(*this);
-    while (IsBeingReadElsewhere(id)) {
-        const int depth = ReleaseMainEntirely();
-        WaitUntilReadyElsewhere(id);
-        RetakeMain(depth);
-    }
+    while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
     {
         // Ready, or read by this very thread (an object whose wake asks for itself).
         Mutex::AutoLock integration(m_IntegrationLock);

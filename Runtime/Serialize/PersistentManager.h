@@ -143,6 +143,7 @@ protected:
     int ReadyWaiters() const { return m_ReadyWaiters.load(std::memory_order_acquire); }
     // Threads waiting for the main lock that a batch gives way to.
     int MainLockWaiters() const { return m_MainWaiters.load(std::memory_order_acquire); }
+    int BatchesHeldBack() const { return m_BatchesHeldBack.load(std::memory_order_acquire); }
     // Grows the per-file tables by one file index.
     void AddFileSlot();
 
@@ -181,6 +182,8 @@ private:
     // Releases every level this thread holds and answers how many, for RetakeMain.
     int ReleaseMainEntirely();
     void RetakeMain(int depth);
+    // Waits for an object another thread reads or wakes, the main lock released meanwhile.
+    void WaitWithoutMain(InstanceID id);
     class MainLockScope;
 
     // Reads one object off the main thread into a new queue entry, outside a batch; the main
@@ -228,6 +231,10 @@ private:
     std::atomic<ThreadID> m_MainOwner{ThreadID()};
     int m_MainDepth = 0;
     std::atomic<int> m_MainWaiters{0};
+    // Threads that released the main lock from inside a read of a file, and how often a batch
+    // was held back for them.
+    std::atomic<int> m_MainLenders{0};
+    std::atomic<int> m_BatchesHeldBack{0};
     Mutex m_IntegrationLock;
     // Signalled when an entry becomes ready.
     std::mutex m_ReadyMutex;

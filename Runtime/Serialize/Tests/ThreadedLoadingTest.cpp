@@ -142,6 +142,7 @@ public:
     bool MainLockHeldElsewhere() { return GetMainLock().IsLocked(); }
     using PathNamePersistentManager::MainLockWaiters;
     using PathNamePersistentManager::ReadyWaiters;
+    using PathNamePersistentManager::BatchesHeldBack;
 };
 
 class ThreadedLoadingTest : public ::testing::Test {
@@ -667,6 +668,52 @@ TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundR
     // The batch's object in hand when the load came, at most.
     EXPECT_LE(counts.back(), 2);
     m_Manager->IntegrateAllLoadedObjects();
+}
+
+// A load nested in a read (a component's script resolved mid-read, the lock held twice) waits
+// for an object being woken; meanwhile no batch reads on, since the outer read's reader is
+// still open on the shared file cache.
+TEST_F(ThreadedLoadingTest, ANestedLoadWaitingForAWakingObjectLetsNoBatchReadOn) {
+    SerializedFileWriter writer(9, false);
+    WakeBlockingAsset* held = CreateObjectAtRuntime<WakeBlockingAsset>();
+    writer.AddObject(1, *held, 0, true);
+    DeleteObjectNow(held);
+    const std::string heldPath = m_Folder.write("held.assets", BytesAsString(writer.Write()));
+    SerializedFileWriter other(9, false);
+    CountedAsset* counted = CreateObjectAtRuntime<CountedAsset>();
+    other.AddObject(1, *counted, 0, true);
+    other.AddObject(2, *counted, 0, false);
+    DeleteObjectNow(counted);
+    const std::string otherPath = m_Folder.write("other.assets", BytesAsString(other.Write()));
+    const InstanceID waking = m_Manager->GetInstanceIDFromPathAndPathID(heldPath, 1);
+    CountedAsset::made.store(0);
+
+    WakeBlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(heldPath, nullptr, nullptr, -1, false, nullptr); });
+    while (!WakeBlockingAsset::waking.load()) std::this_thread::yield();
+    std::atomic<bool> otherDone{false};
+    std::thread otherBatch;
+    std::thread releasing([&] {
+        while (m_Manager->ReadyWaiters() < 1) std::this_thread::yield();
+        otherBatch = std::thread([&] {
+            m_Manager->LoadFileObjectsInBackground(otherPath, nullptr, nullptr, -1, false, nullptr);
+            otherDone.store(true);
+        });
+        while (m_Manager->BatchesHeldBack() < 1 && !otherDone.load()) std::this_thread::yield();
+        WakeBlockingAsset::released.store(true);
+    });
+    m_Manager->Lock();
+    Object* loaded = m_Manager->LoadObject(waking);
+    const int readMeanwhile = CountedAsset::made.load();
+    m_Manager->Unlock();
+    releasing.join();
+    otherBatch.join();
+    loading.join();
+    m_Manager->IntegrateAllLoadedObjects();
+
+    EXPECT_NE(nullptr, loaded);
+    EXPECT_EQ(0, readMeanwhile);
+    EXPECT_EQ(2, CountedAsset::made.load());
 }
 
 // AssetBundle.Unload(true) during the bundle's LoadAsync, then a bundle with the same file
