@@ -2,8 +2,25 @@
 
 #include "Runtime/Utilities/PathNameUtility.h"
 
+namespace {
+
+// Through the manager's own lock calls, not the raw mutex: a thread waiting here counts as a
+// waiter, which a batch gives way to, and its holding is known to nested waits.
+class ManagerLockScope {
+public:
+    explicit ManagerLockScope(PersistentManager& manager) : m_Manager(manager) { m_Manager.Lock(); }
+    ~ManagerLockScope() { m_Manager.Unlock(); }
+    ManagerLockScope(const ManagerLockScope&) = delete;
+    ManagerLockScope& operator=(const ManagerLockScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+};
+
+}  // namespace
+
 int PathNamePersistentManager::InsertPathName(const std::string& pathName, bool create) {
-    Mutex::AutoLock lock(GetMainLock());
+    ManagerLockScope lock(*this);
     const std::string key = FileNameKey(pathName);
     auto found = m_PathToIndex.find(key);
     if (found != m_PathToIndex.end()) {
@@ -20,7 +37,7 @@ int PathNamePersistentManager::InsertPathName(const std::string& pathName, bool 
 }
 
 std::string PathNamePersistentManager::FileIndexToPathName(int fileIndex) {
-    Mutex::AutoLock lock(GetMainLock());
+    ManagerLockScope lock(*this);
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_PathNames.size())) {
         return std::string();
     }

@@ -128,15 +128,28 @@ void PersistentManager::LockMain(bool batchReader) {
     if (batchReader) {
         // A batch reads its next object only once nobody else waits: a main-thread load waits
         // for one object of the batch, not for as many as the batch can take the lock again.
-        for (int round = 0; m_MainWaiters.load(std::memory_order_acquire) != 0; ++round) {
-            // A waiter that wants a lock another holder keeps long is not spun for.
-            if (round < 64) {
-                std::this_thread::yield();
-            } else {
-                Thread::Sleep(0.0002);
+        // Nor while the lock is lent by a thread inside a read, whose reader stays open.
+        bool heldBack = false;
+        while (true) {
+            for (int round = 0; m_MainWaiters.load(std::memory_order_acquire) != 0 ||
+                                m_MainLenders.load(std::memory_order_acquire) != 0;
+                 ++round) {
+                if (m_MainLenders.load(std::memory_order_acquire) != 0 && !heldBack) {
+                    heldBack = true;
+                    m_BatchesHeldBack.fetch_add(1, std::memory_order_acq_rel);
+                }
+                // A waiter that wants a lock another holder keeps long is not spun for.
+                if (round < 64) {
+                    std::this_thread::yield();
+                } else {
+                    Thread::Sleep(0.0002);
+                }
             }
+            m_MainLock.Lock();
+            // A lender counts itself before it releases the lock, so this sees it.
+            if (m_MainLenders.load(std::memory_order_acquire) == 0) break;
+            m_MainLock.Unlock();
         }
-        m_MainLock.Lock();
     } else {
         m_MainWaiters.fetch_add(1, std::memory_order_acq_rel);
         m_MainLock.Lock();
@@ -161,6 +174,18 @@ int PersistentManager::ReleaseMainEntirely() {
     m_MainDepth = 1;
     UnlockMain();
     return depth;
+}
+
+void PersistentManager::WaitWithoutMain(InstanceID id) {
+    // Inside a read of a file (a nested load) the reader of that file stays open: only the
+    // awaited object's own thread may take the lock meanwhile, no batch its next object.
+    const bool lend = Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed)) &&
+                      (m_MainDepth > 1 || !m_ActiveFiles.empty());
+    if (lend) m_MainLenders.fetch_add(1, std::memory_order_acq_rel);
+    const int depth = ReleaseMainEntirely();
+    WaitUntilReadyElsewhere(id);
+    RetakeMain(depth);
+    if (lend) m_MainLenders.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void PersistentManager::RetakeMain(int depth) {
@@ -689,11 +714,7 @@ Object* PersistentManager::LoadObject(InstanceID id) {
     MainLockScope lock(*this);
     // An object another thread is reading or waking is waited for and then taken from the
     // queue: read again here it would be read twice, and woken twice.
-    while (IsBeingReadElsewhere(id)) {
-        const int depth = ReleaseMainEntirely();
-        WaitUntilReadyElsewhere(id);
-        RetakeMain(depth);
-    }
+    while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
     if (Object* queued = ActivateQueuedObject(id)) {
         return queued;
     }
@@ -795,11 +816,12 @@ void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const 
         entry.safeLoaded = safeLoaded;
         entry.object->WakeAfterLoadThreaded();
     }
+    // Last, and one store: the main thread reads nothing of an entry before it sees it ready,
+    // and every path that sees it ready may take it.
     entry.state.store(IntegrationEntry::kReady, std::memory_order_release);
-    // Last: the main thread reads nothing of an entry before it sees it completed.
-    entry.completed.store(true, std::memory_order_release);
     {
         std::lock_guard<std::mutex> ready(m_ReadyMutex);
+        ++m_ReadyEvents;
     }
     m_Ready.notify_all();
 }
@@ -811,6 +833,13 @@ IntegrationEntry* PersistentManager::FindEntryLocked(InstanceID id) {
     return nullptr;
 }
 
+bool PersistentManager::AnyEntryBusyLocked() const {
+    for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        if (entry.state.load(std::memory_order_acquire) != IntegrationEntry::kReady) return true;
+    }
+    return false;
+}
+
 bool PersistentManager::IsBeingReadElsewhere(InstanceID id) {
     Mutex::AutoLock lock(m_IntegrationLock);
     const IntegrationEntry* entry = FindEntryLocked(id);
@@ -819,9 +848,20 @@ bool PersistentManager::IsBeingReadElsewhere(InstanceID id) {
 }
 
 void PersistentManager::WaitUntilReadyElsewhere(InstanceID id) {
-    std::unique_lock<std::mutex> ready(m_ReadyMutex);
     m_ReadyWaiters.fetch_add(1, std::memory_order_acq_rel);
-    m_Ready.wait(ready, [&] { return !IsBeingReadElsewhere(id); });
+    // The entry is looked at without the ready mutex held (the integration lock is never taken
+    // under it): an entry made ready after the count was read moves the count, so no wake-up
+    // is missed.
+    while (true) {
+        uint64_t seen = 0;
+        {
+            std::lock_guard<std::mutex> ready(m_ReadyMutex);
+            seen = m_ReadyEvents;
+        }
+        if (!IsBeingReadElsewhere(id)) break;
+        std::unique_lock<std::mutex> ready(m_ReadyMutex);
+        m_Ready.wait(ready, [&] { return m_ReadyEvents != seen; });
+    }
     m_ReadyWaiters.fetch_sub(1, std::memory_order_acq_rel);
 }
 
@@ -854,14 +894,16 @@ void PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
     std::vector<Object*> ended;
     {
         Mutex::AutoLock lock(m_IntegrationLock);
+        // A wake still running may hold ready objects it resolved: those are only marked.
+        const bool busy = AnyEntryBusyLocked();
         for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
             if (i->fileIndex != fileIndex || i->dropped) {
                 ++i;
-            } else if (i->completed.load(std::memory_order_acquire)) {
+            } else if (!busy && i->IsReady()) {
                 if (i->object != nullptr) ended.push_back(i->object);
                 i = m_IntegrationQueue.erase(i);
             } else {
-                // Still read or woken by its thread: the main thread deletes it once it is ready.
+                // The main thread deletes it once no entry is read or woken.
                 i->dropped = true;
                 ++i;
             }
@@ -909,11 +951,7 @@ Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int fileIndex, in
 
 Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
     MainLockScope lock(*this);
-    while (IsBeingReadElsewhere(id)) {
-        const int depth = ReleaseMainEntirely();
-        WaitUntilReadyElsewhere(id);
-        RetakeMain(depth);
-    }
+    while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
     {
         // Ready, or read by this very thread (an object whose wake asks for itself).
         Mutex::AutoLock integration(m_IntegrationLock);
@@ -1101,7 +1139,7 @@ Object* PersistentManager::ActivateQueuedObject(InstanceID id) {
     m_IntegrationLock.Lock();
     for (IntegrationEntry& entry : m_IntegrationQueue) {
         if (entry.instanceID != id || entry.dropped) continue;
-        if (!entry.completed.load(std::memory_order_acquire)) {
+        if (!entry.IsReady()) {
             ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
             break;
         }
@@ -1119,10 +1157,11 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds) {
     const double start = RealtimeSinceStartup();
     while (!m_IntegrationQueue.empty()) {
         IntegrationEntry& front = m_IntegrationQueue.front();
-        if (!front.completed.load(std::memory_order_acquire)) {
+        if (!front.IsReady()) {
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             break;
         }
+        if (front.dropped && AnyEntryBusyLocked()) break;
         ActivateEntry(&front);
         if (!IsIntegrationAllowed() || !m_IntegrationLock.TryLock()) {
             return;
@@ -1146,9 +1185,11 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
     queue.Reserve(m_IntegrationQueue.size());
     std::vector<Object*> copies;
     std::vector<Object*> ended;
-    // Only completed entries: an object still being read stays queued for its reader.
+    const bool busy = AnyEntryBusyLocked();
+    // Only completed entries: an object still being read stays queued for its reader, and a
+    // dropped one while a wake running may still hold it.
     for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
-        if (!i->completed.load(std::memory_order_acquire)) {
+        if (!i->IsReady() || (i->dropped && busy)) {
             ++i;
             continue;
         }
@@ -1164,15 +1205,16 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
         i = m_IntegrationQueue.erase(i);
     }
     UnlockObjectMap();
+    // Released here, not after the wakes: what the caller does before waking (a level's
+    // managers) may load on demand, which takes the main lock, and a loading thread holding
+    // that one may be waiting for this lock to queue its next object. The extracted objects
+    // are off the queue and registered already.
+    m_IntegrationLock.Unlock();
     DeleteUnregisteredCopies(copies);
     for (Object* object : ended) Object::DeleteObjectLocked(object);
 }
 
 void PersistentManager::AwakeExtractedQueue(WakeQueue& queue) {
-    // Released before waking, as per-frame integration does: a wake may load an object on
-    // demand, which takes the main lock, and a loading thread holding that one may be
-    // waiting for this lock to queue its next object.
-    m_IntegrationLock.Unlock();
     queue.SortByInstanceID();
     queue.CheckConsistency();
     queue.Wake(kWakeFromThreadedLoad);

@@ -25,7 +25,7 @@ class TypeTree;
 class WakeQueue;
 
 // One object read off the main thread and waiting for the main thread to register and
-// wake it. The reading thread fills it and publishes it by setting completed last; every path
+// wake it. The reading thread fills it and publishes it by setting the state ready last; every path
 // that meets an entry reads its state, and none hands out or integrates it before it is ready.
 struct IntegrationEntry {
     enum State { kReading, kWaking, kReady };
@@ -34,15 +34,16 @@ struct IntegrationEntry {
     const TypeTree* storedType = nullptr;
     Object* object = nullptr;
     bool safeLoaded = false;
-    // Set with the state kReady, last.
-    std::atomic<bool> completed{false};
     std::atomic<int> state{kReading};
     // The thread that reads and wakes it: a request from that thread itself cannot wait.
     ThreadID reader = ThreadID();
     int fileIndex = -1;
-    // Its file was unloaded or forgotten: the main thread deletes it once ready, never
-    // registers it. Written under the integration lock.
+    // Its file was unloaded or forgotten: the main thread deletes it once no entry is read or
+    // woken (a wake may hold it), never registers it. Written under the integration lock.
     bool dropped = false;
+
+    // Completed: read and woken, set last.
+    bool IsReady() const { return state.load(std::memory_order_acquire) == kReady; }
 };
 
 // Owns every opened serialized file and is the one road from a stored object to a live
@@ -142,6 +143,7 @@ protected:
     int ReadyWaiters() const { return m_ReadyWaiters.load(std::memory_order_acquire); }
     // Threads waiting for the main lock that a batch gives way to.
     int MainLockWaiters() const { return m_MainWaiters.load(std::memory_order_acquire); }
+    int BatchesHeldBack() const { return m_BatchesHeldBack.load(std::memory_order_acquire); }
     // Grows the per-file tables by one file index.
     void AddFileSlot();
 
@@ -180,6 +182,8 @@ private:
     // Releases every level this thread holds and answers how many, for RetakeMain.
     int ReleaseMainEntirely();
     void RetakeMain(int depth);
+    // Waits for an object another thread reads or wakes, the main lock released meanwhile.
+    void WaitWithoutMain(InstanceID id);
     class MainLockScope;
 
     // Reads one object off the main thread into a new queue entry, outside a batch; the main
@@ -194,6 +198,8 @@ private:
     void CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType, bool safeLoaded);
     // The live (not dropped) entry of the id, or null; the integration lock is held.
     IntegrationEntry* FindEntryLocked(InstanceID id);
+    // Some entry is still read or woken; the integration lock is held.
+    bool AnyEntryBusyLocked() const;
     // Waits, holding no lock of this manager, until the id has no entry that another thread
     // is reading or waking.
     void WaitUntilReadyElsewhere(InstanceID id);
@@ -225,10 +231,16 @@ private:
     std::atomic<ThreadID> m_MainOwner{ThreadID()};
     int m_MainDepth = 0;
     std::atomic<int> m_MainWaiters{0};
+    // Threads that released the main lock from inside a read of a file, and how often a batch
+    // was held back for them.
+    std::atomic<int> m_MainLenders{0};
+    std::atomic<int> m_BatchesHeldBack{0};
     Mutex m_IntegrationLock;
     // Signalled when an entry becomes ready.
     std::mutex m_ReadyMutex;
     std::condition_variable m_Ready;
+    // Entries made ready so far; written under m_ReadyMutex.
+    uint64_t m_ReadyEvents = 0;
     std::atomic<int> m_ReadyWaiters{0};
     Mutex m_NamesLock;
     std::atomic<bool> m_IntegrationAllowed{false};

@@ -45,19 +45,30 @@ public:
     WakeBlockingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) { made.fetch_add(1); }
     static int GetClassIDStatic() { return 214; }
     int GetClassID() const override { return GetClassIDStatic(); }
+    // With resolve set it first resolves that object, as a terrain its splat textures, and
+    // reads it again once let go.
     void WakeAfterLoadThreaded() override {
+        StoredAsset* resolved = nullptr;
+        if (const InstanceID id = resolve.load()) {
+            resolved = static_cast<StoredAsset*>(GetPersistentManager()->ReadObjectOffMainThread(id));
+        }
         waking.store(true);
         while (!released.load()) std::this_thread::yield();
+        if (resolved != nullptr) resolvedNumber.store(resolved->number);
         StoredAsset::WakeAfterLoadThreaded();
     }
     static std::atomic<bool> waking;
     static std::atomic<bool> released;
     static std::atomic<int> made;
+    static std::atomic<InstanceID> resolve;
+    static std::atomic<int> resolvedNumber;
 };
 
 std::atomic<bool> WakeBlockingAsset::waking{false};
 std::atomic<bool> WakeBlockingAsset::released{true};
 std::atomic<int> WakeBlockingAsset::made{0};
+std::atomic<InstanceID> WakeBlockingAsset::resolve{0};
+std::atomic<int> WakeBlockingAsset::resolvedNumber{0};
 
 // A stored asset that counts how many of it were read, and how many of those while another
 // thread waited for the manager's main lock (waiters).
@@ -131,6 +142,7 @@ public:
     bool MainLockHeldElsewhere() { return GetMainLock().IsLocked(); }
     using PathNamePersistentManager::MainLockWaiters;
     using PathNamePersistentManager::ReadyWaiters;
+    using PathNamePersistentManager::BatchesHeldBack;
 };
 
 class ThreadedLoadingTest : public ::testing::Test {
@@ -151,6 +163,7 @@ protected:
         BlockingAsset::reading.store(false);
         WakeBlockingAsset::released.store(true);
         WakeBlockingAsset::waking.store(false);
+        WakeBlockingAsset::resolve.store(0);
         WakeBlockingAsset::made.store(0);
         StoredAsset::resolveLinkOnWake = false;
         m_Manager.reset(new InspectableManager(0, 2));
@@ -353,6 +366,26 @@ TEST_F(ThreadedLoadingTest, AWakeThatLoadsOnDemandDoesNotDeadlockWithTheNextBatc
     StoredAsset* target = static_cast<StoredAsset*>(Object::LookupObjectById(linked));
     ASSERT_NE(nullptr, target);
     EXPECT_EQ("asset 2", target->text);
+}
+
+// A level's integration sets up its managers between taking the queue and waking it; a batch
+// meanwhile queues its objects, and a main-thread load there gets one of them.
+TEST_F(ThreadedLoadingTest, ABatchRunsToItsEndBetweenTakingTheWakeQueueAndWakingIt) {
+    const InstanceID first = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 1);
+    WakeQueue queue;
+    m_Manager->ExtractWakeQueue(queue);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(m_Path, nullptr, nullptr, -1, false, nullptr); });
+    loading.join();
+    Object* loaded = m_Manager->LoadObject(first);
+    m_Manager->AwakeExtractedQueue(queue);
+    m_Manager->IntegrateAllLoadedObjects();
+
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(loaded, Object::LookupObjectById(first));
+    for (int pathID = 2; pathID <= 3; ++pathID) {
+        EXPECT_NE(nullptr, Object::LookupObjectById(m_Manager->GetInstanceIDFromPathAndPathID(m_Path, pathID)));
+    }
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
 }
 
 TEST_F(ThreadedLoadingTest, ASceneBatchGetsAPreallocatedBlockOfIdsThatOutlivesNothing) {
@@ -637,9 +670,56 @@ TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundR
     m_Manager->IntegrateAllLoadedObjects();
 }
 
+// A load nested in a read (a component's script resolved mid-read, the lock held twice) waits
+// for an object being woken; meanwhile no batch reads on, since the outer read's reader is
+// still open on the shared file cache.
+TEST_F(ThreadedLoadingTest, ANestedLoadWaitingForAWakingObjectLetsNoBatchReadOn) {
+    SerializedFileWriter writer(9, false);
+    WakeBlockingAsset* held = CreateObjectAtRuntime<WakeBlockingAsset>();
+    writer.AddObject(1, *held, 0, true);
+    DeleteObjectNow(held);
+    const std::string heldPath = m_Folder.write("held.assets", BytesAsString(writer.Write()));
+    SerializedFileWriter other(9, false);
+    CountedAsset* counted = CreateObjectAtRuntime<CountedAsset>();
+    other.AddObject(1, *counted, 0, true);
+    other.AddObject(2, *counted, 0, false);
+    DeleteObjectNow(counted);
+    const std::string otherPath = m_Folder.write("other.assets", BytesAsString(other.Write()));
+    const InstanceID waking = m_Manager->GetInstanceIDFromPathAndPathID(heldPath, 1);
+    CountedAsset::made.store(0);
+
+    WakeBlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(heldPath, nullptr, nullptr, -1, false, nullptr); });
+    while (!WakeBlockingAsset::waking.load()) std::this_thread::yield();
+    std::atomic<bool> otherDone{false};
+    std::thread otherBatch;
+    std::thread releasing([&] {
+        while (m_Manager->ReadyWaiters() < 1) std::this_thread::yield();
+        otherBatch = std::thread([&] {
+            m_Manager->LoadFileObjectsInBackground(otherPath, nullptr, nullptr, -1, false, nullptr);
+            otherDone.store(true);
+        });
+        while (m_Manager->BatchesHeldBack() < 1 && !otherDone.load()) std::this_thread::yield();
+        WakeBlockingAsset::released.store(true);
+    });
+    m_Manager->Lock();
+    Object* loaded = m_Manager->LoadObject(waking);
+    const int readMeanwhile = CountedAsset::made.load();
+    m_Manager->Unlock();
+    releasing.join();
+    otherBatch.join();
+    loading.join();
+    m_Manager->IntegrateAllLoadedObjects();
+
+    EXPECT_NE(nullptr, loaded);
+    EXPECT_EQ(0, readMeanwhile);
+    EXPECT_EQ(2, CountedAsset::made.load());
+}
+
 // AssetBundle.Unload(true) during the bundle's LoadAsync, then a bundle with the same file
 // name: the first bundle's objects, queued, being woken or still to read, all end, and the
-// second bundle's objects are read from its own file under their own ids.
+// second bundle's objects are read from its own file under their own ids. The held object's
+// wake resolved the first, ready object and still uses it while the unload runs.
 TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTheNameReadsItsOwn) {
     auto writeBundle = [&](const std::string& name, int base) {
         SerializedFileWriter writer(9, false);
@@ -662,6 +742,8 @@ TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTh
     for (int pathID = 1; pathID <= 3; ++pathID) firstIDs.push_back(m_Manager->GetInstanceIDFromPathAndPathID(name, pathID));
 
     ReportRecorder reports;
+    WakeBlockingAsset::resolve.store(firstIDs[0]);
+    WakeBlockingAsset::resolvedNumber.store(0);
     WakeBlockingAsset::released.store(false);
     // As a bundle's asynchronous load does: read the preload slice, then wait for integration.
     std::atomic<bool> loaded{false};
@@ -682,7 +764,9 @@ TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTh
     // Frames go on, integrating what the batch leaves.
     while (!loaded.load()) m_Manager->IntegrateLoadedObjects(1.0f);
     loading.join();
+    WakeBlockingAsset::resolve.store(0);
     ASSERT_TRUE(registered);
+    EXPECT_EQ(101, WakeBlockingAsset::resolvedNumber.load());
     EXPECT_FALSE(m_Manager->HasPendingIntegration());
     for (InstanceID id : firstIDs) {
         EXPECT_EQ(nullptr, Object::LookupObjectById(id)) << id;
