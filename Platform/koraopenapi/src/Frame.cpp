@@ -75,6 +75,11 @@ int KORA_STANDIN_IsHeadless(void) {
     return (!state.backend || state.backend->headless()) ? 1 : 0;
 }
 
+int KORA_STANDIN_MultisampleAllowed(void) {
+    StandIn& state = standIn();
+    return (!state.initialized || state.settings.multisample) ? 1 : 0;
+}
+
 void KORA_STANDIN_BeginFrame(void) {
     StandIn& state = standIn();
     if (!state.initialized) {

@@ -22,6 +22,7 @@ struct Settings {
     std::string saveDirectory;
     std::string language = "eng";
     std::string deviceId = "KORA-STANDIN-0001";
+    bool multisample = true;
 
     static Settings fromEnvironment();
 };

@@ -100,6 +100,11 @@ Settings Settings::fromEnvironment() {
     if (!language.empty()) {
         settings.language = language.substr(0, KORA_LANGUAGE_SIZE - 1);
     }
+    long multisample = numberFromEnvironment("KORA_MULTISAMPLE", 1, 0);
+    if (multisample > 1) {
+        reportError("KORA_MULTISAMPLE=%ld is neither 0 nor 1; using 1", multisample);
+    }
+    settings.multisample = multisample != 0;
     std::string deviceId = textFromEnvironment("KORA_DEVICE_ID");
     if (!deviceId.empty()) {
         settings.deviceId = deviceId;

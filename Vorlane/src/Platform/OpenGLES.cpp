@@ -231,7 +231,9 @@ int OpenGLES_Initialize(unsigned short width, unsigned short height, unsigned sh
     if (KORA_SYSTEM_SetResolution(width, height) != 0) {
         return 0;
     }
-    if (!_InitializeEGL(width, height, bitsPerPixel, multisample, static_cast<EGLNativeWindowType>(id))) {
+    // A run that checks no edges may ask the stand-in for a single-sampled window.
+    const int samples = multisample && KORA_STANDIN_MultisampleAllowed() ? multisample : 0;
+    if (!_InitializeEGL(width, height, bitsPerPixel, samples, static_cast<EGLNativeWindowType>(id))) {
         return 0;
     }
     _gDispWidth = width;

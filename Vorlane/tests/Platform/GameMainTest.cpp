@@ -68,6 +68,7 @@ protected:
         TestSupport::keepGLDriverLoaded();
         ::unsetenv("DISPLAY");
         ::unsetenv("KORA_CAPTURE");
+        ::unsetenv("KORA_MULTISAMPLE");
         ::setenv("KORA_FRAME_RATE", "0", 1);
         ::setenv("PWD", mDir.path().c_str(), 1);
         KoraJournal::clear();
@@ -161,6 +162,35 @@ TEST_F(GameMain, OpensAMultisampledGLES11WindowWithTheOESEntryPoints) {
     EXPECT_EQ(seen.incompleteStatus, static_cast<GLenum>(GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_OES));
     // Torn down again.
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
+
+// The game asks for four samples; a run that checks no edges may have the stand-in refuse them.
+TEST_F(GameMain, TheStandInsSettingAloneTakesTheSamplesAway) {
+    const struct {
+        const char* setting;
+        EGLint samples;
+    } cases[] = {{nullptr, 4}, {"1", 4}, {"0", 0}, {"2", 4}, {"no", 4}};
+    for (const auto& c : cases) {
+        if (c.setting) {
+            ::setenv("KORA_MULTISAMPLE", c.setting, 1);
+        } else {
+            ::unsetenv("KORA_MULTISAMPLE");
+        }
+        EGLint samples = -1;
+        gOnInit = [&samples]() {
+            EGLDisplay display = eglGetCurrentDisplay();
+            EGLint id = 0;
+            eglQuerySurface(display, eglGetCurrentSurface(EGL_DRAW), EGL_CONFIG_ID, &id);
+            const EGLint byId[] = {EGL_CONFIG_ID, id, EGL_NONE};
+            EGLConfig config = nullptr;
+            EGLint count = 0;
+            eglChooseConfig(display, byId, &config, 1, &count);
+            eglGetConfigAttrib(display, config, EGL_SAMPLES, &samples);
+        };
+        EXPECT_EQ(run("1 system 3\n"), 0) << (c.setting ? c.setting : "unset");
+        EXPECT_EQ(samples, c.samples) << (c.setting ? c.setting : "unset");
+    }
+    ::unsetenv("KORA_MULTISAMPLE");
 }
 
 TEST_F(GameMain, StepsTheScreenStackByTheClampedFrameTime) {

@@ -19,6 +19,9 @@
 //   KORA_SAVE_DIRECTORY=<dir> the save folder the set reports (default $HOME/.kora_save)
 //   KORA_LANGUAGE=<code>      the menu language (default eng)
 //   KORA_DEVICE_ID=<text>     the identifier in the system information (cut to its field)
+//   KORA_MULTISAMPLE=<0|1>    0: the window is not multisampled whatever the program asks, for
+//                             runs that check no edges; the software rasteriser spends most of
+//                             a frame on the four samples (default 1)
 //
 // Sound goes to OpenAL Soft's default device, chosen by its own ALSOFT_DRIVERS (null: none;
 // wave: a WAV file named in the file that ALSOFT_CONF names); without a device the media
@@ -29,6 +32,10 @@ KORA_EXTERN_C_BEGIN
 
 // 1 without a display: EGL runs on the surfaceless platform and the window is a pbuffer.
 int KORA_STANDIN_IsHeadless(void);
+
+// 1 when the window may be multisampled as the program asks (KORA_MULTISAMPLE); read by
+// KORA_SYSTEM_Initialize, 1 before it.
+int KORA_STANDIN_MultisampleAllowed(void);
 
 // Start of a frame: delivers the window's events and the script's events for this frame.
 void KORA_STANDIN_BeginFrame(void);
