@@ -6,6 +6,10 @@
 # tools/run/<run>-earlier-events.txt, an earlier start of the program plays that script first
 # and ends, and the run starts again on the player database and content it left:
 #   capture-every <n>          frames captured, every n-th (default 60); read before the run
+#   single-sample              the window is not multisampled (KORA_MULTISAMPLE=0): for runs
+#                              whose checks read no edges, as the four samples cost the
+#                              software rasteriser more than the rest of the frame; read
+#                              before the run
 #   log <severity>             the run logs on standard error from this severity on
 #                              (VORLANE_LOG); read before the run
 #   log-clean                  standard error holds no logged warning or error (with "log"
@@ -50,8 +54,9 @@
 #                              stand-in's recording, 0 to 32767) is at most or at least <peak>
 # log-clean and stdout-clean hold for the earlier start too; the other checks read the run.
 # PLAY_OUTPUT=<folder> keeps the frames, the trace, the sound (output.wav), standard error
-# (output.txt) and standard output (stdout.txt) there; KORA_CAPTURE_EVERY overrides capture-every. Headless, unpaced
-# and on the virtual clock unless the environment says otherwise.
+# (output.txt) and standard output (stdout.txt) there; KORA_CAPTURE_EVERY overrides capture-every,
+# and KORA_MULTISAMPLE single-sample. Headless, unpaced and on the virtual clock unless the
+# environment says otherwise.
 set -eu
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 program="$(absolute "$1")" content="$(absolute "$2")" probe="$(absolute "$3")" run="$4"
@@ -72,6 +77,7 @@ if [ -f "$setup" ]; then
 fi
 every="${KORA_CAPTURE_EVERY:-$(awk '$1 == "capture-every" { print $2 }' "$checks")}"
 log="$(awk '$1 == "log" { print $2 }' "$checks")"
+samples="${KORA_MULTISAMPLE:-$(awk '$1 == "single-sample" { print 0; exit }' "$checks")}"
 
 # The screens' names, from the factory's ids.
 names="$(sed -n 's/^ *ST_\([A-Za-z]*\) = \([0-9]*\).*/\2 \1/p' "$types")"
@@ -89,7 +95,8 @@ start() {
   shift 6
   (cd "$work/content" && if [ -n "$cap" ]; then export KORA_CAPTURE="$cap" KORA_CAPTURE_EVERY="${every:-60}"; fi &&
     env EGL_PLATFORM=surfaceless KORA_FRAME_RATE="${KORA_FRAME_RATE:-0}" KORA_INPUT="$ev" KORA_AUDIO_FILE="$wav" \
-      VORLANE_SCREEN_TRACE="$tr" VORLANE_LOG="${log:-${VORLANE_LOG:-}}" "$program" "$@" > "$so" 2> "$se")
+      KORA_MULTISAMPLE="${samples:-1}" VORLANE_SCREEN_TRACE="$tr" VORLANE_LOG="${log:-${VORLANE_LOG:-}}" \
+      "$program" "$@" > "$so" 2> "$se")
 }
 
 status=0
