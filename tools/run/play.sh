@@ -208,6 +208,10 @@ while read -r kind rest; do
       set -- $rest
       got="$("$probe" changed "$(frame "$1")" "$(frame "$2")" "$3" "$4" "$5" "$6")" || got=-1
       [ "$got" -ge "$7" ] || fail "frames $1 and $2 at $3,$4 ${5}x$6: $got per mille changed, less than $7" ;;
+    # Settings of the run, read above.
+    ''|'#'*|screens|log|capture-every|single-sample) ;;
+    # A misspelt word would otherwise drop its check unseen.
+    *) fail "the checks name \"$kind\", which is no check or setting" ;;
   esac
 done < "$checks"
 

@@ -45,7 +45,7 @@ bool writeRows(FILE* file, unsigned int width, unsigned int height, png_bytep* r
     }
     png_init_io(png, file);
     // The runs read their captures back once: zlib's quickest level without the row filters'
-    // trials costs a tenth of the defaults, for files twice the size.
+    // trials costs a tenth of the defaults, for files about half as large again.
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
