@@ -59,10 +59,14 @@ InstanceIDMap& IDMap() {
 }
 
 // The main thread is named before anything runs and stays: each thread asks once, since
-// every lookup asks.
-bool OnMainThread() {
-    static thread_local const bool onMain = CurrentThreadIsMainThread();
-    return onMain;
+// every lookup asks. Constant-initialised, so reading it is one load with no guard.
+thread_local int8_t tOnMainThread = -1;
+
+inline bool OnMainThread() {
+    if (__builtin_expect(tOnMainThread < 0, 0)) {
+        tOnMainThread = CurrentThreadIsMainThread() ? 1 : 0;
+    }
+    return tOnMainThread != 0;
 }
 
 // The map's one rule: every change is made under the object-map lock, from any thread, and
@@ -71,8 +75,8 @@ bool OnMainThread() {
 // calls into that kit); the main thread's do not, so only the main thread, which cannot be
 // inside a lookup while it writes, frees the tables that a rebuild replaced, and only when no
 // counted lookup is inside.
-bool MapInsert(InstanceID id, Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
+// The object-map lock is held.
+bool MapInsertLocked(InstanceID id, Object* object) {
     const bool added = IDMap().Insert(id, object);
     if (OnMainThread()) {
         IDMap().FreeRetiredTables();
@@ -80,7 +84,17 @@ bool MapInsert(InstanceID id, Object* object) {
     return added;
 }
 
+bool MapInsert(InstanceID id, Object* object) {
+    Mutex::AutoLock lock(ObjectMapLock());
+    return MapInsertLocked(id, object);
+}
+
 void MapEraseIfHolding(InstanceID id, const Object* object) {
+    // Lookups need no lock, and nobody but the object's own maker enters it: one that the map
+    // does not hold now (never registered, or a stale copy) is never entered, and costs no lock.
+    if (Object::LookupObjectById(id) != object) {
+        return;
+    }
     Mutex::AutoLock lock(ObjectMapLock());
     if (gIDToObject && gIDToObject->Find(id) == object) {
         gIDToObject->Erase(id);
@@ -106,7 +120,7 @@ void TakeRuntimeID(Object* object) {
     Mutex::AutoLock lock(ObjectMapLock());
     gLowestRuntimeID -= 2;
     object->SetInstanceID(gLowestRuntimeID);
-    MapInsert(gLowestRuntimeID, object);
+    MapInsertLocked(gLowestRuntimeID, object);
 }
 
 bool IsRecordDerivedFrom(const ClassRecord* record, const ClassRecord* base) {
